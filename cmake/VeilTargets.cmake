@@ -1,0 +1,34 @@
+# Helpers shared by the target folders.
+
+# veil_library(NAME DIR [DEPS ...]): a static library of every source below DIR.
+function(veil_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${dir})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# Environment every test runs in: headless video and audio, a private writable folder.
+set(VEIL_TEST_ENV
+  "SDL_VIDEODRIVER=offscreen"
+  "ALSOFT_DRIVERS=null"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "VEIL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+)
+
+# veil_test(NAME DIR [DEPS ...]): one GoogleTest program of every source in tests/DIR,
+# each test case a CTest entry so that ctest -j runs them in parallel.
+function(veil_test name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} veil_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${VEIL_TEST_ENV}"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds one sanitized build and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+build=${VEIL_TEST_BUILD:-build/test}
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 300
