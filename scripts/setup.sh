@@ -11,7 +11,7 @@ packages=(
   # base engine layer: window, GL ES 2.0 through EGL, software rasteriser
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # containers, compression, images
-  uthash-dev zlib1g-dev libpng-dev
+  uthash-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libwebp-dev libminizip-dev libtinyxml2-dev
 )
 
 missing=()
