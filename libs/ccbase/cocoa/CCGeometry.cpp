@@ -1,0 +1,3 @@
+#include "cocoa/CCGeometry.h"
+
+// The geometry records are header-only.

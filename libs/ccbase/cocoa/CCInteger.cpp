@@ -1,0 +1,11 @@
+#include "cocoa/CCInteger.h"
+
+namespace cc {
+
+CCInteger* CCInteger::create(int value) {
+    CCInteger* result = new CCInteger(value);
+    result->autorelease();
+    return result;
+}
+
+}  // namespace cc
