@@ -1,0 +1,26 @@
+#pragma once
+// Folders of the running game on Linux, in place of the iOS document folder and
+// application bundle: an XDG data folder for what the game writes and an assets
+// folder for what it ships. No sandbox or iCloud backup flags.
+
+#include <string>
+
+namespace cc {
+namespace platform {
+
+// Folder for everything the game writes, ending in "/": the override when set,
+// else $XDG_DATA_HOME/veilclient/, else ~/.local/share/veilclient/. Created on
+// demand with mode 0700. Empty (with a console line) when it cannot be created.
+std::string WritableFolder();
+// Replaces the writable folder (tests, portable installs); an empty path removes the override.
+void SetWritableFolderOverride(const std::string& path);
+
+// Folder of the shipped game files, ending in "/": the folder given to
+// SetResourceFolder, else $VEIL_ASSETS, else the nearest "assets" folder found
+// walking up from the executable's folder. Empty (with a console line) when none is found.
+std::string ResourceFolder();
+// Sets the resource folder (the command line does); an empty path restores the default.
+void SetResourceFolder(const std::string& path);
+
+} // namespace platform
+} // namespace cc

@@ -1,0 +1,171 @@
+#include "support/user_default/CCUserDefault.h"
+
+#include "platform/linux/LinuxPaths.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace cc {
+
+namespace {
+
+CCUserDefault* s_sharedUserDefault = nullptr;
+
+const char kFileName[] = "UserDefault.settings";
+
+std::string StorePath()
+{
+    const std::string folder = platform::WritableFolder();
+    if (folder.empty()) {
+        std::printf("CC: settings are kept in memory only for this run\n");
+        return std::string();
+    }
+    return folder + kFileName;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Leading decimal number of a text: optional white space and sign, then digits;
+// clamped to the int range, 0 when the text does not start with a number.
+int TextToInt(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// True for texts starting (after white space, a sign and leading zeros) with
+// Y, y, T, t or a digit 1-9, as the platform reads "YES", "true" or "1".
+bool TextToBool(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    if (i == text.size())
+        return false;
+    const char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+} // namespace
+
+CCUserDefault* CCUserDefault::sharedUserDefault()
+{
+    if (!s_sharedUserDefault)
+        s_sharedUserDefault = new CCUserDefault();
+    return s_sharedUserDefault;
+}
+
+void CCUserDefault::purgeSharedUserDefault()
+{
+    delete s_sharedUserDefault;
+    s_sharedUserDefault = nullptr;
+}
+
+CCUserDefault::CCUserDefault() : m_store(StorePath())
+{
+    m_store.Load();
+}
+
+CCUserDefault::~CCUserDefault() = default;
+
+const platform::SettingsFile::Value* CCUserDefault::find(const char* key) const
+{
+    if (!key) {
+        std::printf("CC: CCUserDefault: null key\n");
+        return nullptr;
+    }
+    return m_store.Find(key);
+}
+
+void CCUserDefault::store(const char* key, const platform::SettingsFile::Value& value)
+{
+    if (!key) {
+        std::printf("CC: CCUserDefault: null key, value not stored\n");
+        return;
+    }
+    m_store.Set(key, value);
+}
+
+bool CCUserDefault::getBoolForKey(const char* key, bool defaultValue)
+{
+    const platform::SettingsFile::Value* v = find(key);
+    if (!v)
+        return defaultValue;
+    return v->type == platform::SettingsFile::kString ? TextToBool(v->text) : v->number != 0;
+}
+
+int CCUserDefault::getIntegerForKey(const char* key)
+{
+    return getIntegerForKey(key, 0);
+}
+
+int CCUserDefault::getIntegerForKey(const char* key, int defaultValue)
+{
+    const platform::SettingsFile::Value* v = find(key);
+    if (!v)
+        return defaultValue;
+    return v->type == platform::SettingsFile::kString ? TextToInt(v->text) : v->number;
+}
+
+std::string CCUserDefault::getStringForKey(const char* key)
+{
+    return getStringForKey(key, std::string());
+}
+
+std::string CCUserDefault::getStringForKey(const char* key, const std::string& defaultValue)
+{
+    const platform::SettingsFile::Value* v = find(key);
+    if (!v)
+        return defaultValue;
+    return v->type == platform::SettingsFile::kString ? v->text : std::to_string(v->number);
+}
+
+void CCUserDefault::setBoolForKey(const char* key, bool value)
+{
+    platform::SettingsFile::Value v;
+    v.type = platform::SettingsFile::kBool;
+    v.number = value ? 1 : 0;
+    store(key, v);
+}
+
+void CCUserDefault::setIntegerForKey(const char* key, int value)
+{
+    platform::SettingsFile::Value v;
+    v.type = platform::SettingsFile::kInt;
+    v.number = value;
+    store(key, v);
+}
+
+void CCUserDefault::setStringForKey(const char* key, const std::string& value)
+{
+    platform::SettingsFile::Value v;
+    v.type = platform::SettingsFile::kString;
+    v.text = value;
+    store(key, v);
+}
+
+} // namespace cc

@@ -1,0 +1,45 @@
+#pragma once
+// Persistent key-value store of small user settings (bool, int, string), shared
+// by the game's pages and scripts. Writes go through to storage at once; callers
+// never flush. Main thread only.
+
+#include "platform/linux/SettingsFile.h"
+
+#include <string>
+
+namespace cc {
+
+class CCUserDefault {
+public:
+    // The singleton, created (and its storage read) on the first call.
+    static CCUserDefault* sharedUserDefault();
+    // Forgets the singleton; stored values are kept.
+    static void purgeSharedUserDefault();
+
+    // The stored value as a bool, or defaultValue when the key holds nothing.
+    bool getBoolForKey(const char* key, bool defaultValue);
+    int getIntegerForKey(const char* key);
+    // The stored value as an int (a string is read as a decimal number), or defaultValue.
+    int getIntegerForKey(const char* key, int defaultValue);
+    std::string getStringForKey(const char* key);
+    // The stored value as text (a number as its decimal text), or a copy of defaultValue.
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& value);
+
+    ~CCUserDefault();
+
+private:
+    CCUserDefault();
+    CCUserDefault(const CCUserDefault&) = delete;
+    CCUserDefault& operator=(const CCUserDefault&) = delete;
+
+    const platform::SettingsFile::Value* find(const char* key) const;
+    void store(const char* key, const platform::SettingsFile::Value& value);
+
+    platform::SettingsFile m_store;
+};
+
+} // namespace cc
