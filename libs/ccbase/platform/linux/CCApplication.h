@@ -1,0 +1,36 @@
+#pragma once
+// Linux application base in place of the iOS one: run() starts the engine and
+// then drives the SDL event pump and the frame driver on the calling thread
+// until the director ends. Language from LC_ALL / LANG; the device kind is a
+// phone unless VEIL_TABLET=1.
+
+#include "platform/linux/CCApplicationProtocol.h"
+
+namespace cc {
+
+class CCApplication : public CCApplicationProtocol {
+public:
+    // Records this object as the shared application.
+    CCApplication();
+    ~CCApplication() override;
+
+    // The one application object, or null before it is constructed.
+    static CCApplication* sharedApplication();
+
+    // applicationDidFinishLaunching(); when it returns true, runs the frame loop
+    // until no frame driver is left (the director ended). Returns 0.
+    int run();
+
+    // Passes the interval to the frame driver.
+    void setAnimationInterval(double interval) override;
+    ccLanguageType getCurrentLanguage() override;
+    TargetPlatform getTargetPlatform() override;
+
+    // Language of a locale name such as "zh_CN.UTF-8"; English for unknown codes.
+    static ccLanguageType languageFromLocale(const char* locale);
+
+protected:
+    static CCApplication* sm_pSharedApplication;
+};
+
+}  // namespace cc

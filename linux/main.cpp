@@ -1,0 +1,151 @@
+// Process entry of the Linux client, in place of the iOS main and the launch
+// sequence of its application controller: parses the command line, opens the
+// GL view (RGBA8, 16-bit depth) and runs the application. No store channel,
+// remote notifications, status bar or intro video.
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AppDelegate.h"
+#include "CCDirector.h"
+#include "FrameCapture.h"
+#include "platform/linux/CCEGLView.h"
+#include "platform/linux/LinuxPaths.h"
+
+namespace {
+
+// The one application object, constructed before main runs.
+AppDelegate s_appDelegate;
+
+struct Options {
+    std::string assets;
+    std::string screenshot;
+    long frames = 0;  // 0: until the window is closed
+    long width = 1024;
+    long height = 768;
+};
+
+void printUsage(FILE* out) {
+    std::fprintf(out,
+                 "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
+                 "  --assets DIR       folder of the game files\n"
+                 "  --frames N         draw N frames, then exit\n"
+                 "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
+                 "  --width, --height  window size in pixels (default 1024 x 768)\n");
+}
+
+bool parseNumber(const char* text, long minValue, long maxValue, long* out) {
+    if (!text || !*text) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < minValue || value > maxValue) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+// False (with a message) on an unknown option or a bad value.
+bool parseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = (i + 1 < argc) ? argv[i + 1] : nullptr;
+        bool ok = true;
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            printUsage(stdout);
+            std::exit(0);
+        } else if (std::strcmp(arg, "--assets") == 0) {
+            ok = value && *value;
+            if (ok) options->assets = value;
+        } else if (std::strcmp(arg, "--screenshot") == 0) {
+            ok = value && *value;
+            if (ok) options->screenshot = value;
+        } else if (std::strcmp(arg, "--frames") == 0) {
+            ok = parseNumber(value, 1, INT_MAX, &options->frames);
+        } else if (std::strcmp(arg, "--width") == 0) {
+            ok = parseNumber(value, 1, 16384, &options->width);
+        } else if (std::strcmp(arg, "--height") == 0) {
+            ok = parseNumber(value, 1, 16384, &options->height);
+        } else {
+            std::fprintf(stderr, "veilclient: unknown option %s\n", arg);
+            return false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "veilclient: %s needs a valid value\n", arg);
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+// Counts presented frames; keeps the last one when a screenshot is wanted and
+// ends the director after the requested number of frames.
+struct FrameWatch {
+    long framesWanted = 0;
+    long framesDrawn = 0;
+    bool capture = false;
+    bool captured = false;
+    FrameImage image;
+};
+
+void onPresent(void* user) {
+    FrameWatch* watch = static_cast<FrameWatch*>(user);
+    ++watch->framesDrawn;
+    const bool last = watch->framesWanted > 0 && watch->framesDrawn >= watch->framesWanted;
+    // Without a frame count the last frame is not known in advance: keep each one.
+    if (watch->capture && (last || watch->framesWanted == 0)) {
+        watch->captured = ReadFrame(watch->image);
+    }
+    if (last) {
+        cc::CCDirector::sharedDirector()->end();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        printUsage(stderr);
+        return 2;
+    }
+    if (!options.assets.empty()) {
+        cc::platform::SetResourceFolder(options.assets);
+    }
+
+    cc::CCEGLView::setWindowSize(static_cast<int>(options.width), static_cast<int>(options.height));
+    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
+    if (!view) {
+        std::fprintf(stderr, "veilclient: no OpenGL ES 2.0 window could be opened\n");
+        return 1;
+    }
+
+    FrameWatch watch;
+    watch.framesWanted = options.frames;
+    watch.capture = !options.screenshot.empty();
+    view->setPresentHook(&onPresent, &watch);
+
+    const int result = cc::CCApplication::sharedApplication()->run();
+
+    if (cc::CCEGLView* endedView = cc::CCEGLView::existingOpenGLView()) {
+        endedView->setPresentHook(nullptr, nullptr);
+    }
+    if (watch.capture) {
+        if (!watch.captured || !WritePng(options.screenshot, watch.image)) {
+            std::fprintf(stderr, "veilclient: no screenshot written\n");
+            return 1;
+        }
+        std::fflush(stdout);
+        std::printf("%s\n", options.screenshot.c_str());
+        std::fflush(stdout);
+    }
+    return result;
+}

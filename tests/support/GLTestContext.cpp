@@ -1,0 +1,61 @@
+#include "GLTestContext.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+
+#include "CCDirector.h"
+#include "platform/linux/CCEGLView.h"
+
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "rgba(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+
+cc::CCEGLView* GLTestContext::view() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!cc::CCEGLView::existingOpenGLView()) {
+        cc::CCEGLView::setWindowSize(kWidth, kHeight);
+    }
+    cc::CCEGLView* glView = cc::CCEGLView::sharedOpenGLView();
+    if (glView) {
+        glView->makeCurrent();
+    }
+    return glView;
+}
+
+cc::CCEGLView* GLTestContext::attachToDirector() {
+    cc::CCEGLView* glView = view();
+    if (glView) {
+        cc::CCDirector::sharedDirector()->setOpenGLView(glView);
+    }
+    return glView;
+}
+
+Rgba GLTestContext::readPixel(int x, int y) {
+    Rgba c{0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
+    return c;
+}
+
+std::vector<Rgba> GLTestContext::readPixels(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<Rgba> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+::testing::AssertionResult GLTestContext::colorNear(const Rgba& actual, const Rgba& expected, int tolerance) {
+    const int d[4] = {std::abs(int(actual.r) - int(expected.r)), std::abs(int(actual.g) - int(expected.g)),
+                      std::abs(int(actual.b) - int(expected.b)), std::abs(int(actual.a) - int(expected.a))};
+    for (int channel : d) {
+        if (channel > tolerance) {
+            return ::testing::AssertionFailure()
+                   << actual << " is not within " << tolerance << " of " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
