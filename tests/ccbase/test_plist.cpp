@@ -211,16 +211,16 @@ TEST_F(PlistTest, ContentsOfFileHelpersAreAutoreleased)
     ASSERT_TRUE(res.write("script/zero.txt", std::string("ab\0c", 4)));
 
     cc::CCPoolManager::sharedPoolManager()->push();
-    CCDictionary* d = cc::DictionaryWithContentsOfFile("cfg/d.plist");
+    CCDictionary* d = CCDictionary::createWithContentsOfFile("cfg/d.plist");
     ASSERT_NE(nullptr, d);
     EXPECT_STREQ("v", Text(d, "k"));
-    CCString* s = cc::StringWithContentsOfFile("script/main.lua");
+    CCString* s = CCString::createWithContentsOfFile("script/main.lua");
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(script, s->getCString());
-    CCString* cut = cc::StringWithContentsOfFile("script/zero.txt");
+    CCString* cut = CCString::createWithContentsOfFile("script/zero.txt");
     ASSERT_NE(nullptr, cut);
     EXPECT_STREQ("ab", cut->getCString());
-    EXPECT_EQ(nullptr, cc::StringWithContentsOfFile("script/none.lua"));
+    EXPECT_EQ(nullptr, CCString::createWithContentsOfFile("script/none.lua"));
 
     d->retain();
     EXPECT_EQ(1u, d->autoreleaseCount());

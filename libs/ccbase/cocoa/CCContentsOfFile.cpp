@@ -4,7 +4,7 @@
 
 namespace cc {
 
-CCDictionary* DictionaryWithContentsOfFile(const char* pFileName)
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* pFileName)
 {
     CCDictionary* dict = CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(pFileName ? pFileName : "");
     if (dict) {
@@ -13,7 +13,7 @@ CCDictionary* DictionaryWithContentsOfFile(const char* pFileName)
     return dict;
 }
 
-CCString* StringWithContentsOfFile(const char* pszFileName)
+CCString* CCString::createWithContentsOfFile(const char* pszFileName)
 {
     unsigned long size = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(pszFileName, "rb", &size);

@@ -47,6 +47,9 @@ public:
 
     // Autoreleased empty dictionary.
     static CCDictionary* create();
+    // Autoreleased dictionary read from a property-list file through the file
+    // utilities; empty when the file is missing or its root is not a dictionary.
+    static CCDictionary* createWithContentsOfFile(const char* pFileName);
 
     unsigned int count() const;
     CCDictType getType() const { return m_eDictType; }

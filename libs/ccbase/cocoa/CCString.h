@@ -19,6 +19,9 @@ public:
     // Null when bytes is null; the text ends at the first zero byte or after
     // nLen bytes, whichever comes first. Autoreleased.
     static CCString* createWithData(const unsigned char* bytes, unsigned long nLen);
+    // Autoreleased string of the whole file (packed files inflated), ending at the
+    // first zero byte; null when the file cannot be read.
+    static CCString* createWithContentsOfFile(const char* pszFileName);
 
     const char* getCString() const { return m_sString.c_str(); }
     // Length in bytes.

@@ -373,7 +373,7 @@ void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename)
     if (fullPath.empty() || !isFileExist(fullPath)) {
         return;
     }
-    CCDictionary* dict = DictionaryWithContentsOfFile(fullPath.c_str());
+    CCDictionary* dict = CCDictionary::createWithContentsOfFile(fullPath.c_str());
     if (!dict) {
         return;
     }

@@ -20,12 +20,6 @@ class CCString;
 // belongs to the caller, who frees it with delete[].
 unsigned char* GetUnCompressBytesCache();
 
-// Autoreleased dictionary read from a property-list file through the shared file
-// utilities; empty when the file is missing or its root is not a dictionary.
-CCDictionary* DictionaryWithContentsOfFile(const char* pFileName);
-// Autoreleased string of the whole file (packed files inflated), ending at the
-// first zero byte; null when the file cannot be read.
-CCString* StringWithContentsOfFile(const char* pszFileName);
 
 // Resolves resource names to full paths and reads files. Main thread only: the
 // path cache and the two shared 1 MiB buffers have no lock.

@@ -10,6 +10,7 @@
 #include "platform/CCCommon.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
+#include "shaders/ccGLStateCache.h"
 #include "text_input_node/CCIMEDispatcher.h"
 
 namespace cc {
@@ -406,6 +407,8 @@ bool CreateSurface(int width, int height, const char* title) {
         DestroySurface();
         return false;
     }
+    // Vertex array objects are extension entry points; the state cache loads them through SDL.
+    ccGLSetProcLoader(SDL_GL_GetProcAddress);
     // Frames are paced by the refresh clock, not by the swap.
     SDL_GL_SetSwapInterval(0);
     // SDL starts text input with the video subsystem; the keyboard starts closed.
