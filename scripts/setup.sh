@@ -12,6 +12,12 @@ packages=(
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # containers, compression, images
   uthash-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libwebp-dev libminizip-dev libtinyxml2-dev
+  # engine library: digests, HTTP
+  libssl-dev libcurl4-openssl-dev
+  # audio: OpenAL Soft, sound decoding, Speex voice
+  libopenal-dev libopenal1 libsndfile1-dev libspeex-dev libspeexdsp-dev
+  # content tools: font sheets
+  libfreetype-dev fonts-wqy-microhei
 )
 
 missing=()
