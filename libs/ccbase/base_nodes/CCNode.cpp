@@ -66,13 +66,7 @@ CCNode::~CCNode() {
     CC_SAFE_RELEASE(m_pShaderProgram);
     CC_SAFE_RELEASE(m_pUserObject);
     if (m_pChildren) {
-        for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-            if (!child) {
-                break;
-            }
-            child->setParent(nullptr);
-        }
+        forEachChild([&](CCNode* child) { child->setParent(nullptr); });
         m_pChildren->release();
     }
 }
@@ -346,15 +340,7 @@ void CCNode::sortAllChildren() {
 // ---------------------------------------------------------------- life cycle
 
 void CCNode::onEnter() {
-    if (m_pChildren) {
-        for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-            if (!child) {
-                break;
-            }
-            child->onEnter();
-        }
-    }
+    forEachChild([&](CCNode* child) { child->onEnter(); });
     if (m_pScheduler) {
         m_pScheduler->resumeTarget(this);
     }
@@ -365,29 +351,11 @@ void CCNode::onEnter() {
 }
 
 void CCNode::onEnterTransitionDidFinish() {
-    if (!m_pChildren) {
-        return;
-    }
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-        if (!child) {
-            break;
-        }
-        child->onEnterTransitionDidFinish();
-    }
+    forEachChild([&](CCNode* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void CCNode::onExitTransitionDidStart() {
-    if (!m_pChildren) {
-        return;
-    }
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-        if (!child) {
-            break;
-        }
-        child->onExitTransitionDidStart();
-    }
+    forEachChild([&](CCNode* child) { child->onExitTransitionDidStart(); });
 }
 
 void CCNode::onExit() {
@@ -398,16 +366,7 @@ void CCNode::onExit() {
         m_pActionManager->pauseTarget(this);
     }
     m_bRunning = false;
-    if (!m_pChildren) {
-        return;
-    }
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-        if (!child) {
-            break;
-        }
-        child->onExit();
-    }
+    forEachChild([&](CCNode* child) { child->onExit(); });
 }
 
 void CCNode::cleanup() {
@@ -417,16 +376,7 @@ void CCNode::cleanup() {
     if (m_pScheduler) {
         m_pScheduler->unscheduleAllForTarget(this);
     }
-    if (!m_pChildren) {
-        return;
-    }
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-        if (!child) {
-            break;
-        }
-        child->cleanup();
-    }
+    forEachChild([&](CCNode* child) { child->cleanup(); });
 }
 
 void CCNode::setActionManager(CCActionManager* actionManager) {
@@ -507,16 +457,7 @@ void CCNode::transform() {
 }
 
 void CCNode::updateTransform() {
-    if (!m_pChildren) {
-        return;
-    }
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-        if (!child) {
-            break;
-        }
-        child->updateTransform();
-    }
+    forEachChild([&](CCNode* child) { child->updateTransform(); });
 }
 
 // ---------------------------------------------------------------- transforms

@@ -5,6 +5,7 @@
 // the running scene once per frame. Main thread only.
 
 #include "base_nodes/CCAffineTransform.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
@@ -173,6 +174,21 @@ protected:
     // Exit, cleanup and unparent steps of a removal; the array is left alone.
     void detachChild(CCNode* child, bool doCleanup);
     void childrenAlloc();
+    // Calls fn on each child in array order, stopping at a null entry; the count is
+    // re-read each step, as a call may change the children.
+    template <typename Fn>
+    void forEachChild(Fn fn) {
+        if (!m_pChildren) {
+            return;
+        }
+        for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
+            CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
+            if (!child) {
+                break;
+            }
+            fn(child);
+        }
+    }
 
     float m_fRotationX;
     float m_fRotationY;
