@@ -29,6 +29,14 @@ function(veil_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} veil_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${VEIL_TEST_ENV}"
+    TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # A list-valued property does not survive discovery's argument passing, so the
+  # environment is set on the discovered tests by a file CTest reads after them.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
+  file(WRITE ${env_file}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${VEIL_TEST_ENV}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
