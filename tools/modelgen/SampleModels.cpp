@@ -1,0 +1,291 @@
+#include "SampleModels.h"
+
+#include <cmath>
+
+#include "ModelWriter.h"
+
+namespace modelgen {
+
+namespace {
+
+struct Vec3 {
+    float x, y, z;
+};
+
+// Axis-aligned box of 8 shared vertices and 24 corners bound to one joint.
+// Triangles wind counter-clockwise on screen when seen from outside through
+// the engine's left-handed view.
+MeshDesc BoxMesh(const std::string& name, Vec3 lo, Vec3 hi, uint16_t joint, uint32_t rgba) {
+    MeshDesc m;
+    m.name = name;
+    const Vec3 c = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    for (int i = 0; i < 8; ++i) {
+        VertexDesc v;
+        v.pos[0] = (i & 1) ? hi.x : lo.x;
+        v.pos[1] = (i & 2) ? hi.y : lo.y;
+        v.pos[2] = (i & 4) ? hi.z : lo.z;
+        const float d[3] = {v.pos[0] - c.x, v.pos[1] - c.y, v.pos[2] - c.z};
+        const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int k = 0; k < 3; ++k) v.normal[k] = len > 0 ? d[k] / len : 0.0f;
+        v.joint0 = joint;
+        v.weight0 = 255;
+        v.joint1 = joint;
+        v.weight1 = 0;
+        m.vertices.push_back(v);
+        m.colors.push_back(rgba);
+    }
+    // Side of axis a and sign s; tangents u, v with e_u × e_v = e_a.
+    for (int a = 0; a < 3; ++a) {
+        const int u = (a + 1) % 3, w = (a + 2) % 3;
+        for (int s = 0; s < 2; ++s) {
+            uint16_t quad[4];
+            const int uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            const uint16_t firstCorner = static_cast<uint16_t>(m.corners.size());
+            for (int k = 0; k < 4; ++k) {
+                int bits = (s << a) | (uv[k][0] << u) | (uv[k][1] << w);
+                quad[k] = static_cast<uint16_t>(bits);
+                CornerDesc corner;
+                corner.u = static_cast<float>(uv[k][0]);
+                corner.v = static_cast<float>(uv[k][1]);
+                m.corners.push_back(corner);
+            }
+            // The quad winds about +e_a; the positive side needs it reversed.
+            const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const auto& t : tri) {
+                FaceDesc f;
+                const int order[3] = {t[0], s ? t[2] : t[1], s ? t[1] : t[2]};
+                for (int k = 0; k < 3; ++k) {
+                    f.vertices[k] = quad[order[k]];
+                    f.corners[k] = static_cast<uint16_t>(firstCorner + order[k]);
+                }
+                m.faces.push_back(f);
+            }
+        }
+    }
+    return m;
+}
+
+KeyDesc Key(int16_t time, Vec3 pos, float angleX = 0.0f, float angleZ = 0.0f) {
+    KeyDesc k;
+    k.time = time;
+    k.pos[0] = pos.x;
+    k.pos[1] = pos.y;
+    k.pos[2] = pos.z;
+    // Rotation about x, then z (small angles; the sample only swings).
+    const float hx = angleX / 2, hz = angleZ / 2;
+    const float qx[4] = {std::sin(hx), 0, 0, std::cos(hx)};
+    const float qz[4] = {0, 0, std::sin(hz), std::cos(hz)};
+    // q = qz * qx
+    k.rot[0] = qz[3] * qx[0] + qz[0] * qx[3] + qz[1] * qx[2] - qz[2] * qx[1];
+    k.rot[1] = qz[3] * qx[1] - qz[0] * qx[2] + qz[1] * qx[3] + qz[2] * qx[0];
+    k.rot[2] = qz[3] * qx[2] + qz[0] * qx[1] - qz[1] * qx[0] + qz[2] * qx[3];
+    k.rot[3] = qz[3] * qx[3] - qz[0] * qx[0] - qz[1] * qx[1] - qz[2] * qx[2];
+    return k;
+}
+
+std::vector<uint32_t> Checker(int size, uint32_t a, uint32_t b) {
+    std::vector<uint32_t> px(static_cast<size_t>(size * size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) px[static_cast<size_t>(y * size + x)] = ((x / 4 + y / 4) & 1) ? a : b;
+    return px;
+}
+
+std::vector<uint32_t> Glow(int size) {
+    std::vector<uint32_t> px(static_cast<size_t>(size * size));
+    const float r = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::sqrt((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r)) / r;
+            float a = d >= 1.0f ? 0.0f : 1.0f - d;
+            px[static_cast<size_t>(y * size + x)] = (static_cast<uint32_t>(a * 255.0f) << 24) | 0xFFFFFFu;
+        }
+    return px;
+}
+
+struct Files {
+    std::string root;
+    bool ok = true;
+    void Put(const std::string& rel, const Bytes& bytes) { ok = WriteFileAtomic(root + "/" + rel, bytes) && ok; }
+};
+
+void WriteFallback(Files& out) {
+    ModelDesc d;
+    d.textures.push_back({"fallback", "model/fallback.tga"});
+    MaterialDesc mat;
+    mat.name = "fallback";
+    mat.texture = "fallback";
+    d.materials.push_back(mat);
+    d.meshes.push_back("cube");
+    ElementDesc e;
+    e.mesh = "cube";
+    e.material = "fallback";
+    d.groups.push_back({"main", {{"default", {{"lod0", {e}}}}}});
+    d.boxes.push_back({{-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}});
+    d.boxes.push_back({{-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}});
+    out.Put("model/fallback/cube", WriteModel(d));
+    out.Put("model/fallback/cube.cube.mesh",
+            WriteMesh(BoxMesh("cube", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, 0, 0xFFFFFFFFu)));
+    out.Put("texture/model/fallback.tga", WriteTga(16, 16, Checker(16, 0xFFFF00FFu, 0xFF202020u)));
+}
+
+// A figure: a body on the root joint and a blade on the arm joint, which
+// swings; the blade glows (colour effect), sparks (joint emitter) and leaves
+// a trail (ribbon).
+struct FigureStyle {
+    std::string name;
+    Vec3 bodyHalf;    // body half extents; the body stands on y = 0
+    Vec3 armPivot;    // the arm joint in model space
+    float bladeLength;
+    uint32_t bodyColor;  // vertex colour, bytes r, g, b, a
+    uint32_t glowColor;  // 0xAARRGGBB
+    uint32_t checkerA, checkerB;
+};
+
+void WriteFigure(Files& out, const FigureStyle& s) {
+    const std::string base = "model/figure/" + s.name;
+    ModelDesc d;
+    d.textures.push_back({s.name, "model/" + s.name + ".tga"});
+    d.textures.push_back({"glow", "model/glow.tga"});
+
+    MaterialDesc body;
+    body.name = "body";
+    body.texture = s.name;
+    MaterialDesc blade = body;
+    blade.name = "blade";
+    blade.doubleColor = 1;
+    MaterialDesc spark;
+    spark.name = "spark";
+    spark.texture = "glow";
+    spark.blendMode = 4;  // ADDITIVE_ALPHA
+    spark.billboard = 2;
+    MaterialDesc trail;
+    trail.name = "trail";
+    trail.texture = "glow";
+    trail.blendMode = 2;  // ALPHA_BLEND
+    trail.twoSided = 1;
+    d.materials = {body, blade, spark, trail};
+    d.meshes = {"body", "blade"};
+
+    JointDesc root;
+    root.name = "root";
+    root.animations = {"s000", "r000"};
+    JointDesc arm;
+    arm.name = "arm";
+    arm.bind[12] = s.armPivot.x;
+    arm.bind[13] = s.armPivot.y;
+    arm.bind[14] = s.armPivot.z;
+    arm.animations = root.animations;
+    d.joints = {root, arm};
+
+    ColorFx glow;
+    glow.name = "blade_glow";
+    glow.timeSource = 1;
+    glow.keys = {{0, 0xFFFFFFFFu}, {500, s.glowColor}, {1000, 0xFFFFFFFFu}};
+    d.colorFx.push_back(glow);
+
+    ParticleFx sparks;
+    sparks.name = "sparks";
+    sparks.material = 2;
+    sparks.placement = 1;
+    sparks.joint = 1;
+    sparks.windowStart = 0;
+    sparks.windowEnd = 1000;
+    sparks.shape = 1;
+    sparks.speed = 0.002f;
+    sparks.accelY = -0.000004f;
+    sparks.life = 400;
+    sparks.lifeRange = 200;
+    sparks.rate = 12.0f;
+    sparks.width = sparks.height = 0.15f;
+    sparks.colors[0] = 0xFFFFFFFFu;
+    sparks.colors[1] = s.glowColor;
+    sparks.colors[2] = s.glowColor & 0x00FFFFFFu;
+    sparks.sizes[2] = 0.3f;
+    d.particleFx.push_back(sparks);
+
+    RibbonFx ribbon;
+    ribbon.name = "swing";
+    ribbon.material = 3;
+    ribbon.joint = 1;
+    ribbon.firstOffset = 0.3f;
+    ribbon.secondOffset = s.bladeLength;
+    ribbon.colors[0] = s.glowColor & 0x00FFFFFFu;
+    ribbon.colors[1] = (s.glowColor & 0x00FFFFFFu) | 0x80000000u;
+    ribbon.colors[2] = s.glowColor;
+    d.ribbonFx.push_back(ribbon);
+
+    ElementDesc eBody;
+    eBody.mesh = "body";
+    eBody.material = "body";
+    ElementDesc eBlade;
+    eBlade.mesh = "blade";
+    eBlade.material = "blade";
+    eBlade.colorFx = 0;
+    eBlade.particleFx = 0;
+    d.groups.push_back({"figure", {{"default", {{"lod0", {eBody, eBlade}}}}}});
+
+    d.animations.push_back({"s000", 0, 0, 1000});
+    d.animations.push_back({"r000", 1, 1, 600});
+    const float top = 2 * s.bodyHalf.y + s.bladeLength;
+    d.boxes.push_back({{-s.bodyHalf.x, 0, -s.bodyHalf.z}, {s.bodyHalf.x, 2 * s.bodyHalf.y, s.bodyHalf.z}});
+    d.boxes.push_back({{-s.armPivot.x - 0.2f, 0, -s.bladeLength}, {s.armPivot.x + 0.2f, top, s.bladeLength}});
+    d.attach[0] = 0;   // head
+    d.attach[13] = 1;  // weapon hand
+    out.Put(base, WriteModel(d));
+
+    out.Put(base + ".body.mesh", WriteMesh(BoxMesh("body", {-s.bodyHalf.x, 0, -s.bodyHalf.z},
+                                                   {s.bodyHalf.x, 2 * s.bodyHalf.y, s.bodyHalf.z}, 0,
+                                                   s.bodyColor)));
+    const Vec3 p = s.armPivot;
+    out.Put(base + ".blade.mesh",
+            WriteMesh(BoxMesh("blade", {p.x - 0.05f, p.y, p.z - 0.05f}, {p.x + 0.05f, p.y + s.bladeLength, p.z + 0.05f},
+                              1, 0xFFFFFFFFu)));
+
+    // Stand: a slow bob and a small sway of the arm. Run: a faster bob and a
+    // wide swing.
+    const float pi = 3.14159265f;
+    AnimFileDesc stand;
+    stand.tracks.push_back({"s000", 0, {Key(0, {0, 0, 0}), Key(500, {0, 0.04f, 0}), Key(1000, {0, 0, 0})}});
+    stand.tracks.push_back({"s000", 0, {Key(0, p, 0, -0.1f), Key(500, p, 0, 0.1f), Key(1000, p, 0, -0.1f)}});
+    out.Put(base + ".s000.anim", WriteAnim(stand));
+
+    AnimFileDesc run;
+    run.tracks.push_back({"r000", 0,
+                          {Key(0, {0, 0, 0}), Key(150, {0, 0.12f, 0}), Key(300, {0, 0, 0}), Key(450, {0, 0.12f, 0}),
+                           Key(600, {0, 0, 0})}});
+    run.tracks.push_back(
+        {"r000", 0, {Key(0, p, -pi / 3), Key(300, p, pi / 3), Key(600, p, -pi / 3)}});
+    out.Put(base + ".r000.anim", WriteAnim(run));
+
+    out.Put("texture/model/" + s.name + ".tga", WriteTga(16, 16, Checker(16, s.checkerA, s.checkerB)));
+}
+
+const FigureStyle kFigures[] = {
+    {"knight", {0.35f, 0.8f, 0.25f}, {0.5f, 1.2f, 0.0f}, 1.1f, 0xFFC0A080u, 0xFF60C0FFu, 0xFFB0B0C0u, 0xFF505070u},
+    {"golem", {0.6f, 0.7f, 0.45f}, {0.8f, 1.0f, 0.0f}, 0.8f, 0xFF6080A0u, 0xFFFF8020u, 0xFF807060u, 0xFF403020u},
+};
+
+}  // namespace
+
+std::vector<std::string> SampleModelFiles() {
+    std::vector<std::string> files = {"model/fallback/cube", "model/fallback/cube.cube.mesh",
+                                      "texture/model/fallback.tga", "texture/model/glow.tga"};
+    for (const FigureStyle& s : kFigures) {
+        const std::string base = "model/figure/" + s.name;
+        for (const char* suffix : {"", ".body.mesh", ".blade.mesh", ".s000.anim", ".r000.anim"})
+            files.push_back(base + suffix);
+        files.push_back("texture/model/" + s.name + ".tga");
+    }
+    return files;
+}
+
+bool WriteSampleModels(const std::string& root) {
+    Files out;
+    out.root = root;
+    WriteFallback(out);
+    for (const FigureStyle& s : kFigures) WriteFigure(out, s);
+    out.Put("texture/model/glow.tga", WriteTga(16, 16, Glow(16)));
+    return out.ok;
+}
+
+}  // namespace modelgen

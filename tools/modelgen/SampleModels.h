@@ -1,0 +1,20 @@
+#pragma once
+// The sample models of assets/model (listed in assets/model/modellist.xml):
+// model 0, the fallback cube without joints, and two animated figures, each
+// with a stand ("s000") and a run ("r000") animation, a colour effect, a
+// joint particle emitter and a ribbon trail. Their textures go to
+// texture/model/.
+
+#include <string>
+#include <vector>
+
+namespace modelgen {
+
+// Files written below the assets root, relative to it.
+std::vector<std::string> SampleModelFiles();
+
+// Writes every sample file below root (each atomically); false when any
+// write failed.
+bool WriteSampleModels(const std::string& root);
+
+}  // namespace modelgen
