@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/modelgen/ModelWriter.cpp"
+#include "ModelWriter.h"
 #include "platform/CCFileUtils.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxModel.h"
