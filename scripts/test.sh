@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build=${VEIL_TEST_BUILD:-build/test}
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+# One cache per machine, shared by every clone; paths are made relative to the clone.
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
+export CCACHE_BASEDIR=$PWD
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
