@@ -1,0 +1,1093 @@
+#include "vxUI/vxUIManager.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <string>
+
+#include "CCDirector.h"
+#include "platform/CCCommon.h"
+#include "platform/linux/CCEGLView.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
+#include "vxResource/vxResource.h"
+#include "vxTime.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxImageSet.h"
+
+namespace vx {
+namespace ui {
+
+unsigned int g_curImageSetID = 0;
+bool g_bCurIconGray = false;
+
+namespace {
+
+// Image sets the per-frame purge looks at each frame (all 200 in 25 frames).
+const unsigned int IMAGESET_PURGE_PER_FRAME = 8;
+// Snapshot entries reserved up front; the array grows beyond when the list does.
+const size_t RENDER_SNAPSHOT_RESERVE = 512;
+const unsigned int MAX_ICON_NUMBER = 0xFFFF;
+
+unsigned short IconNumber(unsigned int nIcon)
+{
+    return static_cast<unsigned short>(std::min(nIcon, MAX_ICON_NUMBER));
+}
+
+const char* AttributeText(const tinyxml2::XMLElement* pElement, const char* pszName)
+{
+    const char* pszValue = pElement->Attribute(pszName);
+    return pszValue ? pszValue : "";
+}
+
+}  // namespace
+
+// ---- Manager: life ----
+
+Manager* Manager::GetInstance()
+{
+    static Manager s_instance;
+    return &s_instance;
+}
+
+Manager::Manager()
+    : m_bEditMode(false),
+      m_pImageSet(),
+      m_pTypeFont(),
+      m_pPopUpDialog(nullptr),
+      m_pHoverDialog(nullptr),
+      m_pHitTestDialog(nullptr),
+      m_ptTouch(0.0f, 0.0f),
+      m_nPurgeCursor(0)
+{
+    m_vSnapshot.reserve(RENDER_SNAPSHOT_RESERVE);
+}
+
+// At process exit the GL context and the texture table may already be gone,
+// so nothing is torn down here; Destroy is the orderly tear-down.
+Manager::~Manager() {}
+
+// ---- Keyboard delegate ----
+
+bool Manager::attachWithIME()
+{
+    const bool bOk = cc::CCIMEDelegate::attachWithIME();
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    if (bOk && pView) {
+        cc::CCLog("attachWithIME-----------attachWithIME\n");
+        pView->setIMEKeyboardState(true);
+    }
+    return bOk;
+}
+
+bool Manager::detachWithIME()
+{
+    const bool bOk = cc::CCIMEDelegate::detachWithIME();
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    if (bOk && pView) {
+        cc::CCLog("detachWithIME-----------detachWithIME\n");
+        pView->setIMEKeyboardState(false);
+    }
+    return bOk;
+}
+
+// The list may change while a dialog handles the call: walks re-check the
+// size at every step and never keep iterators.
+void Manager::insertText(const char* pszText, int nLength)
+{
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        Dialog* pDialog = m_listDialog[i];
+        if (pDialog->IsActive() && pDialog->IsVisible()) {
+            pDialog->OnInputingResult(pszText, nLength);
+        }
+    }
+}
+
+void Manager::deleteBackward()
+{
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        Dialog* pDialog = m_listDialog[i];
+        if (pDialog->IsActive() && pDialog->IsVisible()) {
+            pDialog->OnDeleteBackward();
+        }
+    }
+}
+
+const char* Manager::getContentText()
+{
+    for (Dialog* pDialog : m_listDialog) {
+        if (pDialog->IsActive()) {
+            const char* pszText = pDialog->GetContentText();
+            return pszText ? pszText : "";
+        }
+    }
+    return "";
+}
+
+// ---- Touch and key routing ----
+
+Dialog* Manager::VisiblePopup()
+{
+    if (m_pPopUpDialog && !m_pPopUpDialog->IsVisible()) {
+        m_pPopUpDialog = nullptr;
+    }
+    return m_pPopUpDialog;
+}
+
+void Manager::UpdateHover(Dialog* pPopup, bool bActivate)
+{
+    m_pHoverDialog = nullptr;
+    if (pPopup) {
+        const bool bHit = pPopup->PtInRectF(&m_ptTouch) != 0;
+        pPopup->SetHover(bHit);
+        if (bHit) {
+            m_pHoverDialog = pPopup;
+        }
+        return;
+    }
+    for (Dialog* pDialog : m_listDialog) {
+        pDialog->SetHover(false);
+    }
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        Dialog* pDialog = m_listDialog[i];
+        if (pDialog->PtInRectF(&m_ptTouch) == 0) {
+            continue;
+        }
+        if (!m_pHoverDialog) {
+            m_pHoverDialog = pDialog;
+            pDialog->SetHover(true);
+            if (!bActivate) {
+                break;
+            }
+        }
+        if (bActivate && (pDialog->CanBeActive() || m_bEditMode)) {
+            m_listDialog.erase(m_listDialog.begin() + static_cast<std::ptrdiff_t>(i));
+            AddDialog(pDialog);
+            break;
+        }
+    }
+}
+
+bool Manager::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (!pTouch) {
+        return true;
+    }
+    g_bTouchedInEditBox = false;
+    m_ptTouch = pTouch->getLocation();
+    Dialog* pPopup = VisiblePopup();
+    UpdateHover(pPopup, true);
+    if (pPopup) {
+        pPopup->TouchBegan(pTouch, pEvent);
+    } else {
+        for (size_t i = 0; i < m_listDialog.size(); ++i) {
+            Dialog* pDialog = m_listDialog[i];
+            if (pDialog->IsVisible()) {
+                pDialog->TouchBegan(pTouch, pEvent);
+            }
+        }
+    }
+    if (!g_bTouchedInEditBox) {
+        detachWithIME();
+    }
+    return true;
+}
+
+void Manager::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (!pTouch) {
+        return;
+    }
+    m_ptTouch = pTouch->getLocation();
+    Dialog* pPopup = VisiblePopup();
+    UpdateHover(pPopup, false);
+    if (pPopup) {
+        pPopup->TouchMoved(pTouch, pEvent);
+        return;
+    }
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        Dialog* pDialog = m_listDialog[i];
+        if (pDialog->IsVisible()) {
+            pDialog->TouchMoved(pTouch, pEvent);
+        }
+    }
+}
+
+void Manager::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (!pTouch) {
+        return;
+    }
+    m_ptTouch = pTouch->getLocation();
+    m_pHoverDialog = nullptr;
+    if (Dialog* pPopup = VisiblePopup()) {
+        const bool bHit = pPopup->PtInRectF(&m_ptTouch) != 0;
+        pPopup->SetHover(bHit);
+        if (bHit) {
+            m_pHoverDialog = pPopup;
+        }
+        pPopup->TouchEnded(pTouch, pEvent);
+        return;
+    }
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        Dialog* pDialog = m_listDialog[i];
+        if (pDialog->IsVisible()) {
+            pDialog->TouchEnded(pTouch, pEvent);
+        }
+    }
+}
+
+bool Manager::TouchCancelled(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (Dialog* pPopup = VisiblePopup()) {
+        return pPopup->TouchCancelled(pTouch, pEvent);
+    }
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (i >= m_listDialog.size()) {
+            continue;
+        }
+        Dialog* pDialog = m_listDialog[i];
+        if (pDialog->IsVisible() && pDialog->TouchCancelled(pTouch, pEvent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Manager::keyBackClicked()
+{
+    if (m_pPopUpDialog) {
+        m_pPopUpDialog->keyBackClicked();
+        return;
+    }
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        m_listDialog[i]->keyBackClicked();
+    }
+}
+
+void Manager::keyMenuClicked()
+{
+    if (m_pPopUpDialog) {
+        m_pPopUpDialog->keyMenuClicked();
+        return;
+    }
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        m_listDialog[i]->keyMenuClicked();
+    }
+}
+
+void Manager::OnKeyDown(unsigned int nKey)
+{
+    if (m_pPopUpDialog && m_pPopUpDialog->IsVisible()) {
+        m_pPopUpDialog->OnKeyDown(nKey);
+        return;
+    }
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (i < m_listDialog.size()) {
+            m_listDialog[i]->OnKeyDown(nKey);
+        }
+    }
+}
+
+void Manager::OnKeyUp(unsigned int nKey)
+{
+    if (m_pPopUpDialog && m_pPopUpDialog->IsVisible()) {
+        m_pPopUpDialog->OnKeyUp(nKey);
+        return;
+    }
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (i < m_listDialog.size()) {
+            m_listDialog[i]->OnKeyUp(nKey);
+        }
+    }
+}
+
+void Manager::OnMouseWheel(short nDelta)
+{
+    if (m_pPopUpDialog && m_pPopUpDialog->IsVisible()) {
+        m_pPopUpDialog->OnMouseWheel(nDelta);
+        return;
+    }
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (i < m_listDialog.size()) {
+            m_listDialog[i]->OnMouseWheel(nDelta);
+        }
+    }
+}
+
+// ---- Configuration and resources ----
+
+bool Manager::Create(const char* pszConfigPath)
+{
+    tinyxml2::XMLDocument doc;
+    if (!pszConfigPath || !vx::resource::OpenXMLDocument(pszConfigPath, &doc)) {
+        return false;
+    }
+    tinyxml2::XMLElement* pRoot = doc.RootElement();
+    tinyxml2::XMLElement* pUI = pRoot ? pRoot->FirstChildElement("UI") : nullptr;
+    if (!pUI) {
+        return false;
+    }
+
+    if (tinyxml2::XMLElement* pFontSet = pUI->FirstChildElement("FontSet")) {
+        for (tinyxml2::XMLElement* pFont = pFontSet->FirstChildElement("Font"); pFont;
+             pFont = pFont->NextSiblingElement("Font")) {
+            const uint32_t nID = vx::math::str2uint32(AttributeText(pFont, "ID"));
+            if (nID > MAX_FONT_ID) {
+                continue;
+            }
+            if (m_pTypeFont[nID]) {
+                m_pTypeFont[nID]->Destroy();
+                delete m_pTypeFont[nID];
+                m_pTypeFont[nID] = nullptr;
+            }
+            TypeFont* pTypeFont = new TypeFont();
+            if (!pTypeFont->CreateFont(AttributeText(pFont, "file"))) {
+                pTypeFont->Destroy();
+                delete pTypeFont;
+                continue;
+            }
+            m_pTypeFont[nID] = pTypeFont;
+        }
+    }
+
+    m_vAnim.clear();
+    if (tinyxml2::XMLElement* pSeqAnim = pUI->FirstChildElement("seqAnim")) {
+        LoadSequenceAnim(AttributeText(pSeqAnim, "file"));
+    }
+
+    if (tinyxml2::XMLElement* pAll = pUI->FirstChildElement("ImageSetAll")) {
+        for (tinyxml2::XMLElement* pEntry = pAll->FirstChildElement("ImageSet"); pEntry;
+             pEntry = pEntry->NextSiblingElement("ImageSet")) {
+            const uint32_t nID = vx::math::str2uint32(AttributeText(pEntry, "ID"));
+            if (nID > MAX_IMAGESET_ID) {
+                continue;
+            }
+            if (m_pImageSet[nID]) {
+                m_pImageSet[nID]->Destroy();
+                delete m_pImageSet[nID];
+                m_pImageSet[nID] = nullptr;
+            }
+            const char* pszFile = AttributeText(pEntry, "file");
+            ImageSet* pSet = new ImageSet();
+            if (!pSet->Create(pszFile)) {
+                vx::console::OutputEx(12, "Create [%s] Failed!\n", pszFile);
+                pSet->Destroy();
+                delete pSet;
+                continue;
+            }
+            m_pImageSet[nID] = pSet;
+        }
+    }
+    return true;
+}
+
+void Manager::LoadSequenceAnim(const char* pszFile)
+{
+    tinyxml2::XMLDocument doc;
+    if (!vx::resource::OpenXMLDocument(pszFile, &doc)) {
+        return;
+    }
+    tinyxml2::XMLElement* pRoot = doc.RootElement();
+    if (!pRoot) {
+        return;
+    }
+    for (tinyxml2::XMLElement* pAnim = pRoot->FirstChildElement("anim"); pAnim;
+         pAnim = pAnim->NextSiblingElement("anim")) {
+        tagAnim anim;
+        anim.ID = pAnim->IntAttribute("ID", 0);
+        for (tinyxml2::XMLElement* pKey = pAnim->FirstChildElement("keyframe"); pKey;
+             pKey = pKey->NextSiblingElement("keyframe")) {
+            tagAnim::tagKeyFrame key;
+            key.srcImageSetID = pKey->IntAttribute("srcImageSetID", 0);
+            key.iconID = static_cast<uint16_t>(pKey->UnsignedAttribute("iconID", 0));
+            key.flipx = pKey->BoolAttribute("flipx", false);
+            key.flipy = pKey->BoolAttribute("flipy", false);
+            key.xoffset = pKey->FloatAttribute("xoffset", 0.0f);
+            key.yoffset = pKey->FloatAttribute("yoffset", 0.0f);
+            key.scale = pKey->FloatAttribute("scale", 1.0f);
+            key.scalebycenter = pKey->BoolAttribute("scalebycenter", false);
+            key.time = pKey->UnsignedAttribute("time", 0);
+            anim.keyframes.push_back(key);
+        }
+        m_vAnim.push_back(std::move(anim));
+    }
+}
+
+void Manager::Destroy()
+{
+    for (ImageSet*& pSet : m_pImageSet) {
+        if (pSet) {
+            pSet->Destroy();
+            delete pSet;
+            pSet = nullptr;
+        }
+    }
+    for (TypeFont*& pFont : m_pTypeFont) {
+        if (pFont) {
+            pFont->Destroy();
+            delete pFont;
+            pFont = nullptr;
+        }
+    }
+    m_vAnim.clear();
+    // Taken out first: a dialog's Destroy may call back into the manager.
+    DialogList dialogs;
+    dialogs.swap(m_listDialog);
+    m_pPopUpDialog = nullptr;
+    m_pHoverDialog = nullptr;
+    m_pHitTestDialog = nullptr;
+    for (Dialog* pDialog : dialogs) {
+        pDialog->Destroy();
+        delete pDialog;
+    }
+    m_vSnapshot.clear();
+}
+
+ImageSet* Manager::GetImageSet(unsigned int nID)
+{
+    if (nID > MAX_IMAGESET_ID) {
+        return nullptr;
+    }
+    ImageSet* pSet = m_pImageSet[nID];
+    if (pSet) {
+        pSet->m_dwLastUseTime = vx::time::GetCurTime();
+    }
+    return pSet;
+}
+
+TypeFont* Manager::GetTypeFont(unsigned int nID)
+{
+    return nID > MAX_FONT_ID ? nullptr : m_pTypeFont[nID];
+}
+
+// ---- Dialogs ----
+
+int Manager::FindDialog(const Dialog* pDialog) const
+{
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        if (m_listDialog[i] == pDialog) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Manager::ActivateOnly(Dialog* pDialog)
+{
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (i < m_listDialog.size()) {
+            m_listDialog[i]->SetActive(false);
+        }
+    }
+    pDialog->SetActive(true);
+}
+
+void Manager::AddDialog(Dialog* pDialog)
+{
+    if (!pDialog) {
+        return;
+    }
+    if (FindDialog(pDialog) >= 0) {
+        vx::console::OutputEx(12, "%s already Add In\n", pDialog->m_strTemplate.c_str());
+        return;
+    }
+    DialogList::iterator itPos = m_listDialog.begin();
+    if (!(pDialog->m_dwStyle & HWS_TOPMOST)) {
+        while (itPos != m_listDialog.end() && ((*itPos)->m_dwStyle & HWS_TOPMOST)) {
+            ++itPos;
+        }
+    }
+    m_listDialog.insert(itPos, pDialog);
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (i >= m_listDialog.size()) {
+            continue;
+        }
+        Dialog* pEach = m_listDialog[i];
+        pEach->SetActive(false);
+        if (pEach == m_pPopUpDialog) {
+            m_pPopUpDialog = nullptr;
+        }
+    }
+    pDialog->SetActive(true);
+}
+
+void Manager::ActiveDialog(Dialog* pDialog)
+{
+    if (pDialog != m_pPopUpDialog) {
+        m_pPopUpDialog = nullptr;
+    }
+    const int nPos = FindDialog(pDialog);
+    if (nPos < 0 || !(pDialog->CanBeActive() || m_bEditMode)) {
+        return;
+    }
+    m_listDialog.erase(m_listDialog.begin() + nPos);
+    m_listDialog.insert(m_listDialog.begin(), pDialog);
+    ActivateOnly(pDialog);
+}
+
+void Manager::BeginPopup(Dialog* pDialog)
+{
+    if (!pDialog) {
+        return;
+    }
+    m_pPopUpDialog = pDialog;
+    ActiveDialog(pDialog);
+    pDialog->ShowWindow(true);
+}
+
+bool Manager::HitTest(const cc::CCPoint* pPoint)
+{
+    m_pHitTestDialog = nullptr;
+    if (!pPoint) {
+        return false;
+    }
+    for (size_t i = m_listDialog.size(); i-- > 0;) {
+        if (m_listDialog[i]->PtInRectF(pPoint) != 0) {
+            m_pHitTestDialog = m_listDialog[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void Manager::HideAll()
+{
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        m_listDialog[i]->ShowWindow(false);
+    }
+}
+
+void Manager::EditMode(bool bEdit)
+{
+    m_bEditMode = bEdit;
+    for (size_t i = 0; i < m_listDialog.size(); ++i) {
+        m_listDialog[i]->EditMode(bEdit);
+    }
+}
+
+// ---- Frame ----
+
+void Manager::Render()
+{
+    if (vx::time::GetCurTime() > vx::graphics::GetPurgeUITimeElapse()) {
+        PurgeStep();
+    }
+
+    // Handlers may change the list during the walk: walk a copy. The copy's
+    // storage only grows, so a warmed-up frame does not allocate.
+    m_vSnapshot.clear();
+    m_vSnapshot.insert(m_vSnapshot.end(), m_listDialog.rbegin(), m_listDialog.rend());
+    for (size_t i = 0; i < m_vSnapshot.size(); ++i) {
+        Dialog* pDialog = m_vSnapshot[i];
+        if (pDialog->m_bTouched) {
+            pDialog->HandleInput();
+            pDialog->m_bTouched = false;
+        }
+        if (pDialog != m_pPopUpDialog) {
+            pDialog->Render();
+        }
+    }
+    if (m_pPopUpDialog) {
+        m_pPopUpDialog->Render();
+    }
+}
+
+bool Manager::PurgeImageSet(unsigned int nID, uint32_t dwNow)
+{
+    ImageSet* pSet = m_pImageSet[nID];
+    if (!pSet || pSet->m_hTexture == 0 || dwNow - pSet->m_dwLastUseTime <= IMAGESET_IDLE_PURGE_MS) {
+        return false;
+    }
+    vx::console::OutputEx(14, "DeleteImageSetTexture[%s %d]\n", pSet->m_strImageFile.c_str(),
+                          static_cast<int>(pSet->m_dwLastUseTime));
+    // The set gives up its one use of the handle exactly once, even when other
+    // users keep the texture alive; its next use loads it again.
+    unsigned int hTexture = pSet->m_hTexture;
+    vx::graphics::DeleteTexture(hTexture);
+    pSet->m_hTexture = 0;
+    return true;
+}
+
+void Manager::DeleteNotUseImageSet()
+{
+    const uint32_t dwNow = vx::time::GetCurTime();
+    for (unsigned int i = 0; i < MAX_IMAGESET; ++i) {
+        PurgeImageSet(i, dwNow);
+    }
+}
+
+void Manager::PurgeStep()
+{
+    const uint32_t dwNow = vx::time::GetCurTime();
+    for (unsigned int n = 0; n < IMAGESET_PURGE_PER_FRAME; ++n) {
+        PurgeImageSet(m_nPurgeCursor, dwNow);
+        m_nPurgeCursor = (m_nPurgeCursor + 1) % MAX_IMAGESET;
+    }
+}
+
+bool Manager::IsImeEnable()
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    return pView && pView->getIMEKeyboardState();
+}
+
+void Manager::ResetFontUse()
+{
+    ResetFontGlyphPool();
+}
+
+void Manager::DestroyFontUseBuffer()
+{
+    DestroyFontGlyphPool();
+}
+
+// ---- Icon batches ----
+
+void Manager::DrawIconBegin(unsigned int nImageSetID, bool bTile)
+{
+    g_curImageSetID = nImageSetID;
+    g_bCurIconGray = false;
+    if (ImageSet* pSet = GetImageSet(nImageSetID)) {
+        vx::graphics::BeginUIQuad(pSet->GetImageTexture(), bTile);
+    }
+}
+
+void Manager::DrawIconEnd()
+{
+    vx::graphics::EndUIQuad(g_bCurIconGray);
+}
+
+void Manager::SetIconGray(bool bGray)
+{
+    if (bGray == g_bCurIconGray) {
+        return;
+    }
+    vx::graphics::EndUIQuad(g_bCurIconGray);
+    g_bCurIconGray = bGray;
+    if (g_curImageSetID <= MAX_IMAGESET_ID && m_pImageSet[g_curImageSetID]) {
+        vx::graphics::BeginUIQuad(m_pImageSet[g_curImageSetID]->GetImageTexture(), false);
+    }
+}
+
+ImageSet* Manager::CurrentIcon(unsigned int nIcon, RECTF* pRect)
+{
+    if (g_curImageSetID > MAX_IMAGESET_ID) {
+        return nullptr;
+    }
+    ImageSet* pSet = m_pImageSet[g_curImageSetID];
+    if (!pSet) {
+        return nullptr;
+    }
+    *pRect = RECTF();
+    pSet->GetIconRect(IconNumber(nIcon), pRect);
+    return pSet;
+}
+
+void Manager::DrawIcon(float x, float y, uint32_t dwColor, unsigned int nIcon)
+{
+    DrawIconGray(x, y, dwColor, nIcon, false);
+}
+
+void Manager::DrawIcon(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon)
+{
+    DrawIconGray(x, y, w, h, dwColor, nIcon, false);
+}
+
+void Manager::DrawIcon(float x, float y, float fScale, uint32_t dwColor, unsigned int nIcon)
+{
+    DrawIconGray(x, y, fScale, dwColor, nIcon, false);
+}
+
+void Manager::DrawIcon(float x, float y, const RECTF& rcPart, float fScale, uint32_t dwColor, unsigned int nIcon)
+{
+    DrawIconGray(x, y, rcPart, fScale, dwColor, nIcon, false);
+}
+
+void Manager::DrawIcon(const RECTF* pRect, uint32_t dwColor, unsigned int nIcon)
+{
+    DrawIconGray(pRect, dwColor, nIcon, false);
+}
+
+void Manager::DrawIconGray(float x, float y, uint32_t dwColor, unsigned int nIcon, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCache(x, y, &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconGray(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCache(x, y, w, h, &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconGray(float x, float y, float fScale, uint32_t dwColor, unsigned int nIcon, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        const int w = static_cast<int>(fScale * (rc.right - rc.left));
+        const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconGray(float x, float y, const RECTF& rcPart, float fScale, uint32_t dwColor,
+                           unsigned int nIcon, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        RECTF src;
+        src.left = rc.left + rcPart.left;
+        src.right = rc.left + rcPart.right;
+        src.top = rc.top + rcPart.top;
+        src.bottom = rc.top + rcPart.bottom;
+        const int w = static_cast<int>(fScale * (rcPart.right - rcPart.left));
+        const int h = static_cast<int>(fScale * (rcPart.bottom - rcPart.top));
+        vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &src, dwColor);
+    }
+}
+
+void Manager::DrawIconGray(const RECTF* pRect, uint32_t dwColor, unsigned int nIcon, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (pRect && CurrentIcon(nIcon, &rc)) {
+        const int x = static_cast<int>(pRect->left);
+        const int y = static_cast<int>(pRect->top);
+        const int w = static_cast<int>(pRect->right - pRect->left);
+        const int h = static_cast<int>(pRect->bottom - pRect->top);
+        vx::graphics::SendUIQuadToCache(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                                        static_cast<float>(h), &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconFlip(float x, float y, uint32_t dwColor, unsigned int nIcon, bool bFlipX, bool bFlipY)
+{
+    DrawIconFlipGray(x, y, dwColor, nIcon, bFlipX, bFlipY, false);
+}
+
+void Manager::DrawIconFlip(float x, float y, float fScale, uint32_t dwColor, unsigned int nIcon, bool bFlipX,
+                           bool bFlipY)
+{
+    DrawIconFlipGray(x, y, fScale, dwColor, nIcon, bFlipX, bFlipY, false);
+}
+
+void Manager::DrawIconFlip(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon, bool bFlipX,
+                           bool bFlipY)
+{
+    DrawIconFlipGray(x, y, w, h, dwColor, nIcon, bFlipX, bFlipY, false);
+}
+
+void Manager::DrawIconFlipGray(float x, float y, uint32_t dwColor, unsigned int nIcon, bool bFlipX, bool bFlipY,
+                               bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCacheFlip(x, y, &rc, dwColor, bFlipX, bFlipY);
+    }
+}
+
+void Manager::DrawIconFlipGray(float x, float y, float fScale, uint32_t dwColor, unsigned int nIcon, bool bFlipX,
+                               bool bFlipY, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        const int w = static_cast<int>(fScale * (rc.right - rc.left));
+        const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        vx::graphics::SendUIQuadToCacheFlip(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor,
+                                            bFlipX, bFlipY);
+    }
+}
+
+void Manager::DrawIconFlipGray(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon,
+                               bool bFlipX, bool bFlipY, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCacheFlip(x, y, w, h, &rc, dwColor, bFlipX, bFlipY);
+    }
+}
+
+void Manager::DrawIconRotation(float x, float y, uint32_t dwColor, unsigned int nIcon, float fAngle)
+{
+    DrawIconRotationGray(x, y, dwColor, nIcon, fAngle, false);
+}
+
+void Manager::DrawIconRotation(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon,
+                               float fAngle)
+{
+    DrawIconRotationGray(x, y, w, h, dwColor, nIcon, fAngle, false);
+}
+
+void Manager::DrawIconRotationGray(float x, float y, uint32_t dwColor, unsigned int nIcon, float fAngle,
+                                   bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCacheRotate(x, y, fAngle, &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconRotationGray(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon,
+                                   float fAngle, bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCacheRotate(x, y, w, h, fAngle, &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconTile(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon)
+{
+    DrawIconTileGray(x, y, w, h, dwColor, nIcon, false);
+}
+
+void Manager::DrawIconTileGray(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon,
+                               bool bGray)
+{
+    SetIconGray(bGray);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCacheTile(x, y, w, h, &rc, dwColor);
+    }
+}
+
+void Manager::DrawIconRotationUVAnim(float x, float y, float w, float h, uint32_t dwColor, unsigned int nIcon,
+                                     float fAngle, float fUOffset, float fVOffset, float fUScale, float fVScale)
+{
+    SetIconGray(false);
+    RECTF rc;
+    if (CurrentIcon(nIcon, &rc)) {
+        vx::graphics::SendUIQuadToCacheRotateUVAnim(x, y, w, h, fAngle, &rc, dwColor, fUOffset, fVOffset, fUScale,
+                                                    fVScale);
+    }
+}
+
+// ---- Sequence animations ----
+
+const Manager::tagAnim::tagKeyFrame* Manager::SequenceFrame(tagSequecenAnim& anim)
+{
+    if (anim.dwAnimID >= m_vAnim.size()) {
+        return nullptr;
+    }
+    const std::vector<tagAnim::tagKeyFrame>& keys = m_vAnim[anim.dwAnimID].keyframes;
+    if (keys.empty()) {
+        return nullptr;
+    }
+    const uint32_t t = anim.dwCurTime;
+    if (t >= keys.back().time) {
+        anim.dwCurTime = 0;
+        ++anim.dwTimes;
+        return &keys.back();
+    }
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        if (keys[i].time <= t && t < keys[i + 1].time) {
+            return &keys[i];
+        }
+    }
+    return nullptr;
+}
+
+void Manager::DrawSequenceAnim(float x, float y, float w, float h, tagSequecenAnim& anim, uint32_t dwColor)
+{
+    const tagAnim::tagKeyFrame* pKey = SequenceFrame(anim);
+    if (!pKey) {
+        return;
+    }
+    const unsigned int nSetID = static_cast<unsigned int>(pKey->srcImageSetID);
+    if (nSetID > MAX_IMAGESET_ID || !m_pImageSet[nSetID]) {
+        return;
+    }
+    const float sw = w * pKey->scale;
+    const float sh = h * pKey->scale;
+    const float ox = pKey->scalebycenter ? sw / 2.0f : 0.0f;
+    const float oy = pKey->scalebycenter ? sh / 2.0f : 0.0f;
+    DrawIconBegin(nSetID, false);
+    DrawIconFlip(x + pKey->xoffset - ox, y + pKey->yoffset - oy, sw, sh, dwColor, pKey->iconID, pKey->flipx,
+                 pKey->flipy);
+    DrawIconEnd();
+}
+
+void Manager::DrawSequenceAnim(float x, float y, tagSequecenAnim& anim, uint32_t dwColor, float fScale)
+{
+    const tagAnim::tagKeyFrame* pKey = SequenceFrame(anim);
+    if (!pKey) {
+        return;
+    }
+    const unsigned int nSetID = static_cast<unsigned int>(pKey->srcImageSetID);
+    if (nSetID > MAX_IMAGESET_ID || !m_pImageSet[nSetID]) {
+        return;
+    }
+    const float s = fScale * pKey->scale;
+    float ox = 0.0f;
+    float oy = 0.0f;
+    if (pKey->scalebycenter) {
+        RECTF rc;
+        m_pImageSet[nSetID]->GetIconRect(pKey->iconID, &rc);
+        ox = (rc.right - rc.left) * s / 2.0f;
+        oy = (rc.bottom - rc.top) * s / 2.0f;
+    }
+    DrawIconBegin(nSetID, false);
+    DrawIconFlip(x + pKey->xoffset - ox, y + pKey->yoffset - oy, s, dwColor, pKey->iconID, pKey->flipx,
+                 pKey->flipy);
+    DrawIconEnd();
+}
+
+// ---- ColorAnim, UVAnim ----
+
+namespace {
+
+// The root element's text of an XML file; false when it cannot be opened.
+bool ReadRootText(const char* pszFile, tinyxml2::XMLDocument* pDoc, const char** ppszText)
+{
+    *ppszText = "";
+    if (!pszFile || !vx::resource::OpenXMLDocument(pszFile, pDoc)) {
+        return false;
+    }
+    if (const tinyxml2::XMLElement* pRoot = pDoc->RootElement()) {
+        if (const char* pszText = pRoot->GetText()) {
+            *ppszText = pszText;
+        }
+    }
+    return true;
+}
+
+// Index i with time(i) <= t < time(i + 1), or -1.
+template <class Keyframe>
+int FindKeyPair(const std::vector<Keyframe>& keys, uint32_t t)
+{
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        if (keys[i].time <= t && t < keys[i + 1].time) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool ColorAnim::Create(const char* pszFile)
+{
+    tinyxml2::XMLDocument doc;
+    const char* pszText = nullptr;
+    if (!ReadRootText(pszFile, &doc, &pszText)) {
+        return false;
+    }
+    m_vKeyframe.clear();
+    const int nPairs = vx::resource::ScanfCount(pszText) / 2;
+    const char* p = pszText;
+    for (int i = 0; i < nPairs && p; ++i) {
+        tagKeyframe key = {0, 0};
+        p = vx::resource::Scanf(p, &key.time);
+        if (p) {
+            p = vx::resource::Scanf(p, &key.color);
+        }
+        if (p) {
+            m_vKeyframe.push_back(key);
+        }
+    }
+    return true;
+}
+
+uint32_t ColorAnim::Calculate(unsigned int nMs)
+{
+    if (m_vKeyframe.empty() || m_vKeyframe.back().time == 0) {
+        return m_dwColor;
+    }
+    const uint32_t t = nMs % m_vKeyframe.back().time;
+    const int i = FindKeyPair(m_vKeyframe, t);
+    if (i < 0) {
+        return m_dwColor;
+    }
+    const tagKeyframe& a = m_vKeyframe[static_cast<size_t>(i)];
+    const tagKeyframe& b = m_vKeyframe[static_cast<size_t>(i) + 1];
+    const int f = static_cast<int>(static_cast<uint64_t>(t - a.time) * 255u / (b.time - a.time));
+    uint32_t channel[4];
+    for (int c = 0; c < 4; ++c) {
+        const int shift = 24 - 8 * c;  // alpha first
+        const int ca = static_cast<int>((a.color >> shift) & 0xFF);
+        const int cb = static_cast<int>((b.color >> shift) & 0xFF);
+        channel[c] = static_cast<uint32_t>((ca * 255 + (cb - ca) * f) >> 8) & 0xFF;
+    }
+    if (vx::graphics::IsOpenPremultipLiedAlpha()) {
+        for (int c = 1; c < 4; ++c) {
+            channel[c] = channel[c] * channel[0] / 255;
+        }
+    }
+    m_dwColor = (channel[0] << 24) | (channel[1] << 16) | (channel[2] << 8) | channel[3];
+    return m_dwColor;
+}
+
+bool UVAnim::Create(const char* pszFile)
+{
+    tinyxml2::XMLDocument doc;
+    const char* pszText = nullptr;
+    if (!ReadRootText(pszFile, &doc, &pszText)) {
+        return false;
+    }
+    const char* pszInterpolation = doc.RootElement() ? doc.RootElement()->Attribute("interpolation") : nullptr;
+    interpolation = !(pszInterpolation && std::string(pszInterpolation) == "false");
+    m_vKeyframe.clear();
+    const int nGroups = vx::resource::ScanfCount(pszText) / 5;
+    const char* p = pszText;
+    for (int i = 0; i < nGroups && p; ++i) {
+        float v[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 5 && p; ++k) {
+            p = vx::resource::Scanf(p, &v[k]);
+        }
+        if (!p) {
+            break;
+        }
+        tagKeyframe key;
+        key.time = v[0] > 0.0f ? static_cast<uint32_t>(v[0]) : 0u;
+        key.scale.x = v[1];
+        key.scale.y = v[2];
+        key.offset.x = v[3];
+        key.offset.y = v[4];
+        m_vKeyframe.push_back(key);
+    }
+    return true;
+}
+
+void UVAnim::Calculate(unsigned int nMs)
+{
+    // A last time of 0 would divide by zero: nothing to play.
+    if (m_vKeyframe.empty() || m_vKeyframe.back().time == 0) {
+        return;
+    }
+    const uint32_t t = nMs % m_vKeyframe.back().time;
+    const int i = FindKeyPair(m_vKeyframe, t);
+    if (i < 0) {
+        return;
+    }
+    const tagKeyframe& a = m_vKeyframe[static_cast<size_t>(i)];
+    const tagKeyframe& b = m_vKeyframe[static_cast<size_t>(i) + 1];
+    if (!interpolation) {
+        m_vOffset = a.offset;
+        m_vScale = a.scale;
+        return;
+    }
+    const float f = static_cast<float>(t - a.time) / static_cast<float>(b.time - a.time);
+    KmVec2Lerp(&m_vOffset, &a.offset, &b.offset, f);
+    KmVec2Lerp(&m_vScale, &a.scale, &b.scale, f);
+}
+
+}  // namespace ui
+}  // namespace vx
