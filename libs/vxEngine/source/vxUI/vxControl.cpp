@@ -8,11 +8,14 @@
 
 #include "vxUI/vxFont.h"
 #include "vxInput/vxInput.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxComboBox.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxEditBox.h"
+#include "vxUI/vxImage.h"
 #include "vxUI/vxListBox.h"
 #include "vxUI/vxScrollbar.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxTreeView.h"
 #include "vxUI/vxUIManager.h"
@@ -70,17 +73,17 @@ Control* Control::CreateControl(const char* pszTypeName)
     // One line per type: the class each type name creates.
     Control* pControl = nullptr;
     switch (nType) {
-    case CONTROL_BUTTON: pControl = new Control(); break;
-    case CONTROL_STATIC: pControl = new Control(); break;
-    case CONTROL_CHECKBOX: pControl = new Control(); break;
+    case CONTROL_BUTTON: pControl = new Button(); break;
+    case CONTROL_STATIC: pControl = new Static(); break;
+    case CONTROL_CHECKBOX: pControl = new CheckBox(); break;
     case CONTROL_COMBOBOX: pControl = new ComboBox(); break;
     case CONTROL_EDITBOX: pControl = new EditBox(); break;
     case CONTROL_LISTBOX: pControl = new ListBox(); break;
     case CONTROL_SCROLLBAR: pControl = new Scrollbar(); break;
     case CONTROL_TREEVIEW: pControl = new TreeView(); break;
-    case CONTROL_GROUPBOX: pControl = new Control(); break;
-    case CONTROL_ICON: pControl = new Control(); break;
-    case CONTROL_IMAGE: pControl = new Control(); break;
+    case CONTROL_GROUPBOX: pControl = new GroupBox(); break;
+    case CONTROL_ICON: pControl = new Icon(); break;
+    case CONTROL_IMAGE: pControl = new Image(); break;
     case CONTROL_TEXTEX: pControl = new TextEx(); break;
     default: return nullptr;
     }
