@@ -53,6 +53,28 @@ ALint SourceState(ALuint source)
     return state;
 }
 
+// Calls action on every source of the table that is in state `from`.
+void SwitchSources(const _sourceInfo* sources, int count, ALint from, void (*action)(ALuint))
+{
+    for (int i = 0; i < count; ++i) {
+        if (SourceState(sources[i].sourceId) == from) {
+            action(sources[i].sourceId);
+        }
+    }
+}
+
+// Stops the source if it plays and gives it the buffer; the OpenAL error of
+// doing so.
+ALenum AttachBuffer(ALuint source, ALuint buffer)
+{
+    alGetError();
+    if (SourceState(source) == AL_PLAYING) {
+        alSourceStop(source);
+    }
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    return alGetError();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -153,16 +175,7 @@ bool CDSoundEngine::_initOpenAL()
         cc::CCLog("audio: no OpenAL context for music; music stays silent");
     }
     alGetError();
-
-    for (_bufferInfo& info : _buffers) {
-        alGenBuffers(1, &info.bufferId);
-        const ALenum err = alGetError();
-        if (err != AL_NO_ERROR) {
-            lastErrorCode_ = err;
-            info.bufferId = 0;
-            info.bufferState = CD_BS_FAILED;
-        }
-    }
+    _genBuffers(0, static_cast<int>(_buffers.size()));
 
     sourceTotal_ = 0;
     for (int i = 0; i < CD_MAX_SOURCES; ++i) {
@@ -243,7 +256,14 @@ bool CDSoundEngine::_growBuffers(int soundId)
     const int newTotal = bufferTotal + increments * CD_BUFFERS_INCREMENT;
     _buffers.resize(newTotal);
     alGetError();
-    for (int i = bufferTotal; i < newTotal; ++i) {
+    _genBuffers(bufferTotal, newTotal);
+    bufferTotal = newTotal;
+    return true;
+}
+
+void CDSoundEngine::_genBuffers(int from, int to)
+{
+    for (int i = from; i < to; ++i) {
         _bufferInfo& info = _buffers[i];
         alGenBuffers(1, &info.bufferId);
         const ALenum err = alGetError();
@@ -253,8 +273,6 @@ bool CDSoundEngine::_growBuffers(int soundId)
             info.bufferState = CD_BS_FAILED;
         }
     }
-    bufferTotal = newTotal;
-    return true;
 }
 
 bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath)
@@ -452,12 +470,7 @@ unsigned int CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitc
         // A new serial first: handles of the sound cut off here stop reaching this source.
         source.playSerial = NextSerial(source.playSerial);
 
-        alGetError();
-        if (SourceState(source.sourceId) == AL_PLAYING) {
-            alSourceStop(source.sourceId);
-        }
-        alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(bufferId));
-        if (alGetError() == AL_NO_ERROR) {
+        if (AttachBuffer(source.sourceId, bufferId) == AL_NO_ERROR) {
             source.attachedBufferId = bufferId;
         }
         alSourcef(source.sourceId, AL_PITCH, pitch);
@@ -524,25 +537,15 @@ void CDSoundEngine::stopAllSounds()
 
 void CDSoundEngine::pauseAllSounds()
 {
-    if (!functioning_) {
-        return;
-    }
-    for (int i = 0; i < sourceTotal_; ++i) {
-        if (SourceState(_sources[i].sourceId) == AL_PLAYING) {
-            alSourcePause(_sources[i].sourceId);
-        }
+    if (functioning_) {
+        SwitchSources(_sources, sourceTotal_, AL_PLAYING, [](ALuint source) { alSourcePause(source); });
     }
 }
 
 void CDSoundEngine::resumeAllSounds()
 {
-    if (!functioning_) {
-        return;
-    }
-    for (int i = 0; i < sourceTotal_; ++i) {
-        if (SourceState(_sources[i].sourceId) == AL_PAUSED) {
-            alSourcePlay(_sources[i].sourceId);
-        }
+    if (functioning_) {
+        SwitchSources(_sources, sourceTotal_, AL_PAUSED, [](ALuint source) { alSourcePlay(source); });
     }
 }
 
@@ -679,12 +682,7 @@ bool CDSoundEngine::_attachSound(int sourceIndex, int soundId)
     }
     _sourceInfo& source = _sources[sourceIndex];
     const ALuint bufferId = _buffers[soundId].bufferId;
-    alGetError();
-    if (SourceState(source.sourceId) == AL_PLAYING) {
-        alSourceStop(source.sourceId);
-    }
-    alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(bufferId));
-    const ALenum err = alGetError();
+    const ALenum err = AttachBuffer(source.sourceId, bufferId);
     if (err != AL_NO_ERROR) {
         lastErrorCode_ = err;
         return false;

@@ -160,6 +160,9 @@ private:
     // Both expect _mutexBufferLoad held.
     bool _unloadBufferLocked(int soundId);
     bool _growBuffers(int soundId);
+    // Gives the table entries [from, to) an OpenAL buffer each; an entry that
+    // gets none is marked failed.
+    void _genBuffers(int from, int to);
     bool _validLocked(int soundId) const;
     // Attaches a loaded sound's buffer to a source, stopping it first; false otherwise.
     bool _attachSound(int sourceIndex, int soundId);

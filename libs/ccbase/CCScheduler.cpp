@@ -342,36 +342,28 @@ void CCScheduler::unscheduleAll() {
     }
 }
 
-void CCScheduler::pauseTarget(CCObject* target) {
+void CCScheduler::setTargetPaused(CCObject* target, bool paused) {
     if (!target) {
         return;
     }
     tHashTimerEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
     if (element) {
-        element->paused = true;
+        element->paused = paused;
     }
     tHashUpdateEntry* update = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, update);
     if (update) {
-        update->entry->paused = true;
+        update->entry->paused = paused;
     }
 }
 
+void CCScheduler::pauseTarget(CCObject* target) {
+    setTargetPaused(target, true);
+}
+
 void CCScheduler::resumeTarget(CCObject* target) {
-    if (!target) {
-        return;
-    }
-    tHashTimerEntry* element = nullptr;
-    HASH_FIND_PTR(m_pHashForTimers, &target, element);
-    if (element) {
-        element->paused = false;
-    }
-    tHashUpdateEntry* update = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &target, update);
-    if (update) {
-        update->entry->paused = false;
-    }
+    setTargetPaused(target, false);
 }
 
 void CCScheduler::update(float dt) {

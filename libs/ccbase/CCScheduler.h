@@ -83,6 +83,8 @@ public:
     void resumeTarget(CCObject* target);
 
 private:
+    // Sets the paused flag of the target's timers and of its update entry.
+    void setTargetPaused(CCObject* target, bool paused);
     void removeHashElement(tHashTimerEntry* element);
     void removeUpdateFromHash(tListEntry* entry);
     void priorityIn(tListEntry** list, CCObject* target, int priority, bool paused);

@@ -16,10 +16,8 @@
 #include "CDConfig.h"
 #include "CDSoundEngine.h"
 #include "SimpleAudioEngine.h"
+#include "FileFolders.h"
 #include "TempDir.h"
-#include "cocoa/CCAutoreleasePool.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/LinuxPaths.h"
 
 using namespace ccaudio;
 using audiotest::Tone;
@@ -33,8 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir.path().empty());
-        cc::platform::SetResourceFolder(dir.folder());
-        cc::CCFileUtils::purgeFileUtils();
+        UseFileFolders(dir.folder());
         ASSERT_TRUE(audiotest::WriteTone(dir, "sfx/hit.wav", Tone{kWav16, 1, 22050, 2.0}));
         ASSERT_TRUE(audiotest::WriteTone(dir, "bgm/theme.wav", Tone{kWav16, 2, 22050, 0.5}));
         audio = SimpleAudioEngine::getInstance();
@@ -43,11 +40,7 @@ protected:
     void TearDown() override
     {
         SimpleAudioEngine::end();
-        if (cc::CCPoolManager::existingPoolManager()) {
-            cc::CCPoolManager::existingPoolManager()->pop();
-        }
-        cc::CCFileUtils::purgeFileUtils();
-        cc::platform::SetResourceFolder("");
+        ResetFileFolders();
     }
 
     static CDSoundEngine* Engine() { return CDAudioManager::sharedManager()->soundEngine(); }

@@ -17,11 +17,9 @@
 #include "CDAudioManager.h"
 #include "CDConfig.h"
 #include "CDSoundEngine.h"
+#include "FileFolders.h"
 #include "TempDir.h"
-#include "cocoa/CCAutoreleasePool.h"
 #include "linux/CDAudioPlayer.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/LinuxPaths.h"
 
 using namespace ccaudio;
 using audiotest::Tone;
@@ -42,8 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir.path().empty());
-        cc::platform::SetResourceFolder(dir.folder());
-        cc::CCFileUtils::purgeFileUtils();
+        UseFileFolders(dir.folder());
         ASSERT_TRUE(audiotest::WriteTone(dir, "music.wav", Tone{kWav16, 2, 22050, 0.25}));
         am = CDAudioManager::sharedManager();
         ASSERT_TRUE(am->soundEngine()->functioning());
@@ -52,11 +49,7 @@ protected:
     void TearDown() override
     {
         CDAudioManager::end();
-        if (cc::CCPoolManager::existingPoolManager()) {
-            cc::CCPoolManager::existingPoolManager()->pop();
-        }
-        cc::CCFileUtils::purgeFileUtils();
-        cc::platform::SetResourceFolder("");
+        ResetFileFolders();
     }
 
     CDLongAudioSource* music() { return am->audioSourceForChannel(0); }

@@ -12,10 +12,10 @@
 
 #include "AudioTestSupport.h"
 #include "CDConfig.h"
+#include "FileFolders.h"
 #include "TempDir.h"
 #include "linux/CDAudioDecoder.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/LinuxPaths.h"
 
 using namespace ccaudio;
 using audiotest::Tone;
@@ -63,13 +63,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir.path().empty());
-        cc::platform::SetResourceFolder(dir.folder());
-        cc::CCFileUtils::purgeFileUtils();
+        UseFileFolders(dir.folder());
     }
     void TearDown() override
     {
-        cc::CCFileUtils::purgeFileUtils();
-        cc::platform::SetResourceFolder("");
+        ResetFileFolders();
     }
     TempDir dir{"sfx-decode"};
 };

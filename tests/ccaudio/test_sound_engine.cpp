@@ -16,10 +16,9 @@
 #include "AudioTestSupport.h"
 #include "CDConfig.h"
 #include "CDSoundEngine.h"
+#include "FileFolders.h"
 #include "TempDir.h"
 #include "cocoa/CCAutoreleasePool.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/LinuxPaths.h"
 
 using namespace ccaudio;
 using audiotest::Tone;
@@ -33,8 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir.path().empty());
-        cc::platform::SetResourceFolder(dir.folder());
-        cc::CCFileUtils::purgeFileUtils();
+        UseFileFolders(dir.folder());
         engine = new CDSoundEngine();
         ASSERT_TRUE(engine->init());
         ASSERT_TRUE(engine->functioning());
@@ -45,11 +43,7 @@ protected:
         if (engine) {
             engine->release();
         }
-        if (cc::CCPoolManager::existingPoolManager()) {
-            cc::CCPoolManager::existingPoolManager()->pop();
-        }
-        cc::CCFileUtils::purgeFileUtils();
-        cc::platform::SetResourceFolder("");
+        ResetFileFolders();
     }
 
     // Writes a tone file and loads it into soundId.

@@ -13,6 +13,7 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "CallLog.h"
 #include "GLTestContext.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -28,14 +29,7 @@ namespace {
 
 std::vector<std::string> g_log;
 
-std::string TakeLog() {
-    std::string out;
-    for (const std::string& item : g_log) {
-        out += (out.empty() ? "" : " ") + item;
-    }
-    g_log.clear();
-    return out;
-}
+std::string TakeLog() { return TakeCallLog(g_log); }
 
 // Records the intervals the director asks for instead of driving frames.
 class RecordingApp : public CCApplication {

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "FileFolders.h"
 #include "TempDir.h"
-#include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/LinuxPaths.h"
 
 using cc::CCFileUtils;
 
@@ -88,21 +87,10 @@ protected:
     {
         ASSERT_FALSE(res.path().empty());
         ASSERT_FALSE(writable.path().empty());
-        cc::platform::SetResourceFolder(res.folder());
-        cc::platform::SetWritableFolderOverride(writable.path());
-        CCFileUtils::purgeFileUtils();
-        fu = CCFileUtils::sharedFileUtils();
+        fu = UseFileFolders(res.folder(), writable.path());
     }
 
-    void TearDown() override
-    {
-        CCFileUtils::purgeFileUtils();
-        if (cc::CCPoolManager::existingPoolManager()) {
-            cc::CCPoolManager::existingPoolManager()->pop();
-        }
-        cc::platform::SetResourceFolder("");
-        cc::platform::SetWritableFolderOverride("");
-    }
+    void TearDown() override { ResetFileFolders(); }
 
     void UseUpdateFolder()
     {
@@ -141,10 +129,7 @@ TEST_F(FileUtilsTest, LookupPrefersUpdateFolderThenResolutionFolderThenPlainName
         SCOPED_TRACE(c.what);
         TempDir caseRes("files-res");
         TempDir caseW("files-w");
-        cc::platform::SetResourceFolder(caseRes.folder());
-        cc::platform::SetWritableFolderOverride(caseW.path());
-        CCFileUtils::purgeFileUtils();
-        fu = CCFileUtils::sharedFileUtils();
+        fu = UseFileFolders(caseRes.folder(), caseW.path());
         UseUpdateFolder();
         fu->setSearchResolutionsOrder({"hd"});
         for (const std::string& f : c.updateFiles) {

@@ -10,6 +10,7 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "CallLog.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCSet.h"
@@ -28,14 +29,7 @@ namespace {
 
 std::vector<std::string> g_log;
 
-std::string TakeLog() {
-    std::string out;
-    for (const std::string& item : g_log) {
-        out += (out.empty() ? "" : " ") + item;
-    }
-    g_log.clear();
-    return out;
-}
+std::string TakeLog() { return TakeCallLog(g_log); }
 
 // Logs its draw and every stage of its life; also its scheduled update.
 class Tracked : public CCNode {

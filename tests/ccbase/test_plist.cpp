@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "FileFolders.h"
 #include "TempDir.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/LinuxPaths.h"
 
 using cc::CCArray;
 using cc::CCDictionary;
@@ -46,20 +46,9 @@ class PlistTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cc::platform::SetResourceFolder(res.folder());
-        cc::platform::SetWritableFolderOverride(res.path());
-        CCFileUtils::purgeFileUtils();
-        fu = CCFileUtils::sharedFileUtils();
+        fu = UseFileFolders(res.folder(), res.path());
     }
-    void TearDown() override
-    {
-        CCFileUtils::purgeFileUtils();
-        if (cc::CCPoolManager::existingPoolManager()) {
-            cc::CCPoolManager::existingPoolManager()->pop();
-        }
-        cc::platform::SetResourceFolder("");
-        cc::platform::SetWritableFolderOverride("");
-    }
+    void TearDown() override { ResetFileFolders(); }
 
     TempDir res{"plist"};
     CCFileUtils* fu = nullptr;

@@ -204,6 +204,18 @@ protected:
         return dir.file(name);
     }
 
+    // Adds the file through the cache, expects a refusal that leaves no cache
+    // entry, and returns what was printed meanwhile.
+    std::string addRefused(const std::string& path)
+    {
+        testing::internal::CaptureStdout();
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(texture, nullptr);
+        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(path.c_str()), nullptr);
+        return output;
+    }
+
     CCEGLView* view = nullptr;
     TempDir dir{"gltex"};
 };
@@ -478,12 +490,7 @@ TEST_F(TextureTest, PvrtcIsRefusedWithAConsoleLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = writeFile(c.name, c.file);
-        testing::internal::CaptureStdout();
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(texture, nullptr);
-        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(path.c_str()), nullptr);
+        const std::string output = addRefused(writeFile(c.name, c.file));
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -522,12 +529,7 @@ TEST_F(TextureTest, DamagedPvrFilesFailCleanly)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = writeFile(c.name, c.file);
-        testing::internal::CaptureStdout();
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(texture, nullptr);
-        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(path.c_str()), nullptr);
+        const std::string output = addRefused(writeFile(c.name, c.file));
         EXPECT_NE(output.find("CC: "), std::string::npos) << "refusal without a console line";
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "ModelWriter.h"
-#include "TempDir.h"
-#include "platform/CCFileUtils.h"
-#include "vxConsole.h"
+#include "ResourceRootTest.h"
 #include "vxModel/vxAnimation.h"
 #include "vxModel/vxJoint.h"
 #include "vxModel/vxModel.h"
@@ -98,23 +96,11 @@ const float kZ90[4] = {0, 0, 1, 1};  // a quarter turn about z, not normalised
 const float kX90[4] = {1, 0, 0, 1};  // a quarter turn about x, not normalised
 const float kTwiceIdentity[4] = {0, 0, 0, 2};
 
-class AnimationTest : public testing::Test {
+class AnimationTest : public ResourceRootTest {
 protected:
     const std::string kPath = "model/t/m";
 
-    void SetUp() override {
-        ASSERT_FALSE(m_dir.path().empty());
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        m_savedPaths = fu->getSearchPaths();
-        fu->setSearchPaths({m_dir.folder()});
-        fu->purgeCachedEntries();
-    }
-    void TearDown() override {
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        fu->setSearchPaths(m_savedPaths);
-        fu->purgeCachedEntries();
-        vx::console::EnableConsole(false);
-    }
+    AnimationTest() : ResourceRootTest("anim") {}
 
     // Joints "j" and "k", each with the animations a, b, c, d (file indices
     // 0-3), all described. kNames overrides k's list.
@@ -131,9 +117,6 @@ protected:
         Put(kPath, modelgen::WriteModel(d));
     }
     void PutAnim(const std::string& name, const modelgen::Bytes& bytes) { Put(kPath + "." + name + ".anim", bytes); }
-    void Put(const std::string& rel, const modelgen::Bytes& b) {
-        ASSERT_TRUE(m_dir.write(rel, std::string(b.begin(), b.end())));
-    }
 
     // a: j moves, turns a quarter about z and stretches x from 100 to 300 ms;
     //    k holds one key.
@@ -158,19 +141,6 @@ protected:
         c.tracks.push_back({"c", 0, {}});
         PutAnim("c", modelgen::WriteAnim(c));
     }
-
-    template <class F>
-    std::string Console(F f) {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
-    }
-
-    TempDir m_dir{"anim"};
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(AnimationTest, AnimationFilesLoadWithTheModel) {

@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "ModelWriter.h"
+#include "ResourceRootTest.h"
 #include "SampleModels.h"
-#include "TempDir.h"
-#include "platform/CCFileUtils.h"
-#include "vxConsole.h"
 #include "vxModel/vxAnimation.h"
 #include "vxModel/vxJoint.h"
 #include "vxModel/vxModel.h"
@@ -27,45 +25,16 @@ namespace {
 using vx::model::Mesh;
 using vx::model::Model;
 
-std::string Str(const modelgen::Bytes& b) { return std::string(b.begin(), b.end()); }
-
 // A temporary resource root searched by the file layer; the model file is
 // "model/t/m" below it.
-class ModelFileTest : public testing::Test {
+class ModelFileTest : public ResourceRootTest {
 protected:
     const std::string kPath = "model/t/m";
 
-    void SetUp() override {
-        ASSERT_FALSE(m_dir.path().empty());
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        m_savedPaths = fu->getSearchPaths();
-        fu->setSearchPaths({m_dir.folder()});
-        fu->purgeCachedEntries();
-    }
-    void TearDown() override {
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        fu->setSearchPaths(m_savedPaths);
-        fu->purgeCachedEntries();
-        vx::console::EnableConsole(false);
-    }
+    ModelFileTest() : ResourceRootTest("modelfile") {}
 
-    void Put(const std::string& rel, const modelgen::Bytes& bytes) { ASSERT_TRUE(m_dir.write(rel, Str(bytes))); }
     void PutModel(const modelgen::Bytes& bytes) { Put(kPath, bytes); }
     void PutMesh(const std::string& name, const modelgen::Bytes& bytes) { Put(kPath + "." + name + ".mesh", bytes); }
-
-    // Runs f with the console on and returns what it printed.
-    template <class F>
-    std::string Console(F f) {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
-    }
-
-    TempDir m_dir{"modelfile"};
-    std::vector<std::string> m_savedPaths;
 };
 
 // Two joints: "root" at the origin and "hand", turned 90° about z and moved

@@ -12,10 +12,8 @@
 
 #include "CCDirector.h"
 #include "ModelWriter.h"
-#include "TempDir.h"
+#include "ResourceRootTest.h"
 #include "platform/CCClock.h"
-#include "platform/CCFileUtils.h"
-#include "vxConsole.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxJoint.h"
 #include "vxModel/vxModel.h"
@@ -32,8 +30,6 @@ using vx::model::Model;
 using vx::model::tagAnimInfo;
 using vx::model::tagShadeMaterial;
 using vx::model::tagTriangleGroup;
-
-std::string Str(const modelgen::Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // Quad (x0, y0)-(x1, y1) in the plane z = 0, counter-clockwise, on one joint;
 // corner i belongs to vertex i with (u, v) = (0, 0), (1, 0), (1, 1), (0, 1).
@@ -192,25 +188,25 @@ std::vector<tagTriangleGroup*> Groups(const tagShadeMaterial* m) {
                                          << ") is not (" << x << ", " << y << ", " << z << ")";
 }
 
-class ModelInstanceTest : public testing::Test {
+class ModelInstanceTest : public ResourceRootTest {
 protected:
+    ModelInstanceTest() : ResourceRootTest("modelinstance") {}
+
     void SetUp() override {
-        ASSERT_FALSE(m_dir.path().empty());
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        m_savedPaths = fu->getSearchPaths();
-        fu->setSearchPaths({m_dir.folder()});
-        fu->purgeCachedEntries();
+        ResourceRootTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         Put("model/modellist.xml", "<modellist><model id=\"1\" path=\"t/inst\" name=\"inst\"/></modellist>");
-        Put("model/t/inst", Str(modelgen::WriteModel(InstanceModel())));
-        Put("model/t/inst.body.mesh", Str(modelgen::WriteMesh(Quad("body", 0, 0, 1, 1, 0, 0xFFFFFFFFu))));
-        Put("model/t/inst.tip.mesh", Str(modelgen::WriteMesh(Quad("tip", 1, 0, 2, 1, 1, 0xFF0000FFu))));
-        Put("model/t/inst.extra.mesh", Str(modelgen::WriteMesh(Quad("extra", 0, 0, 0.5f, 0.5f, 0, 0xFFFFFFFFu))));
+        Put("model/t/inst", modelgen::WriteModel(InstanceModel()));
+        Put("model/t/inst.body.mesh", modelgen::WriteMesh(Quad("body", 0, 0, 1, 1, 0, 0xFFFFFFFFu)));
+        Put("model/t/inst.tip.mesh", modelgen::WriteMesh(Quad("tip", 1, 0, 2, 1, 1, 0xFF0000FFu)));
+        Put("model/t/inst.extra.mesh", modelgen::WriteMesh(Quad("extra", 0, 0, 0.5f, 0.5f, 0, 0xFFFFFFFFu)));
         for (const char* anim : {"a", "b"}) {
             modelgen::AnimFileDesc f;
             f.tracks.push_back({anim, 0, {KeyAt(anim[0] == 'a' ? 0.0f : 4.0f)}});
             f.tracks.push_back({anim, 0, {KeyAt(1.0f)}});
-            Put(std::string("model/t/inst.") + anim + ".anim", Str(modelgen::WriteAnim(f)));
+            Put(std::string("model/t/inst.") + anim + ".anim", modelgen::WriteAnim(f));
         }
 
         m_manager = Manager::GetInstance();
@@ -222,14 +218,10 @@ protected:
         m_model->ShowGroup(false, 2, 0, 0, 0);
     }
     void TearDown() override {
-        m_manager->Destroy();
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        fu->setSearchPaths(m_savedPaths);
-        fu->purgeCachedEntries();
-        vx::console::EnableConsole(false);
+        if (m_manager)
+            m_manager->Destroy();
+        ResourceRootTest::TearDown();
     }
-
-    void Put(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(m_dir.write(rel, bytes)); }
 
     void NewFrame() {
         const kmMat4 id = Identity();
@@ -242,8 +234,6 @@ protected:
         return n;
     }
 
-    TempDir m_dir{"modelinstance"};
-    std::vector<std::string> m_savedPaths;
     Manager* m_manager = nullptr;
     Model* m_model = nullptr;
 };
@@ -416,11 +406,7 @@ TEST_F(ModelInstanceTest, MeshesOfNewlyShownLevelsLoadOnFirstUseAndCountOnceLoad
     for (int frame = 0; frame < 2; ++frame) {
         NewFrame();
         tagAnimInfo info = Instance(Identity());
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        m_model->Calculate(0, 0xFFFFFFFFu, info, 1);
-        log += "|frame|" + testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
+        log += "|frame|" + Console([&] { m_model->Calculate(0, 0xFFFFFFFFu, info, 1); });
         EXPECT_EQ(1u, Groups(Mat(0)).size()) << "extra only; lost is skipped";
     }
     EXPECT_EQ(4, m_model->GetFaceNum());

@@ -11,10 +11,9 @@
 
 #include "CCDirector.h"
 #include "ModelWriter.h"
-#include "TempDir.h"
+#include "ResourceRootTest.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
-#include "vxConsole.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
@@ -24,8 +23,6 @@ namespace {
 using vx::model::Manager;
 using vx::model::Model;
 using vx::model::tagTriangleGroup;
-
-std::string Str(const modelgen::Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // A model of one triangle; boxes as given.
 modelgen::ModelDesc TriangleModel(const std::vector<modelgen::BoxDesc>& boxes) {
@@ -56,31 +53,25 @@ modelgen::MeshDesc TriangleMesh() {
 
 // A resource root with a model list; the manager created on it and destroyed
 // after each test.
-class ModelManagerTest : public testing::Test {
+class ModelManagerTest : public ResourceRootTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(m_dir.path().empty());
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        m_savedPaths = fu->getSearchPaths();
-        fu->setSearchPaths({m_dir.folder()});
-        fu->purgeCachedEntries();
-    }
+    ModelManagerTest() : ResourceRootTest("modelmanager") {}
+
     void TearDown() override {
         Manager::GetInstance()->Destroy();
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        fu->setSearchPaths(m_savedPaths);
-        fu->purgeCachedEntries();
-        vx::console::EnableConsole(false);
+        ResourceRootTest::TearDown();
     }
 
-    void Put(const std::string& rel, const std::string& bytes) {
-        ASSERT_TRUE(m_dir.write(rel, bytes));
+    // Written files are looked up afresh.
+    template <class Bytes>
+    void Put(const std::string& rel, const Bytes& bytes) {
+        ResourceRootTest::Put(rel, bytes);
         cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
     // A readable model at "model/<path>" with the given boxes.
     void PutModel(const std::string& path, const std::vector<modelgen::BoxDesc>& boxes = {}) {
-        Put("model/" + path, Str(modelgen::WriteModel(TriangleModel(boxes))));
-        Put("model/" + path + ".tri.mesh", Str(modelgen::WriteMesh(TriangleMesh())));
+        Put("model/" + path, modelgen::WriteModel(TriangleModel(boxes)));
+        Put("model/" + path + ".tri.mesh", modelgen::WriteMesh(TriangleMesh()));
     }
     // <modellist> with one <model> per (id text, path).
     void PutList(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -90,19 +81,6 @@ protected:
         xml += "</modellist>\n";
         Put("model/modellist.xml", xml);
     }
-
-    template <class F>
-    std::string Console(F f) {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
-    }
-
-    TempDir m_dir{"modelmanager"};
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(ModelManagerTest, ModelsLoadByIdAndMissingIdsFallBackToModelZero) {

@@ -15,9 +15,8 @@
 #include "CCDirector.h"
 #include "GLTestContext.h"
 #include "ModelWriter.h"
-#include "TempDir.h"
+#include "ResourceRootTest.h"
 #include "km/GL/matrix.h"
-#include "platform/CCFileUtils.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
 #include "vxGraphics/vxGraphics.h"
@@ -38,8 +37,6 @@ using vx::model::tagTriangleGroup;
 const Rgba kBackground = {0, 0, 64, 255};
 const int kW = GLTestContext::kWidth;
 const int kH = GLTestContext::kHeight;
-
-std::string Str(const modelgen::Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // Colour of the pixel at (x, y) within tol of rgb; destination alpha follows
 // the blend factors and is not shown, so it is not compared.
@@ -109,13 +106,16 @@ modelgen::ElementDesc Element(const std::string& mesh, const std::string& materi
 
 // The headless view with identity matrices, a known background and a
 // temporary resource root; the model manager created on it.
-class ModelRenderTest : public testing::Test {
+class ModelRenderTest : public ResourceRootTest {
 protected:
+    ModelRenderTest() : ResourceRootTest("modelrender") {}
+
     void SetUp() override {
         VEIL_REQUIRE_GL_VIEW(view);
         (void)view;
-        ASSERT_FALSE(m_dir.path().empty());
-        UseRoot(m_dir.folder());
+        ResourceRootTest::SetUp();
+        if (HasFatalFailure())
+            return;
         glViewport(0, 0, kW, kH);
         kmGLMatrixMode(KM_GL_PROJECTION);
         kmGLLoadIdentity();
@@ -125,18 +125,7 @@ protected:
     }
     void TearDown() override {
         Manager::GetInstance()->Destroy();
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        if (!m_savedPaths.empty())
-            fu->setSearchPaths(m_savedPaths);
-        fu->purgeCachedEntries();
-    }
-
-    void UseRoot(const std::string& root) {
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        if (m_savedPaths.empty())
-            m_savedPaths = fu->getSearchPaths();
-        fu->setSearchPaths({root});
-        fu->purgeCachedEntries();
+        ResourceRootTest::TearDown();
     }
 
     static void Clear() {
@@ -146,7 +135,6 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    void Put(const std::string& rel, const modelgen::Bytes& bytes) { ASSERT_TRUE(m_dir.write(rel, Str(bytes))); }
     // A 4×4 texture of one colour (0xAARRGGBB) at "texture/<name>.tga".
     void PutTexture(const std::string& name, uint32_t argb) {
         Put("texture/" + name + ".tga", modelgen::WriteTga(4, 4, std::vector<uint32_t>(16, argb)));
@@ -174,8 +162,6 @@ protected:
         Manager::GetInstance()->RenderPass1();
     }
 
-    TempDir m_dir{"modelrender"};
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(ModelRenderTest, AFrameShowsTheSampleFigureWhereItStands) {

@@ -86,6 +86,29 @@ bool CheckInput(const char* name, const unsigned char* bytes, unsigned long leng
     return true;
 }
 
+// Buffer for every frame of the file at frameBytes each (size in *outBytes);
+// null with a console line when the file holds no samples, decodes to more
+// than CD_MAX_PCM_BYTES or memory runs out.
+unsigned char* NewPcmBuffer(const char* name, const SF_INFO& info, long frameBytes, long* outBytes)
+{
+    if (info.frames <= 0 || info.samplerate <= 0) {
+        cc::CCLog("audio: %s holds no samples", name);
+        return nullptr;
+    }
+    if (info.frames > CD_MAX_PCM_BYTES / frameBytes) {
+        cc::CCLog("audio: %s decodes to more than %ld bytes", name, CD_MAX_PCM_BYTES);
+        return nullptr;
+    }
+    const long wanted = static_cast<long>(info.frames) * frameBytes;
+    unsigned char* pcm = new (std::nothrow) unsigned char[wanted];
+    if (!pcm) {
+        cc::CCLog("audio: no memory for %ld bytes of %s", wanted, name);
+        return nullptr;
+    }
+    *outBytes = wanted;
+    return pcm;
+}
+
 }  // namespace
 
 SNDFILE* CDOpenSndFile(CDMemoryStream* stream, SF_INFO* info)
@@ -243,18 +266,9 @@ unsigned char* CDloadWaveAudioData(const char* name, const unsigned char* bytes,
     }
     const int bytesPerSample = sub == SF_FORMAT_PCM_U8 ? 1 : 2;
     const long frameBytes = static_cast<long>(bytesPerSample) * info.channels;
-    if (info.frames <= 0 || info.samplerate <= 0) {
-        cc::CCLog("audio: %s holds no samples", name);
-        return nullptr;
-    }
-    if (info.frames > CD_MAX_PCM_BYTES / frameBytes) {
-        cc::CCLog("audio: %s decodes to more than %ld bytes", name, CD_MAX_PCM_BYTES);
-        return nullptr;
-    }
-    const long wanted = static_cast<long>(info.frames) * frameBytes;
-    unsigned char* pcm8 = new (std::nothrow) unsigned char[wanted];
+    long wanted = 0;
+    unsigned char* pcm8 = NewPcmBuffer(name, info, frameBytes, &wanted);
     if (!pcm8) {
-        cc::CCLog("audio: no memory for %ld bytes of %s", wanted, name);
         return nullptr;
     }
     long got = 0;
@@ -297,18 +311,9 @@ unsigned char* CDloadCafAudioData(const char* name, const unsigned char* bytes, 
         return nullptr;
     }
     const long frameBytes = 2L * info.channels;
-    if (info.frames <= 0 || info.samplerate <= 0) {
-        cc::CCLog("audio: %s holds no samples", name);
-        return nullptr;
-    }
-    if (info.frames > CD_MAX_PCM_BYTES / frameBytes) {
-        cc::CCLog("audio: %s decodes to more than %ld bytes", name, CD_MAX_PCM_BYTES);
-        return nullptr;
-    }
-    const long wanted = static_cast<long>(info.frames) * frameBytes;
-    unsigned char* pcm = new (std::nothrow) unsigned char[wanted];
+    long wanted = 0;
+    unsigned char* pcm = NewPcmBuffer(name, info, frameBytes, &wanted);
     if (!pcm) {
-        cc::CCLog("audio: no memory for %ld bytes of %s", wanted, name);
         return nullptr;
     }
     float scratch[4096];

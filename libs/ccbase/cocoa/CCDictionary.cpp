@@ -68,18 +68,20 @@ CCDictElement* CCDictionary::findInt(int key) const {
     return element;
 }
 
-void CCDictionary::setObject(CCObject* object, const char* key) {
-    if (!object || !key) {
-        return;
-    }
+bool CCDictionary::acceptKeyType(CCDictType type) {
     if (m_eDictType == kCCDictUnknown) {
-        m_eDictType = kCCDictStr;
+        m_eDictType = type;
     }
-    if (m_eDictType != kCCDictStr) {
-        CCLog("CCDictionary: text key on an integer-keyed dictionary");
-        return;
+    if (m_eDictType == type) {
+        return true;
     }
-    CCDictElement* element = findStr(key);
+    CCLog(type == kCCDictStr ? "CCDictionary: text key on an integer-keyed dictionary"
+                             : "CCDictionary: integer key on a text-keyed dictionary");
+    return false;
+}
+
+template <class Key>
+void CCDictionary::replaceObject(CCDictElement* element, CCObject* object, Key key) {
     if (!element) {
         setObjectUnSafe(object, key);
     } else if (element->m_pObject != object) {
@@ -92,31 +94,22 @@ void CCDictionary::setObject(CCObject* object, const char* key) {
     }
 }
 
+void CCDictionary::setObject(CCObject* object, const char* key) {
+    if (!object || !key || !acceptKeyType(kCCDictStr)) {
+        return;
+    }
+    replaceObject(findStr(key), object, key);
+}
+
 void CCDictionary::setObject(CCObject* object, const std::string& key) {
     setObject(object, key.c_str());
 }
 
 void CCDictionary::setObject(CCObject* object, int key) {
-    if (!object) {
+    if (!object || !acceptKeyType(kCCDictInt)) {
         return;
     }
-    if (m_eDictType == kCCDictUnknown) {
-        m_eDictType = kCCDictInt;
-    }
-    if (m_eDictType != kCCDictInt) {
-        CCLog("CCDictionary: integer key on a text-keyed dictionary");
-        return;
-    }
-    CCDictElement* element = findInt(key);
-    if (!element) {
-        setObjectUnSafe(object, key);
-    } else if (element->m_pObject != object) {
-        CCObject* old = element->m_pObject;
-        old->retain();
-        removeElement(element);
-        setObjectUnSafe(object, key);
-        old->release();
-    }
+    replaceObject(findInt(key), object, key);
 }
 
 void CCDictionary::setObjectUnSafe(CCObject* object, const char* key) {

@@ -84,6 +84,11 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 
 private:
+    // Fixes the key kind on first use; false (with a console line) for the other kind.
+    bool acceptKeyType(CCDictType type);
+    // Stores object under key in place of element's value (element null: a new key).
+    template <class Key>
+    void replaceObject(CCDictElement* element, CCObject* object, Key key);
     void setObjectUnSafe(CCObject* object, const char* key);
     void setObjectUnSafe(CCObject* object, int key);
     void removeElement(CCDictElement* element);

@@ -167,8 +167,7 @@ void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
     }
 }
 
-void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
-    CCSet set;
+bool CCEGLViewProtocol::updateTouches(CCSet& set, int num, int ids[], float xs[], float ys[], bool bEnd) {
     for (int i = 0; i < num; ++i) {
         const int slot = findSlotOfId(ids[i]);
         if (slot < 0) {
@@ -176,14 +175,22 @@ void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
         }
         CCTouch* pTouch = s_pTouches[slot];
         if (!pTouch) {
-            return;
+            return false;
         }
         const CCPoint p = convertToDesign(xs[i], ys[i]);
         pTouch->setTouchInfo(slot, p.x, p.y);
         set.addObject(pTouch);
+        if (bEnd) {
+            pTouch->release();
+            removeSlot(slot);
+        }
     }
+    return true;
+}
 
-    if (set.count() == 0) {
+void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
+    CCSet set;
+    if (!updateTouches(set, num, ids, xs, ys, false) || set.count() == 0) {
         return;
     }
     if (m_pDelegate) {
@@ -192,21 +199,7 @@ void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
 }
 
 void CCEGLViewProtocol::getSetOfTouchesEndOrCancel(CCSet& set, int num, int ids[], float xs[], float ys[]) {
-    for (int i = 0; i < num; ++i) {
-        const int slot = findSlotOfId(ids[i]);
-        if (slot < 0) {
-            continue;
-        }
-        CCTouch* pTouch = s_pTouches[slot];
-        if (!pTouch) {
-            return;
-        }
-        const CCPoint p = convertToDesign(xs[i], ys[i]);
-        pTouch->setTouchInfo(slot, p.x, p.y);
-        set.addObject(pTouch);
-        pTouch->release();
-        removeSlot(slot);
-    }
+    updateTouches(set, num, ids, xs, ys, true);
 }
 
 void CCEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {

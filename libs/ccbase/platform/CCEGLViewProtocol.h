@@ -68,6 +68,11 @@ private:
     // Frame point (x, y) in design coordinates (y still growing downwards).
     CCPoint convertToDesign(float x, float y) const;
 
+    // Moves the known touches of a batch to their new points and adds them to
+    // set; with bEnd they also leave the tracking table. False when a tracked id
+    // without a touch cut the batch short.
+    bool updateTouches(CCSet& set, int num, int ids[], float xs[], float ys[], bool bEnd);
+
     // Takes the known touches of an end or cancel batch out of the tracking table.
     void getSetOfTouchesEndOrCancel(CCSet& set, int num, int ids[], float xs[], float ys[]);
 

@@ -25,25 +25,32 @@ bool isPowerOfTwo(unsigned int v)
     return v != 0 && (v & (v - 1)) == 0;
 }
 
-// Bytes per pixel of the uncompressed formats, 0 for the rest.
-unsigned int bytesPerPixel(CCTexture2DPixelFormat format)
+// Upload form of an uncompressed pixel format.
+struct UploadFormat {
+    GLenum format;  // also the internal format
+    GLenum type;
+    unsigned int bytesPerPixel;
+};
+
+// Indexed by CCTexture2DPixelFormat up to RGB5A1.
+const UploadFormat kUploadFormats[] = {
+    {GL_RGBA, GL_UNSIGNED_BYTE, 4},             // RGBA8888
+    {GL_RGB, GL_UNSIGNED_BYTE, 3},              // RGB888
+    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2},       // RGB565
+    {GL_ALPHA, GL_UNSIGNED_BYTE, 1},            // A8
+    {GL_LUMINANCE, GL_UNSIGNED_BYTE, 1},        // I8
+    {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2},  // AI88
+    {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2},    // RGBA4444
+    {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2},    // RGB5A1
+};
+static_assert(sizeof(kUploadFormats) / sizeof(kUploadFormats[0]) == kCCTexture2DPixelFormat_RGB5A1 + 1,
+              "one entry per uncompressed format");
+
+// Null for the compressed formats and unknown values.
+const UploadFormat* uploadFormatOf(CCTexture2DPixelFormat format)
 {
-    switch (format) {
-    case kCCTexture2DPixelFormat_RGBA8888:
-        return 4;
-    case kCCTexture2DPixelFormat_RGB888:
-        return 3;
-    case kCCTexture2DPixelFormat_RGB565:
-    case kCCTexture2DPixelFormat_AI88:
-    case kCCTexture2DPixelFormat_RGBA4444:
-    case kCCTexture2DPixelFormat_RGB5A1:
-        return 2;
-    case kCCTexture2DPixelFormat_A8:
-    case kCCTexture2DPixelFormat_I8:
-        return 1;
-    default:
-        return 0;
-    }
+    const unsigned int index = static_cast<unsigned int>(format);
+    return index < sizeof(kUploadFormats) / sizeof(kUploadFormats[0]) ? &kUploadFormats[index] : nullptr;
 }
 
 } // namespace
@@ -136,7 +143,8 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
                                const CCSize& contentSize)
 {
     // Rows are read 4-byte aligned only when every row really is a multiple of 4 bytes.
-    const unsigned long rowBytes = static_cast<unsigned long>(pixelsWide) * bytesPerPixel(pixelFormat);
+    const UploadFormat* upload = uploadFormatOf(pixelFormat);
+    const unsigned long rowBytes = static_cast<unsigned long>(pixelsWide) * (upload ? upload->bytesPerPixel : 0);
     const bool potSize = isPowerOfTwo(pixelsWide) && isPowerOfTwo(pixelsHigh);
     if (pixelFormat == kCCTexture2DPixelFormat_RGBA8888 || (potSize && rowBytes % 4 == 0))
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -146,44 +154,13 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     if (m_uName)
         ccGLDeleteTexture(m_uName);
     glGenTextures(1, &m_uName);
-    ccGLBindTexture2D(m_uName);
 
-    const GLint wrap = potSize ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const GLuint wrap = potSize ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    setTexParameters(GL_LINEAR, GL_LINEAR, wrap, wrap);
 
-    const GLsizei w = static_cast<GLsizei>(pixelsWide);
-    const GLsizei h = static_cast<GLsizei>(pixelsHigh);
-    switch (pixelFormat) {
-    case kCCTexture2DPixelFormat_RGBA8888:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        break;
-    case kCCTexture2DPixelFormat_RGB888:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
-        break;
-    case kCCTexture2DPixelFormat_RGB565:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data);
-        break;
-    case kCCTexture2DPixelFormat_A8:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, data);
-        break;
-    case kCCTexture2DPixelFormat_I8:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
-        break;
-    case kCCTexture2DPixelFormat_AI88:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA,
-                     GL_UNSIGNED_BYTE, data);
-        break;
-    case kCCTexture2DPixelFormat_RGBA4444:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, data);
-        break;
-    case kCCTexture2DPixelFormat_RGB5A1:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, data);
-        break;
-    default:
-        break;
+    if (upload) {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload->format), static_cast<GLsizei>(pixelsWide),
+                     static_cast<GLsizei>(pixelsHigh), 0, upload->format, upload->type, data);
     }
 
     m_tContentSize = contentSize;

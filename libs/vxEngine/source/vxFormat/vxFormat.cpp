@@ -169,6 +169,13 @@ bool Convert(const char*& p, const Arg* pArgs, size_t nArgs, size_t& next, Out& 
     if (precision >= 0) {
         n += static_cast<size_t>(std::snprintf(conversion + n, sizeof(conversion) - n, ".%d", precision));
     }
+    // Ends the rebuilt conversion with its length and conversion letters.
+    auto finish = [&](const char* tail) {
+        while (*tail) {
+            conversion[n++] = *tail++;
+        }
+        conversion[n] = '\0';
+    };
 
     if (next >= nArgs) {
         return false;
@@ -178,34 +185,26 @@ bool Convert(const char*& p, const Arg* pArgs, size_t nArgs, size_t& next, Out& 
     switch (conv) {
     case 'd':
     case 'i':
-        if (!IsInteger(a)) {
-            return false;
-        }
-        conversion[n++] = 'l';
-        conversion[n++] = 'l';
-        conversion[n++] = conv;
-        conversion[n] = '\0';
-        written = std::snprintf(out.At(), out.Room(), conversion, SignedValue(a, lengthSize ? lengthSize : a.size));
-        break;
     case 'u':
     case 'o':
     case 'x':
-    case 'X':
+    case 'X': {
         if (!IsInteger(a)) {
             return false;
         }
-        conversion[n++] = 'l';
-        conversion[n++] = 'l';
-        conversion[n++] = conv;
-        conversion[n] = '\0';
-        written = std::snprintf(out.At(), out.Room(), conversion, UnsignedValue(a, lengthSize ? lengthSize : a.size));
+        const char tail[] = {'l', 'l', conv, '\0'};
+        finish(tail);
+        const int size = lengthSize ? lengthSize : a.size;
+        written = (conv == 'd' || conv == 'i')
+                      ? std::snprintf(out.At(), out.Room(), conversion, SignedValue(a, size))
+                      : std::snprintf(out.At(), out.Room(), conversion, UnsignedValue(a, size));
         break;
+    }
     case 'c':
         if (!IsInteger(a) || lengthGiven) {
             return false;  // %lc is a wide character
         }
-        conversion[n++] = 'c';
-        conversion[n] = '\0';
+        finish("c");
         written = std::snprintf(out.At(), out.Room(), conversion, static_cast<int>(SignedValue(a, 1)));
         break;
     case 'f':
@@ -215,28 +214,27 @@ bool Convert(const char*& p, const Arg* pArgs, size_t nArgs, size_t& next, Out& 
     case 'g':
     case 'G':
     case 'a':
-    case 'A':
+    case 'A': {
         if (a.type != Arg::kFloat || lengthSize == 1 || lengthSize == 2) {
             return false;
         }
-        conversion[n++] = conv;
-        conversion[n] = '\0';
+        const char tail[] = {conv, '\0'};
+        finish(tail);
         written = std::snprintf(out.At(), out.Room(), conversion, a.d);
         break;
+    }
     case 's':
         if (a.type != Arg::kString || lengthGiven) {
             return false;  // %ls is a wide string
         }
-        conversion[n++] = 's';
-        conversion[n] = '\0';
+        finish("s");
         written = std::snprintf(out.At(), out.Room(), conversion, a.s ? a.s : "(null)");
         break;
     case 'p':
         if ((a.type != Arg::kPointer && a.type != Arg::kString) || lengthGiven) {
             return false;
         }
-        conversion[n++] = 'p';
-        conversion[n] = '\0';
+        finish("p");
         written = std::snprintf(out.At(), out.Room(), conversion, a.p);
         break;
     default:

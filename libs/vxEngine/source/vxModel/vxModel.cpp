@@ -17,6 +17,31 @@
 namespace vx {
 namespace model {
 
+namespace {
+
+template <class T>
+void DeleteAll(std::vector<T*>& list) {
+    for (T* item : list) delete item;
+    list.clear();
+}
+
+template <class Map>
+void DeleteAllValues(Map& map) {
+    for (auto& kv : map) delete kv.second;
+    map.clear();
+}
+
+// Calls fn on every element of every level of every group.
+template <class Fn>
+void ForEachElement(std::vector<Model::tagGeoGroup>& groups, Fn fn) {
+    for (Model::tagGeoGroup& g : groups)
+        for (Model::tagGeoSubSet& s : g.m_vecSubSets)
+            for (Model::tagGeoLevel& l : s.m_vecLevels)
+                for (Model::tagGeoElement& e : l.m_vecElements) fn(e);
+}
+
+}  // namespace
+
 // ---- Records ----
 
 tagShadeMaterial::tagShadeMaterial()
@@ -510,19 +535,15 @@ void Model::RefleshTextureMaterialIndexArray() {
 }
 
 void Model::RefleshGroupEleMaterialIndex() {
-    for (tagGeoGroup& g : m_vecGroups)
-        for (tagGeoSubSet& s : g.m_vecSubSets)
-            for (tagGeoLevel& l : s.m_vecLevels)
-                for (tagGeoElement& e : l.m_vecElements)
-                    e.m_nMaterialIndex = static_cast<int16_t>(GetMaterialIndexByName(e.m_strMaterialName.c_str()));
+    ForEachElement(m_vecGroups, [this](tagGeoElement& e) {
+        e.m_nMaterialIndex = static_cast<int16_t>(GetMaterialIndexByName(e.m_strMaterialName.c_str()));
+    });
 }
 
 void Model::RefleshGroupEleMeshIndex() {
-    for (tagGeoGroup& g : m_vecGroups)
-        for (tagGeoSubSet& s : g.m_vecSubSets)
-            for (tagGeoLevel& l : s.m_vecLevels)
-                for (tagGeoElement& e : l.m_vecElements)
-                    e.m_nMeshIndex = static_cast<int16_t>(GetMeshIndexByName(e.m_strMeshName.c_str()));
+    ForEachElement(m_vecGroups, [this](tagGeoElement& e) {
+        e.m_nMeshIndex = static_cast<int16_t>(GetMeshIndexByName(e.m_strMeshName.c_str()));
+    });
 }
 
 void Model::LoadElementMesh(const tagGeoElement& element) {
@@ -549,19 +570,6 @@ void Model::LoadElementMesh(const tagGeoElement& element) {
     vx::resource::CloseFile(data);
 }
 
-void Model::LoadCurGroupMesh() {
-    const size_t groups = std::min(m_vecGroups.size(), static_cast<size_t>(kMaxGeoGroups));
-    for (size_t g = 0; g < groups; ++g) {
-        const tagGroupShow& show = m_groupShow[g];
-        if (!show.m_bShow) continue;
-        const tagGeoGroup& group = m_vecGroups[g];
-        if (show.m_nSubSet >= group.m_vecSubSets.size()) continue;
-        const tagGeoSubSet& subset = group.m_vecSubSets[show.m_nSubSet];
-        if (show.m_nLevel >= subset.m_vecLevels.size()) continue;
-        for (const tagGeoElement& e : subset.m_vecLevels[show.m_nLevel].m_vecElements) LoadElementMesh(e);
-    }
-}
-
 void Model::CreateAnimFromBIN(const char* name) {
     const tagAnimDesc* desc = FindAnimDesc(name);
     if (desc) CreateAnimFromBIN(desc->m_nFileIndex);
@@ -579,12 +587,9 @@ void Model::Destroy() {
         delete t;
     }
     m_vecTextures.clear();
-    for (tagShadeMaterial* m : m_vecMaterials) delete m;
-    m_vecMaterials.clear();
-    for (FxRibbon* r : m_vecFxRibbon) delete r;
-    m_vecFxRibbon.clear();
-    for (Mesh* m : m_vecMeshes) delete m;
-    m_vecMeshes.clear();
+    DeleteAll(m_vecMaterials);
+    DeleteAll(m_vecFxRibbon);
+    DeleteAll(m_vecMeshes);
     for (AnimJoint* j : m_vecJoints) {
         j->Destroy();
         delete j;
@@ -594,21 +599,14 @@ void Model::Destroy() {
     delete[] m_pWorldMatrices;
     m_pPoseMatrices = nullptr;
     m_pWorldMatrices = nullptr;
-    for (FxColor* fx : m_vecFxColor) delete fx;
-    m_vecFxColor.clear();
-    for (FxTexcoord* fx : m_vecFxTexcoord) delete fx;
-    m_vecFxTexcoord.clear();
-    for (FxParticle* fx : m_vecFxParticle) delete fx;
-    m_vecFxParticle.clear();
-    for (FxLink* fx : m_vecFxLink) delete fx;
-    m_vecFxLink.clear();
-    for (FxMaterialAnim* fx : m_vecFxMaterialAnim) delete fx;
-    m_vecFxMaterialAnim.clear();
-    for (auto& kv : m_mapAnimDescByID) delete kv.second;
-    m_mapAnimDescByID.clear();
+    DeleteAll(m_vecFxColor);
+    DeleteAll(m_vecFxTexcoord);
+    DeleteAll(m_vecFxParticle);
+    DeleteAll(m_vecFxLink);
+    DeleteAll(m_vecFxMaterialAnim);
+    DeleteAllValues(m_mapAnimDescByID);
     m_mapAnimDescByName.clear();
-    for (auto& kv : m_mapJointAnim) delete kv.second;
-    m_mapJointAnim.clear();
+    DeleteAllValues(m_mapJointAnim);
     m_mapJointName.clear();
     m_vecGroups.clear();
     m_vecBoundingBoxes.clear();

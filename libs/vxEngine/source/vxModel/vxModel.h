@@ -5,10 +5,11 @@
 // side file per animation, read on demand.
 //
 // Data and loading live in vxModel.cpp. The per-frame calculation, group
-// selection, drawing and reports (ShowGroup, LoadCurGroupTexture, Calculate,
-// CalculateAttachPoint, CalculateRibbon, GetFaceNum, GetModelMtlInfo, Update,
-// Render, BatchRender*Pass, RenderOutLine, Mesh::CalculateBillboard) are
-// defined with the model instance (vxModelInstance.cpp / vxModelRender.cpp).
+// selection, drawing and reports (ShowGroup, LoadCurGroupMesh,
+// LoadCurGroupTexture, Calculate, CalculateAttachPoint, CalculateRibbon,
+// GetFaceNum, GetModelMtlInfo, Update, Render, BatchRender*Pass,
+// RenderOutLine, Mesh::CalculateBillboard) are defined with the model
+// instance (vxModelInstance.cpp / vxModelRender.cpp).
 //
 // Every reader walks its buffer with ModelReader; a damaged file is refused
 // whole with a console line, never read past its end.
@@ -223,8 +224,6 @@ public:
     // Loads an animation file once (record state 0 only): state 1 on success,
     // 255 otherwise.
     void CreateAnimFromBIN(int16_t fileIndex);
-    // Reads the mesh files that the shown group levels need.
-    void LoadCurGroupMesh();
     // Reads one element's mesh file when its mesh is still in state 0 and its
     // mesh name is not empty; a missing or damaged file leaves the mesh failed
     // (logged once). Shared with the per-frame calculation.
@@ -254,6 +253,8 @@ public:
     // Model instance (vxModelInstance.cpp).
     void ShowGroup(bool show, uint32_t subset, uint32_t level);
     void ShowGroup(bool show, uint32_t group, uint32_t subset, uint32_t level, uint32_t value);
+    // Reads the mesh files that the shown group levels need.
+    void LoadCurGroupMesh();
     void LoadCurGroupTexture();
     void Calculate(int set, uint32_t color, tagAnimInfo& animInfo, uint64_t instanceKey);
     int CalculateAttachPoint(ATTACHPOINT point, tagAnimInfo& animInfo, kmMat4& matrix);

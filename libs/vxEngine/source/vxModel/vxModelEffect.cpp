@@ -23,6 +23,20 @@ int FindSegment(const std::vector<Key>& keys, uint32_t t) {
     return -1;
 }
 
+// Segment of the keys at time, repeating with the last key's time as the
+// period, and the fraction f of the way through it; -1 when there is none.
+template <typename Key>
+int SegmentAt(const std::vector<Key>& keys, uint32_t time, float& f) {
+    if (keys.size() < 2) return -1;
+    const uint32_t period = keys.back().time;
+    if (period == 0) return -1;
+    const uint32_t t = time % period;
+    const int i = FindSegment(keys, t);
+    if (i < 0) return -1;
+    f = static_cast<float>(t - keys[i].time) / static_cast<float>(keys[i + 1].time - keys[i].time);
+    return i;
+}
+
 // Key count of a block: below 1 means none; fails the cursor when the keys
 // cannot all be in what is left.
 uint32_t ReadKeyCount(ModelReader& cursor, size_t keySize) {
@@ -30,6 +44,22 @@ uint32_t ReadKeyCount(ModelReader& cursor, size_t keySize) {
     if (cursor.Failed() || n < 1) return 0;
     if (!cursor.CheckCount(static_cast<uint64_t>(n), keySize)) return 0;
     return static_cast<uint32_t>(n);
+}
+
+// Reads the key count and the keys (each by readKey, keySize bytes in the
+// file) into keys. 0 with a console line when the block is damaged, which
+// leaves no keys; 1 otherwise.
+template <typename Key, typename ReadKey>
+int ReadKeys(ModelReader& cursor, size_t keySize, const char* kind, std::vector<Key>& keys, ReadKey readKey) {
+    const uint32_t count = ReadKeyCount(cursor, keySize);
+    if (cursor.Failed()) return BlockFailed(kind, cursor);
+    keys.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) keys.push_back(readKey());
+    if (cursor.Failed()) {
+        keys.clear();
+        return BlockFailed(kind, cursor);
+    }
+    return 1;
 }
 
 }  // namespace
@@ -42,33 +72,21 @@ int FxColor::CreateFromBIN(ModelReader& cursor) {
     m_keys.clear();
     m_strName = cursor.ReadLongString();
     m_nTimeSource = cursor.ReadU32();
-    const uint32_t count = ReadKeyCount(cursor, 8);
-    if (cursor.Failed()) return BlockFailed("FxColor", cursor);
-    m_keys.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
+    return ReadKeys(cursor, 8, "FxColor", m_keys, [&cursor] {
         tagKeyframe key;
         key.time = cursor.ReadU32();
         key.color = cursor.ReadU32();
-        m_keys.push_back(key);
-    }
-    if (cursor.Failed()) {
-        m_keys.clear();
-        return BlockFailed("FxColor", cursor);
-    }
-    return 1;
+        return key;
+    });
 }
 
 void FxColor::Calculate(uint32_t time) {
-    if (m_keys.size() < 2) return;
-    const uint32_t period = m_keys.back().time;
-    if (period == 0) return;
-    const uint32_t t = time % period;
-    const int i = FindSegment(m_keys, t);
+    float f = 0.0f;
+    const int i = SegmentAt(m_keys, time, f);
     if (i < 0) return;
 
     const tagKeyframe& a = m_keys[i];
     const tagKeyframe& b = m_keys[i + 1];
-    const float f = static_cast<float>(t - a.time) / static_cast<float>(b.time - a.time);
     int32_t w = static_cast<int32_t>(f * 256.0f);
     if (w > 255) w = 255;  // a float fraction can round up to 1 for huge key times
 
@@ -91,36 +109,24 @@ int FxTexcoord::CreateFromBIN(ModelReader& cursor) {
     m_strName = cursor.ReadLongString();
     m_nInterpolate = cursor.ReadU32();
     m_nTimeSource = cursor.ReadU32();
-    const uint32_t count = ReadKeyCount(cursor, 20);
-    if (cursor.Failed()) return BlockFailed("FxTexcoord", cursor);
-    m_keys.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
+    return ReadKeys(cursor, 20, "FxTexcoord", m_keys, [&cursor] {
         tagKeyframe key;
         key.time = cursor.ReadU32();
         key.offset.x = cursor.ReadFloat();
         key.offset.y = cursor.ReadFloat();
         key.scale.x = cursor.ReadFloat();
         key.scale.y = cursor.ReadFloat();
-        m_keys.push_back(key);
-    }
-    if (cursor.Failed()) {
-        m_keys.clear();
-        return BlockFailed("FxTexcoord", cursor);
-    }
-    return 1;
+        return key;
+    });
 }
 
 void FxTexcoord::Calculate(uint32_t time) {
-    if (m_keys.empty()) return;
-    const uint32_t period = m_keys.back().time;
-    if (period == 0) return;
-    const uint32_t t = time % period;
-    const int i = FindSegment(m_keys, t);
+    float f = 0.0f;
+    const int i = SegmentAt(m_keys, time, f);
     if (i < 0) return;
 
     const tagKeyframe& a = m_keys[i];
     const tagKeyframe& b = m_keys[i + 1];
-    const float f = static_cast<float>(t - a.time) / static_cast<float>(b.time - a.time);
     if (m_nInterpolate) {
         KmVec2Lerp(&m_vCurOffset, &a.offset, &b.offset, f);
         KmVec2Lerp(&m_vCurScale, &a.scale, &b.scale, f);

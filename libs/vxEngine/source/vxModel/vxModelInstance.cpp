@@ -1,6 +1,7 @@
-// Model instance: group selection, lazy textures, the per-frame calculation
-// (pose, effects, skinning into triangle groups, billboards, particles), attach
-// points, reports and the outline, which shares the calculation's steps.
+// Model instance: group selection, lazy meshes and textures, the per-frame
+// calculation (pose, effects, skinning into triangle groups, billboards,
+// particles), attach points, reports and the outline, which shares the
+// calculation's steps.
 //
 // The calculation writes world positions, normals and colours into the shared
 // scratch buffers of the model manager (kMaxMeshVertices entries, indexed by
@@ -99,17 +100,49 @@ const Model::tagGeoLevel* ShownLevel(const Model& model, size_t group)
     return &s.m_vecLevels[show.m_nLevel];
 }
 
-size_t GroupCount(const Model& model)
+// Calls fn on every element of the selected level of every shown group.
+template <class Fn>
+void ForEachShownElement(const Model& model, Fn fn)
 {
-    return model.m_vecGroups.size() < static_cast<size_t>(kMaxGeoGroups) ? model.m_vecGroups.size()
-                                                                          : static_cast<size_t>(kMaxGeoGroups);
+    const size_t groups = model.m_vecGroups.size() < static_cast<size_t>(kMaxGeoGroups)
+                              ? model.m_vecGroups.size()
+                              : static_cast<size_t>(kMaxGeoGroups);
+    for (size_t g = 0; g < groups; ++g) {
+        const Model::tagGeoLevel* level = ShownLevel(model, g);
+        if (!level)
+            continue;
+        for (const Model::tagGeoElement& e : level->m_vecElements)
+            fn(e);
+    }
+}
+
+// list[index], or null when index is outside the list.
+template <class T>
+T* ItemAt(const std::vector<T*>& list, int64_t index)
+{
+    if (index < 0 || static_cast<uint64_t>(index) >= list.size())
+        return nullptr;
+    return list[static_cast<size_t>(index)];
 }
 
 tagShadeMaterial* MaterialAt(const Model& model, int64_t index)
 {
-    if (index < 0 || static_cast<uint64_t>(index) >= model.m_vecMaterials.size())
-        return nullptr;
-    return model.m_vecMaterials[static_cast<size_t>(index)];
+    return ItemAt(model.m_vecMaterials, index);
+}
+
+// Vertex of corner c of the first geometry set; 0 for an index past the vertices.
+uint32_t CornerVertex(const tagGeometrySet& geo, uint32_t c)
+{
+    const uint32_t vertex = geo.m_pCorners[c].vertex;
+    return vertex < geo.m_nVertexCount ? vertex : 0;
+}
+
+// The mesh's triangle indices into the group, wound the other way for a
+// mirrored model.
+void CopyIndices(tagTriangleGroup& group, const Mesh& mesh, bool mirrored)
+{
+    std::memcpy(group.m_pIndices, mirrored ? mesh.m_pIndicesReversed : mesh.m_pIndices,
+                sizeof(uint16_t) * mesh.m_sets[0].m_nFaceCount * 3);
 }
 
 // Steps shared by the calculation and the outline: stamps the model, takes the
@@ -150,9 +183,7 @@ bool PoseModel(Model& model, const tagAnimInfo& info, bool allowBlend, kmMat4& w
 // it is still unread); false when the element is skipped.
 bool ResolveElement(Model& model, const Model::tagGeoElement& element, Mesh*& mesh, tagShadeMaterial*& material)
 {
-    if (element.m_nMeshIndex < 0 || static_cast<size_t>(element.m_nMeshIndex) >= model.m_vecMeshes.size())
-        return false;
-    mesh = model.m_vecMeshes[static_cast<size_t>(element.m_nMeshIndex)];
+    mesh = ItemAt(model.m_vecMeshes, element.m_nMeshIndex);
     if (!mesh)
         return false;
     if (mesh->m_nLoadState == Mesh::STATE_NOT_LOADED && !element.m_strMeshName.empty())
@@ -248,10 +279,9 @@ bool InSpawnWindow(const Model& model, const tagAnimInfo& info, const FxParticle
 // The emitter an element names when its material is present; null otherwise.
 FxParticle* ElementEmitter(const Model& model, const Model::tagGeoElement& element, tagShadeMaterial*& material)
 {
-    if (element.m_nParticleFx < 0 || static_cast<size_t>(element.m_nParticleFx) >= model.m_vecFxParticle.size() ||
-        element.m_nParticleFx >= kMaxParticleSpawn)
+    if (element.m_nParticleFx >= kMaxParticleSpawn)
         return nullptr;
-    FxParticle* fx = model.m_vecFxParticle[static_cast<size_t>(element.m_nParticleFx)];
+    FxParticle* fx = ItemAt(model.m_vecFxParticle, element.m_nParticleFx);
     if (!fx)
         return nullptr;
     material = MaterialAt(model, fx->m_param.m_nMaterial);
@@ -326,24 +356,23 @@ void Model::ShowGroup(bool show, uint32_t group, uint32_t subset, uint32_t level
     g.m_nValue = value;
 }
 
+void Model::LoadCurGroupMesh()
+{
+    ForEachShownElement(*this, [this](const tagGeoElement& e) { LoadElementMesh(e); });
+}
+
 void Model::LoadCurGroupTexture()
 {
-    const size_t groups = GroupCount(*this);
-    for (size_t g = 0; g < groups; ++g) {
-        const tagGeoLevel* level = ShownLevel(*this, g);
-        if (!level)
-            continue;
-        for (const tagGeoElement& e : level->m_vecElements) {
-            const tagShadeMaterial* material = MaterialAt(*this, e.m_nMaterialIndex);
-            if (!material)
-                continue;
-            tagShadeTexture* texture = GetShadeTextureByName(material->m_strTextureName.c_str());
-            if (!texture || texture->m_nTexture != 0)
-                continue;
-            const std::string path = "texture/" + texture->m_strPath;
-            texture->m_nTexture = vx::graphics::CreateTexture(path.c_str());
-        }
-    }
+    ForEachShownElement(*this, [this](const tagGeoElement& e) {
+        const tagShadeMaterial* material = MaterialAt(*this, e.m_nMaterialIndex);
+        if (!material)
+            return;
+        tagShadeTexture* texture = GetShadeTextureByName(material->m_strTextureName.c_str());
+        if (!texture || texture->m_nTexture != 0)
+            return;
+        const std::string path = "texture/" + texture->m_strPath;
+        texture->m_nTexture = vx::graphics::CreateTexture(path.c_str());
+    });
 }
 
 // ---- Per-frame calculation ----
@@ -367,68 +396,53 @@ void Model::Calculate(int set, uint32_t color, tagAnimInfo& animInfo, uint64_t i
 
     Manager* manager = Manager::GetInstance();
     const bool mirrored = scale.x < 0.0f;
-    const size_t groups = GroupCount(*this);
-    for (size_t g = 0; g < groups; ++g) {
-        const tagGeoLevel* level = ShownLevel(*this, g);
-        if (!level)
-            continue;
-        for (const tagGeoElement& e : level->m_vecElements) {
-            Mesh* mesh = nullptr;
-            tagShadeMaterial* material = nullptr;
-            if (!ResolveElement(*this, e, mesh, material))
-                continue;
-            const tagGeometrySet& geo = mesh->m_sets[0];
-            tagTriangleGroup* group = manager->GetTriangleGroup(geo.m_nFaceCount * 3, geo.m_nCornerCount);
-            if (!group)
-                continue;
-            AppendTriangleGroup(material, group);
+    ForEachShownElement(*this, [&](const tagGeoElement& e) {
+        Mesh* mesh = nullptr;
+        tagShadeMaterial* material = nullptr;
+        if (!ResolveElement(*this, e, mesh, material))
+            return;
+        const tagGeometrySet& geo = mesh->m_sets[0];
+        tagTriangleGroup* group = manager->GetTriangleGroup(geo.m_nFaceCount * 3, geo.m_nCornerCount);
+        if (!group)
+            return;
+        AppendTriangleGroup(material, group);
 
-            tagShadeMaterial* emitterMaterial = nullptr;
-            const FxParticle* emitter = ElementEmitter(*this, e, emitterMaterial);
-            TransformVertices(*this, *mesh, posed, world, emitter && !emitter->IsJointEmitter());
+        tagShadeMaterial* emitterMaterial = nullptr;
+        const FxParticle* emitter = ElementEmitter(*this, e, emitterMaterial);
+        TransformVertices(*this, *mesh, posed, world, emitter && !emitter->IsJointEmitter());
 
-            const FxTexcoord* texFx =
-                (e.m_nTexcoordFx >= 0 && static_cast<size_t>(e.m_nTexcoordFx) < m_vecFxTexcoord.size())
-                    ? m_vecFxTexcoord[static_cast<size_t>(e.m_nTexcoordFx)]
-                    : nullptr;
-            for (uint32_t c = 0; c < geo.m_nCornerCount; ++c) {
-                const tagMeshCorner& corner = geo.m_pCorners[c];
-                kmVec2& out = group->m_pTexcoords[c];
-                if (texFx) {
-                    out.x = corner.u * texFx->m_vCurScale.x + texFx->m_vCurOffset.x;
-                    out.y = corner.v * texFx->m_vCurScale.y + texFx->m_vCurOffset.y;
-                } else {
-                    out.x = corner.u;
-                    out.y = corner.v;
-                }
+        const FxTexcoord* texFx = ItemAt(m_vecFxTexcoord, e.m_nTexcoordFx);
+        for (uint32_t c = 0; c < geo.m_nCornerCount; ++c) {
+            const tagMeshCorner& corner = geo.m_pCorners[c];
+            kmVec2& out = group->m_pTexcoords[c];
+            if (texFx) {
+                out.x = corner.u * texFx->m_vCurScale.x + texFx->m_vCurOffset.x;
+                out.y = corner.v * texFx->m_vCurScale.y + texFx->m_vCurOffset.y;
+            } else {
+                out.x = corner.u;
+                out.y = corner.v;
             }
-
-            const FxColor* colorFx = (e.m_nColorFx >= 0 && static_cast<size_t>(e.m_nColorFx) < m_vecFxColor.size())
-                                         ? m_vecFxColor[static_cast<size_t>(e.m_nColorFx)]
-                                         : nullptr;
-            if (colorFx) {
-                const bool ownColors = geo.m_pColors && geo.m_nColorCount == geo.m_nVertexCount;
-                const uint32_t effect = colorFx->GetColor();
-                for (uint32_t i = 0; i < geo.m_nVertexCount; ++i)
-                    g_diffColorBuffer[i] = ModulateColor(ownColors ? geo.m_pColors[i] : color, effect);
-            }
-
-            PlaceBillboard(*this, *mesh, *material, animInfo, scale, set);
-
-            for (uint32_t c = 0; c < geo.m_nCornerCount; ++c) {
-                uint32_t vertex = geo.m_pCorners[c].vertex;
-                if (vertex >= geo.m_nVertexCount)
-                    vertex = 0;
-                group->m_pPositions[c] = g_vertexPosBuffer[vertex];
-                group->m_pColors[c] = colorFx ? g_diffColorBuffer[vertex] : color;
-            }
-
-            std::memcpy(group->m_pIndices, mirrored ? mesh->m_pIndicesReversed : mesh->m_pIndices,
-                        sizeof(uint16_t) * geo.m_nFaceCount * 3);
-
-            SpawnElementParticles(*this, e, *mesh, animInfo, world, scale, instanceKey);
         }
-    }
+
+        const FxColor* colorFx = ItemAt(m_vecFxColor, e.m_nColorFx);
+        if (colorFx) {
+            const bool ownColors = geo.m_pColors && geo.m_nColorCount == geo.m_nVertexCount;
+            const uint32_t effect = colorFx->GetColor();
+            for (uint32_t i = 0; i < geo.m_nVertexCount; ++i)
+                g_diffColorBuffer[i] = ModulateColor(ownColors ? geo.m_pColors[i] : color, effect);
+        }
+
+        PlaceBillboard(*this, *mesh, *material, animInfo, scale, set);
+
+        for (uint32_t c = 0; c < geo.m_nCornerCount; ++c) {
+            const uint32_t vertex = CornerVertex(geo, c);
+            group->m_pPositions[c] = g_vertexPosBuffer[vertex];
+            group->m_pColors[c] = colorFx ? g_diffColorBuffer[vertex] : color;
+        }
+        CopyIndices(*group, *mesh, mirrored);
+
+        SpawnElementParticles(*this, e, *mesh, animInfo, world, scale, instanceKey);
+    });
 }
 
 void Model::CalculateRibbon(tagAnimInfo& animInfo)
@@ -519,19 +533,11 @@ void Mesh::CalculateBillboard(int set, const kmMat4& matrix, Model* model)
 int Model::GetFaceNum()
 {
     int faces = 0;
-    const size_t groups = GroupCount(*this);
-    for (size_t g = 0; g < groups; ++g) {
-        const tagGeoLevel* level = ShownLevel(*this, g);
-        if (!level)
-            continue;
-        for (const tagGeoElement& e : level->m_vecElements) {
-            if (e.m_nMeshIndex < 0 || static_cast<size_t>(e.m_nMeshIndex) >= m_vecMeshes.size())
-                continue;
-            const Mesh* mesh = m_vecMeshes[static_cast<size_t>(e.m_nMeshIndex)];
-            if (mesh && mesh->m_nLoadState == Mesh::STATE_LOADED)
-                faces += static_cast<int>(mesh->m_sets[0].m_nFaceCount);
-        }
-    }
+    ForEachShownElement(*this, [&](const tagGeoElement& e) {
+        const Mesh* mesh = ItemAt(m_vecMeshes, e.m_nMeshIndex);
+        if (mesh && mesh->m_nLoadState == Mesh::STATE_LOADED)
+            faces += static_cast<int>(mesh->m_sets[0].m_nFaceCount);
+    });
     return faces;
 }
 
@@ -549,15 +555,10 @@ std::string Model::GetModelMtlInfo()
     }
 
     std::vector<bool> used(m_vecMaterials.size(), false);
-    const size_t groups = GroupCount(*this);
-    for (size_t g = 0; g < groups; ++g) {
-        const tagGeoLevel* level = ShownLevel(*this, g);
-        if (!level)
-            continue;
-        for (const tagGeoElement& e : level->m_vecElements)
-            if (MaterialAt(*this, e.m_nMaterialIndex))
-                used[static_cast<size_t>(e.m_nMaterialIndex)] = true;
-    }
+    ForEachShownElement(*this, [&](const tagGeoElement& e) {
+        if (MaterialAt(*this, e.m_nMaterialIndex))
+            used[static_cast<size_t>(e.m_nMaterialIndex)] = true;
+    });
     for (size_t i = 0; i < used.size(); ++i) {
         if (!used[i])
             continue;
@@ -589,42 +590,33 @@ void Model::RenderOutLine(tagAnimInfo& animInfo, uint32_t color, float width)
     const bool mirrored = scale.x < 0.0f;
 
     Manager* manager = Manager::GetInstance();
-    const size_t groups = GroupCount(*this);
-    for (size_t g = 0; g < groups; ++g) {
-        const tagGeoLevel* level = ShownLevel(*this, g);
-        if (!level)
-            continue;
-        for (const tagGeoElement& e : level->m_vecElements) {
-            Mesh* mesh = nullptr;
-            tagShadeMaterial* material = nullptr;
-            if (!ResolveElement(*this, e, mesh, material) || material->m_nBlendMode != BLEND_OPAQUE)
-                continue;
-            const tagGeometrySet& geo = mesh->m_sets[0];
-            tagTriangleGroup* group = manager->GetTriangleGroup(geo.m_nFaceCount * 3, geo.m_nCornerCount);
-            if (!group)
-                continue;
-            TransformVertices(*this, *mesh, posed, world, true);
-            PlaceBillboard(*this, *mesh, *material, animInfo, scale, 0);
-            for (uint32_t c = 0; c < geo.m_nCornerCount; ++c) {
-                uint32_t vertex = geo.m_pCorners[c].vertex;
-                if (vertex >= geo.m_nVertexCount)
-                    vertex = 0;
-                kmVec3 p = g_vertexPosBuffer[vertex] + g_vertexNormalBuffer[vertex] * width;
-                p.z += 0.1f;
-                group->m_pPositions[c] = p;
-                group->m_pColors[c] = color;
-                group->m_pTexcoords[c] = kmVec2();
-            }
-            std::memcpy(group->m_pIndices, mirrored ? mesh->m_pIndicesReversed : mesh->m_pIndices,
-                        sizeof(uint16_t) * geo.m_nFaceCount * 3);
-            if (material->m_bTwoSided)
-                glDisable(GL_CULL_FACE);
-            RenderTriangleListForModel(vx::graphics::MST_POSITION_COLOR, group->m_nIndexCount, group->m_pPositions,
-                                       group->m_pColors, group->m_pTexcoords, group->m_pIndices, false);
-            if (material->m_bTwoSided)
-                glEnable(GL_CULL_FACE);
+    ForEachShownElement(*this, [&](const tagGeoElement& e) {
+        Mesh* mesh = nullptr;
+        tagShadeMaterial* material = nullptr;
+        if (!ResolveElement(*this, e, mesh, material) || material->m_nBlendMode != BLEND_OPAQUE)
+            return;
+        const tagGeometrySet& geo = mesh->m_sets[0];
+        tagTriangleGroup* group = manager->GetTriangleGroup(geo.m_nFaceCount * 3, geo.m_nCornerCount);
+        if (!group)
+            return;
+        TransformVertices(*this, *mesh, posed, world, true);
+        PlaceBillboard(*this, *mesh, *material, animInfo, scale, 0);
+        for (uint32_t c = 0; c < geo.m_nCornerCount; ++c) {
+            const uint32_t vertex = CornerVertex(geo, c);
+            kmVec3 p = g_vertexPosBuffer[vertex] + g_vertexNormalBuffer[vertex] * width;
+            p.z += 0.1f;
+            group->m_pPositions[c] = p;
+            group->m_pColors[c] = color;
+            group->m_pTexcoords[c] = kmVec2();
         }
-    }
+        CopyIndices(*group, *mesh, mirrored);
+        if (material->m_bTwoSided)
+            glDisable(GL_CULL_FACE);
+        RenderTriangleListForModel(vx::graphics::MST_POSITION_COLOR, group->m_nIndexCount, group->m_pPositions,
+                                   group->m_pColors, group->m_pTexcoords, group->m_pIndices, false);
+        if (material->m_bTwoSided)
+            glEnable(GL_CULL_FACE);
+    });
 
     glFrontFace(GL_CCW);
     m_bDrawn = true;

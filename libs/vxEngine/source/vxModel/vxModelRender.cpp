@@ -86,30 +86,40 @@ unsigned int BindModelTexture(tagShadeTexture& texture)
     return texture.m_nTexture;
 }
 
+// Source and destination factors by blend mode; modes past the table draw opaque.
+const GLenum kBlendFactors[][2] = {
+    {GL_ONE, GL_ZERO},                       // BLEND_OPAQUE
+    {GL_ONE, GL_ZERO},                       // BLEND_TRANSPARENT
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // BLEND_ALPHA_BLEND
+    {GL_SRC_COLOR, GL_ONE},                  // BLEND_ADDITIVE_COLOR
+    {GL_SRC_ALPHA, GL_ONE},                  // BLEND_ADDITIVE_ALPHA
+    {GL_SRC_COLOR, GL_DST_COLOR},            // BLEND_MODULATESRC_DEST
+    {GL_DST_COLOR, GL_SRC_COLOR},            // BLEND_MODULATEDEST_SRC
+    {GL_ONE, GL_ONE},                        // BLEND_COLORADD
+};
+static_assert(sizeof(kBlendFactors) / sizeof(kBlendFactors[0]) == BLEND_COLORADD + 1, "one entry per blend mode");
+
 void BlendFuncOfMode(uint32_t mode)
 {
-    switch (mode) {
-    case BLEND_ALPHA_BLEND:
-        cc::ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BLEND_ADDITIVE_COLOR:
-        cc::ccGLBlendFunc(GL_SRC_COLOR, GL_ONE);
-        break;
-    case BLEND_ADDITIVE_ALPHA:
-        cc::ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case BLEND_MODULATESRC_DEST:
-        cc::ccGLBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
-        break;
-    case BLEND_MODULATEDEST_SRC:
-        cc::ccGLBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
-        break;
-    case BLEND_COLORADD:
-        cc::ccGLBlendFunc(GL_ONE, GL_ONE);
-        break;
-    default:
-        cc::ccGLBlendFunc(GL_ONE, GL_ZERO);
-        break;
+    const GLenum* factors = kBlendFactors[mode <= BLEND_COLORADD ? mode : uint32_t{BLEND_OPAQUE}];
+    cc::ccGLBlendFunc(factors[0], factors[1]);
+}
+
+// Calls fn(texture, material) for the materials of each texture, texture by
+// texture in list order; missing textures and materials and indices outside
+// the material list are skipped.
+template <class Fn>
+void ForEachTextureMaterial(Model& model, Fn fn)
+{
+    for (tagShadeTexture* texture : model.m_vecTextures) {
+        if (!texture)
+            continue;
+        for (int index : texture->m_vecMaterials) {
+            if (index < 0 || static_cast<size_t>(index) >= model.m_vecMaterials.size())
+                continue;
+            if (tagShadeMaterial* material = model.m_vecMaterials[static_cast<size_t>(index)])
+                fn(*texture, *material);
+        }
     }
 }
 
@@ -194,60 +204,45 @@ void Model::BatchRenderNormalPass()
 {
     Manager* manager = Manager::GetInstance();
     const GLenum wrap = m_bClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    for (tagShadeTexture* texture : m_vecTextures) {
-        if (!texture)
-            continue;
-        for (int index : texture->m_vecMaterials) {
-            if (index < 0 || static_cast<size_t>(index) >= m_vecMaterials.size())
-                continue;
-            tagShadeMaterial* material = m_vecMaterials[static_cast<size_t>(index)];
-            if (!material ||
-                (material->m_nBlendMode != BLEND_OPAQUE && material->m_nBlendMode != BLEND_TRANSPARENT) ||
-                !HasVertices(*material))
-                continue;
-            const unsigned int handle = BindModelTexture(*texture);
-            if (cc::CCTexture2D* tex = vx::graphics::GetTexture(handle))
-                tex->setTexParameters(GL_LINEAR, GL_LINEAR, wrap, wrap);
-            if (material->m_bTwoSided)
-                glDisable(GL_CULL_FACE);
-            cc::ccGLBlendFunc(GL_ONE, GL_ZERO);
-            manager->RenderTriangleGroup(material->m_nBlendMode == BLEND_TRANSPARENT
-                                             ? vx::graphics::MST_POSITION_TEXTURE_COLOR_ALPHATEST
-                                             : vx::graphics::MST_POSITION_TEXTURE_COLOR,
-                                         material->m_pTriangleHead, material->m_bDoubleColor != 0);
-            ClearTriangleGroups(material);
-            if (material->m_bTwoSided)
-                glEnable(GL_CULL_FACE);
-        }
-    }
+    ForEachTextureMaterial(*this, [&](tagShadeTexture& texture, tagShadeMaterial& material) {
+        if ((material.m_nBlendMode != BLEND_OPAQUE && material.m_nBlendMode != BLEND_TRANSPARENT) ||
+            !HasVertices(material))
+            return;
+        const unsigned int handle = BindModelTexture(texture);
+        if (cc::CCTexture2D* tex = vx::graphics::GetTexture(handle))
+            tex->setTexParameters(GL_LINEAR, GL_LINEAR, wrap, wrap);
+        if (material.m_bTwoSided)
+            glDisable(GL_CULL_FACE);
+        cc::ccGLBlendFunc(GL_ONE, GL_ZERO);
+        manager->RenderTriangleGroup(material.m_nBlendMode == BLEND_TRANSPARENT
+                                         ? vx::graphics::MST_POSITION_TEXTURE_COLOR_ALPHATEST
+                                         : vx::graphics::MST_POSITION_TEXTURE_COLOR,
+                                     material.m_pTriangleHead, material.m_bDoubleColor != 0);
+        ClearTriangleGroups(&material);
+        if (material.m_bTwoSided)
+            glEnable(GL_CULL_FACE);
+    });
 }
 
 void Model::BatchRenderBlendPass()
 {
     Manager* manager = Manager::GetInstance();
     const GLint wrap = m_bClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    for (tagShadeTexture* texture : m_vecTextures) {
-        if (!texture)
-            continue;
-        for (int index : texture->m_vecMaterials) {
-            if (index < 0 || static_cast<size_t>(index) >= m_vecMaterials.size())
-                continue;
-            tagShadeMaterial* material = m_vecMaterials[static_cast<size_t>(index)];
-            if (!material || material->m_nBlendMode < BLEND_ALPHA_BLEND ||
-                material->m_nBlendMode > BLEND_COLORADD || !material->m_pTriangleHead)
-                continue;
-            const unsigned int handle = BindModelTexture(*texture);
-            BlendFuncOfMode(material->m_nBlendMode);
-            if (cc::CCTexture2D* tex = vx::graphics::GetTexture(handle)) {
-                cc::ccGLBindTexture2D(tex->getName());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            }
-            manager->RenderTriangleGroup(vx::graphics::MST_POSITION_TEXTURE_COLOR, material->m_pTriangleHead,
-                                         material->m_bDoubleColor != 0);
-            ClearTriangleGroups(material);
+    ForEachTextureMaterial(*this, [&](tagShadeTexture& texture, tagShadeMaterial& material) {
+        if (material.m_nBlendMode < BLEND_ALPHA_BLEND || material.m_nBlendMode > BLEND_COLORADD ||
+            !material.m_pTriangleHead)
+            return;
+        const unsigned int handle = BindModelTexture(texture);
+        BlendFuncOfMode(material.m_nBlendMode);
+        if (cc::CCTexture2D* tex = vx::graphics::GetTexture(handle)) {
+            cc::ccGLBindTexture2D(tex->getName());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         }
-    }
+        manager->RenderTriangleGroup(vx::graphics::MST_POSITION_TEXTURE_COLOR, material.m_pTriangleHead,
+                                     material.m_bDoubleColor != 0);
+        ClearTriangleGroups(&material);
+    });
 }
 
 void Model::Render(const kmMat4& billboardZ, const kmMat4& billboardY)
