@@ -395,7 +395,7 @@ TEST(WindowTouch, OnlyActiveEnabledVisibleWindowsTakeTouches)
         EXPECT_FALSE(w.m_bDragging);
 
         // The control base answers false to all four, whatever the window does.
-        Control* control = Control::CreateControl("Static");
+        Control* control = new Control();
         ASSERT_NE(control, nullptr);
         control->SetRect(&r);
         control->ModifyStyle(vx::ui::HWS_DRAG | (c.visible ? vx::ui::HWS_VISIBLE : 0), 0);
