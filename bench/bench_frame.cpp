@@ -3,15 +3,12 @@
 // and the operator new calls per frame after warm-up, which should be 0.
 // No GL view: the frame is the director, scheduler and scene-graph work alone.
 
-// GCC pairs the replaced operator new with free() below and warns; the pair is correct.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "CCDirector.h"
@@ -19,37 +16,6 @@
 #include "base_nodes/CCNode.h"
 #include "layers_scenes/CCScene.h"
 #include "platform/CCClock.h"
-
-namespace {
-std::atomic<long long> g_newCalls{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -110,12 +76,12 @@ void BM_DirectorFrame(benchmark::State& state) {
         director->mainLoop();
     }
 
-    const long long before = g_newCalls.load();
+    const long long before = static_cast<long long>(bench::Allocations());
     for (auto _ : state) {
         manualClock.Advance(33333);
         director->mainLoop();
     }
-    const long long allocations = g_newCalls.load() - before;
+    const long long allocations = static_cast<long long>(bench::Allocations()) - before;
     state.counters["new_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     std::printf("bench_frame: %lld operator new calls over %lld frames after warm-up\n", allocations,

@@ -12,37 +12,19 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ModelWriter.h"
 #include "platform/CCFileUtils.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelInstance.h"
 #include "vxModel/vxModelManager.h"
-
-// ---- Allocation count of the whole program ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// Not inlined, so that the compiler does not pair free() with the new above.
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -244,13 +226,13 @@ void BM_CalculateThirtyInstances(benchmark::State& state)
     for (int warm = 0; warm < 3; ++warm)
         frame(33);
 
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = static_cast<long>(bench::Allocations());
     int64_t frames = 0;
     for (auto _ : state) {
         frame(33);
         ++frames;
     }
-    const long allocations = g_allocations.load() - allocationsBefore;
+    const long allocations = static_cast<long>(bench::Allocations()) - allocationsBefore;
 
     const vx::model::tagShadeMaterial* skin = model->m_vecMaterials[0];
     int groups = 0;

@@ -4,18 +4,15 @@
 // frame. "allocs" counts operator new calls per frame (0 once warmed up),
 // "draws" the draw calls per frame, "particles" the live particles drawn.
 
-// GCC pairs the replaced operator new with free() below and warns; the pair is correct.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "km/GL/matrix.h"
@@ -28,7 +25,6 @@
 
 namespace {
 
-std::atomic<unsigned long> g_allocations{0};
 
 const int kSystems = 4;
 const int kWidth = 960;
@@ -108,13 +104,8 @@ void tearDown(Scene& scene)
 // state; false (with the reason on the state) when something is missing.
 bool setUp(benchmark::State& state, Scene& scene)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-    if (!view) {
-        state.SkipWithError("no headless GL ES 2.0 context");
+    if (!bench::OpenHeadlessView(state))
         return false;
-    }
-    view->makeCurrent();
     cc::ccGLInvalidateStateCache();
     vx::graphics::Init(nullptr);
     cc::random::Seed(42);
@@ -166,8 +157,7 @@ unsigned int liveParticles(const Scene& scene)
 void report(benchmark::State& state, const Scene& scene, unsigned long allocsBefore, unsigned int drawsBefore,
             bool drawn)
 {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+    bench::ReportAllocations(state, allocsBefore);
     if (drawn) {
         state.counters["draws"] = benchmark::Counter(
             static_cast<double>(vx::graphics::g_uNumberOfDraws - drawsBefore), benchmark::Counter::kAvgIterations);
@@ -183,7 +173,7 @@ void BM_Particles_Update(benchmark::State& state)
         tearDown(scene);
         return;
     }
-    const unsigned long allocsBefore = g_allocations.load();
+    const unsigned long allocsBefore = bench::Allocations();
     for (auto _ : state) {
         for (vx::ui::ParticleSystemQuad* ps : scene.systems)
             ps->update(kFrame);
@@ -205,7 +195,7 @@ void BM_Particles_Frame(benchmark::State& state)
     for (vx::ui::ParticleSystemQuad* ps : scene.systems)
         ps->draw();  // warm-up: program and uniform caches
     glFinish();
-    const unsigned long allocsBefore = g_allocations.load();
+    const unsigned long allocsBefore = bench::Allocations();
     const unsigned int drawsBefore = vx::graphics::g_uNumberOfDraws;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -221,21 +211,3 @@ void BM_Particles_Frame(benchmark::State& state)
 BENCHMARK(BM_Particles_Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}

@@ -3,16 +3,13 @@
 // view. One iteration is one frame. "allocs" counts operator new calls per
 // frame (0 once warmed up); "draws" the draw calls per frame.
 
-// GCC pairs the replaced operator new with free() below and warns; the pair is correct.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <GLES2/gl2.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "km/km.h"
 #include "platform/linux/CCEGLView.h"
@@ -21,7 +18,6 @@
 
 namespace {
 
-std::atomic<unsigned long> g_allocations{0};
 
 const int kTextures = 10;
 const int kQuadsPerTexture = 300;
@@ -39,13 +35,8 @@ struct Scene {
 // the reason on the state) when there is no GL context.
 bool setUp(benchmark::State& state, Scene& scene)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-    if (!view) {
-        state.SkipWithError("no headless GL ES 2.0 context");
+    if (!bench::OpenHeadlessView(state))
         return false;
-    }
-    view->makeCurrent();
     cc::ccGLInvalidateStateCache();
     vx::graphics::Init(nullptr);
     for (unsigned int& t : scene.textures) {
@@ -85,8 +76,7 @@ void submitFrame(const Scene& scene)
 
 void report(benchmark::State& state, unsigned long allocsBefore, unsigned int drawsBefore)
 {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+    bench::ReportAllocations(state, allocsBefore);
     state.counters["draws"] = benchmark::Counter(static_cast<double>(vx::graphics::g_uNumberOfDraws - drawsBefore),
                                                  benchmark::Counter::kAvgIterations);
     state.counters["quads/s"] = benchmark::Counter(
@@ -102,7 +92,7 @@ void BM_Quads_Submit(benchmark::State& state)
         return;
     submitFrame(scene);  // warm-up: program table, uniform caches
     glFinish();
-    const unsigned long allocsBefore = g_allocations.load();
+    const unsigned long allocsBefore = bench::Allocations();
     const unsigned int drawsBefore = vx::graphics::g_uNumberOfDraws;
     for (auto _ : state) {
         submitFrame(scene);
@@ -123,7 +113,7 @@ void BM_Quads_Frame(benchmark::State& state)
         return;
     submitFrame(scene);
     glFinish();
-    const unsigned long allocsBefore = g_allocations.load();
+    const unsigned long allocsBefore = bench::Allocations();
     const unsigned int drawsBefore = vx::graphics::g_uNumberOfDraws;
     for (auto _ : state) {
         submitFrame(scene);
@@ -135,21 +125,3 @@ void BM_Quads_Frame(benchmark::State& state)
 BENCHMARK(BM_Quads_Frame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}

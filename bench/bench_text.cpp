@@ -3,16 +3,13 @@
 // into lines and laid out into glyph quads, then drawn page by page.
 // "allocs" counts operator new calls per frame once the glyph cache is warm.
 
-// GCC pairs the replaced operator new with free() below and warns; the pair is correct.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <GLES2/gl2.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -24,7 +21,6 @@
 
 namespace {
 
-std::atomic<unsigned long> g_allocations{0};
 
 const int kParagraphs = 20;
 const float kLineWidth = 420.0f;
@@ -58,22 +54,14 @@ std::vector<std::string> sampleParagraphs()
     return paragraphs;
 }
 
-bool openView()
+bool openView(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("VEIL_ASSETS", VEIL_SOURCE_DIR "/assets", 0);
-    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-    if (!view)
+    if (!bench::OpenHeadlessView(state))
         return false;
-    view->makeCurrent();
     cc::ccGLInvalidateStateCache();
     glViewport(0, 0, 960, 640);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmGLMultMatrix(kmMat4OrthographicProjection(&ortho, 0, 960, 0, 640, -1024, 1024));
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
+    bench::LoadOrtho(960, 640);
     return true;
 }
 
@@ -82,22 +70,14 @@ vx::ui::TypeFont* bundledFont(benchmark::State& state)
     static vx::ui::TypeFont* font = nullptr;
     if (font)
         return font;
-    if (!openView()) {
-        state.SkipWithError("no headless GL ES 2.0 context");
+    if (!openView(state))
         return nullptr;
-    }
     font = new vx::ui::TypeFont();
     if (!font->CreateFont("font/font_22.xml") || !font->IsExistCharacter(0x786E)) {
         state.SkipWithError("font/font_22.xml missing: build the veil_assets target");
         return nullptr;
     }
     return font;
-}
-
-void reportAllocations(benchmark::State& state, unsigned long before)
-{
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 // One frame: measure every paragraph, wrap it, lay the lines out, draw.
@@ -135,11 +115,11 @@ void BM_TextMeasureWrapLayout(benchmark::State& state)
     frame(font, paragraphs, lines, true);  // warm: glyphs cached, quad lists grown
     frame(font, paragraphs, lines, true);
     glFinish();
-    const unsigned long before = g_allocations.load();
+    const unsigned long before = bench::Allocations();
     for (auto _ : state)
         frame(font, paragraphs, lines, true);
     glFinish();
-    reportAllocations(state, before);
+    bench::ReportAllocations(state, before);
     state.counters["chars"] = 2000;
 }
 BENCHMARK(BM_TextMeasureWrapLayout)->Unit(benchmark::kMicrosecond);
@@ -155,11 +135,11 @@ void BM_TextMeasureLayout(benchmark::State& state)
     frame(font, paragraphs, lines, false);
     frame(font, paragraphs, lines, false);
     glFinish();
-    const unsigned long before = g_allocations.load();
+    const unsigned long before = bench::Allocations();
     for (auto _ : state)
         frame(font, paragraphs, lines, false);
     glFinish();
-    reportAllocations(state, before);
+    bench::ReportAllocations(state, before);
     state.counters["chars"] = 2000;
 }
 BENCHMARK(BM_TextMeasureLayout)->Unit(benchmark::kMicrosecond);
@@ -183,21 +163,3 @@ void BM_TextMeasureWrapLayoutFinished(benchmark::State& state)
 BENCHMARK(BM_TextMeasureWrapLayoutFinished)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}

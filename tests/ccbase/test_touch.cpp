@@ -11,6 +11,7 @@
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
@@ -307,22 +308,6 @@ protected:
         cc::CCPoolManager::sharedPoolManager()->pop();
     }
 
-    static void pushMouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
     static void pushFinger(Uint32 type, SDL_FingerID finger, float nx, float ny) {
         SDL_Event e{};
         e.type = type;
@@ -351,9 +336,9 @@ cc::CCPoint showAllDesignPoint(float px, float py) {
 TEST_F(SdlTouchTest, MouseClickReachesATargetedDelegateAtTheDesignPoint) {
     RecordingDelegate target("T", &log, true);
     director->getTouchDispatcher()->addTargetedDelegate(&target, 0, true);
-    pushMouse(SDL_MOUSEBUTTONDOWN, 512, 384);
-    pushMouse(SDL_MOUSEMOTION, 612, 84);
-    pushMouse(SDL_MOUSEBUTTONUP, 612, 84);
+    PushSdlMouse(SDL_MOUSEBUTTONDOWN, 512, 384);
+    PushSdlMouse(SDL_MOUSEMOTION, 612, 84);
+    PushSdlMouse(SDL_MOUSEBUTTONUP, 612, 84);
     EXPECT_EQ(cc::sdl::PumpEvents(), 3);
 
     EXPECT_EQ(log, (Log{"T.began(0)", "T.moved(0)", "T.ended(0)"}));
@@ -419,7 +404,7 @@ TEST_F(SdlTouchTest, ASixthTouchIsLoggedAndDroppedAndItsSlotIsReused) {
     RecordingDelegate standard("S", &log);
     director->getTouchDispatcher()->addStandardDelegate(&standard, 0);
 
-    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    PushSdlMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
     for (SDL_FingerID f = 1; f <= 5; ++f) {
         pushFinger(SDL_FINGERDOWN, f * 1000003, 0.1f * static_cast<float>(f), 0.5f);
     }
@@ -445,7 +430,7 @@ TEST_F(SdlTouchTest, ASixthTouchIsLoggedAndDroppedAndItsSlotIsReused) {
     EXPECT_EQ(log, (Log{"S.Ended{2}", "S.Began{2}"}));
 
     // Clean up: lift everything still down.
-    pushMouse(SDL_MOUSEBUTTONUP, 100, 100);
+    PushSdlMouse(SDL_MOUSEBUTTONUP, 100, 100);
     for (SDL_FingerID f : {SDL_FingerID(1000003), SDL_FingerID(3 * 1000003), SDL_FingerID(4 * 1000003),
                            SDL_FingerID(77)}) {
         pushFinger(SDL_FINGERUP, f, 0.5f, 0.5f);

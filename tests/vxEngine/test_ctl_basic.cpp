@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "km/km.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTextureCache.h"
@@ -117,14 +118,7 @@ protected:
         ASSERT_NE(Manager::GetInstance()->GetImageSet(kSetID), nullptr);
         ASSERT_NE(Manager::GetInstance()->GetTypeFont(0), nullptr);
 
-        glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmGLMultMatrix(
-            kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight, -1024, 1024));
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        UseWindowPixelSpace();
 
         page = new Dialog();
         ASSERT_TRUE(page->Create("controls_basic.xml"));

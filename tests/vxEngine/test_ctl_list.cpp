@@ -17,6 +17,7 @@
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
 #include "platform/linux/CCEGLView.h"
@@ -96,32 +97,6 @@ int countNear(double x, double y, double w, double h, const Rgba& colour)
         n += GLTestContext::colorNear(p, colour, 8) ? 1 : 0;
     return n;
 }
-
-// What the game layer does with each touch callback: one queued event per callback.
-class GameLayerStandIn : public cc::CCTouchDelegate {
-public:
-    void ccTouchesBegan(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_BEGAN, s); }
-    void ccTouchesMoved(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_MOVED, s); }
-    void ccTouchesEnded(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_ENDED, s); }
-    void ccTouchesCancelled(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_CANCELLED, s); }
-
-private:
-    void push(int type, cc::CCSet* set)
-    {
-        tagTouchesEvent e;
-        e.type = type;
-        tagTouchesPointInfo points[vx::input::MAX_EVENT_TOUCHES];
-        for (cc::CCSetIterator it = set->begin(); it != set->end() && e.count < vx::input::MAX_EVENT_TOUCHES; ++it) {
-            cc::CCTouch* t = static_cast<cc::CCTouch*>(*it);
-            e.touches[e.count] = *t;
-            points[e.count] = {type == vx::input::TOUCHES_ENDED || type == vx::input::TOUCHES_CANCELLED,
-                               t->getID(), t->getLocation()};
-            ++e.count;
-        }
-        Queue::GetInstance()->RefleshTouchPoint(points, e.count);
-        Queue::GetInstance()->PushTouchesEvent(e);
-    }
-};
 
 // The page of the layout: polls its controls once per touched frame, as game
 // pages do, and logs every flag it finds set.

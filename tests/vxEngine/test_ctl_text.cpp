@@ -19,6 +19,7 @@
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "TempDir.h"
 #include "km/km.h"
 #include "platform/CCClock.h"
@@ -165,14 +166,7 @@ public:
     // Design units are window pixels: y up, origin at the lower left.
     void Project()
     {
-        glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmGLMultMatrix(
-            kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight, -1024, 1024));
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        UseWindowPixelSpace();
     }
 
     // 24 x 24 atlas: columns of 8 pixels in the frame, disabled-frame and

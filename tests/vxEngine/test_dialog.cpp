@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "TempDir.h"
 #include "CCDirector.h"
 #include "km/km.h"
@@ -113,21 +114,6 @@ void setUpDialog(Dialog& dlg, uint32_t style = 0)
     dlg.SetActive(true);
 }
 
-struct Rect {
-    float left, right, top, bottom;
-};
-
-::testing::AssertionResult rectIs(const vx::ui::Window& w, const Rect& r)
-{
-    RECTF got;
-    w.GetRect(&got);
-    if (got.left == r.left && got.right == r.right && got.top == r.top && got.bottom == r.bottom)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rect (" << got.left << ", " << got.right << ", " << got.top << ", "
-                                         << got.bottom << "), expected (" << r.left << ", " << r.right << ", "
-                                         << r.top << ", " << r.bottom << ")";
-}
-
 void touch(Dialog& dlg, cc::CCTouch& t, int phase, float x, float y)
 {
     t.setTouchInfo(1, x, y);
@@ -205,7 +191,7 @@ TEST_F(TemplateRoot, TemplateIsLoadedFromTheDesignResolutionFolder)
     EXPECT_EQ(dlg.GetControl(7), nullptr);
     EXPECT_FALSE(vx::ui::g_bCreateDlg);
     EXPECT_FALSE(vx::ui::g_bTouchedInEditBox) << "building the edit box leaves the keyboard alone";
-    EXPECT_TRUE(rectIs(dlg, {100, 500, 50, 350}));
+    EXPECT_TRUE(WindowRectIs(dlg, {100, 500, 50, 350}));
 
     Dialog missing;
     testing::internal::CaptureStdout();
@@ -236,9 +222,9 @@ TEST_F(TemplateRoot, LayoutEditorWritesTheTemplateBack)
     ASSERT_TRUE(again.Create("page.xml"));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(again.m_listControl.size(), 3u);
-    EXPECT_TRUE(rectIs(again, {110, 510, 30, 330}));
-    EXPECT_TRUE(rectIs(*again.GetControl(1), {130, 230, 40, 80}));
-    EXPECT_TRUE(rectIs(*again.GetControl(3), {250, 355, 40, 80})) << "width 105.5 written as 105";
+    EXPECT_TRUE(WindowRectIs(again, {110, 510, 30, 330}));
+    EXPECT_TRUE(WindowRectIs(*again.GetControl(1), {130, 230, 40, 80}));
+    EXPECT_TRUE(WindowRectIs(*again.GetControl(3), {250, 355, 40, 80})) << "width 105.5 written as 105";
     EXPECT_EQ(again.m_dwStyle, vx::ui::HWS_VISIBLE | vx::ui::HWS_DRAG);
 
     tinyxml2::XMLDocument doc;
@@ -315,8 +301,8 @@ TEST(DialogTouch, DraggingMovesTheDialogWithItsControlsButNotFromAControl)
         touch(dlg, t, 0, c.x, c.y);
         touch(dlg, t, 1, c.x + 15, c.y - 10);
         touch(dlg, t, 2, c.x + 15, c.y - 10);
-        EXPECT_TRUE(rectIs(dlg, {0.0f + c.dx, 400.0f + c.dx, 0.0f + c.dy, 300.0f + c.dy}));
-        EXPECT_TRUE(rectIs(*button, {10.0f + c.dx, 110.0f + c.dx, 10.0f + c.dy, 60.0f + c.dy}));
+        EXPECT_TRUE(WindowRectIs(dlg, {0.0f + c.dx, 400.0f + c.dx, 0.0f + c.dy, 300.0f + c.dy}));
+        EXPECT_TRUE(WindowRectIs(*button, {10.0f + c.dx, 110.0f + c.dx, 10.0f + c.dy, 60.0f + c.dy}));
         dlg.Destroy();
     }
 }
@@ -366,14 +352,7 @@ protected:
         ASSERT_NE(view, nullptr) << "no headless OpenGL ES 2.0 context could be made";
         cc::ccGLInvalidateStateCache();
         vx::graphics::Init("EngineConfig/engine_config.xml");
-        glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmGLMultMatrix(kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight,
-                                                    -1024, 1024));
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        UseWindowPixelSpace();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -501,7 +480,7 @@ TEST(DialogKeys, LayoutEditorKeysInEditMode)
 {
     const struct {
         unsigned int key;
-        Rect first;  // control 1 starts at (10..60, 10..30), control 2 (active) at (100..180, 50..90)
+        WindowRect first;  // control 1 starts at (10..60, 10..30), control 2 (active) at (100..180, 50..90)
     } cases[] = {
         {65, {9, 59, 10, 30}},   {68, {11, 61, 10, 30}},  {83, {10, 60, 9, 29}},    {87, {10, 60, 11, 31}},
         {88, {100, 150, 10, 30}}, {89, {10, 60, 50, 70}}, {13, {10, 90, 10, 50}}, {66, {10, 60, 10, 30}},
@@ -512,13 +491,13 @@ TEST(DialogKeys, LayoutEditorKeysInEditMode)
         ClickControl* first = addClickControl(dlg, 1, RECTF{10, 60, 10, 30});
         addClickControl(dlg, 2, RECTF{100, 180, 50, 90});
         dlg.OnKeyDown(c.key);
-        EXPECT_TRUE(rectIs(*first, {10, 60, 10, 30})) << "key " << c.key << " outside edit mode";
+        EXPECT_TRUE(WindowRectIs(*first, {10, 60, 10, 30})) << "key " << c.key << " outside edit mode";
 
         dlg.EditMode(true);
         // The touch point that picks the target: over control 1, which stays inactive.
         dlg.m_ptTouch = cc::CCPoint(20, 20);
         dlg.OnKeyDown(c.key);
-        EXPECT_TRUE(rectIs(*first, c.first)) << "key " << c.key;
+        EXPECT_TRUE(WindowRectIs(*first, c.first)) << "key " << c.key;
         dlg.Destroy();
     }
 

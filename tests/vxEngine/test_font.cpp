@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "TempDir.h"
 #include "km/km.h"
 #include "shaders/ccGLStateCache.h"
@@ -109,14 +110,7 @@ public:
 void pixelSpace()
 {
     cc::ccGLInvalidateStateCache();
-    glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmGLMultMatrix(
-        kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight, -1024, 1024));
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
+    UseWindowPixelSpace();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "TempDir.h"
 #include "km/km.h"
 #include "platform/CCFileUtils.h"
@@ -289,14 +290,7 @@ protected:
         ASSERT_NE(view, nullptr) << "no headless OpenGL ES 2.0 context could be made";
         cc::ccGLInvalidateStateCache();
         vx::graphics::Init("no-engine-config.xml");
-        glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmGLMultMatrix(kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight,
-                                                    -1024, 1024));
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        UseWindowPixelSpace();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }

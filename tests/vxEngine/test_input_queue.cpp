@@ -14,6 +14,7 @@
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
 #include "platform/linux/CCEGLView.h"
@@ -261,33 +262,6 @@ TEST_F(InputQueue, EventsPushedFromOtherThreadsArriveWholeAndInOrder)
 
 namespace {
 
-// What the game layer does with each touch callback: one event per callback,
-// the touch points refreshed, the event pushed.
-class GameLayerStandIn : public cc::CCTouchDelegate {
-public:
-    void ccTouchesBegan(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_BEGAN, s); }
-    void ccTouchesMoved(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_MOVED, s); }
-    void ccTouchesEnded(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_ENDED, s); }
-    void ccTouchesCancelled(cc::CCSet* s, cc::CCEvent*) override { push(vx::input::TOUCHES_CANCELLED, s); }
-
-private:
-    void push(int type, cc::CCSet* set)
-    {
-        tagTouchesEvent e;
-        e.type = type;
-        tagTouchesPointInfo points[vx::input::MAX_EVENT_TOUCHES];
-        for (cc::CCSetIterator it = set->begin(); it != set->end() && e.count < vx::input::MAX_EVENT_TOUCHES; ++it) {
-            cc::CCTouch* t = static_cast<cc::CCTouch*>(*it);
-            e.touches[e.count] = *t;
-            points[e.count] = {type == vx::input::TOUCHES_ENDED || type == vx::input::TOUCHES_CANCELLED,
-                               t->getID(), t->getLocation()};
-            ++e.count;
-        }
-        Queue::GetInstance()->RefleshTouchPoint(points, e.count);
-        Queue::GetInstance()->PushTouchesEvent(e);
-    }
-};
-
 // The push-button pattern: press inside then release inside sets the click flag.
 class ClickButton : public vx::ui::Control {
 public:
@@ -350,23 +324,6 @@ public:
     int clicks = 0;
 };
 
-void pushMouse(Uint32 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
 
 }  // namespace
 
@@ -386,9 +343,9 @@ TEST(InputQueueSdl, AMouseClickReplayedThroughTheQueueClicksTheButtonOnce)
     auto* page = new ButtonPage();
     UI::GetInstance()->AddDialog(page);
 
-    pushMouse(SDL_MOUSEBUTTONDOWN, 512, 384);
-    pushMouse(SDL_MOUSEMOTION, 520, 380);
-    pushMouse(SDL_MOUSEBUTTONUP, 520, 380);
+    PushSdlMouse(SDL_MOUSEBUTTONDOWN, 512, 384);
+    PushSdlMouse(SDL_MOUSEMOTION, 520, 380);
+    PushSdlMouse(SDL_MOUSEBUTTONUP, 520, 380);
     ASSERT_EQ(cc::sdl::PumpEvents(), 3);
 
     // Frame 1: the press. The touch point is known by id from the callback on.

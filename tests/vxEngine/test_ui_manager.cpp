@@ -21,6 +21,7 @@
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "TempDir.h"
 #include "km/km.h"
 #include "platform/CCClock.h"
@@ -566,14 +567,7 @@ protected:
         ASSERT_NE(view, nullptr) << "no headless OpenGL ES 2.0 context could be made";
         cc::ccGLInvalidateStateCache();
         vx::graphics::Init("EngineConfig/engine_config.xml");
-        glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmGLMultMatrix(kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight,
-                                                    -1024, 1024));
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        UseWindowPixelSpace();
         clear();
         director = cc::CCDirector::sharedDirector();
         director->setTimeRatio(1.0f);

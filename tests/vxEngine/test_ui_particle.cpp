@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "UiTestSupport.h"
 #include "TempDir.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCRandom.h"
@@ -171,13 +172,7 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         vx::graphics::Init(nullptr);
         // Window pixels are 2-D drawing units, whatever the director last set.
-        glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, GLTestContext::kWidth, 0, GLTestContext::kHeight, -1024, 1024);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadMatrix(&ortho);
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        UseWindowPixelSpace();
         glDisable(GL_DEPTH_TEST);
         cc::random::Seed(1234);
         clear();

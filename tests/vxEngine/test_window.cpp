@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "UiTestSupport.h"
 #include "text_input_node/CCIMEDispatcher.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
@@ -40,21 +41,6 @@ std::string attr(const tinyxml2::XMLElement* e, const char* name)
 {
     const char* v = e->Attribute(name);
     return v ? v : "<missing>";
-}
-
-struct Rect {
-    float left, right, top, bottom;
-};
-
-::testing::AssertionResult rectIs(const Window& w, const Rect& r)
-{
-    RECTF got;
-    w.GetRect(&got);
-    if (got.left == r.left && got.right == r.right && got.top == r.top && got.bottom == r.bottom)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rect (" << got.left << ", " << got.right << ", " << got.top << ", "
-                                         << got.bottom << "), expected (" << r.left << ", " << r.right << ", "
-                                         << r.top << ", " << r.bottom << ")";
 }
 
 // Temporary engine configuration registering image sets and nothing else.
@@ -90,7 +76,7 @@ TEST(WindowLayout, AttributesAreReadAsLayoutFilesWriteThem)
         int hor, ver;
         float scale;
         uint32_t style;
-        Rect rect;
+        WindowRect rect;
     };
     const Case cases[] = {
         {"everything given", "text='12' text-color='0xff102030' text-color-gray='4278190335' "
@@ -128,7 +114,7 @@ TEST(WindowLayout, AttributesAreReadAsLayoutFilesWriteThem)
         EXPECT_EQ(w.m_byVerAlign, c.ver);
         EXPECT_FLOAT_EQ(w.GetTextScale(), c.scale);
         EXPECT_EQ(w.m_dwStyle, c.style);
-        EXPECT_TRUE(rectIs(w, c.rect));
+        EXPECT_TRUE(WindowRectIs(w, c.rect));
     }
 }
 
@@ -174,7 +160,7 @@ TEST(WindowLayout, TemplateIsWrittenBackAndReadsTheSame)
     EXPECT_EQ(again.m_byVerAlign, original.m_byVerAlign);
     EXPECT_FLOAT_EQ(again.m_fTextScale, original.m_fTextScale);
     EXPECT_EQ(again.m_dwStyle, original.m_dwStyle);
-    EXPECT_TRUE(rectIs(again, {10, 40, 20, 60}));
+    EXPECT_TRUE(WindowRectIs(again, {10, 40, 20, 60}));
     EXPECT_EQ(again.m_sImageSetID, original.m_sImageSetID);
     EXPECT_EQ(again.m_dwFontID, 3u);
 
@@ -294,16 +280,16 @@ TEST(WindowGeometry, MoveSizeAndMoveToKeepTheSize)
     const RECTF r = {10, 20.6f, 30, 45.5f};
     w.SetRect(&r);
     w.MoveWindow(3, -4);
-    EXPECT_TRUE(rectIs(w, {13, 23.6f, 26, 41.5f}));
+    EXPECT_TRUE(WindowRectIs(w, {13, 23.6f, 26, 41.5f}));
     w.SizeWindow(-2, 5);
-    EXPECT_TRUE(rectIs(w, {13, 21.6f, 26, 46.5f}));
+    EXPECT_TRUE(WindowRectIs(w, {13, 21.6f, 26, 46.5f}));
     w.MoveTo(5, 7);
-    EXPECT_TRUE(rectIs(w, {5, 13, 7, 27})) << "width 8.6 and height 20.5 truncated";
+    EXPECT_TRUE(WindowRectIs(w, {5, 13, 7, 27})) << "width 8.6 and height 20.5 truncated";
 
     const RECTF wide = {0, 10.6f, 0, 1};
     w.SetRect(&wide);
     w.MoveTo(5, 7);
-    EXPECT_TRUE(rectIs(w, {5, 15, 7, 8}));
+    EXPECT_TRUE(WindowRectIs(w, {5, 15, 7, 8}));
 
     w.ModifyStyle(vx::ui::HWS_VISIBLE | vx::ui::HWS_DRAG | vx::ui::HWS_TILE, 0);
     w.ModifyStyle(vx::ui::HWS_CAPTION, vx::ui::HWS_DRAG | vx::ui::HWS_CAPTION);
@@ -318,7 +304,7 @@ struct Gesture {
     uint32_t style;
     bool edit;
     float x0, y0, x1, y1;
-    Rect expected;
+    WindowRect expected;
     bool began;
 };
 
@@ -354,7 +340,7 @@ TEST(WindowTouch, DragAndResizeFollowTheTouch)
         EXPECT_EQ(w.TouchBegan(&touch, nullptr), g.began);
         touch.setTouchInfo(1, g.x1, g.y1);
         w.TouchMoved(&touch, nullptr);
-        EXPECT_TRUE(rectIs(w, g.expected));
+        EXPECT_TRUE(WindowRectIs(w, g.expected));
         EXPECT_TRUE(w.TouchEnded(&touch, nullptr));
         EXPECT_FALSE(w.m_bDragging);
         EXPECT_EQ(w.m_byResizeEdge, 0);
@@ -362,7 +348,7 @@ TEST(WindowTouch, DragAndResizeFollowTheTouch)
         // After the end further moves change nothing.
         touch.setTouchInfo(1, g.x1 + 30, g.y1 + 30);
         w.TouchMoved(&touch, nullptr);
-        EXPECT_TRUE(rectIs(w, g.expected));
+        EXPECT_TRUE(WindowRectIs(w, g.expected));
     }
 }
 
@@ -391,7 +377,7 @@ TEST(WindowTouch, OnlyActiveEnabledVisibleWindowsTakeTouches)
         EXPECT_FALSE(w.TouchMoved(&touch, nullptr));
         EXPECT_FALSE(w.TouchEnded(&touch, nullptr));
         EXPECT_TRUE(w.TouchCancelled(&touch, nullptr));
-        EXPECT_TRUE(rectIs(w, {0, 100, 0, 100}));
+        EXPECT_TRUE(WindowRectIs(w, {0, 100, 0, 100}));
         EXPECT_FALSE(w.m_bDragging);
 
         // The control base answers false to all four, whatever the window does.
@@ -459,7 +445,7 @@ TEST(ControlFactory, IdIsReadAndWrittenWithTheWindowAttributes)
         EXPECT_TRUE(control->Create(layout.element));
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(control->GetID(), c.id) << c.attributes;
-        EXPECT_TRUE(rectIs(*control, {1, 4, 2, 6}));
+        EXPECT_TRUE(WindowRectIs(*control, {1, 4, 2, 6}));
 
         tinyxml2::XMLDocument out;
         tinyxml2::XMLElement* e = out.NewElement("Button");
@@ -506,7 +492,7 @@ TEST(ControlKeys, LayoutEditorKeysMoveAndSizeInEditModeOnly)
 {
     const struct {
         unsigned int key;
-        Rect expected;
+        WindowRect expected;
     } cases[] = {
         {37, {9, 29, 30, 40}},  {39, {11, 31, 30, 40}}, {38, {10, 30, 31, 41}}, {40, {10, 30, 29, 39}},
         {100, {10, 29, 30, 40}}, {102, {10, 31, 30, 40}}, {104, {10, 30, 30, 41}}, {98, {10, 30, 30, 39}},
@@ -517,10 +503,10 @@ TEST(ControlKeys, LayoutEditorKeysMoveAndSizeInEditModeOnly)
         const RECTF r = {10, 30, 30, 40};
         control->SetRect(&r);
         control->OnKeyDown(c.key);
-        EXPECT_TRUE(rectIs(*control, {10, 30, 30, 40})) << "key " << c.key << " outside edit mode";
+        EXPECT_TRUE(WindowRectIs(*control, {10, 30, 30, 40})) << "key " << c.key << " outside edit mode";
         control->EditMode(true);
         control->OnKeyDown(c.key);
-        EXPECT_TRUE(rectIs(*control, c.expected)) << "key " << c.key;
+        EXPECT_TRUE(WindowRectIs(*control, c.expected)) << "key " << c.key;
         delete control;
     }
 }

@@ -115,19 +115,9 @@ int ComboBox::RowHeight() const
 
 void ComboBox::PieceSizes(int* pCornerW, int* pCornerH, int* pDropW) const
 {
-    *pCornerW = 0;
-    *pCornerH = 0;
-    *pDropW = 0;
     ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pSet)
-        return;
-    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &rc);
-    *pCornerW = itrunc(rc.right - rc.left);
-    *pCornerH = itrunc(rc.bottom - rc.top);
-    rc = RECTF{0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[PIECE_DROP_NORMAL], &rc);
-    *pDropW = itrunc(rc.right - rc.left);
+    PieceSize(pSet, m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], pCornerW, pCornerH);
+    PieceSize(pSet, m_wImageRect[PIECE_DROP_NORMAL], pDropW, nullptr);
 }
 
 void ComboBox::CalcRect()

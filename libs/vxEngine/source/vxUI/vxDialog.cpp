@@ -316,14 +316,7 @@ bool Dialog::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         bResult = true;
     }
 
-    bool bControlTook = false;
-    for (size_t i = m_listControl.size(); i-- > 0;) {
-        if (i >= m_listControl.size())
-            continue;
-        Control* pControl = m_listControl[i];
-        if (pControl->IsActive() && pControl->TouchBegan(pTouch, pEvent))
-            bControlTook = true;
-    }
+    const bool bControlTook = TouchActiveControls(&Control::TouchBegan, pTouch, pEvent);
     if (bControlTook)
         bResult = true;
 
@@ -358,13 +351,7 @@ bool Dialog::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
     for (Control* pControl : m_listControl)
         pControl->SetHover(pControl->PtInRectF(&m_ptTouch) != 0);
-    for (size_t i = m_listControl.size(); i-- > 0;) {
-        if (i >= m_listControl.size())
-            continue;
-        Control* pControl = m_listControl[i];
-        if (pControl->IsActive())
-            pControl->TouchMoved(pTouch, pEvent);
-    }
+    TouchActiveControls(&Control::TouchMoved, pTouch, pEvent);
     if (!m_bEditMode)
         m_bTouched = true;
     return true;
@@ -396,16 +383,24 @@ bool Dialog::TouchCancelled(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!IsUsable())
         return false;
 
+    TouchActiveControls(&Control::TouchCancelled, pTouch, pEvent);
+    if (!m_bEditMode)
+        m_bTouched = true;
+    return true;
+}
+
+bool Dialog::TouchActiveControls(bool (Control::*pfnTouch)(cc::CCTouch*, cc::CCEvent*), cc::CCTouch* pTouch,
+                                 cc::CCEvent* pEvent)
+{
+    bool bTook = false;
     for (size_t i = m_listControl.size(); i-- > 0;) {
         if (i >= m_listControl.size())
             continue;
         Control* pControl = m_listControl[i];
-        if (pControl->IsActive())
-            pControl->TouchCancelled(pTouch, pEvent);
+        if (pControl->IsActive() && (pControl->*pfnTouch)(pTouch, pEvent))
+            bTook = true;
     }
-    if (!m_bEditMode)
-        m_bTouched = true;
-    return true;
+    return bTook;
 }
 
 // ---- Keys and keyboard text ----

@@ -145,6 +145,10 @@ private:
     Control* LastControlUnderTouch();
     // Last control of the list that is active; null when none.
     Control* LastActiveControl();
+    // The touch to every active control, back to front (the size is read again
+    // after each call, as a handler may remove controls); true when any took it.
+    bool TouchActiveControls(bool (Control::*pfnTouch)(cc::CCTouch*, cc::CCEvent*), cc::CCTouch* pTouch,
+                             cc::CCEvent* pEvent);
     bool WriteTemplate(const char* pszPath, bool bMapped, int nWidth, int nHeight);
 };
 

@@ -136,12 +136,9 @@ void EditBox::OnKeyDown(unsigned int nKey)
 
 int EditBox::BorderWidth()
 {
-    ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pSet)
-        return 0;
-    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &rc);
-    return static_cast<int>(rc.right - rc.left);
+    int nWidth = 0;
+    PieceSize(GetControlImageSet(m_sImageSetID), m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &nWidth, nullptr);
+    return nWidth;
 }
 
 int EditBox::InnerWidth()

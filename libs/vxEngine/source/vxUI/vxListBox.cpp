@@ -96,12 +96,9 @@ void ListBox::SetImageRect(const char* pszName)
 
 int ListBox::GetBorderWidth()
 {
-    ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pSet)
-        return 0;
-    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &rc);
-    return itrunc(rc.right - rc.left);
+    int nWidth = 0;
+    PieceSize(GetControlImageSet(m_sImageSetID), m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &nWidth, nullptr);
+    return nWidth;
 }
 
 void ListBox::CalcRect()
@@ -111,14 +108,8 @@ void ListBox::CalcRect()
 
     int cw = 0;
     int ch = 0;
-    if (m_bImageValid) {
-        if (ImageSet* pSet = GetControlImageSet(m_sImageSetID)) {
-            RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-            pSet->GetRect(m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &rc);
-            cw = itrunc(rc.right - rc.left);
-            ch = itrunc(rc.bottom - rc.top);
-        }
-    }
+    if (m_bImageValid)
+        PieceSize(GetControlImageSet(m_sImageSetID), m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &cw, &ch);
 
     m_rcItemArea.top = static_cast<float>(itrunc(m_rect.top) + ch);
     m_rcItemArea.bottom = m_rect.bottom - static_cast<float>(ch);

@@ -49,6 +49,17 @@ void QueryPieces(ImageSet* pSet, const char* pszGroup, const char* const* pszSuf
         pOut[i] = pSet->QueryIndex(pszGroup ? pszGroup : "", pszSuffix[i]);
 }
 
+void PieceSize(ImageSet* pSet, uint16_t wPiece, int* pWidth, int* pHeight)
+{
+    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (pSet)
+        pSet->GetRect(wPiece, &rc);
+    if (pWidth)
+        *pWidth = static_cast<int>(rc.right - rc.left);
+    if (pHeight)
+        *pHeight = static_cast<int>(rc.bottom - rc.top);
+}
+
 namespace {
 
 inline float trunc1(float f)

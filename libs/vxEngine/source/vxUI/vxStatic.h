@@ -52,6 +52,9 @@ TypeFont* GetControlFont(uint32_t dwFontID);
 // Nothing is written when pSet is null.
 void QueryPieces(ImageSet* pSet, const char* pszGroup, const char* const* pszSuffix, unsigned int nCount,
                  uint16_t* pOut);
+// Width and height of a piece of the set, truncated to whole pixels; either
+// out pointer may be null. 0 x 0 when pSet is null.
+void PieceSize(ImageSet* pSet, uint16_t wPiece, int* pWidth, int* pHeight);
 
 // Rounding of the nine-piece rule.
 enum NINE_PIECE_ROUNDING {

@@ -130,21 +130,19 @@ int TextEx::PtInRectF(const cc::CCPoint* pPoint)
 int TextEx::GetBorderWidth()
 {
     ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pSet || !m_bImageValid)
-        return 0;
-    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[PIECE_TOPLEFT], &rc);
-    return Trunc(rc.right - rc.left);
+    int nWidth = 0;
+    if (m_bImageValid)
+        PieceSize(pSet, m_wImageRect[PIECE_TOPLEFT], &nWidth, nullptr);
+    return nWidth;
 }
 
 int TextEx::GetBorderHeight()
 {
     ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pSet || !m_bImageValid)
-        return 0;
-    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[PIECE_TOPLEFT], &rc);
-    return Trunc(rc.bottom - rc.top);
+    int nHeight = 0;
+    if (m_bImageValid)
+        PieceSize(pSet, m_wImageRect[PIECE_TOPLEFT], nullptr, &nHeight);
+    return nHeight;
 }
 
 void TextEx::RecalcLineWidthLimit()

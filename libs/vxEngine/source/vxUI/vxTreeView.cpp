@@ -146,14 +146,8 @@ void TreeView::QueryImageRect()
 
 void TreeView::UpdateCornerSize()
 {
-    m_nCornerWidth = 0;
-    m_nCornerHeight = 0;
-    if (ImageSet* pSet = GetControlImageSet(m_sImageSetID)) {
-        RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-        pSet->GetRect(m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &rc);
-        m_nCornerWidth = itrunc(rc.right - rc.left);
-        m_nCornerHeight = itrunc(rc.bottom - rc.top);
-    }
+    PieceSize(GetControlImageSet(m_sImageSetID), m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &m_nCornerWidth,
+              &m_nCornerHeight);
     m_nBorderHeight = m_nCornerHeight;
 }
 
@@ -176,12 +170,9 @@ void TreeView::SetImageRect(const char* pszName)
 
 int TreeView::GetBorderWidth()
 {
-    ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pSet)
-        return 0;
-    RECTF rc = {0.0f, 0.0f, 0.0f, 0.0f};
-    pSet->GetRect(m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &rc);
-    return itrunc(rc.right - rc.left);
+    int nWidth = 0;
+    PieceSize(GetControlImageSet(m_sImageSetID), m_wImageRect[RUN_FRAME + PIECE_TOPLEFT], &nWidth, nullptr);
+    return nWidth;
 }
 
 // ---- Building the tree ----

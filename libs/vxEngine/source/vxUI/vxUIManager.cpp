@@ -184,12 +184,7 @@ bool Manager::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (pPopup) {
         pPopup->TouchBegan(pTouch, pEvent);
     } else {
-        for (size_t i = 0; i < m_listDialog.size(); ++i) {
-            Dialog* pDialog = m_listDialog[i];
-            if (pDialog->IsVisible()) {
-                pDialog->TouchBegan(pTouch, pEvent);
-            }
-        }
+        TouchVisibleDialogs(&Dialog::TouchBegan, pTouch, pEvent);
     }
     if (!g_bTouchedInEditBox) {
         detachWithIME();
@@ -209,12 +204,7 @@ void Manager::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         pPopup->TouchMoved(pTouch, pEvent);
         return;
     }
-    for (size_t i = 0; i < m_listDialog.size(); ++i) {
-        Dialog* pDialog = m_listDialog[i];
-        if (pDialog->IsVisible()) {
-            pDialog->TouchMoved(pTouch, pEvent);
-        }
-    }
+    TouchVisibleDialogs(&Dialog::TouchMoved, pTouch, pEvent);
 }
 
 void Manager::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
@@ -223,20 +213,22 @@ void Manager::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return;
     }
     m_ptTouch = pTouch->getLocation();
-    m_pHoverDialog = nullptr;
     if (Dialog* pPopup = VisiblePopup()) {
-        const bool bHit = pPopup->PtInRectF(&m_ptTouch) != 0;
-        pPopup->SetHover(bHit);
-        if (bHit) {
-            m_pHoverDialog = pPopup;
-        }
+        UpdateHover(pPopup, false);
         pPopup->TouchEnded(pTouch, pEvent);
         return;
     }
+    m_pHoverDialog = nullptr;
+    TouchVisibleDialogs(&Dialog::TouchEnded, pTouch, pEvent);
+}
+
+void Manager::TouchVisibleDialogs(bool (Dialog::*pfnTouch)(cc::CCTouch*, cc::CCEvent*), cc::CCTouch* pTouch,
+                                  cc::CCEvent* pEvent)
+{
     for (size_t i = 0; i < m_listDialog.size(); ++i) {
         Dialog* pDialog = m_listDialog[i];
         if (pDialog->IsVisible()) {
-            pDialog->TouchEnded(pTouch, pEvent);
+            (pDialog->*pfnTouch)(pTouch, pEvent);
         }
     }
 }

@@ -232,6 +232,10 @@ private:
     // back with every other hover flag cleared. With bActivate, the first dialog
     // hit that can be active is registered again (front of its group, active).
     void UpdateHover(Dialog* pPopup, bool bActivate);
+    // The touch to every visible dialog in list order; the size is read again
+    // after each call, as a handler may add or remove dialogs.
+    void TouchVisibleDialogs(bool (Dialog::*pfnTouch)(cc::CCTouch*, cc::CCEvent*), cc::CCTouch* pTouch,
+                             cc::CCEvent* pEvent);
     // Checks a few image sets per frame once the purge time has passed, so
     // every set is looked at within a fraction of a second without scanning
     // all 200 on every frame.

@@ -1,0 +1,119 @@
+// GCC pairs the replaced operator new with free() below and warns; the pair is correct.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "BenchSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "km/GL/matrix.h"
+#include "km/km.h"
+#include "platform/linux/CCEGLView.h"
+
+namespace {
+std::atomic<unsigned long> g_allocations{0};
+}  // namespace
+
+namespace bench {
+
+unsigned long Allocations()
+{
+    return g_allocations.load();
+}
+
+void ReportAllocations(benchmark::State& state, unsigned long before)
+{
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before), benchmark::Counter::kAvgIterations);
+}
+
+bool OpenHeadlessView(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
+    if (!view) {
+        state.SkipWithError("no headless GL ES 2.0 context");
+        return false;
+    }
+    view->makeCurrent();
+    return true;
+}
+
+void LoadOrtho(float width, float height)
+{
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmMat4 ortho;
+    kmGLMultMatrix(kmMat4OrthographicProjection(&ortho, 0, width, 0, height, -1024, 1024));
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+}
+
+}  // namespace bench
+
+namespace {
+
+void* countedAlloc(std::size_t size) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+}  // namespace
+
+// Every plain form is replaced, so that arrays and nothrow calls are counted
+// too and each pairs with free() even where a sanitizer runtime brings its own.
+void* operator new(std::size_t size)
+{
+    if (void* p = countedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    if (void* p = countedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAlloc(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAlloc(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}

@@ -1,0 +1,22 @@
+// Shared pieces of the benchmark programs: a count of every operator new call
+// in the program, and the headless GLES2 view the drawing benchmarks run on.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+// operator new calls since the program started.
+unsigned long Allocations();
+
+// Sets the counter "allocs": operator new calls per iteration since `before`.
+void ReportAllocations(benchmark::State& state, unsigned long before);
+
+// Opens the offscreen SDL view and makes its context current; false, with the
+// reason on the state, when there is no GL ES 2.0 context.
+bool OpenHeadlessView(benchmark::State& state);
+
+// Projection: orthographic width x height, depth ±1024; model-view: identity.
+void LoadOrtho(float width, float height);
+
+}  // namespace bench
