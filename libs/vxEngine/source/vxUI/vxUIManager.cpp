@@ -313,6 +313,39 @@ void Manager::OnMouseWheel(short nDelta)
 
 // ---- Configuration and resources ----
 
+namespace {
+
+// Fills slots[ID] from each <tag ID=".." file=".."> child of pList. An occupied slot is
+// emptied first, so a failed load leaves it empty; IDs above maxID are skipped.
+template <typename T, typename LoadFn>
+void LoadSlots(tinyxml2::XMLElement* pList, const char* pszTag, T** slots, uint32_t maxID, LoadFn load)
+{
+    if (!pList) {
+        return;
+    }
+    for (tinyxml2::XMLElement* pEntry = pList->FirstChildElement(pszTag); pEntry;
+         pEntry = pEntry->NextSiblingElement(pszTag)) {
+        const uint32_t nID = vx::math::str2uint32(AttributeText(pEntry, "ID"));
+        if (nID > maxID) {
+            continue;
+        }
+        if (slots[nID]) {
+            slots[nID]->Destroy();
+            delete slots[nID];
+            slots[nID] = nullptr;
+        }
+        T* pItem = new T();
+        if (!load(pItem, AttributeText(pEntry, "file"))) {
+            pItem->Destroy();
+            delete pItem;
+            continue;
+        }
+        slots[nID] = pItem;
+    }
+}
+
+}  // namespace
+
 bool Manager::Create(const char* pszConfigPath)
 {
     tinyxml2::XMLDocument doc;
@@ -325,56 +358,22 @@ bool Manager::Create(const char* pszConfigPath)
         return false;
     }
 
-    if (tinyxml2::XMLElement* pFontSet = pUI->FirstChildElement("FontSet")) {
-        for (tinyxml2::XMLElement* pFont = pFontSet->FirstChildElement("Font"); pFont;
-             pFont = pFont->NextSiblingElement("Font")) {
-            const uint32_t nID = vx::math::str2uint32(AttributeText(pFont, "ID"));
-            if (nID > MAX_FONT_ID) {
-                continue;
-            }
-            if (m_pTypeFont[nID]) {
-                m_pTypeFont[nID]->Destroy();
-                delete m_pTypeFont[nID];
-                m_pTypeFont[nID] = nullptr;
-            }
-            TypeFont* pTypeFont = new TypeFont();
-            if (!pTypeFont->CreateFont(AttributeText(pFont, "file"))) {
-                pTypeFont->Destroy();
-                delete pTypeFont;
-                continue;
-            }
-            m_pTypeFont[nID] = pTypeFont;
-        }
-    }
+    LoadSlots(pUI->FirstChildElement("FontSet"), "Font", m_pTypeFont, MAX_FONT_ID,
+              [](TypeFont* pFont, const char* pszFile) { return pFont->CreateFont(pszFile); });
 
     m_vAnim.clear();
     if (tinyxml2::XMLElement* pSeqAnim = pUI->FirstChildElement("seqAnim")) {
         LoadSequenceAnim(AttributeText(pSeqAnim, "file"));
     }
 
-    if (tinyxml2::XMLElement* pAll = pUI->FirstChildElement("ImageSetAll")) {
-        for (tinyxml2::XMLElement* pEntry = pAll->FirstChildElement("ImageSet"); pEntry;
-             pEntry = pEntry->NextSiblingElement("ImageSet")) {
-            const uint32_t nID = vx::math::str2uint32(AttributeText(pEntry, "ID"));
-            if (nID > MAX_IMAGESET_ID) {
-                continue;
-            }
-            if (m_pImageSet[nID]) {
-                m_pImageSet[nID]->Destroy();
-                delete m_pImageSet[nID];
-                m_pImageSet[nID] = nullptr;
-            }
-            const char* pszFile = AttributeText(pEntry, "file");
-            ImageSet* pSet = new ImageSet();
-            if (!pSet->Create(pszFile)) {
-                vx::console::OutputEx(12, "Create [%s] Failed!\n", pszFile);
-                pSet->Destroy();
-                delete pSet;
-                continue;
-            }
-            m_pImageSet[nID] = pSet;
-        }
-    }
+    LoadSlots(pUI->FirstChildElement("ImageSetAll"), "ImageSet", m_pImageSet, MAX_IMAGESET_ID,
+              [](ImageSet* pSet, const char* pszFile) {
+                  if (pSet->Create(pszFile)) {
+                      return true;
+                  }
+                  vx::console::OutputEx(12, "Create [%s] Failed!\n", pszFile);
+                  return false;
+              });
     return true;
 }
 
