@@ -18,6 +18,9 @@ packages=(
   libopenal-dev libopenal1 libsndfile1-dev libspeex-dev libspeexdsp-dev
   # content tools: font sheets
   libfreetype-dev fonts-wqy-microhei
+  # game: scripts and bindings, JSON, the RC5 cipher, intro video, the desktop secret store
+  liblua5.1-0-dev libtolua++5.1-dev libjansson-dev libcrypto++-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libsecret-1-dev
 )
 
 missing=()
