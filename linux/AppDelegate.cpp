@@ -17,6 +17,7 @@
 #include "support/user_default/CCUserDefault.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxInput/vxInput.h"
 #include "vxResource/vxResource.h"
 #include "vxUI/vxUIManager.h"
 
@@ -125,6 +126,9 @@ void AppDelegate::applicationDidReceiveMemoryWarning()
 
 void AppDelegate::OnKeyDown(unsigned int nKey)
 {
+    if (nKey < 256) {
+        vx::input::Manager::GetInstance()->SetKeyState(static_cast<unsigned char>(nKey), true);
+    }
     if (s_bDeveloperMode) {
         DebugKeyDown(nKey);
     }
@@ -132,6 +136,9 @@ void AppDelegate::OnKeyDown(unsigned int nKey)
 
 void AppDelegate::OnKeyUp(unsigned int nKey)
 {
+    if (nKey < 256) {
+        vx::input::Manager::GetInstance()->SetKeyState(static_cast<unsigned char>(nKey), false);
+    }
     if (s_bDeveloperMode) {
         vx::ui::Manager::GetInstance()->OnKeyUp(nKey);
     }
