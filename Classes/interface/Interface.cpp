@@ -6,6 +6,7 @@
 #include "interface/GamePromptPage.h"
 #include "interface/GodGirlGuidePage.h"
 #include "interface/MainScenePage.h"
+#include "interface/MoorLandPage.h"
 #include "interface/MsgBoxPage.h"
 #include "interface/PromptPage.h"
 #include "interface/PublicNotifyPage.h"
@@ -36,7 +37,7 @@ const tagCreateStep kCreateSteps[] = {
     {14, &MakePage<CMainScenePage>, "mainscenepage.xml", false},
     {16, &MakePage<vx::ui::Dialog>, "gameserverlistpage.xml", false},
     {18, &MakePage<vx::ui::Dialog>, "scorepage.xml", true},
-    {129, &MakePage<vx::ui::Dialog>, "moorlandpage.xml", false},
+    {129, &MakePage<CMoorLandPage>, "moorlandpage.xml", false},
     {20, &MakePage<vx::ui::Dialog>, "simpleinfopage.xml", false},
     {21, &MakePage<vx::ui::Dialog>, "minimappage.xml", false},
     {22, &MakePage<vx::ui::Dialog>, "chatpage.xml", false},
@@ -117,6 +118,7 @@ vx::ui::Dialog* CInterface::GetPage(int nSlot) const
 VX_TYPED_GETTER(CWaitingEnterScenePage, GetWaitingEnterScenePage, 8)
 VX_TYPED_GETTER(CMsgBoxPage, GetMsgBoxPage, 10)
 VX_TYPED_GETTER(CMainScenePage, GetMainScenePage, 14)
+VX_TYPED_GETTER(CMoorLandPage, GetMoorLandPage, 129)
 VX_TYPED_GETTER(CGamePromptPage, GetGamePromptPage, 29)
 VX_TYPED_GETTER(CSystemPage, GetSystemPage, 38)
 VX_TYPED_GETTER(CPublicNotifyPage, GetPublicNotifyPage, 62)

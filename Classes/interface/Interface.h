@@ -15,6 +15,7 @@ class CPromptPage;
 class CGamePromptPage;
 class CWaitingEnterScenePage;
 class CMainScenePage;
+class CMoorLandPage;
 class CSystemPage;
 class CPublicNotifyPage;
 class CGodGirlGuidePage;
@@ -63,7 +64,7 @@ public:
     CPromptPage* GetPromptPage() const;
     vx::ui::Dialog* GetShoppingMallPage() const { return GetPage(83); }
     CGodGirlGuidePage* GetGodGirlGuidePage() const;
-    vx::ui::Dialog* GetMoorLandPage() const { return GetPage(129); }
+    CMoorLandPage* GetMoorLandPage() const;
     vx::ui::Dialog* GetLuckyDrawPage() const { return GetPage(139); }
     vx::ui::Dialog* GetNewCreateRolePage() const { return GetPage(178); }
     vx::ui::Dialog* GetMilitaryOfficerSkillPage() const { return GetPage(193); }
