@@ -199,15 +199,16 @@ void rcall_NoBlock(const char* pszFunc, const char* pszData, const char* pszCall
     }
 }
 
-void SendNotifyToServer(const char* pszFunc, const char* pszData, int nTarget)
+bool SendNotifyToServer(const char* pszFunc, const char* pszData, int nTarget)
 {
     static uint8_t s_buf[scriptcall::MAX_RECORD];
     const size_t n = scriptcall::BuildNotify(s_buf, static_cast<uint32_t>(nTarget), pszFunc, pszData);
     if (!n) {
-        return;
+        return true;
     }
     SendStraight(s_buf, n);
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d ,target:%d ,data:%s, funname:%s]\n", 1, 3,
                           static_cast<int>(n - scriptcall::NOTIFY_HEAD), nTarget, pszData ? pszData : "",
                           pszFunc ? pszFunc : "");
+    return true;
 }

@@ -71,4 +71,5 @@ void ClearPendingCallbacks();
 
 // Game-core senders, also bound for scripts.
 void rcall_NoBlock(const char* pszFunc, const char* pszData, const char* pszCallback = "");
-void SendNotifyToServer(const char* pszFunc, const char* pszData, int nTarget);
+// Always true.
+bool SendNotifyToServer(const char* pszFunc, const char* pszData, int nTarget);

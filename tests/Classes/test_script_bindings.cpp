@@ -14,7 +14,9 @@ extern "C" {
 }
 
 #include "LuaInterface/LuaBindingSupport.h"
+#include "GameManager.h"
 #include "LuaInterface/LuaPackages.h"
+#include "vxTime.h"
 #include "tolua++.h"
 
 namespace {
@@ -60,7 +62,7 @@ std::string Eval(Package& host, const std::string& expr)
     return v;
 }
 
-std::string Run(Package& host, const std::string& block)
+std::string RunBlock(Package& host, const std::string& block)
 {
     return Eval(host, "(function() " + block + " end)()");
 }
@@ -75,7 +77,7 @@ void Check(Package& host, const Case* cases, size_t n)
     for (size_t i = 0; i < n; ++i) {
         const std::string code = cases[i].code;
         SCOPED_TRACE(code);
-        const std::string got = code.rfind("do ", 0) == 0 ? Run(host, code.substr(3)) : Eval(host, code);
+        const std::string got = code.rfind("do ", 0) == 0 ? RunBlock(host, code.substr(3)) : Eval(host, code);
         const std::string want = cases[i].expect;
         if (want.rfind("error: ", 0) == 0) {
             EXPECT_NE(std::string::npos, got.find(want.substr(7))) << got;
@@ -204,6 +206,39 @@ TEST(ScriptBindings, PackagesRegisterTheirConstants)
         {"BLOOD_OTHER", "20"},
     };
     Check(scene, sceneCases, sizeof(sceneCases) / sizeof(sceneCases[0]));
+}
+
+TEST(ScriptBindings, GameFunctionArgumentsAreConvertedAndChecked)
+{
+    Package host(true);
+    struct {
+        const char* call;
+        const char* error;  // null: runs
+        uint32_t duration;
+    } cases[] = {
+        {"TimeRadioEffect(1, -1)", nullptr, 0},
+        {"TimeRadioEffect(1, 4294967296)", nullptr, 4294967295u},
+        {"TimeRadioEffect(1, 3.9)", nullptr, 3},
+        {"TimeRadioEffect(1, '250')", nullptr, 250},
+        {"TimeRadioEffect(1)", nullptr, 1000},  // absent: the default
+        {"TimeRadioEffect(1, nil)", "argument #2 is 'nil'; 'number' expected.", 7},
+        {"TimeRadioEffect(1, 2, 3)", "argument #3 is 'number'; '[no object]' expected.", 7},
+        {"TimeRadioEffect(true, 2)", "argument #1 is 'boolean'; 'number' expected.", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        g_dwTimeRadioAliveTime = 7;
+        const std::string got = RunBlock(host, std::string(c.call) + "; return 'ran'");
+        if (c.error) {
+            EXPECT_NE(std::string::npos, got.find(c.error)) << got;
+        } else {
+            EXPECT_EQ("ran", got);
+        }
+        EXPECT_EQ(c.duration, g_dwTimeRadioAliveTime);
+    }
+    g_dwTimeRadioStartTime = cc::cc_timeval{0, 0};
+    g_dwTimeRadioAliveTime = 1000;
+    vx::time::SetTimeRadio(1.0f);
 }
 
 TEST(ScriptBindings, NumberConversionOfArguments)
