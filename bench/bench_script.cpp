@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
+#include "net/ClientConnect.h"
 #include "platform/CCClock.h"
 
 namespace {
@@ -39,8 +41,14 @@ BENCHMARK(BM_CallGlobal)->Unit(benchmark::kNanosecond);
 
 void BM_LoopPendingWaits(benchmark::State& state)
 {
+    if (!bench::OpenHeadlessView(state)) {
+        return;
+    }
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     cc::CCDirector::sharedDirector()->mainLoop();
+    // In the game and connected: the waits are not closed by the guide condition.
+    GameManager::GetInstance()->m_eGameState = E_MAINLOOP;
+    vx::net::bIsConnect = true;
     std::vector<std::unique_ptr<CToLuaScript>> hosts;
     // Each host suspends its main chunk in a wait that does not end here.
     g_scriptFileName2Content["bench_wait.lua"] = "wait(100000000)";
@@ -58,6 +66,8 @@ void BM_LoopPendingWaits(benchmark::State& state)
     }
     bench::ReportAllocations(state, before);
     state.counters["waits"] = static_cast<double>(mgr->GetWaitCount());
+    hosts.clear();
+    vx::net::bIsConnect = false;
 }
 BENCHMARK(BM_LoopPendingWaits)->Unit(benchmark::kMicrosecond);
 
