@@ -14,6 +14,9 @@ string(REGEX REPLACE "\\(int\\)tolua_tonumber\\(([^()]*)\\)"
        "LuaNumberTo<int>(tolua_tonumber(\\1))" src "${src}")
 string(REGEX REPLACE "Mtolua_new\\(\\(([^()]+)\\)\\(([^()]*)\\)\\)"
        "LuaMake<\\1>::New(\\2)" src "${src}")
+# Collectors and delete free through LuaMake too.
+string(REGEX REPLACE "\\(([^()]+)\\*\\) tolua_tousertype\\(tolua_S,1,0\\);\n\tMtolua_delete\\(self\\);"
+       "(\\1*) tolua_tousertype(tolua_S,1,0);\n\tLuaMake<\\1>::Delete(self);" src "${src}")
 string(REGEX REPLACE "tolua_constant\\(tolua_S,\"([A-Za-z0-9_]+)\",([A-Za-z0-9_]+)\\)"
        "tolua_constant(tolua_S,\"\\1\",LuaConst::\\2)" src "${src}")
 

@@ -54,16 +54,19 @@ struct LuaMake {
     {
         return new T(std::forward<A>(a)...);
     }
+    static void Delete(T* p) { delete p; }
 };
 
 template <>
 struct LuaMake<RECTF> {
+    static void Delete(RECTF* p) { delete p; }
     static RECTF* New(const RECTF& r) { return new RECTF(r); }
     static RECTF* New(float l, float t, float r, float b) { return new RECTF{l, r, t, b}; }
 };
 
 template <>
 struct LuaMake<POINTF> {
+    static void Delete(POINTF* p) { delete p; }
     static POINTF* New(const POINTF& p) { return new POINTF(p); }
     static POINTF* New(float x, float y) { return new POINTF{x, y}; }
 };

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "CCDirector.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ScriptRemoteCall.h"
@@ -302,6 +306,54 @@ TEST_F(ScriptWorldTest, NonBlockingAnswersRunOnlyPendingCallbacksInThePublicScri
     m_pManager->HandleReMoteCallNoBlock(Cmd(ok), Len(ok));  // answered already
     EXPECT_EQ("[1]", Text(*pPublic, "answers"));
     m_pManager->SetGlobalScript(0, nullptr);
+}
+
+TEST_F(ScriptWorldTest, GameManagerIsReachedButNeitherMadeNorDeletedByScripts)
+{
+    CToLuaScript host(true);
+    struct Case {
+        const char* code;
+        const char* expect;  // "error: " + a part of the message
+    } cases[] = {
+        {"return tostring(GameManager:GetInstance() == GameManager:GetInstance())", "true"},
+        {"return tolua.type(GameManager:GetInstance())", "GameManager"},
+        {"return tostring(GameManager:GetInstance():GetGameState())", "3"},
+        {"GameManager:GetInstance().NewGuide_TaskID = 12; return tostring(GameManager:GetInstance().NewGuide_TaskID)",
+         "12"},
+        {"GameManager:GetInstance():SetGuideState(true); return tostring(GameManager:GetInstance():GetGuideState())",
+         "true"},
+        {"return tostring(GameManager:GetInstance():OpenGuideNow(1, 2, 3, 4, 5))", "true"},
+        {"return tostring(GameManager:GetInstance():OpenGuideNow('nosuchpage', 5, 6))", "false"},
+        {"return tostring(GameManager:new())", "error: cannot be created"},
+        {"return tostring(GameManager:new_local())", "error: cannot be created"},
+        {"return tostring(GameManager())", "error: cannot be created"},
+        {"GameManager:GetInstance():delete()", "error: cannot be deleted"},
+        {"return GameManager.GetGameState(nil)", "error: invalid 'self' in function 'GetGameState'"},
+        {"return GameManager:GetInstance().GetGameState(true)",
+         "error: argument #1 is 'boolean'; 'GameManager' expected."},
+        {"return GameManager:GetInstance():MsgBox('x')", "error: argument #3 is '[no object]'; 'number' expected."},
+    };
+    lua_State* L = host.GetLuaState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string got;
+        if (luaL_loadstring(L, c.code) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+            got = std::string("error: ") + lua_tostring(L, -1);
+        } else {
+            got = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        }
+        lua_pop(L, 1);
+        const std::string want = c.expect;
+        if (want.rfind("error: ", 0) == 0) {
+            EXPECT_NE(std::string::npos, got.find(want.substr(7))) << got;
+        } else {
+            EXPECT_EQ(want, got);
+        }
+    }
+    EXPECT_EQ(m_pManager, GameManager::GetInstance());
+    EXPECT_EQ(12, m_pManager->NewGuide_TaskID);
+    m_pManager->NewGuide_TaskID = -1;
+    m_pManager->SetGuideState(false);
 }
 
 }  // namespace
