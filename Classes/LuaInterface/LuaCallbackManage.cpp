@@ -551,70 +551,54 @@ void LuaCallbackManage::Loop()
     }
 }
 
+template <class F>
+void LuaCallbackManage::ForEachRecord(F f)
+{
+    for (size_t i = 0; i < m_vRecords.size(); ++i) {
+        if (m_vRecords[i]) {
+            f(m_vRecords[i]);
+        }
+    }
+}
+
 bool LuaCallbackManage::OnTouScreen()
 {
     bool bAny = false;
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->ontouchscreen();
-            bAny = true;
-        }
-    }
+    ForEachRecord([&](tagcallbackParent* p) {
+        p->ontouchscreen();
+        bAny = true;
+    });
     return bAny;
 }
 
 void LuaCallbackManage::OnPressFreeUseBtn(int nObjectID)
 {
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->ontouchfreeusebutten(nObjectID);
-        }
-    }
+    ForEachRecord([&](tagcallbackParent* p) { p->ontouchfreeusebutten(nObjectID); });
 }
 
 void LuaCallbackManage::OnTalkBoxSelect(const char* pszKey)
 {
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->ontalboxselected(pszKey);
-        }
-    }
+    ForEachRecord([&](tagcallbackParent* p) { p->ontalboxselected(pszKey); });
 }
 
 void LuaCallbackManage::OnTouchGuideControl()
 {
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->ontouchscreenguidecontrol();
-        }
-    }
+    ForEachRecord([](tagcallbackParent* p) { p->ontouchscreenguidecontrol(); });
 }
 
 int LuaCallbackManage::ontouchyes()
 {
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->ontouchyes();
-        }
-    }
+    ForEachRecord([](tagcallbackParent* p) { p->ontouchyes(); });
     return 1;
 }
 
 int LuaCallbackManage::ontouchno()
 {
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->ontouchno();
-        }
-    }
+    ForEachRecord([](tagcallbackParent* p) { p->ontouchno(); });
     return 1;
 }
 
 void LuaCallbackManage::OnFunctionGuideTouch()
 {
-    for (size_t i = 0; i < m_vRecords.size(); ++i) {
-        if (m_vRecords[i]) {
-            m_vRecords[i]->onfunctionguildtouch();
-        }
-    }
+    ForEachRecord([](tagcallbackParent* p) { p->onfunctionguildtouch(); });
 }

@@ -236,6 +236,8 @@ public:
 
 private:
     LuaCallbackManage();
+    template <class F>
+    void ForEachRecord(F f);
     std::vector<tagcallbackParent*> m_vRecords;  // null entries are skipped and unlinked
     int m_nWalkDepth = 0;
 };

@@ -313,15 +313,44 @@ int ToInt(double v)
 
 }  // namespace
 
-int CToLuaScript::call(const char* pszFunc, int a, int b, int c)
+namespace {
+
+void Push(lua_State* L, int v)
+{
+    lua_pushnumber(L, v);
+}
+
+void Push(lua_State* L, const char* psz)
+{
+    lua_pushstring(L, psz);
+}
+
+// A script object of the given type.
+struct TypedObject {
+    void* p;
+    const char* type;
+};
+
+void Push(lua_State* L, const TypedObject& o)
+{
+    tolua_pushusertype(L, o.p, o.type);
+}
+
+}  // namespace
+
+template <class... A>
+double CToLuaScript::CallWith(const char* pszFunc, bool bShortLog, const A&... args)
 {
     if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
         return 0;
     }
-    lua_pushnumber(m_pLuaState, a);
-    lua_pushnumber(m_pLuaState, b);
-    lua_pushnumber(m_pLuaState, c);
-    return ToInt(CallPushed(pszFunc, 3, true));
+    (Push(m_pLuaState, args), ...);
+    return CallPushed(pszFunc, static_cast<int>(sizeof...(A)), bShortLog);
+}
+
+int CToLuaScript::call(const char* pszFunc, int a, int b, int c)
+{
+    return ToInt(CallWith(pszFunc, true, a, b, c));
 }
 
 int CToLuaScript::call(const char* pszFunc, const char* pszArg)
@@ -329,11 +358,7 @@ int CToLuaScript::call(const char* pszFunc, const char* pszArg)
     if (!IsRunnable(m_pLuaState)) {
         return -1;
     }
-    if (!PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushstring(m_pLuaState, pszArg);
-    return ToInt(CallPushed(pszFunc, 1, false));
+    return ToInt(CallWith(pszFunc, false, pszArg));
 }
 
 int CToLuaScript::call(const char* pszFunc, const char* pszArg, std::string& strOut)
@@ -360,23 +385,12 @@ int CToLuaScript::call(const char* pszFunc, const char* pszArg, std::string& str
 
 int CToLuaScript::call(const char* pszFunc, const char* pszArg, int n)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushstring(m_pLuaState, pszArg);
-    lua_pushnumber(m_pLuaState, n);
-    return ToInt(CallPushed(pszFunc, 2, false));
+    return ToInt(CallWith(pszFunc, false, pszArg, n));
 }
 
 int CToLuaScript::call(const char* pszFunc, const char* pszArg, int a, int b)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushstring(m_pLuaState, pszArg);
-    lua_pushnumber(m_pLuaState, a);
-    lua_pushnumber(m_pLuaState, b);
-    return ToInt(CallPushed(pszFunc, 3, false));
+    return ToInt(CallWith(pszFunc, false, pszArg, a, b));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc)
@@ -396,32 +410,17 @@ int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc)
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, int a)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushnumber(m_pLuaState, a);
-    return ToInt(CallPushed(pszFunc, 1, false));
+    return ToInt(CallWith(pszFunc, false, a));
 }
 
 float CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, int a, int b)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushnumber(m_pLuaState, a);
-    lua_pushnumber(m_pLuaState, b);
-    return static_cast<float>(CallPushed(pszFunc, 2, false));
+    return static_cast<float>(CallWith(pszFunc, false, a, b));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, int a, int b, int c)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushnumber(m_pLuaState, a);
-    lua_pushnumber(m_pLuaState, b);
-    lua_pushnumber(m_pLuaState, c);
-    return ToInt(CallPushed(pszFunc, 3, false));
+    return ToInt(CallWith(pszFunc, false, a, b, c));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* pszArg)
@@ -431,12 +430,7 @@ int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* pszArg)
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* a, const char* b)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushstring(m_pLuaState, a);
-    lua_pushstring(m_pLuaState, b);
-    return ToInt(CallPushed(pszFunc, 2, false));
+    return ToInt(CallWith(pszFunc, false, a, b));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* pszArg, int n)
@@ -447,51 +441,27 @@ int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* pszArg,
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* a, const char* b, const char* c,
                                         const char* d)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    lua_pushstring(m_pLuaState, a);
-    lua_pushstring(m_pLuaState, b);
-    lua_pushstring(m_pLuaState, c);
-    lua_pushstring(m_pLuaState, d);
-    return ToInt(CallPushed(pszFunc, 4, false));
+    return ToInt(CallWith(pszFunc, false, a, b, c, d));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CSkill* pSkill)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    tolua_pushusertype(m_pLuaState, pSkill, "CSkill");
-    return ToInt(CallPushed(pszFunc, 1, false));
+    return ToInt(CallWith(pszFunc, false, TypedObject{pSkill, "CSkill"}));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CSkill* pSkill, int n)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    tolua_pushusertype(m_pLuaState, pSkill, "CSkill");
-    lua_pushnumber(m_pLuaState, n);
-    return ToInt(CallPushed(pszFunc, 2, false));
+    return ToInt(CallWith(pszFunc, false, TypedObject{pSkill, "CSkill"}, n));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CMonster* pMonster)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    tolua_pushusertype(m_pLuaState, pMonster, "CMonster");
-    return ToInt(CallPushed(pszFunc, 1, false));
+    return ToInt(CallWith(pszFunc, false, TypedObject{pMonster, "CMonster"}));
 }
 
 int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CDialogBase* pPage, const char* pszTypeName)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
-        return 0;
-    }
-    tolua_pushusertype(m_pLuaState, pPage, pszTypeName ? pszTypeName : "CDialogBase");
-    return ToInt(CallPushed(pszFunc, 1, false));
+    return ToInt(CallWith(pszFunc, false, TypedObject{pPage, pszTypeName ? pszTypeName : "CDialogBase"}));
 }
 
 int CToLuaScript::SetVar(const char* pszName, const char* pszTypeName, void* pObject)

@@ -67,6 +67,9 @@ private:
     // function. Returns the numeric result, 0 on any failure (m_bCallFailed set
     // when the call raised an error).
     double CallPushed(const char* pszFunc, int nArgs, bool bShortLog);
+    // The whole call: refusal, lookup, arguments pushed in order, call.
+    template <class... A>
+    double CallWith(const char* pszFunc, bool bShortLog, const A&... args);
     bool PushFunction(const char* pszFunc);
 
     lua_State* m_pLuaState;

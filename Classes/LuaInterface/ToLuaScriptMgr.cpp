@@ -540,31 +540,34 @@ struct RunningScope {
 
 }  // namespace
 
+template <class F>
+int CToLuaScriptMgr::RunEntry(size_t i, F call)
+{
+    luaYieldCB* p = m_vWaits[i];
+    if (!IsRegistered(p->m_pLuaState)) {
+        Drop(i);
+        return 0;
+    }
+    int r;
+    bool bDropped;
+    {
+        RunningScope scope(m_pRunning, m_bRunningDropped, m_nWalkDepth, p);
+        r = call(p);
+        bDropped = m_bRunningDropped;
+    }
+    if (bDropped) {
+        delete p;
+    } else if (r) {
+        m_vWaits[i] = nullptr;
+        delete p;
+    }
+    return r;
+}
+
 void CToLuaScriptMgr::Loop()
 {
     for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        luaYieldCB* p = m_vWaits[i];
-        if (!p) {
-            continue;
-        }
-        if (!IsRegistered(p->m_pLuaState)) {
-            Drop(i);
-            continue;
-        }
-        int r;
-        bool bDropped;
-        {
-            RunningScope scope(m_pRunning, m_bRunningDropped, m_nWalkDepth, p);
-            r = p->exec();
-            bDropped = m_bRunningDropped;
-        }
-        if (bDropped) {
-            delete p;
-        } else if (r) {
-            m_vWaits[i] = nullptr;
-            delete p;
-        }
-        if (r) {
+        if (m_vWaits[i] && RunEntry(i, [](luaYieldCB* p) { return p->exec(); })) {
             break;
         }
     }
@@ -574,26 +577,8 @@ void CToLuaScriptMgr::Loop()
 int CToLuaScriptMgr::onremoatecallreturn(int nUID, const char* pszText)
 {
     for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        luaYieldCB* p = m_vWaits[i];
-        if (!p) {
-            continue;
-        }
-        if (!IsRegistered(p->m_pLuaState)) {
-            Drop(i);
-            continue;
-        }
-        int r;
-        bool bDropped;
-        {
-            RunningScope scope(m_pRunning, m_bRunningDropped, m_nWalkDepth, p);
-            r = p->onremoatecallreturn(nUID, pszText);
-            bDropped = m_bRunningDropped;
-        }
-        if (bDropped) {
-            delete p;
-        } else if (r) {
-            m_vWaits[i] = nullptr;
-            delete p;
+        if (m_vWaits[i]) {
+            RunEntry(i, [&](luaYieldCB* p) { return p->onremoatecallreturn(nUID, pszText); });
         }
     }
     Compact();
@@ -619,52 +604,42 @@ void CToLuaScriptMgr::RemoveCB(luaYieldCB* pWait)
     Compact();
 }
 
-bool CToLuaScriptMgr::ontouchscreen()
+template <class F>
+void CToLuaScriptMgr::ForEachWait(F f)
 {
-    bool bTaken = false;
     ++m_nWalkDepth;
     for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        if (m_vWaits[i] && m_vWaits[i]->ontouchscreen()) {
-            bTaken = true;
+        if (m_vWaits[i]) {
+            f(m_vWaits[i]);
         }
     }
     --m_nWalkDepth;
     Compact();
+}
+
+bool CToLuaScriptMgr::ontouchscreen()
+{
+    bool bTaken = false;
+    ForEachWait([&](luaYieldCB* p) { bTaken = p->ontouchscreen() != 0 || bTaken; });
     return bTaken;
 }
 
 void CToLuaScriptMgr::ontalboxselected(const char* pszKey)
 {
-    for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        if (m_vWaits[i]) {
-            m_vWaits[i]->ontalboxselected(pszKey);
-        }
-    }
+    ForEachWait([&](luaYieldCB* p) { p->ontalboxselected(pszKey); });
 }
 
 void CToLuaScriptMgr::ontouchfreeusebutten(int nObjectID)
 {
-    for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        if (m_vWaits[i]) {
-            m_vWaits[i]->ontouchfreeusebutten(nObjectID);
-        }
-    }
+    ForEachWait([&](luaYieldCB* p) { p->ontouchfreeusebutten(nObjectID); });
 }
 
 void CToLuaScriptMgr::ontouchscreenguidecontrol()
 {
-    for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        if (m_vWaits[i]) {
-            m_vWaits[i]->ontouchscreenguidecontrol();
-        }
-    }
+    ForEachWait([](luaYieldCB* p) { p->ontouchscreenguidecontrol(); });
 }
 
 void CToLuaScriptMgr::onfunctionguildtouch()
 {
-    for (size_t i = 0; i < m_vWaits.size(); ++i) {
-        if (m_vWaits[i]) {
-            m_vWaits[i]->onfunctionguildtouch();
-        }
-    }
+    ForEachWait([](luaYieldCB* p) { p->onfunctionguildtouch(); });
 }

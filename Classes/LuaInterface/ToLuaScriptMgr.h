@@ -185,6 +185,12 @@ private:
     // Unlinks entry i and deletes its wait (later, when it is running).
     void Drop(size_t i);
     void Compact();
+    // Runs call on entry i with removal guarded; unlinks and deletes the wait
+    // when call returns 1 or its state is gone. Returns call's result (0 when gone).
+    template <class F>
+    int RunEntry(size_t i, F call);
+    template <class F>
+    void ForEachWait(F f);
 
     std::vector<lua_State*> m_vStates;
     std::vector<luaYieldCB*> m_vWaits;  // null entries are unlinked by the walks
