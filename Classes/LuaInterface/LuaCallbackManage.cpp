@@ -312,15 +312,8 @@ int tagTalkEndWaitBase::ontouchscreen()
     if (m_bDone) {
         return 1;
     }
-    PlayUiSoundEffect(3);
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
-    CMainScenePage* pHud = pInterface ? pInterface->GetMainScenePage() : nullptr;
-    if (!pHud || pHud->IsShowTalkEnd()) {
-        m_bDone = true;
-        return 1;
-    }
-    pHud->ShowTalkEnd();
-    return 0;
+    m_bDone = TouchTalkText();
+    return m_bDone ? 1 : 0;
 }
 
 int tagTalkEndWaitBase::exec()

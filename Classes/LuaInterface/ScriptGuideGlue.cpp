@@ -2,6 +2,7 @@
 
 #include "GameManager.h"
 #include "interface/Interface.h"
+#include "interface/MainScenePage.h"
 #include "interface/MsgBoxPage.h"
 
 tagTalkBoxShown g_talkBoxShown;
@@ -55,4 +56,16 @@ void OpenScriptMsgBox(const char* pszText, int nKind)
     if (pBox) {
         pBox->Open(pszText, nKind ? EMSG_YESNO : EMSG_OK, nullptr, nullptr, 30136, 30137, 30140, false, false);
     }
+}
+
+bool TouchTalkText()
+{
+    PlayUiSoundEffect(3);
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CMainScenePage* pHud = pInterface ? pInterface->GetMainScenePage() : nullptr;
+    if (!pHud || pHud->IsShowTalkEnd()) {
+        return true;
+    }
+    pHud->ShowTalkEnd();
+    return false;
 }

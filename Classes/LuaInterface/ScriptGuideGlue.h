@@ -31,6 +31,10 @@ int OpenActivityBarGuide(int nActivityID, int nTextID, bool bForced, bool bPanel
 void OpenFunctionGuidePage(int nFirst, int nSecond);
 void CloseFunctionGuidePage();
 void CloseGodGirlGuide();
+// A touch during a talk (UI sound 3): true when the HUD shows the whole text
+// already (or there is no HUD), so the talk may end; otherwise the text is
+// shown whole at once and false is returned.
+bool TouchTalkText();
 // The shared message box (slot 10): kind 0 one button, 1 yes/no; false without the page.
 bool HasMsgBoxPage();
 void OpenScriptMsgBox(const char* pszText, int nKind);

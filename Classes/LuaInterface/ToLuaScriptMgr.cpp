@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "GameManager.h"
+#include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
@@ -379,15 +380,8 @@ int luaYieldWaitPlayerOrMonsterTalkEnd::ontouchscreen()
     if (m_bTalkOver) {
         return 1;
     }
-    PlayUiSoundEffect(3);
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
-    CMainScenePage* pHud = pInterface ? pInterface->GetMainScenePage() : nullptr;
-    if (!pHud || pHud->IsShowTalkEnd()) {
-        m_bTalkOver = true;
-        return 1;
-    }
-    pHud->ShowTalkEnd();
-    return 0;
+    m_bTalkOver = TouchTalkText();
+    return m_bTalkOver ? 1 : 0;
 }
 
 int luaYieldWaitPlayerOrMonsterTalkEnd::exec()
