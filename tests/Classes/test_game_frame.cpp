@@ -13,6 +13,8 @@
 #include "GameTestSupport.h"
 #include "CCDirector.h"
 #include "interface/Interface.h"
+#include "interface/WaitingEnterScenePage.h"
+#include "platform/linux/CCDevice.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -292,6 +294,103 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
         Frame();
         EXPECT_EQ(connection.IsConnected(), c.connected);
     }
+}
+
+TEST_F(GameFrameTest, ClientIdIsReportedOnceWhenKnown)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    vx::net::g_curSendSize = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "an empty id is never reported";
+    cc::g_strClientID = "push-client-7";
+    Frame();
+    ASSERT_EQ(vx::net::g_curSendSize, 4 + 136);
+    const unsigned char* cmd = vx::net::g_sendBuffer + 4;
+    EXPECT_EQ(cmd[1], 180);
+    EXPECT_EQ(cmd[6], 1);
+    EXPECT_EQ(cmd[7], 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(cmd + 8), "push-client-7");
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 4 + 136) << "once per run";
+}
+
+TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
+{
+    struct Case {
+        const char* name;
+        int sceneId;  // 0: no scene
+        int fightMap;
+        E_GAMESTATE expect;
+        bool finished;  // OnLoadingFinished ran
+    };
+    const Case cases[] = {
+        {"no scene", 0, 0, E_MAINLOOP, false},
+        {"town", 1000, 0, E_MAINLOOP, true},
+        {"arena", 1110, 1, E_JINGJICHANG, false},
+        {"ladder", 3, 1, E_JINGJICHANG, false},
+        {"other fight", 2001, 1, E_FIGHTLOOP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->DeleteCurrentScene();
+        if (c.sceneId) {
+            CScene* scene = CScene::CreateScene(c.sceneId);
+            scene->isfightmap = c.fightMap;
+            m_pManager->SetCurrentScene(scene);
+        }
+        m_pManager->SetGameState(E_WAITINGENTERSCENE);
+        m_pManager->m_bEnterSceneRequested = true;
+        CWaitingEnterScenePage* loading = m_pInterface->GetWaitingEnterScenePage();
+        loading->m_bLoadingDone = false;
+        ResetPingTimer();
+        Frame();
+        EXPECT_EQ(m_pManager->GetGameState(), E_WAITINGENTERSCENE) << "waits for the loading page";
+        loading->m_bLoadingDone = true;
+        Frame();
+        EXPECT_EQ(m_pManager->GetGameState(), c.expect);
+        EXPECT_FALSE(loading->IsVisible());
+        EXPECT_EQ(!m_pManager->m_bEnterSceneRequested, c.finished);
+    }
+}
+
+TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    AddScene(-100, 100);
+    AddPlayer(0);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    ResetPingTimer();
+    Tick(400);
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    m_pManager->keyBackClicked();
+    Tick(1);
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending);
+
+    // A second press within 300 ms is dropped; after that it closes the pop-up.
+    m_pManager->keyBackClicked();
+    Tick(100);
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending);
+    m_pManager->keyBackClicked();
+    Tick(301);
+    EXPECT_FALSE(system->IsVisible());
+}
+
+TEST_F(GameFrameTest, ChangeSceneSkipsTheRestOfTheWorldStep)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    AddPlayer(10.0f)->SetXSpeed(4.0f);
+    m_pManager->m_vViewPos.x = 5.0f;
+    g_changeScene = true;
+    Tick(100);
+    EXPECT_FALSE(g_changeScene);
+    EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 5.0f) << "no camera step in that frame";
+    Tick(100);
+    EXPECT_NEAR(m_pManager->m_vViewPos.x, 5.4f, 1e-4);
 }
 
 }  // namespace
