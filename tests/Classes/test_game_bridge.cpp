@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "IOSiAP.h"
 #include "JavaCallNativeFun.h"
@@ -83,11 +84,7 @@ TEST_F(BridgeTest, RemovalOnlyBelowTheWritableFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        cc::CallJavaFunction(12, c.path.c_str());
-        const std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
+        const std::string out = CaptureConsole([&] { cc::CallJavaFunction(12, c.path.c_str()); });
         if (!c.removed) {
             EXPECT_NE(out.find("nothing removed"), std::string::npos) << out;
         }
@@ -216,11 +213,7 @@ TEST_F(BridgeTest, PurchasedTransactionSendsOneReceiptCheck)
     list[1].eState = tagIAPTransaction::PURCHASED;
     list[1].strProductID = "gem.pack.60";
     list[1].strReceipt = std::string("\x01\x02\x03\x04", 4);
-    vx::console::EnableConsole(true);
-    testing::internal::CaptureStdout();
-    IOSiAP::GetInstance()->GetObserver()->updatedTransactions(list);
-    const std::string out = testing::internal::GetCapturedStdout();
-    vx::console::EnableConsole(false);
+    const std::string out = CaptureConsole([&] { IOSiAP::GetInstance()->GetObserver()->updatedTransactions(list); });
 
     EXPECT_FALSE(list[0].bFinished);
     EXPECT_TRUE(list[1].bFinished);
@@ -252,11 +245,7 @@ TEST_F(BridgeTest, ReceiptMustFitItsCommand)
     EXPECT_EQ(vx::net::g_curSendSize, 4 + 60000);
     vx::net::g_curSendSize = 0;
     const std::string tooLong(60000 - 82, 'A');
-    vx::console::EnableConsole(true);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(SendCheckReceiptMsgToServer(tooLong.c_str(), "p"));
-    const std::string out = testing::internal::GetCapturedStdout();
-    vx::console::EnableConsole(false);
+    const std::string out = CaptureConsole([&] { EXPECT_FALSE(SendCheckReceiptMsgToServer(tooLong.c_str(), "p")); });
     EXPECT_EQ(vx::net::g_curSendSize, 0);
     EXPECT_NE(out.find("refused"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "CCDirector.h"
 #include "interface/Interface.h"
@@ -28,18 +29,6 @@ namespace {
 
 class GameFrameTest : public GameTest {
 protected:
-    // The frame's console output, with the engine console on.
-    template <class F>
-    std::string Console(F f)
-    {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
-    }
-
     CPlayer* AddPlayer(float x)
     {
         CPlayer* player = new CPlayer();
@@ -66,7 +55,7 @@ TEST_F(GameFrameTest, StartUpStateRunsOnlyInputConnectionAndStartUpPage)
     AddScene(-100, 100);
     AddPlayer(0);
     g_bTraceFrame = true;
-    const std::string out = Console([&] { Frame(); });
+    const std::string out = CaptureConsole([&] { Frame(); });
     EXPECT_NE(out.find("steps: 1 2 3 4\n"), std::string::npos) << out;
     EXPECT_EQ(m_pManager->GetCurrentScene(), nullptr);
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
@@ -77,7 +66,7 @@ TEST_F(GameFrameTest, GameStateRunsEveryStepInOrder)
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
     g_bTraceFrame = true;
-    const std::string out = Console([&] { Frame(); });
+    const std::string out = CaptureConsole([&] { Frame(); });
     EXPECT_NE(out.find("steps: 1 2 3 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"),
               std::string::npos)
         << out;
@@ -229,20 +218,27 @@ private:
     int m_port = 0;
 };
 
+// The game's connection to the peer, accepted on its side.
+bool ConnectTo(LoopbackPeer& peer)
+{
+    vx::net::ClientConnect* connection = GameManager::GetInstance()->GetClientConnect();
+    connection->SetServerAddr("127.0.0.1", peer.port(), false);
+    if (!connection->ConnectServerBlock()) return false;
+    peer.accept();
+    return true;
+}
+
 TEST_F(GameFrameTest, PingEveryFiveSecondsReachesTheServer)
 {
     LoopbackPeer peer;
-    vx::net::ClientConnect& connection = *m_pManager->GetClientConnect();
-    connection.SetServerAddr("127.0.0.1", peer.port(), false);
-    ASSERT_TRUE(connection.ConnectServerBlock());
-    peer.accept();
+    ASSERT_TRUE(ConnectTo(peer));
 
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
     vx::net::g_curSendSize = 0;
     Tick(5000);
     EXPECT_EQ(vx::net::g_curSendSize, 0) << "not at exactly 5,000 ms";
-    const std::string out = Console([&] { Tick(1); });
+    const std::string out = CaptureConsole([&] { Tick(1); });
     EXPECT_NE(out.find("SendMsgToServer[byCmd:1 ,byParam:125 ,time:"), std::string::npos) << out;
     Tick(1);  // the pump sends the queue
     const std::string bytes = peer.read();
@@ -256,7 +252,7 @@ TEST_F(GameFrameTest, PingWithoutConnectionReportsTheLoss)
 {
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
-    const std::string out = Console([&] { Tick(5001); });
+    const std::string out = CaptureConsole([&] { Tick(5001); });
     EXPECT_NE(out.find("connection lost"), std::string::npos) << out;
 }
 
@@ -264,9 +260,7 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
 {
     LoopbackPeer peer;
     vx::net::ClientConnect& connection = *m_pManager->GetClientConnect();
-    connection.SetServerAddr("127.0.0.1", peer.port(), false);
-    ASSERT_TRUE(connection.ConnectServerBlock());
-    peer.accept();
+    ASSERT_TRUE(ConnectTo(peer));
     m_pManager->SetGameState(E_MAINLOOP);
     CScene* scene = AddScene(-100, 100);
     scene->SceneType = 1;
@@ -285,8 +279,7 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!connection.IsConnected()) {
-            ASSERT_TRUE(connection.ConnectServerBlock());
-            peer.accept();
+            ASSERT_TRUE(ConnectTo(peer));
         }
         scene->SceneType = c.sceneType;
         ResetPingTimer();
