@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -384,6 +385,16 @@ TEST_F(GameFrameTest, ChangeSceneSkipsTheRestOfTheWorldStep)
     EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 5.0f) << "no camera step in that frame";
     Tick(100);
     EXPECT_NEAR(m_pManager->m_vViewPos.x, 5.4f, 1e-4);
+}
+
+TEST_F(GameFrameTest, BackgroundFrameSleepsFiftyMilliseconds)
+{
+    g_gameBackground = true;
+    const auto start = std::chrono::steady_clock::now();
+    Frame();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    g_gameBackground = false;
+    EXPECT_GE(ms, 50.0);
 }
 
 }  // namespace

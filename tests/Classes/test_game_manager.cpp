@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "FileFolders.h"
 #include "TempDir.h"
@@ -380,6 +381,15 @@ TEST_F(GameStateTest, MainPlayerHasOneOwner)
     m_pManager->DeleteMainPlayer();
     EXPECT_TRUE(scene->GetChildList().empty());
     m_pManager->DeleteCurrentScene();
+}
+
+TEST_F(GameStateTest, LoadingStatesLogTheirMemory)
+{
+    const std::string waiting = CaptureConsole([&] { m_pManager->SetGameState(E_WAITINGENTERSCENE); });
+    EXPECT_NE(waiting.find("+openWaitingEnterScenePage: cost mem["), std::string::npos) << waiting;
+    const std::string select = CaptureConsole([&] { m_pManager->SetGameState(E_SELECTROLE); });
+    EXPECT_NE(select.find("+openSelectRolePaege: cost mem["), std::string::npos) << select;
+    EXPECT_NE(select.find("[Total Cost，]Total cost mem["), std::string::npos) << select;
 }
 
 }  // namespace
