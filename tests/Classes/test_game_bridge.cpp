@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "CCDirector.h"
 #include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "IOSiAP.h"
@@ -16,6 +18,7 @@
 #include "interface/PublicNotifyPage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "platform/linux/SdlPlatform.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Player.h"
@@ -248,6 +251,29 @@ TEST_F(BridgeTest, ReceiptMustFitItsCommand)
     const std::string out = CaptureConsole([&] { EXPECT_FALSE(SendCheckReceiptMsgToServer(tooLong.c_str(), "p")); });
     EXPECT_EQ(vx::net::g_curSendSize, 0);
     EXPECT_NE(out.find("refused"), std::string::npos);
+}
+
+// Ends the main loop through the call, lets the director purge itself (the
+// game layer exits and releases everything) and reports whether the window went.
+template <class F>
+void EndTheMainLoop(F end)
+{
+    end();
+    cc::CCDirector::sharedDirector()->mainLoop();
+    std::exit(cc::sdl::HasSurface() ? 1 : 7);
+}
+
+TEST_F(BridgeTest, ExitEndsTheMainLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndTheMainLoop([] { cc::CallJavaFunction(2, ""); }), ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(BridgeTest, ExitConfirmedByThePlatformEndsTheMainLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndTheMainLoop([] { JavaCallNativeFun::CallNativeFunction(3, ""); }), ::testing::ExitedWithCode(7),
+                "");
 }
 
 }  // namespace
