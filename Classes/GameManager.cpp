@@ -24,6 +24,7 @@
 #include "platform/CCClock.h"
 #include "platform/CCRandom.h"
 #include "platform/linux/CCDevice.h"
+#include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -135,8 +136,7 @@ bool GameManager::init()
     m_nStickTouchID = -1;
     cc::CCFileUtils* pFileUtils = cc::CCFileUtils::sharedFileUtils();
     g_strWriteAblePath = pFileUtils->getWritablePath();
-    const std::vector<std::string>& paths = pFileUtils->getSearchPaths();
-    g_strRootPath = paths.empty() ? std::string() : paths.back();
+    g_strRootPath = cc::platform::ResourceFolder();
     m_vStickCenter = kmVec2{156.8f, 156.8f};
     m_vStickBase = kmVec2{156.8f, 156.8f};
     m_vStickKnob = kmVec2{156.8f, 156.8f};
