@@ -72,6 +72,23 @@ enum NOTIFYTYPE : int {
     NOTIFYTYPE_ENERGY = 7,
 };
 
+// One game activity of the activity notice board (filled by the activity
+// record message, read by the notice board page and the scripts).
+struct tagActivityC {
+    int32_t nKind = 1;
+    std::string strText1;
+    int32_t nValue1 = 12;
+    int32_t nValue2 = 20;
+    int32_t nActivityID;
+    std::string strText2;
+    std::string strText3;
+    std::string strText4;
+    std::string strText5;
+    bool bFlag = true;
+    int32_t nValue3 = 0;
+    int32_t nValue4 = 0;
+};
+
 class GameManager : public cc::CCLayer {
 public:
     // A count-down started by the script function SetPunish.
@@ -216,6 +233,7 @@ public:
     bool m_bSignInReminder = false;
     std::list<vx::ui::Dialog*> m_listPopDialog;
     std::set<int32_t> m_setOpenActivity;
+    std::map<int32_t, tagActivityC> m_mapActivity;
     std::vector<PunishData> m_vPunish;
     std::map<std::string, tagAllGoodsSimpInfo> m_mapGoodsSimpInfo;
     int32_t m_nStickTouchID = -1;

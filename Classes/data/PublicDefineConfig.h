@@ -2,6 +2,7 @@
 // Build-wide settings of "data/publicdefine.xml": client version, resource
 // update switch, login-server list address, fixed login server and port.
 
+#include <cstddef>
 #include <string>
 
 struct PublicDefine {
@@ -21,6 +22,8 @@ public:
     // "ResourceUpdate" were both found; 0 otherwise (reading stops at the first
     // missing one, later settings keep their values).
     int loadXmlFile(const char* pszPath);
+    // The same from the bytes of such a file.
+    int loadXmlData(const char* pData, size_t nLength);
 
     PublicDefine m_define;
 };

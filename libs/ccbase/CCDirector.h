@@ -117,8 +117,17 @@ public:
     void resume();
     void purgeCachedData();
 
-    // One frame: scheduler, clear, scene switch, visit, present.
+    // One frame: scheduler, clear, scene switch, visit, overlay, present.
     void drawScene();
+
+    // Drawn after the running scene every frame (the intro video); null removes it.
+    typedef void (*OverlayHook)(void* user);
+    void setOverlayHook(OverlayHook hook, void* user)
+    {
+        m_pOverlayHook = hook;
+        m_pOverlayUser = user;
+    }
+    OverlayHook getOverlayHook() const { return m_pOverlayHook; }
 
 protected:
     void purgeDirector();
@@ -154,6 +163,8 @@ protected:
     cc_timeval* m_pLastUpdate;
     // The first frame of a director measures from itself (delta 0).
     bool m_bNextDeltaTimeZero;
+    OverlayHook m_pOverlayHook = nullptr;
+    void* m_pOverlayUser = nullptr;
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;

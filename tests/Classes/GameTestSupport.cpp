@@ -22,6 +22,7 @@ void GameTest::SetUp()
     static bool s_bGraphics = false;
     if (!s_bGraphics) {
         vx::graphics::Init("EngineConfig/engine_config.xml");
+        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
         s_bGraphics = true;
     }
     m_pManager = GameManager::GetInstance();

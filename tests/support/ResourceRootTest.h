@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
 #include "TempDir.h"
 #include "vxConsole.h"
 
@@ -35,12 +36,7 @@ protected:
     template <class F>
     std::string Console(F f)
     {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
+        return CaptureConsole(f);
     }
 
     TempDir m_dir;
