@@ -1,31 +1,56 @@
 #pragma once
-// Fixture of the data-table tests: a private resource root, an empty table
-// registry and the default cell-block size before and after each test.
+// Fixture of the data-table tests: the file layer's resource folder is a
+// private temporary folder (or the committed sample content), the table
+// registry is empty and the cell-block size is the default before and after
+// each test.
+
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "ResourceRootTest.h"
+#include "FileFolders.h"
+#include "TempDir.h"
 #include "data/zConfigDB.h"
+#include "vxConsole.h"
 
-class DataFolderTest : public ResourceRootTest {
+class DataFolderTest : public ::testing::Test {
 protected:
-    explicit DataFolderTest(const char* prefix = "datatest") : ResourceRootTest(prefix) {}
+    explicit DataFolderTest(const char* prefix = "datatest") : m_dir(prefix) {}
 
     void SetUp() override
     {
-        ResourceRootTest::SetUp();
+        ASSERT_FALSE(m_dir.path().empty());
+        UseRoot(m_dir.folder());
         Reset();
     }
     void TearDown() override
     {
         Reset();
-        ResourceRootTest::TearDown();
+        ResetFileFolders();
+        vx::console::EnableConsole(false);
     }
 
     static void Reset()
     {
         zConfigDB::GetInstance()->Destroy();
         g_maxdbtableBufferSize = kDefaultDbBufferSize;
+    }
+
+    // Makes root (ending in "/") the resource folder; the writable folder stays private.
+    void UseRoot(const std::string& root) { UseFileFolders(root, m_dir.file("writable/")); }
+
+    void Put(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(m_dir.write(rel, bytes)); }
+
+    // Runs f with the engine console on and returns what it printed.
+    template <class F>
+    std::string Console(F f)
+    {
+        vx::console::EnableConsole(true);
+        testing::internal::CaptureStdout();
+        f();
+        std::string out = testing::internal::GetCapturedStdout();
+        vx::console::EnableConsole(false);
+        return out;
     }
 
     // Writes the text as data/<name>.csv and loads it as table name.
@@ -41,4 +66,6 @@ protected:
 
     // The folder of the committed sample content.
     static std::string SampleAssets() { return std::string(VEIL_SOURCE_DIR) + "/assets/"; }
+
+    TempDir m_dir;
 };
