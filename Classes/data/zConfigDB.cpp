@@ -115,6 +115,12 @@ zConfigTable* g_tableGetters[kTableCount] = {};
 
 // ---- zConfigTable ----
 
+zConfigTable::zConfigTable(const char* pszName) : m_name(pszName ? pszName : "")
+{
+    static uint64_t s_nextSerial = 0;
+    m_serial = ++s_nextSerial;
+}
+
 const zConfigTable::Row* zConfigTable::findRow(const char* pszRow) const
 {
     if (!pszRow) {

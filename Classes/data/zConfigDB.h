@@ -19,9 +19,11 @@ class zConfigTable {
 public:
     using Row = std::vector<const char*>;
 
-    explicit zConfigTable(const char* pszName) : m_name(pszName ? pszName : "") {}
+    explicit zConfigTable(const char* pszName);
 
     const std::string& name() const { return m_name; }
+    // Unique per table object of the run, for caches derived from a table.
+    uint64_t serial() const { return m_serial; }
 
     // The cell text; "" (never null) when the column, the row or the entry is missing.
     const char* cell(const char* pszRow, const char* pszColumn) const;
@@ -61,6 +63,7 @@ private:
     const char* cellOf(const Row* pRow, const char* pszColumn) const;
 
     std::string m_name;
+    uint64_t m_serial;
     std::map<std::string, int, std::less<>> m_columns;
     std::map<std::string, Row, std::less<>> m_rows;
 };
