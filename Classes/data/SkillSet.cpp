@@ -80,12 +80,19 @@ int AttachPointIndex(const char* name)
     return 22;
 }
 
-// An absent "action" gives the empty action and no repeats, whatever "actionNum" says.
-void ReadAction(const XMLElement* e, std::string& action, int& count)
+// Span, model and animation of a fixed or flying effect stage. An absent
+// "action" gives the empty action and no repeats, whatever "actionNum" says.
+template <class Stage>
+void ReadEffectModel(const XMLElement* e, Stage& s)
 {
-    const char* text = e->Attribute("action");
-    action = text ? text : "";
-    count = text ? xmlattr::Int(e, "actionNum", 1) : 0;
+    s.from = ReqInt(e, "from");
+    s.to = ReqInt(e, "to");
+    s.modelID = ReqInt(e, "modelID");
+    s.modelscale = ReqFloat(e, "modelscale");
+    const char* action = e->Attribute("action");
+    s.action = action ? action : "";
+    s.actionNum = action ? xmlattr::Int(e, "actionNum", 1) : 0;
+    s.animscale = ReqFloat(e, "animscale");
 }
 
 // Appends one record per stage of the container: its first child of that name,
@@ -145,12 +152,7 @@ void ReadStageLists(const XMLElement* skill, tagSkillStagesInfo& info)
     ReadStages(skill->FirstChildElement("fixeffectaddstages"), "stage", info.fixeffectstages,
                [](const XMLElement* e, tagFixEffectStage& s) {
                    s.type = xmlattr::Int(e, "type", 0);
-                   s.from = ReqInt(e, "from");
-                   s.to = ReqInt(e, "to");
-                   s.modelID = ReqInt(e, "modelID");
-                   s.modelscale = ReqFloat(e, "modelscale");
-                   ReadAction(e, s.action, s.actionNum);
-                   s.animscale = ReqFloat(e, "animscale");
+                   ReadEffectModel(e, s);
                    s.moveTime = xmlattr::Int(e, "moveTime", 0);
                    s.velx = xmlattr::Float(e, "velx", 0.0f);
                    s.accx = xmlattr::Float(e, "accx", 0.0f);
@@ -162,12 +164,7 @@ void ReadStageLists(const XMLElement* skill, tagSkillStagesInfo& info)
                });
     ReadStages(skill->FirstChildElement("flyeffectaddstages"), "stage", info.flyeffectstages,
                [](const XMLElement* e, tagFlyEffectStage& s) {
-                   s.from = ReqInt(e, "from");
-                   s.to = ReqInt(e, "to");
-                   s.modelID = ReqInt(e, "modelID");
-                   s.modelscale = ReqFloat(e, "modelscale");
-                   ReadAction(e, s.action, s.actionNum);
-                   s.animscale = ReqFloat(e, "animscale");
+                   ReadEffectModel(e, s);
                    s.xoffset = ReqFloat(e, "xoffset");
                    s.yoffset = ReqFloat(e, "yoffset");
                    s.zoffset = xmlattr::Float(e, "zoffset", 0.0f);
