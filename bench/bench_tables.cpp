@@ -11,7 +11,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "GameTextUtility.h"
+#include "GameManager.h"
 #include "data/zConfigDB.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/LinuxPaths.h"
@@ -166,9 +166,9 @@ void BM_ChatFilter(benchmark::State& state)
         text += "你好";
     }
     std::string out;
-    gametext::CheckStrFiltrater(text.c_str(), out);  // converts the word table once
+    GameManager::CheckStrFiltrater(text.c_str(), out);  // converts the word table once
     for (auto _ : state) {
-        benchmark::DoNotOptimize(gametext::CheckStrFiltrater(text.c_str(), out));
+        benchmark::DoNotOptimize(GameManager::CheckStrFiltrater(text.c_str(), out));
     }
 }
 BENCHMARK(BM_ChatFilter)->Unit(benchmark::kMicrosecond);

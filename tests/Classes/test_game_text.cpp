@@ -8,8 +8,8 @@
 #include <string>
 
 #include "DataTestSupport.h"
-#include "GameTextUtility.h"
-#include "platform/CCClock.h"
+#include "GameManager.h"
+#include "GameTestSupport.h"
 #include "vxLanguage/vxLanguage.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
 
     static std::string Filter(const std::string& text, int expected, std::string out = "old")
     {
-        EXPECT_EQ(gametext::CheckStrFiltrater(text.c_str(), out), expected) << text;
+        EXPECT_EQ(GameManager::CheckStrFiltrater(text.c_str(), out), expected) << text;
         return out;
     }
 };
@@ -63,18 +63,18 @@ TEST_F(GameTextTest, ChatFilter)
 TEST_F(GameTextTest, NameFilter)
 {
     LoadWordTables();
-    EXPECT_EQ(gametext::CheckStrFiltraterName("管理员"), 0);
-    EXPECT_EQ(gametext::CheckStrFiltraterName("超级管理员"), 0);
-    EXPECT_EQ(gametext::CheckStrFiltraterName("测试"), 1);
-    EXPECT_EQ(gametext::CheckStrFiltraterName("坏蛋"), 1);  // chat words do not bar names
+    EXPECT_EQ(GameManager::CheckStrFiltraterName("管理员"), 0);
+    EXPECT_EQ(GameManager::CheckStrFiltraterName("超级管理员"), 0);
+    EXPECT_EQ(GameManager::CheckStrFiltraterName("测试"), 1);
+    EXPECT_EQ(GameManager::CheckStrFiltraterName("坏蛋"), 1);  // chat words do not bar names
 }
 
 TEST_F(GameTextTest, FiltersWithoutTablesAcceptEverything)
 {
     std::string out = "untouched";
-    EXPECT_EQ(gametext::CheckStrFiltrater("坏蛋", out), 1);
+    EXPECT_EQ(GameManager::CheckStrFiltrater("坏蛋", out), 1);
     EXPECT_EQ(out, "untouched");
-    EXPECT_EQ(gametext::CheckStrFiltraterName("管理员"), 1);
+    EXPECT_EQ(GameManager::CheckStrFiltraterName("管理员"), 1);
 }
 
 TEST_F(GameTextTest, WordTablesAreReadAgainAfterAReload)
@@ -90,9 +90,9 @@ TEST_F(GameTextTest, WordTablesAreReadAgainAfterAReload)
 
 TEST(GameTextFormat, WstrReplace)
 {
-    EXPECT_EQ(gametext::WstrReplace(L"aXbXc", L"X", L"XX"), L"aXXbXXc");
-    EXPECT_EQ(gametext::WstrReplace(L"abc", L"", L"*"), L"abc");
-    EXPECT_EQ(gametext::WstrReplace(L"aaaa", L"aa", L"a"), L"aa");
+    EXPECT_EQ(GameManager::WstrReplace(L"aXbXc", L"X", L"XX"), L"aXXbXXc");
+    EXPECT_EQ(GameManager::WstrReplace(L"abc", L"", L"*"), L"abc");
+    EXPECT_EQ(GameManager::WstrReplace(L"aaaa", L"aa", L"a"), L"aa");
 }
 
 TEST(GameTextFormat, Durations)
@@ -107,7 +107,7 @@ TEST(GameTextFormat, Durations)
     };
     for (const auto& c : hours) {
         std::string out = c.before;
-        gametext::ChangeUint2TimeStr(c.seconds, out);
+        GameManager::ChangeUint2TimeStr(c.seconds, out);
         EXPECT_EQ(out, c.expected) << c.seconds;
     }
     vx::language::ParseLineString("10718,over");
@@ -120,7 +120,7 @@ TEST(GameTextFormat, Durations)
     };
     for (const auto& c : minutes) {
         std::string out = "x";
-        gametext::ChangeUint2TimeStrNoHour(c.seconds, out, c.mode);
+        GameManager::ChangeUint2TimeStrNoHour(c.seconds, out, c.mode);
         EXPECT_EQ(out, c.expected) << c.seconds << " mode " << c.mode;
     }
 }
@@ -140,28 +140,27 @@ TEST(GameTextFormat, CompactNumbers)
     };
     for (const auto& c : cases) {
         std::string out = "stale";
-        gametext::ChangeNum2Simple(c.n, out, c.grouped);
+        GameManager::ChangeNum2Simple(c.n, out, c.grouped);
         EXPECT_EQ(out, c.expected) << c.n;
     }
 }
 
-TEST(GameTextClock, ServiceTime)
+using GameTextClock = GameTest;
+
+TEST_F(GameTextClock, ServiceTime)
 {
     const char* oldTz = std::getenv("TZ");
     const std::string saved = oldTz ? oldTz : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    {
-        cc::clock::ManualClock clock(1000000LL * 5000);
-        const time_t server = 86400 * 3 + 13 * 3600 + 5 * 60 + 7;  // 13:05:07
-        const time_t local = gametext::LocalUnixTime();
-        EXPECT_EQ(gametext::GetServiceTimeString(server, local), "13:05:07");
-        clock.Advance(1000000LL * 3610);
-        EXPECT_EQ(gametext::GetServiceTimeString(server, local), "14:05:17");
-        const std::tm t = gametext::GetServiceTime(server, local);
-        EXPECT_EQ(t.tm_hour, 14);
-        EXPECT_EQ(t.tm_mday, 4);
-    }
+    m_pManager->m_dwServerTimeAtSync = 86400 * 3 + 13 * 3600 + 5 * 60 + 7;  // 13:05:07 on the 4th
+    m_pManager->m_dwLocalTimeAtSync = static_cast<uint32_t>(m_clock.Now() / 1000000);
+    EXPECT_EQ(m_pManager->GetServiceTimeString(), "13:05:07");
+    m_clock.Advance(1000000LL * 3610);
+    EXPECT_EQ(m_pManager->GetServiceTimeString(), "14:05:17");
+    const std::tm t = m_pManager->GetServiceTime();
+    EXPECT_EQ(t.tm_hour, 14);
+    EXPECT_EQ(t.tm_mday, 4);
     if (oldTz) {
         setenv("TZ", saved.c_str(), 1);
     } else {
@@ -172,13 +171,13 @@ TEST(GameTextClock, ServiceTime)
 
 TEST_F(GameTextTest, AttributeNames)
 {
-    EXPECT_EQ(gametext::GetAttributeNameId("HP"), 0);  // no table yet
+    EXPECT_EQ(GameManager::GetAttributeNameId("HP"), 0);  // no table yet
     Put("data/attributeorder.csv", "t\nORDER,IDENTIFIC,ATTRIBUTENAME\n2,HP,40003\n1,ATTACK,40001\n3,HP,99\n");
     Console([] { ReadAllData(); });
-    EXPECT_EQ(gametext::GetAttributeNameId("HP"), 40003);
-    EXPECT_EQ(gametext::GetAttributeNameId("ATTACK"), 40001);
-    EXPECT_EQ(gametext::GetAttributeNameId("MP"), 0);
-    EXPECT_EQ(gametext::GetAttributeNameId(""), 0);
+    EXPECT_EQ(GameManager::GetAttributeNameId("HP"), 40003);
+    EXPECT_EQ(GameManager::GetAttributeNameId("ATTACK"), 40001);
+    EXPECT_EQ(GameManager::GetAttributeNameId("MP"), 0);
+    EXPECT_EQ(GameManager::GetAttributeNameId(""), 0);
 }
 
 TEST_F(GameTextTest, ZipFolderMustBeBelowTheWritableFolder)

@@ -1,4 +1,8 @@
-#include "GameTextUtility.h"
+// Text, number and time services of the game manager: word filters over the
+// GBK word tables, duration and number texts, the server clock, attribute
+// names, and the settings and zip helpers bound for scripts.
+
+#include "GameManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,13 +17,11 @@
 #include "vxLanguage/vxLanguage.h"
 #include "vxResource/vxResource.h"
 
-namespace gametext {
-
 namespace {
 
-constexpr int kTextUnits = 2048;     // the whole text in UTF-16
+constexpr int kTextUnits = 2048;        // the whole text in UTF-16
 constexpr size_t kTextGbkBytes = 2048;  // the text as a GBK key, 2,047 bytes and a terminator
-constexpr size_t kWordBytes = 256;   // one banned word in UTF-8, 255 bytes and a terminator
+constexpr size_t kWordBytes = 256;       // one banned word in UTF-8, 255 bytes and a terminator
 constexpr int kWordUnits = 256;
 constexpr size_t kResultUnits = 255;  // what the conversion back to UTF-8 keeps
 
@@ -99,9 +101,18 @@ bool IsExactWord(const zConfigTable& table, const char* pszText)
     return table.cell(gbk, "CONTENT")[0] != 0;
 }
 
+// Server time now: the server time at the last synchronisation plus the local
+// seconds gone since, local time from the project clock.
+time_t ServerNow(uint32_t dwServerAtSync, uint32_t dwLocalAtSync)
+{
+    const time_t local = static_cast<time_t>(cc::clock::NowMicros() / 1000000);
+    return static_cast<time_t>(dwServerAtSync) + (local - static_cast<time_t>(dwLocalAtSync));
+}
+
 }  // namespace
 
-std::wstring WstrReplace(const std::wstring& source, const std::wstring& find, const std::wstring& replacement)
+std::wstring GameManager::WstrReplace(const std::wstring& source, const std::wstring& find,
+                                      const std::wstring& replacement)
 {
     std::wstring result = source;
     if (find.empty()) {
@@ -114,7 +125,7 @@ std::wstring WstrReplace(const std::wstring& source, const std::wstring& find, c
     return result;
 }
 
-int CheckStrFiltrater(const char* pszText, std::string& out)
+int GameManager::CheckStrFiltrater(const char* pszText, std::string& out)
 {
     const zConfigTable* table = GetFiltraterTable();
     if (!table || !pszText) {
@@ -144,7 +155,17 @@ int CheckStrFiltrater(const char* pszText, std::string& out)
     return 0;
 }
 
-int CheckStrFiltraterName(const char* pszName)
+int GameManager::CheckStrFiltrater(const std::string& strText, std::string& out)
+{
+    return CheckStrFiltrater(strText.c_str(), out);
+}
+
+int GameManager::CheckStrFiltraterName(const std::string& strName)
+{
+    return CheckStrFiltraterName(strName.c_str());
+}
+
+int GameManager::CheckStrFiltraterName(const char* pszName)
 {
     const zConfigTable* table = GetFiltraterNameTable();
     if (!table || !pszName) {
@@ -163,7 +184,7 @@ int CheckStrFiltraterName(const char* pszName)
     return 1;
 }
 
-void ChangeUint2TimeStr(int nSeconds, std::string& out)
+void GameManager::ChangeUint2TimeStr(int nSeconds, std::string& out)
 {
     if (nSeconds <= 0) {
         out = "00:00:00";
@@ -174,7 +195,7 @@ void ChangeUint2TimeStr(int nSeconds, std::string& out)
     out += text;
 }
 
-void ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode)
+void GameManager::ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode)
 {
     if (nSeconds <= 0) {
         if (nZeroMode == 1) {
@@ -190,7 +211,7 @@ void ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode)
     out += text;
 }
 
-void ChangeNum2Simple(int n, std::string& out, bool bGrouped)
+void GameManager::ChangeNum2Simple(int n, std::string& out, bool bGrouped)
 {
     out.clear();
     const bool negative = n < 0;
@@ -232,22 +253,17 @@ void ChangeNum2Simple(int n, std::string& out, bool bGrouped)
     }
 }
 
-time_t LocalUnixTime()
+std::tm GameManager::GetServiceTime() const
 {
-    return static_cast<time_t>(cc::clock::NowMicros() / 1000000);
-}
-
-std::tm GetServiceTime(time_t serverTimeAtSync, time_t localTimeAtSync)
-{
-    const time_t now = serverTimeAtSync + (LocalUnixTime() - localTimeAtSync);
+    const time_t now = ServerNow(m_dwServerTimeAtSync, m_dwLocalTimeAtSync);
     std::tm result{};
     localtime_r(&now, &result);
     return result;
 }
 
-std::string GetServiceTimeString(time_t serverTimeAtSync, time_t localTimeAtSync)
+std::string GameManager::GetServiceTimeString() const
 {
-    const time_t now = serverTimeAtSync + (LocalUnixTime() - localTimeAtSync);
+    const time_t now = ServerNow(m_dwServerTimeAtSync, m_dwLocalTimeAtSync);
     std::tm t{};
     if (!localtime_r(&now, &t)) {
         return std::string();
@@ -257,7 +273,7 @@ std::string GetServiceTimeString(time_t serverTimeAtSync, time_t localTimeAtSync
     return text;
 }
 
-int GetAttributeNameId(const char* pszIdentifier)
+int GameManager::GetAttributeNameId(const char* pszIdentifier)
 {
     const zConfigTable* table = GetAttributeOrderTable();
     if (!pszIdentifier || !*pszIdentifier || !table) {
@@ -275,7 +291,6 @@ int GetAttributeNameId(const char* pszIdentifier)
     return 0;
 }
 
-}  // namespace gametext
 
 void setStringForKey(const char* pszKey, const char* pszValue)
 {
