@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "ConsoleCapture.h"
 #include "FileFolders.h"
 #include "TempDir.h"
 #include "data/zConfigDB.h"
@@ -45,12 +46,7 @@ protected:
     template <class F>
     std::string Console(F f)
     {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
+        return CaptureConsole(f);
     }
 
     // Writes the text as data/<name>.csv and loads it as table name.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "ConsoleCapture.h"
 #include "vxConsole.h"
 
 class ResourceRootTest : public ::testing::Test {
@@ -35,12 +36,7 @@ protected:
     template <class F>
     std::string Console(F f)
     {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
+        return CaptureConsole(f);
     }
 
     TempDir m_dir;
