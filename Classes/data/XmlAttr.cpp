@@ -6,9 +6,9 @@ namespace xmlattr {
 
 namespace {
 
-void Missing(const char* file, const tinyxml2::XMLElement* e, const char* name)
+void Missing(const char* file, const tinyxml2::XMLElement* e, const char* name, const char* reading)
 {
-    vx::console::OutputEx(12, "%s: <%s> has no \"%s\", read as empty\n", file ? file : "", e->Name(), name);
+    vx::console::OutputEx(12, "%s: <%s> has no \"%s\", read as %s\n", file ? file : "", e->Name(), name, reading);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ const char* Text(const tinyxml2::XMLElement* e, const char* name, const char* pr
 int RequiredInt(const char* file, const tinyxml2::XMLElement* e, const char* name)
 {
     if (!e->Attribute(name)) {
-        Missing(file, e, name);
+        Missing(file, e, name, "0");
     }
     return Int(e, name, 0);
 }
@@ -54,7 +54,7 @@ int RequiredInt(const char* file, const tinyxml2::XMLElement* e, const char* nam
 float RequiredFloat(const char* file, const tinyxml2::XMLElement* e, const char* name)
 {
     if (!e->Attribute(name)) {
-        Missing(file, e, name);
+        Missing(file, e, name, "0");
     }
     return Float(e, name, 0.0f);
 }
@@ -63,7 +63,7 @@ const char* RequiredText(const char* file, const tinyxml2::XMLElement* e, const 
 {
     const char* v = e->Attribute(name);
     if (!v) {
-        Missing(file, e, name);
+        Missing(file, e, name, "empty");
         return "";
     }
     return v;
