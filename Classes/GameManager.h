@@ -9,6 +9,7 @@
 // frame, notices, Base64); globals and free functions of the module.
 
 #include <cstdint>
+#include <ctime>
 #include <list>
 #include <map>
 #include <mutex>
@@ -213,6 +214,34 @@ public:
     // A letter or digit of the C locale, "+" or "/".
     static bool baseData(unsigned char c);
 
+    // ---- Text, number and time (word filters over the GBK word tables) ----
+
+    // 1 when the text is clean (out = text), 0 when a banned word was masked
+    // (out = masked text, cut to 255 UTF-16 units). Without the "filtrater" table 1, out untouched.
+    static int CheckStrFiltrater(const char* pszText, std::string& out);
+    static int CheckStrFiltrater(const std::string& strText, std::string& out);
+    // 1 when the name holds no banned word of the "filtratername" table.
+    static int CheckStrFiltraterName(const char* pszName);
+    static int CheckStrFiltraterName(const std::string& strName);
+    // A copy of the source with every occurrence of find replaced; an empty find changes nothing.
+    static std::wstring WstrReplace(const std::wstring& source, const std::wstring& find,
+                                    const std::wstring& replacement);
+    // Appends H:MM:SS (hours in full above 99); seconds <= 0 set out to "00:00:00".
+    static void ChangeUint2TimeStr(int nSeconds, std::string& out);
+    // Appends MM:SS of seconds mod 3600; seconds <= 0: mode 1 sets language text
+    // 10718, mode 0 sets "00:00", other modes leave out alone.
+    static void ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode);
+    // Compact (9,999 / 1,234 + "ten thousand" / 12 + "hundred million") or grouped
+    // (1,234,567) number text; out is emptied first. A minus sign stays in front of the digits.
+    static void ChangeNum2Simple(int n, std::string& out, bool bGrouped);
+    // The server's local calendar time now, from the clock pair kept at the last
+    // synchronisation (local time from the project clock).
+    std::tm GetServiceTime() const;
+    // Its time of day as HH:MM:SS; empty when the conversion fails.
+    std::string GetServiceTimeString() const;
+    // Language id of the attribute's name from the "attributeorder" table; 0 when unknown.
+    static int GetAttributeNameId(const char* pszIdentifier);
+
     // ---- State read by the frame, the pages and the scripts ----
 
     E_GAMESTATE m_eGameState = E_VERSIONUPDATE;
@@ -337,6 +366,14 @@ extern int g_curSelectShapeID;
 // ---- Free functions ----
 
 CPlayer* GetMainPlayer();
+// Settings store and zip helpers bound for scripts.
+void setStringForKey(const char* pszKey, const char* pszValue);
+std::string getStringForKey(const char* pszKey);
+// Extracts the archive into a folder below the writable folder (a relative
+// folder is taken below it); false, with a console line, for any other folder.
+bool UnCompressZip(const char* pszZipFile, const char* pszFolder);
+// The writable folder, at most 255 characters.
+std::string GetExSearchPath();
 const char* GetWriteAblePath();
 const char* GetRootPath();
 const char* GetVersionURL();

@@ -11,6 +11,7 @@
 
 #include "ConsoleCapture.h"
 #include "TempDir.h"
+#include "ConsoleCapture.h"
 #include "vxConsole.h"
 
 class ResourceRootTest : public ::testing::Test {
