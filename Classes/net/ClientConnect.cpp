@@ -359,7 +359,7 @@ int ClientConnect::SendMsg(Cmd::t_NullCmd* cmd, int len) {
     }
     if (cmd->byCmd == Cmd::CMD_GAME && len >= static_cast<int>(sizeof(Cmd::t_GameCmd))) {
         ++g_externMsgIncresID;
-        static_cast<Cmd::t_GameCmd*>(cmd)->dwSeq = g_externMsgIncresID;
+        writeLE32(reinterpret_cast<unsigned char*>(cmd) + 2, g_externMsgIncresID);
     }
     int appended;
     if (bIsEncypt) {
