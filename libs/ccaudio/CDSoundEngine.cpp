@@ -470,15 +470,18 @@ unsigned int CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitc
         // A new serial first: handles of the sound cut off here stop reaching this source.
         source.playSerial = NextSerial(source.playSerial);
 
-        if (AttachBuffer(source.sourceId, bufferId) == AL_NO_ERROR) {
+        // A buffer that cannot be attached fails the play: the source would
+        // otherwise sound whatever it held before.
+        ALenum err = AttachBuffer(source.sourceId, bufferId);
+        if (err == AL_NO_ERROR) {
             source.attachedBufferId = bufferId;
+            alSourcef(source.sourceId, AL_PITCH, pitch);
+            alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            alSourcef(source.sourceId, AL_GAIN, gain);
+            alSource3f(source.sourceId, AL_POSITION, pan, 0.0f, 0.0f);
+            alSourcePlay(source.sourceId);
+            err = alGetError();
         }
-        alSourcef(source.sourceId, AL_PITCH, pitch);
-        alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        alSourcef(source.sourceId, AL_GAIN, gain);
-        alSource3f(source.sourceId, AL_POSITION, pan, 0.0f, 0.0f);
-        alSourcePlay(source.sourceId);
-        const ALenum err = alGetError();
         if (err == AL_NO_ERROR) {
             result = MakeHandle(source.playSerial, index);
         } else {

@@ -145,6 +145,42 @@ TEST_F(SoundEngineTest, PlayResultCodes)
     }
 }
 
+TEST_F(SoundEngineTest, ABufferThatCannotBeAttachedFailsThePlay)
+{
+    ASSERT_TRUE(Load(0, "first.wav", Tone{kWav16, 1, 22050, 3.0}));
+    ASSERT_TRUE(Load(1, "second.wav", Tone{kWav16, 1, 22050, 3.0}));
+    ASSERT_TRUE(engine->defineSourceGroups({1}));
+
+    // The OpenAL name of sound 1's buffer, then the one source back on sound 0.
+    const unsigned int second = engine->playSound(1, 0, 1.0f, 0.0f, 1.0f, false);
+    ASSERT_TRUE(IsHandle(second));
+    ALint secondBuffer = 0;
+    alGetSourcei(engine->sourceIdForHandle(second), AL_BUFFER, &secondBuffer);
+    const unsigned int first = engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, true);
+    ASSERT_TRUE(IsHandle(first));
+    const unsigned int source = engine->sourceIdForHandle(first);
+    ALint firstBuffer = 0;
+    alGetSourcei(source, AL_BUFFER, &firstBuffer);
+    ASSERT_NE(firstBuffer, secondBuffer);
+
+    // Sound 1's buffer disappears behind the engine's back: attaching it fails.
+    ALuint gone = static_cast<ALuint>(secondBuffer);
+    alDeleteBuffers(1, &gone);
+    ASSERT_EQ(AL_NO_ERROR, alGetError());
+
+    EXPECT_EQ(CD_RESULT_NO_SOURCE, engine->playSound(1, 0, 1.0f, 0.0f, 1.0f, false));
+    EXPECT_NE(AL_NO_ERROR, engine->lastErrorCode());
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_NE(AL_PLAYING, state) << "the previous sound does not play on in its place";
+    EXPECT_EQ(0u, engine->sourceIdForHandle(first)) << "the cut-off play's handle is stale";
+
+    // Other sounds still play on the source.
+    const unsigned int again = engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, false);
+    ASSERT_TRUE(IsHandle(again));
+    EXPECT_EQ(AL_PLAYING, State(again));
+}
+
 TEST_F(SoundEngineTest, SourceGroupsTakeSourcesInTurnAndHonourTheirFlags)
 {
     ASSERT_TRUE(Load(0, "long.wav", Tone{kWav16, 1, 22050, 3.0}));

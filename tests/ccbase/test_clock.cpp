@@ -115,3 +115,37 @@ TEST(RandomTest, RangeIncludesBothEndsAndNothingOutside) {
         random::Range(INT_MIN, INT_MAX);
     }
 }
+
+TEST(ClockTest, MonotonicReadingKeepsRunningWhenTheTimeOfDayIsSet) {
+    {
+        clock::ManualClock manual(5000000);
+        EXPECT_EQ(5000000, clock::MonotonicMicros());
+        manual.Advance(250);
+        EXPECT_EQ(5000250, clock::NowMicros());
+        EXPECT_EQ(5000250, clock::MonotonicMicros());
+        // Setting the clock back moves the time of day alone.
+        manual.Set(1000);
+        EXPECT_EQ(1000, clock::NowMicros());
+        EXPECT_EQ(5000250, clock::MonotonicMicros());
+        manual.AdvanceMillis(1);
+        EXPECT_EQ(2000, clock::NowMicros());
+        EXPECT_EQ(5001250, clock::MonotonicMicros());
+        manual.SetMonotonic(7);
+        EXPECT_EQ(7, clock::MonotonicMicros());
+        EXPECT_EQ(2000, clock::NowMicros());
+    }
+    // The system's monotonic clock again, which never goes back.
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const int64_t before = static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    const int64_t a = clock::MonotonicMicros();
+    const int64_t b = clock::MonotonicMicros();
+    EXPECT_LE(before, a);
+    EXPECT_LE(a, b);
+
+    int64_t value = 99;
+    clock::SetMonotonicSource(&FixedSource, &value);
+    EXPECT_EQ(99, clock::MonotonicMicros());
+    clock::SetMonotonicSource(nullptr, nullptr);
+    EXPECT_NE(99, clock::MonotonicMicros());
+}

@@ -384,6 +384,51 @@ TEST_F(SdlTouchTest, FingerReachesAStandardDelegateAndLocationsFlipToGL) {
     EXPECT_EQ(log, (Log{"S.Began{0}", "S.Moved{0}", "S.Ended{0}"}));
 }
 
+TEST_F(SdlTouchTest, TouchesOfOneEventBatchReachTheDispatcherAsOneCall) {
+    RecordingDelegate standard("S", &log);
+    director->getTouchDispatcher()->addStandardDelegate(&standard, 0);
+    std::vector<unsigned int> counts;
+    standard.onCall = [&] { counts.push_back(standard.lastSet->count()); };
+
+    // Three fingers down together, then all three moving.
+    for (SDL_FingerID f : {11, 12, 13}) pushFinger(SDL_FINGERDOWN, f, 0.1f * static_cast<float>(f - 10), 0.5f);
+    EXPECT_EQ(cc::sdl::PumpEvents(), 3);
+    for (SDL_FingerID f : {11, 12, 13}) pushFinger(SDL_FINGERMOTION, f, 0.1f * static_cast<float>(f - 10), 0.6f);
+    cc::sdl::PumpEvents();
+    EXPECT_EQ(log, (Log{"S.Began{0,1,2}", "S.Moved{0,1,2}"}));
+    EXPECT_EQ(counts, (std::vector<unsigned int>{3, 3}));
+
+    // The order of the events stays: a second move of one finger, a lift
+    // between moves and a key split the batch.
+    log.clear();
+    pushFinger(SDL_FINGERMOTION, 11, 0.2f, 0.2f);
+    pushFinger(SDL_FINGERMOTION, 11, 0.3f, 0.2f);
+    pushFinger(SDL_FINGERMOTION, 12, 0.3f, 0.3f);
+    pushFinger(SDL_FINGERUP, 13, 0.3f, 0.6f);
+    pushFinger(SDL_FINGERMOTION, 12, 0.4f, 0.3f);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&key);
+    pushFinger(SDL_FINGERUP, 11, 0.4f, 0.3f);
+    pushFinger(SDL_FINGERUP, 12, 0.4f, 0.3f);
+    cc::sdl::PumpEvents();
+    EXPECT_EQ(log, (Log{"S.Moved{0}", "S.Moved{0,1}", "S.Ended{2}", "S.Moved{1}", "S.Ended{0,1}"}));
+
+    // The mouse is platform touch 0 and joins a batch like a finger.
+    log.clear();
+    standard.points.clear();
+    PushSdlMouse(SDL_MOUSEBUTTONDOWN, 512, 384);
+    pushFinger(SDL_FINGERDOWN, 21, 0.9f, 0.9f);
+    cc::sdl::PumpEvents();
+    EXPECT_EQ(log, (Log{"S.Began{0,1}"}));
+    PushSdlMouse(SDL_MOUSEBUTTONUP, 512, 384);
+    pushFinger(SDL_FINGERUP, 21, 0.9f, 0.9f);
+    cc::sdl::PumpEvents();
+    EXPECT_EQ(log, (Log{"S.Began{0,1}", "S.Ended{0,1}"}));
+    EXPECT_EQ(cc::sdl::ActiveTouchCount(), 0);
+}
+
 TEST_F(SdlTouchTest, UnprojectsThroughGivenMatrices) {
     // Inverse and forward of the director's 2-D projection over 960 x 640.
     kmMat4 forward;
@@ -412,7 +457,7 @@ TEST_F(SdlTouchTest, ASixthTouchIsLoggedAndDroppedAndItsSlotIsReused) {
     cc::sdl::PumpEvents();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("touch dropped"), std::string::npos) << out;
-    EXPECT_EQ(log, (Log{"S.Began{0}", "S.Began{1}", "S.Began{2}", "S.Began{3}", "S.Began{4}"}));
+    EXPECT_EQ(log, (Log{"S.Began{0,1,2,3,4}"}));
     EXPECT_EQ(cc::sdl::ActiveTouchCount(), 5);
 
     // The dropped finger's moves and lift are ignored, like fingers never seen.

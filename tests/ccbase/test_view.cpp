@@ -8,20 +8,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "TempDir.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
 #include "layers_scenes/CCScene.h"
 #include "platform/CCClock.h"
 #include "platform/CCEGLViewProtocol.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/SdlPlatform.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
 
@@ -242,8 +247,8 @@ protected:
     }
     void TearDown() override { cc::CCDirectorCaller::destroy(); }
 
-    // Moves the clock to the first microsecond of a refresh.
-    void toRefresh(int64_t refresh) { clock.Set(kStart + (refresh * 1000000 + 59) / 60); }
+    // Moves the monotonic clock to the first microsecond of a refresh.
+    void toRefresh(int64_t refresh) { clock.SetMonotonic(kStart + (refresh * 1000000 + 59) / 60); }
 
     static constexpr int64_t kStart = 1700000000LL * 1000000;
     cc::clock::ManualClock clock{kStart};
@@ -257,15 +262,15 @@ TEST_F(RefreshClockTest, FramesComeEveryIntervalOfRefreshes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         cc::CCDirectorCaller::destroy();
-        clock.Set(kStart);
+        clock.SetMonotonic(kStart);
         caller = cc::CCDirectorCaller::sharedDirectorCaller();
         caller->setAnimationInterval(c.first);
         const unsigned int before = director->getTotalFrames();
         int ran = 0;
         for (int r = 1; r <= 60; ++r) {
             toRefresh(r);
-            ran += caller->tick(clock.Now()) ? 1 : 0;
-            ran += caller->tick(clock.Now()) ? 1 : 0;  // a second look in the same refresh runs nothing
+            ran += caller->tick(clock.Monotonic()) ? 1 : 0;
+            ran += caller->tick(clock.Monotonic()) ? 1 : 0;  // a second look in the same refresh runs nothing
         }
         EXPECT_EQ(ran, c.second);
         EXPECT_EQ(director->getTotalFrames() - before, static_cast<unsigned int>(c.second));
@@ -275,13 +280,13 @@ TEST_F(RefreshClockTest, FramesComeEveryIntervalOfRefreshes) {
 TEST_F(RefreshClockTest, ALateTickRunsOneFrameAndMissedRefreshesAreDropped) {
     caller->setAnimationInterval(1.0 / 30);
     toRefresh(11);
-    EXPECT_TRUE(caller->tick(clock.Now()));
+    EXPECT_TRUE(caller->tick(clock.Monotonic()));
     EXPECT_EQ(caller->refreshAt(caller->nextFrameMicros()), 13);
     EXPECT_EQ(caller->refreshAt(caller->nextFrameMicros() - 1), 12);
     toRefresh(12);
-    EXPECT_FALSE(caller->tick(clock.Now()));
+    EXPECT_FALSE(caller->tick(clock.Monotonic()));
     toRefresh(13);
-    EXPECT_TRUE(caller->tick(clock.Now()));
+    EXPECT_TRUE(caller->tick(clock.Monotonic()));
 }
 
 TEST_F(RefreshClockTest, DirectorIntervalsReachTheDriverThroughTheApplication) {
@@ -349,11 +354,16 @@ public:
 
     int frames = 0;
     bool launched = false;
+    std::function<void(int frame)> onFrame;  // after each presented frame
 
 private:
     static void onPresent(void* user) {
         LoopApp* self = static_cast<LoopApp*>(user);
-        if (++self->frames == self->m_endAfter) {
+        ++self->frames;
+        if (self->onFrame) {
+            self->onFrame(self->frames);
+        }
+        if (self->frames == self->m_endAfter) {
             cc::CCDirector::sharedDirector()->end();
         }
     }
@@ -377,6 +387,61 @@ TEST(RunLoop, EndsAfterTheDirectorEndsWithFramesAtThirtyPerSecond) {
     cc::CCEGLView::existingOpenGLView()->setPresentHook(nullptr, nullptr);
 }
 
+// Time of day: the system's plus an offset a test steps. A step left in force
+// for more than two real seconds is taken back, so that a loop paced on the
+// time of day fails the test instead of hanging it.
+struct SteppedTimeOfDay {
+    int64_t offset = 0;
+    bool stepped = false;
+    bool rescued = false;
+    std::chrono::steady_clock::time_point steppedAt;
+
+    static int64_t read(void* user) {
+        SteppedTimeOfDay* self = static_cast<SteppedTimeOfDay*>(user);
+        if (self->stepped && !self->rescued &&
+            std::chrono::steady_clock::now() - self->steppedAt > std::chrono::seconds(2)) {
+            self->offset = 0;
+            self->rescued = true;
+        }
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000 + self->offset;
+    }
+    void stepBack(int64_t micros) {
+        offset -= micros;
+        stepped = true;
+        steppedAt = std::chrono::steady_clock::now();
+    }
+};
+
+TEST(RunLoop, SettingTheClockBackAnHourKeepsFramesComing) {
+    SteppedTimeOfDay day;
+    cc::clock::SetSource(&SteppedTimeOfDay::read, &day);
+    LoopApp app(6, false);
+    unsigned int gameClockAtStep = 0;
+    unsigned int gameClockAtEnd = 0;
+    app.onFrame = [&](int frame) {
+        if (frame == 2) {
+            gameClockAtStep = cc::CCDirector::sharedDirector()->getCurTime();
+            day.stepBack(3600LL * 1000000);
+        }
+        gameClockAtEnd = cc::CCDirector::sharedDirector()->getCurTime();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.run(), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cc::clock::ResetSource();
+
+    ASSERT_TRUE(app.launched) << "no headless OpenGL ES 2.0 context could be made";
+    EXPECT_EQ(app.frames, 6);
+    EXPECT_FALSE(day.rescued) << "frames stopped after the time of day went back";
+    EXPECT_LT(seconds, 1.5);
+    // The game clock treats the step as a frame of no time and goes on from there.
+    EXPECT_GE(gameClockAtEnd, gameClockAtStep);
+    EXPECT_LT(gameClockAtEnd - gameClockAtStep, 1000u);
+    cc::CCEGLView::existingOpenGLView()->setPresentHook(nullptr, nullptr);
+}
+
 TEST(RunLoop, WindowCloseEndsTheLoopBeforeAnyFrame) {
     LoopApp app(1000, true);
     EXPECT_EQ(app.run(), 0);
@@ -387,6 +452,112 @@ TEST(RunLoop, WindowCloseEndsTheLoopBeforeAnyFrame) {
 
     // A view asked for again opens a new window.
     EXPECT_NE(GLTestContext::view(), nullptr);
+}
+
+// ---- window lifecycle to the application ----
+
+// Records the lifecycle steps it receives and runs the base layer's own.
+class LifecycleApp : public cc::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+    void applicationDidEnterBackground() override { steps.push_back("background"); }
+    void applicationWillEnterForeground() override { steps.push_back("foreground"); }
+    void applicationWillResignActive() override {
+        steps.push_back("resign");
+        cc::CCApplication::applicationWillResignActive();
+    }
+    void applicationDidBecomeActive() override {
+        steps.push_back("active");
+        cc::CCApplication::applicationDidBecomeActive();
+    }
+    void applicationDidReceiveMemoryWarning() override {
+        steps.push_back("memory");
+        cc::CCApplication::applicationDidReceiveMemoryWarning();
+    }
+    std::vector<std::string> steps;
+};
+
+void pushWindowEvent(Uint8 what, Uint32 windowID) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = windowID;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST(WindowLifecycle, FocusPausesAndResumesMinimisingIsTheBackgroundStep) {
+    VEIL_REQUIRE_GL_VIEW(view);
+    LifecycleApp app;
+    cc::CCDirector* director = cc::CCDirector::sharedDirector();
+    director->setAnimationInterval(1.0 / 30);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    cc::sdl::MakeCurrent();
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ASSERT_NE(window, 0u);
+    auto pump = [&] {
+        app.steps.clear();
+        cc::sdl::PumpEvents();
+        return app.steps;
+    };
+
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, window);  // already active: nothing
+    EXPECT_EQ(pump(), Lines{});
+
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, window);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, window);
+    EXPECT_EQ(pump(), Lines{"resign"});
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.25);
+    EXPECT_EQ(cc::CCDirectorCaller::sharedDirectorCaller()->getFrameInterval(), 15);
+
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED, window);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED, window);
+    EXPECT_EQ(pump(), Lines{"background"});
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED, window);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED, window);  // as after un-maximising: no second step
+    EXPECT_EQ(pump(), Lines{"foreground"});
+    EXPECT_TRUE(director->isPaused()) << "active again only with the focus";
+
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, window);
+    EXPECT_EQ(pump(), Lines{"active"});
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
+    EXPECT_EQ(cc::CCDirectorCaller::sharedDirectorCaller()->getFrameInterval(), 2);
+
+    // Minimised straight from active: inactive first, as an application that
+    // goes to the background; events of another window are not ours.
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED, window + 1000);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, window + 1000);
+    EXPECT_EQ(pump(), Lines{});
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED, window);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED, window);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, window);
+    EXPECT_EQ(pump(), (Lines{"resign", "background", "foreground", "active"}));
+    EXPECT_FALSE(director->isPaused());
+}
+
+TEST(WindowLifecycle, LowMemoryReachesTheMemoryWarningHookWhichPurgesThePathCache) {
+    VEIL_REQUIRE_GL_VIEW(view);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    TempDir dir("lowmemory");
+    ASSERT_TRUE(dir.write("late/a.txt", "late"));
+    ASSERT_TRUE(dir.write("early/keep.txt", ""));
+    cc::CCFileUtils* files = cc::CCFileUtils::sharedFileUtils();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({dir.folder() + "early/", dir.folder() + "late/"});
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), dir.file("late/a.txt"));
+    // A file that appears in an earlier folder is found only once the cache is dropped.
+    ASSERT_TRUE(dir.write("early/a.txt", "early"));
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), dir.file("late/a.txt"));
+
+    LifecycleApp app;
+    SDL_Event e{};
+    e.type = SDL_APP_LOWMEMORY;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    cc::sdl::PumpEvents();
+    EXPECT_EQ(app.steps, Lines{"memory"});
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), dir.file("early/a.txt"));
+    files->setSearchPaths(saved);
 }
 
 // ---- what the application reports ----

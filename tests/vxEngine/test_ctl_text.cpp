@@ -751,6 +751,29 @@ TEST_F(TextPage, EscapedPlayerTextCannotInjectMarkup)
     EXPECT_TRUE(page->m_vLinks.empty());
 }
 
+TEST_F(TextPage, WithoutAnImageSetTheTextIsStillLaidOut)
+{
+    TextEx* text = Text();
+    ASSERT_EQ(Manager::GetInstance()->GetImageSet(199), nullptr);
+    text->SetImageSetID(199);
+    ASSERT_FALSE(text->m_bImageValid);
+    std::string markup;
+    for (int i = 0; i < 10; ++i)
+        markup += "line " + std::to_string(i) + "<Icon 0001>" + (i < 9 ? "<BR>" : "");
+    text->SetText(markup.c_str());
+
+    EXPECT_EQ(text->GetLines(), 10);
+    EXPECT_EQ(text->GetRichText()->GetLineMap().size(), 10u);
+    // No frame: the inner height is the whole 160; lines of 26 at y 0, 26, ...
+    // from y 156 on do not fit.
+    ASSERT_EQ(text->GetLineHeight(), 26);
+    vx::ui::Scrollbar* bar = text->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_EQ(bar->GetMaxPos(), 4);
+    Draw();  // draws the frame-less box without text or icons
+}
+
 TEST_F(TextPage, LongTextScrollsByWholeLines)
 {
     TextEx* text = Text();

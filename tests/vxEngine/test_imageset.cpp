@@ -5,6 +5,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "TempDir.h"
 #include "km/km.h"
+#include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "shaders/ccGLStateCache.h"
@@ -381,6 +384,42 @@ TEST_F(ImageSetDraw, PurgedTextureIsLoadedAgainOnNextUse)
     EXPECT_EQ(broken.GetImageTexture(), 0u);
     EXPECT_EQ(broken.GetImageTexture(), 0u);
     set.Destroy();
+}
+
+TEST_F(ImageSetDraw, AnAtlasThatAppearsLaterIsLoadedOnALaterUse)
+{
+    cc::clock::ManualClock clock{1'000'000'000'000LL};
+    TempDir update("lateatlas");
+    cc::CCFileUtils* files = cc::CCFileUtils::sharedFileUtils();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    std::vector<std::string> paths = saved;
+    paths.insert(paths.begin(), update.folder());
+    files->setSearchPaths(paths);
+
+    ASSERT_TRUE(update.write("ui/late.xml", "<ImageSet imagefile='ui/late.png'><Icon>"
+                                            "<Image name='0000' xpos='0' ypos='0' width='16' height='16'/>"
+                                            "</Icon></ImageSet>"));
+    ImageSet set;
+    ASSERT_TRUE(set.Create("ui/late.xml"));
+    EXPECT_EQ(set.GetImageTexture(), 0u) << "no atlas yet";
+
+    // The update brings the atlas.
+    std::ifstream png(files->fullPathForFilename("ui/imageset/icon.png"), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << png.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    ASSERT_TRUE(update.write("ui/late.png", bytes.str()));
+
+    clock.Advance(ImageSet::LOAD_RETRY_MICROS - 1);
+    EXPECT_EQ(set.GetImageTexture(), 0u) << "not looked for again on every frame";
+    clock.Advance(1);
+    const unsigned int handle = set.GetImageTexture();
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(set.m_wTexWidth, 64);
+    EXPECT_EQ(set.GetImageTexture(), handle);
+
+    set.Destroy();
+    files->setSearchPaths(saved);
 }
 
 }  // namespace

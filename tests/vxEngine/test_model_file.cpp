@@ -298,6 +298,9 @@ TEST_F(ModelFileTest, MeshMovesVerticesIntoTheirJointsSpace) {
     m.vertices[0].normal[0] = -1;
     m.vertices[0].normal[1] = 1;
     m.vertices[0].normal[2] = -1;
+    // Vertex 2 names a joint the model lacks.
+    m.vertices[2].joint0 = 7;
+    m.vertices[2].joint1 = 7;
     PutMesh("body", modelgen::WriteMesh(m));
     Model model(1);
     ASSERT_TRUE(model.Create(kPath.c_str()));
@@ -324,6 +327,11 @@ TEST_F(ModelFileTest, MeshMovesVerticesIntoTheirJointsSpace) {
     // Vertex 1 stays on the root (identity bind): as read.
     EXPECT_EQ(-2.0f, set.m_pVertices[1].x);
     EXPECT_EQ(0.5f, set.m_pVertices[1].y);
+    // Vertex 2's joint names nothing: its data stay as read.
+    EXPECT_EQ(7, set.m_pVertices[2].joint0);
+    EXPECT_EQ(0.0f, set.m_pVertices[2].x);
+    EXPECT_EQ(8.0f, set.m_pVertices[2].z);
+    EXPECT_NEAR(1.0f, set.m_pVertices[2].ny, 1e-5f);
 
     ASSERT_EQ(3u, set.m_nColorCount);
     EXPECT_EQ(0x55667788u, set.m_pColors[1]);
@@ -540,9 +548,6 @@ TEST_F(ModelFileTest, DamagedModelFilesFailCleanly) {
         {"lying subset count", "group0.subsets", 2, 65535},
         {"lying level count", "group0.subset0.levels", 2, 20000},
         {"lying element count", "group0.subset0.level0.elements", 2, 30000},
-        {"element colour effect past the list", "element0.colorFx", 2, 1},
-        {"element particle emitter past the list", "element0.particleFx", 2, 1},
-        {"element material animation past the list", "element1.materialAnim", 2, 1},
         {"lying animation count", "animations", 2, 32000},
         {"lying box count", "boxes", 2, 3},
         {"attach point past the joints", "attach", 2, 2},
@@ -562,7 +567,8 @@ TEST_F(ModelFileTest, DamagedModelFilesFailCleanly) {
         EXPECT_EQ(nullptr, model.m_pPoseMatrices);
     }
 
-    // Effect blocks whose indices point outside the model.
+    // Effect blocks whose indices point outside the model (material
+    // animations are checked per frame, see the model drawing tests).
     struct FxCase {
         const char* name;
         void (*apply)(modelgen::ModelDesc&);
@@ -570,11 +576,6 @@ TEST_F(ModelFileTest, DamagedModelFilesFailCleanly) {
     const FxCase fx[] = {
         {"ribbon joint", [](modelgen::ModelDesc& m) { m.ribbonFx[0].joint = 2; }},
         {"joint emitter joint", [](modelgen::ModelDesc& m) { m.particleFx[0].joint = 5; }},
-        {"material animation last", [](modelgen::ModelDesc& m) { m.materialAnimFx[0].lastMaterial = 3; }},
-        {"material animation reversed", [](modelgen::ModelDesc& m) {
-             m.materialAnimFx[0].firstMaterial = 2;
-             m.materialAnimFx[0].lastMaterial = 1;
-         }},
         {"animation name over 63 bytes", [](modelgen::ModelDesc& m) { m.animations[0].name = std::string(64, 'a'); }},
         {"texture path over 511 bytes", [](modelgen::ModelDesc& m) { m.textures[0].path = std::string(512, 'p'); }},
     };
@@ -630,7 +631,6 @@ TEST_F(ModelFileTest, DamagedMeshFilesAreMarkedFailed) {
         {"lying colour count", "colors", 4, 0x40000000u},
         {"lying corner count", "corners", 4, 0x7FFFFFFFu},
         {"lying face count", "faces", 4, 3},
-        {"vertex joint past the joints", "vertex1.joint0", 2, 2},
         {"face vertex past the vertices", "face1", 2, 3},
         {"face corner past the corners", "face0", 4, 0x00050000u},
         {"name longer than its field", "name", 2, 600},

@@ -9,6 +9,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,95 @@ TEST_F(ModelRenderTest, OutlineSurroundsTheModelInItsColour) {
     EXPECT_TRUE(PixelIs(kW / 2 + 300, kH / 2, kBackground));
     // Only opaque materials are outlined: no red around the glass pane.
     EXPECT_TRUE(PixelIs(kW / 2 + kW * 95 / 200, kH / 2 + kH * 95 / 200, kBackground));
+}
+
+// Files the reader takes although something in them names nothing: each
+// loads, and each frame draws what can be drawn. Quad of material "mat0"
+// (red) over the centre; "mat1" green, "mat2" blue.
+TEST_F(ModelRenderTest, ValidButUnusualModelsLoadAndDraw) {
+    PutTexture("red", 0xFFFF0000u);
+    PutTexture("green", 0xFF00FF00u);
+    PutTexture("blue", 0xFF0000FFu);
+    const Rgba colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+
+    struct Frame {
+        uint32_t time;
+        int material;  // −1: the element is skipped in this frame
+    };
+    struct Case {
+        const char* name;
+        std::function<void(modelgen::ModelDesc&, modelgen::MeshDesc&)> apply;
+        std::vector<Frame> frames;
+    };
+    using Desc = modelgen::ModelDesc;
+    using Mesh = modelgen::MeshDesc;
+    const Case cases[] = {
+        {"as written", [](Desc&, Mesh&) {}, {{0, 0}}},
+        {"element colour effect past the list", [](Desc& d, Mesh&) { d.groups[0].subsets[0].levels[0].elements[0].colorFx = 4; },
+         {{0, 0}}},
+        {"element texture-coordinate effect past the list",
+         [](Desc& d, Mesh&) { d.groups[0].subsets[0].levels[0].elements[0].texcoordFx = 2; }, {{0, 0}}},
+        {"element particle emitter past the list",
+         [](Desc& d, Mesh&) { d.groups[0].subsets[0].levels[0].elements[0].particleFx = 3; }, {{0, 0}}},
+        {"element material animation past the list: its own material",
+         [](Desc& d, Mesh&) { d.groups[0].subsets[0].levels[0].elements[0].materialAnim = 1; }, {{0, 0}}},
+        {"material animation running past the materials",
+         [](Desc& d, Mesh&) {
+             d.materialAnimFx = {{100, 1, 3}};
+             d.groups[0].subsets[0].levels[0].elements[0].materialAnim = 0;
+         },
+         {{0, 1}, {150, 2}, {250, -1}, {300, 1}, {520, -1}}},
+        {"material animation running backwards",
+         [](Desc& d, Mesh&) {
+             d.materialAnimFx = {{100, 2, 0}};
+             d.groups[0].subsets[0].levels[0].elements[0].materialAnim = 0;
+         },
+         {{0, 2}, {99, 2}, {100, -1}, {5000, -1}}},
+        {"vertices whose joint names no joint stay as read",
+         [](Desc& d, Mesh& m) {
+             d.joints[0].bind[12] = 5.0f;  // the joint's space would move them off the screen
+             for (modelgen::VertexDesc& v : m.vertices) v.joint0 = v.joint1 = 9;
+         },
+         {{0, 0}}},
+        {"many materials with empty names",
+         [](Desc& d, Mesh&) {
+             modelgen::MaterialDesc empty;
+             d.materials.insert(d.materials.end(), 200, empty);
+         },
+         {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager::GetInstance()->Destroy();
+        modelgen::ModelDesc d;
+        d.textures = {{"red", "red.tga"}, {"green", "green.tga"}, {"blue", "blue.tga"}};
+        d.materials = {Material("mat0", "red", 0), Material("mat1", "green", 0), Material("mat2", "blue", 0)};
+        d.meshes = {"body"};
+        modelgen::JointDesc root;
+        root.name = "root";
+        d.joints = {root};
+        d.groups.push_back({"g", {{"s", {{"l", {Element("body", "mat0")}}}}}});
+        modelgen::MeshDesc body = Quad("body", -0.5f, -0.5f, 0.5f, 0.5f);
+        c.apply(d, body);
+        Model* model = LoadModel(d, {body});
+        if (!model || model->m_vecMeshes.empty())
+            continue;  // reported by LoadModel
+        EXPECT_EQ(vx::model::Mesh::STATE_LOADED, model->m_vecMeshes[0]->m_nLoadState);
+
+        for (const Frame& f : c.frames) {
+            SCOPED_TRACE(::testing::Message() << f.time << " ms");
+            Clear();
+            const kmMat4 id = Identity();
+            Manager::GetInstance()->Update(id, id, 0);
+            tagAnimInfo info = Instance();
+            info.m_nCurTime = f.time;
+            model->Calculate(0, 0xFFFFFFFFu, info, 1);
+            Manager::GetInstance()->RenderPass0();
+            Manager::GetInstance()->RenderPass1();
+            EXPECT_TRUE(PixelIs(kW / 2, kH / 2, f.material < 0 ? kBackground : colours[f.material]));
+            EXPECT_TRUE(PixelIs(10, 10, kBackground));
+        }
+    }
 }
 
 }  // namespace

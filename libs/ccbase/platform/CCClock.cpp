@@ -8,41 +8,72 @@ namespace clock {
 
 namespace {
 
-int64_t SystemNow(void*) {
+int64_t ReadSystemClock(clockid_t id) {
     timespec ts;
-    if (clock_gettime(CLOCK_REALTIME, &ts) != 0) {
+    if (clock_gettime(id, &ts) != 0) {
         return 0;
     }
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-// Atomics keep concurrent reads (the HTTP worker) well defined; the pair is
-// only switched while no other thread reads.
-std::atomic<int64_t (*)(void*)> s_fn{&SystemNow};
-std::atomic<void*> s_user{nullptr};
+int64_t SystemNow(void*) {
+    return ReadSystemClock(CLOCK_REALTIME);
+}
+
+int64_t SystemMonotonic(void*) {
+    return ReadSystemClock(CLOCK_MONOTONIC);
+}
+
+// A source: function and its user pointer. Atomics keep concurrent reads (the
+// HTTP worker) well defined; the pair is only switched while no other thread reads.
+struct Source {
+    std::atomic<int64_t (*)(void*)> fn;
+    std::atomic<void*> user;
+
+    int64_t Read() const { return fn.load(std::memory_order_acquire)(user.load(std::memory_order_acquire)); }
+    void Set(int64_t (*f)(void*), void* u) {
+        user.store(u, std::memory_order_release);
+        fn.store(f, std::memory_order_release);
+    }
+};
+
+Source s_timeOfDay{{&SystemNow}, {nullptr}};
+Source s_monotonic{{&SystemMonotonic}, {nullptr}};
 
 }  // namespace
 
 int64_t NowMicros() {
-    return s_fn.load(std::memory_order_acquire)(s_user.load(std::memory_order_acquire));
+    return s_timeOfDay.Read();
+}
+
+int64_t MonotonicMicros() {
+    return s_monotonic.Read();
 }
 
 void SetSource(int64_t (*fn)(void* user), void* user) {
     if (!fn) {
-        ResetSource();
+        s_timeOfDay.Set(&SystemNow, nullptr);
         return;
     }
-    s_user.store(user, std::memory_order_release);
-    s_fn.store(fn, std::memory_order_release);
+    s_timeOfDay.Set(fn, user);
+}
+
+void SetMonotonicSource(int64_t (*fn)(void* user), void* user) {
+    if (!fn) {
+        s_monotonic.Set(&SystemMonotonic, nullptr);
+        return;
+    }
+    s_monotonic.Set(fn, user);
 }
 
 void ResetSource() {
-    s_fn.store(&SystemNow, std::memory_order_release);
-    s_user.store(nullptr, std::memory_order_release);
+    s_timeOfDay.Set(&SystemNow, nullptr);
+    s_monotonic.Set(&SystemMonotonic, nullptr);
 }
 
-ManualClock::ManualClock(int64_t startMicros) : m_now(startMicros) {
+ManualClock::ManualClock(int64_t startMicros) : m_now(startMicros), m_monotonic(startMicros) {
     SetSource(&ManualClock::Read, this);
+    SetMonotonicSource(&ManualClock::ReadMonotonic, this);
 }
 
 ManualClock::~ManualClock() {
@@ -51,6 +82,10 @@ ManualClock::~ManualClock() {
 
 int64_t ManualClock::Read(void* self) {
     return static_cast<ManualClock*>(self)->m_now;
+}
+
+int64_t ManualClock::ReadMonotonic(void* self) {
+    return static_cast<ManualClock*>(self)->m_monotonic;
 }
 
 }  // namespace clock

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CCDirector.h"
 #include "platform/CCClock.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/SdlPlatform.h"
@@ -33,8 +34,9 @@ int CCApplication::run() {
     CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
 
     // The run loop: events, then the frame when its refresh is due, else sleep
-    // towards it. Ends when the frame driver is gone (the director was purged).
-    // The wait is cut into short naps so that events keep flowing while paused.
+    // towards it, all on the monotonic clock. Ends when the frame driver is
+    // gone (the director was purged). The wait is cut into short naps so that
+    // events keep flowing while paused.
     const int64_t kMaxNapMicros = 10000;
     for (;;) {
         sdl::PumpEvents();
@@ -42,7 +44,7 @@ int CCApplication::run() {
         if (!caller || !caller->isRunning()) {
             break;
         }
-        const int64_t now = clock::NowMicros();
+        const int64_t now = clock::MonotonicMicros();
         if (caller->tick(now)) {
             continue;
         }
@@ -55,6 +57,18 @@ int CCApplication::run() {
         }
     }
     return 0;
+}
+
+void CCApplication::applicationWillResignActive() {
+    CCDirector::sharedDirector()->pause();
+}
+
+void CCApplication::applicationDidBecomeActive() {
+    CCDirector::sharedDirector()->resume();
+}
+
+void CCApplication::applicationDidReceiveMemoryWarning() {
+    CCDirector::sharedDirector()->purgeCachedData();
 }
 
 void CCApplication::setAnimationInterval(double interval) {

@@ -1,8 +1,9 @@
 #pragma once
 // Linux application base in place of the iOS one: run() starts the engine and
 // then drives the SDL event pump and the frame driver on the calling thread
-// until the director ends. Language from LC_ALL / LANG; the device kind is a
-// phone unless VEIL_TABLET=1.
+// until the director ends. The pump delivers the window's lifecycle events:
+// focus lost and gained, minimised and restored, low memory. Language from
+// LC_ALL / LANG; the device kind is a phone unless VEIL_TABLET=1.
 
 #include "platform/linux/CCApplicationProtocol.h"
 
@@ -20,6 +21,15 @@ public:
     // applicationDidFinishLaunching(); when it returns true, runs the frame loop
     // until no frame driver is left (the director ended). Returns 0.
     int run();
+
+    // Lifecycle steps the platform layer delivers besides the protocol's
+    // background and foreground steps. The window lost the input focus (the
+    // application resigns active): pauses the director.
+    virtual void applicationWillResignActive();
+    // The window has the input focus again: resumes the director.
+    virtual void applicationDidBecomeActive();
+    // The system is short of memory: the director drops its cached data.
+    virtual void applicationDidReceiveMemoryWarning();
 
     // Passes the interval to the frame driver.
     void setAnimationInterval(double interval) override;

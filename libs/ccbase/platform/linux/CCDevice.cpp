@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/CCClock.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/LinuxPaths.h"
 #include "support/user_default/CCUserDefault.h"
@@ -266,9 +267,7 @@ bool IsRoutableAddress(const struct sockaddr* addr)
 
 int64_t MonotonicMillis()
 {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return cc::clock::MonotonicMicros() / 1000;
 }
 
 }  // namespace

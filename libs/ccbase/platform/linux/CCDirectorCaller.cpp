@@ -25,7 +25,7 @@ int64_t refreshStartMicros(int64_t epoch, int64_t refresh) {
 CCDirectorCaller::CCDirectorCaller()
     : m_nFrameInterval(1),
       m_bLinkActive(false),
-      m_epochMicros(clock::NowMicros()),
+      m_epochMicros(clock::MonotonicMicros()),
       m_nextRefresh(0),
       m_bInCall(false),
       m_bDeletePending(false) {}
@@ -70,7 +70,7 @@ int64_t CCDirectorCaller::refreshAt(int64_t micros) const {
 
 void CCDirectorCaller::createDisplayLink() {
     m_bLinkActive = true;
-    m_nextRefresh = refreshAt(clock::NowMicros()) + m_nFrameInterval;
+    m_nextRefresh = refreshAt(clock::MonotonicMicros()) + m_nFrameInterval;
 }
 
 void CCDirectorCaller::setAnimationInterval(double seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // Frame driver in place of the iOS display link: an emulated 60 Hz refresh
-// clock read through cc::clock. The director's mainLoop runs on every
+// clock on cc::clock's monotonic reading, so setting the time of day does not
+// stall or rush the frames. The director's mainLoop runs on every
 // frame-interval-th refresh; refreshes missed while a frame ran are dropped.
 
 #include <cstdint>
@@ -29,11 +30,13 @@ public:
     int getFrameInterval() const { return m_nFrameInterval; }
     // True while a display link exists.
     bool isRunning() const { return m_bLinkActive; }
-    // Refresh number of a time on this caller's refresh clock.
+    // Refresh number of a monotonic time on this caller's refresh clock.
     int64_t refreshAt(int64_t micros) const;
-    // cc::clock time at which the next frame is due; meaningless when not running.
+    // Monotonic time (cc::clock::MonotonicMicros) at which the next frame is
+    // due; meaningless when not running.
     int64_t nextFrameMicros() const;
-    // Runs one frame when the due refresh has been reached at nowMicros; true when it ran.
+    // Runs one frame when the due refresh has been reached at the monotonic
+    // time nowMicros; true when it ran.
     bool tick(int64_t nowMicros);
 
 private:

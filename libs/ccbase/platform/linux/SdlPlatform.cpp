@@ -67,29 +67,68 @@ int freeFinger() {
     return -1;
 }
 
-// One touch to the view in drawable pixels, y down. Nothing without a window.
-void sendTouch(TouchPhase phase, int id, float x, float y) {
+// Touches of one phase gathered from consecutive events of one pump, handed
+// to the view as one call, as a touch screen reports the fingers of one event.
+constexpr int kMaxBatch = 10;
+struct TouchBatch {
+    TouchPhase phase;
+    int count;
+    int ids[kMaxBatch];
+    float xs[kMaxBatch];
+    float ys[kMaxBatch];
+};
+TouchBatch s_batch = {};
+
+// The gathered touches to the view in drawable pixels, y down. Nothing
+// without a window.
+void flushTouches() {
+    if (s_batch.count == 0) {
+        return;
+    }
+    // A copy: a handler may close the window, which sends touches of its own.
+    TouchBatch batch = s_batch;
+    s_batch.count = 0;
     CCEGLView* view = CCEGLView::existingOpenGLView();
     if (!view || !s_window) {
         return;
     }
-    int ids[1] = {id};
-    float xs[1] = {x};
-    float ys[1] = {y};
-    switch (phase) {
+    switch (batch.phase) {
         case kBegin:
-            view->handleTouchesBegin(1, ids, xs, ys);
+            view->handleTouchesBegin(batch.count, batch.ids, batch.xs, batch.ys);
             break;
         case kMove:
-            view->handleTouchesMove(1, ids, xs, ys);
+            view->handleTouchesMove(batch.count, batch.ids, batch.xs, batch.ys);
             break;
         case kEnd:
-            view->handleTouchesEnd(1, ids, xs, ys);
+            view->handleTouchesEnd(batch.count, batch.ids, batch.xs, batch.ys);
             break;
         case kCancel:
-            view->handleTouchesCancel(1, ids, xs, ys);
+            view->handleTouchesCancel(batch.count, batch.ids, batch.xs, batch.ys);
             break;
     }
+}
+
+// Adds a touch to the batch. Another phase, a touch already in the batch (a
+// second move of one finger) or a full batch sends what was gathered first,
+// so the view sees the events in their order.
+void sendTouch(TouchPhase phase, int id, float x, float y) {
+    bool flush = s_batch.count > 0 && (s_batch.phase != phase || s_batch.count == kMaxBatch);
+    for (int i = 0; i < s_batch.count && !flush; ++i) {
+        flush = s_batch.ids[i] == id;
+    }
+    if (flush) {
+        flushTouches();
+    }
+    s_batch.phase = phase;
+    s_batch.ids[s_batch.count] = id;
+    s_batch.xs[s_batch.count] = x;
+    s_batch.ys[s_batch.count] = y;
+    ++s_batch.count;
+}
+
+bool isTouchEvent(Uint32 type) {
+    return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_MOUSEMOTION ||
+           type == SDL_FINGERDOWN || type == SDL_FINGERMOTION || type == SDL_FINGERUP;
 }
 
 // Window coordinates (mouse) to drawable pixels.
@@ -276,6 +315,54 @@ void handleWheel(const SDL_MouseWheelEvent& e) {
     }
 }
 
+// Lifecycle of the window as the application sees it: active while it has
+// the input focus, in the background while minimised.
+bool s_active = true;
+bool s_background = false;
+
+void resignActive(CCApplication* app) {
+    if (s_active) {
+        s_active = false;
+        app->applicationWillResignActive();
+    }
+}
+
+// Focus lost and gained pause and resume; minimised and restored are the
+// background and foreground steps. A minimised window is inactive too, as a
+// backgrounded application is; it becomes active again with the focus.
+void handleWindowEvent(const SDL_WindowEvent& e) {
+    CCApplication* app = CCApplication::sharedApplication();
+    if (!app || !s_window || e.windowID != SDL_GetWindowID(s_window)) {
+        return;
+    }
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            resignActive(app);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!s_active) {
+                s_active = true;
+                app->applicationDidBecomeActive();
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            resignActive(app);
+            if (!s_background) {
+                s_background = true;
+                app->applicationDidEnterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:  // also sent when a maximised window is restored
+            if (s_background) {
+                s_background = false;
+                app->applicationWillEnterForeground();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void handleEvent(SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -321,8 +408,16 @@ void handleEvent(SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             handleWheel(e.wheel);
             break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window);
+            break;
+        case SDL_APP_LOWMEMORY:
+            if (CCApplication* app = CCApplication::sharedApplication()) {
+                app->applicationDidReceiveMemoryWarning();
+            }
+            break;
         default:
-            break;  // window, audio, device and user events are not ours
+            break;  // audio, device and user events are not ours
     }
 }
 
@@ -339,6 +434,7 @@ void cancelActiveTouches() {
             sendTouch(kCancel, 1 + i, 0.0f, 0.0f);
         }
     }
+    flushTouches();
 }
 
 void setGLAttributes() {
@@ -415,6 +511,8 @@ bool CreateSurface(int width, int height, const char* title) {
     SDL_StopTextInput();
     s_textInputOn = false;
     dropMarkedText();
+    s_active = true;
+    s_background = false;
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s_window, &w, &h);
@@ -501,8 +599,12 @@ int PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ++handled;
+        if (!isTouchEvent(e.type)) {
+            flushTouches();  // touches before keys, text and window events
+        }
         handleEvent(e);
     }
+    flushTouches();
     return handled;
 }
 

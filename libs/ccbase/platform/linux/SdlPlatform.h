@@ -28,11 +28,17 @@ const char* GetMarkedText();
 // Handles every queued SDL event; returns how many were taken off the queue.
 // Left mouse button: touch id 0 (moves while pressed); fingers: ids 1-5 from a
 // fixed table (a sixth simultaneous touch is logged and dropped). Positions in
-// drawable pixels, y down, to the shared GL view. While the keyboard is open:
+// drawable pixels, y down, to the shared GL view; touches of one phase that
+// follow one another in the queue reach it as one call (three fingers down
+// together: one began with three touches). While the keyboard is open:
 // text input to the text-input dispatcher, Backspace as delete-backward, Return
 // as "\n". Keys (as desktop virtual-key codes) and the wheel to the
 // application's OnKeyDown / OnKeyUp / OnMouseWheel. Window close ends the
-// director. Anything else is ignored.
+// director. The window's focus lost / gained reach the application as
+// applicationWillResignActive / applicationDidBecomeActive, minimised /
+// restored as applicationDidEnterBackground / applicationWillEnterForeground
+// (each once per change), low memory as applicationDidReceiveMemoryWarning.
+// Anything else is ignored.
 int PumpEvents();
 
 // Touches the pump holds down now (mouse and fingers).

@@ -130,15 +130,16 @@ int Mesh::CreateFromBIN(ModelReader& cursor, Model* model) {
             // Each vertex follows its heavier joint alone.
             v.weight0 = 1.0f;
             v.weight1 = 0.0f;
-            if (jointCount && v.joint0 >= jointCount) cursor.Fail("vertex joint index outside the joints");
         }
         m_bVertexRead = !cursor.Failed();
     }
 
     if (!cursor.Failed() && jointCount) {
+        // Into the joint's space; a vertex naming no joint keeps its data as
+        // read (the per-frame code places it with the world matrix).
         for (uint32_t i = 0; i < set.m_nVertexCount; ++i) {
             tagMeshVertex& v = set.m_pVertices[i];
-            const AnimJoint* joint = model->m_vecJoints[v.joint0];
+            const AnimJoint* joint = v.joint0 < jointCount ? model->m_vecJoints[v.joint0] : nullptr;
             if (!joint) continue;
             const kmMat4& inv = joint->GetInverseBindMatrix();
             kmVec3 p(v.x, v.y, v.z), n(v.nx, v.ny, v.nz);
@@ -302,9 +303,9 @@ bool Model::ReadModel(ModelReader& cursor) {
         }
     }
 
-    // Materials: two names, four floats, six u32.
+    // Materials: two names, four floats, five u32.
     count = cursor.ReadS16();
-    if (count > 0 && cursor.CheckCount(static_cast<uint64_t>(count), 4 + 16 + 24)) {
+    if (count > 0 && cursor.CheckCount(static_cast<uint64_t>(count), 4 + 16 + 20)) {
         for (int16_t i = 0; i < count && !cursor.Failed(); ++i) {
             tagShadeMaterial* m = new tagShadeMaterial;
             m_vecMaterials.push_back(m);
@@ -443,12 +444,9 @@ bool Model::CheckEffectIndices(ModelReader& cursor) {
             return false;
         }
     }
-    for (const FxMaterialAnim* m : m_vecFxMaterialAnim) {
-        if (m->m_nFirstMaterial > m->m_nLastMaterial || m->m_nLastMaterial >= m_vecMaterials.size()) {
-            cursor.Fail("material animation index outside the materials");
-            return false;
-        }
-    }
+    // Material animations are not checked here: a range past the materials or
+    // backwards names no material in some time slices, and the elements using
+    // it are skipped in those (per frame).
     return true;
 }
 
@@ -483,15 +481,9 @@ bool Model::ReadGroups(ModelReader& cursor) {
                     e.m_nParticleFx = cursor.ReadS16();
                     e.m_nValue = cursor.ReadS16();
                     e.m_nMaterialAnim = cursor.ReadS16();
+                    // An effect index past its list names no effect; the
+                    // per-frame code skips that effect.
                     if (cursor.Failed()) return false;
-                    if ((e.m_nColorFx >= 0 && static_cast<size_t>(e.m_nColorFx) >= m_vecFxColor.size()) ||
-                        (e.m_nTexcoordFx >= 0 && static_cast<size_t>(e.m_nTexcoordFx) >= m_vecFxTexcoord.size()) ||
-                        (e.m_nParticleFx >= 0 && static_cast<size_t>(e.m_nParticleFx) >= m_vecFxParticle.size()) ||
-                        (e.m_nMaterialAnim >= 0 &&
-                         static_cast<size_t>(e.m_nMaterialAnim) >= m_vecFxMaterialAnim.size())) {
-                        cursor.Fail("element effect index outside its list");
-                        return false;
-                    }
                 }
             }
         }

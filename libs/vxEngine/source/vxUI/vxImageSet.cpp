@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/CCClock.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxResource/vxResource.h"
 #include "vxTime.h"
@@ -45,7 +46,7 @@ int16_t ReadShort(const tinyxml2::XMLElement* pElement, const char* pszName)
 }  // namespace
 
 ImageSet::ImageSet()
-    : m_wTexWidth(0), m_wTexHeight(0), m_dwLastUseTime(0), m_hTexture(0), m_bLoadFailed(false)
+    : m_wTexWidth(0), m_wTexHeight(0), m_dwLastUseTime(0), m_hTexture(0), m_bLoadFailed(false), m_nLoadFailedAt(0)
 {
 }
 
@@ -118,7 +119,12 @@ void ImageSet::Destroy()
 
 unsigned int ImageSet::GetImageTexture()
 {
-    if (m_hTexture == 0 && !m_strImageFile.empty() && !m_bLoadFailed) {
+    if (m_hTexture == 0 && !m_strImageFile.empty()) {
+        // A missing atlas is looked for again on a later use (an update may
+        // bring it), but not on every frame.
+        const int64_t now = cc::clock::MonotonicMicros();
+        if (m_bLoadFailed && now - m_nLoadFailedAt < LOAD_RETRY_MICROS)
+            return 0;
         m_dwLastUseTime = vx::time::GetCurTime();
         const unsigned int hTexture = vx::graphics::CreateTexture(m_strImageFile.c_str(), false);
         cc::CCTexture2D* pTexture = vx::graphics::GetTexture(hTexture);
@@ -128,9 +134,10 @@ unsigned int ImageSet::GetImageTexture()
             const unsigned int h = pTexture->getPixelsHigh();
             m_wTexWidth = static_cast<uint16_t>(w > 0xFFFF ? 0xFFFF : w);
             m_wTexHeight = static_cast<uint16_t>(h > 0xFFFF ? 0xFFFF : h);
+            m_bLoadFailed = false;
         } else {
-            // A missing atlas is not looked for again on every frame.
             m_bLoadFailed = true;
+            m_nLoadFailedAt = now;
         }
     }
     return m_hTexture;

@@ -38,8 +38,10 @@ public:
     // Releases the texture and empties the groups, images and icons.
     void Destroy();
     // The atlas texture handle, loading it on first use; 0 when there is no
-    // image file or it cannot be loaded.
+    // image file or it cannot be loaded. After a failed load the next use
+    // that comes LOAD_RETRY_MICROS (monotonic clock) later tries again.
     unsigned int GetImageTexture();
+    static constexpr int64_t LOAD_RETRY_MICROS = 1000000;
 
     // The set has a group of exactly this name (case-sensitive).
     bool Validate(const char* pszGroup);
@@ -71,8 +73,9 @@ public:
     unsigned int m_hTexture;
 
 private:
-    // The atlas could not be loaded; set again only by Create or Destroy.
+    // The last load failed, at m_nLoadFailedAt (cc::clock monotonic µs).
     bool m_bLoadFailed;
+    int64_t m_nLoadFailedAt;
 };
 
 }  // namespace ui

@@ -269,6 +269,15 @@ int RichText::ParseTaggedText(std::wstring& text, int nLineWidth, int nLineHeigh
     if (!pFont || !pSet) {
         return 0;
     }
+    return ParseTaggedText(text, nLineWidth, nLineHeight, pFont, pSet, dwColor, fScale);
+}
+
+int RichText::ParseTaggedText(std::wstring& text, int nLineWidth, int nLineHeight, TypeFont* pFont, ImageSet* pSet,
+                              unsigned int dwColor, float fScale)
+{
+    if (!pFont) {
+        return 0;
+    }
 
     Clean();
     m_nWidth = 0;
@@ -383,7 +392,9 @@ int RichText::ParseTaggedText(std::wstring& text, int nLineWidth, int nLineHeigh
                 const char* pszFormat = nIcon < 10 ? "000%d" : nIcon < 100 ? "00%d" : nIcon < 1000 ? "0%d" : "%d";
                 snprintf(szName, sizeof(szName), pszFormat, nIcon);
                 pNext->image = true;
-                pSet->GetRect(pSet->QueryIndex("Icon", szName), &pNext->imageRect);
+                if (pSet) {
+                    pSet->GetRect(pSet->QueryIndex("Icon", szName), &pNext->imageRect);
+                }
                 x += static_cast<int>(pNext->imageRect.right - pNext->imageRect.left);
                 pNext->x = x;
                 m_nWidth = std::max(m_nWidth, x);

@@ -74,6 +74,10 @@ public:
     // layout keeps what came before them. Answers 0.
     int ParseTaggedText(std::wstring& text, int nLineWidth, int nLineHeight, int nFontID, int nImageSetID,
                         unsigned int dwColor, float fScale);
+    // The same with the font and image set in hand; without an image set the
+    // icons take no room. Nothing changes without a font.
+    int ParseTaggedText(std::wstring& text, int nLineWidth, int nLineHeight, TypeFont* pFont, ImageSet* pSet,
+                        unsigned int dwColor, float fScale);
     // Deletes every run and link segment.
     void Clean();
 

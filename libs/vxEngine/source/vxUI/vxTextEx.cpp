@@ -189,14 +189,15 @@ void TextEx::Refeash()
 {
     if (!m_pRichText)
         return;
+    // The font is enough for the layout (lines, scroll range); icons need the
+    // image set and take no room without it.
     TypeFont* pFont = GetControlFont(m_dwFontID);
-    ImageSet* pSet = GetControlImageSet(m_sImageSetID);
-    if (!pFont || !pSet) {
+    if (!pFont) {
         m_pRichText->Clean();
         return;
     }
-    m_pRichText->ParseTaggedText(m_wstrText, m_nLineWidthLimit, m_nLineHeight, static_cast<int>(m_dwFontID),
-                                 m_sImageSetID, m_dwTextColor, m_fTextScale);
+    m_pRichText->ParseTaggedText(m_wstrText, m_nLineWidthLimit, m_nLineHeight, pFont,
+                                 GetControlImageSet(m_sImageSetID), m_dwTextColor, m_fTextScale);
 }
 
 void TextEx::ApplyText()
