@@ -130,7 +130,7 @@ std::vector<std::string> heads(const std::vector<std::string>& cmds) {
 
 }  // namespace
 
-TEST(integration, wire_session_with_devserver) {
+TEST(integration_wire, session_with_devserver) {
     DevServerProcess server;
     ASSERT_TRUE(server.ok());
     const std::vector<std::string> cmds = runSession(server.loginPort(), server.gamePort(), server, nullptr);
@@ -147,7 +147,7 @@ TEST(integration, wire_session_with_devserver) {
     EXPECT_EQ(echo.U32(2), 501u);
 }
 
-TEST(integration, wire_one_byte_writes_and_stall_change_nothing) {
+TEST(integration_wire, one_byte_writes_and_stall_change_nothing) {
     DevServerProcess server;
     ASSERT_TRUE(server.ok());
     const std::vector<std::string> direct = heads(runSession(server.loginPort(), server.gamePort(), server, nullptr));
