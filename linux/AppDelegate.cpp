@@ -1,49 +1,150 @@
 #include "AppDelegate.h"
 
+#include <string>
+#include <vector>
+
 #include "CCDirector.h"
-#include "layers_scenes/CCLayer.h"
-#include "layers_scenes/CCScene.h"
+#include "DebugConsole.h"
+#include "GameManager.h"
+#include "HelloWorldScene.h"
+#include "MemRecord.h"
+#include "data/PublicDefineConfig.h"
+#include "interface/VersionUpdatePage.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/PlatformBridge.h"
+#include "support/user_default/CCUserDefault.h"
+#include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxInput/vxInput.h"
+#include "vxResource/vxResource.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+bool s_bDeveloperMode = false;
+}
 
 AppDelegate::AppDelegate() {}
 
 AppDelegate::~AppDelegate() {}
 
-bool AppDelegate::applicationDidFinishLaunching() {
-    cc::CCDirector* director = cc::CCDirector::sharedDirector();
-    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-    if (!view) {
+void AppDelegate::SetDeveloperMode(bool bOn)
+{
+    s_bDeveloperMode = bOn;
+}
+
+bool AppDelegate::IsDeveloperMode()
+{
+    return s_bDeveloperMode;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    cc::CCEGLView* pView = cc::CCEGLView::sharedOpenGLView();
+    if (!pView) {
         cc::CCLog("no OpenGL view: start-up stopped");
         return false;
     }
-    director->setOpenGLView(view);
+    pDirector->setOpenGLView(pView);
 
-    // Exact fit only where the screen has the design size itself; elsewhere the
-    // whole design area is shown with bars.
-    const cc::CCSize frame = view->getFrameSize();
-    const bool listed = frame.width == kDesignWidth && frame.height == kDesignHeight;
-    view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                  listed ? cc::kResolutionExactFit : cc::kResolutionShowAll);
+    vx::console::EnableConsole(true);
+    vx::console::OutputEx(10, "Console Init\n");
+    vx::console::OutputEx(10, "resource Init\n");
+    BeginMemRecord();
+    vx::resource::Init();
+    EndMemRecord("vx::resource::Init", false);
 
-    director->setDisplayStats(true);
-    director->setAnimationInterval(1.0 / 30);
+    BeginMemRecord();
+    vx::console::OutputEx(10, "graphics Init\n");
+    vx::graphics::Init("EngineConfig/engine_config.xml");
+    EndMemRecord("vx::graphics::Init", false);
 
-    // The scene's only child: a base layer taking touches and keys, drawing nothing.
-    cc::CCScene* scene = cc::CCScene::create();
-    cc::CCLayer* layer = cc::CCLayer::create();
-    layer->setTouchEnabled(true);
-    layer->setKeypadEnabled(true);
-    scene->addChild(layer);
+    pView->setDesignResolutionSize(static_cast<float>(vx::graphics::GetDesignWidth()),
+                                   static_cast<float>(vx::graphics::GetDesignHeight()),
+                                   vx::graphics::IsFindDesignResolutionSize() ? cc::kResolutionExactFit
+                                                                              : cc::kResolutionShowAll);
+    pDirector->setDisplayStats(true);
+    pDirector->setAnimationInterval(1.0 / 30);
 
-    director->runWithScene(scene);
+    // The update folder comes first, so downloaded files win over shipped ones.
+    cc::CCFileUtils* pFileUtils = cc::CCFileUtils::sharedFileUtils();
+    std::vector<std::string> searchPaths = pFileUtils->getSearchPaths();
+    const std::string strUpdateFolder = pFileUtils->getWritablePath() + "glend/";
+    vx::resource::CreateDirEx(strUpdateFolder.c_str());
+    searchPaths.insert(searchPaths.begin(), strUpdateFolder);
+    pFileUtils->setSearchPaths(searchPaths);
+    vx::console::OutputEx(11, "search path: %s\n", strUpdateFolder.c_str());
+
+    PublicDefineConfig::getInstance()->loadXmlFile("data/publicdefine.xml");
+    cc::CCScene* pScene = HelloWorld::scene();
+
+    // A new installed version discards the downloaded resources.
+    const int nStoredVersion = getIntegerForKey("ClientVersion");
+    const int nVersion = PublicDefineConfig::getInstance()->m_define.ClientVersion;
+    if (nStoredVersion == 0 || nStoredVersion != nVersion) {
+        cc::CallJavaFunction(12, strUpdateFolder.c_str());
+        vx::resource::CreateDirEx(strUpdateFolder.c_str());
+        setIntegerForKey("ClientVersion", nVersion);
+        cc::CCUserDefault::sharedUserDefault()->setBoolForKey("IsPlayVideo", true);
+        vx::console::OutputEx(10, "client version %d: update folder emptied\n", nVersion);
+    }
+
+    versionupdate::CVersionUpdatePage::GetInstance()->SetState(0);
+    pDirector->runWithScene(pScene);
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void AppDelegate::applicationDidEnterBackground()
+{
+    g_gameBackground = true;
     cc::CCDirector::sharedDirector()->stopAnimation();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void AppDelegate::applicationWillEnterForeground()
+{
+    g_gameBackground = false;
+    vx::ui::Manager::GetInstance()->applicationWillEnterForeground();
     cc::CCDirector::sharedDirector()->startAnimation();
+}
+
+void AppDelegate::applicationWillResignActive()
+{
+    cc::CCDirector::sharedDirector()->pause();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    cc::CCDirector::sharedDirector()->resume();
+}
+
+void AppDelegate::applicationDidReceiveMemoryWarning()
+{
+    cc::CCDirector::sharedDirector()->purgeCachedData();
+}
+
+void AppDelegate::OnKeyDown(unsigned int nKey)
+{
+    if (nKey < 256) {
+        vx::input::Manager::GetInstance()->SetKeyState(static_cast<unsigned char>(nKey), true);
+    }
+    if (s_bDeveloperMode) {
+        DebugKeyDown(nKey);
+    }
+}
+
+void AppDelegate::OnKeyUp(unsigned int nKey)
+{
+    if (nKey < 256) {
+        vx::input::Manager::GetInstance()->SetKeyState(static_cast<unsigned char>(nKey), false);
+    }
+    if (s_bDeveloperMode) {
+        vx::ui::Manager::GetInstance()->OnKeyUp(nKey);
+    }
+}
+
+void AppDelegate::OnMouseWheel(unsigned int nDelta)
+{
+    (void)nDelta;
 }

@@ -1,23 +1,33 @@
 #pragma once
-// The application object: the engine start-up of the Linux client. For now it
-// binds the director to the GL view, fixes the design resolution and the frame
-// interval and runs one scene holding an empty base layer.
+// The application object: the engine start-up of the Linux client, the
+// background and foreground steps, the window focus and low-memory steps that
+// stand for the mobile lifecycle, and the desktop debug keys (developer mode
+// only).
 
 #include "platform/linux/CCApplication.h"
 
 class AppDelegate : public cc::CCApplication {
 public:
-    // Design resolution the game is laid out for.
-    static constexpr float kDesignWidth = 960.0f;
-    static constexpr float kDesignHeight = 640.0f;
-
     AppDelegate();
     ~AppDelegate() override;
 
-    // False (with a console line) when there is no GL view.
+    // Developer mode: debug keys and the debug console act.
+    static void SetDeveloperMode(bool bOn);
+    static bool IsDeveloperMode();
+
+    // The start-up; false (with a console line) only when there is no GL view.
     bool applicationDidFinishLaunching() override;
-    // The director stops drawing.
+    // Sets g_gameBackground; the director stops drawing.
     void applicationDidEnterBackground() override;
-    // The director draws again.
+    // Clears g_gameBackground; the UI manager's foreground step; drawing again.
     void applicationWillEnterForeground() override;
+    // Focus lost and gained: the director pauses and resumes.
+    void applicationWillResignActive() override;
+    void applicationDidBecomeActive() override;
+    // The director drops its cached data.
+    void applicationDidReceiveMemoryWarning() override;
+
+    void OnKeyDown(unsigned int nKey) override;
+    void OnKeyUp(unsigned int nKey) override;
+    void OnMouseWheel(unsigned int nDelta) override;
 };

@@ -1,7 +1,7 @@
 // Process entry of the Linux client, in place of the iOS main and the launch
 // sequence of its application controller: parses the command line, opens the
 // GL view (RGBA8, 16-bit depth) and runs the application. No store channel,
-// remote notifications, status bar or intro video.
+// remote notifications or status bar.
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "CCDirector.h"
 #include "FrameCapture.h"
+#include "GameManager.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
 
@@ -27,15 +28,20 @@ struct Options {
     long frames = 0;  // 0: until the window is closed
     long width = 1024;
     long height = 768;
+    bool dev = false;
+    bool traceFrame = false;
 };
 
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
+                 "                  [--dev] [--trace-frame]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
-                 "  --width, --height  window size in pixels (default 1024 x 768)\n");
+                 "  --width, --height  window size in pixels (default 1024 x 768)\n"
+                 "  --dev              developer mode: debug keys and the debug console\n"
+                 "  --trace-frame      log the step numbers of every game frame\n");
 }
 
 bool parseNumber(const char* text, long minValue, long maxValue, long* out) {
@@ -61,6 +67,12 @@ bool parseOptions(int argc, char** argv, Options* options) {
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             printUsage(stdout);
             std::exit(0);
+        } else if (std::strcmp(arg, "--dev") == 0) {
+            options->dev = true;
+            continue;
+        } else if (std::strcmp(arg, "--trace-frame") == 0) {
+            options->traceFrame = true;
+            continue;
         } else if (std::strcmp(arg, "--assets") == 0) {
             ok = value && *value;
             if (ok) options->assets = value;
@@ -120,6 +132,9 @@ int main(int argc, char** argv) {
     if (!options.assets.empty()) {
         cc::platform::SetResourceFolder(options.assets);
     }
+
+    AppDelegate::SetDeveloperMode(options.dev);
+    g_bTraceFrame = options.traceFrame;
 
     cc::CCEGLView::setWindowSize(static_cast<int>(options.width), static_cast<int>(options.height));
     cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();

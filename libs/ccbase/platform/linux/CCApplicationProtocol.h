@@ -41,6 +41,12 @@ public:
     virtual ccLanguageType getCurrentLanguage() = 0;
     virtual TargetPlatform getTargetPlatform() = 0;
 
+    // Window focus lost and gained, and memory running low (the desktop
+    // stand-ins of the mobile lifecycle); empty unless overridden.
+    virtual void applicationWillResignActive() {}
+    virtual void applicationDidBecomeActive() {}
+    virtual void applicationDidReceiveMemoryWarning() {}
+
     virtual void OnKeyDown(unsigned int nKey) { (void)nKey; }
     virtual void OnKeyUp(unsigned int nKey) { (void)nKey; }
     // Signed wheel steps of 120 per notch, passed as unsigned.

@@ -128,8 +128,7 @@ void Manager::RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount)
 
 bool Manager::GetKeyState(unsigned char key) const
 {
-    (void)key;
-    return false;
+    return m_bKeyDown[key];
 }
 
 }  // namespace input

@@ -64,8 +64,10 @@ public:
     // Ended points remove their id; other points set its position.
     void RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount);
     std::map<int, cc::CCPoint> GetCurTouchesPoint() const { return m_mapTouchPoint; }
-    // Always false: this platform reports no key states.
+    // True while the key (desktop virtual-key code) is held; the application
+    // object reports presses and releases of a hardware keyboard.
     bool GetKeyState(unsigned char key) const;
+    void SetKeyState(unsigned char key, bool bDown) { m_bKeyDown[key] = bDown; }
 
 private:
     Manager();
@@ -94,6 +96,7 @@ private:
     EventQueue m_queEvent;
     tagTouchesEvent m_curEvent;
     std::map<int, cc::CCPoint> m_mapTouchPoint;
+    bool m_bKeyDown[256] = {};
 };
 
 }  // namespace input

@@ -1,0 +1,343 @@
+#pragma once
+// The game layer: the one object the application scene holds as its only
+// child. It owns the server connection, the page table, the cameras, the
+// current scene, the main player and the global scripts, carries the game
+// state whose changes swap the visible page set, and runs the whole game frame
+// from visit(). Main thread only.
+//
+// Sections: game states and shared enums; GameManager (singleton and state,
+// frame, notices, Base64); globals and free functions of the module.
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCTime.h"
+#include "interface/MsgBoxPage.h"
+#include "km/km.h"
+#include "layers_scenes/CCLayer.h"
+#include "vxMath/vxMath.h"
+
+namespace Cmd {
+struct t_NullCmd;
+}
+namespace vx {
+namespace net {
+class ClientConnect;
+}
+namespace ui {
+class Dialog;
+class Window;
+}  // namespace ui
+}  // namespace vx
+
+class CInterface;
+class CMainCamera;
+class CScene;
+class CPlayer;
+class CToLuaScript;
+
+enum E_GAMESTATE : int {
+    E_VERSIONUPDATE = 0,
+    E_CREATEROLE = 1,
+    E_GAMESERVERLIST = 2,
+    E_MAINLOOP = 3,
+    E_FIGHTLOOP = 4,
+    E_WAITINGENTERSCENE = 5,
+    E_SELECTROLE = 6,
+    E_JINGJICHANG = 7,
+    E_SPIDERCAVE = 8,
+};
+
+enum FIGHTSCENESTATE : int {
+    FIGHTSCENESTATE_NONE = 0,
+    FIGHTSCENESTATE_STAR = 1,
+    FIGHTSCENESTATE_ONLINE = 2,
+    FIGHTSCENESTATE_OUTLINE = 3,
+    FIGHTSCENESTATE_LADDER = 4,
+};
+
+enum NOTIFYTYPE : int {
+    NOTIFYTYPE_GOLD = 0,
+    NOTIFYTYPE_EXP = 1,
+    NOTIFYTYPE_FIGHTPOWER = 2,
+    NOTIFYTYPE_GONGXUN = 3,
+    NOTIFYTYPE_LANZHUAN = 4,
+    NOTIFYTYPE_CRITTERS = 5,
+    NOTIFYTYPE_LIFE = 6,
+    NOTIFYTYPE_ENERGY = 7,
+};
+
+class GameManager : public cc::CCLayer {
+public:
+    // A count-down started by the script function SetPunish.
+    struct PunishData {
+        int32_t id = 0;
+        float fSecondsLeft = 0.0f;
+    };
+    struct tagAllGoodsSimpInfo {
+        int32_t nImageSetID = 0;
+        int32_t nIconID = 0;
+        int32_t nGoodsType = 0;
+        int32_t nQuality = 0;
+    };
+    // A camera glide from one x to another.
+    struct tagAutoMoveCamera {
+        bool bActive = false;
+        uint32_t dwStartTime = 0;
+        float fFrom = 0.0f;
+        float fTo = 0.0f;
+        float fSpeed = 0.0f;
+    };
+    // A goods-drop flight waiting to be drawn.
+    struct goodsDropOut {
+        std::string strName;
+        int nQuality = 0;
+        int nGoodsType = 0;
+        int nCount = 0;
+        int nImageSetID = -1;
+        int nIconID = -1;
+        kmVec2 vPos{0.0f, 0.0f};
+        kmVec2 vDir{0.0f, 0.0f};
+        float fSpeed = 0.0f;
+        bool bStarted = false;
+        uint32_t dwStartTime;
+        float fAlpha;
+    };
+
+    // ---- Singleton and state ----
+
+    // Creates the layer (and runs init) on the first call.
+    static GameManager* GetInstance();
+
+    bool init() override;
+    void onEnter() override;
+    // Releases everything the layer owns.
+    void onExit() override;
+    // The whole game frame.
+    void visit() override;
+    void ccTouchesBegan(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void ccTouchesMoved(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void ccTouchesEnded(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void ccTouchesCancelled(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void registerWithTouchDispatcher() override;
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+    // Forwards to the connection; 1 when queued, 0 when refused.
+    int SendMsgToServer(Cmd::t_NullCmd* pCmd, int nLen);
+    // Changes the game state and the visible page set; the flag is not used.
+    void SetGameState(E_GAMESTATE eState, bool bFlag = false);
+    E_GAMESTATE GetGameState() const { return m_eGameState; }
+    void SetFightSceneState(FIGHTSCENESTATE eState) { m_eFightSceneState = eState; }
+    FIGHTSCENESTATE GetFightSceneState() const { return m_eFightSceneState; }
+    // While g_renderForPage is set a page scene, otherwise the current scene.
+    CScene* GetCurrentScene();
+    CPlayer* GetMainPlayer() const { return m_pMainPlayer; }
+    // The scene object owns nothing here: the game manager owns the main
+    // player and detaches it from a scene before that scene is deleted.
+    void SetMainPlayer(CPlayer* pPlayer);
+    void DeleteMainPlayer();
+    void SetCurrentScene(CScene* pScene);
+    void DeleteCurrentScene();
+    CInterface* GetInterface() const { return m_pInterface; }
+    void SetInterface(CInterface* pInterface) { m_pInterface = pInterface; }
+    vx::net::ClientConnect* GetClientConnect() const { return m_pClientConnect; }
+    CMainCamera* GetMainCamera() const { return m_pMainCamera; }
+    // The public-functions script (first of the four global scripts).
+    CToLuaScript* GetGlobalScript() const { return m_pGlobalScript[0]; }
+    void SetGlobalScript(int nIndex, CToLuaScript* pScript);
+    // Opens the shared message box with the text.
+    void MsgBox(const char* pszText, E_MSGBOXTYPE eType);
+    // Reads "acc" from the user defaults; the password comes from the secret store.
+    void LoadLocalInfo();
+    void ClearAllNotify();
+    bool IsGetSignIn() const { return m_bSignInReminder; }
+    void SetGetSignIn(bool bSignIn) { m_bSignInReminder = bSignIn; }
+    // Queues a page to be opened by a later frame.
+    void AddPopDialog(vx::ui::Dialog* pDialog) { m_listPopDialog.push_back(pDialog); }
+    bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
+    bool IsGameInNeedCloseGuideState() const;
+
+    // Least forms of the connection-loss steps; the reconnection dialogue replaces them.
+    void NetworkDisconnection();
+    void CheckAndConnnectLogin();
+
+    // ---- Frame ----
+
+    void Begin2DRender();
+    void End2DRender();
+    // Glides the view x from its current value (or from fFrom) to fTo.
+    void AutoMoveCamera(float fTo, float fSpeed);
+    void AutoMoveCamera(float fFrom, float fTo, float fSpeed);
+    void EnableCameraFollowPlayer(bool bFollow) { m_bCameraFollowPlayer = bFollow; }
+
+    // ---- Notices and toasts ----
+
+    void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);
+    void TNoastL(int nStringID, unsigned int dwColor);
+    void TNoastL(std::vector<std::string>& listText, unsigned int dwColor);
+    void TNotify3(const char* pszText, const char* pszPrefix);
+    void TNotify2(NOTIFYTYPE eType, int nAmount);
+    void TNotifyGold(float x, float y);
+    // Starts a goods-drop flight of the named currency into the bag.
+    void GoodsDropKnapsack(const char* pszName, int nAmount);
+
+    // ---- Small functions ----
+
+    // Standard Base64 with "=" padding.
+    static std::string encodeData(const unsigned char* pData, unsigned int nLength);
+    // Stops at the first "=" or character outside the alphabet.
+    static std::string decodeData(const std::string& strText);
+    // A letter or digit of the C locale, "+" or "/".
+    static bool baseData(unsigned char c);
+
+    // ---- State read by the frame, the pages and the scripts ----
+
+    E_GAMESTATE m_eGameState = E_VERSIONUPDATE;
+    FIGHTSCENESTATE m_eFightSceneState = FIGHTSCENESTATE_NONE;
+    int32_t m_nPreSceneID = 0;
+    bool m_bEnterSceneRequested = false;
+    bool BeginSceneFlag = false;
+    kmVec3 m_vViewPos{0.0f, 0.0f, 0.0f};
+    bool m_bCameraFollowPlayer = true;
+    tagAutoMoveCamera m_autoMoveCamera;
+    cc::cc_timeval m_tLastPingSend{0, 0};
+    uint32_t m_dwLastPingReply = 0;
+    uint32_t m_dwServerTimeAtSync = 0;
+    uint32_t m_dwLocalTimeAtSync = 0;
+    std::string m_strAccount;
+    std::string m_strPassword;
+    int32_t m_nTalkState = 0;
+    bool m_bSignInReminder = false;
+    std::list<vx::ui::Dialog*> m_listPopDialog;
+    std::set<int32_t> m_setOpenActivity;
+    std::vector<PunishData> m_vPunish;
+    std::map<std::string, tagAllGoodsSimpInfo> m_mapGoodsSimpInfo;
+    int32_t m_nStickTouchID = -1;
+    kmVec2 m_vStickCenter{156.8f, 156.8f};
+    kmVec2 m_vStickBase{156.8f, 156.8f};
+    kmVec2 m_vStickKnob{156.8f, 156.8f};
+    bool m_bForceGuide = true;
+    bool m_bTouchInGuideControl = true;
+    bool m_bTouchMoveGuide = false;
+    int32_t NewGuide_TaskID = -1;
+    bool NewGuide_ShowGodGirl = false;
+    bool m_bBackKeyPending = false;
+    uint32_t m_dwMusicPauseTime = 0xFFFFFFFFu;
+    std::vector<goodsDropOut> m_vGoodsDropOut;
+    // Banner flags of the reward overlays; the reward page waits while one is set.
+    bool m_bShowLevelUp = false;
+    bool m_bShowTaskComplete = false;
+    bool m_bShowOccupationUp = false;
+    bool m_bShowNewTitle = false;
+
+    // Frame matrices, recomputed every frame.
+    kmMat4 m_mat2DProj;
+    kmMat4 m_mat2DView;
+    kmMat4 m_mat2DProjInv;
+    kmMat4 m_mat2DProjCopy;
+    kmMat4 m_mat3DProj;
+    kmMat4 m_mat3DView;
+    vx::math::Frustum m_frustum;
+
+    // Time of the last handled back key (game clock).
+    uint32_t m_dwLastBackKeyTime = 0;
+    // The client id was reported this run.
+    bool m_bSendCID2Server = false;
+
+protected:
+    GameManager();
+    ~GameManager() override;
+
+private:
+    void Compute2DMatrices();
+    void UpdateCamera(uint32_t dwElapse);
+    void RunWorldStep(uint32_t dwElapse);
+    void DrawStick();
+    void HandleBackKey();
+    void SendPing();
+    void SendClientID();
+    bool IsInGameState() const;
+
+    vx::net::ClientConnect* m_pClientConnect = nullptr;
+    CInterface* m_pInterface = nullptr;
+    CMainCamera* m_pMainCamera = nullptr;
+    CMainCamera* m_pPageCamera = nullptr;
+    CScene* m_pCurScene = nullptr;
+    CScene* m_pPageScene[3] = {nullptr, nullptr, nullptr};
+    CPlayer* m_pMainPlayer = nullptr;
+    CToLuaScript* m_pGlobalScript[4] = {nullptr, nullptr, nullptr, nullptr};
+    vx::ui::Window* m_pNotifyText[3] = {nullptr, nullptr, nullptr};
+    unsigned int m_nTaskCompleteTexture = 0;
+    unsigned int m_nDarkMaskTexture = 0;
+    unsigned int m_nGuideMaskTexture = 0;
+    kmMat4 m_matSavedProj;
+    kmMat4 m_matSavedModelView;
+};
+
+// ---- Globals of the game-manager module ----
+
+extern GameManager* g_pManager;
+extern std::string g_strWriteAblePath;
+extern std::string g_strRootPath;
+extern std::string g_channelCode;
+extern bool g_hasAccountCenter;
+extern std::string g_versionurl;
+extern bool g_bPostClientInfoToServer;
+extern bool g_changeScene;
+extern int32_t g_sceneID;
+extern bool g_clientChange;
+extern bool g_sendRequestEnterSceneMsg;
+extern uint32_t g_sendRequestEnterSceneTime;
+extern bool g_gameBackground;
+extern bool g_bKeyBoardMode;
+extern bool g_renderForPage;
+extern cc::cc_timeval g_dwTimeRadioStartTime;
+extern uint32_t g_dwTimeRadioAliveTime;
+extern cc::CCPoint g_lastTouchBeginPos;
+extern std::list<std::string> g_scriptName;
+// Logs each frame's step numbers (the --trace-frame switch).
+extern bool g_bTraceFrame;
+extern const char* const UISOUNDS[9];
+// Guards the main player's four key flags (frame and touch handlers).
+std::mutex& LayzInitPlayerKeyMoveMutex();
+
+// Debug display flags of the desktop keys.
+extern bool g_bShowBox;
+extern bool g_bFreeCamera;
+extern bool g_showModelInfo;
+extern bool g_showBattleInfo;
+extern bool g_showRoad;
+extern int g_curSelectShapeType;
+extern int g_curSelectShapeID;
+
+// ---- Free functions ----
+
+CPlayer* GetMainPlayer();
+const char* GetWriteAblePath();
+const char* GetRootPath();
+const char* GetVersionURL();
+// Full path of a resource in one static buffer, valid until the next call.
+const char* GetFileFullPath(const char* pszName);
+int GetNetworkState();
+void PhoneVibrator(int nMilliseconds);
+void PlaySoundEffect(int nIndex);
+void PlayUiSoundEffect(int nID);
+void setIntegerForKey(const char* pszKey, int nValue);
+int getIntegerForKey(const char* pszKey);
+void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);
+void T_TNotify2(NOTIFYTYPE eType, int nAmount);
+void TNotifyGold(float x, float y);
+void AddPromptEx(int a, int b, int c, int d, const char* pszText);
+void AddPromptEx(const char* pszName, int nValue, const char* pszText);
+void PlayerKeyMove();
+
+// Message-box callbacks.
+void Aggre1V1VS(void* pParam);
+void DisAggre1V1VS(void* pParam);
+void SERVERUPKEEP(void* pParam);

@@ -1,0 +1,44 @@
+#include "data/PublicDefineConfig.h"
+
+#include <tinyxml2.h>
+
+#include "vxResource/vxResource.h"
+
+PublicDefineConfig* PublicDefineConfig::getInstance()
+{
+    static PublicDefineConfig* s_pInstance = new PublicDefineConfig();
+    return s_pInstance;
+}
+
+int PublicDefineConfig::loadXmlFile(const char* pszPath)
+{
+    tinyxml2::XMLDocument doc;
+    if (!pszPath || !vx::resource::OpenXMLDocument(pszPath, &doc)) {
+        return 0;
+    }
+    tinyxml2::XMLElement* pRoot = doc.FirstChildElement();
+    if (!pRoot) {
+        return 0;
+    }
+    tinyxml2::XMLElement* pElement = pRoot->FirstChildElement("ClientVersion");
+    if (!pElement) {
+        return 0;
+    }
+    pElement->QueryIntAttribute("value", &m_define.ClientVersion);
+    pElement = pRoot->FirstChildElement("ResourceUpdate");
+    if (!pElement) {
+        return 0;
+    }
+    pElement->QueryIntAttribute("value", &m_define.ResourceUpdate);
+    // Text settings without their attribute keep the previous value.
+    if ((pElement = pRoot->FirstChildElement("loginServerListURL")) && pElement->Attribute("value")) {
+        m_define.loginServerListURL = pElement->Attribute("value");
+    }
+    if ((pElement = pRoot->FirstChildElement("DefineIP")) && pElement->Attribute("value")) {
+        m_define.DefineIP = pElement->Attribute("value");
+    }
+    if ((pElement = pRoot->FirstChildElement("LoginPort"))) {
+        m_define.LoginPort = pElement->IntAttribute("value", 0);
+    }
+    return 1;
+}

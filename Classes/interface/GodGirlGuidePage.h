@@ -1,0 +1,9 @@
+#pragma once
+// The guide girl of the new-player guide (page-table slot 113).
+
+#include "vxUI/vxDialog.h"
+
+class CGodGirlGuidePage : public vx::ui::Dialog {
+public:
+    void NewGuide_Render() {}
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The fight controls (page-table slot 14).
+
+#include "vxUI/vxDialog.h"
+
+class CMainScenePage : public vx::ui::Dialog {
+public:
+    // The combo counter; drawn by the frame's battle HUD step.
+    void RenderBattleNum() {}
+    void CheckDirTouch() {}
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The landing page (page-table slot 129): where the external-account logins
+// reported by the platform arrive. Only the three arrival points are here so
+// far; each keeps what it was given for the login request.
+
+#include <string>
+
+#include "vxUI/vxDialog.h"
+
+class CMoorLandPage : public vx::ui::Dialog {
+public:
+    // Store-channel token login; any of the last three texts may be null.
+    void OnThreePartyReturnToken(const char* pszPlatform, const char* pszToken, const char* pszUserID,
+                                 const char* pszProductCode);
+    void OnFaceBookLoginReturn(const char* pszToken);
+    void OnGoogleLoginReturn(const char* pszToken);
+
+    // The last login handed over: account type (1 channel, 2 Facebook, 3 Google) and its texts.
+    int m_nLoginType = 0;
+    std::string m_strPlatform;
+    std::string m_strToken;
+    std::string m_strUserID;
+    std::string m_strProductCode;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The reward popup (page-table slot 199); it draws its waiting rewards only while its show flag is set.
+
+#include "vxUI/vxDialog.h"
+
+class CRewardPage : public vx::ui::Dialog {
+public:
+    void ShowReward(bool bShow) { m_bShowReward = bShow; }
+
+    bool m_bShowReward = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The settings page (page-table slot 38).
+
+#include "vxUI/vxDialog.h"
+
+class CSystemPage : public vx::ui::Dialog {
+public:
+    void Open(bool bRefresh)
+    {
+        (void)bRefresh;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+
+    // The exit confirmation: a message box (language string 180107) whose
+    // confirmation ends the game.
+    void MyExit();
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The player as an actor: the four key flags of the stick and the keyboard,
+// the per-frame move and the role variables the game manager reads.
+
+#include <map>
+#include <string>
+
+#include "scene/Shape.h"
+
+class CPlayer : public CShape {
+public:
+    CPlayer();
+    ~CPlayer() override = default;
+
+    // One movement step from the key flags (the world fills this in).
+    virtual void PlayerMove() {}
+    // Clears the four key flags.
+    void KeyMoveClear();
+    // 1 while the player fights on its own (idle fight).
+    int InGuaJi() const { return m_bGuaJi ? 1 : 0; }
+
+    // A role variable as int; 0 when missing.
+    int GetVarInt(const char* pszName) const;
+    // Stores a role variable locally.
+    void SaveVarInt(const char* pszName, int nValue);
+
+    // Held directions, written by the stick and the keyboard.
+    bool m_bKeyLeft = false;
+    bool m_bKeyRight = false;
+    bool m_bKeyUp = false;
+    bool m_bKeyDown = false;
+    bool m_bGuaJi = false;
+
+private:
+    std::map<std::string, int> m_mapVar;
+};

@@ -1,0 +1,72 @@
+#include "platform/linux/PlatformBridge.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "CCDirector.h"
+#include "platform/CCCommon.h"
+#include "platform/linux/LinuxPaths.h"
+
+namespace cc {
+
+namespace fs = std::filesystem;
+
+bool RemovePathUnderWritableFolder(const std::string& strPath)
+{
+    std::error_code ec;
+    const std::string strRoot = platform::WritableFolder();
+    if (strRoot.empty() || strPath.empty()) {
+        CCLog("bridge: no path removed");
+        return false;
+    }
+    const fs::path root = fs::weakly_canonical(strRoot, ec);
+    if (ec) {
+        CCLog("bridge: writable folder not found, nothing removed");
+        return false;
+    }
+    const fs::path target = fs::weakly_canonical(fs::path(strPath), ec);
+    if (ec) {
+        CCLog("bridge: path %s not resolved, nothing removed", strPath.c_str());
+        return false;
+    }
+    // Strictly below the root: the root's parts are a prefix and something follows.
+    auto r = root.begin();
+    auto t = target.begin();
+    for (; r != root.end() && t != target.end() && *r == *t; ++r, ++t) {
+    }
+    while (r != root.end() && r->empty()) {
+        ++r;
+    }
+    if (r != root.end() || t == target.end() || t->empty()) {
+        CCLog("bridge: %s is not below the writable folder, nothing removed", strPath.c_str());
+        return false;
+    }
+    fs::remove_all(target, ec);
+    if (ec) {
+        CCLog("bridge: removing %s failed: %s", strPath.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CallJavaFunction(int nID, const char* pszText)
+{
+    const char* pszSafe = pszText ? pszText : "";
+    switch (nID) {
+    case 2:
+        CCDirector::sharedDirector()->end();
+        return "";
+    case 8:
+        CCLog("bridge: role information %s", pszSafe);
+        return "";
+    case 12:
+        RemovePathUnderWritableFolder(pszSafe);
+        return "";
+    case 13:
+        return "0";
+    default:
+        return "";
+    }
+}
+
+}  // namespace cc

@@ -1,0 +1,22 @@
+#pragma once
+// The game-to-platform bridge on Linux, in place of the iOS root view
+// controller's store-channel calls: numbered requests with one text. There is
+// no store channel, account centre or payment here; channel ids do nothing.
+//   2  ends the main loop (the process exits with status 0)
+//   7  plays the intro video "xcm.mp4"
+//   8  logs the role information (parsed as JSON, then dropped)
+//  12  removes a file or folder, only below the writable folder
+//  13  "0": no account centre
+// Every other id does nothing and answers "". Main thread only.
+
+#include <string>
+
+namespace cc {
+
+std::string CallJavaFunction(int nID, const char* pszText);
+
+// Removes the path with everything below it when it resolves strictly inside
+// the writable folder; false (with a log line) otherwise or on failure.
+bool RemovePathUnderWritableFolder(const std::string& strPath);
+
+}  // namespace cc

@@ -1,0 +1,11 @@
+#include "HelloWorldScene.h"
+
+#include "GameManager.h"
+#include "layers_scenes/CCScene.h"
+
+cc::CCScene* HelloWorld::scene()
+{
+    cc::CCScene* pScene = cc::CCScene::create();
+    pScene->addChild(GameManager::GetInstance());
+    return pScene;
+}

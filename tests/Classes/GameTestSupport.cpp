@@ -1,0 +1,89 @@
+#include "GameTestSupport.h"
+
+#include "CCDirector.h"
+#include "FileFolders.h"
+#include "layers_scenes/CCScene.h"
+#include "GLTestContext.h"
+#include "interface/Interface.h"
+#include "interface/PromptPage.h"
+#include "net/ClientConnect.h"
+#include "platform/linux/CCDevice.h"
+#include "scene/Scene.h"
+#include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
+#include "vxUI/vxUIManager.h"
+
+void GameTest::SetUp()
+{
+    ASSERT_NE(GLTestContext::attachToDirector(), nullptr) << "no headless OpenGL ES 2.0 context could be made";
+    UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+    static bool s_bGraphics = false;
+    if (!s_bGraphics) {
+        vx::graphics::Init("EngineConfig/engine_config.xml");
+        s_bGraphics = true;
+    }
+    m_pManager = GameManager::GetInstance();
+    if (!m_pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        m_pManager->SetInterface(pInterface);
+    }
+    m_pInterface = m_pManager->GetInterface();
+    vx::time::SetTimeRadio(1.0f);
+    // The running scene holds the game layer, as at start-up.
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    if (!m_pManager->getParent()) {
+        cc::CCScene* pScene = cc::CCScene::create();
+        pScene->addChild(m_pManager);
+        pDirector->runWithScene(pScene);
+    }
+    Tick(0);
+}
+
+void GameTest::Tick(int nMillis)
+{
+    m_clock.AdvanceMillis(nMillis);
+    cc::CCDirector::sharedDirector()->mainLoop();
+}
+
+void GameTest::TearDown()
+{
+    if (!m_pManager) {
+        return;
+    }
+    m_pManager->DeleteCurrentScene();
+    m_pManager->DeleteMainPlayer();
+    m_pManager->m_eGameState = E_VERSIONUPDATE;
+    m_pManager->m_listPopDialog.clear();
+    m_pManager->m_vPunish.clear();
+    m_pManager->m_nTalkState = 0;
+    m_pManager->m_bSignInReminder = false;
+    m_pManager->m_bBackKeyPending = false;
+    m_pManager->m_dwLastPingReply = 0;
+    m_pManager->m_autoMoveCamera.bActive = false;
+    m_pManager->m_bCameraFollowPlayer = true;
+    m_pManager->m_vViewPos = kmVec3{0.0f, 0.0f, 0.0f};
+    m_pManager->m_bSendCID2Server = false;
+    cc::g_strClientID.clear();
+    g_bTraceFrame = false;
+    g_renderForPage = false;
+    g_changeScene = false;
+    g_dwTimeRadioStartTime = cc::cc_timeval{0, 0};
+    m_pManager->GetClientConnect()->Disconnect();
+    vx::net::g_curSendSize = 0;
+    vx::ui::Manager::GetInstance()->EndPopup();
+    if (CPromptPage* pPrompt = m_pInterface->GetPromptPage()) {
+        pPrompt->m_listPrompt.clear();
+        pPrompt->m_strLast.clear();
+    }
+    m_pInterface->HideAll();
+    vx::console::EnableConsole(false);
+    ResetFileFolders();
+}
+
+void GameTest::SetString(int nID, const std::string& strText)
+{
+    ASSERT_TRUE(vx::language::ParseLineString((std::to_string(nID) + "," + strText).c_str()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The game layer as the tests meet it: the headless GL view bound to the
+// director, the shipped assets as the resource folder with a private writable
+// folder, the one GameManager with a complete page table, and the state a test
+// may have changed put back afterwards. Main thread only.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameManager.h"
+#include "TempDir.h"
+#include "platform/CCClock.h"
+
+class CInterface;
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() : m_writable("gametest") {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Moves the clock on and lets the director draw one frame (which visits
+    // the scene holding the game layer).
+    void Tick(int nMillis);
+    // Runs one frame of the game layer.
+    void Frame() { m_pManager->visit(); }
+    // Writes a language line "id,text".
+    static void SetString(int nID, const std::string& strText);
+
+    GameManager* m_pManager = nullptr;
+    CInterface* m_pInterface = nullptr;
+    TempDir m_writable;
+    cc::clock::ManualClock m_clock{1700000000LL * 1000000};
+};
