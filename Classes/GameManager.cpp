@@ -166,6 +166,7 @@ bool GameManager::init()
     m_vViewPos = kmVec3{h > 0.0f ? 2.5f * w / h : 0.0f, 0.0f, 0.0f};
     vx::ui::Manager::GetInstance()->detachWithIME();
     LoadLocalInfo();
+    InitMsgExHandleFun();
     g_channelCode = cc::getDeviceChannelCode();
     g_hasAccountCenter = cc::CallJavaFunction(13, "") == "1";
     return true;
@@ -389,15 +390,6 @@ void GameManager::ClearAllNotify()
     if (m_pNotifyText[2]) {
         m_pNotifyText[2]->ShowWindow(false);
     }
-}
-
-void GameManager::NetworkDisconnection()
-{
-    vx::console::OutputEx(12, "connection lost\n");
-}
-
-void GameManager::CheckAndConnnectLogin()
-{
 }
 
 // ---- Touch and key entries: one queued input event per callback ----

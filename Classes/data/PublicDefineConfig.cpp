@@ -40,5 +40,8 @@ int PublicDefineConfig::loadXmlFile(const char* pszPath)
     if ((pElement = pRoot->FirstChildElement("LoginPort"))) {
         m_define.LoginPort = pElement->IntAttribute("value", 0);
     }
+    if ((pElement = pRoot->FirstChildElement("LoginKey")) && pElement->Attribute("value")) {
+        m_define.LoginKey = pElement->Attribute("value");
+    }
     return 1;
 }

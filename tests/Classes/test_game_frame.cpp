@@ -234,6 +234,7 @@ TEST_F(GameFrameTest, PingEveryFiveSecondsReachesTheServer)
     connection.SetServerAddr("127.0.0.1", peer.port(), false);
     ASSERT_TRUE(connection.ConnectServerBlock());
     peer.accept();
+    vx::net::bIsEncypt = false;  // plain frames, so the bytes can be read
 
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();

@@ -386,9 +386,11 @@ void handleGame(Conn* c, const Bytes& cmd) {
     if (byCmd != 1) return;
     const bool first = !c->enciphered;
     if (first) {
-        // The first command is plain; everything after it uses the token key.
+        // The first command is plain; everything after it, both ways, uses the
+        // first 16 bytes of the token field the client presented.
         c->enciphered = true;
-        c->cipher.setKey(g_st.token);
+        const size_t tokenAt = param == 248 ? 22 : 6;
+        c->cipher.setKey(cmd.size() >= tokenAt + 16 ? cmd.substr(tokenAt, 16) : std::string());
     }
     switch (param) {
     case 7: {  // game-server login
