@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "GameManager.h"
 #include "net/ClientConnect.h"
 #include "net/NetCipher.h"
+#include "vxConsole.h"
 
 namespace {
 
@@ -109,5 +111,19 @@ void BM_Update1024(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(static_cast<double>(g_dispatched) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Update1024)->Unit(benchmark::kMicrosecond);
+
+// GameManager::msgParse: table look-up and the ping reply's handler.
+void BM_MsgParse(benchmark::State& state) {
+    GameManager* manager = GameManager::GetInstance();
+    vx::console::EnableConsole(false);
+    unsigned char ping[10] = {1, 125, 1, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        manager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(ping), sizeof(ping));
+    }
+    bench::ReportAllocations(state, before);
+    benchmark::DoNotOptimize(manager->m_dwPingRoundTrip);
+}
+BENCHMARK(BM_MsgParse);
 
 }  // namespace
