@@ -227,6 +227,7 @@ void OnReconnectGameLogic(void* pParam)
     }
     const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
     pConnect->SetServerAddr(info.strIP.c_str(), info.nPort, false);
+    // Connected at once: the connection calls neither function, so the request goes out here.
     if (pConnect->ConnectServerNoBlock(ReconnectServerSuc, ReconnectServerFailed)) {
         ReconnectServerSuc();
     }

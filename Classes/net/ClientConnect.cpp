@@ -473,9 +473,13 @@ void ClientConnect::updateConnecting() {
         }
     }
     // Retry with a new socket; the start time stays, so the time-out still counts.
+    // A retry that connects at once completes the connect like any other.
     if (NetErrorReconnect()) {
         m_bConnected = true;
         m_bConnecting = false;
+        if (m_onConnected) {
+            m_onConnected();
+        }
     }
 }
 
