@@ -46,6 +46,17 @@ void SetText(char (&field)[N], const std::string& text)
     CopyTextField(field, N, text.c_str());
 }
 
+// Account-and-password login (type 1) asking for the zone.
+void FillAccountLogin(Cmd::stAccountLoginCmd& cmd, int nZoneID, const char* pszAccount, const char* pszPassword)
+{
+    Cmd::InitCommand(cmd, Cmd::CMD_LOGIN, Cmd::MSG_CL_PARAM_ACCOUNTLOGIN);
+    cmd.dwType = 1;
+    cmd.dwZoneID = static_cast<uint32_t>(nZoneID);
+    SetText(cmd.szDeviceID, cc::GetLocalMacAddress());
+    SetText(cmd.szAccount, pszAccount);
+    SetText(cmd.szPassword, pszPassword);
+}
+
 }  // namespace
 
 bool GameManager::ConnectLoginServer()
@@ -73,9 +84,7 @@ bool GameManager::CheckVersion()
         return false;
     }
     Cmd::stLoginCheckCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_LOGINCHECK;
+    Cmd::InitCommand(cmd, Cmd::CMD_LOGIN, Cmd::MSG_CL_PARAM_LOGINCHECK);
     SetText(cmd.szDeviceID, cc::GetLocalMacAddress());
     cmd.dwVersion = static_cast<uint32_t>(PublicDefineConfig::getInstance()->m_define.ClientVersion);
     m_pClientConnect->SendMsg(&cmd.head, sizeof(cmd));
@@ -91,13 +100,7 @@ void GameManager::LoginGame(const char* pszAccount, const char* pszPassword)
     }
     vx::console::OutputEx(14, "[%s] Request Login Game", pszAccount);
     Cmd::stAccountLoginCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_ACCOUNTLOGIN;
-    cmd.dwType = 1;
-    SetText(cmd.szDeviceID, cc::GetLocalMacAddress());
-    SetText(cmd.szAccount, pszAccount);
-    SetText(cmd.szPassword, pszPassword);
+    FillAccountLogin(cmd, 0, pszAccount, pszPassword);
     m_pClientConnect->SendMsg(&cmd.head, sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,deviceid:%s ,account:%s ,password:%s]\n",
                           cmd.head.byCmd, cmd.head.byParam, cmd.szDeviceID, cmd.szAccount, kHidden);
@@ -113,14 +116,7 @@ void GameManager::FastLogin(const char* pszAccount, const char* pszPassword, int
         return;
     }
     Cmd::stAccountLoginCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_ACCOUNTLOGIN;
-    cmd.dwType = 1;
-    cmd.dwZoneID = static_cast<uint32_t>(nZoneID);
-    SetText(cmd.szDeviceID, cc::GetLocalMacAddress());
-    SetText(cmd.szAccount, pszAccount);
-    SetText(cmd.szPassword, pszPassword);
+    FillAccountLogin(cmd, nZoneID, pszAccount, pszPassword);
     m_pClientConnect->SendMsg(&cmd.head, sizeof(cmd));
     vx::console::OutputEx(14,
                           "SendMsgToServer[byCmd:%d ,byParam:%d ,deviceid:%s ,account:%s ,password:%s ,zoneid:%d]\n",
@@ -134,9 +130,7 @@ void GameManager::LoginByTypeAndUUID(int nType, const char* pszUUID, int nZoneID
         return;
     }
     Cmd::stAccountLoginCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_ACCOUNTLOGIN;
+    Cmd::InitCommand(cmd, Cmd::CMD_LOGIN, Cmd::MSG_CL_PARAM_ACCOUNTLOGIN);
     cmd.dwType = static_cast<uint32_t>(nType);
     cmd.dwZoneID = static_cast<uint32_t>(nZoneID);
     if (nType == 1) {
@@ -194,9 +188,7 @@ void GameManager::RegAccount(const char* pszAccount, const char* pszPassword)
         return;
     }
     Cmd::stRegAccountCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_REG_ACC;
+    Cmd::InitCommand(cmd, Cmd::CMD_LOGIN, Cmd::MSG_CL_PARAM_REG_ACC);
     SetText(cmd.szAccount, pszAccount);
     SetText(cmd.szPassword, pszPassword);
     m_pClientConnect->SendMsg(&cmd.head, sizeof(cmd));
@@ -213,9 +205,7 @@ void GameManager::DebugLogin(const char* pszText, int nValue)
         return;
     }
     Cmd::stDebugLoginCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_DEBUGLOGIN;
+    Cmd::InitCommand(cmd, Cmd::CMD_LOGIN, Cmd::MSG_CL_PARAM_DEBUGLOGIN);
     // The text's number (decimal, or hexadecimal after "0x").
     cmd.dwValue = vx::math::str2uint32(pszText);
     cmd.nArg = nValue;
@@ -250,9 +240,7 @@ int GameManager::SendGameServerLogin()
     const std::string strBridge = cc::CallJavaFunction(20, "");
     const std::string strChannel = cc::getDeviceChannelCode();
     Cmd::stGameLoginCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_GAME;
-    cmd.head.byParam = Cmd::MSG_CG_TOKEN_CHECK;
+    Cmd::InitCommand(cmd, Cmd::CMD_GAME, Cmd::MSG_CG_TOKEN_CHECK);
     SetText(cmd.szToken, info.strToken);
     SetText(cmd.szPushID, "");
     SetText(cmd.szMac, cc::getDeviceMacAddress());
@@ -285,9 +273,7 @@ void GameManager::CheckAndPostInfoToServer()
         return;
     }
     Cmd::stDeviceInfoCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_LOGIN;
-    cmd.head.byParam = Cmd::MSG_CL_PARAM_DEVICEINFO;
+    Cmd::InitCommand(cmd, Cmd::CMD_LOGIN, Cmd::MSG_CL_PARAM_DEVICEINFO);
     SetText(cmd.szModel, cc::getDeviceModel());
     cmd.dwPlatform = 1;
     SetText(cmd.szOSVersion, cc::getDeviceOSVersion());

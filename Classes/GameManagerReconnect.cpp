@@ -244,9 +244,7 @@ void ReconnectServerSuc()
     const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
     const std::string strChannel = cc::getDeviceChannelCode();
     Cmd::stTokenReconnectCmd cmd;
-    std::memset(&cmd, 0, sizeof(cmd));
-    cmd.head.byCmd = Cmd::CMD_GAME;
-    cmd.head.byParam = Cmd::MSG_CG_TOKEN_RECONNECTION;
+    Cmd::InitCommand(cmd, Cmd::CMD_GAME, Cmd::MSG_CG_TOKEN_RECONNECTION);
     cmd.dwAccountID = pManager->m_dwAccountID;
     if (CScene* pScene = pManager->GetCurrentScene()) {
         const int nType = pScene->SceneType;

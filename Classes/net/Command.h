@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Cmd {
 
@@ -195,5 +196,13 @@ const uint8_t MSG_CG_TOKEN_CHECK = 7;
 const uint8_t MSG_PING_SERVER = 125;
 const uint8_t MSG_CG_MESSAGEEXT = 247;
 const uint8_t MSG_CG_TOKEN_RECONNECTION = 248;
+
+// Zero-fills a command record and writes its header.
+template <class T>
+inline void InitCommand(T& cmd, uint8_t byCmd, uint8_t byParam) {
+    std::memset(&cmd, 0, sizeof(cmd));
+    cmd.head.byCmd = byCmd;
+    cmd.head.byParam = byParam;
+}
 
 }  // namespace Cmd

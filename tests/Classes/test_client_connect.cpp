@@ -5,14 +5,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cryptopp/rc5.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "LoopbackPeer.h"
+#include "WireBytes.h"
 #include "net/ClientConnect.h"
 #include "vxTime.h"
 
@@ -22,43 +21,17 @@ namespace {
 
 const char kLoginKey[] = "Qm7tRw2bHk9pLd4z";
 
-std::string u32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-    return s;
-}
-
-uint32_t le32(const std::string& s, size_t off) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[off + i]);
-    return v;
-}
-
-// The test's own RC5 (Crypto++ directly), so the client's cipher is checked
-// against an independent use of the library.
-std::string rc5(const std::string& in, bool encrypt) {
-    std::string out = in;
-    const unsigned char* k = reinterpret_cast<const unsigned char*>(kLoginKey);
-    CryptoPP::RC5::Encryption enc(k, 16, 8);
-    CryptoPP::RC5::Decryption dec(k, 16, 8);
-    for (size_t off = 0; off + 8 <= out.size(); off += 8) {
-        unsigned char* b = reinterpret_cast<unsigned char*>(&out[off]);
-        if (encrypt) enc.ProcessBlock(b); else dec.ProcessBlock(b);
-    }
-    return out;
-}
-
 std::string plainFrame(const std::string& payload, uint32_t flags = 0) {
-    return u32(flags | static_cast<uint32_t>(payload.size())) + payload;
+    return WireU32(flags | static_cast<uint32_t>(payload.size())) + payload;
 }
 
 // Server frame under the cipher: padded to 8 bytes, the padding counted in L.
 std::string cipherFrame(const std::string& payload, uint32_t flags = 0) {
-    std::string f = u32(0) + payload;
+    std::string f = WireU32(0) + payload;
     f.resize((f.size() + 7) & ~size_t(7), '\0');
-    const std::string header = u32(flags | static_cast<uint32_t>(f.size() - 4));
+    const std::string header = WireU32(flags | static_cast<uint32_t>(f.size() - 4));
     f.replace(0, 4, header);
-    return rc5(f, true);
+    return WireRC5(f, kLoginKey, true);
 }
 
 std::string deflateText(const std::string& in) {
@@ -126,15 +99,15 @@ TEST_F(ClientConnectTest, OutgoingFrames) {
     // Cipher off: header 6, then the command.
     ASSERT_EQ(send(std::string("\x02\x05" "abcd", 6)), 1);
     const std::string plain = flushTo(10);
-    EXPECT_EQ(plain, u32(6) + std::string("\x02\x05" "abcd", 6));
+    EXPECT_EQ(plain, WireU32(6) + std::string("\x02\x05" "abcd", 6));
 
     // Cipher on: 16 bytes, bit 31 and length 12, the command, six zero bytes.
     cipherOn();
     ASSERT_EQ(send(std::string("\x02\x05" "abcd", 6)), 1);
     const std::string wire = flushTo(16);
     ASSERT_EQ(wire.size(), 16u);
-    const std::string clear = rc5(wire, false);
-    EXPECT_EQ(le32(clear, 0), 0x8000000Cu);
+    const std::string clear = WireRC5(wire, kLoginKey, false);
+    EXPECT_EQ(WireLE32(clear, 0), 0x8000000Cu);
     EXPECT_EQ(clear.substr(4), std::string("\x02\x05" "abcd", 6) + std::string(6, '\0'));
 }
 
@@ -146,8 +119,8 @@ TEST_F(ClientConnectTest, SequenceNumbers) {
     ASSERT_EQ(send(std::string("\x02\x01", 2)), 1);
     ASSERT_EQ(send(game), 1);
     const std::string wire = flushTo(14 + 6 + 14);
-    EXPECT_EQ(le32(wire, 4 + 2), 1u);
-    EXPECT_EQ(le32(wire, 14 + 6 + 4 + 2), 2u);
+    EXPECT_EQ(WireLE32(wire, 4 + 2), 1u);
+    EXPECT_EQ(WireLE32(wire, 14 + 6 + 4 + 2), 2u);
     EXPECT_EQ(vx::net::g_externMsgIncresID, 2u);
 
     // Refused while a reconnection is outstanding: nothing queued, counter kept.
@@ -163,7 +136,7 @@ TEST_F(ClientConnectTest, SequenceNumbers) {
     EXPECT_EQ(vx::net::g_externMsgIncresID, 3u);
     vx::net::g_curSendSize = 0;
     ASSERT_EQ(send(game), 1);
-    EXPECT_EQ(le32(flushTo(14), 6), 4u);
+    EXPECT_EQ(WireLE32(flushTo(14), 6), 4u);
 
     // Not connected: refused, no number used.
     conn->Disconnect();
@@ -194,8 +167,8 @@ TEST_F(ClientConnectTest, IncomingFrameCases) {
     pumpUntil(1);
     ASSERT_EQ(got.cmds.size(), 1u);
     EXPECT_EQ(got.cmds[0].substr(0, 2), std::string("\0\x05", 2));
-    const std::string echo = rc5(flushTo(8), false);
-    EXPECT_EQ(echo, u32(0x80000004u) + std::string(4, '\0'));
+    const std::string echo = WireRC5(flushTo(8), kLoginKey, false);
+    EXPECT_EQ(echo, WireU32(0x80000004u) + std::string(4, '\0'));
 }
 
 TEST_F(ClientConnectTest, PartialAndBurstFrames) {
@@ -326,8 +299,8 @@ TEST(ClientConnectAddress, LocalIpAndDirectSend) {
     cmd[0] = 2;
     cmd[1] = 10;
     EXPECT_EQ(conn.SetMsgDirect(reinterpret_cast<Cmd::t_NullCmd*>(&cmd[0]), 567), 1);
-    const std::string clear = rc5(peer.recv(576), false);
+    const std::string clear = WireRC5(peer.recv(576), kLoginKey, false);
     ASSERT_EQ(clear.size(), 576u);
-    EXPECT_EQ(le32(clear, 0), 0x80000000u | 572u);
+    EXPECT_EQ(WireLE32(clear, 0), 0x80000000u | 572u);
     EXPECT_EQ(clear.substr(4, 567), cmd);
 }

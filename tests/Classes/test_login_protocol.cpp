@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cryptopp/rc5.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "GameTestSupport.h"
 #include "LoopbackPeer.h"
+#include "WireBytes.h"
 #include "interface/Interface.h"
 #include "interface/LoginPage.h"
 #include "interface/MoorLandPage.h"
@@ -22,24 +21,6 @@ namespace {
 
 const char kLoginKey[] = "Qm7tRw2bHk9pLd4z";
 
-std::string u32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-    return s;
-}
-
-uint32_t le32(const std::string& s, size_t off) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[off + i]);
-    return v;
-}
-
-std::string field(const std::string& text, size_t width) {
-    std::string f = text.substr(0, width);
-    f.resize(width, '\0');
-    return f;
-}
-
 std::string cmd(uint8_t byParam, size_t len) {
     std::string c(len, '\0');
     c[0] = 2;
@@ -48,12 +29,12 @@ std::string cmd(uint8_t byParam, size_t len) {
 }
 
 std::string zoneEntry(const std::string& name, uint32_t id, bool recommended, uint8_t load, bool open) {
-    return field(name, 64) + field("lbl", 20) + u32(id) + static_cast<char>(recommended) + static_cast<char>(load) +
+    return WireField(name, 64) + WireField("lbl", 20) + WireU32(id) + static_cast<char>(recommended) + static_cast<char>(load) +
            static_cast<char>(open);
 }
 
 std::string zoneList(const std::vector<std::string>& entries, uint32_t count) {
-    std::string c = cmd(4, 6) + u32(count);
+    std::string c = cmd(4, 6) + WireU32(count);
     for (const std::string& e : entries) c += e;
     return c;
 }
@@ -84,11 +65,9 @@ protected:
         m_pManager->GetClientConnect()->Update();
         if (!accepted) accepted = peer.accept(2000);
         const size_t total = (len + 11) & ~size_t(7);
-        std::string wire = peer.recv(total, 2000);
-        CryptoPP::RC5::Decryption dec(reinterpret_cast<const unsigned char*>(kLoginKey), 16, 8);
-        for (size_t off = 0; off + 8 <= wire.size(); off += 8) dec.ProcessBlock(reinterpret_cast<unsigned char*>(&wire[off]));
+        const std::string wire = WireRC5(peer.recv(total, 2000), kLoginKey, false);
         if (wire.size() < 4 + len) return std::string();
-        EXPECT_EQ(le32(wire, 0), 0x80000000u | static_cast<uint32_t>(total - 4));
+        EXPECT_EQ(WireLE32(wire, 0), 0x80000000u | static_cast<uint32_t>(total - 4));
         return wire.substr(4, len);
     }
 
@@ -161,10 +140,10 @@ TEST_F(LoginProtocolTest, ServerListReplacesBothLists) {
 TEST_F(LoginProtocolTest, GameServerAddressAndRefusals) {
     std::string addr = cmd(6, 170);
     std::memcpy(&addr[2], "10.1.2.3", 8);
-    std::memcpy(&addr[34], u32(7001).data(), 4);
+    std::memcpy(&addr[34], WireU32(7001).data(), 4);
     std::memcpy(&addr[38], "tok", 3);
     std::memcpy(&addr[102], "acc", 3);
-    std::memcpy(&addr[166], u32(99).data(), 4);
+    std::memcpy(&addr[166], WireU32(99).data(), 4);
     parse(addr.substr(0, 169));
     EXPECT_EQ(startUp()->GetState(), 0) << "a short address changes nothing";
     parse(addr);
@@ -187,7 +166,7 @@ TEST_F(LoginProtocolTest, GameServerAddressAndRefusals) {
     for (const Case& c : cases) {
         landing->m_bControlsShown = false;
         std::string reply = cmd(9, 664);
-        std::memcpy(&reply[650], u32(static_cast<uint32_t>(c.result)).data(), 4);
+        std::memcpy(&reply[650], WireU32(static_cast<uint32_t>(c.result)).data(), 4);
         parse(reply);
         EXPECT_EQ(landing->m_bControlsShown, c.controls) << "result " << c.result;
     }
@@ -197,12 +176,12 @@ TEST_F(LoginProtocolTest, LoginNotice) {
     CLoginPage* login = m_pInterface->GetLoginPage();
     ASSERT_NE(login, nullptr);
     const std::string text = "first\r\nsecond";
-    parse(cmd(253, 2) + u32(0) + u32(static_cast<uint32_t>(text.size())) + text);
+    parse(cmd(253, 2) + WireU32(0) + WireU32(static_cast<uint32_t>(text.size())) + text);
     ASSERT_EQ(login->m_vNoticeLines.size(), 2u);
     EXPECT_EQ(login->m_vNoticeLines[1], "second");
     // A length past the data, or 0, leaves the notice as it is.
-    parse(cmd(253, 2) + u32(0) + u32(1000) + "short");
-    parse(cmd(253, 2) + u32(0) + u32(0));
+    parse(cmd(253, 2) + WireU32(0) + WireU32(1000) + "short");
+    parse(cmd(253, 2) + WireU32(0) + WireU32(0));
     EXPECT_EQ(m_pManager->m_strLoginNotice, text);
 }
 
@@ -217,7 +196,7 @@ TEST_F(LoginProtocolTest, SenderLayouts) {
     m_pManager->LoginGame(account.c_str(), "pw");
     const std::string login = nextCommand(331);
     ASSERT_EQ(login.size(), 331u);
-    EXPECT_EQ(le32(login, 2), 1u);
+    EXPECT_EQ(WireLE32(login, 2), 1u);
     EXPECT_EQ(login.substr(202, 64), std::string(63, 'a') + '\0');
     EXPECT_EQ(login.substr(266, 3), std::string("pw\0", 3));
 
@@ -227,10 +206,10 @@ TEST_F(LoginProtocolTest, SenderLayouts) {
     accepted = false;
     const std::string token = nextCommand(664);
     ASSERT_EQ(token.size(), 664u);
-    EXPECT_EQ(le32(token, 654), 6u);
+    EXPECT_EQ(WireLE32(token, 654), 6u);
     EXPECT_EQ(token.substr(658, 6), std::string("abcde\0", 6));
     EXPECT_EQ(token.substr(322, 4), std::string("tok\0", 4));
-    EXPECT_EQ(le32(token, 646), 3u);
+    EXPECT_EQ(WireLE32(token, 646), 3u);
 
     // The device post goes out once per run.
     g_bPostClientInfoToServer = false;
@@ -240,8 +219,8 @@ TEST_F(LoginProtocolTest, SenderLayouts) {
     const std::string post = nextCommand(567);
     ASSERT_EQ(post.size(), 567u);
     EXPECT_EQ(post[1], 10);
-    EXPECT_EQ(le32(post, 34), 1u);
-    EXPECT_EQ(post.substr(166, 10), field("127.0.0.1", 10));
+    EXPECT_EQ(WireLE32(post, 34), 1u);
+    EXPECT_EQ(post.substr(166, 10), WireField("127.0.0.1", 10));
     EXPECT_TRUE(g_bPostClientInfoToServer);
     conn.Disconnect();
     m_pManager->CheckAndPostInfoToServer();

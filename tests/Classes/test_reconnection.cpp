@@ -7,6 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "LoopbackPeer.h"
+#include "WireBytes.h"
 #include "interface/Interface.h"
 #include "interface/MsgBoxPage.h"
 #include "interface/VersionUpdatePage.h"
@@ -17,10 +18,6 @@
 extern int g_connectCount;
 
 namespace {
-
-void put32(std::string& s, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[off + i] = static_cast<char>(v >> (8 * i));
-}
 
 class ReconnectionTest : public GameTest {
 protected:
@@ -56,9 +53,9 @@ TEST_F(ReconnectionTest, LoginReply) {
     ASSERT_TRUE(conn.ConnectServerBlock());
 
     std::string reply = game(7, 979);
-    put32(reply, 774, 1);
-    put32(reply, 778, 777000);
-    put32(reply, 782, 500);
+    WirePut32(reply, 774, 1);
+    WirePut32(reply, 778, 777000);
+    WirePut32(reply, 782, 500);
     parse(reply);
     EXPECT_TRUE(vx::net::bIsConnect);
     EXPECT_EQ(vx::time::GetCurTime(), 777000u);
@@ -70,7 +67,7 @@ TEST_F(ReconnectionTest, LoginReply) {
 
     // Refused: box 40035 whose button returns to the login state.
     SetString(40035, "login refused");
-    put32(reply, 774, static_cast<uint32_t>(-2));
+    WirePut32(reply, 774, static_cast<uint32_t>(-2));
     parse(reply);
     ASSERT_TRUE(box()->IsVisible());
     EXPECT_EQ(box()->m_strText, "login refused");
@@ -88,7 +85,7 @@ TEST_F(ReconnectionTest, LoginReply) {
 TEST_F(ReconnectionTest, PingRoundTrip) {
     vx::time::SetCurTime(1250);
     std::string echo = game(125, 10);
-    put32(echo, 6, 1000);
+    WirePut32(echo, 6, 1000);
     parse(echo);
     EXPECT_EQ(m_pManager->m_dwPingRoundTrip, 250u);
     EXPECT_EQ(m_pManager->m_dwLastPingReply, 1250u);
@@ -100,15 +97,15 @@ TEST_F(ReconnectionTest, ReconnectionReplies) {
     std::string cmd = game(125, 10);
     EXPECT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(&cmd[0]), 10), 0);
 
-    put32(reply, 10, 1);
-    put32(reply, 86, 42000);
+    WirePut32(reply, 10, 1);
+    WirePut32(reply, 86, 42000);
     parse(reply);
     EXPECT_FALSE(vx::net::g_waitReconnectReponseState);
     EXPECT_TRUE(vx::net::bIsConnect);
     EXPECT_EQ(vx::time::GetCurTime(), 42000u);
 
     m_pManager->m_eGameState = E_MAINLOOP;
-    put32(reply, 10, static_cast<uint32_t>(-1));
+    WirePut32(reply, 10, static_cast<uint32_t>(-1));
     parse(reply);
     EXPECT_EQ(m_pManager->m_eGameState, E_VERSIONUPDATE);
     EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 2);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "DevServerProcess.h"
@@ -102,6 +103,22 @@ protected:
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
     }
 
+    // Logged in through the proxy, in a town whose scene offers reconnection.
+    void PlayThroughProxy(DevServerProcess& server, FaultProxy& proxy) {
+        LogIn(server, proxy.port());
+        ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
+        EnterTown();
+        m_pManager->GetCurrentScene()->SetConnect(true);
+    }
+
+    // Waits for the reconnection box and presses its yes button.
+    void AnswerReconnectYes() {
+        ASSERT_TRUE(FramesUntil([&] { return box()->IsVisible(); })) << "reconnection offered";
+        ASSERT_EQ(box()->m_pfnYes, &OnReconnectGameLogic);
+        box()->Close();
+        box()->m_pfnYes(nullptr);
+    }
+
     void EnterTown() {
         CScene* scene = new CScene();
         scene->SceneType = 1;
@@ -182,18 +199,12 @@ TEST_F(integration, reset_and_reconnect_through_the_proxy) {
     ASSERT_TRUE(server.ok());
     FaultProxy proxy(server.gamePort());
     ASSERT_TRUE(proxy.start());
-    LogIn(server, proxy.port());
-    ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
-    EnterTown();
-    m_pManager->GetCurrentScene()->SetConnect(true);
+    PlayThroughProxy(server, proxy);
     PingRoundTrip();
 
     proxy.reset();
     ASSERT_TRUE(FramesUntil([&] { return !conn().IsConnected(); }));
-    ASSERT_TRUE(FramesUntil([&] { return box()->IsVisible(); })) << "reconnection offered";
-    ASSERT_EQ(box()->m_pfnYes, &OnReconnectGameLogic);
-    box()->Close();
-    box()->m_pfnYes(nullptr);
+    AnswerReconnectYes();
     ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
     EXPECT_TRUE(server.waitFor("recv game 1/248 seq")) << server.log();
     EXPECT_EQ(server.grep("(plain)").size(), 2u) << "1/7 and 1/248 go out plain";
@@ -210,16 +221,12 @@ TEST_F(integration, three_connect_timeouts_return_to_the_start_up_page) {
     ASSERT_TRUE(server.ok());
     auto proxy = std::make_unique<FaultProxy>(server.gamePort());
     ASSERT_TRUE(proxy->start());
-    LogIn(server, proxy->port());
-    ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
-    EnterTown();
-    m_pManager->GetCurrentScene()->SetConnect(true);
+    PlayThroughProxy(server, *proxy);
     proxy.reset();  // nothing listens on the proxy's port any more
     ASSERT_TRUE(FramesUntil([&] { return !conn().IsConnected(); }));
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_TRUE(FramesUntil([&] { return box()->IsVisible(); })) << "attempt " << attempt;
-        box()->Close();
-        box()->m_pfnYes(nullptr);
+        SCOPED_TRACE(attempt);
+        AnswerReconnectYes();
         // The connect gives up after 8,000 ms of game clock.
         for (int i = 0; i < 20 && conn().IsConnecting(); ++i) Tick(500);
         EXPECT_FALSE(conn().IsConnecting());
@@ -237,14 +244,9 @@ TEST_F(integration, refused_reconnection_returns_to_the_start_up_page) {
     ASSERT_TRUE(server.ok());
     FaultProxy proxy(server.gamePort());
     ASSERT_TRUE(proxy.start());
-    LogIn(server, proxy.port());
-    ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
-    EnterTown();
-    m_pManager->GetCurrentScene()->SetConnect(true);
+    PlayThroughProxy(server, proxy);
     proxy.reset();
-    ASSERT_TRUE(FramesUntil([&] { return box()->IsVisible(); }));
-    box()->Close();
-    box()->m_pfnYes(nullptr);
+    AnswerReconnectYes();
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->m_eGameState == E_VERSIONUPDATE; }));
     EXPECT_EQ(startUp()->GetState(), 2);
     EXPECT_FALSE(vx::net::g_waitReconnectReponseState);

@@ -1,5 +1,7 @@
 #include "FaultProxy.h"
 
+#include "LoopbackPeer.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -36,22 +38,10 @@ FaultProxy::FaultProxy(int targetPort) : m_target(targetPort), m_listenFd(-1), m
 FaultProxy::~FaultProxy() { stop(); }
 
 bool FaultProxy::start() {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listenFd = ListenOnLoopback(&m_port);
     if (m_listenFd < 0 || pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         return false;
     }
-    int one = 1;
-    setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(m_listenFd, 8) != 0 ||
-        getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        return false;
-    }
-    m_port = ntohs(addr.sin_port);
     m_running = true;
     m_thread = std::thread(&FaultProxy::run, this);
     return true;

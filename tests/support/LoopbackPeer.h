@@ -5,6 +5,10 @@
 
 #include <string>
 
+// A listening socket on 127.0.0.1 at a port the system picks (stored in
+// *port); -1 when it cannot be made.
+int ListenOnLoopback(int* port);
+
 class LoopbackPeer {
 public:
     LoopbackPeer();
