@@ -325,15 +325,7 @@ bool ClientConnect::ConnectServerNoBlock(ConnectFunc onConnected, ConnectFunc on
     m_onConnectFailed = onConnectFailed;
     m_bConnecting = true;
     m_connectStart = vx::time::GetCurTime();
-    m_bConnected = false;
-    bIsConnect = false;
-    bIsEncypt = false;
-    closeSocket();
-    if (!createSocket()) {
-        return false;
-    }
-    zeroCounters();
-    if (startConnect()) {
+    if (NetErrorReconnect()) {
         m_bConnected = true;
         m_bConnecting = false;
         return true;
