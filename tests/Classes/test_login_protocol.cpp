@@ -10,6 +10,7 @@
 #include "GameTestSupport.h"
 #include "LoopbackPeer.h"
 #include "WireBytes.h"
+#include "data/PublicDefineConfig.h"
 #include "interface/Interface.h"
 #include "interface/LoginPage.h"
 #include "interface/MoorLandPage.h"
@@ -258,4 +259,49 @@ TEST_F(LoginProtocolTest, SavedAccountKeepsNoPassword) {
     cc::CCUserDefault* defaults = cc::CCUserDefault::sharedUserDefault();
     EXPECT_EQ(defaults->getStringForKey("acc"), "dGVzdGVy");
     EXPECT_EQ(defaults->getStringForKey("passward"), "");
+}
+
+TEST_F(LoginProtocolTest, RegisterReply) {
+    std::string reply = cmd(7, 134);
+    std::memcpy(&reply[6], "newbie", 6);
+    std::memcpy(&reply[70], "pw1", 3);
+    WirePut32(reply, 2, 0);
+    parse(reply);
+    EXPECT_EQ(startUp()->GetState(), 0) << "refused";
+    WirePut32(reply, 2, 1);
+    parse(reply);
+    EXPECT_EQ(startUp()->GetState(), 7);
+    EXPECT_EQ(m_pManager->m_strAccount, "newbie");
+}
+
+TEST_F(LoginProtocolTest, LoginServerChoice) {
+    versionupdate::SetLoginServerOverride("", 0);
+    vx::net::bIsEncypt = false;
+    std::string host;
+    int port = 0;
+    bool byName = false;
+    // No list: the public settings' address and port, cipher on under the login key.
+    versionupdate::GetRandLoginServerInfo(host, port, byName);
+    EXPECT_EQ(host, PublicDefineConfig::getInstance()->m_define.DefineIP);
+    EXPECT_EQ(port, PublicDefineConfig::getInstance()->m_define.LoginPort);
+    EXPECT_TRUE(byName);
+    EXPECT_TRUE(vx::net::bIsEncypt);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(vx::net::key), 16), kLoginKey);
+
+    // A list of three: one entry picked at random, then always the same one.
+    versionupdate::g_vLoginServerList = {{1, "a.example", 1}, {1, "b.example", 2}, {1, "c.example", 3}};
+    versionupdate::g_lastRequestLoginServerIndex = -1;
+    versionupdate::GetRandLoginServerInfo(host, port, byName);
+    const std::string first = host;
+    for (int i = 0; i < 10; ++i) {
+        versionupdate::GetRandLoginServerInfo(host, port, byName);
+        EXPECT_EQ(host, first);
+    }
+    // The command line's server wins.
+    versionupdate::SetLoginServerOverride("127.0.0.1", 4000);
+    versionupdate::GetRandLoginServerInfo(host, port, byName);
+    EXPECT_EQ(host, "127.0.0.1");
+    EXPECT_EQ(port, 4000);
+    versionupdate::g_vLoginServerList.clear();
+    versionupdate::g_lastRequestLoginServerIndex = -1;
 }
