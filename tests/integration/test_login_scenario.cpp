@@ -16,7 +16,9 @@
 #include "FaultProxy.h"
 #include "GameTestSupport.h"
 #include "interface/Interface.h"
+#include "interface/LoginPage.h"
 #include "interface/MsgBoxPage.h"
+#include "interface/PromptPage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Scene.h"
@@ -192,6 +194,20 @@ TEST_F(integration, login_refused_by_the_game_server) {
     EXPECT_FALSE(vx::net::bIsConnect);
     box()->m_pfnYes(nullptr);
     EXPECT_EQ(startUp()->GetState(), 7);
+}
+
+TEST_F(integration, login_with_a_wrong_password_is_refused) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    SetString(180025, "wrong password");
+    versionupdate::SetLoginServerOverride("127.0.0.1", server.loginPort());
+    m_pInterface->GetLoginPage()->m_bControlsShown = false;
+    m_pManager->FastLogin("tester", "not-the-password", 2);
+    ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetLoginPage()->m_bControlsShown; })) << server.log();
+    const std::deque<std::string>& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices.back().find("wrong password"), std::string::npos);
+    EXPECT_EQ(startUp()->GetState(), 2) << "no zone list, no game server";
 }
 
 TEST_F(integration, reset_and_reconnect_through_the_proxy) {
