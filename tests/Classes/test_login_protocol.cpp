@@ -16,6 +16,7 @@
 #include "interface/MoorLandPage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "platform/linux/CCDevice.h"
 #include "support/user_default/CCUserDefault.h"
 
 namespace {
@@ -212,7 +213,10 @@ TEST_F(LoginProtocolTest, SenderLayouts) {
     EXPECT_EQ(token.substr(322, 4), std::string("tok\0", 4));
     EXPECT_EQ(WireLE32(token, 646), 3u);
 
-    // The device post goes out once per run.
+    // The device post goes out once per run; a long model name is cut to 31 bytes.
+    cc::LayzInitMachineInfo();
+    const std::string savedModel = cc::g_machineInfo.strModel;
+    cc::g_machineInfo.strModel = std::string(40, 'm');
     g_bPostClientInfoToServer = false;
     m_pManager->CheckAndPostInfoToServer();
     peer.closeClient();
@@ -222,6 +226,8 @@ TEST_F(LoginProtocolTest, SenderLayouts) {
     EXPECT_EQ(post[1], 10);
     EXPECT_EQ(WireLE32(post, 34), 1u);
     EXPECT_EQ(post.substr(166, 10), WireField("127.0.0.1", 10));
+    EXPECT_EQ(post.substr(2, 32), std::string(31, 'm') + '\0');
+    cc::g_machineInfo.strModel = savedModel;
     EXPECT_TRUE(g_bPostClientInfoToServer);
     conn.Disconnect();
     m_pManager->CheckAndPostInfoToServer();
