@@ -18,15 +18,17 @@ DevServerProcess::DevServerProcess(const std::vector<std::string>& extraArgs)
     }
     std::vector<std::string> args = {DEVSERVER_EXE, "--login-port", "0", "--game-port", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    // Everything the child needs is made before fork: it only calls
+    // async-signal-safe functions until exec.
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
         dup2(out[1], 1);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
