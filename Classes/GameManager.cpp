@@ -167,6 +167,7 @@ bool GameManager::init()
     m_vViewPos = kmVec3{h > 0.0f ? 2.5f * w / h : 0.0f, 0.0f, 0.0f};
     vx::ui::Manager::GetInstance()->detachWithIME();
     LoadLocalInfo();
+    InitMsgExHandleFun();
     g_channelCode = cc::getDeviceChannelCode();
     g_hasAccountCenter = cc::CallJavaFunction(13, "") == "1";
     return true;

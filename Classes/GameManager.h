@@ -29,6 +29,7 @@ struct t_NullCmd;
 namespace vx {
 namespace net {
 class ClientConnect;
+class MsgReader;
 }
 namespace ui {
 class Dialog;
@@ -181,8 +182,9 @@ public:
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
 
-    // Least forms of the connection-loss steps; the reconnection dialogue replaces them.
+    // Offers the return to the login page while the role page is shown.
     void NetworkDisconnection();
+    // Offers the reconnection when the connection is down in the game.
     void CheckAndConnnectLogin();
 
     // ---- Frame ----
@@ -241,6 +243,54 @@ public:
     std::string GetServiceTimeString() const;
     // Language id of the attribute's name from the "attributeorder" table; 0 when unknown.
     static int GetAttributeNameId(const char* pszIdentifier);
+
+    // ---- Server protocol (GameManagerNet.cpp, GameManagerLogin.cpp, GameManagerReconnect.cpp) ----
+
+    typedef bool (GameManager::*MsgHandleFun)(Cmd::t_NullCmd* pCmd, int nLen);
+    // Fills the handler table and the extended map; installs msgParse as the
+    // connection's receiver.
+    void InitMsgExHandleFun();
+    MsgHandleFun GetMsgExHandleFun(int nSubID);
+    // Every received command; always true.
+    bool msgParse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMessageExt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool msgLoginParse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePingServer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTokenCheck(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTokenReconnection(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // Login-server requests; each but LoginGame opens a fresh connection to
+    // the chosen login server. CheckVersion is false when it cannot connect.
+    bool CheckVersion();
+    void LoginGame(const char* pszAccount, const char* pszPassword);
+    void FastLogin(const char* pszAccount, const char* pszPassword, int nZoneID);
+    void LoginByTypeAndUUID(int nType, const char* pszUUID, int nZoneID);
+    void TokenLogin(const char* pszPlatform, const char* pszUserID, const char* pszToken, const char* pszProductCode,
+                    int nZoneID);
+    void TokenLogin(const char* pszFirst, const char* pszSecond, const char* pszTrailing, int nZoneID);
+    void RegAccount(const char* pszAccount, const char* pszPassword);
+    // Only when g_bDebugLogin is set.
+    void DebugLogin(const char* pszText, int nValue);
+    void SetAccAndPassward(const char* pszAccount, const char* pszPassword);
+    // "acc" as Base64; the password only in the desktop secret store.
+    void SaveLocalInfo();
+    // Queues the game-server login command (1/7) from the game-server address
+    // record and switches the cipher to the token key; the SendMsg result.
+    int SendGameServerLogin();
+    // The device information post, once per run.
+    void CheckAndPostInfoToServer();
+    // A token reconnection without reply for 10 s counts as a failed attempt.
+    void CheckReconnectReply();
+    // Ends every running scene guide.
+    void ClearAllSceneGuide();
+
+    uint32_t m_dwPingRoundTrip = 0;
+    bool m_bOtherLogin = false;
+    // Account id of the role list, sent with the token reconnection.
+    uint32_t m_dwAccountID = 0;
+    std::string m_strLoginNotice;
+    std::string m_strLoginNotice2;
+    uint32_t m_dwReconnectSentTime = 0;
 
     // ---- State read by the frame, the pages and the scripts ----
 
@@ -302,6 +352,16 @@ protected:
     ~GameManager() override;
 
 private:
+    static bool OnNetMessage(void* pUser, Cmd::t_NullCmd* pCmd, int nLen);
+    bool ConnectLoginServer();
+    void SendTokenAuth(const char* pszFirst, const char* pszSecond, const char* pszToken, const char* pszTrailing,
+                       int nZoneID);
+    void HandleLoginCheck(vx::net::MsgReader& reader);
+    void HandleServerList(vx::net::MsgReader& reader);
+
+    MsgHandleFun m_msgHandleFun[256] = {};
+    std::map<uint32_t, MsgHandleFun> m_mapMsgExHandleFun;
+
     void Compute2DMatrices();
     void UpdateCamera(uint32_t dwElapse);
     void RunWorldStep(uint32_t dwElapse);
@@ -391,6 +451,17 @@ void TNotifyGold(float x, float y);
 void AddPromptEx(int a, int b, int c, int d, const char* pszText);
 void AddPromptEx(const char* pszName, int nValue, const char* pszText);
 void PlayerKeyMove();
+
+// Reconnection dialogue and returns to the start-up page.
+extern int g_connectCount;
+extern bool g_bDebugLogin;
+void OnReconnectGameLogic(void* pParam);
+void ReconnectServerSuc();
+void ReconnectServerFailed();
+void OnReturnVerstionUpdate(void* pParam);
+void ReturnLogin(void* pParam);
+void OnYseOtherAccountLogin(void* pParam);
+void QuitLogS(void* pParam);
 
 // Message-box callbacks.
 void Aggre1V1VS(void* pParam);

@@ -52,5 +52,8 @@ int PublicDefineConfig::loadXmlData(const char* pData, size_t nLength)
     if ((pElement = pRoot->FirstChildElement("LoginPort"))) {
         m_define.LoginPort = pElement->IntAttribute("value", 0);
     }
+    if ((pElement = pRoot->FirstChildElement("LoginKey")) && pElement->Attribute("value")) {
+        m_define.LoginKey = pElement->Attribute("value");
+    }
     return 1;
 }

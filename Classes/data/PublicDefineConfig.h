@@ -11,6 +11,8 @@ struct PublicDefine {
     std::string loginServerListURL;
     std::string DefineIP = "192.168.1.10";
     int LoginPort = 51109;
+    // RC5 key of the login-server connections (16 bytes are used).
+    std::string LoginKey = "Qm7tRw2bHk9pLd4z";
 };
 
 class PublicDefineConfig {

@@ -78,6 +78,8 @@ public:
 
     // Game clock, in milliseconds; wraps modulo 2^32.
     uint32_t getCurTime() const { return m_uCurrentTime; }
+    // The server's login replies set the game clock to their value.
+    void setCurTime(uint32_t ms) { m_uCurrentTime = ms; }
     // Game milliseconds added by the last frame.
     uint32_t getFrameTime() const { return m_uFrameTime; }
     float getTimeRatio() const { return m_fTimeRatio; }

@@ -84,6 +84,17 @@ void GameTest::TearDown()
     ResetFileFolders();
 }
 
+void GameTest::ConnectPlain()
+{
+    m_pPeer.reset(new LoopbackPeer());
+    vx::net::ClientConnect* pConnect = m_pManager->GetClientConnect();
+    pConnect->Disconnect();
+    pConnect->SetServerAddr("127.0.0.1", m_pPeer->port(), false);
+    ASSERT_TRUE(pConnect->ConnectServerBlock());
+    ASSERT_TRUE(m_pPeer->accept());
+    vx::net::bIsEncypt = false;
+}
+
 void GameTest::SetString(int nID, const std::string& strText)
 {
     ASSERT_TRUE(vx::language::ParseLineString((std::to_string(nID) + "," + strText).c_str()));

@@ -209,6 +209,7 @@ TEST_F(BridgeTest, PurchasedTransactionSendsOneReceiptCheck)
     CPlayer* player = new CPlayer();
     player->GetGameObjectProperty()->dwID = 31;
     m_pManager->SetMainPlayer(player);
+    ConnectPlain();
     vx::net::g_curSendSize = 0;
 
     std::vector<tagIAPTransaction> list(2);
@@ -242,6 +243,7 @@ TEST_F(BridgeTest, PurchasedTransactionSendsOneReceiptCheck)
 
 TEST_F(BridgeTest, ReceiptMustFitItsCommand)
 {
+    ConnectPlain();
     vx::net::g_curSendSize = 0;
     const std::string fits(60000 - 83, 'A');
     EXPECT_TRUE(SendCheckReceiptMsgToServer(fits.c_str(), "p"));

@@ -233,6 +233,7 @@ TEST_F(GameFrameTest, PingEveryFiveSecondsReachesTheServer)
 {
     LoopbackPeer peer;
     ASSERT_TRUE(ConnectTo(peer));
+    vx::net::bIsEncypt = false;  // plain frames, so the bytes can be read
 
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();

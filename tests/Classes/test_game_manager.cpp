@@ -273,6 +273,7 @@ TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
     CPlayer* player = new CPlayer();
     player->GetGameObjectProperty()->dwID = 4242;
     m_pManager->SetMainPlayer(player);
+    ConnectPlain();
     vx::net::g_curSendSize = 0;
     const uint32_t inviter = 777;
     const uint32_t seqBefore = vx::net::g_externMsgIncresID;
