@@ -1,6 +1,7 @@
 #include "scene/Player.h"
 
 #include "LuaInterface/ToLuaScript.h"
+#include "scene/Spirit.h"
 
 CPlayer::CPlayer()
 {
@@ -12,6 +13,7 @@ CPlayer::~CPlayer()
     for (ACAutoCommand* p : m_queAutoCommand) {
         delete p;
     }
+    delete m_pSpirit;
 }
 
 void CPlayer::AddAutoCommand(ACAutoCommand* pCommand)
@@ -45,6 +47,12 @@ int CPlayer::OnNotify(const char* pszFunc, const char* pszData)
 int ACDelayedNotify::exec(CPlayer* pPlayer)
 {
     return pPlayer ? pPlayer->OnNotify(m_strFunc.c_str(), m_strData.c_str()) : 1;
+}
+
+void CPlayer::NewSprit()
+{
+    delete m_pSpirit;
+    m_pSpirit = new CSpirit();
 }
 
 void CPlayer::KeyMoveClear()

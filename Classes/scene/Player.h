@@ -31,6 +31,7 @@ public:
     std::string m_strFunc;
     std::string m_strData;
 };
+class CSpirit;
 
 class CPlayer : public CShape {
 public:
@@ -49,6 +50,9 @@ public:
     int OnNotify(const char* pszFunc, const char* pszData);
     // -1 (or any non-zero) locks the player in place, 0 releases it.
     void BeginCannotMove(int nValue) { m_bCannotMove = nValue != 0; }
+    // A fresh pet record in place of the current one (created when there is none).
+    void NewSprit();
+    CSpirit* GetSpirit() const { return m_pSpirit; }
 
     // One movement step from the key flags (the world fills this in).
     virtual void PlayerMove() {}
@@ -72,4 +76,5 @@ public:
 private:
     std::map<std::string, int> m_mapVar;
     std::deque<ACAutoCommand*> m_queAutoCommand;
+    CSpirit* m_pSpirit = nullptr;
 };

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "CCDirector.h"
+#include "LoopbackPeer.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "interface/Interface.h"
@@ -295,6 +296,11 @@ TEST_F(ScriptWorldTest, NonBlockingAnswersRunOnlyPendingCallbacksInThePublicScri
     Put("pf.lua", "answers = ''\nfunction OnTime(d) answers = answers .. d end\n");
     pPublic->ExecuteScriptFile("pf.lua");
     m_pManager->SetGlobalScript(0, pPublic);
+    // The call is sent over a real connection to a loopback peer.
+    LoopbackPeer peer;
+    vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
+    conn.SetServerAddr("127.0.0.1", peer.port(), false);
+    ASSERT_TRUE(conn.ConnectServerBlock());
     CToLuaScript page(true);
     ASSERT_EQ(0, page.ExecuteString("rcall_NoBlock('GetServerTime', '{}', 'OnTime')"));
     auto unknown = NoBlock("OnOther", "x");
