@@ -15,6 +15,8 @@ extern "C" {
 
 #include "LuaInterface/LuaBindingSupport.h"
 #include "GameManager.h"
+#include "data/PropertyRecords.h"
+#include "data/zConfigDB.h"
 #include "LuaInterface/LuaPackages.h"
 #include "vxTime.h"
 #include "tolua++.h"
@@ -239,6 +241,68 @@ TEST(ScriptBindings, GameFunctionArgumentsAreConvertedAndChecked)
     g_dwTimeRadioStartTime = cc::cc_timeval{0, 0};
     g_dwTimeRadioAliveTime = 1000;
     vx::time::SetTimeRadio(1.0f);
+}
+
+TEST(ScriptBindings, DataTablesAndRecords)
+{
+    const char csv[] =
+        "sample table\n"
+        "KEY,NAME,C,V\n"
+        "1001,sword,x,0x1A\n"
+        "7,seven,07,-3\n"
+        "9,nine,x,5\n"
+        "10,ten,x,6\n"
+        "abc,letters,7,1\n"
+        "0,zero,z\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("scripttest", csv, sizeof(csv) - 1);
+    Package host(true);
+    ASSERT_EQ(0, host.ExecuteString("t = celldb('scripttest')"));
+    const Case cases[] = {
+        {"t:cell(1001, 'NAME')", "sword"},
+        {"t:cell('1001', 'NAME')", "sword"},
+        {"t:cell(1001.9, 'NAME')", "sword"},
+        {"t:cell('007', 'NAME')", "seven"},
+        {"t:cell('abc', 'NAME')", "letters"},
+        {"t:cell(-5, 'NAME')", "zero"},
+        {"t:cell('-5', 'NAME')", "zero"},
+        {"t:cell(0, 'V')", ""},
+        {"t:celln(9, 1)", "9"},
+        {"t:celln(9, 0)", "nil"},
+        {"t:rowIndex('KEY')", "0"},
+        {"t:rowIndex('NOSUCH')", "4"},
+        {"t:cellindex('C', 'x')", "10"},
+        {"t:cellindex('C', 7)", "abc"},
+        {"t:cellindex('C', '7')", "abc"},
+        {"t:cellToInt32(1001, 'V')", "26"},
+        {"t:cellToInt32(7, 'V')", "-3"},
+        {"t:cellToUInt32(7, 'V')", "4294967293"},
+        {"t:rowcount()", "6"},
+        {"celldb('nosuchtable')", "nil"},
+        {"do local e = zConfigTable:new(); local r = e:cell('1', 'A') .. e:rowcount(); e:delete(); return r", "0"},
+        {"zConfigTable():rowcount()", "0"},
+        {"zConfigDB:gettable('goods')", "error: argument #1 is 'class zConfigDB'; 'zConfigDB' expected."},
+        {"zConfigDB.gettable(nil, 'goods')", "error: invalid 'self' in function 'gettable'"},
+        {"zConfigDB()", "error: Attempt to call a non-callable object."},
+        {"tagSpiritSkillInfo()", "error: Attempt to call a non-callable object."},
+        {"tagSpiritSkillInfo:new()", "error: attempt to call method 'new'"},
+        {"GetPlayerBaseProperty(0) == GetPlayerBaseProperty(100)", "true"},
+        {"GetPlayerBaseProperty(250) == GetPlayerBaseProperty(100)", "true"},
+        {"GetPlayerBaseProperty(1.9) == GetPlayerBaseProperty(1)", "true"},
+        {"GetSpiritSkillInfo(11) == GetSpiritSkillInfo(-1)", "true"},
+        {"GetSkillUpgrageProperty(351, 1)", "nil"},
+        {"GetSkillUpgrageProperty(1, 0)", "nil"},
+        {"tolua.type(GetSkillUpgrageProperty(350, 50))", "tagSkillUpgrageProperty"},
+        {"tagPlayerBaseProperty().m_sanbixishu", "1"},
+        {"tagPlayerBaseProperty().m_HardStraight", "1"},
+        {"tagSkillUpgrageProperty().power", "0"},
+        {"GetGoodsTable(1)", "error: argument #1 is 'number'; '[no object]' expected."},
+    };
+    Check(host, cases, sizeof(cases) / sizeof(cases[0]));
+    // A record of the game is not a copy: a script's write reaches the game.
+    ASSERT_EQ(0, host.ExecuteString("GetPlayerBaseProperty(5).m_attack = 77"));
+    EXPECT_EQ(77u, GetPlayerBaseProperty(5)->m_attack);
+    GetPlayerBaseProperty(5)->m_attack = 0;
+    zConfigDB::GetInstance()->Destroy();
 }
 
 TEST(ScriptBindings, NumberConversionOfArguments)
