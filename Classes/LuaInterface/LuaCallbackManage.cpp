@@ -209,15 +209,16 @@ void tagwaittouchgodguide::OnGuideEnd()
 
 int tagslowanimuntilskillend::exec()
 {
-    if (CloseGuide()) {
-        return 1;
-    }
-    GameManager* gm = GameManager::GetInstance();
-    CPlayer* pPlayer = gm->GetMainPlayer();
-    CSkill* pSkill = (gm->GetCurrentScene() && pPlayer) ? pPlayer->GetCurSkill() : nullptr;
-    m_bDone = !pSkill || pSkill->IsFinish();
-    if (!m_bDone) {
-        return 0;
+    // Under the close-guide condition the slow motion ends too, so the game
+    // does not stay slowed after the scene is left.
+    if (!CloseGuide()) {
+        GameManager* gm = GameManager::GetInstance();
+        CPlayer* pPlayer = gm->GetMainPlayer();
+        CSkill* pSkill = (gm->GetCurrentScene() && pPlayer) ? pPlayer->GetCurSkill() : nullptr;
+        m_bDone = !pSkill || pSkill->IsFinish();
+        if (!m_bDone) {
+            return 0;
+        }
     }
     TimeRadioEffect(1.0f, 0);
     return 1;

@@ -151,6 +151,26 @@ TEST_F(ScriptWorldTest, SkillWaitsFollowTheCurrentSkillAndRestoreTheTimeRatio)
     EXPECT_EQ("0", Text(*slow, "r"));
     EXPECT_EQ("0", Text(*monster, "r"));
     EXPECT_FLOAT_EQ(1.0f, cc::CCDirector::sharedDirector()->getTimeRatio());
+
+    // The non-blocking record restores the ratio too, also when the guides must close.
+    for (bool bClose : {false, true}) {
+        SCOPED_TRACE(bClose);
+        skill.EnableFinish(false);
+        vx::time::SetTimeRadio(0.5f);
+        auto* pRecord = new tagslowanimuntilskillend();
+        LuaCallbackManage::GetInstance()->addtocallbacklist(pRecord);
+        Frame(10);
+        EXPECT_EQ(1u, LuaCallbackManage::GetInstance()->GetRecordCount());
+        if (bClose) {
+            SetWaitingToEnterScene(true);
+        } else {
+            skill.EnableFinish(true);
+        }
+        Frame(10);
+        EXPECT_EQ(0u, LuaCallbackManage::GetInstance()->GetRecordCount());
+        EXPECT_FLOAT_EQ(1.0f, cc::CCDirector::sharedDirector()->getTimeRatio());
+        SetWaitingToEnterScene(false);
+    }
     m_pPlayer->m_pCurSkill = nullptr;
     m_pMonster->m_pCurSkill = nullptr;
 }
