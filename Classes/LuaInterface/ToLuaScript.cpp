@@ -237,9 +237,11 @@ int CToLuaScript::ExecuteScriptFile(const char* pszFileName)
             return 0;
         }
     }
-    const char* pszTop = lua_tostring(L, -1);
+    // A wait without arguments leaves nothing on the stack.
+    const bool bHasTop = lua_gettop(L) > 0;
+    const char* pszTop = bHasTop ? lua_tostring(L, -1) : nullptr;
     vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", pszFileName, pszTop ? pszTop : "");
-    if (lua_gettop(L) > 0) {
+    if (bHasTop) {
         lua_pop(L, 1);
     }
     return status;
