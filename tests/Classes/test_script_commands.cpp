@@ -4,6 +4,7 @@
 
 #include "ScriptTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -20,6 +21,9 @@ extern "C" {
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxTime.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -199,6 +203,50 @@ TEST_F(ScriptWorldTest, TalkWaitsShowTheLineAndEndWhenItIsFullyShownAndTouched)
     EXPECT_EQ("Elder", pHud->m_strTalker);
     EXPECT_EQ("hello", pHud->m_strTalkText);
     EXPECT_EQ(2, m_pManager->getTalkState());
+}
+
+TEST_F(ScriptWorldTest, TouchGuideOnAPageControl)
+{
+    vx::ui::Dialog* pPage = new vx::ui::Dialog();
+    pPage->m_strTemplate = "scriptguidepage.xml";
+    vx::ui::Control* pButton = vx::ui::Control::CreateControl("Button");
+    ASSERT_NE(nullptr, pButton);
+    pButton->m_nID = 5;
+    const RECTF rc{100, 180, 40, 70};
+    pButton->SetRect(&rc);
+    pPage->AddControl(pButton);
+    vx::ui::Manager::GetInstance()->AddDialog(pPage);
+
+    // Stop-player value 0 forces the guide, second-flag value 1 shows the panel;
+    // time-out 0 means 864,000 seconds.
+    auto host = Run("guide.lua", "r = waittouchguide('scriptguide', 5, 100, 0, 0, 1)\nafter = 1\n");
+    ASSERT_EQ(1, host->IsYed());
+    EXPECT_TRUE(m_pManager->GetGuideState());
+    EXPECT_TRUE(m_pManager->GetIsQiangZhiGuide());
+    EXPECT_TRUE(m_pManager->m_bGuidePanel);
+    EXPECT_EQ(100, m_pManager->m_nGuideTextID);
+    EXPECT_FLOAT_EQ(180.0f, m_pManager->m_rcGuide.right);
+    EXPECT_TRUE(m_pManager->m_bGuideBeginInside) << "a button must be touched from inside";
+    EXPECT_TRUE(m_pPlayer->IsInCannotMove());
+    m_clock.Advance(863999LL * 1000000);
+    Frame(0);
+    EXPECT_EQ("<nil>", Text(*host, "r"));
+    CToLuaScriptMgr::GetInstance()->ontouchscreenguidecontrol();
+    Frame(0);
+    EXPECT_EQ("0", Text(*host, "r"));
+    EXPECT_EQ(1, Number(*host, "after"));
+    EXPECT_FALSE(m_pManager->GetGuideState());
+    EXPECT_FALSE(m_pPlayer->IsInCannotMove());
+
+    // A control the page does not have: the call ends the run at once.
+    auto missing = Run("guide2.lua", "r = waittouchguide('scriptguide', 6, 100, 0, 0, 1)\nafter = 1\n");
+    EXPECT_EQ(0, missing->IsYed());
+    EXPECT_EQ("<nil>", Text(*missing, "after"));
+
+    vx::ui::Manager::DialogList& dialogs = vx::ui::Manager::GetInstance()->GetDialogList();
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), pPage), dialogs.end());
+    pPage->Destroy();
+    delete pPage;
 }
 
 TEST_F(ScriptWorldTest, TalkBoxShowsOptionsByValueGreatestFirst)
