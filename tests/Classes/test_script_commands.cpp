@@ -17,6 +17,7 @@ extern "C" {
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
+#include "interface/MsgBoxPage.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
@@ -247,6 +248,73 @@ TEST_F(ScriptWorldTest, TouchGuideOnAPageControl)
     dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), pPage), dialogs.end());
     pPage->Destroy();
     delete pPage;
+}
+
+TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
+{
+    CToLuaScript* pPage = new CToLuaScript(true);
+    Put("page.lua", "calls = ''\nfunction yes(a) calls = calls .. 'yes:' .. a end\nfunction no(a) calls = calls .. 'no:' .. a end\n");
+    pPage->ExecuteScriptFile("page.lua");
+    m_pManager->SetGlobalScript(3, pPage);
+    LuaCallbackManage* manage = LuaCallbackManage::GetInstance();
+    CMsgBoxPage* pBox = m_pInterface->GetMsgBoxPage();
+    ASSERT_NE(nullptr, pBox);
+
+    struct Case {
+        const char* yes;
+        const char* no;
+        int button;  // 1 yes, 2 no, 0 closed without a button
+        bool opened;
+        E_MSGBOXTYPE kind;
+        const char* calls;
+    } cases[] = {
+        {"yes", "no", 1, true, EMSG_YESNO, "yes:A"},
+        {"yes", "no", 2, true, EMSG_YESNO, "no:B"},
+        {"yes", "", 1, true, EMSG_OK, "yes:A"},
+        {"yes", "no", 0, true, EMSG_YESNO, ""},
+        {"", "no", 0, false, EMSG_OK, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls);
+        ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
+        pBox->m_eType = EMSG_OK;
+        auto* pRecord = new tagwaitmsgboxback(100);
+        const int opened = pRecord->checkisright("question", c.yes, "A", c.no, "B");
+        EXPECT_EQ(c.opened ? 1 : 0, opened);
+        if (!opened) {
+            delete pRecord;
+            continue;
+        }
+        EXPECT_EQ(c.kind, pBox->m_eType);
+        EXPECT_EQ(30136u, pBox->m_nYesTextID);
+        manage->addtocallbacklist(pRecord);
+        Frame(10);
+        if (c.button == 1) {
+            manage->ontouchyes();
+        } else if (c.button == 2) {
+            manage->ontouchno();
+        }
+        Frame(10);
+        if (c.button == 0) {
+            EXPECT_EQ(1u, manage->GetRecordCount()) << "closed without a button: only the deadline ends it";
+            Frame(100);
+        }
+        EXPECT_EQ(0u, manage->GetRecordCount());
+        EXPECT_EQ(c.calls, Text(*pPage, "calls"));
+    }
+
+    // A free-use button record of a dead monster ends in the next frame.
+    ASSERT_EQ(1, tagOnTouchFreeUseBtn(7).checkisright(7));
+    auto* pButton = new tagOnTouchFreeUseBtn(7);
+    pButton->setcallbackfunction("yes", "gone");
+    manage->addtocallbacklist(pButton);
+    EXPECT_TRUE(m_pMonster->m_bShowFreeUseBtn);
+    m_pMonster->SetHP(0);
+    ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
+    const std::string log = Console([&] { Frame(10); });
+    EXPECT_EQ(1, CountLines(log, "tagOnTouchFreeUseBtn::exec1(7)"));
+    EXPECT_EQ("yes:gone", Text(*pPage, "calls"));
+    EXPECT_EQ(0, tagOnTouchFreeUseBtn(99).checkisright(99));
 }
 
 TEST_F(ScriptWorldTest, TalkBoxShowsOptionsByValueGreatestFirst)
