@@ -125,6 +125,9 @@ GameManager::~GameManager()
     ClearAllNotify();
     delete m_pPageCamera;
     for (CScene*& pScene : m_pPageScene) {
+        if (pScene && m_pMainPlayer) {
+            pScene->DetachObject(m_pMainPlayer);
+        }
         delete pScene;
         pScene = nullptr;
     }
