@@ -474,6 +474,12 @@ TEST_F(ScriptWorldTest, GameManagerIsReachedButNeitherMadeNorDeletedByScripts)
         {"return GameManager:GetInstance().GetGameState(true)",
          "error: argument #1 is 'boolean'; 'GameManager' expected."},
         {"return GameManager:GetInstance():MsgBox('x')", "error: argument #3 is '[no object]'; 'number' expected."},
+        // A std::string& parameter comes back as an extra result.
+        {"return GameManager:ChangeUint2TimeStr(3725, 'left ')", "left 01:02:05"},
+        {"return select('#', GameManager:ChangeUint2TimeStr(5, ''))", "1"},
+        // A record returned by value is a copy the script owns.
+        {"local t = GameManager:GetInstance():GetServiceTime(); return tolua.type(t)", "tm"},
+        {"setStringForKey('scripttest.key', 'v1'); return getStringForKey('scripttest.key')", "v1"},
     };
     lua_State* L = host.GetLuaState();
     for (const Case& c : cases) {
