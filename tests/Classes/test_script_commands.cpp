@@ -480,6 +480,9 @@ TEST_F(ScriptWorldTest, GameManagerIsReachedButNeitherMadeNorDeletedByScripts)
         // A record returned by value is a copy the script owns.
         {"local t = GameManager:GetInstance():GetServiceTime(); return tolua.type(t)", "tm"},
         {"setStringForKey('scripttest.key', 'v1'); return getStringForKey('scripttest.key')", "v1"},
+        {"return tostring(GetCurrentScene() == GameManager:GetInstance():GetCurrentScene())", "true"},
+        {"return tolua.type(GetCurrentScene())", "CScene"},
+        {"return tostring(IsActivityEnabled(3))", "false"},
     };
     lua_State* L = host.GetLuaState();
     for (const Case& c : cases) {
