@@ -150,6 +150,8 @@ public:
     CMainCamera* GetMainCamera() const { return m_pMainCamera; }
     // The public-functions script (first of the four global scripts).
     CToLuaScript* GetGlobalScript() const { return m_pGlobalScript[0]; }
+    // The page script host ("interface/CommonPage.lua", the fourth global script).
+    CToLuaScript* GetPageScript() const { return m_pGlobalScript[3]; }
     void SetGlobalScript(int nIndex, CToLuaScript* pScript);
     // Opens the shared message box with the text.
     void MsgBox(const char* pszText, E_MSGBOXTYPE eType);

@@ -5,6 +5,7 @@
 
 class CRewardPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void ShowReward(bool bShow) { m_bShowReward = bShow; }
 
     bool m_bShowReward = false;

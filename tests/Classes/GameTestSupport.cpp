@@ -24,6 +24,10 @@ void GameTest::SetUp()
         vx::graphics::Init("EngineConfig/engine_config.xml");
         s_bGraphics = true;
     }
+    // As the start-up loading state: the UI manager's fonts and image sets before the pages.
+    if (!vx::ui::Manager::GetInstance()->GetTypeFont(0)) {
+        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
+    }
     m_pManager = GameManager::GetInstance();
     if (!m_pManager->GetInterface()) {
         CInterface* pInterface = new CInterface();

@@ -1,0 +1,12 @@
+#pragma once
+// The failure page (page-table slot 70), a script-driven page with its own
+// drawing and input; they come with the result pages.
+
+#include "interface/DialogBase.h"
+
+class CFailPage : public CDialogBase {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    void Render() override { ParentRender(); }
+    void HandleInput() override {}
+};
