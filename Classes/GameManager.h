@@ -164,6 +164,9 @@ public:
     void AddPopDialog(vx::ui::Dialog* pDialog) { m_listPopDialog.push_back(pDialog); }
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
+    // Set while a guide started by a touch waits for its own touch.
+    void SetIsDoingWaitTouchGuide(bool bDoing) { m_bDoingWaitTouchGuide = bDoing; }
+    bool IsDoingWaitTouchGuide() const { return m_bDoingWaitTouchGuide; }
 
     // Least forms of the connection-loss steps; the reconnection dialogue replaces them.
     void NetworkDisconnection();
@@ -216,6 +219,7 @@ public:
     std::string m_strPassword;
     int32_t m_nTalkState = 0;
     bool m_bSignInReminder = false;
+    bool m_bDoingWaitTouchGuide = false;
     std::list<vx::ui::Dialog*> m_listPopDialog;
     std::set<int32_t> m_setOpenActivity;
     std::vector<PunishData> m_vPunish;

@@ -7,4 +7,7 @@ public:
     static LuaCallbackManage* GetInstance();
     // Fires every finished wait.
     void Loop() {}
+    // The message box was answered yes (OK) or no; 1.
+    int ontouchyes() { return 1; }
+    int ontouchno() { return 1; }
 };

@@ -9,4 +9,7 @@ public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void Render() override { ParentRender(); }
     void HandleInput() override {}
+
+    // A countdown meant to end in the result ran out while this page was up.
+    bool m_bCountdownEnded = false;
 };

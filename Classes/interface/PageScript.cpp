@@ -14,12 +14,11 @@ namespace {
 
 // The host's state with the named global function on top, or null (nothing
 // pushed) when there is no host, it is suspended, or the global is no function.
-lua_State* PushFunction(const char* pszName)
+lua_State* PushFunction(CToLuaScript* pHost, const char* pszName)
 {
     if (!pszName || !*pszName) {
         return nullptr;
     }
-    CToLuaScript* pHost = GameManager::GetInstance()->GetPageScript();
     lua_State* L = pHost ? pHost->GetLuaState() : nullptr;
     if (!L) {
         return nullptr;
@@ -34,6 +33,11 @@ lua_State* PushFunction(const char* pszName)
         return nullptr;
     }
     return L;
+}
+
+lua_State* PushFunction(const char* pszName)
+{
+    return PushFunction(GameManager::GetInstance()->GetPageScript(), pszName);
 }
 
 // Runs the function pushed with its nArgs arguments; its integer result or 0.
@@ -55,6 +59,12 @@ int Finish(lua_State* L, const char* pszName, int nArgs, bool* pRan)
 }
 
 }  // namespace
+
+int PageScriptCallOn(CToLuaScript* pHost, const char* pszName)
+{
+    lua_State* L = PushFunction(pHost, pszName);
+    return L ? Finish(L, pszName, 0, nullptr) : 0;
+}
 
 int PageScriptCall(const char* pszName, bool* pRan)
 {

@@ -80,7 +80,8 @@ void GameTest::TearDown()
     vx::ui::Manager::GetInstance()->EndPopup();
     if (CPromptPage* pPrompt = m_pInterface->GetPromptPage()) {
         pPrompt->m_listPrompt.clear();
-        pPrompt->m_strLast.clear();
+        pPrompt->m_listGold.clear();
+        pPrompt->m_nPhase = 0;
     }
     m_pInterface->HideAll();
     vx::console::EnableConsole(false);
