@@ -1,15 +1,18 @@
 #pragma once
-// Page of page-table slot 31 (layout "chatroompage.xml").
+// The chat room page (page-table slot 31). Only what other pages and the
+// reconnection use is here: emptying its messages and adding a line (the
+// notice band and the marquee copy their texts as channel-3 lines).
 
 #include <string>
+#include <vector>
 
 #include "vxUI/vxDialog.h"
 
 class CChatRoomPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    // Adds a chat line of the channel; the latest line is kept here until the
-    // chat room proper keeps its channels.
+    void ClearMsg() { m_vMessages.clear(); }
+    // Adds a line of the channel (text of nLength bytes).
     void decodechatcontent(char* pszName, char* pszToName, int nChannel, char* pszText, int nLength, int nValue,
                            bool bSystem)
     {
@@ -18,11 +21,9 @@ public:
         (void)nValue;
         (void)bSystem;
         m_nLastChannel = nChannel;
-        m_strLastLine.assign(pszText ? pszText : "", pszText && nLength > 0 ? static_cast<size_t>(nLength) : 0);
-        ++m_nLineCount;
+        m_vMessages.emplace_back(pszText ? pszText : "", pszText && nLength > 0 ? static_cast<size_t>(nLength) : 0);
     }
 
+    std::vector<std::string> m_vMessages;
     int m_nLastChannel = 0;
-    int m_nLineCount = 0;
-    std::string m_strLastLine;
 };

@@ -1,9 +1,13 @@
 #pragma once
-// Page of page-table slot 191 (layout "militaryofficermainpage.xml").
+// The generals page (page-table slot 191). Only dropping the shown general,
+// which the return to the login page does, is here.
 
 #include "vxUI/vxDialog.h"
 
 class CMilitaryOfficerMainPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    void DeletGeneral() { m_nShownGeneral = -1; }
+
+    int m_nShownGeneral = -1;
 };

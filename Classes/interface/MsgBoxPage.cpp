@@ -80,6 +80,7 @@ bool CMsgBoxPage::BeginOpen(unsigned int nTitleID)
         return false;
     }
     m_bRevive = false;
+    m_strText.clear();
     if (m_pText) {
         m_pText->SetText("");
     }
@@ -116,6 +117,7 @@ void CMsgBoxPage::ShowButton(vx::ui::Button* pButton, unsigned int nTextID, bool
 
 void CMsgBoxPage::ShowText(const char* pszText)
 {
+    m_strText = pszText ? pszText : "";
     if (!m_pText) {
         return;
     }

@@ -89,6 +89,12 @@ public:
     // Cleared by every open and by Close; set and read by the mercenary portraits.
     bool m_bRevive = false;
     std::vector<tagExerciseTip> m_vExerciseTip;
+    // The message text last shown (empty in the id form).
+    std::string m_strText;
+    MSGBOXCALLBACK m_pfnOk = nullptr;
+    MSGBOXCALLBACK m_pfnYes = nullptr;
+    MSGBOXCALLBACK m_pfnNo = nullptr;
+    MSGBOXCALLBACK m_pfnClose = nullptr;
 
 private:
     // Steps 1-4 of every open; false while a scene loads.
@@ -136,10 +142,6 @@ private:
     unsigned char m_byNo[kParamSize] = {};
     unsigned char m_byClose[kParamSize] = {};
     bool m_bIDForm = false;
-    MSGBOXCALLBACK m_pfnOk = nullptr;
-    MSGBOXCALLBACK m_pfnYes = nullptr;
-    MSGBOXCALLBACK m_pfnNo = nullptr;
-    MSGBOXCALLBACK m_pfnClose = nullptr;
     bool m_bCloseFlag = false;
     bool m_bOkFlag = false;
     bool m_bYesFlag = false;

@@ -7,10 +7,16 @@
 
 #include "scene/Shape.h"
 
+class CSpirit;
+
 class CPlayer : public CShape {
 public:
     CPlayer();
-    ~CPlayer() override = default;
+    ~CPlayer() override;
+
+    // A fresh pet record in place of the current one (created when there is none).
+    void NewSprit();
+    CSpirit* GetSpirit() const { return m_pSpirit; }
 
     // One movement step from the key flags (the world fills this in).
     virtual void PlayerMove() {}
@@ -33,4 +39,5 @@ public:
 
 private:
     std::map<std::string, int> m_mapVar;
+    CSpirit* m_pSpirit = nullptr;
 };
