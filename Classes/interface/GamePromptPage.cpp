@@ -1,6 +1,7 @@
 #include "interface/GamePromptPage.h"
 
 #include "GameManager.h"
+#include "data/zConfigDB.h"
 #include "interface/PageScript.h"
 #include "interface/PageText.h"
 #include "scene/Player.h"
@@ -124,13 +125,16 @@ void CGamePromptPage::AddPromptNow2(int nImageSetID, int nIconID, int nSecondTex
 
 void CGamePromptPage::AddPromptNow2(const char* pszGoodsKey, int nSecondTextID, const char* pszGuide)
 {
-    (void)nSecondTextID;
-    (void)pszGuide;
-    // The goods row (image set, icon and name) comes from the goods table,
-    // which this build does not load yet: without it nothing is shown.
-    if (!pszGoodsKey || !*pszGoodsKey) {
+    const zConfigTable* pGoods = GetGoodsTable();
+    if (!pszGoodsKey || !*pszGoodsKey || !pGoods) {
         return;
     }
+    BeginShow(2, pszGuide);
+    m_prompt.nImageSetID = pGoods->cellToInt32(pszGoodsKey, "imagesetid");
+    m_prompt.nIconID = pGoods->cellToInt32(pszGoodsKey, "iconid");
+    m_prompt.nFirstTextID = pGoods->cellToInt32(pszGoodsKey, "nameid");
+    m_prompt.nSecondTextID = nSecondTextID;
+    Open();
 }
 
 void CGamePromptPage::DeleteSamePrompt()
