@@ -218,17 +218,14 @@ void CInputNumOrTextPage::EditStep()
         const std::wstring& strText = m_pNumber->GetEditText();
         if (!strText.empty() && strText[0] == L'0') {
             m_pNumber->Clear();
-        } else if (!strText.empty()) {
-            const long long nTyped = m_pNumber->GetEditTextByInt();
-            if (nTyped > static_cast<long long>(m_nMax)) {
-                SetNumberText(m_nMax);
-            } else if (nTyped >= 1) {
-                m_nValue = static_cast<unsigned int>(nTyped);
-            } else {
-                m_pNumber->Clear();
-                m_nValue = 0;
-            }
+        }
+        const long long nTyped = m_pNumber->GetEditTextByInt();
+        if (nTyped > static_cast<long long>(m_nMax)) {
+            SetNumberText(m_nMax);
+        } else if (nTyped >= 1) {
+            m_nValue = static_cast<unsigned int>(nTyped);
         } else {
+            m_pNumber->Clear();
             m_nValue = 0;
         }
     }

@@ -81,7 +81,15 @@ int PageScriptCall(const char* pszName, void* pObject, const char* pszType)
     if (!L) {
         return 0;
     }
-    tolua_pushusertype(L, pObject, pszType);
+    // A type the bindings have not registered goes over as a light userdata.
+    luaL_getmetatable(L, pszType);
+    const bool bRegistered = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (bRegistered) {
+        tolua_pushusertype(L, pObject, pszType);
+    } else {
+        lua_pushlightuserdata(L, pObject);
+    }
     return Finish(L, pszName, 1, nullptr);
 }
 
