@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -750,6 +751,44 @@ TEST_F(PageTest, BoxAndBandDrawWhereTheirLayoutsPutThem)
     DesignToWindowPixel(cx, cy + 15.0f, &x, &y);
     const Rgba okPixel = GLTestContext::readPixel(x, GLTestContext::kHeight - 1 - y);
     EXPECT_GT(okPixel.b, okPixel.r);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped page script answers the dialog's four globals and the guides.
+TEST_F(PageTest, ShippedPageScriptRecordsItsCalls)
+{
+    FILE* f = std::fopen(VEIL_SOURCE_DIR "/assets/interface/CommonPage.lua", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    lua_State* L = UsePageScript(text.c_str());
+    {
+        CDialogBase page;
+        page.Create("gmpage.xml", "");
+        page.Render();
+        page.Render();
+        page.Destroy();
+    }
+    const auto calls = [&](const char* name) {
+        lua_getglobal(L, "pagecalls");
+        lua_getfield(L, -1, name);
+        const int c = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 2);
+        return c;
+    };
+    EXPECT_EQ(calls("Start_CDialogBase"), 1);
+    EXPECT_EQ(calls("Render_CDialogBase"), 2);
+    EXPECT_EQ(calls("Destroy_CDialogBase"), 1);
+    CGamePromptPage* prompts = m_pInterface->GetGamePromptPage();
+    EXPECT_EQ(prompts->DoGamePromptGuide(7, "guide_featureopen"), 1);
+    EXPECT_EQ(prompts->DoGamePromptGuide("guide_msgboxanswer", "yes"), 1);
+    EXPECT_EQ(calls("guide_msgboxanswer"), 1);
 }
 
 }  // namespace
