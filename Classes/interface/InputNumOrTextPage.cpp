@@ -214,7 +214,8 @@ void CInputNumOrTextPage::OnOk()
 
 void CInputNumOrTextPage::EditStep()
 {
-    if (m_pNumber) {
+    // Only a shown number box steers the value: the text kind keeps its start value.
+    if (m_pNumber && m_pNumber->IsVisible()) {
         const std::wstring& strText = m_pNumber->GetEditText();
         if (!strText.empty() && strText[0] == L'0') {
             m_pNumber->Clear();

@@ -485,6 +485,8 @@ TEST_F(PageTest, DeclarationIsFilteredAndBounded)
     box->Open(1, "declaration", 1, 1, 1, nullptr, 0);
     // "坏蛋" is a banned word: two stars in its place.
     text->InsertText("we \xe5\x9d\x8f\xe8\x9b\x8b win");
+    box->HandleInput();
+    EXPECT_EQ(box->GetValue(), 1u) << "the hidden number box leaves the value alone";
     TapPage(102, 1000);
     ASSERT_EQ(vx::net::g_curSendSize, 4 + 274);
     const unsigned char* cmd = vx::net::g_sendBuffer + 4;

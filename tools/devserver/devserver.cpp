@@ -407,8 +407,8 @@ void handleGame(Conn* c, const Bytes& cmd) {
     case 125:  // ping: echoed
         queue(c, cmd, nullptr);
         break;
-    case 160: {  // union settings: recorded, not answered
-        if (cmd.size() != 274) {
+    case 160: {  // union settings (274 bytes, padding after them): recorded, not answered
+        if (cmd.size() < 274) {
             logLine("devserver: union settings of %zu bytes refused", cmd.size());
             break;
         }
