@@ -15,6 +15,7 @@
 #include "FrameCapture.h"
 #include "GameManager.h"
 #include "InputScript.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "interface/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
@@ -32,6 +33,7 @@ struct Options {
     long height = 768;
     bool dev = false;
     bool traceFrame = false;
+    std::string lua;  // developer mode: a Lua text run once the game is up
     std::string loginHost;
     std::string inputScript;
     long loginPort = 0;
@@ -40,7 +42,8 @@ struct Options {
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
-                 "                  [--dev] [--trace-frame] [--login-server HOST:PORT] [--input-script FILE]\n"
+                 "                  [--dev] [--trace-frame] [--login-server HOST:PORT] [--lua TEXT]\n"
+                 "                  [--input-script FILE]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
@@ -48,6 +51,8 @@ void printUsage(FILE* out) {
                  "  --dev              developer mode: debug keys and the debug console\n"
                  "  --trace-frame      log the step numbers of every game frame\n"
                  "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n"
+                 "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
+                 "                     after the first frame\n"
                  "  --input-script FILE  replay taps and typing: wait-state, wait-page, tap, type, frames\n");
 }
 
@@ -90,6 +95,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(arg, "--assets") == 0) {
             ok = value && *value;
             if (ok) options->assets = value;
+        } else if (std::strcmp(arg, "--lua") == 0) {
+            ok = value && *value;
+            if (ok) options->lua = value;
         } else if (std::strcmp(arg, "--screenshot") == 0) {
             ok = value && *value;
             if (ok) options->screenshot = value;
@@ -109,6 +117,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
         }
         ++i;
     }
+    if (!options->lua.empty() && !options->dev) {
+        std::fprintf(stderr, "veilclient: --lua needs --dev\n");
+        return false;
+    }
     return true;
 }
 
@@ -121,6 +133,7 @@ struct FrameWatch {
     bool captured = false;
     FrameImage image;
     InputScript* script = nullptr;
+    std::string lua;
 };
 
 void onPresent(void* user) {
@@ -131,6 +144,11 @@ void onPresent(void* user) {
         if (watch->script->IsFailed()) {
             cc::CCDirector::sharedDirector()->end();
         }
+    }
+    if (watch->framesDrawn == 1 && !watch->lua.empty()) {
+        CToLuaScript host(true);
+        host.ExecuteString(watch->lua.c_str());
+        std::fflush(stdout);
     }
     const bool last = watch->framesWanted > 0 && watch->framesDrawn >= watch->framesWanted;
     // Without a frame count the last frame is not known in advance: keep each one.
@@ -181,6 +199,7 @@ int main(int argc, char** argv) {
     watch.script = options.inputScript.empty() ? nullptr : &script;
     watch.framesWanted = options.frames;
     watch.capture = !options.screenshot.empty();
+    watch.lua = options.lua;
     view->setPresentHook(&onPresent, &watch);
 
     const int result = cc::CCApplication::sharedApplication()->run();

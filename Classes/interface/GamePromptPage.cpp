@@ -160,7 +160,7 @@ void CGamePromptPage::Open()
     if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
         pPlayer->KeyMoveClear();
         pPlayer->SetIsArrive(true);
-        pPlayer->m_bCannotMove = true;
+        pPlayer->BeginCannotMove(-1);
     }
     PlayUiSoundEffect(1);
 }
@@ -170,10 +170,10 @@ void CGamePromptPage::Close()
     ShowWindow(false);
     GameManager* pManager = GameManager::GetInstance();
     if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
-        pPlayer->m_bCannotMove = false;
+        pPlayer->BeginCannotMove(0);
         PlayUiSoundEffect(2);
         DeleteSamePrompt();
-        if (!pManager->IsDoingWaitTouchGuide()) {
+        if (!pManager->GetIsDoingWaitTouchGuide()) {
             CheckPromptIsEmpty();
         }
     }

@@ -20,6 +20,7 @@ public:
     static constexpr int kSlotCount = 207;
 
     CInterface();
+    virtual ~CInterface() = default;
 
     // Runs one creation step; pPage receives the page it created (hidden) and
     // is left as passed when the call creates none. 1 when this call created

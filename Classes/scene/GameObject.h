@@ -14,6 +14,8 @@ enum E_GAMEOBJECT_TYPE {
     TYPE_SCENE = 4,
 };
 
+class CToLuaScript;
+
 struct tagGameObjectProperty {
     int nType = TYPE_NONE;
     uint32_t dwID = 0;
@@ -41,8 +43,16 @@ public:
     // Gives the child back to the caller without deleting it.
     void DetachObject(CGameObject* pChild);
     const std::vector<CGameObject*>& GetChildList() const { return m_listChild; }
+    // The first child of that kind and id; null when none.
+    CGameObject* FindChildObject(int nType, int nID) const;
+    // The object's own script host (not owned here); null when it has none.
+    CToLuaScript* GetLuaScript() const { return m_pLuaScript; }
+    void SetLuaScript(CToLuaScript* pScript) { m_pLuaScript = pScript; }
+    // Runs a global of the object's script with one text; nothing without a script.
+    void ExcuteScriptFunction(const char* pszFunc, const char* pszArg);
 
 protected:
     tagGameObjectProperty m_property;
     std::vector<CGameObject*> m_listChild;
+    CToLuaScript* m_pLuaScript = nullptr;
 };

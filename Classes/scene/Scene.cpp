@@ -44,3 +44,14 @@ void CScene::DeleteShape(int nType, int nID)
         }
     }
 }
+
+CShape* CScene::GetOtherPlayer() const
+{
+    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    for (CGameObject* pChild : m_listChild) {
+        if (pChild && pChild != pMain && pChild->GetGameObjectProperty()->nType == TYPE_PLAYER) {
+            return dynamic_cast<CShape*>(pChild);
+        }
+    }
+    return nullptr;
+}

@@ -5,6 +5,7 @@
 #include "scene/GameObject.h"
 
 class CMainCamera;
+class CShape;
 namespace vx {
 namespace math {
 class Frustum;
@@ -32,6 +33,8 @@ public:
     void DeleteShape(int nType, int nID);
 
     int GetSceneID() const { return m_nSceneID; }
+    // The first player of the scene other than the main player; null when none.
+    CShape* GetOtherPlayer() const;
     float GetMinPosX() const { return m_fMinPosX; }
     float GetMaxPosX() const { return m_fMaxPosX; }
     void SetMinPosX(float x) { m_fMinPosX = x; }

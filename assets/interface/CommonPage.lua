@@ -1,6 +1,18 @@
--- The page script host's sample script: the four functions of the
--- script-driven dialog's default name and two guide functions. Each counts its
--- calls in pagecalls[name]; the guides also keep their last argument.
+-- Page logic shared by the interface: the callbacks of non-blocking waits
+-- (g_wait, g_waittouch, g_talkbox...) are global functions of this script.
+
+-- Talk box answer: {"ret":value} or {"ret":-1} when closed without a choice.
+function OnTalkBoxAnswer(json)
+    lasttalk = json
+end
+
+function OnWaitOver(arg)
+    lastwait = arg or ""
+end
+
+-- The script-driven dialog's four functions of the default name and two guide
+-- functions; each counts its calls in pagecalls[name], the guides also keep
+-- their last argument in pageguide[name].
 
 pagecalls = {}
 pageguide = {}

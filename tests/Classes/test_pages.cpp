@@ -16,6 +16,7 @@ extern "C" {
 
 #include "GameTestSupport.h"
 #include "GLTestContext.h"
+#include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "PageTap.h"
 #include "data/zConfigDB.h"
@@ -82,8 +83,8 @@ protected:
     // A page script host running the text.
     lua_State* UsePageScript(const char* text)
     {
-        CToLuaScript* host = new CToLuaScript();
-        EXPECT_EQ(host->ExecuteString(text), 1);
+        CToLuaScript* host = new CToLuaScript(true);
+        EXPECT_EQ(host->ExecuteString(text), 0) << "ran";
         m_pManager->SetGlobalScript(3, host);
         return host->GetLuaState();
     }
@@ -315,6 +316,60 @@ TEST_F(PageTest, YesTapClosesTheBoxThenCallsBackWithItsBlock)
     TapPage(10, 1002);
     EXPECT_EQ(g_answers.yes, 2);
     EXPECT_EQ(g_answers.yesArea[0], 0);
+}
+
+// The page script's text, loaded into the page script host.
+std::string ShippedPageScript()
+{
+    FILE* f = std::fopen(VEIL_SOURCE_DIR "/assets/interface/CommonPage.lua", "rb");
+    std::string text;
+    if (!f) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+std::string LuaGuideArg(lua_State* L, const char* name)
+{
+    lua_getglobal(L, "pageguide");
+    lua_getfield(L, -1, name);
+    const char* s = lua_tostring(L, -1);
+    std::string out = s ? s : "";
+    lua_pop(L, 2);
+    return out;
+}
+
+TEST_F(PageTest, ScriptWaitOnTheBoxRunsItsAnswerFunction)
+{
+    lua_State* L = UsePageScript(ShippedPageScript().c_str());
+    m_pManager->m_eGameState = E_MAINLOOP;
+    // Waits end at once while the game is not connected.
+    vx::net::bIsConnect = true;
+    const auto wait = [&] {
+        tagwaitmsgboxback* record = new tagwaitmsgboxback(60000);
+        EXPECT_EQ(record->checkisright("Sure?", "guide_msgboxanswer", "yes", "guide_msgboxanswer", "no"), 1);
+        LuaCallbackManage::GetInstance()->addtocallbacklist(record);
+        ASSERT_TRUE(Box()->IsVisible());
+    };
+    wait();
+    Box()->SetCloseEvent(&OnClose);
+    TapPage(10, 4001);
+    Tick(16);
+    EXPECT_EQ(LuaGuideArg(L, "guide_msgboxanswer"), "") << "the close button tells no script";
+    EXPECT_EQ(g_answers.close, 1);
+    EXPECT_EQ(LuaCallbackManage::GetInstance()->GetRecordCount(), 1u);
+
+    wait();
+    TapPage(10, 1002);
+    Tick(16);
+    EXPECT_EQ(LuaGuideArg(L, "guide_msgboxanswer"), "yes");
+    wait();
+    TapPage(10, 1003);
+    Tick(16);
+    EXPECT_EQ(LuaGuideArg(L, "guide_msgboxanswer"), "no");
+    vx::net::bIsConnect = false;
 }
 
 TEST_F(PageTest, CloseButtonGivesAZeroedAreaAndNoAnswer)
@@ -689,7 +744,7 @@ TEST_F(PageTest, TouchingAPromptRunsItsGuide)
     ASSERT_TRUE(page->IsVisible());
     TapPage(29, 1000);
     EXPECT_EQ(LuaInt(L, "guided"), 1);
-    EXPECT_TRUE(m_pManager->IsDoingWaitTouchGuide());
+    EXPECT_TRUE(m_pManager->GetIsDoingWaitTouchGuide());
     EXPECT_FALSE(page->IsVisible());
     m_pManager->SetIsDoingWaitTouchGuide(false);
     EXPECT_EQ(page->DoGamePromptGuide("guide_x", ""), 0);
@@ -762,13 +817,8 @@ namespace {
 // The shipped page script answers the dialog's four globals and the guides.
 TEST_F(PageTest, ShippedPageScriptRecordsItsCalls)
 {
-    FILE* f = std::fopen(VEIL_SOURCE_DIR "/assets/interface/CommonPage.lua", "rb");
-    ASSERT_NE(f, nullptr);
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) text.append(buf, n);
-    std::fclose(f);
+    const std::string text = ShippedPageScript();
+    ASSERT_FALSE(text.empty());
     lua_State* L = UsePageScript(text.c_str());
     {
         CDialogBase page;
@@ -791,6 +841,31 @@ TEST_F(PageTest, ShippedPageScriptRecordsItsCalls)
     EXPECT_EQ(prompts->DoGamePromptGuide(7, "guide_featureopen"), 1);
     EXPECT_EQ(prompts->DoGamePromptGuide("guide_msgboxanswer", "yes"), 1);
     EXPECT_EQ(calls("guide_msgboxanswer"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts reach the page table through the full package.
+TEST_F(PageTest, ScriptsUseThePageTable)
+{
+    m_pInterface->GetBackpackPage()->ShowWindow(true);
+    lua_State* L = UsePageScript(R"(
+        local t = GameManager:GetInstance():GetInterface()
+        blocked = t:IsPlayerNotCanMovePageVisible()
+        hasbox = (t:GetMsgBoxPage() ~= nil) and 1 or 0
+        t:ShowMainLoopPage()
+        onlytown = t:IsNotOnlyMainLoopPageOpen()
+        t:HideAll()
+        after = t:IsPlayerNotCanMovePageVisible()
+        hasmap = (t:GetNotCanMoveShowPageList() ~= nil) and 1 or 0
+    )");
+    EXPECT_EQ(LuaInt(L, "blocked"), 1);
+    EXPECT_EQ(LuaInt(L, "hasbox"), 1);
+    EXPECT_EQ(LuaInt(L, "onlytown"), 0);
+    EXPECT_EQ(LuaInt(L, "after"), 0);
+    EXPECT_EQ(LuaInt(L, "hasmap"), 1);
 }
 
 }  // namespace
