@@ -146,32 +146,42 @@ void CMsgBoxPage::EndOpen()
     std::memset(m_byClose, 0, kParamWiped);
 }
 
-void CMsgBoxPage::OpenText(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBACK pfnYes, MSGBOXCALLBACK pfnNo,
-                           unsigned int idA, unsigned int idB, unsigned int nTitleID, bool bDisableA,
-                           bool bDisableNoKind1, bool bDisableNoKind4)
+void CMsgBoxPage::OpenAnswers(const char* pszText, E_MSGBOXTYPE eType, const tagAnswerPlan& plan,
+                              unsigned int nTitleID)
 {
     if (!BeginOpen(nTitleID)) {
         return;
     }
     m_eType = eType;
-    m_pfnOk = pfnYes;
-    m_pfnYes = pfnYes;
-    m_pfnNo = pfnNo;
-    switch (eType) {
-    case EMSG_OK:
+    m_pfnOk = plan.pfnOk;
+    m_pfnYes = plan.pfnYes;
+    m_pfnNo = plan.pfnNo;
+    if (plan.bShowText) {
         ShowText(pszText);
-        ShowButton(m_pOk, idA, bDisableA);
-        break;
-    case EMSG_YESNO:
-    case EMSG_YESNOGIFT:
-        ShowText(pszText);
-        ShowButton(m_pYes, idA, bDisableA);
-        ShowButton(m_pNo, idB, eType == EMSG_YESNO ? bDisableNoKind1 : bDisableNoKind4);
-        break;
-    default:
-        break;
+    }
+    vx::ui::Button* const buttons[3] = {m_pOk, m_pYes, m_pNo};
+    for (int i = 0; i < 3; ++i) {
+        if (plan.button[i].bShow) {
+            ShowButton(buttons[i], plan.button[i].nTextID, plan.button[i].bDisable);
+        }
     }
     EndOpen();
+}
+
+void CMsgBoxPage::OpenText(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBACK pfnYes, MSGBOXCALLBACK pfnNo,
+                           unsigned int idA, unsigned int idB, unsigned int nTitleID, bool bDisableA,
+                           bool bDisableNoKind1, bool bDisableNoKind4)
+{
+    tagAnswerPlan plan{pfnYes, pfnYes, pfnNo, false, {}};
+    if (eType == EMSG_OK) {
+        plan.bShowText = true;
+        plan.button[0] = {true, idA, bDisableA};
+    } else if (eType == EMSG_YESNO || eType == EMSG_YESNOGIFT) {
+        plan.bShowText = true;
+        plan.button[1] = {true, idA, bDisableA};
+        plan.button[2] = {true, idB, eType == EMSG_YESNO ? bDisableNoKind1 : bDisableNoKind4};
+    }
+    OpenAnswers(pszText, eType, plan, nTitleID);
 }
 
 void CMsgBoxPage::Open(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBACK pfnYes, MSGBOXCALLBACK pfnNo,
@@ -191,38 +201,29 @@ void CMsgBoxPage::OpenYNL(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBAC
                           unsigned int nTitleID, bool bDisableA, bool bDisableB, bool bDisableC)
 {
     (void)bDisableC;
-    if (!BeginOpen(nTitleID)) {
-        return;
-    }
-    m_eType = eType;
-    m_pfnOk = pfnMiddle;
-    m_pfnYes = pfnYes;
-    m_pfnNo = pfnNo;
+    const bool bText = eType == EMSG_OK || eType == EMSG_YESNO || eType == EMSG_YESNOLOOK || eType == EMSG_YESNOGIFT;
+    tagAnswerPlan plan{pfnMiddle, pfnYes, pfnNo, bText, {}};
     switch (eType) {
     case EMSG_OK:
-        ShowText(pszText);
-        ShowButton(m_pOk, idA, bDisableA);
+        plan.button[0] = {true, idA, bDisableA};
         break;
     case EMSG_YESNO:
-        ShowText(pszText);
-        ShowButton(m_pYes, idA, bDisableA);
-        ShowButton(m_pNo, idC, bDisableA);
+        plan.button[1] = {true, idA, bDisableA};
+        plan.button[2] = {true, idC, bDisableA};
         break;
     case EMSG_YESNOLOOK:
-        ShowText(pszText);
-        ShowButton(m_pYes, idA, bDisableA);
-        ShowButton(m_pOk, idB, bDisableA);
-        ShowButton(m_pNo, idC, bDisableA);
+        plan.button[0] = {true, idB, bDisableA};
+        plan.button[1] = {true, idA, bDisableA};
+        plan.button[2] = {true, idC, bDisableA};
         break;
     case EMSG_YESNOGIFT:
-        ShowText(pszText);
-        ShowButton(m_pYes, idA, bDisableA);
-        ShowButton(m_pNo, idC, bDisableB);
+        plan.button[1] = {true, idA, bDisableA};
+        plan.button[2] = {true, idC, bDisableB};
         break;
     default:
         break;
     }
-    EndOpen();
+    OpenAnswers(pszText, eType, plan, nTitleID);
 }
 
 void CMsgBoxPage::Open(unsigned int nLine1, unsigned int nLine2, unsigned int nLine3, unsigned int nLine4,

@@ -103,6 +103,20 @@ private:
     void EndOpen();
     void ShowButton(vx::ui::Button* pButton, unsigned int nTextID, bool bDisable);
     void ShowText(const char* pszText);
+    // Which answer buttons (OK, yes, no) an open shows, and the callbacks it stores.
+    struct tagAnswerButton {
+        bool bShow = false;
+        unsigned int nTextID = 0;
+        bool bDisable = false;
+    };
+    struct tagAnswerPlan {
+        MSGBOXCALLBACK pfnOk;
+        MSGBOXCALLBACK pfnYes;
+        MSGBOXCALLBACK pfnNo;
+        bool bShowText;
+        tagAnswerButton button[3];
+    };
+    void OpenAnswers(const char* pszText, E_MSGBOXTYPE eType, const tagAnswerPlan& plan, unsigned int nTitleID);
     void OpenText(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBACK pfnYes, MSGBOXCALLBACK pfnNo,
                   unsigned int idA, unsigned int idB, unsigned int nTitleID, bool bDisableA, bool bDisableNoKind1,
                   bool bDisableNoKind4);

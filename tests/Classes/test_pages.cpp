@@ -384,6 +384,46 @@ TEST_F(PageTest, CloseButtonGivesAZeroedAreaAndNoAnswer)
     EXPECT_TRUE(std::all_of(g_answers.closeArea, g_answers.closeArea + 256, [](unsigned char c) { return c == 0; }));
 }
 
+TEST_F(PageTest, ButtonsShownByKindAndForm)
+{
+    struct Case {
+        const char* name;
+        void (*open)(CMsgBoxPage*);
+        bool ok, yes, no, text;
+    };
+    const Case cases[] = {
+        {"ok", [](CMsgBoxPage* b) { b->Open("t", EMSG_OK, &OnYes, &OnNo, 1, 2, 0, false, false); }, true, false,
+         false, true},
+        {"yes/no", [](CMsgBoxPage* b) { b->Open("t", EMSG_YESNO, &OnYes, &OnNo, 1, 2, 0, false, false); }, false,
+         true, true, true},
+        {"count marker: an empty box",
+         [](CMsgBoxPage* b) { b->Open("t", EMSG_MSGBOXTYPE_NUM, &OnYes, &OnNo, 1, 2, 0, false, false); }, false, false,
+         false, false},
+        {"yes/no/look by Open",
+         [](CMsgBoxPage* b) { b->Open("t", EMSG_YESNOLOOK, &OnYes, &OnNo, 1, 2, 0, false, false); }, false, false,
+         false, false},
+        {"YNL kind 1: no middle button",
+         [](CMsgBoxPage* b) { b->OpenYNL("t", EMSG_YESNO, &OnYes, &OnClose, &OnNo, 1, 2, 3, 0, false, false, false); },
+         false, true, true, true},
+        {"YNL kind 3: all three",
+         [](CMsgBoxPage* b) {
+             b->OpenYNL("t", EMSG_YESNOLOOK, &OnYes, &OnClose, &OnNo, 1, 2, 3, 0, false, false, false);
+         },
+         true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(Box());
+        EXPECT_EQ(Box()->GetControl(1001)->IsVisible(), c.ok);
+        EXPECT_EQ(Box()->GetControl(1002)->IsVisible(), c.yes);
+        EXPECT_EQ(Box()->GetControl(1003)->IsVisible(), c.no);
+        EXPECT_EQ(!Box()->m_strText.empty(), c.text);
+        EXPECT_EQ(Box()->GetControl(4000)->GetWindowText(), std::string()) << "title id 0: empty title";
+    }
+    TapPage(10, 1001);
+    EXPECT_EQ(g_answers.close, 1) << "the middle button answers with the middle callback";
+}
+
 TEST_F(PageTest, OpenWhileASceneLoadsIsIgnored)
 {
     Box()->Open("first", EMSG_OK, nullptr, nullptr, 30136, 30137, 30140, false, false);
