@@ -68,15 +68,16 @@ void CInterface::ShowMainLoopPage()
     RecordMainLoopPage(m_pSlot79);
 }
 
-// The voice chat strip stands in the scenes of activity 2; elsewhere a visible
-// one is closed. Nothing happens without a current scene.
+// The voice chat strip stands in scenes of type 4 and in the scenes of
+// activity 2; elsewhere a visible one is closed. Nothing without a current scene.
 void CInterface::RunFightChatRule()
 {
     CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
     if (!pScene || !m_pSlot144) {
         return;
     }
-    const bool bChatScene = m_pSlot109 && m_pSlot109->IsMeInActivityScene(2, pScene->GetSceneID()) == 1;
+    const bool bChatScene = pScene->SceneType == 4 ||
+                            (m_pSlot109 && m_pSlot109->IsMeInActivityScene(2, pScene->GetSceneID()) == 1);
     if (bChatScene) {
         m_pSlot144->Open();
     } else if (m_pSlot144->IsVisible()) {
@@ -143,12 +144,11 @@ void CInterface::ShowMiningPage(bool bBegin)
         }
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pManager->GetCurrentScene()) {
+    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    if (!pScene) {
         return;
     }
-    // A fight map is where the fight loop runs.
-    if (pManager->GetGameState() == E_FIGHTLOOP) {
+    if (pScene->isfightmap != 0) {
         ShowFightLoopPage(false);
     } else {
         ShowMainLoopPage();

@@ -233,6 +233,30 @@ TEST_F(PageTest, FightSetShowsOrOpensTheInformationOverlay)
     EXPECT_GT(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "only shown";
 }
 
+TEST_F(PageTest, SceneDecidesTheVoiceStripAndTheSetAfterMining)
+{
+    CFightSceneChatPage* strip = m_pInterface->GetFightSceneChatPage();
+    m_pInterface->ShowFightLoopPage(true);
+    EXPECT_FALSE(strip->IsVisible()) << "no scene: nothing happens";
+    CScene* scene = new CScene();
+    m_pManager->SetCurrentScene(scene);
+    scene->SceneType = 4;
+    m_pInterface->ShowFightLoopPage(true);
+    EXPECT_TRUE(strip->IsVisible());
+    scene->SceneType = 1;
+    strip->ShowWindow(true);
+    m_pInterface->ShowWorldBossPage();
+    EXPECT_FALSE(strip->IsVisible()) << "hidden by HideAll, and not opened again";
+
+    scene->isfightmap = 1;
+    m_pInterface->ShowMiningPage(false);
+    EXPECT_TRUE(m_pInterface->GetMainScenePage()->IsVisible()) << "a fight map: the fight set";
+    scene->isfightmap = 0;
+    m_pInterface->ShowMiningPage(false);
+    EXPECT_TRUE(m_pInterface->GetSimpleInfoPage()->IsVisible()) << "a town: the town set";
+    EXPECT_FALSE(m_pInterface->GetMainScenePage()->IsVisible());
+}
+
 TEST_F(PageTest, OnlyTownPagesCountAsTheTown)
 {
     m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
@@ -590,6 +614,35 @@ TEST_F(PageTest, DeclarationIsFilteredAndBounded)
     EXPECT_EQ(cmd[6], 1);
     EXPECT_STREQ(reinterpret_cast<const char*>(cmd + 10), "we ** win");
     EXPECT_FALSE(box->IsVisible());
+
+    vx::net::g_curSendSize = 0;
+    box->Open(1, "declaration", 1, 1, 1, nullptr, 0);
+    text->InsertText(std::string(36, 'b').c_str());
+    TapPage(102, 1000);
+    ASSERT_EQ(vx::net::g_curSendSize, 4 + 274) << "36 characters are sent";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(vx::net::g_sendBuffer + 4 + 10)), std::string(36, 'b'));
+}
+
+TEST_F(PageTest, CancelGivesThePopupBackOnlyToAVisibleParent)
+{
+    CInputNumOrTextPage* box = m_pInterface->GetInputNumOrTextPage();
+    CShoppingMallPage* mall = m_pInterface->GetShoppingMallPage();
+    mall->Open();
+    box->Open(5, "buy", 9, 1, 1, mall, 0);
+    EXPECT_EQ(Manager::GetInstance()->GetPopUpDialog(), box);
+    TapPage(102, 1001);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(Manager::GetInstance()->GetPopUpDialog(), mall);
+
+    box->Open(5, "buy", 9, 1, 1, mall, 0);
+    mall->ShowWindow(false);
+    TapPage(102, 1001);
+    EXPECT_FALSE(mall->IsVisible()) << "a hidden parent stays hidden";
+
+    mall->Open();
+    box->Open(5, "buy", 9, 1, 3, mall, 0);
+    TapPage(102, 1000);
+    EXPECT_EQ(mall->m_nBuyNum, 3u) << "the mall buys the number shown";
 }
 
 // ---- Overlays ----
