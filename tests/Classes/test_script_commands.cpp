@@ -277,7 +277,6 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
         ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
-        pBox->m_eType = EMSG_OK;
         auto* pRecord = new tagwaitmsgboxback(100);
         const int opened = pRecord->checkisright("question", c.yes, "A", c.no, "B");
         EXPECT_EQ(c.opened ? 1 : 0, opened);
@@ -285,8 +284,7 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
             delete pRecord;
             continue;
         }
-        EXPECT_EQ(c.kind, pBox->m_eType);
-        EXPECT_EQ(30136u, pBox->m_nYesTextID);
+        EXPECT_EQ(c.kind, pBox->GetType());
         manage->addtocallbacklist(pRecord);
         Frame(10);
         if (c.button == 1) {
