@@ -324,6 +324,8 @@ public:
     int SendGameServerLogin();
     // The device information post, once per run.
     void CheckAndPostInfoToServer();
+    // Start-up loading step 2: the tables and scripts the pages need.
+    void initResource();
     // A token reconnection without reply for 10 s counts as a failed attempt.
     void CheckReconnectReply();
     // Ends every running scene guide.

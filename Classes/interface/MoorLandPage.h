@@ -17,7 +17,12 @@ public:
     void OnGoogleLoginReturn(const char* pszToken);
     // Shows the login controls again.
     void ControlsShow();
+    // The zone the login goes to (0 = none).
+    int GetCurZoneID() const { return m_nCurZoneID; }
+    void SetCurZoneID(int nZoneID) { m_nCurZoneID = nZoneID; }
+
     bool m_bControlsShown = true;
+    int m_nCurZoneID = 0;
 
     // The last login handed over: account type (1 channel, 2 Facebook, 3 Google) and its texts.
     int m_nLoginType = 0;
