@@ -475,19 +475,25 @@ void CVersionUpdatePage::ConnectGameServer()
         }
     }
     CMoorLandPage* pLanding = pInterface ? pInterface->GetMoorLandPage() : nullptr;
-    const int nCurrent = pLanding ? pLanding->GetCurZoneID() : 0;
+    SaveZoneHistory(pLanding ? pLanding->GetCurZoneID() : 0);
+    SetState(7);
+}
+
+void SaveZoneHistory(int nCurrent)
+{
+    cc::CCUserDefault* pDefaults = cc::CCUserDefault::sharedUserDefault();
     const int nLast = pDefaults->getIntegerForKey("lastzoneid");
     const int nRecent = pDefaults->getIntegerForKey("recentzoneid1");
-    if (nLast != nCurrent) {
-        if (nLast != 0) {
-            if (nRecent != 0 && nRecent != nCurrent) {
-                pDefaults->setIntegerForKey("recentzoneid2", nRecent);
-            }
-            pDefaults->setIntegerForKey("recentzoneid1", nLast);
-        }
-        pDefaults->setIntegerForKey("lastzoneid", nCurrent);
+    if (nLast == nCurrent) {
+        return;
     }
-    SetState(7);
+    if (nLast != 0) {
+        if (nRecent != 0 && nRecent != nCurrent) {
+            pDefaults->setIntegerForKey("recentzoneid2", nRecent);
+        }
+        pDefaults->setIntegerForKey("recentzoneid1", nLast);
+    }
+    pDefaults->setIntegerForKey("lastzoneid", nCurrent);
 }
 
 bool CVersionUpdatePage::ButtonTouched(unsigned int nTexture)

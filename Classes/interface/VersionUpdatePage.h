@@ -73,6 +73,9 @@ extern bool g_bRequestDownFileList;
 // The network type the size confirmation asks (0 Wi-Fi); the device's by default.
 extern int (*g_pfnNetType)();
 
+// After a game-server login: the zone logged into becomes "lastzoneid", the
+// previous one "recentzoneid1" and that one's predecessor "recentzoneid2".
+void SaveZoneHistory(int nCurrent);
 // Shows a floating prompt rising from mid-screen for nLife ms.
 void AddPrompt(const char* pszText, unsigned int dwColor, unsigned int nLife);
 
