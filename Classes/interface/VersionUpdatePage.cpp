@@ -727,23 +727,29 @@ void CVersionUpdatePage::httpReqLoginFileListFinished(cc::CCNode* pClient, void*
 
 void CVersionUpdatePage::RequestLoginFileListSuc(const char* pszText)
 {
-    tinyxml2::XMLDocument doc;
-    if (vx::resource::OpenXMLDocumentFromText(pszText, &doc)) {
-        if (tinyxml2::XMLElement* pRoot = doc.FirstChildElement()) {
-            for (tinyxml2::XMLElement* p = pRoot->FirstChildElement(); p; p = p->NextSiblingElement()) {
-                const char* pszAddress = p->Attribute("address");
-                if (!pszAddress) {
-                    continue;
-                }
-                tagDownLoginServerInfo info;
-                info.strAddress = pszAddress;
-                info.nPort = p->IntAttribute("port", 0);
-                g_vLoginServerList.push_back(info);
-            }
-        }
-    }
+    ParseLoginServerList(pszText, g_vLoginServerList);
     SetState(2);
     g_bRequestLoginServerFileList = false;
+}
+
+bool ParseLoginServerList(const char* pszText, std::vector<tagDownLoginServerInfo>& list)
+{
+    tinyxml2::XMLDocument doc;
+    tinyxml2::XMLElement* pRoot = vx::resource::OpenXMLDocumentFromText(pszText, &doc) ? doc.FirstChildElement() : nullptr;
+    if (!pRoot) {
+        return false;
+    }
+    for (tinyxml2::XMLElement* p = pRoot->FirstChildElement(); p; p = p->NextSiblingElement()) {
+        const char* pszAddress = p->Attribute("address");
+        if (!pszAddress) {
+            continue;
+        }
+        tagDownLoginServerInfo info;
+        info.strAddress = pszAddress;
+        info.nPort = p->IntAttribute("port", 0);
+        list.push_back(info);
+    }
+    return true;
 }
 
 void CVersionUpdatePage::httpReqFileListFinished(cc::CCNode* pClient, void* pResponse)

@@ -73,6 +73,10 @@ extern bool g_bRequestDownFileList;
 // The network type the size confirmation asks (0 Wi-Fi); the device's by default.
 extern int (*g_pfnNetType)();
 
+// Appends the login servers of a list document (root's children with
+// "address" and "port"; those without an address are skipped). False when the
+// text does not parse or has no root.
+bool ParseLoginServerList(const char* pszText, std::vector<tagDownLoginServerInfo>& list);
 // After a game-server login: the zone logged into becomes "lastzoneid", the
 // previous one "recentzoneid1" and that one's predecessor "recentzoneid2".
 void SaveZoneHistory(int nCurrent);
