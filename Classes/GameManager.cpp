@@ -273,6 +273,34 @@ int GameManager::SendMsgToServer(Cmd::t_NullCmd* pCmd, int nLen)
     return m_pClientConnect ? m_pClientConnect->SendMsg(pCmd, nLen) : 0;
 }
 
+int GameManager::sendMsgAround(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    static uint8_t s_relay[4096];
+    if (!pCmd || nLen < 0 || static_cast<size_t>(nLen) + 10 > sizeof(s_relay)) {
+        return 0;
+    }
+    std::memset(s_relay, 0, 10);
+    s_relay[0] = 1;
+    s_relay[1] = 35;
+    const uint32_t dwLen = static_cast<uint32_t>(nLen);
+    std::memcpy(s_relay + 6, &dwLen, 4);
+    std::memcpy(s_relay + 10, pCmd, static_cast<size_t>(nLen));
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 35, nLen);
+    return SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_relay), nLen + 10);
+}
+
+void GameManager::CameraLockPlayerPos()
+{
+    if (!m_pMainPlayer || !m_pCurScene) {
+        return;
+    }
+    const float a = GetViewAspect();
+    float x = m_pMainPlayer->GetPosX();
+    if (x < m_pCurScene->GetMinPosX() + 4.0f * a) x = m_pCurScene->GetMinPosX() + 4.0f * a;
+    if (x > m_pCurScene->GetMaxPosX() - 4.0f * a) x = m_pCurScene->GetMaxPosX() - 4.0f * a;
+    m_vViewPos.x = x;
+}
+
 bool GameManager::IsInGameState() const
 {
     return m_eGameState == E_MAINLOOP || m_eGameState == E_FIGHTLOOP || m_eGameState == E_JINGJICHANG ||
@@ -552,6 +580,11 @@ void SERVERUPKEEP(void* pParam)
 CPlayer* GetMainPlayer()
 {
     return g_pManager ? g_pManager->GetMainPlayer() : nullptr;
+}
+
+CScene* GetCurrentScene()
+{
+    return g_pManager ? g_pManager->GetCurrentScene() : nullptr;
 }
 
 const char* GetWriteAblePath()

@@ -7,6 +7,22 @@
 
 #include "scene/Shape.h"
 
+// Final fighting values of a player.
+struct tagPlayerFinalProperty {
+    uint32_t attack = 0;
+    uint32_t defense = 0;
+    uint32_t hp = 0;
+    uint32_t mp = 0;
+    uint32_t hprecover = 0;
+    uint32_t mprecover = 0;
+    uint32_t baoji = 0;
+    uint32_t kangbao = 0;
+    uint32_t sanbi = 0;
+    uint32_t hit = 0;
+    float baojihurt = 0.0f;
+    float baojidef = 0.0f;
+};
+
 class CPlayer : public CShape {
 public:
     CPlayer();
@@ -24,6 +40,8 @@ public:
     // Stores a role variable locally.
     void SaveVarInt(const char* pszName, int nValue);
 
+    tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
@@ -33,4 +51,5 @@ public:
 
 private:
     std::map<std::string, int> m_mapVar;
+    tagPlayerFinalProperty m_finalProperty;
 };

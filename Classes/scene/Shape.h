@@ -1,20 +1,44 @@
 #pragma once
-// Actor base: hit points, movement state and the per-frame checks the game
-// frame asks of an actor.
+// Actor base: hit points, camp, movement state and the per-frame checks the
+// game frame and the scene ask of an actor.
+
+#include <list>
 
 #include "km/km.h"
 #include "scene/GameObject.h"
 
+class CSkill;
+
 class CShape : public CGameObject {
 public:
     CShape() = default;
-    ~CShape() override = default;
+    ~CShape() override;
 
     virtual bool IsInCannotMove() { return m_bCannotMove; }
     virtual void AutoMoveAI() {}
     virtual void CheckVisible() {}
     virtual uint32_t GetHP() { return m_dwHP; }
     virtual void SetHP(uint32_t dwHP) { m_dwHP = dwHP; }
+    uint32_t GetMaxHP() const { return m_dwMaxHP; }
+    void SetMaxHP(uint32_t dwHP) { m_dwMaxHP = dwHP; }
+    uint32_t GetMP() const { return m_dwMP; }
+    void SetMP(uint32_t dwMP) { m_dwMP = dwMP; }
+    uint32_t GetMaxMP() const { return m_dwMaxMP; }
+    void SetMaxMP(uint32_t dwMP) { m_dwMaxMP = dwMP; }
+    uint32_t GetNq() const { return m_dwNq; }
+    void SetNq(uint32_t dwNq) { m_dwNq = dwNq; }
+    uint32_t GetMaxNq() const { return m_dwMaxNq; }
+    void SetMaxNq(uint32_t dwNq) { m_dwMaxNq = dwNq; }
+    int GetLevel() const { return m_nLevel; }
+    void SetLevel(int nLevel) { m_nLevel = nLevel; }
+    int GetCamp() const { return m_nCamp; }
+    void SetCamp(int nCamp) { m_nCamp = nCamp; }
+    bool IsFloating() const { return m_bFloating; }
+    void SetFloating(bool bOn) { m_bFloating = bOn; }
+    void ShowHpBar(bool bOn) { m_bShowHpBar = bOn; }
+    void EnableCanBeAttack(bool bOn) { m_bCanBeAttack = bOn; }
+    void SetVisible(bool bOn) { m_bVisible = bOn; }
+    bool IsVisible() const { return m_bVisible; }
     float GetXSpeed() const { return m_fXSpeed; }
     void SetXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
     bool IsArrive() const { return m_bArrive; }
@@ -31,4 +55,17 @@ public:
     kmVec3 m_vBeginPos{0.0f, 0.0f, 0.0f};
     kmVec3 m_vEndPos{0.0f, 0.0f, 0.0f};
     uint32_t m_dwHP = 1;
+    uint32_t m_dwMaxHP = 1;
+    uint32_t m_dwMP = 0;
+    uint32_t m_dwMaxMP = 0;
+    uint32_t m_dwNq = 0;
+    uint32_t m_dwMaxNq = 0;
+    int m_nLevel = 1;
+    int m_nCamp = -1;
+    bool m_bFloating = false;
+    bool m_bShowHpBar = false;
+    bool m_bCanBeAttack = true;
+    bool m_bVisible = true;
+    // One skill object per skill id used (owned; parked with the actor).
+    std::list<CSkill*> m_listSkillCache;
 };
