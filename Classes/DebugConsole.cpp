@@ -16,6 +16,7 @@
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxUIManager.h"
 
+bool g_bDeveloperMode = false;
 std::list<std::string> g_listCommand;
 int curCommandIndex = 0;
 
@@ -98,8 +99,12 @@ void ShowHistory(int nStep)
 
 void DebugKeyDown(unsigned int nKey)
 {
+    if (!g_bDeveloperMode) {
+        return;
+    }
     GameManager* pManager = GameManager::GetInstance();
-    if (pManager->GetGameState() == E_VERSIONUPDATE && versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 2) {
+    if (pManager->GetGameState() == E_VERSIONUPDATE &&
+        versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 2) {
         return;
     }
     static bool bWireFrame = false;

@@ -7,11 +7,15 @@
 #include <list>
 #include <string>
 
+// Developer mode (the --dev switch): without it the debug keys do nothing.
+extern bool g_bDeveloperMode;
+
 // Commands run on a main player, oldest first; at most 11.
 extern std::list<std::string> g_listCommand;
 // Browsing index, 0 = newest.
 extern int curCommandIndex;
 
 // The debug action of a desktop virtual-key code, then the key to the UI
-// manager. Ignored while the start-up page checks the version.
+// manager. Ignored outside developer mode and while the start-up page checks
+// the version.
 void DebugKeyDown(unsigned int nKey);

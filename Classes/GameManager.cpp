@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
+#include "DebugConsole.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "MemRecord.h"
 #include "SecretStore.h"
@@ -23,6 +24,7 @@
 #include "platform/CCClock.h"
 #include "platform/CCRandom.h"
 #include "platform/linux/CCDevice.h"
+#include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -123,6 +125,9 @@ GameManager::~GameManager()
     ClearAllNotify();
     delete m_pPageCamera;
     for (CScene*& pScene : m_pPageScene) {
+        if (pScene && m_pMainPlayer) {
+            pScene->DetachObject(m_pMainPlayer);
+        }
         delete pScene;
         pScene = nullptr;
     }
@@ -134,8 +139,7 @@ bool GameManager::init()
     m_nStickTouchID = -1;
     cc::CCFileUtils* pFileUtils = cc::CCFileUtils::sharedFileUtils();
     g_strWriteAblePath = pFileUtils->getWritablePath();
-    const std::vector<std::string>& paths = pFileUtils->getSearchPaths();
-    g_strRootPath = paths.empty() ? std::string() : paths.back();
+    g_strRootPath = cc::platform::ResourceFolder();
     m_vStickCenter = kmVec2{156.8f, 156.8f};
     m_vStickBase = kmVec2{156.8f, 156.8f};
     m_vStickKnob = kmVec2{156.8f, 156.8f};
@@ -166,6 +170,7 @@ bool GameManager::init()
     m_vViewPos = kmVec3{h > 0.0f ? 2.5f * w / h : 0.0f, 0.0f, 0.0f};
     vx::ui::Manager::GetInstance()->detachWithIME();
     LoadLocalInfo();
+    InitMsgExHandleFun();
     g_channelCode = cc::getDeviceChannelCode();
     g_hasAccountCenter = cc::CallJavaFunction(13, "") == "1";
     return true;
@@ -195,10 +200,12 @@ void GameManager::onExit()
     ccaudio::SimpleAudioEngine::getInstance()->end();
     versionupdate::CVersionUpdatePage::Destroy();
     vx::net::DestroyNet();
+    g_listCommand.clear();
     delete m_pClientConnect;
     m_pClientConnect = nullptr;
     m_eFightSceneState = FIGHTSCENESTATE_NONE;
     m_dwMusicPauseTime = 0xFFFFFFFFu;
+    m_mapActivity.clear();
     cc::CCLayer::onExit();
     vx::console::Destroy();
 }
@@ -417,15 +424,6 @@ void GameManager::ClearAllNotify()
     if (m_pNotifyText[2]) {
         m_pNotifyText[2]->ShowWindow(false);
     }
-}
-
-void GameManager::NetworkDisconnection()
-{
-    vx::console::OutputEx(12, "connection lost\n");
-}
-
-void GameManager::CheckAndConnnectLogin()
-{
 }
 
 // ---- Touch and key entries: one queued input event per callback ----

@@ -9,6 +9,7 @@
 // frame, notices, Base64); globals and free functions of the module.
 
 #include <cstdint>
+#include <ctime>
 #include <list>
 #include <map>
 #include <mutex>
@@ -28,6 +29,7 @@ struct t_NullCmd;
 namespace vx {
 namespace net {
 class ClientConnect;
+class MsgReader;
 }
 namespace ui {
 class Dialog;
@@ -70,6 +72,23 @@ enum NOTIFYTYPE : int {
     NOTIFYTYPE_CRITTERS = 5,
     NOTIFYTYPE_LIFE = 6,
     NOTIFYTYPE_ENERGY = 7,
+};
+
+// One game activity of the activity notice board (filled by the activity
+// record message, read by the notice board page and the scripts).
+struct tagActivityC {
+    int32_t nKind = 1;
+    std::string strText1;
+    int32_t nValue1 = 12;
+    int32_t nValue2 = 20;
+    int32_t nActivityID;
+    std::string strText2;
+    std::string strText3;
+    std::string strText4;
+    std::string strText5;
+    bool bFlag = true;
+    int32_t nValue3 = 0;
+    int32_t nValue4 = 0;
 };
 
 class GameManager : public cc::CCLayer {
@@ -168,8 +187,9 @@ public:
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
 
-    // Least forms of the connection-loss steps; the reconnection dialogue replaces them.
+    // Offers the return to the login page while the role page is shown.
     void NetworkDisconnection();
+    // Offers the reconnection when the connection is down in the game.
     void CheckAndConnnectLogin();
 
     // ---- Frame ----
@@ -201,6 +221,82 @@ public:
     // A letter or digit of the C locale, "+" or "/".
     static bool baseData(unsigned char c);
 
+    // ---- Text, number and time (word filters over the GBK word tables) ----
+
+    // 1 when the text is clean (out = text), 0 when a banned word was masked
+    // (out = masked text, cut to 255 UTF-16 units). Without the "filtrater" table 1, out untouched.
+    static int CheckStrFiltrater(const char* pszText, std::string& out);
+    static int CheckStrFiltrater(const std::string& strText, std::string& out);
+    // 1 when the name holds no banned word of the "filtratername" table.
+    static int CheckStrFiltraterName(const char* pszName);
+    static int CheckStrFiltraterName(const std::string& strName);
+    // A copy of the source with every occurrence of find replaced; an empty find changes nothing.
+    static std::wstring WstrReplace(const std::wstring& source, const std::wstring& find,
+                                    const std::wstring& replacement);
+    // Appends H:MM:SS (hours in full above 99); seconds <= 0 set out to "00:00:00".
+    static void ChangeUint2TimeStr(int nSeconds, std::string& out);
+    // Appends MM:SS of seconds mod 3600; seconds <= 0: mode 1 sets language text
+    // 10718, mode 0 sets "00:00", other modes leave out alone.
+    static void ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode);
+    // Compact (9,999 / 1,234 + "ten thousand" / 12 + "hundred million") or grouped
+    // (1,234,567) number text; out is emptied first. A minus sign stays in front of the digits.
+    static void ChangeNum2Simple(int n, std::string& out, bool bGrouped);
+    // The server's local calendar time now, from the clock pair kept at the last
+    // synchronisation (local time from the project clock).
+    std::tm GetServiceTime() const;
+    // Its time of day as HH:MM:SS; empty when the conversion fails.
+    std::string GetServiceTimeString() const;
+    // Language id of the attribute's name from the "attributeorder" table; 0 when unknown.
+    static int GetAttributeNameId(const char* pszIdentifier);
+
+    // ---- Server protocol (GameManagerNet.cpp, GameManagerLogin.cpp, GameManagerReconnect.cpp) ----
+
+    typedef bool (GameManager::*MsgHandleFun)(Cmd::t_NullCmd* pCmd, int nLen);
+    // Fills the handler table and the extended map; installs msgParse as the
+    // connection's receiver.
+    void InitMsgExHandleFun();
+    MsgHandleFun GetMsgExHandleFun(int nSubID);
+    // Every received command; always true.
+    bool msgParse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMessageExt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool msgLoginParse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePingServer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTokenCheck(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTokenReconnection(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // Login-server requests; each but LoginGame opens a fresh connection to
+    // the chosen login server. CheckVersion is false when it cannot connect.
+    bool CheckVersion();
+    void LoginGame(const char* pszAccount, const char* pszPassword);
+    void FastLogin(const char* pszAccount, const char* pszPassword, int nZoneID);
+    void LoginByTypeAndUUID(int nType, const char* pszUUID, int nZoneID);
+    void TokenLogin(const char* pszPlatform, const char* pszUserID, const char* pszToken, const char* pszProductCode,
+                    int nZoneID);
+    void TokenLogin(const char* pszFirst, const char* pszSecond, const char* pszTrailing, int nZoneID);
+    void RegAccount(const char* pszAccount, const char* pszPassword);
+    // Only when g_bDebugLogin is set.
+    void DebugLogin(const char* pszText, int nValue);
+    void SetAccAndPassward(const char* pszAccount, const char* pszPassword);
+    // "acc" as Base64; the password only in the desktop secret store.
+    void SaveLocalInfo();
+    // Queues the game-server login command (1/7) from the game-server address
+    // record and switches the cipher to the token key; the SendMsg result.
+    int SendGameServerLogin();
+    // The device information post, once per run.
+    void CheckAndPostInfoToServer();
+    // A token reconnection without reply for 10 s counts as a failed attempt.
+    void CheckReconnectReply();
+    // Ends every running scene guide.
+    void ClearAllSceneGuide();
+
+    uint32_t m_dwPingRoundTrip = 0;
+    bool m_bOtherLogin = false;
+    // Account id of the role list, sent with the token reconnection.
+    uint32_t m_dwAccountID = 0;
+    std::string m_strLoginNotice;
+    std::string m_strLoginNotice2;
+    uint32_t m_dwReconnectSentTime = 0;
+
     // ---- State read by the frame, the pages and the scripts ----
 
     E_GAMESTATE m_eGameState = E_VERSIONUPDATE;
@@ -221,6 +317,7 @@ public:
     bool m_bSignInReminder = false;
     std::list<vx::ui::Dialog*> m_listPopDialog;
     std::set<int32_t> m_setOpenActivity;
+    std::map<int32_t, tagActivityC> m_mapActivity;
     std::vector<PunishData> m_vPunish;
     std::map<std::string, tagAllGoodsSimpInfo> m_mapGoodsSimpInfo;
     int32_t m_nStickTouchID = -1;
@@ -260,6 +357,16 @@ protected:
     ~GameManager() override;
 
 private:
+    static bool OnNetMessage(void* pUser, Cmd::t_NullCmd* pCmd, int nLen);
+    bool ConnectLoginServer();
+    void SendTokenAuth(const char* pszFirst, const char* pszSecond, const char* pszToken, const char* pszTrailing,
+                       int nZoneID);
+    void HandleLoginCheck(vx::net::MsgReader& reader);
+    void HandleServerList(vx::net::MsgReader& reader);
+
+    MsgHandleFun m_msgHandleFun[256] = {};
+    std::map<uint32_t, MsgHandleFun> m_mapMsgExHandleFun;
+
     void Compute2DMatrices();
     void UpdateCamera(uint32_t dwElapse);
     void RunWorldStep(uint32_t dwElapse);
@@ -326,6 +433,14 @@ extern int g_curSelectShapeID;
 CPlayer* GetMainPlayer();
 // The current scene (a page scene while g_renderForPage is set), or null.
 CScene* GetCurrentScene();
+// Settings store and zip helpers bound for scripts.
+void setStringForKey(const char* pszKey, const char* pszValue);
+std::string getStringForKey(const char* pszKey);
+// Extracts the archive into a folder below the writable folder (a relative
+// folder is taken below it); false, with a console line, for any other folder.
+bool UnCompressZip(const char* pszZipFile, const char* pszFolder);
+// The writable folder, at most 255 characters.
+std::string GetExSearchPath();
 const char* GetWriteAblePath();
 const char* GetRootPath();
 const char* GetVersionURL();
@@ -343,6 +458,17 @@ void TNotifyGold(float x, float y);
 void AddPromptEx(int a, int b, int c, int d, const char* pszText);
 void AddPromptEx(const char* pszName, int nValue, const char* pszText);
 void PlayerKeyMove();
+
+// Reconnection dialogue and returns to the start-up page.
+extern int g_connectCount;
+extern bool g_bDebugLogin;
+void OnReconnectGameLogic(void* pParam);
+void ReconnectServerSuc();
+void ReconnectServerFailed();
+void OnReturnVerstionUpdate(void* pParam);
+void ReturnLogin(void* pParam);
+void OnYseOtherAccountLogin(void* pParam);
+void QuitLogS(void* pParam);
 
 // Message-box callbacks.
 void Aggre1V1VS(void* pParam);

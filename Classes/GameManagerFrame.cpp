@@ -196,6 +196,7 @@ void GameManager::visit()
     Step(3);
     if (m_pClientConnect) {
         m_pClientConnect->Update();
+        CheckReconnectReply();
     }
 
     if (m_eGameState == E_VERSIONUPDATE) {

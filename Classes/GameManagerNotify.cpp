@@ -193,6 +193,8 @@ void GameManager::GoodsDropKnapsack(const char* pszName, int nAmount)
     goodsDropOut drop;
     drop.strName = pszName ? pszName : "";
     drop.nCount = nAmount;
+    drop.dwStartTime = 0;
+    drop.fAlpha = 0.0f;
     m_vGoodsDropOut.push_back(drop);
 }
 

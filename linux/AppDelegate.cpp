@@ -21,22 +21,18 @@
 #include "vxResource/vxResource.h"
 #include "vxUI/vxUIManager.h"
 
-namespace {
-bool s_bDeveloperMode = false;
-}
-
 AppDelegate::AppDelegate() {}
 
 AppDelegate::~AppDelegate() {}
 
 void AppDelegate::SetDeveloperMode(bool bOn)
 {
-    s_bDeveloperMode = bOn;
+    g_bDeveloperMode = bOn;
 }
 
 bool AppDelegate::IsDeveloperMode()
 {
-    return s_bDeveloperMode;
+    return g_bDeveloperMode;
 }
 
 bool AppDelegate::applicationDidFinishLaunching()
@@ -129,9 +125,7 @@ void AppDelegate::OnKeyDown(unsigned int nKey)
     if (nKey < 256) {
         vx::input::Manager::GetInstance()->SetKeyState(static_cast<unsigned char>(nKey), true);
     }
-    if (s_bDeveloperMode) {
-        DebugKeyDown(nKey);
-    }
+    DebugKeyDown(nKey);
 }
 
 void AppDelegate::OnKeyUp(unsigned int nKey)
@@ -139,7 +133,7 @@ void AppDelegate::OnKeyUp(unsigned int nKey)
     if (nKey < 256) {
         vx::input::Manager::GetInstance()->SetKeyState(static_cast<unsigned char>(nKey), false);
     }
-    if (s_bDeveloperMode) {
+    if (g_bDeveloperMode) {
         vx::ui::Manager::GetInstance()->OnKeyUp(nKey);
     }
 }

@@ -14,6 +14,7 @@
 #include "CCDirector.h"
 #include "FrameCapture.h"
 #include "GameManager.h"
+#include "interface/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
 
@@ -30,18 +31,21 @@ struct Options {
     long height = 768;
     bool dev = false;
     bool traceFrame = false;
+    std::string loginHost;
+    long loginPort = 0;
 };
 
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
-                 "                  [--dev] [--trace-frame]\n"
+                 "                  [--dev] [--trace-frame] [--login-server HOST:PORT]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
                  "  --width, --height  window size in pixels (default 1024 x 768)\n"
                  "  --dev              developer mode: debug keys and the debug console\n"
-                 "  --trace-frame      log the step numbers of every game frame\n");
+                 "  --trace-frame      log the step numbers of every game frame\n"
+                 "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n");
 }
 
 bool parseNumber(const char* text, long minValue, long maxValue, long* out) {
@@ -73,6 +77,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(arg, "--trace-frame") == 0) {
             options->traceFrame = true;
             continue;
+        } else if (std::strcmp(arg, "--login-server") == 0) {
+            const char* colon = value ? std::strrchr(value, ':') : nullptr;
+            ok = colon && colon != value && parseNumber(colon + 1, 1, 65535, &options->loginPort);
+            if (ok) options->loginHost.assign(value, static_cast<size_t>(colon - value));
         } else if (std::strcmp(arg, "--assets") == 0) {
             ok = value && *value;
             if (ok) options->assets = value;
@@ -134,7 +142,11 @@ int main(int argc, char** argv) {
     }
 
     AppDelegate::SetDeveloperMode(options.dev);
+    g_bDebugLogin = options.dev;
     g_bTraceFrame = options.traceFrame;
+    if (!options.loginHost.empty()) {
+        versionupdate::SetLoginServerOverride(options.loginHost, static_cast<int>(options.loginPort));
+    }
 
     cc::CCEGLView::setWindowSize(static_cast<int>(options.width), static_cast<int>(options.height));
     cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();

@@ -12,13 +12,25 @@ build=build/release
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
 export CCACHE_BASEDIR=$PWD
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target veilclient
+cmake --build "$build" -j"$(nproc)" --target veilclient devserver
 
-args=(--assets "$PWD/assets")
+# The local login and game server on free loopback ports; stopped when the client exits.
+devlog=$(mktemp)
+"$build/tools/devserver/devserver" --login-port 0 --game-port 0 >"$devlog" &
+devpid=$!
+trap 'kill "$devpid" 2>/dev/null; rm -f "$devlog"' EXIT
+for _ in $(seq 50); do
+  grep -q '^devserver login ' "$devlog" && break
+  sleep 0.1
+done
+login=$(sed -n 's/^devserver login \([^ ]*\) game .*/\1/p' "$devlog")
+[ -n "$login" ] || { echo "devserver did not start" >&2; exit 1; }
+
+args=(--assets "$PWD/assets" --login-server "$login")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen
   export ALSOFT_DRIVERS=null
   shot="$PWD/build/veilclient-last-frame.png"
   args+=(--frames 90 --screenshot "$shot")
 fi
-exec "$build/linux/veilclient" "${args[@]}" "$@"
+"$build/linux/veilclient" "${args[@]}" "$@"

@@ -12,8 +12,20 @@ PublicDefineConfig* PublicDefineConfig::getInstance()
 
 int PublicDefineConfig::loadXmlFile(const char* pszPath)
 {
+    unsigned long nSize = 0;
+    unsigned char* pData = pszPath ? vx::resource::OpenFile(pszPath, &nSize) : nullptr;
+    if (!pData) {
+        return 0;
+    }
+    const int nResult = loadXmlData(reinterpret_cast<const char*>(pData), nSize);
+    vx::resource::CloseFile(pData);
+    return nResult;
+}
+
+int PublicDefineConfig::loadXmlData(const char* pData, size_t nLength)
+{
     tinyxml2::XMLDocument doc;
-    if (!pszPath || !vx::resource::OpenXMLDocument(pszPath, &doc)) {
+    if (!pData || nLength == 0 || doc.Parse(pData, nLength) != tinyxml2::XML_SUCCESS) {
         return 0;
     }
     tinyxml2::XMLElement* pRoot = doc.FirstChildElement();
@@ -39,6 +51,9 @@ int PublicDefineConfig::loadXmlFile(const char* pszPath)
     }
     if ((pElement = pRoot->FirstChildElement("LoginPort"))) {
         m_define.LoginPort = pElement->IntAttribute("value", 0);
+    }
+    if ((pElement = pRoot->FirstChildElement("LoginKey")) && pElement->Attribute("value")) {
+        m_define.LoginKey = pElement->Attribute("value");
     }
     return 1;
 }

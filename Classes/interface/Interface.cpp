@@ -3,7 +3,13 @@
 #include <cstring>
 
 #include "MemRecord.h"
+#include "interface/ChatRoomPage.h"
+#include "interface/EssentialInformation.h"
 #include "interface/GamePromptPage.h"
+#include "interface/LoginPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
+#include "interface/RegisterPage.h"
+#include "interface/WaitingPage.h"
 #include "interface/GodGirlGuidePage.h"
 #include "interface/MainScenePage.h"
 #include "interface/MoorLandPage.h"
@@ -47,7 +53,7 @@ const tagCreateStep kCreateSteps[] = {
     {62, &MakePage<CPublicNotifyPage>, "publicnotifypage.xml", false},
     {27, &MakePage<vx::ui::Dialog>, "luaactivitypage.xml", false},
     {30, &MakePage<vx::ui::Dialog>, "gmpage.xml", false},
-    {74, &MakePage<vx::ui::Dialog>, "essentialInformation.xml", false},
+    {74, &MakePage<CEssentialInformation>, "essentialInformation.xml", false},
     {79, &MakePage<CPromptPage>, "promptpage.xml", false},
     {83, &MakePage<vx::ui::Dialog>, "shoppingmallpage.xml", true},
     {113, &MakePage<CGodGirlGuidePage>, "godgirlguidepage.xml", true},
@@ -55,6 +61,11 @@ const tagCreateStep kCreateSteps[] = {
     {199, &MakePage<CRewardPage>, "rewardpage.xml", true},
     {178, &MakePage<vx::ui::Dialog>, "newcreaterolepage.xml", false},
     {193, &MakePage<vx::ui::Dialog>, "militaryofficerskillpage.xml", true},
+    {9, &MakePage<CLoginPage>, "loginpage.xml", false},
+    {11, &MakePage<CRegisterPage>, "registerpage.xml", false},
+    {31, &MakePage<CChatRoomPage>, "chatroompage.xml", false},
+    {75, &MakePage<CWaitingPage>, "waitingpage.xml", false},
+    {191, &MakePage<CMilitaryOfficerMainPage>, "militaryofficermainpage.xml", true},
 };
 constexpr int kStepCount = static_cast<int>(sizeof(kCreateSteps) / sizeof(kCreateSteps[0]));
 
@@ -125,6 +136,12 @@ VX_TYPED_GETTER(CPublicNotifyPage, GetPublicNotifyPage, 62)
 VX_TYPED_GETTER(CPromptPage, GetPromptPage, 79)
 VX_TYPED_GETTER(CGodGirlGuidePage, GetGodGirlGuidePage, 113)
 VX_TYPED_GETTER(CRewardPage, GetRewardPage, 199)
+VX_TYPED_GETTER(CLoginPage, GetLoginPage, 9)
+VX_TYPED_GETTER(CRegisterPage, GetRegisterPage, 11)
+VX_TYPED_GETTER(CChatRoomPage, GetChatRoomPage, 31)
+VX_TYPED_GETTER(CEssentialInformation, GetEssentialInformation, 74)
+VX_TYPED_GETTER(CWaitingPage, GetWaitingPage, 75)
+VX_TYPED_GETTER(CMilitaryOfficerMainPage, GetMilitaryOfficerMainPage, 191)
 #undef VX_TYPED_GETTER
 
 void CInterface::HideAll()

@@ -20,6 +20,12 @@ class CSystemPage;
 class CPublicNotifyPage;
 class CGodGirlGuidePage;
 class CRewardPage;
+class CLoginPage;
+class CRegisterPage;
+class CChatRoomPage;
+class CEssentialInformation;
+class CWaitingPage;
+class CMilitaryOfficerMainPage;
 
 class CInterface {
 public:
@@ -69,6 +75,12 @@ public:
     vx::ui::Dialog* GetNewCreateRolePage() const { return GetPage(178); }
     vx::ui::Dialog* GetMilitaryOfficerSkillPage() const { return GetPage(193); }
     CRewardPage* GetRewardPage() const;
+    CLoginPage* GetLoginPage() const;
+    CRegisterPage* GetRegisterPage() const;
+    CChatRoomPage* GetChatRoomPage() const;
+    CEssentialInformation* GetEssentialInformation() const;
+    CWaitingPage* GetWaitingPage() const;
+    CMilitaryOfficerMainPage* GetMilitaryOfficerMainPage() const;
 
 private:
     void ShowPage(int nSlot);

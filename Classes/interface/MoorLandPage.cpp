@@ -28,3 +28,8 @@ void CMoorLandPage::OnGoogleLoginReturn(const char* pszToken)
     m_nLoginType = 3;
     m_strToken = TextOrEmpty(pszToken);
 }
+
+void CMoorLandPage::ControlsShow()
+{
+    m_bControlsShown = true;
+}

@@ -14,6 +14,9 @@ public:
                                  const char* pszProductCode);
     void OnFaceBookLoginReturn(const char* pszToken);
     void OnGoogleLoginReturn(const char* pszToken);
+    // Shows the login controls again.
+    void ControlsShow();
+    bool m_bControlsShown = true;
 
     // The last login handed over: account type (1 channel, 2 Facebook, 3 Google) and its texts.
     int m_nLoginType = 0;

@@ -1,8 +1,21 @@
 #include "scene/Player.h"
 
+#include "scene/Spirit.h"
+
 CPlayer::CPlayer()
 {
     m_property.nType = TYPE_PLAYER;
+}
+
+CPlayer::~CPlayer()
+{
+    delete m_pSpirit;
+}
+
+void CPlayer::NewSprit()
+{
+    delete m_pSpirit;
+    m_pSpirit = new CSpirit();
 }
 
 void CPlayer::KeyMoveClear()

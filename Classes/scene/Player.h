@@ -7,6 +7,8 @@
 
 #include "scene/Shape.h"
 
+class CSpirit;
+
 // Final fighting values of a player.
 struct tagPlayerFinalProperty {
     uint32_t attack = 0;
@@ -26,7 +28,11 @@ struct tagPlayerFinalProperty {
 class CPlayer : public CShape {
 public:
     CPlayer();
-    ~CPlayer() override = default;
+    ~CPlayer() override;
+
+    // A fresh pet record in place of the current one (created when there is none).
+    void NewSprit();
+    CSpirit* GetSpirit() const { return m_pSpirit; }
 
     // One movement step from the key flags (the world fills this in).
     virtual void PlayerMove() {}
@@ -52,4 +58,5 @@ public:
 private:
     std::map<std::string, int> m_mapVar;
     tagPlayerFinalProperty m_finalProperty;
+    CSpirit* m_pSpirit = nullptr;
 };

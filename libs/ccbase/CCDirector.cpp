@@ -411,6 +411,9 @@ void CCDirector::drawScene() {
     }
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLPopMatrix();
+    if (m_pOverlayHook) {
+        m_pOverlayHook(m_pOverlayUser);
+    }
 
     m_uTotalFrames++;
 

@@ -78,6 +78,8 @@ public:
 
     // Game clock, in milliseconds; wraps modulo 2^32.
     uint32_t getCurTime() const { return m_uCurrentTime; }
+    // The server's login replies set the game clock to their value.
+    void setCurTime(uint32_t ms) { m_uCurrentTime = ms; }
     // Game milliseconds added by the last frame.
     uint32_t getFrameTime() const { return m_uFrameTime; }
     float getTimeRatio() const { return m_fTimeRatio; }
@@ -117,8 +119,17 @@ public:
     void resume();
     void purgeCachedData();
 
-    // One frame: scheduler, clear, scene switch, visit, present.
+    // One frame: scheduler, clear, scene switch, visit, overlay, present.
     void drawScene();
+
+    // Drawn after the running scene every frame (the intro video); null removes it.
+    typedef void (*OverlayHook)(void* user);
+    void setOverlayHook(OverlayHook hook, void* user)
+    {
+        m_pOverlayHook = hook;
+        m_pOverlayUser = user;
+    }
+    OverlayHook getOverlayHook() const { return m_pOverlayHook; }
 
 protected:
     void purgeDirector();
@@ -154,6 +165,8 @@ protected:
     cc_timeval* m_pLastUpdate;
     // The first frame of a director measures from itself (delta 0).
     bool m_bNextDeltaTimeZero;
+    OverlayHook m_pOverlayHook = nullptr;
+    void* m_pOverlayUser = nullptr;
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;

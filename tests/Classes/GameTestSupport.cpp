@@ -22,6 +22,7 @@ void GameTest::SetUp()
     static bool s_bGraphics = false;
     if (!s_bGraphics) {
         vx::graphics::Init("EngineConfig/engine_config.xml");
+        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
         s_bGraphics = true;
     }
     m_pManager = GameManager::GetInstance();
@@ -81,6 +82,17 @@ void GameTest::TearDown()
     m_pInterface->HideAll();
     vx::console::EnableConsole(false);
     ResetFileFolders();
+}
+
+void GameTest::ConnectPlain()
+{
+    m_pPeer.reset(new LoopbackPeer());
+    vx::net::ClientConnect* pConnect = m_pManager->GetClientConnect();
+    pConnect->Disconnect();
+    pConnect->SetServerAddr("127.0.0.1", m_pPeer->port(), false);
+    ASSERT_TRUE(pConnect->ConnectServerBlock());
+    ASSERT_TRUE(m_pPeer->accept());
+    vx::net::bIsEncypt = false;
 }
 
 void GameTest::SetString(int nID, const std::string& strText)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "LoopbackPeer.h"
 
 #include "GameManager.h"
 #include "TempDir.h"
@@ -26,10 +29,15 @@ protected:
     void Tick(int nMillis);
     // Runs one frame of the game layer.
     void Frame() { m_pManager->visit(); }
+    // Connects the game manager's connection to a silent loopback peer with
+    // the cipher off: commands are then queued as plain frames (a connection
+    // that is down refuses them).
+    void ConnectPlain();
     // Writes a language line "id,text".
     static void SetString(int nID, const std::string& strText);
 
     GameManager* m_pManager = nullptr;
+    std::unique_ptr<LoopbackPeer> m_pPeer;
     CInterface* m_pInterface = nullptr;
     TempDir m_writable;
     cc::clock::ManualClock m_clock{1700000000LL * 1000000};

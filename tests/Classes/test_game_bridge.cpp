@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "CCDirector.h"
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "IOSiAP.h"
 #include "JavaCallNativeFun.h"
@@ -15,6 +18,7 @@
 #include "interface/PublicNotifyPage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "platform/linux/SdlPlatform.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Player.h"
@@ -83,11 +87,7 @@ TEST_F(BridgeTest, RemovalOnlyBelowTheWritableFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        cc::CallJavaFunction(12, c.path.c_str());
-        const std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
+        const std::string out = CaptureConsole([&] { cc::CallJavaFunction(12, c.path.c_str()); });
         if (!c.removed) {
             EXPECT_NE(out.find("nothing removed"), std::string::npos) << out;
         }
@@ -209,6 +209,7 @@ TEST_F(BridgeTest, PurchasedTransactionSendsOneReceiptCheck)
     CPlayer* player = new CPlayer();
     player->GetGameObjectProperty()->dwID = 31;
     m_pManager->SetMainPlayer(player);
+    ConnectPlain();
     vx::net::g_curSendSize = 0;
 
     std::vector<tagIAPTransaction> list(2);
@@ -216,11 +217,7 @@ TEST_F(BridgeTest, PurchasedTransactionSendsOneReceiptCheck)
     list[1].eState = tagIAPTransaction::PURCHASED;
     list[1].strProductID = "gem.pack.60";
     list[1].strReceipt = std::string("\x01\x02\x03\x04", 4);
-    vx::console::EnableConsole(true);
-    testing::internal::CaptureStdout();
-    IOSiAP::GetInstance()->GetObserver()->updatedTransactions(list);
-    const std::string out = testing::internal::GetCapturedStdout();
-    vx::console::EnableConsole(false);
+    const std::string out = CaptureConsole([&] { IOSiAP::GetInstance()->GetObserver()->updatedTransactions(list); });
 
     EXPECT_FALSE(list[0].bFinished);
     EXPECT_TRUE(list[1].bFinished);
@@ -246,19 +243,39 @@ TEST_F(BridgeTest, PurchasedTransactionSendsOneReceiptCheck)
 
 TEST_F(BridgeTest, ReceiptMustFitItsCommand)
 {
+    ConnectPlain();
     vx::net::g_curSendSize = 0;
     const std::string fits(60000 - 83, 'A');
     EXPECT_TRUE(SendCheckReceiptMsgToServer(fits.c_str(), "p"));
     EXPECT_EQ(vx::net::g_curSendSize, 4 + 60000);
     vx::net::g_curSendSize = 0;
     const std::string tooLong(60000 - 82, 'A');
-    vx::console::EnableConsole(true);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(SendCheckReceiptMsgToServer(tooLong.c_str(), "p"));
-    const std::string out = testing::internal::GetCapturedStdout();
-    vx::console::EnableConsole(false);
+    const std::string out = CaptureConsole([&] { EXPECT_FALSE(SendCheckReceiptMsgToServer(tooLong.c_str(), "p")); });
     EXPECT_EQ(vx::net::g_curSendSize, 0);
     EXPECT_NE(out.find("refused"), std::string::npos);
+}
+
+// Ends the main loop through the call, lets the director purge itself (the
+// game layer exits and releases everything) and reports whether the window went.
+template <class F>
+void EndTheMainLoop(F end)
+{
+    end();
+    cc::CCDirector::sharedDirector()->mainLoop();
+    std::exit(cc::sdl::HasSurface() ? 1 : 7);
+}
+
+TEST_F(BridgeTest, ExitEndsTheMainLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndTheMainLoop([] { cc::CallJavaFunction(2, ""); }), ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(BridgeTest, ExitConfirmedByThePlatformEndsTheMainLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndTheMainLoop([] { JavaCallNativeFun::CallNativeFunction(3, ""); }), ::testing::ExitedWithCode(7),
+                "");
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "CCDirector.h"
 #include "interface/Interface.h"
+#include "interface/WaitingEnterScenePage.h"
+#include "platform/linux/CCDevice.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -26,18 +30,6 @@ namespace {
 
 class GameFrameTest : public GameTest {
 protected:
-    // The frame's console output, with the engine console on.
-    template <class F>
-    std::string Console(F f)
-    {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
-    }
-
     CPlayer* AddPlayer(float x)
     {
         CPlayer* player = new CPlayer();
@@ -64,7 +56,7 @@ TEST_F(GameFrameTest, StartUpStateRunsOnlyInputConnectionAndStartUpPage)
     AddScene(-100, 100);
     AddPlayer(0);
     g_bTraceFrame = true;
-    const std::string out = Console([&] { Frame(); });
+    const std::string out = CaptureConsole([&] { Frame(); });
     EXPECT_NE(out.find("steps: 1 2 3 4\n"), std::string::npos) << out;
     EXPECT_EQ(m_pManager->GetCurrentScene(), nullptr);
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
@@ -75,7 +67,7 @@ TEST_F(GameFrameTest, GameStateRunsEveryStepInOrder)
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
     g_bTraceFrame = true;
-    const std::string out = Console([&] { Frame(); });
+    const std::string out = CaptureConsole([&] { Frame(); });
     EXPECT_NE(out.find("steps: 1 2 3 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"),
               std::string::npos)
         << out;
@@ -227,20 +219,28 @@ private:
     int m_port = 0;
 };
 
+// The game's connection to the peer, accepted on its side.
+bool ConnectTo(LoopbackPeer& peer)
+{
+    vx::net::ClientConnect* connection = GameManager::GetInstance()->GetClientConnect();
+    connection->SetServerAddr("127.0.0.1", peer.port(), false);
+    if (!connection->ConnectServerBlock()) return false;
+    peer.accept();
+    return true;
+}
+
 TEST_F(GameFrameTest, PingEveryFiveSecondsReachesTheServer)
 {
     LoopbackPeer peer;
-    vx::net::ClientConnect& connection = *m_pManager->GetClientConnect();
-    connection.SetServerAddr("127.0.0.1", peer.port(), false);
-    ASSERT_TRUE(connection.ConnectServerBlock());
-    peer.accept();
+    ASSERT_TRUE(ConnectTo(peer));
+    vx::net::bIsEncypt = false;  // plain frames, so the bytes can be read
 
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
     vx::net::g_curSendSize = 0;
     Tick(5000);
     EXPECT_EQ(vx::net::g_curSendSize, 0) << "not at exactly 5,000 ms";
-    const std::string out = Console([&] { Tick(1); });
+    const std::string out = CaptureConsole([&] { Tick(1); });
     EXPECT_NE(out.find("SendMsgToServer[byCmd:1 ,byParam:125 ,time:"), std::string::npos) << out;
     Tick(1);  // the pump sends the queue
     const std::string bytes = peer.read();
@@ -254,7 +254,7 @@ TEST_F(GameFrameTest, PingWithoutConnectionReportsTheLoss)
 {
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
-    const std::string out = Console([&] { Tick(5001); });
+    const std::string out = CaptureConsole([&] { Tick(5001); });
     EXPECT_NE(out.find("connection lost"), std::string::npos) << out;
 }
 
@@ -262,9 +262,7 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
 {
     LoopbackPeer peer;
     vx::net::ClientConnect& connection = *m_pManager->GetClientConnect();
-    connection.SetServerAddr("127.0.0.1", peer.port(), false);
-    ASSERT_TRUE(connection.ConnectServerBlock());
-    peer.accept();
+    ASSERT_TRUE(ConnectTo(peer));
     m_pManager->SetGameState(E_MAINLOOP);
     CScene* scene = AddScene(-100, 100);
     scene->SceneType = 1;
@@ -283,8 +281,7 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!connection.IsConnected()) {
-            ASSERT_TRUE(connection.ConnectServerBlock());
-            peer.accept();
+            ASSERT_TRUE(ConnectTo(peer));
         }
         scene->SceneType = c.sceneType;
         ResetPingTimer();
@@ -292,6 +289,113 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
         Frame();
         EXPECT_EQ(connection.IsConnected(), c.connected);
     }
+}
+
+TEST_F(GameFrameTest, ClientIdIsReportedOnceWhenKnown)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    vx::net::g_curSendSize = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "an empty id is never reported";
+    cc::g_strClientID = "push-client-7";
+    Frame();
+    ASSERT_EQ(vx::net::g_curSendSize, 4 + 136);
+    const unsigned char* cmd = vx::net::g_sendBuffer + 4;
+    EXPECT_EQ(cmd[1], 180);
+    EXPECT_EQ(cmd[6], 1);
+    EXPECT_EQ(cmd[7], 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(cmd + 8), "push-client-7");
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 4 + 136) << "once per run";
+}
+
+TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
+{
+    struct Case {
+        const char* name;
+        int sceneId;  // 0: no scene
+        int fightMap;
+        E_GAMESTATE expect;
+        bool finished;  // OnLoadingFinished ran
+    };
+    const Case cases[] = {
+        {"no scene", 0, 0, E_MAINLOOP, false},
+        {"town", 1000, 0, E_MAINLOOP, true},
+        {"arena", 1110, 1, E_JINGJICHANG, false},
+        {"ladder", 3, 1, E_JINGJICHANG, false},
+        {"other fight", 2001, 1, E_FIGHTLOOP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->DeleteCurrentScene();
+        if (c.sceneId) {
+            CScene* scene = CScene::CreateScene(c.sceneId);
+            scene->isfightmap = c.fightMap;
+            m_pManager->SetCurrentScene(scene);
+        }
+        m_pManager->SetGameState(E_WAITINGENTERSCENE);
+        m_pManager->m_bEnterSceneRequested = true;
+        CWaitingEnterScenePage* loading = m_pInterface->GetWaitingEnterScenePage();
+        loading->m_bLoadingDone = false;
+        ResetPingTimer();
+        Frame();
+        EXPECT_EQ(m_pManager->GetGameState(), E_WAITINGENTERSCENE) << "waits for the loading page";
+        loading->m_bLoadingDone = true;
+        Frame();
+        EXPECT_EQ(m_pManager->GetGameState(), c.expect);
+        EXPECT_FALSE(loading->IsVisible());
+        EXPECT_EQ(!m_pManager->m_bEnterSceneRequested, c.finished);
+    }
+}
+
+TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    AddScene(-100, 100);
+    AddPlayer(0);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    ResetPingTimer();
+    Tick(400);
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    m_pManager->keyBackClicked();
+    Tick(1);
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending);
+
+    // A second press within 300 ms is dropped; after that it closes the pop-up.
+    m_pManager->keyBackClicked();
+    Tick(100);
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending);
+    m_pManager->keyBackClicked();
+    Tick(301);
+    EXPECT_FALSE(system->IsVisible());
+}
+
+TEST_F(GameFrameTest, ChangeSceneSkipsTheRestOfTheWorldStep)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    AddPlayer(10.0f)->SetXSpeed(4.0f);
+    m_pManager->m_vViewPos.x = 5.0f;
+    g_changeScene = true;
+    Tick(100);
+    EXPECT_FALSE(g_changeScene);
+    EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 5.0f) << "no camera step in that frame";
+    Tick(100);
+    EXPECT_NEAR(m_pManager->m_vViewPos.x, 5.4f, 1e-4);
+}
+
+TEST_F(GameFrameTest, BackgroundFrameSleepsFiftyMilliseconds)
+{
+    g_gameBackground = true;
+    const auto start = std::chrono::steady_clock::now();
+    Frame();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    g_gameBackground = false;
+    EXPECT_GE(ms, 50.0);
 }
 
 }  // namespace

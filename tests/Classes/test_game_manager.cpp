@@ -8,17 +8,20 @@
 #include <cstring>
 #include <string>
 
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "FileFolders.h"
 #include "TempDir.h"
 #include "platform/CCFileUtils.h"
 #include "data/PublicDefineConfig.h"
 #include "interface/Interface.h"
+#include "interface/RewardPage.h"
 #include "interface/VersionUpdatePage.h"
 #include "interface/WaitingEnterScenePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/Spirit.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxUI/vxUIManager.h"
 
@@ -270,6 +273,7 @@ TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
     CPlayer* player = new CPlayer();
     player->GetGameObjectProperty()->dwID = 4242;
     m_pManager->SetMainPlayer(player);
+    ConnectPlain();
     vx::net::g_curSendSize = 0;
     const uint32_t inviter = 777;
     const uint32_t seqBefore = vx::net::g_externMsgIncresID;
@@ -315,6 +319,78 @@ TEST_F(GameStateTest, SavedAccountIsDecodedAndThePasswordNeverReadFromSettings)
     m_pManager->LoadLocalInfo();
     EXPECT_EQ(m_pManager->m_strAccount, "hero01");
     EXPECT_EQ(m_pManager->m_strPassword, "");
+}
+
+// ---- Records, pet and the player's one owner ----
+
+TEST(HandlerRecords, StartValues)
+{
+    GameManager::goodsDropOut drop;
+    EXPECT_EQ(drop.strName, "");
+    EXPECT_EQ(drop.nQuality, 0);
+    EXPECT_EQ(drop.nGoodsType, 0);
+    EXPECT_EQ(drop.nCount, 0);
+    EXPECT_EQ(drop.nImageSetID, -1);
+    EXPECT_EQ(drop.nIconID, -1);
+    EXPECT_EQ(drop.vPos.x, 0.0f);
+    EXPECT_EQ(drop.vDir.y, 0.0f);
+    EXPECT_EQ(drop.fSpeed, 0.0f);
+    EXPECT_FALSE(drop.bStarted);
+    CRewardPage::goodsDropOut reward;
+    EXPECT_EQ(reward.nImageSetID, -1);
+    EXPECT_EQ(reward.nIconID, -1);
+    EXPECT_EQ(reward.nCount, 0);
+
+    tagActivityC activity;
+    EXPECT_EQ(activity.nKind, 1);
+    EXPECT_EQ(activity.nValue1, 12);
+    EXPECT_EQ(activity.nValue2, 20);
+    EXPECT_TRUE(activity.bFlag);
+    EXPECT_EQ(activity.nValue3, 0);
+    EXPECT_EQ(activity.nValue4, 0);
+    EXPECT_EQ(activity.strText1 + activity.strText2 + activity.strText5, "");
+}
+
+TEST(HandlerRecords, NewSpritReplacesOrCreatesThePet)
+{
+    CPlayer player;
+    EXPECT_EQ(player.GetSpirit(), nullptr);
+    player.NewSprit();
+    ASSERT_NE(player.GetSpirit(), nullptr);
+    player.GetSpirit()->SetPosX(3.0f);
+    player.NewSprit();
+    ASSERT_NE(player.GetSpirit(), nullptr);
+    EXPECT_EQ(player.GetSpirit()->GetPosX(), 0.0f);
+}
+
+TEST_F(GameStateTest, MainPlayerHasOneOwner)
+{
+    // The scene holds the player as a child; deleting the scene leaves it alive.
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(player);
+    m_pManager->DeleteCurrentScene();
+    EXPECT_EQ(m_pManager->GetMainPlayer(), player);
+    player->SetPosX(1.0f);  // still a live object (the sanitizer checks)
+
+    // Deleting the player takes it out of the scene first.
+    scene = CScene::CreateScene(1001);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(player);
+    m_pManager->DeleteMainPlayer();
+    EXPECT_TRUE(scene->GetChildList().empty());
+    m_pManager->DeleteCurrentScene();
+}
+
+TEST_F(GameStateTest, LoadingStatesLogTheirMemory)
+{
+    const std::string waiting = CaptureConsole([&] { m_pManager->SetGameState(E_WAITINGENTERSCENE); });
+    EXPECT_NE(waiting.find("+openWaitingEnterScenePage: cost mem["), std::string::npos) << waiting;
+    const std::string select = CaptureConsole([&] { m_pManager->SetGameState(E_SELECTROLE); });
+    EXPECT_NE(select.find("+openSelectRolePaege: cost mem["), std::string::npos) << select;
+    EXPECT_NE(select.find("[Total Cost，]Total cost mem["), std::string::npos) << select;
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(Veilclient, WindowSizeOptionSizesTheFrame) {
 TEST(Veilclient, BadCommandLinesAreRefused) {
     const char* cases[] = {
         "--frames 0", "--frames -3", "--frames 12abc", "--frames", "--width 0", "--height 99999",
-        "--assets", "--screenshot", "--bogus",
+        "--assets", "--screenshot", "--bogus", "--login-server", "--login-server 127.0.0.1",
+        "--login-server :51109", "--login-server host:0", "--login-server host:70000",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);

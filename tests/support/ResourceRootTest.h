@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleCapture.h"
 #include "TempDir.h"
+#include "ConsoleCapture.h"
 #include "vxConsole.h"
 
 class ResourceRootTest : public ::testing::Test {
@@ -35,12 +37,7 @@ protected:
     template <class F>
     std::string Console(F f)
     {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
+        return CaptureConsole(f);
     }
 
     TempDir m_dir;

@@ -10,6 +10,11 @@ uint32_t GetCurTime()
     return cc::CCDirector::sharedDirector()->getCurTime();
 }
 
+void SetCurTime(uint32_t ms)
+{
+    cc::CCDirector::sharedDirector()->setCurTime(ms);
+}
+
 uint32_t GetTimeElapse()
 {
     return cc::CCDirector::sharedDirector()->getFrameTime();

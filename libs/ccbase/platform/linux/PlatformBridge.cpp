@@ -5,6 +5,7 @@
 
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/CCVideoPlayer.h"
 #include "platform/linux/LinuxPaths.h"
 
 namespace cc {
@@ -55,6 +56,10 @@ std::string CallJavaFunction(int nID, const char* pszText)
     switch (nID) {
     case 2:
         CCDirector::sharedDirector()->end();
+        return "";
+    case 7:
+        CCVideoPlayer::setNoSkip(false);
+        CCVideoPlayer::playMovieWithFile("xcm.mp4");
         return "";
     case 8:
         CCLog("bridge: role information %s", pszSafe);

@@ -1,0 +1,12 @@
+#pragma once
+// The generals page (page-table slot 191). Only dropping the shown general,
+// which the return to the login page does, is here.
+
+#include "vxUI/vxDialog.h"
+
+class CMilitaryOfficerMainPage : public vx::ui::Dialog {
+public:
+    void DeletGeneral() { m_nShownGeneral = -1; }
+
+    int m_nShownGeneral = -1;
+};

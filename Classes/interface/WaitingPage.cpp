@@ -1,0 +1,7 @@
+#include "interface/WaitingPage.h"
+
+void CWaitingPage::Open(WAITCALLBACK pfnCancel)
+{
+    m_pfnCancel = pfnCancel;
+    BeginPopup();
+}

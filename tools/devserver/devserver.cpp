@@ -1,0 +1,588 @@
+// devserver: the login server and the game server of the client's protocol on
+// loopback, from the wire format alone. Login server: version check (2/1),
+// account login (2/3, answered by the zone list 2/4 and the game-server address
+// 2/6 in one write), register (2/7), channel-token login (2/9), device post
+// (2/10) and the login notice (2/253). Game server: login (1/7), ping echo
+// (1/125), the two-byte keep-alive and token reconnection (1/248).
+// Every received command is logged on stdout (ids, sequence, length; never a
+// password, token or key). Port 0 picks free ports, printed on the first line.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cryptopp/hex.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/rc5.h>
+#include <cryptopp/sha.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::string Bytes;
+
+// ------------------------------------------------------------------ settings
+
+struct Zone {
+    uint32_t id = 0;
+    std::string name, label;
+    bool recommended = false;
+    uint8_t load = 0;
+    bool open = true;
+};
+
+struct Account {
+    std::string salt, hash;
+};
+
+struct Settings {
+    std::string dataDir = DEVSERVER_DATA_DIR;
+    std::string host = "127.0.0.1";
+    int loginPort = 0;
+    int gamePort = 0;
+    std::string loginKey = "Qm7tRw2bHk9pLd4z";
+    std::string token;
+    std::string accountName;
+    std::string updateUrl;
+    uint32_t minClientVersion = 0;
+    uint32_t clockMs = 0;
+    uint32_t sequenceBase = 0;
+    std::string channelToken;
+    std::string notice;
+    bool refuseReconnect = false;
+    std::map<std::string, Account> accounts;
+    std::vector<Zone> zones;
+};
+
+std::string trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    const size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> splitCsv(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream ss(line);
+    std::string item;
+    while (std::getline(ss, item, ',')) out.push_back(trim(item));
+    return out;
+}
+
+// Lines that are neither empty nor comments.
+std::vector<std::string> dataLines(const std::string& path, bool* ok) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    *ok = static_cast<bool>(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            const char c = s[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool loadSettings(Settings* st) {
+    bool ok = false;
+    for (const std::string& line : dataLines(st->dataDir + "/server.ini", &ok)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = trim(line.substr(0, eq));
+        const std::string v = unescape(trim(line.substr(eq + 1)));
+        if (k == "token") st->token = v;
+        else if (k == "account_name") st->accountName = v;
+        else if (k == "update_url") st->updateUrl = v;
+        else if (k == "min_client_version") st->minClientVersion = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+        else if (k == "clock_ms") st->clockMs = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+        else if (k == "sequence_base") st->sequenceBase = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+        else if (k == "channel_token") st->channelToken = v;
+        else if (k == "notice") st->notice = v;
+    }
+    if (!ok) return false;
+    for (const std::string& line : dataLines(st->dataDir + "/accounts.csv", &ok)) {
+        const std::vector<std::string> f = splitCsv(line);
+        if (f.size() == 3) st->accounts[f[0]] = Account{f[1], f[2]};
+    }
+    if (!ok) return false;
+    for (const std::string& line : dataLines(st->dataDir + "/zones.csv", &ok)) {
+        const std::vector<std::string> f = splitCsv(line);
+        if (f.size() != 6) continue;
+        Zone z;
+        z.id = static_cast<uint32_t>(std::strtoul(f[0].c_str(), nullptr, 10));
+        z.name = f[1];
+        z.label = f[2];
+        z.recommended = f[3] == "1";
+        z.load = static_cast<uint8_t>(std::strtoul(f[4].c_str(), nullptr, 10));
+        z.open = f[5] == "1";
+        st->zones.push_back(z);
+    }
+    return ok;
+}
+
+std::string sha256Hex(const std::string& text) {
+    std::string out;
+    CryptoPP::SHA256 hash;
+    CryptoPP::StringSource src(text, true,
+                               new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false)));
+    return out;
+}
+
+// -------------------------------------------------------------- wire helpers
+
+uint32_t get32(const Bytes& b, size_t off) {
+    if (off + 4 > b.size()) return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[off + i]);
+    return v;
+}
+
+void put32(Bytes* b, size_t off, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*b)[off + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Zero-terminated text of a fixed field; "" when the field is not all there.
+std::string getText(const Bytes& b, size_t off, size_t width) {
+    if (off + width > b.size()) return "";
+    const std::string field = b.substr(off, width);
+    return field.substr(0, field.find('\0'));
+}
+
+void putText(Bytes* b, size_t off, size_t width, const std::string& text) {
+    const size_t n = text.size() < width - 1 ? text.size() : width - 1;
+    std::memcpy(&(*b)[off], text.data(), n);
+    (*b)[off + n] = '\0';
+}
+
+Bytes command(uint8_t byCmd, uint8_t byParam, size_t len) {
+    Bytes b(len, '\0');
+    b[0] = static_cast<char>(byCmd);
+    b[1] = static_cast<char>(byParam);
+    return b;
+}
+
+class Cipher {
+public:
+    void setKey(const std::string& key16) {
+        const std::string k = (key16 + std::string(16, '\0')).substr(0, 16);
+        m_enc.reset(new CryptoPP::RC5::Encryption(reinterpret_cast<const unsigned char*>(k.data()), 16, 8));
+        m_dec.reset(new CryptoPP::RC5::Decryption(reinterpret_cast<const unsigned char*>(k.data()), 16, 8));
+    }
+    void encrypt(Bytes* b) { run(b, *m_enc); }
+    void decrypt(Bytes* b) { run(b, *m_dec); }
+
+private:
+    static void run(Bytes* b, CryptoPP::BlockTransformation& t) {
+        for (size_t off = 0; off + 8 <= b->size(); off += 8) t.ProcessBlock(reinterpret_cast<unsigned char*>(&(*b)[off]));
+    }
+    std::unique_ptr<CryptoPP::RC5::Encryption> m_enc;
+    std::unique_ptr<CryptoPP::RC5::Decryption> m_dec;
+};
+
+// ---------------------------------------------------------------- connections
+
+enum class Kind { Login, Game };
+
+struct Conn {
+    int fd = -1;
+    Kind kind = Kind::Login;
+    int id = 0;
+    bool enciphered = false;  // incoming and outgoing frames under the cipher
+    Cipher cipher;
+    Bytes raw;    // received, not yet deciphered
+    Bytes clear;  // deciphered, not yet framed
+    Bytes out;    // frames of the current reply, written together
+};
+
+Settings g_st;
+bool g_stop = false;
+
+void onSignal(int) { g_stop = true; }
+
+void logLine(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logLine(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vprintf(fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+const char* kindName(Kind k) { return k == Kind::Login ? "login" : "game"; }
+
+// Queues one frame: padded to 8 bytes and enciphered when the connection is.
+void queue(Conn* c, const Bytes& cmd, const char* what) {
+    Bytes frame(4, '\0');
+    frame += cmd;
+    if (c->enciphered) frame.resize((frame.size() + 7) & ~size_t(7), '\0');
+    put32(&frame, 0, static_cast<uint32_t>(frame.size() - 4));
+    if (c->enciphered) c->cipher.encrypt(&frame);
+    c->out += frame;
+    logLine("devserver: send %s %d/%d len %zu%s%s", kindName(c->kind), static_cast<unsigned char>(cmd[0]),
+            static_cast<unsigned char>(cmd[1]), cmd.size(), what ? " " : "", what ? what : "");
+}
+
+bool flush(Conn* c) {
+    size_t sent = 0;
+    while (sent < c->out.size()) {
+        const ssize_t r = ::send(c->fd, c->out.data() + sent, c->out.size() - sent, MSG_NOSIGNAL);
+        if (r > 0) { sent += static_cast<size_t>(r); continue; }
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p = {c->fd, POLLOUT, 0};
+            if (::poll(&p, 1, 5000) > 0) continue;
+        }
+        c->out.clear();
+        return false;
+    }
+    c->out.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------- login server
+
+Bytes zoneList() {
+    Bytes b = command(2, 4, 10 + 91 * g_st.zones.size());
+    put32(&b, 6, static_cast<uint32_t>(g_st.zones.size()));
+    size_t off = 10;
+    for (const Zone& z : g_st.zones) {
+        putText(&b, off, 64, z.name);
+        putText(&b, off + 64, 20, z.label);
+        put32(&b, off + 84, z.id);
+        b[off + 88] = z.recommended ? 1 : 0;
+        b[off + 89] = static_cast<char>(z.load);
+        b[off + 90] = z.open ? 1 : 0;
+        off += 91;
+    }
+    return b;
+}
+
+Bytes gameAddress(uint32_t zone) {
+    Bytes b = command(2, 6, 170);
+    putText(&b, 2, 32, g_st.host);
+    put32(&b, 34, static_cast<uint32_t>(g_st.gamePort));
+    putText(&b, 38, 64, g_st.token);
+    putText(&b, 102, 64, g_st.accountName);
+    put32(&b, 166, zone);
+    return b;
+}
+
+uint32_t pickZone(uint32_t asked) {
+    for (const Zone& z : g_st.zones)
+        if (z.id == asked && z.open) return z.id;
+    for (const Zone& z : g_st.zones)
+        if (z.open) return z.id;
+    return 0;
+}
+
+void loginSucceeded(Conn* c, uint32_t zone) {
+    queue(c, zoneList(), nullptr);
+    queue(c, gameAddress(pickZone(zone)), nullptr);
+}
+
+void handleLogin(Conn* c, const Bytes& cmd) {
+    const uint8_t param = static_cast<unsigned char>(cmd[1]);
+    logLine("devserver: recv login 2/%d len %zu", param, cmd.size());
+    switch (param) {
+    case 1: {  // version check
+        if (cmd.size() < 134) break;
+        const uint32_t version = get32(cmd, 130);
+        Bytes r = command(2, 1, 527);
+        putText(&r, 270, 256, g_st.updateUrl);
+        r[526] = version >= g_st.minClientVersion ? 1 : 2;
+        queue(c, r, version >= g_st.minClientVersion ? "(accepted)" : "(refused)");
+        if (!g_st.notice.empty()) {
+            Bytes n = command(2, 253, 10 + g_st.notice.size());
+            put32(&n, 2, 0);
+            put32(&n, 6, static_cast<uint32_t>(g_st.notice.size()));
+            std::memcpy(&n[10], g_st.notice.data(), g_st.notice.size());
+            queue(c, n, nullptr);
+        }
+        break;
+    }
+    case 3: {  // account login
+        if (cmd.size() < 331) break;
+        const uint32_t type = get32(cmd, 2);
+        const std::string account = getText(cmd, 202, 64);
+        const std::string password = getText(cmd, 266, 64);
+        const auto it = g_st.accounts.find(account);
+        const bool ok = type == 1 && it != g_st.accounts.end() && sha256Hex(it->second.salt + password) == it->second.hash;
+        if (ok) {
+            loginSucceeded(c, get32(cmd, 70));
+        } else {
+            Bytes r = command(2, 3, 331);
+            r[330] = it == g_st.accounts.end() ? 0 : 1;
+            queue(c, r, "(refused)");
+        }
+        break;
+    }
+    case 7: {  // register
+        if (cmd.size() < 134) break;
+        const std::string account = getText(cmd, 6, 64);
+        const std::string password = getText(cmd, 70, 64);
+        const bool ok = !account.empty() && !password.empty() && g_st.accounts.find(account) == g_st.accounts.end();
+        if (ok) {
+            const std::string salt = sha256Hex(account + std::to_string(g_st.accounts.size())).substr(0, 8);
+            g_st.accounts[account] = Account{salt, sha256Hex(salt + password)};
+        }
+        Bytes r = cmd.substr(0, 134);
+        put32(&r, 2, ok ? 1 : 0);
+        queue(c, r, ok ? "(registered)" : "(refused)");
+        break;
+    }
+    case 9: {  // channel-token login
+        if (cmd.size() < 659) break;
+        const bool ok = getText(cmd, 322, 256) == g_st.channelToken && !g_st.channelToken.empty();
+        Bytes r = cmd;
+        put32(&r, 650, ok ? 0 : 1);
+        queue(c, r, ok ? "(accepted)" : "(refused)");
+        if (ok) loginSucceeded(c, get32(cmd, 646));
+        break;
+    }
+    default:  // 2/10 device post, 2/11 debug login and others: logged only
+        break;
+    }
+}
+
+// ----------------------------------------------------------------- game server
+
+void handleGame(Conn* c, const Bytes& cmd) {
+    const uint8_t byCmd = static_cast<unsigned char>(cmd[0]);
+    const uint8_t param = static_cast<unsigned char>(cmd[1]);
+    if (byCmd == 1 && cmd.size() >= 6) {
+        logLine("devserver: recv game %d/%d seq %u len %zu%s", byCmd, param, get32(cmd, 2), cmd.size(),
+                c->enciphered ? "" : " (plain)");
+    } else {
+        logLine("devserver: recv game %d/%d len %zu%s", byCmd, param, cmd.size(), c->enciphered ? "" : " (plain)");
+    }
+    if (byCmd != 1) return;
+    const bool first = !c->enciphered;
+    if (first) {
+        // The first command is plain; everything after it, both ways, uses the
+        // first 16 bytes of the token field the client presented.
+        c->enciphered = true;
+        const size_t tokenAt = param == 248 ? 22 : 6;
+        c->cipher.setKey(cmd.size() >= tokenAt + 16 ? cmd.substr(tokenAt, 16) : std::string());
+    }
+    switch (param) {
+    case 7: {  // game-server login
+        if (!first || cmd.size() < 979) break;
+        const bool ok = getText(cmd, 6, 64) == g_st.token;
+        Bytes r = cmd.substr(0, 979);
+        put32(&r, 774, ok ? 1u : static_cast<uint32_t>(-2));
+        put32(&r, 778, g_st.clockMs);
+        put32(&r, 782, g_st.sequenceBase);
+        queue(c, r, ok ? "(accepted)" : "(refused)");
+        if (ok) queue(c, Bytes(2, '\0'), "(keep-alive)");
+        break;
+    }
+    case 125:  // ping: echoed
+        queue(c, cmd, nullptr);
+        break;
+    case 248: {  // token reconnection
+        if (!first || cmd.size() < 731) break;
+        const bool ok = !g_st.refuseReconnect && getText(cmd, 22, 64) == g_st.token;
+        Bytes r = cmd.substr(0, 731);
+        put32(&r, 10, ok ? 1u : static_cast<uint32_t>(-1));
+        put32(&r, 86, g_st.clockMs);
+        queue(c, r, ok ? "(accepted)" : "(refused)");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------------- framing
+
+// Cuts received bytes into commands; false when the peer sent nonsense.
+bool readFrames(Conn* c) {
+    for (;;) {
+        if (!c->enciphered) {
+            if (c->raw.size() < 4) return true;
+            const uint32_t len = get32(c->raw, 0) & 0xFFFFu;
+            if (c->raw.size() < len + 4) return true;
+            const Bytes cmd = c->raw.substr(4, len);
+            c->raw.erase(0, len + 4);
+            if (cmd.size() < 2) return false;
+            if (c->kind == Kind::Login) return false;  // login frames are always enciphered
+            handleGame(c, cmd);
+            continue;
+        }
+        const size_t blocks = c->raw.size() & ~size_t(7);
+        if (blocks) {
+            Bytes chunk = c->raw.substr(0, blocks);
+            c->raw.erase(0, blocks);
+            c->cipher.decrypt(&chunk);
+            c->clear += chunk;
+        }
+        if (c->clear.size() < 4) return true;
+        const uint32_t len = get32(c->clear, 0) & 0xFFFFu;
+        if (c->clear.size() < len + 4) return true;
+        Bytes cmd = c->clear.substr(4, len);
+        c->clear.erase(0, len + 4);
+        if (cmd.size() < 2) return false;
+        if (c->kind == Kind::Login) {
+            if (cmd[0] != 2) return false;
+            handleLogin(c, cmd);
+        } else {
+            handleGame(c, cmd);
+        }
+    }
+}
+
+int listenOn(int port, int* boundPort) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, g_st.host.c_str(), &addr.sin_addr) != 1) { ::close(fd); return -1; }
+    socklen_t len = sizeof(addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *boundPort = ntohs(addr.sin_port);
+    return fd;
+}
+
+bool parsePort(const char* text, int* out) {
+    if (!text) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < 0 || v > 65535) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: devserver [--login-port N] [--game-port N] [--data DIR] [--host IP]\n"
+                 "                 [--login-key KEY] [--sequence-base N] [--clock-ms N] [--refuse-reconnect]\n"
+                 "  Ports default to 0 (free ports, printed on the first line).\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool ok = true;
+        if (a == "--login-port") { ok = parsePort(v, &g_st.loginPort); ++i; }
+        else if (a == "--game-port") { ok = parsePort(v, &g_st.gamePort); ++i; }
+        else if (a == "--data" && v) { g_st.dataDir = v; ++i; }
+        else if (a == "--host" && v) { g_st.host = v; ++i; }
+        else if (a == "--login-key" && v) { g_st.loginKey = v; ++i; }
+        else if (a == "--refuse-reconnect") { g_st.refuseReconnect = true; }
+        else if ((a == "--sequence-base" || a == "--clock-ms") && v) { ++i; }
+        else ok = false;
+        if (!ok) { usage(); return 2; }
+    }
+    if (!loadSettings(&g_st)) {
+        std::fprintf(stderr, "devserver: cannot read the settings in %s\n", g_st.dataDir.c_str());
+        return 1;
+    }
+    for (int i = 1; i < argc; ++i) {  // command-line values win over the settings file
+        const std::string a = argv[i];
+        if (i + 1 >= argc) break;
+        if (a == "--sequence-base") g_st.sequenceBase = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--clock-ms") g_st.clockMs = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    signal(SIGTERM, onSignal);
+    signal(SIGINT, onSignal);
+    signal(SIGPIPE, SIG_IGN);
+
+    int loginPort = 0, gamePort = 0;
+    const int loginFd = listenOn(g_st.loginPort, &loginPort);
+    const int gameFd = listenOn(g_st.gamePort, &gamePort);
+    if (loginFd < 0 || gameFd < 0) {
+        std::fprintf(stderr, "devserver: cannot listen on %s\n", g_st.host.c_str());
+        return 1;
+    }
+    g_st.gamePort = gamePort;
+    logLine("devserver login %s:%d game %s:%d", g_st.host.c_str(), loginPort, g_st.host.c_str(), gamePort);
+
+    std::vector<std::unique_ptr<Conn>> conns;
+    int nextId = 1;
+    while (!g_stop) {
+        std::vector<pollfd> fds = {{loginFd, POLLIN, 0}, {gameFd, POLLIN, 0}};
+        for (const auto& c : conns) fds.push_back({c->fd, POLLIN, 0});
+        const int rc = ::poll(fds.data(), fds.size(), 500);
+        if (rc < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int l = 0; l < 2; ++l) {
+            if (!(fds[l].revents & POLLIN)) continue;
+            const int fd = ::accept4(fds[l].fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            std::unique_ptr<Conn> c(new Conn);
+            c->fd = fd;
+            c->id = nextId++;
+            c->kind = l == 0 ? Kind::Login : Kind::Game;
+            if (c->kind == Kind::Login) {
+                c->enciphered = true;
+                c->cipher.setKey(g_st.loginKey);
+            }
+            logLine("devserver: %s connection %d", kindName(c->kind), c->id);
+            conns.push_back(std::move(c));
+        }
+        for (size_t i = 2; i < fds.size(); ++i) {
+            if (!fds[i].revents) continue;
+            Conn* c = conns[i - 2].get();
+            char buf[4096];
+            const ssize_t n = ::recv(c->fd, buf, sizeof(buf), 0);
+            bool keep = n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+            if (n > 0) {
+                c->raw.append(buf, static_cast<size_t>(n));
+                keep = readFrames(c) && flush(c);
+                if (!keep) logLine("devserver: %s connection %d dropped (bad frame)", kindName(c->kind), c->id);
+            }
+            if (!keep) {
+                logLine("devserver: %s connection %d closed", kindName(c->kind), c->id);
+                ::close(c->fd);
+                c->fd = -1;
+            }
+        }
+        for (size_t i = conns.size(); i-- > 0;)
+            if (conns[i]->fd < 0) conns.erase(conns.begin() + static_cast<long>(i));
+    }
+    for (auto& c : conns) ::close(c->fd);
+    ::close(loginFd);
+    ::close(gameFd);
+    return 0;
+}
