@@ -1,10 +1,12 @@
 #include "scene/Scene.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SimpleAudioEngine.h"
+#include "data/RoadMapManager.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
 #include "scene/Effect.h"
@@ -558,6 +560,61 @@ void CScene::GetRandPos(float& x, float& y)
         }
     }
     x = -10.0f;
+}
+
+// ---- Road cells ----
+
+int CScene::IsRoad(int nCell)
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad && nCell >= 0 && nCell < tagRoadMap::kCellCount && pRoad->roadcells[nCell] == 1 ? 1 : 0;
+}
+
+int CScene::GetLastRoadIndex()
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain) {
+        return 0;
+    }
+    char szName[64];
+    std::snprintf(szName, sizeof(szName), "%dlastroadindex", m_nSceneConfigID);
+    return pMain->GetVarInt(szName);
+}
+
+int CScene::IsMainRoad(int nCell)
+{
+    if (!IsRoad(nCell)) {
+        return 0;
+    }
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    const int nIndex = GetLastRoadIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(pRoad->roads.size())) {
+        return 0;
+    }
+    for (int c : pRoad->roads[static_cast<size_t>(nIndex)].cells) {
+        if (c == nCell) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+float CScene::GetOffsetX()
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad ? pRoad->offsetx : 0.0f;
+}
+
+float CScene::GetOffsetY()
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad ? pRoad->offsety : -3.4f;
+}
+
+float CScene::GetCellSize()
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad ? pRoad->cellsize : 0.67f;
 }
 
 // ---- Objects ----

@@ -124,6 +124,14 @@ public:
     // A random walkable point in the bounds; x -10 when none was found in time.
     void GetRandPos(float& x, float& y);
 
+    // ---- Road cells of the scene's road map ----
+    int IsRoad(int nCell);
+    int GetLastRoadIndex();
+    int IsMainRoad(int nCell);
+    float GetOffsetX();
+    float GetOffsetY();
+    float GetCellSize();
+
     // ---- Objects ----
     CEffect* AddEffect();
     void DeleteShape(int nType, int nID);
