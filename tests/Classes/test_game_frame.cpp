@@ -293,6 +293,9 @@ TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
 
 TEST_F(GameFrameTest, ClientIdIsReportedOnceWhenKnown)
 {
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(peer));
+    vx::net::bIsEncypt = false;  // plain frames, so the bytes can be read
     m_pManager->SetGameState(E_MAINLOOP);
     ResetPingTimer();
     vx::net::g_curSendSize = 0;
@@ -301,14 +304,17 @@ TEST_F(GameFrameTest, ClientIdIsReportedOnceWhenKnown)
     EXPECT_EQ(vx::net::g_curSendSize, 0) << "an empty id is never reported";
     cc::g_strClientID = "push-client-7";
     Frame();
-    ASSERT_EQ(vx::net::g_curSendSize, 4 + 136);
-    const unsigned char* cmd = vx::net::g_sendBuffer + 4;
+    Frame();  // the pump sends the queue
+    const std::string bytes = peer.read();
+    ASSERT_EQ(bytes.size(), 4u + 136u);
+    const unsigned char* cmd = reinterpret_cast<const unsigned char*>(bytes.data()) + 4;
     EXPECT_EQ(cmd[1], 180);
     EXPECT_EQ(cmd[6], 1);
     EXPECT_EQ(cmd[7], 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(cmd + 8), "push-client-7");
     Frame();
-    EXPECT_EQ(vx::net::g_curSendSize, 4 + 136) << "once per run";
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "once per run";
 }
 
 TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
