@@ -26,6 +26,10 @@
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/Buffer.h"
+#include "scene/CGoods.h"
+#include "scene/Effect.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
@@ -159,6 +163,11 @@ bool GameManager::init()
     }
     m_pPageCamera->SetPosition(0.0f, 0.0f, 4.0f);
     m_pPageCamera->SetLookAt(0.0f, 0.0f, 0.0f);
+    // The walkability grid, and pooled objects for the first fights.
+    PathAStar::Init();
+    for (int i = 0; i < 100; ++i) AddToGarbage(new CEffect());
+    for (int i = 0; i < 20; ++i) AddToGarbage(new CGoods());
+    for (int i = 0; i < 10; ++i) AddToGarbage(new CBuffer());
     setShaderProgram(cc::CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTextureColor"));
 
     float w = static_cast<float>(vx::graphics::GetDesignWidth());
@@ -186,6 +195,9 @@ void GameManager::onExit()
     delete m_pMainCamera;
     m_pMainCamera = nullptr;
     DeleteCurrentScene();
+    CleanObjGarbage(true);
+    CleanScriptObjGarbage();
+    PathAStar::Destory();
     if (m_pInterface) {
         m_pInterface->Destroy();
         delete m_pInterface;

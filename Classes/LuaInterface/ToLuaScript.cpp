@@ -14,7 +14,8 @@ extern "C" {
 
 namespace {
 
-std::list<CToLuaScript*> s_listScriptGarbage;
+// Never destroyed: parked scripts stay reachable until CleanScriptObjGarbage.
+std::list<CToLuaScript*>& s_listScriptGarbage = *new std::list<CToLuaScript*>();
 
 void LogLuaError(lua_State* L, const char* pszName)
 {

@@ -15,7 +15,8 @@
 #include "vxTime.h"
 
 int g_clientIncreaseID = 100000;
-std::list<CGameObject*> g_listDeleteObject;
+// Never destroyed: parked objects stay reachable until CleanObjGarbage frees them.
+std::list<CGameObject*>& g_listDeleteObject = *new std::list<CGameObject*>();
 int CGameObject::m_scenePlayerNum = 0;
 bool CGameObject::m_ismainplayerrender = false;
 

@@ -183,7 +183,7 @@ protected:
 };
 
 extern int g_clientIncreaseID;
-extern std::list<CGameObject*> g_listDeleteObject;
+extern std::list<CGameObject*>& g_listDeleteObject;
 
 // Parks the object, its script and its children in the pool.
 void AddToGarbage(CGameObject* pObject);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DebugConsole.h"
 #include "GameManager.h"
 #include "platform/CCFileUtils.h"
 #include "scene/SceneConfigMgr.h"
@@ -24,7 +25,6 @@ bool g_bOpenBlockBrush = false;
 int g_brushSize = 1;
 float g_weight = 1.0f;
 bool g_bShowGrid = true;
-bool g_bDevTools = false;
 
 namespace {
 
@@ -281,9 +281,12 @@ bool IsBlock(float x, float y)
     if (g_renderForPage) {
         return false;
     }
+    if (!g_map) {
+        Init();
+    }
     const int cx = CellX(x);
     const int cy = CellY(y);
-    if (!g_map || !g_map->Inside(cx, cy)) {
+    if (!g_map->Inside(cx, cy)) {
         return true;
     }
     return !g_map->Get(cx, cy).bWalkable;
@@ -435,7 +438,7 @@ bool FindPath(float x0, float y0, float x1, float y1, std::list<kmVec2>& path)
 
 void EnableEditMode(bool bOn)
 {
-    g_bEditMode = bOn && g_bDevTools;
+    g_bEditMode = bOn && g_bDeveloperMode;
 }
 
 bool IsEditMode()
@@ -529,7 +532,7 @@ void OnKeyUp(int nKey)
 
 bool SaveBlock()
 {
-    if (!g_bDevTools || !g_map || g_curBlockFile.empty() || !IsSafeAssetName(g_curBlockFile.c_str())) {
+    if (!g_bDeveloperMode || !g_map || g_curBlockFile.empty() || !IsSafeAssetName(g_curBlockFile.c_str())) {
         return false;
     }
     std::vector<unsigned char> bytes(kBlockFileSize, 0);

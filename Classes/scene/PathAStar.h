@@ -104,8 +104,6 @@ extern bool g_bOpenBlockBrush;
 extern int g_brushSize;
 extern float g_weight;
 extern bool g_bShowGrid;
-// Set once at start-up in developer mode; the editor and SaveBlock need it.
-extern bool g_bDevTools;
 
 // Cell of a world point, truncated toward zero.
 inline int CellX(float x) { return static_cast<int>(x * 8.0f); }
@@ -132,7 +130,7 @@ bool FindPath(float x0, float y0, float x1, float y1, std::list<kmVec2>& path);
 // The grid search; leaves its result in the cells' parent links.
 void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY);
 
-// Developer block editor (only with the developer tools on).
+// Developer block editor (only in developer mode, g_bDeveloperMode).
 void EnableEditMode(bool bOn);
 bool IsEditMode();
 void AI();

@@ -60,6 +60,8 @@ bool InPool(CGameObject* p)
 // The scene object tests that need no game frame.
 class GameObjectTree : public ::testing::Test {
 protected:
+    // The pool may hold what a game manager parked at start.
+    void SetUp() override { CleanObjGarbage(true); }
     void TearDown() override { CleanObjGarbage(true); }
 };
 

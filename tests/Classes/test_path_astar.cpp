@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugConsole.h"
 #include "FileFolders.h"
 #include "GameManager.h"
 #include "TempDir.h"
@@ -28,7 +29,7 @@ protected:
     {
         Clear();
         g_renderForPage = false;
-        g_bDevTools = false;
+        g_bDeveloperMode = false;
         g_bEditMode = false;
         g_curBlockFile.clear();
     }
@@ -239,10 +240,10 @@ TEST_F(PathAStarTest, SaveBlockNeedsDeveloperModeAndWritesUnderTheWritableFolder
     g_map->SetCell(3, 7, true, 0.0f);
 
     EnableEditMode(true);
-    EXPECT_FALSE(IsEditMode()) << "the editor needs the developer tools";
+    EXPECT_FALSE(IsEditMode()) << "the editor needs developer mode";
     EXPECT_FALSE(SaveBlock());
 
-    g_bDevTools = true;
+    g_bDeveloperMode = true;
     ASSERT_TRUE(writable.write("glend/map/.keep", ""));
     ASSERT_TRUE(SaveBlock());
     const std::string saved = writable.read("glend/map/t.xml.block");
@@ -259,7 +260,7 @@ TEST_F(PathAStarTest, SaveBlockNeedsDeveloperModeAndWritesUnderTheWritableFolder
 
 TEST_F(PathAStarTest, BrushPaintsAndClearsCells)
 {
-    g_bDevTools = true;
+    g_bDeveloperMode = true;
     EnableEditMode(true);
     ASSERT_TRUE(IsEditMode());
     OnKeyDown(78);  // brush on
