@@ -27,7 +27,7 @@ void LogLuaError(lua_State* L, const char* pszName)
 
 }  // namespace
 
-CToLuaScript::CToLuaScript(bool bInterface) : m_pLuaState(luaL_newstate()), m_bInterface(bInterface)
+CToLuaScript::CToLuaScript(bool bFullPackage) : m_pLuaState(luaL_newstate()), m_bFullPackage(bFullPackage)
 {
     if (m_pLuaState) {
         luaL_openlibs(m_pLuaState);
@@ -184,7 +184,7 @@ void AddScriptObjToGarbage(CToLuaScript* pScript)
     if (!pScript) {
         return;
     }
-    if (pScript->GetScriptFileName().empty() || pScript->IsSuspended()) {
+    if (pScript->GetFileName().empty() || pScript->IsYed()) {
         delete pScript;
         return;
     }
@@ -197,7 +197,7 @@ CToLuaScript* FindScriptObjFromGarbage(const char* pszPath)
         return nullptr;
     }
     for (auto it = s_listScriptGarbage.begin(); it != s_listScriptGarbage.end(); ++it) {
-        if ((*it)->GetScriptFileName() == pszPath) {
+        if ((*it)->GetFileName() == pszPath) {
             CToLuaScript* pScript = *it;
             s_listScriptGarbage.erase(it);
             return pScript;

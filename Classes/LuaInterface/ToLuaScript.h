@@ -9,8 +9,8 @@ struct lua_State;
 
 class CToLuaScript {
 public:
-    // bInterface: the interface API package, else the scene one.
-    explicit CToLuaScript(bool bInterface = true);
+    // bFullPackage: true = the full package, false = the scene package.
+    explicit CToLuaScript(bool bFullPackage);
     ~CToLuaScript();
     CToLuaScript(const CToLuaScript&) = delete;
     CToLuaScript& operator=(const CToLuaScript&) = delete;
@@ -20,7 +20,7 @@ public:
     int ExecuteString(const char* pszText);
     // Runs a file read through the file layer; remembers its name. 1 on success.
     int ExecuteScriptFile(const char* pszPath);
-    const std::string& GetScriptFileName() const { return m_strFileName; }
+    const std::string& GetFileName() const { return m_strFileName; }
     // Sets a global to an object of a bound class (a light user value while
     // the class is not bound).
     void SetVar(const char* pszName, const char* pszClass, void* pObject);
@@ -40,8 +40,9 @@ public:
     int call(const char* pszName, int n1, int n2, int n3);
 
     lua_State* GetLuaState() const { return m_pLuaState; }
-    bool IsSuspended() const { return m_bSuspended; }
-    bool IsInterfacePackage() const { return m_bInterface; }
+    // 1 while suspended, else 0.
+    int IsYed() const { return m_bSuspended ? 1 : 0; }
+    bool IsFullPackage() const { return m_bFullPackage; }
 
 private:
     // Pushes the global function; false (stack unchanged) when there is none.
@@ -51,7 +52,7 @@ private:
 
     lua_State* m_pLuaState;
     std::string m_strFileName;
-    bool m_bInterface;
+    bool m_bFullPackage;
     bool m_bSuspended = false;
 };
 

@@ -517,7 +517,7 @@ void CGameObject::ReLoadScript()
     if (!m_pScript) {
         return;
     }
-    const std::string strFile = m_pScript->GetScriptFileName();
+    const std::string strFile = m_pScript->GetFileName();
     delete m_pScript;
     m_pScript = new CToLuaScript(false);
     m_dwScriptStartTime = vx::time::GetCurTime();

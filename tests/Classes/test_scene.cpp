@@ -144,7 +144,7 @@ protected:
 TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
 {
     ASSERT_EQ(1, ReadSceneConfig());
-    CToLuaScript* global = new CToLuaScript();
+    CToLuaScript* global = new CToLuaScript(true);
     global->ExecuteString("preloads = 0 function PreLoadModelBeforeEnterScene() preloads = preloads + 1 end");
     m_pManager->SetGlobalScript(0, global);
     Connect();
