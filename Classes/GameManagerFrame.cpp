@@ -68,18 +68,6 @@ void EndTrace()
     s_traceCount = 0;
 }
 
-// Screen aspect the camera uses: the window's when it matched a design size,
-// else the design size's.
-float ViewAspect()
-{
-    float w = static_cast<float>(vx::graphics::GetDesignWidth());
-    float h = static_cast<float>(vx::graphics::GetDesignHeight());
-    if (vx::graphics::IsFindDesignResolutionSize()) {
-        w = static_cast<float>(vx::graphics::GetWindowWidth());
-        h = static_cast<float>(vx::graphics::GetWindowHeight());
-    }
-    return h > 0.0f ? w / h : 1.5f;
-}
 
 bool PageVisible(vx::ui::Dialog* pPage)
 {
@@ -427,7 +415,7 @@ void GameManager::RunWorldStep(uint32_t dwElapse)
 
 void GameManager::UpdateCamera(uint32_t dwElapse)
 {
-    const float a = ViewAspect();
+    const float a = GetViewAspect();
     const uint32_t dwNow = vx::time::GetCurTime();
     if (m_autoMoveCamera.bActive) {
         const float d = std::fabs(m_autoMoveCamera.fTo - m_autoMoveCamera.fFrom);
