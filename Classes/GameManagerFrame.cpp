@@ -23,6 +23,7 @@
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
@@ -276,6 +277,7 @@ void GameManager::visit()
     Step(13);
     vx::model::Manager::GetInstance()->RenderPass0();
     vx::model::Manager::GetInstance()->RenderPass1();
+    PathAStar::AI();
 
     Step(14);
     kmGLMatrixMode(KM_GL_PROJECTION);
@@ -303,7 +305,9 @@ void GameManager::visit()
 
     Step(17);
     Step(18);
-    pUI->Render();
+    if (!PathAStar::IsEditMode()) {
+        pUI->Render();
+    }
 
     Step(19);
     vx::ui::TypeFont* pFont = pUI->GetTypeFont(0);

@@ -1,5 +1,7 @@
 #include "scene/PathAStar.h"
 
+#include <GLES2/gl2.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,8 @@
 #include "scene/SceneConfigMgr.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxInput/vxInput.h"
+#include "scene/Player.h"
 #include "vxResource/vxResource.h"
 
 namespace PathAStar {
@@ -29,8 +33,41 @@ bool g_bShowGrid = true;
 namespace {
 
 Heap* s_pOpenList = nullptr;
-bool s_bClearKeyDown = false;  // key 67: the brush clears
-bool s_bCtrlDown = false;      // key 162: with 83 saves
+// Editor drawing: cells as two triangles each, batched.
+const int kMaxVertex = 4096;
+kmVec3 g_vertexArray[kMaxVertex];
+uint32_t g_vertexDiffArray[kMaxVertex];
+int g_curVertexOffset = 0;
+
+bool KeyHeld(unsigned char key)
+{
+    return vx::input::Manager::GetInstance()->GetKeyState(key);
+}
+
+// 0xAARRGGBB as the vertex colour array holds it (red and blue exchanged).
+uint32_t VertexColor(uint32_t argb)
+{
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+// The world point under a screen point, on the camera's focal plane.
+bool ScreenToWorld(float fScreenX, float fScreenY, kmVec3& world)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    kmMat4 vp, inv;
+    kmMat4Multiply(&vp, &pManager->m_mat3DProj, &pManager->m_mat3DView);
+    if (!kmMat4Inverse(&inv, &vp)) {
+        return false;
+    }
+    const float w = static_cast<float>(vx::graphics::GetDesignWidth());
+    const float h = static_cast<float>(vx::graphics::GetDesignHeight());
+    if (w <= 0.0f || h <= 0.0f) {
+        return false;
+    }
+    const kmVec3 ndc{fScreenX / w * 2.0f - 1.0f, fScreenY / h * 2.0f - 1.0f, 0.0f};
+    kmVec3TransformCoord(&world, &ndc, &inv);
+    return true;
+}
 
 // The eight steps in the order the search tries them.
 const int kStepX[8] = {0, 1, 0, -1, 1, 1, -1, -1};
@@ -451,9 +488,126 @@ void AI()
     if (!g_bEditMode) {
         return;
     }
-    if (!GetMainPlayer()) {
-        g_startX = g_startY = g_endX = g_endY = -1;
+    const vx::input::tagTouchesEvent* pEvent = vx::input::Manager::GetInstance()->GetCurTouchesEvent();
+    if (pEvent->type == vx::input::TOUCHES_BEGAN && pEvent->count == 1) {
+        const cc::CCPoint pt = pEvent->touches[0].getLocation();
+        kmVec3 world;
+        if (ScreenToWorld(pt.x, pt.y, world)) {
+            if (g_bOpenBlockBrush) {
+                PaintAt(world.x, world.y);
+            } else if (CPlayer* pMain = GetMainPlayer()) {
+                g_bFindSuc = FindPath(pMain->GetPosX(), pMain->GetPosY(), world.x, world.y, g_listPathPoint);
+            } else {
+                g_startX = g_startY = g_endX = g_endY = -1;
+            }
+        }
     }
+    if (GetMainPlayer()) {
+        RenderPath();
+    }
+    RenderBlock();
+}
+
+void BeginDrawCell()
+{
+    g_curVertexOffset = 0;
+}
+
+void EndDrawCell()
+{
+    if (g_curVertexOffset > 0) {
+        // The model passes leave their vertex buffer bound; these arrays are client memory.
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        vx::graphics::RenderTriangleArray(1, static_cast<unsigned int>(g_curVertexOffset), g_vertexArray, nullptr,
+                                          g_vertexDiffArray, false);
+        glEnable(GL_DEPTH_TEST);
+    }
+    g_curVertexOffset = 0;
+}
+
+void DrawCellCache(int cx, int cy, uint32_t dwColor)
+{
+    if (g_curVertexOffset + 6 > kMaxVertex) {
+        EndDrawCell();
+    }
+    const float x0 = cx * kCellSize, y0 = cy * kCellSize - 4.0f;
+    const float x1 = x0 + kCellSize, y1 = y0 + kCellSize;
+    const kmVec3 quad[6] = {{x0, y0, -20.0f}, {x1, y0, -20.0f}, {x1, y1, -20.0f},
+                            {x0, y0, -20.0f}, {x1, y1, -20.0f}, {x0, y1, -20.0f}};
+    const uint32_t c = VertexColor(dwColor);
+    for (const kmVec3& v : quad) {
+        g_vertexArray[g_curVertexOffset] = v;
+        g_vertexDiffArray[g_curVertexOffset] = c;
+        ++g_curVertexOffset;
+    }
+}
+
+void DrawCell(int cx, int cy, uint32_t dwColor)
+{
+    BeginDrawCell();
+    DrawCellCache(cx, cy, dwColor);
+    EndDrawCell();
+}
+
+void RenderPath()
+{
+    if (g_startX >= 0) DrawCell(g_startX, g_startY, 0xff00ff00u);
+    if (g_endX >= 0) DrawCell(g_endX, g_endY, 0xff0000ffu);
+    if (!g_bFindSuc || g_listPathPoint.empty() || g_startX < 0) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    kmVec2 prev = CellCenter(g_startX, g_startY);
+    for (const kmVec2& p : g_listPathPoint) {
+        vx::graphics::RenderLine(kmVec3{prev.x, prev.y, -20.0f}, kmVec3{p.x, p.y, -20.0f}, 0xffffff00u, false);
+        prev = p;
+    }
+}
+
+void RenderBlock()
+{
+    if (!g_map) {
+        return;
+    }
+    BeginDrawCell();
+    for (int cx = 0; cx < kGridWidth; ++cx) {
+        for (int cy = 0; cy < kGridHeight; ++cy) {
+            const float c = g_map->Get(cx, cy).fCost;
+            if (c > 1.0f && c <= 9.01f) {
+                DrawCellCache(cx, cy, 0x88666600u);
+            } else if (c > 9.01f && c <= 10.01f) {
+                DrawCellCache(cx, cy, 0x88ff0000u);
+            }
+        }
+    }
+    EndDrawCell();
+    if (!g_bShowGrid) {
+        return;
+    }
+    static kmVec3 s_lines[2 * (65 + kGridWidth)];
+    static bool s_bLines = false;
+    if (!s_bLines) {
+        int n = 0;
+        for (int i = 0; i < 65; ++i) {
+            const float y = i * kCellSize - 3.99f;
+            s_lines[n++] = kmVec3{0.01f, y, -20.0f};
+            s_lines[n++] = kmVec3{128.0f, y, -20.0f};
+        }
+        for (int i = 0; i < kGridWidth; ++i) {
+            const float x = i * kCellSize + 0.01f;
+            s_lines[n++] = kmVec3{x, -3.99f, -20.0f};
+            s_lines[n++] = kmVec3{x, 3.99f, -20.0f};
+        }
+        s_bLines = true;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glLineWidth(2.0f);
+    vx::graphics::RenderLineArray(s_lines, 65 + kGridWidth, 0xff666666u, false);
+    glLineWidth(1.0f);
 }
 
 void PaintAt(float x, float y)
@@ -470,7 +624,7 @@ void PaintAt(float x, float y)
             if (!g_map->Inside(cx, cy)) {
                 continue;
             }
-            if (s_bClearKeyDown) {
+            if (KeyHeld(67)) {
                 g_map->SetCell(cx, cy, true, 1.0f);
             } else {
                 g_map->SetCell(cx, cy, g_weight < 9.9999f, g_weight);
@@ -481,25 +635,10 @@ void PaintAt(float x, float y)
 
 void OnMouseMove(float fScreenX, float fScreenY)
 {
-    if (!g_bEditMode || !g_bOpenBlockBrush) {
-        return;
-    }
-    // The world point under the screen point on the camera's focal plane.
-    GameManager* pManager = GameManager::GetInstance();
-    kmMat4 vp, inv;
-    kmMat4Multiply(&vp, &pManager->m_mat3DProj, &pManager->m_mat3DView);
-    if (!kmMat4Inverse(&inv, &vp)) {
-        return;
-    }
-    const float w = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float h = static_cast<float>(vx::graphics::GetDesignHeight());
-    if (w <= 0.0f || h <= 0.0f) {
-        return;
-    }
-    const kmVec3 ndc{fScreenX / w * 2.0f - 1.0f, fScreenY / h * 2.0f - 1.0f, 0.0f};
     kmVec3 world;
-    kmVec3TransformCoord(&world, &ndc, &inv);
-    PaintAt(world.x, world.y);
+    if (g_bEditMode && g_bOpenBlockBrush && ScreenToWorld(fScreenX, fScreenY, world)) {
+        PaintAt(world.x, world.y);
+    }
 }
 
 void OnKeyDown(int nKey)
@@ -512,22 +651,14 @@ void OnKeyDown(int nKey)
     case 189: g_brushSize = g_brushSize > 1 ? g_brushSize - 1 : 1; break;
     case 78: g_bOpenBlockBrush = !g_bOpenBlockBrush; break;
     case 83:
-        if (s_bCtrlDown) SaveBlock();
+        if (KeyHeld(162)) SaveBlock();
         break;
     case 48: g_weight = 1.0f; break;
     case 56: g_weight = 9.0f; break;
     case 57: g_weight = 10.0f; break;
     case 71: g_bShowGrid = !g_bShowGrid; break;
-    case 67: s_bClearKeyDown = true; break;
-    case 162: s_bCtrlDown = true; break;
     default: break;
     }
-}
-
-void OnKeyUp(int nKey)
-{
-    if (nKey == 67) s_bClearKeyDown = false;
-    if (nKey == 162) s_bCtrlDown = false;
 }
 
 bool SaveBlock()

@@ -135,11 +135,19 @@ void EnableEditMode(bool bOn);
 bool IsEditMode();
 void AI();
 void OnMouseMove(float fScreenX, float fScreenY);
+// Keys while editing; key 67 held makes the brush clear, 162 held with 83 saves.
 void OnKeyDown(int nKey);
-void OnKeyUp(int nKey);
 // Paints the brush at a world point.
 void PaintAt(float x, float y);
 // Writes the grid to the remembered file, resolved under the writable folder.
 bool SaveBlock();
+// Editor drawing: start and end cells and the debug path, the costly cells
+// (batched, 682 cells a call) and the grid lines.
+void RenderPath();
+void RenderBlock();
+void DrawCell(int cx, int cy, uint32_t dwColor);
+void BeginDrawCell();
+void DrawCellCache(int cx, int cy, uint32_t dwColor);
+void EndDrawCell();
 
 }  // namespace PathAStar

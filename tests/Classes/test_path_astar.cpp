@@ -12,6 +12,7 @@
 #include "GameManager.h"
 #include "TempDir.h"
 #include "scene/PathAStar.h"
+#include "vxInput/vxInput.h"
 
 namespace {
 
@@ -271,14 +272,74 @@ TEST_F(PathAStarTest, BrushPaintsAndClearsCells)
     for (int x = 39; x <= 41; ++x)
         for (int y = 31; y <= 33; ++y) EXPECT_FALSE(g_map->Get(x, y).bWalkable) << x << "," << y;
     EXPECT_TRUE(g_map->Get(42, 32).bWalkable);
-    OnKeyDown(67);  // held: the brush clears
+    vx::input::Manager::GetInstance()->SetKeyState(67, true);  // held: the brush clears
     PaintAt(5.0f, 0.0f);
-    OnKeyUp(67);
+    vx::input::Manager::GetInstance()->SetKeyState(67, false);
     EXPECT_TRUE(g_map->Get(40, 32).bWalkable);
     EXPECT_FLOAT_EQ(1.0f, g_map->Get(40, 32).fCost);
     OnKeyDown(78);
     g_brushSize = 1;
     g_weight = 1.0f;
+}
+
+}  // namespace
+
+// ---- The editor's drawing in the game frame ----
+
+#include "GLTestContext.h"
+#include "GameTestSupport.h"
+#include "scene/Scene.h"
+#include "scene/maincamera.h"
+
+namespace {
+
+class BlockEditorFrame : public GameTest {
+protected:
+    void TearDown() override
+    {
+        PathAStar::EnableEditMode(false);
+        g_bDeveloperMode = false;
+        PathAStar::g_bShowGrid = true;
+        PathAStar::Clear();
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(BlockEditorFrame, BlockedAndCostlyCellsAreShownWhileEditing)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    CScene* scene = CScene::CreateScene(1000);
+    scene->SetConnect(false);
+    m_pManager->SetCurrentScene(scene);
+    PathAStar::Init();
+    PathAStar::Clear();
+    // A blocked square of 2 x 2 units round (4, 0) and a costly one round (8, 0).
+    for (int x = 24; x < 40; ++x)
+        for (int y = 24; y < 40; ++y) {
+            PathAStar::g_map->SetCell(x, y, false, 10.0f);
+            PathAStar::g_map->SetCell(x + 32, y, true, 5.0f);
+        }
+    g_bDeveloperMode = true;
+    PathAStar::EnableEditMode(true);
+    PathAStar::g_bShowGrid = false;
+    Frame();
+
+    CMainCamera* camera = m_pManager->GetMainCamera();
+    const float a = GetViewAspect();
+    auto pixel = [&](float wx, float wy) {
+        const int x = static_cast<int>((wx - (camera->m_vLookAt.x - 4.0f * a)) / (8.0f * a) * GLTestContext::kWidth);
+        const int y = static_cast<int>((wy - (camera->m_vLookAt.y - 4.0f)) / 8.0f * GLTestContext::kHeight);
+        return GLTestContext::readPixel(x, y);
+    };
+    const Rgba blocked = pixel(4.0f, 0.0f);
+    EXPECT_GT(blocked.r, 100) << blocked;
+    EXPECT_LT(blocked.g, 40) << blocked;
+    const Rgba costly = pixel(8.0f, 0.0f);
+    EXPECT_GT(costly.r, 30) << costly;
+    EXPECT_GT(costly.g, 30) << costly;
+    EXPECT_LT(costly.b, 20) << costly;
+    const Rgba free = pixel(4.0f, 3.0f);
+    EXPECT_LT(free.r, 30) << free;
 }
 
 }  // namespace
