@@ -7,6 +7,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "SimpleAudioEngine.h"
 #include "data/RoadMapManager.h"
+#include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
 #include "scene/Effect.h"
@@ -535,6 +536,26 @@ int CScene::GetMonsterCount()
     return n;
 }
 
+int CScene::IsThereSummonMonster()
+{
+    for (const auto& entry : m_mapChild) {
+        const CGameObject* p = entry.second;
+        if (const_cast<CGameObject*>(p)->GetType() == TYPE_MONSTER) {
+            const CShape* pShape = static_cast<const CShape*>(p);
+            if (pShape->GetSummonSrcShapeType() != TYPE_KNOWEN || pShape->GetSummonSrcShapeID() != 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int CScene::GetSceneDifficult()
+{
+    const zConfigTable* pTable = GetCustomsPassInformationTable();
+    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(GetSceneID()), "SCENEDIFFICULTY") : 0;
+}
+
 int CScene::CheckIsGoodsPick()
 {
     for (const auto& entry : m_mapChild) {
@@ -679,6 +700,16 @@ void CScene::SleepCurStageMonster(uint32_t dwMillis, int nCount)
         if (p->GetType() == TYPE_MONSTER && p->GetPosX() >= m_fMinPosX && p->GetPosX() <= m_fMaxPosX) {
             p->Sleep(dwMillis);
             --nCount;
+        }
+    }
+}
+
+void CScene::SleepChildByCamp(int nCamp)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_MONSTER && static_cast<CShape*>(entry.second)->GetCamp() == nCamp) {
+            entry.second->Sleep(0xFFFFFFFFu);
+            static_cast<CShape*>(entry.second)->SetVisible(false);
         }
     }
 }

@@ -120,6 +120,10 @@ public:
     CShape* GetArroundShape(int n);
     CShape* GetPlayArroundShape(int n);
     int GetMonsterCount();
+    // 1 when a monster child was summoned by another object.
+    int IsThereSummonMonster();
+    // Column "SCENEDIFFICULTY" of the customs-pass table for the scene id.
+    int GetSceneDifficult();
     int CheckIsGoodsPick();
     // A random walkable point in the bounds; x -10 when none was found in time.
     void GetRandPos(float& x, float& y);
@@ -142,6 +146,8 @@ public:
     void AddPreLoadModelID(uint32_t dwModelID) { m_vecPreLoadModel.push_back(dwModelID); }
     void SleepChild();
     void SleepCurStageMonster(uint32_t dwMillis, int nCount);
+    // Monsters of the camp sleep without end and are hidden.
+    void SleepChildByCamp(int nCamp);
     void WakeUpChild();
     void StartChild();
     void QTEBegin(uint32_t dwShapeID);

@@ -47,6 +47,15 @@ public:
     const kmVec3& GetEndPos() const { return m_vEndPos; }
     bool GetIsMining() const { return m_bMining; }
 
+    // The object that summoned this one (kind and id; TYPE_KNOWEN and 0 for none).
+    int GetSummonSrcShapeType() const { return m_nSummonSrcType; }
+    uint32_t GetSummonSrcShapeID() const { return m_dwSummonSrcID; }
+    void SetSummonSourceShape(int nType, uint32_t dwID)
+    {
+        m_nSummonSrcType = nType;
+        m_dwSummonSrcID = dwID;
+    }
+
     // Movement state as the world sets it.
     bool m_bCannotMove = false;
     bool m_bArrive = true;
@@ -62,6 +71,8 @@ public:
     uint32_t m_dwMaxNq = 0;
     int m_nLevel = 1;
     int m_nCamp = -1;
+    int m_nSummonSrcType = TYPE_KNOWEN;
+    uint32_t m_dwSummonSrcID = 0;
     bool m_bFloating = false;
     bool m_bShowHpBar = false;
     bool m_bCanBeAttack = true;

@@ -350,6 +350,17 @@ TEST_F(SceneTest, QueriesOverTheChildren)
     EXPECT_TRUE(mercenary->IsVisible());
     EXPECT_EQ(0u, scene->GetQTEShapeID());
 
+    EXPECT_EQ(0, scene->IsThereSummonMonster());
+    monster->SetSummonSourceShape(TYPE_PLAYER, 6);
+    EXPECT_EQ(1, scene->IsThereSummonMonster());
+    EXPECT_EQ(0, scene->GetSceneDifficult()) << "no customs-pass table loaded";
+
+    scene->SleepChildByCamp(3);
+    EXPECT_FALSE(monster->IsSleep()) << "only monsters of that camp";
+    scene->SleepChildByCamp(2);
+    EXPECT_TRUE(monster->IsSleep());
+    EXPECT_FALSE(monster->IsVisible());
+    monster->SetVisible(true);
     scene->SleepChild();
     EXPECT_TRUE(monster->IsSleep());
     EXPECT_FALSE(mercenary->IsSleep());
