@@ -80,7 +80,8 @@ void CGameObject::SetPosXY(float x, float y)
 
 void CGameObject::SetPosXYFix(float x, float y)
 {
-    if (m_property.nType == TYPE_MONSTER && static_cast<CMonster*>(this)->IsFixPos()) {
+    const CMonster* pMonster = m_property.nType == TYPE_MONSTER ? dynamic_cast<CMonster*>(this) : nullptr;
+    if (pMonster && pMonster->IsFixPos()) {
         return;
     }
     SetPosXY(x, y);
@@ -262,11 +263,8 @@ void CGameObject::PutAllChildObjectToGarbage()
 
 void CGameObject::FreeMonsterBlock(CGameObject* pObject)
 {
-    if (pObject->m_property.nType != TYPE_MONSTER) {
-        return;
-    }
-    CMonster* pMonster = static_cast<CMonster*>(pObject);
-    if (pMonster->GetBlock() != 1 || !pMonster->m_bBlockApplied) {
+    CMonster* pMonster = pObject->m_property.nType == TYPE_MONSTER ? dynamic_cast<CMonster*>(pObject) : nullptr;
+    if (!pMonster || pMonster->GetBlock() != 1 || !pMonster->m_bBlockApplied) {
         return;
     }
     const float x = pMonster->GetPosX();

@@ -137,7 +137,9 @@ public:
     void DetachObject(CGameObject* pChild);
     uint32_t GetAddTime() const { return m_dwAddTime; }
     void UpdateAddTime();
-    CToLuaScript* GetScript() const { return m_pScript; }
+    CToLuaScript* GetLuaScript() const { return m_pScript; }
+    // Puts a script in place without parking or freeing the one there.
+    void SetLuaScript(CToLuaScript* pScript) { m_pScript = pScript; }
     // Runs a chunk in the object's script; nothing without one.
     void ExecuteString(const char* pszText);
     bool GetCanUpdate() const { return m_bCanUpdate; }

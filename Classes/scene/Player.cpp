@@ -1,5 +1,6 @@
 #include "scene/Player.h"
 
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Spirit.h"
 
 CPlayer::CPlayer()
@@ -9,7 +10,43 @@ CPlayer::CPlayer()
 
 CPlayer::~CPlayer()
 {
+    for (ACAutoCommand* p : m_queAutoCommand) {
+        delete p;
+    }
     delete m_pSpirit;
+}
+
+void CPlayer::AddAutoCommand(ACAutoCommand* pCommand)
+{
+    if (pCommand) {
+        m_queAutoCommand.push_back(pCommand);
+    }
+}
+
+void CPlayer::CheckAutoCommands()
+{
+    while (!m_queAutoCommand.empty()) {
+        ACAutoCommand* p = m_queAutoCommand.front();
+        if (!p->exec(this)) {
+            return;
+        }
+        m_queAutoCommand.pop_front();
+        delete p;
+    }
+}
+
+int CPlayer::OnNotify(const char* pszFunc, const char* pszData)
+{
+    CToLuaScript* pScript = GetLuaScript();
+    if (!pScript) {
+        return 1;
+    }
+    return pScript->call(pszFunc, pszData) == -1 ? 0 : 1;
+}
+
+int ACDelayedNotify::exec(CPlayer* pPlayer)
+{
+    return pPlayer ? pPlayer->OnNotify(m_strFunc.c_str(), m_strData.c_str()) : 1;
 }
 
 void CPlayer::NewSprit()

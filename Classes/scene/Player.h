@@ -2,11 +2,35 @@
 // The player as an actor: the four key flags of the stick and the keyboard,
 // the per-frame move and the role variables the game manager reads.
 
+#include <deque>
 #include <map>
 #include <string>
 
 #include "scene/Shape.h"
 
+class CPlayer;
+
+// A command of the player's auto-command queue; exec returns 1 when done.
+class ACAutoCommand {
+public:
+    explicit ACAutoCommand(int nKind) : m_nKind(nKind) {}
+    virtual ~ACAutoCommand() {}
+    virtual int exec(CPlayer* pPlayer) = 0;
+    int m_nKind;
+};
+
+// A server notify for the player's script (kind 4), delivered once the script
+// is not suspended.
+class ACDelayedNotify : public ACAutoCommand {
+public:
+    ACDelayedNotify(const char* pszFunc, const char* pszData)
+        : ACAutoCommand(4), m_strFunc(pszFunc ? pszFunc : ""), m_strData(pszData ? pszData : "")
+    {
+    }
+    int exec(CPlayer* pPlayer) override;
+    std::string m_strFunc;
+    std::string m_strData;
+};
 class CSpirit;
 
 // Final fighting values of a player.
@@ -30,6 +54,18 @@ public:
     CPlayer();
     ~CPlayer() override;
 
+    // Runs the auto-command queue each frame.
+    void AutoMoveAI() override { CheckAutoCommands(); }
+    // Appends a command (owned from now on).
+    void AddAutoCommand(ACAutoCommand* pCommand);
+    // Runs the queue from the front; a command not done stays, and so do the ones behind it.
+    void CheckAutoCommands();
+    size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
+    // Runs the player script's function with the text: 1 when there is no
+    // script or the call was not refused, 0 while the script is suspended.
+    int OnNotify(const char* pszFunc, const char* pszData);
+    // -1 (or any non-zero) locks the player in place, 0 releases it.
+    void BeginCannotMove(int nValue) { m_bCannotMove = nValue != 0; }
     // A fresh pet record in place of the current one (created when there is none).
     void NewSprit();
     CSpirit* GetSpirit() const { return m_pSpirit; }
@@ -58,5 +94,6 @@ public:
 private:
     std::map<std::string, int> m_mapVar;
     tagPlayerFinalProperty m_finalProperty;
+    std::deque<ACAutoCommand*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
 };

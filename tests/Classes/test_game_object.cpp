@@ -10,6 +10,7 @@
 extern "C" {
 #include <lua.h>
 }
+#include <tolua++.h>
 
 #include "GameTestSupport.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -269,7 +270,7 @@ TEST_F(GameObjectTree, ObjectsWithoutAScriptAnswerZero)
     EXPECT_EQ(0, monster.ExecuteFunc("f", 1));
     EXPECT_EQ(0.0f, monster.ExecuteFunc("f", 1, 2));
     monster.StartScript("", true);
-    EXPECT_EQ(nullptr, monster.GetScript());
+    EXPECT_EQ(nullptr, monster.GetLuaScript());
 
     Scripted<CMonster> scripted("function Start() return 7 end function Half(a, b) return a / b end "
                                 "function Sum(a, b, c) return a + b + c end");
@@ -382,7 +383,7 @@ TEST_F(GameObjectClock, ADeletedMainPlayerStays)
 TEST_F(GameObjectClock, ParkedScriptsAreReusedByFile)
 {
     auto global = [](CGameObject* p, const char* name) {
-        lua_State* L = p->GetScript()->GetLuaState();
+        lua_State* L = p->GetLuaScript()->GetLuaState();
         lua_getglobal(L, name);
         const double v = lua_tonumber(L, -1);
         lua_pop(L, 1);
@@ -392,27 +393,27 @@ TEST_F(GameObjectClock, ParkedScriptsAreReusedByFile)
     CEffect* first = new CEffect();
     root.AddObject(first);
     first->StartScript("scene_lua/town.lua", true);
-    ASSERT_NE(nullptr, first->GetScript());
-    CToLuaScript* script = first->GetScript();
+    ASSERT_NE(nullptr, first->GetLuaScript());
+    CToLuaScript* script = first->GetLuaScript();
     EXPECT_EQ(1.0, global(first, "loads"));
     first->ExecuteString("marker = 7");
     first->Delete();
     root.AI(nullptr, nullptr);
-    EXPECT_EQ(nullptr, first->GetScript()) << "the script went to the script pool";
+    EXPECT_EQ(nullptr, first->GetLuaScript()) << "the script went to the script pool";
 
     CEffect second;
     second.StartScript("scene_lua/town.lua", false);
-    EXPECT_EQ(script, second.GetScript()) << "taken from the pool by file name";
+    EXPECT_EQ(script, second.GetLuaScript()) << "taken from the pool by file name";
     EXPECT_EQ(1.0, global(&second, "loads")) << "a reused script does not run its file again";
     EXPECT_EQ(7.0, global(&second, "marker"));
-    lua_State* L = second.GetScript()->GetLuaState();
+    lua_State* L = second.GetLuaScript()->GetLuaState();
     lua_getglobal(L, "this");
-    EXPECT_EQ(static_cast<void*>(&second), lua_touserdata(L, -1)) << "this is the new owner";
+    EXPECT_EQ(static_cast<void*>(&second), tolua_tousertype(L, -1, nullptr)) << "this is the new owner";
     lua_pop(L, 1);
 
     CEffect third;
     third.StartScript("scene_lua/town.lua", false);
-    EXPECT_NE(script, third.GetScript()) << "a script in use is not shared";
+    EXPECT_NE(script, third.GetLuaScript()) << "a script in use is not shared";
     EXPECT_EQ(1.0, global(&third, "loads"));
 }
 

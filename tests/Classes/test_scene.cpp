@@ -129,7 +129,7 @@ protected:
 
     static std::string LuaString(CGameObject* p, const char* pszFunction)
     {
-        lua_State* L = p->GetScript()->GetLuaState();
+        lua_State* L = p->GetLuaScript()->GetLuaState();
         lua_getglobal(L, pszFunction);
         lua_pcall(L, 0, 1, 0);
         const char* psz = lua_tostring(L, -1);
@@ -160,7 +160,7 @@ TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
     EXPECT_FLOAT_EQ(40.0f, town->GetStageRightBound());
     EXPECT_EQ((std::vector<uint32_t>{3, 4, 4}), town->GetPreLoadModelIDs()) << "layer models, then instances";
     EXPECT_TRUE(PathAStar::IsBlock(12.1f, 0.0f)) << "the map's grid is loaded";
-    ASSERT_NE(nullptr, town->GetScript());
+    ASSERT_NE(nullptr, town->GetLuaScript());
     EXPECT_EQ("PreCreateMonster Start", LuaString(town, "CallLog"));
     lua_getglobal(global->GetLuaState(), "preloads");
     EXPECT_EQ(1, lua_tointeger(global->GetLuaState(), -1));
@@ -221,7 +221,7 @@ TEST_F(SceneTest, TheSinglePlayerDungeonTakesStagesAndSendsOnlyItsOwnCommands)
     EXPECT_FLOAT_EQ(35.0f, dungeon->GetStageRightBound());
     ASSERT_EQ(8u, dungeon->GetPreLoadMonsters().size());
     EXPECT_EQ(101u, dungeon->GetPreLoadMonsters()[0].dwMonsterID);
-    EXPECT_EQ(nullptr, dungeon->GetScript());
+    EXPECT_EQ(nullptr, dungeon->GetLuaScript());
     dungeon->OnLoadingFinished();
     Pump();
     EXPECT_EQ(23, NextCommand()[1]);
