@@ -258,6 +258,7 @@ void CScene::OnLoadingFinished()
     PlayBgMusic();
     pManager->EnableCameraFollowPlayer(nSceneID != 1112);
     pManager->m_autoMoveCamera.bActive = false;
+    pManager->EndTalk();
 
     if (nSceneID == 1110) {
         pManager->SetGameState(E_JINGJICHANG);
@@ -554,6 +555,11 @@ int CScene::GetSceneDifficult()
 {
     const zConfigTable* pTable = GetCustomsPassInformationTable();
     return pTable ? pTable->cellToInt32(static_cast<uint32_t>(GetSceneID()), "SCENEDIFFICULTY") : 0;
+}
+
+bool CScene::GetShowReadyGo()
+{
+    return GameManager::GetInstance()->m_bShowReadyGo;
 }
 
 int CScene::CheckIsGoodsPick()

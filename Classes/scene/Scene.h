@@ -125,6 +125,8 @@ public:
     // Column "SCENEDIFFICULTY" of the customs-pass table for the scene id.
     int GetSceneDifficult();
     int CheckIsGoodsPick();
+    // The game manager's show-ready-go flag.
+    bool GetShowReadyGo();
     // A random walkable point in the bounds; x -10 when none was found in time.
     void GetRandPos(float& x, float& y);
 

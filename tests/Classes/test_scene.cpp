@@ -174,8 +174,10 @@ TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
     ExpectCommand(NextCommand(), Bytes({1, 128, 0, 0, 0, 0}) + U32(1000) + U32(1) + U32(4242) + F32(3.5f) +
                                      F32(-2.0f));
 
+    m_pManager->m_nTalkState = 1;
     town->OnLoadingFinished();
     EXPECT_TRUE(town->GetIsSceneLoadFinish());
+    EXPECT_EQ(0, m_pManager->getTalkState()) << "opening the scene ends a talk";
     EXPECT_EQ("PreCreateMonster Start OnLoadFinish s_savecurvarforever(lastregion,1000)", LuaString(town, "CallLog"));
     Pump();
     const std::string loaded = Bytes({1, 23, 0, 0, 0, 0}) + U32(1000) + U32(15) + U32(4242) + Name32("Aster");
