@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "DebugConsole.h"
 #include "FileFolders.h"
+#include "SampleBlocks.h"
 #include "GameManager.h"
 #include "TempDir.h"
 #include "scene/PathAStar.h"
@@ -180,6 +182,29 @@ TEST_F(PathAStarTest, PathGoesRoundTheCornerOfAnLShapedWall)
         prev = p;
     }
     EXPECT_LT(fLowest, 16 * 0.125f - 4.0f) << "the path passes below the foot of the wall";
+}
+
+TEST_F(PathAStarTest, PathRoundTheSampleMapsWall)
+{
+    const std::vector<uint8_t> grid = blockgen::SampleBlockGrid();
+    LoadBlockData(grid.data(), grid.size());
+    std::list<kmVec2> path;
+    ASSERT_TRUE(FindPath(10.0f, -1.5f, 14.0f, -1.5f, path));
+    // Down past the foot of the wall (row 16, y -2), round its end (column 119)
+    // and back up to the end cell's centre.
+    const kmVec2 end = CellCenter(CellX(14.0f), CellY(-1.5f));
+    EXPECT_FLOAT_EQ(end.x, path.back().x);
+    EXPECT_FLOAT_EQ(end.y, path.back().y);
+    float lowest = 0.0f, rightmost = 0.0f;
+    kmVec2 prev{10.0f, -1.5f};
+    for (const kmVec2& p : path) {
+        EXPECT_TRUE(CanStraightPath(prev.x, prev.y, p.x, p.y)) << p.x << "," << p.y;
+        lowest = std::min(lowest, p.y);
+        rightmost = std::max(rightmost, p.x);
+        prev = p;
+    }
+    EXPECT_LT(lowest, -2.0f);
+    EXPECT_GE(rightmost, 120 * kCellSize);
 }
 
 TEST_F(PathAStarTest, UnreachableTargetsFailWithAnEmptyPath)
