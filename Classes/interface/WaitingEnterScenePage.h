@@ -5,6 +5,7 @@
 
 class CWaitingEnterScenePage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // The last loading step has finished.
     bool m_bLoadingDone = false;
 };

@@ -597,6 +597,19 @@ void handleGame(Conn* c, const Bytes& cmd) {
     case 125:  // ping: echoed
         queue(c, cmd, nullptr);
         break;
+    case 160: {  // union settings (274 bytes, padding after them): recorded, not answered
+        if (cmd.size() < 274) {
+            logLine("devserver: union settings of %zu bytes refused", cmd.size());
+            break;
+        }
+        const uint32_t setting = get32(cmd, 6);
+        if (setting == 1) {
+            logLine("devserver: union settings declaration \"%s\"", getText(cmd, 10, 256).c_str());
+        } else {
+            logLine("devserver: union settings power limit %u", get32(cmd, 266));
+        }
+        break;
+    }
     case 2:
     case 3:
     case 251:
