@@ -592,10 +592,6 @@ CPlayer* GetMainPlayer()
     return g_pManager ? g_pManager->GetMainPlayer() : nullptr;
 }
 
-CScene* GetCurrentScene()
-{
-    return g_pManager ? g_pManager->GetCurrentScene() : nullptr;
-}
 
 const char* GetWriteAblePath()
 {

@@ -495,8 +495,6 @@ extern int g_curSelectShapeID;
 // ---- Free functions ----
 
 CPlayer* GetMainPlayer();
-// The current scene (a page scene while g_renderForPage is set), or null.
-CScene* GetCurrentScene();
 // Settings store and zip helpers bound for scripts.
 void setStringForKey(const char* pszKey, const char* pszValue);
 std::string getStringForKey(const char* pszKey);
