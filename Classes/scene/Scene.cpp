@@ -16,6 +16,7 @@
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/PublicScene.h"
+#include "scene/Skill.h"
 #include "scene/maincamera.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxConsole.h"
@@ -684,6 +685,23 @@ int CScene::GetScriptValue(const char* pszName)
     }
     const auto it = m_mapScriptValue.find(pszName);
     return it == m_mapScriptValue.end() ? 0 : it->second;
+}
+
+void CScene::ReLoadSkillLua()
+{
+    ReLoadGarbageScript();
+    for (const auto& entry : m_mapChild) {
+        if (!IsShape(entry.second)) {
+            continue;
+        }
+        CShape* pShape = static_cast<CShape*>(entry.second);
+        for (CSkill* pSkill : pShape->m_listSkillCache) {
+            pSkill->ReInit(pSkill->GetSkillID());
+            pSkill->ReLoadScript();
+        }
+        pShape->ReLoadScript();
+        pShape->ScriptStart();
+    }
 }
 
 void CScene::SleepChild()

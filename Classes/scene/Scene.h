@@ -146,6 +146,9 @@ public:
     void AddScriptValue(const char* pszName, int nValue);
     int GetScriptValue(const char* pszName);
     void AddPreLoadModelID(uint32_t dwModelID) { m_vecPreLoadModel.push_back(dwModelID); }
+    // Debug: re-runs the parked scripts, then re-initialises the actors'
+    // cached skills and reloads and restarts the actors' own scripts.
+    void ReLoadSkillLua();
     void SleepChild();
     void SleepCurStageMonster(uint32_t dwMillis, int nCount);
     // Monsters of the camp sleep without end and are hidden.

@@ -376,6 +376,24 @@ TEST_F(SceneTest, QueriesOverTheChildren)
     EXPECT_EQ(nullptr, scene->GetMonsterByID(5));
 }
 
+TEST_F(SceneTest, ReloadingScriptsRestartsTheActors)
+{
+    CScene* scene = Enter(1000);
+    CMonster* monster = new CMonster();
+    scene->AddObject(monster);
+    monster->StartScript("scene_lua/town.lua", true);
+    CToLuaScript* before = monster->GetLuaScript();
+    ASSERT_NE(nullptr, before);
+    monster->ExecuteString("marker = 3");
+    scene->ReLoadSkillLua();
+    ASSERT_NE(nullptr, monster->GetLuaScript());
+    lua_State* L = monster->GetLuaScript()->GetLuaState();
+    lua_getglobal(L, "marker");
+    EXPECT_TRUE(lua_isnil(L, -1)) << "a fresh state ran the file again";
+    lua_pop(L, 1);
+    EXPECT_EQ("Start", LuaString(monster, "CallLog")) << "and Start ran once in it";
+}
+
 TEST_F(SceneTest, RandomPositionsAvoidBlockedCellsAndGiveUp)
 {
     CScene* scene = Enter(1000);
