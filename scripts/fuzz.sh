@@ -2,10 +2,13 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs them, seeded from the target's corpus,
 # the bundled assets, the test fixtures and the generated sample models.
-#   scripts/fuzz.sh [target] [seconds]     target: e.g. image_png or fuzz_image_png;
-#                                          none = every target; seconds per target (default 60)
-# New findings are written to build/fuzz/crashes/<target>/; copy an input that
-# broke a reader into tests/fuzz/corpus/<target>/ once it is mended.
+#   scripts/fuzz.sh [targets] [seconds]    targets: e.g. image_png, fuzz_image_png or "layout model";
+#                                          none or "" = every target; seconds per target (default 60)
+#   scripts/fuzz.sh --merge [target]       minimises tests/fuzz/corpus/<target>/ (-merge=1) over
+#                                          itself, the seeds and what the runs found
+# Findings are written to build/fuzz/crashes/<target>/; once the reader is
+# mended, copy the input into tests/fuzz/corpus/<target>/ as "regress-<what>":
+# a merge keeps every regress- file and replaces the others.
 # VEIL_FUZZ_JOBS runs that many targets at once (default 1); extra libFuzzer
 # flags can be given in VEIL_FUZZ_FLAGS.
 set -euo pipefail
@@ -25,8 +28,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-only=${1:-}
-only=${only#fuzz_}
+merge=0
+if [ "${1:-}" = "--merge" ]; then
+  merge=1
+  shift
+fi
+only=" ${1:-} "
+only=${only// fuzz_/ }
 seconds=${2:-60}
 jobs=${VEIL_FUZZ_JOBS:-1}
 build=${VEIL_FUZZ_BUILD:-build/fuzz}
@@ -42,12 +50,12 @@ targets=()
 for src in tests/fuzz/fuzz_*.cpp; do
   name=$(basename "$src" .cpp)
   name=${name#fuzz_}
-  if [ -z "$only" ] || [ "$only" = "$name" ]; then
+  if [ -z "${only// /}" ] || [[ "$only" == *" $name "* ]]; then
     targets+=("$name")
   fi
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  echo "fuzz.sh: no target named $only" >&2
+  echo "fuzz.sh: no target named$only" >&2
   exit 2
 fi
 
@@ -63,7 +71,7 @@ copy_seeds() {
   shift
   local pattern
   for pattern in "$@"; do
-    find assets tests/fixtures "$models" -type f -name "$pattern" -size -1M -exec cp -t "$dir" {} + 2>/dev/null || true
+    find assets tests/fixtures "$models" -type f -name "$pattern" -size -1024k -exec cp -t "$dir" {} + 2>/dev/null || true
   done
 }
 
@@ -73,7 +81,8 @@ seed() {
     image_png) copy_seeds "$dir" '*.png' ;;
     image_jpeg) copy_seeds "$dir" '*.jpg' '*.jpeg' ;;
     image_webp) copy_seeds "$dir" '*.webp' ;;
-    image_tga | pvr*) copy_seeds "$dir" '*.tga' '*.pvr*' ;;
+    image_tga) copy_seeds "$dir" '*.tga' ;;
+    pvr*) copy_seeds "$dir" '*.pvr*' ;;
     model) cp "$models"/model/figure/knight "$models"/model/figure/golem "$models"/model/fallback/cube "$dir"/ ;;
     model_mesh) copy_seeds "$dir" '*.mesh' ;;
     model_anim) copy_seeds "$dir" '*.anim' ;;
@@ -102,6 +111,36 @@ PY
   esac
 }
 
+# Environment of every run; stdout (the engine's console) is closed by
+# -close_fd_mask=1, sanitizer reports go to stderr.
+fuzz_env=(env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VEIL_ASSETS="$root/assets"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+fuzz_flags=(-timeout=10 -rss_limit_mb=4096 -max_len=65536 -close_fd_mask=1)
+
+merge_one() {
+  local name=$1
+  local corpus=tests/fuzz/corpus/$name
+  local seeds=$build/seeds/$name
+  local merged=$build/merged/$name
+  mkdir -p "$corpus" "$seeds" "$build/corpus/$name"
+  seed "$name" "$seeds"
+  rm -rf "$merged"
+  mkdir -p "$merged"
+  # Kept inputs are cut to 8 KiB, so that the committed corpora stay small.
+  (cd "$build" && "${fuzz_env[@]}" "tests/fuzz/fuzz_$name" -merge=1 "${fuzz_flags[@]}" -max_len=8192 \
+    ${VEIL_FUZZ_FLAGS:-} "$root/$merged" "$root/$corpus" "$root/$build/corpus/$name" "$root/$seeds") >"$build/logs/$name.merge.log" 2>&1
+  find "$corpus" -type f ! -name 'regress-*' -delete
+  # Inputs the regression files already hold are not copied twice.
+  local kept
+  kept=$(find "$corpus" -type f -name 'regress-*' -exec md5sum {} + | cut -d' ' -f1)
+  local f
+  for f in "$merged"/*; do
+    [ -f "$f" ] || continue
+    grep -qx "$(md5sum <"$f" | cut -d' ' -f1)" <<<"$kept" || cp "$f" "$corpus"/
+  done
+  echo "fuzz.sh: $name: $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KiB"
+}
+
 run_one() {
   local name=$1
   local corpus=tests/fuzz/corpus/$name
@@ -113,16 +152,20 @@ run_one() {
   local log=$build/logs/$name.log
   mkdir -p "$(dirname "$log")"
   echo "fuzz.sh: $name for ${seconds}s (log $log)"
-  # stdout (the engine's console) is closed; sanitizer reports go to stderr.
-  (cd "$build" && env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VEIL_ASSETS="$root/assets" \
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    nice "tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
-      -close_fd_mask=1 -artifact_prefix="$root/$crashes/" ${VEIL_FUZZ_FLAGS:-} \
-      "$root/$work" "$root/$corpus" "$root/$seeds") >"$log" 2>&1
+  (cd "$build" && "${fuzz_env[@]}" nice "tests/fuzz/fuzz_$name" -max_total_time="$seconds" "${fuzz_flags[@]}" \
+    -artifact_prefix="$root/$crashes/" ${VEIL_FUZZ_FLAGS:-} "$root/$work" "$root/$corpus" "$root/$seeds") >"$log" 2>&1
   local rc=$?
-  grep -E '^(#[0-9]+ +DONE|Done [0-9]+ runs)' "$log" | tail -1 || true
+  echo "fuzz.sh: $name: $(grep -E '^Done [0-9]+ runs' "$log" | tail -1), corpus $(find "$work" -type f | wc -l) files"
   return $rc
 }
+
+mkdir -p "$build/logs"
+if [ "$merge" -eq 1 ]; then
+  for name in "${targets[@]}"; do
+    merge_one "$name"
+  done
+  exit 0
+fi
 
 status=0
 running=0
