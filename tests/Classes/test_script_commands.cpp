@@ -22,6 +22,7 @@ extern "C" {
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxTime.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -277,7 +278,8 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
         ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
-        pBox->m_eType = EMSG_OK;
+        pBox->Open("", EMSG_MSGBOXTYPE_NUM, nullptr, nullptr, 0, 0, 0, false, false);
+        pBox->Close();
         auto* pRecord = new tagwaitmsgboxback(100);
         const int opened = pRecord->checkisright("question", c.yes, "A", c.no, "B");
         EXPECT_EQ(c.opened ? 1 : 0, opened);
@@ -285,8 +287,9 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
             delete pRecord;
             continue;
         }
-        EXPECT_EQ(c.kind, pBox->m_eType);
-        EXPECT_EQ(30136u, pBox->m_nYesTextID);
+        EXPECT_EQ(c.kind, pBox->GetType());
+        const char* pszYes = vx::language::GetStringByID(30136);
+        EXPECT_STREQ(pszYes ? pszYes : "", pBox->GetControl(c.kind == EMSG_OK ? 1001 : 1002)->GetWindowText());
         manage->addtocallbacklist(pRecord);
         Frame(10);
         if (c.button == 1) {
