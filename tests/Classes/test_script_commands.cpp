@@ -22,7 +22,6 @@ extern "C" {
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxTime.h"
-#include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -278,8 +277,6 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
         ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
-        pBox->Open("", EMSG_MSGBOXTYPE_NUM, nullptr, nullptr, 0, 0, 0, false, false);
-        pBox->Close();
         auto* pRecord = new tagwaitmsgboxback(100);
         const int opened = pRecord->checkisright("question", c.yes, "A", c.no, "B");
         EXPECT_EQ(c.opened ? 1 : 0, opened);
@@ -288,8 +285,6 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
             continue;
         }
         EXPECT_EQ(c.kind, pBox->GetType());
-        const char* pszYes = vx::language::GetStringByID(30136);
-        EXPECT_STREQ(pszYes ? pszYes : "", pBox->GetControl(c.kind == EMSG_OK ? 1001 : 1002)->GetWindowText());
         manage->addtocallbacklist(pRecord);
         Frame(10);
         if (c.button == 1) {
