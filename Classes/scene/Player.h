@@ -33,6 +33,22 @@ public:
 };
 class CSpirit;
 
+// Final fighting values of a player.
+struct tagPlayerFinalProperty {
+    uint32_t attack = 0;
+    uint32_t defense = 0;
+    uint32_t hp = 0;
+    uint32_t mp = 0;
+    uint32_t hprecover = 0;
+    uint32_t mprecover = 0;
+    uint32_t baoji = 0;
+    uint32_t kangbao = 0;
+    uint32_t sanbi = 0;
+    uint32_t hit = 0;
+    float baojihurt = 0.0f;
+    float baojidef = 0.0f;
+};
+
 class CPlayer : public CShape {
 public:
     CPlayer();
@@ -66,6 +82,8 @@ public:
     // Stores a role variable locally.
     void SaveVarInt(const char* pszName, int nValue);
 
+    tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
@@ -75,6 +93,7 @@ public:
 
 private:
     std::map<std::string, int> m_mapVar;
+    tagPlayerFinalProperty m_finalProperty;
     std::deque<ACAutoCommand*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
 };

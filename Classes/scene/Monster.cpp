@@ -1,0 +1,6 @@
+#include "scene/Monster.h"
+
+CMonster::CMonster()
+{
+    m_property.nType = TYPE_MONSTER;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Monsters and NPCs. Only what the object tree asks of a monster is here so
+// far: the fixed-position flag and the walkability-grid block.
+
+#include "scene/Shape.h"
+
+class CMonster : public CShape {
+public:
+    CMonster();
+    ~CMonster() override = default;
+
+    // Monster table "FIXPOS" not 0: the monster never moves.
+    bool IsFixPos() const { return m_nFixPos != 0; }
+    // Monster table "BLOCK": 1 when the monster blocks grid cells.
+    int GetBlock() const { return m_nBlock; }
+
+    int m_nFixPos = 0;
+    int m_nBlock = 0;
+    bool m_bBlockApplied = false;
+    // "X_LEFT_DISTANCE", "Y_TOP_DISTANCE", "X_RIGHT_DISTANCE", "Y_BOTTOM_DISTANCE".
+    float m_fBlockLeft = 0.0f;
+    float m_fBlockTop = 0.0f;
+    float m_fBlockRight = 0.0f;
+    float m_fBlockBottom = 0.0f;
+};
