@@ -689,9 +689,10 @@ void CVersionUpdatePage::Render()
         break;
     case 7: {
         // A down login server blocks each attempt for its connect time-out: try every 5,001 ms at most.
-        // A connected socket here is a game-server login in progress: the post would cut it.
-        vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
-        if ((!f.bPosted || dwNow - f.dwLastPostTime >= kCheckInterval) && pConnect && !pConnect->IsConnected()) {
+        // While a login runs (the landing page waits) the post would cut its connection.
+        CInterface* pPages = GameManager::GetInstance()->GetInterface();
+        CMoorLandPage* pLanding = pPages ? pPages->GetMoorLandPage() : nullptr;
+        if ((!f.bPosted || dwNow - f.dwLastPostTime >= kCheckInterval) && !(pLanding && pLanding->IsWaiting())) {
             f.bPosted = true;
             f.dwLastPostTime = dwNow;
             GameManager::GetInstance()->CheckAndPostInfoToServer();

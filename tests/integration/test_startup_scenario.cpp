@@ -1,0 +1,130 @@
+// The whole start-up against devserver, driven by the real frame on the
+// pinned clock: splash, server list, version check, the update downloaded into
+// a temporary writable folder, loading of every page, the landing page's login
+// button through the channel stand-in and the account service, the token
+// login and the game-server login.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "ChannelShell.h"
+#include "DevServerProcess.h"
+#include "DownLoadFile.h"
+#include "GameTestSupport.h"
+#include "data/PublicDefineConfig.h"
+#include "interface/Interface.h"
+#include "interface/MoorLandPage.h"
+#include "interface/VersionUpdateCodes.h"
+#include "interface/VersionUpdatePage.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCDevice.h"
+#include "platform/linux/PlatformBridge.h"
+#include "vxResource/vxResource.h"
+
+namespace {
+
+int Wifi()
+{
+    return 0;
+}
+
+class StartUpScenario : public GameTest {
+protected:
+    void TearDown() override
+    {
+        PublicDefineConfig::getInstance()->m_define = m_define;
+        versionupdate::g_pfnNetType = cc::GetCurNetType;
+        versionupdate::g_vLoginServerList.clear();
+        versionupdate::g_lastRequestLoginServerIndex = -1;
+        versionupdate::g_fileName2Code.clear();
+        GetStartupOverrides() = StartupOverrides();
+        cc::SetChannelHandler(nullptr);
+        m_pInterface = m_pManager->GetInterface();
+        GameTest::TearDown();
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int nMillis, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Tick(nMillis);
+            usleep(300);
+        }
+        return done();
+    }
+
+    PublicDefine m_define = PublicDefineConfig::getInstance()->m_define;
+};
+
+TEST_F(StartUpScenario, SplashToUpdateToLandingToGameServerLogin)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_GT(server.httpPort(), 0);
+    const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
+    PublicDefine& define = PublicDefineConfig::getInstance()->m_define;
+    define.ResourceUpdate = 1;
+    define.loginServerListURL = http + "/serverlist.xml";
+    versionupdate::g_pfnNetType = Wifi;
+    const std::string glend = m_writable.folder() + "glend/";
+    CDownLoadFile::getInstance()->SetRootFolder(glend);
+    cc::CCFileUtils* files = cc::CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.insert(paths.begin(), glend);
+    files->setSearchPaths(paths);
+    GetStartupOverrides().strAccountService = http;
+    GetStartupOverrides().strChannelToken = "dev-channel-token";
+    InitChannelShell();
+
+    versionupdate::CVersionUpdatePage::Destroy();
+    versionupdate::g_bRequestLoginServerFileList = false;
+    versionupdate::g_bRequestDownFileList = false;
+    auto* startUp = versionupdate::CVersionUpdatePage::GetInstance();
+    startUp->SetState(0);
+    std::vector<int> states;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            if (states.empty() || states.back() != startUp->GetState()) states.push_back(startUp->GetState());
+            return startUp->GetState() == 7;
+        },
+        50, 2000))
+        << server.log() << " tips: " << versionupdate::g_strTips << " state " << startUp->GetState();
+    m_pInterface = m_pManager->GetInterface();
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 5, 6, 7}));
+    EXPECT_TRUE(server.waitFor("http GET /serverlist.xml"));
+    EXPECT_TRUE(server.waitFor("http GET /update/filelist.xml.vxzpk"));
+    EXPECT_TRUE(server.waitFor("http GET /update/public_lua//updateprobe.lua.vxzpk"));
+    EXPECT_EQ(versionupdate::g_vLoginServerList.size(), 1u);
+    // The downloaded script is found first and passes its digest check.
+    unsigned long size = 0;
+    unsigned char* text = vx::resource::OpenFile("public_lua/updateprobe.lua", &size);
+    ASSERT_NE(text, nullptr);
+    const std::string script(reinterpret_cast<char*>(text), size);
+    vx::resource::CloseFile(text);
+    EXPECT_NE(script.find("UpdateProbe"), std::string::npos);
+    EXPECT_EQ(versionupdate::GetMd5CodeByFileName("public_lua/updateprobe.lua"),
+              vx::resource::CMd5::MD5String(script.data(), script.size()));
+    EXPECT_NE(versionupdate::GetMd5CodeByFileName("public_lua/updateprobe.lua"),
+              vx::resource::CMd5::MD5String("UpdateProbe = \"altered\"\n"));
+    EXPECT_FALSE(m_writable.read("glend/filelist.xml.vxzpk").empty());
+
+    CMoorLandPage* landing = m_pInterface->GetMoorLandPage();
+    ASSERT_TRUE(landing->IsVisible());
+    TapPage(129, 1000);
+    EXPECT_TRUE(landing->IsWaiting());
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("recv game 1/7").empty(); }, 16, 1000))
+        << server.log() << " tips: " << versionupdate::g_strTips << " logic server "
+        << versionupdate::GetLogicServerInfo().strIP << ":" << versionupdate::GetLogicServerInfo().nPort;
+    EXPECT_TRUE(server.waitFor("http POST /Login"));
+    EXPECT_TRUE(server.waitFor("recv login 2/9"));
+    FramesUntil([&] { return false; }, 16, 10);
+    EXPECT_EQ(startUp->GetState(), 7);
+    std::cout << server.log();
+    QuietStartUp();
+}
+
+}  // namespace
