@@ -122,7 +122,7 @@ bool CDownLoadFile::GetCurDownLoadFileInfo(const char* pszURL, tagDownLoadFileIn
         return false;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_records.find(pszURL);
+    auto it = m_records.find(std::string_view(pszURL));
     if (it == m_records.end()) {
         return false;
     }

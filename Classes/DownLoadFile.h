@@ -13,6 +13,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <string_view>
 #include <map>
 #include <mutex>
 #include <string>
@@ -86,8 +88,8 @@ private:
     std::string m_strApkPath;
     std::string m_strCurURL;
     std::string m_strApkURL;
-    std::map<std::string, tagDownLoadFileInfo> m_records;
-    std::map<std::string, std::string> m_codes;
+    std::map<std::string, tagDownLoadFileInfo, std::less<>> m_records;
+    std::map<std::string, std::string, std::less<>> m_codes;
     std::string m_strRoot;
     long m_nConnectSec = kConnectTimeoutSec;
     long m_nLowSpeedSec = kLowSpeedTimeSec;

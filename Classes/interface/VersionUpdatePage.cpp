@@ -185,6 +185,10 @@ void CVersionUpdatePage::LoadPatcherResources()
 void CVersionUpdatePage::SetState(int nState)
 {
     m_nState = nState;
+    if (nState == 9) {
+        vx::console::OutputEx(10, "start-up state 9\n");
+        m_nReportedState = 9;
+    }
     GameManager* pManager = GameManager::GetInstance();
     CInterface* pInterface = pManager->GetInterface();
     switch (nState) {
@@ -646,6 +650,10 @@ void CVersionUpdatePage::DrawFrame(uint32_t dwElapse)
 
 void CVersionUpdatePage::Render()
 {
+    if (m_nState != m_nReportedState) {
+        m_nReportedState = m_nState;
+        vx::console::OutputEx(10, "start-up state %d\n", m_nState);
+    }
     const uint32_t dwElapse = vx::time::GetTimeElapse();
     const uint32_t dwNow = vx::time::GetCurTime();
     tagFrameState& f = m_frame;

@@ -155,6 +155,8 @@ private:
     bool ButtonTouched(unsigned int nTexture);
 
     int m_nState = 0;
+    // The last state logged (each state passed is logged once on entry).
+    int m_nReportedState = -1;
     unsigned int m_aTexture[TEX_COUNT] = {};
     vx::ui::TypeFont* m_pFont = nullptr;
     tagFrameState m_frame;
