@@ -194,6 +194,7 @@ void CVersionUpdatePage::SetState(int nState)
     switch (nState) {
     case 0:
     case 2:
+        m_bGameServerLogin = false;
         LoadPatcherResources();
         break;
     case 3:
@@ -463,6 +464,7 @@ void CVersionUpdatePage::ConnectGameServer()
         return;
     }
     pManager->SendGameServerLogin();
+    m_bGameServerLogin = true;
 
     cc::CCUserDefault* pDefaults = cc::CCUserDefault::sharedUserDefault();
     if (pLogin) {
@@ -697,10 +699,14 @@ void CVersionUpdatePage::Render()
         break;
     case 7: {
         // A down login server blocks each attempt for its connect time-out: try every 5,001 ms at most.
-        // While a login runs (the landing page waits) the post would cut its connection.
+        // While a login runs (the landing page waits, or the game server has the
+        // login command) the post would cut its connection.
         CInterface* pPages = GameManager::GetInstance()->GetInterface();
         CMoorLandPage* pLanding = pPages ? pPages->GetMoorLandPage() : nullptr;
-        if ((!f.bPosted || dwNow - f.dwLastPostTime >= kCheckInterval) && !(pLanding && pLanding->IsWaiting())) {
+        vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
+        const bool bLoginRunning = (pLanding && pLanding->IsWaiting()) ||
+                                   (m_bGameServerLogin && pConnect && pConnect->IsConnected());
+        if ((!f.bPosted || dwNow - f.dwLastPostTime >= kCheckInterval) && !bLoginRunning) {
             f.bPosted = true;
             f.dwLastPostTime = dwNow;
             GameManager::GetInstance()->CheckAndPostInfoToServer();

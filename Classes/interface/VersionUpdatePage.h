@@ -157,6 +157,8 @@ private:
     int m_nState = 0;
     // The last state logged (each state passed is logged once on entry).
     int m_nReportedState = -1;
+    // The login command went to the game server on the current connection.
+    bool m_bGameServerLogin = false;
     unsigned int m_aTexture[TEX_COUNT] = {};
     vx::ui::TypeFont* m_pFont = nullptr;
     tagFrameState m_frame;

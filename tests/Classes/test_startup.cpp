@@ -416,6 +416,11 @@ TEST_F(StartUpTest, GameServerLoginSendsTheCommandPlainThenUsesTheTokenKey)
     EXPECT_EQ(defaults->getIntegerForKey("ischeck"), 1);
     EXPECT_EQ(defaults->getStringForKey("passward"), "") << "the password never goes to the settings file";
     EXPECT_EQ(defaults->getIntegerForKey("lastzoneid"), 3);
+    // Login state frames while the game server answers: no device post cuts the connection.
+    Tick(16);
+    Tick(16);
+    EXPECT_TRUE(m_pManager->GetClientConnect()->IsConnected());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(vx::net::key), 16), "0123456789abcdef");
     QuietStartUp();
 }
 
