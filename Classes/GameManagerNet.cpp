@@ -23,6 +23,7 @@ void GameManager::InitMsgExHandleFun()
     m_msgHandleFun[Cmd::MSG_CG_MESSAGEEXT] = &GameManager::HandleMessageExt;
     m_msgHandleFun[Cmd::MSG_CG_TOKEN_RECONNECTION] = &GameManager::HandleTokenReconnection;
     m_mapMsgExHandleFun.clear();
+    InitSceneMsgHandleFun();
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
     }

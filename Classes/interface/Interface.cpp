@@ -19,6 +19,8 @@
 #include "interface/RewardPage.h"
 #include "interface/SystemPage.h"
 #include "interface/WaitingEnterScenePage.h"
+#include "interface/FightResultPages.h"
+#include "interface/NewCreateRolePage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -42,7 +44,8 @@ const tagCreateStep kCreateSteps[] = {
     {10, &MakePage<CMsgBoxPage>, "msgboxpage.xml", true},
     {14, &MakePage<CMainScenePage>, "mainscenepage.xml", false},
     {16, &MakePage<vx::ui::Dialog>, "gameserverlistpage.xml", false},
-    {18, &MakePage<vx::ui::Dialog>, "scorepage.xml", true},
+    {18, &MakePage<CSorcePage>, "scorepage.xml", true},
+    {70, &MakePage<CFailPage>, "failpage.xml", true},
     {129, &MakePage<CMoorLandPage>, "moorlandpage.xml", false},
     {20, &MakePage<vx::ui::Dialog>, "simpleinfopage.xml", false},
     {21, &MakePage<vx::ui::Dialog>, "minimappage.xml", false},
@@ -59,7 +62,7 @@ const tagCreateStep kCreateSteps[] = {
     {113, &MakePage<CGodGirlGuidePage>, "godgirlguidepage.xml", true},
     {139, &MakePage<vx::ui::Dialog>, "luckydrawpage.xml", false},
     {199, &MakePage<CRewardPage>, "rewardpage.xml", true},
-    {178, &MakePage<vx::ui::Dialog>, "newcreaterolepage.xml", false},
+    {178, &MakePage<CNewCreateRolePage>, "newcreaterolepage.xml", false},
     {193, &MakePage<vx::ui::Dialog>, "militaryofficerskillpage.xml", true},
     {9, &MakePage<CLoginPage>, "loginpage.xml", false},
     {11, &MakePage<CRegisterPage>, "registerpage.xml", false},
@@ -136,6 +139,9 @@ VX_TYPED_GETTER(CPublicNotifyPage, GetPublicNotifyPage, 62)
 VX_TYPED_GETTER(CPromptPage, GetPromptPage, 79)
 VX_TYPED_GETTER(CGodGirlGuidePage, GetGodGirlGuidePage, 113)
 VX_TYPED_GETTER(CRewardPage, GetRewardPage, 199)
+VX_TYPED_GETTER(CSorcePage, GetSorcePage, 18)
+VX_TYPED_GETTER(CFailPage, GetFailPage, 70)
+VX_TYPED_GETTER(CNewCreateRolePage, GetNewCreateRolePageEx, 178)
 VX_TYPED_GETTER(CLoginPage, GetLoginPage, 9)
 VX_TYPED_GETTER(CRegisterPage, GetRegisterPage, 11)
 VX_TYPED_GETTER(CChatRoomPage, GetChatRoomPage, 31)

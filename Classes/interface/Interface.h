@@ -26,6 +26,9 @@ class CChatRoomPage;
 class CEssentialInformation;
 class CWaitingPage;
 class CMilitaryOfficerMainPage;
+class CSorcePage;
+class CFailPage;
+class CNewCreateRolePage;
 
 class CInterface {
 public:
@@ -75,6 +78,10 @@ public:
     vx::ui::Dialog* GetNewCreateRolePage() const { return GetPage(178); }
     vx::ui::Dialog* GetMilitaryOfficerSkillPage() const { return GetPage(193); }
     CRewardPage* GetRewardPage() const;
+    CSorcePage* GetSorcePage() const;
+    CFailPage* GetFailPage() const;
+    // The role page as its own class (slot 178).
+    CNewCreateRolePage* GetNewCreateRolePageEx() const;
     CLoginPage* GetLoginPage() const;
     CRegisterPage* GetRegisterPage() const;
     CChatRoomPage* GetChatRoomPage() const;

@@ -21,6 +21,9 @@ public:
               bool bDisableNo);
     using vx::ui::Dialog::Open;
 
+    // Parameter text handed to the "yes" function (at most 127 characters).
+    void SetParamYes(const char* pszParam) { m_strParamYes.assign(pszParam ? pszParam : "", 0, 127); }
+    std::string m_strParamYes;
     std::string m_strText;
     E_MSGBOXTYPE m_eType = EMSG_OK;
     MSGBOXCALLBACK m_pfnYes = nullptr;

@@ -1,0 +1,1 @@
+-- Skills every actor may use.

@@ -1,0 +1,2 @@
+-- Functions shared by every scene script.
+function Ready(id) end
