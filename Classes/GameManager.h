@@ -182,6 +182,51 @@ public:
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
 
+    // One of the four global scripts: 0 public functions, 1 common skills,
+    // 2 monster AI, 3 common page; null when not loaded.
+    CToLuaScript* GetGlobalScript(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < 4 ? m_pGlobalScript[nIndex] : nullptr;
+    }
+
+    // ---- Talk and guide glue, least forms (GameManagerGuide.cpp) ----
+
+    // Touch guide on a control of the first dialog whose layout name contains
+    // the page name; false when no dialog matches or it lacks the control.
+    bool OpenGuideNow(const char* pszPage, int nControlID, int nTextID, bool bForced, bool bPanel);
+    // Touch guide on a rectangle; always true.
+    bool OpenGuideNow(int nLeft, int nTop, int nRight, int nBottom, int nTextID, bool bForced, bool bPanel);
+    void SetGuideState(bool bState) { m_bGuideState = bState; }
+    bool GetGuideState() const { return m_bGuideState; }
+    bool GetIsQiangZhiGuide() const { return m_bForceGuide; }
+    bool GetIsTouchInGuideControl() const { return m_bTouchInGuideControl; }
+    // Without a main player nothing; false also lets the player move and marks the guide over.
+    void SetIsDoingWaitTouchGuide(bool bDoing);
+    bool GetIsDoingWaitTouchGuide() const { return m_bDoingWaitTouchGuide; }
+    bool GetIsGuideOver() const { return m_bIsGuideOver; }
+    int OpenPictureGuideNow(int nImageSetID, int nIconID);
+    void ClosePictureGuideNow();
+    int OpenGodGirlGuideNow(const char* pszText);
+    void SetCanInput(bool bCan) { m_bCanInput = bCan; }
+    // Talk lines on the fight HUD page; nothing without the page table.
+    void PlayerTalkWithID(int nTextID);
+    void PlayerTalkWithStr(const char* pszText);
+    void NpcTalkWithID(int nMonsterID, int nNameID, int nTextID);
+    void NpcTalkWithStr(int nMonsterID, const char* pszText, int nThird);
+    void NpcTalkWithStr(const char* pszName, const char* pszText, int nThird);
+    void EndTalk();
+    int getTalkState() const { return m_nTalkState; }
+    void setTalkState(int nState) { m_nTalkState = nState; }
+
+    // ---- Script commands and the ready-go count-down (GameManagerScript.cpp) ----
+
+    bool HandleReMoteCall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleParamNotify(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleParamClientClall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReMoteCallNoBlock(Cmd::t_NullCmd* pCmd, int nLen);
+    // Step = duration / (count + 1), shown, ending duration ms from now.
+    void SetShowReadyGo(int nCount, int nDuration);
+
     // Offers the return to the login page while the role page is shown.
     void NetworkDisconnection();
     // Offers the reconnection when the connection is down in the game.
@@ -385,7 +430,6 @@ public:
     // A world-boss skill position (0-5); false outside the table.
     bool GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const;
     CScene* GetPageScene(int nIndex) const { return nIndex >= 0 && nIndex < 3 ? m_pPageScene[nIndex] : nullptr; }
-    CToLuaScript* GetGlobalScriptAt(int nIndex) const { return nIndex >= 0 && nIndex < 4 ? m_pGlobalScript[nIndex] : nullptr; }
 
     // Game-clock time of the first slow-motion kill; -1 before it.
     int64_t m_nSlowKillStart = -1;
@@ -457,6 +501,24 @@ public:
 
     // Time of the last handled back key (game clock).
     uint32_t m_dwLastBackKeyTime = 0;
+    // Touch guide, picture guide and ready-go state.
+    bool m_bGuideState = false;
+    bool m_bGuideBeginInside = false;
+    bool m_bGuidePanel = false;
+    int32_t m_nGuideTextID = 0;
+    RECTF m_rcGuide{0.0f, 0.0f, 0.0f, 0.0f};
+    RECTF m_rcGuidePage{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_bDoingWaitTouchGuide = false;
+    bool m_bIsGuideOver = false;
+    bool m_bPictureShown = false;
+    uint32_t m_nPictureImageSet = 0;
+    uint32_t m_nPictureIcon = 0;
+    std::string m_strGodGirlText;
+    bool m_bCanInput = true;
+    bool m_bShowReadyGo = false;
+    int32_t m_nReadyGoStep = 0;
+    uint32_t m_dwReadyGoEnd = 0;
+
     // The client id was reported this run.
     bool m_bSendCID2Server = false;
 
@@ -465,6 +527,7 @@ protected:
     ~GameManager() override;
 
 private:
+    void BeginDaoShu(CScene* pScene);
     static bool OnNetMessage(void* pUser, Cmd::t_NullCmd* pCmd, int nLen);
     bool ConnectLoginServer();
     void SendTokenAuth(const char* pszFirst, const char* pszSecond, const char* pszToken, const char* pszTrailing,
@@ -565,6 +628,16 @@ void AddPromptEx(int a, int b, int c, int d, const char* pszText);
 void AddPromptEx(const char* pszName, int nValue, const char* pszText);
 void PlayerKeyMove();
 
+// Script-callable forms of the talk, guide and slow-motion glue.
+void PlayerTalkWithID(int nTextID);
+void NpcTalkWithID(int nNpcID, int nTextID, int nValue = 0);
+void EndTalk();
+bool ShowTalkEnd();
+int GetTalkState();
+void SetIsDoingWaitTouchGuide(bool bDoing);
+void SetShowReadyGo(int nCount, int nDuration);
+// Sets the game clock's ratio; the frame puts 1 back after the duration.
+void TimeRadioEffect(float fRatio, unsigned int dwDuration = 1000);
 // Reconnection dialogue and returns to the start-up page.
 extern int g_connectCount;
 extern bool g_bDebugLogin;

@@ -4,6 +4,7 @@
 // through vx::net::MsgReader, which checks every offset against the length.
 
 #include "GameManager.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "net/ClientConnect.h"
 #include "net/MsgReader.h"
 #include "vxConsole.h"
@@ -22,6 +23,10 @@ void GameManager::InitMsgExHandleFun()
     m_msgHandleFun[Cmd::MSG_PING_SERVER] = &GameManager::HandlePingServer;
     m_msgHandleFun[Cmd::MSG_CG_MESSAGEEXT] = &GameManager::HandleMessageExt;
     m_msgHandleFun[Cmd::MSG_CG_TOKEN_RECONNECTION] = &GameManager::HandleTokenReconnection;
+    m_msgHandleFun[scriptcall::MSG_CG_PARAM_REMOTECALL] = &GameManager::HandleReMoteCall;
+    m_msgHandleFun[scriptcall::MSG_CG_PARAM_NOTIFY] = &GameManager::HandleParamNotify;
+    m_msgHandleFun[scriptcall::MSG_CG_PARAM_CLIENTCALL] = &GameManager::HandleParamClientClall;
+    m_msgHandleFun[scriptcall::MSG_CG_PARAM_REMOTECALL_NOBLOCK] = &GameManager::HandleReMoteCallNoBlock;
     m_mapMsgExHandleFun.clear();
     InitSceneMsgHandleFun();
     if (m_pClientConnect) {

@@ -266,7 +266,7 @@ void GameManager::EnterScene(int nSceneID, int nValue)
     pPlayer->SetScaleFactor(1.0f);
     pPlayer->StopSkill();
     if (pScene->GetSceneID() == 994) {
-        pPlayer->SetNq(static_cast<uint32_t>(static_cast<float>(pPlayer->GetMaxNq()) * 0.5f));
+        pPlayer->SetNq(static_cast<int>(static_cast<float>(pPlayer->GetMaxNq()) * 0.5f));
     }
     pPlayer->DeleteAllBuffer();
     pPlayer->UpdatePlayerFinalProperty();
@@ -521,7 +521,7 @@ void ChangeSceneAfter(GameManager* pManager, int nSceneID, uint32_t dwDelay)
     if (dwDelay == 0) {
         pManager->RequestEnterScene(nSceneID, 0, 0, 1);
     } else if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
-        pPlayer->m_vAutoCommand.push_back({nSceneID, vx::time::GetCurTime() + dwDelay});
+        pPlayer->AddAutoCommand(new ACAutoChangeScene(nSceneID, vx::time::GetCurTime() + dwDelay));
     }
 }
 

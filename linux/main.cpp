@@ -14,6 +14,7 @@
 #include "CCDirector.h"
 #include "FrameCapture.h"
 #include "GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "interface/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
@@ -31,6 +32,7 @@ struct Options {
     long height = 768;
     bool dev = false;
     bool traceFrame = false;
+    std::string lua;  // developer mode: a Lua text run once the game is up
     std::string loginHost;
     long loginPort = 0;
 };
@@ -38,14 +40,16 @@ struct Options {
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
-                 "                  [--dev] [--trace-frame] [--login-server HOST:PORT]\n"
+                 "                  [--dev] [--trace-frame] [--login-server HOST:PORT] [--lua TEXT]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
                  "  --width, --height  window size in pixels (default 1024 x 768)\n"
                  "  --dev              developer mode: debug keys and the debug console\n"
                  "  --trace-frame      log the step numbers of every game frame\n"
-                 "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n");
+                 "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n"
+                 "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
+                 "                     after the first frame\n");
 }
 
 bool parseNumber(const char* text, long minValue, long maxValue, long* out) {
@@ -84,6 +88,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(arg, "--assets") == 0) {
             ok = value && *value;
             if (ok) options->assets = value;
+        } else if (std::strcmp(arg, "--lua") == 0) {
+            ok = value && *value;
+            if (ok) options->lua = value;
         } else if (std::strcmp(arg, "--screenshot") == 0) {
             ok = value && *value;
             if (ok) options->screenshot = value;
@@ -103,6 +110,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
         }
         ++i;
     }
+    if (!options->lua.empty() && !options->dev) {
+        std::fprintf(stderr, "veilclient: --lua needs --dev\n");
+        return false;
+    }
     return true;
 }
 
@@ -114,11 +125,17 @@ struct FrameWatch {
     bool capture = false;
     bool captured = false;
     FrameImage image;
+    std::string lua;
 };
 
 void onPresent(void* user) {
     FrameWatch* watch = static_cast<FrameWatch*>(user);
     ++watch->framesDrawn;
+    if (watch->framesDrawn == 1 && !watch->lua.empty()) {
+        CToLuaScript host(true);
+        host.ExecuteString(watch->lua.c_str());
+        std::fflush(stdout);
+    }
     const bool last = watch->framesWanted > 0 && watch->framesDrawn >= watch->framesWanted;
     // Without a frame count the last frame is not known in advance: keep each one.
     if (watch->capture && (last || watch->framesWanted == 0)) {
@@ -158,6 +175,7 @@ int main(int argc, char** argv) {
     FrameWatch watch;
     watch.framesWanted = options.frames;
     watch.capture = !options.screenshot.empty();
+    watch.lua = options.lua;
     view->setPresentHook(&onPresent, &watch);
 
     const int result = cc::CCApplication::sharedApplication()->run();

@@ -1,72 +1,545 @@
 #include "LuaInterface/ToLuaScript.h"
 
+#include <cstring>
+#include <vector>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 }
 
+#include "tolua++.h"
+
+#include "LuaInterface/ToLuaScriptMgr.h"
+#include "LuaInterface/CostomLuaInterface.h"
+#include "LuaInterface/LuaBindingSupport.h"
+#include "LuaInterface/LuaPackages.h"
+#include "data/PublicDefineConfig.h"
+#include "cocoa/CCString.h"
+#include "interface/VersionUpdateCodes.h"
+#include "platform/CCCommon.h"
 #include "vxConsole.h"
 #include "vxResource/vxResource.h"
 
-CToLuaScript::CToLuaScript() : m_pLuaState(luaL_newstate())
+std::map<std::string, std::string> g_scriptFileName2Content;
+int g_scriptNum = 0;
+std::list<CToLuaScript*> g_listDeleteLuaScript;
+
+namespace {
+
+// Address whose light userdata is the quiet-end error of the waiting globals.
+char g_quietEndKey;
+
+bool IsRunnable(lua_State* L)
 {
-    if (m_pLuaState) {
-        luaL_openlibs(m_pLuaState);
-    }
+    const int status = lua_status(L);
+    return status == 0 || status == LUA_ERRRUN;
 }
 
-CToLuaScript::CToLuaScript(bool bFullPackage) : CToLuaScript()
+// The cached text of a script, reading and checking it the first time.
+// Null when the script is not to run.
+const std::string* GetScriptText(const std::string& key)
 {
-    m_bFullPackage = bFullPackage;
+    auto it = g_scriptFileName2Content.find(key);
+    if (it != g_scriptFileName2Content.end()) {
+        return &it->second;
+    }
+    const bool bResourceUpdate = PublicDefineConfig::getInstance()->m_define.ResourceUpdate != 0;
+    cc::CCString* pText = cc::CCString::createWithContentsOfFile(key.c_str());
+    std::string text;
+    if (pText) {
+        text.assign(pText->getCString(), pText->length());
+        if (bResourceUpdate) {
+            const std::string code = versionupdate::GetMd5CodeByFileName(key.c_str());
+            if (vx::resource::CMd5::MD5String(text.data(), text.size()) != code) {
+                return nullptr;
+            }
+        }
+    } else if (bResourceUpdate) {
+        return nullptr;
+    }
+    return &g_scriptFileName2Content.emplace(key, std::move(text)).first->second;
+}
+
+// loadstring and load of the base library, refusing precompiled chunks.
+int SafeLoadString(lua_State* L)
+{
+    size_t len = 0;
+    const char* s = luaL_checklstring(L, 1, &len);
+    const char* chunkname = luaL_optstring(L, 2, s);
+    if (LuaLoadScriptText(L, s, len, chunkname) == 0) {
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+int SafeLoad(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const char* chunkname = luaL_optstring(L, 2, "=(load)");
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    for (;;) {
+        lua_pushvalue(L, 1);
+        lua_call(L, 0, 1);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            break;
+        }
+        if (!lua_isstring(L, -1)) {
+            return luaL_error(L, "reader function must return a string");
+        }
+        luaL_addvalue(&b);
+    }
+    luaL_pushresult(&b);
+    size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    if (LuaLoadScriptText(L, s, len, chunkname) == 0) {
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+void OpenLibraries(lua_State* L)
+{
+    static const luaL_Reg libs[] = {
+        {"", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package}, {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
+    };
+    for (const luaL_Reg& lib : libs) {
+        lua_pushcfunction(L, lib.func);
+        lua_pushstring(L, lib.name);
+        lua_call(L, 1, 0);
+    }
+    // Nothing reads files or loads native code: no dofile, loadfile or loadlib,
+    // and the loaders that read them are dropped below.
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_pushcfunction(L, SafeLoadString);
+    lua_setglobal(L, "loadstring");
+    lua_pushcfunction(L, SafeLoad);
+    lua_setglobal(L, "load");
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pop(L, 1);
+}
+
+// package.loaders becomes: preload, loader_Android.
+void InstallLoader(lua_State* L)
+{
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "loaders");
+    if (lua_istable(L, -1)) {
+        for (int i = static_cast<int>(lua_objlen(L, -1)); i >= 2; --i) {
+            lua_pushnil(L);
+            lua_rawseti(L, -2, i);
+        }
+        lua_pushcfunction(L, loader_Android);
+        lua_rawseti(L, -2, 2);
+    }
+    lua_pop(L, 2);
+}
+
+}  // namespace
+
+int LuaLoadScriptText(lua_State* L, const char* pszText, size_t nLength, const char* pszChunkName)
+{
+    if (nLength > 0 && pszText[0] == LUA_SIGNATURE[0]) {
+        lua_pushstring(L, "precompiled chunks are not accepted");
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, pszText, nLength, pszChunkName);
+}
+
+bool LuaIsQuietEnd(lua_State* L, int idx)
+{
+    return lua_touserdata(L, idx) == &g_quietEndKey && lua_islightuserdata(L, idx);
+}
+
+int LuaRaiseQuietEnd(lua_State* L)
+{
+    lua_pushlightuserdata(L, &g_quietEndKey);
+    return lua_error(L);
+}
+
+CToLuaScript::CToLuaScript(bool bFullPackage)
+    : m_pLuaState(luaL_newstate()), m_bLastCallRan(false), m_bFullPackage(bFullPackage)
+{
+    OpenLibraries(m_pLuaState);
+    if (bFullPackage) {
+        tolua_LuaInterface_open(m_pLuaState);
+    } else {
+        tolua_LuaScene_open(m_pLuaState);
+    }
+    tolua_CostomLuaInterface_open(m_pLuaState);
+    InstallLoader(m_pLuaState);
+    CToLuaScriptMgr::GetInstance()->AddToLuaState(m_pLuaState);
+    vx::console::OutputEx(11, "Script Construct [%d]\n", g_scriptNum);
+    ++g_scriptNum;
 }
 
 CToLuaScript::~CToLuaScript()
 {
-    if (m_pLuaState) {
-        lua_close(m_pLuaState);
+    for (auto it = g_scriptName.begin(); it != g_scriptName.end(); ++it) {
+        if (*it == m_strFileName) {
+            g_scriptName.erase(it);
+            break;
+        }
     }
+    CToLuaScriptMgr::GetInstance()->RemoveToLuaState(m_pLuaState);
+    lua_close(m_pLuaState);
+    --g_scriptNum;
+    vx::console::OutputEx(11, "Script DeConstruct [%d]\n", g_scriptNum);
 }
 
-int CToLuaScript::ExecuteString(const char* pszText)
+int CToLuaScript::IsYed()
 {
-    if (!m_pLuaState || !pszText) {
-        return 0;
-    }
-    if (luaL_loadstring(m_pLuaState, pszText) != 0 || lua_pcall(m_pLuaState, 0, 0, 0) != 0) {
-        const char* pszError = lua_tostring(m_pLuaState, -1);
-        vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", "ExecuteString", "",
-                              pszError ? pszError : "");
-        lua_pop(m_pLuaState, 1);
-        return 0;
-    }
-    return 1;
+    return IsRunnable(m_pLuaState) ? 0 : 1;
 }
 
 int CToLuaScript::ExecuteScriptFile(const char* pszFileName)
 {
+    lua_State* L = m_pLuaState;
+    if (!IsRunnable(L)) {
+        return 0;
+    }
     if (!pszFileName || !*pszFileName) {
+        vx::console::OutputEx(14, "ExecuteScriptFile filename is null\n");
         return -1;
     }
     m_strFileName = pszFileName;
-    unsigned long nSize = 0;
-    unsigned char* pData = vx::resource::OpenFile(pszFileName, &nSize);
-    if (!pData || !m_pLuaState) {
-        vx::resource::CloseFile(pData);
-        vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", "ExecuteScriptFile", pszFileName,
-                              "cannot be read");
+    g_scriptName.push_back(m_strFileName);
+    const std::string* pText = GetScriptText(m_strFileName);
+    if (!pText) {
+        return 0;
+    }
+    if (pText->empty()) {
+        vx::console::OutputEx(12, "not found ScriptFile: %s\n", pszFileName);
+        return 0;
+    }
+    int status = LuaLoadScriptText(L, pText->data(), pText->size(), pszFileName);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    if (status == 0) {
+        status = lua_resume(L, 0);
+        if (status == 0) {
+            return 0;
+        }
+        if (status == LUA_ERRRUN && LuaIsQuietEnd(L, -1)) {
+            lua_pop(L, 1);
+            return 0;
+        }
+    }
+    // A wait without arguments leaves nothing on the stack.
+    const bool bHasTop = lua_gettop(L) > 0;
+    const char* pszTop = bHasTop ? lua_tostring(L, -1) : nullptr;
+    vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", pszFileName, pszTop ? pszTop : "");
+    if (bHasTop) {
+        lua_pop(L, 1);
+    }
+    return status;
+}
+
+int CToLuaScript::ExecuteString(const char* pszText)
+{
+    lua_State* L = m_pLuaState;
+    if (!IsRunnable(L) || !pszText) {
+        return 0;
+    }
+    if (LuaLoadScriptText(L, pszText, strlen(pszText), pszText) != 0) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    } else {
+        const int status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        if (status == 0) {
+            return 0;
+        }
+        if (LuaIsQuietEnd(L, -1)) {
+            lua_pop(L, 1);
+            return 0;
+        }
+    }
+    const char* pszErr = lua_tostring(L, -1);
+    vx::console::OutputEx(12, "[LuaScriptModule]: %s\n", pszErr ? pszErr : "");
+    lua_pop(L, 1);
+    return 1;
+}
+
+bool CToLuaScript::PushFunction(const char* pszFunc)
+{
+    lua_getglobal(m_pLuaState, pszFunc ? pszFunc : "");
+    if (lua_isfunction(m_pLuaState, -1)) {
+        return true;
+    }
+    lua_pop(m_pLuaState, 1);
+    return false;
+}
+
+double CToLuaScript::CallPushed(const char* pszFunc, int nArgs, bool bShortLog)
+{
+    lua_State* L = m_pLuaState;
+    if (lua_pcall(L, nArgs, 1, 0) != 0) {
+        if (!LuaIsQuietEnd(L, -1)) {
+            const char* pszErr = lua_tostring(L, -1);
+            if (bShortLog) {
+                vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", m_strFileName.c_str(), pszErr ? pszErr : "");
+            } else {
+                vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc,
+                                      m_strFileName.c_str(), pszErr ? pszErr : "");
+            }
+        }
+        lua_pop(L, 1);
+        m_bCallFailed = true;
+        return 0;
+    }
+    const double v = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0.0;
+    lua_pop(L, 1);
+    m_bCallFailed = false;
+    return v;
+}
+
+namespace {
+
+// Integer results: toward zero, saturating.
+int ToInt(double v)
+{
+    return LuaNumberTo<int>(v);
+}
+
+}  // namespace
+
+namespace {
+
+void Push(lua_State* L, int v)
+{
+    lua_pushnumber(L, v);
+}
+
+void Push(lua_State* L, const char* psz)
+{
+    lua_pushstring(L, psz);
+}
+
+// A script object of the given type.
+struct TypedObject {
+    void* p;
+    const char* type;
+};
+
+void Push(lua_State* L, const TypedObject& o)
+{
+    tolua_pushusertype(L, o.p, o.type);
+}
+
+}  // namespace
+
+template <class... A>
+double CToLuaScript::CallWith(const char* pszFunc, bool bShortLog, const A&... args)
+{
+    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
+        return 0;
+    }
+    (Push(m_pLuaState, args), ...);
+    return CallPushed(pszFunc, static_cast<int>(sizeof...(A)), bShortLog);
+}
+
+int CToLuaScript::call(const char* pszFunc, int a, int b, int c)
+{
+    return ToInt(CallWith(pszFunc, true, a, b, c));
+}
+
+int CToLuaScript::call(const char* pszFunc, const char* pszArg)
+{
+    if (!IsRunnable(m_pLuaState)) {
         return -1;
     }
-    int nStatus = luaL_loadbuffer(m_pLuaState, reinterpret_cast<const char*>(pData), nSize, pszFileName) != 0 ? 3 : 0;
-    vx::resource::CloseFile(pData);
-    if (nStatus == 0 && lua_pcall(m_pLuaState, 0, 0, 0) != 0) {
-        nStatus = 2;
+    return ToInt(CallWith(pszFunc, false, pszArg));
+}
+
+int CToLuaScript::call(const char* pszFunc, const char* pszArg, std::string& strOut)
+{
+    lua_State* L = m_pLuaState;
+    if (!IsRunnable(L) || !PushFunction(pszFunc)) {
+        return 0;
     }
-    if (nStatus != 0) {
-        const char* pszError = lua_tostring(m_pLuaState, -1);
-        vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", "ExecuteScriptFile", pszFileName,
-                              pszError ? pszError : "");
-        lua_pop(m_pLuaState, 1);
+    lua_pushstring(L, pszArg);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        if (!LuaIsQuietEnd(L, -1)) {
+            const char* pszErr = lua_tostring(L, -1);
+            vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc, m_strFileName.c_str(),
+                                  pszErr ? pszErr : "");
+        }
+    } else if (lua_isstring(L, -1)) {
+        size_t len = 0;
+        const char* s = lua_tolstring(L, -1, &len);
+        strOut.assign(s, len);
     }
-    return nStatus;
+    lua_pop(L, 1);
+    return 0;
+}
+
+int CToLuaScript::call(const char* pszFunc, const char* pszArg, int n)
+{
+    return ToInt(CallWith(pszFunc, false, pszArg, n));
+}
+
+int CToLuaScript::call(const char* pszFunc, const char* pszArg, int a, int b)
+{
+    return ToInt(CallWith(pszFunc, false, pszArg, a, b));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc)
+{
+    if (!IsRunnable(m_pLuaState)) {
+        m_bLastCallRan = false;
+        return 0;
+    }
+    if (!PushFunction(pszFunc)) {
+        m_bLastCallRan = true;
+        return 0;
+    }
+    const int v = ToInt(CallPushed(pszFunc, 0, false));
+    m_bLastCallRan = !m_bCallFailed;
+    return v;
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, int a)
+{
+    return ToInt(CallWith(pszFunc, false, a));
+}
+
+float CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, int a, int b)
+{
+    return static_cast<float>(CallWith(pszFunc, false, a, b));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, int a, int b, int c)
+{
+    return ToInt(CallWith(pszFunc, false, a, b, c));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* pszArg)
+{
+    return call(pszFunc, pszArg);
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* a, const char* b)
+{
+    return ToInt(CallWith(pszFunc, false, a, b));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* pszArg, int n)
+{
+    return call(pszFunc, pszArg, n);
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, const char* a, const char* b, const char* c,
+                                        const char* d)
+{
+    return ToInt(CallWith(pszFunc, false, a, b, c, d));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CSkill* pSkill)
+{
+    return ToInt(CallWith(pszFunc, false, TypedObject{pSkill, "CSkill"}));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CSkill* pSkill, int n)
+{
+    return ToInt(CallWith(pszFunc, false, TypedObject{pSkill, "CSkill"}, n));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CMonster* pMonster)
+{
+    return ToInt(CallWith(pszFunc, false, TypedObject{pMonster, "CMonster"}));
+}
+
+int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc, CDialogBase* pPage, const char* pszTypeName)
+{
+    return ToInt(CallWith(pszFunc, false, TypedObject{pPage, pszTypeName ? pszTypeName : "CDialogBase"}));
+}
+
+int CToLuaScript::SetVar(const char* pszName, const char* pszTypeName, void* pObject)
+{
+    if (!pszName || !pszTypeName) {
+        return 0;
+    }
+    tolua_pushusertype(m_pLuaState, pObject, pszTypeName);
+    lua_setglobal(m_pLuaState, pszName);
+    return 1;
+}
+
+int loader_Android(lua_State* L)
+{
+    const char* pszName = luaL_checkstring(L, 1);
+    std::string key = pszName;
+    key += ".lua";
+    const std::string* pText = GetScriptText(key);
+    if (!pText) {
+        return 0;
+    }
+    if (pText->empty()) {
+        cc::CCLog("can not get file data of %s", key.c_str());
+        return 1;
+    }
+    if (LuaLoadScriptText(L, pText->data(), pText->size(), key.c_str()) != 0) {
+        return luaL_error(L, "error loading module %s from file %s :\n\t%s", lua_tostring(L, 1), key.c_str(),
+                          lua_tostring(L, -1));
+    }
+    return 1;
+}
+
+void AddScriptObjToGarbage(CToLuaScript* pScript)
+{
+    if (!pScript) {
+        return;
+    }
+    if (!pScript->GetFileName().empty() && lua_status(pScript->GetLuaState()) != LUA_YIELD) {
+        g_listDeleteLuaScript.push_back(pScript);
+    } else {
+        delete pScript;
+    }
+}
+
+CToLuaScript* FindScriptObjFromGarbage(const char* pszFileName)
+{
+    if (!pszFileName) {
+        return nullptr;
+    }
+    for (auto it = g_listDeleteLuaScript.begin(); it != g_listDeleteLuaScript.end(); ++it) {
+        if ((*it)->GetFileName() == pszFileName) {
+            CToLuaScript* p = *it;
+            g_listDeleteLuaScript.erase(it);
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+void CleanScriptObjGarbage()
+{
+    for (CToLuaScript* p : g_listDeleteLuaScript) {
+        delete p;
+    }
+    g_listDeleteLuaScript.clear();
+}
+
+void ReLoadGarbageScript()
+{
+    std::list<CToLuaScript*> fresh;
+    for (CToLuaScript* pOld : g_listDeleteLuaScript) {
+        CToLuaScript* pNew = new CToLuaScript(pOld->IsFullPackage());
+        const std::string name = pOld->GetFileName();
+        pNew->ExecuteScriptFile(name.c_str());
+        delete pOld;
+        fresh.push_back(pNew);
+    }
+    g_listDeleteLuaScript.swap(fresh);
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The fight controls (page-table slot 14).
+// The fight controls (page-table slot 14). The talk lines of the story and
+// the guides are kept here in their least form: the last line asked for, and
+// whether its text is fully shown.
+
+#include <string>
 
 #include "vxUI/vxDialog.h"
 
@@ -8,6 +12,28 @@ public:
     // The combo counter; drawn by the frame's battle HUD step.
     void RenderBattleNum() {}
     void CheckDirTouch() {}
+
+    // Talk lines: the main player's (talk state 1) or an NPC's (talk state 2).
+    void SetMainPlayerTalkText(int nTextID);
+    void SetMainPlayerTalkText(const char* pszText);
+    void SetMonsterTalkText(int nMonsterID, int nNameID, int nTextID);
+    void SetMonsterTalkText(int nMonsterID, const char* pszText, int nThird);
+    void SetMonsterTalkText(const char* pszName, const char* pszText, int nThird);
+    // Ends the talk (talk state 0).
+    void EndTalk();
+    // 1 when the current talk text is fully shown.
+    int IsShowTalkEnd() const { return m_bTalkTextShown ? 1 : 0; }
+    // Shows the whole text at once.
+    bool ShowTalkEnd();
+
+    int m_nTalkerID = 0;
+    int m_nTalkTextID = 0;
+    std::string m_strTalker;
+    std::string m_strTalkText;
+    bool m_bTalkTextShown = true;
+    // The fight-start step: cleared and re-armed by the count-down notify.
+    bool m_bFightStarted = false;
+    bool m_bFightStartPending = false;
     // Queues the HUD pick-up animation of an item icon.
     void GetGoods(int nIconID, int nImageSetID)
     {
@@ -21,4 +47,7 @@ public:
     int m_nLastPickImageSet = -1;
     int m_nPickUpCount = 0;
     bool m_bAutoFight = false;
+
+private:
+    void BeginTalk(int nState);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <list>
 
+#include "LuaInterface/ToLuaScript.h"
+
 namespace {
 
 std::list<CGameObject*>& Garbage()
@@ -33,13 +35,21 @@ void CGameObject::SetName(const char* pszName)
 int CGameObject::ExcuteScriptFunction(const char* pszName)
 {
     m_vScriptCalls.emplace_back(pszName ? pszName : "");
-    return 0;
+    return m_pLuaScript && pszName ? m_pLuaScript->ExecuteGlobalFunction(pszName) : 0;
 }
 
 int CGameObject::ExcuteScriptFunction(const char* pszName, int n)
 {
-    (void)n;
-    return ExcuteScriptFunction(pszName);
+    m_vScriptCalls.emplace_back(pszName ? pszName : "");
+    return m_pLuaScript && pszName ? m_pLuaScript->ExecuteGlobalFunction(pszName, n) : 0;
+}
+
+void CGameObject::ExcuteScriptFunction(const char* pszFunc, const char* pszArg)
+{
+    m_vScriptCalls.emplace_back(pszFunc ? pszFunc : "");
+    if (m_pLuaScript) {
+        m_pLuaScript->call(pszFunc, pszArg);
+    }
 }
 
 void CGameObject::AddObject(CGameObject* pChild)

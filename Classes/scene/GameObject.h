@@ -18,6 +18,8 @@ enum E_GAMEOBJECT_TYPE {
     TYPE_KNOWEN = 256,
 };
 
+class CToLuaScript;
+
 struct tagGameObjectProperty {
     int nType = TYPE_KNOWEN;
     uint32_t dwID = 0;
@@ -75,7 +77,12 @@ public:
     // names asked for are kept, newest last, for the state readers.
     virtual int ExcuteScriptFunction(const char* pszName);
     virtual int ExcuteScriptFunction(const char* pszName, int n);
+    // Runs a global of the object's script with one text; nothing without a script.
+    void ExcuteScriptFunction(const char* pszFunc, const char* pszArg);
     const std::vector<std::string>& GetScriptCalls() const { return m_vScriptCalls; }
+    // The object's own script host (not owned here); null when it has none.
+    CToLuaScript* GetLuaScript() const { return m_pLuaScript; }
+    void SetLuaScript(CToLuaScript* pScript) { m_pLuaScript = pScript; }
 
     // Takes ownership of the child.
     virtual void AddObject(CGameObject* pChild);
@@ -100,6 +107,7 @@ protected:
     bool m_bSleep = false;
     uint32_t m_dwSleepLength = 0;
     std::vector<std::string> m_vScriptCalls;
+    CToLuaScript* m_pLuaScript = nullptr;
 
     friend void AddToGarbage(CGameObject* pObject);
 };

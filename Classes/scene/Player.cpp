@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/CGoods.h"
 #include "scene/Spirit.h"
+#include "vxTime.h"
 
 CPlayer::CPlayer()
 {
@@ -14,7 +17,53 @@ CPlayer::~CPlayer()
 {
     ClearGoods();
     CleanupPickUPGoods();
+    for (ACAutoCommand* p : m_queAutoCommand) {
+        delete p;
+    }
     delete m_pSpirit;
+}
+
+void CPlayer::AddAutoCommand(ACAutoCommand* pCommand)
+{
+    if (pCommand) {
+        m_queAutoCommand.push_back(pCommand);
+    }
+}
+
+void CPlayer::CheckAutoCommands()
+{
+    while (!m_queAutoCommand.empty()) {
+        ACAutoCommand* p = m_queAutoCommand.front();
+        if (!p->exec(this)) {
+            return;
+        }
+        m_queAutoCommand.pop_front();
+        delete p;
+    }
+}
+
+int CPlayer::OnNotify(const char* pszFunc, const char* pszData)
+{
+    CToLuaScript* pScript = GetLuaScript();
+    if (!pScript) {
+        return 1;
+    }
+    return pScript->call(pszFunc, pszData) == -1 ? 0 : 1;
+}
+
+int ACDelayedNotify::exec(CPlayer* pPlayer)
+{
+    return pPlayer ? pPlayer->OnNotify(m_strFunc.c_str(), m_strData.c_str()) : 1;
+}
+
+int ACAutoChangeScene::exec(CPlayer* pPlayer)
+{
+    (void)pPlayer;
+    if (static_cast<int32_t>(vx::time::GetCurTime() - m_dwDueTime) < 0) {
+        return 0;
+    }
+    GameManager::GetInstance()->RequestEnterScene(m_nSceneID, 0, 0, 1);
+    return 1;
 }
 
 void CPlayer::NewSprit()
@@ -66,7 +115,7 @@ int CPlayer::json_decode(const char* pszText, size_t nLength)
         SetHP(static_cast<uint32_t>(IntOf(pBase, "hp", static_cast<int>(GetMaxHP()))));
         SetMaxMP(static_cast<uint32_t>(IntOf(pBase, "maxmp", static_cast<int>(GetMaxMP()))));
         SetMP(static_cast<uint32_t>(IntOf(pBase, "mp", static_cast<int>(GetMaxMP()))));
-        SetMaxNq(static_cast<uint32_t>(IntOf(pBase, "maxnq", static_cast<int>(GetMaxNq()))));
+        SetMaxNq(IntOf(pBase, "maxnq", GetMaxNq()));
         m_finalProperty.hp = GetMaxHP();
         m_finalProperty.mp = GetMaxMP();
         m_finalProperty.hprecover = static_cast<uint32_t>(IntOf(pBase, "hprecover"));

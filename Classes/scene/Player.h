@@ -6,6 +6,7 @@
 
 #include <jansson.h>
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,10 +47,38 @@ struct tagRoleMoney {
     uint32_t dwEnergy = 0;
 };
 
-// A scene change the player's auto-command queue performs when it is due.
-struct ACAutoChangeScene {
-    int nSceneID = 0;
-    uint32_t dwDueTime = 0;
+class CPlayer;
+
+// A command of the player's auto-command queue; exec returns 1 when done.
+class ACAutoCommand {
+public:
+    explicit ACAutoCommand(int nKind) : m_nKind(nKind) {}
+    virtual ~ACAutoCommand() {}
+    virtual int exec(CPlayer* pPlayer) = 0;
+    int m_nKind;
+};
+
+// A server notify for the player's script (kind 4), delivered once the script
+// is not suspended.
+class ACDelayedNotify : public ACAutoCommand {
+public:
+    ACDelayedNotify(const char* pszFunc, const char* pszData)
+        : ACAutoCommand(4), m_strFunc(pszFunc ? pszFunc : ""), m_strData(pszData ? pszData : "")
+    {
+    }
+    int exec(CPlayer* pPlayer) override;
+    std::string m_strFunc;
+    std::string m_strData;
+};
+
+// A scene change the server ordered with a delay: requests the scene once
+// the game clock reaches the due time.
+class ACAutoChangeScene : public ACAutoCommand {
+public:
+    ACAutoChangeScene(int nSceneID, uint32_t dwDueTime) : ACAutoCommand(1), m_nSceneID(nSceneID), m_dwDueTime(dwDueTime) {}
+    int exec(CPlayer* pPlayer) override;
+    int m_nSceneID;
+    uint32_t m_dwDueTime;
 };
 
 // One title the player holds.
@@ -66,6 +95,18 @@ public:
 
     CPlayer();
     ~CPlayer() override;
+
+    // Runs the auto-command queue each frame.
+    void AutoMoveAI() override { CheckAutoCommands(); }
+    // Appends a command (owned from now on).
+    void AddAutoCommand(ACAutoCommand* pCommand);
+    // Runs the queue from the front; a command not done stays, and so do the ones behind it.
+    void CheckAutoCommands();
+    size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
+    const std::deque<ACAutoCommand*>& GetAutoCommands() const { return m_queAutoCommand; }
+    // Runs the player script's function with the text: 1 when there is no
+    // script or the call was not refused, 0 while the script is suspended.
+    int OnNotify(const char* pszFunc, const char* pszData);
 
     // A fresh pet record in place of the current one (created when there is none).
     void NewSprit();
@@ -168,7 +209,6 @@ public:
     // Experience and money gained in the current scene.
     uint32_t m_dwSceneExp = 0;
     uint32_t m_dwSceneMoney = 0;
-    std::vector<ACAutoChangeScene> m_vAutoCommand;
     std::vector<stUseTitle> m_vTitle;
     // Best score by (map, scene).
     std::map<std::pair<int, int>, int> m_mapScore;
@@ -201,6 +241,7 @@ private:
     CGoods* m_pEquip[kEquipSlots] = {};
     std::vector<CGoods*> m_vPickUp;
     tagPlayerFinalProperty m_finalProperty;
+    std::deque<ACAutoCommand*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
     int m_nLineID = 1;
     int m_nReturnScene = 0;

@@ -232,3 +232,14 @@ void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
         }
     }
 }
+
+CShape* CScene::GetOtherPlayer() const
+{
+    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    for (CGameObject* pChild : m_listChild) {
+        if (pChild && pChild != pMain && pChild->GetType() == TYPE_PLAYER && !pChild->IsDelete()) {
+            return dynamic_cast<CShape*>(pChild);
+        }
+    }
+    return nullptr;
+}

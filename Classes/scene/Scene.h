@@ -73,6 +73,8 @@ public:
     void ShowGo(int nValue) { m_nShowGo = nValue; }
 
     int GetSceneID() const { return m_nSceneID; }
+    // The first player of the scene other than the main player; null when none.
+    CShape* GetOtherPlayer() const;
     float GetMinPosX() const { return m_fMinPosX; }
     float GetMaxPosX() const { return m_fMaxPosX; }
     void SetMinPosX(float x) { m_fMinPosX = x; }

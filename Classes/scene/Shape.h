@@ -28,16 +28,18 @@ public:
     virtual void CheckVisible() {}
     virtual uint32_t GetHP() { return m_dwHP; }
     virtual void SetHP(uint32_t dwHP) { m_dwHP = dwHP; }
-    uint32_t GetMaxHP() const { return m_dwMaxHP; }
+    virtual uint32_t GetMaxHP() { return m_dwMaxHP; }
     void SetMaxHP(uint32_t dwHP) { m_dwMaxHP = dwHP; }
-    uint32_t GetMP() const { return m_dwMP; }
-    void SetMP(uint32_t dwMP) { m_dwMP = dwMP; }
-    uint32_t GetMaxMP() const { return m_dwMaxMP; }
+    virtual uint32_t GetMP() { return m_dwMP; }
+    virtual void SetMP(uint32_t dwMP) { m_dwMP = dwMP; }
+    virtual uint32_t GetMaxMP() { return m_dwMaxMP; }
     void SetMaxMP(uint32_t dwMP) { m_dwMaxMP = dwMP; }
-    uint32_t GetNq() const { return m_dwNq; }
-    void SetNq(uint32_t dwNq) { m_dwNq = dwNq; }
-    uint32_t GetMaxNq() const { return m_dwMaxNq; }
-    void SetMaxNq(uint32_t dwNq) { m_dwMaxNq = dwNq; }
+    virtual void SetNq(int nNq) { m_nNq = nNq; }
+    virtual int GetNq() { return m_nNq; }
+    virtual int GetMaxNq() { return m_nMaxNq; }
+    void SetMaxNq(int nNq) { m_nMaxNq = nNq; }
+    // Shows or hides the actor's free-use button.
+    virtual void ShowFreeUseBtn(bool bShow) { m_bShowFreeUseBtn = bShow; }
     int GetLevel() const { return m_nLevel; }
     void SetLevel(int nLevel) { m_nLevel = nLevel; }
     int GetCamp() const { return m_nCamp; }
@@ -78,7 +80,8 @@ public:
     void ResetSkillCoolDownTime() { ++m_nCoolDownResets; }
     void UseSkill(int nSkillID, int nFlag);
     void StopSkill() { m_nCurSkillID = 0; }
-    CSkill* GetCurSkill() { return nullptr; }
+    // The skill the actor is using; null when none.
+    CSkill* GetCurSkill() const { return m_pCurSkill; }
     int GetCurSkillID() const { return m_nCurSkillID; }
     const char* GetDeadSound() const { return m_strDeadSound.c_str(); }
     void BeginGodTime(int nMillis) { m_nGodTime = nMillis; }
@@ -124,8 +127,10 @@ public:
     uint32_t m_dwMaxHP = 1;
     uint32_t m_dwMP = 0;
     uint32_t m_dwMaxMP = 0;
-    uint32_t m_dwNq = 0;
-    uint32_t m_dwMaxNq = 0;
+    int m_nNq = 0;
+    int m_nMaxNq = 0;
+    bool m_bShowFreeUseBtn = false;
+    CSkill* m_pCurSkill = nullptr;
     int m_nLevel = 1;
     int m_nCamp = -1;
     bool m_bFloating = false;

@@ -1,2 +1,16 @@
--- Functions shared by every scene script.
-function Ready(id) end
+-- Shared functions of the scene scripts. The server's answers to non-blocking
+-- remote calls (rcall_NoBlock) run here, whichever script sent the call.
+
+answers = {}
+
+-- Callback of the sample world's "GetServerTime" call: keeps the last answer.
+function OnServerTime(data)
+    answers.servertime = data
+    return 1
+end
+
+-- Callback of the sample world's "Echo" call.
+function OnEcho(data)
+    answers.echo = data
+    return 1
+end

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        m_script = new CToLuaScript();
+        m_script = new CToLuaScript(false);
         m_pManager->SetGlobalScript(0, m_script);
         g_listCommand.clear();
         curCommandIndex = 0;

@@ -311,3 +311,18 @@ TEST_F(LoginProtocolTest, LoginServerChoice) {
     versionupdate::g_vLoginServerList.clear();
     versionupdate::g_lastRequestLoginServerIndex = -1;
 }
+
+TEST_F(LoginProtocolTest, DebugLoginOnlyInDeveloperMode) {
+    vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
+    g_bDebugLogin = false;
+    m_pManager->DebugLogin("0x10", 3);
+    EXPECT_FALSE(conn.IsConnected()) << "not even a connection without the developer flag";
+    g_bDebugLogin = true;
+    m_pManager->DebugLogin("0x10", 3);
+    g_bDebugLogin = false;
+    const std::string debug = nextCommand(10);
+    ASSERT_EQ(debug.size(), 10u);
+    EXPECT_EQ(debug[1], 11);
+    EXPECT_EQ(WireLE32(debug, 2), 16u);
+    EXPECT_EQ(WireLE32(debug, 6), 3u);
+}

@@ -577,7 +577,7 @@ TEST_F(SceneMsgTest, RevivalSetsHpMpAndReportsRecovery)
         parse(MsgBytes(103, 30).u32(6, me->GetID()).u32(10, 55).i32(14, c.hp).i32(18, c.mp).f32(22, 6.0f).f32(26, -2.0f));
         EXPECT_EQ(me->GetHP(), c.expectHP);
         EXPECT_EQ(me->GetMP(), c.expectMP);
-        EXPECT_EQ(me->GetNq(), 100u);
+        EXPECT_EQ(me->GetNq(), 100);
         EXPECT_EQ(me->m_strImmediateAction, "fs000");
         const auto sent = QueuedOf(247, 95);
         ASSERT_EQ(sent.size(), 1u);
@@ -799,10 +799,10 @@ TEST_F(SceneMsgTest, EnteringScenesRageReturnSceneAndPosition)
     EXPECT_EQ(me->GetParent(), m_pManager->GetCurrentScene());
     scene(994);
     EXPECT_EQ(me->GetReturnScene(), 1000);
-    EXPECT_EQ(me->GetNq(), 50u);
+    EXPECT_EQ(me->GetNq(), 50);
     me->SetNq(10);
     scene(1000);
-    EXPECT_EQ(me->GetNq(), 10u);
+    EXPECT_EQ(me->GetNq(), 10);
 
     me->SetPosXY(9.0f, -1.0f);
     m_pManager->PreEnterScene(961, 0);
@@ -840,15 +840,15 @@ TEST_F(SceneMsgTest, SecondResourceLoadReplacesScriptsWithoutGrowingPools)
     const size_t effects = CGameObject::GetGarbageCount(TYPE_EFFECT);
     const size_t goods = CGameObject::GetGarbageCount(TYPE_GOODS);
     EXPECT_GE(effects, 100u);
-    CToLuaScript* first = m_pManager->GetGlobalScriptAt(0);
+    CToLuaScript* first = m_pManager->GetGlobalScript(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(m_pManager->GetGlobalScriptAt(2), nullptr);
+    EXPECT_NE(m_pManager->GetGlobalScript(2), nullptr);
     EXPECT_NE(m_pManager->GetPageScene(0), nullptr);
     EXPECT_FALSE(m_pManager->m_mapGoodsSimpInfo.empty());
     m_pManager->initResource();
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_EFFECT), effects);
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_GOODS), goods);
-    EXPECT_NE(m_pManager->GetGlobalScriptAt(0), nullptr);
+    EXPECT_NE(m_pManager->GetGlobalScript(0), nullptr);
 }
 
 // ---- Damaged messages ----

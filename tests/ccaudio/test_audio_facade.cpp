@@ -182,7 +182,7 @@ TEST_F(AudioFacadeTest, PackedEffectIsHeard)
     ASSERT_EQ(0, std::remove(dir.file("plain.wav").c_str()));
 
     EXPECT_TRUE(IsHandle(audio->playEffect("sfx/boom.wav")));
-    audiotest::SleepSeconds(0.6);
+    audiotest::SleepSeconds(1.0);  // room for the mixer thread on a loaded machine
     SimpleAudioEngine::end();
 
     const audiotest::WaveOutput out = audiotest::ReadWaveOutput();

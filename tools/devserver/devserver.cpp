@@ -3,7 +3,10 @@
 // account login (2/3, answered by the zone list 2/4 and the game-server address
 // 2/6 in one write), register (2/7), channel-token login (2/9), device post
 // (2/10) and the login notice (2/253). Game server: login (1/7), ping echo
-// (1/125), the two-byte keep-alive and token reconnection (1/248).
+// (1/125), the two-byte keep-alive and token reconnection (1/248); script
+// remote calls (1/2) and non-blocking calls (1/251) answered from
+// scriptcalls.csv, and notifies (1/3) and client calls (1/4) sent when the
+// client's own notify asks for them (see handleScript).
 // Every received command is logged on stdout (ids, sequence, length; never a
 // password, token or key). Port 0 picks free ports, printed on the first line.
 
@@ -19,6 +22,7 @@
 #include <cryptopp/rc5.h>
 #include <cryptopp/sha.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -67,6 +71,9 @@ struct Settings {
     bool refuseReconnect = false;
     std::map<std::string, Account> accounts;
     std::vector<Zone> zones;
+    // Answers of server script functions to remote calls (1/2) and
+    // non-blocking calls (1/251): "*" echoes the call's data, "-" never answers.
+    std::map<std::string, std::string> scriptAnswers;
 };
 
 std::string trim(const std::string& s) {
@@ -143,6 +150,12 @@ bool loadSettings(Settings* st) {
         z.load = static_cast<uint8_t>(std::strtoul(f[4].c_str(), nullptr, 10));
         z.open = f[5] == "1";
         st->zones.push_back(z);
+    }
+    if (!ok) return false;
+    // function,answer: the answer is the rest of the line (it may hold commas).
+    for (const std::string& line : dataLines(st->dataDir + "/scriptcalls.csv", &ok)) {
+        const size_t comma = line.find(',');
+        if (comma != std::string::npos) st->scriptAnswers[trim(line.substr(0, comma))] = unescape(trim(line.substr(comma + 1)));
     }
     return ok;
 }
@@ -374,6 +387,102 @@ void handleLogin(Conn* c, const Bytes& cmd) {
 
 // ----------------------------------------------------------------- game server
 
+// A script record: header of the given size with the data text and its zero
+// after it, the data length in the last four header bytes.
+Bytes scriptRecord(uint8_t param, size_t head, const std::string& data) {
+    Bytes r = command(1, param, head + data.size() + 1);
+    put32(&r, head - 4, static_cast<uint32_t>(data.size() + 1));
+    std::memcpy(&r[head], data.data(), data.size());
+    return r;
+}
+
+// The data text of a received script record, bounded by its length field and
+// the bytes received.
+std::string scriptData(const Bytes& cmd, size_t head) {
+    if (cmd.size() < head) return "";
+    const size_t n = std::min<size_t>(get32(cmd, head - 4), cmd.size() - head);
+    const std::string text = cmd.substr(head, n);
+    return text.substr(0, text.find('\0'));
+}
+
+// The table's answer to a server function; false when it does not answer.
+bool scriptAnswer(const std::string& func, const std::string& data, std::string* answer) {
+    const auto it = g_st.scriptAnswers.find(func);
+    if (it == g_st.scriptAnswers.end() || it->second == "-") return false;
+    *answer = it->second == "*" ? data : it->second;
+    return true;
+}
+
+// "a|b|c" split at the first two bars.
+std::vector<std::string> splitBars(const std::string& s, size_t parts) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (out.size() + 1 < parts) {
+        const size_t bar = s.find('|', from);
+        if (bar == std::string::npos) break;
+        out.push_back(s.substr(from, bar - from));
+        from = bar + 1;
+    }
+    out.push_back(s.substr(from));
+    return out;
+}
+
+// Script commands: remote calls and non-blocking calls are answered from the
+// table; the client's notifies named devserver.notify, devserver.clientcall and
+// devserver.noblock make the server send a notify (target|function|data), a
+// client call (function|data) or a non-blocking answer (callback|data).
+void handleScript(Conn* c, uint8_t param, const Bytes& cmd) {
+    std::string answer;
+    if (param == 2 && cmd.size() >= 46) {
+        const std::string func = getText(cmd, 6, 32);
+        const std::string data = scriptData(cmd, 46);
+        logLine("devserver: rcall %s uid %u len %u", func.c_str(), get32(cmd, 38), get32(cmd, 42));
+        if (scriptAnswer(func, data, &answer)) {
+            Bytes r = scriptRecord(2, 46, answer);
+            putText(&r, 6, 32, func);
+            put32(&r, 38, get32(cmd, 38));
+            queue(c, r, "(answer)");
+        }
+    } else if (param == 251 && cmd.size() >= 74) {
+        const std::string func = getText(cmd, 6, 32);
+        const std::string callback = getText(cmd, 38, 32);
+        logLine("devserver: rcall_noblock %s callback %s len %u", func.c_str(), callback.c_str(), get32(cmd, 70));
+        if (scriptAnswer(func, scriptData(cmd, 74), &answer)) {
+            Bytes r = scriptRecord(251, 74, answer);
+            putText(&r, 6, 32, func);
+            putText(&r, 38, 32, callback);
+            queue(c, r, "(answer)");
+        }
+    } else if (param == 3 && cmd.size() >= 142) {
+        const std::string func = getText(cmd, 10, 128);
+        const std::string data = scriptData(cmd, 142);
+        logLine("devserver: notify target %u %s len %u", get32(cmd, 6), func.c_str(), get32(cmd, 138));
+        if (func == "devserver.notify") {
+            const std::vector<std::string> f = splitBars(data, 3);
+            if (f.size() == 3) {
+                Bytes r = scriptRecord(3, 142, f[2]);
+                put32(&r, 6, static_cast<uint32_t>(std::strtoul(f[0].c_str(), nullptr, 10)));
+                putText(&r, 10, 128, f[1]);
+                queue(c, r, "(notify)");
+            }
+        } else if (func == "devserver.clientcall") {
+            const std::vector<std::string> f = splitBars(data, 2);
+            if (f.size() == 2) {
+                Bytes r = scriptRecord(4, 46, f[1]);
+                putText(&r, 6, 32, f[0]);
+                queue(c, r, "(client call)");
+            }
+        } else if (func == "devserver.noblock") {
+            const std::vector<std::string> f = splitBars(data, 2);
+            if (f.size() == 2) {
+                Bytes r = scriptRecord(251, 74, f[1]);
+                putText(&r, 38, 32, f[0]);
+                queue(c, r, "(answer)");
+            }
+        }
+    }
+}
+
 void handleGame(Conn* c, const Bytes& cmd) {
     const uint8_t byCmd = static_cast<unsigned char>(cmd[0]);
     const uint8_t param = static_cast<unsigned char>(cmd[1]);
@@ -406,6 +515,11 @@ void handleGame(Conn* c, const Bytes& cmd) {
     }
     case 125:  // ping: echoed
         queue(c, cmd, nullptr);
+        break;
+    case 2:
+    case 3:
+    case 251:
+        handleScript(c, param, cmd);
         break;
     case 248: {  // token reconnection
         if (!first || cmd.size() < 731) break;

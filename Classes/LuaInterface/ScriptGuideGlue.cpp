@@ -1,0 +1,71 @@
+#include "LuaInterface/ScriptGuideGlue.h"
+
+#include "GameManager.h"
+#include "interface/Interface.h"
+#include "interface/MainScenePage.h"
+#include "interface/MsgBoxPage.h"
+
+tagTalkBoxShown g_talkBoxShown;
+
+void ShowNpcTalkBox(lua_State* L, int nNpcID, int nTextID,
+                    const std::vector<std::pair<std::string, std::string>>& options, const char* pszPicPath)
+{
+    g_talkBoxShown.pLuaState = L;
+    g_talkBoxShown.nNpcID = nNpcID;
+    g_talkBoxShown.nTextID = nTextID;
+    g_talkBoxShown.vOptions = options;
+    g_talkBoxShown.strPicPath = pszPicPath ? pszPicPath : "";
+    g_talkBoxShown.bOpen = true;
+}
+
+void CloseNpcTalkBox()
+{
+    g_talkBoxShown.bOpen = false;
+    g_talkBoxShown.pLuaState = nullptr;
+}
+
+int OpenHuodongGuide(int, int, bool, bool)
+{
+    return 0;  // the activity list is not built yet: no row to guide
+}
+
+int OpenActivityBarGuide(int, int, bool, bool)
+{
+    return 0;  // the activity bar is not built yet: no icon to guide
+}
+
+void OpenFunctionGuidePage(int, int) {}
+
+void CloseFunctionGuidePage() {}
+
+void CloseGodGirlGuide()
+{
+    GameManager::GetInstance()->NewGuide_ShowGodGirl = false;
+}
+
+bool HasMsgBoxPage()
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    return pInterface && pInterface->GetMsgBoxPage();
+}
+
+void OpenScriptMsgBox(const char* pszText, int nKind)
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CMsgBoxPage* pBox = pInterface ? pInterface->GetMsgBoxPage() : nullptr;
+    if (pBox) {
+        pBox->Open(pszText, nKind ? EMSG_YESNO : EMSG_OK, nullptr, nullptr, 30136, 30137, 30140, false, false);
+    }
+}
+
+bool TouchTalkText()
+{
+    PlayUiSoundEffect(3);
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CMainScenePage* pHud = pInterface ? pInterface->GetMainScenePage() : nullptr;
+    if (!pHud || pHud->IsShowTalkEnd()) {
+        return true;
+    }
+    pHud->ShowTalkEnd();
+    return false;
+}

@@ -1,0 +1,52 @@
+# Post-processing of a tolua++ generated binding file (cmake -P).
+#   IN, OUT: generated and finished file; TYPES: file of type names, one a line,
+#   every one of which is registered with the run time.
+# Number arguments convert through LuaNumberTo (toward zero, saturating, low bits
+# for 8- and 16-bit types); objects are built through LuaMake; constants read
+# their values from LuaConst; every type returned by value gets a collector.
+file(READ "${IN}" src)
+
+string(REGEX REPLACE "\\(\\(([^()]+)\\) \\(int\\)[ ]+tolua_tonumber\\(([^()]*)\\)\\)"
+       "LuaNumberTo<\\1>(tolua_tonumber(\\2))" src "${src}")
+string(REGEX REPLACE "\\(\\(([^()]+)\\)[ ]+tolua_tonumber\\(([^()]*)\\)\\)"
+       "LuaNumberTo<\\1>(tolua_tonumber(\\2))" src "${src}")
+string(REGEX REPLACE "\\(int\\)tolua_tonumber\\(([^()]*)\\)"
+       "LuaNumberTo<int>(tolua_tonumber(\\1))" src "${src}")
+string(REGEX REPLACE "Mtolua_new\\(\\(([^()]+)\\)\\(([^()]*)\\)\\)"
+       "LuaMake<\\1>::New(\\2)" src "${src}")
+# Collectors and delete free through LuaMake too.
+string(REGEX REPLACE "\\(([^()]+)\\*\\) tolua_tousertype\\(tolua_S,1,0\\);\n\tMtolua_delete\\(self\\);"
+       "(\\1*) tolua_tousertype(tolua_S,1,0);\n\tLuaMake<\\1>::Delete(self);" src "${src}")
+string(REGEX REPLACE "tolua_constant\\(tolua_S,\"([A-Za-z0-9_]+)\",([A-Za-z0-9_]+)\\)"
+       "tolua_constant(tolua_S,\"\\1\",LuaConst::\\2)" src "${src}")
+
+# Collectors for every type pushed by value, set right after the types exist.
+string(REGEX MATCHALL "void\\* tolua_obj = LuaMake<[^>]+(>[^>:]*)*>::New\\(tolua_ret\\)" byvalue "${src}")
+set(collectors "")
+foreach(b IN LISTS byvalue)
+  string(REGEX REPLACE "void\\* tolua_obj = LuaMake<(.*)>::New\\(tolua_ret\\)" "\\1" t "${b}")
+  string(FIND "${collectors}" "LuaSetCollector<${t}>(" seen)
+  if(seen EQUAL -1)
+    string(APPEND collectors " LuaSetCollector<${t}>(tolua_S,\"${t}\");\n")
+  endif()
+endforeach()
+string(REPLACE " tolua_reg_types(tolua_S);\n" " tolua_reg_types(tolua_S);\n${collectors}" src "${src}")
+
+# Every type name of the package, also those no binding uses yet.
+if(TYPES)
+  file(STRINGS "${TYPES}" names)
+  set(extra "")
+  foreach(n IN LISTS names)
+    if(n STREQUAL "" OR n MATCHES "^#")
+      continue()
+    endif()
+    string(FIND "${src}" "tolua_usertype(tolua_S,\"${n}\");" have)
+    if(have EQUAL -1)
+      string(APPEND extra " tolua_usertype(tolua_S,\"${n}\");\n")
+    endif()
+  endforeach()
+  string(REPLACE "static void tolua_reg_types (lua_State* tolua_S)\n{\n"
+         "static void tolua_reg_types (lua_State* tolua_S)\n{\n${extra}" src "${src}")
+endif()
+
+file(WRITE "${OUT}" "${src}")
