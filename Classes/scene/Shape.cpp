@@ -14,6 +14,13 @@ void CShape::LostHP(int nAmount, bool bCritical, int nValue, CShape* pSource, in
 
 void CShape::AddBloodText(int nAmount, int nBloodKind)
 {
+    // A fixed window of the newest numbers: no growth once warm.
+    if (m_vBloodText.capacity() < kMaxBloodText) {
+        m_vBloodText.reserve(kMaxBloodText);
+    }
+    if (m_vBloodText.size() == kMaxBloodText) {
+        m_vBloodText.erase(m_vBloodText.begin());
+    }
     m_vBloodText.push_back({nAmount, nBloodKind});
 }
 

@@ -20,6 +20,9 @@ struct tagBloodText {
 
 class CShape : public CGameObject {
 public:
+    // Flying numbers kept at most.
+    static constexpr size_t kMaxBloodText = 16;
+
     CShape() = default;
     ~CShape() override = default;
 
