@@ -411,6 +411,13 @@ public:
     bool HandlePickUpGoodsInRegion(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleDeleteAllDropUpGoods(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSceneFightTimeOut(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleStartRecountingDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshRecountingDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTowerBegin(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBossFightState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBossFightCall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEndSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
 
     // Scene entering and resource loading.
     void initResource();
@@ -439,6 +446,10 @@ public:
     // Music silenced by a slow-motion kill.
     bool m_bPauseSound = false;
     int32_t m_worldBossSkillPos[6][2] = {};
+    // The tower waiting page starts the scene script itself when it closes.
+    bool m_bTowerStartPending = false;
+    // Boss of the last ready summoned-boss call.
+    int32_t m_nSummonBossID = 0;
     // The last role report to the platform bridge (action 8).
     std::string m_strRoleReport;
     uint32_t m_dwPingRoundTrip = 0;

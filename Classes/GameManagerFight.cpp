@@ -9,6 +9,7 @@
 #include "GameManager.h"
 #include "SimpleAudioEngine.h"
 #include "data/zConfigDB.h"
+#include "interface/EssentialInformation.h"
 #include "interface/FightResultPages.h"
 #include "interface/Interface.h"
 #include "net/MsgReader.h"
@@ -882,9 +883,10 @@ bool GameManager::HandleSceneCaculate(Cmd::t_NullCmd* pCmd, int nLen)
     for (int i = 0; i < nShown; ++i) {
         ReadCard(reader, 1457 + static_cast<size_t>(i) * 145, pPage, i);
     }
-    if (vx::ui::Dialog* pOverlay = m_pInterface ? m_pInterface->GetPage(74) : nullptr) {
-        (void)pOverlay;
+    if (CEssentialInformation* pOverlay = m_pInterface ? m_pInterface->GetEssentialInformation() : nullptr) {
+        pOverlay->m_nSceneOver = 1;
     }
+    m_pMainPlayer->m_nSceneOver = 1;
     m_pMainPlayer->OnBattleWin(m_pCurScene->GetSceneID());
     return true;
 }
@@ -978,4 +980,45 @@ bool GameManager::HandleSceneFightTimeOut(Cmd::t_NullCmd* pCmd, int nLen)
         pFail->Open(true);
     }
     return true;
+}
+
+bool GameManager::HandleStartRecountingDown(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_START_RECOUNTINGDOWN\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int32_t nSeconds = reader.I32(6);
+    const int32_t nMax = reader.I32(10);
+    const int32_t nTarget = reader.I32(14);
+    if (!reader.Ok()) {
+        BadMessage("MSG_START_RECOUNTINGDOWN", nLen);
+        return false;
+    }
+    CEssentialInformation* pOverlay = m_pInterface ? m_pInterface->GetEssentialInformation() : nullptr;
+    if (!pOverlay) {
+        return false;
+    }
+    if (nTarget != 0 || nMax != 0) {
+        pOverlay->SetSceneOutputInfo(nTarget, nMax);
+    }
+    const int64_t nMillis = static_cast<int64_t>(nSeconds) * 1000;
+    pOverlay->SetBasicExerciseTime(nMillis > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(nMillis));
+    return true;
+}
+
+bool GameManager::HandleReFreshRecountingDown(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_REFRESH_RECOUNTINGDOWN\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int32_t nProgress = reader.I32(6);
+    const int32_t nMax = reader.I32(10);
+    const uint32_t dwCurrent = reader.U32(14);
+    if (!reader.Ok()) {
+        BadMessage("MSG_REFRESH_RECOUNTINGDOWN", nLen);
+        return false;
+    }
+    CEssentialInformation* pOverlay = m_pInterface ? m_pInterface->GetEssentialInformation() : nullptr;
+    if (pOverlay) {
+        pOverlay->UpDateSceneInfo(dwCurrent, nProgress, nMax);
+    }
+    return pOverlay != nullptr;
 }

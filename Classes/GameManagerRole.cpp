@@ -154,6 +154,8 @@ void GameManager::InitSceneMsgHandleFun()
         {71, &GameManager::HandlePickUpGoodsInRegion},
         {76, &GameManager::HandleDeleteAllDropUpGoods},
         {205, &GameManager::HandleSceneFightTimeOut},
+        {203, &GameManager::HandleStartRecountingDown},
+        {204, &GameManager::HandleReFreshRecountingDown},
     };
     static const std::pair<uint32_t, MsgHandleFun> kExt[] = {
         {28, &GameManager::HandleChangeScene},
@@ -177,6 +179,11 @@ void GameManager::InitSceneMsgHandleFun()
         {41, &GameManager::HandleMonsterShapeDied},
         {44, &GameManager::HandleAddEffectToShape},
         {112, &GameManager::HandleSyncDieMonsterCnt},
+        {284, &GameManager::HandleTowerBegin},
+        {288, &GameManager::HandleGetBossFightState},
+        {289, &GameManager::HandleGetBossFightCall},
+        {33, &GameManager::HandleEndSceneHunt},
+        {60, &GameManager::HandleAddHuntTimesNotify},
     };
     for (const Entry& e : kPlain) {
         m_msgHandleFun[e.byParam] = e.fun;

@@ -10,6 +10,7 @@
 
 #include "CCDirector.h"
 #include "GameManager.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "MemRecord.h"
 #include "SimpleAudioEngine.h"
@@ -1332,5 +1333,65 @@ bool GameManager::HandleMonsterShapeDied(Cmd::t_NullCmd* pCmd, int nLen)
         return false;
     }
     pMonster->LostHP(static_cast<int>(pMonster->GetHP()), false, 0, m_pCurScene->GetMonsterByID(dwKiller), 20);
+    return true;
+}
+
+// ---- Tower, summoned boss and treasure hunt ----
+
+bool GameManager::HandleTowerBegin(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    (void)pCmd;
+    (void)nLen;
+    vx::ui::Dialog* pWaiting = m_pInterface ? m_pInterface->GetPage(84) : nullptr;
+    if (pWaiting && pWaiting->IsVisible()) {
+        m_bTowerStartPending = true;
+        return true;
+    }
+    if (m_pCurScene && m_pCurScene->GetSceneID() == 994) {
+        m_pCurScene->ExcuteScriptFunction("Start");
+    }
+    return true;
+}
+
+bool GameManager::HandleGetBossFightState(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    (void)pCmd;
+    (void)nLen;
+    return true;
+}
+
+bool GameManager::HandleGetBossFightCall(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int32_t nBoss = reader.I32(14);
+    const uint32_t dwReady = reader.U32(18);
+    if (!reader.Ok()) {
+        BadMessage("MSG_GET_BOSS_FIGHT_CALL", nLen);
+        return false;
+    }
+    if (dwReady == 1) {
+        vx::ui::Dialog* pSummon = m_pInterface ? m_pInterface->GetPage(166) : nullptr;
+        if (nBoss > 0 && pSummon) {
+            m_nSummonBossID = nBoss;
+            pSummon->Open();
+        }
+        return true;
+    }
+    SendNotifyToServer("notify_requestsummonbossdata", "", 1);
+    return true;
+}
+
+bool GameManager::HandleEndSceneHunt(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    (void)pCmd;
+    (void)nLen;
+    vx::console::OutputEx(10, "MSG_CG_END_SCENEHUNT\n");
+    return m_pMainPlayer != nullptr;
+}
+
+bool GameManager::HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    (void)pCmd;
+    (void)nLen;
     return true;
 }

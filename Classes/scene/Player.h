@@ -206,6 +206,8 @@ public:
     int m_nModelID = 0;
     bool m_bTeamLeader = false;
     bool m_bBattleWin = false;
+    // Set when the scene result arrived.
+    int m_nSceneOver = 0;
     // Experience and money gained in the current scene.
     uint32_t m_dwSceneExp = 0;
     uint32_t m_dwSceneMoney = 0;

@@ -11,6 +11,7 @@
 #include "GameTestSupport.h"
 #include "SceneMsgSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/EssentialInformation.h"
 #include "interface/FightResultPages.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
@@ -709,6 +710,27 @@ TEST_F(SceneMsgTest, ResultCardsStagesAndDrops)
     EXPECT_FLOAT_EQ(s->GetChildList()[before + 1]->GetPosY(), -3.0f);
 }
 
+TEST_F(SceneMsgTest, CountdownAndSummonedBossCall)
+{
+    scene(2001);
+    CEssentialInformation* overlay = m_pInterface->GetEssentialInformation();
+    overlay->m_nExerciseTime = 0;
+    overlay->m_nOutputTarget = -1;
+    parse(MsgBytes(203, 18).i32(6, 90));
+    EXPECT_EQ(overlay->m_nExerciseTime, 90000);
+    EXPECT_EQ(overlay->m_nOutputTarget, -1) << "target and maximum 0 only start the timer";
+    parse(MsgBytes(203, 18).i32(6, 0).i32(10, 50).i32(14, 20));
+    EXPECT_EQ(overlay->m_nExerciseTime, 90000) << "a scene time of 0 is ignored";
+    EXPECT_EQ(overlay->m_nOutputTarget, 20);
+    parse(MsgBytes(204, 18).i32(6, 3).i32(10, 50).u32(14, 7));
+    EXPECT_EQ(overlay->m_dwOutputCurrent, 7u);
+
+    parse(MsgBytes::Ext(289, 22).i32(14, 0).u32(18, 1));
+    EXPECT_TRUE(QueuedOf(3).empty());
+    parse(MsgBytes::Ext(289, 22).i32(14, 5).u32(18, 0));
+    EXPECT_EQ(QueuedOf(3).size(), 1u);
+}
+
 // ---- Scene monsters and single-scene results ----
 
 TEST_F(SceneMsgTest, ServerMonstersPlacedMovedAndReplaced)
@@ -864,8 +886,9 @@ TEST_F(SceneMsgTest, DamagedMessagesChangeNothing)
     CPlayer* me = m_pManager->GetMainPlayer();
     const uint32_t hp = me->GetHP();
     const uint8_t plain[] = {5,  6,  9,  24, 26, 11, 12, 13, 14, 15,  21,  22,  20,  36,  37,  38,  51, 145, 122, 52, 53,
-                             54, 246, 226, 126, 128, 67, 225, 224, 222, 89, 93, 28, 103, 23, 96, 63, 65, 68, 72, 75, 66, 140, 70, 71};
-    const uint32_t ext[] = {28, 35, 29, 30, 258, 110, 115, 62, 96, 253, 94, 271, 34, 36, 37, 38, 40, 41, 44};
+                             54, 246, 226, 126, 128, 67, 225, 224, 222, 89, 93, 28, 103, 23, 96, 63, 65, 68, 72, 75, 66, 140, 70, 71,
+                             203, 204};
+    const uint32_t ext[] = {28, 35, 29, 30, 258, 110, 115, 62, 96, 253, 94, 271, 34, 36, 37, 38, 40, 41, 44, 289};
     const size_t lengths[] = {2, 6, 7, 9, 10, 13, 14, 17, 21, 25, 29, 45, 66, 89, 135};
     for (size_t len : lengths) {
         for (uint8_t p : plain) {
