@@ -649,6 +649,8 @@ void SetIsDoingWaitTouchGuide(bool bDoing);
 void SetShowReadyGo(int nCount, int nDuration);
 // Sets the game clock's ratio; the frame puts 1 back after the duration.
 void TimeRadioEffect(float fRatio, unsigned int dwDuration = 1000);
+CScene* GetCurrentScene();
+bool IsActivityEnabled(int nActivityID);
 // Reconnection dialogue and returns to the start-up page.
 extern int g_connectCount;
 extern bool g_bDebugLogin;

@@ -10,7 +10,8 @@
 #include "SimpleAudioEngine.h"
 #include "data/zConfigDB.h"
 #include "interface/EssentialInformation.h"
-#include "interface/FightResultPages.h"
+#include "interface/FailPage.h"
+#include "interface/SorcePage.h"
 #include "interface/Interface.h"
 #include "net/MsgReader.h"
 #include "net/SceneCommand.h"
@@ -74,7 +75,7 @@ CFailPage* FailPage(CInterface* pInterface)
 
 CSorcePage* SorcePage(CInterface* pInterface)
 {
-    return pInterface ? pInterface->GetSorcePage() : nullptr;
+    return pInterface ? pInterface->GetScorePage() : nullptr;
 }
 
 // One 145-byte card record at off.

@@ -347,6 +347,17 @@ void GameManager::visit()
         if (m_pInterface->GetPublicNotifyPage()) {
             m_pInterface->GetPublicNotifyPage()->RenderNotify();
         }
+        CGamePromptPage* pGamePrompt = m_pInterface->GetGamePromptPage();
+        if (pGamePrompt && !pGamePrompt->IsVisible() && !m_bDoingWaitTouchGuide && m_pMainPlayer) {
+            pGamePrompt->CheckPromptIsEmpty();
+        }
+        if (CPromptPage* pPrompt = m_pInterface->GetPromptPage()) {
+            if (m_eGameState == E_WAITINGENTERSCENE) {
+                pPrompt->Addpromptclear();
+            } else {
+                pPrompt->DrawPrompt();
+            }
+        }
     }
 
     Step(23);

@@ -52,7 +52,7 @@ CInterface* Pages()
 // Closes the waiting page when it is shown; true when it was.
 bool CloseWaitingPage()
 {
-    CWaitingPage* pWaiting = Pages() ? Pages()->GetWaitingPage() : nullptr;
+    CWaitingPage* pWaiting = Pages() ? Pages()->GetWaittingPage() : nullptr;
     if (pWaiting && pWaiting->IsVisible()) {
         pWaiting->Close();
         return true;
@@ -222,7 +222,7 @@ void OnReconnectGameLogic(void* pParam)
     if (!pConnect) {
         return;
     }
-    if (CWaitingPage* pWaiting = Pages() ? Pages()->GetWaitingPage() : nullptr) {
+    if (CWaitingPage* pWaiting = Pages() ? Pages()->GetWaittingPage() : nullptr) {
         pWaiting->Open(nullptr);
     }
     const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();

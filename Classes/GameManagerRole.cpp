@@ -213,7 +213,7 @@ bool GameManager::HandleParamGameLogicRoleList(Cmd::t_NullCmd* pCmd, int nLen)
         vx::console::OutputEx(12, "MSG_CG_PARAM_GAMELOGICROLELIST: the role list does not inflate\n");
         return true;
     }
-    CNewCreateRolePage* pPage = m_pInterface ? m_pInterface->GetNewCreateRolePageEx() : nullptr;
+    CNewCreateRolePage* pPage = m_pInterface ? m_pInterface->GetNewCreateRolePage() : nullptr;
     json_t* pRoot = json_loadb(s_text.data(), s_text.size(), 0, nullptr);
     if (!json_is_array(pRoot) || json_array_size(pRoot) == 0) {
         json_decref(pRoot);

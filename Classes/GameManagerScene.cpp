@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -225,7 +226,7 @@ void GameManager::EnterScene(int nSceneID, int nValue)
         ccaudio::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
     }
     vx::console::OutputEx(14, "客户端进入场景 EnterScene\n");
-    if (CNewCreateRolePage* pRole = m_pInterface ? m_pInterface->GetNewCreateRolePageEx() : nullptr) {
+    if (CNewCreateRolePage* pRole = m_pInterface ? m_pInterface->GetNewCreateRolePage() : nullptr) {
         pRole->DestroyMonsterResource();
     }
     int nReturnScene = 0;
@@ -363,7 +364,7 @@ void EnterScene(int nSceneID, int nDifficulty)
                            30137, 30140, false, false);
                 char szParam[128];
                 std::snprintf(szParam, sizeof(szParam), "%d:%d", nSceneID, nDifficulty);
-                pBox->SetParamYes(szParam);
+                pBox->SetParamYes(szParam, sizeof(szParam));
             }
             return;
         }
@@ -373,11 +374,20 @@ void EnterScene(int nSceneID, int nDifficulty)
 
 void TiLi_BuZu_GouMai(void* pParam)
 {
-    (void)pParam;
+    // The box's "yes" area holds "scene:difficulty"; a missing piece is 0.
+    const char* pszParam = static_cast<const char*>(pParam);
+    int nScene = 0;
+    int nDifficulty = 0;
+    if (pszParam) {
+        const std::string strParam(pszParam, strnlen(pszParam, 127));
+        const size_t nColon = strParam.find(':');
+        nScene = std::atoi(strParam.substr(0, nColon).c_str());
+        nDifficulty = nColon == std::string::npos ? 0 : std::atoi(strParam.substr(nColon + 1).c_str());
+    }
     CInterface* pInterface = GameManager::GetInstance()->GetInterface();
-    CMsgBoxPage* pBox = pInterface ? pInterface->GetMsgBoxPage() : nullptr;
-    vx::ui::Dialog* pBuy = pInterface ? pInterface->GetPage(141) : nullptr;
-    if (pBox && pBuy) {
+    if (CPhysicalBuying* pBuy = pInterface ? pInterface->GetPhysicalBuying() : nullptr) {
+        pBuy->m_nSceneID = nScene;
+        pBuy->m_nDifficulty = nDifficulty;
         pBuy->Open();
     }
 }

@@ -178,3 +178,13 @@ void TimeRadioEffect(float fRatio, unsigned int dwDuration)
     g_dwTimeRadioAliveTime = dwDuration;
     vx::time::SetTimeRadio(fRatio);
 }
+
+CScene* GetCurrentScene()
+{
+    return GameManager::GetInstance()->GetCurrentScene();
+}
+
+bool IsActivityEnabled(int nActivityID)
+{
+    return GameManager::GetInstance()->IsActivityEnabled(nActivityID);
+}

@@ -14,6 +14,7 @@
 #include "CCDirector.h"
 #include "FrameCapture.h"
 #include "GameManager.h"
+#include "InputScript.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
@@ -34,6 +35,7 @@ struct Options {
     bool traceFrame = false;
     std::string lua;  // developer mode: a Lua text run once the game is up
     std::string loginHost;
+    std::string inputScript;
     long loginPort = 0;
 };
 
@@ -41,6 +43,7 @@ void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
                  "                  [--dev] [--trace-frame] [--login-server HOST:PORT] [--lua TEXT]\n"
+                 "                  [--input-script FILE]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
@@ -49,7 +52,8 @@ void printUsage(FILE* out) {
                  "  --trace-frame      log the step numbers of every game frame\n"
                  "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n"
                  "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
-                 "                     after the first frame\n");
+                 "                     after the first frame\n"
+                 "  --input-script FILE  replay taps and typing: wait-state, wait-page, tap, type, frames\n");
 }
 
 bool parseNumber(const char* text, long minValue, long maxValue, long* out) {
@@ -85,6 +89,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
             const char* colon = value ? std::strrchr(value, ':') : nullptr;
             ok = colon && colon != value && parseNumber(colon + 1, 1, 65535, &options->loginPort);
             if (ok) options->loginHost.assign(value, static_cast<size_t>(colon - value));
+        } else if (std::strcmp(arg, "--input-script") == 0) {
+            ok = value && *value;
+            if (ok) options->inputScript = value;
         } else if (std::strcmp(arg, "--assets") == 0) {
             ok = value && *value;
             if (ok) options->assets = value;
@@ -125,12 +132,19 @@ struct FrameWatch {
     bool capture = false;
     bool captured = false;
     FrameImage image;
+    InputScript* script = nullptr;
     std::string lua;
 };
 
 void onPresent(void* user) {
     FrameWatch* watch = static_cast<FrameWatch*>(user);
     ++watch->framesDrawn;
+    if (watch->script) {
+        watch->script->Step();
+        if (watch->script->IsFailed()) {
+            cc::CCDirector::sharedDirector()->end();
+        }
+    }
     if (watch->framesDrawn == 1 && !watch->lua.empty()) {
         CToLuaScript host(true);
         host.ExecuteString(watch->lua.c_str());
@@ -172,7 +186,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    InputScript script;
+    if (!options.inputScript.empty()) {
+        std::string strError;
+        if (!script.Load(options.inputScript, strError)) {
+            std::fprintf(stderr, "veilclient: input script: %s\n", strError.c_str());
+            return 2;
+        }
+    }
+
     FrameWatch watch;
+    watch.script = options.inputScript.empty() ? nullptr : &script;
     watch.framesWanted = options.frames;
     watch.capture = !options.screenshot.empty();
     watch.lua = options.lua;
@@ -182,6 +206,13 @@ int main(int argc, char** argv) {
 
     if (cc::CCEGLView* endedView = cc::CCEGLView::existingOpenGLView()) {
         endedView->setPresentHook(nullptr, nullptr);
+    }
+    if (watch.script) {
+        if (script.IsFailed() || !script.IsDone()) {
+            std::fprintf(stderr, "veilclient: input script not finished\n");
+            return 1;
+        }
+        std::printf("input script done\n");
     }
     if (watch.capture) {
         if (!watch.captured || !WritePng(options.screenshot, watch.image)) {

@@ -53,10 +53,12 @@ const std::string* GetScriptText(const std::string& key)
         if (bResourceUpdate) {
             const std::string code = versionupdate::GetMd5CodeByFileName(key.c_str());
             if (vx::resource::CMd5::MD5String(text.data(), text.size()) != code) {
+                vx::console::OutputEx(12, "script %s refused: not the text of the update list\n", key.c_str());
                 return nullptr;
             }
         }
     } else if (bResourceUpdate) {
+        vx::console::OutputEx(12, "script %s refused: not readable\n", key.c_str());
         return nullptr;
     }
     return &g_scriptFileName2Content.emplace(key, std::move(text)).first->second;

@@ -1,6 +1,7 @@
 #pragma once
-// The chat room page (page-table slot 31). Only emptying its messages, which
-// the reconnection dialogue does, is here.
+// The chat room page (page-table slot 31). Only what other pages and the
+// reconnection use is here: emptying its messages and adding a line (the
+// notice band and the marquee copy their texts as channel-3 lines).
 
 #include <string>
 #include <vector>
@@ -9,7 +10,20 @@
 
 class CChatRoomPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void ClearMsg() { m_vMessages.clear(); }
+    // Adds a line of the channel (text of nLength bytes).
+    void decodechatcontent(char* pszName, char* pszToName, int nChannel, char* pszText, int nLength, int nValue,
+                           bool bSystem)
+    {
+        (void)pszName;
+        (void)pszToName;
+        (void)nValue;
+        (void)bSystem;
+        m_nLastChannel = nChannel;
+        m_vMessages.emplace_back(pszText ? pszText : "", pszText && nLength > 0 ? static_cast<size_t>(nLength) : 0);
+    }
 
     std::vector<std::string> m_vMessages;
+    int m_nLastChannel = 0;
 };

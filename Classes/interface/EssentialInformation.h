@@ -9,6 +9,7 @@
 
 class CEssentialInformation : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void ResetDisplayValues(int a, int b, int c)
     {
         m_nDisplayValue[0] = a;

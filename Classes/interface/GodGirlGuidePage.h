@@ -5,5 +5,6 @@
 
 class CGodGirlGuidePage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void NewGuide_Render() {}
 };

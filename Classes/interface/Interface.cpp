@@ -1,86 +1,43 @@
 #include "interface/Interface.h"
 
-#include <cstring>
-
 #include "MemRecord.h"
-#include "interface/ChatRoomPage.h"
-#include "interface/EssentialInformation.h"
-#include "interface/GamePromptPage.h"
-#include "interface/LoginPage.h"
-#include "interface/MilitaryOfficerMainPage.h"
-#include "interface/RegisterPage.h"
-#include "interface/WaitingPage.h"
-#include "interface/GodGirlGuidePage.h"
-#include "interface/MainScenePage.h"
-#include "interface/MoorLandPage.h"
-#include "interface/MsgBoxPage.h"
-#include "interface/PromptPage.h"
-#include "interface/PublicNotifyPage.h"
-#include "interface/RewardPage.h"
-#include "interface/SystemPage.h"
-#include "interface/WaitingEnterScenePage.h"
-#include "interface/FightResultPages.h"
-#include "interface/NewCreateRolePage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
 
-template <class T>
-vx::ui::Dialog* MakePage()
-{
-    return new T();
-}
-
-struct tagCreateStep {
-    int nSlot;
-    vx::ui::Dialog* (*pfnMake)();
-    const char* pszLayout;
-    bool bBlocking;
-};
-
-// Creation order of the pages built so far; plain dialogs stand in the slots
-// of pages whose own classes come with their features.
-const tagCreateStep kCreateSteps[] = {
-    {10, &MakePage<CMsgBoxPage>, "msgboxpage.xml", true},
-    {14, &MakePage<CMainScenePage>, "mainscenepage.xml", false},
-    {16, &MakePage<vx::ui::Dialog>, "gameserverlistpage.xml", false},
-    {18, &MakePage<CSorcePage>, "scorepage.xml", true},
-    {70, &MakePage<CFailPage>, "failpage.xml", true},
-    {129, &MakePage<CMoorLandPage>, "moorlandpage.xml", false},
-    {20, &MakePage<vx::ui::Dialog>, "simpleinfopage.xml", false},
-    {21, &MakePage<vx::ui::Dialog>, "minimappage.xml", false},
-    {22, &MakePage<vx::ui::Dialog>, "chatpage.xml", false},
-    {8, &MakePage<CWaitingEnterScenePage>, "waitingenterscenepage.xml", false},
-    {29, &MakePage<CGamePromptPage>, "gamepromptpage.xml", false},
-    {38, &MakePage<CSystemPage>, "systempage.xml", true},
-    {62, &MakePage<CPublicNotifyPage>, "publicnotifypage.xml", false},
-    {27, &MakePage<vx::ui::Dialog>, "luaactivitypage.xml", false},
-    {30, &MakePage<vx::ui::Dialog>, "gmpage.xml", false},
-    {74, &MakePage<CEssentialInformation>, "essentialInformation.xml", false},
-    {79, &MakePage<CPromptPage>, "promptpage.xml", false},
-    {83, &MakePage<vx::ui::Dialog>, "shoppingmallpage.xml", true},
-    {113, &MakePage<CGodGirlGuidePage>, "godgirlguidepage.xml", true},
-    {139, &MakePage<vx::ui::Dialog>, "luckydrawpage.xml", false},
-    {199, &MakePage<CRewardPage>, "rewardpage.xml", true},
-    {178, &MakePage<CNewCreateRolePage>, "newcreaterolepage.xml", false},
-    {193, &MakePage<vx::ui::Dialog>, "militaryofficerskillpage.xml", true},
-    {9, &MakePage<CLoginPage>, "loginpage.xml", false},
-    {11, &MakePage<CRegisterPage>, "registerpage.xml", false},
-    {31, &MakePage<CChatRoomPage>, "chatroompage.xml", false},
-    {75, &MakePage<CWaitingPage>, "waitingpage.xml", false},
-    {191, &MakePage<CMilitaryOfficerMainPage>, "militaryofficermainpage.xml", true},
-};
-constexpr int kStepCount = static_cast<int>(sizeof(kCreateSteps) / sizeof(kCreateSteps[0]));
-
-// Next creation step; -1 once a table is complete.
+// Next creation step; -1 once a table is complete. One counter for the whole
+// program, so a table built after a complete one starts at -1.
 int s_nCreateStep = 0;
+
+constexpr int kStepCount = 205;
+constexpr int kLuaActivitySlot = 27;
+
+bool PageVisible(const vx::ui::Dialog* pPage)
+{
+    return pPage && pPage->IsVisible();
+}
 
 }  // namespace
 
-CInterface::CInterface()
+struct CInterface::tagCreateStep {
+    int nSlot;
+    const char* pszLayout;
+    bool bBlocking;
+    // Allocates the page and stores it in its slot.
+    vx::ui::Dialog* (*pfnMake)(CInterface& table);
+};
+
+const CInterface::tagCreateStep* CInterface::CreateSteps()
 {
-    std::memset(m_pSlot, 0, sizeof(m_pSlot));
+#define VX_PAGE_STEP(slot, Class, layout, Getter, block) \
+    {slot, layout, block, [](CInterface& t) -> vx::ui::Dialog* { return t.m_pSlot##slot = new Class(); }},
+    static const tagCreateStep kSteps[] = {VX_PAGE_LIST(VX_PAGE_STEP)};
+#undef VX_PAGE_STEP
+    static_assert(sizeof(kSteps) / sizeof(kSteps[0]) == kStepCount, "one step per page");
+    return kSteps;
 }
+
+CInterface::CInterface() = default;
 
 int CInterface::init(vx::ui::Dialog*& pPage)
 {
@@ -89,10 +46,13 @@ int CInterface::init(vx::ui::Dialog*& pPage)
         m_mapNotCanMove.clear();
     }
     if (s_nCreateStep >= 0 && s_nCreateStep < kStepCount) {
-        const tagCreateStep& step = kCreateSteps[s_nCreateStep];
-        vx::ui::Dialog* pDialog = step.pfnMake();
-        m_pSlot[step.nSlot] = pDialog;
-        pDialog->Create(step.pszLayout);
+        const tagCreateStep& step = CreateSteps()[s_nCreateStep];
+        vx::ui::Dialog* pDialog = step.pfnMake(*this);
+        if (step.nSlot == kLuaActivitySlot) {
+            m_pSlot27->Create(step.pszLayout, "");
+        } else {
+            pDialog->Create(step.pszLayout);
+        }
         vx::ui::Manager::GetInstance()->AddDialog(pDialog);
         pPage = pDialog;
         if (step.bBlocking) {
@@ -124,46 +84,29 @@ void CInterface::CreateAll()
 
 vx::ui::Dialog* CInterface::GetPage(int nSlot) const
 {
-    return nSlot > 0 && nSlot < kSlotCount ? m_pSlot[nSlot] : nullptr;
+    switch (nSlot) {
+#define VX_PAGE_CASE(slot, Class, layout, Getter, block) \
+    case slot:                                           \
+        return m_pSlot##slot;
+        VX_PAGE_LIST(VX_PAGE_CASE)
+#undef VX_PAGE_CASE
+    default:
+        return nullptr;
+    }
 }
-
-#define VX_TYPED_GETTER(Type, Name, Slot) \
-    Type* CInterface::Name() const { return static_cast<Type*>(GetPage(Slot)); }
-VX_TYPED_GETTER(CWaitingEnterScenePage, GetWaitingEnterScenePage, 8)
-VX_TYPED_GETTER(CMsgBoxPage, GetMsgBoxPage, 10)
-VX_TYPED_GETTER(CMainScenePage, GetMainScenePage, 14)
-VX_TYPED_GETTER(CMoorLandPage, GetMoorLandPage, 129)
-VX_TYPED_GETTER(CGamePromptPage, GetGamePromptPage, 29)
-VX_TYPED_GETTER(CSystemPage, GetSystemPage, 38)
-VX_TYPED_GETTER(CPublicNotifyPage, GetPublicNotifyPage, 62)
-VX_TYPED_GETTER(CPromptPage, GetPromptPage, 79)
-VX_TYPED_GETTER(CGodGirlGuidePage, GetGodGirlGuidePage, 113)
-VX_TYPED_GETTER(CRewardPage, GetRewardPage, 199)
-VX_TYPED_GETTER(CSorcePage, GetSorcePage, 18)
-VX_TYPED_GETTER(CFailPage, GetFailPage, 70)
-VX_TYPED_GETTER(CNewCreateRolePage, GetNewCreateRolePageEx, 178)
-VX_TYPED_GETTER(CLoginPage, GetLoginPage, 9)
-VX_TYPED_GETTER(CRegisterPage, GetRegisterPage, 11)
-VX_TYPED_GETTER(CChatRoomPage, GetChatRoomPage, 31)
-VX_TYPED_GETTER(CEssentialInformation, GetEssentialInformation, 74)
-VX_TYPED_GETTER(CWaitingPage, GetWaitingPage, 75)
-VX_TYPED_GETTER(CMilitaryOfficerMainPage, GetMilitaryOfficerMainPage, 191)
-#undef VX_TYPED_GETTER
 
 void CInterface::HideAll()
 {
-    static const int kOverlaySlots[] = {23, 113, 114, 27};
-    for (int nSlot : kOverlaySlots) {
-        vx::ui::Dialog* pPage = GetPage(nSlot);
-        if (pPage && pPage->IsVisible()) {
+    vx::ui::Dialog* const overlays[] = {m_pSlot23, m_pSlot113, m_pSlot114, m_pSlot27};
+    for (vx::ui::Dialog* pPage : overlays) {
+        if (PageVisible(pPage)) {
             pPage->Close();
         }
     }
-    vx::ui::Dialog* pLoading = GetPage(8);
-    const bool bLoadingShown = pLoading && pLoading->IsVisible();
+    const bool bLoadingShown = PageVisible(m_pSlot8);
     vx::ui::Manager::GetInstance()->HideAll();
     if (bLoadingShown) {
-        pLoading->ShowWindow(true);
+        m_pSlot8->ShowWindow(true);
     }
 }
 
@@ -171,79 +114,18 @@ void CInterface::Destroy()
 {
     m_mapNotCanMove.clear();
     vx::ui::Manager::GetInstance()->Destroy();
-    std::memset(m_pSlot, 0, sizeof(m_pSlot));
+    // The pages are gone: no getter may hand one out again.
+#define VX_PAGE_CLEAR(slot, Class, layout, Getter, block) m_pSlot##slot = nullptr;
+    VX_PAGE_LIST(VX_PAGE_CLEAR)
+#undef VX_PAGE_CLEAR
 }
 
 int CInterface::IsPlayerNotCanMovePageVisible()
 {
     for (const auto& entry : m_mapNotCanMove) {
-        if (entry.second && entry.second->IsVisible()) {
+        if (PageVisible(entry.second)) {
             return 1;
         }
     }
     return 0;
-}
-
-void CInterface::ShowPage(int nSlot)
-{
-    if (vx::ui::Dialog* pPage = GetPage(nSlot)) {
-        pPage->ShowWindow(true);
-    }
-}
-
-void CInterface::OpenPage(int nSlot)
-{
-    if (vx::ui::Dialog* pPage = GetPage(nSlot)) {
-        pPage->Open();
-    }
-}
-
-void CInterface::ShowMainLoopPage()
-{
-    HideAll();
-    static const struct {
-        int nSlot;
-        bool bOpen;
-    } kTown[] = {{20, false}, {21, true}, {22, false}, {27, false}, {62, false}, {74, true}, {78, true}, {5, true}};
-    for (const auto& entry : kTown) {
-        if (vx::ui::Dialog* pPage = GetPage(entry.nSlot)) {
-            entry.bOpen ? pPage->Open() : pPage->ShowWindow(true);
-            m_mapMainLoopPage[pPage->m_strTemplate] = pPage;
-        }
-    }
-    static const int kRecordOnly[] = {19, 118, 119, 79};
-    for (int nSlot : kRecordOnly) {
-        if (vx::ui::Dialog* pPage = GetPage(nSlot)) {
-            m_mapMainLoopPage[pPage->m_strTemplate] = pPage;
-        }
-    }
-}
-
-void CInterface::ShowFightLoopPage(bool bShowInfo)
-{
-    HideAll();
-    vx::ui::Dialog* pControls = GetPage(14);
-    if (pControls && !pControls->IsVisible()) {
-        pControls->Open();
-    }
-    ShowPage(15);
-    bShowInfo ? ShowPage(74) : OpenPage(74);
-    ShowPage(25);
-    OpenPage(157);
-}
-
-void CInterface::ShowJingJiChangPage(bool bFlag)
-{
-    (void)bFlag;
-    HideAll();
-    OpenPage(14);
-    OpenPage(74);
-}
-
-void CInterface::ShowSpiderCavePage()
-{
-    HideAll();
-    OpenPage(14);
-    ShowPage(15);
-    OpenPage(74);
 }

@@ -10,6 +10,7 @@
 
 class CLoginPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Shows the login controls again (after a refusal or a failed connect).
     void ReShow();
     // The notice under its heading, split into lines at "\r\n".

@@ -9,6 +9,7 @@
 
 class CMainScenePage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // The combo counter; drawn by the frame's battle HUD step.
     void RenderBattleNum() {}
     void CheckDirTouch() {}

@@ -6,6 +6,7 @@
 
 class CMilitaryOfficerMainPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void DeletGeneral() { m_nShownGeneral = -1; }
 
     int m_nShownGeneral = -1;

@@ -9,6 +9,7 @@
 
 class CMoorLandPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Store-channel token login; any of the last three texts may be null.
     void OnThreePartyReturnToken(const char* pszPlatform, const char* pszToken, const char* pszUserID,
                                  const char* pszProductCode);

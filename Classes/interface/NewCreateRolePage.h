@@ -1,5 +1,6 @@
 #pragma once
-// The role select and create page (page-table slot 178): the account's
+// The role select and create page (page-table slot 178, layout
+// "newcreaterolepage.xml"): the account's
 // roles, at most one per occupation, the latest one selected.
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     };
 
     ~CNewCreateRolePage() override;
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 
     // Keeps the record (taking its goods); a role of the same occupation is
     // replaced. The role with the latest login is selected.

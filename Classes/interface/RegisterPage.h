@@ -6,6 +6,7 @@
 
 class CRegisterPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Result 1 keeps and saves the account, returns the start-up page to its
     // login state and shows notice 180023; any other result shows 180045.
     static void OnRegAccountResult(int nResult, const char* pszAccount, const char* pszPassword);

@@ -6,6 +6,7 @@
 
 class CRewardPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // One reward flying into the popup: the same record as the game manager's flights.
     using goodsDropOut = GameManager::goodsDropOut;
 

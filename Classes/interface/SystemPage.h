@@ -5,6 +5,7 @@
 
 class CSystemPage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     void Open(bool bRefresh)
     {
         (void)bRefresh;

@@ -5,6 +5,7 @@
 
 class CWaitingEnterScenePage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Stores the scene and value, clears the client-change flag and switches
     // the game to E_WAITINGENTERSCENE.
     void EnterScene(int nSceneID, int nValue);

@@ -4,6 +4,8 @@
 #include "FileFolders.h"
 #include "layers_scenes/CCScene.h"
 #include "GLTestContext.h"
+#include "PageTap.h"
+#include "platform/linux/CCEGLView.h"
 #include "interface/Interface.h"
 #include "interface/PromptPage.h"
 #include "net/ClientConnect.h"
@@ -25,6 +27,14 @@ void GameTest::SetUp()
         vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
         s_bGraphics = true;
     }
+    // As the start-up loading state: the UI manager's fonts and image sets before the pages.
+    if (!vx::ui::Manager::GetInstance()->GetTypeFont(0)) {
+        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
+    }
+    // The design resolution as the application sets it.
+    cc::CCDirector::sharedDirector()->getOpenGLView()->setDesignResolutionSize(
+        static_cast<float>(vx::graphics::GetDesignWidth()), static_cast<float>(vx::graphics::GetDesignHeight()),
+        vx::graphics::IsFindDesignResolutionSize() ? cc::kResolutionExactFit : cc::kResolutionShowAll);
     m_pManager = GameManager::GetInstance();
     if (!m_pManager->GetInterface()) {
         CInterface* pInterface = new CInterface();
@@ -77,7 +87,8 @@ void GameTest::TearDown()
     vx::ui::Manager::GetInstance()->EndPopup();
     if (CPromptPage* pPrompt = m_pInterface->GetPromptPage()) {
         pPrompt->m_listPrompt.clear();
-        pPrompt->m_strLast.clear();
+        pPrompt->m_listGold.clear();
+        pPrompt->m_nPhase = 0;
     }
     m_pInterface->HideAll();
     vx::console::EnableConsole(false);
@@ -93,6 +104,26 @@ void GameTest::ConnectPlain()
     ASSERT_TRUE(pConnect->ConnectServerBlock());
     ASSERT_TRUE(m_pPeer->accept());
     vx::net::bIsEncypt = false;
+}
+
+void GameTest::TapPage(int nSlot, unsigned int nControlID, int nMillis)
+{
+    vx::ui::Dialog* pPage = m_pInterface->GetPage(nSlot);
+    ASSERT_NE(pPage, nullptr) << "slot " << nSlot;
+    vx::ui::Window* pControl = pPage->GetControl(nControlID);
+    ASSERT_NE(pControl, nullptr) << "slot " << nSlot << " control " << nControlID;
+    float x = 0.0f, y = 0.0f;
+    WindowCentre(*pControl, &x, &y);
+    PressAt(x, y);
+    Tick(nMillis);
+    ReleaseAt(x, y);
+    Tick(nMillis);
+}
+
+void GameTest::TypeText(const std::string& strUtf8, int nMillis)
+{
+    TypeSdlText(strUtf8);
+    Tick(nMillis);
 }
 
 void GameTest::SetString(int nID, const std::string& strText)

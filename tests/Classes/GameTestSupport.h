@@ -33,6 +33,12 @@ protected:
     // the cipher off: commands are then queued as plain frames (a connection
     // that is down refuses them).
     void ConnectPlain();
+    // Taps the control of the page in the slot at its centre: a press and a
+    // release through SDL, the view, the game layer, the input queue and the
+    // UI manager, one frame of nMillis each.
+    void TapPage(int nSlot, unsigned int nControlID, int nMillis = 16);
+    // Types the text into the active edit box through an SDL text event.
+    void TypeText(const std::string& strUtf8, int nMillis = 16);
     // Writes a language line "id,text".
     static void SetString(int nID, const std::string& strText);
 

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include "GameManager.h"
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -83,12 +84,7 @@ protected:
     template <class F>
     std::string Console(F f)
     {
-        vx::console::EnableConsole(true);
-        testing::internal::CaptureStdout();
-        f();
-        std::string out = testing::internal::GetCapturedStdout();
-        vx::console::EnableConsole(false);
-        return out;
+        return CaptureConsole(f);
     }
 
     // A global of the host's state, read even while it is suspended.

@@ -45,9 +45,9 @@ protected:
     std::vector<std::string> Prompts()
     {
         CPromptPage* page = m_pInterface->GetPromptPage();
-        std::vector<std::string> lines(page->m_listPrompt.begin(), page->m_listPrompt.end());
+        std::vector<std::string> lines;
+        for (const CPromptPage::PROMPT1& prompt : page->m_listPrompt) lines.push_back(prompt.strText);
         page->m_listPrompt.clear();
-        page->m_strLast.clear();
         return lines;
     }
     // Marks a log-out: BackLogin puts the start-up page in its login state.

@@ -33,9 +33,9 @@ protected:
     // Lines queued since the last call.
     std::vector<std::string> Take()
     {
-        std::vector<std::string> lines(Prompt()->m_listPrompt.begin(), Prompt()->m_listPrompt.end());
+        std::vector<std::string> lines;
+        for (const CPromptPage::PROMPT1& prompt : Prompt()->m_listPrompt) lines.push_back(prompt.strText);
         Prompt()->m_listPrompt.clear();
-        Prompt()->m_strLast.clear();
         return lines;
     }
     using Lines = std::vector<std::string>;
@@ -196,15 +196,19 @@ TEST_F(NotifyTest, FightPowerTextWithAForeignConversionIsShownAsItStands)
 TEST_F(NotifyTest, FeaturePrompts)
 {
     CGamePromptPage* page = m_pInterface->GetGamePromptPage();
-    page->m_listPrompt.clear();
+    page->m_listPrompt1.clear();
+    page->m_listPrompt2.clear();
+    m_pManager->m_eGameState = E_MAINLOOP;
     AddPromptEx(1, 2, 3, 4, "forge");
     AddPromptEx("wing", 5, "fly");
-    ASSERT_EQ(page->m_listPrompt.size(), 2u);
-    EXPECT_EQ(page->m_listPrompt[0].d, 4);
-    EXPECT_EQ(page->m_listPrompt[0].strText, "forge");
-    EXPECT_EQ(page->m_listPrompt[1].strName, "wing");
-    EXPECT_EQ(page->m_listPrompt[1].a, 5);
-    page->m_listPrompt.clear();
+    ASSERT_EQ(page->m_listPrompt1.size(), 1u);
+    EXPECT_EQ(page->m_listPrompt1[0].nFirstTextID, 4);
+    EXPECT_EQ(page->m_listPrompt1[0].strGuide, "forge");
+    ASSERT_EQ(page->m_listPrompt2.size(), 1u);
+    EXPECT_EQ(page->m_listPrompt2[0].strGoodsKey, "wing");
+    EXPECT_EQ(page->m_listPrompt2[0].nSecondTextID, 5);
+    page->m_listPrompt1.clear();
+    page->m_listPrompt2.clear();
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "SceneMsgSupport.h"
 #include "data/zConfigDB.h"
 #include "interface/EssentialInformation.h"
-#include "interface/FightResultPages.h"
+#include "interface/FailPage.h"
+#include "interface/SorcePage.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
 #include "interface/NewCreateRolePage.h"
+#include "interface/PhysicalBuying.h"
 #include "interface/PromptPage.h"
 #include "interface/WaitingEnterScenePage.h"
 #include "scene/Buffer.h"
@@ -61,8 +63,8 @@ protected:
         m_pManager->m_dwPingRoundTrip = 0;
         m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
         vx::time::SetTimeRadio(1.0f);
-        m_pInterface->GetNewCreateRolePageEx()->CleanRoleInfo();
-        m_pInterface->GetNewCreateRolePageEx()->m_bNewRole = false;
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
+        m_pInterface->GetNewCreateRolePage()->m_bNewRole = false;
         m_pManager->m_vGoodsDropOut.clear();
         GameTest::TearDown();
     }
@@ -126,7 +128,7 @@ protected:
         m.u32(6, static_cast<uint32_t>(z.size()));
         return m.append(z);
     }
-    CNewCreateRolePage* rolePage() { return m_pInterface->GetNewCreateRolePageEx(); }
+    CNewCreateRolePage* rolePage() { return m_pInterface->GetNewCreateRolePage(); }
 };
 
 // ---- Role list ----
@@ -394,7 +396,11 @@ TEST_F(SceneMsgTest, SceneRequestBagCheck)
         m_pManager->RequestEnterScene(c.scene, 0, 0, 1);
         EXPECT_EQ(QueuedOf(63).size(), c.sent ? 1u : 0u);
     }
-    EXPECT_EQ(m_pInterface->GetPromptPage()->m_strLast.find("bag full") != std::string::npos, true);
+    bool bShown = false;
+    for (const auto& prompt : m_pInterface->GetPromptPage()->m_listPrompt) {
+        bShown = bShown || prompt.strText.find("bag full") != std::string::npos;
+    }
+    EXPECT_TRUE(bShown);
 }
 
 TEST_F(SceneMsgTest, EffectModelVariantsAndCannotBeAttacked)
@@ -660,7 +666,7 @@ TEST_F(SceneMsgTest, ResultCardsStagesAndDrops)
 {
     CScene* s = scene(2001, 55);
     CPlayer* me = m_pManager->GetMainPlayer();
-    CSorcePage* page = m_pInterface->GetSorcePage();
+    CSorcePage* page = m_pInterface->GetScorePage();
     MsgBytes result(66, 1457 + 12 * 145);
     result.i32(35, 0x103).i32(15, 11).i32(7, 33).i32(123, 12).text(127 + 5, "sword_01");
     for (int i = 0; i < 12; ++i) {
@@ -852,7 +858,12 @@ TEST_F(SceneMsgTest, FreeEnterSceneFallsBackToADefinedDifficulty)
     me->SaveVarInt("VIT_POINT", 1);
     EnterScene(2001, 0);
     EXPECT_TRUE(QueuedOf(63).empty());
-    EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_strParamYes, "2001:0");
+    EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_pfnYes, &TiLi_BuZu_GouMai);
+    EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_pfnNo, &TiLi_BuZu_Return);
+    char param[128] = "2001:0";
+    TiLi_BuZu_GouMai(param);
+    EXPECT_EQ(m_pInterface->GetPhysicalBuying()->m_nSceneID, 2001);
+    m_pInterface->GetPhysicalBuying()->ShowWindow(false);
     m_pInterface->GetMsgBoxPage()->ShowWindow(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ScriptTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -16,10 +17,14 @@ extern "C" {
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
+#include "interface/MsgBoxPage.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxTime.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -201,6 +206,115 @@ TEST_F(ScriptWorldTest, TalkWaitsShowTheLineAndEndWhenItIsFullyShownAndTouched)
     EXPECT_EQ(2, m_pManager->getTalkState());
 }
 
+TEST_F(ScriptWorldTest, TouchGuideOnAPageControl)
+{
+    vx::ui::Dialog* pPage = new vx::ui::Dialog();
+    pPage->m_strTemplate = "scriptguidepage.xml";
+    vx::ui::Control* pButton = vx::ui::Control::CreateControl("Button");
+    ASSERT_NE(nullptr, pButton);
+    pButton->m_nID = 5;
+    const RECTF rc{100, 180, 40, 70};
+    pButton->SetRect(&rc);
+    pPage->AddControl(pButton);
+    vx::ui::Manager::GetInstance()->AddDialog(pPage);
+
+    // Stop-player value 0 forces the guide, second-flag value 1 shows the panel;
+    // time-out 0 means 864,000 seconds.
+    auto host = Run("guide.lua", "r = waittouchguide('scriptguide', 5, 100, 0, 0, 1)\nafter = 1\n");
+    ASSERT_EQ(1, host->IsYed());
+    EXPECT_TRUE(m_pManager->GetGuideState());
+    EXPECT_TRUE(m_pManager->GetIsQiangZhiGuide());
+    EXPECT_TRUE(m_pManager->m_bGuidePanel);
+    EXPECT_EQ(100, m_pManager->m_nGuideTextID);
+    EXPECT_FLOAT_EQ(180.0f, m_pManager->m_rcGuide.right);
+    EXPECT_TRUE(m_pManager->m_bGuideBeginInside) << "a button must be touched from inside";
+    EXPECT_TRUE(m_pPlayer->IsInCannotMove());
+    m_clock.Advance(863999LL * 1000000);
+    Frame(0);
+    EXPECT_EQ("<nil>", Text(*host, "r"));
+    CToLuaScriptMgr::GetInstance()->ontouchscreenguidecontrol();
+    Frame(0);
+    EXPECT_EQ("0", Text(*host, "r"));
+    EXPECT_EQ(1, Number(*host, "after"));
+    EXPECT_FALSE(m_pManager->GetGuideState());
+    EXPECT_FALSE(m_pPlayer->IsInCannotMove());
+
+    // A control the page does not have: the call ends the run at once.
+    auto missing = Run("guide2.lua", "r = waittouchguide('scriptguide', 6, 100, 0, 0, 1)\nafter = 1\n");
+    EXPECT_EQ(0, missing->IsYed());
+    EXPECT_EQ("<nil>", Text(*missing, "after"));
+
+    vx::ui::Manager::DialogList& dialogs = vx::ui::Manager::GetInstance()->GetDialogList();
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), pPage), dialogs.end());
+    pPage->Destroy();
+    delete pPage;
+}
+
+TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
+{
+    CToLuaScript* pPage = new CToLuaScript(true);
+    Put("page.lua", "calls = ''\nfunction yes(a) calls = calls .. 'yes:' .. a end\nfunction no(a) calls = calls .. 'no:' .. a end\n");
+    pPage->ExecuteScriptFile("page.lua");
+    m_pManager->SetGlobalScript(3, pPage);
+    LuaCallbackManage* manage = LuaCallbackManage::GetInstance();
+    CMsgBoxPage* pBox = m_pInterface->GetMsgBoxPage();
+    ASSERT_NE(nullptr, pBox);
+
+    struct Case {
+        const char* yes;
+        const char* no;
+        int button;  // 1 yes, 2 no, 0 closed without a button
+        bool opened;
+        E_MSGBOXTYPE kind;
+        const char* calls;
+    } cases[] = {
+        {"yes", "no", 1, true, EMSG_YESNO, "yes:A"},
+        {"yes", "no", 2, true, EMSG_YESNO, "no:B"},
+        {"yes", "", 1, true, EMSG_OK, "yes:A"},
+        {"yes", "no", 0, true, EMSG_YESNO, ""},
+        {"", "no", 0, false, EMSG_OK, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls);
+        ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
+        auto* pRecord = new tagwaitmsgboxback(100);
+        const int opened = pRecord->checkisright("question", c.yes, "A", c.no, "B");
+        EXPECT_EQ(c.opened ? 1 : 0, opened);
+        if (!opened) {
+            delete pRecord;
+            continue;
+        }
+        EXPECT_EQ(c.kind, pBox->GetType());
+        manage->addtocallbacklist(pRecord);
+        Frame(10);
+        if (c.button == 1) {
+            manage->ontouchyes();
+        } else if (c.button == 2) {
+            manage->ontouchno();
+        }
+        Frame(10);
+        if (c.button == 0) {
+            EXPECT_EQ(1u, manage->GetRecordCount()) << "closed without a button: only the deadline ends it";
+            Frame(100);
+        }
+        EXPECT_EQ(0u, manage->GetRecordCount());
+        EXPECT_EQ(c.calls, Text(*pPage, "calls"));
+    }
+
+    // A free-use button record of a dead monster ends in the next frame.
+    ASSERT_EQ(1, tagOnTouchFreeUseBtn(7).checkisright(7));
+    auto* pButton = new tagOnTouchFreeUseBtn(7);
+    pButton->setcallbackfunction("yes", "gone");
+    manage->addtocallbacklist(pButton);
+    EXPECT_TRUE(m_pMonster->m_bShowFreeUseBtn);
+    m_pMonster->SetHP(0);
+    ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
+    const std::string log = Console([&] { Frame(10); });
+    EXPECT_EQ(1, CountLines(log, "tagOnTouchFreeUseBtn::exec1(7)"));
+    EXPECT_EQ("yes:gone", Text(*pPage, "calls"));
+    EXPECT_EQ(0, tagOnTouchFreeUseBtn(99).checkisright(99));
+}
+
 TEST_F(ScriptWorldTest, TalkBoxShowsOptionsByValueGreatestFirst)
 {
     auto host = Run("box.lua", "r = talkboxex({name = 12, content = 3001, a = '2', b = 10})\n");
@@ -358,6 +472,15 @@ TEST_F(ScriptWorldTest, GameManagerIsReachedButNeitherMadeNorDeletedByScripts)
         {"return GameManager:GetInstance().GetGameState(true)",
          "error: argument #1 is 'boolean'; 'GameManager' expected."},
         {"return GameManager:GetInstance():MsgBox('x')", "error: argument #3 is '[no object]'; 'number' expected."},
+        // A std::string& parameter comes back as an extra result.
+        {"return GameManager:ChangeUint2TimeStr(3725, 'left ')", "left 01:02:05"},
+        {"return select('#', GameManager:ChangeUint2TimeStr(5, ''))", "1"},
+        // A record returned by value is a copy the script owns.
+        {"local t = GameManager:GetInstance():GetServiceTime(); return tolua.type(t)", "tm"},
+        {"setStringForKey('scripttest.key', 'v1'); return getStringForKey('scripttest.key')", "v1"},
+        {"return tostring(GetCurrentScene() == GameManager:GetInstance():GetCurrentScene())", "true"},
+        {"return tolua.type(GetCurrentScene())", "CScene"},
+        {"return tostring(IsActivityEnabled(3))", "false"},
     };
     lua_State* L = host.GetLuaState();
     for (const Case& c : cases) {

@@ -73,6 +73,22 @@ std::string ClassName(lua_State* L, int idx)
 
 void WalkClass(lua_State* L, int idx, const std::string& path, Names& out, int depth);
 
+// Variables of a module or class live in its ".get" table.
+void AddVariables(lua_State* L, int idx, const std::string& entryPrefix, Names& out)
+{
+    lua_getfield(L, idx, ".get");
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                out.entries.insert(entryPrefix + lua_tostring(L, -2));
+            }
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 // Walks a module table: constants, functions, classes and sub-modules.
 void WalkModule(lua_State* L, int idx, const std::string& prefix, const std::set<std::string>& skip, Names& out,
                 int depth)
@@ -100,18 +116,7 @@ void WalkModule(lua_State* L, int idx, const std::string& prefix, const std::set
         }
         lua_pop(L, 1);
     }
-    // Module variables live in ".get".
-    lua_getfield(L, idx, ".get");
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            if (lua_type(L, -2) == LUA_TSTRING) {
-                out.entries.insert("function " + prefix + lua_tostring(L, -2));
-            }
-            lua_pop(L, 1);
-        }
-    }
-    lua_pop(L, 1);
+    AddVariables(L, idx, "function " + prefix, out);
 }
 
 void WalkClass(lua_State* L, int idx, const std::string& path, Names& out, int depth)
@@ -132,17 +137,7 @@ void WalkClass(lua_State* L, int idx, const std::string& path, Names& out, int d
         }
         lua_pop(L, 1);
     }
-    lua_getfield(L, idx, ".get");
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            if (lua_type(L, -2) == LUA_TSTRING) {
-                out.entries.insert("member " + path + " " + lua_tostring(L, -2));
-            }
-            lua_pop(L, 1);
-        }
-    }
-    lua_pop(L, 1);
+    AddVariables(L, idx, "member " + path + " ", out);
 }
 
 // Everything a package put into a state beside the Lua libraries.

@@ -180,6 +180,7 @@ TEST_F(ScriptHostTest, ResourceUpdateRunsOnlyTextsWhoseMd5MatchesTheList)
     CToLuaScript host(false);
     const std::string out = Console([&] { EXPECT_EQ(0, host.ExecuteScriptFile("none.lua")); });
     EXPECT_EQ(0, CountLines(out, "not found ScriptFile"));
+    EXPECT_EQ(1, CountLines(out, "script none.lua refused: not readable"));
 }
 
 TEST_F(ScriptHostTest, RequireReadsModulesThroughTheScriptLoaderOnly)

@@ -204,9 +204,9 @@ TEST_F(integration, login_with_a_wrong_password_is_refused) {
     m_pInterface->GetLoginPage()->m_bControlsShown = false;
     m_pManager->FastLogin("tester", "not-the-password", 2);
     ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetLoginPage()->m_bControlsShown; })) << server.log();
-    const std::deque<std::string>& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+    const std::deque<CPromptPage::PROMPT1>& notices = m_pInterface->GetPromptPage()->m_listPrompt;
     ASSERT_FALSE(notices.empty());
-    EXPECT_NE(notices.back().find("wrong password"), std::string::npos);
+    EXPECT_NE(notices.back().strText.find("wrong password"), std::string::npos);
     EXPECT_EQ(startUp()->GetState(), 2) << "no zone list, no game server";
 }
 

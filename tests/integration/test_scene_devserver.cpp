@@ -12,7 +12,8 @@
 
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
-#include "interface/FightResultPages.h"
+#include "interface/FailPage.h"
+#include "interface/SorcePage.h"
 #include "interface/Interface.h"
 #include "interface/NewCreateRolePage.h"
 #include "interface/VersionUpdatePage.h"
@@ -44,7 +45,7 @@ protected:
         versionupdate::SetLoginServerOverride("", 0);
         vx::time::SetTimeRadio(1.0f);
         m_pManager->m_nSlowKillStart = -1;
-        m_pInterface->GetNewCreateRolePageEx()->CleanRoleInfo();
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
         g_sendRequestEnterSceneMsg = false;
         g_sendRequestEnterSceneTime = 0;
         GameTest::TearDown();
@@ -98,7 +99,7 @@ TEST_F(integration_scene, town_and_dungeon_fight)
 
     // Role list: the sample role on the role page.
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
-    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePageEx();
+    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
     ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
     EXPECT_STREQ(rolePage->GetRoleInfo()[0].szName, "Aster");
     EXPECT_EQ(rolePage->GetRoleInfo()[0].mapEquip.size(), 1u);
@@ -130,7 +131,7 @@ TEST_F(integration_scene, town_and_dungeon_fight)
     CScene* dungeon = m_pManager->GetCurrentScene();
     EXPECT_EQ(dungeon->GetSceneObjectID(), 101u);
     EXPECT_EQ(dungeon->GetMonsterByID(2)->GetMonsterID(), 102);
-    ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetSorcePage()->m_nCardsSet > 0; })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetScorePage()->m_nCardsSet > 0; })) << server.log();
     CMonster* killed = dungeon->GetMonsterByID(1);
     ASSERT_NE(killed, nullptr);
     EXPECT_EQ(killed->GetHP(), 0u);
@@ -138,7 +139,7 @@ TEST_F(integration_scene, town_and_dungeon_fight)
     EXPECT_EQ(killed->m_strAction, "c000");
     EXPECT_EQ(dungeon->m_mapDeadMonster.count(1), 1u);
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
-    EXPECT_EQ(m_pInterface->GetSorcePage()->m_nCardsSet, 8);
+    EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);
     ASSERT_TRUE(FramesUntil([&] { return server.waitFor("recovery", 10); })) << server.log();
     EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
     EXPECT_EQ(me->GetHP(), 1000u);

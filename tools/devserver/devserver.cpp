@@ -3,10 +3,10 @@
 // account login (2/3, answered by the zone list 2/4 and the game-server address
 // 2/6 in one write), register (2/7), channel-token login (2/9), device post
 // (2/10) and the login notice (2/253). Game server: login (1/7), ping echo
-// (1/125), the two-byte keep-alive and token reconnection (1/248); the sample
-// world (role list 1/5 after the login, role data 1/9 for enter-game 1/8,
-// scene admission 1/63 with the dungeon's monsters, and with --fight a fight
-// played after the enter report 1/64, see handleWorld); script
+// (1/125), the two-byte keep-alive and token reconnection (1/248); with
+// --world the sample world (role list 1/5 after the login, role data 1/9 for
+// enter-game 1/8, scene admission 1/63 with the dungeon's monsters, and with
+// --fight also a fight played after the enter report 1/64, see handleWorld); script
 // remote calls (1/2) and non-blocking calls (1/251) answered from
 // scriptcalls.csv, and notifies (1/3) and client calls (1/4) sent when the
 // client's own notify asks for them (see handleScript).
@@ -73,7 +73,9 @@ struct Settings {
     std::string channelToken;
     std::string notice;
     bool refuseReconnect = false;
-    // Plays the sample fight after the enter report of the dungeon.
+    // Plays the sample world: roles, role data, scene admission.
+    bool world = false;
+    // Also plays the sample fight after the enter report of the dungeon.
     bool fight = false;
     // The role list (JSON array) and the role data (JSON object) of the sample role.
     std::string roleList;
@@ -713,12 +715,25 @@ void handleGame(Conn* c, const Bytes& cmd) {
         put32(&r, 782, g_st.sequenceBase);
         queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) queue(c, Bytes(2, '\0'), "(keep-alive)");
-        if (ok) queue(c, roleListCommand(), "(role list)");
+        if (ok && g_st.world) queue(c, roleListCommand(), "(role list)");
         break;
     }
     case 125:  // ping: echoed
         queue(c, cmd, nullptr);
         break;
+    case 160: {  // union settings (274 bytes, padding after them): recorded, not answered
+        if (cmd.size() < 274) {
+            logLine("devserver: union settings of %zu bytes refused", cmd.size());
+            break;
+        }
+        const uint32_t setting = get32(cmd, 6);
+        if (setting == 1) {
+            logLine("devserver: union settings declaration \"%s\"", getText(cmd, 10, 256).c_str());
+        } else {
+            logLine("devserver: union settings power limit %u", get32(cmd, 266));
+        }
+        break;
+    }
     case 2:
     case 3:
     case 251:
@@ -734,7 +749,7 @@ void handleGame(Conn* c, const Bytes& cmd) {
         break;
     }
     default:
-        handleWorld(c, param, cmd);
+        if (g_st.world) handleWorld(c, param, cmd);
         break;
     }
 }
@@ -810,7 +825,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: devserver [--login-port N] [--game-port N] [--data DIR] [--host IP]\n"
                  "                 [--login-key KEY] [--sequence-base N] [--clock-ms N] [--refuse-reconnect]\n"
-                 "                 [--fight]   play the sample fight after entering the dungeon 2001\n"
+                 "                 [--world] [--fight]   play the sample world (and its fight in 2001)\n"
                  "  Ports default to 0 (free ports, printed on the first line).\n");
 }
 
@@ -827,7 +842,8 @@ int main(int argc, char** argv) {
         else if (a == "--host" && v) { g_st.host = v; ++i; }
         else if (a == "--login-key" && v) { g_st.loginKey = v; ++i; }
         else if (a == "--refuse-reconnect") { g_st.refuseReconnect = true; }
-        else if (a == "--fight") { g_st.fight = true; }
+        else if (a == "--world") { g_st.world = true; }
+        else if (a == "--fight") { g_st.world = true; g_st.fight = true; }
         else if ((a == "--sequence-base" || a == "--clock-ms") && v) { ++i; }
         else ok = false;
         if (!ok) { usage(); return 2; }

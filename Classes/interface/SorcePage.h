@@ -1,6 +1,6 @@
 #pragma once
-// The fight result page (slot 18: grade, values, rewards and the eight
-// cards of the card draw) and the failed-fight page (slot 70).
+// The fight result page (page-table slot 18, layout "scorepage.xml"): grade,
+// values, rewards and the eight cards of the card draw.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 
 class CSorcePage : public vx::ui::Dialog {
 public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     struct tagCard {
         uint8_t byState = 0;
         int32_t nValue1 = 0;
@@ -30,6 +31,7 @@ public:
     void SetSorce(char cGrade, const int32_t* pValues, int nCount);
     void SetPai(int nIndex, uint8_t byState, int32_t n1, int32_t n2, const char* pszName, int32_t n3, int32_t n4);
     void Open(bool bFlag);
+    using vx::ui::Dialog::Open;
 
     char m_cGrade = 0;
     uint8_t m_byRewardFlag = 0;
@@ -38,18 +40,4 @@ public:
     tagCard m_cards[kCardCount];
     int m_nCardsSet = 0;
     int m_nDrawCounter = 0;
-};
-
-class CFailPage : public vx::ui::Dialog {
-public:
-    // bTimeOut: the time-out picture, no revival.
-    void Open(bool bTimeOut)
-    {
-        m_bTimeOut = bTimeOut;
-        ++m_nOpenCount;
-        ShowWindow(true);
-    }
-
-    bool m_bTimeOut = false;
-    int m_nOpenCount = 0;
 };

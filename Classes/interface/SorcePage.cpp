@@ -1,4 +1,4 @@
-#include "interface/FightResultPages.h"
+#include "interface/SorcePage.h"
 
 #include "net/MsgReader.h"
 

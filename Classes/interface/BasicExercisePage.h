@@ -1,0 +1,16 @@
+#pragma once
+// Page of page-table slot 80 (layout "basicexercisepage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CBasicExercisePage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    void Open(int nID, bool bRefresh)
+    {
+        (void)nID;
+        (void)bRefresh;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page of page-table slot 135 (layout "mapawardpage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CMapAwardPage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+};

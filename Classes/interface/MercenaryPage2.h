@@ -1,0 +1,9 @@
+#pragma once
+// Page of page-table slot 68 (layout "mercenarypage2.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CMercenaryPage2 : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page of page-table slot 197 (layout "shoppinglingpaipage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CShoppingLingPaiPage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+};

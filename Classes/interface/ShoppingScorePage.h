@@ -1,0 +1,13 @@
+#pragma once
+// Page of page-table slot 108 (layout "shoppingscorepage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CShoppingScorePage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Buys the chosen number of the selected goods with scores.
+    void BuyGoodsByScores(unsigned int nNum) { m_nBuyNum = nNum; }
+
+    unsigned int m_nBuyNum = 0;
+};

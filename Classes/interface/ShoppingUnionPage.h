@@ -1,0 +1,9 @@
+#pragma once
+// Page of page-table slot 155 (layout "shoppingunionpage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CShoppingUnionPage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page of page-table slot 185 (layout "strengthenequippage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CStrengthenEquipPage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page of page-table slot 196 (layout "yanwuchangpage.xml").
+
+#include "vxUI/vxDialog.h"
+
+class CYanWuChangPage : public vx::ui::Dialog {
+public:
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+};

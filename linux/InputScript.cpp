@@ -1,0 +1,177 @@
+#include "InputScript.h"
+
+#include <SDL2/SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "CCDirector.h"
+#include "GameManager.h"
+#include "interface/Interface.h"
+#include "platform/linux/CCEGLView.h"
+
+namespace {
+
+constexpr size_t kMaxLines = 10000;
+constexpr size_t kMaxLineBytes = 1024;
+constexpr long kDefaultWaitFrames = 900;
+
+bool ParseLong(const std::string& strText, long nMin, long nMax, long* pOut)
+{
+    if (strText.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* pEnd = nullptr;
+    const long n = std::strtol(strText.c_str(), &pEnd, 10);
+    if (errno != 0 || *pEnd != '\0' || n < nMin || n > nMax) {
+        return false;
+    }
+    *pOut = n;
+    return true;
+}
+
+// A mouse event at the design point (y up) through the view's scale and offset.
+void PushMouse(Uint32 nType, float x, float y)
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    if (!pView) {
+        return;
+    }
+    const cc::CCRect& vp = pView->getViewPortRect();
+    SDL_Event e{};
+    e.type = nType;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = nType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(vp.origin.x + x * pView->getScaleX() + 0.5f);
+    e.button.y = static_cast<int>(pView->getFrameSize().height - (vp.origin.y + y * pView->getScaleY()) + 0.5f);
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+bool InputScript::Load(const std::string& strPath, std::string& strError)
+{
+    std::ifstream in(strPath);
+    if (!in) {
+        strError = "cannot read " + strPath;
+        return false;
+    }
+    std::string strLine;
+    int nLine = 0;
+    while (std::getline(in, strLine)) {
+        ++nLine;
+        if (static_cast<size_t>(nLine) > kMaxLines || strLine.size() > kMaxLineBytes) {
+            strError = "line " + std::to_string(nLine) + ": too long a script";
+            return false;
+        }
+        if (!strLine.empty() && strLine.back() == '\r') {
+            strLine.pop_back();
+        }
+        std::istringstream words(strLine);
+        std::string strCmd;
+        if (!(words >> strCmd) || strCmd[0] == '#') {
+            continue;
+        }
+        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, std::string()};
+        std::string a, b, extra;
+        bool bOk = true;
+        if (strCmd == "type") {
+            step.eKind = kType;
+            const size_t at = strLine.find("type") + 4;
+            step.strText = at < strLine.size() ? strLine.substr(at + 1) : std::string();
+            bOk = !step.strText.empty() && step.strText.size() < 32;
+        } else {
+            words >> a >> b >> extra;
+            bOk = extra.empty();
+            if (strCmd == "wait-state") {
+                step.eKind = kWaitState;
+                bOk = bOk && ParseLong(a, 0, 64, &step.a) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
+            } else if (strCmd == "wait-page") {
+                step.eKind = kWaitPage;
+                bOk = bOk && ParseLong(a, 1, CInterface::kSlotCount - 1, &step.a) &&
+                      (b.empty() || ParseLong(b, 1, 1000000, &step.b));
+            } else if (strCmd == "tap") {
+                step.eKind = kTap;
+                bOk = bOk && ParseLong(a, 1, CInterface::kSlotCount - 1, &step.a) && ParseLong(b, 0, 0xFFFFFF, &step.b);
+            } else if (strCmd == "frames") {
+                step.eKind = kFrames;
+                bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
+            } else {
+                bOk = false;
+            }
+        }
+        if (!bOk) {
+            strError = "line " + std::to_string(nLine) + ": cannot read \"" + strLine + "\"";
+            return false;
+        }
+        m_vSteps.push_back(step);
+    }
+    return true;
+}
+
+void InputScript::Step()
+{
+    if (m_bReleasePending) {
+        PushMouse(SDL_MOUSEBUTTONUP, m_fTapX, m_fTapY);
+        m_bReleasePending = false;
+        return;
+    }
+    if (m_bFailed || m_nNext >= m_vSteps.size()) {
+        return;
+    }
+    const tagStep& step = m_vSteps[m_nNext];
+    GameManager* pManager = GameManager::GetInstance();
+    CInterface* pTable = pManager->GetInterface();
+    ++m_nFramesInStep;
+    bool bDone = false;
+    switch (step.eKind) {
+    case kWaitState:
+        bDone = static_cast<long>(pManager->GetGameState()) == step.a;
+        break;
+    case kWaitPage: {
+        vx::ui::Dialog* pPage = pTable ? pTable->GetPage(static_cast<int>(step.a)) : nullptr;
+        bDone = pPage && pPage->IsVisible();
+        break;
+    }
+    case kTap: {
+        vx::ui::Dialog* pPage = pTable ? pTable->GetPage(static_cast<int>(step.a)) : nullptr;
+        vx::ui::Window* pControl = pPage ? pPage->GetControl(static_cast<unsigned int>(step.b)) : nullptr;
+        if (!pControl) {
+            std::fprintf(stderr, "veilclient: input script line %d: no control %ld in slot %ld\n", step.nLine, step.b,
+                         step.a);
+            m_bFailed = true;
+            return;
+        }
+        m_fTapX = (pControl->m_rect.left + pControl->m_rect.right) / 2.0f;
+        m_fTapY = (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f;
+        PushMouse(SDL_MOUSEBUTTONDOWN, m_fTapX, m_fTapY);
+        m_bReleasePending = true;
+        bDone = true;
+        break;
+    }
+    case kType: {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, step.strText.c_str(), sizeof(e.text.text) - 1);
+        SDL_PushEvent(&e);
+        bDone = true;
+        break;
+    }
+    case kFrames:
+        bDone = m_nFramesInStep >= step.a;
+        break;
+    }
+    if (bDone) {
+        ++m_nNext;
+        m_nFramesInStep = 0;
+    } else if ((step.eKind == kWaitState || step.eKind == kWaitPage) && m_nFramesInStep >= step.b) {
+        std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
+        m_bFailed = true;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Replays the player's steps of a text file, one step a frame, for headless
+// runs (--input-script). Lines, '#' starts a comment:
+//   wait-state STATE [FRAMES]   until the game state is STATE
+//   wait-page SLOT [FRAMES]     until the page in the slot is visible
+//   tap SLOT ID                 press and release at the centre of the control
+//   type TEXT                   the rest of the line as keyboard text
+//   frames N                    let N frames pass
+// A wait gives up after FRAMES frames (default 900); the script then fails.
+
+#include <string>
+#include <vector>
+
+class InputScript {
+public:
+    // False, with the reason in strError, for a file that cannot be read or a
+    // bad line. At most 10,000 lines of at most 1,024 bytes.
+    bool Load(const std::string& strPath, std::string& strError);
+    // One step; call once per presented frame.
+    void Step();
+    bool IsDone() const { return m_nNext >= m_vSteps.size() && !m_bReleasePending; }
+    bool IsFailed() const { return m_bFailed; }
+
+private:
+    enum Kind { kWaitState, kWaitPage, kTap, kType, kFrames };
+    struct tagStep {
+        Kind eKind;
+        int nLine;
+        long a;
+        long b;
+        std::string strText;
+    };
+
+    std::vector<tagStep> m_vSteps;
+    size_t m_nNext = 0;
+    long m_nFramesInStep = 0;
+    bool m_bReleasePending = false;
+    float m_fTapX = 0.0f;
+    float m_fTapY = 0.0f;
+    bool m_bFailed = false;
+};

@@ -1,0 +1,56 @@
+// veilclient --input-script: steps replayed one a frame; bad scripts refused
+// before the window opens, a wait that never ends fails the run.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "ClientRun.h"
+#include "TempDir.h"
+
+namespace {
+
+std::string Script(TempDir& dir, const std::string& name, const std::string& text)
+{
+    const std::string path = dir.file(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(InputScript, StepsRunAndTheRunSaysSo)
+{
+    TempDir dir("inputscript");
+    const std::string path =
+        Script(dir, "ok.txt", "# start-up state, then a few frames\nwait-state 0\nframes 3\n\nwait-state 0 5\n");
+    const RunResult run = runClient("--frames 20 --input-script " + quoted(path));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(lastLine(run.out), "input script done");
+}
+
+TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
+{
+    TempDir dir("inputscript");
+    const std::string path = Script(dir, "wait.txt", "wait-state 3 10\n");
+    const RunResult run = runClient("--frames 200 --input-script " + quoted(path) + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_LT(run.seconds, 5.0) << "the run ends when the wait gives up";
+}
+
+TEST(InputScript, BadScriptsAreRefused)
+{
+    TempDir dir("inputscript");
+    const char* cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
+                           "wait-state x\n", "type\n", "frames 2 3\n"};
+    int n = 0;
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const std::string path = Script(dir, "bad" + std::to_string(n++) + ".txt", text);
+        const RunResult run = runClient("--frames 3 --input-script " + quoted(path) + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 2);
+    }
+    const RunResult missing = runClient("--frames 3 --input-script " + quoted(dir.file("none.txt")) + " 2>/dev/null");
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "PageTap.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CCDirector.h"
+#include "UiTestSupport.h"
+#include "platform/linux/CCEGLView.h"
+#include "platform/linux/SdlPlatform.h"
+#include "vxUI/vxWindow.h"
+
+void DesignToWindowPixel(float x, float y, int* pX, int* pY)
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    const cc::CCRect& vp = pView->getViewPortRect();
+    const float fFrameHeight = pView->getFrameSize().height;
+    *pX = static_cast<int>(vp.origin.x + x * pView->getScaleX() + 0.5f);
+    *pY = static_cast<int>(fFrameHeight - (vp.origin.y + y * pView->getScaleY()) + 0.5f);
+}
+
+namespace {
+
+void PushAndPump(std::uint32_t type, float x, float y)
+{
+    int px = 0, py = 0;
+    DesignToWindowPixel(x, y, &px, &py);
+    PushSdlMouse(type, px, py);
+    cc::sdl::PumpEvents();
+}
+
+}  // namespace
+
+void PressAt(float x, float y)
+{
+    PushAndPump(SDL_MOUSEBUTTONDOWN, x, y);
+}
+
+void DragTo(float x, float y)
+{
+    PushAndPump(SDL_MOUSEMOTION, x, y);
+}
+
+void ReleaseAt(float x, float y)
+{
+    PushAndPump(SDL_MOUSEBUTTONUP, x, y);
+}
+
+void WindowCentre(const vx::ui::Window& w, float* pX, float* pY)
+{
+    *pX = (w.m_rect.left + w.m_rect.right) / 2.0f;
+    *pY = (w.m_rect.top + w.m_rect.bottom) / 2.0f;
+}
+
+void TypeSdlText(const std::string& strUtf8)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, strUtf8.c_str(), sizeof(e.text.text) - 1);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    cc::sdl::PumpEvents();
+}

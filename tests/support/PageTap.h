@@ -1,0 +1,26 @@
+#pragma once
+// Taps and typing as a player makes them: SDL mouse and text events pushed at
+// window pixels and pumped into the view's touch dispatcher and keyboard
+// service. Positions are design (UI) points, y up, mapped through the view's
+// current design resolution. Main thread only.
+
+#include <string>
+
+namespace vx {
+namespace ui {
+class Window;
+}
+}  // namespace vx
+
+// Window pixel (origin top left) of a design point.
+void DesignToWindowPixel(float x, float y, int* pX, int* pY);
+// Pushes a press at the design point and pumps it.
+void PressAt(float x, float y);
+// Pushes a move with the button held to the design point and pumps it.
+void DragTo(float x, float y);
+// Pushes a release at the design point and pumps it.
+void ReleaseAt(float x, float y);
+// The centre of the window's rectangle.
+void WindowCentre(const vx::ui::Window& w, float* pX, float* pY);
+// Pushes one SDL text event and pumps it (the keyboard must be attached).
+void TypeSdlText(const std::string& strUtf8);
