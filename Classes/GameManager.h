@@ -417,6 +417,13 @@ public:
     bool HandleGetBossFightState(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleGetBossFightCall(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleEndSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHuntTips(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBeginSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFreeCoolDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHuntQueryAnswer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneCalculateEx(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLimitKillOver(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
 
     // Scene entering and resource loading.
@@ -446,10 +453,6 @@ public:
     // Music silenced by a slow-motion kill.
     bool m_bPauseSound = false;
     int32_t m_worldBossSkillPos[6][2] = {};
-    // The tower waiting page starts the scene script itself when it closes.
-    bool m_bTowerStartPending = false;
-    // Boss of the last ready summoned-boss call.
-    int32_t m_nSummonBossID = 0;
     // The last role report to the platform bridge (action 8).
     std::string m_strRoleReport;
     uint32_t m_dwPingRoundTrip = 0;

@@ -13,6 +13,9 @@
 #include "interface/FailPage.h"
 #include "interface/SorcePage.h"
 #include "interface/Interface.h"
+#include "interface/LimitKillOver.h"
+#include "interface/SceneSweepPage.h"
+#include "interface/SceneSweepRewardPage.h"
 #include "net/MsgReader.h"
 #include "net/SceneCommand.h"
 #include "scene/Buffer.h"
@@ -1022,4 +1025,37 @@ bool GameManager::HandleReFreshRecountingDown(Cmd::t_NullCmd* pCmd, int nLen)
         pOverlay->UpDateSceneInfo(dwCurrent, nProgress, nMax);
     }
     return pOverlay != nullptr;
+}
+
+bool GameManager::HandleLimitKillOver(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_CG_GET_GIFT\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int32_t n1 = reader.I32(10);
+    const int32_t n2 = reader.I32(14);
+    const int32_t n3 = reader.I32(18);
+    if (!reader.Ok()) {
+        BadMessage("MSG_CG_GET_GIFT", nLen);
+        return false;
+    }
+    CLimitKillOver* pPage = m_pInterface ? m_pInterface->GetLimitKillOverPage() : nullptr;
+    if (pPage) {
+        pPage->Open(n1, n2, n3);
+    }
+    return pPage != nullptr;
+}
+
+bool GameManager::HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_CG_MOPUP_RES\n");
+    CSceneSweepRewardPage* pReward = m_pInterface ? m_pInterface->GetSceneSweepRewardPage() : nullptr;
+    if (!pReward || pReward->InitData(pCmd, nLen) != 1) {
+        return false;
+    }
+    CSceneSweepPage* pSweep = m_pInterface->GetSceneSweepPage();
+    if (pSweep && pSweep->IsVisible()) {
+        pSweep->Close();
+    }
+    pReward->Open();
+    return true;
 }

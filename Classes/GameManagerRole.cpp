@@ -15,6 +15,7 @@
 #include "interface/MainScenePage.h"
 #include "interface/MoorLandPage.h"
 #include "interface/NewCreateRolePage.h"
+#include "interface/QuickChangeEquip.h"
 #include "interface/SystemPage.h"
 #include "net/ClientConnect.h"
 #include "net/MsgReader.h"
@@ -184,6 +185,13 @@ void GameManager::InitSceneMsgHandleFun()
         {289, &GameManager::HandleGetBossFightCall},
         {33, &GameManager::HandleEndSceneHunt},
         {60, &GameManager::HandleAddHuntTimesNotify},
+        {27, &GameManager::HandleHuntTips},
+        {32, &GameManager::HandleBeginSceneHunt},
+        {52, &GameManager::HandleFreeCoolDown},
+        {53, &GameManager::HandleHuntQueryAnswer},
+        {42, &GameManager::HandleSceneCalculateEx},
+        {276, &GameManager::HandleLimitKillOver},
+        {311, &GameManager::HandleSceneSweepReward},
     };
     for (const Entry& e : kPlain) {
         m_msgHandleFun[e.byParam] = e.fun;
@@ -483,6 +491,12 @@ bool GameManager::HandleAddGoods(Cmd::t_NullCmd* pCmd, int nLen)
         }
     }
     m_pMainPlayer->AddGoods(pGoods, bGain);
+    const int nType = pGoods->getEGP(EGP_GOODSTYPE);
+    if (nType == 2 || nType == 3) {
+        if (CQuickChangeEquip* pQuick = m_pInterface ? m_pInterface->GetQuickChangeEquip() : nullptr) {
+            pQuick->AddGoods(pGoods->GetUUID().c_str(), true);
+        }
+    }
     RefreshBackPack(m_pMainPlayer);
     return true;
 }

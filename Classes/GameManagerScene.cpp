@@ -3,6 +3,7 @@
 // Every field is read through vx::net::MsgReader; a message that does not fit
 // what was received gives a console line and changes nothing.
 
+#include <jansson.h>
 #include <tinyxml2.h>
 
 #include <cstdlib>
@@ -18,9 +19,19 @@
 #include "data/GiftBagDataMgr.h"
 #include "data/RoadMapManager.h"
 #include "data/zConfigDB.h"
+#include "interface/BasicExercisePage.h"
+#include "interface/EnemyBossNameBarPage.h"
+#include "interface/ExerciseFailPage.h"
 #include "interface/Interface.h"
+#include "interface/SummonBossPage.h"
+#include "interface/WujinshilianwaitingPage.h"
+#include "interface/XunBaoMainPage.h"
+#include "interface/XunbaoDialogPage.h"
+#include "interface/YonghengshouweiscorePage.h"
 #include "interface/MainScenePage.h"
 #include "interface/MsgBoxPage.h"
+#include "interface/MyTeamMiniPage.h"
+#include "interface/MyTeamPage.h"
 #include "interface/NewCreateRolePage.h"
 #include "interface/SystemPage.h"
 #include "interface/WaitingEnterScenePage.h"
@@ -355,6 +366,16 @@ void EnterScene(int nSceneID, int nDifficulty)
             return;
         }
     }
+    CInterface* pInterface = pManager->GetInterface();
+    CMyTeamPage* pTeam = pInterface ? pInterface->GetMyTeamPage() : nullptr;
+    CMsgBoxPage* pMsgBox = pInterface ? pInterface->GetMsgBoxPage() : nullptr;
+    if (pPlayer && pPlayer->IsMeInTeam() && pTeam && !pTeam->IsTeamScene(nSceneID, nDifficulty) &&
+        !(pMsgBox && pMsgBox->IsVisible())) {
+        if (CMyTeamMiniPage* pMini = pInterface->GetMyTeamMiniPage()) {
+            pMini->MsgBox(nSceneID);
+        }
+        return;
+    }
     if (pConfig && pPlayer) {
         const auto it = pConfig->Expend.find(static_cast<ESCENELEVEL>(nDifficulty));
         if (it != pConfig->Expend.end() && pPlayer->GetVarInt("VIT_POINT") < it->second.VITexpend) {
@@ -491,6 +512,9 @@ void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID
         break;
     }
     if (nSceneID == 980 || nSceneID == 981 || nSceneID == 997) {
+        if (CBasicExercisePage* pCave = m_pInterface ? m_pInterface->GetBasicExercisePage() : nullptr) {
+            pCave->m_nSceneID = 997;
+        }
         SetGameState(E_SPIDERCAVE);
     }
     m_bEnterSceneRequested = true;
@@ -695,7 +719,7 @@ bool GameManager::HandleSetGod(Cmd::t_NullCmd* pCmd, int nLen)
     if (CShape* pShape = FindShape(m_pCurScene, dwKind, dwID)) {
         pShape->BeginGodTime(-1);
     }
-    if (vx::ui::Dialog* pBar = m_pInterface ? m_pInterface->GetPage(25) : nullptr) {
+    if (CEnemyBossNameBarPage* pBar = m_pInterface ? m_pInterface->GetEnemyBossNameBarPage() : nullptr) {
         pBar->Close();
     }
     if (m_pCurScene) {
@@ -764,6 +788,24 @@ void SetSpiritPosXY(float x, float y)
 
 // ---- Actors and peers ----
 
+namespace {
+
+// A boss gets the boss name bar, reset and given its id and kind.
+void ShowBossBar(CInterface* pInterface, CMonster* pMonster, bool bShow)
+{
+    CEnemyBossNameBarPage* pBar = pInterface ? pInterface->GetEnemyBossNameBarPage() : nullptr;
+    if (!pBar || pMonster->GetKindType() != 2) {
+        return;
+    }
+    pBar->Rest();
+    pBar->SetEnemyBossInfo(pMonster->GetID(), pMonster->GetType());
+    if (bShow) {
+        pBar->ShowWindow(true);
+    }
+}
+
+}  // namespace
+
 bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CG_SHAPEADD\n");
@@ -805,6 +847,7 @@ bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
             pMonster->SetAIOn(true);
             pMonster->Sleep(pMonster->GetSleepTime());
             pMonster->SetVisible(true);
+            ShowBossBar(m_pInterface, pMonster, true);
             return true;
         }
         pMonster = m_pCurScene->CreateMonster(dwID);
@@ -1085,6 +1128,7 @@ bool GameManager::HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen)
             if (!pMonster->IsDefaultAI()) {
                 pMonster->SetVisible(true);
             }
+            ShowBossBar(m_pInterface, pMonster, false);
             continue;
         }
         pMonster = m_pCurScene->CreateMonster(dwID);
@@ -1352,9 +1396,9 @@ bool GameManager::HandleTowerBegin(Cmd::t_NullCmd* pCmd, int nLen)
 {
     (void)pCmd;
     (void)nLen;
-    vx::ui::Dialog* pWaiting = m_pInterface ? m_pInterface->GetPage(84) : nullptr;
+    CWujinshilianwaitingPage* pWaiting = m_pInterface ? m_pInterface->GetWujinshilianwaitingPage() : nullptr;
     if (pWaiting && pWaiting->IsVisible()) {
-        m_bTowerStartPending = true;
+        pWaiting->m_bStartPending = true;
         return true;
     }
     if (m_pCurScene && m_pCurScene->GetSceneID() == 994) {
@@ -1380,10 +1424,9 @@ bool GameManager::HandleGetBossFightCall(Cmd::t_NullCmd* pCmd, int nLen)
         return false;
     }
     if (dwReady == 1) {
-        vx::ui::Dialog* pSummon = m_pInterface ? m_pInterface->GetPage(166) : nullptr;
+        CSummonBossPage* pSummon = m_pInterface ? m_pInterface->GetSummonBossPage() : nullptr;
         if (nBoss > 0 && pSummon) {
-            m_nSummonBossID = nBoss;
-            pSummon->Open();
+            pSummon->EnterFight(nBoss);
         }
         return true;
     }
@@ -1403,5 +1446,114 @@ bool GameManager::HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen)
 {
     (void)pCmd;
     (void)nLen;
+    return true;
+}
+
+bool GameManager::HandleHuntTips(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_HUNT_TIPS\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const uint32_t dwType = reader.U32(10);
+    const uint32_t dwNumber = reader.U32(14);
+    const uint32_t dwGoods = reader.U32(18);
+    const bool bSuccess = reader.U8(22) != 0;
+    const uint32_t dwEvent = reader.U32(23);
+    const uint32_t dwCoolDown = reader.U32(27);
+    const uint32_t dwSentence = reader.U32(31);
+    if (!reader.Ok()) {
+        BadMessage("MSG_HUNT_TIPS", nLen);
+        return false;
+    }
+    CXunBaoMainPage* pHunt = m_pInterface ? m_pInterface->GetXunBaoMainPage() : nullptr;
+    if (!m_pMainPlayer || !pHunt) {
+        return false;
+    }
+    pHunt->HandleTips(dwType, dwNumber, dwGoods, bSuccess, dwEvent, dwCoolDown, dwSentence);
+    return true;
+}
+
+bool GameManager::HandleBeginSceneHunt(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_CG_BEGIN_SCENEHUNT\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int8_t nResult = static_cast<int8_t>(reader.U8(11));
+    uint32_t v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = reader.U32(16 + static_cast<size_t>(i) * 4);
+    }
+    if (!reader.Ok()) {
+        BadMessage("MSG_CG_BEGIN_SCENEHUNT", nLen);
+        return false;
+    }
+    CXunBaoMainPage* pHunt = m_pInterface ? m_pInterface->GetXunBaoMainPage() : nullptr;
+    if (!m_pMainPlayer || !pHunt) {
+        return false;
+    }
+    pHunt->BeginSceneHunt(nResult, v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool GameManager::HandleFreeCoolDown(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    (void)pCmd;
+    (void)nLen;
+    vx::console::OutputEx(10, "MSG_HUNT_FREECOOLDOWN\n");
+    CXunBaoMainPage* pHunt = m_pInterface ? m_pInterface->GetXunBaoMainPage() : nullptr;
+    if (!m_pMainPlayer || !pHunt) {
+        return false;
+    }
+    pHunt->StopWaiting();
+    return true;
+}
+
+bool GameManager::HandleHuntQueryAnswer(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_HUNT_QUERY_ANSWER\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int8_t nFirst = static_cast<int8_t>(reader.U8(10));
+    const uint32_t dwSecond = reader.U32(11);
+    const uint32_t dwThird = reader.U32(16);
+    if (!reader.Ok()) {
+        BadMessage("MSG_HUNT_QUERY_ANSWER", nLen);
+        return false;
+    }
+    CXunbaoDialogPage* pDialog = m_pInterface ? m_pInterface->GetXunbaoDialogPage() : nullptr;
+    if (!m_pMainPlayer || !pDialog) {
+        return false;
+    }
+    pDialog->Open(0, static_cast<int>(dwSecond), nFirst, static_cast<int>(dwThird));
+    return true;
+}
+
+bool GameManager::HandleSceneCalculateEx(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_CG_SCENECALCUATEEX\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const uint32_t dwResult = reader.U32(10);
+    const std::string strJson = reader.Text(18, reader.Size() > 18 ? reader.Size() - 18 : 0);
+    if (!reader.Ok()) {
+        BadMessage("MSG_CG_SCENECALCUATEEX", nLen);
+        return false;
+    }
+    if (!m_pMainPlayer) {
+        return false;
+    }
+    json_t* pRoot = json_loads(strJson.c_str(), 0, nullptr);
+    if (!pRoot) {
+        return false;
+    }
+    json_decref(pRoot);
+    if (dwResult > 2) {
+        return true;
+    }
+    CExerciseFailPage* pFail = m_pInterface ? m_pInterface->GetExerciseFailPage() : nullptr;
+    CYonghengshouweiscorePage* pScore = m_pInterface ? m_pInterface->GetYonghengshouweiscorePage() : nullptr;
+    if (pFail) {
+        pFail->JsonData(strJson.c_str());
+    }
+    if (pScore) {
+        pScore->InitData(strJson.c_str());
+    }
+    m_pMainPlayer->ExerciseOver(dwResult == 2 ? 0 : 1, pScore ? pScore->GetResult() : 0);
     return true;
 }

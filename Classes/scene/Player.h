@@ -175,6 +175,7 @@ public:
 
     // ---- Scene and fight ----
 
+    bool IsMeInTeam() const { return m_bInTeam; }
     void SetLineId(int nLine) { m_nLineID = nLine; }
     int GetLineId() const { return m_nLineID; }
     int GetReturnScene() const { return m_nReturnScene; }
@@ -205,6 +206,7 @@ public:
     bool m_bGuaJi = false;
     int m_nModelID = 0;
     bool m_bTeamLeader = false;
+    bool m_bInTeam = false;
     bool m_bBattleWin = false;
     // Set when the scene result arrived.
     int m_nSceneOver = 0;

@@ -16,7 +16,11 @@
 #include "interface/SorcePage.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
+#include "interface/MyTeamMiniPage.h"
+#include "interface/MyTeamPage.h"
 #include "interface/NewCreateRolePage.h"
+#include "interface/XunbaoDialogPage.h"
+#include "interface/ExerciseFailPage.h"
 #include "interface/PhysicalBuying.h"
 #include "interface/PromptPage.h"
 #include "interface/WaitingEnterScenePage.h"
@@ -737,6 +741,40 @@ TEST_F(SceneMsgTest, CountdownAndSummonedBossCall)
     EXPECT_EQ(QueuedOf(3).size(), 1u);
 }
 
+TEST_F(SceneMsgTest, TreasureHuntExerciseAndTeamRefusal)
+{
+    scene(1000);
+    parse(MsgBytes::Ext(53, 20).u8(10, static_cast<uint8_t>(-2)).u32(11, 44).u32(16, 9));
+    CXunbaoDialogPage* dialog = m_pInterface->GetXunbaoDialogPage();
+    EXPECT_EQ(dialog->m_nEvent, 0);
+    EXPECT_EQ(dialog->m_nValue[0], 44);
+    EXPECT_EQ(dialog->m_nValue[1], -2);
+    EXPECT_EQ(dialog->m_nValue[2], 9);
+    dialog->ShowWindow(false);
+
+    CPlayer* me = m_pManager->GetMainPlayer();
+    auto exercise = [&](uint32_t result, const std::string& json) {
+        parse(MsgBytes::Ext(42, 18).u32(10, result).append(json + std::string(1, '\0')));
+    };
+    exercise(3, "{\"result\":7}");
+    EXPECT_EQ(me->m_nExerciseWin, -1);
+    exercise(2, "not json");
+    EXPECT_EQ(me->m_nExerciseWin, -1);
+    exercise(2, "{\"result\":7}");
+    EXPECT_EQ(me->m_nExerciseWin, 0);
+    EXPECT_EQ(me->m_nExerciseResult, 7);
+    EXPECT_EQ(m_pInterface->GetExerciseFailPage()->m_strJson, "{\"result\":7}");
+
+    // In a team whose scene is another one: the leave-team question, no request.
+    me->m_bInTeam = true;
+    me->SaveVarInt("VIT_POINT", 50);
+    m_pInterface->GetMyTeamPage()->m_nTeamSceneID = 1000;
+    EnterScene(2001, 0);
+    EXPECT_EQ(m_pInterface->GetMyTeamMiniPage()->m_nAskedSceneID, 2001);
+    EXPECT_TRUE(QueuedOf(63).empty());
+    m_pInterface->GetMyTeamPage()->m_nTeamSceneID = 0;
+}
+
 // ---- Scene monsters and single-scene results ----
 
 TEST_F(SceneMsgTest, ServerMonstersPlacedMovedAndReplaced)
@@ -899,7 +937,8 @@ TEST_F(SceneMsgTest, DamagedMessagesChangeNothing)
     const uint8_t plain[] = {5,  6,  9,  24, 26, 11, 12, 13, 14, 15,  21,  22,  20,  36,  37,  38,  51, 145, 122, 52, 53,
                              54, 246, 226, 126, 128, 67, 225, 224, 222, 89, 93, 28, 103, 23, 96, 63, 65, 68, 72, 75, 66, 140, 70, 71,
                              203, 204};
-    const uint32_t ext[] = {28, 35, 29, 30, 258, 110, 115, 62, 96, 253, 94, 271, 34, 36, 37, 38, 40, 41, 44, 289};
+    const uint32_t ext[] = {28, 35, 29, 30, 258, 110, 115, 62, 96, 253, 94, 271, 34, 36, 37, 38,
+                            40, 41, 44, 289, 27, 32, 53, 42, 276, 311};
     const size_t lengths[] = {2, 6, 7, 9, 10, 13, 14, 17, 21, 25, 29, 45, 66, 89, 135};
     for (size_t len : lengths) {
         for (uint8_t p : plain) {
