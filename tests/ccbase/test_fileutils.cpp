@@ -343,6 +343,31 @@ TEST_F(FileUtilsTest, DamagedPackedFilesFailCleanly)
     }
 }
 
+// No zlib stream inflates more than about 1032:1, so a length the compressed
+// bytes cannot yield is refused before anything is allocated for it; data
+// that really compresses that well still reads.
+TEST_F(FileUtilsTest, PackedLengthBeyondWhatTheStreamCanYieldIsRefusedFirst)
+{
+    const std::string zeros(4 * kMiB, '\0');
+    ASSERT_TRUE(res.write("ratio/zeros.vxzpk", Packed(zeros)));
+    // The 10-byte file of a fuzzing run: 64 MiB announced, a 2-byte stream.
+    ASSERT_TRUE(res.write("ratio/tiny.vxzpk", PackedRaw(64 * kMiB, 2, "\x78\x9c")));
+
+    FileData good;
+    good.data = fu->getFileData("ratio/zeros", "rb", &good.size);
+    ASSERT_NE(nullptr, good.data);
+    EXPECT_EQ(zeros.size(), good.size);
+    EXPECT_EQ(zeros, std::string(reinterpret_cast<char*>(good.data), good.size));
+
+    testing::internal::CaptureStdout();
+    FileData tiny;
+    tiny.data = fu->getFileData("ratio/tiny", "rb", &tiny.size);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nullptr, tiny.data);
+    EXPECT_EQ(0u, tiny.size);
+    EXPECT_NE(std::string::npos, out.find("announces 67108864 bytes from 2 compressed bytes")) << out;
+}
+
 TEST_F(FileUtilsTest, ReadingNeverWritesAndMissingFilesGiveNull)
 {
     ASSERT_TRUE(res.write("keep/me.txt", "keep"));

@@ -567,6 +567,55 @@ TEST(CCImage, DamagedInputsFailCleanly)
     EXPECT_FALSE(image->initWithImageData(nullptr, 100, CCImage::kFmtPng));
 }
 
+// Data far too short for the size its header announces is refused before
+// the pixels are allocated (the console line names the ratio check), while
+// large single-colour images, the best case of each coder, still decode.
+TEST(CCImage, DataTooShortForItsSizeIsRefusedBeforeDecoding)
+{
+    struct Refused {
+        const char* name;
+        std::string bytes;
+        int fmt;
+        const char* line;
+    };
+    const Refused refused[] = {
+        {"jpeg claiming 8192x8192", jpegClaiming(8192, 8192), CCImage::kFmtJpg,
+         "is too short for 8192x8192 pixels"},
+        {"webp claiming 8192x8192", webpClaiming(8192, 8192), CCImage::kFmtWebp,
+         "is too short for 8192x8192 pixels"},
+        {"33-byte webp header claiming 8192x8192", webpClaiming(8192, 8192).substr(0, 33), CCImage::kFmtWebp,
+         "WebP of 33 bytes is too short for 8192x8192 pixels"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        ImagePtr image = newImage();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(decodeInto(image.get(), c.bytes, c.fmt));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, out.find(c.line)) << out;
+    }
+
+    struct Accepted {
+        const char* name;
+        std::string bytes;
+        int fmt;
+        unsigned side;
+    };
+    const unsigned side = 2048;
+    const Accepted accepted[] = {
+        {"single-colour jpeg", encodeJpeg(side, side, Bytes(side * side, 90), true), CCImage::kFmtJpg, side},
+        {"single-colour lossless webp", encodeWebp(side, side, Bytes(side * side * 4, 200), true),
+         CCImage::kFmtWebp, side},
+    };
+    for (const Accepted& c : accepted) {
+        SCOPED_TRACE(c.name);
+        ImagePtr image = newImage();
+        ASSERT_TRUE(decodeInto(image.get(), c.bytes, c.fmt)) << c.bytes.size() << " bytes";
+        EXPECT_EQ(c.side, image->getWidth());
+        EXPECT_EQ(c.side, image->getHeight());
+    }
+}
+
 // --- decoding files read through the file layer --------------------------------------
 
 TEST(CCImage, DecodesFilesReadThroughTheFileLayer)

@@ -495,4 +495,28 @@ TEST(VxMath, TextToNumbers)
     EXPECT_EQ(0.0f, str2float(static_cast<const char*>(nullptr)));
 }
 
+// Sizes computed from outside numbers (font size x a template's scale) go
+// through this conversion: truncation inside int's range, its ends outside.
+TEST(VxMath, FloatToIntTruncatesAndSaturates)
+{
+    const struct {
+        float in;
+        int out;
+    } cases[] = {
+        {0.9f, 0},
+        {-0.9f, 0},
+        {22.0f * 16.0f, 352},
+        {2147483520.0f, 2147483520},  // largest float below 2^31
+        {2147483648.0f, INT_MAX},
+        {22.0f * 1e10f, INT_MAX},
+        {-2147483648.0f, INT_MIN},
+        {-1e30f, INT_MIN},
+        {INFINITY, INT_MAX},
+        {-INFINITY, INT_MIN},
+        {NAN, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, MathFloatToInt(c.in)) << c.in;
+}
+
 }  // namespace

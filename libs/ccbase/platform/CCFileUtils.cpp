@@ -33,6 +33,8 @@ namespace {
 
 constexpr const char kPackedSuffix[] = ".vxzpk";
 constexpr size_t kZipEntryNameMax = 260;
+// Largest ratio of inflated to compressed bytes a zlib stream can reach.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 uint32_t ReadLE32(const unsigned char* p)
 {
@@ -92,6 +94,14 @@ unsigned char* ReadPackedFile(FILE* fp, long fileLength, const char* pszFileName
     if (uncompressedLength > CCFileUtils::kMaxUnpackedSize) {
         CCLog("getFileData: packed file %s announces %u bytes, more than %lu", pszFileName, uncompressedLength,
               CCFileUtils::kMaxUnpackedSize);
+        FreeUnlessShared(raw);
+        return nullptr;
+    }
+    // No zlib stream of C bytes inflates to more than about 1032 x C: refuse
+    // before allocating for a length the data cannot hold.
+    if (uncompressedLength > static_cast<uint64_t>(compressedLength) * kMaxInflateRatio) {
+        CCLog("getFileData: packed file %s announces %u bytes from %u compressed bytes", pszFileName,
+              uncompressedLength, compressedLength);
         FreeUnlessShared(raw);
         return nullptr;
     }

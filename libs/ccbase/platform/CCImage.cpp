@@ -21,6 +21,11 @@ namespace {
 // rows would need more than this many times its own length is lying about its size.
 const unsigned long kMaxDeflateRatio = 1032;
 
+// Lossless WebP reaches about 24,000 pixels a byte on a single-colour image;
+// data shorter than its announced size allows at this ratio is refused before
+// the pixels are allocated.
+const unsigned long long kMaxWebpPixelsPerByte = 32768;
+
 struct PngSource {
     const unsigned char* data;
     unsigned long size;
@@ -222,6 +227,10 @@ bool CCImage::initWithWebpData(const unsigned char* data, unsigned long len)
     const int height = config.input.height;
     if (width <= 0 || height <= 0 || !isSizeAllowed(width, height)) {
         CCLog("CCImage: WebP size %dx%d out of range", width, height);
+        return false;
+    }
+    if (static_cast<unsigned long long>(width) * height > len * kMaxWebpPixelsPerByte) {
+        CCLog("CCImage: WebP of %lu bytes is too short for %dx%d pixels", len, width, height);
         return false;
     }
     m_width = static_cast<unsigned short>(width);

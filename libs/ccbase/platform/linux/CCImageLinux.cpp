@@ -28,6 +28,12 @@ namespace {
 
 const int kJpegQuality = 100;
 
+// Huffman-coded JPEG spends at least one bit on every 8 x 8 block (the DC code
+// of a progressive first scan), so it cannot hold more than 512 pixels a byte;
+// twice that is allowed. A file far shorter than the size its frame header
+// announces is refused before the pixels are allocated and filler is decoded.
+const unsigned long long kMaxJpegPixelsPerByte = 1024;
+
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -84,6 +90,12 @@ bool decodeJpeg(const unsigned char* data, unsigned long len, DecodedPixels* out
     jpeg_read_header(&cinfo, TRUE);
     if (!CCImage::isSizeAllowed(cinfo.image_width, cinfo.image_height)) {
         CCLog("CCImage: JPEG size %ux%u out of range", cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > len * kMaxJpegPixelsPerByte) {
+        CCLog("CCImage: JPEG of %lu bytes is too short for %ux%u pixels", len, cinfo.image_width,
+              cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

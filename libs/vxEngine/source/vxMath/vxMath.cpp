@@ -1,5 +1,6 @@
 #include "vxMath/vxMath.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -692,6 +693,18 @@ float MathRandFloat(float a, float b)
         return a;
     }
     return a + (b - a) * cc::random::Float01();
+}
+
+int MathFloatToInt(float x)
+{
+    if (!(x == x))
+        return 0;
+    // 2^31 is exact in float; every float below it truncates into range.
+    if (x >= 2147483648.0f)
+        return INT_MAX;
+    if (x <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(x);
 }
 
 float MathClampf(float x, float a, float b)

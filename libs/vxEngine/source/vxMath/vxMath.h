@@ -205,6 +205,9 @@ int MathRandNumber(int a, int b);
 // Float in [a, b); a when a >= b.
 float MathRandFloat(float a, float b);
 float MathClampf(float x, float a, float b);
+// Truncates toward zero and saturates: NaN gives 0, values beyond int's range
+// give its nearest end.
+int MathFloatToInt(float x);
 float Mathabs(float x);
 int Mathabs(int x);
 // Colours 0xAARRGGBB: each of red, green, blue is (a · b) >> 8; alpha is always 0xFF.

@@ -27,12 +27,12 @@ const uint32_t NO_ITEM_DATA = 0xFFFFFFFFu;
 
 inline int itrunc(float f)
 {
-    return static_cast<int>(f);
+    return vx::math::MathFloatToInt(f);
 }
 
 inline float ftrunc(float f)
 {
-    return static_cast<float>(static_cast<int>(f));
+    return static_cast<float>(vx::math::MathFloatToInt(f));
 }
 
 inline bool InRect(const RECTF& rc, const cc::CCPoint& pt)

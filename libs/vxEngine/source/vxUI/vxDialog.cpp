@@ -728,7 +728,7 @@ void Dialog::DrawForeground()
     const Piece left = GetPiece(pSet, m_wImageRect[DLG_CAPTION_LEFT]);
     const float cw = left.w;
     const float hc = left.h + 2.0f * GetPiece(pSet, m_wImageRect[DLG_CAPTION_TOPLEFT]).h;
-    const int t = static_cast<int>(static_cast<float>(pFont->GetFontSize()) * m_fTextScale);
+    const int t = vx::math::MathFloatToInt(static_cast<float>(pFont->GetFontSize()) * m_fTextScale);
     const int w = static_cast<int>(m_rect.right - m_rect.left);
     const int textW = static_cast<int>(pFont->GetWidthFromString(m_strText.c_str()));
 

@@ -26,12 +26,12 @@ const int DEFAULT_LINE_HEIGHT = 16;
 
 inline int itrunc(float f)
 {
-    return static_cast<int>(f);
+    return vx::math::MathFloatToInt(f);
 }
 
 inline float ftrunc(float f)
 {
-    return static_cast<float>(static_cast<int>(f));
+    return static_cast<float>(vx::math::MathFloatToInt(f));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 inline int Trunc(float f)
 {
-    return static_cast<int>(f);
+    return vx::math::MathFloatToInt(f);
 }
 
 // A run's characters (at most nMax) as a terminated string in pBuf, which

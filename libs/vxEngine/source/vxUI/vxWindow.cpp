@@ -3,10 +3,12 @@
 #include <tinyxml2.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "touch_dispatcher/CCTouch.h"
+#include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
@@ -41,6 +43,26 @@ const char* AttributeText(const tinyxml2::XMLElement* pElement, const char* pszN
 {
     const char* pszValue = pElement->Attribute(pszName);
     return pszValue ? pszValue : "";
+}
+
+// The text scale of a template: 1 when missing, not above 0.0001 or not a
+// number (NaN, infinities); values above MAX_TEXT_SCALE are clamped, so font
+// size x scale always converts to an int. Unusual values get a console line.
+float ReadTextScale(const char* pszText)
+{
+    const float f = vx::math::str2float(pszText);
+    if (!std::isfinite(f)) {
+        vx::console::OutputEx(12, "Window: text-scale \"%s\" is not a number; 1 is used\n", pszText);
+        return 1.0f;
+    }
+    if (!(f >= 0.0001f))
+        return 1.0f;
+    if (f > MAX_TEXT_SCALE) {
+        vx::console::OutputEx(12, "Window: text-scale %g is above %g; %g is used\n", static_cast<double>(f),
+                              static_cast<double>(MAX_TEXT_SCALE), static_cast<double>(MAX_TEXT_SCALE));
+        return MAX_TEXT_SCALE;
+    }
+    return f;
 }
 
 // pszNeedle occurs in pszText, ASCII case ignored.
@@ -152,9 +174,7 @@ bool Window::Create(tinyxml2::XMLElement* pElement)
     if (nVer >= 0)
         m_byVerAlign = static_cast<uint8_t>(nVer);
 
-    m_fTextScale = vx::math::str2float(AttributeText(pElement, "text-scale"));
-    if (!(m_fTextScale >= 0.0001f))
-        m_fTextScale = 1.0f;
+    m_fTextScale = ReadTextScale(AttributeText(pElement, "text-scale"));
 
     const char* pszStyle = AttributeText(pElement, "style");
     for (unsigned int i = 0; i < STYLE_COUNT; ++i) {

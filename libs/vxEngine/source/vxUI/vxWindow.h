@@ -28,6 +28,9 @@ namespace ui {
 class ParticleSystemQuad;
 
 // Style bits of m_dwStyle.
+// Largest text scale a template may give; larger values are clamped to it.
+const float MAX_TEXT_SCALE = 16.0f;
+
 const uint32_t HWS_DEFAULT = 0x0;
 const uint32_t HWS_TOPMOST = 0x1;
 const uint32_t HWS_VISIBLE = 0x2;

@@ -1,0 +1,97 @@
+#include "FuzzSupport.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "CCDirector.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCEGLView.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxUIManager.h"
+
+namespace fuzz {
+
+namespace {
+
+const char* kConfig = "EngineConfig/engine_config.xml";
+
+struct RootFolder {
+    std::string path;
+
+    RootFolder()
+    {
+        char pattern[] = "/tmp/veilfuzz-XXXXXX";
+        if (mkdtemp(pattern))
+            path = std::string(pattern) + "/";
+        const char* assets = std::getenv("VEIL_ASSETS");
+        cc::CCFileUtils::sharedFileUtils()->setSearchPaths({path, std::string(assets ? assets : VEIL_ASSETS_DIR) + "/"});
+    }
+    ~RootFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+const std::string& Root()
+{
+    static RootFolder root;
+    return root.path;
+}
+
+std::string Put(const std::string& relative, const uint8_t* data, size_t size)
+{
+    const std::string& root = Root();
+    if (root.empty())
+        return std::string();
+    const std::filesystem::path full = root + relative;
+    std::error_code ec;
+    std::filesystem::create_directories(full.parent_path(), ec);
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    return out ? full.string() : std::string();
+}
+
+bool OpenView()
+{
+    static bool opened = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        Root();
+        if (!cc::CCEGLView::existingOpenGLView())
+            cc::CCEGLView::setWindowSize(960, 640);
+        cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
+        if (!view)
+            return false;
+        view->makeCurrent();
+        cc::CCDirector::sharedDirector()->setOpenGLView(view);
+        vx::graphics::Init(kConfig);
+        view->setDesignResolutionSize(960, 640, cc::kResolutionExactFit);
+        vx::ui::Manager::GetInstance()->Create(kConfig);
+        return true;
+    }();
+    return opened;
+}
+
+void EndFrame()
+{
+    cc::CCPoolManager::sharedPoolManager()->pop();
+    glFinish();
+}
+
+std::string Text(const uint8_t* data, size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,32 @@
+#pragma once
+// Shared set-up of the fuzz targets: a private resource folder searched before
+// the bundled assets, the headless GL view with the UI manager loaded, and the
+// end of a run as a frame ends. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+// The process's private folder ("/tmp/veilfuzz-XXXXXX/"), removed at exit. It
+// is the file layer's first search path, the bundled assets the second.
+const std::string& Root();
+
+// Writes the bytes to a file below Root() (parent folders created) and drops
+// the file layer's cached answers. Returns the full path; empty on failure.
+std::string Put(const std::string& relative, const uint8_t* data, size_t size);
+
+// Opens the headless view (SDL_VIDEODRIVER=offscreen, 960 x 640 window showing
+// the 960 x 640 design space), hands it to the director and loads the engine
+// configuration's graphics and UI (fonts, image sets). Once; false when no
+// view can be made.
+bool OpenView();
+
+// What the end of a frame does: pops the autorelease pool and waits for GL.
+void EndFrame();
+
+// The input as text: its bytes followed by a terminating zero.
+std::string Text(const uint8_t* data, size_t size);
+
+}  // namespace fuzz
