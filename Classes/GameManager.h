@@ -349,6 +349,8 @@ public:
     bool HandleSetGoodsInBags(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSetGoodsInEquip(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/13 and 1/14: the records put goods into bag slots or equipment positions.
+    bool SetGoodsPlaces(Cmd::t_NullCmd* pCmd, int nLen, bool bEquip);
 
     bool HandleChangeScene(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleRequestEnterHuntScene(Cmd::t_NullCmd* pCmd, int nLen);

@@ -7,6 +7,7 @@
 
 #include "CCDirector.h"
 #include "GameManager.h"
+#include "GameManagerMsg.h"
 #include "SimpleAudioEngine.h"
 #include "data/zConfigDB.h"
 #include "interface/EssentialInformation.h"
@@ -31,26 +32,9 @@
 
 namespace {
 
-void BadMessage(const char* pszName, int nLen)
-{
-    vx::console::OutputEx(12, "%s: %d bytes do not hold the message\n", pszName, nLen);
-}
-
-float ReadFloat(vx::net::MsgReader& reader, size_t off)
-{
-    const uint32_t dw = reader.U32(off);
-    float f;
-    std::memcpy(&f, &dw, sizeof(f));
-    return f;
-}
-
-CShape* FindShape(CScene* pScene, int32_t nKind, uint32_t dwID)
-{
-    if (!pScene || (nKind != TYPE_PLAYER && nKind != TYPE_MONSTER)) {
-        return nullptr;
-    }
-    return static_cast<CShape*>(pScene->FindChildObject(nKind, dwID));
-}
+using gmmsg::BadMessage;
+using gmmsg::FindShape;
+using gmmsg::ReadF32;
 
 uint32_t Clamp0(int64_t n)
 {
@@ -298,7 +282,7 @@ bool GameManager::HandleSynAddBuffer(Cmd::t_NullCmd* pCmd, int nLen)
     const uint32_t dwID = reader.U32(10);
     const bool bEx = reader.U8(14) != 0;
     const int32_t nBuffer = reader.I32(15);
-    const float fScale = ReadFloat(reader, 19);
+    const float fScale = ReadF32(reader, 19);
     uint32_t p[5];
     for (int i = 0; i < 5; ++i) {
         p[i] = reader.U32(23 + static_cast<size_t>(i) * 4);
@@ -358,8 +342,8 @@ bool GameManager::HandleEnterSceneSynSelfPos(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const int32_t nKind = reader.I32(10);
     const uint32_t dwID = reader.U32(14);
-    const float x = ReadFloat(reader, 18);
-    const float y = ReadFloat(reader, 22);
+    const float x = ReadF32(reader, 18);
+    const float y = ReadF32(reader, 22);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_SHAPEENTERSCENESYNSELFPOS", nLen);
         return false;
@@ -377,10 +361,10 @@ bool GameManager::HandleShapePosSync(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwID = reader.U32(6);
     const int32_t nKind = reader.I32(10);
-    const float x = ReadFloat(reader, 14);
-    const float y = ReadFloat(reader, 18);
-    const float fLeft = ReadFloat(reader, 26);
-    const float fRight = ReadFloat(reader, 30);
+    const float x = ReadF32(reader, 14);
+    const float y = ReadF32(reader, 18);
+    const float fLeft = ReadF32(reader, 26);
+    const float fRight = ReadF32(reader, 30);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_SHAPEPOSSYNC", nLen);
         return false;
@@ -407,11 +391,11 @@ bool GameManager::HandleSynMoveOffSet(Cmd::t_NullCmd* pCmd, int nLen)
     const uint32_t dwID = reader.U32(10);
     float v[4];
     for (int i = 0; i < 4; ++i) {
-        v[i] = ReadFloat(reader, 14 + static_cast<size_t>(i) * 4);
+        v[i] = ReadF32(reader, 14 + static_cast<size_t>(i) * 4);
     }
-    const float fLimit = ReadFloat(reader, 30);
-    const float x = ReadFloat(reader, 34);
-    const float y = ReadFloat(reader, 38);
+    const float fLimit = ReadF32(reader, 30);
+    const float x = ReadF32(reader, 34);
+    const float y = ReadF32(reader, 38);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_SYNMOVEOFFSET", nLen);
         return false;
@@ -436,8 +420,8 @@ bool GameManager::HandleBeginHardStraight(Cmd::t_NullCmd* pCmd, int nLen)
     const int32_t nKind = reader.I32(6);
     const uint32_t dwID = reader.U32(10);
     const int32_t nValue = reader.I32(14);
-    const float x = ReadFloat(reader, 18);
-    const float y = ReadFloat(reader, 22);
+    const float x = ReadF32(reader, 18);
+    const float y = ReadF32(reader, 22);
     vx::console::OutputEx(10, "MSG_CG_BEGINHARDSTRAIGHT\n");
     if (!reader.Ok()) {
         BadMessage("MSG_CG_BEGINHARDSTRAIGHT", nLen);
@@ -501,9 +485,9 @@ bool GameManager::HandleActiveMonster(Cmd::t_NullCmd* pCmd, int nLen)
     const uint32_t dwID = reader.U32(6);
     const int32_t nHP = reader.I32(14);
     const int32_t nMaxHP = reader.I32(18);
-    const float fSpeed = ReadFloat(reader, 22);
-    const float x = ReadFloat(reader, 26);
-    const float y = ReadFloat(reader, 30);
+    const float fSpeed = ReadF32(reader, 22);
+    const float x = ReadF32(reader, 26);
+    const float y = ReadF32(reader, 30);
     const int32_t nEnemyKind = reader.I32(34);
     const uint32_t dwEnemyID = reader.U32(38);
     if (!reader.Ok()) {
@@ -620,8 +604,8 @@ bool GameManager::HandlePlayerRelived(Cmd::t_NullCmd* pCmd, int nLen)
     const uint32_t dwInstance = reader.U32(10);
     const int32_t nHP = reader.I32(14);
     const int32_t nMP = reader.I32(18);
-    const float x = ReadFloat(reader, 22);
-    const float y = ReadFloat(reader, 26);
+    const float x = ReadF32(reader, 22);
+    const float y = ReadF32(reader, 26);
     if (!reader.Ok()) {
         BadMessage("MSG_PALEYR_RELIVED", nLen);
         return false;
@@ -787,8 +771,8 @@ bool GameManager::HandleNextStage(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CG_NEXTSTAGE\n");
     vx::net::MsgReader reader(pCmd, nLen);
-    const float fLeft = ReadFloat(reader, 6);
-    const float fRight = ReadFloat(reader, 10);
+    const float fLeft = ReadF32(reader, 6);
+    const float fRight = ReadF32(reader, 10);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_NEXTSTAGE", nLen);
         return false;
@@ -808,7 +792,7 @@ bool GameManager::HandleUnLockNextStageMax(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CG_UNLOCKNEXTSTAGEMAX\n");
     vx::net::MsgReader reader(pCmd, nLen);
-    const float fRight = ReadFloat(reader, 6);
+    const float fRight = ReadF32(reader, 6);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_UNLOCKNEXTSTAGEMAX", nLen);
         return false;
@@ -930,8 +914,8 @@ bool GameManager::HandleDropGoodsInRegion(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_CG_DROPGOODSINREGION\n");
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwInstance = reader.U32(6);
-    const float x = ReadFloat(reader, 10);
-    float y = ReadFloat(reader, 14);
+    const float x = ReadF32(reader, 10);
+    float y = ReadF32(reader, 14);
     const std::string strJson = reader.Text(22, reader.Size() > 22 ? reader.Size() - 22 : 0);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_DROPGOODSINREGION", nLen);

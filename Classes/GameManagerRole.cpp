@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "GameManagerMsg.h"
 #include "data/zConfigDB.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
@@ -28,10 +29,9 @@
 
 namespace {
 
-void BadMessage(const char* pszName, int nLen)
-{
-    vx::console::OutputEx(12, "%s: %d bytes do not hold the message\n", pszName, nLen);
-}
+using gmmsg::BadMessage;
+using gmmsg::FindShape;
+using gmmsg::ReadF32;
 
 CGoods* TakeGoodsObject()
 {
@@ -543,42 +543,39 @@ bool ReadPlaceRecords(vx::net::MsgReader& reader, uint32_t nLimit, std::vector<s
 
 }  // namespace
 
-bool GameManager::HandleSetGoodsInBags(Cmd::t_NullCmd* pCmd, int nLen)
+bool GameManager::SetGoodsPlaces(Cmd::t_NullCmd* pCmd, int nLen, bool bEquip)
 {
-    vx::console::OutputEx(10, "MSG_CGSETGOODSINBAGS\n");
+    const char* pszName = bEquip ? "MSG_CGSETGOODSINEQUIP" : "MSG_CGSETGOODSINBAGS";
+    vx::console::OutputEx(10, "%s\n", pszName);
     vx::net::MsgReader reader(pCmd, nLen);
     std::vector<std::pair<uint32_t, std::string>> records;
-    if (!ReadPlaceRecords(reader, CPlayer::kBagSlots, records)) {
-        BadMessage("MSG_CGSETGOODSINBAGS", nLen);
+    if (!ReadPlaceRecords(reader, bEquip ? CPlayer::kEquipSlots : CPlayer::kBagSlots, records)) {
+        BadMessage(pszName, nLen);
         return true;
     }
     if (!m_pMainPlayer) {
         return false;
     }
     for (const auto& r : records) {
-        m_pMainPlayer->SetGoodsInBags(static_cast<int>(r.first), m_pMainPlayer->GetGoodsByID(r.second.c_str()), true);
+        CGoods* pGoods = m_pMainPlayer->GetGoodsByID(r.second.c_str());
+        if (bEquip) {
+            m_pMainPlayer->SetGoodsInEquip(static_cast<int>(r.first), pGoods);
+        } else {
+            m_pMainPlayer->SetGoodsInBags(static_cast<int>(r.first), pGoods, true);
+        }
     }
     RefreshBackPack(m_pMainPlayer);
     return true;
 }
 
+bool GameManager::HandleSetGoodsInBags(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    return SetGoodsPlaces(pCmd, nLen, false);
+}
+
 bool GameManager::HandleSetGoodsInEquip(Cmd::t_NullCmd* pCmd, int nLen)
 {
-    vx::console::OutputEx(10, "MSG_CGSETGOODSINEQUIP\n");
-    vx::net::MsgReader reader(pCmd, nLen);
-    std::vector<std::pair<uint32_t, std::string>> records;
-    if (!ReadPlaceRecords(reader, CPlayer::kEquipSlots, records)) {
-        BadMessage("MSG_CGSETGOODSINEQUIP", nLen);
-        return true;
-    }
-    if (!m_pMainPlayer) {
-        return false;
-    }
-    for (const auto& r : records) {
-        m_pMainPlayer->SetGoodsInEquip(static_cast<int>(r.first), m_pMainPlayer->GetGoodsByID(r.second.c_str()));
-    }
-    RefreshBackPack(m_pMainPlayer);
-    return true;
+    return SetGoodsPlaces(pCmd, nLen, true);
 }
 
 bool GameManager::HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen)

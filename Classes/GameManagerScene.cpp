@@ -12,6 +12,7 @@
 
 #include "CCDirector.h"
 #include "GameManager.h"
+#include "GameManagerMsg.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "MemRecord.h"
@@ -55,10 +56,9 @@
 
 namespace {
 
-void BadMessage(const char* pszName, int nLen)
-{
-    vx::console::OutputEx(12, "%s: %d bytes do not hold the message\n", pszName, nLen);
-}
+using gmmsg::BadMessage;
+using gmmsg::FindShape;
+using gmmsg::ReadF32;
 
 SceneConfig* FindConfig(int nSceneID, int nLevel)
 {
@@ -80,25 +80,9 @@ int FirstLevel(int nSceneID)
     return -1;
 }
 
-CShape* FindShape(CScene* pScene, uint32_t dwKind, uint32_t dwID)
-{
-    if (!pScene || (dwKind != TYPE_PLAYER && dwKind != TYPE_MONSTER)) {
-        return nullptr;
-    }
-    return static_cast<CShape*>(pScene->FindChildObject(static_cast<int>(dwKind), dwID));
-}
-
 CMonster* FindMonster(CScene* pScene, uint32_t dwKind, uint32_t dwID)
 {
     return dwKind == TYPE_MONSTER ? static_cast<CMonster*>(FindShape(pScene, dwKind, dwID)) : nullptr;
-}
-
-float ReadFloat(vx::net::MsgReader& reader, size_t off)
-{
-    const uint32_t dw = reader.U32(off);
-    float f;
-    std::memcpy(&f, &dw, sizeof(f));
-    return f;
 }
 
 }  // namespace
@@ -657,10 +641,10 @@ bool GameManager::HandleAddEffectModel(Cmd::t_NullCmd* pCmd, int nLen)
     const uint32_t dwOverlay = reader.U32(26);
     const int nGroup = reader.I32(30);
     int nNumber = reader.I32(34);
-    const float fAngleX = ReadFloat(reader, 38);
-    const float fDir = ReadFloat(reader, 42);
-    const float x = ReadFloat(reader, 46);
-    const float y = ReadFloat(reader, 50);
+    const float fAngleX = ReadF32(reader, 38);
+    const float fDir = ReadF32(reader, 42);
+    const float x = ReadF32(reader, 46);
+    const float y = ReadF32(reader, 50);
     if (!reader.Ok()) {
         BadMessage("MSG_ADD_MODEL", nLen);
         return true;
@@ -815,8 +799,8 @@ bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
     const uint32_t dwKind = reader.U32(14);
     const uint32_t dwID = reader.U32(18);
     const std::string strName = reader.Text(22, 32);
-    const float x = ReadFloat(reader, 54);
-    const float y = ReadFloat(reader, 58);
+    const float x = ReadF32(reader, 54);
+    const float y = ReadF32(reader, 58);
     const uint32_t dwBorn = reader.U32(82);
     const uint32_t dwJsonLen = reader.U32(86);
     const unsigned char* pJson = reader.Bytes(90, dwJsonLen);
@@ -928,11 +912,11 @@ bool GameManager::HandleShapeMoveTo(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwKind = reader.U32(6);
     const uint32_t dwID = reader.U32(10);
-    const float x0 = ReadFloat(reader, 14);
-    const float y0 = ReadFloat(reader, 18);
-    const float x1 = ReadFloat(reader, 22);
-    const float y1 = ReadFloat(reader, 26);
-    const float fSpeed = ReadFloat(reader, 30);
+    const float x0 = ReadF32(reader, 14);
+    const float y0 = ReadF32(reader, 18);
+    const float x1 = ReadF32(reader, 22);
+    const float y1 = ReadF32(reader, 26);
+    const float fSpeed = ReadF32(reader, 30);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_ShapeMoveTo", nLen);
         return false;
@@ -952,9 +936,9 @@ bool GameManager::HandleSynckeyMoveState(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_CG_SYNCKEYMOVESTATE\n");
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwID = reader.U32(6);
-    const float x = ReadFloat(reader, 18);
-    const float y = ReadFloat(reader, 22);
-    const float fDir = ReadFloat(reader, 26);
+    const float x = ReadF32(reader, 18);
+    const float y = ReadF32(reader, 22);
+    const float fDir = ReadF32(reader, 26);
     const int8_t keys[4] = {static_cast<int8_t>(reader.U8(34)), static_cast<int8_t>(reader.U8(35)),
                             static_cast<int8_t>(reader.U8(36)), static_cast<int8_t>(reader.U8(37))};
     if (!reader.Ok()) {
@@ -1111,8 +1095,8 @@ bool GameManager::HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen)
         }
         const int nTemplate = reader.I32(off + 4);
         const uint32_t dwID = reader.U32(off + 8);
-        const float x = ReadFloat(reader, off + 12);
-        const float y = ReadFloat(reader, off + 16);
+        const float x = ReadF32(reader, off + 12);
+        const float y = ReadF32(reader, off + 16);
         const int32_t nHP = reader.I32(off + 20);
         const int32_t nMaxHP = reader.I32(off + 24);
         const bool bSetHP = reader.U8(off + 28) != 0;
@@ -1214,8 +1198,8 @@ bool GameManager::HandleSCENEDROPGOOD(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const std::string strKey = reader.Text(10, 64);
     const int32_t nCount = reader.I32(74);
-    const float x = ReadFloat(reader, 78);
-    const float y = ReadFloat(reader, 82);
+    const float x = ReadF32(reader, 78);
+    const float y = ReadF32(reader, 82);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_SCENE_FALSE_GOODS", nLen);
         return false;
@@ -1237,8 +1221,8 @@ bool GameManager::HandleMoveToPos(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwKind = reader.U32(10);
     const uint32_t dwID = reader.U32(14);
-    const float x = ReadFloat(reader, 18);
-    const float y = ReadFloat(reader, 22);
+    const float x = ReadF32(reader, 18);
+    const float y = ReadF32(reader, 22);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_MOVETO_POS", nLen);
         return false;
@@ -1308,10 +1292,10 @@ bool GameManager::HandleRequestAICMOVETO(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CG_AIMONSTERMOVETO\n");
     vx::net::MsgReader reader(pCmd, nLen);
-    const float x0 = ReadFloat(reader, 18);
-    const float y0 = ReadFloat(reader, 22);
-    const float x1 = ReadFloat(reader, 26);
-    const float y1 = ReadFloat(reader, 30);
+    const float x0 = ReadF32(reader, 18);
+    const float y0 = ReadF32(reader, 22);
+    const float x1 = ReadF32(reader, 26);
+    const float y1 = ReadF32(reader, 30);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_AIMONSTERMOVETO", nLen);
         return false;
@@ -1329,8 +1313,8 @@ bool GameManager::HandleRequestAICUseSkill(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CGAICUSESKILL\n");
     vx::net::MsgReader reader(pCmd, nLen);
-    const float x = ReadFloat(reader, 18);
-    const float y = ReadFloat(reader, 22);
+    const float x = ReadF32(reader, 18);
+    const float y = ReadF32(reader, 22);
     const uint32_t dwSkill = reader.U32(26);
     const int32_t nAngle = reader.I32(34);
     if (!reader.Ok()) {
@@ -1352,8 +1336,8 @@ bool GameManager::HandleRequestSetShapePos(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CG_AICMOVESHAPEPOS\n");
     vx::net::MsgReader reader(pCmd, nLen);
-    const float x = ReadFloat(reader, 18);
-    const float y = ReadFloat(reader, 22);
+    const float x = ReadF32(reader, 18);
+    const float y = ReadF32(reader, 22);
     const int32_t nDir = reader.I32(26);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_AICMOVESHAPEPOS", nLen);

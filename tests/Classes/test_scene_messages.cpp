@@ -519,12 +519,16 @@ TEST_F(SceneMsgTest, LostHpByBloodKind)
         EXPECT_EQ(target->GetHP(), c.expectTargetHP);
         EXPECT_EQ(src->GetHP(), c.expectSourceHP);
         EXPECT_EQ(target->m_strImmediateAction == "d000", c.death);
-        if (c.death) EXPECT_FLOAT_EQ(target->m_fMoveOffset[3], c.pushY);
+        if (c.death) {
+            EXPECT_FLOAT_EQ(target->m_fMoveOffset[3], c.pushY);
+        }
         if (c.dodge) {
             ASSERT_EQ(target->GetBloodTexts().size(), 1u);
             EXPECT_EQ(target->GetBloodTexts()[0].nKind, 1);
         }
-        if (c.kind == 14) EXPECT_EQ(src->GetBloodTexts().back().nKind, 14);
+        if (c.kind == 14) {
+            EXPECT_EQ(src->GetBloodTexts().back().nKind, 14);
+        }
     }
 }
 
