@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "GameManager.h"
+#include "scene/PathAStar.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/Interface.h"
 #include "interface/VersionUpdatePage.h"
@@ -143,6 +144,9 @@ void DebugKeyDown(unsigned int nKey)
     case 122:
         g_showRoad = !g_showRoad;
         break;
+    case 113:
+        PathAStar::EnableEditMode(!PathAStar::IsEditMode());
+        break;
     case 13:
         ConsoleEnter();
         break;
@@ -155,5 +159,6 @@ void DebugKeyDown(unsigned int nKey)
     default:
         break;
     }
+    PathAStar::OnKeyDown(static_cast<int>(nKey));
     vx::ui::Manager::GetInstance()->OnKeyDown(nKey);
 }

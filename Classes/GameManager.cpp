@@ -26,6 +26,10 @@
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/Buffer.h"
+#include "scene/CGoods.h"
+#include "scene/Effect.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
@@ -159,6 +163,11 @@ bool GameManager::init()
     }
     m_pPageCamera->SetPosition(0.0f, 0.0f, 4.0f);
     m_pPageCamera->SetLookAt(0.0f, 0.0f, 0.0f);
+    // The walkability grid, and pooled objects for the first fights.
+    PathAStar::Init();
+    for (int i = 0; i < 100; ++i) AddToGarbage(new CEffect());
+    for (int i = 0; i < 20; ++i) AddToGarbage(new CGoods());
+    for (int i = 0; i < 10; ++i) AddToGarbage(new CBuffer());
     setShaderProgram(cc::CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTextureColor"));
 
     float w = static_cast<float>(vx::graphics::GetDesignWidth());
@@ -186,6 +195,9 @@ void GameManager::onExit()
     delete m_pMainCamera;
     m_pMainCamera = nullptr;
     DeleteCurrentScene();
+    CleanObjGarbage(true);
+    CleanScriptObjGarbage();
+    PathAStar::Destory();
     if (m_pInterface) {
         m_pInterface->Destroy();
         delete m_pInterface;
@@ -278,6 +290,34 @@ CScene* GameManager::GetCurrentScene()
 int GameManager::SendMsgToServer(Cmd::t_NullCmd* pCmd, int nLen)
 {
     return m_pClientConnect ? m_pClientConnect->SendMsg(pCmd, nLen) : 0;
+}
+
+int GameManager::sendMsgAround(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    static uint8_t s_relay[4096];
+    if (!pCmd || nLen < 0 || static_cast<size_t>(nLen) + 10 > sizeof(s_relay)) {
+        return 0;
+    }
+    std::memset(s_relay, 0, 10);
+    s_relay[0] = 1;
+    s_relay[1] = 35;
+    const uint32_t dwLen = static_cast<uint32_t>(nLen);
+    std::memcpy(s_relay + 6, &dwLen, 4);
+    std::memcpy(s_relay + 10, pCmd, static_cast<size_t>(nLen));
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 35, nLen);
+    return SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_relay), nLen + 10);
+}
+
+void GameManager::CameraLockPlayerPos()
+{
+    if (!m_pMainPlayer || !m_pCurScene) {
+        return;
+    }
+    const float a = GetViewAspect();
+    float x = m_pMainPlayer->GetPosX();
+    if (x < m_pCurScene->GetMinPosX() + 4.0f * a) x = m_pCurScene->GetMinPosX() + 4.0f * a;
+    if (x > m_pCurScene->GetMaxPosX() - 4.0f * a) x = m_pCurScene->GetMaxPosX() - 4.0f * a;
+    m_vViewPos.x = x;
 }
 
 bool GameManager::IsInGameState() const
@@ -551,6 +591,7 @@ CPlayer* GetMainPlayer()
 {
     return g_pManager ? g_pManager->GetMainPlayer() : nullptr;
 }
+
 
 const char* GetWriteAblePath()
 {

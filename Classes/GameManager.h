@@ -149,6 +149,11 @@ public:
 
     // Forwards to the connection; 1 when queued, 0 when refused.
     int SendMsgToServer(Cmd::t_NullCmd* pCmd, int nLen);
+    // Sends a command for the server to relay to the other players of the
+    // scene, wrapped in the relay command (1,35).
+    int sendMsgAround(Cmd::t_NullCmd* pCmd, int nLen);
+    // Camera look-at x on the main player, kept 4 x aspect inside the scene bounds.
+    void CameraLockPlayerPos();
     // Changes the game state and the visible page set; the flag is not used.
     void SetGameState(E_GAMESTATE eState, bool bFlag = false);
     E_GAMESTATE GetGameState() const { return m_eGameState; }
@@ -434,7 +439,6 @@ public:
     void ReLoadSkillLuaScript();
     void EnterScene(int nSceneID, int nValue);
     void PreEnterScene(int nSceneID, int nDifficulty);
-    void CameraLockPlayerPos();
     // Asks the server for a scene (10 s throttle, bag and punishment checks).
     void RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine);
     void SetCurViewPos(float x, float y)

@@ -551,7 +551,7 @@ bool GameManager::HandleShapeDied(Cmd::t_NullCmd* pCmd, int nLen)
     }
     if (nSlow == 1) {
         m_pCurScene->m_bSlowMotion = true;
-        m_pCurScene->m_bDarken = true;
+        m_pCurScene->SetBlack(true);
         if (m_nSlowKillStart == -1) {
             m_nSlowKillStart = vx::time::GetCurTime();
         }
@@ -571,7 +571,7 @@ bool GameManager::HandleShapeDied(Cmd::t_NullCmd* pCmd, int nLen)
         if (!SceneConfigMgr::GetInstance()->TheMonsterIsIgnoreonstage(
                 static_cast<unsigned>(m_pCurScene->GetSceneID()),
                 static_cast<unsigned>(m_pCurScene->GetSceneDifficult()), dwID)) {
-            m_pCurScene->m_mapDeadMonster[dwID] = dwID;
+            m_pCurScene->GetDeadMonsters()[dwID] = dwID;
         }
     }
     if (pShape->GetHP() != 0) {
@@ -737,8 +737,8 @@ bool GameManager::HandleRequestGoToCopyRoom(Cmd::t_NullCmd* pCmd, int nLen)
     if (!m_pCurScene) {
         return true;
     }
-    m_pCurScene->m_dwSceneObjectID = dwInstance;
-    m_pCurScene->m_nDifficulty = nLevel;
+    m_pCurScene->SetSceneObjectID(dwInstance);
+    m_pCurScene->SetSceneLevel(nLevel >= 0 && nLevel <= 2 ? static_cast<ESCENELEVEL>(nLevel) : ESCENELEVEL_EASY);
     m_pCurScene->ResetSceneInfo();
     Cmd::stEnterSceneReportCmd report;
     Cmd::InitCommand(report, Cmd::CMD_GAME, 64);

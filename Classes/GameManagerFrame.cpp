@@ -23,6 +23,7 @@
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
@@ -68,18 +69,6 @@ void EndTrace()
     s_traceCount = 0;
 }
 
-// Screen aspect the camera uses: the window's when it matched a design size,
-// else the design size's.
-float ViewAspect()
-{
-    float w = static_cast<float>(vx::graphics::GetDesignWidth());
-    float h = static_cast<float>(vx::graphics::GetDesignHeight());
-    if (vx::graphics::IsFindDesignResolutionSize()) {
-        w = static_cast<float>(vx::graphics::GetWindowWidth());
-        h = static_cast<float>(vx::graphics::GetWindowHeight());
-    }
-    return h > 0.0f ? w / h : 1.5f;
-}
 
 bool PageVisible(vx::ui::Dialog* pPage)
 {
@@ -288,6 +277,7 @@ void GameManager::visit()
     Step(13);
     vx::model::Manager::GetInstance()->RenderPass0();
     vx::model::Manager::GetInstance()->RenderPass1();
+    PathAStar::AI();
 
     Step(14);
     kmGLMatrixMode(KM_GL_PROJECTION);
@@ -315,7 +305,9 @@ void GameManager::visit()
 
     Step(17);
     Step(18);
-    pUI->Render();
+    if (!PathAStar::IsEditMode()) {
+        pUI->Render();
+    }
 
     Step(19);
     vx::ui::TypeFont* pFont = pUI->GetTypeFont(0);
@@ -439,7 +431,7 @@ void GameManager::RunWorldStep(uint32_t dwElapse)
 
 void GameManager::UpdateCamera(uint32_t dwElapse)
 {
-    const float a = ViewAspect();
+    const float a = GetViewAspect();
     const uint32_t dwNow = vx::time::GetCurTime();
     if (m_autoMoveCamera.bActive) {
         const float d = std::fabs(m_autoMoveCamera.fTo - m_autoMoveCamera.fFrom);

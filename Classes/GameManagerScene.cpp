@@ -184,7 +184,7 @@ void GameManager::initResource()
         delete m_pPageScene[i];
         m_pPageScene[i] = new CScene();
         m_pPageScene[i]->SetID(i == 0 ? 1 : 2);
-        m_pPageScene[i]->m_nDifficulty = 0;
+        m_pPageScene[i]->SetSceneLevel(ESCENELEVEL_EASY);
         m_pPageScene[i]->StartScene();
     }
 }
@@ -287,32 +287,12 @@ void GameManager::PreEnterScene(int nSceneID, int nDifficulty)
         m_pMainPlayer->SetPosXY(2.0f, -2.0f);
         m_pMainPlayer->SetDir(90.0f);
     }
-    m_pCurScene->m_nSceneID = nSceneID;
-    m_pCurScene->m_nDifficulty = nDifficulty;
+    m_pCurScene->SetID(static_cast<uint32_t>(nSceneID));
+    m_pCurScene->SetSceneLevel(nDifficulty >= 0 && nDifficulty <= 2 ? static_cast<ESCENELEVEL>(nDifficulty) : ESCENELEVEL_EASY);
     m_pCurScene->StartScene();
     CameraLockPlayerPos();
     m_pMainPlayer->ExcuteScriptFunction("public_lua/publicfunction.lua");
     m_pCurScene->OnShapeEnter(m_pMainPlayer);
-}
-
-void GameManager::CameraLockPlayerPos()
-{
-    if (!m_pMainPlayer) {
-        return;
-    }
-    m_vViewPos.x = m_pMainPlayer->GetPosX();
-    if (!m_pCurScene) {
-        return;
-    }
-    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
-    const cc::CCSize size = pDirector->getWinSize();
-    const float a = size.height > 0.0f ? size.width / size.height : 1.5f;
-    if (m_vViewPos.x < m_pCurScene->GetMinPosX() + 4.0f * a) {
-        m_vViewPos.x = m_pCurScene->GetMinPosX() + 4.0f * a;
-    }
-    if (m_vViewPos.x > m_pCurScene->GetMaxPosX() - 4.0f * a) {
-        m_vViewPos.x = m_pCurScene->GetMaxPosX() - 4.0f * a;
-    }
 }
 
 bool GameManager::GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const
@@ -1118,6 +1098,7 @@ bool GameManager::HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen)
         pMonster = m_pCurScene->CreateMonster(dwID);
         if (!pMonster || !pMonster->CreateByID(nTemplate, true, false)) {
             if (pMonster) {
+                m_pCurScene->DetachObject(pMonster);
                 AddToGarbage(pMonster);
             }
             continue;
@@ -1178,16 +1159,18 @@ bool GameManager::HandleSingleScene(Cmd::t_NullCmd* pCmd, int nLen)
     if (nResult != 0) {
         return false;
     }
-    for (auto& entry : m_pCurScene->m_mapSingleSceneData) {
+    std::map<uint32_t, std::list<tagSingleSceneData>>& mapData = m_pCurScene->GetSingleSceneData();
+    for (auto& entry : mapData) {
         entry.second.clear();
     }
-    m_pCurScene->m_mapSingleSceneData.clear();
+    mapData.clear();
     for (uint32_t i = 0; i < nCount; ++i) {
         const size_t off = 26 + static_cast<size_t>(i) * 68;
         tagSingleSceneData data;
-        data.nValue = reader.I32(off + 4);
-        data.strText = reader.Text(off + 8, 60);
-        m_pCurScene->m_mapSingleSceneData[reader.U32(off)].push_back(data);
+        data.bDropped = false;
+        data.dwCount = reader.U32(off + 4);
+        data.strName = reader.Text(off + 8, 60);
+        mapData[reader.U32(off)].push_back(data);
     }
     return true;
 }
@@ -1262,13 +1245,13 @@ bool GameManager::HandleRequestSetMonsterCommander(Cmd::t_NullCmd* pCmd, int nLe
     if (!m_pMainPlayer || !m_pCurScene) {
         return false;
     }
-    m_pCurScene->m_bNeedSyncAI = dwPlayers > 1;
+    m_pCurScene->SetNeedSyncAIMessage(dwPlayers > 1);
     if (dwPlayers > 1) {
-        m_pCurScene->m_bMultiPlayer = true;
+        m_pCurScene->SetMultiPlayer(true);
     }
     if (dwKind == 0 && dwID == 0) {
         m_pCurScene->ResetAllMonsterCommander(true);
-        m_pCurScene->m_bMultiPlayer = false;
+        m_pCurScene->SetMultiPlayer(false);
     }
     if (CMonster* pMonster = FindMonster(m_pCurScene, dwKind, dwID)) {
         pMonster->SetCommander(dwCommander == m_pMainPlayer->GetID());

@@ -51,7 +51,7 @@ GameManager* Prepare()
     }
     s_pManager->DeleteCurrentScene();
     CScene* pScene = CScene::CreateScene(2001);
-    pScene->m_dwSceneObjectID = 55;
+    pScene->SetSceneObjectID(55);
     s_pManager->SetCurrentScene(pScene);
     pScene->AddObject(s_pManager->GetMainPlayer());
     return s_pManager;

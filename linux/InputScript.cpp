@@ -57,11 +57,27 @@ void PushMouse(Uint32 nType, float x, float y)
 
 bool InputScript::Load(const std::string& strPath, std::string& strError)
 {
-    std::ifstream in(strPath);
+    std::ifstream in(strPath, std::ios::binary);
     if (!in) {
         strError = "cannot read " + strPath;
         return false;
     }
+    std::string strText;
+    char buf[4096];
+    while (in.read(buf, sizeof(buf)) || in.gcount() > 0) {
+        strText.append(buf, static_cast<size_t>(in.gcount()));
+        if (strText.size() > kMaxLines * (kMaxLineBytes + 1)) {
+            strError = "too long a script";
+            return false;
+        }
+    }
+    return Parse(strText.data(), strText.size(), strError);
+}
+
+bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError)
+{
+    m_vSteps.clear();
+    std::istringstream in(std::string(pData ? pData : "", pData ? nLength : 0));
     std::string strLine;
     int nLine = 0;
     while (std::getline(in, strLine)) {

@@ -16,6 +16,8 @@ public:
     // False, with the reason in strError, for a file that cannot be read or a
     // bad line. At most 10,000 lines of at most 1,024 bytes.
     bool Load(const std::string& strPath, std::string& strError);
+    // The same over the nLength bytes of a script's text.
+    bool Parse(const char* pData, size_t nLength, std::string& strError);
     // One step; call once per presented frame.
     void Step();
     bool IsDone() const { return m_nNext >= m_vSteps.size() && !m_bReleasePending; }

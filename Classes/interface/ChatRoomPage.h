@@ -27,3 +27,7 @@ public:
     std::vector<std::string> m_vMessages;
     int m_nLastChannel = 0;
 };
+
+// Copies the text (cut at a character boundary to nBufferSize - 1 bytes, at
+// most 2,048) into the chat room of the page table as a channel-3 system line.
+void CopyNoticeToChatRoom(const std::string& strText, size_t nBufferSize);

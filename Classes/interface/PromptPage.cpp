@@ -134,13 +134,7 @@ void CPromptPage::Addprompt(std::string strText)
     m_listPrompt.push_back(std::move(prompt));
     Open();
 
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
-    if (CChatRoomPage* pChat = pTable ? pTable->GetChatRoomPage() : nullptr) {
-        char szLine[kChatCopySize];
-        CopyTextCut(szLine, sizeof(szLine), m_listPrompt.back().strText.c_str());
-        char szEmpty1[1] = "", szEmpty2[1] = "";
-        pChat->decodechatcontent(szEmpty1, szEmpty2, 3, szLine, static_cast<int>(std::strlen(szLine)), 0, true);
-    }
+    CopyNoticeToChatRoom(m_listPrompt.back().strText, kChatCopySize);
 }
 
 void CPromptPage::Addpromptclear()

@@ -1,10 +1,8 @@
 #include "interface/PublicNotifyPage.h"
 
-#include <cstring>
 
 #include "GameManager.h"
 #include "interface/Interface.h"
-#include "interface/PageText.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
@@ -40,13 +38,7 @@ void CPublicNotifyPage::AddNotify(const PublicNotify* pNotify)
     if (!IsVisible()) {
         Open();
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
-    if (CChatRoomPage* pChat = pTable ? pTable->GetChatRoomPage() : nullptr) {
-        char szLine[kChatCopySize];
-        CopyTextCut(szLine, sizeof(szLine), m_listNotify.back().strText.c_str());
-        char szEmpty1[1] = "", szEmpty2[1] = "";
-        pChat->decodechatcontent(szEmpty1, szEmpty2, 3, szLine, static_cast<int>(std::strlen(szLine)), 0, true);
-    }
+    CopyNoticeToChatRoom(m_listNotify.back().strText, kChatCopySize);
 }
 
 void CPublicNotifyPage::RenderNotify()

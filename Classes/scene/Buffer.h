@@ -1,11 +1,12 @@
 #pragma once
-// A buffer (a timed effect on an actor), a child of kind 30 of the actor.
+// A status effect on an actor, a child of kind 30 of the actor: its id, hurt
+// scale, duration and parameters, and what it adds to recovery.
 
 #include "scene/GameObject.h"
 
 class CBuffer : public CGameObject {
 public:
-    CBuffer() { m_property.nType = TYPE_BUFFER; }
+    CBuffer();
     ~CBuffer() override = default;
 
     int GetBufferID() const { return static_cast<int>(m_property.dwID); }

@@ -4,6 +4,11 @@
 
 std::map<std::string, int> maporigname2id;
 
+CGoods::CGoods()
+{
+    m_property.nType = TYPE_GOODS;
+}
+
 void CGoods::initnamedbtable()
 {
     const zConfigTable* goods = zConfigDB::GetInstance()->gettable("goods");

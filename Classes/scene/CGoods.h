@@ -19,7 +19,7 @@ enum EGoodProperty {
 
 class CGoods : public CGameObject {
 public:
-    CGoods() { m_property.nType = TYPE_GOODS; }
+    CGoods();
     ~CGoods() override = default;
 
     // Rebuilds maporigname2id from the "goods" table; nothing without the table.

@@ -1,11 +1,11 @@
 #pragma once
-// A scene effect model (a permanent road-cell model or a short-lived one).
+// A visual effect in the scene: a permanent road-cell model or a short-lived one.
 
 #include "scene/Shape.h"
 
 class CEffect : public CShape {
 public:
-    CEffect() { m_property.nType = TYPE_EFFECT; }
+    CEffect();
     ~CEffect() override = default;
 
     void SetModelID(uint32_t dwModel) { m_dwModelID = dwModel; }

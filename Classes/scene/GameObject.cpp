@@ -1,103 +1,426 @@
 #include "scene/GameObject.h"
 
 #include <algorithm>
-#include <list>
+#include <cmath>
+#include <cstring>
 
+#include "GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "LuaInterface/ToLuaScriptMgr.h"
+#include "scene/Monster.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/Skill.h"
+#include "vxConsole.h"
+#include "vxTime.h"
+
+int g_clientIncreaseID = 100000;
+// Never destroyed: parked objects stay reachable until CleanObjGarbage frees them.
+std::list<CGameObject*>& g_listDeleteObject = *new std::list<CGameObject*>();
+int CGameObject::m_scenePlayerNum = 0;
+bool CGameObject::m_ismainplayerrender = false;
 
 namespace {
 
-std::list<CGameObject*>& Garbage()
+bool IsShapeKind(int nType)
 {
-    // Never destroyed: parked objects stay reachable until CleanObjGarbage.
-    static std::list<CGameObject*>* s_pList = new std::list<CGameObject*>();
-    return *s_pList;
+    return nType == TYPE_PLAYER || nType == TYPE_MONSTER;
 }
 
 }  // namespace
 
+CGameObject::CGameObject()
+{
+    m_property.dwID = static_cast<uint32_t>(GetClientInCreaseID());
+}
+
 CGameObject::~CGameObject()
 {
-    for (CGameObject* pChild : m_listChild) {
-        pChild->m_pParent = nullptr;
-        delete pChild;
+    if (m_pScript) {
+        AddScriptObjToGarbage(m_pScript);
+        m_pScript = nullptr;
     }
+    DeleteAllChildObject(GetMainPlayer());
+    m_listDraw.clear();
+    m_mapChild.clear();
+}
+
+int CGameObject::GetClientInCreaseID()
+{
+    return ++g_clientIncreaseID;
+}
+
+uint32_t CGameObject::AutoGetObjectID()
+{
+    return static_cast<uint32_t>(GetClientInCreaseID());
 }
 
 void CGameObject::SetName(const char* pszName)
 {
-    m_property.strName.assign(pszName ? pszName : "");
-    if (m_property.strName.size() > 63) {
-        m_property.strName.resize(63);
+    if (!pszName) {
+        m_property.szName[0] = '\0';
+        return;
     }
+    std::strncpy(m_property.szName, pszName, sizeof(m_property.szName) - 1);
+    m_property.szName[sizeof(m_property.szName) - 1] = '\0';
 }
 
-int CGameObject::ExcuteScriptFunction(const char* pszName)
+void CGameObject::UpdateAddTime()
 {
-    m_vScriptCalls.emplace_back(pszName ? pszName : "");
-    return m_pLuaScript && pszName ? m_pLuaScript->ExecuteGlobalFunction(pszName) : 0;
+    m_dwAddTime = vx::time::GetCurTime();
 }
 
-int CGameObject::ExcuteScriptFunction(const char* pszName, int n)
+// ---- Position ----
+
+void CGameObject::SetPosXY(float x, float y)
 {
-    m_vScriptCalls.emplace_back(pszName ? pszName : "");
-    return m_pLuaScript && pszName ? m_pLuaScript->ExecuteGlobalFunction(pszName, n) : 0;
+    m_property.fPosX = x;
+    m_property.fPosY = y;
 }
 
-void CGameObject::ExcuteScriptFunction(const char* pszFunc, const char* pszArg)
+void CGameObject::SetPosXYFix(float x, float y)
 {
-    m_vScriptCalls.emplace_back(pszFunc ? pszFunc : "");
-    if (m_pLuaScript) {
-        m_pLuaScript->call(pszFunc, pszArg);
+    const CMonster* pMonster = m_property.nType == TYPE_MONSTER ? dynamic_cast<CMonster*>(this) : nullptr;
+    if (pMonster && pMonster->IsFixPos()) {
+        return;
+    }
+    SetPosXY(x, y);
+}
+
+void CGameObject::SetPosXZ(float x, float z)
+{
+    m_property.fPosX = x;
+    m_property.fPosZ = z;
+}
+
+void CGameObject::SetPosXYZ(float x, float y, float z)
+{
+    m_property.fPosX = x;
+    m_property.fPosY = y;
+    m_property.fPosZ = z;
+}
+
+float CGameObject::GetDestDir(float x1, float y1, float x2, float y2)
+{
+    if (std::fabs(x1 - x2) < 0.01f) {
+        x1 = 0.0f;
+        x2 = 1.0f;
+    }
+    kmVec2 v{x2 - x1, y2 - y1};
+    const float fLen = std::sqrt(v.x * v.x + v.y * v.y);
+    if (fLen > 0.0f) {
+        v.x /= fLen;
+        v.y /= fLen;
+    }
+    float fDot = v.y;
+    if (fDot > 0.9999f) fDot = 0.9999f;
+    if (fDot < -0.9999f) fDot = -0.9999f;
+    const float fAngle = std::acos(fDot);
+    return x2 - x1 < 0.0f ? -fAngle : fAngle;
+}
+
+// ---- Children ----
+
+void CGameObject::RemoveFromDrawList(CGameObject* pChild)
+{
+    const auto it = std::find(m_listDraw.begin(), m_listDraw.end(), pChild);
+    if (it != m_listDraw.end()) {
+        m_listDraw.erase(it);
     }
 }
 
 void CGameObject::AddObject(CGameObject* pChild)
 {
-    if (pChild && std::find(m_listChild.begin(), m_listChild.end(), pChild) == m_listChild.end()) {
-        if (pChild->m_pParent && pChild->m_pParent != this) {
-            pChild->m_pParent->DetachObject(pChild);
-        }
-        m_listChild.push_back(pChild);
-        pChild->m_pParent = this;
+    if (!pChild) {
+        return;
     }
+    const int nType = pChild->m_property.nType;
+    if (nType == TYPE_MONSTER) {
+        static_cast<CShape*>(pChild)->SetCamp(2);
+    } else if (nType == TYPE_PLAYER && (!pChild->m_pParent || pChild == GetMainPlayer())) {
+        static_cast<CShape*>(pChild)->SetCamp(1);
+    }
+    pChild->m_pParent = this;
+    pChild->m_dwAddTime = vx::time::GetCurTime();
+
+    const uint64_t key = pChild->Get64ID();
+    const auto it = m_mapChild.find(key);
+    if (it != m_mapChild.end()) {
+        vx::console::OutputEx(12, "ChildHas TYPE[%d] ID[%d]!-------\n", nType, pChild->m_property.dwID);
+        if (it->second == pChild) {
+            return;
+        }
+        CGameObject* pOld = it->second;
+        RemoveFromDrawList(pOld);
+        AddToGarbage(pOld);
+    }
+    m_listDraw.push_back(pChild);
+    m_mapChild[key] = pChild;
 }
 
 void CGameObject::DetachObject(CGameObject* pChild)
 {
-    const auto it = std::remove(m_listChild.begin(), m_listChild.end(), pChild);
-    if (it != m_listChild.end()) {
-        m_listChild.erase(it, m_listChild.end());
+    if (!pChild) {
+        return;
+    }
+    const auto it = m_mapChild.find(pChild->Get64ID());
+    if (it != m_mapChild.end() && it->second == pChild) {
+        m_mapChild.erase(it);
+    } else {
+        for (auto i = m_mapChild.begin(); i != m_mapChild.end(); ++i) {
+            if (i->second == pChild) {
+                m_mapChild.erase(i);
+                break;
+            }
+        }
+    }
+    RemoveFromDrawList(pChild);
+    if (pChild->m_pParent == this) {
         pChild->m_pParent = nullptr;
     }
 }
 
-void CGameObject::DeleteChildObject(CGameObject* pChild)
+int CGameObject::FindChildObject(CGameObject* pObject)
 {
-    if (pChild && std::find(m_listChild.begin(), m_listChild.end(), pChild) != m_listChild.end()) {
-        DetachObject(pChild);
-        delete pChild;
+    for (const auto& entry : m_mapChild) {
+        if (entry.second == pObject) {
+            return 1;
+        }
     }
+    return 0;
+}
+
+CGameObject* CGameObject::IsThisObject(int nType, uint32_t dwID)
+{
+    return m_property.nType == nType && m_property.dwID == dwID ? this : nullptr;
 }
 
 CGameObject* CGameObject::FindChildObject(int nType, uint32_t dwID)
 {
-    for (CGameObject* pChild : m_listChild) {
-        if (pChild->m_property.nType == nType && pChild->m_property.dwID == dwID && !pChild->m_bDelete) {
-            return pChild;
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->IsThisObject(nType, dwID)) {
+            return entry.second;
         }
     }
     return nullptr;
 }
 
+CGameObject* CGameObject::GetChildObjectByTypeId(int nType, uint32_t dwID)
+{
+    const auto it = m_mapChild.find(MakeKey(nType, dwID));
+    return it == m_mapChild.end() ? nullptr : it->second;
+}
+
+void CGameObject::DeleteChildObject(CGameObject* pObject)
+{
+    if (pObject) {
+        DeleteChildObject(pObject->m_property.nType, pObject->m_property.dwID);
+    }
+}
+
+void CGameObject::DeleteChildObject(int nType, uint32_t dwID)
+{
+    const auto it = m_mapChild.find(MakeKey(nType, dwID));
+    if (it == m_mapChild.end()) {
+        return;
+    }
+    CGameObject* pChild = it->second;
+    if (m_bWalking) {
+        // Freeing it now would leave the running walk a dangling child.
+        vx::console::OutputEx(12, "DeleteChildObject TYPE[%d] ID[%u] during the walk: deleted late\n", nType,
+                              dwID);
+        pChild->Delete();
+        return;
+    }
+    RemoveFromDrawList(pChild);
+    m_mapChild.erase(it);
+    delete pChild;
+}
+
+void CGameObject::DeleteAllChildObject(CGameObject* pExcept)
+{
+    std::map<uint64_t, CGameObject*> mapChild;
+    mapChild.swap(m_mapChild);
+    m_listDraw.clear();
+    for (const auto& entry : mapChild) {
+        if (entry.second == pExcept) {
+            entry.second->m_pParent = nullptr;
+            continue;
+        }
+        delete entry.second;
+    }
+}
+
+void CGameObject::PutAllChildObjectToGarbage()
+{
+    std::map<uint64_t, CGameObject*> mapChild;
+    mapChild.swap(m_mapChild);
+    m_listDraw.clear();
+    for (const auto& entry : mapChild) {
+        AddToGarbage(entry.second);
+    }
+}
+
+void CGameObject::FreeMonsterBlock(CGameObject* pObject)
+{
+    CMonster* pMonster = pObject->m_property.nType == TYPE_MONSTER ? dynamic_cast<CMonster*>(pObject) : nullptr;
+    if (!pMonster || pMonster->GetBlock() != 1 || !pMonster->m_bBlockApplied) {
+        return;
+    }
+    const float x = pMonster->GetPosX();
+    const float y = pMonster->GetPosY();
+    for (float cx = x - pMonster->m_fBlockLeft; cx < x + pMonster->m_fBlockRight; cx += 0.125f) {
+        for (float cy = y - pMonster->m_fBlockBottom; cy < y + pMonster->m_fBlockTop; cy += 0.125f) {
+            PathAStar::EnableBlock(cx, cy, false);
+        }
+    }
+}
+
+// ---- Walks ----
+
+void CGameObject::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    const uint32_t dwNow = vx::time::GetCurTime();
+    const int nType = m_property.nType;
+    const bool bFloating = IsShapeKind(nType) && static_cast<CShape*>(this)->IsFloating();
+    if (m_bSleep || bFloating || !m_bCanUpdate) {
+        if (dwNow - m_dwSleepStart >= m_dwSleepLength) {
+            m_bSleep = false;
+        }
+    } else if (!(m_pParent && m_pParent->m_bSleep)) {
+        if (nType == TYPE_MONSTER) {
+            const uint32_t dwInterval = m_pParent ? m_wUpdateScriptElapse : 100u;
+            if (dwNow - m_dwLastScriptUpdate > dwInterval) {
+                m_dwLastScriptUpdate = dwNow;
+                ScriptUpdate();
+            }
+        } else {
+            ScriptUpdate();
+        }
+    }
+
+    if (m_mapChild.empty()) {
+        return;
+    }
+    CGameObject* pMainPlayer = GetMainPlayer();
+    const bool bWasWalking = m_bWalking;
+    m_bWalking = true;
+    auto it = m_mapChild.begin();
+    while (it != m_mapChild.end()) {
+        const auto cur = it++;
+        CGameObject* pChild = cur->second;
+        if (!pChild->m_bDelete) {
+            pChild->AI(pCamera, pFrustum);
+        } else if (pChild == pMainPlayer) {
+            pChild->m_bDelete = false;
+        } else {
+            FreeMonsterBlock(pChild);
+            RemoveFromDrawList(pChild);
+            m_mapChild.erase(cur);
+            AddToGarbage(pChild);
+        }
+    }
+    m_bWalking = bWasWalking;
+}
+
+void CGameObject::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second) {
+            entry.second->Display(pCamera, pFrustum);
+        }
+    }
+}
+
+void CGameObject::DisplayforWindows(const kmMat4* pView, const kmMat4* pProjection, const kmMat4* pModel, int nFlag)
+{
+    for (const auto& entry : m_mapChild) {
+        entry.second->DisplayforWindows(pView, pProjection, pModel, nFlag);
+    }
+}
+
+void CGameObject::Display2DContent()
+{
+    if (m_listDraw.empty()) {
+        return;
+    }
+    // Stable merge sort of the list nodes: deeper (greater z) first.
+    m_listDraw.sort([](CGameObject* a, CGameObject* b) { return a->m_property.fPosZ > b->m_property.fPosZ; });
+    for (CGameObject* pChild : m_listDraw) {
+        const int nType = pChild->m_property.nType;
+        if (nType >= TYPE_PLAYER && nType <= TYPE_GOODS) {
+            pChild->Display2DContent();
+        }
+    }
+}
+
+void CGameObject::DisplayBloodText()
+{
+    for (const auto& entry : m_mapChild) {
+        if (IsShapeKind(entry.second->m_property.nType)) {
+            entry.second->DisplayBloodText();
+        }
+    }
+}
+
+// ---- Sleep and reuse ----
+
+int CGameObject::Sleep(uint32_t dwMillis)
+{
+    m_dwSleepStart = vx::time::GetCurTime();
+    m_dwSleepLength = dwMillis;
+    m_bSleep = true;
+    return 1;
+}
+
+void CGameObject::Reset()
+{
+    m_bSleep = false;
+    m_dwSleepStart = 0;
+    m_dwSleepLength = 0;
+    m_bAutoCalZ = true;
+    m_bDelete = false;
+    m_bCanUpdate = true;
+    m_dwLastScriptUpdate = 0;
+    for (const auto& entry : m_mapChild) {
+        entry.second->Reset();
+    }
+}
+
+void AddToGarbage(CGameObject* pObject)
+{
+    if (!pObject) {
+        return;
+    }
+    if (pObject->m_pScript) {
+        AddScriptObjToGarbage(pObject->m_pScript);
+        pObject->m_pScript = nullptr;
+    }
+    if (IsShapeKind(pObject->m_property.nType)) {
+        CShape* pShape = static_cast<CShape*>(pObject);
+        for (CSkill* pSkill : pShape->m_listSkillCache) {
+            AddToGarbage(pSkill);
+        }
+        pShape->m_listSkillCache.clear();
+    }
+    pObject->m_pParent = nullptr;
+    g_listDeleteObject.push_back(pObject);
+    std::map<uint64_t, CGameObject*> mapChild;
+    mapChild.swap(pObject->m_mapChild);
+    pObject->m_listDraw.clear();
+    for (const auto& entry : mapChild) {
+        AddToGarbage(entry.second);
+    }
+}
+
 CGameObject* CGameObject::FindFromGarbage(int nType)
 {
-    std::list<CGameObject*>& list = Garbage();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->GetType() == nType) {
-            CGameObject* pObject = *it;
-            list.erase(it);
-            pObject->m_bDelete = false;
+    for (auto it = g_listDeleteObject.begin(); it != g_listDeleteObject.end(); ++it) {
+        CGameObject* pObject = *it;
+        if (pObject->m_property.nType == nType) {
+            pObject->Reset();
+            pObject->m_property.dwID = static_cast<uint32_t>(GetClientInCreaseID());
+            g_listDeleteObject.erase(it);
             return pObject;
         }
     }
@@ -107,28 +430,182 @@ CGameObject* CGameObject::FindFromGarbage(int nType)
 size_t CGameObject::GetGarbageCount(int nType)
 {
     size_t n = 0;
-    for (CGameObject* pObject : Garbage()) {
-        n += pObject->GetType() == nType ? 1 : 0;
+    for (const CGameObject* pObject : g_listDeleteObject) {
+        n += pObject->m_property.nType == nType ? 1 : 0;
     }
     return n;
 }
 
-void AddToGarbage(CGameObject* pObject)
+CGameObject* CGameObject::FindSkillFromGarbage(int nSkillID)
 {
-    if (!pObject) {
-        return;
+    CGameObject* pObject = FindFromGarbage(TYPE_SKILL);
+    if (pObject) {
+        static_cast<CSkill*>(pObject)->ReInit(nSkillID);
     }
-    if (pObject->m_pParent) {
-        pObject->m_pParent->DetachObject(pObject);
-    }
-    Garbage().push_back(pObject);
+    return pObject;
 }
 
 void CleanObjGarbage(bool bAll)
 {
-    (void)bAll;
-    for (CGameObject* pObject : Garbage()) {
-        delete pObject;
+    int nBuffers = 0, nGoods = 0, nEffects = 0;
+    auto it = g_listDeleteObject.begin();
+    while (it != g_listDeleteObject.end()) {
+        CGameObject* pObject = *it;
+        bool bKeep = false;
+        if (!bAll) {
+            switch (pObject->GetType()) {
+            case TYPE_BUFFER: bKeep = ++nBuffers <= 49; break;
+            case TYPE_GOODS: bKeep = ++nGoods <= 49; break;
+            case TYPE_EFFECT: bKeep = ++nEffects <= 99; break;
+            default: break;
+            }
+        }
+        if (bKeep) {
+            ++it;
+        } else {
+            it = g_listDeleteObject.erase(it);
+            delete pObject;
+        }
     }
-    Garbage().clear();
+}
+
+// ---- Script ----
+
+uint32_t CGameObject::GetScriptAIRunTimeLength()
+{
+    return vx::time::GetCurTime() - m_dwScriptStartTime;
+}
+
+void CGameObject::SetScriptThis()
+{
+    static const struct {
+        int nType;
+        const char* pszClass;
+    } kThisClass[] = {
+        {TYPE_SCENE, "CScene"},   {TYPE_PLAYER, "CPlayer"},      {TYPE_MONSTER, "CMonster"},
+        {TYPE_EFFECT, "CEffect"}, {TYPE_GOODS, "CGoods"},        {TYPE_CAMERA, "CMainCamera"},
+        {TYPE_SKILL, "CSkill"},   {TYPE_BUFFER, "CBuffer"},
+    };
+    for (const auto& entry : kThisClass) {
+        if (entry.nType == m_property.nType) {
+            m_pScript->SetVar("this", entry.pszClass, this);
+            return;
+        }
+    }
+}
+
+void CGameObject::StartScript(const char* pszPath, bool bCallStart)
+{
+    if (m_pScript) {
+        AddScriptObjToGarbage(m_pScript);
+        m_pScript = nullptr;
+    }
+    if (!pszPath || !*pszPath) {
+        return;
+    }
+    CToLuaScript* pScript = FindScriptObjFromGarbage(pszPath);
+    const bool bNew = pScript == nullptr;
+    if (bNew) {
+        pScript = new CToLuaScript(false);
+    }
+    m_pScript = pScript;
+    m_dwScriptStartTime = vx::time::GetCurTime();
+    SetScriptThis();
+    if (bNew) {
+        pScript->ExecuteScriptFile(pszPath);
+    }
+    if (bCallStart) {
+        ScriptStart();
+    }
+}
+
+void CGameObject::ReLoadScript()
+{
+    if (!m_pScript) {
+        return;
+    }
+    const std::string strFile = m_pScript->GetFileName();
+    delete m_pScript;
+    m_pScript = new CToLuaScript(false);
+    m_dwScriptStartTime = vx::time::GetCurTime();
+    SetScriptThis();
+    m_pScript->ExecuteScriptFile(strFile.c_str());
+}
+
+void CGameObject::ExecuteString(const char* pszText)
+{
+    if (m_pScript) {
+        m_pScript->ExecuteString(pszText);
+    }
+}
+
+int CGameObject::ScriptStart()
+{
+    return m_property.nType == TYPE_GOODS ? 0 : ExcuteScriptFunction("Start");
+}
+
+int CGameObject::ScriptUpdate()
+{
+    return m_property.nType == TYPE_GOODS ? 0 : ExcuteScriptFunction("Update");
+}
+
+int CGameObject::ScriptDeadEffect()
+{
+    return m_property.nType == TYPE_GOODS ? 0 : ExcuteScriptFunction("DeadEffect");
+}
+
+int CGameObject::ScriptOnHurt()
+{
+    return m_property.nType == TYPE_GOODS ? 0 : ExcuteScriptFunction("OnHurt");
+}
+
+int CGameObject::ScriptStandUp()
+{
+    return m_property.nType == TYPE_GOODS ? 0 : ExcuteScriptFunction("StandUp");
+}
+
+int CGameObject::ExecuteFunc(const char* pszName, int n)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, n) : 0;
+}
+
+float CGameObject::ExecuteFunc(const char* pszName, int n1, int n2)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, n1, n2) : 0.0f;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName) : 0;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName, int n)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, n) : 0;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName, int n1, int n2, int n3)
+{
+    return m_pScript ? m_pScript->call(pszName, n1, n2, n3) : 0;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName, const char* psz)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, psz) : 0;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName, const char* psz1, const char* psz2)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, psz1, psz2) : 0;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName, const char* psz, int n)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, psz, n) : 0;
+}
+
+int CGameObject::ExcuteScriptFunction(const char* pszName, const char* psz1, const char* psz2, const char* psz3,
+                                      const char* psz4)
+{
+    return m_pScript ? m_pScript->ExecuteGlobalFunction(pszName, psz1, psz2, psz3, psz4) : 0;
 }

@@ -1,10 +1,24 @@
 #pragma once
-// Base of every scene object: kind, id and position, the children it owns and
-// the pool of parked objects that later objects of the same kind reuse.
+// Root of everything that lives in a scene. Objects form a tree keyed by kind
+// and id; the parent's update walk runs each child's AI and parks the children
+// deleted since, with their children and script, in a pool from which objects
+// of the same kind are taken again. Each object may run a Lua script whose
+// global "this" is the object. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <list>
+#include <map>
+
+#include "km/km.h"
+
+class CMainCamera;
+class CToLuaScript;
+namespace vx {
+namespace math {
+class Frustum;
+}
+}  // namespace vx
 
 enum E_GAMEOBJECT_TYPE {
     TYPE_SCENE = 0,
@@ -18,12 +32,10 @@ enum E_GAMEOBJECT_TYPE {
     TYPE_KNOWEN = 256,
 };
 
-class CToLuaScript;
-
 struct tagGameObjectProperty {
-    int nType = TYPE_KNOWEN;
+    int32_t nType = TYPE_KNOWEN;
     uint32_t dwID = 0;
-    std::string strName;
+    char szName[64] = {};
     float fPosX = 0.0f;
     float fPosY = 0.0f;
     float fPosZ = 0.0f;
@@ -32,87 +44,155 @@ struct tagGameObjectProperty {
 
 class CGameObject {
 public:
-    CGameObject() = default;
+    CGameObject();
     virtual ~CGameObject();
     CGameObject(const CGameObject&) = delete;
     CGameObject& operator=(const CGameObject&) = delete;
 
-    tagGameObjectProperty* GetGameObjectProperty() { return &m_property; }
+    // ---- Script hooks and calls (0 without a script) ----
+    virtual int ScriptStart();
+    virtual int ScriptUpdate();
+    virtual int ScriptDeadEffect();
+    virtual int ScriptOnHurt();
+    virtual int ScriptStandUp();
+    virtual int ExecuteFunc(const char* pszName, int n);
+    virtual float ExecuteFunc(const char* pszName, int n1, int n2);
+    virtual int ExcuteScriptFunction(const char* pszName);
+    virtual int ExcuteScriptFunction(const char* pszName, int n);
+    virtual int ExcuteScriptFunction(const char* pszName, int n1, int n2, int n3);
+    virtual int ExcuteScriptFunction(const char* pszName, const char* psz);
+    virtual int ExcuteScriptFunction(const char* pszName, const char* psz1, const char* psz2);
+    virtual int ExcuteScriptFunction(const char* pszName, const char* psz, int n);
+    virtual int ExcuteScriptFunction(const char* pszName, const char* psz1, const char* psz2, const char* psz3,
+                                     const char* psz4);
+
+    // ---- Tree and walks ----
+    virtual int FindChildObject(CGameObject* pObject);
+    virtual void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
+    virtual void ReLoadScript();
+    virtual void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
+    virtual void DisplayforWindows(const kmMat4* pView, const kmMat4* pProjection, const kmMat4* pModel, int nFlag);
+    virtual void Display2DContent();
+    virtual void DisplayBloodText();
+    virtual int GetObjectNum() { return static_cast<int>(m_mapChild.size()); }
+    virtual void DeleteChildObject(CGameObject* pObject);
+    virtual void DeleteAllChildObject(CGameObject* pExcept);
+    virtual void PutAllChildObjectToGarbage();
+    virtual uint32_t GetScriptAIRunTimeLength();
+    virtual int DispatchMsg(int, int, int) { return 1; }
+    virtual void SetUpdateScriptTimeElapse(uint16_t wMillis) { m_wUpdateScriptElapse = wMillis; }
+    virtual uint16_t GetUpdateScriptTimeElapse() { return m_wUpdateScriptElapse; }
+    virtual void EnableAutoCalZ(bool bOn) { m_bAutoCalZ = bOn; }
+    virtual bool IsAutoCalZ() { return m_bAutoCalZ; }
+    virtual uint32_t AutoGetObjectID();
+    virtual void DeleteChildObject(int nType, uint32_t dwID);
+    virtual void StartScript(const char* pszPath, bool bCallStart);
+    virtual CGameObject* IsThisObject(int nType, uint32_t dwID);
+    virtual CGameObject* FindChildObject(int nType, uint32_t dwID);
+    virtual void AddObject(CGameObject* pChild);
+    virtual void Reset();
+    virtual int Sleep(uint32_t dwMillis);
+    virtual bool IsSleep() { return m_bSleep; }
+
+    // ---- Position and direction ----
     virtual float GetPosX() { return m_property.fPosX; }
-    virtual float GetPosY() { return m_property.fPosY; }
     virtual float GetPosZ() { return m_property.fPosZ; }
-    virtual void SetPosX(float x) { m_property.fPosX = x; }
     virtual void SetPosY(float y) { m_property.fPosY = y; }
+    virtual float GetPosY() { return m_property.fPosY; }
+    virtual void SetPosX(float x) { m_property.fPosX = x; }
     virtual void SetPosZ(float z) { m_property.fPosZ = z; }
-    virtual void SetPosXY(float x, float y)
-    {
-        SetPosX(x);
-        SetPosY(y);
-    }
+    virtual void SetPosXY(float x, float y);
+    // As SetPosXY, except for a monster fixed in place.
+    virtual void SetPosXYFix(float x, float y);
+    virtual void SetPosXZ(float x, float z);
+    virtual void SetPosXYZ(float x, float y, float z);
     virtual float GetDir() { return m_property.fDir; }
-    virtual void SetDir(float fDir) { m_property.fDir = fDir; }
+    virtual void SetDir(float fRadians) { m_property.fDir = fRadians; }
     virtual float GetDirAngle() { return m_property.fDir * 57.29578f; }
     virtual void SetDirAngle(float fDegrees) { m_property.fDir = fDegrees * 0.017453292f; }
 
+    // ---- Plain members ----
+    tagGameObjectProperty* GetGameObjectProperty() { return &m_property; }
+    uint64_t Get64ID() const { return MakeKey(m_property.nType, m_property.dwID); }
+    static uint64_t MakeKey(int nType, uint32_t dwID)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(nType)) << 32) | dwID;
+    }
     void SetType(int nType) { m_property.nType = nType; }
     int GetType() const { return m_property.nType; }
     uint32_t GetID() const { return m_property.dwID; }
     void SetID(uint32_t dwID) { m_property.dwID = dwID; }
-    const char* GetName() const { return m_property.strName.c_str(); }
+    const char* GetName() const { return m_property.szName; }
     // Longer names are cut to 63 bytes.
     void SetName(const char* pszName);
-
     bool IsDelete() const { return m_bDelete; }
     void Delete() { m_bDelete = true; }
-    virtual int Sleep(uint32_t dwMillis)
-    {
-        m_dwSleepLength = dwMillis;
-        m_bSleep = dwMillis != 0;
-        return 1;
-    }
-    bool IsSleep() const { return m_bSleep; }
-    uint32_t GetSleepLength() const { return m_dwSleepLength; }
-
-    // Calls a global function of the object's script; 0 without one. The
-    // names asked for are kept, newest last, for the state readers.
-    virtual int ExcuteScriptFunction(const char* pszName);
-    virtual int ExcuteScriptFunction(const char* pszName, int n);
-    // Runs a global of the object's script with one text; nothing without a script.
-    void ExcuteScriptFunction(const char* pszFunc, const char* pszArg);
-    const std::vector<std::string>& GetScriptCalls() const { return m_vScriptCalls; }
-    // The object's own script host (not owned here); null when it has none.
-    CToLuaScript* GetLuaScript() const { return m_pLuaScript; }
-    void SetLuaScript(CToLuaScript* pScript) { m_pLuaScript = pScript; }
-
-    // Takes ownership of the child.
-    virtual void AddObject(CGameObject* pChild);
-    // Gives the child back to the caller without deleting it.
-    void DetachObject(CGameObject* pChild);
-    // Removes the child and deletes it.
-    virtual void DeleteChildObject(CGameObject* pChild);
-    // The child of that kind and id (not one marked deleted); null when none.
-    virtual CGameObject* FindChildObject(int nType, uint32_t dwID);
-    const std::vector<CGameObject*>& GetChildList() const { return m_listChild; }
     CGameObject* GetParent() const { return m_pParent; }
+    void SetParent(CGameObject* pParent) { m_pParent = pParent; }
+    int GetChildNumber() const { return static_cast<int>(m_mapChild.size()); }
+    CGameObject* GetChildObjectByTypeId(int nType, uint32_t dwID);
+    const std::map<uint64_t, CGameObject*>& GetChildMap() const { return m_mapChild; }
+    // Children in the order they were added (sorted by z before 2D drawing).
+    const std::list<CGameObject*>& GetChildList() const { return m_listDraw; }
+    // Gives a child back to the caller without deleting or parking it.
+    void DetachObject(CGameObject* pChild);
+    uint32_t GetAddTime() const { return m_dwAddTime; }
+    void UpdateAddTime();
+    CToLuaScript* GetLuaScript() const { return m_pScript; }
+    // Puts a script in place without parking or freeing the one there.
+    void SetLuaScript(CToLuaScript* pScript) { m_pScript = pScript; }
+    // Runs a chunk in the object's script; nothing without one.
+    void ExecuteString(const char* pszText);
+    bool GetCanUpdate() const { return m_bCanUpdate; }
+    void SetCanUpdate(bool bOn) { m_bCanUpdate = bOn; }
+    uint32_t GetLastScriptUpdateTime() const { return m_dwLastScriptUpdate; }
 
-    // A parked object of the kind, taken out of the pool; null when none.
+    static int GetClientInCreaseID();
     static CGameObject* FindFromGarbage(int nType);
+    // Parked objects of the kind.
     static size_t GetGarbageCount(int nType);
+    uint32_t GetSleepLength() const { return m_dwSleepLength; }
+    static CGameObject* FindSkillFromGarbage(int nSkillID);
+    // Facing angle in radians from point 1 to point 2 (0 faces +y).
+    static float GetDestDir(float x1, float y1, float x2, float y2);
+
+    static int m_scenePlayerNum;
+    static bool m_ismainplayerrender;
 
 protected:
-    tagGameObjectProperty m_property;
-    std::vector<CGameObject*> m_listChild;
+    // Removes a child from the draw list (first occurrence).
+    void RemoveFromDrawList(CGameObject* pChild);
+    // Sets the Lua global "this" to the object as its bound class.
+    void SetScriptThis();
+    // Frees a deleted monster's cells in the walkability grid.
+    static void FreeMonsterBlock(CGameObject* pObject);
+
     CGameObject* m_pParent = nullptr;
+    std::map<uint64_t, CGameObject*> m_mapChild;
+    std::list<CGameObject*> m_listDraw;
+    uint32_t m_dwAddTime = 0;
+    CToLuaScript* m_pScript = nullptr;
+    tagGameObjectProperty m_property;
     bool m_bDelete = false;
     bool m_bSleep = false;
+    uint32_t m_dwSleepStart = 0;
     uint32_t m_dwSleepLength = 0;
-    std::vector<std::string> m_vScriptCalls;
-    CToLuaScript* m_pLuaScript = nullptr;
+    uint32_t m_dwScriptStartTime = 0;
+    bool m_bCanUpdate = true;
+    uint32_t m_dwLastScriptUpdate = 0;
+    bool m_bAutoCalZ = true;
+    uint16_t m_wUpdateScriptElapse = 100;
+    // True while this object's child walk runs (deletions then wait for it).
+    bool m_bWalking = false;
 
     friend void AddToGarbage(CGameObject* pObject);
 };
 
-// Parks the object (detached from its parent) in the pool.
+extern int g_clientIncreaseID;
+extern std::list<CGameObject*>& g_listDeleteObject;
+
+// Parks the object, its script and its children in the pool.
 void AddToGarbage(CGameObject* pObject);
-// Frees every parked object.
+// Frees parked objects: all of them, or all but the first 49 buffers, 49 goods
+// and 99 effects.
 void CleanObjGarbage(bool bAll);

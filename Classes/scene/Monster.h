@@ -1,6 +1,7 @@
 #pragma once
 // Monsters and NPCs: the monster-table row they were built from, their kind
-// type (2 = boss), the server-placement, AI and commander flags.
+// type (2 = boss), the server-placement, AI and commander flags, the
+// fixed-position flag and the walkability-grid block.
 
 #include "scene/Shape.h"
 
@@ -8,6 +9,11 @@ class CMonster : public CShape {
 public:
     CMonster();
     ~CMonster() override = default;
+
+    // Monster table "FIXPOS" not 0: the monster never moves.
+    bool IsFixPos() const { return m_nFixPos != 0; }
+    // Monster table "BLOCK": 1 when the monster blocks grid cells.
+    int GetBlock() const { return m_nBlock; }
 
     // Fills the monster from its monster-table row and that row's monsterbase
     // row; false when the row is missing.
@@ -30,4 +36,12 @@ public:
     bool m_bCommander = false;
     bool m_bServerPlaced = false;
     CShape* m_pTarget = nullptr;
+    int m_nFixPos = 0;
+    int m_nBlock = 0;
+    bool m_bBlockApplied = false;
+    // "X_LEFT_DISTANCE", "Y_TOP_DISTANCE", "X_RIGHT_DISTANCE", "Y_BOTTOM_DISTANCE".
+    float m_fBlockLeft = 0.0f;
+    float m_fBlockTop = 0.0f;
+    float m_fBlockRight = 0.0f;
+    float m_fBlockBottom = 0.0f;
 };

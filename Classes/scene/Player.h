@@ -24,6 +24,12 @@ struct tagPlayerFinalProperty {
     uint32_t mp = 0;
     uint32_t hprecover = 0;
     uint32_t mprecover = 0;
+    uint32_t baoji = 0;
+    uint32_t kangbao = 0;
+    uint32_t sanbi = 0;
+    uint32_t hit = 0;
+    float baojihurt = 0.0f;
+    float baojidef = 0.0f;
 };
 
 // The role's "rolebase" values.

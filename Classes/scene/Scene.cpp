@@ -1,61 +1,793 @@
 #include "scene/Scene.h"
-
-#include "GameManager.h"
-#include <cstring>
-
-#include "data/zConfigDB.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
-#include "scene/Effect.h"
-#include "scene/Monster.h"
-#include "scene/Player.h"
-#include "scene/SceneConfigMgr.h"
 
-CScene::CScene()
+#include <cstdio>
+#include <cstring>
+
+#include "GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "SimpleAudioEngine.h"
+#include "data/RoadMapManager.h"
+#include "data/zConfigDB.h"
+#include "platform/CCClock.h"
+#include "platform/CCFileUtils.h"
+#include "scene/Effect.h"
+#include "scene/Map.h"
+#include "scene/Monster.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/PublicScene.h"
+#include "scene/Skill.h"
+#include "scene/maincamera.h"
+#include "support/user_default/CCUserDefault.h"
+#include "vxConsole.h"
+#include "vxMath/vxMath.h"
+#include "vxTime.h"
+
+int g_sceneNum = 0;
+
+namespace {
+
+// Little-endian command writer over a fixed buffer.
+class CmdWriter {
+public:
+    CmdWriter(uint8_t* pBuffer, size_t nSize, uint8_t byParam) : m_pBuffer(pBuffer), m_nSize(nSize)
+    {
+        std::memset(pBuffer, 0, nSize);
+        pBuffer[0] = 1;
+        pBuffer[1] = byParam;
+    }
+    void U32(size_t nOffset, uint32_t v) { Put(nOffset, &v, 4); }
+    void F32(size_t nOffset, float v) { Put(nOffset, &v, 4); }
+    // Zero-terminated, cut to nWidth - 1 bytes.
+    void Text(size_t nOffset, size_t nWidth, const char* psz)
+    {
+        const size_t n = psz ? strnlen(psz, nWidth - 1) : 0;
+        Put(nOffset, psz, n);
+    }
+    Cmd::t_NullCmd* Cmd() { return reinterpret_cast<Cmd::t_NullCmd*>(m_pBuffer); }
+
+private:
+    void Put(size_t nOffset, const void* p, size_t n)
+    {
+        if (nOffset + n <= m_nSize && n > 0) {
+            std::memcpy(m_pBuffer + nOffset, p, n);
+        }
+    }
+    uint8_t* m_pBuffer;
+    size_t m_nSize;
+};
+
+bool IsShape(const CGameObject* p)
+{
+    return const_cast<CGameObject*>(p)->GetType() == TYPE_PLAYER ||
+           const_cast<CGameObject*>(p)->GetType() == TYPE_MONSTER;
+}
+
+// The players-shown setting of the settings page (15 on first use).
+int PlayersShown()
+{
+    const int n = cc::CCUserDefault::sharedUserDefault()->getIntegerForKey("showplayernum", 0);
+    return n == 0 ? 15 : n;
+}
+
+}  // namespace
+
+CScene::CScene() : m_pMap(new CMap())
 {
     m_property.nType = TYPE_SCENE;
+    ++g_sceneNum;
+    vx::console::OutputEx(10, "New Scene Current Scene Num[%d]\n", g_sceneNum);
+}
+
+CScene::~CScene()
+{
+    --g_sceneNum;
+    vx::console::OutputEx(3, "Delete Scene Current Scene Num[%d]\n", g_sceneNum);
+    m_mapDrop.clear();
+    m_vecAround.clear();
+    m_vecPlayer.clear();
+    // The scene's own script is not pooled.
+    delete m_pScript;
+    m_pScript = nullptr;
+    delete m_pMap;
+    m_pMap = nullptr;
+    m_bAutoCreateMonster = true;
 }
 
 CScene* CScene::CreateScene(int nSceneID)
 {
-    CScene* pScene = new CScene();
-    pScene->m_nSceneID = nSceneID;
-    for (int nLevel = 0; nLevel < 3; ++nLevel) {
-        const SceneConfig* pConfig =
-            SceneConfigMgr::GetInstance()->getSceneConfig(static_cast<unsigned>(nSceneID), static_cast<ESCENELEVEL>(nLevel));
-        if (pConfig) {
-            pScene->isfightmap = pConfig->isfightmap;
-            pScene->SceneType = pConfig->SceneType;
-            break;
-        }
-    }
+    CScene* pScene = new CPublicScene();
+    pScene->m_property.dwID = static_cast<uint32_t>(nSceneID);
     return pScene;
 }
 
-void CScene::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+// ---- Set-up ----
+
+void CScene::StartScene()
 {
-    (void)pCamera;
-    (void)pFrustum;
+    m_mapPreLoadCount.clear();
+    m_vecPlayer.clear();
+    m_strBgMusic.clear();
+    isfightmap = 1;
+    m_bShowMemberHpHead = false;
+
+    SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(m_property.dwID, m_eSceneLevel);
+    if (!pConfig) {
+        return;
+    }
+    SceneType = pConfig->SceneType;
+    m_nSceneConfigID = pConfig->id;
+    m_nTotalMonsterNum = pConfig->totalmonsternum;
+    m_mapKilledStageMonster.clear();
+    isfightmap = pConfig->isfightmap;
+    if (isfightmap >= 1) {
+        m_bShowMemberHpHead = pConfig->bshowteammemberhphead;
+    }
+    m_strBgMusic = pConfig->BgMusic;
+
+    if (!pConfig->MapResource.empty()) {
+        m_pMap->LoadMap(pConfig->MapResource.c_str());
+    }
+    for (const tagLayerInfo* pLayer : m_pMap->GetLayers()) {
+        for (const tagLayerModelInfo* pModel : pLayer->listModel) {
+            m_vecPreLoadModel.push_back(pModel->nModelID);
+        }
+    }
+    for (const CModelInstance* pInstance : m_pMap->GetInstances()) {
+        m_vecPreLoadModel.push_back(pInstance->m_nModelID);
+    }
+    if (CToLuaScript* pGlobal = GameManager::GetInstance()->GetGlobalScript()) {
+        pGlobal->ExecuteGlobalFunction("PreLoadModelBeforeEnterScene");
+    }
+
+    m_fStageRightBound = 0.0f;
+    m_vecPreLoadMonster.clear();
+    const std::vector<MonsterStage>& stages = pConfig->Stages[m_eSceneLevel];
+    for (const MonsterStage& stage : stages) {
+        if (stage.endx > m_fStageRightBound) {
+            m_fStageRightBound = stage.endx;
+        }
+        for (const MonsterCreate& monster : stage.monsters) {
+            const int nCount = ++m_mapPreLoadCount[monster.mindex];
+            tagMCreate create;
+            create.dwObjectID = monster.objectid;
+            create.dwMonsterID = monster.mindex;
+            create.fPosX = monster.posx;
+            create.fPosY = monster.posy;
+            create.bPreLoad = nCount <= 10;
+            create.dwSleepTime = monster.sleeptime;
+            create.bExpend = monster.expend;
+            m_vecPreLoadMonster.push_back(create);
+        }
+    }
+    if (stages.empty()) {
+        m_fMinPosX = pConfig->Minx;
+        m_fMaxPosX = pConfig->Maxx;
+        m_fStageRightBound = pConfig->Maxx;
+        m_fMinPosY = pConfig->Miny;
+        m_fMaxPosY = pConfig->Maxy;
+    }
+    if (!pConfig->SceneAI.empty()) {
+        if (IsSafeAssetName(pConfig->SceneAI.c_str())) {
+            StartScript(pConfig->SceneAI.c_str(), false);
+        } else {
+            vx::console::OutputEx(12, "Scene script %s refused\n", pConfig->SceneAI.c_str());
+        }
+    }
+
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain) {
+        return;
+    }
+    ExcuteScriptFunction("PreCreateMonster");
+    pMain->ShowHpBar(true);
+    pMain->EnableCanBeAttack(true);
+    pMain->SetVisible(true);
+    ExcuteScriptFunction("Start");
+    if (SceneType != 0) {
+        SendEnterScene();
+    }
+    m_mapPreLoadCount.clear();
+    m_bPVP = pConfig->isPVP != 0;
+    pMain->SetMaxHP(pMain->GetPlayerFinalProperty().hp);
+    pMain->SetHP(pMain->GetMaxHP());
+    pMain->SetMP(pMain->GetMaxMP());
 }
 
-void CScene::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+void CScene::SendEnterScene()
 {
-    (void)pCamera;
-    (void)pFrustum;
+    CPlayer* pMain = GetMainPlayer();
+    uint8_t buf[26];
+    CmdWriter w(buf, sizeof(buf), 128);
+    w.U32(6, m_property.dwID);
+    w.U32(10, TYPE_PLAYER);
+    w.U32(14, pMain->GetID());
+    w.F32(18, pMain->GetPosX());
+    w.F32(22, pMain->GetPosY());
+    GameManager::GetInstance()->SendMsgToServer(w.Cmd(), sizeof(buf));
+    vx::console::OutputEx(14,
+                          "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,srcType:%d ,srcId:%d ,posx:%f ,posy:%f]\n",
+                          1, 128, GetSceneID(), TYPE_PLAYER, static_cast<int>(pMain->GetID()),
+                          static_cast<double>(pMain->GetPosX()), static_cast<double>(pMain->GetPosY()));
+}
+
+void CScene::SendLoadingFinished()
+{
+    CPlayer* pMain = GetMainPlayer();
+    GameManager* pManager = GameManager::GetInstance();
+    vx::console::OutputEx(14, "通知服务器场景加载完毕 tagPlayerLoadingFinished\n");
+    uint8_t buf[50];
+    CmdWriter w(buf, sizeof(buf), 23);
+    const int nShown = PlayersShown();
+    w.U32(6, m_property.dwID);
+    w.U32(10, static_cast<uint32_t>(nShown));
+    w.U32(14, pMain->GetID());
+    w.Text(18, 32, pMain->GetName());
+    pManager->SendMsgToServer(w.Cmd(), sizeof(buf));
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,id:%d ,maxplayersync:%d ,name:%s]\n",
+                          1, 23, GetSceneID(), static_cast<int>(pMain->GetID()), nShown, pMain->GetName());
+    pManager->sendMsgAround(w.Cmd(), sizeof(buf));
+
+    if (SceneType != 0) {
+        uint8_t key[38];
+        CmdWriter k(key, sizeof(key), 36);
+        k.U32(6, pMain->GetID());
+        k.U32(10, pMain->GetHP());
+        k.U32(14, pMain->GetMP());
+        k.F32(18, pMain->GetPosX());
+        k.F32(22, pMain->GetPosY());
+        k.F32(26, pMain->GetDir());
+        k.F32(30, pMain->GetXSpeed());
+        pManager->sendMsgAround(k.Cmd(), sizeof(key));
+    }
 }
 
 void CScene::OnLoadingFinished()
 {
-    GameManager::GetInstance()->m_bEnterSceneRequested = false;
+    GameManager* pManager = GameManager::GetInstance();
+    m_dwActiveState = 1;
+    const int nSceneID = GetSceneID();
+    CPlayer* pMain = GetMainPlayer();
+    if (pMain) {
+        if (nSceneID == 994) {
+            pMain->SetNq(pMain->GetVarInt("T_ENTER_COUNT") != 0 ? pMain->GetMaxNq() / 2 : pMain->GetMaxNq());
+        } else if (nSceneID != 1110) {
+            pMain->SetNq(pMain->GetMaxNq());
+        }
+        pMain->SetFloating(false);
+    }
+    PlayBgMusic();
+    pManager->EnableCameraFollowPlayer(nSceneID != 1112);
+    pManager->m_autoMoveCamera.bActive = false;
+    pManager->EndTalk();
+
+    if (nSceneID == 1110) {
+        pManager->SetGameState(E_JINGJICHANG);
+    } else if (nSceneID == 1112) {
+        pManager->SetGameState(E_JINGJICHANG);
+        m_fMinPosX = 0.0f;
+        m_fMaxPosX = 20.0f;
+    }
+    if (nSceneID != 1112) {
+        pManager->CameraLockPlayerPos();
+    }
+    ExcuteScriptFunction("OnLoadFinish");
+
+    if (pMain) {
+        SendLoadingFinished();
+        if (m_pScript) {
+            ExcuteScriptFunction("s_savecurvarforever", "lastregion", nSceneID);
+        }
+        // The first fight of a new role uses fixed values.
+        if (nSceneID == 998 && pMain->GetLevel() == 1) {
+            tagPlayerFinalProperty& f = pMain->GetPlayerFinalProperty();
+            f.hp = 163119;
+            f.mp = 57726;
+            f.attack = 15287;
+            f.defense = 5045;
+            f.hprecover = 6276;
+            f.mprecover = 5230;
+            f.hit = 10773;
+            f.sanbi = 10193;
+            f.baoji = 9914;
+            f.kangbao = 9974;
+            f.baojihurt = 293.0f;
+            f.baojidef = 285.0f;
+            pMain->SetMaxHP(f.hp);
+            pMain->SetHP(f.hp);
+            pMain->SetMaxMP(f.mp);
+            pMain->SetMP(f.mp);
+        }
+    }
+    m_bLoadFinished = true;
+    pManager->m_bEnterSceneRequested = false;
+
+    if (SceneType == 0) {
+        uint8_t buf[14];
+        CmdWriter w(buf, sizeof(buf), 247);
+        w.U32(6, 92);
+        pManager->SendMsgToServer(w.Cmd(), sizeof(buf));
+    }
 }
+
+void CScene::PlayBgMusic()
+{
+    if (cc::CCUserDefault::sharedUserDefault()->getIntegerForKey("isplaybackmusic", 1) == 0) {
+        return;
+    }
+    CScene* pCurrent = GetCurrentScene();
+    std::string strMusic = pCurrent ? pCurrent->m_strBgMusic : std::string();
+    if (strMusic.empty()) {
+        const E_GAMESTATE eState = GameManager::GetInstance()->GetGameState();
+        if (eState == E_MAINLOOP) {
+            strMusic = "sounds/scene/City.mp3";
+        } else if (eState == E_FIGHTLOOP) {
+            strMusic = "sounds/scene/War001.mp3";
+        } else {
+            return;
+        }
+    }
+    if (!IsSafeAssetName(strMusic.c_str())) {
+        vx::console::OutputEx(12, "Scene music %s refused\n", strMusic.c_str());
+        return;
+    }
+    const std::string strPath = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(strMusic.c_str());
+    ccaudio::SimpleAudioEngine::getInstance()->playBackgroundMusic(strPath.c_str(), true);
+}
+
+// ---- Frame ----
+
+void CScene::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (pMain && pMain->GetHP() == 0) {
+        m_bConnect = true;
+    }
+    if (!m_bClockStopped && !m_bSleep) {
+        m_dwTotalTime += vx::time::GetTimeElapse();
+    }
+    CGameObject::m_scenePlayerNum = 0;
+    CGameObject::m_ismainplayerrender = false;
+    for (const auto& entry : m_mapChild) {
+        CGameObject* pChild = entry.second;
+        if (pChild->IsAutoCalZ()) {
+            pChild->SetPosZ(3.0f * pChild->GetPosY());
+        }
+    }
+    const float fWidth = 8.0f * GetViewAspect();
+    if (m_fMaxPosX < m_fMinPosX + fWidth) {
+        m_fMaxPosX = m_fMinPosX + fWidth;
+    }
+    CGameObject::AI(pCamera, pFrustum);
+}
+
+void CScene::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    DisplayMap(pCamera, pFrustum);
+    CGameObject::Display(pCamera, pFrustum);
+}
+
+void CScene::DisplayMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    if (m_pMap) {
+        m_pMap->RenderMap(pCamera, pFrustum);
+    }
+}
+
+void CScene::Display2DContent()
+{
+    CGameObject::Display2DContent();
+    if (m_pMap) {
+        m_pMap->Display2DContent();
+    }
+}
+
+void CScene::DisplayBloodText()
+{
+    CGameObject::DisplayBloodText();
+}
+
+void CScene::OnShapeEnter(CShape* pShape)
+{
+    if (!pShape) {
+        return;
+    }
+    if (SceneType != 0) {
+        uint8_t buf[46];
+        CmdWriter w(buf, sizeof(buf), 29);
+        w.U32(6, m_property.dwID);
+        w.U32(10, pShape->GetID());
+        w.Text(14, 32, pShape->GetName());
+        GameManager::GetInstance()->SendMsgToServer(w.Cmd(), sizeof(buf));
+        vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,id:%d ,origname:%s]\n", 1, 29,
+                              GetSceneID(), static_cast<int>(pShape->GetID()), pShape->GetName());
+    }
+    pShape->SetHP(pShape->GetMaxHP());
+    pShape->SetMP(pShape->GetMaxMP());
+}
+
+void CScene::OnClickScene(float fScreenX, float fScreenY)
+{
+    (void)fScreenX;
+    (void)fScreenY;
+}
+
+// ---- Queries ----
+
+CMonster* CScene::GetMonsterByID(uint32_t dwID)
+{
+    return static_cast<CMonster*>(FindChildObject(TYPE_MONSTER, dwID));
+}
+
+CPlayer* CScene::GetPlayerByID(uint32_t dwID)
+{
+    return static_cast<CPlayer*>(FindChildObject(TYPE_PLAYER, dwID));
+}
+
+CPlayer* CScene::FindMonsterById(uint32_t dwID)
+{
+    return GetPlayerByID(dwID);
+}
+
+CPlayer* CScene::GetOtherPlayer()
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain) {
+        return nullptr;
+    }
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_PLAYER && entry.second->GetID() != pMain->GetID()) {
+            return static_cast<CPlayer*>(entry.second);
+        }
+    }
+    return nullptr;
+}
+
+CPlayer* CScene::GetFightingGeneral()
+{
+    return GetOtherPlayer();
+}
+
+CPlayer* CScene::GetFirstPlayer(int nCamp)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_PLAYER && static_cast<CShape*>(entry.second)->GetCamp() == nCamp) {
+            return static_cast<CPlayer*>(entry.second);
+        }
+    }
+    return nullptr;
+}
+
+void CScene::GetPlayerByCamp(std::map<uint32_t, uint32_t>& mapOut, int nCamp)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_PLAYER && static_cast<CShape*>(entry.second)->GetCamp() == nCamp) {
+            mapOut[entry.second->GetID()] = entry.second->GetID();
+        }
+    }
+}
+
+int CScene::GetArroundShapeNum(float x, float y, float r)
+{
+    m_vecAround.clear();
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (!IsShape(p)) {
+            continue;
+        }
+        const float dx = p->GetPosX() - x, dy = p->GetPosY() - y;
+        if (dx * dx + dy * dy < r * r) {
+            m_vecAround.push_back(static_cast<CShape*>(p));
+        }
+    }
+    return static_cast<int>(m_vecAround.size());
+}
+
+int CScene::GetArroundShapeNumEx(float x, float y, float dx, float dy)
+{
+    m_vecAround.clear();
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (!IsShape(p)) {
+            continue;
+        }
+        const float ox = p->GetPosX() - x, oy = p->GetPosY() - y;
+        if (-dx < ox && ox < dx && -dy < oy && oy < dy) {
+            m_vecAround.push_back(static_cast<CShape*>(p));
+        }
+    }
+    return static_cast<int>(m_vecAround.size());
+}
+
+int CScene::GetPlayArroundShapeNum(float x, float y, float r)
+{
+    m_vecAround.clear();
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (p->GetType() != TYPE_PLAYER) {
+            continue;
+        }
+        const float dx = p->GetPosX() - x, dy = p->GetPosY() - y;
+        if (dx * dx + dy * dy < r * r) {
+            m_vecAround.push_back(static_cast<CShape*>(p));
+        }
+    }
+    return static_cast<int>(m_vecAround.size());
+}
+
+CShape* CScene::GetArroundShape(int n)
+{
+    return n >= 0 && n < static_cast<int>(m_vecAround.size()) ? m_vecAround[static_cast<size_t>(n)] : nullptr;
+}
+
+CShape* CScene::GetPlayArroundShape(int n)
+{
+    return GetArroundShape(n);
+}
+
+int CScene::GetMonsterCount()
+{
+    CPlayer* pMain = GetMainPlayer();
+    const int nCamp = pMain ? pMain->GetCamp() : -1;
+    int n = 0;
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_MONSTER && static_cast<CShape*>(entry.second)->GetCamp() != nCamp) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+int CScene::IsThereSummonMonster()
+{
+    for (const auto& entry : m_mapChild) {
+        const CGameObject* p = entry.second;
+        if (const_cast<CGameObject*>(p)->GetType() == TYPE_MONSTER) {
+            const CShape* pShape = static_cast<const CShape*>(p);
+            if (pShape->GetSummonSrcShapeType() != TYPE_KNOWEN || pShape->GetSummonSrcShapeID() != 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int CScene::GetSceneDifficult()
+{
+    const zConfigTable* pTable = GetCustomsPassInformationTable();
+    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(GetSceneID()), "SCENEDIFFICULTY") : 0;
+}
+
+bool CScene::GetShowReadyGo()
+{
+    return GameManager::GetInstance()->m_bShowReadyGo;
+}
+
+int CScene::CheckIsGoodsPick()
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_GOODS) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CScene::GetRandPos(float& x, float& y)
+{
+    // Bounded by time and by draws: a pinned test clock must not loop forever.
+    const int64_t nStart = cc::clock::MonotonicMicros();
+    for (int nDraw = 0; nDraw < 5000; ++nDraw) {
+        x = vx::math::MathRandFloat(m_fMinPosX, m_fMaxPosX);
+        y = vx::math::MathRandFloat(m_fMinPosY, m_fMaxPosY);
+        if (!PathAStar::IsBlock(x, y)) {
+            return;
+        }
+        if (cc::clock::MonotonicMicros() - nStart > 5000) {
+            break;
+        }
+    }
+    x = -10.0f;
+}
+
+// ---- Road cells ----
+
+int CScene::IsRoad(int nCell)
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad && nCell >= 0 && nCell < tagRoadMap::kCellCount && pRoad->roadcells[nCell] == 1 ? 1 : 0;
+}
+
+int CScene::GetLastRoadIndex()
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain) {
+        return 0;
+    }
+    char szName[64];
+    std::snprintf(szName, sizeof(szName), "%dlastroadindex", m_nSceneConfigID);
+    return pMain->GetVarInt(szName);
+}
+
+int CScene::IsMainRoad(int nCell)
+{
+    if (!IsRoad(nCell)) {
+        return 0;
+    }
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    const int nIndex = GetLastRoadIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(pRoad->roads.size())) {
+        return 0;
+    }
+    for (int c : pRoad->roads[static_cast<size_t>(nIndex)].cells) {
+        if (c == nCell) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+float CScene::GetOffsetX()
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad ? pRoad->offsetx : 0.0f;
+}
+
+float CScene::GetOffsetY()
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad ? pRoad->offsety : -3.4f;
+}
+
+float CScene::GetCellSize()
+{
+    const tagRoadMap* pRoad = CRoadMapManager::GetInstance()->GetRoadMap(m_nSceneConfigID);
+    return pRoad ? pRoad->cellsize : 0.67f;
+}
+
+// ---- Objects ----
+
+CEffect* CScene::AddEffect()
+{
+    CEffect* pEffect = static_cast<CEffect*>(FindFromGarbage(TYPE_EFFECT));
+    if (!pEffect) {
+        pEffect = new CEffect();
+    }
+    AddObject(pEffect);
+    return pEffect;
+}
+
+void CScene::DeleteShape(int nType, int nID)
+{
+    if (CGameObject* pChild = GetChildObjectByTypeId(nType, static_cast<uint32_t>(nID))) {
+        pChild->Delete();
+    }
+}
+
+void CScene::DeleteAll()
+{
+    for (const auto& entry : m_mapChild) {
+        entry.second->Delete();
+    }
+}
+
+void CScene::AddScriptValue(const char* pszName, int nValue)
+{
+    if (pszName && *pszName) {
+        m_mapScriptValue[pszName] = nValue;
+    }
+}
+
+int CScene::GetScriptValue(const char* pszName)
+{
+    if (!pszName) {
+        return 0;
+    }
+    const auto it = m_mapScriptValue.find(pszName);
+    return it == m_mapScriptValue.end() ? 0 : it->second;
+}
+
+void CScene::ReLoadSkillLua()
+{
+    ReLoadGarbageScript();
+    for (const auto& entry : m_mapChild) {
+        if (!IsShape(entry.second)) {
+            continue;
+        }
+        CShape* pShape = static_cast<CShape*>(entry.second);
+        for (CSkill* pSkill : pShape->m_listSkillCache) {
+            pSkill->ReInit(pSkill->GetSkillID());
+            pSkill->ReLoadScript();
+        }
+        pShape->ReLoadScript();
+        pShape->ScriptStart();
+    }
+}
+
+void CScene::SleepChild()
+{
+    for (const auto& entry : m_mapChild) {
+        const int nType = entry.second->GetType();
+        if (nType == TYPE_MONSTER || nType == TYPE_EFFECT || nType == TYPE_BUFFER) {
+            entry.second->Sleep(0xFFFFFFFFu);
+        }
+    }
+}
+
+void CScene::SleepCurStageMonster(uint32_t dwMillis, int nCount)
+{
+    for (const auto& entry : m_mapChild) {
+        if (nCount <= 0) {
+            break;
+        }
+        CGameObject* p = entry.second;
+        if (p->GetType() == TYPE_MONSTER && p->GetPosX() >= m_fMinPosX && p->GetPosX() <= m_fMaxPosX) {
+            p->Sleep(dwMillis);
+            --nCount;
+        }
+    }
+}
+
+void CScene::SleepChildByCamp(int nCamp)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_MONSTER && static_cast<CShape*>(entry.second)->GetCamp() == nCamp) {
+            entry.second->Sleep(0xFFFFFFFFu);
+            static_cast<CShape*>(entry.second)->SetVisible(false);
+        }
+    }
+}
+
+void CScene::WakeUpChild()
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_MONSTER) {
+            entry.second->Sleep(0);
+        }
+    }
+}
+
+void CScene::StartChild()
+{
+    for (const auto& entry : m_mapChild) {
+        entry.second->Sleep(0);
+    }
+}
+
+void CScene::QTEBegin(uint32_t dwShapeID)
+{
+    m_dwQTEShapeID = dwShapeID;
+    m_bQTE = true;
+    CPlayer* pMain = GetMainPlayer();
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (IsShape(p) && p->GetID() != dwShapeID && p != pMain) {
+            static_cast<CShape*>(p)->SetVisible(false);
+        }
+    }
+}
+
+void CScene::QTEEnd()
+{
+    for (const auto& entry : m_mapChild) {
+        if (IsShape(entry.second)) {
+            static_cast<CShape*>(entry.second)->SetVisible(true);
+        }
+    }
+    m_bQTE = false;
+    m_dwQTEShapeID = 0;
+}
+
+// ---- Server-driven scene state ----
 
 void CScene::ResetSceneInfo()
 {
     ++m_nStageInfoResets;
-    const SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(
-        static_cast<unsigned>(m_nSceneID), static_cast<ESCENELEVEL>(m_nDifficulty));
+    const SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(m_property.dwID, m_eSceneLevel);
     if (pConfig) {
-        const auto it = pConfig->Stages.find(static_cast<ESCENELEVEL>(m_nDifficulty));
+        const auto it = pConfig->Stages.find(m_eSceneLevel);
         if (it != pConfig->Stages.end() && !it->second.empty()) {
             m_fMinPosX = it->second.front().startx;
             m_fMaxPosX = it->second.front().endx;
@@ -71,44 +803,20 @@ void CScene::OnShapeDied(CShape* pDead, CShape* pKiller)
     }
 }
 
-void CScene::DeleteShape(int nType, int nID)
-{
-    for (CGameObject* pChild : m_listChild) {
-        const tagGameObjectProperty* pProperty = pChild->GetGameObjectProperty();
-        if (pProperty->nType == nType && pProperty->dwID == static_cast<uint32_t>(nID) &&
-            pChild != GameManager::GetInstance()->GetMainPlayer()) {
-            DetachObject(pChild);
-            delete pChild;
-            return;
-        }
-    }
-}
-
 CMonster* CScene::CreateMonster(uint32_t dwObjectID)
 {
-    if (CGameObject* pOld = FindChildObject(TYPE_MONSTER, dwObjectID)) {
-        AddToGarbage(pOld);
-    }
+    // AddObject parks a child already there under the same kind and id.
     CGameObject* pParked = FindFromGarbage(TYPE_MONSTER);
     CMonster* pMonster = pParked ? static_cast<CMonster*>(pParked) : new CMonster();
     *pMonster->GetGameObjectProperty() = tagGameObjectProperty();
     pMonster->SetType(TYPE_MONSTER);
     pMonster->SetID(dwObjectID);
+    pMonster->SetHP(1);
     pMonster->m_bCommander = false;
     pMonster->m_bServerPlaced = false;
     pMonster->m_pTarget = nullptr;
     AddObject(pMonster);
     return pMonster;
-}
-
-CMonster* CScene::GetMonsterByID(uint32_t dwID)
-{
-    return static_cast<CMonster*>(FindChildObject(TYPE_MONSTER, dwID));
-}
-
-CPlayer* CScene::GetPlayerByID(uint32_t dwID)
-{
-    return static_cast<CPlayer*>(FindChildObject(TYPE_PLAYER, dwID));
 }
 
 namespace {
@@ -117,7 +825,7 @@ CGoods* PlaceGoods(CScene* pScene, CGoods* pGoods, float x, float y)
 {
     x = x < pScene->GetMinPosX() ? pScene->GetMinPosX() : (x > pScene->GetMaxPosX() ? pScene->GetMaxPosX() : x);
     pGoods->SetPosXY(x, y);
-    pGoods->SetID(static_cast<uint32_t>(pScene->GetChildList().size() + 1));
+    pGoods->SetID(pScene->AssignID());
     pScene->AddObject(pGoods);
     return pGoods;
 }
@@ -154,19 +862,9 @@ CGoods* CScene::CreateGoods(const char* pszJson, float x, float y)
     return PlaceGoods(this, pGoods, x, y);
 }
 
-CEffect* CScene::AddEffect()
-{
-    CGameObject* pParked = FindFromGarbage(TYPE_EFFECT);
-    CEffect* pEffect = pParked ? static_cast<CEffect*>(pParked) : new CEffect();
-    pEffect->m_nCellIndex = -1;
-    pEffect->SetID(static_cast<uint32_t>(m_listChild.size() + 1));
-    AddObject(pEffect);
-    return pEffect;
-}
-
 CEffect* CScene::GetEffectByCellIndex(int nCell)
 {
-    for (CGameObject* pChild : m_listChild) {
+    for (CGameObject* pChild : m_listDraw) {
         if (pChild->GetType() == TYPE_EFFECT && !pChild->IsDelete() &&
             static_cast<CEffect*>(pChild)->m_nCellIndex == nCell) {
             return static_cast<CEffect*>(pChild);
@@ -184,7 +882,7 @@ void CScene::DeleteEffectByCellIndex(int nCell)
 
 void CScene::ResetAllMonsterCommander(bool bOn)
 {
-    for (CGameObject* pChild : m_listChild) {
+    for (CGameObject* pChild : m_listDraw) {
         if (pChild->GetType() == TYPE_MONSTER) {
             static_cast<CMonster*>(pChild)->SetCommander(bOn);
         }
@@ -193,7 +891,7 @@ void CScene::ResetAllMonsterCommander(bool bOn)
 
 void CScene::HideAllMonster()
 {
-    for (CGameObject* pChild : m_listChild) {
+    for (CGameObject* pChild : m_listDraw) {
         if (pChild->GetType() == TYPE_MONSTER && static_cast<CMonster*>(pChild)->GetHP() > 0) {
             static_cast<CMonster*>(pChild)->SetVisible(false);
         }
@@ -204,7 +902,7 @@ void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
 {
     CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
     std::vector<CGameObject*> vGone;
-    for (CGameObject* pChild : m_listChild) {
+    for (CGameObject* pChild : m_listDraw) {
         if (pChild->GetType() != TYPE_PLAYER || pChild == pMain) {
             continue;
         }
@@ -231,15 +929,4 @@ void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
             m_vRequestedPlayers.push_back(pIDs[i]);
         }
     }
-}
-
-CShape* CScene::GetOtherPlayer() const
-{
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
-    for (CGameObject* pChild : m_listChild) {
-        if (pChild && pChild != pMain && pChild->GetType() == TYPE_PLAYER && !pChild->IsDelete()) {
-            return dynamic_cast<CShape*>(pChild);
-        }
-    }
-    return nullptr;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A scene of the world: its id, instance and configuration flags, its x
-// bounds, its monsters, players, goods and effects, and the per-frame update
-// and draw walks of its children.
+// A scene of the world: the root object owning the map, the actors, goods and
+// effects in it and the scene's script. Set up from its configuration
+// (StartScene), opened when loading ends (OnLoadingFinished), then updated and
+// drawn every frame; also answers the queries and object operations scripts
+// use over its children.
 
 #include <list>
 #include <map>
@@ -9,99 +11,236 @@
 #include <vector>
 
 #include "scene/GameObject.h"
+#include "scene/SceneConfigMgr.h"
 
+class CMap;
+class CShape;
+class CPlayer;
+class CMonster;
 class CEffect;
 class CGoods;
-class CMainCamera;
-class CMonster;
-class CPlayer;
-class CShape;
-namespace vx {
-namespace math {
-class Frustum;
-}
-}  // namespace vx
 
-// One entry of a single-player scene's result data.
+// A monster to create when the scene opens.
+struct tagMCreate {
+    uint32_t dwObjectID = 0;
+    uint32_t dwMonsterID = 0;
+    float fPosX = 0.0f;
+    float fPosY = 0.0f;
+    bool bPreLoad = false;
+    uint32_t dwSleepTime = 0;
+    bool bExpend = false;
+};
+
+// A goods drop of a monster.
 struct tagSingleSceneData {
-    uint8_t byState = 0;
-    std::string strText;
-    int32_t nValue = 0;
+    bool bDropped = false;
+    std::string strName;
+    uint32_t dwCount = 0;
 };
 
 class CScene : public CGameObject {
 public:
     CScene();
-    ~CScene() override = default;
+    ~CScene() override;
 
-    // A new scene object for the id, its flags from the scene configuration;
-    // the caller owns it.
+    // A new scene of the id (a CPublicScene); the caller owns it.
     static CScene* CreateScene(int nSceneID);
 
-    // Per-frame update and drawing of the children.
-    virtual void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
-    virtual void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
-    virtual void Display2DContent() {}
-    virtual void DisplayBloodText() {}
-    // Loading is done: clears the game manager's enter-scene-requested flag.
+    // ---- Lifecycle ----
+    void StartScene();
     virtual void OnLoadingFinished();
-    virtual void PlayBgMusic() {}
-    virtual void StartScene() { m_bStarted = true; }
-    // The stage state from the scene configuration.
-    virtual void ResetSceneInfo();
-    virtual void OnShapeEnter(CShape* pShape) { (void)pShape; }
-    virtual void OnShapeDied(CShape* pDead, CShape* pKiller);
+    void PlayBgMusic();
 
-    // Removes (and deletes) the child of that kind and id, when there is one.
-    void DeleteShape(int nType, int nID);
-    // A monster child with the object id (reusing a parked one); null when
-    // the id is taken by a live child.
-    CMonster* CreateMonster(uint32_t dwObjectID);
+    // ---- Frame ----
+    void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    void Display2DContent() override;
+    void DisplayBloodText() override;
+    virtual void DisplayMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
+
+    // ---- Events ----
+    virtual void OnClickScene(float fScreenX, float fScreenY);
+    virtual void OnShapeDied(CShape*) {}
+    virtual void OnShapeEnter(CShape* pShape);
+    virtual void OnShapeLeave(CShape*) {}
+    virtual void OnPlayerUpdate(CPlayer*) {}
+    virtual void OnPlayerHurt(CPlayer*) {}
+    virtual void OnPlayerMove(CPlayer*) {}
+    virtual void OnShapeUseSkill(CShape*) {}
+    virtual void OnShapeSkillStop(CShape*) {}
+
+    // ---- Bounds ----
+    float GetMinPosX() const { return m_fMinPosX; }
+    void SetMinPosX(float x) { m_fMinPosX = x; }
+    float GetMaxPosX() const { return m_fMaxPosX; }
+    void SetMaxPosX(float x) { m_fMaxPosX = x; }
+    float GetMinPosY() const { return m_fMinPosY; }
+    void SetMinPosY(float y) { m_fMinPosY = y; }
+    float GetMaxPosY() const { return m_fMaxPosY; }
+    void SetMaxPosY(float y) { m_fMaxPosY = y; }
+    float GetNextMinPosX() const { return m_fNextMinPosX; }
+    void SetNextMinPosX(float x) { m_fNextMinPosX = x; }
+
+    // ---- Plain state ----
+    int GetSceneID() const { return static_cast<int>(m_property.dwID); }
+    int GetSceneConfigID() const { return m_nSceneConfigID; }
+    int GetSceneType() const { return SceneType; }
+    void SetSceneType(int nType) { SceneType = nType; }
+    ESCENELEVEL GetSceneLevel() const { return m_eSceneLevel; }
+    void SetSceneLevel(ESCENELEVEL eLevel) { m_eSceneLevel = eLevel; }
+    uint32_t GetActiveState() const { return m_dwActiveState; }
+    void SetActiveState(uint32_t dwState) { m_dwActiveState = dwState; }
+    bool GetConnect() const { return m_bConnect; }
+    void SetConnect(bool bConnect) { m_bConnect = bConnect; }
+    int GetMsgState() const { return m_nMsgState; }
+    void SetMsgState(int nState) { m_nMsgState = nState; }
+    void SetSlow(bool bOn) { m_bSlowMotion = bOn; }
+    void SetBlack(bool bOn) { m_bBlack = bOn; }
+    bool GetIsSceneLoadFinish() const { return m_bLoadFinished; }
+    void SetNeedSyncAIMessage(bool bOn) { m_bNeedSyncAIMessage = bOn; }
+    bool GetNeedSyncAIMessage() const { return m_bNeedSyncAIMessage; }
+    void SetAutoCreateMonster(bool bOn) { m_bAutoCreateMonster = bOn; }
+    CMap* GetMap() const { return m_pMap; }
+    float GetStageRightBound() const { return m_fStageRightBound; }
+    const std::vector<uint32_t>& GetPreLoadModelIDs() const { return m_vecPreLoadModel; }
+    const std::vector<tagMCreate>& GetPreLoadMonsters() const { return m_vecPreLoadMonster; }
+    const std::string& GetBgMusic() const { return m_strBgMusic; }
+
+    // ---- Queries over the children (first match in key order) ----
     CMonster* GetMonsterByID(uint32_t dwID);
     CPlayer* GetPlayerByID(uint32_t dwID);
+    // The player child (mercenaries are players) with that id.
+    CPlayer* FindMonsterById(uint32_t dwID);
+    CPlayer* GetFightingGeneral();
+    CPlayer* GetOtherPlayer();
+    CPlayer* GetFirstPlayer(int nCamp);
+    void GetPlayerByCamp(std::map<uint32_t, uint32_t>& mapOut, int nCamp);
+    int GetArroundShapeNum(float x, float y, float r);
+    int GetArroundShapeNumEx(float x, float y, float dx, float dy);
+    int GetPlayArroundShapeNum(float x, float y, float r);
+    CShape* GetArroundShape(int n);
+    CShape* GetPlayArroundShape(int n);
+    int GetMonsterCount();
+    // 1 when a monster child was summoned by another object.
+    int IsThereSummonMonster();
+    // Column "SCENEDIFFICULTY" of the customs-pass table for the scene id.
+    int GetSceneDifficult();
+    int CheckIsGoodsPick();
+    // The game manager's show-ready-go flag.
+    bool GetShowReadyGo();
+    // A random walkable point in the bounds; x -10 when none was found in time.
+    void GetRandPos(float& x, float& y);
+
+    // ---- Road cells of the scene's road map ----
+    int IsRoad(int nCell);
+    int GetLastRoadIndex();
+    int IsMainRoad(int nCell);
+    float GetOffsetX();
+    float GetOffsetY();
+    float GetCellSize();
+
+    // ---- Objects ----
+    CEffect* AddEffect();
+    void DeleteShape(int nType, int nID);
+    void DeleteAll();
+    uint32_t AssignID() { return AutoGetObjectID(); }
+    void AddScriptValue(const char* pszName, int nValue);
+    int GetScriptValue(const char* pszName);
+    void AddPreLoadModelID(uint32_t dwModelID) { m_vecPreLoadModel.push_back(dwModelID); }
+    // Debug: re-runs the parked scripts, then re-initialises the actors'
+    // cached skills and reloads and restarts the actors' own scripts.
+    void ReLoadSkillLua();
+    void SleepChild();
+    void SleepCurStageMonster(uint32_t dwMillis, int nCount);
+    // Monsters of the camp sleep without end and are hidden.
+    void SleepChildByCamp(int nCamp);
+    void WakeUpChild();
+    void StartChild();
+    void QTEBegin(uint32_t dwShapeID);
+    void QTEEnd();
+    bool CheckQTE() const { return m_bQTE; }
+    uint32_t GetQTEShapeID() const { return m_dwQTEShapeID; }
+
+    // ---- Server-driven scene state ----
+
+    // The stage state from the scene configuration.
+    void ResetSceneInfo();
+    // A death the fight messages report (the killer may be null).
+    void OnShapeDied(CShape* pDead, CShape* pKiller);
+    // A monster child with the object id (reusing a parked one); one there
+    // with that id is parked first.
+    CMonster* CreateMonster(uint32_t dwObjectID);
     // Dropped goods at the position, kept inside the scene bounds.
     CGoods* CreateGoods(float x, float y, const char* pszGoodsKey, int nCount);
     CGoods* CreateGoods(const char* pszJson, float x, float y);
-    CEffect* AddEffect();
     CEffect* GetEffectByCellIndex(int nCell);
     void DeleteEffectByCellIndex(int nCell);
     void ResetAllMonsterCommander(bool bOn);
+    // Hides every living monster.
     void HideAllMonster();
-    // Shows the players in the list, asks the server for missing ones and
-    // deletes shown players not in it.
+    // Deletes shown players missing from the list and asks the server
+    // (sub-id 254) for listed players not shown yet.
     void UpdateListShow(const uint32_t* pIDs, uint32_t nCount);
     void ShowGo(int nValue) { m_nShowGo = nValue; }
-
-    int GetSceneID() const { return m_nSceneID; }
-    // The first player of the scene other than the main player; null when none.
-    CShape* GetOtherPlayer() const;
-    float GetMinPosX() const { return m_fMinPosX; }
-    float GetMaxPosX() const { return m_fMaxPosX; }
-    void SetMinPosX(float x) { m_fMinPosX = x; }
-    void SetMaxPosX(float x) { m_fMaxPosX = x; }
-    void SetNextMinPosX(float x) { m_fNextMinPosX = x; }
-    bool GetConnect() const { return m_bConnect; }
-    void SetConnect(bool bConnect) { m_bConnect = bConnect; }
+    int GetShowGo() const { return m_nShowGo; }
     uint32_t GetSceneObjectID() const { return m_dwSceneObjectID; }
-    int GetSceneDifficult() const { return m_nDifficulty; }
+    void SetSceneObjectID(uint32_t dwID) { m_dwSceneObjectID = dwID; }
+    // Object ids of the dead monsters (key and value).
+    std::map<uint32_t, uint32_t>& GetDeadMonsters() { return m_mapKilledStageMonster; }
+    // The single-player scene's result records by group key.
+    std::map<uint32_t, std::list<tagSingleSceneData>>& GetSingleSceneData() { return m_mapDrop; }
+    void SetMultiPlayer(bool bOn) { m_bSharedFight = bOn; }
+    bool IsMultiPlayer() const { return m_bSharedFight; }
+    int GetStageInfoResets() const { return m_nStageInfoResets; }
+    const std::vector<uint32_t>& GetRequestedPlayers() const { return m_vRequestedPlayers; }
 
-    int m_nSceneID = 0;
     int SceneType = 0;
     int isfightmap = 0;
-    int m_nDifficulty = 0;
-    uint32_t m_dwSceneObjectID = 0;
-    bool m_bStarted = false;
     bool m_bSlowMotion = false;
-    bool m_bDarken = false;
-    bool m_bConnect = false;
-    bool m_bNeedSyncAI = false;
-    bool m_bMultiPlayer = false;
+    bool m_bBlack = false;
+    bool m_bConnect = true;
+
+protected:
+    void SendEnterScene();
+    void SendLoadingFinished();
+
+    std::map<uint32_t, std::list<tagSingleSceneData>> m_mapDrop;
+    uint32_t m_dwActiveState = 1;
+    float m_fMaxPosX = 15.0f;
+    float m_fMinPosX = 0.0f;
+    float m_fMaxPosY = -1.0f;
+    float m_fMinPosY = -2.8f;
+    float m_fNextMinPosX = 0.0f;
+    CMap* m_pMap;
+    bool m_bSharedFight = false;
+    bool m_bShowMemberHpHead = false;
+    int m_nSceneConfigID = 0;
+    int m_nTotalMonsterNum = 0;
+    int m_nKilledCount = 0;
+    std::map<uint32_t, uint32_t> m_mapKilledStageMonster;
+    std::vector<uint32_t> m_vecPreLoadModel;
+    std::vector<tagMCreate> m_vecPreLoadMonster;
+    std::map<uint32_t, int> m_mapPreLoadCount;
+    std::string m_strBgMusic;
+    std::vector<CShape*> m_vecAround;
+    std::vector<CShape*> m_vecPlayer;
+    int m_nMsgState = -1;
+    int32_t m_nMusicRecoverTime = -1;
+    bool m_bQTE = false;
+    uint32_t m_dwQTEShapeID = 0;
+    uint32_t m_dwSceneObjectID = 0;
+    ESCENELEVEL m_eSceneLevel = ESCENELEVEL_EASY;
+    float m_fStageRightBound = 0.0f;
+    bool m_bLoadFinished = false;
+    bool m_bNeedSyncAIMessage = false;
+    std::map<std::string, int> m_mapScriptValue;
+    bool m_bAutoCreateMonster = true;
+    bool m_bPVP = false;
+    uint32_t m_dwTotalTime = 0;
+    bool m_bClockStopped = false;
     int m_nShowGo = -1;
     int m_nStageInfoResets = 0;
-    float m_fMinPosX = -1000.0f;
-    float m_fMaxPosX = 1000.0f;
-    float m_fNextMinPosX = 0.0f;
-    std::map<uint32_t, uint32_t> m_mapDeadMonster;
-    std::map<uint32_t, std::list<tagSingleSceneData>> m_mapSingleSceneData;
     std::vector<uint32_t> m_vRequestedPlayers;
 };
+
+extern int g_sceneNum;

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "data/zConfigDB.h"
+#include "vxFormat/vxFormat.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxResource/vxResource.h"
 
 using tinyxml2::XMLElement;
@@ -141,6 +144,31 @@ void ReadRewards(const XMLElement* pRewards, std::map<ESCENEREWARDT, SceneReward
     }
 }
 
+// The names in the level's row of the monster drop table. Row and column
+// names are language texts (downloadable), used only as checked formats.
+void AddDropTableNames(ESCENELEVEL eLevel, int nSceneID, std::map<std::string, std::string>& drops)
+{
+    const zConfigTable* pTable = zConfigDB::GetInstance()->gettable("smonsterdrop");
+    if (!pTable) {
+        return;
+    }
+    char szRow[256];
+    if (vx::format::Format(szRow, sizeof(szRow), vx::language::GetStringByID(10522 + eLevel), nSceneID) < 0) {
+        return;
+    }
+    for (int i = 1; i <= 8; ++i) {
+        char szColumn[256];
+        if (vx::format::Format(szColumn, sizeof(szColumn), vx::language::GetStringByID(10525), i) < 0) {
+            continue;
+        }
+        const char* pszName = pTable->cell(szRow, szColumn);
+        if (pszName && *pszName && std::strcmp(pszName, "Exp") != 0 && std::strcmp(pszName, "gold") != 0 &&
+            std::strcmp(pszName, "money") != 0) {
+            drops[pszName] = pszName;
+        }
+    }
+}
+
 // One level; false when it has no Stages (the scene is then dropped).
 bool ReadLevel(const XMLElement* pLevel, ESCENELEVEL eLevel, SceneConfig& c)
 {
@@ -193,6 +221,7 @@ bool ReadLevel(const XMLElement* pLevel, ESCENELEVEL eLevel, SceneConfig& c)
     if (const XMLElement* pRewards = pLevel->FirstChildElement("Rewards")) {
         ReadRewards(pRewards, c.Rewards[eLevel]);
     }
+    AddDropTableNames(eLevel, c.id, drops);
     c.Stages[eLevel] = stages;
     return true;
 }

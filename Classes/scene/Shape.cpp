@@ -1,6 +1,14 @@
 #include "scene/Shape.h"
 
 #include "scene/Buffer.h"
+#include "scene/Skill.h"
+
+CShape::~CShape()
+{
+    for (CSkill* pSkill : m_listSkillCache) {
+        delete pSkill;
+    }
+}
 
 void CShape::LostHP(int nAmount, bool bCritical, int nValue, CShape* pSource, int nBloodKind)
 {
@@ -54,7 +62,7 @@ CBuffer* CShape::AddBufferEx(int nBufferID, float fHurtScale, uint32_t p1, uint3
 std::vector<CBuffer*> CShape::GetBuffers() const
 {
     std::vector<CBuffer*> list;
-    for (CGameObject* pChild : m_listChild) {
+    for (CGameObject* pChild : m_listDraw) {
         if (pChild->GetType() == TYPE_BUFFER && !pChild->IsDelete()) {
             list.push_back(static_cast<CBuffer*>(pChild));
         }
@@ -65,6 +73,7 @@ std::vector<CBuffer*> CShape::GetBuffers() const
 void CShape::DeleteAllBuffer()
 {
     for (CBuffer* pBuffer : GetBuffers()) {
+        DetachObject(pBuffer);
         AddToGarbage(pBuffer);
     }
 }

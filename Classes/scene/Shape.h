@@ -1,8 +1,8 @@
 #pragma once
-// Actor base: hit points, mana and rage, camp, movement and stiffness state,
-// actions, flying numbers and buffers, and the per-frame checks the game frame
-// asks of an actor.
+// Actor base: hit points, camp, movement state and the per-frame checks the
+// game frame and the scene ask of an actor.
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ public:
     static constexpr size_t kMaxBloodText = 16;
 
     CShape() = default;
-    ~CShape() override = default;
+    ~CShape() override;
 
     virtual bool IsInCannotMove() { return m_bCannotMove; }
     virtual void AutoMoveAI() {}
@@ -43,24 +43,27 @@ public:
     void SetMaxNq(int nNq) { m_nMaxNq = nNq; }
     // Shows or hides the actor's free-use button.
     virtual void ShowFreeUseBtn(bool bShow) { m_bShowFreeUseBtn = bShow; }
+    // The skill the actor is using; null when none.
+    CSkill* GetCurSkill() const { return m_pCurSkill; }
     int GetLevel() const { return m_nLevel; }
     void SetLevel(int nLevel) { m_nLevel = nLevel; }
     int GetCamp() const { return m_nCamp; }
     void SetCamp(int nCamp) { m_nCamp = nCamp; }
     bool IsFloating() const { return m_bFloating; }
     void SetFloating(bool bOn) { m_bFloating = bOn; }
-    bool IsInKnockDown() const { return m_bKnockDown; }
+    void ShowHpBar(bool bOn) { m_bShowHpBar = bOn; }
     void EnableCanBeAttack(bool bOn) { m_bCanBeAttack = bOn; }
     void SetVisible(bool bOn) { m_bVisible = bOn; }
     bool IsVisible() const { return m_bVisible; }
     float GetXSpeed() const { return m_fXSpeed; }
     void SetXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
-    void SetFinalXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
     bool IsArrive() const { return m_bArrive; }
     void SetIsArrive(bool bArrive) { m_bArrive = bArrive; }
     const kmVec3& GetBeginPos() const { return m_vBeginPos; }
     const kmVec3& GetEndPos() const { return m_vEndPos; }
     bool GetIsMining() const { return m_bMining; }
+    bool IsInKnockDown() const { return m_bKnockDown; }
+    void SetFinalXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
 
     // ---- Fight ----
 
@@ -83,8 +86,6 @@ public:
     void ResetSkillCoolDownTime() { ++m_nCoolDownResets; }
     void UseSkill(int nSkillID, int nFlag);
     void StopSkill() { m_nCurSkillID = 0; }
-    // The skill the actor is using; null when none.
-    CSkill* GetCurSkill() const { return m_pCurSkill; }
     int GetCurSkillID() const { return m_nCurSkillID; }
     const char* GetDeadSound() const { return m_strDeadSound.c_str(); }
     void BeginGodTime(int nMillis) { m_nGodTime = nMillis; }
@@ -97,6 +98,7 @@ public:
     void CancelHardStraight() { m_nHardStraight = 0; }
     void BeginCannotHardStraight(int nMillis) { m_nCannotHardStraight = nMillis; }
     void CancelCannotHardStraight() { m_nCannotHardStraight = 0; }
+    // -1 (or any non-zero) locks the actor in place, 0 releases it.
     void BeginCannotMove(int nMillis)
     {
         m_nCannotMove = nMillis;
@@ -119,7 +121,16 @@ public:
     }
     void SetScaleFactor(float f) { m_fScaleFactor = f; }
 
-    // State as the fight sets it.
+    // The object that summoned this one (kind and id; TYPE_KNOWEN and 0 for none).
+    int GetSummonSrcShapeType() const { return m_nSummonSrcType; }
+    uint32_t GetSummonSrcShapeID() const { return m_dwSummonSrcID; }
+    void SetSummonSourceShape(int nType, uint32_t dwID)
+    {
+        m_nSummonSrcType = nType;
+        m_dwSummonSrcID = dwID;
+    }
+
+    // Movement state as the world sets it.
     bool m_bCannotMove = false;
     bool m_bArrive = true;
     bool m_bMining = false;
@@ -136,10 +147,14 @@ public:
     CSkill* m_pCurSkill = nullptr;
     int m_nLevel = 1;
     int m_nCamp = -1;
+    int m_nSummonSrcType = TYPE_KNOWEN;
+    uint32_t m_dwSummonSrcID = 0;
     bool m_bFloating = false;
-    bool m_bKnockDown = false;
+    bool m_bShowHpBar = false;
     bool m_bCanBeAttack = true;
     bool m_bVisible = true;
+    // State the fight messages set.
+    bool m_bKnockDown = false;
     bool m_bAutoFight = false;
     int m_nHardStraight = 0;
     int m_nCannotHardStraight = 0;
@@ -156,9 +171,11 @@ public:
     bool m_bMoveOffsetLimited = false;
     std::string m_strDeadSound;
     std::string m_strRunAction;
-    // Last action asked for, and whether it cut in at once.
+    // Last action asked for, and the last one that cut in at once.
     std::string m_strAction;
     std::string m_strImmediateAction;
     std::vector<tagBloodText> m_vBloodText;
     std::vector<int> m_vEffect;
+    // One skill object per skill id used (owned; parked with the actor).
+    std::list<CSkill*> m_listSkillCache;
 };

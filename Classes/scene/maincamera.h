@@ -1,26 +1,47 @@
 #pragma once
-// The orbit camera of the world: a look-at camera with a current view point,
-// a zoom that eases toward its target and a shake flag.
+// The orbit camera of the world: the eye sits on a sphere round the look-at
+// point given by elevation, azimuth (degrees) and distance. It can shake for a
+// while; in free-camera mode touch drags turn it.
 
 #include "vxMath/vxMath.h"
+
+namespace cc {
+class CCTouch;
+class CCEvent;
+}  // namespace cc
+
+// Screen aspect the world is drawn with: the window's when the engine matched a
+// design resolution, else the design size's.
+float GetViewAspect();
 
 class CMainCamera : public vx::math::Camera {
 public:
     CMainCamera(float fFovDegrees, float fAspect, float fNear, float fFar);
     ~CMainCamera() override = default;
 
-    // Looks at the point from the camera's fixed offset.
-    void SetCurViewPos(const kmVec3& vPos);
     const kmVec3& GetCurViewPos() const { return m_vCurViewPos; }
-    // Free-camera mode of the desktop debug keys.
-    void FreeCamera(bool bFree);
-    // Rebuilds the view from position and look-at.
+    void SetCurViewPos(const kmVec3& vPos) { m_vCurViewPos = vPos; }
+    // Places eye and look-at; shakes and clamps the look-at while a shake runs.
     void Update();
+    // Starts a shake; ignored while a page draws its own scene.
+    void ShockCamera(float fAmplitude, uint32_t dwLength, bool bShakeX, bool bShakeY);
+    // Free-camera mode; switching it off puts the orbit back to its defaults.
+    void FreeCamera(bool bFree);
+    // Free-camera drag.
+    void TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent);
 
+    float m_fElevation = 180.0f;
+    float m_fAzimuth = 0.0f;
+    float m_fDistance = 40.0f;
+    float m_fReserved[3] = {1.0f, 400.0f, 40.0f};
     kmVec3 m_vCurViewPos{0.0f, 0.0f, 0.0f};
-    // Offset of the eye from the view point.
-    kmVec3 m_vEyeOffset{0.0f, 1.0f, 4.0f};
+    // Zoom factors of the game core's camera control.
     float m_fCurZoom = 1.0f;
     float m_fTargetZoom = 1.0f;
     bool m_bShake = false;
+    uint32_t m_dwShakeStart = 0;
+    uint32_t m_dwShakeLength = 1000;
+    float m_fShakeAmplitude = 1.0f;
+    bool m_bShakeX = true;
+    bool m_bShakeY = true;
 };

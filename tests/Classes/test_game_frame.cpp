@@ -43,6 +43,9 @@ protected:
         CScene* scene = CScene::CreateScene(1000);
         scene->SetMinPosX(minX);
         scene->SetMaxPosX(maxX);
+        // A scene starts with its connect flag set, which offers reconnection
+        // while the connection is down; these frames run disconnected.
+        scene->SetConnect(false);
         m_pManager->SetCurrentScene(scene);
         return scene;
     }

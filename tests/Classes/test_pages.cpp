@@ -847,6 +847,19 @@ TEST_F(PageTest, TouchingAPromptRunsItsGuide)
 
 // ---- Marquee ----
 
+TEST_F(PageTest, NoticeCopiesInTheChatRoomAreCutAtACharacter)
+{
+    std::string longText;
+    for (int i = 0; i < 1000; ++i) longText += "\xe5\x90\x8d";  // 3,000 bytes
+    AddPublicNotify(longText.c_str());
+    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vMessages.back().size(), 1023u / 3 * 3);
+    m_pInterface->GetPromptPage()->Addprompt(longText + "!");
+    const CPromptPage::PROMPT1& p = m_pInterface->GetPromptPage()->m_listPrompt.back();
+    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vMessages.back().size(), 2047u / 3 * 3);
+    ASSERT_EQ(p.vRun.size(), 1u);
+    EXPECT_EQ(p.vRun[0].size(), 255u / 3 * 3) << "256 units at most, each run 255 bytes at most";
+}
+
 TEST_F(PageTest, MarqueeScrollsAndQueues)
 {
     CPublicNotifyPage* page = m_pInterface->GetPublicNotifyPage();

@@ -34,6 +34,8 @@ protected:
     {
         ScriptTest::SetUp();
         m_pScene = CScene::CreateScene(1001);
+        // No reconnection offer while these frames run without a connection.
+        m_pScene->SetConnect(false);
         m_pManager->SetCurrentScene(m_pScene);
         m_pPlayer = new CPlayer();
         m_pManager->SetMainPlayer(m_pPlayer);
@@ -400,7 +402,7 @@ TEST_F(ScriptWorldTest, SceneNotifiesAndTheCountDown)
     } cases[] = {{1112, true}, {1001, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sceneID);
-        m_pScene->m_nSceneID = c.sceneID;
+        m_pScene->SetID(static_cast<uint32_t>(c.sceneID));
         m_pPlayer->m_dwMaxHP = 500;
         m_pPlayer->SetHP(20);
         m_pPlayer->m_dwMaxMP = 80;

@@ -33,7 +33,7 @@ void ResetWorld(GameManager* pManager)
     pPlayer->SetHP(1000);
     pManager->SetMainPlayer(pPlayer);
     pScene = CScene::CreateScene(2001);
-    pScene->m_dwSceneObjectID = 55;
+    pScene->SetSceneObjectID(55);
     pManager->SetCurrentScene(pScene);
     pScene->AddObject(pPlayer);
     for (uint32_t id = 1; id <= 2; ++id) {

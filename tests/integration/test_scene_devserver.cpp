@@ -87,11 +87,11 @@ protected:
 };
 
 // Named so that "ctest -R integration.scene" finds the scenario.
-using integration_scene = SceneScenario;
+using integration_scene_world = SceneScenario;
 
 }  // namespace
 
-TEST_F(integration_scene, town_and_dungeon_fight)
+TEST_F(integration_scene_world, town_and_dungeon_fight)
 {
     DevServerProcess server({"--fight"});
     ASSERT_TRUE(server.ok());
@@ -137,7 +137,7 @@ TEST_F(integration_scene, town_and_dungeon_fight)
     EXPECT_EQ(killed->GetHP(), 0u);
     EXPECT_EQ(killed->m_strImmediateAction, "d000");
     EXPECT_EQ(killed->m_strAction, "c000");
-    EXPECT_EQ(dungeon->m_mapDeadMonster.count(1), 1u);
+    EXPECT_EQ(dungeon->GetDeadMonsters().count(1), 1u);
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
     EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);
     ASSERT_TRUE(FramesUntil([&] { return server.waitFor("recovery", 10); })) << server.log();

@@ -583,3 +583,13 @@ TEST_F(QuadTest, LinesWireQuadsAndPoints)
 }
 
 }  // namespace
+
+TEST_F(QuadTest, TriangleArraysDrawAsTheFirstDrawingCall)
+{
+    // Nothing else has drawn since Init: the programs must still be found.
+    const kmVec3 square[6] = {{600, 100, 0}, {700, 100, 0}, {700, 200, 0},
+                              {600, 100, 0}, {700, 200, 0}, {600, 200, 0}};
+    const uint32_t red[6] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+    vg::RenderTriangleArray(vg::MST_POSITION_COLOR, 6, square, nullptr, red, false);
+    EXPECT_TRUE(near({650, 150}, kRed));
+}

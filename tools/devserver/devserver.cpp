@@ -9,7 +9,9 @@
 // --fight also a fight played after the enter report 1/64, see handleWorld); script
 // remote calls (1/2) and non-blocking calls (1/251) answered from
 // scriptcalls.csv, and notifies (1/3) and client calls (1/4) sent when the
-// client's own notify asks for them (see handleScript).
+// client's own notify asks for them (see handleScript). Scene commands (see
+// handleScene) are recorded with their bytes, and relayed commands (1/35)
+// reach the other game connections in the sender's scene.
 // Every received command is logged on stdout (ids, sequence, length; never a
 // password, token or key). Port 0 picks free ports, printed on the first line.
 
@@ -24,6 +26,7 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/rc5.h>
 #include <cryptopp/sha.h>
+#include <tinyxml2.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -82,6 +85,8 @@ struct Settings {
     std::string roleData;
     std::map<std::string, Account> accounts;
     std::vector<Zone> zones;
+    // Scene id -> scene type, from the client's data/sceneconfig.xml.
+    std::map<uint32_t, int> scenes;
     // Answers of server script functions to remote calls (1/2) and
     // non-blocking calls (1/251): "*" echoes the call's data, "-" never answers.
     std::map<std::string, std::string> scriptAnswers;
@@ -169,6 +174,14 @@ bool loadSettings(Settings* st) {
         if (comma != std::string::npos) st->scriptAnswers[trim(line.substr(0, comma))] = unescape(trim(line.substr(comma + 1)));
     }
     if (!ok) return false;
+    // The scenes the client knows: ids and types of its scene configuration.
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile((st->dataDir + "/../data/sceneconfig.xml").c_str()) == tinyxml2::XML_SUCCESS &&
+        doc.RootElement()) {
+        for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("Scene"); e;
+             e = e->NextSiblingElement("Scene"))
+            st->scenes[e->UnsignedAttribute("id")] = e->IntAttribute("SceneType");
+    }
     for (const char* name : {"roles.json", "role.json"}) {
         std::ifstream in(st->dataDir + "/" + name, std::ios::binary);
         if (!in) return false;
@@ -255,7 +268,7 @@ struct Conn {
     uint32_t roleId = 0;
     uint32_t nextInstance = 100;
     uint32_t instance = 0;
-    uint32_t scene = 0;
+    uint32_t scene = 0;  // scene the client entered or was admitted to (0: none yet)
 };
 
 Settings g_st;
@@ -591,6 +604,72 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
 
 // ----------------------------------------------------------------- game server
 
+// ------------------------------------------------------------------ scenes
+
+std::vector<std::unique_ptr<Conn>>* g_conns = nullptr;
+
+std::string hexBytes(const Bytes& b) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char ch : b) {
+        out += digits[ch >> 4];
+        out += digits[ch & 15];
+    }
+    return out;
+}
+
+// Scene commands the server records: byParam, least length, the sub-id a
+// (1/247) command must carry (0: any), where the scene id is (0: none).
+struct SceneCommand {
+    uint8_t param;
+    size_t minLen;
+    uint32_t subId;
+    size_t sceneAt;
+    const char* name;
+};
+const SceneCommand kSceneCommands[] = {
+    {128, 26, 0, 6, "enter-scene"},
+    {23, 50, 0, 6, "loading-finished"},
+    {29, 46, 0, 6, "shape-enter"},
+    {247, 14, 92, 0, "scene-loaded"},
+};
+
+// Records scene commands ("devserver: scene <name> conn <id> scene <id>
+// bytes <hex>", the sequence number zeroed) and relays (1/35) to the other
+// game connections in the sender's scene. False for other commands.
+bool handleScene(Conn* c, uint8_t param, const Bytes& cmd) {
+    auto record = [c](const char* name, Bytes bytes) {
+        if (bytes.size() >= 6) put32(&bytes, 2, 0);
+        logLine("devserver: scene %s conn %d scene %u bytes %s", name, c->id, c->scene, hexBytes(bytes).c_str());
+    };
+    if (param == 35) {
+        if (cmd.size() < 10) return true;
+        const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
+        const Bytes inner = cmd.substr(10, n);
+        record("relay", inner);
+        if (!g_conns || c->scene == 0 || inner.size() < 2) return true;
+        for (const auto& other : *g_conns) {
+            if (other.get() != c && other->kind == Kind::Game && other->fd >= 0 && other->scene == c->scene) {
+                queue(other.get(), inner, "(relayed)");
+                flush(other.get());
+            }
+        }
+        return true;
+    }
+    for (const SceneCommand& sc : kSceneCommands) {
+        if (sc.param != param || cmd.size() < sc.minLen) continue;
+        if (sc.subId && get32(cmd, 6) != sc.subId) continue;
+        if (sc.sceneAt) {
+            const uint32_t scene = get32(cmd, sc.sceneAt);
+            if (!g_st.scenes.count(scene)) logLine("devserver: scene %u is not in the scene configuration", scene);
+            c->scene = scene;
+        }
+        record(sc.name, cmd.substr(0, sc.minLen));
+        return true;
+    }
+    return false;
+}
+
 // A script record: header of the given size with the data text and its zero
 // after it, the data length in the last four header bytes.
 Bytes scriptRecord(uint8_t param, size_t head, const std::string& data) {
@@ -749,7 +828,7 @@ void handleGame(Conn* c, const Bytes& cmd) {
         break;
     }
     default:
-        if (g_st.world) handleWorld(c, param, cmd);
+        if (!handleScene(c, param, cmd) && g_st.world) handleWorld(c, param, cmd);
         break;
     }
 }
@@ -873,6 +952,7 @@ int main(int argc, char** argv) {
     logLine("devserver login %s:%d game %s:%d", g_st.host.c_str(), loginPort, g_st.host.c_str(), gamePort);
 
     std::vector<std::unique_ptr<Conn>> conns;
+    g_conns = &conns;
     int nextId = 1;
     while (!g_stop) {
         std::vector<pollfd> fds = {{loginFd, POLLIN, 0}, {gameFd, POLLIN, 0}};

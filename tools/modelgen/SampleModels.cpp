@@ -108,24 +108,39 @@ struct Files {
     void Put(const std::string& rel, const Bytes& bytes) { ok = WriteFileAtomic(root + "/" + rel, bytes) && ok; }
 };
 
-void WriteFallback(Files& out) {
+// One box model without joints: its file, its mesh and its texture.
+void WriteBoxModel(Files& out, const std::string& path, const std::string& name, const std::string& mesh, Vec3 lo,
+                   Vec3 hi, const Bytes& texture) {
     ModelDesc d;
-    d.textures.push_back({"fallback", "model/fallback.tga"});
+    d.textures.push_back({name, "model/" + name + ".tga"});
     MaterialDesc mat;
-    mat.name = "fallback";
-    mat.texture = "fallback";
+    mat.name = name;
+    mat.texture = name;
     d.materials.push_back(mat);
-    d.meshes.push_back("cube");
+    d.meshes.push_back(mesh);
     ElementDesc e;
-    e.mesh = "cube";
-    e.material = "fallback";
+    e.mesh = mesh;
+    e.material = name;
     d.groups.push_back({"main", {{"default", {{"lod0", {e}}}}}});
-    d.boxes.push_back({{-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}});
-    d.boxes.push_back({{-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}});
-    out.Put("model/fallback/cube", WriteModel(d));
-    out.Put("model/fallback/cube.cube.mesh",
-            WriteMesh(BoxMesh("cube", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, 0, 0xFFFFFFFFu)));
-    out.Put("texture/model/fallback.tga", WriteTga(16, 16, Checker(16, 0xFFFF00FFu, 0xFF202020u)));
+    const BoxDesc box{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
+    d.boxes.push_back(box);
+    d.boxes.push_back(box);
+    out.Put(path, WriteModel(d));
+    out.Put(path + "." + mesh + ".mesh", WriteMesh(BoxMesh(mesh, lo, hi, 0, 0xFFFFFFFFu)));
+    out.Put("texture/model/" + name + ".tga", texture);
+}
+
+void WriteFallback(Files& out) {
+    WriteBoxModel(out, "model/fallback/cube", "fallback", "cube", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
+                  WriteTga(16, 16, Checker(16, 0xFFFF00FFu, 0xFF202020u)));
+}
+
+// Scenery of the sample maps: a wide backdrop panel and a rock.
+void WriteScenery(Files& out) {
+    WriteBoxModel(out, "model/scenery/backdrop", "backdrop", "backdrop", {-6.0f, -4.0f, -0.1f}, {6.0f, 4.0f, 0.1f},
+                  WriteTga(16, 16, Checker(16, 0xFF3060A0u, 0xFF2850A0u)));
+    WriteBoxModel(out, "model/scenery/rock", "rock", "rock", {-0.6f, -0.5f, -0.5f}, {0.6f, 0.5f, 0.5f},
+                  WriteTga(16, 16, Checker(16, 0xFF808070u, 0xFF707060u)));
 }
 
 // A figure: a body on the root joint and a blade on the arm joint, which
@@ -270,6 +285,11 @@ const FigureStyle kFigures[] = {
 std::vector<std::string> SampleModelFiles() {
     std::vector<std::string> files = {"model/fallback/cube", "model/fallback/cube.cube.mesh",
                                       "texture/model/fallback.tga", "texture/model/glow.tga"};
+    for (const char* name : {"backdrop", "rock"}) {
+        files.push_back(std::string("model/scenery/") + name);
+        files.push_back(std::string("model/scenery/") + name + "." + name + ".mesh");
+        files.push_back(std::string("texture/model/") + name + ".tga");
+    }
     for (const FigureStyle& s : kFigures) {
         const std::string base = "model/figure/" + s.name;
         for (const char* suffix : {"", ".body.mesh", ".blade.mesh", ".s000.anim", ".r000.anim"})
@@ -283,6 +303,7 @@ bool WriteSampleModels(const std::string& root) {
     Files out;
     out.root = root;
     WriteFallback(out);
+    WriteScenery(out);
     for (const FigureStyle& s : kFigures) WriteFigure(out, s);
     out.Put("texture/model/glow.tga", WriteTga(16, 16, Glow(16)));
     return out.ok;

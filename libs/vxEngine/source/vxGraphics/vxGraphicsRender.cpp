@@ -661,6 +661,7 @@ bool prepareTriangles(int nType, const kmVec3* pPositions, const kmVec2* pTexCoo
 {
     if (!pPositions)
         return false;
+    lazy_initgraphics();
     cc::CCGLProgram* program = nullptr;
     unsigned int attribs = cc::kCCVertexAttribFlag_Position;
     switch (nType) {

@@ -1,0 +1,6 @@
+#include "scene/Buffer.h"
+
+CBuffer::CBuffer()
+{
+    m_property.nType = TYPE_BUFFER;
+}

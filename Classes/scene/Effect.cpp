@@ -1,0 +1,6 @@
+#include "scene/Effect.h"
+
+CEffect::CEffect()
+{
+    m_property.nType = TYPE_EFFECT;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The walkability grid of the scene floor (1,600 x 64 cells of 0.125 units
+// over x 0..200, y -4..+4) and A* path finding over it. One grid for the whole
+// process; main thread only.
+//
+// Each grid keeps region labels (cells connected through walkable steps) that
+// are rebuilt lazily after any change, so a search towards a cell of another
+// region ends at once instead of sweeping every reachable cell.
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "km/km.h"
+
+namespace PathAStar {
+
+const int kGridWidth = 1600;
+const int kGridHeight = 64;
+const float kCellSize = 0.125f;
+// A full .block file: one byte per cell.
+const int kBlockFileSize = kGridWidth * kGridHeight;
+
+struct tagCell {
+    bool bClosed;
+    float g;
+    int nParentX;
+    int nParentY;
+    bool bWalkable;
+    float fCost;
+};
+
+class Array2D {
+public:
+    Array2D(int nWidth, int nHeight);
+    ~Array2D();
+    Array2D(const Array2D&) = delete;
+    Array2D& operator=(const Array2D&) = delete;
+
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    bool Inside(int x, int y) const { return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight; }
+    tagCell& Get(int x, int y) { return m_pCells[x + m_nWidth * y]; }
+    const tagCell& Get(int x, int y) const { return m_pCells[x + m_nWidth * y]; }
+
+    // Changes walkability and cost of one cell (inside the grid).
+    void SetCell(int x, int y, bool bWalkable, float fCost);
+    // Every cell walkable at cost 1 and its search state reset.
+    void Clear();
+    // Search state of every cell reset (closed off, g 0, no parent).
+    void ClearCells();
+    // Region of a cell (0 for a blocked one); rebuilt first after a change.
+    uint32_t GetRegion(int x, int y);
+
+private:
+    void Relabel();
+
+    tagCell* m_pCells;
+    uint32_t* m_pRegion;
+    int* m_pStack;
+    int m_nWidth;
+    int m_nHeight;
+    bool m_bRegionDirty = true;
+};
+
+struct Coordinate {
+    int x;
+    int y;
+    float priority;
+};
+
+// 1 when a's priority is smaller, -1 when larger, 0 when equal.
+int CompareCoordinatesDescending(const Coordinate& a, const Coordinate& b);
+
+// Binary heap stored from index 1; the smallest priority on top.
+class Heap {
+public:
+    explicit Heap(int nCapacity);
+    ~Heap();
+    Heap(const Heap&) = delete;
+    Heap& operator=(const Heap&) = delete;
+
+    void Clear() { m_nCount = 0; }
+    bool Empty() const { return m_nCount == 0; }
+    int Count() const { return m_nCount; }
+    int Capacity() const { return m_nCapacity; }
+    void Insert(const Coordinate& c);
+    Coordinate PopTop();
+
+private:
+    Coordinate* m_pData;
+    int m_nCapacity;
+    int m_nCount = 0;
+    int (*m_pCompare)(const Coordinate&, const Coordinate&);
+};
+
+extern Array2D* g_map;
+extern std::string g_curBlockFile;
+extern bool g_bFindSuc;
+extern int g_startX, g_startY, g_endX, g_endY;
+extern std::list<kmVec2> g_listPathPoint;
+extern bool g_bEditMode;
+extern bool g_bOpenBlockBrush;
+extern int g_brushSize;
+extern float g_weight;
+extern bool g_bShowGrid;
+
+// Cell of a world point, truncated toward zero.
+inline int CellX(float x) { return static_cast<int>(x * 8.0f); }
+inline int CellY(float y) { return static_cast<int>((y + 4.0f) * 8.0f); }
+kmVec2 CellCenter(int cx, int cy);
+
+// Allocates the grid (cleared) when it does not exist yet.
+void Init();
+// Frees the debug path and the grid.
+void Destory();
+
+// Clears the grid, then fills the cells from the file through the file layer.
+// Bytes past one full grid are ignored; a short file fills what it covers.
+void LoadBlock(const char* pszPath);
+// Fills the grid from bytes (column order, 64 rows per column).
+void LoadBlockData(const unsigned char* pData, size_t nSize);
+void Clear();
+void ClearCells(Array2D& grid);
+
+bool IsBlock(float x, float y);
+void EnableBlock(float x, float y, bool bBlock);
+bool CanStraightPath(float x0, float y0, float x1, float y1);
+bool FindPath(float x0, float y0, float x1, float y1, std::list<kmVec2>& path);
+// The grid search; leaves its result in the cells' parent links.
+void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY);
+
+// Developer block editor (only in developer mode, g_bDeveloperMode).
+void EnableEditMode(bool bOn);
+bool IsEditMode();
+void AI();
+void OnMouseMove(float fScreenX, float fScreenY);
+// Keys while editing; key 67 held makes the brush clear, 162 held with 83 saves.
+void OnKeyDown(int nKey);
+// Paints the brush at a world point.
+void PaintAt(float x, float y);
+// Writes the grid to the remembered file, resolved under the writable folder.
+bool SaveBlock();
+// Editor drawing: start and end cells and the debug path, the costly cells
+// (batched, 682 cells a call) and the grid lines.
+void RenderPath();
+void RenderBlock();
+void DrawCell(int cx, int cy, uint32_t dwColor);
+void BeginDrawCell();
+void DrawCellCache(int cx, int cy, uint32_t dwColor);
+void EndDrawCell();
+
+}  // namespace PathAStar

@@ -1,0 +1,6 @@
+#include "scene/Skill.h"
+
+CSkill::CSkill()
+{
+    m_property.nType = TYPE_SKILL;
+}

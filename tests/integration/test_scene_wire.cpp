@@ -1,0 +1,322 @@
+// Scenes against devserver on loopback: the commands a scene sends arrive
+// byte for byte, relayed commands reach a second client in the same scene,
+// and a frame of the town shows its backdrop models where they stand.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cryptopp/rc5.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DevServerProcess.h"
+#include "GLTestContext.h"
+#include "GameTestSupport.h"
+#include "interface/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/Map.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
+#include "scene/maincamera.h"
+#include "vxModel/vxModelManager.h"
+
+namespace {
+
+std::string Hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string U32(uint32_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+
+std::string F32(float v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+
+std::string Head(int byParam)
+{
+    return std::string(1, '\1') + std::string(1, static_cast<char>(byParam)) + std::string(4, '\0');
+}
+
+std::string Name32(const std::string& name)
+{
+    std::string s = name.substr(0, 31);
+    s.resize(32, '\0');
+    return s;
+}
+
+// A second game client written from the wire format: the plain login command,
+// then RC5 frames under the token's first 16 bytes, both ways.
+class SecondClient {
+public:
+    explicit SecondClient(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_ok = ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    }
+    ~SecondClient() { ::close(m_fd); }
+
+    bool LogIn(const std::string& token)
+    {
+        std::string login = Head(7) + token;
+        login.resize(979, '\0');
+        const std::string key = (token + std::string(16, '\0')).substr(0, 16);
+        m_enc.reset(new CryptoPP::RC5::Encryption(reinterpret_cast<const unsigned char*>(key.data()), 16, 8));
+        m_dec.reset(new CryptoPP::RC5::Decryption(reinterpret_cast<const unsigned char*>(key.data()), 16, 8));
+        return m_ok && Write(U32(979) + login);
+    }
+    bool Send(const std::string& cmd)
+    {
+        std::string frame = U32(0) + cmd;
+        frame.resize((frame.size() + 7) & ~size_t(7), '\0');
+        const uint32_t n = static_cast<uint32_t>(frame.size() - 4);
+        std::memcpy(&frame[0], &n, 4);
+        for (size_t off = 0; off < frame.size(); off += 8) m_enc->ProcessBlock(reinterpret_cast<unsigned char*>(&frame[off]));
+        return Write(frame);
+    }
+    // The next command whose byParam is the given one; empty after the time.
+    std::string WaitFor(int byParam, int timeoutMs = 5000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 10) {
+            std::string cmd;
+            while (Next(&cmd)) {
+                if (cmd.size() >= 2 && static_cast<unsigned char>(cmd[1]) == byParam) return cmd;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0) {
+                char buf[4096];
+                const ssize_t n = ::recv(m_fd, buf, sizeof(buf), 0);
+                if (n <= 0) return std::string();
+                m_raw.append(buf, static_cast<size_t>(n));
+            }
+        }
+        return std::string();
+    }
+
+private:
+    bool Write(const std::string& bytes) { return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+    bool Next(std::string* cmd)
+    {
+        const size_t blocks = m_raw.size() & ~size_t(7);
+        for (size_t off = 0; off < blocks; off += 8) m_dec->ProcessBlock(reinterpret_cast<unsigned char*>(&m_raw[off]));
+        m_clear += m_raw.substr(0, blocks);
+        m_raw.erase(0, blocks);
+        if (m_clear.size() < 4) return false;
+        uint32_t n = 0;
+        std::memcpy(&n, m_clear.data(), 4);
+        n &= 0xFFFFu;
+        if (m_clear.size() < n + 4) return false;
+        *cmd = m_clear.substr(4, n);
+        m_clear.erase(0, n + 4);
+        return true;
+    }
+
+    int m_fd;
+    bool m_ok = false;
+    std::string m_raw, m_clear;
+    std::unique_ptr<CryptoPP::RC5::Encryption> m_enc;
+    std::unique_ptr<CryptoPP::RC5::Decryption> m_dec;
+};
+
+class SceneWire : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        vx::net::g_waitReconnectReponseState = false;
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        ASSERT_EQ(1, ReadSceneConfig());
+    }
+    void TearDown() override
+    {
+        versionupdate::SetLoginServerOverride("", 0);
+        SceneConfigMgr::GetInstance()->Destroy();
+        PathAStar::Clear();
+        GameTest::TearDown();
+        CleanObjGarbage(true);
+        CleanScriptObjGarbage();
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Tick(16);
+            usleep(1000);
+        }
+        return done();
+    }
+
+    // Version check, account login and the game-server login.
+    void LogIn(DevServerProcess& server)
+    {
+        auto* startUp = versionupdate::CVersionUpdatePage::GetInstance();
+        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+        ASSERT_TRUE(m_pManager->CheckVersion());
+        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 3; }));
+        m_pManager->LoginGame("tester", "secret123");
+        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; }));
+        const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
+        m_strToken = info.strToken;
+        vx::net::ClientConnect* conn = m_pManager->GetClientConnect();
+        conn->Disconnect();
+        conn->SetServerAddr(info.strIP.c_str(), info.nPort, false);
+        ASSERT_TRUE(conn->ConnectServerBlock());
+        ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
+    }
+
+    // The scene as the current one, with the main player in it, set up and opened.
+    CScene* EnterAndOpen(int nSceneID)
+    {
+        CScene* scene = CScene::CreateScene(nSceneID);
+        m_pManager->SetCurrentScene(scene);
+        CPlayer* player = new CPlayer();
+        player->SetID(4242);
+        player->SetName("Aster");
+        player->SetPosXY(3.5f, -2.0f);
+        player->GetPlayerFinalProperty().hp = 100;
+        m_pManager->SetMainPlayer(player);
+        scene->AddObject(player);
+        m_pManager->m_eGameState = E_MAINLOOP;
+        scene->StartScene();
+        scene->OnLoadingFinished();
+        return scene;
+    }
+
+    // Whether devserver recorded a scene command with these bytes (it zeroes
+    // the sequence number).
+    bool Recorded(DevServerProcess& server, const std::string& what, const std::string& bytes)
+    {
+        const std::string key = "devserver: scene " + what + " ";
+        return FramesUntil(
+            [&] {
+                for (const std::string& line : server.grep(key))
+                    if (line.size() >= bytes.size() * 2 && line.compare(line.size() - bytes.size() * 2, std::string::npos, Hex(bytes)) == 0)
+                        return true;
+                return false;
+            },
+            300);
+    }
+
+    std::string m_strToken;
+};
+
+using integration_scene = SceneWire;
+
+}  // namespace
+
+TEST_F(integration_scene, scene_commands_in_the_shared_town)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+    SecondClient other(server.gamePort());
+    ASSERT_TRUE(other.LogIn(m_strToken));
+    ASSERT_FALSE(other.WaitFor(7).empty()) << server.log();
+    ASSERT_TRUE(other.Send(Head(128) + U32(1000) + U32(1) + U32(99) + F32(1.0f) + F32(-2.0f)));
+    ASSERT_TRUE(server.waitFor("scene enter-scene conn")) << server.log();
+
+    CScene* town = EnterAndOpen(1000);
+    CPlayer other99;
+    other99.SetID(99);
+    other99.SetName("Bryn");
+    town->OnShapeEnter(&other99);
+
+    const std::string loaded = Head(23) + U32(1000) + U32(15) + U32(4242) + Name32("Aster");
+    const std::string keys = Head(36) + U32(4242) + U32(100) + U32(0) + F32(3.5f) + F32(-2.0f) + F32(0.0f) +
+                             F32(0.0f) + U32(0);
+    EXPECT_TRUE(Recorded(server, "enter-scene", Head(128) + U32(1000) + U32(1) + U32(4242) + F32(3.5f) + F32(-2.0f)))
+        << server.log();
+    EXPECT_TRUE(Recorded(server, "loading-finished", loaded));
+    EXPECT_TRUE(Recorded(server, "relay", loaded)) << "the relayed copy";
+    EXPECT_TRUE(Recorded(server, "relay", keys));
+    EXPECT_TRUE(Recorded(server, "shape-enter", Head(29) + U32(1000) + U32(99) + Name32("Bryn")));
+    EXPECT_EQ(2u, server.grep("devserver: scene relay").size());
+    EXPECT_TRUE(server.grep("scene scene-loaded").empty()) << "a shared scene sends no (1,247)";
+
+    // The other client in the town receives the relayed commands.
+    // Enciphered frames are padded to whole blocks, so a command may carry zeros after it.
+    const std::string got = other.WaitFor(23);
+    ASSERT_GE(got.size(), 50u) << server.log();
+    EXPECT_EQ(loaded.substr(6), got.substr(6, 44));
+    EXPECT_EQ(keys.substr(6), other.WaitFor(36).substr(6, 32));
+}
+
+TEST_F(integration_scene, scene_commands_in_the_single_player_dungeon)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+    EnterAndOpen(2001);
+    EXPECT_TRUE(Recorded(server, "scene-loaded", Head(247) + U32(92) + U32(0))) << server.log();
+    const std::string loaded = Head(23) + U32(2001) + U32(15) + U32(4242) + Name32("Aster");
+    EXPECT_TRUE(Recorded(server, "loading-finished", loaded));
+    EXPECT_TRUE(server.grep("scene enter-scene").empty());
+    EXPECT_TRUE(server.grep("scene shape-enter").empty());
+    const std::vector<std::string> relays = server.grep("devserver: scene relay");
+    ASSERT_EQ(1u, relays.size()) << "only the relayed (1,23)";
+}
+
+TEST_F(integration_scene, the_town_frame_shows_its_backdrop)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+    vx::model::Manager::GetInstance()->Create();
+    EnterAndOpen(1000);
+    for (int i = 0; i < 5; ++i) Tick(16);
+    Frame();
+
+    // World to window pixels through the camera's orthographic view.
+    CMainCamera* camera = m_pManager->GetMainCamera();
+    const float a = GetViewAspect();
+    const float left = camera->m_vLookAt.x - 4.0f * a;
+    const float bottom = camera->m_vLookAt.y - 4.0f;
+    auto pixel = [&](float wx, float wy) {
+        const int x = static_cast<int>((wx - left) / (8.0f * a) * GLTestContext::kWidth);
+        const int y = static_cast<int>((wy - bottom) / 8.0f * GLTestContext::kHeight);
+        return GLTestContext::readPixel(x, y);
+    };
+    // The far panel (blue checker) covers the upper part of the view.
+    const Rgba sky = pixel(camera->m_vLookAt.x, 3.0f);
+    EXPECT_GT(sky.b, sky.r + 40) << sky;
+    // The near rock (grey) stands at (3, -2), the colliding rock at (9, -2).
+    for (float x : {3.0f, 9.0f}) {
+        const Rgba rock = pixel(x, -2.0f);
+        EXPECT_GT(rock.r, 60) << x << " " << rock;
+        EXPECT_LT(std::abs(static_cast<int>(rock.r) - static_cast<int>(rock.b)), 40) << x << " " << rock;
+    }
+    CScene* town = m_pManager->GetCurrentScene();
+    ASSERT_NE(nullptr, town);
+    const CModelInstance* rock = town->GetMap()->GetInstances().front();
+    EXPECT_TRUE(rock->m_bRectSet) << "drawing computed the collision rectangle";
+    EXPECT_NEAR(8.4f, rock->m_rect.left, 1e-3f);
+    EXPECT_NEAR(9.6f, rock->m_rect.right, 1e-3f);
+}

@@ -1,0 +1,41 @@
+#include "SampleBlocks.h"
+
+#include <cstdio>
+
+namespace blockgen {
+
+std::vector<uint8_t> SampleBlockGrid()
+{
+    std::vector<uint8_t> grid(static_cast<size_t>(kWidth) * kHeight, 0);
+    auto block = [&grid](int c0, int c1, int r0, int r1) {
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) grid[static_cast<size_t>(c) * kHeight + r] = 9;
+    };
+    block(kArmColumn0, kArmColumn1, kArmRow0, kArmRow1);
+    block(kFootColumn0, kFootColumn1, kFootRow0, kFootRow1);
+    return grid;
+}
+
+std::vector<std::string> SampleBlockFiles()
+{
+    return {"map/town.xml.block", "map/dungeon.xml.block"};
+}
+
+bool WriteSampleBlocks(const std::string& root)
+{
+    const std::vector<uint8_t> grid = SampleBlockGrid();
+    bool ok = true;
+    for (const std::string& rel : SampleBlockFiles()) {
+        const std::string path = root + "/" + rel;
+        const std::string tmp = path + ".tmp";
+        FILE* fp = std::fopen(tmp.c_str(), "wb");
+        bool written = fp && std::fwrite(grid.data(), 1, grid.size(), fp) == grid.size();
+        if (fp) written = std::fclose(fp) == 0 && written;
+        written = written && std::rename(tmp.c_str(), path.c_str()) == 0;
+        if (!written) std::remove(tmp.c_str());
+        ok = ok && written;
+    }
+    return ok;
+}
+
+}  // namespace blockgen
