@@ -26,13 +26,14 @@ inline float ReadF32(vx::net::MsgReader& reader, size_t off)
     return f;
 }
 
-// The scene's player or monster of that kind and id; null for other kinds.
+// The scene's player or monster of that kind and id (one map lookup); null
+// for other kinds.
 inline CShape* FindShape(CScene* pScene, int64_t nKind, uint32_t dwID)
 {
     if (!pScene || (nKind != TYPE_PLAYER && nKind != TYPE_MONSTER)) {
         return nullptr;
     }
-    return static_cast<CShape*>(pScene->FindChildObject(static_cast<int>(nKind), dwID));
+    return static_cast<CShape*>(pScene->GetChildObjectByTypeId(static_cast<int>(nKind), dwID));
 }
 
 }  // namespace gmmsg

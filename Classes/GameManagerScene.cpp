@@ -1080,7 +1080,7 @@ bool GameManager::HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen)
         const int32_t nHP = reader.I32(off + 20);
         const int32_t nMaxHP = reader.I32(off + 24);
         const bool bSetHP = reader.U8(off + 28) != 0;
-        CMonster* pMonster = m_pCurScene->GetMonsterByID(dwID);
+        CMonster* pMonster = static_cast<CMonster*>(FindShape(m_pCurScene, TYPE_MONSTER, dwID));
         if (pMonster && pMonster->GetMonsterID() == nTemplate) {
             pMonster->SetPosX(x);
             pMonster->SetPosY(y);
