@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the role, scene and fight handlers of the game manager.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,12 @@ inline CShape* FindShape(CScene* pScene, int64_t nKind, uint32_t dwID)
         return nullptr;
     }
     return static_cast<CShape*>(pScene->GetChildObjectByTypeId(static_cast<int>(nKind), dwID));
+}
+
+// A position a grid lookup can take: finite and within a million units.
+inline bool IsGridPlace(float x, float y)
+{
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1.0e6f && std::fabs(y) < 1.0e6f;
 }
 
 }  // namespace gmmsg

@@ -42,6 +42,7 @@
 #include "scene/CGoods.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
@@ -1210,7 +1211,8 @@ bool GameManager::HandleMoveToPos(Cmd::t_NullCmd* pCmd, int nLen)
         BadMessage("MSG_CG_MOVETO_POS", nLen);
         return false;
     }
-    if (!m_pMainPlayer) {
+    // A position off any grid is refused like a blocked cell.
+    if (!m_pMainPlayer || !gmmsg::IsGridPlace(x, y) || PathAStar::IsBlock(x, y)) {
         return false;
     }
     if (dwKind == TYPE_PLAYER && dwID == m_pMainPlayer->GetID()) {

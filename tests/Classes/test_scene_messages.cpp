@@ -29,6 +29,7 @@
 #include "scene/CGoods.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
@@ -725,6 +726,22 @@ TEST_F(SceneMsgTest, ResultCardsStagesAndDrops)
     ASSERT_EQ(s->GetChildList().size(), before + 2);
     EXPECT_FLOAT_EQ((*std::next(s->GetChildList().begin(), static_cast<long>(before)))->GetPosY(), -3.5f);
     EXPECT_FLOAT_EQ((*std::next(s->GetChildList().begin(), static_cast<long>(before + 1)))->GetPosY(), -3.0f);
+}
+
+TEST_F(SceneMsgTest, MoveToPositionRefusesABlockedCell)
+{
+    scene(1000);
+    CPlayer* me = m_pManager->GetMainPlayer();
+    PathAStar::Init();
+    PathAStar::Clear();
+    PathAStar::EnableBlock(5.0f, -2.0f, true);
+    me->SetPosXY(1.0f, -1.0f);
+    parse(MsgBytes::Ext(34, 26).u32(10, 1).u32(14, me->GetID()).f32(18, 5.0f).f32(22, -2.0f));
+    EXPECT_FLOAT_EQ(me->GetPosX(), 1.0f);
+    parse(MsgBytes::Ext(34, 26).u32(10, 1).u32(14, me->GetID()).f32(18, 7.0f).f32(22, -2.0f));
+    EXPECT_FLOAT_EQ(me->GetPosX(), 7.0f);
+    EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 7.0f);
+    PathAStar::Clear();
 }
 
 TEST_F(SceneMsgTest, CountdownAndSummonedBossCall)
