@@ -724,14 +724,18 @@ bool GameManager::HandleRequestGoToCopyRoom(Cmd::t_NullCmd* pCmd, int nLen)
     }
     g_sendRequestEnterSceneMsg = false;
     g_sendRequestEnterSceneTime = 0;
-    if (byAdmitted == 0 || dwInstance == 0) {
-        // A refused admission also ends the wait of the queued pop-ups.
+    // A refused admission also ends the wait of the queued pop-ups.
+    if (byAdmitted == 0) {
         m_bEnterSceneRequested = false;
         return true;
     }
     if (nLine != 0 && m_pMainPlayer) {
         m_pMainPlayer->SetLineId(nLine);
         setIntegerForKey("lineid", nLine);
+    }
+    if (dwInstance == 0) {
+        m_bEnterSceneRequested = false;
+        return true;
     }
     EnterScene(nScene, nLevel);
     if (!m_pCurScene) {
