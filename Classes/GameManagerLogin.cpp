@@ -450,10 +450,3 @@ void GameManager::HandleServerList(vx::net::MsgReader& reader)
         }
     }
 }
-
-void GameManager::initResource()
-{
-    // An update may have replaced the public settings.
-    PublicDefineConfig::getInstance()->loadXmlFile("data/publicdefine.xml");
-    vx::console::OutputEx(10, "initResource\n");
-}

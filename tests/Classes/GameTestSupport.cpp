@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 
+#include <unistd.h>
 #include "interface/VersionUpdatePage.h"
 
 #include "CCDirector.h"
@@ -61,6 +62,16 @@ void GameTest::QuietStartUp()
 {
     versionupdate::g_bRequestLoginServerFileList = true;
     versionupdate::CVersionUpdatePage::GetInstance()->SetState(1);
+}
+
+bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Tick(16);
+        usleep(1000);
+    }
+    return done();
 }
 
 void GameTest::Tick(int nMillis)
