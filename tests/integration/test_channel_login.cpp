@@ -27,16 +27,6 @@ protected:
         GameTest::TearDown();
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 500)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Tick(16);
-            usleep(1000);
-        }
-        return done();
-    }
-
     // Logs in through the window and answers the login code.
     int LoginCode(HttpTestServer& server, const std::string& token, QLSDK::Info* info = nullptr)
     {
