@@ -23,6 +23,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxResource/vxResource.h"
 
 namespace {
@@ -125,6 +126,45 @@ TEST_F(StartUpScenario, SplashToUpdateToLandingToGameServerLogin)
     EXPECT_EQ(startUp->GetState(), 7);
     std::cout << server.log();
     QuietStartUp();
+}
+
+}  // namespace
+
+namespace {
+
+// devserver's fault switches against the update states: each ends in state 10
+// with its tip, and the previously installed file stays.
+TEST_F(StartUpScenario, UpdateFaultsEndInTheErrorState)
+{
+    const struct {
+        const char* flag;
+        int tip;
+    } cases[] = {{"--update-404", 190018}, {"--short-list", 190013}, {"--wrong-digest", 190018},
+                 {"--stall-body", 190018}};
+    PublicDefine& define = PublicDefineConfig::getInstance()->m_define;
+    define.ResourceUpdate = 1;
+    versionupdate::g_pfnNetType = Wifi;
+    CDownLoadFile::getInstance()->SetRootFolder(m_writable.folder() + "glend/");
+    CDownLoadFile::getInstance()->SetTimeouts(1, 1);
+    ASSERT_TRUE(m_writable.write("glend/public_lua/updateprobe.lua.vxzpk", "installed"));
+    auto* startUp = versionupdate::CVersionUpdatePage::GetInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        DevServerProcess server({c.flag});
+        ASSERT_TRUE(server.ok());
+        versionupdate::SetLoginServerOverride("127.0.0.1", server.loginPort());
+        versionupdate::g_bRequestDownFileList = false;
+        startUp->SetState(2);
+        // The stalled body ends by the low-speed time-out of 1 s, which libcurl
+        // judges on its average speed: several seconds of real time.
+        EXPECT_TRUE(FramesUntil([&] { return startUp->GetState() == 10; }, 50, 30000)) << server.log();
+        EXPECT_EQ(versionupdate::g_strTips, vx::language::GetStringByID(c.tip));
+        EXPECT_EQ(m_writable.read("glend/public_lua/updateprobe.lua.vxzpk"), "installed");
+        EXPECT_FALSE(m_writable.exists("glend/filelist.xml.vxzpk"));
+        QuietStartUp();
+    }
+    CDownLoadFile::getInstance()->SetTimeouts(0, 0);
+    versionupdate::SetLoginServerOverride("", 0);
 }
 
 }  // namespace
