@@ -11,7 +11,14 @@
 #include <functional>
 #include <string>
 
+#include <zlib.h>
+
 #include "ChannelShell.h"
+#include "LuaInterface/ToLuaScript.h"
+
+extern "C" {
+#include <lua.h>
+}
 #include "DevServerProcess.h"
 #include "DownLoadFile.h"
 #include "GameTestSupport.h"
@@ -112,6 +119,31 @@ TEST_F(StartUpScenario, SplashToUpdateToLandingToGameServerLogin)
     EXPECT_NE(versionupdate::GetMd5CodeByFileName("public_lua/updateprobe.lua"),
               vx::resource::CMd5::MD5String("UpdateProbe = \"altered\"\n"));
     EXPECT_FALSE(m_writable.read("glend/filelist.xml.vxzpk").empty());
+    // The script loader runs the downloaded script and refuses an altered copy.
+    const std::string downloaded = m_writable.read("glend/public_lua/updateprobe.lua.vxzpk");
+    const std::string altered = "UpdateProbe = \"altered\"\n";
+    uLongf zipLen = compressBound(altered.size());
+    std::string packed(8 + zipLen, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[8]), &zipLen, reinterpret_cast<const Bytef*>(altered.data()),
+             altered.size());
+    packed.resize(8 + zipLen);
+    for (int i = 0; i < 4; ++i) {
+        packed[i] = static_cast<char>(altered.size() >> (8 * i));
+        packed[4 + i] = static_cast<char>(zipLen >> (8 * i));
+    }
+    ASSERT_TRUE(m_writable.write("glend/public_lua/updateprobe.lua.vxzpk", packed));
+    const auto probe = [] {
+        CToLuaScript host(false);
+        host.ExecuteScriptFile("public_lua/updateprobe.lua");
+        lua_State* L = host.GetLuaState();
+        lua_getglobal(L, "UpdateProbe");
+        const std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(not run)";
+        lua_pop(L, 1);
+        return value;
+    };
+    EXPECT_EQ(probe(), "(not run)") << "the altered copy is refused";
+    ASSERT_TRUE(m_writable.write("glend/public_lua/updateprobe.lua.vxzpk", downloaded));
+    EXPECT_EQ(probe(), "updated");
 
     CMoorLandPage* landing = m_pInterface->GetMoorLandPage();
     ASSERT_TRUE(landing->IsVisible());
