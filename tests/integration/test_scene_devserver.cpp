@@ -24,6 +24,8 @@
 #include "scene/Scene.h"
 #include "data/zConfigDB.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxModel/vxModel.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
 namespace {
@@ -95,6 +97,8 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
 {
     DevServerProcess server({"--fight"});
     ASSERT_TRUE(server.ok());
+    vx::model::Manager* models = vx::model::Manager::GetInstance();
+    ASSERT_EQ(models->Create(), 1);
     LogIn(server);
 
     // Role list: the sample role on the role page.
@@ -131,6 +135,12 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     CScene* dungeon = m_pManager->GetCurrentScene();
     EXPECT_EQ(dungeon->GetSceneObjectID(), 101u);
     EXPECT_EQ(dungeon->GetMonsterByID(2)->GetMonsterID(), 102);
+    // The monsters' models came with them; the missing-model stand-in was never needed.
+    for (uint32_t id : {201u, 202u}) {
+        ASSERT_NE(models->GetLoadedModel(id), nullptr) << id;
+        EXPECT_EQ(models->GetLoadedModel(id)->m_nID, static_cast<int>(id));
+    }
+    EXPECT_EQ(models->GetLoadedModel(0), nullptr);
     ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetScorePage()->m_nCardsSet > 0; })) << server.log();
     CMonster* killed = dungeon->GetMonsterByID(1);
     ASSERT_NE(killed, nullptr);
