@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -1058,6 +1059,42 @@ TEST_F(SceneMsgTest, SecondResourceLoadReplacesScriptsWithoutGrowingPools)
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_EFFECT), effects);
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_GOODS), goods);
     EXPECT_NE(m_pManager->GetGlobalScript(0), nullptr);
+}
+
+// The loading page: nothing on its first two frames, the scene started on
+// the third, then one model and one monster entry a frame until both lists
+// are through.
+TEST_F(SceneMsgTest, LoadingPageStartsTheSceneAndLoadsOneEntryAFrame)
+{
+    mainPlayer();
+    m_pManager->EnterScene(2001, 0);
+    CWaitingEnterScenePage* page = m_pInterface->GetWaitingEnterScenePage();
+    ASSERT_TRUE(page->IsVisible());
+    CScene* s = m_pManager->GetCurrentScene();
+    ASSERT_NE(s, nullptr);
+    page->Render();
+    page->Render();
+    EXPECT_TRUE(s->GetPreLoadMonsters().empty()) << "not started before the third frame";
+    page->Render();
+    ASSERT_EQ(s->GetPreLoadMonsters().size(), 8u);
+    const int models = static_cast<int>(s->GetPreLoadModelIDs().size());
+    const int total = models + 8;
+    int frames = 0;
+    while (!page->m_bLoadingDone && frames < 100) {
+        page->Render();
+        ++frames;
+    }
+    // Done on the first frame that finds the model list through and the progress at 1.
+    EXPECT_EQ(frames, std::max(models, (total + 1) / 2) + 1);
+    CMonster* third = s->GetMonsterByID(3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetMonsterID(), 101);
+    EXPECT_FALSE(third->IsVisible());
+    EXPECT_TRUE(third->IsSleep());
+    EXPECT_FLOAT_EQ(third->GetPosZ(), 3.0f * -1.8f);
+    Tick(16);
+    EXPECT_EQ(m_pManager->GetGameState(), E_FIGHTLOOP);
+    EXPECT_FALSE(page->IsVisible());
 }
 
 // ---- Damaged messages ----

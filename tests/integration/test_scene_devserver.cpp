@@ -78,13 +78,10 @@ protected:
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
     }
 
-    // The loading page reports done; the frame picks the play state.
-    void FinishLoading()
+    // The loading page works frame by frame until the frame picks the play state.
+    bool FinishLoading()
     {
-        CWaitingEnterScenePage* pLoading = m_pInterface->GetWaitingEnterScenePage();
-        pLoading->PreEnterStep();
-        pLoading->m_bLoadingDone = true;
-        Tick(16);
+        return FramesUntil([&] { return m_pManager->GetGameState() != E_WAITINGENTERSCENE; });
     }
 };
 
@@ -123,7 +120,7 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_TRUE(server.waitFor("scene request 1000 level 0"));
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("entered instance 100 type 1 hp 1000 mp 200", 10); }))
         << server.log();
-    FinishLoading();
+    ASSERT_TRUE(FinishLoading()) << server.log();
     EXPECT_EQ(m_pManager->GetGameState(), E_MAINLOOP);
 
     // The dungeon: both monsters placed, then the fight.

@@ -338,11 +338,11 @@ TEST_F(integration_scene, login_enters_the_town_and_draws_it)
     // client reports 1/64 while the loading page runs.
     ASSERT_TRUE(FramesUntil([&] { return !server.grep("devserver: entered instance").empty(); })) << server.log();
     EXPECT_EQ(1u, server.grep("scene request 1000 level 0").size()) << server.log();
-    ASSERT_EQ(E_WAITINGENTERSCENE, m_pManager->GetGameState());
+    // The loading page starts the scene and loads its models frame by frame.
     CWaitingEnterScenePage* loading = m_pInterface->GetWaitingEnterScenePage();
-    loading->PreEnterStep();
-    loading->m_bLoadingDone = true;
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; })) << server.log();
+    EXPECT_FALSE(loading->IsVisible());
+    EXPECT_GE(loading->m_nModelIndex, 3) << "the town's layer and instance models were preloaded";
     CScene* town = m_pManager->GetCurrentScene();
     ASSERT_NE(nullptr, town);
     EXPECT_EQ(1000, town->GetSceneID());
