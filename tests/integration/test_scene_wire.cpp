@@ -34,6 +34,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/maincamera.h"
+#include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 
 namespace {
@@ -354,4 +355,9 @@ TEST_F(integration_scene, login_enters_the_town_and_draws_it)
     Frame();
     ExpectTownModelsInFrame(m_pManager->GetMainCamera(), town);
     EXPECT_EQ(nullptr, models->GetLoadedModel(0)) << "every model of the town was found";
+    // The role's model (the one the actor-add message gives players) is in the list too.
+    const vx::model::Model* role = models->GetModel(11);
+    ASSERT_NE(nullptr, role);
+    EXPECT_EQ(11, role->m_nID);
+    EXPECT_EQ(nullptr, models->GetLoadedModel(0));
 }
