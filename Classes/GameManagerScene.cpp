@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "CCDirector.h"
@@ -769,6 +770,13 @@ void ShowBossBar(CInterface* pInterface, CMonster* pMonster, bool bShow)
     }
 }
 
+void DecRef(json_t* p)
+{
+    json_decref(p);
+}
+
+using JsonHolder = std::unique_ptr<json_t, void (*)(json_t*)>;
+
 }  // namespace
 
 bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
@@ -784,13 +792,26 @@ bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
     const float y = ReadF32(reader, 58);
     const uint32_t dwBorn = reader.U32(82);
     const uint32_t dwJsonLen = reader.U32(86);
-    const unsigned char* pJson = reader.Bytes(90, dwJsonLen);
+    const unsigned char* pJsonText = reader.Bytes(90, dwJsonLen);
     if (!reader.Ok()) {
         BadMessage("MSG_CG_SHAPEADD", nLen);
         return false;
     }
     if (!m_pCurScene || static_cast<uint32_t>(m_pCurScene->GetSceneID()) != dwScene) {
         return false;
+    }
+    // The actor JSON is checked before anything changes; a monster's must
+    // name the object id of the message (its tree key).
+    JsonHolder json(nullptr, &DecRef);
+    if (dwJsonLen > 0) {
+        json.reset(json_loadb(reinterpret_cast<const char*>(pJsonText), dwJsonLen, 0, nullptr));
+        json_t* pMonsterID = json_object_get(json.get(), "monsterid");
+        if (!json_is_object(json.get()) ||
+            (dwKind == TYPE_MONSTER && (!json_is_number(pMonsterID) || json_number_value(pMonsterID) != dwID))) {
+            vx::console::OutputEx(12, "MSG_CG_SHAPEADD: the actor JSON of [%d] [%d] does not decode\n",
+                                  static_cast<int>(dwKind), static_cast<int>(dwID));
+            return false;
+        }
     }
     const int nSceneID = m_pCurScene->GetSceneID();
     CShape* pShape = nullptr;
@@ -816,7 +837,10 @@ bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
             return true;
         }
         pMonster = m_pCurScene->CreateMonster(dwID);
-        pMonster->CreateByID(static_cast<int>(dwValue), true, false);
+        if (!json) {
+            // No JSON: the monster is built from the table id at 10.
+            pMonster->CreateByID(static_cast<int>(dwValue), true, false);
+        }
         pMonster->SetAIOn(true);
         if (m_pMainPlayer && m_pMainPlayer->GetVarInt("DW_IS_ROBBER") > 0 &&
             static_cast<uint32_t>(m_pMainPlayer->GetVarInt("zp_biaoCheObjId")) == dwID) {
@@ -832,14 +856,18 @@ bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
     pShape->m_vEffect.push_back(static_cast<int>(dwBorn));
     if (dwKind == TYPE_PLAYER) {
         m_pCurScene->AddObject(pShape);
-        if (dwJsonLen > 0) {
-            static_cast<CPlayer*>(pShape)->json_decode(reinterpret_cast<const char*>(pJson), dwJsonLen);
+        if (json) {
+            static_cast<CPlayer*>(pShape)->json_decode(reinterpret_cast<const char*>(pJsonText), dwJsonLen);
         }
+    } else if (json) {
+        static_cast<CMonster*>(pShape)->json_decode(json.get());
     }
     pShape->SetPosXY(x, y);
-    if (dwKind == TYPE_PLAYER && m_pCurScene->isfightmap != 0 && m_pMainPlayer &&
-        m_pMainPlayer->GetVarInt("DW_IS_PROTECTER") > 0) {
-        pShape->SetCamp(3);
+    if (dwKind == TYPE_PLAYER && m_pCurScene->isfightmap != 0) {
+        static_cast<CPlayer*>(pShape)->PreLoadAllSkill();
+        if (m_pMainPlayer && m_pMainPlayer->GetVarInt("DW_IS_PROTECTER") > 0) {
+            pShape->SetCamp(3);
+        }
     }
     if (nSceneID == 1110) {
         pShape->SetVisible(false);
@@ -862,8 +890,21 @@ bool GameManager::HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen)
             SendMsgToServer(&cmd.head, sizeof(cmd));
         }
     }
-    if (dwKind == TYPE_PLAYER && dwValue == 0) {
-        pShape->SetVisible(false);
+    if (dwKind == TYPE_PLAYER) {
+        CPlayer* pPlayer = static_cast<CPlayer*>(pShape);
+        if (CSpirit* pSpirit = pPlayer->GetSpirit()) {
+            pSpirit->SetPosX(pPlayer->GetPosX());
+            pSpirit->SetPosY(pPlayer->GetPosY());
+        }
+        if (pPlayer->IsMiningInRole()) {
+            pPlayer->BeginMining();
+            pPlayer->SetDir(pPlayer->GetPosX() <= pPlayer->GetMinePosX() ? 90.0f : -90.0f);
+        } else {
+            pPlayer->StopMining();
+        }
+        if (dwValue == 0) {
+            pShape->SetVisible(false);
+        }
     }
     vx::console::OutputEx(10, "Add Shape[%d] [%d] [%.2f %.2f] [%.2f %.2f]\n", static_cast<int>(dwKind),
                           static_cast<int>(dwID), x, y, pShape->GetPosX(), pShape->GetPosY());

@@ -3,6 +3,10 @@
 // type (2 = boss), the server-placement, AI and commander flags, the
 // fixed-position flag and the walkability-grid block.
 
+#include <jansson.h>
+
+#include <string>
+
 #include "scene/Shape.h"
 
 class CMonster : public CShape {
@@ -44,4 +48,24 @@ public:
     float m_fBlockTop = 0.0f;
     float m_fBlockRight = 0.0f;
     float m_fBlockBottom = 0.0f;
+
+    // ---- Monsters the server sends ----
+
+    // Builds the monster from its server JSON ("index", "hp", "maxhp",
+    // "monsterid", "xpos", "ypos" and the optional keys); 1 on success, 0 when
+    // the text is no JSON object.
+    int json_decode(const std::string& strText);
+    // The same from a parsed object (not released here).
+    int json_decode(json_t* pRoot);
+    void SetExtraValue(int nIndex, int nValue);
+    // 0 outside 0 to 4.
+    int GetExtraValue(int nIndex) const;
+    bool IsMine() const { return m_bMine; }
+    int GetMineIndex() const { return m_nMineIndex; }
+    int GetIgnoreOnStage() const { return m_nIgnoreOnStage; }
+
+    int m_nExtraValue[5] = {0, 0, 0, 0, 0};
+    bool m_bMine = false;
+    int m_nMineIndex = 0;
+    int m_nIgnoreOnStage = 0;
 };

@@ -72,6 +72,21 @@ void CPlayer::NewSprit()
     m_pSpirit = new CSpirit();
 }
 
+void CPlayer::BeginMining()
+{
+    AddBuffer(6, 0, 0);
+    m_bMining = true;
+}
+
+void CPlayer::StopMining()
+{
+    if (CGameObject* pBuffer = FindChildObject(TYPE_BUFFER, 6)) {
+        DetachObject(pBuffer);
+        AddToGarbage(pBuffer);
+    }
+    m_bMining = false;
+}
+
 void CPlayer::KeyMoveClear()
 {
     m_bKeyLeft = m_bKeyRight = m_bKeyUp = m_bKeyDown = false;
@@ -99,6 +114,14 @@ int CPlayer::json_decode(const char* pszText, size_t nLength)
     if (!json_is_object(pRoot)) {
         json_decref(pRoot);
         return 0;
+    }
+    if (json_t* pMining = json_object_get(pRoot, "ismining"); json_is_number(pMining)) {
+        const double d = json_number_value(pMining);
+        m_bRoleMining = d >= 1.0 || d <= -1.0;
+        json_t* pPosX = json_object_get(pRoot, "mineposx");
+        if (json_is_number(pPosX)) {
+            m_fMinePosX = static_cast<float>(json_number_value(pPosX));
+        }
     }
     if (json_t* pBase = json_object_get(pRoot, "rolebase"); json_is_object(pBase)) {
         m_property.dwID = static_cast<uint32_t>(IntOf(pBase, "id", static_cast<int>(m_property.dwID)));

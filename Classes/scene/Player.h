@@ -202,7 +202,13 @@ public:
     void ClearTitle() { m_vTitle.clear(); }
     void AddTitle(const stUseTitle& title) { m_vTitle.push_back(title); }
     void ScreenShowTitle() {}
-    void PreLoadAllSkill() {}
+    void PreLoadAllSkill() { ++m_nSkillPreloads; }
+    // Mining: buffer 6 carries the state while it lasts.
+    void BeginMining();
+    void StopMining();
+    // The role JSON's "ismining" and "mineposx".
+    bool IsMiningInRole() const { return m_bRoleMining; }
+    float GetMinePosX() const { return m_fMinePosX; }
 
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
@@ -225,6 +231,9 @@ public:
     int m_nBackPackRefresh = 0;
     int m_nFinalPropertyUpdates = 0;
     int m_nLadderRankRequests = 0;
+    int m_nSkillPreloads = 0;
+    bool m_bRoleMining = false;
+    float m_fMinePosX = 0.0f;
     int m_nExerciseWin = -1;
     int m_nExerciseResult = 0;
     // Gains announced by the currency setters: (old, new) pairs.

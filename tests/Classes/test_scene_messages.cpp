@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "ConsoleCapture.h"
 #include "SceneMsgSupport.h"
 #include "data/zConfigDB.h"
 #include "interface/EssentialInformation.h"
@@ -33,6 +35,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "scene/Spirit.h"
 #include "vxTime.h"
 
 namespace {
@@ -485,6 +488,119 @@ TEST_F(SceneMsgTest, ShapeAddSendsOwnBuffersAndMovesFollowSpeed)
     EXPECT_EQ(other->GetHP(), 0u);
     EXPECT_EQ(other->m_strImmediateAction, "d000");
     EXPECT_EQ(other->m_strAction, "c000");
+}
+
+// 1/21 with its actor JSON (length at 86, text from 90).
+MsgBytes ShapeAddMsg(uint32_t dwScene, uint32_t dwValue, uint32_t dwKind, uint32_t dwID, float x, const std::string& json)
+{
+    MsgBytes m(21, 90);
+    m.u32(6, dwScene).u32(10, dwValue).u32(14, dwKind).u32(18, dwID).text(22, "Actor").f32(54, x).f32(58, -2.0f);
+    m.u32(86, static_cast<uint32_t>(json.size()));
+    return m.append(json);
+}
+
+TEST_F(SceneMsgTest, ShapeAddDecodesMonsterJson)
+{
+    scene(2001);
+    parse(ShapeAddMsg(2001, 101, 2, 5, 7.0f,
+                      R"({"index":102,"hp":99999,"maxhp":5000,"monsterid":5,"xpos":1.5,"ypos":2,"etype":1,"eID":7001,)"
+                      R"("ignoreonstage":1,"extrarray":[1,2,3,4,5,6],"mineid":3,"mineindex":2})"));
+    CMonster* m = m_pManager->GetCurrentScene()->GetMonsterByID(5);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMonsterID(), 102) << "the table id comes from the JSON";
+    EXPECT_EQ(m->GetHP(), 1200u) << "limited by the table's maximum before maxhp";
+    EXPECT_EQ(m->GetMaxHP(), 5000u);
+    EXPECT_FLOAT_EQ(m->GetPosX(), 7.0f) << "placed at the message's position after the JSON";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m->GetExtraValue(i), i + 1);
+    EXPECT_EQ(m->GetExtraValue(5), 0);
+    EXPECT_TRUE(m->IsMine());
+    EXPECT_EQ(m->GetMineIndex(), 2);
+    EXPECT_EQ(m->GetIgnoreOnStage(), 1);
+    EXPECT_EQ(m->m_nFirstEnemyKind, 1);
+    EXPECT_EQ(m->m_dwFirstEnemyID, 7001u);
+    EXPECT_TRUE(m->m_bAIOn);
+
+    // "mineid" below 1 clears the mine flag; absent keys read 0.
+    parse(ShapeAddMsg(2001, 101, 2, 6, 3.0f, R"({"index":101,"monsterid":6,"mineid":0,"mineindex":4})"));
+    CMonster* plain = m_pManager->GetCurrentScene()->GetMonsterByID(6);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetMonsterID(), 101);
+    EXPECT_FALSE(plain->IsMine());
+    EXPECT_EQ(plain->GetMineIndex(), 0);
+    EXPECT_EQ(plain->GetHP(), 0u);
+}
+
+// Step 9: the spirit follows the player; "ismining" starts mining facing the mine.
+TEST_F(SceneMsgTest, ShapeAddMovesSpiritAndStartsMining)
+{
+    CScene* s = scene(2001);
+    auto role = [](uint32_t id) { return R"("rolebase":{"id":)" + std::to_string(id) + R"(,"name":"Peer"})"; };
+    const std::string mine = R"("ismining":1,"mineposx":10,)";
+    struct Case {
+        const char* name;
+        uint32_t id;
+        float x;
+        std::string json;
+        bool mining;
+        float dir;
+    } cases[] = {
+        {"left of the mine faces right", 8, 5.0f, "{" + mine + role(8) + "}", true, 90.0f},
+        {"on the mine faces right", 9, 10.0f, "{" + mine + role(9) + "}", true, 90.0f},
+        {"right of the mine faces left", 10, 12.0f, "{" + mine + role(10) + "}", true, -90.0f},
+        {"not mining", 11, 4.0f, "{" + role(11) + "}", false, 0.0f},
+        {"mining 0", 12, 4.0f, R"({"ismining":0,"mineposx":10,)" + role(12) + "}", false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayer* p = peer(c.id);
+        p->NewSprit();
+        p->AddBuffer(6, 0, 0);  // a mining buffer left from before
+        const int preloads = p->m_nSkillPreloads;
+        parse(ShapeAddMsg(2001, 1, 1, c.id, c.x, c.json));
+        ASSERT_EQ(s->GetPlayerByID(c.id), p) << "the scene's player is reused";
+        EXPECT_FLOAT_EQ(p->GetSpirit()->GetPosX(), c.x);
+        EXPECT_FLOAT_EQ(p->GetSpirit()->GetPosY(), -2.0f);
+        EXPECT_EQ(p->GetIsMining(), c.mining);
+        EXPECT_EQ(p->FindChildObject(TYPE_BUFFER, 6) != nullptr, c.mining);
+        if (c.mining) {
+            EXPECT_FLOAT_EQ(p->GetDir(), c.dir);
+        }
+        EXPECT_EQ(p->m_nSkillPreloads, preloads + 1) << "2001 is a fight map";
+    }
+}
+
+// A JSON that does not decode, a monster JSON naming another object and
+// lengths past the bytes received: a console line, nothing added.
+TEST_F(SceneMsgTest, ShapeAddWithDamagedJsonChangesNothing)
+{
+    CScene* s = scene(2001);
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        std::string json;
+        uint32_t length;  // 0: the text's own
+    } cases[] = {
+        {"monster text no JSON", 2, "{\"index\":101,", 0},
+        {"monster JSON array", 2, "[1,2]", 0},
+        {"monster JSON for another id", 2, R"({"index":101,"monsterid":77})", 0},
+        {"monster JSON without monsterid", 2, R"({"index":101})", 0},
+        {"player text no JSON", 1, "not json", 0},
+        {"player JSON number", 1, "5", 0},
+        {"length past the bytes", 2, R"({"index":101,"monsterid":40})", 200},
+        {"length at the u32 limit", 1, "{}", 0xFFFFFFFFu},
+        {"length one short cuts the text", 2, R"({"index":101,"monsterid":40})", 27},
+    };
+    const size_t children = s->GetChildNumber();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBytes m = ShapeAddMsg(2001, 101, c.kind, 40, 3.0f, c.json);
+        if (c.length) m.u32(86, c.length);
+        const std::string out = CaptureConsole([&] { parse(m); });
+        EXPECT_NE(out.find("MSG_CG_SHAPEADD:"), std::string::npos) << out;
+        EXPECT_EQ(s->GetMonsterByID(40), nullptr);
+        EXPECT_EQ(s->GetPlayerByID(40), nullptr);
+        EXPECT_EQ(static_cast<size_t>(s->GetChildNumber()), children);
+    }
 }
 
 // ---- Fight synchronisation ----
@@ -943,6 +1059,42 @@ TEST_F(SceneMsgTest, SecondResourceLoadReplacesScriptsWithoutGrowingPools)
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_EFFECT), effects);
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_GOODS), goods);
     EXPECT_NE(m_pManager->GetGlobalScript(0), nullptr);
+}
+
+// The loading page: nothing on its first two frames, the scene started on
+// the third, then one model and one monster entry a frame until both lists
+// are through.
+TEST_F(SceneMsgTest, LoadingPageStartsTheSceneAndLoadsOneEntryAFrame)
+{
+    mainPlayer();
+    m_pManager->EnterScene(2001, 0);
+    CWaitingEnterScenePage* page = m_pInterface->GetWaitingEnterScenePage();
+    ASSERT_TRUE(page->IsVisible());
+    CScene* s = m_pManager->GetCurrentScene();
+    ASSERT_NE(s, nullptr);
+    page->Render();
+    page->Render();
+    EXPECT_TRUE(s->GetPreLoadMonsters().empty()) << "not started before the third frame";
+    page->Render();
+    ASSERT_EQ(s->GetPreLoadMonsters().size(), 8u);
+    const int models = static_cast<int>(s->GetPreLoadModelIDs().size());
+    const int total = models + 8;
+    int frames = 0;
+    while (!page->m_bLoadingDone && frames < 100) {
+        page->Render();
+        ++frames;
+    }
+    // Done on the first frame that finds the model list through and the progress at 1.
+    EXPECT_EQ(frames, std::max(models, (total + 1) / 2) + 1);
+    CMonster* third = s->GetMonsterByID(3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetMonsterID(), 101);
+    EXPECT_FALSE(third->IsVisible());
+    EXPECT_TRUE(third->IsSleep());
+    EXPECT_FLOAT_EQ(third->GetPosZ(), 3.0f * -1.8f);
+    Tick(16);
+    EXPECT_EQ(m_pManager->GetGameState(), E_FIGHTLOOP);
+    EXPECT_FALSE(page->IsVisible());
 }
 
 // ---- Damaged messages ----

@@ -24,6 +24,8 @@
 #include "scene/Scene.h"
 #include "data/zConfigDB.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxModel/vxModel.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
 namespace {
@@ -82,13 +84,10 @@ protected:
         QuietStartUp();
     }
 
-    // The loading page reports done; the frame picks the play state.
-    void FinishLoading()
+    // The loading page works frame by frame until the frame picks the play state.
+    bool FinishLoading()
     {
-        CWaitingEnterScenePage* pLoading = m_pInterface->GetWaitingEnterScenePage();
-        pLoading->PreEnterStep();
-        pLoading->m_bLoadingDone = true;
-        Tick(16);
+        return FramesUntil([&] { return m_pManager->GetGameState() != E_WAITINGENTERSCENE; });
     }
 };
 
@@ -101,6 +100,8 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
 {
     DevServerProcess server({"--fight"});
     ASSERT_TRUE(server.ok());
+    vx::model::Manager* models = vx::model::Manager::GetInstance();
+    ASSERT_EQ(models->Create(), 1);
     LogIn(server);
 
     // Role list: the sample role on the role page.
@@ -125,7 +126,7 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_TRUE(server.waitFor("scene request 1000 level 0"));
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("entered instance 100 type 1 hp 1000 mp 200", 10); }))
         << server.log();
-    FinishLoading();
+    ASSERT_TRUE(FinishLoading()) << server.log();
     EXPECT_EQ(m_pManager->GetGameState(), E_MAINLOOP);
 
     // The dungeon: both monsters placed, then the fight.
@@ -137,6 +138,12 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     CScene* dungeon = m_pManager->GetCurrentScene();
     EXPECT_EQ(dungeon->GetSceneObjectID(), 101u);
     EXPECT_EQ(dungeon->GetMonsterByID(2)->GetMonsterID(), 102);
+    // The monsters' models came with them; the missing-model stand-in was never needed.
+    for (uint32_t id : {201u, 202u}) {
+        ASSERT_NE(models->GetLoadedModel(id), nullptr) << id;
+        EXPECT_EQ(models->GetLoadedModel(id)->m_nID, static_cast<int>(id));
+    }
+    EXPECT_EQ(models->GetLoadedModel(0), nullptr);
     ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetScorePage()->m_nCardsSet > 0; })) << server.log();
     CMonster* killed = dungeon->GetMonsterByID(1);
     ASSERT_NE(killed, nullptr);

@@ -21,7 +21,11 @@
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
 #include "GameTestSupport.h"
+#include "interface/Interface.h"
+#include "interface/NewCreateRolePage.h"
 #include "interface/VersionUpdatePage.h"
+#include "interface/WaitingEnterScenePage.h"
+#include "data/zConfigDB.h"
 #include "net/ClientConnect.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Map.h"
@@ -30,6 +34,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/maincamera.h"
+#include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 
 namespace {
@@ -279,6 +284,34 @@ TEST_F(integration_scene, scene_commands_in_the_single_player_dungeon)
     ASSERT_EQ(1u, relays.size()) << "only the relayed (1,23)";
 }
 
+// The town's layer models where they stand in the frame just drawn: the far
+// panel (blue checker) over the upper part of the view, the near rock (grey)
+// at (3, -2) and the colliding rock at (9, -2).
+static void ExpectTownModelsInFrame(CMainCamera* camera, CScene* town)
+{
+    ASSERT_NE(nullptr, town);
+    // World to window pixels through the camera's orthographic view.
+    const float a = GetViewAspect();
+    const float left = camera->m_vLookAt.x - 4.0f * a;
+    const float bottom = camera->m_vLookAt.y - 4.0f;
+    auto pixel = [&](float wx, float wy) {
+        const int x = static_cast<int>((wx - left) / (8.0f * a) * GLTestContext::kWidth);
+        const int y = static_cast<int>((wy - bottom) / 8.0f * GLTestContext::kHeight);
+        return GLTestContext::readPixel(x, y);
+    };
+    const Rgba sky = pixel(camera->m_vLookAt.x, 3.0f);
+    EXPECT_GT(sky.b, sky.r + 40) << sky;
+    for (float x : {3.0f, 9.0f}) {
+        const Rgba rock = pixel(x, -2.0f);
+        EXPECT_GT(rock.r, 60) << x << " " << rock;
+        EXPECT_LT(std::abs(static_cast<int>(rock.r) - static_cast<int>(rock.b)), 40) << x << " " << rock;
+    }
+    const CModelInstance* rock = town->GetMap()->GetInstances().front();
+    EXPECT_TRUE(rock->m_bRectSet) << "drawing computed the collision rectangle";
+    EXPECT_NEAR(8.4f, rock->m_rect.left, 1e-3f);
+    EXPECT_NEAR(9.6f, rock->m_rect.right, 1e-3f);
+}
+
 TEST_F(integration_scene, the_town_frame_shows_its_backdrop)
 {
     DevServerProcess server;
@@ -288,30 +321,48 @@ TEST_F(integration_scene, the_town_frame_shows_its_backdrop)
     EnterAndOpen(1000);
     for (int i = 0; i < 5; ++i) Tick(16);
     Frame();
+    ExpectTownModelsInFrame(m_pManager->GetMainCamera(), m_pManager->GetCurrentScene());
+}
 
-    // World to window pixels through the camera's orthographic view.
-    CMainCamera* camera = m_pManager->GetMainCamera();
-    const float a = GetViewAspect();
-    const float left = camera->m_vLookAt.x - 4.0f * a;
-    const float bottom = camera->m_vLookAt.y - 4.0f;
-    auto pixel = [&](float wx, float wy) {
-        const int x = static_cast<int>((wx - left) / (8.0f * a) * GLTestContext::kWidth);
-        const int y = static_cast<int>((wy - bottom) / 8.0f * GLTestContext::kHeight);
-        return GLTestContext::readPixel(x, y);
-    };
-    // The far panel (blue checker) covers the upper part of the view.
-    const Rgba sky = pixel(camera->m_vLookAt.x, 3.0f);
-    EXPECT_GT(sky.b, sky.r + 40) << sky;
-    // The near rock (grey) stands at (3, -2), the colliding rock at (9, -2).
-    for (float x : {3.0f, 9.0f}) {
-        const Rgba rock = pixel(x, -2.0f);
-        EXPECT_GT(rock.r, 60) << x << " " << rock;
-        EXPECT_LT(std::abs(static_cast<int>(rock.r) - static_cast<int>(rock.b)), 40) << x << " " << rock;
-    }
+// End to end: role list, enter game, role data, the saved scene's request and
+// its admission, loading, the town in E_MAINLOOP, and a frame of it.
+TEST_F(integration_scene, login_enters_the_town_and_draws_it)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ReadAllData();
+    vx::model::Manager* models = vx::model::Manager::GetInstance();
+    ASSERT_EQ(1, models->Create());
+    LogIn(server);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    const std::vector<CNewCreateRolePage::roleinfo>& roles = m_pInterface->GetNewCreateRolePage()->GetRoleInfo();
+    ASSERT_EQ(1u, roles.size());
+    const std::string enter = Head(8) + U32(roles[0].dwRoleID);
+    ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(const_cast<char*>(enter.data())),
+                                             static_cast<int>(enter.size())));
+    // 1/9 asks for the saved scene (962 -> the town); 1/63 admits it and the
+    // client reports 1/64 while the loading page runs.
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("devserver: entered instance").empty(); })) << server.log();
+    EXPECT_EQ(1u, server.grep("scene request 1000 level 0").size()) << server.log();
+    // The loading page starts the scene and loads its models frame by frame.
+    CWaitingEnterScenePage* loading = m_pInterface->GetWaitingEnterScenePage();
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; })) << server.log();
+    EXPECT_FALSE(loading->IsVisible());
+    EXPECT_GE(loading->m_nModelIndex, 3) << "the town's layer and instance models were preloaded";
     CScene* town = m_pManager->GetCurrentScene();
     ASSERT_NE(nullptr, town);
-    const CModelInstance* rock = town->GetMap()->GetInstances().front();
-    EXPECT_TRUE(rock->m_bRectSet) << "drawing computed the collision rectangle";
-    EXPECT_NEAR(8.4f, rock->m_rect.left, 1e-3f);
-    EXPECT_NEAR(9.6f, rock->m_rect.right, 1e-3f);
+    EXPECT_EQ(1000, town->GetSceneID());
+    EXPECT_EQ(m_pManager->GetMainPlayer()->GetParent(), town);
+    EXPECT_TRUE(Recorded(server, "loading-finished", Head(23) + U32(1000) + U32(15) + U32(7001) + Name32("Aster")))
+        << server.log();
+
+    for (int i = 0; i < 5; ++i) Tick(16);
+    Frame();
+    ExpectTownModelsInFrame(m_pManager->GetMainCamera(), town);
+    EXPECT_EQ(nullptr, models->GetLoadedModel(0)) << "every model of the town was found";
+    // The role's model (the one the actor-add message gives players) is in the list too.
+    const vx::model::Model* role = models->GetModel(11);
+    ASSERT_NE(nullptr, role);
+    EXPECT_EQ(11, role->m_nID);
+    EXPECT_EQ(nullptr, models->GetLoadedModel(0));
 }

@@ -6,7 +6,7 @@
 // (1/125), the two-byte keep-alive and token reconnection (1/248); with
 // --world the sample world (role list 1/5 after the login, role data 1/9 for
 // enter-game 1/8, scene admission 1/63 with the dungeon's monsters, and with
-// --fight also a fight played after the enter report 1/64, see handleWorld); script
+// --fight also a fight played once the dungeon is loaded (1/23), see playFight); script
 // remote calls (1/2) and non-blocking calls (1/251) answered from
 // scriptcalls.csv, and notifies (1/3) and client calls (1/4) sent when the
 // client's own notify asks for them (see handleScript). Scene commands (see
@@ -600,7 +600,6 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         if (cmd.size() < 22) return true;
         logLine("devserver: entered instance %u type %d hp %d mp %d", get32(cmd, 6), static_cast<int>(get32(cmd, 10)),
                 static_cast<int>(get32(cmd, 14)), static_cast<int>(get32(cmd, 18)));
-        if (g_st.fight && c->scene == 2001 && get32(cmd, 6) == c->instance) playFight(c);
         return true;
     case 126:  // a buffer of the client's player for a newcomer
         if (cmd.size() >= 50) logLine("devserver: own buffer %u for %u/%u", get32(cmd, 22), get32(cmd, 6), get32(cmd, 10));
@@ -687,6 +686,8 @@ bool handleScene(Conn* c, uint8_t param, const Bytes& cmd) {
             c->scene = scene;
         }
         record(sc.name, cmd.substr(0, sc.minLen));
+        // The sample fight starts once the client has loaded the dungeon.
+        if (g_st.fight && param == 23 && c->scene == 2001 && c->instance != 0) playFight(c);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The sample models of assets/model (listed in assets/model/modellist.xml):
-// model 0, the fallback cube without joints, and two animated figures, each
+// model 0, the fallback cube without joints, and animated figures (two
+// generic ones, the sample role and the two sample monsters), each
 // with a stand ("s000") and a run ("r000") animation, a colour effect, a
 // joint particle emitter and a ribbon trail. Their textures go to
 // texture/model/.
