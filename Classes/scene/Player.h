@@ -64,8 +64,6 @@ public:
     // Runs the player script's function with the text: 1 when there is no
     // script or the call was not refused, 0 while the script is suspended.
     int OnNotify(const char* pszFunc, const char* pszData);
-    // -1 (or any non-zero) locks the player in place, 0 releases it.
-    void BeginCannotMove(int nValue) { m_bCannotMove = nValue != 0; }
     // A fresh pet record in place of the current one (created when there is none).
     void NewSprit();
     CSpirit* GetSpirit() const { return m_pSpirit; }
@@ -76,6 +74,8 @@ public:
     void KeyMoveClear();
     // 1 while the player fights on its own (idle fight).
     int InGuaJi() const { return m_bGuaJi ? 1 : 0; }
+    uint32_t GetGuaJiLastTime() const { return m_dwGuaJiLastTime; }
+    void SetGuaJiLastTime(uint32_t dw) { m_dwGuaJiLastTime = dw; }
 
     // A role variable as int; 0 when missing.
     int GetVarInt(const char* pszName) const;
@@ -83,6 +83,10 @@ public:
     void SaveVarInt(const char* pszName, int nValue);
 
     tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+    // The learnt level of a skill (1 until the role's skills are read).
+    int GetSkillLevel(int) const { return 1; }
+    // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
+    void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
 
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
@@ -90,6 +94,7 @@ public:
     bool m_bKeyUp = false;
     bool m_bKeyDown = false;
     bool m_bGuaJi = false;
+    uint32_t m_dwGuaJiLastTime = 0;
 
 private:
     std::map<std::string, int> m_mapVar;
