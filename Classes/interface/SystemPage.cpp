@@ -24,3 +24,9 @@ void CSystemPage::MyExit()
                    false);
     }
 }
+
+int CSystemPage::GetShowPlayerNum() const
+{
+    const int n = getIntegerForKey("showplayernum");
+    return n == 0 ? 15 : n;
+}

@@ -16,4 +16,8 @@ public:
     // The exit confirmation: a message box (language string 180107) whose
     // confirmation ends the game.
     void MyExit();
+    // Other players to show (user default "showplayernum"; 15 when 0).
+    int GetShowPlayerNum() const;
+    bool IsMusicOn() const { return m_bMusicOn; }
+    bool m_bMusicOn = true;
 };

@@ -9,7 +9,7 @@ CBuffer::CBuffer()
 
 CBuffer::CBuffer(int nBufferID) : CBuffer()
 {
-    m_nBufferID = nBufferID;
+    InitByBufferID(nBufferID);
 }
 
 void CBuffer::UpdateBufferAddTime()

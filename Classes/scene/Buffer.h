@@ -1,6 +1,7 @@
 #pragma once
-// A status effect on an actor. Only what the object pool and the actor's
-// buffer operations call are here so far.
+// A status effect on an actor, a child of kind 30 of the actor keyed by its
+// buffer id: hurt scale, duration and parameters, what it adds to its
+// actor's sums and to recovery.
 
 #include "scene/GameObject.h"
 
@@ -10,30 +11,45 @@ public:
     explicit CBuffer(int nBufferID);
     ~CBuffer() override = default;
 
-    void InitByBufferID(int nBufferID) { m_nBufferID = nBufferID; }
-    int GetBufferID() const { return m_nBufferID; }
+    void InitByBufferID(int nBufferID) { m_property.dwID = static_cast<uint32_t>(nBufferID); }
+    int GetBufferID() const { return static_cast<int>(m_property.dwID); }
     void StartBuffer() { m_nStarted++; }
     void ReDoBuffer() { m_nRedone++; }
     void OnBufferDel() { m_bDelRun = true; }
     void UpdateBufferAddTime();
-    void SetShiFangType(uint32_t dw) { m_dwCasterKind = dw; }
+    void SetShiFangType(uint32_t dw) { m_nCasterKind = static_cast<int>(dw); }
     void SetShiFangID(uint32_t dw) { m_dwCasterID = dw; }
     void SetHurtScale(float f) { m_fHurtScale = f; }
-    void SetBufferLastTime(int n) { m_nLastTime = n; }
+    void SetBufferLastTime(uint32_t dw) { m_dwLastTime = dw; }
     void SetBufferElapse(uint32_t dw) { m_dwElapse = dw; }
-    void SetBufferValue(uint32_t dw) { m_dwValue = dw; }
+    void SetBufferValue(uint32_t dw) { m_dwFixedValue = dw; }
     void SetBufferHurtOneTime(uint32_t dw)
     {
         m_bHurtOnce = dw != 0;
         m_dwHurtOnce = dw;
     }
     float GetRebountRate() const { return m_fReboundRate; }
-    int GetLastTime() const { return m_nLastTime; }
     float GetHurtScale() const { return m_fHurtScale; }
+    uint32_t GetBufferLastTime() const { return m_dwLastTime; }
+    uint32_t GetBufferElapse() const { return m_dwElapse; }
+    uint32_t GetFixedValue() const { return m_dwFixedValue; }
+    int GetCasterKind() const { return m_nCasterKind; }
+    uint32_t GetCasterID() const { return m_dwCasterID; }
+    // HP and MP recovery the buffer adds.
+    int GetHpRecover() const { return m_nHpRecover; }
+    int GetMpRecover() const { return m_nMpRecover; }
     bool IsDelRun() const { return m_bDelRun; }
     int GetStartCount() const { return m_nStarted; }
     int GetRedoCount() const { return m_nRedone; }
 
+    float m_fHurtScale = 1.0f;
+    uint32_t m_dwLastTime = 0;
+    uint32_t m_dwElapse = 0;
+    uint32_t m_dwFixedValue = 0;
+    int m_nCasterKind = 0;
+    uint32_t m_dwCasterID = 0;
+    int m_nHpRecover = 0;
+    int m_nMpRecover = 0;
     // What the buffer adds to its actor's sums.
     float m_fAttackAdd = 0.0f;
     float m_fAttackSub = 0.0f;
@@ -48,14 +64,7 @@ public:
     float m_fReboundRate = 0.0f;
 
 private:
-    int m_nBufferID = 0;
-    uint32_t m_dwCasterKind = 0;
-    uint32_t m_dwCasterID = 0;
     uint32_t m_dwBufferAddTime = 0;
-    float m_fHurtScale = 1.0f;
-    int m_nLastTime = 0;
-    uint32_t m_dwElapse = 0;
-    uint32_t m_dwValue = 0;
     bool m_bHurtOnce = false;
     uint32_t m_dwHurtOnce = 0;
     bool m_bDelRun = false;

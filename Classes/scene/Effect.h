@@ -57,6 +57,7 @@ public:
     void SetGravSrcID(uint32_t dw) { m_dwGravID = dw; }
     int GetGravMode() const { return m_nGravMode; }
     void SetDisplayNumber(int n) { m_nDisplayNumber = n; }
+    int GetDisplayNumber() const { return m_nDisplayNumber; }
     // Roll angle of the direction (x2 - x1, y2 - y1) from the x axis, 0 to 2 pi.
     float SetRotZ(float x1, float y1, float x2, float y2);
     float GetRotZ() const { return m_fRotZ; }

@@ -1,6 +1,7 @@
 #pragma once
-// Monsters and NPCs. Only what the object tree asks of a monster is here so
-// far: the fixed-position flag and the walkability-grid block.
+// Monsters and NPCs: the monster-table row they were built from, their kind
+// type (2 = boss), the server-placement and AI flags, the fixed-position flag
+// and the walkability-grid block.
 
 #include "scene/Shape.h"
 
@@ -11,16 +12,32 @@ public:
 
     // Monster table "FIXPOS" not 0: the monster never moves.
     bool IsFixPos() const { return m_nFixPos != 0; }
-    int GetMonsterKind() const override { return m_nMonsterType; }
-    bool IsServerMonster() const override { return m_bServerMonster; }
-    // Monster table type: 0 NPC, 1 normal, 2 boss, 3 elite, 4 pet.
-    int m_nMonsterType = 1;
-    // The monster table row the monster was made from.
-    int m_nMonsterID = 0;
-    bool m_bServerMonster = false;
     // Monster table "BLOCK": 1 when the monster blocks grid cells.
     int GetBlock() const { return m_nBlock; }
 
+    // Fills the monster from its monster-table row and that row's monsterbase
+    // row; false when the row is missing.
+    bool CreateByID(int nMonsterID, bool bFlag1, bool bFlag2);
+    int GetMonsterID() const { return m_nMonsterID; }
+    // 2 for a boss.
+    int GetKindType() const { return m_nKindType; }
+    int GetMonsterKind() const override { return m_nKindType; }
+    // Monster table "SEVERMONSTER" 1.
+    bool IsServerMonster() const override { return m_bServerMonster; }
+    uint32_t GetSleepTime() const { return m_dwSleepTime; }
+    bool IsDefaultAI() const { return m_bDefaultAI; }
+    void SetAIOn(bool bOn) { m_bAIOn = bOn; }
+    void SetCommander(bool bOn) { SetIsCommander(bOn); }
+    void SetTarget(CShape* pTarget) { m_pTarget = pTarget; }
+
+    int m_nMonsterID = 0;
+    int m_nKindType = 0;
+    uint32_t m_dwSleepTime = 0;
+    bool m_bDefaultAI = false;
+    bool m_bAIOn = false;
+    bool m_bServerPlaced = false;
+    bool m_bServerMonster = false;
+    CShape* m_pTarget = nullptr;
     int m_nBlock = 0;
     bool m_bBlockApplied = false;
     // "X_LEFT_DISTANCE", "Y_TOP_DISTANCE", "X_RIGHT_DISTANCE", "Y_BOTTOM_DISTANCE".

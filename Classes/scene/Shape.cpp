@@ -1109,3 +1109,50 @@ void CShape::SendMonsterMoveTo(float x, float y)
     m.F32(30, y);
     GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
 }
+
+std::vector<CBuffer*> CShape::GetBuffers() const
+{
+    std::vector<CBuffer*> list;
+    for (CGameObject* pChild : m_listDraw) {
+        if (pChild->GetType() == TYPE_BUFFER && !pChild->IsDelete()) {
+            list.push_back(static_cast<CBuffer*>(pChild));
+        }
+    }
+    return list;
+}
+
+int CShape::GetCurSkillID() const
+{
+    return m_pCurSkill && !m_pCurSkill->IsFinish() ? m_pCurSkill->GetSkillID() : 0;
+}
+
+namespace {
+const char* PickSound(const std::vector<std::string>& sounds)
+{
+    if (sounds.empty()) {
+        return "";
+    }
+    size_t n = static_cast<size_t>(vx::math::MathRandFloat(0.0f, 1.0f) * static_cast<float>(sounds.size()));
+    if (n >= sounds.size()) {
+        n = sounds.size() - 1;
+    }
+    return sounds[n].c_str();
+}
+}  // namespace
+
+const char* CShape::GetDeadSound()
+{
+    return PickSound(m_vecDeadSound);
+}
+
+const char* CShape::GetBeAttackSound()
+{
+    return PickSound(m_vecHitSound);
+}
+
+void CShape::ResetSkillCoolDownTime()
+{
+    for (CSkill* pSkill : m_listSkillCache) {
+        pSkill->SetCoolDownStart(0);
+    }
+}

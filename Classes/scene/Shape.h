@@ -231,6 +231,8 @@ public:
     void ClearSkillCache();
     bool CheckSkillCooldown(int nSkillID);
     void ClearSkillCooldown() { m_mapCoolDown.clear(); }
+    // Every cached skill ready again.
+    void ResetSkillCoolDownTime();
     virtual CSkill* GetCurSkill() const { return m_pCurSkill; }
     virtual tagSkillInfo* GetSkillInfoByID(int nSkillID);
     virtual int OnAttackSuc();
@@ -418,6 +420,32 @@ public:
     // ---- Messages ----
     virtual bool SendMsgtoAround(int nMsg, int nUnused);
 
+    // ---- Display state ----
+    void ShowGroup(int nShow, int nGroup)
+    {
+        m_nShowGroup = nShow;
+        m_nShowGroupValue = nGroup;
+    }
+    void ShowShadow(bool b) { m_bShowShadow = b; }
+    void SetAnimScale(float f) { m_fAnimScale = f; }
+    float GetAnimScale() const { return m_fAnimScale; }
+    void SetAngleX(float fDegrees) { m_fAngleX = fDegrees; }
+    void SetScaleFactor(float f) { m_fScaleFactor = f; }
+
+    // The buffer children not deleted, in the order they were added.
+    std::vector<CBuffer*> GetBuffers() const;
+    int GetCurSkillID() const;
+    // A death sound picked at random; "" without one.
+    const char* GetDeadSound();
+    const char* GetBeAttackSound();
+    void AddDeadSound(const char* psz) { m_vecDeadSound.push_back(psz ? psz : ""); }
+    // Ends the auto fight.
+    void StopAAI() { m_bAutoFight = false; }
+    bool InAAI() const { return m_bAutoFight; }
+    float GetPushLimit() const { return m_fPushLimit; }
+    int GetShowGroupGroup() const { return m_nShowGroup; }
+    int GetShowGroupLevel() const { return m_nShowGroupValue; }
+
     // Fields others set directly.
     bool m_bMining = false;
     bool m_bShowFreeUseBtn = false;
@@ -431,6 +459,11 @@ public:
     // One skill object per skill id used (owned; parked with the actor).
     std::list<CSkill*> m_listSkillCache;
     int m_nFixPos = 0;
+    // This client drives the actor and tells the other players.
+    bool m_bCommander = true;
+    bool m_bAutoFight = false;
+    // Effect models announced with the actor (born effects).
+    std::vector<int> m_vEffect;
 
 protected:
     friend class CShapeUpdate;
@@ -496,7 +529,9 @@ protected:
     uint32_t m_dwCrossFadeLen = 0;
 
     bool m_bAutoResetAction = true;
-    bool m_bCommander = true;
+    int m_nShowGroup = 0;
+    int m_nShowGroupValue = 0;
+    float m_fScaleFactor = 1.0f;
     bool m_bShowDeadEffect = false;
 
     std::map<int, uint32_t> m_mapCoolDown;

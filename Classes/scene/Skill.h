@@ -38,6 +38,8 @@ public:
     void SetPreset(int n) { m_nPreset = n; }
     int GetPreset() const { return m_nPreset; }
     tagSkillInfo& GetSkillInfo() { return m_info; }
+    void SetCoolDownStart(uint32_t dw) { m_dwCoolDownStart = dw; }
+    uint32_t GetCoolDownStart() const { return m_dwCoolDownStart; }
 
 private:
     int m_nSkillID = 0;
@@ -46,6 +48,7 @@ private:
     uint32_t m_dwCasterID = 0;
     int m_nPreset = 0;
     int m_nTargetKind = 0;
+    uint32_t m_dwCoolDownStart = 0;
     uint32_t m_dwTargetID = 0;
     tagSkillInfo m_info;
 };

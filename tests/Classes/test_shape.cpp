@@ -240,7 +240,7 @@ TEST_F(ShapeTest, ALongComboAddsBuffersThatAResetRemoves)
     m_main->IncreaseBatterNumber();
     ASSERT_NE(nullptr, m_main->FindBuffer(64));
     EXPECT_NE(nullptr, m_main->FindBuffer(84));
-    EXPECT_EQ(2000, m_main->FindBuffer(64)->GetLastTime());
+    EXPECT_EQ(2000u, m_main->FindBuffer(64)->GetBufferLastTime());
     EXPECT_EQ(41, m_main->GetVarInt("MAX_LIANJI_TIME"));
     m_main->ResetBatterCount();
     EXPECT_EQ(nullptr, m_main->FindBuffer(64));
