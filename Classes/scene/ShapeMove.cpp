@@ -281,11 +281,15 @@ void CShape::PlayActionImmediately(const char* pszName, int nLoop, bool bReplace
         }
     }
     m_dwAnimElapse = 0;
-    m_listAction.clear();
-    tagActionInfo info;
-    info.strActionName = strName;
-    info.nLoopTimes = nLoop;
-    m_listAction.push_back(info);
+    // The queue keeps its first node: replacing an action allocates nothing.
+    while (m_listAction.size() > 1) {
+        m_listAction.pop_back();
+    }
+    if (m_listAction.empty()) {
+        m_listAction.emplace_back();
+    }
+    m_listAction.front().strActionName = strName;
+    m_listAction.front().nLoopTimes = nLoop;
     if (bRun) {
         m_dwCrossFadeStart = vx::time::GetCurTime();
         m_dwCrossFadeLen = 400;
