@@ -127,6 +127,7 @@ public:
     int Sleep(uint32_t dwMillis) override;
     int DispatchMsg(int a, int b, int c) override;
     void DisplayBloodText() override;
+    void Display2DContent() override;
 
     // ---- Stats ----
     virtual uint32_t GetHP() { return m_dwHP; }
@@ -398,6 +399,8 @@ public:
     virtual void EnableCanBeAttack(bool bOn) { m_bCanBeAttack = bOn; }
     void ShowHpBar(bool bOn) { m_bShowHpBar = bOn; }
     bool IsInFrustum() const { return m_bInFrustum; }
+    void Show2DContent(bool b) { m_bShow2DContent = b; }
+    void SetIsShowName(bool b) { m_bShowName = b; }
     bool IsInBattle() const { return m_bInBattle; }
     virtual void ShowFreeUseBtn(bool bShow) { m_bShowFreeUseBtn = bShow; }
     virtual bool checkFreeBtnShow() { return m_bShowFreeUseBtn; }
@@ -584,6 +587,10 @@ protected:
 
     std::list<kmVec2> m_listPath;
     bool m_bInFrustum = true;
+    bool m_bShow2DContent = true;
+    bool m_bShowName = true;
+    // HP-bar layout: background width and height, fill width and height, each after a 0.
+    float m_fHpBar[8] = {0, 97, 0, 21, 0, 69, 0, 10};
 
     int m_nLastAttackerKind = 0;
     uint32_t m_dwLastAttackerID = 0;

@@ -2,12 +2,14 @@
 // hits and death, hit rules, enemy choice, blood numbers and effects. The
 // game clock is the test's manual clock; frames are driven by hand.
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "GLTestContext.h"
 #include "GameTestSupport.h"
 #include "data/dataread.h"
 #include "platform/CCRandom.h"
@@ -744,6 +746,40 @@ TEST_F(ShapeTest, AGravityEffectFliesOutThenHomesIn)
     EXPECT_TRUE(e->IsDelete());
     EXPECT_LT(last, 0.2f + 5.0f * 0.02f + 1e-4f);
     EXPECT_LE(e->GetScale(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Overlay ----
+
+TEST_F(ShapeTest, TheHpBarIsDrawnOnAFightMapOnly)
+{
+    // In front of the game camera, which looks at (0, 1, 0).
+    CMonster* m = AddMonster(7, 0.0f, 1.0f, 2, 100);
+    m->SetName("Golem");
+    Tick(16);  // a frame sets the 2D matrices
+    m->SetHP(40);
+    m_pManager->m_eGameState = E_MAINLOOP;
+    // Lit pixels of the frame after the overlay, on a black frame.
+    auto lit = [&](int fight) {
+        m_scene->isfightmap = fight;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m->Display2DContent();
+        int n = 0;
+        for (const Rgba& p : GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight)) {
+            n += (p.r | p.g | p.b) != 0 ? 1 : 0;
+        }
+        return n;
+    };
+    const int town = lit(0);
+    const int fight = lit(1);
+    EXPECT_GT(fight, town + 100) << "the bar adds its icons";
+    m->ShowHpBar(false);
+    EXPECT_EQ(town, lit(1));
+    m_pManager->m_eGameState = E_SELECTROLE;
 }
 
 }  // namespace
