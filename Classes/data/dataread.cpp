@@ -75,19 +75,19 @@ struct SkillRow {
 
 bool ReadRow(uint32_t dwSkillID, SkillRow& row)
 {
-    zConfigTable* pTable = GetSkillTable();
-    if (!pTable) {
+    tagSkillInfo info;
+    if (!ReadSkillRow(static_cast<int>(dwSkillID), info)) {
         return false;
     }
+    row.nType = info.nAttackType;
+    row.l = info.fLeft;
+    row.r = info.fRight;
+    row.t = info.fTop;
+    row.b = info.fBottom;
+    row.rad = info.fRadius;
     char szRow[16];
     snprintf(szRow, sizeof(szRow), "%u", dwSkillID);
-    row.nType = pTable->cellToInt32(szRow, "ATTACKTYPE");
-    row.l = pTable->cellToFloat(szRow, "X_LEFT_DISTANCE");
-    row.r = pTable->cellToFloat(szRow, "X_RIGHT_DISTANCE");
-    row.t = pTable->cellToFloat(szRow, "Y_TOP_DISTANCE");
-    row.b = pTable->cellToFloat(szRow, "Y_BOTTOM_DISTANCE");
-    row.rad = pTable->cellToFloat(szRow, "RADIUS");
-    row.rOff = pTable->cellToFloat(szRow, "RIGHT_OFFSET");
+    row.rOff = GetSkillTable()->cellToFloat(szRow, "RIGHT_OFFSET");
     return true;
 }
 

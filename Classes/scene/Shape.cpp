@@ -636,23 +636,15 @@ void CShape::PreLoadSkill(int nSkillID)
 
 tagSkillInfo* CShape::GetSkillInfoByID(int nSkillID)
 {
-    zConfigTable* pTable = GetSkillTable();
-    if (!pTable) {
+    // The scratch record keeps its other fields (the consume type stays 0).
+    const uint32_t dwTalk = m_skillInfo.dwTalkID;
+    const uint32_t dwCool = m_skillInfo.dwCoolDown;
+    if (!ReadSkillRow(nSkillID, m_skillInfo)) {
         return nullptr;
     }
-    char szRow[16];
-    snprintf(szRow, sizeof(szRow), "%d", nSkillID);
-    m_skillInfo.nID = nSkillID;
-    m_skillInfo.nAttackType = pTable->cellToInt32(szRow, "ATTACKTYPE");
-    m_skillInfo.fLeft = pTable->cellToFloat(szRow, "X_LEFT_DISTANCE");
-    m_skillInfo.fTop = pTable->cellToFloat(szRow, "Y_TOP_DISTANCE");
-    m_skillInfo.fRight = pTable->cellToFloat(szRow, "X_RIGHT_DISTANCE");
-    m_skillInfo.fBottom = pTable->cellToFloat(szRow, "Y_BOTTOM_DISTANCE");
-    m_skillInfo.fRadius = pTable->cellToFloat(szRow, "RADIUS");
-    m_skillInfo.strAI = pTable->cell(szRow, "SKILLAI");
+    m_skillInfo.dwTalkID = dwTalk;
+    m_skillInfo.dwCoolDown = dwCool;
     m_skillInfo.dwHP = m_skillInfo.dwNq = m_skillInfo.dwMP = kEndless;
-    m_skillInfo.nHardStraight = pTable->cellToInt32(szRow, "HARDSTRAIGHT");
-    m_skillInfo.byBreak = pTable->cellToInt32(szRow, "BREAK") != 0 ? 1 : 0;
     return &m_skillInfo;
 }
 

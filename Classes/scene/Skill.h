@@ -5,6 +5,10 @@
 #include "scene/GameObject.h"
 #include "scene/Shape.h"
 
+// Fills the attack type, box, radius, AI name, hard straight, break flag,
+// talk id and cooldown of the skill-table row of the id; false without the table.
+bool ReadSkillRow(int nSkillID, tagSkillInfo& info);
+
 class CSkill : public CGameObject {
 public:
     CSkill();

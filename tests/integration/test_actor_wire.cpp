@@ -10,6 +10,7 @@
 
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
+#include "WireBytes.h"
 #include "data/zConfigDB.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
@@ -33,10 +34,7 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-std::string U32(uint32_t v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
+const auto U32 = WireU32;
 
 std::string F32(float v)
 {
