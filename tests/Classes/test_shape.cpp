@@ -315,6 +315,13 @@ TEST_F(ShapeTest, ServerSideDamageIsNotTakenLocallyButCountedOnce)
     EXPECT_EQ(BLOOD_BEATTACK, m_main->GetBloodSlot(0).nKind);
     m->LostHP(10, true, 0, m_main, BLOOD_OTHER);
     EXPECT_EQ(BLOOD_BAOJI, m->GetBloodSlot(1).nKind);
+
+    // A commanded server monster hitting the main player meets two conditions: counted once.
+    m->m_bServerMonster = true;
+    m->SetIsCommander(true);
+    m_main->LostHP(25, false, 0, m, BLOOD_OTHER);
+    EXPECT_EQ(35u, m_main->GetPeerDamage()) << "10 from the first hit, 25 once from this one";
+    EXPECT_EQ(100u, m_main->GetHP()) << "a player's HP is the server's in type 1";
 }
 
 // ---- Actions and moves ----
