@@ -172,6 +172,9 @@ public:
     void SetInterface(CInterface* pInterface) { m_pInterface = pInterface; }
     vx::net::ClientConnect* GetClientConnect() const { return m_pClientConnect; }
     CMainCamera* GetMainCamera() const { return m_pMainCamera; }
+    // World point to design pixels (origin bottom left, y up) through the main
+    // camera; (0, 0) without a camera.
+    void Coordinate3DTo2D(const kmVec3& vWorld, kmVec2& vScreen);
     // The public-functions script (first of the four global scripts).
     CToLuaScript* GetGlobalScript() const { return m_pGlobalScript[0]; }
     void SetGlobalScript(int nIndex, CToLuaScript* pScript);

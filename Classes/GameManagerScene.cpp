@@ -575,14 +575,14 @@ CEffect* AddEffectByCellIndex(int nCell, unsigned int dwModelID, float x, float 
         return nullptr;
     }
     pEffect->SetModelID(dwModelID);
-    pEffect->m_nEffectType = 4;
-    pEffect->m_nLife = -1;
-    pEffect->m_fAnimScale = 1.0f;
+    pEffect->SetEffectType(4);
+    pEffect->SetEffectLife(-1);
+    pEffect->SetAnimScale(1.0f);
     pEffect->SetPosXY(x, y);
     pEffect->m_nCellIndex = nCell;
     pEffect->SetDir(fDirDegrees * 3.1415925f / 180.0f);
-    pEffect->m_fAngleX = fAngleX;
-    pEffect->m_bShadow = false;
+    pEffect->SetAngleX(fAngleX);
+    pEffect->ShowShadow(false);
     return pEffect;
 }
 
@@ -603,10 +603,10 @@ bool GameManager::HandleDelEffectModel(Cmd::t_NullCmd* pCmd, int nLen)
         const float y = pOld->GetPosY();
         m_pCurScene->DeleteEffectByCellIndex(nCell);
         CEffect* pVanish = m_pCurScene->AddEffect();
-        pVanish->m_nEffectType = 4;
-        pVanish->m_nLife = 1000;
+        pVanish->SetEffectType(4);
+        pVanish->SetEffectLife(1000);
         pVanish->SetModelID(2664);
-        pVanish->m_fAnimScale = 1.0f;
+        pVanish->SetAnimScale(1.0f);
         pVanish->SetPosXY(x, y);
     }
     m_pCurScene->DeleteEffectByCellIndex(nCell);

@@ -1,6 +1,240 @@
 #include "scene/Effect.h"
 
+#include <cmath>
+
+#include "GameManager.h"
+#include "scene/Scene.h"
+#include "scene/Skill.h"
+#include "vxConsole.h"
+#include "vxTime.h"
+
+int g_curEffectNum = 0;
+
 CEffect::CEffect()
 {
+    g_curEffectNum++;
+    vx::console::OutputEx(11, "New Effect Current Effect Num[%d]\n", g_curEffectNum);
     m_property.nType = TYPE_EFFECT;
+    CEffect::Reset();
+}
+
+CEffect::~CEffect()
+{
+    g_curEffectNum--;
+    vx::console::OutputEx(11, "Delete Effect Current Effect Num[%d]\n", g_curEffectNum);
+}
+
+void CEffect::Reset()
+{
+    m_nCellIndex = -1;
+    m_fOffX = m_fOffY = m_fOffZ = 0.0f;
+    m_bCalYByShape = true;
+    m_bAttackDelete = false;
+    m_fDeleteBelowY = -999.0f;
+    m_fEffectScale = 1.0f;
+    CShape::Reset();
+    m_bShowShadow = false;
+    m_nGravMode = 0;
+    m_property.nType = TYPE_EFFECT;
+    m_bFirstUpdate = true;
+    m_nLife = 1000;
+    m_nFixSide = 0;
+    m_nFixAttach = 11;
+    m_nFromSide = 0;
+    m_nToSide = 1;
+    m_nFromAttach = 11;
+    m_nToAttach = 11;
+    m_fFollowSpeed = 100.0f;
+    SetDir(0.0001f);
+    SetPosXYZ(0.0f, 0.0f, 0.0f);
+    m_fFixAngle = 0.0f;
+    m_nDisplayNumber = 0;
+}
+
+void CEffect::AmendTypeFixAngle(float fDegrees)
+{
+    m_fFixAngle = static_cast<float>(static_cast<double>(fDegrees) / 180.0 * 3.1415927);
+}
+
+float CEffect::SetRotZ(float x1, float y1, float x2, float y2)
+{
+    float dx = x2 - x1;
+    float dy = y2 - y1;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len > 0.0f) {
+        dx /= len;
+        dy /= len;
+    }
+    float a = std::acos(vx::math::MathClampf(dx, -1.0f, 1.0f));
+    if (dy < 0.0f) {
+        a = 6.283185f - a;
+    }
+    m_fRotZ = a;
+    return a;
+}
+
+bool CEffect::GetSkillSidePos(int nSide, kmVec3& out)
+{
+    if (!m_pParent || m_pParent->GetType() != TYPE_SKILL || (nSide != 0 && nSide != 1)) {
+        return false;
+    }
+    CSkill* pSkill = static_cast<CSkill*>(m_pParent);
+    CScene* pScene = GetCurrentScene();
+    if (!pScene) {
+        return false;
+    }
+    const int nKind = nSide == 0 ? pSkill->GetCasterKind() : pSkill->GetTargetKind();
+    const uint32_t dwID = nSide == 0 ? pSkill->GetCasterID() : pSkill->GetTargetID();
+    CGameObject* p = pScene->FindChildObject(nKind, dwID);
+    if (!p) {
+        return false;
+    }
+    out = kmVec3{p->GetPosX(), p->GetPosY(), p->GetPosZ()};
+    return true;
+}
+
+bool CEffect::GetFollowFromPos(kmVec3& out)
+{
+    return GetSkillSidePos(m_nFromSide, out);
+}
+
+bool CEffect::GetFollowToPos(kmVec3& out)
+{
+    return GetSkillSidePos(m_nToSide, out);
+}
+
+void CEffect::LifeTest()
+{
+    if (static_cast<uint32_t>(m_nLife) != 0xFFFFFFFFu &&
+        vx::time::GetCurTime() - GetAddTime() > static_cast<uint32_t>(m_nLife)) {
+        Delete();
+    }
+}
+
+void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    const int nParent = m_pParent ? m_pParent->GetType() : -1;
+    if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER) {
+        m_nEffectType = 0;
+    }
+    if (GetPosY() < m_fDeleteBelowY) {
+        Delete();
+    }
+    const float dt = static_cast<float>(vx::time::GetTimeElapse()) / 1000.0f;
+    const uint32_t dwNow = vx::time::GetCurTime();
+    switch (m_nEffectType) {
+    case 0: {
+        CShape* pAnchor = nullptr;
+        if (nParent == TYPE_SKILL) {
+            CSkill* pSkill = static_cast<CSkill*>(m_pParent);
+            CScene* pScene = GetCurrentScene();
+            if (m_nFixSide == 0 || m_nFixSide == 1) {
+                const int nKind = m_nFixSide == 1 ? pSkill->GetTargetKind() : pSkill->GetCasterKind();
+                const uint32_t dwID = m_nFixSide == 1 ? pSkill->GetTargetID() : pSkill->GetCasterID();
+                CGameObject* p = pScene ? pScene->FindChildObject(nKind, dwID) : nullptr;
+                pAnchor = p && (nKind == TYPE_PLAYER || nKind == TYPE_MONSTER) ? static_cast<CShape*>(p) : nullptr;
+                if (!pAnchor) {
+                    Delete();
+                }
+            }
+        } else if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER || nParent == TYPE_EFFECT ||
+                   nParent == TYPE_GOODS) {
+            pAnchor = static_cast<CShape*>(m_pParent);
+        }
+        if (pAnchor) {
+            SetScale(pAnchor->GetScale() * m_fEffectScale);
+            SetPosX(pAnchor->GetPosX() + m_fOffX);
+            SetPosZ(pAnchor->GetPosZ() + (nParent == TYPE_SKILL ? 0.0f : m_fOffZ));
+            SetPosY(pAnchor->GetPosY() + m_fOffY);
+            SetDir(pAnchor->GetDir() + m_fFixAngle);
+        }
+        LifeTest();
+        break;
+    }
+    case 1:
+        if (m_bFirstUpdate) {
+            m_bFirstUpdate = false;
+            m_vStart = kmVec3{GetPosX(), GetPosY(), GetPosZ()};
+        }
+        SetPosX(GetPosX() + m_vVel.x * dt);
+        SetPosY(GetPosY() + m_vVel.y * dt);
+        SetPosZ(GetPosY() * 3.0f + m_fOffZ);
+        m_vVel.x += m_vAcc.x * dt;
+        m_vVel.y += m_vAcc.y * dt;
+        LifeTest();
+        break;
+    case 2: {
+        if (nParent != TYPE_SKILL) {
+            break;
+        }
+        if (m_bFirstUpdate) {
+            m_bFirstUpdate = false;
+            m_dwStartTime = dwNow;
+            GetFollowFromPos(m_vStart);
+        }
+        kmVec3 target = m_vStart;
+        GetFollowToPos(target);
+        const kmVec3 d{target.x - m_vStart.x, target.y - m_vStart.y, target.z - m_vStart.z};
+        const float fDist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        // A zero distance or a speed of 0 or below ends the chase at once.
+        if (fDist <= 0.0f || m_fFollowSpeed <= 0.0f) {
+            Delete();
+            break;
+        }
+        const float fTotal = fDist * 1000.0f / m_fFollowSpeed * 1000.0f;
+        const float t = static_cast<float>(dwNow - m_dwStartTime) / fTotal;
+        SetPosX(m_vStart.x + t * d.x);
+        SetPosZ(m_vStart.z + t * d.z);
+        const float y = m_vStart.y + t * d.y;
+        SetPosY(y > 0.0f ? y : 1.0f);
+        if (t >= 1.0f) {
+            Delete();
+        }
+        break;
+    }
+    case 3: {
+        CScene* pScene = GetCurrentScene();
+        CGameObject* pSrc = pScene ? pScene->FindChildObject(m_nGravKind, m_dwGravID) : nullptr;
+        if (!pSrc || !(m_nGravKind == TYPE_PLAYER || m_nGravKind == TYPE_MONSTER || m_nGravKind == TYPE_EFFECT ||
+                       m_nGravKind == TYPE_GOODS)) {
+            Delete();
+            break;
+        }
+        if (m_nGravMode == 0) {
+            SetPosX(GetPosX() + m_vVel.x * dt);
+            SetPosY(GetPosY() + m_vVel.y * dt);
+            SetPosZ(GetPosY() * 3.0f);
+            m_vVel.x += m_vAcc.x * dt;
+            m_vVel.y += m_vAcc.y * dt;
+            if ((m_vAcc.x > 0.0f && GetPosX() > m_fBeginFlyX) || (m_vAcc.x < 0.0f && GetPosX() < m_fBeginFlyX)) {
+                m_nGravMode = 1;
+                m_vVel = kmVec2{0.0f, 0.0f};
+                m_dwHomingStart = dwNow;
+            }
+        } else {
+            const float dx = pSrc->GetPosX() - GetPosX();
+            const float dy = pSrc->GetPosY() - GetPosY();
+            SetDir(dx > 0.0f ? -1.5707963f : 1.5707963f);
+            const float fDist = std::sqrt(dx * dx + dy * dy);
+            if (fDist < 0.2f) {
+                Delete();
+            } else {
+                const float fStep = fDist < 5.0f * dt ? fDist : 5.0f * dt;
+                SetPosX(GetPosX() + dx / fDist * fStep);
+                SetPosY(GetPosY() + dy / fDist * fStep);
+                SetPosZ(-10.0f);
+                SetScale(fDist < 1.0f ? fDist : 1.0f);
+            }
+        }
+        LifeTest();
+        break;
+    }
+    case 4:
+        SetPosZ(GetPosY() * 3.0f + m_fOffZ);
+        LifeTest();
+        break;
+    default:
+        break;
+    }
+    CShape::AI(pCamera, pFrustum);
 }

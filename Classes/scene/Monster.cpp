@@ -33,7 +33,7 @@ bool CMonster::CreateByID(int nMonsterID, bool bFlag1, bool bFlag2)
         SetMaxMP(pBase->cellToUInt32(dwBase, "MP"));
         SetMP(GetMaxMP());
         SetFinalXSpeed(pBase->cellToFloat(dwBase, "SPEED"));
-        m_strDeadSound = pBase->cell(dwBase, "DEADSOUND");
+        AddDeadSound(pBase->cell(dwBase, "DEADSOUND"));
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Monsters and NPCs: the monster-table row they were built from, their kind
-// type (2 = boss), the server-placement, AI and commander flags, the
-// fixed-position flag and the walkability-grid block.
+// type (2 = boss), the server-placement and AI flags, the fixed-position flag
+// and the walkability-grid block.
 
 #include <jansson.h>
 
@@ -25,11 +25,13 @@ public:
     int GetMonsterID() const { return m_nMonsterID; }
     // 2 for a boss.
     int GetKindType() const { return m_nKindType; }
+    int GetMonsterKind() const override { return m_nKindType; }
+    // Monster table "SEVERMONSTER" 1.
+    bool IsServerMonster() const override { return m_bServerMonster; }
     uint32_t GetSleepTime() const { return m_dwSleepTime; }
     bool IsDefaultAI() const { return m_bDefaultAI; }
     void SetAIOn(bool bOn) { m_bAIOn = bOn; }
-    void SetCommander(bool bOn) { m_bCommander = bOn; }
-    bool IsCommander() const { return m_bCommander; }
+    void SetCommander(bool bOn) { SetIsCommander(bOn); }
     void SetTarget(CShape* pTarget) { m_pTarget = pTarget; }
 
     int m_nMonsterID = 0;
@@ -37,10 +39,9 @@ public:
     uint32_t m_dwSleepTime = 0;
     bool m_bDefaultAI = false;
     bool m_bAIOn = false;
-    bool m_bCommander = false;
     bool m_bServerPlaced = false;
+    bool m_bServerMonster = false;
     CShape* m_pTarget = nullptr;
-    int m_nFixPos = 0;
     int m_nBlock = 0;
     bool m_bBlockApplied = false;
     // "X_LEFT_DISTANCE", "Y_TOP_DISTANCE", "X_RIGHT_DISTANCE", "Y_BOTTOM_DISTANCE".

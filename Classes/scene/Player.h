@@ -124,6 +124,8 @@ public:
     void KeyMoveClear();
     // 1 while the player fights on its own (idle fight).
     int InGuaJi() const { return m_bGuaJi ? 1 : 0; }
+    uint32_t GetGuaJiLastTime() const { return m_dwGuaJiLastTime; }
+    void SetGuaJiLastTime(uint32_t dw) { m_dwGuaJiLastTime = dw; }
 
     // ---- Role JSON ----
 
@@ -187,6 +189,10 @@ public:
     int GetReturnScene() const { return m_nReturnScene; }
     void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
     tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+    // The learnt level of a skill (1 until the role's skills are read).
+    int GetSkillLevel(int) const { return 1; }
+    // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
+    void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
     void UpdatePlayerFinalProperty() { ++m_nFinalPropertyUpdates; }
     uint32_t GetFinalHP() const { return m_finalProperty.hp; }
     void ResetServerPlayer() {}
@@ -216,6 +222,7 @@ public:
     bool m_bKeyUp = false;
     bool m_bKeyDown = false;
     bool m_bGuaJi = false;
+    uint32_t m_dwGuaJiLastTime = 0;
     int m_nModelID = 0;
     bool m_bTeamLeader = false;
     bool m_bInTeam = false;

@@ -814,7 +814,7 @@ CMonster* CScene::CreateMonster(uint32_t dwObjectID)
     pMonster->SetType(TYPE_MONSTER);
     pMonster->SetID(dwObjectID);
     pMonster->SetHP(1);
-    pMonster->m_bCommander = false;
+    pMonster->SetIsCommander(false);
     pMonster->m_bServerPlaced = false;
     pMonster->m_pTarget = nullptr;
     AddObject(pMonster);

@@ -99,6 +99,8 @@ public:
     bool GetIsSceneLoadFinish() const { return m_bLoadFinished; }
     void SetNeedSyncAIMessage(bool bOn) { m_bNeedSyncAIMessage = bOn; }
     bool GetNeedSyncAIMessage() const { return m_bNeedSyncAIMessage; }
+    bool GetSharedFight() const { return m_bSharedFight; }
+    void SetSharedFight(bool bOn) { m_bSharedFight = bOn; }
     void SetAutoCreateMonster(bool bOn) { m_bAutoCreateMonster = bOn; }
     CMap* GetMap() const { return m_pMap; }
     float GetStageRightBound() const { return m_fStageRightBound; }

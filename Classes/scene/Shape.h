@@ -1,181 +1,607 @@
 #pragma once
-// Actor base: hit points, camp, movement state and the per-frame checks the
-// game frame and the scene ask of an actor.
+// Actor base of everything that moves, fights or is drawn as a model in a
+// scene: stats with clamped HP, MP and anger, timed status windows, straight
+// and path moves, pushes, jumps, the action queue, skills, hits and death,
+// flying blood numbers and the ordered per-frame update. Main thread only.
 
+#include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "km/km.h"
 #include "scene/GameObject.h"
+#include "vxMath/vxMath.h"
 
-class CBuffer;
 class CSkill;
+class CBuffer;
+class CEffect;
+class CScene;
 
-// One flying damage or heal number waiting to be drawn.
+enum { SHAPE_NORMAL = 0, SHAPE_DOWN = 1, SHAPE_GOD = 2, SHAPE_KNOWEN = 255 };
+
+enum E_BLOOD_TYPE {
+    BLOOD_SHANBI = 1,
+    BLOOD_ZHONGDU = 2,
+    BLOOD_LIUXUE = 3,
+    BLOOD_BAOJI = 4,
+    BLOOD_PAIRATTACK = 5,
+    BLOOD_BEATTACK = 6,
+    BLOOD_ATTACK = 7,
+    BLOOD_POISION = 8,
+    BLOOD_LIGHT = 9,
+    BLOOD_ICE = 10,
+    BLOOD_FIRE = 11,
+    BLOOD_FANTAN = 12,
+    BLOOD_ZHUOSHAO = 13,
+    BLOOD_SUCK = 14,
+    BLOOD_ADDHP = 15,
+    BLOOD_ADDMP = 16,
+    BLOOD_ADDEXP = 17,
+    BLOOD_SUBMP = 18,
+    BLOOD_SUBHP = 19,
+    BLOOD_OTHER = 20,
+};
+
+enum E_ATTACHPOINT_TYPE {
+    attach_point_head = 0,
+    attach_point_neck = 1,
+    attach_point_back_grip0 = 4,
+    attach_point_chest = 11,
+    attach_point_hand_left_hold = 12,
+    attach_point_hand_right_hold = 13,
+    attach_point_hand_right_inverthold = 15,
+    attach_point_down = 22,
+    attach_point_nums = 23,
+};
+
+struct tagActionInfo {
+    std::string strActionName = "s000";
+    int nLoopTimes = 1;
+};
+
+// A skill-table row (a skill's own copy, or the actor's scratch copy).
+struct tagSkillInfo {
+    int nID = 0;
+    int nLevel = 0;
+    int nAttackType = 0;
+    uint32_t dwTalkID = 0;
+    uint8_t bySkillType = 0;
+    float fLeft = 0.0f;
+    float fTop = 0.0f;
+    float fRight = 0.0f;
+    float fBottom = 0.0f;
+    float fRadius = 0.0f;
+    std::string strAI;
+    uint8_t byNoScript = 0;
+    uint32_t dwHP = 0;
+    uint32_t dwNq = 0;
+    uint32_t dwMP = 0;
+    int nConsumeType = 0;
+    int nHardStraight = 0;
+    float fHitDownRate = 0.0f;
+    uint8_t byBreak = 0;
+    float fBufferRate = 0.0f;
+    uint32_t dwCoolDown = 0;
+    std::vector<uint32_t> vecTargetBuffer;
+    std::vector<uint32_t> vecSelfBuffer;
+    float fComboMP = 0.0f;
+    int nDrift = 0;
+    float fDriftNum = 0.0f;
+    float fBaseNum = 0.0f;
+    int nMaxLevel = 0;
+};
+
+// One flying damage or heal number.
 struct tagBloodText {
-    int nAmount = 0;
+    bool bFree = true;
+    uint32_t dwValue = 0;
+    uint32_t dwStart = 0;
+    int nAlpha = 255;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    float fOffX = 0.0f;
+    float fOffY = 0.0f;
+    float fScale = 1.0f;
+    bool bStarted = false;
     int nKind = 0;
+};
+
+// A status window: a start and a length in ms (0 off, 0xFFFFFFFF endless).
+struct tagStatusWindow {
+    uint32_t dwStart = 0;
+    uint32_t dwLength = 0;
 };
 
 class CShape : public CGameObject {
 public:
-    // Flying numbers kept at most.
-    static constexpr size_t kMaxBloodText = 16;
+    static constexpr int kBloodSlots = 10;
 
-    CShape() = default;
+    CShape();
     ~CShape() override;
 
-    virtual bool IsInCannotMove() { return m_bCannotMove; }
-    virtual void AutoMoveAI() {}
-    virtual void CheckVisible() {}
+    // ---- Tree overrides ----
+    void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    void Reset() override;
+    int Sleep(uint32_t dwMillis) override;
+    int DispatchMsg(int a, int b, int c) override;
+    void DisplayBloodText() override;
+    void Display2DContent() override;
+
+    // ---- Stats ----
     virtual uint32_t GetHP() { return m_dwHP; }
-    virtual void SetHP(uint32_t dwHP) { m_dwHP = dwHP; }
+    virtual void SetHP(uint32_t dwHP);
     virtual uint32_t GetMaxHP() { return m_dwMaxHP; }
-    void SetMaxHP(uint32_t dwHP) { m_dwMaxHP = dwHP; }
+    virtual void SetMaxHP(uint32_t dwHP) { m_dwMaxHP = dwHP; }
     virtual uint32_t GetMP() { return m_dwMP; }
-    virtual void SetMP(uint32_t dwMP) { m_dwMP = dwMP; }
+    virtual void SetMP(uint32_t dwMP);
     virtual uint32_t GetMaxMP() { return m_dwMaxMP; }
-    void SetMaxMP(uint32_t dwMP) { m_dwMaxMP = dwMP; }
-    virtual void SetNq(int nNq) { m_nNq = nNq; }
+    virtual void SetMaxMP(uint32_t dwMP) { m_dwMaxMP = dwMP; }
     virtual int GetNq() { return m_nNq; }
+    virtual void SetNq(int nNq);
     virtual int GetMaxNq() { return m_nMaxNq; }
-    void SetMaxNq(int nNq) { m_nMaxNq = nNq; }
-    // Shows or hides the actor's free-use button.
-    virtual void ShowFreeUseBtn(bool bShow) { m_bShowFreeUseBtn = bShow; }
-    // The skill the actor is using; null when none.
-    CSkill* GetCurSkill() const { return m_pCurSkill; }
-    int GetLevel() const { return m_nLevel; }
-    void SetLevel(int nLevel) { m_nLevel = nLevel; }
-    int GetCamp() const { return m_nCamp; }
-    void SetCamp(int nCamp) { m_nCamp = nCamp; }
-    bool IsFloating() const { return m_bFloating; }
-    void SetFloating(bool bOn) { m_bFloating = bOn; }
-    void ShowHpBar(bool bOn) { m_bShowHpBar = bOn; }
-    void EnableCanBeAttack(bool bOn) { m_bCanBeAttack = bOn; }
-    void SetVisible(bool bOn) { m_bVisible = bOn; }
-    bool IsVisible() const { return m_bVisible; }
-    float GetXSpeed() const { return m_fXSpeed; }
-    void SetXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
-    bool IsArrive() const { return m_bArrive; }
-    void SetIsArrive(bool bArrive) { m_bArrive = bArrive; }
-    const kmVec3& GetBeginPos() const { return m_vBeginPos; }
-    const kmVec3& GetEndPos() const { return m_vEndPos; }
-    bool GetIsMining() const { return m_bMining; }
-    bool IsInKnockDown() const { return m_bKnockDown; }
-    void SetFinalXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
+    virtual void SetMaxNq(int nNq) { m_nMaxNq = nNq; }
+    virtual void AddHP(uint32_t n);
+    virtual void AddMP(uint32_t n);
+    virtual void SubMP(uint32_t n);
+    virtual int GetLevel() { return m_nLevel; }
+    virtual void SetLevel(int nLevel, bool bSummoned = false);
+    virtual int GetCamp() { return m_nCamp; }
+    virtual void SetCamp(int nCamp) { m_nCamp = nCamp; }
+    virtual uint32_t GetShanbi() { return m_dwShanbi; }
+    virtual void SetShanbi(uint32_t n) { m_dwShanbi = n; }
+    virtual uint32_t GetBaoji() { return m_dwBaoji; }
+    virtual void SetBaoji(uint32_t n) { m_dwBaoji = n; }
+    virtual uint32_t GetHit() { return m_dwHit; }
+    virtual void SetHit(uint32_t n) { m_dwHit = n; }
+    virtual uint32_t GetBaoJiAdd() { return m_dwBaojiAdd; }
+    virtual void SetBaoJiAdd(uint32_t n) { m_dwBaojiAdd = n; }
+    virtual uint32_t GetBaoJiDef() { return m_dwBaojiDef; }
+    virtual void SetBaoJiDef(uint32_t n) { m_dwBaojiDef = n; }
+    virtual uint32_t GetKangBaoJi() { return m_dwKangBaoji; }
+    virtual void SetKangBaoJi(uint32_t n) { m_dwKangBaoji = n; }
+    uint32_t GetAttack() const { return m_dwAttack; }
+    void SetFinalAttack(uint32_t n) { m_dwAttack = n; }
+    uint32_t GetDefense() const { return m_dwDefense; }
+    void SetFinalDefense(uint32_t n) { m_dwDefense = n; }
+    virtual void SetBaseAttack(uint32_t n) { m_dwAttack = n; }
+    virtual void SetBaseDefense(uint32_t n) { m_dwDefense = n; }
+    virtual void SetBaseHP(uint32_t n) { m_dwHP = n; }
+    virtual void SetBaseMP(uint32_t n) { m_dwMP = n; }
+    virtual uint32_t GetBaseAttack() { return m_dwAttack; }
+    virtual uint32_t GetBaseDefense() { return m_dwDefense; }
+    virtual uint32_t GetBaseHP() { return m_dwMaxHP; }
+    virtual uint32_t GetFinalAttack() { return m_dwAttack + GetBufferAttackAddNum(); }
+    virtual uint32_t GetFinalHP() { return m_dwMaxHP + GetBufferHPAdd(); }
+    virtual uint32_t GetFinalDefense() { return m_dwDefense; }
+    virtual uint32_t GetFinalHit() { return m_dwHit; }
+    virtual uint32_t GetFinalShanBi() { return m_dwShanbi; }
+    virtual uint32_t GetFinalBaoJi() { return m_dwBaoji; }
+    virtual uint32_t GetFinalKangBaoJi() { return m_dwKangBaoji; }
+    virtual uint32_t GetFinalBaoJiDef() { return m_dwBaojiDef; }
+    virtual uint32_t GetFinalBaoJiHurt() { return m_dwBaojiAdd; }
+    virtual void SetFinalXSpeed(float f) { m_fSpeed = f; }
+    float GetFinalXSpeed() const { return m_fSpeed; }
+    virtual float GetRaceRate() { return 0.2f; }
+    virtual uint32_t GetNPTime() { return 5000; }
+    virtual int GetFightPowerValue() { return 1; }
 
-    // ---- Fight ----
+    // ---- Buffer sums over the actor's buffer children ----
+    virtual float GetBufferAttackAdd();
+    virtual float GetBufferAttackSub();
+    virtual float GetBufferDefenseAdd();
+    virtual float GetBufferDefenseSub();
+    virtual float GetBufferBaojiAdd();
+    virtual int GetBufferPosionAttackAdd();
+    virtual int GetBufferAttackAddNum();
+    virtual int GetBufferHPAdd();
+    virtual int GetBufferMPAdd();
+    virtual float GetSpeedAdd();
+    virtual float GetBufferAddReboundRate();
 
-    // Takes the amount off the HP (not below 0) and shows it with the kind.
-    virtual void LostHP(int nAmount, bool bCritical, int nValue, CShape* pSource, int nBloodKind);
-    void AddBloodText(int nAmount, int nBloodKind);
-    const std::vector<tagBloodText>& GetBloodTexts() const { return m_vBloodText; }
-    // A buffer of that id as a child of kind 30 (kept when the id is already there).
-    CBuffer* AddBuffer(int nBufferID, uint32_t dwValue1, uint32_t dwValue2);
-    CBuffer* AddBufferEx(int nBufferID, float fHurtScale, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4,
-                         uint32_t p5, int nFlag);
-    void DeleteAllBuffer();
-    std::vector<CBuffer*> GetBuffers() const;
-    void AddEffect(int nEffectID, int nValue, int nAttachPoint);
-    void SetFirstEnemy(int nKind, uint32_t dwID)
-    {
-        m_nFirstEnemyKind = nKind;
-        m_dwFirstEnemyID = dwID;
-    }
-    void ResetSkillCoolDownTime() { ++m_nCoolDownResets; }
-    void UseSkill(int nSkillID, int nFlag);
-    void StopSkill() { m_nCurSkillID = 0; }
-    int GetCurSkillID() const { return m_nCurSkillID; }
-    const char* GetDeadSound() const { return m_strDeadSound.c_str(); }
-    void BeginGodTime(int nMillis) { m_nGodTime = nMillis; }
-    // Stops the auto fight.
-    void StopAAI() { m_bAutoFight = false; }
+    // ---- Status windows ----
+    virtual void BeginHardStraight(uint32_t dwLen);
+    virtual bool IsInHardStraight();
+    virtual void CancelHardStraight() { m_wndHard = {}; }
+    virtual uint32_t GetBeginHardStraightTime() { return m_wndHard.dwLength; }
+    virtual void BeginCannotHardStraight(uint32_t dwLen);
+    virtual bool IsInCannotHardStraight();
+    virtual void CancelCannotHardStraight() { m_wndCannotHard = {}; }
+    virtual void BeginKnockDownTime(uint32_t dwLen);
+    virtual bool IsInKnockDown();
+    virtual void BeginGodTime(uint32_t dwLen);
+    virtual bool IsInGodTime();
+    void CancelGodTime() { m_wndGod.dwLength = 0; }
+    virtual void BeginGeDang(uint32_t dwLen);
+    virtual bool IsInGeDang();
+    virtual void BeginTaunt(uint32_t dwLen, int nKind, uint32_t dwID, bool bStop);
+    virtual bool IsInTauntState();
+    virtual void BeginCannotMove(uint32_t dwLen);
+    virtual bool IsInCannotMove();
+    virtual void BeginCannotUseSkill(uint32_t dwLen);
+    virtual bool IsInCannotUseSkill();
 
-    // ---- Stiffness and movement ----
+    // ---- Skills ----
+    virtual bool UseSkill(int nSkillID, int nPreset);
+    virtual void StopSkill();
+    virtual bool IsSkillRunning();
+    virtual bool MeetSkill(int nSkillID);
+    virtual void PreLoadSkill(int nSkillID);
+    CSkill* GetSkillFromCache(uint32_t dwSkillID);
+    void ClearSkillCache();
+    bool CheckSkillCooldown(int nSkillID);
+    void ClearSkillCooldown() { m_mapCoolDown.clear(); }
+    // Every cached skill ready again.
+    void ResetSkillCoolDownTime();
+    virtual CSkill* GetCurSkill() const { return m_pCurSkill; }
+    virtual tagSkillInfo* GetSkillInfoByID(int nSkillID);
+    virtual int OnAttackSuc();
+    uint32_t GetLastTouchUseSkillTime() const { return m_dwLastTouchUseSkill; }
+    int GetLastTouchSkillID() const { return m_nLastTouchSkillID; }
 
-    void BeginHardStraight(int nMillis) { m_nHardStraight = nMillis; }
-    void CancelHardStraight() { m_nHardStraight = 0; }
-    void BeginCannotHardStraight(int nMillis) { m_nCannotHardStraight = nMillis; }
-    void CancelCannotHardStraight() { m_nCannotHardStraight = 0; }
-    // -1 (or any non-zero) locks the actor in place, 0 releases it.
-    void BeginCannotMove(int nMillis)
-    {
-        m_nCannotMove = nMillis;
-        m_bCannotMove = nMillis != 0;
-    }
-    void MoveOffset(float a, float b, float c, float d, bool bFlag, int nValue, float fValue);
-    void MoveOffsetLimit(float a, float b, float c, float d, float fLimit);
-    void StopMove() { m_bArrive = true; }
-    // Places the actor at the start and walks it to the target at the speed.
-    void MoveStep(float x0, float y0, float x1, float y1, float fSpeed, bool bSkipSceneHook);
-    void AutoMoveTo(float x, float y);
-    void PlayAction(const char* pszName, int nLoop);
-    void PlayActionImmediately(const char* pszName, int nLoop, bool bFlag);
-    void PlayActionImmediatelyEx(const char* pszName, int nLoop, int a, int b, bool bFlag);
-    void SetRunAction(const char* pszName) { m_strRunAction = pszName ? pszName : ""; }
-    void ShowGroup(int nGroup, int nValue)
-    {
-        m_nShowGroup = nGroup;
-        m_nShowGroupValue = nValue;
-    }
-    void SetScaleFactor(float f) { m_fScaleFactor = f; }
+    // ---- Buffers and effects ----
+    virtual CBuffer* AddBuffer(int nBufferID, uint32_t dwKind, uint32_t dwID);
+    virtual CBuffer* AddBufferEx(int nBufferID, float fHurtScale, int nLastTime, uint32_t dwKind, uint32_t dwID,
+                                 uint32_t dwElapse, uint32_t dwValue, uint32_t dwHurtOnce);
+    virtual void DelBuffer(int nBufferID);
+    virtual CBuffer* FindBuffer(int nBufferID);
+    virtual int GetBuffer(int nBufferID) { return FindBuffer(nBufferID) ? 1 : 0; }
+    virtual void DeleteAllBuffer();
+    virtual CEffect* AddEffect(uint32_t dwModelID, int nLife, int nAttachPoint);
+    virtual void DelAllEffect();
 
-    // The object that summoned this one (kind and id; TYPE_KNOWEN and 0 for none).
-    int GetSummonSrcShapeType() const { return m_nSummonSrcType; }
-    uint32_t GetSummonSrcShapeID() const { return m_dwSummonSrcID; }
-    void SetSummonSourceShape(int nType, uint32_t dwID)
+    // ---- Counters and sources ----
+    virtual void IncreaseBatterNumber();
+    virtual void ResetBatterCount();
+    virtual int GetBatterNumber() { return m_nBatter; }
+    virtual uint32_t GetLastIncreaseBatterNumTime() { return m_dwLastBatter; }
+    virtual void IncreaseHurtNumber();
+    virtual void CancelHurtCount() { m_nHurt = 0; }
+    virtual int GetHurtNumber() { return m_nHurt; }
+    virtual uint32_t GetMonsterCurrentHP() { return m_dwHPBeforeHit; }
+    virtual int GetKnockDownTime() { return m_nKnockDownNum; }
+    void SetKnockDownTime(int n) { m_nKnockDownNum = n; }
+    virtual void SetSummonSourceShape(int nType, uint32_t dwID)
     {
         m_nSummonSrcType = nType;
         m_dwSummonSrcID = dwID;
     }
+    virtual CShape* GetSummonSource();
+    virtual int GetSummonSrcShapeType() const { return m_nSummonSrcType; }
+    virtual uint32_t GetSummonSrcShapeID() const { return m_dwSummonSrcID; }
+    virtual void SetSummonSrcSkillID(uint32_t dw) { m_dwSummonSrcSkill = dw; }
+    virtual uint32_t GetSummonSrcSkillID() { return m_dwSummonSrcSkill; }
+    virtual void SetHurtSrcShape(int nKind, uint32_t dwID)
+    {
+        m_nHurtSrcKind = nKind;
+        m_dwHurtSrcID = dwID;
+    }
+    virtual CShape* GetHurtSrcShape();
+    virtual void SetFirstEnemy(int nKind, uint32_t dwID)
+    {
+        m_nFirstEnemyKind = nKind;
+        m_dwFirstEnemyID = dwID;
+    }
+    virtual void SetFirstEnemyByShape(CShape* pShape);
+    int GetFirstEnemyKind() const { return m_nFirstEnemyKind; }
+    uint32_t GetFirstEnemyID() const { return m_dwFirstEnemyID; }
 
-    // Movement state as the world sets it.
-    bool m_bCannotMove = false;
-    bool m_bArrive = true;
+    // ---- Hits ----
+    virtual void LostHP(uint32_t dwAmount, bool bCritical, uint32_t dwUnused, CShape* pAttacker, int nKind);
+    uint32_t GetDeathTime() const { return m_dwDeathTime; }
+    uint32_t GetPeerDamage() const { return m_dwPeerDamage; }
+    void SetFixHurt(uint32_t dw) { m_dwFixHurt = dw; }
+    bool IsCommander() const { return m_bCommander; }
+    void SetIsCommander(bool b) { m_bCommander = b; }
+    void SetShowDeadEffect(bool b) { m_bShowDeadEffect = b; }
+
+    // ---- Enemy choice and summons ----
+    virtual CShape* GetFirstEnemy();
+    virtual CShape* GetRandEnemy();
+    CShape* AI_GetEnemy();
+    int LowHPSkillChoose();
+    virtual int GetStandUpSkillID();
+    virtual int GetRandBossSkillID() { return 0; }
+    // Monster table type (boss 2); -1 for other kinds.
+    virtual int GetMonsterKind() const { return -1; }
+    // Monster table "SEVERMONSTER" 1.
+    virtual bool IsServerMonster() const { return false; }
+    void AddToAllSummonMonsters(uint32_t dwMonsterID);
+    void UpdateAllSummonMonsters();
+    int GetCurSummonMonsterNumber() const { return m_nSummonCount; }
+    const std::vector<uint32_t>& GetSummonList() const { return m_vecSummon; }
+    // Weighted draw over cumulative weights in ascending key order; -1 when empty.
+    static int PieChoose(const std::map<int, int>& mapWeights);
+    std::map<int, int> m_mapEnemyChoose;
+    std::map<int, int> m_mapEnemyChooseParam;
+    std::vector<float> m_vecLowHPSkill;
+    std::vector<uint32_t> m_vecStandUpSkill;
+
+    // ---- Moves ----
+    virtual bool MoveStep(const kmVec3& from, const kmVec3& to, float fSpeed, bool bSilent);
+    virtual bool MoveStep(const kmVec3& to, float fSpeed, bool bSilent);
+    virtual bool MoveStep(float x, float y, float fSpeed, bool bSilent);
+    virtual bool MoveStep(float x1, float y1, float x2, float y2, float fSpeed, bool bSilent);
+    virtual void AutoMoveTo(float x, float y);
+    virtual void AutoMoveAI();
+    virtual void AddPathPoint(float x, float y) { m_listPath.push_back(kmVec2{x, y}); }
+    void ClearPathPoint() { m_listPath.clear(); }
+    virtual void StopMove();
+    virtual bool IsArrive() const { return m_listPath.empty() && m_bArrive; }
+    virtual void SetIsArrive(bool bArrive) { m_bArrive = bArrive; }
+    const kmVec3& GetBeginPos() const { return m_vBeginPos; }
+    const kmVec3& GetEndPos() const { return m_vEndPos; }
+    virtual float GetXSpeed() const { return m_fXSpeed; }
+    virtual void SetXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
+    void SetRunAction(const char* psz) { m_strRunAction = psz ? psz : "r000"; }
+    const std::string& GetRunAction() const { return m_strRunAction; }
+    void AICSetPos(float x, float y, int nDir);
+    float Distance(CShape* pOther);
+    size_t GetPathPointCount() const { return m_listPath.size(); }
+
+    // ---- Pushes, falls, jumps ----
+    virtual void MoveOffset(float vx, float ax, float vy, float ay, bool bPlayFall, int nLength, float fLimit);
+    virtual void MoveOffsetLimit(float vx, float ax, float vy, float ay, float fLimit)
+    {
+        MoveOffset(vx, ax, vy, ay, true, -1, fLimit);
+    }
+    virtual void NewMoveOffset(float a, float b, float c, float d, int nLength);
+    virtual void StopXMoveOffect();
+    virtual void DropDownPos(float fGroundY, float vy, float ay, bool bPlayFall);
+    virtual void JumpTo(float x, float y);
+    void StartBeMove(float x0, float y0, float x1, float y1, float fTimeLimit, float fSpeed);
+    virtual bool IsFloating() const { return m_bFloating; }
+    virtual void SetFloating(bool bOn) { m_bFloating = bOn; }
+    float GetFloatingStartY() const { return m_fFloatBaseY; }
+    void SetFloatingStaryY(float y) { m_fFloatBaseY = y; }
+    float GetCurMoveOffsetVelX() const { return m_fCurVX; }
+    float GetCurMoveOffsetVelY() const { return m_fCurVY; }
+    float GetCurMoveOffsetAccY() const { return m_fAccY; }
+    bool IsKnockedUp() const { return m_bKnockedUp; }
+    void SetIgnoreBlock(bool b) { m_bIgnoreBlock = b; }
+    bool GetIgnoreBlock() const { return m_bIgnoreBlock; }
+    bool IsFixPos() const { return m_nFixPos != 0; }
+
+    // ---- Actions ----
+    virtual void PlayAction(const char* pszName, int nLoop);
+    virtual void PlayActionImmediately(const char* pszName, int nLoop, bool bReplace);
+    virtual void PlayActionEx(const char* pszName, int nLoop, int nMode, int nMillis);
+    virtual void PlayActionImmediatelyEx(const char* pszName, int nLoop, int nMode, int nMillis, bool bReplace);
+    virtual bool IsCurAnim(const char* pszName) const { return pszName && m_strCurAction == pszName; }
+    const std::string& GetCurAction() const { return m_strCurAction; }
+    const std::list<tagActionInfo>& GetActionQueue() const { return m_listAction; }
+    virtual void EnableAutoResetAction(bool b) { m_bAutoResetAction = b; }
+    virtual int GetAnimTimeLength(const char* pszName);
+    virtual bool IsHaveAnim(const char* pszName);
+    virtual uint32_t GetModelID() { return m_dwModelID; }
+    virtual void SetModelID(uint32_t dw) { m_dwModelID = dw; }
+    virtual void SetScale(float f) { m_vScale = kmVec3{f, f, f}; }
+    virtual void SetScale(const kmVec3& v) { m_vScale = v; }
+    virtual float GetScale() { return m_vScale.x; }
+    uint32_t GetAnimElapse() const { return m_dwAnimElapse; }
+    int GetAnimLoops() const { return m_nAnimLoops; }
+    bool IsCrossFading() const { return m_dwCrossFadeLen != 0; }
+
+    // ---- Rectangles and positions ----
+    virtual void CalculateShapeRect();
+    virtual const RECTF& GetShapeRect() { return m_rcShape; }
+    virtual const RECTF& GetShapeBigRect() { return m_rcBig; }
+    void SetShapeRect(const RECTF& rc) { m_rcShape = m_rcBig = rc; }
+    virtual kmVec2 GetArroundPos(float fRadius, float fAngle, bool bUseAngle);
+    virtual kmVec2 GetRunAwayPos();
+
+    // ---- Visibility, display flags ----
+    virtual void SetVisible(bool bOn) { m_bVisible = bOn; }
+    virtual bool CheckVisible() { return m_bVisible; }
+    bool IsVisible() const { return m_bVisible; }
+    virtual bool CanBeAttack() { return m_bCanBeAttack; }
+    virtual void EnableCanBeAttack(bool bOn) { m_bCanBeAttack = bOn; }
+    void ShowHpBar(bool bOn) { m_bShowHpBar = bOn; }
+    bool IsInFrustum() const { return m_bInFrustum; }
+    void Show2DContent(bool b) { m_bShow2DContent = b; }
+    void SetIsShowName(bool b) { m_bShowName = b; }
+    bool IsInBattle() const { return m_bInBattle; }
+    virtual void ShowFreeUseBtn(bool bShow) { m_bShowFreeUseBtn = bShow; }
+    virtual bool checkFreeBtnShow() { return m_bShowFreeUseBtn; }
+    bool GetIsMining() const { return m_bMining; }
+
+    // ---- Blood numbers ----
+    virtual void AddBloodText(uint32_t dwValue, int nKind);
+    virtual void SendMsgAddBloodText(uint32_t dwValue, int nKind);
+    const tagBloodText& GetBloodSlot(int n) const { return m_blood[n]; }
+    int GetBusyBloodSlots() const;
+    // Icon width times the digit count of the value; 0 for a negative value.
+    static int GetImageIconWidth(int nValue, int nImageSet, int nIcon);
+    static void SetBloodFlyVel(float x, float y);
+    static void SetBloodFlyAcc(float x, float y);
+    // The frame time kept from the first drawn blood number (0 before).
+    static float GetBloodFrameTime();
+    static void ResetBloodFrameTime();
+    static void SetBloodFrameTime(float f);
+
+    // ---- Messages ----
+    virtual bool SendMsgtoAround(int nMsg, int nUnused);
+
+    // ---- Display state ----
+    void ShowGroup(int nShow, int nGroup)
+    {
+        m_nShowGroup = nShow;
+        m_nShowGroupValue = nGroup;
+    }
+    void ShowShadow(bool b) { m_bShowShadow = b; }
+    void SetAnimScale(float f) { m_fAnimScale = f; }
+    float GetAnimScale() const { return m_fAnimScale; }
+    void SetAngleX(float fDegrees) { m_fAngleX = fDegrees; }
+    void SetScaleFactor(float f) { m_fScaleFactor = f; }
+
+    // The buffer children not deleted, in the order they were added.
+    std::vector<CBuffer*> GetBuffers() const;
+    int GetCurSkillID() const;
+    // A death sound picked at random; "" without one.
+    const char* GetDeadSound();
+    const char* GetBeAttackSound();
+    void AddDeadSound(const char* psz) { m_vecDeadSound.push_back(psz ? psz : ""); }
+    // Ends the auto fight.
+    void StopAAI() { m_bAutoFight = false; }
+    bool InAAI() const { return m_bAutoFight; }
+    float GetPushLimit() const { return m_fPushLimit; }
+    int GetShowGroupGroup() const { return m_nShowGroup; }
+    int GetShowGroupLevel() const { return m_nShowGroupValue; }
+
+    // Fields others set directly.
     bool m_bMining = false;
-    float m_fXSpeed = 0.0f;
-    kmVec3 m_vBeginPos{0.0f, 0.0f, 0.0f};
-    kmVec3 m_vEndPos{0.0f, 0.0f, 0.0f};
-    uint32_t m_dwHP = 1;
-    uint32_t m_dwMaxHP = 1;
+    bool m_bShowFreeUseBtn = false;
+    CSkill* m_pCurSkill = nullptr;
+    uint32_t m_dwHP = 100;
+    uint32_t m_dwMaxHP = 100;
     uint32_t m_dwMP = 0;
     uint32_t m_dwMaxMP = 0;
     int m_nNq = 0;
     int m_nMaxNq = 0;
-    bool m_bShowFreeUseBtn = false;
-    CSkill* m_pCurSkill = nullptr;
+    // One skill object per skill id used (owned; parked with the actor).
+    std::list<CSkill*> m_listSkillCache;
+    int m_nFixPos = 0;
+    // This client drives the actor and tells the other players.
+    bool m_bCommander = true;
+    bool m_bAutoFight = false;
+    // Effect models announced with the actor (born effects).
+    std::vector<int> m_vEffect;
+
+protected:
+    friend class CShapeUpdate;
+    // Free-cell search from c downward (or upward) in widening steps; false when none.
+    bool WideningSearch(float x, float c, bool bDown, float& fOut) const;
+    void UpdateAnimation(uint32_t dwElapse);
+    bool HeedsBlock() const { return !m_bIgnoreBlock; }
+    CScene* GetParentScene() const;
+    // The monster move sync (1,247)/37 to the other players.
+    void SendMonsterMoveTo(float x, float y);
+
+    uint32_t m_dwModelID = 0;
+    kmVec3 m_vScale{1.0f, 1.0f, 1.0f};
+    uint32_t m_dwPreHP = 100;
+    uint32_t m_dwAttack = 0;
+    uint32_t m_dwDefense = 0;
+    uint32_t m_dwShanbi = 0;
+    uint32_t m_dwHit = 0;
+    uint32_t m_dwKangBaoji = 0;
+    uint32_t m_dwBaojiDef = 0;
+    uint32_t m_dwBaojiAdd = 0;
+    uint32_t m_dwBaoji = 0;
+    float m_fSpeed = 4.8f;
     int m_nLevel = 1;
     int m_nCamp = -1;
-    int m_nSummonSrcType = TYPE_KNOWEN;
-    uint32_t m_dwSummonSrcID = 0;
-    bool m_bFloating = false;
-    bool m_bShowHpBar = false;
-    bool m_bCanBeAttack = true;
-    bool m_bVisible = true;
-    // State the fight messages set.
-    bool m_bKnockDown = false;
-    bool m_bAutoFight = false;
-    int m_nHardStraight = 0;
-    int m_nCannotHardStraight = 0;
-    int m_nCannotMove = 0;
-    int m_nGodTime = 0;
-    int m_nCurSkillID = 0;
-    int m_nCoolDownResets = 0;
-    int m_nFirstEnemyKind = 0;
-    uint32_t m_dwFirstEnemyID = 0;
+
+    // Pushed move.
+    bool m_bBeMove = false;
+    float m_fBeMoveX0 = 0, m_fBeMoveY0 = 0, m_fBeMoveX1 = 0, m_fBeMoveY1 = 0, m_fBeMoveSpeed = 0;
+    uint32_t m_dwBeMoveStart = 0;
+    float m_fBeMoveLimit = 0;
+
+    uint32_t m_dwLastTouchUseSkill = 0;
+    int m_nLastTouchSkillID = 0;
+
+    bool m_bArrive = true;
+    float m_fXSpeed = 4.8f;
+    float m_fSpeedBonus = 0.0f;
+    float m_fSkillRunSpeed = 2.5f;
+    kmVec3 m_vBeginPos{0.0f, 0.0f, 0.0f};
+    kmVec3 m_vEndPos{0.0f, 0.0f, 0.0f};
+    uint32_t m_dwMoveStart = 0;
+    bool m_bInBattle = false;
+    uint32_t m_dwLastAction = 0;
+    uint32_t m_dwPushStart = 0;
+    int m_nPushLength = -1;
+    float m_fPushLimit = -1.0f;
+
+    tagStatusWindow m_wndHard, m_wndGeDang, m_wndCannotHard, m_wndTaunt, m_wndGod;
+    uint32_t m_dwFixHurt = 0;
+    tagStatusWindow m_wndKnockDown, m_wndCannotMove, m_wndCannotUseSkill;
+    uint32_t m_dwKnockDownEnd = 0;
+
+    uint32_t m_dwPeerDamage = 0;
+    uint32_t m_dwPeerAttackerID = 0;
+    int m_nPeerAttackerKind = 0;
+    uint32_t m_dwLastReport = 0;
+
+    std::list<tagActionInfo> m_listAction;
+    uint32_t m_dwAnimElapse = 0;
+    int m_nAnimLoops = 0;
+    uint32_t m_dwCrossFadeStart = 0;
+    uint32_t m_dwCrossFadeLen = 0;
+
+    bool m_bAutoResetAction = true;
     int m_nShowGroup = 0;
     int m_nShowGroupValue = 0;
     float m_fScaleFactor = 1.0f;
-    float m_fMoveOffset[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_bMoveOffsetLimited = false;
-    std::string m_strDeadSound;
-    std::string m_strRunAction;
-    // Last action asked for, and the last one that cut in at once.
-    std::string m_strAction;
-    std::string m_strImmediateAction;
-    std::vector<tagBloodText> m_vBloodText;
-    std::vector<int> m_vEffect;
-    // One skill object per skill id used (owned; parked with the actor).
-    std::list<CSkill*> m_listSkillCache;
+    bool m_bShowDeadEffect = false;
+
+    std::map<int, uint32_t> m_mapCoolDown;
+    int m_nSummonSrcType = TYPE_KNOWEN;
+    uint32_t m_dwSummonSrcID = 0;
+    uint32_t m_dwSummonSrcSkill = 0;
+    kmMat4 m_matModel;
+    kmMat4 m_matWorld;
+    float m_fRotZ = 0.0f;
+    float m_fAngleX = 0.0f;
+
+    std::string m_strCurAction = "s000";
+    float m_fAnimScale = 1.0f;
+
+    tagBloodText m_blood[kBloodSlots];
+
+    // Push physics.
+    float m_fVX0 = 0, m_fVY0 = 0, m_fAccX = 0, m_fAccY = 0, m_fCurVX = 0, m_fCurVY = 0;
+    float m_fFloatBaseY = 0, m_fStartX = 0;
+    bool m_bPlayFall = false;
+    float m_fEase[6] = {};
+    int m_nEaseLength = 0;
+    uint32_t m_dwEaseStart = 0;
+
+    bool m_bCanBeAttack = true;
+    uint32_t m_dwDeathTime = 0;
+    RECTF m_rcShape{0, 0, 0, 0};
+    RECTF m_rcBig{0, 0, 0, 0};
+    int m_nHitAction = 0;
+    bool m_bFloating = false;
+    bool m_bPlayerFly = false;
+    bool m_bKnockedUp = false;
+
+    std::vector<std::string> m_vecHitSound;
+    std::vector<std::string> m_vecDeadSound;
+
+    bool m_bJump = false;
+    float m_fJumpX0 = 0, m_fJumpY0 = 0, m_fJumpX1 = 0, m_fJumpY1 = 0;
+    uint32_t m_dwJumpStart = 0;
+
+    bool m_bVisible = true;
+    bool m_bShowHpBar = true;
+
+    int m_nBatter = 0;
+    uint32_t m_dwLastBatter = 0;
+    int m_nHurt = 0;
+    uint32_t m_dwLastHurt = 0;
+    bool m_bShowShadow = true;
+    std::string m_strRunAction = "r000";
+
+    std::list<kmVec2> m_listPath;
+    bool m_bInFrustum = true;
+    bool m_bShow2DContent = true;
+    bool m_bShowName = true;
+    // HP-bar layout: background width and height, fill width and height, each after a 0.
+    float m_fHpBar[8] = {0, 97, 0, 21, 0, 69, 0, 10};
+
+    int m_nLastAttackerKind = 0;
+    uint32_t m_dwLastAttackerID = 0;
+    int m_nFirstEnemyKind = 0;
+    uint32_t m_dwFirstEnemyID = 0;
+    int m_nHurtSrcKind = 0;
+    uint32_t m_dwHurtSrcID = 0;
+    int m_nKnockDownNum = 60;
+    uint32_t m_dwHPBeforeHit = 0;
+    tagSkillInfo m_skillInfo;
+    bool m_bIgnoreBlock = false;
+    int m_nSummonCount = 0;
+    std::vector<uint32_t> m_vecSummon;
 };

@@ -338,6 +338,9 @@ TEST_F(GameObjectClock, SleepingObjectsWakeByTimeAndKeepUpdatingTheirChildren)
     Scripted<CEffect>* parent = new Scripted<CEffect>(kCounter);
     Scripted<CEffect>* child = new Scripted<CEffect>(kCounter);
     Scripted<CEffect>* grandchild = new Scripted<CEffect>(kCounter);
+    for (CEffect* e : {static_cast<CEffect*>(parent), static_cast<CEffect*>(child), static_cast<CEffect*>(grandchild)}) {
+        e->SetEffectLife(-1);
+    }
     root.AddObject(parent);
     parent->AddObject(child);
     child->AddObject(grandchild);

@@ -818,7 +818,7 @@ TEST_F(PageTest, GamePromptsNewestFirstAndDroppedWhileLoading)
     page->AddPromptNow(5, 43, 3, 4, "guide_b");
     ASSERT_TRUE(page->IsVisible());
     EXPECT_STREQ(page->GetPrompt().szGuide, "guide_b");
-    EXPECT_TRUE(GameManager::GetInstance()->GetMainPlayer()->m_bCannotMove);
+    EXPECT_TRUE(GameManager::GetInstance()->GetMainPlayer()->IsInCannotMove());
     page->Close();
     ASSERT_TRUE(page->HasPrompt());
     EXPECT_STREQ(page->GetPrompt().szGuide, "guide_a") << "equal prompts collapsed into one showing";

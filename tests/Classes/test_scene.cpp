@@ -193,8 +193,9 @@ TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
     EXPECT_EQ(Bytes({1, 35}), keys.substr(0, 2));
     EXPECT_EQ(U32(38), keys.substr(6, 4));
     EXPECT_EQ(Bytes({1, 36}), keys.substr(10, 2));
-    EXPECT_EQ(U32(4242) + U32(900) + U32(40) + F32(3.5f) + F32(-2.0f) + F32(0.0f) + F32(0.0f) + U32(0),
-              keys.substr(16));
+    EXPECT_EQ(U32(4242) + U32(900) + U32(40) + F32(3.5f) + F32(-2.0f) + F32(1.5707964f) + F32(4.8f) + U32(0),
+              keys.substr(16))
+        << "an actor faces right and walks at 4.8 after construction";
     EXPECT_EQ("", NextCommand(100)) << "a shared scene sends no (1,247)";
 
     // An actor joining the shared town.

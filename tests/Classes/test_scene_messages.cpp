@@ -441,9 +441,9 @@ TEST_F(SceneMsgTest, EffectModelVariantsAndCannotBeAttacked)
 
     CPlayer* other = peer(8);
     parse(MsgBytes::Ext(115, 23).u32(10, 1).u32(18, 4321).u8(22, 0));
-    EXPECT_TRUE(other->m_bCanBeAttack);
+    EXPECT_TRUE(other->CanBeAttack());
     parse(MsgBytes::Ext(115, 23).u32(10, 1).u32(18, 1000).u8(22, 0));
-    EXPECT_FALSE(other->m_bCanBeAttack);
+    EXPECT_FALSE(other->CanBeAttack());
 }
 
 // ---- Actors and peers ----
@@ -453,7 +453,7 @@ TEST_F(SceneMsgTest, ShapeAddSendsOwnBuffersAndMovesFollowSpeed)
     CScene* s = scene(1000);
     CPlayer* me = m_pManager->GetMainPlayer();
     me->AddBufferEx(1, 0.5f, 1, 2, 3, 4, 5, 0);
-    me->AddBuffer(2, 8000, 9);
+    me->AddBufferEx(2, 1.0f, 8000, 0, 0, 0, 9, 0);
     auto shapeAdd = [&](uint32_t sceneID, uint32_t id) {
         parse(MsgBytes(21, 90).u32(6, sceneID).u32(10, 1).u32(14, 1).u32(18, id).text(22, "Peer").f32(54, 5.0f).f32(58, -2.0f));
     };
@@ -481,13 +481,14 @@ TEST_F(SceneMsgTest, ShapeAddSendsOwnBuffersAndMovesFollowSpeed)
     EXPECT_TRUE(other->IsArrive());
 
     // Hero-fight damage: HP - 1 leaves 1, the rest kills.
+    other->SetMaxHP(500);
     other->SetHP(500);
     parse(MsgBytes(122, 18).u32(6, 1).u32(10, 8).i32(14, 499));
     EXPECT_EQ(other->GetHP(), 1u);
     parse(MsgBytes(122, 18).u32(6, 1).u32(10, 8).i32(14, 1));
     EXPECT_EQ(other->GetHP(), 0u);
-    EXPECT_EQ(other->m_strImmediateAction, "d000");
-    EXPECT_EQ(other->m_strAction, "c000");
+    EXPECT_EQ(other->GetActionQueue().front().strActionName, "d000");
+    EXPECT_EQ(other->GetActionQueue().back().strActionName, "c000");
 }
 
 // 1/21 with its actor JSON (length at 86, text from 90).
@@ -621,7 +622,7 @@ TEST_F(SceneMsgTest, LostHpByBloodKind)
         float pushY;
     } cases[] = {
         {"dodge", 7, 1, 500, false, 300, 300, 500, false, 0.0f},
-        {"rebound to 0 has no death", 12, 0, 500, false, 100, 0, 500, false, 0.0f},
+        {"rebound to 0 dies in LostHP", 12, 0, 500, false, 100, 0, 500, true, 0.0f},
         {"hit to 0 floating", 7, 0, 500, true, 100, 0, 500, true, -20.0f},
         {"hit to 0 standing", 7, 0, 500, false, 100, 0, 500, true, 0.0f},
         {"life steal on a dead source", 14, 0, 0, false, 300, 300, 0, false, 0.0f},
@@ -638,16 +639,16 @@ TEST_F(SceneMsgTest, LostHpByBloodKind)
                   .i32(26, 100).u8(30, c.dodge));
         EXPECT_EQ(target->GetHP(), c.expectTargetHP);
         EXPECT_EQ(src->GetHP(), c.expectSourceHP);
-        EXPECT_EQ(target->m_strImmediateAction == "d000", c.death);
+        EXPECT_EQ(target->IsInHardStraight(), c.death) << "the dead stay hard-straight";
         if (c.death) {
-            EXPECT_FLOAT_EQ(target->m_fMoveOffset[3], c.pushY);
+            EXPECT_FLOAT_EQ(target->GetCurMoveOffsetAccY(), c.pushY);
         }
         if (c.dodge) {
-            ASSERT_EQ(target->GetBloodTexts().size(), 1u);
-            EXPECT_EQ(target->GetBloodTexts()[0].nKind, 1);
+            ASSERT_EQ(target->GetBusyBloodSlots(), 1);
+            EXPECT_EQ(target->GetBloodSlot(0).nKind, 1);
         }
         if (c.kind == 14) {
-            EXPECT_EQ(src->GetBloodTexts().back().nKind, 14);
+            EXPECT_EQ(src->GetBloodSlot(src->GetBusyBloodSlots() - 1).nKind, 14);
         }
     }
 }
@@ -677,7 +678,7 @@ TEST_F(SceneMsgTest, HpChangeDeathsAndTheSlowMotionKill)
     CMonster* m = monster(3, 101);
     parse(MsgBytes(28, 70).u32(10, 3).i32(14, 2));
     EXPECT_EQ(m->GetHP(), 0u);
-    EXPECT_EQ(m->m_strImmediateAction, "d000");
+    EXPECT_EQ(m->GetActionQueue().front().strActionName, "d000");
     EXPECT_EQ(s->GetDeadMonsters().count(3), 1u);
 
     // The main player's death opens the fail page, except in scene 1112.
@@ -713,7 +714,7 @@ TEST_F(SceneMsgTest, RevivalSetsHpMpAndReportsRecovery)
         EXPECT_EQ(me->GetHP(), c.expectHP);
         EXPECT_EQ(me->GetMP(), c.expectMP);
         EXPECT_EQ(me->GetNq(), 100);
-        EXPECT_EQ(me->m_strImmediateAction, "fs000");
+        EXPECT_EQ(me->GetActionQueue().front().strActionName, "fs000");
         const auto sent = QueuedOf(247, 95);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].size(), 46u);
@@ -736,16 +737,15 @@ TEST_F(SceneMsgTest, StiffnessAgainstPingAndTheMoveLimit)
     m_pManager->m_dwPingRoundTrip = 300;
     parse(MsgBytes(224, 26).i32(6, 2).u32(10, 4).i32(14, 300).f32(18, 7.0f).f32(22, -1.0f));
     EXPECT_FLOAT_EQ(m->GetPosX(), 7.0f);
-    EXPECT_EQ(m->m_nHardStraight, 0);
+    EXPECT_FALSE(m->IsInHardStraight());
     parse(MsgBytes(224, 26).i32(6, 2).u32(10, 4).i32(14, 500));
-    EXPECT_EQ(m->m_nHardStraight, 200);
-    EXPECT_EQ(m->m_strImmediateAction, "h000");
+    EXPECT_EQ(m->GetBeginHardStraightTime(), 200u);
+    EXPECT_EQ(m->GetActionQueue().front().strActionName, "h000");
 
     parse(MsgBytes(225, 42).i32(6, 2).u32(10, 4).f32(22, 2.0f).f32(30, 0.01f));
-    EXPECT_FALSE(m->m_bMoveOffsetLimited);
+    EXPECT_FLOAT_EQ(m->GetPushLimit(), -1.0f);
     parse(MsgBytes(225, 42).i32(6, 2).u32(10, 4).f32(22, 2.0f).f32(30, 0.5f));
-    EXPECT_TRUE(m->m_bMoveOffsetLimited);
-    EXPECT_FLOAT_EQ(m->m_fMoveOffset[4], 0.5f);
+    EXPECT_FLOAT_EQ(m->GetPushLimit(), 0.5f);
 }
 
 TEST_F(SceneMsgTest, EnterSceneBufferLooksUpKindAndIdOfTheSender)
@@ -757,7 +757,7 @@ TEST_F(SceneMsgTest, EnterSceneBufferLooksUpKindAndIdOfTheSender)
     parse(MsgBytes(126, 50).u32(10, me->GetID()).u32(14, 1).u32(18, 12).u32(22, 2).u32(30, 11));
     ASSERT_EQ(other->GetBuffers().size(), 1u);
     EXPECT_FLOAT_EQ(other->GetBuffers()[0]->GetHurtScale(), 1.25f);
-    EXPECT_EQ(other->GetBuffers()[0]->m_dwParam[0], 11u);
+    EXPECT_EQ(other->GetBuffers()[0]->GetBufferLastTime(), 11u);
     parse(MsgBytes(126, 50).u32(10, 999).u32(14, 1).u32(18, 12).u32(22, 1));
     EXPECT_EQ(other->GetBuffers().size(), 1u);
 }
@@ -990,7 +990,7 @@ TEST_F(SceneMsgTest, CommandersDecideWhoMovesMonsters)
 
     m->SetHP(0);
     parse(MsgBytes::Ext(41, 22).u32(10, 2).u32(14, 7));
-    EXPECT_TRUE(m->GetBloodTexts().empty());
+    EXPECT_EQ(m->GetBusyBloodSlots(), 0);
 }
 
 // ---- Scene entering and resource loading ----

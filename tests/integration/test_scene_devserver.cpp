@@ -148,8 +148,8 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     CMonster* killed = dungeon->GetMonsterByID(1);
     ASSERT_NE(killed, nullptr);
     EXPECT_EQ(killed->GetHP(), 0u);
-    EXPECT_EQ(killed->m_strImmediateAction, "d000");
-    EXPECT_EQ(killed->m_strAction, "c000");
+    EXPECT_EQ(killed->GetActionQueue().front().strActionName, "d000");
+    EXPECT_EQ(killed->GetActionQueue().back().strActionName, "c000");
     EXPECT_EQ(dungeon->GetDeadMonsters().count(1), 1u);
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
     EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);

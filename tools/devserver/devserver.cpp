@@ -653,6 +653,23 @@ const SceneCommand kSceneCommands[] = {
     {23, 50, 0, 6, "loading-finished"},
     {29, 46, 0, 6, "shape-enter"},
     {247, 14, 92, 0, "scene-loaded"},
+    {122, 43, 0, 0, "hero-hp-lose"},
+};
+
+// Actor syncs inside relays (1/35), recorded by name as well: byParam, the
+// (1/247) sub-id (0: any), the length.
+struct ActorSync {
+    uint8_t param;
+    uint32_t subId;
+    size_t len;
+    const char* name;
+};
+const ActorSync kActorSyncs[] = {
+    {247, 37, 34, "monster-move-to"},
+    {247, 38, 38, "monster-use-skill"},
+    {247, 40, 30, "shape-set-pos"},
+    {247, 41, 26, "shape-died"},
+    {53, 0, 32, "add-blood"},
 };
 
 // Records scene commands ("devserver: scene <name> conn <id> scene <id>
@@ -668,6 +685,11 @@ bool handleScene(Conn* c, uint8_t param, const Bytes& cmd) {
         const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
         const Bytes inner = cmd.substr(10, n);
         record("relay", inner);
+        for (const ActorSync& a : kActorSyncs) {
+            if (inner.size() != a.len || static_cast<uint8_t>(inner[1]) != a.param) continue;
+            if (a.subId && get32(inner, 6) != a.subId) continue;
+            record(a.name, inner);
+        }
         if (!g_conns || c->scene == 0 || inner.size() < 2) return true;
         for (const auto& other : *g_conns) {
             if (other.get() != c && other->kind == Kind::Game && other->fd >= 0 && other->scene == c->scene) {

@@ -1,5 +1,6 @@
 #include "SampleModels.h"
 
+#include <utility>
 #include <cmath>
 
 #include "ModelWriter.h"
@@ -241,11 +242,21 @@ void WriteFigure(Files& out, const FigureStyle& s) {
 
     d.animations.push_back({"s000", 0, 0, 1000});
     d.animations.push_back({"r000", 1, 1, 600});
+    // Actor actions with lengths tests can time; they reuse the stand motion.
+    const std::pair<const char*, int16_t> actions[] = {
+        {"fs000", 300}, {"r001", 600}, {"h000", 300}, {"h001", 300}, {"d000", 400}, {"d001", 400},
+        {"d002", 500},  {"c000", 600}, {"c002", 600}, {"b000", 300}, {"j000", 200}, {"j001", 200}};
+    uint32_t nextID = 2;
+    for (const auto& a : actions) d.animations.push_back({a.first, nextID++, 0, a.second});
     const float top = 2 * s.bodyHalf.y + s.bladeLength;
     d.boxes.push_back({{-s.bodyHalf.x, 0, -s.bodyHalf.z}, {s.bodyHalf.x, 2 * s.bodyHalf.y, s.bodyHalf.z}});
     d.boxes.push_back({{-s.armPivot.x - 0.2f, 0, -s.bladeLength}, {s.armPivot.x + 0.2f, top, s.bladeLength}});
     d.attach[0] = 0;   // head
     d.attach[13] = 1;  // weapon hand
+    d.attach[4] = 0;   // back
+    d.attach[12] = 1;  // second hand
+    d.attach[15] = 1;  // tool hand
+    d.attach[22] = 0;  // ground point
     out.Put(base, WriteModel(d));
 
     out.Put(base + ".body.mesh", WriteMesh(BoxMesh("body", {-s.bodyHalf.x, 0, -s.bodyHalf.z},
