@@ -517,8 +517,8 @@ TEST_F(SceneMsgTest, ShapeAddDecodesMonsterJson)
     EXPECT_TRUE(m->IsMine());
     EXPECT_EQ(m->GetMineIndex(), 2);
     EXPECT_EQ(m->GetIgnoreOnStage(), 1);
-    EXPECT_EQ(m->m_nFirstEnemyKind, 1);
-    EXPECT_EQ(m->m_dwFirstEnemyID, 7001u);
+    EXPECT_EQ(m->GetFirstEnemyKind(), 1);
+    EXPECT_EQ(m->GetFirstEnemyID(), 7001u);
     EXPECT_TRUE(m->m_bAIOn);
 
     // "mineid" below 1 clears the mine flag; absent keys read 0.
