@@ -33,3 +33,9 @@ void CMoorLandPage::ControlsShow()
 {
     m_bControlsShown = true;
 }
+
+void CMoorLandPage::SetCurInfo(int nZoneID, const char* pszName)
+{
+    m_nZoneID = nZoneID;
+    m_strZoneName = pszName ? pszName : "";
+}

@@ -15,9 +15,13 @@ public:
                                  const char* pszProductCode);
     void OnFaceBookLoginReturn(const char* pszToken);
     void OnGoogleLoginReturn(const char* pszToken);
+    // The zone chosen on the zone list.
+    void SetCurInfo(int nZoneID, const char* pszName);
     // Shows the login controls again.
     void ControlsShow();
     bool m_bControlsShown = true;
+    int m_nZoneID = 0;
+    std::string m_strZoneName;
 
     // The last login handed over: account type (1 channel, 2 Facebook, 3 Google) and its texts.
     int m_nLoginType = 0;
