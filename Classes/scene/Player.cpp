@@ -1,5 +1,7 @@
 #include "scene/Player.h"
 
+#include "GameManager.h"
+
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Spirit.h"
 
@@ -74,4 +76,9 @@ void CPlayer::SaveVarInt(const char* pszName, int nValue)
     if (pszName) {
         m_mapVar[pszName] = nValue;
     }
+}
+
+void CPlayer::SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    GameManager::GetInstance()->SendMsgToServer(pCmd, nLen);
 }

@@ -9,6 +9,9 @@
 #include "scene/Shape.h"
 
 class CPlayer;
+namespace Cmd {
+struct t_NullCmd;
+}
 
 // A command of the player's auto-command queue; exec returns 1 when done.
 class ACAutoCommand {
@@ -84,12 +87,22 @@ public:
 
     tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
 
+    // The player is a member of a team.
+    bool IsMeInTeam() const { return m_bInTeam; }
+    int GetGold() const { return m_nGold; }
+    int GetMoney() const { return m_nMoney; }
+    // Sends a command of this player to the game server.
+    void SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
+
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
     bool m_bKeyUp = false;
     bool m_bKeyDown = false;
     bool m_bGuaJi = false;
+    bool m_bInTeam = false;
+    int m_nGold = 0;
+    int m_nMoney = 0;
 
 private:
     std::map<std::string, int> m_mapVar;
