@@ -7,9 +7,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "CCDirector.h"
+#include "GameManager.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/LinuxPaths.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 std::atomic<unsigned long> g_allocations{0};
@@ -38,6 +44,24 @@ bool OpenHeadlessView(benchmark::State& state)
     }
     view->makeCurrent();
     return true;
+}
+
+GameManager* PrepareGame(benchmark::State& state, const char* writableFolder)
+{
+    if (!OpenHeadlessView(state)) {
+        return nullptr;
+    }
+    static GameManager* s_pManager = nullptr;
+    if (!s_pManager) {
+        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR "/assets/");
+        cc::platform::SetWritableFolderOverride(writableFolder);
+        cc::CCFileUtils::purgeFileUtils();
+        cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::sharedOpenGLView());
+        vx::graphics::Init("EngineConfig/engine_config.xml");
+        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
+        s_pManager = GameManager::GetInstance();
+    }
+    return s_pManager;
 }
 
 void LoadOrtho(float width, float height)

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+class GameManager;
+
 namespace bench {
 
 // operator new calls since the program started.
@@ -15,6 +17,11 @@ void ReportAllocations(benchmark::State& state, unsigned long before);
 // Opens the offscreen SDL view and makes its context current; false, with the
 // reason on the state, when there is no GL ES 2.0 context.
 bool OpenHeadlessView(benchmark::State& state);
+
+// The game layer on the headless view with the shipped assets and the engine
+// configuration loaded; the writable folder is `writableFolder`. Null, with the
+// reason on the state, when no GL context can be made.
+GameManager* PrepareGame(benchmark::State& state, const char* writableFolder);
 
 // Projection: orthographic width x height, depth ±1024; model-view: identity.
 void LoadOrtho(float width, float height);

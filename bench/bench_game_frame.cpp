@@ -24,27 +24,16 @@
 
 namespace {
 
-// The game layer on the headless view with the shipped assets; null when no
-// GL context can be made.
 GameManager* PrepareGame(benchmark::State& state)
 {
-    if (!bench::OpenHeadlessView(state)) {
-        return nullptr;
-    }
-    static GameManager* s_pManager = nullptr;
-    if (!s_pManager) {
-        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR "/assets/");
-        cc::platform::SetWritableFolderOverride("/tmp/veilbench-game/");
-        cc::CCFileUtils::purgeFileUtils();
-        cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::sharedOpenGLView());
-        vx::graphics::Init("EngineConfig/engine_config.xml");
-        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
-        s_pManager = GameManager::GetInstance();
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-game/");
+    // The town pages exist once.
+    if (pManager && !pManager->GetInterface()) {
         CInterface* pInterface = new CInterface();
         pInterface->CreateAll();
-        s_pManager->SetInterface(pInterface);
+        pManager->SetInterface(pInterface);
     }
-    return s_pManager;
+    return pManager;
 }
 
 void RunFrames(benchmark::State& state, GameManager* pManager)

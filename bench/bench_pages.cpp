@@ -24,20 +24,8 @@ namespace {
 
 GameManager* PrepareGame(benchmark::State& state)
 {
-    if (!bench::OpenHeadlessView(state)) {
-        return nullptr;
-    }
-    static GameManager* s_pManager = nullptr;
-    if (!s_pManager) {
-        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR "/assets/");
-        cc::platform::SetWritableFolderOverride("/tmp/veilbench-pages/");
-        cc::CCFileUtils::purgeFileUtils();
-        cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::sharedOpenGLView());
-        vx::graphics::Init("EngineConfig/engine_config.xml");
-        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
-        s_pManager = GameManager::GetInstance();
-    }
-    return s_pManager;
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-pages/");
+    return pManager;
 }
 
 void BM_PageTable_SlowestInitStep(benchmark::State& state)

@@ -278,6 +278,8 @@ void CScene::OnLoadingFinished()
         if (m_pScript) {
             ExcuteScriptFunction("s_savecurvarforever", "lastregion", nSceneID);
         }
+        // A cross-map auto-walk goes on in the new scene.
+        pMain->CheckAutoCommands();
         // The first fight of a new role uses fixed values.
         if (nSceneID == 998 && pMain->GetLevel() == 1) {
             tagPlayerFinalProperty& f = pMain->GetPlayerFinalProperty();

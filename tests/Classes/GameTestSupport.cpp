@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include <unistd.h>
+
 #include "CCDirector.h"
 #include "FileFolders.h"
 #include "layers_scenes/CCScene.h"
@@ -51,6 +53,16 @@ void GameTest::SetUp()
         pDirector->runWithScene(pScene);
     }
     Tick(0);
+}
+
+bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Tick(16);
+        usleep(1000);
+    }
+    return done();
 }
 
 void GameTest::Tick(int nMillis)

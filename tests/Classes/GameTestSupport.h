@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ protected:
     void Tick(int nMillis);
     // Runs one frame of the game layer.
     void Frame() { m_pManager->visit(); }
+    // Frames of 16 ms until the condition holds (a real network may be
+    // involved, so each frame also waits a millisecond).
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000);
     // Connects the game manager's connection to a silent loopback peer with
     // the cipher off: commands are then queued as plain frames (a connection
     // that is down refuses them).

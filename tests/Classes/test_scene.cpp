@@ -262,6 +262,21 @@ TEST_F(SceneTest, WithoutConfigurationTheSceneStaysEmpty)
     EXPECT_TRUE(scene->GetPreLoadModelIDs().empty());
 }
 
+TEST_F(SceneTest, OpeningTheSceneContinuesTheAutoCommands)
+{
+    struct Probe : ACAutoCommand {
+        explicit Probe(int* pRuns) : ACAutoCommand(1), m_pRuns(pRuns) {}
+        int exec(CPlayer*) override { return ++*m_pRuns > 0 ? 1 : 0; }
+        int* m_pRuns;
+    };
+    int runs = 0;
+    CScene* scene = Enter(1000);
+    m_pManager->GetMainPlayer()->AddAutoCommand(new Probe(&runs));
+    scene->OnLoadingFinished();
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(0u, m_pManager->GetMainPlayer()->GetAutoCommandCount());
+}
+
 TEST_F(SceneTest, TheFirstFightGivesALevelOnePlayerFixedValues)
 {
     struct Case {

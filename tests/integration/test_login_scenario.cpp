@@ -74,17 +74,6 @@ protected:
     vx::net::ClientConnect& conn() { return *m_pManager->GetClientConnect(); }
     CMsgBoxPage* box() { return m_pInterface->GetMsgBoxPage(); }
 
-    // Frames of 16 ms until the condition holds (the network is real, so
-    // each frame also waits a little).
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Tick(16);
-            usleep(1000);
-        }
-        return done();
-    }
-
     // Version check, login and the start-up page's state-9 steps.
     void LogIn(DevServerProcess& server, int gamePort, const char* token = nullptr) {
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());

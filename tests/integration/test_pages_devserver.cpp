@@ -31,15 +31,6 @@ protected:
         versionupdate::SetLoginServerOverride("", 0);
         GameTest::TearDown();
     }
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Tick(16);
-            usleep(1000);
-        }
-        return done();
-    }
 };
 
 TEST_F(integration_pages, every_page_is_made_and_the_message_box_is_drawn)

@@ -163,16 +163,6 @@ protected:
         CleanScriptObjGarbage();
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Tick(16);
-            usleep(1000);
-        }
-        return done();
-    }
-
     // Version check, account login and the game-server login.
     void LogIn(DevServerProcess& server)
     {

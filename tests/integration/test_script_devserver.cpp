@@ -60,19 +60,6 @@ protected:
         ScriptTest::TearDown();
     }
 
-    // Frames of 16 ms until the condition holds (the network is real).
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) {
-                return true;
-            }
-            Tick(16);
-            usleep(1000);
-        }
-        return done();
-    }
-
     static std::string Global(CToLuaScript* host, const char* expr)
     {
         lua_State* L = host->GetLuaState();
