@@ -57,8 +57,10 @@ public:
     std::string m_strNoticeHeading;
     std::vector<std::string> m_vNoticeLines;
 
-private:
+    // Picks the zone the login asks for (saved, random open, last, none).
     void ChooseZone();
+
+private:
     void LoginPress();
     void ShowIdle(bool bIdle);
 
