@@ -129,20 +129,19 @@ const CNewCreateRolePage::roleinfo* CNewCreateRolePage::RoleOfCard(int nCard) co
 
 void CNewCreateRolePage::Open()
 {
-    if (!m_bHasRoles) {
-        m_nSelected = static_cast<int>(cc::random::Next() % 2u);
+    int nBest = 0;
+    const roleinfo* pBest = nullptr;
+    for (const roleinfo& role : m_vRoles) {
+        if (m_bHasRoles && role.nLastLogin > nBest) {
+            nBest = role.nLastLogin;
+            pBest = &role;
+        }
+    }
+    // Without roles, or when no role has logged in yet, the card is drawn at random.
+    if (pBest) {
+        m_nSelected = pBest->nOcc == 2 ? 1 : 0;
     } else {
-        int nBest = 0;
-        const roleinfo* pBest = nullptr;
-        for (const roleinfo& role : m_vRoles) {
-            if (role.nLastLogin > nBest) {
-                nBest = role.nLastLogin;
-                pBest = &role;
-            }
-        }
-        if (pBest) {
-            m_nSelected = pBest->nOcc == 2 ? 1 : 0;
-        }
+        m_nSelected = static_cast<int>(cc::random::Next() % 2u);
     }
     m_bSwitching = false;
     m_fBobDir = 1.0f;

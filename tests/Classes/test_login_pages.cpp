@@ -12,6 +12,7 @@
 #include "PageTap.h"
 #include "interface/Interface.h"
 #include "interface/VersionUpdatePage.h"
+#include "data/zConfigDB.h"
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
 #include "scene/Player.h"
@@ -26,14 +27,14 @@ namespace {
 using Manager = vx::ui::Manager;
 
 // One queued plain command.
-struct Frame {
+struct SentCmd {
     int cmd, param;
     std::string bytes;
 };
 
-std::vector<Frame> SentFrames()
+std::vector<SentCmd> SentFrames()
 {
-    std::vector<Frame> frames;
+    std::vector<SentCmd> frames;
     int at = 0;
     while (at + 4 <= vx::net::g_curSendSize) {
         uint32_t len = 0;
@@ -95,6 +96,25 @@ protected:
     vx::ui::EditBox* Edit(vx::ui::Dialog* page, unsigned int id)
     {
         return dynamic_cast<vx::ui::EditBox*>(page->GetControl(id));
+    }
+    // Commands the peer received.
+    std::vector<SentCmd> PeerFrames(size_t n)
+    {
+        std::vector<SentCmd> frames;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string head = m_pPeer->recv(4);
+            if (head.size() != 4) {
+                break;
+            }
+            uint32_t len = 0;
+            std::memcpy(&len, head.data(), 4);
+            const std::string body = m_pPeer->recv(len);
+            if (body.size() != len || len < 2) {
+                break;
+            }
+            frames.push_back({static_cast<unsigned char>(body[0]), static_cast<unsigned char>(body[1]), body});
+        }
+        return frames;
     }
     // A press at one point and a release at another (dragging in between).
     void Drag(float x0, float y0, float x1, float y1)
@@ -395,6 +415,323 @@ TEST_F(LoginPagesTest, BindingBoxesAreCutAndTwoTouchesOpenBothPages)
     EXPECT_FALSE(choices->IsVisible());
     EXPECT_TRUE(bind->IsVisible());
     EXPECT_TRUE(visitor->IsVisible());
+}
+
+// ---- Role page ----
+
+CNewCreateRolePage::roleinfo Role(int id, const char* name, int occ, int level, int lastLogin)
+{
+    CNewCreateRolePage::roleinfo r;
+    r.nRoleID = id;
+    std::strncpy(r.szName, name, sizeof(r.szName) - 1);
+    r.nOcc = occ;
+    r.nLevel = level;
+    r.nLastLogin = lastLogin;
+    return r;
+}
+
+TEST_F(LoginPagesTest, RoleListKeepsOnePerOccupationAndPicksTheCard)
+{
+    CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
+    page->CleanRoleInfo();
+    EXPECT_EQ(page->AddRoleInfo(nullptr), 0);
+    CNewCreateRolePage::roleinfo a = Role(11, "first", 2, 5, 100), b = Role(12, "second", 2, 9, 900),
+                                 c = Role(13, "third", 1, 3, 50);
+    page->AddRoleInfo(&a);
+    page->AddRoleInfo(&b);
+    page->AddRoleInfo(&c);
+    ASSERT_EQ(page->GetRoles().size(), 2u);
+    EXPECT_EQ(page->GetRoles()[0].nRoleID, 11) << "the first of an occupation stays";
+    EXPECT_EQ(page->GetLastLoginRoleID(), 11);
+    page->Open();
+    EXPECT_EQ(page->GetSelectedCard(), 1) << "the last login's occupation 2 is card 1";
+    Tick(16);
+
+    // All last logins 0: the seeded random card.
+    page->Close();
+    std::vector<int> cards;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        CNewCreateRolePage::roleinfo z = Role(20, "zero", 1, 1, 0);
+        page->AddRoleInfo(&z);
+        cc::random::Seed(seed);
+        const int expect = static_cast<int>(cc::random::Next() % 2u);
+        cc::random::Seed(seed);
+        page->Open();
+        EXPECT_EQ(page->GetSelectedCard(), expect);
+        page->Close();
+    }
+}
+
+TEST_F(LoginPagesTest, StartEntersWithTheCardsRoleOrOpensTheNamePage)
+{
+    CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
+    page->CleanRoleInfo();
+    CNewCreateRolePage::roleinfo r = Role(77, "hero", 1, 4, 10);
+    page->AddRoleInfo(&r);
+    page->Open();
+    EXPECT_EQ(page->GetSelectedCard(), 0);
+    Tick(16);
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    TapPage(178, 1002);
+    Tick(16);
+    // Sent from the touch handler: the frame has passed them to the peer.
+    std::vector<SentCmd> sent = PeerFrames(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].param, 8);
+    ASSERT_EQ(sent[0].bytes.size(), 14u);
+    EXPECT_EQ(I32(sent[0].bytes, 6), 77);
+    EXPECT_EQ(sent[1].param, 117);
+    EXPECT_EQ(sent[1].bytes.size(), 10u);
+    EXPECT_TRUE(page->IsDimmed());
+    EXPECT_EQ(getIntegerForKey("lastloginroleid"), 77);
+
+    // Card 1 has no role: the name page opens for it and the page dims.
+    page->Open();
+    TapPage(178, 2001);
+    for (int i = 0; i < 25; ++i) {
+        Tick(16);
+    }
+    EXPECT_EQ(page->GetSelectedCard(), 1);
+    vx::net::g_curSendSize = 0;
+    TapPage(178, 1002);
+    Tick(16);
+    EXPECT_EQ(vx::net::g_curSendSize, 0);
+    EXPECT_TRUE(m_pPeer->recv(1, 50).empty());
+    EXPECT_TRUE(page->IsDimmed());
+    EXPECT_TRUE(m_pInterface->GetLoginEditBoxPage()->IsVisible());
+}
+
+TEST_F(LoginPagesTest, NameChecksBeforeCreating)
+{
+    CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
+    page->CleanRoleInfo();
+    page->Open();
+    ConnectPlain();
+    struct Case {
+        std::string name;
+        int notice;  // 0: sent
+    };
+    const Case cases[] = {
+        {"abc", 30200},
+        {"abcd", 0},
+        {"abcdefghijkl", 0},
+        {"abcdefghijklm", 30200},
+        {"ab'cd", 30199},
+        {"ab cd", 30199},
+        {"x\xe7\xae\xa1\xe7\x90\x86\xe5\x91\x98", 30199},  // a filtered word
+        {"abcd\xe1\x88\xb4", 30810},                          // a glyph the font lacks
+        {std::string(64, 'n'), 30200},
+    };
+    for (const Case& c : cases) {
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        vx::net::g_curSendSize = 0;
+        page->SavePlayerName(c.name.c_str(), 1);
+        if (c.notice == 0) {
+            std::vector<SentCmd> sent = SentFrames();
+            ASSERT_GE(sent.size(), 2u) << c.name;
+            EXPECT_EQ(sent[0].param, 6);
+            ASSERT_EQ(sent[0].bytes.size(), 168u);
+            EXPECT_EQ(std::string(sent[0].bytes.data() + 134), c.name);
+            EXPECT_EQ(sent[0].bytes[166], 1 + page->GetSelectedCard());
+            EXPECT_EQ(sent[1].param, 117);
+            EXPECT_TRUE(LastNotice().empty());
+        } else {
+            EXPECT_EQ(vx::net::g_curSendSize, 0) << c.name;
+            EXPECT_NE(LastNotice().find(Text(c.notice)), std::string::npos) << c.name << ": " << LastNotice();
+        }
+    }
+    EXPECT_STREQ(page->GetStoredName(), "") << "a 64-byte name is never copied";
+
+    // The created role arrives in a new list and enters at once.
+    vx::net::g_curSendSize = 0;
+    page->SavePlayerName("abcde", 1);
+    page->CleanRoleInfo();
+    vx::net::g_curSendSize = 0;
+    CNewCreateRolePage::roleinfo r = Role(5, "abcde", 1 + page->GetSelectedCard(), 1, 0);
+    page->AddRoleInfo(&r);
+    std::vector<SentCmd> sent = SentFrames();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].param, 8);
+    EXPECT_EQ(I32(sent[0].bytes, 6), 5);
+}
+
+TEST_F(LoginPagesTest, OccupationNames)
+{
+    ReadAllData();
+    CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
+    CNewCreateRolePage::tagNewRoleInfo info;
+    page->GetModelInfo(1, info);
+    ASSERT_EQ(info.vOccNames.size(), 2u);
+    EXPECT_EQ(info.nModelID, 1);
+    EXPECT_EQ(page->GetRoleOccName(info, 0), info.vOccNames[1]) << "level 0: the record's own level";
+    info.nOccLevel = 5;
+    EXPECT_EQ(page->GetRoleOccName(info, 0), "") << "the record's own level outside its names";
+    EXPECT_EQ(page->GetRoleOccName(CNewCreateRolePage::tagNewRoleInfo(), 1), "");
+    int model = -1;
+    std::string action;
+    page->GetModelIdAndAction(2, model, action);
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(action, "stand");
+}
+
+TEST_F(LoginPagesTest, DeleteNeedsOk)
+{
+    CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
+    CDeleteRolePage* del = m_pInterface->GetDeleteRolePage();
+    ConnectPlain();
+    const struct {
+        const char* text;
+        bool sent;
+    } cases[] = {{"OK", true}, {"ok ", false}, {"", false}};
+    for (const auto& c : cases) {
+        page->CleanRoleInfo();
+        CNewCreateRolePage::roleinfo r = Role(44, "gone", 1, 1, 5);
+        page->AddRoleInfo(&r);
+        page->Open();
+        Tick(16);
+        TapPage(178, 4000);
+        ASSERT_TRUE(del->IsVisible());
+        Edit(del, 2000)->InsertText(c.text);
+        vx::net::g_curSendSize = 0;
+        TapPage(58, 3000);
+        std::vector<SentCmd> sent = SentFrames();
+        EXPECT_EQ(sent.size(), c.sent ? 1u : 0u) << "'" << c.text << "'";
+        if (c.sent) {
+            EXPECT_EQ(sent[0].param, 27);
+            EXPECT_EQ(I32(sent[0].bytes, 6), 44);
+        }
+        EXPECT_FALSE(del->IsVisible());
+        EXPECT_EQ(Manager::GetInstance()->GetPopUpDialog(), page);
+    }
+}
+
+// ---- Role-name page ----
+
+TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
+{
+    CLoginEditBoxPage* page = m_pInterface->GetLoginEditBoxPage();
+    ASSERT_FALSE(page->Surnames().empty());
+    ConnectPlain();
+    page->Open(1);
+    Tick(16);
+    vx::net::g_curSendSize = 0;
+    TapPage(179, 3001);
+    std::vector<SentCmd> sent = SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param, 202);
+    EXPECT_EQ(sent[0].bytes.size(), 42u);
+    const std::string proposed(sent[0].bytes.data() + 6);
+    bool female = false;
+    for (const std::string& n : page->WomenNames()) {
+        female = female || proposed.find(n) != std::string::npos;
+    }
+    EXPECT_TRUE(female) << "card 1 draws female names";
+    EXPECT_TRUE(page->IsWaiting());
+
+    Tick(200);
+    vx::net::g_curSendSize = 0;
+    page->SetRandNameFromSer(1, "taken", 32);
+    EXPECT_EQ(SentFrames().size(), 1u) << "a refusal proposes again at once";
+    char answer[32];
+    std::memset(answer, 'q', sizeof(answer));  // not terminated inside its field
+    page->SetRandNameFromSer(0, answer, sizeof(answer));
+    Tick(500);
+    vx::ui::EditBox* box = Edit(page, 2000);
+    EXPECT_NE(std::string(box->GetEditTextUTF8()), std::string(32, 'q'));
+    Tick(250);
+    EXPECT_TRUE(page->IsWaiting()) << "not before 1,000 ms";
+    Tick(100);
+    EXPECT_EQ(std::string(box->GetEditTextUTF8()), std::string(32, 'q'));
+    EXPECT_FALSE(page->IsWaiting());
+
+    // Confirm hands the name to the role page.
+    TapPage(179, 3000);
+    EXPECT_FALSE(page->IsVisible());
+
+    // Empty lists propose nothing.
+    page->LoadSrandName("data/missing.xml");
+    page->Open(0);
+    vx::net::g_curSendSize = 0;
+    page->SrandName();
+    EXPECT_EQ(vx::net::g_curSendSize, 0);
+    page->LoadSrandName("data/srandName.xml");
+}
+
+// ---- System page ----
+
+TEST_F(LoginPagesTest, SystemSettingsArrowsAndClose)
+{
+    CSystemPage* page = m_pInterface->GetSystemPage();
+    page->Open(false);
+    EXPECT_EQ(getIntegerForKey("showplayernum"), 15) << "first start";
+    EXPECT_EQ(getIntegerForKey("isplaybackmusic"), 1);
+    EXPECT_EQ(getIntegerForKey("isplaysoundeffect"), 1);
+    EXPECT_FALSE(page->IsArrowActive(4)) << "music on: the on arrow is grey";
+    Tick(16);
+    TapPage(38, 2002);
+    EXPECT_EQ(page->GetShowPlayerNum(), 20);
+    EXPECT_FALSE(page->IsArrowActive(2));
+    TapPage(38, 2002);
+    EXPECT_EQ(page->GetShowPlayerNum(), 20) << "a grey arrow changes nothing";
+    for (int i = 0; i < 3; ++i) {
+        TapPage(38, 2003);
+    }
+    EXPECT_EQ(page->GetShowPlayerNum(), 5);
+    EXPECT_FALSE(page->IsArrowActive(1));
+    TapPage(38, 3003);
+    EXPECT_FALSE(page->IsMusicOn());
+    EXPECT_EQ(page->GetControl(3001)->GetTextColor(), 0xff682828u);
+
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    TapPage(38, 1000);
+    std::vector<SentCmd> sent = SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param, 247);
+    ASSERT_EQ(sent[0].bytes.size(), 14u);
+    EXPECT_EQ(I32(sent[0].bytes, 6), 256);
+    EXPECT_EQ(I32(sent[0].bytes, 10), 5);
+    EXPECT_EQ(getIntegerForKey("isplaybackmusic"), 0);
+
+    page->Open(false);
+    EXPECT_EQ(page->GetControl(3001)->GetTextColor(), 0xff000000u) << "reopened: the off label is black";
+    vx::net::g_curSendSize = 0;
+    page->Close();
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "other closes send nothing";
+}
+
+TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
+{
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    player->m_bInTeam = true;
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    CSystemPage* page = m_pInterface->GetSystemPage();
+    page->Open(true);
+    EXPECT_FALSE(page->IsVisible()) << "asks about the team first";
+    ASSERT_NE(m_pInterface->GetMsgBoxPage()->m_pfnYes, nullptr);
+    m_pInterface->GetMsgBoxPage()->m_pfnYes(nullptr);
+    std::vector<SentCmd> sent = SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param, 85);
+    EXPECT_EQ(sent[0].bytes.size(), 10u);
+    EXPECT_TRUE(page->IsVisible());
+
+    player->SetLevel(20);
+    page->MyExit();
+    EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_strText, Text(180107));
+    player->SetLevel(21);
+    page->MyExit();
+    EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_strText, Text(180163));
+    m_pInterface->GetMsgBoxPage()->Close();
+
+    BackLogin(nullptr);
+    EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
+    EXPECT_FALSE(m_pManager->GetClientConnect()->IsConnected());
+    EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);
+    EXPECT_FALSE(page->IsVisible());
 }
 
 }  // namespace
