@@ -334,6 +334,133 @@ public:
     // Ends every running scene guide.
     void ClearAllSceneGuide();
 
+
+    // ---- Role, goods, scene and fight messages (GameManagerRole.cpp,
+    // GameManagerScene.cpp, GameManagerFight.cpp) ----
+
+    // Adds the handlers of these messages to the tables (from InitMsgExHandleFun).
+    void InitSceneMsgHandleFun();
+    // Inflates a zlib or gzip block whole into out (reused); false when it
+    // does not inflate or passes the connection's inflated-frame cap.
+    static bool InflateBlock(const unsigned char* pData, size_t nLength, std::string& out);
+
+    bool HandleParamGameLogicRoleList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleParamCreateRole(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleInitData(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMoneyChanged(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetVar(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDelGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetGoodsInBags(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetGoodsInEquip(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/13 and 1/14: the records put goods into bag slots or equipment positions.
+    bool SetGoodsPlaces(Cmd::t_NullCmd* pCmd, int nLen, bool bEquip);
+
+    bool HandleChangeScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestEnterHuntScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDelEffectModel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddEffectModel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateEquipShow(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetGod(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetShapeCamp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleCannotBeAttack(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeDel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeMoveTo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynckeyMoveState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncSkilluse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncSkillStop(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayAction(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlyaerDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFightLostHP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayerShowList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSingleScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSCENEDROPGOOD(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMoveToPos(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestSetMonsterCommander(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestAICMOVETO(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestAICUseSkill(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestSetShapePos(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMonsterShapeDied(Cmd::t_NullCmd* pCmd, int nLen);
+
+    bool HandlePlyaerHpChance(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMonsterLostHp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddBuffer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBufferInScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynAddBuffer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEnterSceneSynSelfBuffer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEnterSceneSynSelfPos(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapePosSync(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynMoveOffSet(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBeginHardStraight(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynXuLiEnd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncShapeFirsEnemy(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleActiveMonster(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddEffectToShape(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeDied(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayerDied(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayerRelived(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneLoadFinshed(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncDieMonsterCnt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTeamLeaderFlge(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestGoToCopyRoom(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShowGoGoGo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleNextStage(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnLockNextStageMax(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshMapScore(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneCaculate(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateLottery(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetLotteryItem(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDropGoodsInRegion(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePickUpGoodsInRegion(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDeleteAllDropUpGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneFightTimeOut(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleStartRecountingDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshRecountingDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTowerBegin(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBossFightState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBossFightCall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEndSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHuntTips(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBeginSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFreeCoolDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHuntQueryAnswer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneCalculateEx(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLimitKillOver(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // Scene entering and resource loading.
+    void initResource();
+    void initAllGoodsSimpInfo();
+    void ReLoadSkillLuaScript();
+    void EnterScene(int nSceneID, int nValue);
+    void PreEnterScene(int nSceneID, int nDifficulty);
+    // Asks the server for a scene (10 s throttle, bag and punishment checks).
+    void RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine);
+    void SetCurViewPos(float x, float y)
+    {
+        (void)y;
+        m_vViewPos.x = x;
+        m_vViewPos.y = 0.0f;
+    }
+    // A world-boss skill position (0-5); false outside the table.
+    bool GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const;
+    CScene* GetPageScene(int nIndex) const { return nIndex >= 0 && nIndex < 3 ? m_pPageScene[nIndex] : nullptr; }
+
+    // Game-clock time of the first slow-motion kill; -1 before it.
+    int64_t m_nSlowKillStart = -1;
+    float m_fTimeRadio = 1.0f;
+    cc::cc_timeval m_tDarkStart{0, 0};
+    uint32_t m_dwDarkLength = 0;
+    // Music silenced by a slow-motion kill.
+    bool m_bPauseSound = false;
+    int32_t m_worldBossSkillPos[6][2] = {};
+    // The last role report to the platform bridge (action 8).
+    std::string m_strRoleReport;
     uint32_t m_dwPingRoundTrip = 0;
     bool m_bOtherLogin = false;
     // Account id of the role list, sent with the token reconnection.
@@ -543,6 +670,26 @@ void OnReturnVerstionUpdate(void* pParam);
 void ReturnLogin(void* pParam);
 void OnYseOtherAccountLogin(void* pParam);
 void QuitLogS(void* pParam);
+
+// Scene entering, for pages and scripts.
+void EnterScene(int nSceneID, int nDifficulty);
+void EnterLine(int nSceneID, int nDifficulty, int nLine);
+void ReturnToMainLoopGame();
+void ChangeScene(int nSceneID);
+void EnterSceneClient(int nSceneID);
+void CaculateError(void* pParam);
+// The not-enough-stamina box: buy stamina, or back to a town.
+void TiLi_BuZu_GouMai(void* pParam);
+void TiLi_BuZu_Return(void* pParam);
+// Plays a "wav" file (only the kill sounds while a slow-motion kill pauses sound).
+void PlaySoundEffect(const char* pszPath);
+void SetSpiritPosXY(float x, float y);
+class CEffect;
+CEffect* AddEffectByCellIndex(int nCell, unsigned int dwModelID, float x, float y, float fAngleX, float fDirDegrees);
+void AllShapeCanBeAttack(bool bOn);
+void GoodsDropKnapsackEx(const char* pszName, int nCount);
+// Grade and 22 values for the result page.
+void SetFightScore(int nGrade, const int32_t* pValues);
 
 // Message-box callbacks.
 void Aggre1V1VS(void* pParam);

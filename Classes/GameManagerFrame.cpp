@@ -402,6 +402,7 @@ void GameManager::RunWorldStep(uint32_t dwElapse)
     // d. A pending scene change skips the rest of the step.
     if (g_changeScene) {
         g_changeScene = false;
+        EnterScene(g_sceneID, 0);
         return;
     }
 

@@ -13,4 +13,7 @@ public:
         vx::ui::Dialog::Open();
     }
     using vx::ui::Dialog::Open;
+
+    // The cave scene the page belongs to.
+    int m_nSceneID = 0;
 };

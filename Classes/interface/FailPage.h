@@ -10,6 +10,17 @@ public:
     void Render() override { ParentRender(); }
     void HandleInput() override {}
 
+    // bTimeOut: the time-out picture, no revival.
+    void Open(bool bTimeOut)
+    {
+        m_bTimeOut = bTimeOut;
+        ++m_nOpenCount;
+        ShowWindow(true);
+    }
+    using CDialogBase::Open;
+
     // A countdown meant to end in the result ran out while this page was up.
     bool m_bCountdownEnded = false;
+    bool m_bTimeOut = false;
+    int m_nOpenCount = 0;
 };

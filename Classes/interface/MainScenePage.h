@@ -35,6 +35,19 @@ public:
     // The fight-start step: cleared and re-armed by the count-down notify.
     bool m_bFightStarted = false;
     bool m_bFightStartPending = false;
+    // Queues the HUD pick-up animation of an item icon.
+    void GetGoods(int nIconID, int nImageSetID)
+    {
+        m_nLastPickIcon = nIconID;
+        m_nLastPickImageSet = nImageSetID;
+        ++m_nPickUpCount;
+    }
+    void EndAutoFight() { m_bAutoFight = false; }
+
+    int m_nLastPickIcon = -1;
+    int m_nLastPickImageSet = -1;
+    int m_nPickUpCount = 0;
+    bool m_bAutoFight = false;
 
 private:
     void BeginTalk(int nState);

@@ -29,4 +29,9 @@ public:
     std::string m_strToken;
     std::string m_strUserID;
     std::string m_strProductCode;
+    // The zone the player logged into.
+    int GetCurZoneID() const { return m_nCurZoneID; }
+    const char* GetCurZoneName() const { return m_strCurZoneName.c_str(); }
+    int m_nCurZoneID = 0;
+    std::string m_strCurZoneName;
 };

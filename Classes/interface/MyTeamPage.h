@@ -14,4 +14,14 @@ public:
     }
 
     bool m_bMeInTeam = false;
+
+    // Whether the team may enter the scene at the difficulty: the team's own
+    // scene and difficulty, or any while the team has none.
+    bool IsTeamScene(int nSceneID, int nDifficulty) const
+    {
+        return m_nTeamSceneID == 0 || (m_nTeamSceneID == nSceneID && m_nTeamDifficulty == nDifficulty);
+    }
+
+    int m_nTeamSceneID = 0;
+    int m_nTeamDifficulty = 0;
 };

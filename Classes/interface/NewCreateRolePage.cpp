@@ -11,6 +11,7 @@
 #include "interface/PageText.h"
 #include "net/Command.h"
 #include "platform/CCRandom.h"
+#include "scene/CGoods.h"
 #include "platform/linux/PlatformBridge.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
@@ -109,7 +110,7 @@ bool CNewCreateRolePage::Create(const char* pszFile)
             p->ShowWindow(false);
         }
     }
-    m_nLastLoginRole = getIntegerForKey("lastloginroleid");
+    m_dwLastLoginRole = static_cast<uint32_t>(getIntegerForKey("lastloginroleid"));
     m_bHasRoles = false;
     if (!m_pParticle) {
         m_pParticle = vx::ui::ParticleSystemQuad::create("particles_effect/kaishiyouxi.plist");
@@ -120,7 +121,7 @@ bool CNewCreateRolePage::Create(const char* pszFile)
 const CNewCreateRolePage::roleinfo* CNewCreateRolePage::RoleOfCard(int nCard) const
 {
     for (const roleinfo& role : m_vRoles) {
-        if (role.nOcc == OccOfCard(nCard)) {
+        if (role.nOccupation == OccOfCard(nCard)) {
             return &role;
         }
     }
@@ -129,17 +130,17 @@ const CNewCreateRolePage::roleinfo* CNewCreateRolePage::RoleOfCard(int nCard) co
 
 void CNewCreateRolePage::Open()
 {
-    int nBest = 0;
+    uint32_t dwBest = 0;
     const roleinfo* pBest = nullptr;
     for (const roleinfo& role : m_vRoles) {
-        if (m_bHasRoles && role.nLastLogin > nBest) {
-            nBest = role.nLastLogin;
+        if (m_bHasRoles && role.dwLastLogin > dwBest) {
+            dwBest = role.dwLastLogin;
             pBest = &role;
         }
     }
     // Without roles, or when no role has logged in yet, the card is drawn at random.
     if (pBest) {
-        m_nSelected = pBest->nOcc == 2 ? 1 : 0;
+        m_nSelected = pBest->nOccupation == 2 ? 1 : 0;
     } else {
         m_nSelected = static_cast<int>(cc::random::Next() % 2u);
     }
@@ -204,33 +205,43 @@ void CNewCreateRolePage::Close()
     CleanRoleInfo();
 }
 
-int CNewCreateRolePage::AddRoleInfo(const roleinfo* pRole)
+void CNewCreateRolePage::FreeGoods(roleinfo& info)
 {
-    if (!pRole) {
-        return 0;
+    for (auto& entry : info.mapEquip) {
+        delete entry.second;
     }
-    if ((pRole->nOcc == 1 || pRole->nOcc == 2) && !RoleOfCard(pRole->nOcc - 1)) {
-        roleinfo role = *pRole;
-        role.szName[sizeof(role.szName) - 1] = '\0';
-        m_vRoles.push_back(role);
+    info.mapEquip.clear();
+}
+
+int CNewCreateRolePage::AddRoleInfo(roleinfo& info)
+{
+    int nKept = 0;
+    if ((info.nOccupation == 1 || info.nOccupation == 2) && !RoleOfCard(info.nOccupation - 1)) {
+        m_vRoles.push_back(info);
+        m_vRoles.back().szName[sizeof(info.szName) - 1] = '\0';
+        info.mapEquip.clear();
+        nKept = 1;
     }
     if (m_bAutoEnter) {
         EnterGame();
-        return 1;
+        return nKept;
     }
     m_bHasRoles = true;
-    int nBest = 0;
+    uint32_t dwBest = 0;
     for (const roleinfo& role : m_vRoles) {
-        if (role.nLastLogin > nBest) {
-            nBest = role.nLastLogin;
-            m_nLastLoginRole = role.nRoleID;
+        if (role.dwLastLogin > dwBest) {
+            dwBest = role.dwLastLogin;
+            m_dwLastLoginRole = role.dwRoleID;
         }
     }
-    return 1;
+    return nKept;
 }
 
 void CNewCreateRolePage::CleanRoleInfo()
 {
+    for (roleinfo& role : m_vRoles) {
+        FreeGoods(role);
+    }
     m_vRoles.clear();
 }
 
@@ -243,9 +254,9 @@ void CNewCreateRolePage::EnterGame()
     stEnterGameCmd enter{};
     enter.head.head.byCmd = 1;
     enter.head.head.byParam = 8;
-    enter.nRoleID = pRole->nRoleID;
+    enter.nRoleID = static_cast<int32_t>(pRole->dwRoleID);
     Send(&enter.head.head, sizeof(enter));
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,roleid:%d]\n", 1, 8, pRole->nRoleID);
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,roleid:%d]\n", 1, 8, enter.nRoleID);
     stRoleIDCmd time{};
     time.head.head.byCmd = 1;
     time.head.head.byParam = 117;
@@ -253,8 +264,8 @@ void CNewCreateRolePage::EnterGame()
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 117);
     m_bDim = true;
     m_bAutoEnter = false;
-    m_nLastLoginRole = pRole->nRoleID;
-    setIntegerForKey("lastloginroleid", m_nLastLoginRole);
+    m_dwLastLoginRole = pRole->dwRoleID;
+    setIntegerForKey("lastloginroleid", static_cast<int>(m_dwLastLoginRole));
 }
 
 void CNewCreateRolePage::SavePlayerName(const char* pszName, int nCreate)
@@ -272,7 +283,7 @@ void CNewCreateRolePage::SavePlayerName(const char* pszName, int nCreate)
     }
     if (nCreate == 1) {
         m_bAutoEnter = true;
-        m_bCreated = true;
+        m_bNewRole = true;
         CreatePlayer();
     }
 }
@@ -444,7 +455,7 @@ void CNewCreateRolePage::HandleInput()
         CInterface* pTable = GameManager::GetInstance()->GetInterface();
         if (pRole && pTable && pTable->GetDeleteRolePage()) {
             PlayUiSoundEffect(3);
-            pTable->GetDeleteRolePage()->Open(pRole->nRoleID);
+            pTable->GetDeleteRolePage()->Open(static_cast<int>(pRole->dwRoleID));
         }
     } else if (loginui::Clicked(GetControl(5001))) {
         cc::CallJavaFunction(1, "");

@@ -4,11 +4,14 @@
 // deleting a role and entering the game. Also keeps the role-creation table
 // for every page that needs an occupation's model, pictures or names.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "vxUI/vxDialog.h"
+
+class CGoods;
 
 namespace vx {
 namespace ui {
@@ -19,13 +22,15 @@ class ParticleSystemQuad;
 class CNewCreateRolePage : public vx::ui::Dialog {
 public:
     struct roleinfo {
-        int nRoleID = 0;
+        uint32_t dwRoleID = 0;
         char szName[32] = {};
-        int nOcc = 0;
+        int nOccupation = 0;
         int nOccLevel = 0;
         int nLevel = 0;
+        // Equipment position 0-9 -> goods; owned by the record.
+        std::map<int, CGoods*> mapEquip;
         int nSpiritID = 0;
-        int nLastLogin = 0;
+        uint32_t dwLastLogin = 0;
     };
 
     struct tagNewRoleInfo {
@@ -61,8 +66,10 @@ public:
     void Open() override;
     void Close() override;
 
-    // 0 for no record, else 1.
-    int AddRoleInfo(const roleinfo* pRole);
+    // Keeps the record (taking its goods) unless a role of its occupation is
+    // listed already; 1 when kept, 0 when ignored (the goods stay with it).
+    int AddRoleInfo(roleinfo& info);
+    // Frees every record and its goods.
     void CleanRoleInfo();
     void EnterGame();
     void SavePlayerName(const char* pszName, int nCreate);
@@ -75,15 +82,18 @@ public:
     std::string GetRoleOccName(const tagNewRoleInfo& info, int nOccLevel);
     void GetModelIdAndAction(int nOcc, int& nModelID, std::string& strAction);
 
-    const std::vector<roleinfo>& GetRoles() const { return m_vRoles; }
+    const std::vector<roleinfo>& GetRoleInfo() const { return m_vRoles; }
     int GetSelectedCard() const { return m_nSelected; }
     bool IsDimmed() const { return m_bDim; }
     bool IsSwitching() const { return m_bSwitching; }
-    bool IsCreated() const { return m_bCreated; }
-    int GetLastLoginRoleID() const { return m_nLastLoginRole; }
+    uint32_t GetLastLoginRoleID() const { return m_dwLastLoginRole; }
     const char* GetStoredName() const { return m_szName; }
 
+    // Set when a role is created: the role-list handler then stays on this page.
+    bool m_bNewRole = false;
+
 private:
+    static void FreeGoods(roleinfo& info);
     const roleinfo* RoleOfCard(int nCard) const;
     void StartSwitch(int nTowards);
     void RenderCards();
@@ -103,9 +113,8 @@ private:
     bool m_bPressed = false;
     char m_szName[64] = {};
     bool m_bAutoEnter = false;
-    bool m_bCreated = false;
     bool m_bHasRoles = false;
-    int m_nLastLoginRole = 0;
+    uint32_t m_dwLastLoginRole = 0;
     unsigned int m_hBack = 0, m_hOver = 0, m_hStart = 0, m_hCard[2] = {0, 0}, m_hDesc[2] = {0, 0};
     vx::ui::ParticleSystemQuad* m_pParticle = nullptr;
     uint16_t m_wStyle7[9] = {};

@@ -427,6 +427,15 @@ CGameObject* CGameObject::FindFromGarbage(int nType)
     return nullptr;
 }
 
+size_t CGameObject::GetGarbageCount(int nType)
+{
+    size_t n = 0;
+    for (const CGameObject* pObject : g_listDeleteObject) {
+        n += pObject->m_property.nType == nType ? 1 : 0;
+    }
+    return n;
+}
+
 CGameObject* CGameObject::FindSkillFromGarbage(int nSkillID)
 {
     CGameObject* pObject = FindFromGarbage(TYPE_SKILL);

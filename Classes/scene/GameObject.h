@@ -5,6 +5,7 @@
 // of the same kind are taken again. Each object may run a Lua script whose
 // global "this" is the object. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -148,6 +149,9 @@ public:
 
     static int GetClientInCreaseID();
     static CGameObject* FindFromGarbage(int nType);
+    // Parked objects of the kind.
+    static size_t GetGarbageCount(int nType);
+    uint32_t GetSleepLength() const { return m_dwSleepLength; }
     static CGameObject* FindSkillFromGarbage(int nSkillID);
     // Facing angle in radians from point 1 to point 2 (0 faces +y).
     static float GetDestDir(float x1, float y1, float x2, float y2);

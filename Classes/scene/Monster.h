@@ -1,6 +1,7 @@
 #pragma once
-// Monsters and NPCs. Only what the object tree asks of a monster is here so
-// far: the fixed-position flag and the walkability-grid block.
+// Monsters and NPCs: the monster-table row they were built from, their kind
+// type (2 = boss), the server-placement, AI and commander flags, the
+// fixed-position flag and the walkability-grid block.
 
 #include "scene/Shape.h"
 
@@ -14,6 +15,27 @@ public:
     // Monster table "BLOCK": 1 when the monster blocks grid cells.
     int GetBlock() const { return m_nBlock; }
 
+    // Fills the monster from its monster-table row and that row's monsterbase
+    // row; false when the row is missing.
+    bool CreateByID(int nMonsterID, bool bFlag1, bool bFlag2);
+    int GetMonsterID() const { return m_nMonsterID; }
+    // 2 for a boss.
+    int GetKindType() const { return m_nKindType; }
+    uint32_t GetSleepTime() const { return m_dwSleepTime; }
+    bool IsDefaultAI() const { return m_bDefaultAI; }
+    void SetAIOn(bool bOn) { m_bAIOn = bOn; }
+    void SetCommander(bool bOn) { m_bCommander = bOn; }
+    bool IsCommander() const { return m_bCommander; }
+    void SetTarget(CShape* pTarget) { m_pTarget = pTarget; }
+
+    int m_nMonsterID = 0;
+    int m_nKindType = 0;
+    uint32_t m_dwSleepTime = 0;
+    bool m_bDefaultAI = false;
+    bool m_bAIOn = false;
+    bool m_bCommander = false;
+    bool m_bServerPlaced = false;
+    CShape* m_pTarget = nullptr;
     int m_nFixPos = 0;
     int m_nBlock = 0;
     bool m_bBlockApplied = false;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "km/km.h"
+#include "vxMath/vxMath.h"
 
 namespace PathAStar {
 
@@ -105,9 +106,10 @@ extern int g_brushSize;
 extern float g_weight;
 extern bool g_bShowGrid;
 
-// Cell of a world point, truncated toward zero.
-inline int CellX(float x) { return static_cast<int>(x * 8.0f); }
-inline int CellY(float y) { return static_cast<int>((y + 4.0f) * 8.0f); }
+// Cell of a world point, truncated toward zero; points from outside (NaN, huge
+// values) saturate instead of overflowing.
+inline int CellX(float x) { return vx::math::MathFloatToInt(x * 8.0f); }
+inline int CellY(float y) { return vx::math::MathFloatToInt((y + 4.0f) * 8.0f); }
 kmVec2 CellCenter(int cx, int cy);
 
 // Allocates the grid (cleared) when it does not exist yet.

@@ -1,17 +1,63 @@
 #pragma once
 // The player as an actor: the four key flags of the stick and the keyboard,
-// the per-frame move and the role variables the game manager reads.
+// the per-frame move, the role decoded from the role JSON (base values,
+// goods in bag slots and equipment positions, role variables, currencies)
+// and the state the scene and fight messages change.
+
+#include <jansson.h>
 
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "scene/Shape.h"
 
-class CPlayer;
 namespace Cmd {
 struct t_NullCmd;
 }
+
+class CGoods;
+class CSpirit;
+
+// Final fighting values of a player.
+struct tagPlayerFinalProperty {
+    uint32_t attack = 0;
+    uint32_t defense = 0;
+    uint32_t hp = 0;
+    uint32_t mp = 0;
+    uint32_t hprecover = 0;
+    uint32_t mprecover = 0;
+    uint32_t baoji = 0;
+    uint32_t kangbao = 0;
+    uint32_t sanbi = 0;
+    uint32_t hit = 0;
+    float baojihurt = 0.0f;
+    float baojidef = 0.0f;
+};
+
+// The role's "rolebase" values.
+struct tagRoleBase {
+    uint32_t dwAccountID = 0;
+    std::string strName;
+    int nOccupation = 0;
+    int nDataInit = 0;
+};
+
+// The role's currencies.
+struct tagRoleMoney {
+    uint32_t dwEssence = 0;
+    uint32_t dwCritters = 0;
+    uint32_t dwGold = 0;
+    uint32_t dwMoney = 0;
+    uint32_t dwAchievement = 0;
+    uint32_t dwExp = 0;
+    uint32_t dwVipExp = 0;
+    uint32_t dwOccLevel = 0;
+    uint32_t dwEnergy = 0;
+};
+
+class CPlayer;
 
 // A command of the player's auto-command queue; exec returns 1 when done.
 class ACAutoCommand {
@@ -34,26 +80,29 @@ public:
     std::string m_strFunc;
     std::string m_strData;
 };
-class CSpirit;
 
-// Final fighting values of a player.
-struct tagPlayerFinalProperty {
-    uint32_t attack = 0;
-    uint32_t defense = 0;
-    uint32_t hp = 0;
-    uint32_t mp = 0;
-    uint32_t hprecover = 0;
-    uint32_t mprecover = 0;
-    uint32_t baoji = 0;
-    uint32_t kangbao = 0;
-    uint32_t sanbi = 0;
-    uint32_t hit = 0;
-    float baojihurt = 0.0f;
-    float baojidef = 0.0f;
+// A scene change the server ordered with a delay: requests the scene once
+// the game clock reaches the due time.
+class ACAutoChangeScene : public ACAutoCommand {
+public:
+    ACAutoChangeScene(int nSceneID, uint32_t dwDueTime) : ACAutoCommand(1), m_nSceneID(nSceneID), m_dwDueTime(dwDueTime) {}
+    int exec(CPlayer* pPlayer) override;
+    int m_nSceneID;
+    uint32_t m_dwDueTime;
+};
+
+// One title the player holds.
+struct stUseTitle {
+    uint32_t dwValue = 0;
+    std::string strName;
+    uint32_t dwState = 0;
 };
 
 class CPlayer : public CShape {
 public:
+    static constexpr int kBagSlots = 256;
+    static constexpr int kEquipSlots = 10;
+
     CPlayer();
     ~CPlayer() override;
 
@@ -64,11 +113,11 @@ public:
     // Runs the queue from the front; a command not done stays, and so do the ones behind it.
     void CheckAutoCommands();
     size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
+    const std::deque<ACAutoCommand*>& GetAutoCommands() const { return m_queAutoCommand; }
     // Runs the player script's function with the text: 1 when there is no
     // script or the call was not refused, 0 while the script is suspended.
     int OnNotify(const char* pszFunc, const char* pszData);
-    // -1 (or any non-zero) locks the player in place, 0 releases it.
-    void BeginCannotMove(int nValue) { m_bCannotMove = nValue != 0; }
+
     // A fresh pet record in place of the current one (created when there is none).
     void NewSprit();
     CSpirit* GetSpirit() const { return m_pSpirit; }
@@ -80,19 +129,86 @@ public:
     // 1 while the player fights on its own (idle fight).
     int InGuaJi() const { return m_bGuaJi ? 1 : 0; }
 
-    // A role variable as int; 0 when missing.
+    // ---- Role JSON ----
+
+    // Decodes the role JSON text ("rolebase", "items", "bags", "svars"); 1 on
+    // success, 0 when the text is not a JSON object.
+    int json_decode(const char* pszText, size_t nLength);
+    const tagRoleBase& GetRoleBase() const { return m_roleBase; }
+
+    // ---- Role variables ----
+
+    // A role variable as int; 0 when missing or a text.
     int GetVarInt(const char* pszName) const;
-    // Stores a role variable locally.
+    // A text variable; "" when missing or an integer.
+    std::string GetVarString(const char* pszName) const;
+    // True when the variable has an entry (with or without value).
+    bool HasVar(const char* pszName) const;
     void SaveVarInt(const char* pszName, int nValue);
+    void SaveVarString(const char* pszName, const char* pszValue);
+    // An entry without value.
+    void SaveVarEmpty(const char* pszName);
 
-    tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+    // ---- Goods ----
 
-    // The player is a member of a team.
+    // Stores the item by uuid (the player owns it) and puts it into the
+    // first free bag slot; that slot, or -1 when the bag is full.
+    int AddGoods(CGoods* pGoods, bool bGain);
+    // Frees the item's slot and deletes it.
+    void DelGoodsInBags(CGoods* pGoods);
+    void SetGoodsInBags(int nSlot, CGoods* pGoods, bool bFlag);
+    void SetGoodsInEquip(int nPos, CGoods* pGoods);
+    CGoods* GetGoodsByID(const char* pszUUID) const;
+    CGoods* GetGoodsInBag(int nSlot) const;
+    CGoods* GetGoodsInEquip(int nPos) const;
+    int GetGoodsPosInEquip(const char* pszUUID) const;
+    int GetFreePosCountInBags() const;
+    size_t GetGoodsCount() const { return m_mapGoods.size(); }
+    // Rebuilds the backpack page's records (counted for the state readers).
+    void GetBackPackData() { ++m_nBackPackRefresh; }
+    void AddGoods2PickUP(const char* pszJson);
+    void CleanupPickUPGoods();
+    const std::vector<CGoods*>& GetPickUpGoods() const { return m_vPickUp; }
+
+    // ---- Currencies (a set flag announces gains) ----
+
+    void SetGold(uint32_t v, bool bShow) { Announce(m_money.dwGold, v, bShow); }
+    void SetMoney(uint32_t v, bool bShow) { Announce(m_money.dwMoney, v, bShow); }
+    void SetAchievement(uint32_t v) { m_money.dwAchievement = v; }
+    void SetCritters(uint32_t v, bool bShow) { Announce(m_money.dwCritters, v, bShow); }
+    void SetExp(uint32_t v, bool bShow) { Announce(m_money.dwExp, v, bShow); }
+    void SetVipExp(uint32_t v) { m_money.dwVipExp = v; }
+    void SetOccLevel(uint32_t v) { m_money.dwOccLevel = v; }
+    void SetEssence(uint32_t v, bool bShow) { Announce(m_money.dwEssence, v, bShow); }
+    void SetEnergy(uint32_t v, bool bShow) { Announce(m_money.dwEnergy, v, bShow); }
+    const tagRoleMoney& GetMoneyInfo() const { return m_money; }
+
+    // ---- Scene and fight ----
+
     bool IsMeInTeam() const { return m_bInTeam; }
-    int GetGold() const { return m_nGold; }
-    int GetMoney() const { return m_nMoney; }
     // Sends a command of this player to the game server.
     void SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
+    void SetLineId(int nLine) { m_nLineID = nLine; }
+    int GetLineId() const { return m_nLineID; }
+    int GetReturnScene() const { return m_nReturnScene; }
+    void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
+    tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+    void UpdatePlayerFinalProperty() { ++m_nFinalPropertyUpdates; }
+    uint32_t GetFinalHP() const { return m_finalProperty.hp; }
+    void ResetServerPlayer() {}
+    void SendMsgRequireMyLadderRank() { ++m_nLadderRankRequests; }
+    void SaveMapScore(int nMap, int nScene, int nScore) { m_mapScore[{nMap, nScene}] = nScore; }
+    void OnBattleWin(int nSceneID);
+    void KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown);
+    void ExerciseOver(int nWin, int nResult)
+    {
+        m_nExerciseWin = nWin;
+        m_nExerciseResult = nResult;
+    }
+    void ClearTitle() { m_vTitle.clear(); }
+    void AddTitle(const stUseTitle& title) { m_vTitle.push_back(title); }
+    void ScreenShowTitle() {}
+    void PreLoadAllSkill() {}
 
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
@@ -100,13 +216,49 @@ public:
     bool m_bKeyUp = false;
     bool m_bKeyDown = false;
     bool m_bGuaJi = false;
+    int m_nModelID = 0;
+    bool m_bTeamLeader = false;
     bool m_bInTeam = false;
-    int m_nGold = 0;
-    int m_nMoney = 0;
+    bool m_bBattleWin = false;
+    // Set when the scene result arrived.
+    int m_nSceneOver = 0;
+    // Experience and money gained in the current scene.
+    uint32_t m_dwSceneExp = 0;
+    uint32_t m_dwSceneMoney = 0;
+    std::vector<stUseTitle> m_vTitle;
+    // Best score by (map, scene).
+    std::map<std::pair<int, int>, int> m_mapScore;
+    int m_nBackPackRefresh = 0;
+    int m_nFinalPropertyUpdates = 0;
+    int m_nLadderRankRequests = 0;
+    int m_nExerciseWin = -1;
+    int m_nExerciseResult = 0;
+    // Gains announced by the currency setters: (old, new) pairs.
+    std::vector<std::pair<uint32_t, uint32_t>> m_vAnnounced;
 
 private:
-    std::map<std::string, int> m_mapVar;
+    void Announce(uint32_t& dwField, uint32_t dwValue, bool bShow);
+    void DecodeItems(json_t* pItems);
+    void DecodeBags(json_t* pBags);
+    void DecodeVars(json_t* pVars);
+    void ClearGoods();
+
+    struct tagVar {
+        bool bInt = false;
+        bool bText = false;
+        int nValue = 0;
+        std::string strValue;
+    };
+    std::map<std::string, tagVar> m_mapVar;
+    tagRoleBase m_roleBase;
+    tagRoleMoney m_money;
+    std::map<std::string, CGoods*> m_mapGoods;
+    CGoods* m_pBag[kBagSlots] = {};
+    CGoods* m_pEquip[kEquipSlots] = {};
+    std::vector<CGoods*> m_vPickUp;
     tagPlayerFinalProperty m_finalProperty;
     std::deque<ACAutoCommand*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
+    int m_nLineID = 1;
+    int m_nReturnScene = 0;
 };

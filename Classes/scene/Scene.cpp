@@ -1,4 +1,6 @@
 #include "scene/Scene.h"
+#include "net/Command.h"
+#include "scene/CGoods.h"
 
 #include <cstdio>
 #include <cstring>
@@ -778,4 +780,155 @@ void CScene::QTEEnd()
     }
     m_bQTE = false;
     m_dwQTEShapeID = 0;
+}
+
+// ---- Server-driven scene state ----
+
+void CScene::ResetSceneInfo()
+{
+    ++m_nStageInfoResets;
+    const SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(m_property.dwID, m_eSceneLevel);
+    if (pConfig) {
+        const auto it = pConfig->Stages.find(m_eSceneLevel);
+        if (it != pConfig->Stages.end() && !it->second.empty()) {
+            m_fMinPosX = it->second.front().startx;
+            m_fMaxPosX = it->second.front().endx;
+        }
+    }
+}
+
+void CScene::OnShapeDied(CShape* pDead, CShape* pKiller)
+{
+    (void)pKiller;
+    if (pDead) {
+        ExcuteScriptFunction("onshapedied", static_cast<int>(pDead->GetID()));
+    }
+}
+
+CMonster* CScene::CreateMonster(uint32_t dwObjectID)
+{
+    // AddObject parks a child already there under the same kind and id.
+    CGameObject* pParked = FindFromGarbage(TYPE_MONSTER);
+    CMonster* pMonster = pParked ? static_cast<CMonster*>(pParked) : new CMonster();
+    *pMonster->GetGameObjectProperty() = tagGameObjectProperty();
+    pMonster->SetType(TYPE_MONSTER);
+    pMonster->SetID(dwObjectID);
+    pMonster->SetHP(1);
+    pMonster->m_bCommander = false;
+    pMonster->m_bServerPlaced = false;
+    pMonster->m_pTarget = nullptr;
+    AddObject(pMonster);
+    return pMonster;
+}
+
+namespace {
+
+CGoods* PlaceGoods(CScene* pScene, CGoods* pGoods, float x, float y)
+{
+    x = x < pScene->GetMinPosX() ? pScene->GetMinPosX() : (x > pScene->GetMaxPosX() ? pScene->GetMaxPosX() : x);
+    pGoods->SetPosXY(x, y);
+    pGoods->SetID(pScene->AssignID());
+    pScene->AddObject(pGoods);
+    return pGoods;
+}
+
+CGoods* TakeGoods()
+{
+    CGameObject* pParked = CGameObject::FindFromGarbage(TYPE_GOODS);
+    return pParked ? static_cast<CGoods*>(pParked) : new CGoods();
+}
+
+}  // namespace
+
+CGoods* CScene::CreateGoods(float x, float y, const char* pszGoodsKey, int nCount)
+{
+    const zConfigTable* pGoodsTable = GetGoodsTable();
+    if (!pszGoodsKey || !pGoodsTable || !pGoodsTable->celln(pszGoodsKey, 1)) {
+        return nullptr;
+    }
+    CGoods* pGoods = TakeGoods();
+    const std::string strJson = std::string("{\"origname\":\"") + pszGoodsKey + "\",\"uuid\":\"\",\"propertyarray\":[]}";
+    pGoods->json_decode(strJson.c_str());
+    pGoods->setEGP(EGP_CURRENTACCOUNT, nCount);
+    pGoods->m_nDropCount = nCount;
+    return PlaceGoods(this, pGoods, x, y);
+}
+
+CGoods* CScene::CreateGoods(const char* pszJson, float x, float y)
+{
+    CGoods* pGoods = TakeGoods();
+    if (!pGoods->json_decode(pszJson)) {
+        AddToGarbage(pGoods);
+        return nullptr;
+    }
+    return PlaceGoods(this, pGoods, x, y);
+}
+
+CEffect* CScene::GetEffectByCellIndex(int nCell)
+{
+    for (CGameObject* pChild : m_listDraw) {
+        if (pChild->GetType() == TYPE_EFFECT && !pChild->IsDelete() &&
+            static_cast<CEffect*>(pChild)->m_nCellIndex == nCell) {
+            return static_cast<CEffect*>(pChild);
+        }
+    }
+    return nullptr;
+}
+
+void CScene::DeleteEffectByCellIndex(int nCell)
+{
+    while (CEffect* pEffect = GetEffectByCellIndex(nCell)) {
+        pEffect->Delete();
+    }
+}
+
+void CScene::ResetAllMonsterCommander(bool bOn)
+{
+    for (CGameObject* pChild : m_listDraw) {
+        if (pChild->GetType() == TYPE_MONSTER) {
+            static_cast<CMonster*>(pChild)->SetCommander(bOn);
+        }
+    }
+}
+
+void CScene::HideAllMonster()
+{
+    for (CGameObject* pChild : m_listDraw) {
+        if (pChild->GetType() == TYPE_MONSTER && static_cast<CMonster*>(pChild)->GetHP() > 0) {
+            static_cast<CMonster*>(pChild)->SetVisible(false);
+        }
+    }
+}
+
+void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
+{
+    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    std::vector<CGameObject*> vGone;
+    for (CGameObject* pChild : m_listDraw) {
+        if (pChild->GetType() != TYPE_PLAYER || pChild == pMain) {
+            continue;
+        }
+        bool bListed = false;
+        for (uint32_t i = 0; i < nCount && !bListed; ++i) {
+            bListed = pIDs[i] == pChild->GetID();
+        }
+        if (!bListed) {
+            vGone.push_back(pChild);
+        }
+    }
+    for (CGameObject* pChild : vGone) {
+        DeleteChildObject(pChild);
+    }
+    for (uint32_t i = 0; i < nCount; ++i) {
+        if (!FindChildObject(TYPE_PLAYER, pIDs[i]) && (!pMain || pMain->GetID() != pIDs[i])) {
+            Cmd::t_GameCmdExt cmd;
+            unsigned char buf[14] = {};
+            Cmd::InitCommand(cmd, Cmd::CMD_GAME, Cmd::MSG_CG_MESSAGEEXT);
+            cmd.dwSubId = 254;
+            std::memcpy(buf, &cmd, sizeof(cmd));
+            std::memcpy(buf + 10, &pIDs[i], 4);
+            GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), sizeof(buf));
+            m_vRequestedPlayers.push_back(pIDs[i]);
+        }
+    }
 }

@@ -18,6 +18,7 @@ class CShape;
 class CPlayer;
 class CMonster;
 class CEffect;
+class CGoods;
 
 // A monster to create when the scene opens.
 struct tagMCreate {
@@ -160,6 +161,39 @@ public:
     bool CheckQTE() const { return m_bQTE; }
     uint32_t GetQTEShapeID() const { return m_dwQTEShapeID; }
 
+    // ---- Server-driven scene state ----
+
+    // The stage state from the scene configuration.
+    void ResetSceneInfo();
+    // A death the fight messages report (the killer may be null).
+    void OnShapeDied(CShape* pDead, CShape* pKiller);
+    // A monster child with the object id (reusing a parked one); one there
+    // with that id is parked first.
+    CMonster* CreateMonster(uint32_t dwObjectID);
+    // Dropped goods at the position, kept inside the scene bounds.
+    CGoods* CreateGoods(float x, float y, const char* pszGoodsKey, int nCount);
+    CGoods* CreateGoods(const char* pszJson, float x, float y);
+    CEffect* GetEffectByCellIndex(int nCell);
+    void DeleteEffectByCellIndex(int nCell);
+    void ResetAllMonsterCommander(bool bOn);
+    // Hides every living monster.
+    void HideAllMonster();
+    // Deletes shown players missing from the list and asks the server
+    // (sub-id 254) for listed players not shown yet.
+    void UpdateListShow(const uint32_t* pIDs, uint32_t nCount);
+    void ShowGo(int nValue) { m_nShowGo = nValue; }
+    int GetShowGo() const { return m_nShowGo; }
+    uint32_t GetSceneObjectID() const { return m_dwSceneObjectID; }
+    void SetSceneObjectID(uint32_t dwID) { m_dwSceneObjectID = dwID; }
+    // Object ids of the dead monsters (key and value).
+    std::map<uint32_t, uint32_t>& GetDeadMonsters() { return m_mapKilledStageMonster; }
+    // The single-player scene's result records by group key.
+    std::map<uint32_t, std::list<tagSingleSceneData>>& GetSingleSceneData() { return m_mapDrop; }
+    void SetMultiPlayer(bool bOn) { m_bSharedFight = bOn; }
+    bool IsMultiPlayer() const { return m_bSharedFight; }
+    int GetStageInfoResets() const { return m_nStageInfoResets; }
+    const std::vector<uint32_t>& GetRequestedPlayers() const { return m_vRequestedPlayers; }
+
     int SceneType = 0;
     int isfightmap = 0;
     bool m_bSlowMotion = false;
@@ -204,6 +238,9 @@ protected:
     bool m_bPVP = false;
     uint32_t m_dwTotalTime = 0;
     bool m_bClockStopped = false;
+    int m_nShowGo = -1;
+    int m_nStageInfoResets = 0;
+    std::vector<uint32_t> m_vRequestedPlayers;
 };
 
 extern int g_sceneNum;

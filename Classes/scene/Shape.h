@@ -3,14 +3,26 @@
 // game frame and the scene ask of an actor.
 
 #include <list>
+#include <string>
+#include <vector>
 
 #include "km/km.h"
 #include "scene/GameObject.h"
 
+class CBuffer;
 class CSkill;
+
+// One flying damage or heal number waiting to be drawn.
+struct tagBloodText {
+    int nAmount = 0;
+    int nKind = 0;
+};
 
 class CShape : public CGameObject {
 public:
+    // Flying numbers kept at most.
+    static constexpr size_t kMaxBloodText = 16;
+
     CShape() = default;
     ~CShape() override;
 
@@ -50,6 +62,64 @@ public:
     const kmVec3& GetBeginPos() const { return m_vBeginPos; }
     const kmVec3& GetEndPos() const { return m_vEndPos; }
     bool GetIsMining() const { return m_bMining; }
+    bool IsInKnockDown() const { return m_bKnockDown; }
+    void SetFinalXSpeed(float fSpeed) { m_fXSpeed = fSpeed; }
+
+    // ---- Fight ----
+
+    // Takes the amount off the HP (not below 0) and shows it with the kind.
+    virtual void LostHP(int nAmount, bool bCritical, int nValue, CShape* pSource, int nBloodKind);
+    void AddBloodText(int nAmount, int nBloodKind);
+    const std::vector<tagBloodText>& GetBloodTexts() const { return m_vBloodText; }
+    // A buffer of that id as a child of kind 30 (kept when the id is already there).
+    CBuffer* AddBuffer(int nBufferID, uint32_t dwValue1, uint32_t dwValue2);
+    CBuffer* AddBufferEx(int nBufferID, float fHurtScale, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4,
+                         uint32_t p5, int nFlag);
+    void DeleteAllBuffer();
+    std::vector<CBuffer*> GetBuffers() const;
+    void AddEffect(int nEffectID, int nValue, int nAttachPoint);
+    void SetFirstEnemy(int nKind, uint32_t dwID)
+    {
+        m_nFirstEnemyKind = nKind;
+        m_dwFirstEnemyID = dwID;
+    }
+    void ResetSkillCoolDownTime() { ++m_nCoolDownResets; }
+    void UseSkill(int nSkillID, int nFlag);
+    void StopSkill() { m_nCurSkillID = 0; }
+    int GetCurSkillID() const { return m_nCurSkillID; }
+    const char* GetDeadSound() const { return m_strDeadSound.c_str(); }
+    void BeginGodTime(int nMillis) { m_nGodTime = nMillis; }
+    // Stops the auto fight.
+    void StopAAI() { m_bAutoFight = false; }
+
+    // ---- Stiffness and movement ----
+
+    void BeginHardStraight(int nMillis) { m_nHardStraight = nMillis; }
+    void CancelHardStraight() { m_nHardStraight = 0; }
+    void BeginCannotHardStraight(int nMillis) { m_nCannotHardStraight = nMillis; }
+    void CancelCannotHardStraight() { m_nCannotHardStraight = 0; }
+    // -1 (or any non-zero) locks the actor in place, 0 releases it.
+    void BeginCannotMove(int nMillis)
+    {
+        m_nCannotMove = nMillis;
+        m_bCannotMove = nMillis != 0;
+    }
+    void MoveOffset(float a, float b, float c, float d, bool bFlag, int nValue, float fValue);
+    void MoveOffsetLimit(float a, float b, float c, float d, float fLimit);
+    void StopMove() { m_bArrive = true; }
+    // Places the actor at the start and walks it to the target at the speed.
+    void MoveStep(float x0, float y0, float x1, float y1, float fSpeed, bool bSkipSceneHook);
+    void AutoMoveTo(float x, float y);
+    void PlayAction(const char* pszName, int nLoop);
+    void PlayActionImmediately(const char* pszName, int nLoop, bool bFlag);
+    void PlayActionImmediatelyEx(const char* pszName, int nLoop, int a, int b, bool bFlag);
+    void SetRunAction(const char* pszName) { m_strRunAction = pszName ? pszName : ""; }
+    void ShowGroup(int nGroup, int nValue)
+    {
+        m_nShowGroup = nGroup;
+        m_nShowGroupValue = nValue;
+    }
+    void SetScaleFactor(float f) { m_fScaleFactor = f; }
 
     // The object that summoned this one (kind and id; TYPE_KNOWEN and 0 for none).
     int GetSummonSrcShapeType() const { return m_nSummonSrcType; }
@@ -83,6 +153,29 @@ public:
     bool m_bShowHpBar = false;
     bool m_bCanBeAttack = true;
     bool m_bVisible = true;
+    // State the fight messages set.
+    bool m_bKnockDown = false;
+    bool m_bAutoFight = false;
+    int m_nHardStraight = 0;
+    int m_nCannotHardStraight = 0;
+    int m_nCannotMove = 0;
+    int m_nGodTime = 0;
+    int m_nCurSkillID = 0;
+    int m_nCoolDownResets = 0;
+    int m_nFirstEnemyKind = 0;
+    uint32_t m_dwFirstEnemyID = 0;
+    int m_nShowGroup = 0;
+    int m_nShowGroupValue = 0;
+    float m_fScaleFactor = 1.0f;
+    float m_fMoveOffset[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_bMoveOffsetLimited = false;
+    std::string m_strDeadSound;
+    std::string m_strRunAction;
+    // Last action asked for, and the last one that cut in at once.
+    std::string m_strAction;
+    std::string m_strImmediateAction;
+    std::vector<tagBloodText> m_vBloodText;
+    std::vector<int> m_vEffect;
     // One skill object per skill id used (owned; parked with the actor).
     std::list<CSkill*> m_listSkillCache;
 };

@@ -228,8 +228,9 @@ TEST_F(DataTablesTest, ReadAllDataOnTheSampleSet)
     EXPECT_NE(GetFiltraterNameTable(), nullptr);
     EXPECT_NE(GetAttributeOrderTable(), nullptr);
     EXPECT_NE(GetUiSoundTable(), nullptr);
-    EXPECT_EQ(GetMonsterTable(), nullptr);
-    EXPECT_NE(out.find("opentable[monster] Failed------"), std::string::npos);
+    EXPECT_NE(GetMonsterTable(), nullptr);
+    EXPECT_EQ(GetSkillTable(), nullptr);
+    EXPECT_NE(out.find("opentable[skill] Failed------"), std::string::npos);
     EXPECT_NE(out.find("CC: " + std::to_string(GetDbTableBytesUsed()) + "\n"), std::string::npos);
     EXPECT_NE(out.find("CSkillSet Load Finish!"), std::string::npos);
     EXPECT_EQ(out.find("Read TowerConfig Error!"), std::string::npos);

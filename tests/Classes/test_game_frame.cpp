@@ -390,11 +390,13 @@ TEST_F(GameFrameTest, ChangeSceneSkipsTheRestOfTheWorldStep)
     AddPlayer(10.0f)->SetXSpeed(4.0f);
     m_pManager->m_vViewPos.x = 5.0f;
     g_changeScene = true;
+    g_sceneID = 1000;
     Tick(100);
     EXPECT_FALSE(g_changeScene);
     EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 5.0f) << "no camera step in that frame";
-    Tick(100);
-    EXPECT_NEAR(m_pManager->m_vViewPos.x, 5.4f, 1e-4);
+    ASSERT_NE(m_pManager->GetCurrentScene(), nullptr);
+    EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000) << "the pending change enters the scene";
+    EXPECT_EQ(m_pManager->GetGameState(), E_WAITINGENTERSCENE);
 }
 
 TEST_F(GameFrameTest, BackgroundFrameSleepsFiftyMilliseconds)

@@ -419,14 +419,14 @@ TEST_F(LoginPagesTest, BindingBoxesAreCutAndTwoTouchesOpenBothPages)
 
 // ---- Role page ----
 
-CNewCreateRolePage::roleinfo Role(int id, const char* name, int occ, int level, int lastLogin)
+CNewCreateRolePage::roleinfo Role(uint32_t id, const char* name, int occ, int level, uint32_t lastLogin)
 {
     CNewCreateRolePage::roleinfo r;
-    r.nRoleID = id;
+    r.dwRoleID = id;
     std::strncpy(r.szName, name, sizeof(r.szName) - 1);
-    r.nOcc = occ;
+    r.nOccupation = occ;
     r.nLevel = level;
-    r.nLastLogin = lastLogin;
+    r.dwLastLogin = lastLogin;
     return r;
 }
 
@@ -434,15 +434,14 @@ TEST_F(LoginPagesTest, RoleListKeepsOnePerOccupationAndPicksTheCard)
 {
     CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
     page->CleanRoleInfo();
-    EXPECT_EQ(page->AddRoleInfo(nullptr), 0);
     CNewCreateRolePage::roleinfo a = Role(11, "first", 2, 5, 100), b = Role(12, "second", 2, 9, 900),
                                  c = Role(13, "third", 1, 3, 50);
-    page->AddRoleInfo(&a);
-    page->AddRoleInfo(&b);
-    page->AddRoleInfo(&c);
-    ASSERT_EQ(page->GetRoles().size(), 2u);
-    EXPECT_EQ(page->GetRoles()[0].nRoleID, 11) << "the first of an occupation stays";
-    EXPECT_EQ(page->GetLastLoginRoleID(), 11);
+    EXPECT_EQ(page->AddRoleInfo(a), 1);
+    EXPECT_EQ(page->AddRoleInfo(b), 0);
+    EXPECT_EQ(page->AddRoleInfo(c), 1);
+    ASSERT_EQ(page->GetRoleInfo().size(), 2u);
+    EXPECT_EQ(page->GetRoleInfo()[0].dwRoleID, 11u) << "the first of an occupation stays";
+    EXPECT_EQ(page->GetLastLoginRoleID(), 11u);
     page->Open();
     EXPECT_EQ(page->GetSelectedCard(), 1) << "the last login's occupation 2 is card 1";
     Tick(16);
@@ -452,7 +451,7 @@ TEST_F(LoginPagesTest, RoleListKeepsOnePerOccupationAndPicksTheCard)
     std::vector<int> cards;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         CNewCreateRolePage::roleinfo z = Role(20, "zero", 1, 1, 0);
-        page->AddRoleInfo(&z);
+        page->AddRoleInfo(z);
         cc::random::Seed(seed);
         const int expect = static_cast<int>(cc::random::Next() % 2u);
         cc::random::Seed(seed);
@@ -467,7 +466,7 @@ TEST_F(LoginPagesTest, StartEntersWithTheCardsRoleOrOpensTheNamePage)
     CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
     page->CleanRoleInfo();
     CNewCreateRolePage::roleinfo r = Role(77, "hero", 1, 4, 10);
-    page->AddRoleInfo(&r);
+    page->AddRoleInfo(r);
     page->Open();
     EXPECT_EQ(page->GetSelectedCard(), 0);
     Tick(16);
@@ -549,7 +548,7 @@ TEST_F(LoginPagesTest, NameChecksBeforeCreating)
     page->CleanRoleInfo();
     vx::net::g_curSendSize = 0;
     CNewCreateRolePage::roleinfo r = Role(5, "abcde", 1 + page->GetSelectedCard(), 1, 0);
-    page->AddRoleInfo(&r);
+    page->AddRoleInfo(r);
     std::vector<SentCmd> sent = SentFrames();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].param, 8);
@@ -587,7 +586,7 @@ TEST_F(LoginPagesTest, DeleteNeedsOk)
     for (const auto& c : cases) {
         page->CleanRoleInfo();
         CNewCreateRolePage::roleinfo r = Role(44, "gone", 1, 1, 5);
-        page->AddRoleInfo(&r);
+        page->AddRoleInfo(r);
         page->Open();
         Tick(16);
         TapPage(178, 4000);

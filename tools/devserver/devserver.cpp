@@ -3,7 +3,10 @@
 // account login (2/3, answered by the zone list 2/4 and the game-server address
 // 2/6 in one write), register (2/7), channel-token login (2/9), device post
 // (2/10) and the login notice (2/253). Game server: login (1/7), ping echo
-// (1/125), the two-byte keep-alive and token reconnection (1/248); script
+// (1/125), the two-byte keep-alive and token reconnection (1/248); with
+// --world the sample world (role list 1/5 after the login, role data 1/9 for
+// enter-game 1/8, scene admission 1/63 with the dungeon's monsters, and with
+// --fight also a fight played after the enter report 1/64, see handleWorld); script
 // remote calls (1/2) and non-blocking calls (1/251) answered from
 // scriptcalls.csv, and notifies (1/3) and client calls (1/4) sent when the
 // client's own notify asks for them (see handleScript). Scene commands (see
@@ -24,6 +27,7 @@
 #include <cryptopp/rc5.h>
 #include <cryptopp/sha.h>
 #include <tinyxml2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +76,13 @@ struct Settings {
     std::string channelToken;
     std::string notice;
     bool refuseReconnect = false;
+    // Plays the sample world: roles, role data, scene admission.
+    bool world = false;
+    // Also plays the sample fight after the enter report of the dungeon.
+    bool fight = false;
+    // The role list (JSON array) and the role data (JSON object) of the sample role.
+    std::string roleList;
+    std::string roleData;
     std::map<std::string, Account> accounts;
     std::vector<Zone> zones;
     // Scene id -> scene type, from the client's data/sceneconfig.xml.
@@ -171,6 +182,13 @@ bool loadSettings(Settings* st) {
              e = e->NextSiblingElement("Scene"))
             st->scenes[e->UnsignedAttribute("id")] = e->IntAttribute("SceneType");
     }
+    for (const char* name : {"roles.json", "role.json"}) {
+        std::ifstream in(st->dataDir + "/" + name, std::ios::binary);
+        if (!in) return false;
+        std::stringstream text;
+        text << in.rdbuf();
+        (std::string(name) == "roles.json" ? st->roleList : st->roleData) = text.str();
+    }
     return true;
 }
 
@@ -246,7 +264,11 @@ struct Conn {
     Bytes raw;    // received, not yet deciphered
     Bytes clear;  // deciphered, not yet framed
     Bytes out;    // frames of the current reply, written together
-    uint32_t scene = 0;  // scene the client said it entered (0: none yet)
+    // Sample world state of a game connection.
+    uint32_t roleId = 0;
+    uint32_t nextInstance = 100;
+    uint32_t instance = 0;
+    uint32_t scene = 0;  // scene the client entered or was admitted to (0: none yet)
 };
 
 Settings g_st;
@@ -397,6 +419,186 @@ void handleLogin(Conn* c, const Bytes& cmd) {
     }
     default:  // 2/10 device post, 2/11 debug login and others: logged only
         break;
+    }
+}
+
+
+// ------------------------------------------------------------------ sample world
+
+void putF(Bytes* b, size_t off, float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    put32(b, off, v);
+}
+
+// A zlib block: the text deflated.
+std::string deflateText(const std::string& text) {
+    uLongf n = compressBound(static_cast<uLong>(text.size()));
+    std::string z(n, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&z[0]), &n, reinterpret_cast<const Bytef*>(text.data()),
+                  static_cast<uLong>(text.size()), 6) != Z_OK) {
+        return std::string();
+    }
+    z.resize(n);
+    return z;
+}
+
+// Role list 1/5: account value at 6, block length at 10, block from 18.
+Bytes roleListCommand() {
+    const std::string z = deflateText(g_st.roleList);
+    Bytes b = command(1, 5, 18);
+    put32(&b, 6, 501);
+    put32(&b, 10, static_cast<uint32_t>(z.size()));
+    return b + z;
+}
+
+// Role data 1/9: block length at 6, block from 10.
+Bytes roleDataCommand() {
+    const std::string z = deflateText(g_st.roleData);
+    Bytes b = command(1, 9, 10);
+    put32(&b, 6, static_cast<uint32_t>(z.size()));
+    return b + z;
+}
+
+// Admission 1/63: line 0, scene, level, instance, scene type at 62, admitted at 66.
+Bytes admission(uint32_t scene, uint32_t level, uint32_t instance) {
+    Bytes b = command(1, 63, 67);
+    put32(&b, 10, scene);
+    put32(&b, 14, level);
+    put32(&b, 18, instance);
+    put32(&b, 62, scene == 1000 ? 1 : 0);
+    b[66] = 1;
+    return b;
+}
+
+// Sub-id 96: the dungeon's two monsters (templates 101 and 102, ids 1 and 2).
+Bytes dungeonMonsters(uint32_t instance) {
+    Bytes b = command(1, 247, 14 + 2 * 29);
+    put32(&b, 6, 96);
+    put32(&b, 10, 2);
+    const uint32_t templ[2] = {101, 102};
+    const float xs[2] = {8.0f, 12.0f};
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t o = 14 + i * 29;
+        put32(&b, o, instance);
+        put32(&b, o + 4, templ[i]);
+        put32(&b, o + 8, static_cast<uint32_t>(i + 1));
+        putF(&b, o + 12, xs[i]);
+        putF(&b, o + 16, -2.0f);
+        put32(&b, o + 20, 300);
+        put32(&b, o + 24, 300);
+        b[o + 28] = 1;
+    }
+    return b;
+}
+
+// The sample fight: hits to a kill on monster 1, its death, the next stage,
+// the result with twelve cards, the player's HP 0, the revival and a drop.
+void playFight(Conn* c) {
+    for (int i = 0; i < 2; ++i) {
+        Bytes hit = command(1, 53, 32);
+        put32(&hit, 6, 2);
+        put32(&hit, 10, 1);
+        put32(&hit, 14, 1);
+        put32(&hit, 18, c->roleId);
+        put32(&hit, 22, 7);
+        put32(&hit, 26, 150);
+        queue(c, hit, "(hit)");
+    }
+    Bytes died = command(1, 28, 70);
+    put32(&died, 10, 1);
+    put32(&died, 14, 2);
+    put32(&died, 66, 1);
+    queue(c, died, "(monster died)");
+    Bytes stage = command(1, 68, 14);
+    putF(&stage, 6, 20.0f);
+    putF(&stage, 10, 35.0f);
+    queue(c, stage, "(next stage)");
+    Bytes result = command(1, 66, 1457 + 12 * 145);
+    put32(&result, 35, 0x102);
+    put32(&result, 15, 1200);
+    put32(&result, 123, 12);
+    putText(&result, 127 + 5, 128, "potion_hp");
+    for (size_t i = 0; i < 12; ++i) {
+        const size_t o = 1457 + i * 145;
+        result[o] = 1;
+        put32(&result, o + 1, static_cast<uint32_t>(i));
+        putText(&result, o + 17, 128, "sword_01");
+    }
+    queue(c, result, "(result, 12 cards)");
+    Bytes hp = command(1, 52, 22);
+    put32(&hp, 6, 1);
+    put32(&hp, 10, c->roleId);
+    put32(&hp, 14, 0);
+    put32(&hp, 18, static_cast<uint32_t>(-1));
+    queue(c, hp, "(player HP 0)");
+    Bytes relive = command(1, 103, 30);
+    put32(&relive, 6, c->roleId);
+    put32(&relive, 10, c->instance);
+    put32(&relive, 14, 0);
+    put32(&relive, 18, 0);
+    putF(&relive, 22, 6.0f);
+    putF(&relive, 26, -2.0f);
+    queue(c, relive, "(relived)");
+    const std::string goods = "{\"origname\":\"potion_hp\",\"uuid\":\"drop1\",\"propertyarray\":[{\"pid\":101,\"pvalue\":1}]}";
+    Bytes drop = command(1, 70, 22);
+    put32(&drop, 6, c->instance);
+    putF(&drop, 10, 9.0f);
+    putF(&drop, 14, -5.0f);
+    queue(c, drop + goods + std::string(1, '\0'), "(drop)");
+}
+
+// Role, scene and fight commands of the sample world; false when the command
+// is not one of them.
+bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
+    switch (param) {
+    case 8:  // enter game: role id at 6
+        if (cmd.size() < 10) return true;
+        c->roleId = get32(cmd, 6);
+        logLine("devserver: enter game role %u", c->roleId);
+        queue(c, roleDataCommand(), "(role data)");
+        return true;
+    case 63: {  // scene request
+        if (cmd.size() < 67) return true;
+        const uint32_t scene = get32(cmd, 10);
+        const uint32_t level = get32(cmd, 14);
+        if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
+        logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
+        if (scene != 1000 && scene != 2001 && scene != 998) {
+            queue(c, admission(scene, level, 0), "(refused)");
+            return true;
+        }
+        c->scene = scene;
+        c->instance = c->nextInstance++;
+        queue(c, admission(scene, level, c->instance), "(admitted)");
+        if (scene == 2001) queue(c, dungeonMonsters(c->instance), "(monsters)");
+        return true;
+    }
+    case 64:  // enter report
+        if (cmd.size() < 22) return true;
+        logLine("devserver: entered instance %u type %d hp %d mp %d", get32(cmd, 6), static_cast<int>(get32(cmd, 10)),
+                static_cast<int>(get32(cmd, 14)), static_cast<int>(get32(cmd, 18)));
+        if (g_st.fight && c->scene == 2001 && get32(cmd, 6) == c->instance) playFight(c);
+        return true;
+    case 126:  // a buffer of the client's player for a newcomer
+        if (cmd.size() >= 50) logLine("devserver: own buffer %u for %u/%u", get32(cmd, 22), get32(cmd, 6), get32(cmd, 10));
+        return true;
+    case 247: {
+        if (cmd.size() < 10) return true;
+        const uint32_t sub = get32(cmd, 6);
+        if (sub == 256 && cmd.size() >= 14) {
+            logLine("devserver: show players %u", get32(cmd, 10));
+        } else if (sub == 95 && cmd.size() >= 46) {
+            logLine("devserver: recovery hp-given %d maxhp %d maxmp %d hprec %d mprec %d missing %d",
+                    static_cast<int>(get32(cmd, 10)), static_cast<int>(get32(cmd, 14)), static_cast<int>(get32(cmd, 18)),
+                    static_cast<int>(get32(cmd, 30)), static_cast<int>(get32(cmd, 34)), static_cast<int>(get32(cmd, 38)));
+        } else {
+            logLine("devserver: sub-id %u", sub);
+        }
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -592,6 +794,7 @@ void handleGame(Conn* c, const Bytes& cmd) {
         put32(&r, 782, g_st.sequenceBase);
         queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) queue(c, Bytes(2, '\0'), "(keep-alive)");
+        if (ok && g_st.world) queue(c, roleListCommand(), "(role list)");
         break;
     }
     case 125:  // ping: echoed
@@ -625,7 +828,7 @@ void handleGame(Conn* c, const Bytes& cmd) {
         break;
     }
     default:
-        handleScene(c, param, cmd);
+        if (!handleScene(c, param, cmd) && g_st.world) handleWorld(c, param, cmd);
         break;
     }
 }
@@ -701,6 +904,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: devserver [--login-port N] [--game-port N] [--data DIR] [--host IP]\n"
                  "                 [--login-key KEY] [--sequence-base N] [--clock-ms N] [--refuse-reconnect]\n"
+                 "                 [--world] [--fight]   play the sample world (and its fight in 2001)\n"
                  "  Ports default to 0 (free ports, printed on the first line).\n");
 }
 
@@ -717,6 +921,8 @@ int main(int argc, char** argv) {
         else if (a == "--host" && v) { g_st.host = v; ++i; }
         else if (a == "--login-key" && v) { g_st.loginKey = v; ++i; }
         else if (a == "--refuse-reconnect") { g_st.refuseReconnect = true; }
+        else if (a == "--world") { g_st.world = true; }
+        else if (a == "--fight") { g_st.world = true; g_st.fight = true; }
         else if ((a == "--sequence-base" || a == "--clock-ms") && v) { ++i; }
         else ok = false;
         if (!ok) { usage(); return 2; }

@@ -1,0 +1,165 @@
+// The headless client against devserver's sample world with the fake clock:
+// role list, role data, the town and the dungeon with its fight, and the
+// scene-request throttle, checked on both ends.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "DevServerProcess.h"
+#include "GameTestSupport.h"
+#include "interface/FailPage.h"
+#include "interface/SorcePage.h"
+#include "interface/Interface.h"
+#include "interface/NewCreateRolePage.h"
+#include "interface/VersionUpdatePage.h"
+#include "interface/WaitingEnterScenePage.h"
+#include "net/ClientConnect.h"
+#include "scene/Monster.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "data/zConfigDB.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxTime.h"
+
+namespace {
+
+class SceneScenario : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        vx::net::g_waitReconnectReponseState = false;
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        ReadAllData();
+        ReadSceneConfig();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+    }
+    void TearDown() override
+    {
+        versionupdate::SetLoginServerOverride("", 0);
+        vx::time::SetTimeRadio(1.0f);
+        m_pManager->m_nSlowKillStart = -1;
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+        GameTest::TearDown();
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Tick(16);
+            usleep(1000);
+        }
+        return done();
+    }
+
+    void LogIn(DevServerProcess& server)
+    {
+        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+        ASSERT_TRUE(m_pManager->CheckVersion());
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 3; }));
+        m_pManager->LoginGame("tester", "secret123");
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 9; }));
+        versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
+        vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
+        conn.Disconnect();
+        conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
+        ASSERT_TRUE(conn.ConnectServerBlock());
+        ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+    }
+
+    // The loading page reports done; the frame picks the play state.
+    void FinishLoading()
+    {
+        CWaitingEnterScenePage* pLoading = m_pInterface->GetWaitingEnterScenePage();
+        pLoading->PreEnterStep();
+        pLoading->m_bLoadingDone = true;
+        Tick(16);
+    }
+};
+
+// Named so that "ctest -R integration.scene" finds the scenario.
+using integration_scene_world = SceneScenario;
+
+}  // namespace
+
+TEST_F(integration_scene_world, town_and_dungeon_fight)
+{
+    DevServerProcess server({"--fight"});
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+
+    // Role list: the sample role on the role page.
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+    ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
+    EXPECT_STREQ(rolePage->GetRoleInfo()[0].szName, "Aster");
+    EXPECT_EQ(rolePage->GetRoleInfo()[0].mapEquip.size(), 1u);
+
+    // Enter game (role id at 6) -> role data -> show-player count and the town.
+    unsigned char enter[10] = {1, 8};
+    const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
+    std::memcpy(enter + 6, &roleID, 4);
+    ASSERT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter)), 1);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; })) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->GetID(), 7001u);
+    ASSERT_NE(m_pManager->GetCurrentScene(), nullptr);
+    EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000);
+    EXPECT_TRUE(server.waitFor("show players 15"));
+    EXPECT_TRUE(server.waitFor("scene request 1000 level 0"));
+    EXPECT_TRUE(FramesUntil([&] { return server.waitFor("entered instance 100 type 1 hp 1000 mp 200", 10); }))
+        << server.log();
+    FinishLoading();
+    EXPECT_EQ(m_pManager->GetGameState(), E_MAINLOOP);
+
+    // The dungeon: both monsters placed, then the fight.
+    EnterScene(2001, 0);
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* s = m_pManager->GetCurrentScene();
+        return s && s->GetSceneID() == 2001 && s->GetMonsterByID(2) != nullptr;
+    })) << server.log();
+    CScene* dungeon = m_pManager->GetCurrentScene();
+    EXPECT_EQ(dungeon->GetSceneObjectID(), 101u);
+    EXPECT_EQ(dungeon->GetMonsterByID(2)->GetMonsterID(), 102);
+    ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetScorePage()->m_nCardsSet > 0; })) << server.log();
+    CMonster* killed = dungeon->GetMonsterByID(1);
+    ASSERT_NE(killed, nullptr);
+    EXPECT_EQ(killed->GetHP(), 0u);
+    EXPECT_EQ(killed->m_strImmediateAction, "d000");
+    EXPECT_EQ(killed->m_strAction, "c000");
+    EXPECT_EQ(dungeon->GetDeadMonsters().count(1), 1u);
+    EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
+    EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);
+    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("recovery", 10); })) << server.log();
+    EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
+    EXPECT_EQ(me->GetHP(), 1000u);
+    EXPECT_EQ(server.grep("recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0").size(), 1u)
+        << server.log();
+
+    // Two requests with no reply between: the second never leaves the client.
+    vx::time::SetTimeRadio(1.0f);
+    g_sendRequestEnterSceneMsg = false;
+    m_pManager->RequestEnterScene(1000, 0, 0, 1);
+    vx::time::SetCurTime(vx::time::GetCurTime() + 3000);  // no frame, so no reply in between
+    m_pManager->RequestEnterScene(1000, 0, 0, 1);
+    ASSERT_TRUE(FramesUntil([&] { return server.grep("scene request").size() >= 3; }));
+    for (int i = 0; i < 20; ++i) {
+        Tick(16);
+        usleep(1000);
+    }
+    EXPECT_EQ(server.grep("scene request").size(), 3u);
+    for (const char* sent : {"recv game 1/63 ", "recv game 1/64 ", "recv game 1/8 ", "recv game 1/247 "}) {
+        EXPECT_FALSE(server.grep(sent).empty()) << sent;
+    }
+    std::cout << "devserver command log:\n" << server.log();
+}
