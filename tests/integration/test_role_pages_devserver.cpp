@@ -122,3 +122,28 @@ TEST_F(integration_role_pages, delete_resends_the_list)
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("recv game 1/27", 10); }, 200));
     ASSERT_TRUE(FramesUntil([&] { return rolePage->GetRoleInfo().empty(); })) << server.log();
 }
+
+TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itself_after_refusals)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+    ASSERT_TRUE(m_pManager->CheckVersion());
+    ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 3; }));
+    versionupdate::GetServerListInfo().clear();
+    CLoginPage* page = m_pInterface->GetLoginPage();
+    page->ChooseZone();
+    page->BeginPopup();
+    Tick(16);
+    for (const char* account : {"nobody", "tester"}) {
+        page->SetName(account);
+        page->SetPWD("wrong-password");
+        TapPage(9, 6000);
+        EXPECT_TRUE(page->IsWaiting());
+        ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 300)) << server.log();
+        // The 331-byte command (the log counts the enciphered frame's padding).
+        EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
+        EXPECT_TRUE(server.waitFor("send login 2/3 len 331 (refused)"));
+        EXPECT_TRUE(page->GetControl(6000)->IsVisible()) << "shown again";
+    }
+}
