@@ -1,5 +1,7 @@
 #include "interface/LoginBoxes.h"
 
+#include <cstring>
+
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxButton.h"
@@ -30,8 +32,8 @@ bool IsRealText(vx::ui::EditBox* pBox, int nPlaceholderID)
     if (!pBox) {
         return false;
     }
-    const std::string strText = pBox->GetEditTextUTF8();
-    return !strText.empty() && strText != Text(nPlaceholderID);
+    const char* pszText = pBox->GetEditTextUTF8();
+    return *pszText != '\0' && std::strcmp(pszText, CText(nPlaceholderID)) != 0;
 }
 
 void UpdatePlaceholderBox(vx::ui::EditBox* pBox, int nPlaceholderID, bool bPassword)
@@ -39,11 +41,14 @@ void UpdatePlaceholderBox(vx::ui::EditBox* pBox, int nPlaceholderID, bool bPassw
     if (!pBox) {
         return;
     }
-    const std::string strPlaceholder = Text(nPlaceholderID);
-    const std::string strText = pBox->GetEditTextUTF8();
+    // No copies: this runs every frame.
+    const char* pszPlaceholder = CText(nPlaceholderID);
+    const char* pszText = pBox->GetEditTextUTF8();
+    const bool bEmpty = *pszText == '\0';
+    const bool bPlaceholder = std::strcmp(pszText, pszPlaceholder) == 0;
     if (pBox->IsActive()) {
         pBox->SetTextColor(kRealColor, kRealColor, 0);
-        if (strText == strPlaceholder && !strText.empty()) {
+        if (bPlaceholder && !bEmpty) {
             pBox->Clear();
             if (bPassword) {
                 pBox->SetPassword(false);
@@ -51,18 +56,18 @@ void UpdatePlaceholderBox(vx::ui::EditBox* pBox, int nPlaceholderID, bool bPassw
         } else if (bPassword && !pBox->IsPassword()) {
             pBox->SetPassword(true);
         }
-    } else if (!strText.empty() && strText != strPlaceholder) {
+    } else if (!bEmpty && !bPlaceholder) {
         pBox->SetTextColor(kRealColor, kRealColor, 0);
         if (bPassword && !pBox->IsPassword()) {
             pBox->SetPassword(true);
         }
-    } else if (strText.empty() || pBox->GetTextColor() != kPlaceholderColor) {
+    } else if (bEmpty || pBox->GetTextColor() != kPlaceholderColor) {
         pBox->Clear();
         pBox->SetTextColor(kPlaceholderColor, kPlaceholderColor, 0);
         if (bPassword) {
             pBox->SetPassword(false);
         }
-        pBox->InsertText(strPlaceholder.c_str());
+        pBox->InsertText(pszPlaceholder);
     }
 }
 
