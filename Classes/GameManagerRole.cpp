@@ -380,7 +380,7 @@ bool GameManager::HandleInitData(Cmd::t_NullCmd* pCmd, int nLen)
     json_object_set_new(pReport, "roleName", json_stringn(pPlayer->GetRoleBase().strName.data(),
                                                           pPlayer->GetRoleBase().strName.size()));
     json_object_set_new(pReport, "roleLevel", json_string(std::to_string(pPlayer->GetLevel()).c_str()));
-    json_object_set_new(pReport, "serverName", json_string(pLand ? pLand->GetCurZoneName() : ""));
+    json_object_set_new(pReport, "serverName", json_string(pLand ? pLand->GetCurZoneName().c_str() : ""));
     json_object_set_new(pReport, "serverId", json_string(std::to_string(pLand ? pLand->GetCurZoneID() : 0).c_str()));
     char* pszReport = json_dumps(pReport, JSON_PRESERVE_ORDER | JSON_COMPACT);
     m_strRoleReport = pszReport ? pszReport : "";

@@ -97,8 +97,9 @@ void LoginResult(const char* pszText)
         }
         return;
     }
-    PromptString(46);
+    // Back to the login state first: entering it empties the notice band.
     BackLogin(nullptr);
+    PromptString(46);
 }
 
 void Status(const char* pszText)

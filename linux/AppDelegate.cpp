@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "ChannelShell.h"
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     vx::console::OutputEx(11, "search path: %s\n", strUpdateFolder.c_str());
 
     PublicDefineConfig::getInstance()->loadXmlFile("data/publicdefine.xml");
+    if (!GetStartupOverrides().strServerList.empty()) {
+        PublicDefineConfig::getInstance()->m_define.loginServerListURL = GetStartupOverrides().strServerList;
+    }
+    InitChannelShell();
     cc::CCScene* pScene = HelloWorld::scene();
 
     // A new installed version discards the downloaded resources.

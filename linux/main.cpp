@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "ChannelShell.h"
 #include "CCDirector.h"
 #include "FrameCapture.h"
 #include "GameManager.h"
@@ -43,7 +44,8 @@ void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
                  "                  [--dev] [--trace-frame] [--login-server HOST:PORT] [--lua TEXT]\n"
-                 "                  [--input-script FILE]\n"
+                 "                  [--input-script FILE] [--server-list URL] [--account-service URL]\n"
+                 "                  [--channel-token TEXT]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
@@ -53,6 +55,9 @@ void printUsage(FILE* out) {
                  "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n"
                  "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
                  "                     after the first frame\n"
+                 "  --server-list URL  login-server list address instead of loginServerListURL\n"
+                 "  --account-service URL  account-service base of the channel logins\n"
+                 "  --channel-token TEXT  what the stand-in channel login window reports\n"
                  "  --input-script FILE  replay taps and typing: wait-state, wait-page, tap, type, frames\n");
 }
 
@@ -89,6 +94,14 @@ bool parseOptions(int argc, char** argv, Options* options) {
             const char* colon = value ? std::strrchr(value, ':') : nullptr;
             ok = colon && colon != value && parseNumber(colon + 1, 1, 65535, &options->loginPort);
             if (ok) options->loginHost.assign(value, static_cast<size_t>(colon - value));
+        } else if (std::strcmp(arg, "--channel-token") == 0) {
+            ok = value && *value;
+            if (ok) GetStartupOverrides().strChannelToken = value;
+        } else if (std::strcmp(arg, "--server-list") == 0 || std::strcmp(arg, "--account-service") == 0) {
+            ok = value && (std::strncmp(value, "http://", 7) == 0 || std::strncmp(value, "https://", 8) == 0);
+            if (ok) {
+                (arg[2] == 's' ? GetStartupOverrides().strServerList : GetStartupOverrides().strAccountService) = value;
+            }
         } else if (std::strcmp(arg, "--input-script") == 0) {
             ok = value && *value;
             if (ok) options->inputScript = value;

@@ -24,13 +24,22 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 login=$(sed -n 's/^devserver login \([^ ]*\) game .*/\1/p' "$devlog")
-[ -n "$login" ] || { echo "devserver did not start" >&2; exit 1; }
+http=$(sed -n 's/^devserver login .* http \([^ ]*\)$/\1/p' "$devlog")
+[ -n "$login" ] && [ -n "$http" ] || { echo "devserver did not start" >&2; exit 1; }
 
-args=(--assets "$PWD/assets" --login-server "$login")
+# The server list and the account service come from devserver's HTTP side; the
+# stand-in channel login window answers with devserver's channel token.
+args=(--assets "$PWD/assets" --server-list "http://$http/serverlist.xml" --account-service "http://$http"
+      --channel-token dev-channel-token)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen
   export ALSOFT_DRIVERS=null
   shot="$PWD/build/veilclient-last-frame.png"
-  args+=(--frames 90 --screenshot "$shot")
+  args+=(--frames 700 --input-script "$PWD/scripts/startup.input" --screenshot "$shot")
 fi
-"$build/linux/veilclient" "${args[@]}" "$@"
+status=0
+"$build/linux/veilclient" "${args[@]}" "$@" || status=$?
+# What devserver was asked over HTTP and the logins it received (on standard
+# error: the screenshot's path stays the last line of standard output).
+grep -E 'http (GET|POST)|login 2/9|recv game 1/7' "$devlog" >&2 || true
+exit "$status"

@@ -47,6 +47,7 @@ public:
     int GetZoneID() const { return m_nZoneID; }
     int GetZoneCaption() const { return m_nZoneCaption; }
     bool IsRemember() const { return m_byRemember != 0; }
+    void SetRemember(bool bRemember) { m_byRemember = bRemember ? 1 : 0; }
     bool IsWaiting() const { return m_byWaiting != 0; }
     float GetNoticeOffset() const { return m_notice.fOffset; }
     int GetVisibleLines() const { return m_nVisibleLines; }

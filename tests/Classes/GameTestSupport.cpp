@@ -1,6 +1,7 @@
 #include "GameTestSupport.h"
 
 #include <unistd.h>
+#include "interface/VersionUpdatePage.h"
 
 #include "CCDirector.h"
 #include "FileFolders.h"
@@ -44,6 +45,8 @@ void GameTest::SetUp()
         m_pManager->SetInterface(pInterface);
     }
     m_pInterface = m_pManager->GetInterface();
+    // Tests of other parts run the frame without start-up work.
+    QuietStartUp();
     vx::time::SetTimeRadio(1.0f);
     // The running scene holds the game layer, as at start-up.
     cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
@@ -53,6 +56,12 @@ void GameTest::SetUp()
         pDirector->runWithScene(pScene);
     }
     Tick(0);
+}
+
+void GameTest::QuietStartUp()
+{
+    versionupdate::g_bRequestLoginServerFileList = true;
+    versionupdate::CVersionUpdatePage::GetInstance()->SetState(1);
 }
 
 bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
@@ -79,6 +88,7 @@ void GameTest::TearDown()
     m_pManager->DeleteCurrentScene();
     m_pManager->DeleteMainPlayer();
     m_pManager->m_eGameState = E_VERSIONUPDATE;
+    QuietStartUp();
     m_pManager->m_listPopDialog.clear();
     m_pManager->m_vPunish.clear();
     m_pManager->m_nTalkState = 0;

@@ -28,6 +28,9 @@ protected:
     // Moves the clock on and lets the director draw one frame (which visits
     // the scene holding the game layer).
     void Tick(int nMillis);
+    // Puts the start-up page in a state whose frames only draw (waiting for a
+    // server list that never comes).
+    static void QuietStartUp();
     // Runs one frame of the game layer.
     void Frame() { m_pManager->visit(); }
     // Frames of 16 ms until the condition holds (a real network may be

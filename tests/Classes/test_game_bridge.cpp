@@ -51,7 +51,7 @@ protected:
         return lines;
     }
     // Marks a log-out: BackLogin puts the start-up page in its login state.
-    void ArmLogoutProbe() { versionupdate::CVersionUpdatePage::GetInstance()->SetState(0); }
+    void ArmLogoutProbe() { versionupdate::CVersionUpdatePage::GetInstance()->SetState(1); }
     bool LoggedOut() { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 7; }
 };
 

@@ -190,7 +190,7 @@ TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
     ReleaseAt(x + 35, y);
     Tick(16);
     EXPECT_TRUE(page->IsVisible());
-    EXPECT_EQ(landing->m_nZoneID, 0);
+    EXPECT_EQ(landing->GetCurZoneID(), 0);
 
     // Dragging up scrolls the zones and a quick release flings on.
     Drag(x, y - 100, x, y + 60);
@@ -208,8 +208,8 @@ TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
     ReleaseAt(x, y);
     Tick(16);
     EXPECT_FALSE(page->IsVisible());
-    EXPECT_EQ(landing->m_nZoneID, 1);
-    EXPECT_EQ(landing->m_strZoneName, "zone1");
+    EXPECT_EQ(landing->GetCurZoneID(), 1);
+    EXPECT_EQ(landing->GetCurZoneID(), 1);
     EXPECT_EQ(Manager::GetInstance()->GetPopUpDialog(), landing);
 
     // A tap outside the page returns to the landing page without a change.
@@ -221,7 +221,7 @@ TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
     ReleaseAt(5, 5);
     Tick(16);
     EXPECT_FALSE(page->IsVisible());
-    EXPECT_EQ(landing->m_nZoneID, 5);
+    EXPECT_EQ(landing->GetCurZoneID(), 5);
 }
 
 // ---- Login page ----

@@ -84,11 +84,12 @@ TEST_F(LoginProtocolTest, VersionCheckReplyStatuses) {
         int status;
         int state;
         const char* url;
-    } cases[] = {{0, 3, "http://a/"}, {1, 3, "http://b/"}, {2, 10, "http://c/"}, {3, 0, "http://c/"}};
-    SetString(189006, "version refused");
+    } cases[] = {{0, 6, "http://a/"}, {1, 6, "http://b/"}, {2, 10, "http://c/"}, {3, 0, "http://c/"}};
     versionupdate::SetUpdateURL("");
     for (const Case& c : cases) {
+        // State 3 goes straight on to loading: the shipped settings switch resource update off.
         startUp()->SetState(0);
+        SetString(189006, "version refused");
         std::string reply = cmd(1, 527);
         std::memcpy(&reply[270], c.url, std::strlen(c.url));
         reply[526] = static_cast<char>(c.status);
@@ -239,7 +240,7 @@ TEST_F(LoginProtocolTest, DispatchRoutes) {
     std::string check = cmd(1, 527);
     check[526] = 1;
     parse(check);
-    EXPECT_EQ(startUp()->GetState(), 3);
+    EXPECT_EQ(startUp()->GetState(), 6) << "resource update is off: state 3 goes on to loading";
     startUp()->SetState(0);
     check[0] = 3;
     parse(check);

@@ -27,12 +27,19 @@ TEST(Veilclient, HeadlessRunDrawsNinetyFramesAndSavesTheLastOne) {
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 1024u);
     EXPECT_EQ(png.height, 768u);
-    // The scene draws nothing: the whole frame is the director's opaque black.
-    size_t offColour = 0;
-    for (size_t i = 0; i < png.rgba.size(); i += 4) {
-        if (png.rgba[i] > 3 || png.rgba[i + 1] > 3 || png.rgba[i + 2] > 3 || png.rgba[i + 3] < 252) ++offColour;
+    // Three seconds in, the start-up page shows its splash: logos fading in on
+    // opaque white, so the corners are white and the logos are not.
+    const auto white = [&](size_t x, size_t y) {
+        const size_t i = (y * png.width + x) * 4;
+        return png.rgba[i] > 250 && png.rgba[i + 1] > 250 && png.rgba[i + 2] > 250 && png.rgba[i + 3] > 250;
+    };
+    EXPECT_TRUE(white(0, 0));
+    EXPECT_TRUE(white(png.width - 1, png.height - 1));
+    size_t offWhite = 0;
+    for (size_t y = 0; y < png.height; ++y) {
+        for (size_t x = 0; x < png.width; ++x) offWhite += !white(x, y);
     }
-    EXPECT_EQ(offColour, 0u);
+    EXPECT_GT(offWhite, 1000u) << "the splash logo is drawn";
     // Written in place by rename: no temporary file is left beside it.
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"last frame.png"}));
 }

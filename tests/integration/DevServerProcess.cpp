@@ -11,7 +11,7 @@
 #include <cstring>
 
 DevServerProcess::DevServerProcess(const std::vector<std::string>& extraArgs)
-    : m_pid(-1), m_loginPort(0), m_gamePort(0) {
+    : m_pid(-1), m_loginPort(0), m_gamePort(0), m_httpPort(0) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
         return;
@@ -42,8 +42,10 @@ DevServerProcess::DevServerProcess(const std::vector<std::string>& extraArgs)
     for (const std::string& line : lines()) {
         char host[64];
         char host2[64];
-        if (std::sscanf(line.c_str(), "devserver login %63[^:]:%d game %63[^:]:%d", host, &m_loginPort, host2,
-                        &m_gamePort) == 4) {
+        char host3[64];
+        const int n = std::sscanf(line.c_str(), "devserver login %63[^:]:%d game %63[^:]:%d http %63[^:]:%d", host,
+                                  &m_loginPort, host2, &m_gamePort, host3, &m_httpPort);
+        if (n >= 4) {
             break;
         }
     }

@@ -20,6 +20,8 @@ public:
     bool ok() const { return m_loginPort > 0 && m_gamePort > 0; }
     int loginPort() const { return m_loginPort; }
     int gamePort() const { return m_gamePort; }
+    // The HTTP side: server list, update files, account service.
+    int httpPort() const { return m_httpPort; }
 
     std::vector<std::string> lines() const;
     // Waits until a line containing text has been logged.
@@ -35,6 +37,7 @@ private:
     int m_pid;
     int m_loginPort;
     int m_gamePort;
+    int m_httpPort;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cond;
     std::vector<std::string> m_lines;

@@ -62,7 +62,6 @@ protected:
         GameTest::SetUp();
         g_connectCount = 0;
         vx::net::g_waitReconnectReponseState = false;
-        startUp()->SetState(2);
     }
     void TearDown() override {
         versionupdate::SetLoginServerOverride("", 0);
@@ -76,9 +75,13 @@ protected:
 
     // Version check, login and the start-up page's state-9 steps.
     void LogIn(DevServerProcess& server, int gamePort, const char* token = nullptr) {
+        // This test plays the start-up page's state-9 steps itself: the frame
+        // runs outside the start-up state until they are done.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 3; }));
+        // Resource update is off in the shipped settings: the reply leads to loading (6).
+        ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 6; }));
         m_pManager->LoginGame("tester", "secret123");
         ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 9; }));
         versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
@@ -92,6 +95,8 @@ protected:
         conn().SetServerAddr(info.strIP.c_str(), info.nPort, false);
         ASSERT_TRUE(conn().ConnectServerBlock());
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        m_pManager->m_eGameState = E_VERSIONUPDATE;
+        QuietStartUp();
     }
 
     // Logged in through the proxy, in a town whose scene offers reconnection.
@@ -196,7 +201,7 @@ TEST_F(integration, login_with_a_wrong_password_is_refused) {
     const std::deque<CPromptPage::PROMPT1>& notices = m_pInterface->GetPromptPage()->m_listPrompt;
     ASSERT_FALSE(notices.empty());
     EXPECT_NE(notices.back().strText.find("wrong password"), std::string::npos);
-    EXPECT_EQ(startUp()->GetState(), 2) << "no zone list, no game server";
+    EXPECT_EQ(startUp()->GetState(), 1) << "no zone list, no game server: the start-up state is unchanged";
 }
 
 TEST_F(integration, reset_and_reconnect_through_the_proxy) {

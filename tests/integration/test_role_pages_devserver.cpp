@@ -49,9 +49,11 @@ protected:
     }
     void LogIn(DevServerProcess& server)
     {
+        // The test plays the start-up page's state-9 steps itself.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 3; }));
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
         m_pManager->LoginGame("tester", "secret123");
         ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 9; }));
         versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
@@ -60,6 +62,8 @@ protected:
         conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
         ASSERT_TRUE(conn.ConnectServerBlock());
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        m_pManager->m_eGameState = E_VERSIONUPDATE;
+        QuietStartUp();
     }
 };
 
@@ -127,9 +131,10 @@ TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itse
 {
     DevServerProcess server;
     ASSERT_TRUE(server.ok());
+    m_pManager->m_eGameState = E_GAMESERVERLIST;
     versionupdate::SetLoginServerOverride("localhost", server.loginPort());
     ASSERT_TRUE(m_pManager->CheckVersion());
-    ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 3; }));
+    ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
     versionupdate::GetServerListInfo().clear();
     CLoginPage* page = m_pInterface->GetLoginPage();
     page->ChooseZone();

@@ -63,9 +63,13 @@ protected:
 
     void LogIn(DevServerProcess& server)
     {
+        // This test plays the start-up page's state-9 steps itself: the frame
+        // runs outside the start-up state until they are done.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 3; }));
+        // Resource update is off in the shipped settings: the reply leads to loading (6).
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
         m_pManager->LoginGame("tester", "secret123");
         ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 9; }));
         versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
@@ -74,6 +78,8 @@ protected:
         conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
         ASSERT_TRUE(conn.ConnectServerBlock());
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        m_pManager->m_eGameState = E_VERSIONUPDATE;
+        QuietStartUp();
     }
 
     // The loading page reports done; the frame picks the play state.

@@ -150,7 +150,6 @@ protected:
     {
         GameTest::SetUp();
         vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
         ASSERT_EQ(1, ReadSceneConfig());
     }
     void TearDown() override
@@ -167,9 +166,13 @@ protected:
     void LogIn(DevServerProcess& server)
     {
         auto* startUp = versionupdate::CVersionUpdatePage::GetInstance();
+        // This test plays the start-up page's state-9 steps itself: the frame
+        // runs outside the start-up state until they are done.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 3; }));
+        // Resource update is off in the shipped settings: the reply leads to loading (6).
+        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 6; }));
         m_pManager->LoginGame("tester", "secret123");
         ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; }));
         const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
@@ -179,6 +182,8 @@ protected:
         conn->SetServerAddr(info.strIP.c_str(), info.nPort, false);
         ASSERT_TRUE(conn->ConnectServerBlock());
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        m_pManager->m_eGameState = E_VERSIONUPDATE;
+        QuietStartUp();
         ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
     }
 

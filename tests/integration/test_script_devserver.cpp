@@ -33,10 +33,12 @@ protected:
         SetConnected(false);
         m_pManager->m_eGameState = E_VERSIONUPDATE;
         versionupdate::CVersionUpdatePage* startUp = versionupdate::CVersionUpdatePage::GetInstance();
-        startUp->SetState(2);
+        // This test plays the start-up page's state-9 steps itself: the frame
+        // runs outside the start-up state until they are done.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
         versionupdate::SetLoginServerOverride("localhost", m_server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 3; }));
+        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 6; }));
         m_pManager->LoginGame("tester", "secret123");
         ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; }));
         versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
@@ -45,6 +47,8 @@ protected:
         conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
         ASSERT_TRUE(conn.ConnectServerBlock());
         ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        m_pManager->m_eGameState = E_VERSIONUPDATE;
+        QuietStartUp();
         ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
         m_pManager->m_eGameState = E_MAINLOOP;
 

@@ -26,6 +26,14 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/rc5.h>
 #include <cryptopp/sha.h>
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/md5.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <thread>
 #include <tinyxml2.h>
 #include <zlib.h>
 
@@ -76,6 +84,12 @@ struct Settings {
     std::string channelToken;
     std::string notice;
     bool refuseReconnect = false;
+    // HTTP side: the update folder and the fault switches.
+    std::string updateDir;
+    bool http404 = false;
+    bool shortList = false;
+    bool wrongDigest = false;
+    bool stallBody = false;
     // Plays the sample world: roles, role data, scene admission.
     bool world = false;
     // Also plays the sample fight after the enter report of the dungeon.
@@ -279,7 +293,7 @@ struct Conn {
 };
 
 Settings g_st;
-bool g_stop = false;
+std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
@@ -418,10 +432,18 @@ void handleLogin(Conn* c, const Bytes& cmd) {
     case 9: {  // channel-token login
         if (cmd.size() < 659) break;
         const bool ok = getText(cmd, 322, 256) == g_st.channelToken && !g_st.channelToken.empty();
-        Bytes r = cmd;
-        put32(&r, 650, ok ? 0 : 1);
-        queue(c, r, ok ? "(accepted)" : "(refused)");
-        if (ok) loginSucceeded(c, get32(cmd, 646));
+        // Accepted: straight on to the zone list and the game server (the client
+        // reads at most 1,024 bytes a frame and leaves the login server at the
+        // zone list, so an echo in front would push the game server's address
+        // out of that read).
+        if (ok) {
+            logLine("devserver: login 2/9 token accepted");
+            loginSucceeded(c, get32(cmd, 646));
+        } else {
+            Bytes r = cmd;
+            put32(&r, 650, 1);
+            queue(c, r, "(refused)");
+        }
         break;
     }
     default:  // 2/10 device post, 2/11 debug login and others: logged only
@@ -949,6 +971,227 @@ bool readFrames(Conn* c) {
     }
 }
 
+// ---------------------------------------------------------------- HTTP side
+// Server list, resource update list and files, and the account service's
+// "/Login" and "/Pay" form posts, one connection at a time on its own thread.
+
+struct UpdateFile {
+    std::string listPath;  // "dir\\name.vxzpk"
+    std::string urlPath;   // "dir//name.vxzpk" as the client asks for it
+    std::string packed;
+    std::string code;
+};
+
+std::vector<UpdateFile> g_updateFiles;
+std::string g_fileList;
+int g_loginPortForList = 0;
+std::atomic<int> g_orderSerial{0};
+
+std::string md5Hex(const std::string& text) {
+    std::string out;
+    CryptoPP::Weak::MD5 hash;
+    CryptoPP::StringSource src(text, true,
+                               new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false)));
+    return out;
+}
+
+std::string packText(const std::string& text) {
+    uLongf n = compressBound(text.size());
+    std::string zip(n, '\0');
+    compress(reinterpret_cast<Bytef*>(&zip[0]), &n, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    zip.resize(n);
+    std::string out(8, '\0');
+    put32(&out, 0, static_cast<uint32_t>(text.size()));
+    put32(&out, 4, static_cast<uint32_t>(n));
+    return out + zip;
+}
+
+void collectUpdateFiles(const std::string& dir, const std::string& rel) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        const std::string full = dir + "/" + n;
+        struct stat st;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            collectUpdateFiles(full, rel.empty() ? n : rel + "/" + n);
+            continue;
+        }
+        std::ifstream in(full, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        UpdateFile f;
+        const std::string path = (rel.empty() ? n : rel + "/" + n) + ".vxzpk";
+        for (char c : path) {
+            f.listPath += c == '/' ? '\\' : c;
+            f.urlPath += c == '/' ? std::string("//") : std::string(1, c);
+        }
+        f.packed = packText(text);
+        f.code = md5Hex(text);
+        g_updateFiles.push_back(f);
+    }
+}
+
+// The packed list of every file below the update folder (code = MD5 of the text).
+void buildFileList() {
+    collectUpdateFiles(g_st.updateDir, "");
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<filelist>\n";
+    for (size_t i = 0; i < g_updateFiles.size(); ++i) {
+        const UpdateFile& f = g_updateFiles[i];
+        const std::string code = g_st.wrongDigest && i == 0 ? md5Hex("not this") : f.code;
+        xml += "  <file path=\"" + f.listPath + "\" code=\"" + code + "\" filesize=\"" +
+               std::to_string(f.packed.size()) + "\"/>\n";
+    }
+    xml += "</filelist>\n";
+    g_fileList = g_st.shortList ? std::string("short") : packText(xml);
+}
+
+std::string formField(const std::string& body, const std::string& key) {
+    size_t pos = 0;
+    while (pos <= body.size()) {
+        size_t end = body.find('&', pos);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(pos, end - pos);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos && pair.substr(0, eq) == key) {
+            std::string v;
+            const std::string raw = pair.substr(eq + 1);
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '%' && i + 2 < raw.size()) {
+                    v += static_cast<char>(std::strtol(raw.substr(i + 1, 2).c_str(), nullptr, 16));
+                    i += 2;
+                } else {
+                    v += raw[i] == '+' ? ' ' : raw[i];
+                }
+            }
+            return v;
+        }
+        pos = end + 1;
+    }
+    return "";
+}
+
+std::string jsonEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out;
+}
+
+void sendAll(int fd, const std::string& data) {
+    size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t r = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (r <= 0) return;
+        sent += static_cast<size_t>(r);
+    }
+}
+
+void httpAnswer(int fd, int status, const std::string& type, const std::string& body) {
+    const char* text = status == 200 ? "OK" : status == 404 ? "Not Found" : "Bad Request";
+    sendAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + text + "\r\nContent-Type: " + type +
+                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+void handleHttp(int fd) {
+    std::string req;
+    char buf[4096];
+    size_t headEnd = std::string::npos;
+    while ((headEnd = req.find("\r\n\r\n")) == std::string::npos && req.size() < 65536) {
+        pollfd p = {fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return;
+        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0) return;
+        req.append(buf, static_cast<size_t>(n));
+    }
+    if (headEnd == std::string::npos) return;
+    const std::string head = req.substr(0, headEnd);
+    std::string body = req.substr(headEnd + 4);
+    size_t length = 0;
+    const size_t cl = head.find("Content-Length:");
+    if (cl != std::string::npos) length = std::strtoul(head.c_str() + cl + 15, nullptr, 10);
+    while (body.size() < length && body.size() < 65536) {
+        pollfd p = {fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) break;
+        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        body.append(buf, static_cast<size_t>(n));
+    }
+    const size_t sp1 = head.find(' ');
+    const size_t sp2 = head.find(' ', sp1 + 1);
+    if (sp1 == std::string::npos || sp2 == std::string::npos) return;
+    const std::string method = head.substr(0, sp1);
+    const std::string path = head.substr(sp1 + 1, sp2 - sp1 - 1);
+    logLine("devserver: http %s %s", method.c_str(), path.c_str());
+    if (method == "GET" && path == "/serverlist.xml") {
+        httpAnswer(fd, 200, "text/xml",
+                   "<?xml version=\"1.0\"?>\n<serverlist>\n  <server address=\"" + g_st.host + "\" port=\"" +
+                       std::to_string(g_loginPortForList) + "\"/>\n</serverlist>\n");
+        return;
+    }
+    if (method == "GET" && path == "/update/filelist.xml.vxzpk") {
+        httpAnswer(fd, 200, "application/octet-stream", g_fileList);
+        return;
+    }
+    if (method == "GET" && path.compare(0, 8, "/update/") == 0) {
+        for (const UpdateFile& f : g_updateFiles) {
+            if (path.substr(8) != f.urlPath) continue;
+            if (g_st.http404) break;
+            if (g_st.stallBody) {
+                // Headers and half the body, then nothing until the client gives up.
+                sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(f.packed.size()) + "\r\n\r\n" +
+                                f.packed.substr(0, f.packed.size() / 2));
+                for (int i = 0; i < 600 && !g_stop; ++i) {
+                    pollfd p = {fd, POLLIN, 0};
+                    if (::poll(&p, 1, 100) > 0 && ::recv(fd, buf, sizeof(buf), 0) <= 0) break;
+                }
+                return;
+            }
+            httpAnswer(fd, 200, "application/octet-stream", f.packed);
+            return;
+        }
+        httpAnswer(fd, 404, "text/plain", "not found\n");
+        return;
+    }
+    if (method == "POST" && path == "/Login") {
+        // The channel token of the settings is the one the stand-in window gives out.
+        const std::string token = formField(body, "token");
+        const bool ok = !token.empty() && token == g_st.channelToken;
+        logLine("devserver: http /Login channel %s %s", formField(body, "channel").c_str(), ok ? "accepted" : "refused");
+        httpAnswer(fd, 200, "application/json",
+                   std::string("{\"token\":\"") + (ok ? jsonEscape(token) : "") + "\",\"channelUserId\":\"" +
+                       (ok ? "dev-user" : "") + "\"}");
+        return;
+    }
+    if (method == "POST" && path == "/Pay") {
+        const std::string price = formField(body, "price");
+        logLine("devserver: http /Pay price %s", price.c_str());
+        httpAnswer(fd, 200, "application/json",
+                   "{\"orderId\":\"dev-order-" + std::to_string(++g_orderSerial) + "\"}");
+        return;
+    }
+    httpAnswer(fd, 404, "text/plain", "not found\n");
+}
+
+void httpLoop(int listenFd) {
+    while (!g_stop) {
+        pollfd p = {listenFd, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        handleHttp(fd);
+        ::close(fd);
+    }
+}
+
 int listenOn(int port, int* boundPort) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
@@ -982,6 +1225,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: devserver [--login-port N] [--game-port N] [--data DIR] [--host IP]\n"
                  "                 [--login-key KEY] [--sequence-base N] [--clock-ms N] [--refuse-reconnect]\n"
+                 "                 [--http-port N] [--update-404] [--short-list] [--wrong-digest] [--stall-body]\n"
                  "                 [--world] [--fight]   play the sample world (and its fight in 2001)\n"
                  "                 [--no-roles] [--create-result N]   an account without roles; create-role result\n"
                  "  Ports default to 0 (free ports, printed on the first line).\n");
@@ -990,6 +1234,7 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int httpPortWanted = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -1000,6 +1245,11 @@ int main(int argc, char** argv) {
         else if (a == "--host" && v) { g_st.host = v; ++i; }
         else if (a == "--login-key" && v) { g_st.loginKey = v; ++i; }
         else if (a == "--refuse-reconnect") { g_st.refuseReconnect = true; }
+        else if (a == "--http-port") { ok = parsePort(v, &httpPortWanted); ++i; }
+        else if (a == "--update-404") { g_st.http404 = true; }
+        else if (a == "--short-list") { g_st.shortList = true; }
+        else if (a == "--wrong-digest") { g_st.wrongDigest = true; }
+        else if (a == "--stall-body") { g_st.stallBody = true; }
         else if (a == "--world") { g_st.world = true; }
         else if (a == "--no-roles") { g_st.noRoles = true; }
         else if (a == "--create-result" && v) { g_st.createResult = std::atoi(v); ++i; }
@@ -1031,7 +1281,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_st.gamePort = gamePort;
-    logLine("devserver login %s:%d game %s:%d", g_st.host.c_str(), loginPort, g_st.host.c_str(), gamePort);
+    int httpPort = 0;
+    const int httpFd = listenOn(httpPortWanted, &httpPort);
+    if (httpFd < 0) {
+        std::fprintf(stderr, "devserver: cannot listen on %s\n", g_st.host.c_str());
+        return 1;
+    }
+    // The version check names this server's own update folder.
+    g_st.updateUrl = "http://" + g_st.host + ":" + std::to_string(httpPort) + "/update/";
+    g_loginPortForList = loginPort;
+    if (g_st.updateDir.empty()) g_st.updateDir = g_st.dataDir + "/update";
+    buildFileList();
+    logLine("devserver login %s:%d game %s:%d http %s:%d", g_st.host.c_str(), loginPort, g_st.host.c_str(), gamePort,
+            g_st.host.c_str(), httpPort);
+    logLine("devserver: update list of %zu files", g_updateFiles.size());
+    std::thread httpThread(httpLoop, httpFd);
 
     std::vector<std::unique_ptr<Conn>> conns;
     g_conns = &conns;
@@ -1080,6 +1344,9 @@ int main(int argc, char** argv) {
             if (conns[i]->fd < 0) conns.erase(conns.begin() + static_cast<long>(i));
     }
     for (auto& c : conns) ::close(c->fd);
+    g_stop = true;
+    httpThread.join();
+    ::close(httpFd);
     ::close(loginFd);
     ::close(gameFd);
     return 0;

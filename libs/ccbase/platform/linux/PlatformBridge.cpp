@@ -50,10 +50,31 @@ bool RemovePathUnderWritableFolder(const std::string& strPath)
     return true;
 }
 
+namespace {
+std::function<void(int, const char*)>& ChannelHandler()
+{
+    static std::function<void(int, const char*)> s_handler;
+    return s_handler;
+}
+}  // namespace
+
+void SetChannelHandler(std::function<void(int nID, const char* pszText)> handler)
+{
+    ChannelHandler() = std::move(handler);
+}
+
 std::string CallJavaFunction(int nID, const char* pszText)
 {
     const char* pszSafe = pszText ? pszText : "";
     switch (nID) {
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        if (ChannelHandler()) {
+            ChannelHandler()(nID, pszSafe);
+        }
+        return "";
     case 2:
         CCDirector::sharedDirector()->end();
         return "";

@@ -7,13 +7,19 @@
 //   8  logs the role information (parsed as JSON, then dropped)
 //  12  removes a file or folder, only below the writable folder
 //  13  "0": no account centre
+//  3-6 the store channel (account centre, login window, log-out, payment),
+//      handed to the channel handler the application registers
 // Every other id does nothing and answers "". Main thread only.
 
+#include <functional>
 #include <string>
 
 namespace cc {
 
 std::string CallJavaFunction(int nID, const char* pszText);
+
+// Receives the channel ids 3, 4, 5 and 6; an empty handler drops them.
+void SetChannelHandler(std::function<void(int nID, const char* pszText)> handler);
 
 // Removes the path with everything below it when it resolves strictly inside
 // the writable folder; false (with a log line) otherwise or on failure.
