@@ -349,6 +349,8 @@ public:
 
     bool HandleParamGameLogicRoleList(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleParamCreateRole(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/202: the server's answer to a random-name proposal.
+    bool HandleRoleNameCheck(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleInitData(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleMoneyChanged(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSetVar(Cmd::t_NullCmd* pCmd, int nLen);

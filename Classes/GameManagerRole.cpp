@@ -108,6 +108,7 @@ void GameManager::InitSceneMsgHandleFun()
     static const Entry kPlain[] = {
         {5, &GameManager::HandleParamGameLogicRoleList},
         {6, &GameManager::HandleParamCreateRole},
+        {202, &GameManager::HandleRoleNameCheck},
         {9, &GameManager::HandleInitData},
         {24, &GameManager::HandleMoneyChanged},
         {26, &GameManager::HandleSetVar},
@@ -310,6 +311,22 @@ bool GameManager::HandleParamCreateRole(Cmd::t_NullCmd* pCmd, int nLen)
         TNotify(20080, "#00ccff", nullptr, nullptr);
     } else if (byResult == 2) {
         TNotify(20081, "#00ccff", nullptr, nullptr);
+    }
+    return true;
+}
+
+bool GameManager::HandleRoleNameCheck(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_ROLENAMECHECK\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const unsigned char* pName = reader.Bytes(6, 32);
+    const uint32_t dwResult = reader.U32(38);
+    if (!reader.Ok() || !pName) {
+        BadMessage("MSG_ROLENAMECHECK", nLen);
+        return true;
+    }
+    if (CLoginEditBoxPage* pPage = m_pInterface ? m_pInterface->GetLoginEditBoxPage() : nullptr) {
+        pPage->SetRandNameFromSer(dwResult, reinterpret_cast<const char*>(pName), 32);
     }
     return true;
 }

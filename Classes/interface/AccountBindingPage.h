@@ -1,9 +1,13 @@
 #pragma once
-// Page of page-table slot 12 (layout "accountbindingpage.xml").
+// The visitor's account-binding choices (page-table slot 12): new account,
+// visitor page or the zone list.
 
 #include "vxUI/vxDialog.h"
 
 class CAccountBindingPage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    void Render() override;
+    void HandleInput() override;
+    bool Create(const char* pszFile) override;
+    void Open() override;
 };

@@ -935,18 +935,3 @@ tagLogicServerInfo& GetLogicServerInfo()
 }
 
 }  // namespace versionupdate
-
-void BackLogin(void* pParam)
-{
-    (void)pParam;
-    GameManager* pManager = GameManager::GetInstance();
-    if (pManager->GetInterface()) {
-        pManager->GetInterface()->HideAll();
-    }
-    pManager->SetGameState(E_VERSIONUPDATE);
-    if (pManager->GetClientConnect()) {
-        pManager->GetClientConnect()->Disconnect();
-    }
-    pManager->DeleteMainPlayer();
-    versionupdate::CVersionUpdatePage::GetInstance()->SetState(7);
-}

@@ -414,3 +414,8 @@ void CPlayer::KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, boo
     m_bKeyUp = bUp;
     m_bKeyDown = bDown;
 }
+
+void CPlayer::SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    GameManager::GetInstance()->SendMsgToServer(pCmd, nLen);
+}

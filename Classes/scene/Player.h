@@ -13,6 +13,10 @@
 
 #include "scene/Shape.h"
 
+namespace Cmd {
+struct t_NullCmd;
+}
+
 class CGoods;
 class CSpirit;
 
@@ -184,6 +188,8 @@ public:
     // ---- Scene and fight ----
 
     bool IsMeInTeam() const { return m_bInTeam; }
+    // Sends a command of this player to the game server.
+    void SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
     void SetLineId(int nLine) { m_nLineID = nLine; }
     int GetLineId() const { return m_nLineID; }
     int GetReturnScene() const { return m_nReturnScene; }

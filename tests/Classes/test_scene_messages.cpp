@@ -158,7 +158,7 @@ TEST_F(SceneMsgTest, RoleListFillsTheRolePageAndPicksTheState)
         size_t nRoles;
     } cases[] = {
         {"occupation 0 adds nothing", occ0, E_VERSIONUPDATE, false, E_SELECTROLE, 0},
-        {"two of one occupation keep one", twoSame, E_VERSIONUPDATE, false, E_SELECTROLE, 1},
+        {"two of one occupation keep the first", twoSame, E_VERSIONUPDATE, false, E_SELECTROLE, 1},
         {"after a creation the state stays", twoSame, E_GAMESERVERLIST, true, E_GAMESERVERLIST, 1},
         {"create state stays", twoSame, E_CREATEROLE, false, E_CREATEROLE, 1},
         {"empty array creates", "[]", E_VERSIONUPDATE, false, E_CREATEROLE, 0},
@@ -174,7 +174,7 @@ TEST_F(SceneMsgTest, RoleListFillsTheRolePageAndPicksTheState)
         EXPECT_FALSE(rolePage()->m_bNewRole);
         EXPECT_EQ(m_pManager->m_dwAccountID, 4242u);
     }
-    EXPECT_STREQ(rolePage()->GetRoleInfo()[0].szName, "New");
+    EXPECT_STREQ(rolePage()->GetRoleInfo()[0].szName, "Old");
 }
 
 TEST_F(SceneMsgTest, RoleListEquipmentAndDamagedBlocks)

@@ -1,0 +1,68 @@
+#pragma once
+// The drag-and-fling scrolling of the login notice and the zone lists: the
+// list follows the finger; a release farther than 30 units from the touch
+// start with a last step beyond ±1 flings for 90 frames, slowing down.
+
+namespace loginui {
+
+struct FlingScroll {
+    float fOffset = 0.0f;
+    float fStep = 0.0f;
+    float fSpeed = 0.0f;
+    int nFrames = 0;
+    bool bDrag = false;
+    float fLastX = 0.0f, fLastY = 0.0f;
+
+    void Reset() { *this = FlingScroll(); }
+    // A touch starting on a scrollable list.
+    void Begin(float x, float y)
+    {
+        bDrag = true;
+        nFrames = 0;
+        fSpeed = 0.0f;
+        fLastX = x;
+        fLastY = y;
+    }
+    void Move(float x, float y)
+    {
+        fStep = y - fLastY;
+        fOffset += fStep;
+        fLastX = x;
+        fLastY = y;
+    }
+    // A release that moved more than 30 units from its start.
+    void Release()
+    {
+        if (fStep > 1.0f || fStep < -1.0f) {
+            nFrames = 90;
+            fSpeed = fStep * 4.0f / 8100.0f * 2.5f;
+        }
+        fLastX = fLastY = 0.0f;
+    }
+    // One frame of fling.
+    void Advance()
+    {
+        if (nFrames > 0) {
+            --nFrames;
+            fOffset += fSpeed * static_cast<float>(nFrames);
+        }
+    }
+    void Clamp(float fMax)
+    {
+        if (fOffset > fMax) {
+            fOffset = fMax;
+        }
+        if (fOffset < 0.0f) {
+            fOffset = 0.0f;
+        }
+    }
+};
+
+// More than 30 units from the start in x or in y.
+inline bool MovedFar(float x0, float y0, float x1, float y1)
+{
+    const float dx = x1 - x0, dy = y1 - y0;
+    return dx > 30.0f || dx < -30.0f || dy > 30.0f || dy < -30.0f;
+}
+
+}  // namespace loginui

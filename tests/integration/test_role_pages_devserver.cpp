@@ -1,0 +1,154 @@
+// The role page and the role-name page against devserver's sample world: an
+// account without roles creates a role with a random name the server
+// approved and enters the game; a listed role is deleted.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "DevServerProcess.h"
+#include "GameTestSupport.h"
+#include "PageTap.h"
+#include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "interface/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
+#include "platform/CCRandom.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxUI/vxEditBox.h"
+
+namespace {
+
+class RolePagesScenario : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        cc::random::Seed(3);
+        vx::net::g_waitReconnectReponseState = false;
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        ReadAllData();
+        ReadSceneConfig();
+    }
+    void TearDown() override
+    {
+        versionupdate::SetLoginServerOverride("", 0);
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
+        GameTest::TearDown();
+    }
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Tick(16);
+            usleep(1000);
+        }
+        return done();
+    }
+    void LogIn(DevServerProcess& server)
+    {
+        // The test plays the start-up page's state-9 steps itself.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
+        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+        ASSERT_TRUE(m_pManager->CheckVersion());
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
+        m_pManager->LoginGame("tester", "secret123");
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 9; }));
+        versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
+        vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
+        conn.Disconnect();
+        conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
+        ASSERT_TRUE(conn.ConnectServerBlock());
+        ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
+        m_pManager->m_eGameState = E_VERSIONUPDATE;
+        QuietStartUp();
+    }
+};
+
+using integration_role_pages = RolePagesScenario;
+
+}  // namespace
+
+TEST_F(integration_role_pages, random_name_creates_and_enters)
+{
+    DevServerProcess server({"--world", "--no-roles"});
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_CREATEROLE; })) << server.log();
+    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+    ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
+    EXPECT_TRUE(rolePage->GetRoleInfo().empty());
+
+    // Start on an empty card: the name page; a random name, refused once.
+    TapPage(178, 1002);
+    CLoginEditBoxPage* namePage = m_pInterface->GetLoginEditBoxPage();
+    ASSERT_TRUE(namePage->IsVisible());
+    EXPECT_TRUE(rolePage->IsDimmed());
+    TapPage(179, 3001);
+    ASSERT_TRUE(FramesUntil([&] { return !namePage->IsWaiting(); })) << server.log();
+    EXPECT_TRUE(server.waitFor("(name refused)"));
+    EXPECT_TRUE(server.waitFor("(name accepted)"));
+    vx::ui::EditBox* box = dynamic_cast<vx::ui::EditBox*>(namePage->GetControl(2000));
+    const std::string name = box->GetEditTextUTF8();
+    EXPECT_FALSE(name.empty());
+
+    // The sample names are Chinese; the test font may lack them, so type a plain one.
+    box->Clear();
+    box->InsertText("Newbie");
+    TapPage(179, 3000);
+    EXPECT_FALSE(namePage->IsVisible());
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; })) << server.log();
+    EXPECT_TRUE(server.waitFor("recv game 1/202"));
+    EXPECT_TRUE(server.waitFor("recv game 1/6 "));
+    EXPECT_TRUE(server.waitFor("recv game 1/117"));
+    EXPECT_TRUE(server.waitFor("recv game 1/8 "));
+    ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
+    EXPECT_STREQ(rolePage->GetRoleInfo()[0].szName, "Newbie");
+}
+
+TEST_F(integration_role_pages, delete_resends_the_list)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+    ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
+    ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
+    EXPECT_EQ(rolePage->GetSelectedCard(), 0) << "the sample role is of occupation 1";
+    TapPage(178, 4000);
+    CDeleteRolePage* del = m_pInterface->GetDeleteRolePage();
+    ASSERT_TRUE(del->IsVisible());
+    dynamic_cast<vx::ui::EditBox*>(del->GetControl(2000))->InsertText("Ok");
+    TapPage(58, 3000);
+    EXPECT_TRUE(FramesUntil([&] { return server.waitFor("recv game 1/27", 10); }, 200));
+    ASSERT_TRUE(FramesUntil([&] { return rolePage->GetRoleInfo().empty(); })) << server.log();
+}
+
+TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itself_after_refusals)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    m_pManager->m_eGameState = E_GAMESERVERLIST;
+    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+    ASSERT_TRUE(m_pManager->CheckVersion());
+    ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
+    versionupdate::GetServerListInfo().clear();
+    CLoginPage* page = m_pInterface->GetLoginPage();
+    page->ChooseZone();
+    page->BeginPopup();
+    Tick(16);
+    for (const char* account : {"nobody", "tester"}) {
+        page->SetName(account);
+        page->SetPWD("wrong-password");
+        TapPage(9, 6000);
+        EXPECT_TRUE(page->IsWaiting());
+        ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 300)) << server.log();
+        // The 331-byte command (the log counts the enciphered frame's padding).
+        EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
+        EXPECT_TRUE(server.waitFor("send login 2/3 len 331 (refused)"));
+        EXPECT_TRUE(page->GetControl(6000)->IsVisible()) << "shown again";
+    }
+}
