@@ -14,9 +14,11 @@
 
 namespace {
 
+// An actor whose model is not set yet (id 0) has nothing to animate; asking
+// the manager would load its missing-model stand-in.
 vx::model::Model* ShapeModel(uint32_t dwModelID)
 {
-    return vx::model::Manager::GetInstance()->GetModel(dwModelID);
+    return dwModelID == 0 ? nullptr : vx::model::Manager::GetInstance()->GetModel(dwModelID);
 }
 
 }  // namespace
