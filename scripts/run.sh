@@ -16,7 +16,7 @@ cmake --build "$build" -j"$(nproc)" --target veilclient devserver
 
 # The local login and game server on free loopback ports; stopped when the client exits.
 devlog=$(mktemp)
-"$build/tools/devserver/devserver" --login-port 0 --game-port 0 >"$devlog" &
+"$build/tools/devserver/devserver" --world --login-port 0 --game-port 0 >"$devlog" &
 devpid=$!
 trap 'kill "$devpid" 2>/dev/null; rm -f "$devlog"' EXIT
 for _ in $(seq 50); do
@@ -35,11 +35,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen
   export ALSOFT_DRIVERS=null
   shot="$PWD/build/veilclient-last-frame.png"
-  args+=(--frames 700 --input-script "$PWD/scripts/startup.input" --screenshot "$shot")
+  args+=(--frames 1000 --input-script "$PWD/scripts/startup.input" --screenshot "$shot")
 fi
 status=0
 "$build/linux/veilclient" "${args[@]}" "$@" || status=$?
 # What devserver was asked over HTTP and the logins it received (on standard
 # error: the screenshot's path stays the last line of standard output).
-grep -E 'http (GET|POST)|login 2/9|recv game 1/7' "$devlog" >&2 || true
+grep -E 'http (GET|POST)|login 2/9|recv game 1/(7|8|63|64) ' "$devlog" >&2 || true
 exit "$status"
