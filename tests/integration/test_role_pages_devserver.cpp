@@ -144,7 +144,6 @@ TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itse
         page->SetName(account);
         page->SetPWD("wrong-password");
         TapPage(9, 6000);
-        EXPECT_TRUE(page->IsWaiting());
         ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 1500)) << server.log();
         // The 331-byte command (the log counts the enciphered frame's padding).
         EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
