@@ -74,6 +74,27 @@ bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
     return done();
 }
 
+::testing::AssertionResult GameTest::LogInToGameServer(int nLoginPort)
+{
+    versionupdate::CVersionUpdatePage* startUp = versionupdate::CVersionUpdatePage::GetInstance();
+    m_pManager->m_eGameState = E_GAMESERVERLIST;
+    versionupdate::SetLoginServerOverride("localhost", nLoginPort);
+    if (!m_pManager->CheckVersion()) return ::testing::AssertionFailure() << "version check";
+    // Resource update is off in the shipped settings: the reply leads to loading (6).
+    if (!FramesUntil([&] { return startUp->GetState() == 6; })) return ::testing::AssertionFailure() << "state 6";
+    m_pManager->LoginGame("tester", "secret123");
+    if (!FramesUntil([&] { return startUp->GetState() == 9; })) return ::testing::AssertionFailure() << "state 9";
+    versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
+    vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
+    conn.Disconnect();
+    conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
+    if (!conn.ConnectServerBlock()) return ::testing::AssertionFailure() << "game-server connect";
+    if (m_pManager->SendGameServerLogin() != 1) return ::testing::AssertionFailure() << "login command";
+    m_pManager->m_eGameState = E_VERSIONUPDATE;
+    QuietStartUp();
+    return ::testing::AssertionSuccess();
+}
+
 void GameTest::Tick(int nMillis)
 {
     m_clock.AdvanceMillis(nMillis);

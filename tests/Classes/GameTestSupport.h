@@ -36,6 +36,11 @@ protected:
     // Frames of 16 ms until the condition holds (a real network may be
     // involved, so each frame also waits a millisecond).
     bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000);
+    // Plays the start-up page's state-9 steps as the account "tester" against
+    // the login server on the port: version check, account login, the game
+    // server's connection and the plain login command; the start-up page is
+    // then quiet and the game state E_VERSIONUPDATE.
+    ::testing::AssertionResult LogInToGameServer(int nLoginPort);
     // Connects the game manager's connection to a silent loopback peer with
     // the cipher off: commands are then queued as plain frames (a connection
     // that is down refuses them).

@@ -73,22 +73,7 @@ protected:
 
     void LogIn(DevServerProcess& server)
     {
-        auto* startUp = versionupdate::CVersionUpdatePage::GetInstance();
-        // The test plays the start-up page's login steps itself.
-        m_pManager->m_eGameState = E_GAMESERVERLIST;
-        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
-        ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 6; }));
-        m_pManager->LoginGame("tester", "secret123");
-        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; }));
-        const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
-        vx::net::ClientConnect* conn = m_pManager->GetClientConnect();
-        conn->Disconnect();
-        conn->SetServerAddr(info.strIP.c_str(), info.nPort, false);
-        ASSERT_TRUE(conn->ConnectServerBlock());
-        ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
-        m_pManager->m_eGameState = E_VERSIONUPDATE;
-        QuietStartUp();
+        ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
         ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
     }
 

@@ -67,23 +67,7 @@ TEST_F(integration_pages, typed_declaration_reaches_devserver_filtered)
     DevServerProcess server;
     ASSERT_TRUE(server.ok());
     ReadAllData();
-    versionupdate::CVersionUpdatePage* startUp = versionupdate::CVersionUpdatePage::GetInstance();
-    // This test plays the start-up page's state-9 steps itself: the frame
-    // runs outside the start-up state until they are done.
-    m_pManager->m_eGameState = E_GAMESERVERLIST;
-    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
-    ASSERT_TRUE(m_pManager->CheckVersion());
-    ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 6; })) << server.log();
-    m_pManager->LoginGame("tester", "secret123");
-    ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; })) << server.log();
-    vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
-    versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
-    conn.Disconnect();
-    conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
-    ASSERT_TRUE(conn.ConnectServerBlock());
-    ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
-    m_pManager->m_eGameState = E_VERSIONUPDATE;
-    QuietStartUp();
+    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
     ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; })) << server.log();
 
     m_pManager->m_eGameState = E_MAINLOOP;

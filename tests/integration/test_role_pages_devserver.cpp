@@ -38,33 +38,7 @@ protected:
         m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
         GameTest::TearDown();
     }
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1000)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Tick(16);
-            usleep(1000);
-        }
-        return done();
-    }
-    void LogIn(DevServerProcess& server)
-    {
-        // The test plays the start-up page's state-9 steps itself.
-        m_pManager->m_eGameState = E_GAMESERVERLIST;
-        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
-        ASSERT_TRUE(m_pManager->CheckVersion());
-        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
-        m_pManager->LoginGame("tester", "secret123");
-        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 9; }));
-        versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
-        vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
-        conn.Disconnect();
-        conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);
-        ASSERT_TRUE(conn.ConnectServerBlock());
-        ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
-        m_pManager->m_eGameState = E_VERSIONUPDATE;
-        QuietStartUp();
-    }
+    void LogIn(DevServerProcess& server) { ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log(); }
 };
 
 using integration_role_pages = RolePagesScenario;

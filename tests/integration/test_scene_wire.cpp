@@ -170,25 +170,8 @@ protected:
     // Version check, account login and the game-server login.
     void LogIn(DevServerProcess& server)
     {
-        auto* startUp = versionupdate::CVersionUpdatePage::GetInstance();
-        // This test plays the start-up page's state-9 steps itself: the frame
-        // runs outside the start-up state until they are done.
-        m_pManager->m_eGameState = E_GAMESERVERLIST;
-        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
-        ASSERT_TRUE(m_pManager->CheckVersion());
-        // Resource update is off in the shipped settings: the reply leads to loading (6).
-        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 6; }));
-        m_pManager->LoginGame("tester", "secret123");
-        ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; }));
-        const versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
-        m_strToken = info.strToken;
-        vx::net::ClientConnect* conn = m_pManager->GetClientConnect();
-        conn->Disconnect();
-        conn->SetServerAddr(info.strIP.c_str(), info.nPort, false);
-        ASSERT_TRUE(conn->ConnectServerBlock());
-        ASSERT_EQ(m_pManager->SendGameServerLogin(), 1);
-        m_pManager->m_eGameState = E_VERSIONUPDATE;
-        QuietStartUp();
+        ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
+        m_strToken = versionupdate::GetLogicServerInfo().strToken;
         ASSERT_TRUE(FramesUntil([] { return vx::net::bIsConnect; }));
     }
 
