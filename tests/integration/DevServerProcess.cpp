@@ -1,5 +1,7 @@
 #include "DevServerProcess.h"
 
+#include "WireBytes.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -101,6 +103,14 @@ std::vector<std::string> DevServerProcess::grep(const std::string& text) const {
     for (const std::string& l : lines())
         if (l.find(text) != std::string::npos) found.push_back(l);
     return found;
+}
+
+bool DevServerProcess::recorded(const std::string& what, const std::string& bytes) const {
+    const std::string hex = WireHex(bytes);
+    for (const std::string& line : grep("devserver: scene " + what + " "))
+        if (line.size() >= hex.size() && line.compare(line.size() - hex.size(), std::string::npos, hex) == 0)
+            return true;
+    return false;
 }
 
 std::string DevServerProcess::log() const {

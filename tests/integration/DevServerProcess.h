@@ -28,6 +28,8 @@ public:
     bool waitFor(const std::string& text, int timeoutMs = 5000) const;
     // Lines containing text.
     std::vector<std::string> grep(const std::string& text) const;
+    // A "scene WHAT" record whose logged bytes end with these bytes.
+    bool recorded(const std::string& what, const std::string& bytes) const;
     // Every log line, for the test output.
     std::string log() const;
 

@@ -23,28 +23,11 @@
 
 namespace {
 
-std::string Hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 const auto U32 = WireU32;
 
-std::string F32(float v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
+const auto F32 = WireF32;
 
-std::string Head(int byParam)
-{
-    return std::string(1, '\1') + std::string(1, static_cast<char>(byParam)) + std::string(4, '\0');
-}
+const auto Head = WireHead;
 
 std::string Sync(uint32_t subId)
 {
@@ -107,16 +90,7 @@ protected:
 
     bool Recorded(DevServerProcess& server, const std::string& what, const std::string& bytes)
     {
-        const std::string key = "devserver: scene " + what + " ";
-        return FramesUntil(
-            [&] {
-                for (const std::string& line : server.grep(key))
-                    if (line.size() >= bytes.size() * 2 &&
-                        line.compare(line.size() - bytes.size() * 2, std::string::npos, Hex(bytes)) == 0)
-                        return true;
-                return false;
-            },
-            300);
+        return FramesUntil([&] { return server.recorded(what, bytes); }, 300);
     }
 };
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "WireBytes.h"
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
 #include "GameTestSupport.h"
@@ -39,31 +40,11 @@
 
 namespace {
 
-std::string Hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+const auto U32 = WireU32;
 
-std::string U32(uint32_t v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
+const auto F32 = WireF32;
 
-std::string F32(float v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
-
-std::string Head(int byParam)
-{
-    return std::string(1, '\1') + std::string(1, static_cast<char>(byParam)) + std::string(4, '\0');
-}
+const auto Head = WireHead;
 
 std::string Name32(const std::string& name)
 {
@@ -197,15 +178,7 @@ protected:
     // the sequence number).
     bool Recorded(DevServerProcess& server, const std::string& what, const std::string& bytes)
     {
-        const std::string key = "devserver: scene " + what + " ";
-        return FramesUntil(
-            [&] {
-                for (const std::string& line : server.grep(key))
-                    if (line.size() >= bytes.size() * 2 && line.compare(line.size() - bytes.size() * 2, std::string::npos, Hex(bytes)) == 0)
-                        return true;
-                return false;
-            },
-            300);
+        return FramesUntil([&] { return server.recorded(what, bytes); }, 300);
     }
 
     std::string m_strToken;

@@ -20,6 +20,24 @@ inline uint32_t WireLE32(const std::string& s, size_t off) {
     return v;
 }
 
+inline std::string WireF32(float v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+// A plain command's six header bytes: byCmd 1, byParam, a zero sequence number.
+inline std::string WireHead(int byParam) {
+    return std::string(1, '\1') + std::string(1, static_cast<char>(byParam)) + std::string(4, '\0');
+}
+
+// Lower-case hexadecimal, two digits a byte (as devserver logs records).
+inline std::string WireHex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
 inline void WirePut32(std::string& s, size_t off, uint32_t v) { s.replace(off, 4, WireU32(v)); }
 
 // The text cut or zero-padded to the field's width.
