@@ -51,67 +51,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "DevServer.h"
 
-typedef std::string Bytes;
+namespace dev {
 
-// ------------------------------------------------------------------ settings
-
-struct Zone {
-    uint32_t id = 0;
-    std::string name, label;
-    bool recommended = false;
-    uint8_t load = 0;
-    bool open = true;
-};
-
-struct Account {
-    std::string salt, hash;
-};
-
-struct Settings {
-    std::string dataDir = DEVSERVER_DATA_DIR;
-    std::string host = "127.0.0.1";
-    int loginPort = 0;
-    int gamePort = 0;
-    std::string loginKey = "Qm7tRw2bHk9pLd4z";
-    std::string token;
-    std::string accountName;
-    std::string updateUrl;
-    uint32_t minClientVersion = 0;
-    uint32_t clockMs = 0;
-    uint32_t sequenceBase = 0;
-    std::string channelToken;
-    std::string notice;
-    bool refuseReconnect = false;
-    // HTTP side: the update folder and the fault switches.
-    std::string updateDir;
-    bool http404 = false;
-    bool shortList = false;
-    bool wrongDigest = false;
-    bool stallBody = false;
-    // Plays the sample world: roles, role data, scene admission.
-    bool world = false;
-    // Also plays the sample fight after the enter report of the dungeon.
-    bool fight = false;
-    // Result byte of every create-role reply (0 creates; 1 and 2 refuse).
-    int createResult = 0;
-    // Random-name proposals (1/202) answered so far; the first is refused.
-    int nameProposals = 0;
-    uint32_t nextRoleId = 8001;
-    // The account starts without roles.
-    bool noRoles = false;
-    // The role list (JSON array) and the role data (JSON object) of the sample role.
-    std::string roleList;
-    std::string roleData;
-    std::map<std::string, Account> accounts;
-    std::vector<Zone> zones;
-    // Scene id -> scene type, from the client's data/sceneconfig.xml.
-    std::map<uint32_t, int> scenes;
-    // Answers of server script functions to remote calls (1/2) and
-    // non-blocking calls (1/251): "*" echoes the call's data, "-" never answers.
-    std::map<std::string, std::string> scriptAnswers;
-};
 
 std::string trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
@@ -254,50 +197,12 @@ Bytes command(uint8_t byCmd, uint8_t byParam, size_t len) {
     return b;
 }
 
-class Cipher {
-public:
-    void setKey(const std::string& key16) {
-        const std::string k = (key16 + std::string(16, '\0')).substr(0, 16);
-        m_enc.reset(new CryptoPP::RC5::Encryption(reinterpret_cast<const unsigned char*>(k.data()), 16, 8));
-        m_dec.reset(new CryptoPP::RC5::Decryption(reinterpret_cast<const unsigned char*>(k.data()), 16, 8));
-    }
-    void encrypt(Bytes* b) { run(b, *m_enc); }
-    void decrypt(Bytes* b) { run(b, *m_dec); }
-
-private:
-    static void run(Bytes* b, CryptoPP::BlockTransformation& t) {
-        for (size_t off = 0; off + 8 <= b->size(); off += 8) t.ProcessBlock(reinterpret_cast<unsigned char*>(&(*b)[off]));
-    }
-    std::unique_ptr<CryptoPP::RC5::Encryption> m_enc;
-    std::unique_ptr<CryptoPP::RC5::Decryption> m_dec;
-};
-
-// ---------------------------------------------------------------- connections
-
-enum class Kind { Login, Game };
-
-struct Conn {
-    int fd = -1;
-    Kind kind = Kind::Login;
-    int id = 0;
-    bool enciphered = false;  // incoming and outgoing frames under the cipher
-    Cipher cipher;
-    Bytes raw;    // received, not yet deciphered
-    Bytes clear;  // deciphered, not yet framed
-    Bytes out;    // frames of the current reply, written together
-    // Sample world state of a game connection.
-    uint32_t roleId = 0;
-    uint32_t nextInstance = 100;
-    uint32_t instance = 0;
-    uint32_t scene = 0;  // scene the client entered or was admitted to (0: none yet)
-};
 
 Settings g_st;
 std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
-void logLine(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
@@ -636,6 +541,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         c->roleId = get32(cmd, 6);
         logLine("devserver: enter game role %u", c->roleId);
         queue(c, roleDataCommand(), "(role data)");
+        worldEvent(c, WorldEvent::EnteredGame);
         return true;
     case 202: {  // random-name proposal: the first is refused, later ones accepted as proposed
         if (cmd.size() < 42) return true;
@@ -672,6 +578,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         c->instance = c->nextInstance++;
         queue(c, admission(scene, level, c->instance), "(admitted)");
         if (scene == 2001) queue(c, dungeonMonsters(c->instance), "(monsters)");
+        worldEvent(c, WorldEvent::SceneAdmitted);
         return true;
     }
     case 64:  // enter report
@@ -706,6 +613,21 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
 // ------------------------------------------------------------------ scenes
 
 std::vector<std::unique_ptr<Conn>>* g_conns = nullptr;
+
+std::vector<Topic>& topics() {
+    static std::vector<Topic> all;
+    return all;
+}
+
+void worldEvent(Conn* c, WorldEvent e) {
+    for (const Topic& t : topics())
+        if (t.event) t.event(c, e);
+}
+
+void recordCommand(const Conn* c, const char* name, Bytes bytes) {
+    if (bytes.size() >= 6) put32(&bytes, 2, 0);
+    logLine("devserver: scene %s conn %d scene %u bytes %s", name, c->id, c->scene, hexBytes(bytes).c_str());
+}
 
 std::string hexBytes(const Bytes& b) {
     static const char* digits = "0123456789abcdef";
@@ -754,10 +676,7 @@ const ActorSync kActorSyncs[] = {
 // bytes <hex>", the sequence number zeroed) and relays (1/35) to the other
 // game connections in the sender's scene. False for other commands.
 bool handleScene(Conn* c, uint8_t param, const Bytes& cmd) {
-    auto record = [c](const char* name, Bytes bytes) {
-        if (bytes.size() >= 6) put32(&bytes, 2, 0);
-        logLine("devserver: scene %s conn %d scene %u bytes %s", name, c->id, c->scene, hexBytes(bytes).c_str());
-    };
+    auto record = [c](const char* name, const Bytes& bytes) { recordCommand(c, name, bytes); };
     if (param == 35) {
         if (cmd.size() < 10) return true;
         const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
@@ -788,6 +707,7 @@ bool handleScene(Conn* c, uint8_t param, const Bytes& cmd) {
         record(sc.name, cmd.substr(0, sc.minLen));
         // The sample fight starts once the client has loaded the dungeon.
         if (g_st.fight && param == 23 && c->scene == 2001 && c->instance != 0) playFight(c);
+        if (param == 23) worldEvent(c, WorldEvent::SceneLoaded);
         return true;
     }
     return false;
@@ -918,6 +838,7 @@ void handleGame(Conn* c, const Bytes& cmd) {
         queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) queue(c, Bytes(2, '\0'), "(keep-alive)");
         if (ok && g_st.world) queue(c, roleListCommand(), "(role list)");
+        if (ok) worldEvent(c, WorldEvent::LoggedIn);
         break;
     }
     case 125:  // ping: echoed
@@ -951,6 +872,8 @@ void handleGame(Conn* c, const Bytes& cmd) {
         break;
     }
     default:
+        for (const Topic& t : topics())
+            if (t.game && t.game(c, param, cmd)) return;
         if (!handleScene(c, param, cmd) && g_st.world) handleWorld(c, param, cmd);
         break;
     }
@@ -1252,9 +1175,13 @@ void usage() {
                  "                 [--world] [--fight]   play the sample world (and its fight in 2001)\n"
                  "                 [--no-roles] [--create-result N]   an account without roles; create-role result\n"
                  "  Ports default to 0 (free ports, printed on the first line).\n");
+    for (const Topic& t : topics())
+        if (t.usage) std::fprintf(stderr, "  %s\n", t.usage);
 }
 
-}  // namespace
+}  // namespace dev
+
+using namespace dev;
 
 int main(int argc, char** argv) {
     int httpPortWanted = 0;
@@ -1278,7 +1205,13 @@ int main(int argc, char** argv) {
         else if (a == "--create-result" && v) { g_st.createResult = std::atoi(v); ++i; }
         else if (a == "--fight") { g_st.world = true; g_st.fight = true; }
         else if ((a == "--sequence-base" || a == "--clock-ms") && v) { ++i; }
-        else ok = false;
+        else {
+            int taken = 0;
+            for (const Topic& t : topics())
+                if (t.option && (taken = t.option(argc, argv, i)) != 0) break;
+            ok = taken > 0;
+            if (ok) i += taken - 1;
+        }
         if (!ok) { usage(); return 2; }
     }
     if (!loadSettings(&g_st)) {

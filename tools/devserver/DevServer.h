@@ -1,0 +1,170 @@
+// Shared pieces of devserver: settings, connections, wire helpers and the
+// registry through which a topic file (roles, monsters, quests, ...) adds its
+// commands, switches and world events without touching the core.
+#pragma once
+
+#include <cryptopp/rc5.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dev {
+
+typedef std::string Bytes;
+
+// ------------------------------------------------------------------ settings
+
+struct Zone {
+    uint32_t id = 0;
+    std::string name, label;
+    bool recommended = false;
+    uint8_t load = 0;
+    bool open = true;
+};
+
+struct Account {
+    std::string salt, hash;
+};
+
+struct Settings {
+    std::string dataDir = DEVSERVER_DATA_DIR;
+    std::string host = "127.0.0.1";
+    int loginPort = 0;
+    int gamePort = 0;
+    std::string loginKey = "Qm7tRw2bHk9pLd4z";
+    std::string token;
+    std::string accountName;
+    std::string updateUrl;
+    uint32_t minClientVersion = 0;
+    uint32_t clockMs = 0;
+    uint32_t sequenceBase = 0;
+    std::string channelToken;
+    std::string notice;
+    bool refuseReconnect = false;
+    // HTTP side: the update folder and the fault switches.
+    std::string updateDir;
+    bool http404 = false;
+    bool shortList = false;
+    bool wrongDigest = false;
+    bool stallBody = false;
+    // Plays the sample world: roles, role data, scene admission.
+    bool world = false;
+    // Also plays the sample fight after the enter report of the dungeon.
+    bool fight = false;
+    // Result byte of every create-role reply (0 creates; 1 and 2 refuse).
+    int createResult = 0;
+    // Random-name proposals (1/202) answered so far; the first is refused.
+    int nameProposals = 0;
+    uint32_t nextRoleId = 8001;
+    // The account starts without roles.
+    bool noRoles = false;
+    // The role list (JSON array) and the role data (JSON object) of the sample role.
+    std::string roleList;
+    std::string roleData;
+    std::map<std::string, Account> accounts;
+    std::vector<Zone> zones;
+    // Scene id -> scene type, from the client's data/sceneconfig.xml.
+    std::map<uint32_t, int> scenes;
+    // Answers of server script functions to remote calls (1/2) and
+    // non-blocking calls (1/251): "*" echoes the call's data, "-" never answers.
+    std::map<std::string, std::string> scriptAnswers;
+};
+
+class Cipher {
+public:
+    void setKey(const std::string& key16) {
+        const std::string k = (key16 + std::string(16, '\0')).substr(0, 16);
+        m_enc.reset(new CryptoPP::RC5::Encryption(reinterpret_cast<const unsigned char*>(k.data()), 16, 8));
+        m_dec.reset(new CryptoPP::RC5::Decryption(reinterpret_cast<const unsigned char*>(k.data()), 16, 8));
+    }
+    void encrypt(Bytes* b) { run(b, *m_enc); }
+    void decrypt(Bytes* b) { run(b, *m_dec); }
+
+private:
+    static void run(Bytes* b, CryptoPP::BlockTransformation& t) {
+        for (size_t off = 0; off + 8 <= b->size(); off += 8) t.ProcessBlock(reinterpret_cast<unsigned char*>(&(*b)[off]));
+    }
+    std::unique_ptr<CryptoPP::RC5::Encryption> m_enc;
+    std::unique_ptr<CryptoPP::RC5::Decryption> m_dec;
+};
+
+// ---------------------------------------------------------------- connections
+
+// ---------------------------------------------------------------- connections
+
+enum class Kind { Login, Game };
+
+struct Conn {
+    int fd = -1;
+    Kind kind = Kind::Login;
+    int id = 0;
+    bool enciphered = false;  // incoming and outgoing frames under the cipher
+    Cipher cipher;
+    Bytes raw;    // received, not yet deciphered
+    Bytes clear;  // deciphered, not yet framed
+    Bytes out;    // frames of the current reply, written together
+    // Sample world state of a game connection.
+    uint32_t roleId = 0;
+    uint32_t nextInstance = 100;
+    uint32_t instance = 0;
+    uint32_t scene = 0;  // scene the client entered or was admitted to (0: none yet)
+};
+
+extern Settings g_st;
+// Open connections of the main loop (game and login).
+extern std::vector<std::unique_ptr<Conn>>* g_conns;
+
+void logLine(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Queues one frame of a command (padded and enciphered as the connection is).
+void queue(Conn* c, const Bytes& cmd, const char* what);
+// Writes what is queued; false when the peer is gone.
+bool flush(Conn* c);
+
+// -------------------------------------------------------------- wire helpers
+// Little-endian fields; getters read 0 or "" past the end.
+uint32_t get32(const Bytes& b, size_t off);
+void put32(Bytes* b, size_t off, uint32_t v);
+void putF(Bytes* b, size_t off, float f);
+std::string getText(const Bytes& b, size_t off, size_t width);
+void putText(Bytes* b, size_t off, size_t width, const std::string& text);
+// A command of len zero bytes with its two ids.
+Bytes command(uint8_t byCmd, uint8_t byParam, size_t len);
+std::string deflateText(const std::string& text);
+std::string hexBytes(const Bytes& b);
+// "devserver: scene <name> conn <id> scene <id> bytes <hex>", sequence zeroed:
+// the line tests look for (DevServerProcess::recorded).
+void recordCommand(const Conn* c, const char* name, Bytes bytes);
+
+// ------------------------------------------------------------------ topics
+// Moments of the sample world a topic can act on.
+enum class WorldEvent {
+    LoggedIn,       // 1/7 accepted
+    EnteredGame,    // role data 1/9 sent
+    SceneAdmitted,  // 1/63 admitted (c->scene and c->instance set)
+    SceneLoaded,    // the client reported the scene loaded (1/23)
+};
+
+struct Topic {
+    const char* name = "";
+    // A game-server command 1/param after the login; true when taken. Topics are
+    // asked before the core's scene and world handlers.
+    bool (*game)(Conn* c, uint8_t param, const Bytes& cmd) = nullptr;
+    // argv[i] is a switch: returns the arguments it takes (1 or 2), 0 when it is
+    // not this topic's, -1 when its value is wrong.
+    int (*option)(int argc, char** argv, int i) = nullptr;
+    // One line per switch for the usage text.
+    const char* usage = nullptr;
+    void (*event)(Conn* c, WorldEvent e) = nullptr;
+};
+
+std::vector<Topic>& topics();
+struct RegisterTopic {
+    explicit RegisterTopic(const Topic& t) { topics().push_back(t); }
+};
+void worldEvent(Conn* c, WorldEvent e);
+
+}  // namespace dev
