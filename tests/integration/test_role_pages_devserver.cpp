@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
@@ -101,27 +102,91 @@ TEST_F(integration_role_pages, delete_resends_the_list)
     ASSERT_TRUE(FramesUntil([&] { return rolePage->GetRoleInfo().empty(); })) << server.log();
 }
 
+TEST_F(integration_role_pages, refused_create_keeps_the_page_undimmed)
+{
+    SetString(20080, "name taken");
+    SetString(20081, "not created");
+    for (int result : {1, 2}) {
+        SCOPED_TRACE(result);
+        DevServerProcess server({"--world", "--no-roles", "--create-result", std::to_string(result)});
+        ASSERT_TRUE(server.ok());
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        LogIn(server);
+        ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_CREATEROLE; })) << server.log();
+        CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+        ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
+        TapPage(178, 1002);
+        CLoginEditBoxPage* namePage = m_pInterface->GetLoginEditBoxPage();
+        ASSERT_TRUE(namePage->IsVisible());
+        vx::ui::EditBox* box = dynamic_cast<vx::ui::EditBox*>(namePage->GetControl(2000));
+        box->Clear();
+        box->InsertText("Newbie");
+        TapPage(179, 3000);
+        const std::string expected = result == 1 ? "name taken" : "not created";
+        const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+        ASSERT_TRUE(FramesUntil([&] {
+            return !notices.empty() && notices.back().strText.find(expected) != std::string::npos;
+        })) << server.log();
+        EXPECT_TRUE(server.waitFor("send game 1/6 len 168 (refused)"));
+        EXPECT_TRUE(rolePage->IsVisible());
+        EXPECT_FALSE(namePage->IsVisible());
+        EXPECT_FALSE(rolePage->IsDimmed());
+        EXPECT_TRUE(rolePage->GetRoleInfo().empty());
+        EXPECT_EQ(m_pManager->GetGameState(), E_CREATEROLE);
+        EXPECT_TRUE(server.grep("recv game 1/8 ").empty());
+        m_pManager->GetClientConnect()->Disconnect();
+        rolePage->Close();
+    }
+}
+
 TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itself_after_refusals)
 {
-    DevServerProcess server;
-    ASSERT_TRUE(server.ok());
-    m_pManager->m_eGameState = E_GAMESERVERLIST;
-    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
-    ASSERT_TRUE(m_pManager->CheckVersion());
-    ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
-    versionupdate::GetServerListInfo().clear();
-    CLoginPage* page = m_pInterface->GetLoginPage();
-    page->ChooseZone();
-    page->BeginPopup();
-    Tick(16);
-    for (const char* account : {"nobody", "tester"}) {
-        page->SetName(account);
-        page->SetPWD("wrong-password");
+    SetString(180024, "no account");
+    SetString(180025, "refused password");
+    const struct {
+        std::vector<std::string> args;
+        const char* account;
+        const char* password;
+        const char* notice;
+    } cases[] = {
+        {{}, "nobody", "secret123", "no account"},
+        {{}, "tester", "wrong-password", "refused password"},
+        {{"--refuse-login", "0"}, "tester", "secret123", "no account"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        DevServerProcess server(c.args);
+        ASSERT_TRUE(server.ok());
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
+        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+        ASSERT_TRUE(m_pManager->CheckVersion());
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
+        versionupdate::tagGameServerInfo zone;
+        zone.dwZoneID = 2;
+        zone.strName = "Tianshan";
+        zone.dwStatus = 2;
+        versionupdate::GetServerListInfo() = {zone};
+        setIntegerForKey("lastzoneid", 2);
+        CLoginPage* page = m_pInterface->GetLoginPage();
+        page->ChooseZone();
+        page->BeginPopup();
+        Tick(16);
+        page->SetName(c.account);
+        page->SetPWD(c.password);
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
         TapPage(9, 6000);
+        EXPECT_TRUE(page->IsWaiting());
         ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 1500)) << server.log();
-        // The 331-byte command (the log counts the enciphered frame's padding).
+        // The 331-byte command (the log counts the enciphered frame's padding) with the zone.
         EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
+        EXPECT_TRUE(server.waitFor("account login \"" + std::string(c.account) + "\" zone 2"));
         EXPECT_TRUE(server.waitFor("send login 2/3 len 331 (refused)"));
         EXPECT_TRUE(page->GetControl(6000)->IsVisible()) << "shown again";
+        const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+        ASSERT_FALSE(notices.empty());
+        EXPECT_NE(notices.back().strText.find(c.notice), std::string::npos) << notices.back().strText;
+        page->ShowWindow(false);
     }
+    versionupdate::GetServerListInfo().clear();
+    setIntegerForKey("lastzoneid", 0);
 }
