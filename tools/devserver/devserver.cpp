@@ -337,17 +337,14 @@ void handleLogin(Conn* c, const Bytes& cmd) {
     case 9: {  // channel-token login
         if (cmd.size() < 659) break;
         const bool ok = getText(cmd, 322, 256) == g_st.channelToken && !g_st.channelToken.empty();
-        // Accepted: straight on to the zone list and the game server (the client
-        // reads at most 1,024 bytes a frame and leaves the login server at the
-        // zone list, so an echo in front would push the game server's address
-        // out of that read).
+        // Echoed with its result at 650 (0 accepted); accepted, the zone list and
+        // the game server's address follow in the same write.
+        Bytes r = cmd;
+        put32(&r, 650, ok ? 0 : 1);
+        queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) {
             logLine("devserver: login 2/9 token accepted");
             loginSucceeded(c, get32(cmd, 646));
-        } else {
-            Bytes r = cmd;
-            put32(&r, 650, 1);
-            queue(c, r, "(refused)");
         }
         break;
     }
