@@ -339,17 +339,14 @@ void handleLogin(Conn* c, const Bytes& cmd) {
     case 9: {  // channel-token login
         if (cmd.size() < 659) break;
         const bool ok = getText(cmd, 322, 256) == g_st.channelToken && !g_st.channelToken.empty();
-        // Accepted: straight on to the zone list and the game server (the client
-        // reads at most 1,024 bytes a frame and leaves the login server at the
-        // zone list, so an echo in front would push the game server's address
-        // out of that read).
+        // Echoed with its result at 650 (0 accepted); accepted, the zone list and
+        // the game server's address follow in the same write.
+        Bytes r = cmd;
+        put32(&r, 650, ok ? 0 : 1);
+        queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) {
             logLine("devserver: login 2/9 token accepted");
             loginSucceeded(c, get32(cmd, 646));
-        } else {
-            Bytes r = cmd;
-            put32(&r, 650, 1);
-            queue(c, r, "(refused)");
         }
         break;
     }
@@ -913,10 +910,46 @@ void collectUpdateFiles(const std::string& dir, const std::string& rel) {
     }
 }
 
-// The packed list of every file below the update folder (code = MD5 of the text).
+// The shipped scripts below the resource root (devserver's own folder aside):
+// list path -> MD5 of the text, as the client's shipped list names them.
+void collectShippedScripts(const std::string& dir, const std::string& rel, std::map<std::string, std::string>* codes) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != ".." && !(rel.empty() && n == "devserver")) names.push_back(n);
+    }
+    ::closedir(d);
+    for (const std::string& n : names) {
+        const std::string full = dir + "/" + n;
+        const std::string relName = rel.empty() ? n : rel + "/" + n;
+        struct stat st;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            collectShippedScripts(full, relName, codes);
+        } else if (n.size() > 4 && n.compare(n.size() - 4, 4, ".lua") == 0) {
+            std::ifstream in(full, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string path = relName + ".vxzpk";
+            std::replace(path.begin(), path.end(), '/', '\\');
+            (*codes)[path] = md5Hex(text);
+        }
+    }
+}
+
+// The packed list: every shipped script as the client has it, then every file
+// below the update folder (code = MD5 of the text), the only ones served.
 void buildFileList() {
+    std::map<std::string, std::string> shipped;
+    collectShippedScripts(g_st.dataDir + "/..", "", &shipped);
     collectUpdateFiles(g_st.updateDir, "");
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<filelist>\n";
+    for (const auto& entry : shipped) {
+        bool updated = false;
+        for (const UpdateFile& f : g_updateFiles) updated = updated || f.listPath == entry.first;
+        if (!updated) xml += "  <file path=\"" + entry.first + "\" code=\"" + entry.second + "\" filesize=\"0\"/>\n";
+    }
     for (size_t i = 0; i < g_updateFiles.size(); ++i) {
         const UpdateFile& f = g_updateFiles[i];
         const std::string code = g_st.wrongDigest && i == 0 ? md5Hex("not this") : f.code;
