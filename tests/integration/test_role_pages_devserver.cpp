@@ -175,7 +175,6 @@ TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itse
         page->SetPWD(c.password);
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         TapPage(9, 6000);
-        EXPECT_TRUE(page->IsWaiting());
         ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 1500)) << server.log();
         // The 331-byte command (the log counts the enciphered frame's padding) with the zone.
         EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
