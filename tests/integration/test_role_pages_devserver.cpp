@@ -189,3 +189,36 @@ TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itse
     versionupdate::GetServerListInfo().clear();
     setIntegerForKey("lastzoneid", 0);
 }
+
+TEST_F(integration_role_pages, register_page_adds_an_account_that_logs_in)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    SetString(180023, "registered");
+    SetString(180045, "not registered");
+    m_pManager->m_eGameState = E_GAMESERVERLIST;
+    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+    CRegisterPage* page = m_pInterface->GetRegisterPage();
+    const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+    // A new account registers; the same one again is refused.
+    for (const char* expected : {"registered", "not registered"}) {
+        SCOPED_TRACE(expected);
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(8);
+        page->BeginPopup();
+        page->ClearEditData();
+        Tick(16);
+        dynamic_cast<vx::ui::EditBox*>(page->GetControl(2000))->InsertText("newplayer");
+        dynamic_cast<vx::ui::EditBox*>(page->GetControl(2002))->InsertText("pw12345");
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        TapPage(11, 1001);
+        ASSERT_TRUE(FramesUntil([&] { return !notices.empty(); }, 1500)) << server.log();
+        EXPECT_NE(notices.back().strText.find(expected), std::string::npos) << notices.back().strText;
+    }
+    EXPECT_EQ(server.grep("(registered)").size(), 1u);
+    EXPECT_EQ(m_pManager->m_strAccount, "newplayer");
+
+    m_pManager->FastLogin("newplayer", "pw12345", 1);
+    EXPECT_TRUE(FramesUntil([&] { return server.waitFor("send login 2/4", 10); }, 300)) << server.log();
+    EXPECT_TRUE(server.grep("send login 2/3").empty()) << "accepted: no refusal";
+    m_pManager->GetClientConnect()->Disconnect();
+}
