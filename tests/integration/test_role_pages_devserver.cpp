@@ -161,6 +161,13 @@ TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itse
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
         ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
+        // devserver's login notice has 20 lines.
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::string& text = m_pManager->m_strLoginNotice;
+            size_t breaks = 0;
+            for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++breaks;
+            return breaks == 19;
+        }, 300)) << m_pManager->m_strLoginNotice;
         versionupdate::tagGameServerInfo zone;
         zone.dwZoneID = 2;
         zone.strName = "Tianshan";
@@ -220,5 +227,21 @@ TEST_F(integration_role_pages, register_page_adds_an_account_that_logs_in)
     m_pManager->FastLogin("newplayer", "pw12345", 1);
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("send login 2/4", 10); }, 300)) << server.log();
     EXPECT_TRUE(server.grep("send login 2/3").empty()) << "accepted: no refusal";
+
+    // devserver's zones: two groups, zone 2 recommended, zone 3 closed.
+    ASSERT_TRUE(FramesUntil([] { return versionupdate::GetServerListInfo().size() == 3; }, 300));
+    ASSERT_EQ(versionupdate::GetRecommendServerListInfo().size(), 1u);
+    EXPECT_EQ(versionupdate::GetRecommendServerListInfo()[0].dwZoneID, 2u);
+    EXPECT_EQ(versionupdate::GetServerListInfo()[2].dwStatus, 0u) << "closed";
+    setIntegerForKey("recentZoneNum", 0);
+    CGameServerListPage* zones = m_pInterface->GetGameServerListPage();
+    zones->Open();
+    ASSERT_EQ(zones->GetGroups().size(), 3u);
+    EXPECT_EQ(zones->GetGroups()[1].name, "Eastern realms");
+    EXPECT_EQ(zones->GetGroups()[1].zones.size(), 2u);
+    EXPECT_EQ(zones->GetGroups()[2].name, "Western realms");
+    zones->Close();
     m_pManager->GetClientConnect()->Disconnect();
+    versionupdate::GetServerListInfo().clear();
+    versionupdate::GetRecommendServerListInfo().clear();
 }
