@@ -280,6 +280,16 @@ TEST_F(LoginPagesTest, LoginPlaceholdersMaskAndRefusal)
 
     // No login server answers: the page waits until cancel.
     versionupdate::SetLoginServerOverride("127.0.0.1", 1);
+    // Dragging off the login button before the release cancels the press.
+    float x = 0, y = 0;
+    WindowCentre(*page->GetControl(6000), &x, &y);
+    PressAt(x, y);
+    Tick(16);
+    DragTo(x + 300, y + 200);
+    Tick(16);
+    ReleaseAt(x + 300, y + 200);
+    Tick(16);
+    EXPECT_FALSE(page->IsWaiting());
     TapPage(9, 6000);
     EXPECT_TRUE(page->IsWaiting());
     EXPECT_FALSE(page->GetControl(6000)->IsVisible());
@@ -616,6 +626,10 @@ TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
     ConnectPlain();
     page->Open(1);
     Tick(16);
+    // Tapping the box empties it, the placeholder included.
+    EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), Text(40164));
+    TapPage(179, 2000);
+    EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), "");
     vx::net::g_curSendSize = 0;
     TapPage(179, 3001);
     std::vector<SentCmd> sent = SentFrames();
