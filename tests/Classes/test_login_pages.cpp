@@ -74,6 +74,11 @@ protected:
         versionupdate::GetServerListInfo().clear();
         versionupdate::GetRecommendServerListInfo().clear();
         versionupdate::CVersionUpdatePage::GetInstance()->SetState(0);
+        // Past the start-up page, which loads its own texts; the notices are
+        // found by the shipped texts.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
+        vx::language::Init("EngineConfig");
+        ASSERT_FALSE(Text(180018).empty());
         for (const char* key : {"recentZoneNum", "recentZoneID1", "recentZoneID2", "recentZoneID3", "lastzoneid",
                                 "showplayernum", "isplaybackmusic", "isplaysoundeffect", "lastloginroleid"}) {
             setIntegerForKey(key, 0);
@@ -515,6 +520,7 @@ TEST_F(LoginPagesTest, StartEntersWithTheCardsRoleOrOpensTheNamePage)
 
 TEST_F(LoginPagesTest, NameChecksBeforeCreating)
 {
+    ReadAllData();  // the name filter's word table
     CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
     page->CleanRoleInfo();
     page->Open();
@@ -530,7 +536,7 @@ TEST_F(LoginPagesTest, NameChecksBeforeCreating)
         {"abcdefghijklm", 30200},
         {"ab'cd", 30199},
         {"ab cd", 30199},
-        {"x\xe7\xae\xa1\xe7\x90\x86\xe5\x91\x98", 30199},  // a filtered word
+        {"abGMcd", 30199},                                   // a filtered word
         {"abcd\xe1\x88\xb4", 30810},                          // a glyph the font lacks
         {std::string(64, 'n'), 30200},
     };
@@ -627,6 +633,7 @@ TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
     page->Open(1);
     Tick(16);
     // Tapping the box empties it, the placeholder included.
+    ASSERT_FALSE(Text(40164).empty());
     EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), Text(40164));
     TapPage(179, 2000);
     EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), "");
