@@ -814,7 +814,9 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_strText, Text(180163));
     m_pInterface->GetMsgBoxPage()->Close();
 
+    m_pInterface->GetMoorLandPage()->m_bControlsShown = false;
     BackLogin(nullptr);
+    EXPECT_TRUE(m_pInterface->GetMoorLandPage()->m_bControlsShown) << "the landing page's controls again";
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
     EXPECT_FALSE(m_pManager->GetClientConnect()->IsConnected());
     EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);
