@@ -229,6 +229,18 @@ TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
     Tick(16);
     EXPECT_FALSE(page->IsVisible());
     EXPECT_EQ(landing->GetCurZoneID(), 5);
+
+    // Exactly as many zones as fit: dragging does not scroll.
+    const RECTF& area = page->GetControl(3004)->m_rect;
+    const int fit = static_cast<int>((area.bottom - area.top) / (row->m_rect.bottom - row->m_rect.top));
+    ASSERT_GT(fit, 0);
+    zones.resize(static_cast<size_t>(fit));
+    versionupdate::GetRecommendServerListInfo() = zones;
+    page->Open();
+    Tick(16);
+    Drag(x, y - 100, x, y + 60);
+    Tick(16);
+    EXPECT_EQ(page->GetZoneOffset(), 0.0f);
 }
 
 // ---- Login page ----
