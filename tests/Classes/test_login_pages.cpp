@@ -236,7 +236,9 @@ TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
     ASSERT_GT(fit, 0);
     zones.resize(static_cast<size_t>(fit));
     versionupdate::GetRecommendServerListInfo() = zones;
+    setIntegerForKey("recentZoneNum", 0);  // the recommended group is selected
     page->Open();
+    ASSERT_EQ(page->GetGroups()[static_cast<size_t>(page->GetSelectedGroup())].zones.size(), zones.size());
     Tick(16);
     Drag(x, y - 100, x, y + 60);
     Tick(16);
