@@ -138,6 +138,10 @@ void CMoorLandPage::ShowHGGY(bool bMain)
         m_dwWaitTime = 0;
     }
     m_bWaiting = !bMain;
+    // A touch followed before the switch is followed no longer.
+    m_nTouchID = -1;
+    m_nLoginPress = m_nZonePress = -1;
+    m_notice.bDrag = false;
     for (unsigned int nID : kMainControls) {
         ShowControl(nID, bMain);
     }
