@@ -105,7 +105,7 @@ void CPlayer::SetFinalDefense(uint32_t v)
 
 uint32_t CPlayer::GetFinalHP()
 {
-    CScene* pScene = GetCurrentScene();
+    CScene* pScene = g_pManager ? g_pManager->GetCurrentScene() : nullptr;
     const uint32_t dwBase = pScene && pScene->isPVP() ? m_finalProperty.hp * 4 : m_finalProperty.hp;
     return dwBase + static_cast<uint32_t>(GetBufferHPAdd());
 }

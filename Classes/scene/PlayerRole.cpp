@@ -57,7 +57,7 @@ void PutTask(std::map<int, taskItem*>& tasks, int nKey, taskItem* pTask)
 
 CNewCreateRolePage* CreateRolePage()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = g_pManager ? g_pManager->GetInterface() : nullptr;
     return pInterface ? pInterface->GetNewCreateRolePage() : nullptr;
 }
 
@@ -628,7 +628,8 @@ void CPlayer::ClearTasks()
 
 bool CPlayer::IsMainPlayer() const
 {
-    return GameManager::GetInstance()->GetMainPlayer() == this;
+    // Without a game manager (the role tool) no player is the main one.
+    return g_pManager && g_pManager->GetMainPlayer() == this;
 }
 
 void CPlayer::ResetServerPlayer()

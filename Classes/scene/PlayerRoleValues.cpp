@@ -12,6 +12,7 @@
 #include "interface/Interface.h"
 #include "interface/PromptPage.h"
 #include "net/RoleCommand.h"
+#include "platform/CCClock.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
@@ -297,7 +298,7 @@ void CPlayer::CalVipLevel()
     const uint32_t dwEarned = static_cast<uint32_t>(GetVipRowFor(m_roleProperty.vipexp));
     const int nTime = GetVarInt("DW_TIME_VIP_LEVEL");
     const uint32_t dwTime = nTime < 0 ? 0 : (static_cast<uint32_t>(nTime) > kMaxVipLevel ? kMaxVipLevel : nTime);
-    const int64_t nNow = GameManager::GetInstance()->GetServiceTimeUN();
+    const int64_t nNow = g_pManager ? g_pManager->GetServiceTimeUN() : cc::clock::NowMicros() / 1000000;
     const bool bTimed = dwEarned < dwTime && nNow < static_cast<int64_t>(GetVarInt("DW_GET_VIP_TIME"));
     m_roleProperty.viplevel = bTimed ? dwTime : dwEarned;
     m_roleProperty.maxvit = pVip->cellToUInt32(m_roleProperty.viplevel, "maxvit");
