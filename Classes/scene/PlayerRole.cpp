@@ -140,6 +140,10 @@ int CPlayer::json_decode(const char* pszText, size_t nLength)
         m_vecDeadSound = vx::resource::split(pSound->cell(dwOcc, "DeadSound"), "#");
     }
     UpdatePlayerFinalProperty();
+    if (IsMainPlayer()) {
+        vx::console::OutputEx(11, "role %s level %d vip %u free bag slots %d\n", GetName(), GetRoleLevel(),
+                              GetVipLevel(), GetFreePosCountInBags());
+    }
     return 1;
 }
 
