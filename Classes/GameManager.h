@@ -592,6 +592,21 @@ private:
     unsigned int m_nGuideMaskTexture = 0;
     kmMat4 m_matSavedProj;
     kmMat4 m_matSavedModelView;
+
+public:
+    // ---- Role data: property-change lines, level-up banner, server Unix time ----
+    struct PropertyChange {
+        int nKind = 0;
+        int nChange = 0;
+    };
+    // Queues one attribute-change line (kinds 1 to 8; another kind: nothing).
+    void SetFourPorpertyChange(int nKind, int nChange);
+    std::vector<PropertyChange> m_vPropertyChange;
+    void SetIsRenderLevelUp(bool bRender);
+    bool m_bRenderLevelUp = false;
+    bool m_bRenderLevelUpOnce = false;
+    // The server's Unix time now (the last time sync plus the local seconds since).
+    int64_t GetServiceTimeUN() const;
 };
 
 // ---- Globals of the game-manager module ----

@@ -426,8 +426,8 @@ void CSystemPage::BackgroundRender()
     CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
     char szValues[3][32] = {};
     if (pPlayer) {
-        vx::format::Format(szValues[0], sizeof(szValues[0]), "%u", pPlayer->GetMoneyInfo().dwGold);
-        vx::format::Format(szValues[1], sizeof(szValues[1]), "%u", pPlayer->GetMoneyInfo().dwMoney);
+        vx::format::Format(szValues[0], sizeof(szValues[0]), "%u", pPlayer->GetGold());
+        vx::format::Format(szValues[1], sizeof(szValues[1]), "%u", pPlayer->GetMoney());
         vx::format::Format(szValues[2], sizeof(szValues[2]), "%d", pPlayer->GetVarInt("VIT_POINT"));
     }
     for (int i = 0; i < 3; ++i) {
