@@ -74,6 +74,11 @@ protected:
         versionupdate::GetServerListInfo().clear();
         versionupdate::GetRecommendServerListInfo().clear();
         versionupdate::CVersionUpdatePage::GetInstance()->SetState(0);
+        // Past the start-up page, which loads its own texts; the notices are
+        // found by the shipped texts.
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
+        vx::language::Init("EngineConfig");
+        ASSERT_FALSE(Text(180018).empty());
         for (const char* key : {"recentZoneNum", "recentZoneID1", "recentZoneID2", "recentZoneID3", "lastzoneid",
                                 "showplayernum", "isplaybackmusic", "isplaysoundeffect", "lastloginroleid"}) {
             setIntegerForKey(key, 0);
@@ -224,6 +229,20 @@ TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
     Tick(16);
     EXPECT_FALSE(page->IsVisible());
     EXPECT_EQ(landing->GetCurZoneID(), 5);
+
+    // Exactly as many zones as fit: dragging does not scroll.
+    const RECTF& area = page->GetControl(3004)->m_rect;
+    const int fit = static_cast<int>((area.bottom - area.top) / (row->m_rect.bottom - row->m_rect.top));
+    ASSERT_GT(fit, 0);
+    zones.resize(static_cast<size_t>(fit));
+    versionupdate::GetRecommendServerListInfo() = zones;
+    setIntegerForKey("recentZoneNum", 0);  // the recommended group is selected
+    page->Open();
+    ASSERT_EQ(page->GetGroups()[static_cast<size_t>(page->GetSelectedGroup())].zones.size(), zones.size());
+    Tick(16);
+    Drag(x, y - 100, x, y + 60);
+    Tick(16);
+    EXPECT_EQ(page->GetZoneOffset(), 0.0f);
 }
 
 // ---- Login page ----
@@ -515,6 +534,7 @@ TEST_F(LoginPagesTest, StartEntersWithTheCardsRoleOrOpensTheNamePage)
 
 TEST_F(LoginPagesTest, NameChecksBeforeCreating)
 {
+    ReadAllData();  // the name filter's word table
     CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
     page->CleanRoleInfo();
     page->Open();
@@ -530,7 +550,7 @@ TEST_F(LoginPagesTest, NameChecksBeforeCreating)
         {"abcdefghijklm", 30200},
         {"ab'cd", 30199},
         {"ab cd", 30199},
-        {"x\xe7\xae\xa1\xe7\x90\x86\xe5\x91\x98", 30199},  // a filtered word
+        {"abGMcd", 30199},                                   // a filtered word
         {"abcd\xe1\x88\xb4", 30810},                          // a glyph the font lacks
         {std::string(64, 'n'), 30200},
     };
@@ -627,6 +647,7 @@ TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
     page->Open(1);
     Tick(16);
     // Tapping the box empties it, the placeholder included.
+    ASSERT_FALSE(Text(40164).empty());
     EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), Text(40164));
     TapPage(179, 2000);
     EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), "");
@@ -810,7 +831,9 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_strText, Text(180163));
     m_pInterface->GetMsgBoxPage()->Close();
 
+    m_pInterface->GetMoorLandPage()->m_bControlsShown = false;
     BackLogin(nullptr);
+    EXPECT_TRUE(m_pInterface->GetMoorLandPage()->m_bControlsShown) << "the landing page's controls again";
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
     EXPECT_FALSE(m_pManager->GetClientConnect()->IsConnected());
     EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);
