@@ -9,7 +9,6 @@
 #include "interface/SimpleInfoPage.h"
 #include "net/Command.h"
 #include "net/MsgReader.h"
-#include "platform/CCClock.h"
 #include "scene/Player.h"
 #include "vxConsole.h"
 
@@ -33,12 +32,6 @@ void GameManager::InitTownHudMsgHandleFun()
     m_msgHandleFun[MSG_INVITE_JOIN_TEAM] = &GameManager::HandleInviteJoinTeam;
     m_msgHandleFun[MSG_CG_ADDFRIEND] = &GameManager::HandleAddFriend;
     m_mapMsgExHandleFun[MSG_ON_BE_FIGHT_IN_LADDER] = &GameManager::HandleOnBeFightInLadder;
-}
-
-uint32_t GameManager::GetServiceTimeUN() const
-{
-    const int64_t nLocal = cc::clock::NowMicros() / 1000000;
-    return static_cast<uint32_t>(static_cast<int64_t>(m_dwServerTimeAtSync) + (nLocal - m_dwLocalTimeAtSync));
 }
 
 bool GameManager::HandleToObtainLine(Cmd::t_NullCmd* pCmd, int nLen)

@@ -417,6 +417,15 @@ void CEssentialInformation::DrawPanelAndTimer(int nState, int nSceneID, int nKil
     }
 }
 
+void CEssentialInformation::KillDigitOffsets(int nDigits, float fW, float* pOut)
+{
+    float x = 0.0f;
+    for (int k = 0; k < nDigits; ++k) {
+        x += static_cast<float>(k) * 0.1f * fW;
+        pOut[k] = x;
+    }
+}
+
 void CEssentialInformation::DrawKillCounter(int nKillTarget, int nKillCount)
 {
     vx::ui::Window* pAnchor = GetControl(3001);
@@ -441,11 +450,13 @@ void CEssentialInformation::DrawKillCounter(int nKillTarget, int nKillCount)
     x += 0.2f * W;
     auto number = [&](int nValue) {
         int digits[12];
+        float offsets[12];
         const size_t n = Digits(nValue, digits, 12);
+        KillDigitOffsets(static_cast<int>(n), W, offsets);
         for (size_t k = 0; k < n; ++k) {
-            x += static_cast<float>(k) * 0.1f * W;
-            pUI->DrawIcon(x, y, 0xFFFFFFFF, static_cast<unsigned int>(3 + digits[k]));
+            pUI->DrawIcon(x + offsets[k], y, 0xFFFFFFFF, static_cast<unsigned int>(3 + digits[k]));
         }
+        x += n ? offsets[n - 1] : 0.0f;
     };
     number(nKillCount);
     x += 0.1f * W;

@@ -110,6 +110,8 @@ public:
     uint32_t m_dwClockLength = 0;
     bool m_bClockDown = false;
 
+    // Offsets of a count's digits from its first one: the gap grows by 0.1 W a digit.
+    static void KillDigitOffsets(int nDigits, float fW, float* pOut);
     // Set 5 icons of the kill counter under control 3001.
     void DrawKillCounter(int nKillTarget, int nKillCount);
 

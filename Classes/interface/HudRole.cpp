@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/zConfigDB.h"
 #include "scene/Player.h"
 #include "vxConsole.h"
 
@@ -10,22 +9,22 @@ namespace hudrole {
 
 uint32_t Gold(CPlayer* pPlayer)
 {
-    return pPlayer ? pPlayer->GetMoneyInfo().dwGold : 0;
+    return pPlayer ? pPlayer->GetGold() : 0;
 }
 
 uint32_t Money(CPlayer* pPlayer)
 {
-    return pPlayer ? pPlayer->GetMoneyInfo().dwMoney : 0;
+    return pPlayer ? pPlayer->GetMoney() : 0;
 }
 
 int RoleLevel(CPlayer* pPlayer)
 {
-    return pPlayer ? pPlayer->GetLevel() : 0;
+    return pPlayer ? pPlayer->GetRoleLevel() : 0;
 }
 
 int VipLevel(CPlayer* pPlayer)
 {
-    return pPlayer ? pPlayer->GetVarInt("VIPLEVEL") : 0;
+    return pPlayer ? static_cast<int>(pPlayer->GetVipLevel()) : 0;
 }
 
 int FightPower(CPlayer* pPlayer)
@@ -35,35 +34,31 @@ int FightPower(CPlayer* pPlayer)
 
 int StaminaMax(CPlayer* pPlayer)
 {
-    zConfigTable* pTable = GetRolevitTable();
-    if (!pPlayer || !pTable) {
+    if (!pPlayer) {
         return 0;
     }
-    return pTable->cellToInt32(static_cast<uint32_t>(RoleLevel(pPlayer)), "MAXVIT");
+    const tagPlayerProperty& property = pPlayer->GetPlayerProperty();
+    return static_cast<int>(property.maxvit + property.vitadd);
 }
 
 uint32_t Exp(CPlayer* pPlayer)
 {
-    return pPlayer ? pPlayer->GetMoneyInfo().dwExp : 0;
+    return pPlayer ? pPlayer->GetExp() : 0;
 }
 
 uint32_t CurExp(CPlayer* pPlayer)
 {
-    zConfigTable* pTable = GetLevelExpTable();
-    return pPlayer && pTable ? pTable->cellToUInt32(static_cast<uint32_t>(RoleLevel(pPlayer)), "EXP") : 0;
+    return pPlayer ? static_cast<uint32_t>(pPlayer->GetCurEXP()) : 0;
 }
 
 uint32_t NextExp(CPlayer* pPlayer)
 {
-    zConfigTable* pTable = GetLevelExpTable();
-    return pPlayer && pTable ? pTable->cellToUInt32(static_cast<uint32_t>(RoleLevel(pPlayer) + 1), "EXP") : 0;
+    return pPlayer ? static_cast<uint32_t>(pPlayer->GetNextEXP()) : 0;
 }
 
 uint32_t UpNeedExp(CPlayer* pPlayer)
 {
-    const uint32_t dwNext = NextExp(pPlayer);
-    const uint32_t dwCur = CurExp(pPlayer);
-    return dwNext > dwCur ? dwNext - dwCur : 0;
+    return pPlayer ? static_cast<uint32_t>(pPlayer->GetUpNeedEXP()) : 0;
 }
 
 float ExpFraction(CPlayer* pPlayer)
@@ -78,8 +73,8 @@ float ExpFraction(CPlayer* pPlayer)
             f = static_cast<float>(dwExp - dwCur) / static_cast<float>(dwNext - dwCur);
         }
     } else {
-        const uint32_t dwNeed = UpNeedExp(pPlayer);
-        f = dwNeed != 0 ? 1.0f : 0.0f;
+        // UpNeed / UpNeed; 0 / 0 counts as empty.
+        f = UpNeedExp(pPlayer) != 0 ? 1.0f : 0.0f;
     }
     return std::min(std::max(f, 0.0f), 1.0f);
 }

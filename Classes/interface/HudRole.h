@@ -15,7 +15,7 @@ uint32_t Money(CPlayer* pPlayer);
 int RoleLevel(CPlayer* pPlayer);
 int VipLevel(CPlayer* pPlayer);
 int FightPower(CPlayer* pPlayer);
-// The stamina maximum ("rolevit" row of the role's level, column "MAXVIT"); 0 without it.
+// The stamina maximum: the two values of the role's property record.
 int StaminaMax(CPlayer* pPlayer);
 // Experience now, the level's base and the next level's threshold.
 uint32_t Exp(CPlayer* pPlayer);

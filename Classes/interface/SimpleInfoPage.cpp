@@ -501,7 +501,7 @@ void CSimpleInfoPage::DrawLeftButtons()
     CNewCreateRolePage* pRoles = pTable ? pTable->GetNewCreateRolePage() : nullptr;
     if (pRoles) {
         CNewCreateRolePage::tagNewRoleInfo info;
-        pRoles->GetModelInfo(pPlayer->GetRoleBase().nOccupation, info);
+        pRoles->GetModelInfo(static_cast<int>(pPlayer->GetOcupation()), info);
         DrawPressed(static_cast<unsigned int>(info.nMinHeadImageSet), static_cast<unsigned int>(info.nMinHeadIcon),
                     1004, m_nLeftPressed == 0);
     }
