@@ -195,8 +195,9 @@ void CShape::Display2DContent()
             const float wLine = pFont->GetWidthFromString(szLine);
             pFont->BeginRenderText();
             pFont->RenderText(ax - wLine / 2.0f, ay, szLine, dwColor, 0xFF000000u, 1.0f, 1.0f);
-            const char* pszOcc = pPlayer->GetFinalOccName();
-            bOcc = pPlayer->GetOccLevel() != 0 && pszOcc && *pszOcc;
+            const std::string strOcc = pPlayer->GetFinalOccName();
+            const char* pszOcc = strOcc.c_str();
+            bOcc = pPlayer->GetProQuealif() != 0 && *pszOcc;
             if (bOcc) {
                 const float w = pFont->GetWidthFromString(pszOcc);
                 pFont->RenderText(ax - w / 2.0f, ay + fh, pszOcc, 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);

@@ -795,8 +795,11 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     m_pInterface->GetMsgBoxPage()->m_pfnYes(nullptr);
     std::vector<SentCmd> sent = SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param, 85);
-    EXPECT_EQ(sent[0].bytes.size(), 10u);
+    // The leave-team command (1/85, 10 bytes) goes relayed to the player itself (1/50).
+    EXPECT_EQ(sent[0].param, 50);
+    ASSERT_EQ(sent[0].bytes.size(), 24u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[10]), 10u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[15]), 85u);
     EXPECT_TRUE(page->IsVisible());
 
     player->SetLevel(20);
