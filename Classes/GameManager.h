@@ -226,6 +226,12 @@ public:
     int getTalkState() const { return m_nTalkState; }
     void setTalkState(int nState) { m_nTalkState = nState; }
 
+    // ---- Full-screen feature pages (GameManagerFeaturePages.cpp) ----
+
+    // Closes the first visible page of slots 182, 26, 183, 91, 93, 112, 40, 38,
+    // 187 and 191 that is not pKeep; at most one page.
+    void ClosFunctionPage(vx::ui::Dialog* pKeep);
+
     // ---- Script commands and the ready-go count-down (GameManagerScript.cpp) ----
 
     bool HandleReMoteCall(Cmd::t_NullCmd* pCmd, int nLen);
