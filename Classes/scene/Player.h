@@ -237,7 +237,8 @@ public:
     void SetCurSceneGotMoney(uint32_t dw) { m_dwSceneMoney = dw; }
     // Occupation names of the creation table ("OCCNAMELIST"); level -1 is the role's own.
     std::string GetOccName(int nLevel);
-    std::string GetFinalOccName();
+    // The occupation title (a 256-byte buffer of the player, valid until the next call).
+    const char* GetFinalOccName();
     void UpdateSpriteData(Cmd::tagGetSpriteData::Sprite sprite);
     // Sends the current HP, MP and recoveries (extended command 95).
     void ResetServerPlayer();
@@ -387,6 +388,7 @@ public:
     const std::map<int, stMailTitle>& GetMails() const { return m_mapMail; }
     int syscUnion();
     const char* GetUnionName() const { return m_union.nUnionID > 0 ? m_union.szUnionName : ""; }
+    int GetUnionID() const { return m_union.nUnionID; }
     Cmd::stUnionPlayerInfo& GetUnionInfo() { return m_union; }
     int GetUnionContribute() const { return m_nUnionContribute; }
     void SetUnionContribute(int n) { m_nUnionContribute = n; }
@@ -486,28 +488,10 @@ public:
     void BeginMining();
     void StopMining();
 
-    // ---- Head overlay: union, VIP, occupation title and the general marker ----
-    // Filled by the role data; the actor's overlay and display read them.
-    uint32_t GetUnionID() const { return m_dwUnionID; }
-    // The union name while the union id is above 0, else "".
-    const char* GetUnionName() const { return m_dwUnionID > 0 ? m_strUnionName.c_str() : ""; }
-    void SetUnion(uint32_t dwID, const char* pszName)
-    {
-        m_dwUnionID = dwID;
-        m_strUnionName = pszName ? pszName : "";
-    }
-    int GetVipLevel() const { return m_nVipLevel; }
-    void SetVipLevel(int n) { m_nVipLevel = n; }
-    uint32_t GetOccLevel() const { return m_money.dwOccLevel; }
-    const char* GetFinalOccName() const { return m_strOccName.c_str(); }
-    void SetFinalOccName(const char* psz) { m_strOccName = psz ? psz : ""; }
+    // ---- General marker ----
     // Stands for the role's fighting general in a scene.
     bool IsGeneralBody() const { return m_bGeneralBody; }
     void SetGeneralBody(bool b) { m_bGeneralBody = b; }
-    uint32_t m_dwUnionID = 0;
-    std::string m_strUnionName;
-    int m_nVipLevel = 0;
-    std::string m_strOccName;
     bool m_bGeneralBody = false;
 
     // Held directions, written by the stick and the keyboard.
@@ -584,6 +568,7 @@ private:
     uint32_t m_dwSceneMoney = 0;
     std::vector<CSpirit*> m_vecSpirit;
     std::vector<std::string> m_vecOccName;
+    char m_szFinalOccName[256] = {};
     std::unordered_map<uint32_t, tagVarEntry> m_mapVar;
     std::map<std::string, CGoods*> m_mapGoods;
     std::string m_strEquip[kEquipSlots];

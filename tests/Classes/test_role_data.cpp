@@ -215,7 +215,7 @@ TEST_F(RoleDataTest, SlotsTasksFriendsAndNames)
     EXPECT_EQ(std::string(p->GetFriend(1)->name), std::string(31, 'n'));
     EXPECT_EQ(p->GetFriend(1)->occ, 1);
     EXPECT_TRUE(p->GetFriend(2)->online);
-    EXPECT_EQ(p->GetFinalOccName(), "Warlock");
+    EXPECT_STREQ(p->GetFinalOccName(), "Warlock");
 }
 
 TEST_F(RoleDataTest, SectionsThatLeaveStateAlone)
