@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/BackpackPage.h"
 #include "net/RoleCommand.h"
 #include "scene/Shape.h"
 
@@ -133,6 +134,16 @@ struct tagPlayerWing {
     int32_t curWing = 0;
     int32_t wingNum = 0;
     std::set<int32_t> wingSet;
+};
+
+// A gem row of the inlay and gem pages.
+struct tagStoneInfo {
+    int nFlag = 0;
+    std::string strUUID;
+    unsigned nBackImageSet = 0;
+    unsigned nBackIcon = 0;
+    unsigned nImageSet = 0;
+    unsigned nIcon = 0;
 };
 
 // A drill result.
@@ -309,6 +320,14 @@ public:
     void GetBackPackEquippen(std::vector<std::string>& list) const;
     // Refreshes the bag page's rows (counted for the state readers).
     void GetBackPackData() { ++m_nBackPackRefresh; }
+    // One row per bag slot holding an owned item, in slot order.
+    void GetBackPackData(std::vector<CBackpackPage::BACKPACKGOODS>& rows);
+    void GetStoneList(std::vector<tagStoneInfo>& list) const;
+    void AddInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const;
+    void DelInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const;
+    void DeleteInListByLevel(std::vector<tagStoneInfo>& list, int nLevel) const;
+    void DeleteTypeInStoneList(std::vector<tagStoneInfo>& list, int nType) const;
+    RECTF GetBackageStoneRectF(int, RECTF rc) const { return rc; }
     void GetBaoShiList(std::map<std::string, int>& gems, const char* pszName) const;
     void GetBaoShiList(CGoods* pItem, std::map<std::string, int>& gems) const;
     void GetGeneralBaoShiList(int nGeneral, int nPos, std::map<std::string, int>& gems) const;

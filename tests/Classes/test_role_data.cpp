@@ -436,6 +436,45 @@ TEST_F(RoleDataTest, AddGoodsDuplicatesFullBagAndBestItems)
     EXPECT_FALSE(p->GetGoodsInBagsByPos(0));
 }
 
+TEST_F(RoleDataTest, GemListsAndSockets)
+{
+    CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR "/assets/devserver/role.json"));
+    std::vector<tagStoneInfo> stones;
+    p->GetStoneList(stones);
+    ASSERT_EQ(stones.size(), 2u);
+    EXPECT_EQ(stones[0].strUUID, "u-gem-1");
+    EXPECT_EQ(stones[0].nBackImageSet, 15u);
+    p->DeleteInListByLevel(stones, 2);
+    ASSERT_EQ(stones.size(), 1u);
+    EXPECT_EQ(stones[0].strUUID, "u-gem-2");
+    p->AddInStoneList(stones, "u-gem-1");
+    p->AddInStoneList(stones, "not-owned");
+    p->DeleteTypeInStoneList(stones, 6);
+    ASSERT_EQ(stones.size(), 1u);
+    EXPECT_EQ(stones[0].strUUID, "u-gem-1");
+
+    // The sword's first socket (211, attack) takes gems of type 5; the armor in the bag has socket 212 (type 6).
+    std::map<std::string, int> gems;
+    p->GetBaoShiList(p->GetGoodsByID("u-sword-1"), gems);
+    EXPECT_EQ(gems, (std::map<std::string, int>{{"u-gem-1", 0}}));
+    gems.clear();
+    p->GetBaoShiList(p->GetGoodsByID("u-armor-2"), gems);
+    EXPECT_EQ(gems, (std::map<std::string, int>{{"u-gem-2", 0}}));
+    p->GetBaoShiList(gems, "");
+    EXPECT_EQ(gems.size(), 2u);
+    gems.clear();
+    p->GetGeneralBaoShiList(1, 1, gems);
+    EXPECT_EQ(gems.size(), 1u) << "the general's sword has socket 211 too";
+
+    std::vector<CBackpackPage::BACKPACKGOODS> rows;
+    p->GetBackPackData(rows);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].strUUID, "u-potion-1");
+    EXPECT_EQ(rows[0].nAmount, 5);
+    EXPECT_EQ(rows[0].nImageSetID, 4u);
+    EXPECT_EQ(rows[0].nIconID, 5u);
+}
+
 // ---- Role variables, currencies, levels, VIP, titles ----
 
 TEST_F(RoleDataTest, VariablesByKind)
