@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "GameManager.h"
+#include "scene/Monster.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
@@ -105,6 +107,35 @@ vx::ui::TextEx* CreateTalkLabel()
 }
 
 }  // namespace
+
+void CShape::SetVisible(bool bOn)
+{
+    m_bVisible = bOn;
+    if (GetType() == TYPE_MONSTER) {
+        CMonster* pMonster = static_cast<CMonster*>(this);
+        if (pMonster->GetBlock() == 1 && pMonster->m_bBlockApplied != bOn) {
+            if (bOn) {
+                const float x = GetPosX(), y = GetPosY();
+                for (float cx = x - pMonster->m_fBlockLeft; cx < x + pMonster->m_fBlockRight; cx += 0.125f) {
+                    for (float cy = y - pMonster->m_fBlockBottom; cy < y + pMonster->m_fBlockTop; cy += 0.125f) {
+                        PathAStar::EnableBlock(cx, cy, true);
+                    }
+                }
+            } else {
+                FreeMonsterBlock(this);
+            }
+            pMonster->m_bBlockApplied = bOn;
+        }
+    }
+    if (!bOn) {
+        for (const auto& entry : m_mapChild) {
+            CGameObject* pChild = entry.second;
+            if (pChild && pChild->GetType() == TYPE_PLAYER && static_cast<CShape*>(pChild)->InAAI()) {
+                static_cast<CShape*>(pChild)->StopAAI();
+            }
+        }
+    }
+}
 
 void CShape::SetShowBox(bool b)
 {

@@ -363,6 +363,28 @@ TEST_F(ActorDisplayTest, ClearingSummonsHidesAndKillsThoseStillThere)
     }
 }
 
+TEST_F(ActorDisplayTest, AGroundBlockingMonsterBlocksItsCellsWhileVisible)
+{
+    CMonster* m = AddMonster(7, 5.0f, 0.0f);
+    m->m_nBlock = 1;
+    m->m_fBlockLeft = m->m_fBlockRight = m->m_fBlockTop = m->m_fBlockBottom = 0.5f;
+    EXPECT_FALSE(PathAStar::IsBlock(5.0f, 0.0f));
+    m->SetVisible(true);
+    EXPECT_TRUE(PathAStar::IsBlock(5.0f, 0.0f));
+    EXPECT_TRUE(PathAStar::IsBlock(4.6f, -0.4f));
+    EXPECT_FALSE(PathAStar::IsBlock(5.6f, 0.0f));
+    m->SetVisible(true);
+    m->SetVisible(false);
+    EXPECT_FALSE(PathAStar::IsBlock(5.0f, 0.0f)) << "freed once hidden";
+
+    // Hiding ends the auto fight of a player below.
+    CPlayer* rider = new CPlayer();
+    m->AddObject(rider);
+    rider->m_bAutoFight = true;
+    m->SetVisible(false);
+    EXPECT_FALSE(rider->InAAI());
+}
+
 TEST_F(ActorDisplayTest, ATouchOnTheFreeUseButtonHidesIt)
 {
     CMonster* m = AddMonster(7, 0.0f, 1.0f);
