@@ -2,6 +2,8 @@
 // foot ring, the fighting general's marker, a weapon on an attach point, icons
 // as quads in the scene, debug boxes; attach points and the talk bubble text.
 
+#include <GLES2/gl2.h>
+
 #include <cstring>
 
 #include "GameManager.h"
@@ -288,10 +290,16 @@ void CShape::Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigne
                          {x + fWidth / 2.0f, y + fYOffset, z}};
     const uint32_t c[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     static const uint16_t kIndices[6] = {0, 2, 1, 0, 3, 2};
+    // The quad faces the camera whatever winding the model passes left culling in.
+    const GLboolean bCull = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
     vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(nImageSet);
     if (!pSet) {
         vx::graphics::SetTexture(0, 0);
         vx::graphics::RenderTriangleIndexArray(1, 6, v, nullptr, c, kIndices, false);
+        if (bCull) {
+            glEnable(GL_CULL_FACE);
+        }
         return;
     }
     RECTF rc{0, 0, 0, 0};
@@ -305,6 +313,9 @@ void CShape::Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigne
                           {rc.right / tw, rc.bottom / th}};
     vx::graphics::SetTexture(0, hTexture);
     vx::graphics::RenderTriangleIndexArray(2, 6, v, uv, c, kIndices, false);
+    if (bCull) {
+        glEnable(GL_CULL_FACE);
+    }
 }
 
 void CShape::Talk(int nLanguageID, int nMillis, uint32_t dwColor)

@@ -14,6 +14,8 @@
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "vxUI/vxDialog.h"
 #include "platform/CCRandom.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
@@ -301,6 +303,50 @@ TEST_F(ActorDisplayTest, AttachPointsFollowTheWorldMatrix)
         const float det = kmMat4Determinant(&m_main->GetWorldMatrix());
         EXPECT_EQ(dir < 0.0f, det < 0.0f) << dir;
     }
+}
+
+// A monster that draws a weapon in its hand and an icon over its head, as the
+// monsters' and players' own drawing does.
+class ArmedMonster : public CMonster {
+public:
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override
+    {
+        CShape::Display(pCamera, pFrustum);
+        RenderWeapon(weapon, attach_point_hand_right_hold, 0, 0, 0, 0xFFFFFFFFu, false);
+        const kmVec3 above{GetPosX() - 1.5f, GetPosY(), GetPosZ()};
+        Render2DTexIcon(&above, 0, 4, 1.0f, 1.0f, 0.5f);
+    }
+    vx::model::tagAnimInfo weapon;
+};
+
+TEST_F(ActorDisplayTest, TheWeaponHangsOnItsAttachPointAndIconsStandInTheScene)
+{
+    for (int i = 0; i < CInterface::kSlotCount; ++i) {
+        if (vx::ui::Dialog* page = m_pInterface->GetPage(i)) page->ShowWindow(false);
+    }
+    m_pManager->m_eGameState = E_MAINLOOP;
+    ArmedMonster* m = new ArmedMonster();
+    m->SetID(7);
+    m->SetModelID(1);
+    m->SetWeaponModelID(101);
+    m->SetPosXY(0.0f, 0.0f);
+    m->ShowShadow(false);
+    m_scene->AddObject(m);
+    Tick(16);
+    Tick(16);
+    const Box sword = Find(Rgba{224, 224, 240, 255});
+    ASSERT_GT(sword.count, 20) << "the blade";
+    // The knight's hand is 0.5 above... its arm pivot at 1.2; the blade hangs from there upwards.
+    const float s = Scale();
+    EXPECT_GT(sword.top - sword.bottom, static_cast<int>(0.5f * 8.0f * s)) << "a blade about a unit long";
+    const Box icon = Find(kNavy);
+    ASSERT_GT(icon.count, 20) << "icon 4 as a quad beside the monster";
+    EXPECT_LT(icon.right, sword.left) << "one and a half units left of it";
+    EXPECT_NEAR(icon.right - icon.left + 1, icon.top - icon.bottom + 1, 2) << "one unit square";
+
+    m->SetWeaponModelID(0);
+    Tick(16);
+    EXPECT_EQ(0, Find(Rgba{224, 224, 240, 255}).count) << "no weapon model, nothing drawn";
 }
 
 // ---- Standing points and summons ----
