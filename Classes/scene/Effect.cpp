@@ -11,6 +11,7 @@
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 int g_curEffectNum = 0;
@@ -25,6 +26,9 @@ CEffect::CEffect()
 
 CEffect::~CEffect()
 {
+    if (m_pParticle) {
+        m_pParticle->release();
+    }
     g_curEffectNum--;
     vx::console::OutputEx(11, "Delete Effect Current Effect Num[%d]\n", g_curEffectNum);
 }
@@ -32,6 +36,10 @@ CEffect::~CEffect()
 void CEffect::Reset()
 {
     m_b2DEffect = false;
+    if (m_pParticle) {
+        m_pParticle->release();
+        m_pParticle = nullptr;
+    }
     m_nCellIndex = -1;
     m_fOffX = m_fOffY = m_fOffZ = 0.0f;
     m_bCalYByShape = true;
@@ -250,6 +258,11 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
                 SetScale(fDist < 1.0f ? fDist : 1.0f);
             }
         }
+        if (m_b2DEffect && m_pParticle) {
+            kmVec2 p{0.0f, 0.0f};
+            GameManager::GetInstance()->Coordinate3DTo2D(kmVec3{GetPosX(), GetPosY(), GetPosZ()}, p);
+            m_pParticle->setPosition(p);
+        }
         LifeTest();
         break;
     }
@@ -279,10 +292,31 @@ void CEffect::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     CShape::Display(pCamera, pFrustum);
 }
 
+void CEffect::Set2DParticle(const char* pszFile)
+{
+    if (m_pParticle) {
+        m_pParticle->release();
+    }
+    m_pParticle = pszFile ? vx::ui::ParticleSystemQuad::create(pszFile) : nullptr;
+    if (m_pParticle) {
+        m_pParticle->setPosition(kmVec2{60.0f, 60.0f});
+    }
+    m_fFixAngle = 0.0f;
+}
+
 void CEffect::Display2DContent()
 {
     CGameObject::Display2DContent();
-    if (!IsInFrustum() || m_nDisplayNumber == 0) {
+    if (!IsInFrustum()) {
+        return;
+    }
+    if (m_b2DEffect && m_pParticle) {
+        m_pParticle->update(static_cast<float>(vx::time::GetTimeElapse()) * 0.001f);
+        GameManager::GetInstance()->Begin2DRender();
+        m_pParticle->draw();
+        GameManager::GetInstance()->End2DRender();
+    }
+    if (m_nDisplayNumber == 0) {
         return;
     }
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);

@@ -28,6 +28,7 @@
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -347,6 +348,38 @@ TEST_F(ActorDisplayTest, TheWeaponHangsOnItsAttachPointAndIconsStandInTheScene)
     m->SetWeaponModelID(0);
     Tick(16);
     EXPECT_EQ(0, Find(Rgba{224, 224, 240, 255}).count) << "no weapon model, nothing drawn";
+}
+
+TEST_F(ActorDisplayTest, EffectsShowTheirNumberAndTheirParticlesFollowThem)
+{
+    CMonster* src = AddMonster(7, 0.0f, 1.0f);
+    CEffect* e = m_scene->AddEffect();
+    e->SetEffectType(3);
+    e->SetEffectLife(-1);
+    e->SetPosXY(-2.0f, 1.0f);
+    e->SetGravSrcType(TYPE_MONSTER);
+    e->SetGravSrcID(src->GetID());
+    e->Set2DParticle("particle/ring_radius.plist");
+    ASSERT_NE(nullptr, e->Get2DParticle());
+    EXPECT_FLOAT_EQ(0.0f, e->GetFixAngle());
+    e->Enable2DEffect(true);
+    Tick(16);
+    e->AI(nullptr, nullptr);
+    kmVec2 p{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{e->GetPosX(), e->GetPosY(), e->GetPosZ()}, p);
+    EXPECT_NEAR(p.x, e->Get2DParticle()->getPosition().x, 1e-3f) << "the particles stand where the effect projects";
+    EXPECT_NEAR(p.y, e->Get2DParticle()->getPosition().y, 1e-3f);
+
+    // A display number over a plain effect: "X3" in its pink.
+    CEffect* n = m_scene->AddEffect();
+    n->SetEffectType(4);
+    n->SetPosXY(0.0f, 1.0f);
+    Clear();
+    n->Display2DContent();
+    EXPECT_EQ(0, Find(Rgba{243, 206, 223, 255}).count);
+    n->SetDisplayNumber(3);
+    n->Display2DContent();
+    EXPECT_GT(Find(Rgba{243, 206, 223, 255}).count, 5);
 }
 
 // ---- Standing points and summons ----
