@@ -304,6 +304,45 @@ void CEffect::Set2DParticle(const char* pszFile)
     m_fFixAngle = 0.0f;
 }
 
+void CEffect::DisplayforWindows(const kmMat4* pView, const kmMat4* pBillboardZ, const kmMat4* pBillboardY,
+                                int nFlag)
+{
+    const uint32_t dwModel = GetModelID();
+    vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+    if (pModel && pView && pBillboardZ && pBillboardY) {
+        const int nParent = m_pParent ? m_pParent->GetType() : -1;
+        if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER || nParent == TYPE_EFFECT || nParent == TYPE_GOODS) {
+            CShape* pAnchor = static_cast<CShape*>(m_pParent);
+            SetPosX(pAnchor->GetPosX() + m_fOffX);
+            SetPosZ(pAnchor->GetPosZ() + m_fOffZ);
+            SetPosY(pAnchor->GetPosY() + m_fOffY);
+            SetDir(pAnchor->GetDir() + m_fFixAngle);
+            SetScale(pAnchor->GetScale() * m_fEffectScale);
+            kmMat4 mat;
+            kmVec3 at;
+            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
+                m_matModel = mat;
+                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
+            }
+        }
+        m_animBody.m_matView = *pView;
+        m_animBody.m_matBillboardZ = *pBillboardZ;
+        m_animBody.m_matBillboardY = *pBillboardY;
+        kmMat4 t, r, sc, a, b;
+        kmMat4Translation(&t, GetPosX(), GetPosY(), GetPosZ());
+        vx::math::MathMatrixRotationY(&r, GetDir());
+        vx::math::MathMatrixScaling(&sc, GetScale(), GetScale(), GetScale());
+        kmMat4Multiply(&a, &t, &r);
+        kmMat4Multiply(&b, &a, &sc);
+        kmMat4Multiply(&m_animBody.m_matWorld, &b, &m_matModel);
+        UpdateAnimation(vx::time::GetTimeElapse());
+        pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroupValue), static_cast<uint32_t>(m_nGroupLevel));
+        pModel->Calculate(0, nFlag ? 0xFF000000u : GetModelColor(), m_animBody, reinterpret_cast<uintptr_t>(this));
+        pModel->Render(*pBillboardZ, *pBillboardY);
+    }
+    CGameObject::DisplayforWindows(pView, pBillboardZ, pBillboardY, nFlag);
+}
+
 void CEffect::Display2DContent()
 {
     CGameObject::Display2DContent();

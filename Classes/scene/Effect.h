@@ -22,6 +22,10 @@ public:
     void Reset() override;
     // The effect's model, animated by the action queue; nothing while out of view or drawn in 2D.
     void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    // Drawn into a page's view with the page's matrices (view, full billboard, billboard about y);
+    // the flag draws it black.
+    void DisplayforWindows(const kmMat4* pView, const kmMat4* pBillboardZ, const kmMat4* pBillboardY,
+                           int nFlag) override;
     // The display number "X%d" over the effect.
     void Display2DContent() override;
     void Enable2DEffect(bool b) { m_b2DEffect = b; }

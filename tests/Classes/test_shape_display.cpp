@@ -23,6 +23,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
+#include "scene/maincamera.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
 #include "vxModel/vxModelManager.h"
@@ -380,6 +381,24 @@ TEST_F(ActorDisplayTest, EffectsShowTheirNumberAndTheirParticlesFollowThem)
     n->SetDisplayNumber(3);
     n->Display2DContent();
     EXPECT_GT(Find(Rgba{243, 206, 223, 255}).count, 5);
+}
+
+TEST_F(ActorDisplayTest, AnEffectDrawnIntoAPageFollowsItsActor)
+{
+    CMonster* m = AddMonster(7, 2.0f, 1.0f);
+    m->SetScale(2.0f);
+    m->SetDir(kRight);
+    CEffect* e = m->AddEffect(2556, -1, 0);
+    e->SetXOffset(0.5f);
+    e->SetYOffset(0.25f);
+    e->SetEffectScale(0.5f);
+    CMainCamera* camera = m_pManager->GetMainCamera();
+    e->DisplayforWindows(&camera->GetViewMatrix(), &camera->GetBillboardZ(), &camera->GetBillboardY(), 1);
+    EXPECT_FLOAT_EQ(2.5f, e->GetPosX());
+    EXPECT_FLOAT_EQ(1.25f, e->GetPosY());
+    EXPECT_FLOAT_EQ(1.0f, e->GetScale()) << "the actor's scale times the effect's";
+    EXPECT_FLOAT_EQ(2.5f, e->GetWorldMatrix().mat[12]);
+    EXPECT_FLOAT_EQ(1.25f, e->GetWorldMatrix().mat[13]);
 }
 
 // ---- Standing points and summons ----
