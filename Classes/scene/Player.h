@@ -486,28 +486,10 @@ public:
     void BeginMining();
     void StopMining();
 
-    // ---- Head overlay: union, VIP, occupation title and the general marker ----
-    // Filled by the role data; the actor's overlay and display read them.
-    uint32_t GetUnionID() const { return m_dwUnionID; }
-    // The union name while the union id is above 0, else "".
-    const char* GetUnionName() const { return m_dwUnionID > 0 ? m_strUnionName.c_str() : ""; }
-    void SetUnion(uint32_t dwID, const char* pszName)
-    {
-        m_dwUnionID = dwID;
-        m_strUnionName = pszName ? pszName : "";
-    }
-    int GetVipLevel() const { return m_nVipLevel; }
-    void SetVipLevel(int n) { m_nVipLevel = n; }
-    uint32_t GetOccLevel() const { return m_money.dwOccLevel; }
-    const char* GetFinalOccName() const { return m_strOccName.c_str(); }
-    void SetFinalOccName(const char* psz) { m_strOccName = psz ? psz : ""; }
+    // ---- Actor display: the fighting general's marker ----
     // Stands for the role's fighting general in a scene.
     bool IsGeneralBody() const { return m_bGeneralBody; }
     void SetGeneralBody(bool b) { m_bGeneralBody = b; }
-    uint32_t m_dwUnionID = 0;
-    std::string m_strUnionName;
-    int m_nVipLevel = 0;
-    std::string m_strOccName;
     bool m_bGeneralBody = false;
 
     // Held directions, written by the stick and the keyboard.

@@ -184,7 +184,7 @@ void CShape::Display2DContent()
             CPlayer* pPlayer = static_cast<CPlayer*>(this);
             FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
             const char* pszUnion = pPlayer->GetUnionName();
-            const bool bUnion = pPlayer->GetUnionID() >= 1 && pszUnion && *pszUnion;
+            const bool bUnion = pPlayer->GetUnionInfo().nUnionID >= 1 && pszUnion && *pszUnion;
             const bool bAlly = nFight == 1 && pMain && GetID() != pMain->GetID() && GetCamp() == pMain->GetCamp();
             uint32_t dwColor = 0xFF10E600u;
             if (bAlly) {
@@ -195,11 +195,13 @@ void CShape::Display2DContent()
             const float wLine = pFont->GetWidthFromString(szLine);
             pFont->BeginRenderText();
             pFont->RenderText(ax - wLine / 2.0f, ay, szLine, dwColor, 0xFF000000u, 1.0f, 1.0f);
-            const char* pszOcc = pPlayer->GetFinalOccName();
-            bOcc = pPlayer->GetOccLevel() != 0 && pszOcc && *pszOcc;
-            if (bOcc) {
-                const float w = pFont->GetWidthFromString(pszOcc);
-                pFont->RenderText(ax - w / 2.0f, ay + fh, pszOcc, 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
+            if (pPlayer->GetProQuealif() != 0) {
+                const std::string strOcc = pPlayer->GetFinalOccName();
+                bOcc = !strOcc.empty();
+                if (bOcc) {
+                    const float w = pFont->GetWidthFromString(strOcc.c_str());
+                    pFont->RenderText(ax - w / 2.0f, ay + fh, strOcc.c_str(), 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
+                }
             }
             if (bUnion && nFight == 0) {
                 char szUnion[200];
@@ -213,7 +215,7 @@ void CShape::Display2DContent()
                 pFont->RenderText(ux, uy, szUnion, 0xFFFFF136u, 0xFFFFF136u, 0xFFFFB936u, 0xFFFFB936u, 0.9f);
             }
             pFont->EndRenderText();
-            const int nVip = pPlayer->GetVipLevel();
+            const int nVip = static_cast<int>(pPlayer->GetVipLevel());
             if (nVip >= 1 && nVip <= 15) {
                 const unsigned int nIcon = static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23);
                 ui->DrawIconBegin(25, false);

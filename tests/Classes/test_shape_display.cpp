@@ -245,6 +245,54 @@ TEST_F(ActorDisplayTest, TheHpBarStandsUnderTheNameAtItsLayoutSize)
     EXPECT_NEAR(Size(10.0f), Find(kFillRed).height(), 2.0f);
 }
 
+TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPlayer* other = new CPlayer();
+    other->SetID(77);
+    other->SetPosXY(0.0f, 1.0f);
+    other->SetName("Rowan");
+    m_scene->AddObject(other);
+    other->GetUnionInfo().nUnionID = 5;
+    std::snprintf(other->GetUnionInfo().szUnionName, sizeof(other->GetUnionInfo().szUnionName), "%s", "Oak");
+    other->GetPlayerProperty().viplevel = 3;
+    const Rgba kGold{255, 192, 0, 255};
+    const Rgba kPlainName{230, 221, 212, 255};  // a member of a union, not the main player
+    auto draw = [&](int fight) {
+        m_scene->isfightmap = fight;
+        Clear();
+        other->Display2DContent();
+    };
+    draw(0);
+    const Box vip = Find(kGold);
+    const Box name = Find(kPlainName);
+    ASSERT_GT(vip.count, 20) << "VIP icon 3 of image set 25";
+    ASSERT_GT(name.count, 5);
+    EXPECT_NEAR(name.right, vip.left, 4) << "at the name line's right end";
+    // The union line in its yellow-to-orange shades, a font line above the name (y grows upwards).
+    auto unionLine = [&] {
+        Box b;
+        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+        for (int y = 0; y < GLTestContext::kHeight; ++y) {
+            for (int x = 0; x < vip.left - 2; ++x) {  // the gold VIP icon is of the same shades
+                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
+                if (p.r > 200 && p.g > 150 && p.g < 248 && p.b < 90) {
+                    b.bottom = std::min(b.bottom, y);
+                    b.top = std::max(b.top, y);
+                    b.count++;
+                }
+            }
+        }
+        return b;
+    };
+    const Box line = unionLine();
+    EXPECT_GT(line.count, 10) << "the union line";
+    EXPECT_GT(line.bottom, name.bottom) << "a line above the name";
+    draw(1);
+    EXPECT_EQ(0, unionLine().count) << "no union line on a fight map";
+    EXPECT_GT(Find(kGold).count, 20) << "the VIP icon on every map";
+}
+
 TEST_F(ActorDisplayTest, TheTalkBubbleLastsItsLength)
 {
     m_pManager->m_eGameState = E_MAINLOOP;
