@@ -594,4 +594,19 @@ TEST_F(ActorDisplayTest, TheActorsOwnScriptHearsItsHooks)
     EXPECT_EQ(2.0, Number(s, "hurt"));
 }
 
+TEST_F(ActorDisplayTest, AStoppedSkillWithoutItsOwnScriptTellsTheCommonSkillScript)
+{
+    std::unique_ptr<CToLuaScript> common = Run("common_skill.lua", "stopped = 0\n"
+                                                                   "function OnSkillStop_1001(skill) stopped = stopped + 1 end\n");
+    CToLuaScript* host = common.release();
+    m_pManager->SetGlobalScript(1, host);
+    CMonster* m = AddMonster(7, 0.0f, 0.0f);
+    ASSERT_TRUE(m->UseSkill(1001, 0));
+    m->StopSkill();
+    EXPECT_EQ(1.0, Number(*host, "stopped"));
+    m->StopSkill();
+    EXPECT_EQ(1.0, Number(*host, "stopped")) << "a finished skill is not stopped again";
+    m_pManager->SetGlobalScript(1, nullptr);
+}
+
 }  // namespace
