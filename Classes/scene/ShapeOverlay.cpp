@@ -184,7 +184,7 @@ void CShape::Display2DContent()
             CPlayer* pPlayer = static_cast<CPlayer*>(this);
             FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
             const char* pszUnion = pPlayer->GetUnionName();
-            const bool bUnion = pPlayer->GetUnionInfo().nUnionID >= 1 && pszUnion && *pszUnion;
+            const bool bUnion = pPlayer->GetUnionID() >= 1 && pszUnion && *pszUnion;
             const bool bAlly = nFight == 1 && pMain && GetID() != pMain->GetID() && GetCamp() == pMain->GetCamp();
             uint32_t dwColor = 0xFF10E600u;
             if (bAlly) {
@@ -195,13 +195,11 @@ void CShape::Display2DContent()
             const float wLine = pFont->GetWidthFromString(szLine);
             pFont->BeginRenderText();
             pFont->RenderText(ax - wLine / 2.0f, ay, szLine, dwColor, 0xFF000000u, 1.0f, 1.0f);
-            if (pPlayer->GetProQuealif() != 0) {
-                const std::string strOcc = pPlayer->GetFinalOccName();
-                bOcc = !strOcc.empty();
-                if (bOcc) {
-                    const float w = pFont->GetWidthFromString(strOcc.c_str());
-                    pFont->RenderText(ax - w / 2.0f, ay + fh, strOcc.c_str(), 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
-                }
+            const char* pszOcc = pPlayer->GetFinalOccName();
+            bOcc = pPlayer->GetProQuealif() != 0 && pszOcc && *pszOcc;
+            if (bOcc) {
+                const float w = pFont->GetWidthFromString(pszOcc);
+                pFont->RenderText(ax - w / 2.0f, ay + fh, pszOcc, 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
             }
             if (bUnion && nFight == 0) {
                 char szUnion[200];
