@@ -336,6 +336,18 @@ TEST_F(ActorDisplayTest, AttachPointsFollowTheWorldMatrix)
     EXPECT_NEAR(2.0f, pos.x, 1e-3f);
     EXPECT_NEAR(1.0f, pos.y, 0.05f) << "the root, bobbing a little";
 
+    // A strike box round the root is refreshed by the update: left 0.5, top 0.25, right 1, bottom 0.75.
+    m->AddStrikeBox(0, 0.5f, 0.25f, 1.0f, 0.75f);
+    EXPECT_FALSE(m->GetStrikeBoxes().front().bValid);
+    m->AI(m_pManager->GetMainCamera(), nullptr);
+    ASSERT_TRUE(m->CalculateAttachPoint(0, mat, pos));  // the bob has moved on a little since
+    const tagStrikeBox& box = m->GetStrikeBoxes().front();
+    EXPECT_TRUE(box.bValid);
+    EXPECT_NEAR(pos.x - 0.5f, box.vCorner[0].x, 1e-4f);
+    EXPECT_NEAR(pos.y - 0.25f, box.vCorner[0].y, 0.01f);
+    EXPECT_NEAR(pos.x + 1.0f, box.vCorner[2].x, 1e-4f);
+    EXPECT_NEAR(pos.y + 0.75f, box.vCorner[2].y, 0.01f);
+
     // An effect attached to the monster's head takes that point as its place.
     CEffect* e = m_scene->AddEffect();
     e->SetEffectType(4);
