@@ -17,7 +17,10 @@
 #include "SceneMsgSupport.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
+#include "interface/GetItemPage.h"
 #include "interface/Interface.h"
+#include "interface/MeridianSystemPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
 #include "interface/PromptPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Buffer.h"
@@ -186,6 +189,11 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetMaxHP(), 1000u);
     EXPECT_EQ(p->GetHP(), 1000u);
     EXPECT_EQ(p->GetMP(), 200u);
+    // The meridian page got the acupoint, the generals page its roster.
+    const auto& points = m_pInterface->GetMeridianSystemPage()->m_mapAcupoint;
+    ASSERT_EQ(points.count(1), 1u);
+    EXPECT_EQ(points.at(1).nExpTotal, 100);
+    EXPECT_EQ(m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral, (std::vector<int>{1, 2}));
 }
 
 TEST_F(RoleDataTest, SlotsTasksFriendsAndNames)
@@ -363,6 +371,8 @@ TEST_F(RoleDataTest, PickUpListMergesStacksAndLongUuidsAreRefused)
     EXPECT_EQ(me->AddGoods2PickUP(Goods("sword_01", "b", Prop(2, 2)).c_str()), 1);
     EXPECT_EQ(me->AddGoods2PickUP(Goods("potion_hp", "c", Prop(2, 1) + "," + Prop(101, 3)).c_str()), 0);
     EXPECT_EQ(me->GetPickUPGoods(0)->getEGP(EGP_CURRENTACCOUNT), 5u);
+    EXPECT_EQ(m_pInterface->GetGetItemPage()->m_nLastAdded, 1) << "the list's last index";
+    EXPECT_FALSE(m_pInterface->GetGetItemPage()->m_bLastNew);
     EXPECT_EQ(me->AddGoods2PickUP("{bad"), -1);
     EXPECT_EQ(me->AddGoods2PickUP(nullptr), 0);
     EXPECT_EQ(me->GetPickUPGoodsNumber(), 2);
