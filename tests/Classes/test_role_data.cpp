@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <lua.h>
+
 #include "CGeneral.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "ConsoleCapture.h"
 #include "DataTestSupport.h"
 #include "GameTestSupport.h"
@@ -559,6 +562,24 @@ TEST_F(RoleDataTest, ExperienceRaisesOneLevelPerChange)
     EXPECT_EQ(p->GetRoleLevel(), 5);
     p->SetExp(1602, false);
     EXPECT_EQ(p->GetRoleLevel(), 5);
+}
+
+TEST_F(RoleDataTest, LevelUpTellsThePlayersScript)
+{
+    CPlayer* p = Decode("{" + Base(",\"level\":2") + "}");
+    p->StartScript("scene_lua/town.lua", false);
+    ASSERT_NE(p->GetLuaScript(), nullptr);
+    p->ExecuteString("function role_levelup(text) last_levelup = text end");
+    p->SetExp(400, false);
+    ASSERT_EQ(p->GetRoleLevel(), 3);
+    lua_State* L = p->GetLuaScript()->GetLuaState();
+    lua_getglobal(L, "last_levelup");
+    const char* text = lua_tostring(L, -1);
+    EXPECT_STREQ(text ? text : "", "{\"level\":3}");
+    lua_pop(L, 1);
+    CToLuaScript* pScript = p->GetLuaScript();
+    p->SetLuaScript(nullptr);
+    delete pScript;
 }
 
 TEST_F(RoleDataTest, CurrencyGainsAreAnnouncedAndLossesAreNot)
