@@ -244,6 +244,30 @@ TEST_F(RoleDataTest, SectionsThatLeaveStateAlone)
     EXPECT_NE(p->GetGeneralByID(3), nullptr);
 }
 
+TEST_F(RoleDataTest, UnionAndTitleTextsAreCutAndFormatsChecked)
+{
+    const std::string longName(200, 'u');
+    CPlayer* p = Decode("{" + Base() + ",\"union\":{\"unionid\":3,\"unionname\":\"" + longName +
+                        "\"},\"titles\":{\"titlearray\":[{\"title\":\"" + longName + "\",\"state\":2}]}}");
+    EXPECT_EQ(std::string(p->GetUnionName()), std::string(127, 'u'));
+    ASSERT_EQ(p->GetTitles().size(), 1u);
+    EXPECT_EQ(p->GetTitles().begin()->first, std::string(127, 'u'));
+
+    struct Case {
+        const char* format;
+        const char* expect;
+    } cases[] = {{"Rank %d of class %d", "Rank 4 of class 2"}, {"%s%s", ""}, {"%n", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        SetString(100181, c.format);
+        p = Decode("{" + Base() + ",\"union\":{\"unionid\":3,\"nclass\":2,\"ndegree\":4,\"unionname\":\"x\"}}");
+        EXPECT_STREQ(p->GetUnionName(), c.expect);
+    }
+    // Without a union id the name is not given.
+    p = Decode("{" + Base() + ",\"union\":{\"unionid\":0,\"unionname\":\"Dawn\"}}");
+    EXPECT_STREQ(p->GetUnionName(), "");
+}
+
 TEST_F(RoleDataTest, ServerCountsDoNotSpin)
 {
     const std::string pet =
