@@ -672,7 +672,7 @@ void CPlayer::ResetServerPlayer()
     cmd.head.dwSubId = 95;
     cmd.dwHP = GetHP();
     cmd.dwMP = GetMP();
-    cmd.dwHPRecover = GetFinalHPRecover() + static_cast<uint32_t>(GetBufferHPRecoverAdd());
-    cmd.dwMPRecover = GetFinalMPRecover() + static_cast<uint32_t>(GetBufferMPRecoverAdd());
+    cmd.dwHPRecover = GetFinalHPRecover() + GetBufferHPRecoverAdd();
+    cmd.dwMPRecover = GetFinalMPRecover() + GetBufferMPRecoverAdd();
     GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, sizeof(cmd));
 }

@@ -721,12 +721,12 @@ TEST_F(RoleDataTest, AngerTickingOfTheOccupationsAngerSkill)
 {
     // Occupation 3's anger skill is 45, at its learnt level's row of the continuous-time table.
     CPlayer* p = Decode("{" + Base(",\"occ\":3") + "}");
-    EXPECT_EQ(p->GetAngerTickInterval(), 1500u);
+    EXPECT_FLOAT_EQ(p->GetAngerTickInterval(), 1500.0f);
     EXPECT_EQ(p->GetAngerSkillContinuousTime(), 3500);
     EXPECT_FLOAT_EQ(p->GetNPSkillScale(), 1.2f);
     // No anger skill for occupation 5: nothing changes.
     CPlayer* other = Decode("{" + Base(",\"occ\":5") + "}");
-    EXPECT_EQ(other->GetAngerTickInterval(), 0u);
+    EXPECT_FLOAT_EQ(other->GetAngerTickInterval(), 0.0f);
     EXPECT_EQ(other->GetAngerSkillContinuousTime(), 0);
     EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 1.0f);
 }
