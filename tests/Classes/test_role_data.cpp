@@ -823,6 +823,39 @@ TEST_F(RoleDataTest, PetRecordAndFactors)
     EXPECT_TRUE(s.GetSkillStudied().empty());
 }
 
+TEST_F(RoleDataTest, VitalReportAndPetUpdates)
+{
+    CPlayer* p = Decode("{" + Base() + "," +
+                        Vars(Var("PLAYER_HP", "900") + "," + Var("PLAYER_MP", "120") + "," +
+                             Var("PLAYER_HPRECOVER", "7") + "," + Var("PLAYER_MPRECOVER", "3")) +
+                        "}");
+    vx::net::g_curSendSize = 0;
+    p->ResetServerPlayer();
+    const auto sent = QueuedOf(247, 95);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 46u);
+    EXPECT_EQ(LE32(sent[0], 14), 900u);
+    EXPECT_EQ(LE32(sent[0], 18), 120u);
+    EXPECT_EQ(LE32(sent[0], 30), 7u);
+    EXPECT_EQ(LE32(sent[0], 34), 3u);
+    EXPECT_EQ(sent[0].substr(38), std::string(8, '\0'));
+
+    // A pet message updates the pet of that id, or adds one; only for the main player.
+    Cmd::tagGetSpriteData::Sprite pet{};
+    pet.id = 31;
+    pet.lv = 4;
+    pet.character = 1;
+    p->UpdateSpriteData(pet);
+    ASSERT_EQ(p->GetSpiritList().size(), 1u);
+    pet.lv = 5;
+    p->UpdateSpriteData(pet);
+    ASSERT_EQ(p->GetSpiritList().size(), 1u);
+    EXPECT_EQ(p->GetSpiritList()[0]->GetLevel(), 5);
+    CPlayer other;
+    other.UpdateSpriteData(pet);
+    EXPECT_TRUE(other.GetSpiritList().empty());
+}
+
 // Passive skills read the skill table's own columns: a table of this test's own.
 class RoleTableTest : public DataFolderTest {
 protected:
