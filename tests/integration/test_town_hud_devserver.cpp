@@ -173,7 +173,9 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     EXPECT_EQ(log.find("Can't Load Template File"), std::string::npos);
     EXPECT_EQ(log.find("secret123"), std::string::npos);
     const std::string token = versionupdate::GetLogicServerInfo().strToken;
-    if (!token.empty()) EXPECT_EQ(log.find(token), std::string::npos);
+    if (!token.empty()) {
+        EXPECT_EQ(log.find(token), std::string::npos);
+    }
 
     // devserver's notices reach the info bar; answering the invitation is recorded.
     ASSERT_TRUE(FramesUntil([&] { return !bar->m_vInvite.empty() && !bar->m_vFriend.empty(); })) << server.log();
