@@ -376,11 +376,15 @@ void CScene::OnShapeDied(CShape* pDead, CShape* pKiller)
     }
     if ((!m_byResultPending && m_nRemainMonsters <= 0) || m_byKeyMonstersDead) {
         m_byKeyMonstersDead = 0;
-        if (!(m_nFailType == 4 && m_nCurStage == m_nStageCount - 1)) {
+        const bool bAdvance = !(m_nFailType == 4 && m_nCurStage == m_nStageCount - 1);
+        if (bAdvance) {
             ++m_nCurStage;
         }
-        if (m_nCurStage < m_nStageCount) {
+        if (bAdvance && m_nCurStage < m_nStageCount) {
             enterStage(m_nCurStage);
+            // The new stage's first wave; without it a later stage would
+            // wait for a script that nothing requires.
+            CreateMonsterByStage(m_eSceneLevel, m_nCurStage, m_nStageMax);
         } else if (m_byFinalStagePending) {
             m_byFinalStagePending = 0;
             m_byWon = 1;

@@ -640,6 +640,7 @@ public:
     void SetJuQingGuai(bool b) { m_bJuQingGuai = b; }
     bool GetJuQingGuai() const { return m_bJuQingGuai; }
     bool m_bJuQingGuai = false;
+    bool IsShowName() const { return m_bShowName; }
     virtual void LoadWeaponModel(int) {}
     virtual uint32_t GetRandSkillID() { return static_cast<uint32_t>(m_nNormalSkillID); }
     void SetIsDefaultAI(bool b) { m_byDefaultAI = b ? 1 : 0; }
