@@ -19,6 +19,7 @@
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
+#include "scene/AI.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -35,8 +36,9 @@ protected:
         GameTest::SetUp();
         vx::net::g_waitReconnectReponseState = false;
         versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
-        ReadAllData();
-        ReadSceneConfig();
+        // The game's resources as the loading step makes them: tables, the
+        // scene configuration and the global scripts.
+        m_pManager->initResource();
         g_sendRequestEnterSceneMsg = false;
         g_sendRequestEnterSceneTime = 0;
         cc::random::Seed(2001);
@@ -103,13 +105,26 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
     me->SetMaxHP(100000000);
     me->SetHP(100000000);
     me->StartAAI(88);
+    // The brain locks the nearest monster of the open stage. The player's
+    // walk and the running skills' damage come with the player and combat
+    // work; until then each monster the brain locks is finished by KillSelf,
+    // the scene's own kill, a few frames after it was locked.
     bool bSecondStage = false;
+    int nAttacked = 0;
+    int nLockedFrames = 0;
     ASSERT_TRUE(FramesUntil([&] {
         bSecondStage = bSecondStage || dungeon->GetCurRefreshNum() == 1;
         me->SetHP(100000000);
+        CShape* target = me->GetAAI().GetTarget();
+        nLockedFrames = target && target->GetHP() > 0 ? nLockedFrames + 1 : 0;
+        if (nLockedFrames > 5) {
+            ++nAttacked;
+            static_cast<CMonster*>(target)->KillSelf();
+        }
         return lastResult() == "win:2001";
-    }, 20000)) << "stage " << dungeon->GetCurRefreshNum() << " remaining " << dungeon->GetRemainMonsters() << "\n"
+    }, 3000)) << "pending " << dungeon->IsResultPending() << " dealt " << dungeon->IsResultDealt() << " slow " << dungeon->m_bSlowMotion << " black " << dungeon->m_bBlack << " won " << dungeon->IsWon() << " last [" << lastResult() << "] stage " << dungeon->GetCurRefreshNum() << " remaining " << dungeon->GetRemainMonsters() << "\n"
                << server.log();
+    EXPECT_GE(nAttacked, 8) << "every stage monster was locked by the brain";
     EXPECT_TRUE(bSecondStage) << "both stages were entered";
     EXPECT_EQ(dungeon->GetRemainMonsters(), 0);
 

@@ -55,7 +55,7 @@ void onEvent(Conn* c, WorldEvent e)
 bool handle(Conn* c, uint8_t param, const Bytes& cmd)
 {
     if (param == 28 || param == 20 || param == 112) {
-        const char* name = param == 28 ? "shape-died-report" : param == 20 ? "move" : "kill-count";
+        const char* name = param == 28 ? "death-report" : param == 20 ? "move" : "kill-count";
         recordCommand(c, name, cmd);
         return true;
     }
