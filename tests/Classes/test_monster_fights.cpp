@@ -322,7 +322,8 @@ TEST_F(MonsterFightTest, DefaultAIBornStandsAndFights)
 {
     CScene* s = scene(2001);
     CPlayer* hero = m_pManager->GetMainPlayer();
-    hero->SetPosXY(6.0f, -1.5f);
+    hero->SetPosXY(4.0f, -1.5f);  // on the side the monster faces (YROT -90)
+    hero->SetShapeRect(RECTF{3.5f, 4.5f, -2.0f, -1.0f});
     CMonster* m = monster(2, 101, 5.0f, -1.5f);
     m->ScriptStart();
     EXPECT_EQ(m->GetAIState(), 0u);
@@ -330,13 +331,16 @@ TEST_F(MonsterFightTest, DefaultAIBornStandsAndFights)
     m->ScriptUpdate();
     EXPECT_EQ(m->GetAIState(), 2u) << "no birth animation: straight to standing";
     EXPECT_TRUE(m->IsVisible());
-    std::vector<uint32_t> seen;
+    // Not before the think interval has passed (strictly).
+    vx::time::SetCurTime(vx::time::GetCurTime() + 500);
+    m->ScriptUpdate();
+    EXPECT_EQ(m->GetAIState(), 2u);
     for (int i = 0; i < 40 && m->GetAIState() == 2; ++i) {
         vx::time::SetCurTime(vx::time::GetCurTime() + 501);
         m->ScriptUpdate();
     }
-    EXPECT_NE(m->GetAIState(), 2u) << "a think decided";
-    EXPECT_TRUE(m->GetAIState() == 3 || m->GetAIState() == 4 || m->GetAIState() == 5);
+    EXPECT_EQ(m->GetAIState(), 3u) << "the seeded think chose the skill, which reaches the hero";
+    EXPECT_EQ(m->GetCurSkillID(), 1001);
 
     // A hurt monster may offer a QTE and reacts.
     m->m_fQteRate = 1.0f;
