@@ -161,35 +161,6 @@ int CShape::AI_GetMoveToPostionWithType(int nType, float& x, float& y)
     return 1;
 }
 
-kmVec2 CShape::GetAttackShapePos(CShape* pTarget, int nSkillID)
-{
-    if (!pTarget) {
-        return kmVec2{GetPosX(), GetPosY()};
-    }
-    const zConfigTable* pSkill = GetSkillTable();
-    const uint32_t dwRow = static_cast<uint32_t>(nSkillID);
-    const float fRight = pSkill ? pSkill->cellToFloat(dwRow, "X_RIGHT_DISTANCE") : 0.0f;
-    // A point on this actor's side, within the skill's forward reach.
-    const float d = vx::math::MathRandFloat(0.0f, fRight > 0.2f ? fRight - 0.1f : 0.1f);
-    const float x = pTarget->GetPosX() + (GetPosX() < pTarget->GetPosX() ? -d : d);
-    return kmVec2{x, pTarget->GetPosY()};
-}
-
-kmVec2 CShape::GetNearShapePos(CShape* pTarget, int nSkillID)
-{
-    if (!pTarget) {
-        return kmVec2{GetPosX(), GetPosY()};
-    }
-    const kmVec2 aim = GetAttackShapePos(pTarget, nSkillID);
-    // Halfway there, stepping back to the first free cell.
-    float x = GetPosX() + (aim.x - GetPosX()) * 0.5f;
-    float y = GetPosY() + (aim.y - GetPosY()) * 0.5f;
-    for (int i = 0; i < 1000 && PathAStar::IsBlock(x, y); ++i) {
-        x += x < GetPosX() ? 0.125f : -0.125f;
-    }
-    return kmVec2{x, y};
-}
-
 CShape* CShape::AI_GetLockedEnemy()
 {
     if (IsInTauntState()) {
@@ -584,13 +555,6 @@ void CShape::StartAAI(uint32_t dwAIID)
     m_bAutoFight = true;
     m_aai.AutoFighting(this, dwAIID);
     m_aai.Reset();
-}
-
-void CShape::KillSelfEx()
-{
-    SetHP(0);
-    PlayActionImmediately("d000", 1, true);
-    PlayAction("c000", -1);
 }
 
 // ---- Script calls by name from data ----

@@ -145,6 +145,10 @@ protected:
         m_pManager->PreEnterScene(nSceneID, 0);
         CScene* s = m_pManager->GetCurrentScene();
         s->SetSceneObjectID(55);
+        // Entering takes the HP from the final properties; the tests' hero keeps its own.
+        CPlayer* hero = m_pManager->GetMainPlayer();
+        hero->SetMaxHP(1001);
+        hero->SetHP(1001);
         return s;
     }
     // A fixture scene opened as loading finishes: stage state and stage 0.
