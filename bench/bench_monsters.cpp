@@ -1,6 +1,7 @@
 // Monster fights: one scene frame of 40 default-AI monsters thinking, walking
 // and using skills around the auto-fighting main player. Game time moves by
-// 33 ms a frame; monsters are kept alive so the fight goes on.
+// 33 ms a frame; monsters are kept alive so the fight goes on, and every skill
+// is ended after 20 frames so that the machines keep deciding.
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,13 @@ void BM_MonsterFightFrame40(benchmark::State& state)
     }
     hero->StartAAI(88);
     uint32_t now = vx::time::GetCurTime();
+    int nFrame = 0;
     auto frame = [&]() {
+        // Skills end after about 660 ms, as a short running skill would.
+        if (++nFrame % 20 == 0) {
+            for (CMonster* m : monsters) m->StopSkill();
+            hero->StopSkill();
+        }
         now += 33;
         vx::time::SetCurTime(now);
         scene->AI(nullptr, nullptr);
@@ -71,12 +78,17 @@ void BM_MonsterFightFrame40(benchmark::State& state)
             if (m->GetHP() < 1000) m->SetHP(100000000);
         }
     };
-    for (int n = 0; n < 600; ++n) frame();  // warm-up: states, skills and moves have all run
+    for (int n = 0; n < 3000; ++n) frame();  // warm-up: states, skills and moves have all run
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
         frame();
     }
     bench::ReportAllocations(state, before);
+    // How many monsters are fighting (skill, follow or move states) at the end.
+    int nBusy = 0;
+    for (CMonster* m : monsters) nBusy += m->GetAIState() >= 3 ? 1 : 0;
+    state.counters["fighting"] = nBusy;
+    state.counters["heroHP"] = hero->GetHP();
     hero->StopAAI();
     pManager->SetCurrentScene(nullptr);
     pManager->SetMainPlayer(nullptr);

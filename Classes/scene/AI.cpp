@@ -579,8 +579,9 @@ int CAAI::InCorner()
 
 namespace {
 
-// A chosen skill: attack when ready and the draw passes, else evade or stay.
-void AttackOrEvade(CAAI* pAI, float fRate)
+// A chosen skill: attack when ready and the draw passes, else evade (when
+// ready, when the brain evades, or always after a hit while wandering) or stay.
+void AttackOrEvade(CAAI* pAI, float fRate, bool bAlwaysEvade)
 {
     CShape* pOwner = pAI->GetOwner();
     const uint32_t dwSkill = pAI->ChooseSkill();
@@ -588,7 +589,7 @@ void AttackOrEvade(CAAI* pAI, float fRate)
     if (bReady && Rand01() < fRate) {
         pAI->AttackMove();
         pAI->SwitchTo(CAAI::RUN_ATTACK);
-    } else if (bReady || pAI->m_nEvade != 0) {
+    } else if (bReady || bAlwaysEvade || pAI->m_nEvade != 0) {
         if (pAI->InCorner() == 1) {
             pAI->CircleMove();
             pAI->SwitchTo(CAAI::RUN_CIRCLE);
@@ -597,6 +598,19 @@ void AttackOrEvade(CAAI* pAI, float fRate)
             pAI->SwitchTo(CAAI::RUN_ARRAY);
         }
     }
+}
+
+// A hit: the attacker becomes the target; without one the brain wanders.
+CShape* TakeAttacker(CAAI* pAI)
+{
+    pAI->ClearAttacked();
+    CShape* pAttacker = pAI->GetAttacker();
+    pAI->SetTarget(pAttacker);
+    if (!pAttacker) {
+        pAI->ArroundMove();
+        pAI->SwitchTo(CAAI::RUN_ARROUND);
+    }
+    return pAttacker;
 }
 
 }  // namespace
@@ -610,15 +624,9 @@ void AI_STAND::Doing(CAAI* pAI)
 {
     const uint32_t dwNow = vx::time::GetCurTime();
     if (pAI->IsAttacked()) {
-        pAI->ClearAttacked();
-        CShape* pAttacker = pAI->GetAttacker();
-        pAI->SetTarget(pAttacker);
-        if (!pAttacker) {
-            pAI->ArroundMove();
-            pAI->SwitchTo(CAAI::RUN_ARROUND);
-            return;
+        if (TakeAttacker(pAI)) {
+            AttackOrEvade(pAI, pAI->m_fDeAttackRate, false);
         }
-        AttackOrEvade(pAI, pAI->m_fDeAttackRate);
         return;
     }
     if (dwNow - m_dwStart < pAI->m_dwThinkTime) {
@@ -626,7 +634,7 @@ void AI_STAND::Doing(CAAI* pAI)
     }
     pAI->LockNearAnemy();
     if (pAI->GetTarget()) {
-        AttackOrEvade(pAI, pAI->m_fAttackRate);
+        AttackOrEvade(pAI, pAI->m_fAttackRate, false);
         return;
     }
     CInterface* pPages = GameManager::GetInstance()->GetInterface();
@@ -644,25 +652,9 @@ void AI_RUN_ARROUND::Doing(CAAI* pAI)
 {
     CShape* pOwner = pAI->GetOwner();
     if (pAI->IsAttacked()) {
-        pAI->ClearAttacked();
         pOwner->StopMove();
-        CShape* pAttacker = pAI->GetAttacker();
-        pAI->SetTarget(pAttacker);
-        if (!pAttacker) {
-            pAI->ArroundMove();
-            pAI->SwitchTo(CAAI::RUN_ARROUND);
-            return;
-        }
-        const uint32_t dwSkill = pAI->ChooseSkill();
-        if (pOwner->CheckSkillCooldown(static_cast<int>(dwSkill)) && Rand01() < pAI->m_fDeAttackRate) {
-            pAI->AttackMove();
-            pAI->SwitchTo(CAAI::RUN_ATTACK);
-        } else if (pAI->InCorner() == 1) {
-            pAI->CircleMove();
-            pAI->SwitchTo(CAAI::RUN_CIRCLE);
-        } else {
-            pAI->AwayMove();
-            pAI->SwitchTo(CAAI::RUN_ARRAY);
+        if (TakeAttacker(pAI)) {
+            AttackOrEvade(pAI, pAI->m_fDeAttackRate, true);
         }
         return;
     }

@@ -470,6 +470,16 @@ TEST_F(MonsterFightTest, TheBrainKeepsALockedTargetByKindAndId)
     ai.Attach();
     EXPECT_EQ(ai.GetStateIndex(), CAAI::STAND);
 
+    // Hit while wandering: always a reaction (counter or evade), evade flag or not.
+    ai.UnLock();
+    ai.m_nEvade = 0;
+    ai.m_fDeAttackRate = 0.0f;
+    ai.SwitchTo(CAAI::RUN_ARROUND);
+    ai.SetDeAttack(near);
+    ai.Logic();
+    EXPECT_TRUE(ai.GetStateIndex() == CAAI::RUN_CIRCLE || ai.GetStateIndex() == CAAI::RUN_ARRAY);
+    EXPECT_EQ(ai.GetTarget(), near) << "the attacker became the target";
+
     // GetOffsetX is 0 within 4 units of the view's right edge.
     hero->SetPosXY(GetCurrentViewMaxX() - 3.5f, -1.5f);
     EXPECT_EQ(ai.GetOffsetX(hero), 0.0f);
