@@ -69,4 +69,10 @@ public:
     bool m_bMine = false;
     int m_nMineIndex = 0;
     int m_nIgnoreOnStage = 0;
+
+    // Combat: shield ("SHIELD_VALUE"), power, and the touch flag that makes
+    // every hit take exactly one point.
+    uint32_t m_dwShield = 0;
+    float m_fPower = 1.0f;
+    int m_nTouchFlag = 0;
 };

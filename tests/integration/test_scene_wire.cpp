@@ -206,7 +206,7 @@ TEST_F(integration_scene, scene_commands_in_the_shared_town)
     town->OnShapeEnter(&other99);
 
     const std::string loaded = Head(23) + U32(1000) + U32(15) + U32(4242) + Name32("Aster");
-    const std::string keys = Head(36) + U32(4242) + U32(100) + U32(0) + F32(3.5f) + F32(-2.0f) +
+    const std::string keys = Head(36) + U32(4242) + U32(100) + U32(200) + F32(3.5f) + F32(-2.0f) +
                              F32(1.5707964f) + F32(4.8f) + U32(0);
     EXPECT_TRUE(Recorded(server, "enter-scene", Head(128) + U32(1000) + U32(1) + U32(4242) + F32(3.5f) + F32(-2.0f)))
         << server.log();
