@@ -312,10 +312,19 @@ bool CBuffer::Behaves() const
              (n >= 87 && n <= 89));
 }
 
+CShape* CBuffer::OwnerWithTicks()
+{
+    CShape* pOwner = GetSrcShape();
+    if (pOwner && (StepIDs(m_nBufferID) || CatchUpIDs(m_nBufferID))) {
+        MakeTicks();
+    }
+    return pOwner;
+}
+
 void CBuffer::StartBuffer()
 {
     ++m_nStarted;
-    CShape* pOwner = GetSrcShape();
+    CShape* pOwner = OwnerWithTicks();
     if (!pOwner) {
         return;
     }
@@ -323,9 +332,6 @@ void CBuffer::StartBuffer()
         CShape* pCaster = GetShiFangShape();
         CShape* pFrom = pCaster ? pCaster : pOwner;
         m_dwHurtOneTime = static_cast<uint32_t>(static_cast<float>(pFrom->GetFinalAttack()) * m_fHurtScale);
-    }
-    if (StepIDs(m_nBufferID) || CatchUpIDs(m_nBufferID)) {
-        MakeTicks();
     }
     const float s = m_fHurtScale;
     switch (m_nBufferID) {
@@ -492,12 +498,9 @@ void CBuffer::StartBuffer()
 void CBuffer::ReDoBuffer()
 {
     ++m_nRedone;
-    CShape* pOwner = GetSrcShape();
+    CShape* pOwner = OwnerWithTicks();
     if (!pOwner) {
         return;
-    }
-    if (StepIDs(m_nBufferID) || CatchUpIDs(m_nBufferID)) {
-        MakeTicks();
     }
     const float s = m_fHurtScale;
     switch (m_nBufferID) {

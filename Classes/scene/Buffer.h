@@ -105,6 +105,8 @@ public:
 
 private:
     void MakeTicks();
+    // The owner, with the tick slots remade for the ticking ids.
+    CShape* OwnerWithTicks();
     void StepTick(CShape* pOwner, uint32_t dwNow);
     void CatchUpTicks(CShape* pOwner, uint32_t dwNow);
     void Tick(CShape* pOwner);

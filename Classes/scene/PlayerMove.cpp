@@ -257,26 +257,28 @@ void CPlayer::TrackEquipment(bool& bChanged)
     bChanged = bChanged || bAny;
 }
 
-uint32_t CPlayer::GetBufferHPRecoverAdd()
+namespace {
+template <class F>
+uint32_t SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
 {
     uint32_t dw = 0;
-    for (const auto& entry : m_mapChild) {
+    for (const auto& entry : children) {
         if (entry.second->GetType() == TYPE_BUFFER && !entry.second->IsDelete()) {
-            dw += static_cast<CBuffer*>(entry.second)->GetHPRecover();
+            dw += value(*static_cast<CBuffer*>(entry.second));
         }
     }
     return dw;
 }
+}  // namespace
+
+uint32_t CPlayer::GetBufferHPRecoverAdd()
+{
+    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetHPRecover(); });
+}
 
 uint32_t CPlayer::GetBufferMPRecoverAdd()
 {
-    uint32_t dw = 0;
-    for (const auto& entry : m_mapChild) {
-        if (entry.second->GetType() == TYPE_BUFFER && !entry.second->IsDelete()) {
-            dw += static_cast<CBuffer*>(entry.second)->GetMPRecover();
-        }
-    }
-    return dw;
+    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetMPRecover(); });
 }
 
 uint32_t CPlayer::GetFinalMP()

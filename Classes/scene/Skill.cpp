@@ -4,10 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" {
-#include <lua.h>
-}
-
 #include "GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SimpleAudioEngine.h"
@@ -46,14 +42,8 @@ CToLuaScript* CommonScript()
 // Names from the stage file reach only functions written in Lua.
 bool IsLuaFunction(CToLuaScript* pScript, const std::string& strName)
 {
-    if (!pScript || strName.empty()) {
-        return false;
-    }
-    lua_State* L = pScript->GetLuaState();
-    lua_getglobal(L, strName.c_str());
-    const bool bLua = lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
-    lua_pop(L, 1);
-    if (!bLua) {
+    const bool bLua = pScript && pScript->IsLuaFunction(strName.c_str());
+    if (!bLua && pScript) {
         vx::console::OutputEx(12, "skill stage names %s: not a function of the script\n", strName.c_str());
     }
     return bLua;
@@ -390,44 +380,48 @@ void CSkill::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     }
 }
 
+namespace {
+// Fires every stage not yet done whose time has come (after "from" when strict,
+// from "from" on otherwise) and marks it done.
+template <class V, class F>
+void FireStages(V& stages, uint32_t dwElapse, bool bStrict, F fire)
+{
+    for (auto& s : stages) {
+        const uint32_t dwFrom = static_cast<uint32_t>(s.from);
+        if (!s.done && (bStrict ? dwElapse > dwFrom : dwElapse >= dwFrom)) {
+            s.done = true;
+            fire(s);
+        }
+    }
+}
+}  // namespace
+
 void CSkill::RunStages(CShape* pCaster, uint32_t dwElapse)
 {
-    for (auto& s : m_stages.actionstages) {
-        if (!s.done && dwElapse > static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (pCaster) {
-                pCaster->PlayActionImmediately(s.actionname.c_str(), s.count, true);
-                pCaster->SetAnimScale(s.actionscale);
-            }
+    FireStages(m_stages.actionstages, dwElapse, true, [&](tagActionStage& s) {
+        if (pCaster) {
+            pCaster->PlayActionImmediately(s.actionname.c_str(), s.count, true);
+            pCaster->SetAnimScale(s.actionscale);
         }
-    }
-    for (auto& s : m_stages.soundstages) {
-        if (!s.done && dwElapse > static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (pCaster && !s.soundname.empty()) {
-                m_vecStopSound.push_back(Audio()->playEffect(s.soundname.c_str(), false, 1.0f, 0.0f, 1.0f));
-            }
+    });
+    FireStages(m_stages.soundstages, dwElapse, true, [&](tagSoundStage& s) {
+        if (pCaster && !s.soundname.empty()) {
+            m_vecStopSound.push_back(Audio()->playEffect(s.soundname.c_str(), false, 1.0f, 0.0f, 1.0f));
         }
-    }
-    for (auto& s : m_stages.shockcamerastages) {
-        if (!s.done && dwElapse > static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
-                pCamera->ShockCamera(s.strength, static_cast<uint32_t>(s.lasttime), true, true);
-            }
+    });
+    FireStages(m_stages.shockcamerastages, dwElapse, true, [&](tagShockCameraStage& s) {
+        if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+            pCamera->ShockCamera(s.strength, static_cast<uint32_t>(s.lasttime), true, true);
         }
-    }
-    for (auto& s : m_stages.moveoffsetstages) {
-        if (!s.done && dwElapse > static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (pCaster && s.type == 0) {
-                const float sign = FacesRight(pCaster) ? 1.0f : -1.0f;
-                pCaster->MoveOffset(sign * s.velx, sign * s.accx, s.vely, s.accy, false, -1, -1.0f);
-            } else if (pCaster && s.type == 1) {
-                pCaster->MoveStep(s.endX, pCaster->GetPosY(), pCaster->GetXSpeed(), false);
-            }
+    });
+    FireStages(m_stages.moveoffsetstages, dwElapse, true, [&](tagMoveOffsetStage& s) {
+        if (pCaster && s.type == 0) {
+            const float sign = FacesRight(pCaster) ? 1.0f : -1.0f;
+            pCaster->MoveOffset(sign * s.velx, sign * s.accx, s.vely, s.accy, false, -1, -1.0f);
+        } else if (pCaster && s.type == 1) {
+            pCaster->MoveStep(s.endX, pCaster->GetPosY(), pCaster->GetXSpeed(), false);
         }
-    }
+    });
     const auto& hurts = m_stages.hurtstages;
     if (m_stages.isDynamicHurtStage == 1) {
         if (!hurts.empty() && m_nHurtCount < m_stages.attackMaxTimes &&
@@ -442,11 +436,8 @@ void CSkill::RunStages(CShape* pCaster, uint32_t dwElapse)
             }
         }
     }
+    FireStages(m_stages.fixeffectstages, dwElapse, false, [&](tagFixEffectStage& s) { SpawnFixEffect(pCaster, s); });
     for (auto& s : m_stages.fixeffectstages) {
-        if (!s.done && dwElapse >= static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            SpawnFixEffect(pCaster, s);
-        }
         if (s.type == 1 && s.done && !s.moved && dwElapse >= static_cast<uint32_t>(s.moveTime)) {
             s.moved = true;
             CGameObject* p = FindChildObject(TYPE_EFFECT, s.effectID);
@@ -459,36 +450,19 @@ void CSkill::RunStages(CShape* pCaster, uint32_t dwElapse)
             }
         }
     }
-    for (auto& s : m_stages.flyeffectstages) {
-        if (!s.done && dwElapse >= static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (pCaster) {
-                SpawnFlyEffect(pCaster, s);
-            }
-        }
+    if (pCaster) {
+        FireStages(m_stages.flyeffectstages, dwElapse, false, [&](tagFlyEffectStage& s) { SpawnFlyEffect(pCaster, s); });
+        FireStages(m_stages.sceneeffectstages, dwElapse, false,
+                   [&](tagSceneEffectStage& s) { SpawnSceneEffect(pCaster, s); });
+        FireStages(m_stages.summonstages, dwElapse, false,
+                   [&](tagSummonMonsterStage& s) { SummonMonsters(pCaster, s); });
+    } else {
+        auto mark = [](auto&) {};
+        FireStages(m_stages.flyeffectstages, dwElapse, false, mark);
+        FireStages(m_stages.sceneeffectstages, dwElapse, false, mark);
+        FireStages(m_stages.summonstages, dwElapse, false, mark);
     }
-    for (auto& s : m_stages.sceneeffectstages) {
-        if (!s.done && dwElapse >= static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (pCaster) {
-                SpawnSceneEffect(pCaster, s);
-            }
-        }
-    }
-    for (auto& s : m_stages.summonstages) {
-        if (!s.done && dwElapse >= static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            if (pCaster) {
-                SummonMonsters(pCaster, s);
-            }
-        }
-    }
-    for (auto& s : m_stages.events) {
-        if (!s.done && dwElapse >= static_cast<uint32_t>(s.from)) {
-            s.done = true;
-            CallNamed(s.funname);
-        }
-    }
+    FireStages(m_stages.events, dwElapse, false, [&](tagLuaEvent& s) { CallNamed(s.funname); });
 }
 
 void CSkill::SpawnFixEffect(CShape* pCaster, tagFixEffectStage& s)
@@ -640,10 +614,7 @@ void CSkill::EnableFinish(bool bFinish)
             snprintf(sz, sizeof(sz), "End_%d", m_info.nID);
             CallCommon(sz);
         }
-        for (uint32_t dw : m_vecStopSound) Audio()->stopEffect(dw);
-        m_vecStopSound.clear();
-        ClearStageFlags();
-        PutAllChildObjectToGarbage();
+        EndCast();
         if (!m_bFinish) {
             if (pCaster) {
                 pCaster->SetAnimScale(1.0f);
@@ -661,6 +632,14 @@ void CSkill::EnableFinish(bool bFinish)
     m_bFinish = bFinish;
 }
 
+void CSkill::EndCast()
+{
+    for (uint32_t dw : m_vecStopSound) Audio()->stopEffect(dw);
+    m_vecStopSound.clear();
+    ClearStageFlags();
+    PutAllChildObjectToGarbage();
+}
+
 void CSkill::StopSkill()
 {
     if (!m_info.byNoScript) {
@@ -672,10 +651,7 @@ void CSkill::StopSkill()
         snprintf(sz, sizeof(sz), "OnSkillStop_%d", m_info.nID);
         CallCommon(sz);
     }
-    for (uint32_t dw : m_vecStopSound) Audio()->stopEffect(dw);
-    m_vecStopSound.clear();
-    ClearStageFlags();
-    PutAllChildObjectToGarbage();
+    EndCast();
     m_bFinish = true;
     m_dwLastEndTime = vx::time::GetCurTime();
 }

@@ -172,6 +172,8 @@ public:
 
 private:
     void ClearStageFlags();
+    // Stops the sounds, re-arms the stages and parks the effects of the cast.
+    void EndCast();
     void ReadCosts(CShape* pCaster);
     void RunStages(CShape* pCaster, uint32_t dwElapse);
     void CallCommon(const char* pszFunc);
