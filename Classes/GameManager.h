@@ -226,6 +226,12 @@ public:
     int getTalkState() const { return m_nTalkState; }
     void setTalkState(int nState) { m_nTalkState = nState; }
 
+    // ---- Full-screen feature pages (GameManagerFeaturePages.cpp) ----
+
+    // Closes the first visible page of slots 182, 26, 183, 91, 93, 112, 40, 38,
+    // 187 and 191 that is not pKeep; at most one page.
+    void ClosFunctionPage(vx::ui::Dialog* pKeep);
+
     // ---- Script commands and the ready-go count-down (GameManagerScript.cpp) ----
 
     bool HandleReMoteCall(Cmd::t_NullCmd* pCmd, int nLen);
@@ -438,6 +444,29 @@ public:
     bool HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
 
+    // ---- Town HUD: line list, HUD notices, kill counters (GameManagerTownHud.cpp) ----
+
+    // Adds the handlers of the line list and the HUD notices (from InitMsgExHandleFun).
+    void InitTownHudMsgHandleFun();
+    // 1/249: the line list fills and opens the line page, or the switch to the saved line is confirmed.
+    bool HandleToObtainLine(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/82, 1/31 and (1,247)/298: queued on the town info bar.
+    bool HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddFriend(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOnBeFightInLadder(Cmd::t_NullCmd* pCmd, int nLen);
+    int GetKillTNum() const { return m_nKillTNum; }
+    int GetKillENum() const { return m_nKillENum; }
+    void SetKillNum(int nT, int nE)
+    {
+        m_nKillTNum = nT;
+        m_nKillENum = nE;
+    }
+    int m_nKillTNum = 0;
+    int m_nKillENum = 0;
+    // The state SetGameState is switching to: the page sets it opens read it
+    // (the current state is stored only after them).
+    E_GAMESTATE m_eEnteringState = E_VERSIONUPDATE;
+
     // Scene entering and resource loading.
     void initResource();
     void initAllGoodsSimpInfo();
@@ -586,6 +615,21 @@ private:
     unsigned int m_nGuideMaskTexture = 0;
     kmMat4 m_matSavedProj;
     kmMat4 m_matSavedModelView;
+
+public:
+    // ---- Role data: property-change lines, level-up banner, server Unix time ----
+    struct PropertyChange {
+        int nKind = 0;
+        int nChange = 0;
+    };
+    // Queues one attribute-change line (kinds 1 to 8; another kind: nothing).
+    void SetFourPorpertyChange(int nKind, int nChange);
+    std::vector<PropertyChange> m_vPropertyChange;
+    void SetIsRenderLevelUp(bool bRender);
+    bool m_bRenderLevelUp = false;
+    bool m_bRenderLevelUpOnce = false;
+    // The server's Unix time now (the last time sync plus the local seconds since).
+    int64_t GetServiceTimeUN() const;
 };
 
 // ---- Globals of the game-manager module ----

@@ -43,10 +43,11 @@ CPlayer* AddActor(CScene* pScene, uint32_t id, float x, int camp)
     CPlayer* p = new CPlayer();
     p->SetID(id);
     p->SetPosXY(x, -2.0f);
-    p->SetMaxHP(2000000000u);
+    p->SaveVarInt("PLAYER_HP", 2000000000);
+    p->SaveVarInt("PLAYER_HIT", 100);
+    p->SaveVarInt("PLAYER_ATTACK", 300);
+    p->UpdatePlayerFinalProperty();
     p->SetHP(2000000000u);
-    p->SetHit(100);
-    p->SetFinalAttack(300);
     p->SetShapeRect(RECTF{x - 0.5f, x + 0.5f, -2.0f, 0.0f});
     pScene->AddObject(p);
     p->SetCamp(camp);

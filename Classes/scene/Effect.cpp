@@ -6,7 +6,13 @@
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxConsole.h"
+#include "vxFormat/vxFormat.h"
+#include "vxModel/vxModel.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
+#include "vxUI/vxUIManager.h"
 
 int g_curEffectNum = 0;
 
@@ -20,12 +26,20 @@ CEffect::CEffect()
 
 CEffect::~CEffect()
 {
+    if (m_pParticle) {
+        m_pParticle->release();
+    }
     g_curEffectNum--;
     vx::console::OutputEx(11, "Delete Effect Current Effect Num[%d]\n", g_curEffectNum);
 }
 
 void CEffect::Reset()
 {
+    m_b2DEffect = false;
+    if (m_pParticle) {
+        m_pParticle->release();
+        m_pParticle = nullptr;
+    }
     m_nCellIndex = -1;
     m_fOffX = m_fOffY = m_fOffZ = 0.0f;
     m_bCalYByShape = true;
@@ -73,7 +87,7 @@ float CEffect::SetRotZ(float x1, float y1, float x2, float y2)
     return a;
 }
 
-bool CEffect::GetSkillSidePos(int nSide, kmVec3& out)
+bool CEffect::GetSkillSidePos(int nSide, int nAttach, kmVec3& out)
 {
     if (!m_pParent || m_pParent->GetType() != TYPE_SKILL || (nSide != 0 && nSide != 1)) {
         return false;
@@ -90,17 +104,24 @@ bool CEffect::GetSkillSidePos(int nSide, kmVec3& out)
         return false;
     }
     out = kmVec3{p->GetPosX(), p->GetPosY(), p->GetPosZ()};
+    if (nKind == TYPE_PLAYER || nKind == TYPE_MONSTER || nKind == TYPE_EFFECT || nKind == TYPE_GOODS) {
+        kmMat4 mat;
+        kmVec3 at;
+        if (static_cast<CShape*>(p)->CalculateAttachPoint(nAttach, mat, at)) {
+            out = at;
+        }
+    }
     return true;
 }
 
 bool CEffect::GetFollowFromPos(kmVec3& out)
 {
-    return GetSkillSidePos(m_nFromSide, out);
+    return GetSkillSidePos(m_nFromSide, m_nFromAttach, out);
 }
 
 bool CEffect::GetFollowToPos(kmVec3& out)
 {
-    return GetSkillSidePos(m_nToSide, out);
+    return GetSkillSidePos(m_nToSide, m_nToAttach, out);
 }
 
 void CEffect::LifeTest()
@@ -147,6 +168,13 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
             SetPosZ(pAnchor->GetPosZ() + (nParent == TYPE_SKILL ? 0.0f : m_fOffZ));
             SetPosY(pAnchor->GetPosY() + m_fOffY);
             SetDir(pAnchor->GetDir() + m_fFixAngle);
+            // The fix attach point turns the model; its place is the position set above.
+            kmMat4 mat;
+            kmVec3 at;
+            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
+                m_matModel = mat;
+                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
+            }
         }
         LifeTest();
         break;
@@ -212,8 +240,12 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
                 m_dwHomingStart = dwNow;
             }
         } else {
-            const float dx = pSrc->GetPosX() - GetPosX();
-            const float dy = pSrc->GetPosY() - GetPosY();
+            kmVec3 p{pSrc->GetPosX(), pSrc->GetPosY(), pSrc->GetPosZ()};
+            kmMat4 mat;
+            static_cast<CShape*>(pSrc)->CalculateAttachPoint(m_nFixAttach, mat, p);
+            kmMat4Identity(&m_matModel);
+            const float dx = p.x - GetPosX();
+            const float dy = p.y - GetPosY();
             SetDir(dx > 0.0f ? -1.5707963f : 1.5707963f);
             const float fDist = std::sqrt(dx * dx + dy * dy);
             if (fDist < 0.2f) {
@@ -226,6 +258,11 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
                 SetScale(fDist < 1.0f ? fDist : 1.0f);
             }
         }
+        if (m_b2DEffect && m_pParticle) {
+            kmVec2 p{0.0f, 0.0f};
+            GameManager::GetInstance()->Coordinate3DTo2D(kmVec3{GetPosX(), GetPosY(), GetPosZ()}, p);
+            m_pParticle->setPosition(p);
+        }
         LifeTest();
         break;
     }
@@ -237,4 +274,114 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         break;
     }
     CShape::AI(pCamera, pFrustum);
+}
+
+void CEffect::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    if (!m_b2DEffect && !IsDelete()) {
+        if (!IsInFrustum()) {
+            return;
+        }
+        const uint32_t dwModel = GetModelID();
+        vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+        if (pModel) {
+            pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroupValue), static_cast<uint32_t>(m_nGroupLevel));
+            pModel->Calculate(0, GetModelColor(), m_animBody, reinterpret_cast<uintptr_t>(this));
+        }
+    }
+    CShape::Display(pCamera, pFrustum);
+}
+
+void CEffect::Set2DParticle(const char* pszFile)
+{
+    if (m_pParticle) {
+        m_pParticle->release();
+    }
+    m_pParticle = pszFile ? vx::ui::ParticleSystemQuad::create(pszFile) : nullptr;
+    if (m_pParticle) {
+        m_pParticle->setPosition(kmVec2{60.0f, 60.0f});
+    }
+    m_fFixAngle = 0.0f;
+}
+
+void CEffect::DisplayforWindows(const kmMat4* pView, const kmMat4* pBillboardZ, const kmMat4* pBillboardY,
+                                int nFlag)
+{
+    const uint32_t dwModel = GetModelID();
+    vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+    if (pModel && pView && pBillboardZ && pBillboardY) {
+        const int nParent = m_pParent ? m_pParent->GetType() : -1;
+        if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER || nParent == TYPE_EFFECT || nParent == TYPE_GOODS) {
+            CShape* pAnchor = static_cast<CShape*>(m_pParent);
+            SetPosX(pAnchor->GetPosX() + m_fOffX);
+            SetPosZ(pAnchor->GetPosZ() + m_fOffZ);
+            SetPosY(pAnchor->GetPosY() + m_fOffY);
+            SetDir(pAnchor->GetDir() + m_fFixAngle);
+            SetScale(pAnchor->GetScale() * m_fEffectScale);
+            kmMat4 mat;
+            kmVec3 at;
+            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
+                m_matModel = mat;
+                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
+            }
+        }
+        m_animBody.m_matView = *pView;
+        m_animBody.m_matBillboardZ = *pBillboardZ;
+        m_animBody.m_matBillboardY = *pBillboardY;
+        kmMat4 t, r, sc, a, b;
+        kmMat4Translation(&t, GetPosX(), GetPosY(), GetPosZ());
+        vx::math::MathMatrixRotationY(&r, GetDir());
+        vx::math::MathMatrixScaling(&sc, GetScale(), GetScale(), GetScale());
+        kmMat4Multiply(&a, &t, &r);
+        kmMat4Multiply(&b, &a, &sc);
+        kmMat4Multiply(&m_animBody.m_matWorld, &b, &m_matModel);
+        UpdateAnimation(vx::time::GetTimeElapse());
+        pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroupValue), static_cast<uint32_t>(m_nGroupLevel));
+        pModel->Calculate(0, nFlag ? 0xFF000000u : GetModelColor(), m_animBody, reinterpret_cast<uintptr_t>(this));
+        pModel->Render(*pBillboardZ, *pBillboardY);
+    }
+    CGameObject::DisplayforWindows(pView, pBillboardZ, pBillboardY, nFlag);
+}
+
+void CEffect::Display2DContent()
+{
+    CGameObject::Display2DContent();
+    if (!IsInFrustum()) {
+        return;
+    }
+    if (m_b2DEffect && m_pParticle) {
+        m_pParticle->update(static_cast<float>(vx::time::GetTimeElapse()) * 0.001f);
+        GameManager::GetInstance()->Begin2DRender();
+        m_pParticle->draw();
+        GameManager::GetInstance()->End2DRender();
+    }
+    if (m_nDisplayNumber == 0) {
+        return;
+    }
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (!pFont) {
+        return;
+    }
+    float h = 2.0f;
+    const uint32_t dwModel = GetModelID();
+    vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+    const vx::math::BoundingBox* pBox = pModel ? vx::model::Manager::GetInstance()->GetModelMaxBoundingBox(dwModel)
+                                               : nullptr;
+    if (pBox) {
+        h = pBox->m_vMax.y - pBox->m_vMin.y;
+    }
+    char sz[32];
+    vx::format::Format(sz, sizeof(sz), "X%d", m_nDisplayNumber);
+    kmVec2 p{0.0f, 0.0f};
+    GameManager* pManager = GameManager::GetInstance();
+    pManager->Coordinate3DTo2D(kmVec3{GetPosX(), GetPosY() + h, 0.0f}, p);
+    float x = p.x - pFont->GetWidthFromString(sz) / 2.0f;
+    if (dwModel == 2682) {
+        x += 10.0f;
+    }
+    pManager->Begin2DRender();
+    pFont->BeginRenderText();
+    pFont->RenderText(x, p.y, sz, 0xFFF3CEDFu, 0xFF000000u, 1.0f, 1.0f);
+    pFont->EndRenderText();
+    pManager->End2DRender();
 }

@@ -242,48 +242,16 @@ void CPlayer::TrackEquipment(bool& bChanged)
 {
     bool bAny = false;
     for (int i = 0; i < kEquipSlots; ++i) {
-        CGoods* pGoods = GetGoodsInEquip(i);
-        static const std::string kEmpty;
-        const std::string& strUUID = pGoods ? pGoods->GetUUID() : kEmpty;
-        if (strUUID != m_strEquip[i]) {
+        if (m_strEquip[i] != m_strEquipSnapshot[i]) {
             if (!bAny) {
-                for (int j = 0; j < kEquipSlots; ++j) m_strEquipBefore[j] = m_strEquip[j];
+                for (int j = 0; j < kEquipSlots; ++j) m_strEquipBefore[j] = m_strEquipSnapshot[j];
             }
             m_dwEquipChangeTime = vx::time::GetCurTime();
-            m_strEquip[i] = strUUID;
+            m_strEquipSnapshot[i] = m_strEquip[i];
             bAny = true;
         }
     }
     bChanged = bChanged || bAny;
-}
-
-namespace {
-template <class F>
-uint32_t SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
-{
-    uint32_t dw = 0;
-    for (const auto& entry : children) {
-        if (entry.second->GetType() == TYPE_BUFFER && !entry.second->IsDelete()) {
-            dw += value(*static_cast<CBuffer*>(entry.second));
-        }
-    }
-    return dw;
-}
-}  // namespace
-
-uint32_t CPlayer::GetBufferHPRecoverAdd()
-{
-    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetHPRecover(); });
-}
-
-uint32_t CPlayer::GetBufferMPRecoverAdd()
-{
-    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetMPRecover(); });
-}
-
-uint32_t CPlayer::GetFinalMP()
-{
-    return GetPlayerFinalProperty().mp + static_cast<uint32_t>(GetBufferMPAdd());
 }
 
 void CPlayer::RecoverOverTime(uint32_t dwNow)
@@ -298,12 +266,12 @@ void CPlayer::RecoverOverTime(uint32_t dwNow)
         return;
     }
     if (dwNow - m_dwHPRecoverTime > 5000 && GetHP() != 0) {
-        SetHP(GetHP() + GetPlayerFinalProperty().hprecover + GetBufferHPRecoverAdd());
+        SetHP(GetHP() + GetPlayerFinalProperty().hprecover + static_cast<uint32_t>(GetBufferHPRecoverAdd()));
         m_dwHPRecoverTime = dwNow;
     }
-    if (m_fAngerTickInterval != 0.0f && m_nAngerSkillTime != 0 && dwNow >= m_dwAngerTickTime) {
+    if (GetAngerTickInterval() != 0 && GetAngerSkillContinuousTime() != 0 && dwNow >= m_dwAngerTickTime) {
         SetNq(GetNq() + 1);
-        m_dwAngerTickTime = dwNow + static_cast<uint32_t>(m_fAngerTickInterval);
+        m_dwAngerTickTime = dwNow + GetAngerTickInterval();
     }
 }
 
@@ -328,7 +296,7 @@ void CPlayer::RefreshModelGroups()
         return;
     }
     static const uint32_t kWeapon[5] = {0, 80, 90, 400, 83};
-    const int nOcc = GetRoleBase().nOccupation;
+    const int nOcc = static_cast<int>(GetOcupation());
     SetWeaponModelID(nOcc >= 1 && nOcc <= 4 ? kWeapon[nOcc] : 0);
 }
 
@@ -473,7 +441,7 @@ CPlayer* CPlayer::GetEnemy()
 
 uint32_t CPlayer::GetNPTime()
 {
-    const int nSkill = GetOccAngerSkill(GetRoleBase().nOccupation);
+    const int nSkill = GetOccAngerSkill(static_cast<int>(GetOcupation()));
     zConfigTable* pTable = GetAngerContinuousTimeTable();
     if (nSkill <= 0 || !CheckSkill(nSkill) || !pTable) {
         return 0;

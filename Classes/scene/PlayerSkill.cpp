@@ -2,7 +2,10 @@
 // weights; the choice of the next usable or a random skill; skill use with
 // facing; and the player's monster searches.
 
+#include <jansson.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -39,7 +42,7 @@ const OccSkills* Occ(int nOcc)
 int MainOccupation()
 {
     CPlayer* pMain = GetMainPlayer();
-    return pMain ? pMain->GetRoleBase().nOccupation : 0;
+    return pMain ? static_cast<int>(pMain->GetOcupation()) : 0;
 }
 
 float Distance2D(CGameObject* a, CGameObject* b)
@@ -78,6 +81,42 @@ void CPlayer::PreLoadAllSkill()
     ++m_nSkillPreloads;
     for (const auto& entry : m_mapSkillPos) {
         PreLoadSkill(entry.second);
+    }
+}
+
+namespace {
+bool IntField(json_t* pObject, const char* pszKey, int& nOut)
+{
+    json_t* p = json_object_get(pObject, pszKey);
+    if (!json_is_integer(p)) {
+        return false;
+    }
+    const json_int_t n = json_integer_value(p);
+    if (n < INT32_MIN || n > INT32_MAX) {
+        return false;
+    }
+    nOut = static_cast<int>(n);
+    return true;
+}
+}  // namespace
+
+void CPlayer::DecodeSkillMaps(json_t* pSkills)
+{
+    m_mapSkill.clear();
+    m_mapSkillPos.clear();
+    json_t* pLearnt = json_object_get(pSkills, "skillarray");
+    for (size_t i = 0; i < json_array_size(pLearnt); ++i) {
+        int nID = 0, nLevel = 0;
+        if (IntField(json_array_get(pLearnt, i), "id", nID) && IntField(json_array_get(pLearnt, i), "level", nLevel)) {
+            m_mapSkill[nID] = nLevel;
+        }
+    }
+    json_t* pSlots = json_object_get(pSkills, "skillpos");
+    for (size_t i = 0; i < json_array_size(pSlots); ++i) {
+        int nID = 0, nPos = 0;
+        if (IntField(json_array_get(pSlots, i), "skillid", nID) && IntField(json_array_get(pSlots, i), "pos", nPos)) {
+            m_mapSkillPos[nPos] = nID;
+        }
     }
 }
 
@@ -231,7 +270,7 @@ bool CPlayer::ReadSkillCost(int nID, uint32_t& dwHP, uint32_t& dwMP, uint32_t& d
 
 int CPlayer::GetCanUseSkillID()
 {
-    const int nOcc = GetRoleBase().nOccupation;
+    const int nOcc = static_cast<int>(GetOcupation());
     if (GetChangeGroup()) {
         return GetOccTransformSkill(nOcc);
     }
@@ -263,12 +302,12 @@ int CPlayer::GetCanUseSkillID()
 int CPlayer::GetRandSkillID()
 {
     const int n = PieChoose(m_mapSkillWeight);
-    return n == -1 ? GetOccNormalSkill(GetRoleBase().nOccupation) : n;
+    return n == -1 ? GetOccNormalSkill(static_cast<int>(GetOcupation())) : n;
 }
 
 int CPlayer::GetRandSkillID(float fChance)
 {
-    const int nNormal = GetOccNormalSkill(GetRoleBase().nOccupation);
+    const int nNormal = GetOccNormalSkill(static_cast<int>(GetOcupation()));
     const int a = cc::random::Range(0, 100);
     const int b = cc::random::Range(0, static_cast<int>(m_mapSkillPos.size()) - 1);
     if (m_mapSkillPos.empty()) {

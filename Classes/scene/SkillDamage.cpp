@@ -86,7 +86,7 @@ void CSkill::RollPetSkill(CPlayer* pPlayer, CShape* pTarget)
     if (!pPet) {
         return;
     }
-    for (const auto& entry : pPet->m_mapEquipedSkill) {
+    for (const auto& entry : pPet->GetSkillEquiped()) {
         const int nSkill = entry.second;
         const int nLevel = nSkill >= 2001 && nSkill <= 2007 ? pPet->GetSkillStudied(nSkill) : 0;
         if (nLevel <= 0) {

@@ -67,8 +67,11 @@ protected:
         m_scene->SetMaxPosX(100.0f);
         m_pManager->SetCurrentScene(m_scene);
         m_main = new CPlayer();
-        const char* role = R"({"rolebase":{"id":4242,"occ":1,"level":1,"maxhp":1000,"hp":1000,"maxmp":200,"mp":200}})";
-        m_main->json_decode(role, std::strlen(role));
+        m_main->GetPlayerProperty().occ = 1;
+        Stats(m_main, {{"PLAYER_HP", 1000}, {"PLAYER_MP", 200}});
+        m_main->SetMaxMP(200);
+        m_main->SetHP(1000);
+        m_main->SetMP(200);
         m_main->SetID(4242);
         m_main->SetPosXY(3.0f, -2.0f);
         m_main->SetDir(1.5707964f);
@@ -89,6 +92,13 @@ protected:
         CleanObjGarbage(true);
     }
 
+    // Role variables of the player's final properties ("PLAYER_HIT", ...), applied.
+    static void Stats(CPlayer* p, std::initializer_list<std::pair<const char*, int>> vars)
+    {
+        for (const auto& v : vars) p->SaveVarInt(v.first, v.second);
+        p->UpdatePlayerFinalProperty();
+    }
+
     // A one-by-two rectangle standing on the shape's position.
     static void Box(CShape* p)
     {
@@ -100,7 +110,7 @@ protected:
         CPlayer* p = new CPlayer();
         p->SetID(id);
         p->SetPosXY(x, -2.0f);
-        p->SetMaxHP(hp);
+        Stats(p, {{"PLAYER_HP", static_cast<int>(hp)}});
         p->SetHP(hp);
         m_scene->AddObject(p);
         p->SetCamp(camp);

@@ -108,10 +108,7 @@ TEST_F(CombatTest, AHeldDiagonalSlidesAlongAWall)
 
 TEST_F(CombatTest, RecoveryIntervalsAndAnger)
 {
-    m_main->GetPlayerFinalProperty().mp = 200;
-    m_main->GetPlayerFinalProperty().mprecover = 10;
-    m_main->GetPlayerFinalProperty().hp = 1000;
-    m_main->GetPlayerFinalProperty().hprecover = 7;
+    Stats(m_main, {{"PLAYER_MP", 200}, {"PLAYER_MPRECOVER", 10}, {"PLAYER_HP", 1000}, {"PLAYER_HPRECOVER", 7}});
     for (E_GAMESTATE state : {E_JINGJICHANG, E_SELECTROLE}) {
         SCOPED_TRACE(static_cast<int>(state));
         m_pManager->m_eGameState = state;
@@ -320,9 +317,7 @@ TEST_F(CombatTest, LifetimesOfTheSpecialBuffers)
 
 TEST_F(CombatTest, GrowthBuffersTellTheServerTheirHp)
 {
-    m_main->GetPlayerFinalProperty().hp = 1000;
-    m_main->GetPlayerFinalProperty().hprecover = 3;
-    m_main->GetPlayerFinalProperty().mprecover = 4;
+    Stats(m_main, {{"PLAYER_HP", 1000}, {"PLAYER_HPRECOVER", 3}, {"PLAYER_MPRECOVER", 4}});
     ForgetSent();
     m_main->AddBufferEx(8, 0.1f, 10000, 0, 0, 0, 0, 0);
     EXPECT_EQ(2000u, m_main->GetMaxHP());

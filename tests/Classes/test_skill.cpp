@@ -52,11 +52,9 @@ const std::string& Front(CShape* p)
 TEST_F(CombatTest, OneNormalAttackHitsTheOpponentOnceThroughTheScript)
 {
     m_main->SetSkillLevel(100, 1);
-    m_main->SetFinalAttack(200);
-    m_main->SetHit(100);
+    Stats(m_main, {{"PLAYER_ATTACK", 200}, {"PLAYER_HIT", 100}});
     CPlayer* foe = AddOpponent(77, 5.0f);
-    foe->SetBaseDefense(50);
-    foe->SetShanbi(50);
+    Stats(foe, {{"PLAYER_DEFANCE", 50}, {"PLAYER_DODGE", 50}});
     const uint32_t seed = SeedWithFirstDraw(0.0f, kHit100Dodge50);
     const Draws d = Replay(seed);
     const float crit = d.crit <= 0.1f ? 1.5f : 1.0f;  // no critical values: chance 0.1, x 1.5
@@ -78,10 +76,9 @@ TEST_F(CombatTest, InASharedSceneTheServerKeepsThePlayersHpAndThePeersLearnOfThe
 {
     m_scene->SetSceneType(4);
     m_main->SetSkillLevel(100, 1);
-    m_main->SetFinalAttack(200);
-    m_main->SetHit(100);
+    Stats(m_main, {{"PLAYER_ATTACK", 200}, {"PLAYER_HIT", 100}});
     CPlayer* foe = AddOpponent(77, 5.0f);
-    foe->SetShanbi(50);
+    Stats(foe, {{"PLAYER_DODGE", 50}});
     cc::random::Seed(SeedWithFirstDraw(0.0f, kHit100Dodge50));
     ASSERT_TRUE(m_main->UseSkill(100));
     for (int t = 0; t < 20; ++t) Step(16, {m_main, foe});
@@ -100,7 +97,7 @@ TEST_F(CombatTest, InASharedSceneTheServerKeepsThePlayersHpAndThePeersLearnOfThe
     // A dodge is told with (1,53).
     ForgetSent();
     CPlayer* other = AddOpponent(78, 4.0f);
-    other->SetShanbi(50);
+    Stats(other, {{"PLAYER_DODGE", 50}});
     CSkill* s = Cast(100);
     cc::random::Seed(SeedWithFirstDraw(kHit100Dodge50 + 0.001f, 1.0f));
     EXPECT_FALSE(s->LostHP(m_main, other, 1.0f, false));
@@ -123,7 +120,7 @@ TEST_F(CombatTest, HitDodgeCriticalAndBaseFollowTheRules)
     CSkill* s = Cast(101);  // power 0: the base counts once
     struct Case {
         const char* name;
-        uint32_t hit, dodge, crit, anti, attack, defence, critHurt, critDef;
+        int hit, dodge, crit, anti, attack, defence, critHurt, critDef;
         float chance, critChance, base, critFactor;
     } cases[] = {
         {"hit 100 dodge 50", 100, 50, 0, 0, 100, 0, 0, 0, kHit100Dodge50, 0.1f, 100.0f, 1.5f},
@@ -134,14 +131,12 @@ TEST_F(CombatTest, HitDodgeCriticalAndBaseFollowTheRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_main->SetHit(c.hit);
-        m_main->SetBaoji(c.crit);
-        m_main->SetBaoJiAdd(c.critHurt);
-        m_main->SetFinalAttack(c.attack);
-        foe->SetShanbi(c.dodge);
-        foe->SetKangBaoJi(c.anti);
-        foe->SetBaseDefense(c.defence);
-        foe->SetBaoJiDef(c.critDef);
+        Stats(m_main,
+              {{"PLAYER_HIT", c.hit}, {"PLAYER_CRITICAL", c.crit}, {"PLAYER_CRITICAL_HURT", c.critHurt}, {"PLAYER_ATTACK", c.attack}});
+        Stats(foe, {{"PLAYER_DODGE", c.dodge},
+                    {"PLAYER_CRITICALDEF", c.anti},
+                    {"PLAYER_DEFANCE", c.defence},
+                    {"PLAYER_CRITICAL_HURT_DEF", c.critDef}});
         std::vector<uint32_t> seeds{SeedWithFirstDraw(0.0f, std::min(c.chance, 1.0f))};
         if (c.chance < 1.0f) seeds.push_back(SeedWithFirstDraw(c.chance, 1.0f));
         for (uint32_t seed : seeds) {
@@ -156,8 +151,8 @@ TEST_F(CombatTest, HitDodgeCriticalAndBaseFollowTheRules)
         }
     }
     // Hit and dodge both 0: always a dodge, no draw decides it.
-    m_main->SetHit(0);
-    foe->SetShanbi(0);
+    Stats(m_main, {{"PLAYER_HIT", 0}});
+    Stats(foe, {{"PLAYER_DODGE", 0}});
     const uint32_t before = foe->GetHP();
     EXPECT_FALSE(s->LostHP(m_main, foe, 1.0f, false));
     EXPECT_EQ(before, foe->GetHP());
@@ -167,8 +162,7 @@ TEST_F(CombatTest, BufferOneHpRuleReboundAndTheTouchableMonster)
 {
     CPlayer* foe = AddOpponent(77, 5.0f, 100000);
     CSkill* s = Cast(101);
-    m_main->SetHit(100);
-    m_main->SetFinalAttack(1000);
+    Stats(m_main, {{"PLAYER_HIT", 100}, {"PLAYER_ATTACK", 1000}});
     foe->AddBuffer(83, 0, 0);
     foe->AddBuffer(58, 0, 0);
     const uint32_t mainHP = m_main->GetHP();
@@ -195,13 +189,12 @@ TEST_F(CombatTest, BufferOneHpRuleReboundAndTheTouchableMonster)
 TEST_F(CombatTest, APetSkillIsRolledOncePerCast)
 {
     m_main->NewSprit();
-    m_main->GetSpirit()->m_mapEquipedSkill = {{0, 2002}};
-    m_main->GetSpirit()->m_mapStudiedSkill = {{2002, 1}};
+    m_main->GetSpirit()->SetSkillEquiped(0, 2002);
+    m_main->GetSpirit()->SetSkillStudied(2002, 1);
     const float rate = GetSpiritSkillInfo(1)->fHpAddRate;
     GetSpiritSkillInfo(1)->fHpAddRate = 1.0f;
     CPlayer* foe = AddOpponent(77, 5.0f, 100000);
-    m_main->SetHit(100);
-    m_main->SetFinalAttack(100);
+    Stats(m_main, {{"PLAYER_HIT", 100}, {"PLAYER_ATTACK", 100}});
     CSkill* s = Cast(100);
     EXPECT_TRUE(s->LostHP(m_main, foe, 1.0f, false));
     EXPECT_NE(nullptr, m_main->FindBuffer(90)) << "2002 heals the player";
@@ -275,8 +268,7 @@ TEST_F(CombatTest, StagesFireAgainstTheSkillClock)
 TEST_F(CombatTest, DynamicHurtStagesStopAfterTheMaximumCount)
 {
     CPlayer* foe = AddOpponent(77, 5.0f, 100000);
-    m_main->SetHit(100);
-    m_main->SetFinalAttack(100);
+    Stats(m_main, {{"PLAYER_HIT", 100}, {"PLAYER_ATTACK", 100}});
     CSkill* s = Cast(5);
     int hits = 0;
     for (int t = 0; t < 120; ++t) {

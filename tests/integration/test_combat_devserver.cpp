@@ -75,7 +75,9 @@ TEST_F(CombatDevServer, AHeldDKeyWalksThePlayerToTheTownWallAndThePeerSeesIt)
     CPlayer* player = new CPlayer();
     player->SetID(4242);
     player->SetPosXY(3.5f, -2.0f);
-    player->GetPlayerFinalProperty().hp = 100;
+    player->SaveVarInt("PLAYER_HP", 100);  // the role's maximum HP
+    player->UpdatePlayerFinalProperty();
+    player->SetHP(100);
     m_pManager->SetMainPlayer(player);
     town->AddObject(player);
     m_pManager->m_eGameState = E_MAINLOOP;

@@ -12,6 +12,7 @@
 
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
+#include "WireBytes.h"
 #include "interface/FailPage.h"
 #include "interface/SorcePage.h"
 #include "interface/Interface.h"
@@ -94,7 +95,8 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_EQ(me->GetID(), 7001u);
     ASSERT_NE(m_pManager->GetCurrentScene(), nullptr);
     EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000);
-    EXPECT_TRUE(server.waitFor("show players 15"));
+    EXPECT_TRUE(server.waitFor("scene players-shown "));
+    EXPECT_TRUE(server.recorded("players-shown", WireHead(247) + WireU32(256) + WireU32(15)));
     EXPECT_TRUE(server.waitFor("scene request 1000 level 0"));
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("entered instance 100 type 1 hp 1000 mp 200", 10); }))
         << server.log();
@@ -125,11 +127,12 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_EQ(dungeon->GetDeadMonsters().count(1), 1u);
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
     EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);
-    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("recovery", 10); })) << server.log();
+    // Entering the dungeon reports the vital values too (1/247 sub-id 95); the revival's report is the second.
+    const char* kReport = "recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0";
+    ASSERT_TRUE(FramesUntil([&] { return server.grep(kReport).size() >= 2; })) << server.log();
     EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
     EXPECT_EQ(me->GetHP(), 1000u);
-    EXPECT_EQ(server.grep("recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0").size(), 1u)
-        << server.log();
+    EXPECT_EQ(server.grep(kReport).size(), 2u) << server.log();
 
     // Two requests with no reply between: the second never leaves the client.
     vx::time::SetTimeRadio(1.0f);
