@@ -74,6 +74,7 @@ bool SetUpFight(benchmark::State& state, const char* folder, Fight& f)
     f.pManager->SetCurrentScene(f.pScene);
     f.pMain = AddActor(f.pScene, 4242, 10.0f, 1);
     f.pManager->SetMainPlayer(f.pMain);
+    f.pMain->SaveVarInt("MAX_LIANJI_TIME", 1 << 30);  // the combo record stands: no new record each hit
     f.actors.push_back(f.pMain);
     for (uint32_t i = 0; i < 30; ++i) f.actors.push_back(AddActor(f.pScene, 100 + i, 11.0f + 0.1f * i, 2));
     for (CPlayer* p : f.actors) {

@@ -139,22 +139,29 @@ void CPlayer::SetFinalMP(uint32_t v)
     m_finalProperty.mp = v;
 }
 
-int CPlayer::GetBufferHPRecoverAdd() const
+namespace {
+// Walks the live buffer children in place: the recovery runs inside the frame.
+template <class F>
+int SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
 {
     int nSum = 0;
-    for (const CBuffer* pBuffer : GetBuffers()) {
-        nSum += pBuffer->GetHpRecover();
+    for (const auto& entry : children) {
+        if (entry.second->GetType() == TYPE_BUFFER && !entry.second->IsDelete()) {
+            nSum += value(*static_cast<const CBuffer*>(entry.second));
+        }
     }
     return nSum;
+}
+}  // namespace
+
+int CPlayer::GetBufferHPRecoverAdd() const
+{
+    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetHpRecover(); });
 }
 
 int CPlayer::GetBufferMPRecoverAdd() const
 {
-    int nSum = 0;
-    for (const CBuffer* pBuffer : GetBuffers()) {
-        nSum += pBuffer->GetMpRecover();
-    }
-    return nSum;
+    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetMpRecover(); });
 }
 
 float CPlayer::GetMingZhongRate()
