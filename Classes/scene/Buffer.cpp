@@ -227,8 +227,8 @@ void CBuffer::SendHPToServer(CShape* pOwner)
     m.U32(18, pMain->GetMaxMP());
     m.U32(22, pMain->GetHP());
     m.U32(26, pMain->GetMP());
-    m.U32(30, fp.hprecover + static_cast<uint32_t>(pMain->GetBufferHPRecoverAdd()));
-    m.U32(34, fp.mprecover + static_cast<uint32_t>(pMain->GetBufferMPRecoverAdd()));
+    m.U32(30, fp.hprecover + pMain->GetBufferHPRecoverAdd());
+    m.U32(34, fp.mprecover + pMain->GetBufferMPRecoverAdd());
     GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
 }
 

@@ -122,8 +122,8 @@ void CPlayer::Reset()
     DeleteAllBuffer();
     CleanupPickUPGoods();
     m_nReturnScene = 0;
-    m_dwAngerTick = 0;
-    m_nAngerContinuous = 0;
+    m_fAngerTickInterval = 0.0f;
+    m_nAngerSkillTime = 0;
     m_fNPSkillScale = 1.0f;
     m_bGuaJi = false;
 }

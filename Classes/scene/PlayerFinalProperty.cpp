@@ -98,13 +98,13 @@ void CPlayer::UpdateAngerTicking()
         return;
     }
     if (const zConfigTable* pAnger = GetSpiritAngerTable()) {
-        m_dwAngerTick = static_cast<uint32_t>(pAnger->cellToFloat(0u, "RECOVERYRATE") * 1000.0f);
+        m_fAngerTickInterval = pAnger->cellToFloat(0u, "RECOVERYRATE") * 1000.0f;
         m_fNPSkillScale = pAnger->cellToFloat(0u, "SKILLBONUS");
     }
     if (const zConfigTable* pTime = GetAngerContinuousTimeTable()) {
         char szColumn[32];
         vx::format::Format(szColumn, sizeof(szColumn), "%d_CONTINUOUSTIME", nSkill);
-        m_nAngerContinuous = pTime->cellToInt32(static_cast<uint32_t>(nLevel), szColumn);
+        m_nAngerSkillTime = pTime->cellToInt32(static_cast<uint32_t>(nLevel), szColumn);
     }
 }
 
@@ -142,24 +142,24 @@ void CPlayer::SetFinalMP(uint32_t v)
 namespace {
 // Walks the live buffer children in place: the recovery runs inside the frame.
 template <class F>
-int SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
+uint32_t SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
 {
-    int nSum = 0;
+    uint32_t nSum = 0;
     for (const auto& entry : children) {
         if (entry.second->GetType() == TYPE_BUFFER && !entry.second->IsDelete()) {
-            nSum += value(*static_cast<const CBuffer*>(entry.second));
+            nSum += static_cast<uint32_t>(value(*static_cast<const CBuffer*>(entry.second)));
         }
     }
     return nSum;
 }
 }  // namespace
 
-int CPlayer::GetBufferHPRecoverAdd() const
+uint32_t CPlayer::GetBufferHPRecoverAdd()
 {
     return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetHpRecover(); });
 }
 
-int CPlayer::GetBufferMPRecoverAdd() const
+uint32_t CPlayer::GetBufferMPRecoverAdd()
 {
     return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetMpRecover(); });
 }

@@ -266,12 +266,12 @@ void CPlayer::RecoverOverTime(uint32_t dwNow)
         return;
     }
     if (dwNow - m_dwHPRecoverTime > 5000 && GetHP() != 0) {
-        SetHP(GetHP() + GetPlayerFinalProperty().hprecover + static_cast<uint32_t>(GetBufferHPRecoverAdd()));
+        SetHP(GetHP() + GetPlayerFinalProperty().hprecover + GetBufferHPRecoverAdd());
         m_dwHPRecoverTime = dwNow;
     }
-    if (GetAngerTickInterval() != 0 && GetAngerSkillContinuousTime() != 0 && dwNow >= m_dwAngerTickTime) {
+    if (GetAngerTickInterval() != 0.0f && GetAngerSkillContinuousTime() != 0 && dwNow >= m_dwAngerTickTime) {
         SetNq(GetNq() + 1);
-        m_dwAngerTickTime = dwNow + GetAngerTickInterval();
+        m_dwAngerTickTime = dwNow + static_cast<uint32_t>(GetAngerTickInterval());
     }
 }
 
