@@ -13,6 +13,7 @@
 
 #include "CCDirector.h"
 #include "GameManager.h"
+#include "scene/EquipRefreshConfig.h"
 #include "GameManagerMsg.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -138,6 +139,7 @@ void GameManager::initResource()
     ReadGiftBagData();
     ReadSceneConfig();
     CRoadMapManager::GetInstance()->Init();
+    ReadEquipRefreshConfig();
 
     BeginMemRecord();
     struct NotifyWindow {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "interface/MiniMapPage.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
 
 namespace Cmd {
@@ -18,6 +20,7 @@ struct t_NullCmd;
 }
 
 class CGoods;
+class CMonster;
 class CSpirit;
 
 // Final fighting values of a player.
@@ -57,38 +60,22 @@ struct tagRoleMoney {
     uint32_t dwEnergy = 0;
 };
 
-class CPlayer;
-
-// A command of the player's auto-command queue; exec returns 1 when done.
-class ACAutoCommand {
-public:
-    explicit ACAutoCommand(int nKind) : m_nKind(nKind) {}
-    virtual ~ACAutoCommand() {}
-    virtual int exec(CPlayer* pPlayer) = 0;
-    int m_nKind;
+// One task the role holds (quests and tasks).
+struct taskItem {
+    int32_t nTaskID = 0;
+    int32_t nProgress = 0;
+    int32_t nState = 0;
+    int32_t nStar = 0;
+    int32_t nTarget = 1;
 };
 
-// A server notify for the player's script (kind 4), delivered once the script
-// is not suspended.
-class ACDelayedNotify : public ACAutoCommand {
-public:
-    ACDelayedNotify(const char* pszFunc, const char* pszData)
-        : ACAutoCommand(4), m_strFunc(pszFunc ? pszFunc : ""), m_strData(pszData ? pszData : "")
-    {
-    }
-    int exec(CPlayer* pPlayer) override;
-    std::string m_strFunc;
-    std::string m_strData;
-};
-
-// A scene change the server ordered with a delay: requests the scene once
-// the game clock reaches the due time.
-class ACAutoChangeScene : public ACAutoCommand {
-public:
-    ACAutoChangeScene(int nSceneID, uint32_t dwDueTime) : ACAutoCommand(1), m_nSceneID(nSceneID), m_dwDueTime(dwDueTime) {}
-    int exec(CPlayer* pPlayer) override;
-    int m_nSceneID;
-    uint32_t m_dwDueTime;
+// Task states.
+enum ETaskSTATE {
+    ETASK_NOTAVAILABLE = 0,
+    ETASK_RUNNING = 1,
+    ETASK_FINISHED = 2,
+    ETASK_CANACCEPT = 3,
+    ETASK_SHELLOUT = 4,
 };
 
 // One title the player holds.
@@ -106,14 +93,14 @@ public:
     CPlayer();
     ~CPlayer() override;
 
-    // Runs the auto-command queue each frame.
-    void AutoMoveAI() override { CheckAutoCommands(); }
+    // Runs the head of the auto-command queue each frame.
+    void AutoMoveAI() override { RunAutoCommands(); }
     // Appends a command (owned from now on).
-    void AddAutoCommand(ACAutoCommand* pCommand);
-    // Runs the queue from the front; a command not done stays, and so do the ones behind it.
-    void CheckAutoCommands();
+    void AddAutoCommand(CShapeAutoCommandBase* pCommand);
+    // One step of the queue: the head's exec; a done head is freed.
+    void RunAutoCommands();
     size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
-    const std::deque<ACAutoCommand*>& GetAutoCommands() const { return m_queAutoCommand; }
+    const std::deque<CShapeAutoCommandBase*>& GetAutoCommands() const { return m_queAutoCommand; }
     // Runs the player script's function with the text: 1 when there is no
     // script or the call was not refused, 0 while the script is suspended.
     int OnNotify(const char* pszFunc, const char* pszData);
@@ -222,6 +209,62 @@ public:
     bool IsMiningInRole() const { return m_bRoleMining; }
     float GetMinePosX() const { return m_fMinePosX; }
 
+    // ---- Quests and tasks (PlayerTask.cpp) ----
+
+    bool IsHaveMainTask() const { return m_mainTask.nTaskID > 0; }
+    int GetCurMainTaskId() const { return m_mainTask.nTaskID; }
+    taskItem& GetMainTask() { return m_mainTask; }
+    const std::map<int, taskItem>& GetCircleTasks() const { return m_mapCircleTask; }
+    std::map<int, taskItem>& GetHuntTasks() { return m_mapHuntTask; }
+    const std::map<int, taskItem>& GetDailyTasks() const { return m_mapDailyTask; }
+    taskItem* GetTask(int nTaskID);
+    int GetTaskPross(int nTaskID);
+    int GetTaskState(int nTaskID);
+    taskItem* GetVisalbeHuntTask();
+    int GetShangJinTaskState(int nTaskID);
+    int AddQuest(int nTaskID);
+    int SetQuestFinish(int nTaskID);
+    int UpdateQuest(int nTaskID, int nAdd, int nState);
+    int DelQuest(int nTaskID);
+    void ClearTask();
+    void ClearDailyTask();
+    void AddDailyTask(const taskItem& task);
+    int ShellOutQuest(int nTaskID);
+    int GetIsHaveTaskCanShellout();
+    int GetIsHvaeDailyTaskCanShellout();
+    void CheckNowCanFinishCirTask();
+    int CheckTaskAutoState(int nTaskID, int nState);
+    int OnHuntBeast(int nMonsterID, int nSceneID);
+    // NPC head text and tracker text; each call returns its own string.
+    std::string QueryTaskStateString(CMonster* pNpc);
+    std::string QueryNowHaveTaskState();
+    // The mark over an NPC: 0, 2 or 3.
+    int ChangeNpcTaskState(CMonster* pNpc);
+    void CheckTasksAndSetCurTaskName();
+    std::string GetTaskName(bool& bNearNpc, bool bAddTouch);
+    std::string GetTaskMapName();
+    void GoToTask(int nTaskID, int nState);
+    void GoToNpcByQuestId(int nTaskID);
+    void CheckAndUpdateTaskTip(int nTaskID);
+    bool GerIsEnterGate() const { return m_bEnterGate; }
+    void SetEnterGate(bool bOn) { m_bEnterGate = bOn; }
+
+    // ---- Auto commands and auto-walk (PlayerAutoCommand.cpp) ----
+
+    // Frees every queued command but the delayed notifies; clears the auto-walk flag.
+    void CancelAutoCommands();
+    void DeleteSameMoveTo(ACAutoMoveTo* pCommand);
+    void DeleteSameTouchNpc(ACAutoTouchNpC* pCommand);
+    void DeleteSameOpenMapGuide(ACAutoOpenMapGuild* pCommand);
+    // Walks to the NPC here, or towards its scene; a and b are the map-guide values.
+    void AutoGotoNpc(const char* pszName, int a, int b);
+    void AutoGotoNpcByID(int nMonsterID);
+    // Continues a walk after a scene has loaded.
+    void CheckAutoCommands();
+    bool GerIsAutoXunLu() const { return m_bAutoXunLu; }
+    const std::string& GetAutoWalkTarget() const { return m_strAutoTarget; }
+    std::map<int, CMiniMapPage::tagSCENETRAININFO>& GetSceneRoute() { return m_mapSceneRoute; }
+
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
@@ -273,8 +316,26 @@ private:
     CGoods* m_pEquip[kEquipSlots] = {};
     std::vector<CGoods*> m_vPickUp;
     tagPlayerFinalProperty m_finalProperty;
-    std::deque<ACAutoCommand*> m_queAutoCommand;
+    std::deque<CShapeAutoCommandBase*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
     int m_nLineID = 1;
     int m_nReturnScene = 0;
+
+    // Auto-walk
+    void QueueWalkToNpc(CMonster* pNpc, const char* pszName);
+    bool QueueRouteHop();
+    bool m_bAutoXunLu = false;
+    std::string m_strAutoTarget;
+    int m_nMapGuideA = -1;
+    int m_nMapGuideB = -1;
+    std::map<int, CMiniMapPage::tagSCENETRAININFO> m_mapSceneRoute;
+
+    // Quests and tasks
+    void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
+    int TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut);
+    taskItem m_mainTask{0, 0, 0, 0, 1};
+    std::map<int, taskItem> m_mapCircleTask;
+    std::map<int, taskItem> m_mapHuntTask;
+    std::map<int, taskItem> m_mapDailyTask;
+    bool m_bEnterGate = false;
 };

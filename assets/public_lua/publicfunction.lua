@@ -14,3 +14,8 @@ function OnEcho(data)
     answers.echo = data
     return 1
 end
+
+-- Role requests: each asks the server's function of the same name.
+function s_addquest(id) playernotify("s_addquest", tostring(id)) return 1 end
+function s_shelloutquest(id) playernotify("s_shelloutquest", tostring(id)) return 1 end
+function updatequestmysel(id) playernotify("updatequestmysel", tostring(id)) return 1 end
