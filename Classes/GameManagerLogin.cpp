@@ -39,6 +39,8 @@ const char kHidden[] = "***";
 const size_t kMaxProductCode = 255;
 // Size of one entry of the 2/4 zone list.
 const size_t kZoneEntrySize = 91;
+// How long the rest of a login reply may take after the zone list.
+const uint32_t kLoginReplyGraceMs = 5000;
 
 template <size_t N>
 void SetText(char (&field)[N], const std::string& text)
@@ -427,8 +429,10 @@ void GameManager::HandleServerList(vx::net::MsgReader& reader)
                               static_cast<int>(reader.Size()));
         return;
     }
+    // The login server is done with, but the game server's address may follow
+    // in the same reply: it is still received before the socket closes.
     if (m_pClientConnect) {
-        m_pClientConnect->Disconnect();
+        m_pClientConnect->DisconnectAfterReceive(kLoginReplyGraceMs);
     }
     std::vector<versionupdate::tagGameServerInfo>& listAll = versionupdate::GetServerListInfo();
     std::vector<versionupdate::tagGameServerInfo>& listRecommend = versionupdate::GetRecommendServerListInfo();

@@ -16,9 +16,10 @@ cmake --build "$build" -j"$(nproc)" --target veilclient devserver
 
 # The local login and game server on free loopback ports; stopped when the client exits.
 devlog=$(mktemp)
+writable=""
 "$build/tools/devserver/devserver" --world --login-port 0 --game-port 0 >"$devlog" &
 devpid=$!
-trap 'kill "$devpid" 2>/dev/null; rm -f "$devlog"' EXIT
+trap 'kill "$devpid" 2>/dev/null; rm -f "$devlog"; [ -z "$writable" ] || rm -rf "$writable"' EXIT
 for _ in $(seq 50); do
   grep -q '^devserver login ' "$devlog" && break
   sleep 0.1
@@ -35,6 +36,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen
   export ALSOFT_DRIVERS=null
   shot="$PWD/build/veilclient-last-frame.png"
+  # A fresh writable folder: nothing downloaded yet, so the start-up fetches
+  # devserver's update list and the one changed script (states 3 and 5).
+  writable=$(mktemp -d)
+  export XDG_DATA_HOME="$writable"
   args+=(--frames 1000 --input-script "$PWD/scripts/startup.input" --screenshot "$shot")
 fi
 status=0

@@ -700,11 +700,12 @@ void CVersionUpdatePage::Render()
     case 7: {
         // A down login server blocks each attempt for its connect time-out: try every 5,001 ms at most.
         // While a login runs (the landing page waits, or the game server has the
-        // login command) the post would cut its connection.
+        // login command, or the login server's reply is still arriving) the post
+        // would cut its connection.
         CInterface* pPages = GameManager::GetInstance()->GetInterface();
         CMoorLandPage* pLanding = pPages ? pPages->GetMoorLandPage() : nullptr;
         vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
-        const bool bLoginRunning = (pLanding && pLanding->IsWaiting()) ||
+        const bool bLoginRunning = (pLanding && pLanding->IsWaiting()) || (pConnect && pConnect->IsDraining()) ||
                                    (m_bGameServerLogin && pConnect && pConnect->IsConnected());
         if ((!f.bPosted || dwNow - f.dwLastPostTime >= kCheckInterval) && !bLoginRunning) {
             f.bPosted = true;

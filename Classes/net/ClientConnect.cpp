@@ -208,6 +208,9 @@ ClientConnect::ClientConnect(const char* host, int port, bool byName)
       m_bConnecting(false),
       m_connectStart(0),
       m_connectTimeout(kConnectTimeoutMs),
+      m_bDraining(false),
+      m_drainStart(0),
+      m_drainGrace(0),
       m_addrValid(false),
       m_msgParse(nullptr),
       m_msgParseUser(nullptr) {
@@ -283,8 +286,26 @@ int ClientConnect::SetServerAddr(const char* host, int port, bool byName) {
 }
 
 void ClientConnect::Disconnect() {
+    m_bDraining = false;
     m_bConnected = false;
     bIsConnect = false;
+    bIsEncypt = false;
+    closeSocket();
+}
+
+void ClientConnect::DisconnectAfterReceive(uint32_t graceMs) {
+    if (!m_bConnected || m_socket < 0) {
+        Disconnect();
+        return;
+    }
+    markLost();
+    m_bDraining = true;
+    m_drainStart = vx::time::GetCurTime();
+    m_drainGrace = graceMs;
+}
+
+void ClientConnect::finishDrain() {
+    m_bDraining = false;
     bIsEncypt = false;
     closeSocket();
 }
@@ -300,6 +321,9 @@ bool ClientConnect::ConnectServerBlock() {
     g_waitReconnectReponseState = false;
     m_bConnecting = false;
     m_connectStart = vx::time::GetCurTime();
+    if (m_bDraining) {
+        finishDrain();
+    }
     if (m_socket < 0) {
         if (!createSocket()) {
             return false;
@@ -334,6 +358,7 @@ bool ClientConnect::ConnectServerNoBlock(ConnectFunc onConnected, ConnectFunc on
 }
 
 bool ClientConnect::NetErrorReconnect() {
+    m_bDraining = false;
     m_bConnected = false;
     bIsConnect = false;
     bIsEncypt = false;
@@ -429,6 +454,10 @@ void ClientConnect::Update() {
         updateConnecting();
         return;
     }
+    if (m_bDraining) {
+        drainStep();
+        return;
+    }
     if (!m_bConnected) {
         return;
     }
@@ -475,6 +504,16 @@ void ClientConnect::updateConnecting() {
     }
 }
 
+void ClientConnect::drainStep() {
+    const bool open = recvStep();
+    decipherStep();
+    frameStep();
+    // A handler may have closed or replaced the connection meanwhile.
+    if (m_bDraining && (!open || vx::time::GetCurTime() - m_drainStart > m_drainGrace)) {
+        finishDrain();
+    }
+}
+
 void ClientConnect::sendStep() {
     if (g_curSendSize < 1 || m_socket < 0) {
         return;
@@ -492,7 +531,7 @@ void ClientConnect::sendStep() {
     std::memmove(g_sendBuffer, g_sendBuffer + r, static_cast<size_t>(g_curSendSize));
 }
 
-void ClientConnect::recvStep() {
+bool ClientConnect::recvStep() {
     unsigned char chunk[kRecvChunk];
     const ssize_t n = ::recv(m_socket, chunk, sizeof(chunk), 0);
     if (n > 0) {
@@ -500,16 +539,18 @@ void ClientConnect::recvStep() {
         if (g_curRecvSize + g_curRecvEncodeSize + n > kNetBufferSize) {
             vx::console::OutputEx(12, "ClientConnect: receive buffer full, connection dropped\n");
             markLost();
-            return;
+            return false;
         }
         g_recvBytesCount += static_cast<int>(n);
         std::memcpy(g_recvEncodeBuffer + g_curRecvEncodeSize, chunk, static_cast<size_t>(n));
         g_curRecvEncodeSize += static_cast<int>(n);
-    } else if (n == 0) {
-        markLost();  // the peer closed the connection
-    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        markLost();
+        return true;
     }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        markLost();  // closed by the peer, or failed
+        return false;
+    }
+    return true;
 }
 
 void ClientConnect::decipherStep() {

@@ -67,6 +67,11 @@ public:
     // case the connect operations fail until another address is set.
     int SetServerAddr(const char* host, int port, bool byName);
     void Disconnect();
+    // Leaves the server without losing what it has already sent: nothing more
+    // is sent, but the bytes still arriving are received and handled (cipher
+    // unchanged) until the server closes, graceMs of game clock pass, or the
+    // next connect or Disconnect closes the socket.
+    void DisconnectAfterReceive(uint32_t graceMs);
     // Connects and waits up to 5 s; true when connected. An existing socket is reused.
     bool ConnectServerBlock();
     // Starts a connect that Update completes: onConnected when it completes,
@@ -95,6 +100,8 @@ public:
 
     bool IsConnected() const { return m_bConnected; }
     bool IsConnecting() const { return m_bConnecting; }
+    // A server's last bytes are still being received after DisconnectAfterReceive.
+    bool IsDraining() const { return m_bDraining; }
     const std::string& GetHost() const { return m_host; }
     int GetPort() const { return m_port; }
 
@@ -104,8 +111,11 @@ private:
     void markLost();
     bool startConnect();
     void updateConnecting();
+    void drainStep();
+    void finishDrain();
     void sendStep();
-    void recvStep();
+    // false when the peer closed the connection or the receive failed.
+    bool recvStep();
     void decipherStep();
     void frameStep();
     void handleFrame(unsigned int header, unsigned char* payload, int len);
@@ -121,6 +131,9 @@ private:
     bool m_bConnecting;
     uint32_t m_connectStart;
     uint32_t m_connectTimeout;
+    bool m_bDraining;
+    uint32_t m_drainStart;
+    uint32_t m_drainGrace;
 
     bool m_addrValid;
     MsgParseFunc m_msgParse;

@@ -5,6 +5,7 @@
 
 #include "CCDirector.h"
 #include "FileFolders.h"
+#include "data/PublicDefineConfig.h"
 #include "layers_scenes/CCScene.h"
 #include "GLTestContext.h"
 #include "PageTap.h"
@@ -45,6 +46,12 @@ void GameTest::SetUp()
         m_pManager->SetInterface(pInterface);
     }
     m_pInterface = m_pManager->GetInterface();
+    // The shipped settings fetch a server list and check every script against a
+    // received update list; tests of other parts run the shipped scripts as they
+    // are (the start-up tests turn both on where they test them).
+    PublicDefine& define = PublicDefineConfig::getInstance()->m_define;
+    define.ResourceUpdate = 0;
+    define.loginServerListURL.clear();
     // Tests of other parts run the frame without start-up work.
     QuietStartUp();
     vx::time::SetTimeRadio(1.0f);
@@ -80,7 +87,7 @@ bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
     m_pManager->m_eGameState = E_GAMESERVERLIST;
     versionupdate::SetLoginServerOverride("localhost", nLoginPort);
     if (!m_pManager->CheckVersion()) return ::testing::AssertionFailure() << "version check";
-    // Resource update is off in the shipped settings: the reply leads to loading (6).
+    // Resource update is off in tests: the reply leads to loading (6).
     if (!FramesUntil([&] { return startUp->GetState() == 6; })) return ::testing::AssertionFailure() << "state 6";
     m_pManager->LoginGame("tester", "secret123");
     if (!FramesUntil([&] { return startUp->GetState() == 9; })) return ::testing::AssertionFailure() << "state 9";

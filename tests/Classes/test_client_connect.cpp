@@ -224,6 +224,46 @@ TEST_F(ClientConnectTest, PeerCloseMarksLost) {
     EXPECT_FALSE(vx::net::bIsConnect);
 }
 
+// Leaving a server after a reply: nothing more is sent, what it still sends is
+// handled under the same cipher until it closes, the grace time passes or the
+// next connect.
+TEST_F(ClientConnectTest, DisconnectAfterReceiveHandlesTheRestOfTheReply) {
+    cipherOn();
+    conn->DisconnectAfterReceive(5000);
+    EXPECT_FALSE(conn->IsConnected());
+    EXPECT_TRUE(conn->IsDraining());
+    EXPECT_EQ(send(std::string("\x02\x05" "abcd", 6)), 0) << "nothing more is sent";
+    ASSERT_TRUE(peer.send(cipherFrame(std::string("\x02\x06" "late", 6))));
+    pumpUntil(1);
+    ASSERT_EQ(got.cmds.size(), 1u);
+    EXPECT_EQ(got.cmds[0].substr(0, 6), std::string("\x02\x06" "late", 6));
+    peer.closeClient();
+    for (int i = 0; i < 500 && conn->IsDraining(); ++i) {
+        conn->Update();
+        usleep(2000);
+    }
+    EXPECT_FALSE(conn->IsDraining()) << "the server closed";
+    EXPECT_FALSE(vx::net::bIsEncypt);
+
+    // The grace time ends it on a silent server; a new connect ends it at once.
+    cipherOn();
+    ASSERT_TRUE(conn->ConnectServerBlock());
+    ASSERT_TRUE(peer.accept());
+    conn->DisconnectAfterReceive(100);
+    conn->Update();
+    EXPECT_TRUE(conn->IsDraining());
+    vx::time::SetCurTime(100000 + 101);
+    conn->Update();
+    EXPECT_FALSE(conn->IsDraining());
+    EXPECT_FALSE(vx::net::bIsEncypt);
+    ASSERT_TRUE(conn->ConnectServerBlock());
+    ASSERT_TRUE(peer.accept());
+    conn->DisconnectAfterReceive(5000);
+    ASSERT_TRUE(conn->ConnectServerBlock());
+    EXPECT_FALSE(conn->IsDraining());
+    EXPECT_TRUE(conn->IsConnected());
+}
+
 TEST_F(ClientConnectTest, ReceiveOverflowCountsUndecipheredBytes) {
     cipherOn();
     vx::net::g_curRecvSize = vx::net::kNetBufferSize - 8;

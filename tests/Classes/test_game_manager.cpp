@@ -114,7 +114,8 @@ TEST(PublicDefine, ShippedFileHasTheDefaultVersionAndPort)
     PublicDefineConfig config;
     EXPECT_EQ(config.loadXmlFile("data/publicdefine.xml"), 1);
     EXPECT_EQ(config.m_define.ClientVersion, 4);
-    EXPECT_EQ(config.m_define.ResourceUpdate, 0);
+    EXPECT_EQ(config.m_define.ResourceUpdate, 1);
+    EXPECT_EQ(config.m_define.loginServerListURL, "http://127.0.0.1:8080/serverlist.xml");
     EXPECT_EQ(config.m_define.LoginPort, 51109);
     ResetFileFolders();
 }

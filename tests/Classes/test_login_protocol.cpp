@@ -87,7 +87,7 @@ TEST_F(LoginProtocolTest, VersionCheckReplyStatuses) {
     } cases[] = {{0, 6, "http://a/"}, {1, 6, "http://b/"}, {2, 10, "http://c/"}, {3, 0, "http://c/"}};
     versionupdate::SetUpdateURL("");
     for (const Case& c : cases) {
-        // State 3 goes straight on to loading: the shipped settings switch resource update off.
+        // State 3 goes straight on to loading: resource update is off in tests.
         startUp()->SetState(0);
         SetString(189006, "version refused");
         std::string reply = cmd(1, 527);

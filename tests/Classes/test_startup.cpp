@@ -14,6 +14,7 @@
 #include <string>
 
 #include "DownLoadFile.h"
+#include "FaultProxy.h"
 #include "GameTestSupport.h"
 #include "HttpTestServer.h"
 #include "LoopbackPeer.h"
@@ -435,6 +436,68 @@ TEST_F(StartUpTest, GameServerConnectFailureReturnsToLogin)
     EXPECT_EQ(Page()->GetState(), 7);
     EXPECT_EQ(versionupdate::g_strTips, Text(190023));
     EXPECT_TRUE(m_pInterface->GetLoginPage()->m_bControlsShown);
+    QuietStartUp();
+}
+
+// The login server's accepting burst: the 2/9 echo, the zone list (which
+// leaves the login server) and the game server's address in one write, more
+// than one frame's read. Straight, and through a proxy that relays it a byte
+// per write: the address still arrives and the login goes to that game server.
+TEST_F(StartUpTest, LoginBurstAfterTheZoneListReachesTheGameServer)
+{
+    const char kLoginKey[] = "Qm7tRw2bHk9pLd4z";
+    const auto frame = [&](const std::string& cmd) {
+        std::string f = WireU32(0) + cmd;
+        f.resize((f.size() + 7) & ~size_t(7), '\0');
+        WirePut32(f, 0, static_cast<uint32_t>(f.size() - 4));
+        return WireRC5(f, kLoginKey, true);
+    };
+    for (const bool oneByte : {false, true}) {
+        SCOPED_TRACE(oneByte ? "one-byte writes" : "one write");
+        LoopbackPeer login;
+        LoopbackPeer game;
+        FaultProxy proxy(login.port());
+        ASSERT_TRUE(proxy.start());
+        proxy.setOneByteWrites(oneByte);
+        versionupdate::SetLoginServerOverride("127.0.0.1", oneByte ? proxy.port() : login.port());
+        versionupdate::GetLogicServerInfo() = versionupdate::tagLogicServerInfo();
+        Page()->SetState(7);
+        // The landing page waits for the channel login, which ends in the token login.
+        m_pInterface->GetMoorLandPage()->ShowHGGY(false);
+        m_pManager->TokenLogin("plat", "user", "tok", "code", 3);
+        Tick(16);
+        ASSERT_TRUE(login.accept(2000));
+        const std::string auth = WireRC5(login.recv(672, 2000), kLoginKey, false);
+        ASSERT_EQ(auth.size(), 672u);
+        ASSERT_EQ(auth.substr(4, 2), std::string("\x02\x09", 2));
+
+        std::string echo = auth.substr(4, 664);
+        WirePut32(echo, 650, 0);
+        std::string zones = std::string("\x02\x04", 2) + std::string(4, '\0') + WireU32(3);
+        for (uint32_t id = 1; id <= 3; ++id) {
+            zones += WireField("zone" + std::to_string(id), 64) + WireField("", 20) + WireU32(id) + '\0' + '\0' + '\1';
+        }
+        std::string address = std::string("\x02\x06", 2) + WireField("127.0.0.1", 32) +
+                               WireU32(static_cast<uint32_t>(game.port())) + WireField("0123456789abcdef", 64) +
+                               WireField("tester", 64) + WireU32(3);
+        const std::string burst = frame(echo) + frame(zones) + frame(address);
+        ASSERT_GT(burst.size(), 1024u) << "more than one frame's read";
+        ASSERT_TRUE(login.send(burst));
+
+        ASSERT_TRUE(FramesUntil([&] { return versionupdate::GetLogicServerInfo().nPort == game.port(); }, 16, 500));
+        EXPECT_EQ(versionupdate::GetServerListInfo().size(), 3u);
+        ASSERT_TRUE(game.accept(2000)) << "the game server named by the burst is used";
+        Tick(16);
+        const std::string head = game.recv(4, 2000);
+        ASSERT_EQ(head.size(), 4u);
+        EXPECT_EQ(WireLE32(head, 0), 979u) << "the plain login command";
+        const std::string cmd = game.recv(979, 2000);
+        ASSERT_EQ(cmd.size(), 979u);
+        EXPECT_EQ(cmd.substr(0, 2), std::string("\x01\x07", 2));
+        EXPECT_EQ(cmd.substr(6, 17), std::string("0123456789abcdef") + '\0');
+        EXPECT_EQ(Page()->GetState(), 7);
+        m_pManager->GetClientConnect()->Disconnect();
+    }
     QuietStartUp();
 }
 

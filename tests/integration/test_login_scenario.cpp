@@ -80,7 +80,7 @@ protected:
         m_pManager->m_eGameState = E_GAMESERVERLIST;
         versionupdate::SetLoginServerOverride("localhost", server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
-        // Resource update is off in the shipped settings: the reply leads to loading (6).
+        // Resource update is off in tests: the reply leads to loading (6).
         ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 6; }));
         m_pManager->LoginGame("tester", "secret123");
         ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 9; }));

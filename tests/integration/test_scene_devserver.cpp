@@ -12,6 +12,7 @@
 
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
+#include "WireBytes.h"
 #include "interface/FailPage.h"
 #include "interface/SorcePage.h"
 #include "interface/Interface.h"
@@ -94,7 +95,8 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_EQ(me->GetID(), 7001u);
     ASSERT_NE(m_pManager->GetCurrentScene(), nullptr);
     EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000);
-    EXPECT_TRUE(server.waitFor("show players 15"));
+    EXPECT_TRUE(server.waitFor("scene players-shown "));
+    EXPECT_TRUE(server.recorded("players-shown", WireHead(247) + WireU32(256) + WireU32(15)));
     EXPECT_TRUE(server.waitFor("scene request 1000 level 0"));
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("entered instance 100 type 1 hp 1000 mp 200", 10); }))
         << server.log();

@@ -62,6 +62,8 @@ struct Settings {
     uint32_t nextRoleId = 8001;
     // The account starts without roles.
     bool noRoles = false;
+    // Refusal code of every account login (2/3); -1 checks the accounts.
+    int loginRefusal = -1;
     // The role list (JSON array) and the role data (JSON object) of the sample role.
     std::string roleList;
     std::string roleData;
@@ -134,6 +136,8 @@ void putText(Bytes* b, size_t off, size_t width, const std::string& text);
 // A command of len zero bytes with its two ids.
 Bytes command(uint8_t byCmd, uint8_t byParam, size_t len);
 std::string deflateText(const std::string& text);
+// The role list 1/5 of the sample world.
+Bytes roleListCommand();
 std::string hexBytes(const Bytes& b);
 // "devserver: scene <name> conn <id> scene <id> bytes <hex>", sequence zeroed:
 // the line tests look for (DevServerProcess::recorded).

@@ -309,13 +309,15 @@ void handleLogin(Conn* c, const Bytes& cmd) {
         const uint32_t type = get32(cmd, 2);
         const std::string account = getText(cmd, 202, 64);
         const std::string password = getText(cmd, 266, 64);
+        const uint32_t zone = get32(cmd, 70);
         const auto it = g_st.accounts.find(account);
         const bool ok = type == 1 && it != g_st.accounts.end() && sha256Hex(it->second.salt + password) == it->second.hash;
-        if (ok) {
-            loginSucceeded(c, get32(cmd, 70));
+        logLine("devserver: account login \"%s\" zone %u", account.c_str(), zone);
+        if (ok && g_st.loginRefusal < 0) {
+            loginSucceeded(c, zone);
         } else {
             Bytes r = command(2, 3, 331);
-            r[330] = it == g_st.accounts.end() ? 0 : 1;
+            r[330] = g_st.loginRefusal >= 0 ? static_cast<char>(g_st.loginRefusal) : it == g_st.accounts.end() ? 0 : 1;
             queue(c, r, "(refused)");
         }
         break;
@@ -337,17 +339,14 @@ void handleLogin(Conn* c, const Bytes& cmd) {
     case 9: {  // channel-token login
         if (cmd.size() < 659) break;
         const bool ok = getText(cmd, 322, 256) == g_st.channelToken && !g_st.channelToken.empty();
-        // Accepted: straight on to the zone list and the game server (the client
-        // reads at most 1,024 bytes a frame and leaves the login server at the
-        // zone list, so an echo in front would push the game server's address
-        // out of that read).
+        // Echoed with its result at 650 (0 accepted); accepted, the zone list and
+        // the game server's address follow in the same write.
+        Bytes r = cmd;
+        put32(&r, 650, ok ? 0 : 1);
+        queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) {
             logLine("devserver: login 2/9 token accepted");
             loginSucceeded(c, get32(cmd, 646));
-        } else {
-            Bytes r = cmd;
-            put32(&r, 650, 1);
-            queue(c, r, "(refused)");
         }
         break;
     }
@@ -384,56 +383,6 @@ Bytes roleListCommand() {
     put32(&b, 6, 501);
     put32(&b, 10, static_cast<uint32_t>(z.size()));
     return b + z;
-}
-
-// The end of the JSON value starting at 'at' (an object), strings skipped; npos when unbalanced.
-size_t jsonObjectEnd(const std::string& t, size_t at) {
-    int depth = 0;
-    for (size_t i = at; i < t.size(); ++i) {
-        if (t[i] == '"') {
-            for (++i; i < t.size() && t[i] != '"'; ++i)
-                if (t[i] == '\\') ++i;
-        } else if (t[i] == '{' || t[i] == '[') {
-            ++depth;
-        } else if ((t[i] == '}' || t[i] == ']') && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return std::string::npos;
-}
-
-// Appends a new role of the occupation to the role list.
-void addRole(const std::string& name, int occ) {
-    std::string clean;
-    for (char ch : name)
-        if (ch != '"' && ch != '\\' && static_cast<unsigned char>(ch) >= 0x20) clean += ch;
-    const std::string role = "{\"roleid\":" + std::to_string(g_st.nextRoleId++) + ",\"name\":\"" + clean +
-                             "\",\"level\":1,\"occ\":" + std::to_string(occ) + ",\"occlevel\":1,\"lastlogin\":0}";
-    const size_t close = g_st.roleList.rfind(']');
-    if (close == std::string::npos) {
-        g_st.roleList = "[" + role + "]";
-    } else {
-        const bool empty = g_st.roleList.find('{') == std::string::npos;
-        g_st.roleList.insert(close, (empty ? "" : ",") + role);
-    }
-}
-
-// Removes the role with the id from the role list; false when it is not listed.
-bool deleteRole(uint32_t id) {
-    std::string& t = g_st.roleList;
-    const size_t key = t.find("{\"roleid\":" + std::to_string(id) + ",");
-    if (key == std::string::npos) return false;
-    size_t end = jsonObjectEnd(t, key);
-    if (end == std::string::npos) return false;
-    size_t begin = key;
-    if (end < t.size() && t[end] == ',') {
-        ++end;
-    } else {
-        const size_t comma = t.find_last_not_of(" \r\n\t", key == 0 ? 0 : key - 1);
-        if (comma != std::string::npos && t[comma] == ',') begin = comma;
-    }
-    t.erase(begin, end - begin);
-    return true;
 }
 
 // Role data 1/9: block length at 6, block from 10.
@@ -543,27 +492,6 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         queue(c, roleDataCommand(), "(role data)");
         worldEvent(c, WorldEvent::EnteredGame);
         return true;
-    case 202: {  // random-name proposal: the first is refused, later ones accepted as proposed
-        if (cmd.size() < 42) return true;
-        Bytes r = cmd.substr(0, 42);
-        const bool refuse = g_st.nameProposals++ == 0;
-        put32(&r, 38, refuse ? 1 : 0);
-        queue(c, r, refuse ? "(name refused)" : "(name accepted)");
-        return true;
-    }
-    case 6: {  // create role: name at 134, occupation at 166
-        if (cmd.size() < 168) return true;
-        Bytes r = cmd.substr(0, 168);
-        r[167] = static_cast<char>(g_st.createResult);
-        if (g_st.createResult == 0) addRole(getText(cmd, 134, 32), static_cast<unsigned char>(cmd[166]));
-        queue(c, r, g_st.createResult == 0 ? "(created)" : "(refused)");
-        if (g_st.createResult == 0) queue(c, roleListCommand(), "(role list)");
-        return true;
-    }
-    case 27:  // delete role: role id at 6
-        if (cmd.size() < 10) return true;
-        if (deleteRole(get32(cmd, 6))) queue(c, roleListCommand(), "(role list)");
-        return true;
     case 63: {  // scene request
         if (cmd.size() < 67) return true;
         const uint32_t scene = get32(cmd, 10);
@@ -592,9 +520,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
     case 247: {
         if (cmd.size() < 10) return true;
         const uint32_t sub = get32(cmd, 6);
-        if (sub == 256 && cmd.size() >= 14) {
-            logLine("devserver: show players %u", get32(cmd, 10));
-        } else if (sub == 95 && cmd.size() >= 46) {
+        if (sub == 95 && cmd.size() >= 46) {
             logLine("devserver: recovery hp-given %d maxhp %d maxmp %d hprec %d mprec %d missing %d",
                     static_cast<int>(get32(cmd, 10)), static_cast<int>(get32(cmd, 14)), static_cast<int>(get32(cmd, 18)),
                     static_cast<int>(get32(cmd, 30)), static_cast<int>(get32(cmd, 34)), static_cast<int>(get32(cmd, 38)));
@@ -984,10 +910,46 @@ void collectUpdateFiles(const std::string& dir, const std::string& rel) {
     }
 }
 
-// The packed list of every file below the update folder (code = MD5 of the text).
+// The shipped scripts below the resource root (devserver's own folder aside):
+// list path -> MD5 of the text, as the client's shipped list names them.
+void collectShippedScripts(const std::string& dir, const std::string& rel, std::map<std::string, std::string>* codes) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != ".." && !(rel.empty() && n == "devserver")) names.push_back(n);
+    }
+    ::closedir(d);
+    for (const std::string& n : names) {
+        const std::string full = dir + "/" + n;
+        const std::string relName = rel.empty() ? n : rel + "/" + n;
+        struct stat st;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            collectShippedScripts(full, relName, codes);
+        } else if (n.size() > 4 && n.compare(n.size() - 4, 4, ".lua") == 0) {
+            std::ifstream in(full, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string path = relName + ".vxzpk";
+            std::replace(path.begin(), path.end(), '/', '\\');
+            (*codes)[path] = md5Hex(text);
+        }
+    }
+}
+
+// The packed list: every shipped script as the client has it, then every file
+// below the update folder (code = MD5 of the text), the only ones served.
 void buildFileList() {
+    std::map<std::string, std::string> shipped;
+    collectShippedScripts(g_st.dataDir + "/..", "", &shipped);
     collectUpdateFiles(g_st.updateDir, "");
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<filelist>\n";
+    for (const auto& entry : shipped) {
+        bool updated = false;
+        for (const UpdateFile& f : g_updateFiles) updated = updated || f.listPath == entry.first;
+        if (!updated) xml += "  <file path=\"" + entry.first + "\" code=\"" + entry.second + "\" filesize=\"0\"/>\n";
+    }
     for (size_t i = 0; i < g_updateFiles.size(); ++i) {
         const UpdateFile& f = g_updateFiles[i];
         const std::string code = g_st.wrongDigest && i == 0 ? md5Hex("not this") : f.code;
@@ -1173,7 +1135,6 @@ void usage() {
                  "                 [--login-key KEY] [--sequence-base N] [--clock-ms N] [--refuse-reconnect]\n"
                  "                 [--http-port N] [--update-404] [--short-list] [--wrong-digest] [--stall-body]\n"
                  "                 [--world] [--fight]   play the sample world (and its fight in 2001)\n"
-                 "                 [--no-roles] [--create-result N]   an account without roles; create-role result\n"
                  "  Ports default to 0 (free ports, printed on the first line).\n");
     for (const Topic& t : topics())
         if (t.usage) std::fprintf(stderr, "  %s\n", t.usage);
@@ -1201,8 +1162,6 @@ int main(int argc, char** argv) {
         else if (a == "--wrong-digest") { g_st.wrongDigest = true; }
         else if (a == "--stall-body") { g_st.stallBody = true; }
         else if (a == "--world") { g_st.world = true; }
-        else if (a == "--no-roles") { g_st.noRoles = true; }
-        else if (a == "--create-result" && v) { g_st.createResult = std::atoi(v); ++i; }
         else if (a == "--fight") { g_st.world = true; g_st.fight = true; }
         else if ((a == "--sequence-base" || a == "--clock-ms") && v) { ++i; }
         else {
