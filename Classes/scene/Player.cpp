@@ -356,12 +356,6 @@ void CPlayer::Announce(uint32_t& dwField, uint32_t dwValue, bool bShow)
     dwField = dwValue;
 }
 
-void CPlayer::OnBattleWin(int nSceneID)
-{
-    m_bBattleWin = true;
-    ExcuteScriptFunction("onbattlewin", nSceneID);
-}
-
 void CPlayer::KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown)
 {
     SetPosXY(x, y);
@@ -370,9 +364,4 @@ void CPlayer::KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, boo
     m_bKeyRight = bRight;
     m_bKeyUp = bUp;
     m_bKeyDown = bDown;
-}
-
-void CPlayer::SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen)
-{
-    GameManager::GetInstance()->SendMsgToServer(pCmd, nLen);
 }

@@ -175,8 +175,6 @@ public:
     // ---- Scene and fight ----
 
     bool IsMeInTeam() const { return m_bInTeam; }
-    // Sends a command of this player to the game server.
-    void SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
     void SetLineId(int nLine) { m_nLineID = nLine; }
     int GetLineId() const { return m_nLineID; }
     int GetReturnScene() const { return m_nReturnScene; }
@@ -189,9 +187,7 @@ public:
     void UpdatePlayerFinalProperty() { ++m_nFinalPropertyUpdates; }
     uint32_t GetFinalHP() const { return m_finalProperty.hp; }
     void ResetServerPlayer() {}
-    void SendMsgRequireMyLadderRank() { ++m_nLadderRankRequests; }
     void SaveMapScore(int nMap, int nScene, int nScore) { m_mapScore[{nMap, nScene}] = nScore; }
-    void OnBattleWin(int nSceneID);
     void KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown);
     void ExerciseOver(int nWin, int nResult)
     {
@@ -265,6 +261,88 @@ public:
     const std::string& GetAutoWalkTarget() const { return m_strAutoTarget; }
     std::map<int, CMiniMapPage::tagSCENETRAININFO>& GetSceneRoute() { return m_mapSceneRoute; }
 
+    // ---- Role requests (PlayerRequest.cpp) ----
+
+    // Script requests: the player script's "s_" functions with pushed values.
+    void RiseMoney(int n);
+    void RiseGold(int n);
+    void GetVitDaily();
+    void RequsetBuyLvGiftBag(int nLevel);
+    void GetOnlineBox(int n);
+    int CompundGoods(const char* pszUUID);
+    int StarGoods(const char* pszUUID);
+    int StarGoods_10(const char* pszUUID, int n);
+    int UplevelGoods(const char* pszUUID);
+    int CleanGoodsPropertyLock(CGoods* pGoods);
+    void Request2PickupGoods(const char* pszUUID);
+    void Request2InlargePickUPItems();
+    int BuyGoods(const char* pszKey, int n);
+    int BuyGoodsMore(const char* pszKey, int n);
+    int CompundSpecialGoods(const char* pszKey, int n);
+    int StorageVariable(const char* pszName, int a, int b);
+    int UpgradeGoods(const char* pszUUID, int a, int b, int c);
+    int UpgradeGeneralGoods(int a, int b, int c, int d, int e);
+    int InlayGem(const char* pszUUID, const char* pszGem, int n);
+    int GeneralInlayGem(int a, int b, const char* pszGem, int n);
+    int RemoveGem(const char* pszUUID, int a, int b);
+    int GeneralRemoveGem(int a, int b, int c, int d);
+    int CompundGem(const char* psz1, const char* psz2, int a, int b, int c);
+    int InheritPage(const char* pszFrom, const char* pszTo);
+    int GeneralUplevelGoods(int a, int b);
+    int StudyNewSkill(int a, int b);
+    int UpgradeOldSkill(int nSkillID);
+    int PayHuntbeast(int n);
+    int OverHuntbeast(int n);
+    int AngerEliminateCooling();
+    int Relive(int a, int b, int c);
+    int ReLiveMercenary(int nID);
+    int BossChouJiang();
+    int BuyGoodsCostScore(int a, int b);
+    int BuyGoodsCostGold(int a, int b);
+    int BuyVipGoods(int a, int b);
+    int BuyMaterialGoods(int a, int b);
+    int BuyUnionGoods(int a);
+    int BuyBlackGoods(int a);
+    int ConvertGoods(int a, int b);
+    int DaoShiShiLian(int a);
+    int SaveRandOcc(int a);
+    int BuyVIT(int a, int b);
+    int RewardSocre(int a, int b);
+    int BuyRecover();
+    int UnlockBag(int a);
+    int GetSignReward(int a);
+    int SaoDang(int a, int b, int c);
+    int GetAchievementReward(int a);
+    int BeginTimeToFight();
+    int BuyLadderChallengeTime();
+    int BuyArena();
+    int CleanArenaCD();
+    int StartTower(int nFloor);
+    int CoolTimeTower();
+    int ContinueTower();
+    int RequestMuTongReward(int a, int b);
+    int SelGoods(const char* pszFunc, const char* pszText, int n);
+    int StoreLuaVarValue(const char* pszFunc, const char* pszText, int n);
+    // Global "onbattlewin" of the game manager's common script.
+    int OnBattleWin(int nSceneID);
+
+    // Direct commands.
+    int UseGoods(const char* pszUUID, int nCount);
+    int ReQuestGetBuffer(int nMonsterID, int nBufferID);
+    // The command relayed back to this player through the server (1/50).
+    int SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
+    int OnFight(int a, int b, int c, int d, const char* pszName);
+    int NextFloor();
+    int YanWuClearing(int nScore);
+    int zzd_sceneover();
+    int huntbeast_sceneover(int a, int b, int c);
+    int SendMsgRequireMyLadderRank();
+    int SendMsgRequireMyLadderRecord();
+    int TestUpgradeZF();
+    int TestMountGeneral(int a, int b);
+    // Set by an offline-fight result.
+    int m_nOfflineFight = 0;
+
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
@@ -286,7 +364,6 @@ public:
     std::map<std::pair<int, int>, int> m_mapScore;
     int m_nBackPackRefresh = 0;
     int m_nFinalPropertyUpdates = 0;
-    int m_nLadderRankRequests = 0;
     int m_nSkillPreloads = 0;
     bool m_bRoleMining = false;
     float m_fMinePosX = 0.0f;

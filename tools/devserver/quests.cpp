@@ -1,0 +1,152 @@
+// devserver side of the role's quests and requests: the player script's
+// notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
+// and "updatequestmysel" (answered with the quest progress 1/94) and
+// "s_setskillpos" (logged); the relay command 1/50 hands its inner command to
+// the other topics; the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
+// sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded. --quest-delays
+// sends a scene change delayed by 2,000 ms and a delayed notify once the role
+// has entered the game.
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_delays = false;
+
+// Notify record: target at 6, function at 10 (128), data length at 138, data at 142.
+std::string notifyData(const Bytes& cmd) {
+    if (cmd.size() < 142) return "";
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    const std::string text = cmd.substr(142, n);
+    return text.substr(0, text.find('\0'));
+}
+
+void sendQuestProgress(Conn* c, int32_t task, int32_t add, int32_t state) {
+    Bytes r = command(1, 94, 18);
+    put32(&r, 6, static_cast<uint32_t>(task));
+    put32(&r, 10, static_cast<uint32_t>(add));
+    put32(&r, 14, static_cast<uint32_t>(state));
+    queue(c, r, "(quest progress)");
+}
+
+bool handleNotify(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 142) return false;
+    const std::string func = getText(cmd, 10, 128);
+    const int32_t task = static_cast<int32_t>(std::strtol(notifyData(cmd).c_str(), nullptr, 10));
+    if (func == "s_addquest") {
+        logLine("devserver: quest accept %d", task);
+        Bytes r = command(1, 133, 26);
+        put32(&r, 6, 1);
+        put32(&r, 10, c->scene);
+        put32(&r, 14, static_cast<uint32_t>(task));
+        put32(&r, 18, 0);
+        put32(&r, 22, 1);
+        queue(c, r, "(new quest)");
+        return true;
+    }
+    if (func == "updatequestmysel") {
+        logLine("devserver: quest update %d", task);
+        sendQuestProgress(c, task, 1, 2);
+        return true;
+    }
+    if (func == "s_shelloutquest") {
+        logLine("devserver: quest turn-in %d", task);
+        sendQuestProgress(c, task, 0, 4);
+        return true;
+    }
+    if (func == "s_setskillpos") {
+        logLine("devserver: skill position %s", notifyData(cmd).c_str());
+        return true;
+    }
+    return false;
+}
+
+const char* extName(uint32_t sub) {
+    switch (sub) {
+    case 293: return "ladder-result";
+    case 284: return "next-floor";
+    case 403: return "drill-result";
+    case 251: return "zzd-over";
+    case 276: return "huntbeast-over";
+    case 297: return "ladder-rank";
+    case 295: return "ladder-record";
+    default: return nullptr;
+    }
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    switch (param) {
+    case 3:
+        return handleNotify(c, cmd);
+    case 16:
+        recordCommand(c, "use-goods", cmd);
+        return true;
+    case 246:
+        recordCommand(c, "get-buffer", cmd);
+        return true;
+    case 115:
+        recordCommand(c, "star-fight", cmd);
+        return true;
+    case 57:
+        recordCommand(c, "offline-fight", cmd);
+        return true;
+    case 50: {  // relay: the inner command goes to the other topics
+        recordCommand(c, "relay", cmd);
+        if (cmd.size() < 14) return true;
+        const size_t n = std::min<size_t>(get32(cmd, 10), cmd.size() - 14);
+        const Bytes inner = cmd.substr(14, n);
+        if (inner.size() >= 2 && static_cast<uint8_t>(inner[1]) != 50) {
+            for (const Topic& t : topics())
+                if (t.game && t.game != &handle && t.game(c, static_cast<uint8_t>(inner[1]), inner)) break;
+        }
+        return true;
+    }
+    case 247: {
+        const char* name = cmd.size() >= 10 ? extName(get32(cmd, 6)) : nullptr;
+        if (!name) return false;
+        recordCommand(c, name, cmd);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (!g_delays || e != WorldEvent::EnteredGame) return;
+    Bytes change = command(1, 247, 18);
+    put32(&change, 6, 28);
+    put32(&change, 10, 2001);
+    put32(&change, 14, 2000);
+    queue(c, change, "(delayed scene change)");
+    const std::string func = "OnQuestNotify";
+    const std::string data = "{\"quest\":1000}";
+    Bytes notify = command(1, 3, 142 + data.size() + 1);
+    put32(&notify, 6, 1);
+    putText(&notify, 10, 128, func);
+    put32(&notify, 138, static_cast<uint32_t>(data.size() + 1));
+    std::memcpy(&notify[142], data.data(), data.size());
+    queue(c, notify, "(delayed notify)");
+}
+
+int option(int argc, char** argv, int i) {
+    (void)argc;
+    if (std::strcmp(argv[i], "--quest-delays") == 0) {
+        g_delays = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kQuests(Topic{"quests", &handle, &option,
+                                  "[--quest-delays]   a scene change delayed by 2,000 ms and a delayed notify after "
+                                  "entering the game",
+                                  &event});
+
+}  // namespace
+}  // namespace dev
