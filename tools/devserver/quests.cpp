@@ -4,11 +4,13 @@
 // "s_setskillpos" (logged); the relay command 1/50 hands its inner command to
 // the other topics; the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
 // sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded. --quest-delays
-// sends a scene change delayed by 2,000 ms and a delayed notify once the role
-// has entered the game.
+// sends a scene change delayed by 2,000 ms and a delayed notify once the first
+// scene has loaded.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "DevServer.h"
@@ -66,17 +68,19 @@ bool handleNotify(Conn* c, const Bytes& cmd) {
     return false;
 }
 
-const char* extName(uint32_t sub) {
-    switch (sub) {
-    case 293: return "ladder-result";
-    case 284: return "next-floor";
-    case 403: return "drill-result";
-    case 251: return "zzd-over";
-    case 276: return "huntbeast-over";
-    case 297: return "ladder-rank";
-    case 295: return "ladder-record";
-    default: return nullptr;
-    }
+// Name and length of the recorded extended requests (frames carry padding).
+struct ExtRequest {
+    uint32_t sub;
+    const char* name;
+    size_t len;
+};
+const ExtRequest kExt[] = {{293, "ladder-result", 143}, {284, "next-floor", 10},  {403, "drill-result", 22},
+                           {251, "zzd-over", 30},       {276, "huntbeast-over", 22}, {297, "ladder-rank", 158},
+                           {295, "ladder-record", 18}};
+
+// The command cut to its length (at most what arrived).
+void record(Conn* c, const char* name, const Bytes& cmd, size_t len) {
+    recordCommand(c, name, cmd.substr(0, std::min(len, cmd.size())));
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
@@ -84,21 +88,21 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     case 3:
         return handleNotify(c, cmd);
     case 16:
-        recordCommand(c, "use-goods", cmd);
+        record(c, "use-goods", cmd, 74);
         return true;
     case 246:
-        recordCommand(c, "get-buffer", cmd);
+        record(c, "get-buffer", cmd, 18);
         return true;
     case 115:
-        recordCommand(c, "star-fight", cmd);
+        record(c, "star-fight", cmd, 14);
         return true;
     case 57:
-        recordCommand(c, "offline-fight", cmd);
+        record(c, "offline-fight", cmd, 18);
         return true;
-    case 50: {  // relay: the inner command goes to the other topics
-        recordCommand(c, "relay", cmd);
+    case 50: {  // relay to oneself: the inner command goes to the other topics
         if (cmd.size() < 14) return true;
         const size_t n = std::min<size_t>(get32(cmd, 10), cmd.size() - 14);
+        record(c, "relay-to-me", cmd, 14 + n);
         const Bytes inner = cmd.substr(14, n);
         if (inner.size() >= 2 && static_cast<uint8_t>(inner[1]) != 50) {
             for (const Topic& t : topics())
@@ -106,19 +110,25 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         }
         return true;
     }
-    case 247: {
-        const char* name = cmd.size() >= 10 ? extName(get32(cmd, 6)) : nullptr;
-        if (!name) return false;
-        recordCommand(c, name, cmd);
-        return true;
-    }
+    case 247:
+        for (const ExtRequest& e : kExt) {
+            if (cmd.size() >= 10 && get32(cmd, 6) == e.sub) {
+                // The result of the score scene carries 36 bytes per entry after its 30.
+                const size_t len = e.sub == 251 ? 30 + 36 * static_cast<size_t>(get32(cmd, 22)) : e.len;
+                record(c, e.name, cmd, len);
+                return true;
+            }
+        }
+        return false;
     default:
         return false;
     }
 }
 
+// Once per connection, when the first scene has loaded (the player script runs by then).
 void event(Conn* c, WorldEvent e) {
-    if (!g_delays || e != WorldEvent::EnteredGame) return;
+    static std::set<int> s_sent;
+    if (!g_delays || e != WorldEvent::SceneLoaded || !s_sent.insert(c->id).second) return;
     Bytes change = command(1, 247, 18);
     put32(&change, 6, 28);
     put32(&change, 10, 2001);
@@ -145,7 +155,7 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kQuests(Topic{"quests", &handle, &option,
                                   "[--quest-delays]   a scene change delayed by 2,000 ms and a delayed notify after "
-                                  "entering the game",
+                                  "the first scene has loaded",
                                   &event});
 
 }  // namespace
