@@ -1,8 +1,10 @@
 #pragma once
 // Page of page-table slot 43 (layout "taskpage.xml").
 
+#include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 
 #include "vxUI/vxDialog.h"
 
@@ -27,8 +29,21 @@ public:
     bool IsFindSameNpc(int nTaskID, int nState, const char* pszNpc);
     // The tasks at the NPC whose level the role reaches, in place of the set's content.
     bool IsHaveTaskOnNpc(const char* pszNpc, std::set<int>& setOut);
+    // The rule of IsHaveTaskOnNpc for one task, without building the set.
+    bool IsTaskOnNpc(int nTaskID, const char* pszNpc);
+    // Whether the NPC has tasks, remembered per NPC name, role level and table
+    // (the NPC marks ask every frame).
+    bool HasTaskOnNpc(const char* pszNpc);
     // Refreshes of the lists asked for since creation.
     int m_nRefreshCount = 0;
+
+private:
+    struct tagNpcTasks {
+        uint64_t qwTable = 0;
+        int nLevel = -1;
+        bool bHas = false;
+    };
+    std::map<std::string, tagNpcTasks, std::less<>> m_mapNpcTasks;
 };
 
 // Refreshes the task page's lists after a task change.

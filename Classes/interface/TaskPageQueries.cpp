@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string_view>
 
 #include "GameManager.h"
 #include "data/zConfigDB.h"
@@ -79,6 +80,43 @@ bool CTaskPage::IsHaveTaskOnNpc(const char* pszNpc, std::set<int>& setOut)
         }
     }
     return !setOut.empty();
+}
+
+bool CTaskPage::IsTaskOnNpc(int nTaskID, const char* pszNpc)
+{
+    zConfigTable* pTable = GetTaskTable();
+    CPlayer* pPlayer = GetMainPlayer();
+    if (!pTable || !pPlayer || !pszNpc || !*pszNpc || nTaskID <= 0) {
+        return false;
+    }
+    const uint32_t nRow = static_cast<uint32_t>(nTaskID);
+    if (!pTable->row(nRow) || pTable->cellToInt32(nRow, "TLEVEL") > pPlayer->GetLevel()) {
+        return false;
+    }
+    const int nOcc = pPlayer->GetRoleBase().nOccupation;
+    return IsSameTaskNpc(pszNpc, pTable->cell(nRow, "TACCEPTNPC"), nOcc) ||
+           IsSameTaskNpc(pszNpc, pTable->cell(nRow, "TFINISHNPC"), nOcc);
+}
+
+bool CTaskPage::HasTaskOnNpc(const char* pszNpc)
+{
+    zConfigTable* pTable = GetTaskTable();
+    CPlayer* pPlayer = GetMainPlayer();
+    if (!pTable || !pPlayer || !pszNpc || !*pszNpc) {
+        return false;
+    }
+    auto it = m_mapNpcTasks.find(std::string_view(pszNpc));
+    if (it == m_mapNpcTasks.end()) {
+        it = m_mapNpcTasks.emplace(pszNpc, tagNpcTasks()).first;
+    }
+    tagNpcTasks& entry = it->second;
+    if (entry.qwTable != pTable->serial() || entry.nLevel != pPlayer->GetLevel()) {
+        std::set<int> setTasks;
+        entry.bHas = IsHaveTaskOnNpc(pszNpc, setTasks);
+        entry.qwTable = pTable->serial();
+        entry.nLevel = pPlayer->GetLevel();
+    }
+    return entry.bHas;
 }
 
 void FreshTaskPage()

@@ -510,14 +510,13 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
         return 0;
     }
     const char* pszNpc = GetNpcNameKey(pNpc);
-    // Reused between calls: the marks are asked every frame.
-    static std::set<int> s_setAtNpc;
-    if (!pPage->IsHaveTaskOnNpc(pszNpc, s_setAtNpc)) {
+    if (!pPage->HasTaskOnNpc(pszNpc)) {
         return 0;
     }
+    auto atNpc = [pPage, pszNpc](int nID) { return pPage->IsTaskOnNpc(nID, pszNpc); };
     const int nMain = m_mainTask.nTaskID;
     const int nMainState = m_mainTask.nState;
-    if (s_setAtNpc.count(nMain)) {
+    if (atNpc(nMain)) {
         if (nMainState == ETASK_SHELLOUT && pPage->IsFindSameNpc(pPage->GetTaskNextTaskId(nMain), 3, pszNpc)) {
             return 3;
         }
@@ -527,7 +526,7 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
         }
     }
     for (const auto& circle : m_mapCircleTask) {
-        if (!s_setAtNpc.count(circle.first)) {
+        if (!atNpc(circle.first)) {
             continue;
         }
         const int nState = circle.second.nState;
@@ -546,13 +545,13 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
         }
     } else if (nMainState == ETASK_SHELLOUT) {
         const int nNext = pPage->GetTaskNextTaskId(nMain);
-        if (s_setAtNpc.count(nNext) && pPage->IsFindSameNpc(nNext, 3, pszNpc)) {
+        if (atNpc(nNext) && pPage->IsFindSameNpc(nNext, 3, pszNpc)) {
             return 3;
         }
     }
     if (const std::set<int>* pList = OfferedList(2)) {
         for (int nID : *pList) {
-            if (m_mapCircleTask.count(nID) || !s_setAtNpc.count(nID)) {
+            if (m_mapCircleTask.count(nID) || !atNpc(nID)) {
                 continue;
             }
             const int nState = GetTaskState(nID);

@@ -714,8 +714,10 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     m_pInterface->GetMsgBoxPage()->m_pfnYes(nullptr);
     std::vector<SentCmd> sent = SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param, 85);
-    EXPECT_EQ(sent[0].bytes.size(), 10u);
+    // The player's own commands go out in the relay to oneself (1/50), the leave-team command after its length.
+    EXPECT_EQ(sent[0].param, 50);
+    ASSERT_EQ(sent[0].bytes.size(), 24u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[15]), 85);
     EXPECT_TRUE(page->IsVisible());
 
     player->SetLevel(20);
