@@ -56,8 +56,10 @@ CMonster* FindSceneNpcContaining(CScene* pScene, const char* pszPart)
     return nullptr;
 }
 
+}  // namespace
+
 // Only Lua functions of the game's scripts answer server- or data-named calls.
-bool IsScriptFunction(CToLuaScript* pScript, const char* pszFunc)
+bool IsGameScriptFunction(CToLuaScript* pScript, const char* pszFunc)
 {
     if (!pScript || !pszFunc || !*pszFunc) {
         return false;
@@ -69,11 +71,9 @@ bool IsScriptFunction(CToLuaScript* pScript, const char* pszFunc)
     return bLua;
 }
 
-}  // namespace
-
 bool IsPlayerScriptFunction(CPlayer* pPlayer, const char* pszFunc)
 {
-    return pPlayer && IsScriptFunction(pPlayer->GetLuaScript(), pszFunc);
+    return pPlayer && IsGameScriptFunction(pPlayer->GetLuaScript(), pszFunc);
 }
 
 // ---- Commands ----
@@ -116,7 +116,16 @@ int ACAutoMoveTo::exec(CPlayer* pPlayer)
 int ACAutoTouchNpC::exec(CPlayer* pPlayer)
 {
     (void)pPlayer;
-    return FindSceneNpc(GameManager::GetInstance()->GetCurrentScene(), m_strName.c_str()) ? 1 : 0;
+    GameManager* pManager = GameManager::GetInstance();
+    if (!FindSceneNpc(pManager->GetCurrentScene(), m_strName.c_str())) {
+        return 0;
+    }
+    if (m_nSceneID >= 0 && pManager->GetInterface()) {
+        if (CWorldMapPage* pWorldMap = pManager->GetInterface()->GetWorldMapPage()) {
+            pWorldMap->SetCurGuideFigehtBgeinSceneId(m_nSceneID);
+        }
+    }
+    return 1;
 }
 
 int ACAutoOpenMapGuild::exec(CPlayer* pPlayer)
@@ -136,7 +145,7 @@ int CPlayer::OnNotify(const char* pszFunc, const char* pszData)
     if (!pScript) {
         return 1;
     }
-    if (!IsScriptFunction(pScript, pszFunc)) {
+    if (!IsGameScriptFunction(pScript, pszFunc)) {
         vx::console::OutputEx(12, "notify %s: not a function of the script\n", pszFunc ? pszFunc : "");
         return 1;
     }

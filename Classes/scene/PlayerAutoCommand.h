@@ -12,7 +12,9 @@ class CScene;
 
 // The first NPC of the scene with that name key; null when none.
 CMonster* FindSceneNpc(CScene* pScene, const char* pszName);
-// Whether the name is a Lua function of the player's script (never a library or API function).
+class CToLuaScript;
+// Whether the name is a Lua function of the script (never a library or API function).
+bool IsGameScriptFunction(CToLuaScript* pScript, const char* pszFunc);
 bool IsPlayerScriptFunction(CPlayer* pPlayer, const char* pszFunc);
 // Appends an open-map-guide command (a, b, true) after removing the same.
 void QueueMapGuide(CPlayer* pPlayer, int a, int b);

@@ -13,6 +13,7 @@
 #include "scene/PromptGuide.h"
 #include "scene/Scene.h"
 #include "scene/TaskNpc.h"
+#include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 
 namespace {
@@ -375,6 +376,13 @@ int CPlayer::GetIsHaveTaskCanShellout()
         }
     }
     return 0;
+}
+
+int CPlayer::GetIsHvaeDailyTaskCanShellout()
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CDailyActivityPointPage* pPage = pInterface ? pInterface->GetDailyActivityPointPage() : nullptr;
+    return pPage && pPage->GetIsHavaTaskCanShellout() ? 1 : 0;
 }
 
 void CPlayer::CheckNowCanFinishCirTask()
@@ -767,12 +775,22 @@ void CPlayer::GoToTask(int nTaskID, int nState)
     const std::string strNpc = ResolveMentorName(TaskText(nTaskID, pszColumn), GetRoleBase().nOccupation);
     const int nDestMap = TaskInt(nTaskID, "TDESTMAPID");
     const int nDestRegion = TaskInt(nTaskID, "TDESTREGIONID");
+    CInterface* pInterface = pManager->GetInterface();
+    if (nState == ETASK_RUNNING && nTaskID == 2000003 && nDestRegion >= 1101 && nDestMap >= 1 && pInterface) {
+        if (CCustomsSelectPage* pChapters = pInterface->GetCustomsSelectPage()) {
+            pChapters->SetGuideRegionId(nDestRegion);
+        }
+    }
     if (nState == ETASK_RUNNING && *pszTouch) {
         // The task's own guide runs through the game prompt page.
-        if (CInterface* pInterface = pManager->GetInterface()) {
-            if (CGamePromptPage* pPrompt = pInterface->GetGamePromptPage()) {
-                pPrompt->DoGamePromptGuide(nTaskID, pszTouch);
-            }
+        CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
+        if (!IsGameScriptFunction(pManager->GetGlobalScript(3), pszTouch)) {
+            vx::console::OutputEx(12, "task %d: %s is not a function of the page script\n", nTaskID, pszTouch);
+        } else if (pPrompt) {
+            pPrompt->DoGamePromptGuide(nTaskID, pszTouch);
+        }
+        if (CSpecialGuidePage* pSpecial = pInterface ? pInterface->GetSpecialGuidePage() : nullptr) {
+            pSpecial->DelSpecialGuideIndex(nTaskID);
         }
         return;
     }

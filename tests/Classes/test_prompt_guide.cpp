@@ -67,37 +67,28 @@ protected:
         m_pManager->m_dwServerTimeAtSync = 1700006400u + static_cast<uint32_t>(hour * 3600 + minute * 60);
     }
 
-    CGoods* Equip(int pos, const char* orig, std::initializer_list<std::pair<int, int>> props)
+    // An owned item of the role, in a bag slot.
+    CGoods* Bag(const std::string& uuid, const char* orig, std::initializer_list<std::pair<int, int>> props)
     {
-        CGoods* g = new CGoods();
-        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"e" + std::to_string(pos) +
-                           "\",\"propertyarray\":[";
-        bool first = true;
-        for (const auto& p : props) {
-            json += (first ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
-                    ",\"pvalue\":" + std::to_string(p.second) + "}";
-            first = false;
-        }
-        json += "]}";
-        EXPECT_TRUE(g->json_decode(json.c_str()));
-        const int slot = m_player->AddGoods(g, false);
-        m_player->SetGoodsInBags(slot, nullptr, false);
-        m_player->SetGoodsInEquip(pos, g);
-        return g;
-    }
-    CGoods* Bag(const char* uuid, const char* orig, std::initializer_list<std::pair<int, int>> props)
-    {
-        CGoods* g = new CGoods();
         std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
-        bool first = true;
         for (const auto& p : props) {
-            json += (first ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
+            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
                     ",\"pvalue\":" + std::to_string(p.second) + "}";
-            first = false;
         }
         json += "]}";
+        CGoods* g = new CGoods();
         EXPECT_TRUE(g->json_decode(json.c_str()));
         m_player->AddGoods(g, false);
+        return g;
+    }
+    // The same worn at the equipment position instead.
+    CGoods* Equip(int pos, const char* orig, std::initializer_list<std::pair<int, int>> props)
+    {
+        CGoods* g = Bag("e" + std::to_string(pos), orig, props);
+        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+            if (m_player->GetGoodsInBag(i) == g) m_player->SetGoodsInBags(i, nullptr, false);
+        }
+        m_player->SetGoodsInEquip(pos, g);
         return g;
     }
 

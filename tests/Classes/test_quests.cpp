@@ -11,6 +11,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
@@ -294,6 +295,66 @@ TEST_F(QuestTest, AWalkWaitingForItsNpcContinuesAfterTheLoad)
     EXPECT_EQ("", p->GetAutoWalkTarget());
     ASSERT_EQ(2u, p->GetAutoCommandCount());
     EXPECT_FLOAT_EQ(6.0f, static_cast<ACAutoMoveTo*>(p->GetAutoCommands()[0])->m_fX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuestTest, GoToTaskWalksToTheTaskNpcOfTheState)
+{
+    CPlayer* p = Enter(4);
+    AddNpc(302, 5.0f, -2.0f);
+    AddNpc(303, 9.0f, -2.0f);
+    p->GoToTask(1000, ETASK_CANACCEPT);  // accepted at the mentor of occupation 4
+    ASSERT_EQ(2u, p->GetAutoCommandCount());
+    EXPECT_EQ(kMentor4, static_cast<ACAutoTouchNpC*>(p->GetAutoCommands()[1])->m_strName);
+    EXPECT_TRUE(p->GerIsEnterGate());
+    p->GoToTask(1000, ETASK_FINISHED);  // turned in at the merchant
+    ASSERT_EQ(2u, p->GetAutoCommandCount());
+    EXPECT_EQ(kMerchant, static_cast<ACAutoTouchNpC*>(p->GetAutoCommands()[1])->m_strName);
+    p->GoToTask(1000, ETASK_SHELLOUT);
+    EXPECT_EQ(0u, p->GetAutoCommandCount()) << "no NPC for a turned-in task";
+    p->GoToNpcByQuestId(1001);  // not held: its accept NPC
+    ASSERT_EQ(2u, p->GetAutoCommandCount());
+    EXPECT_EQ(kMerchant, static_cast<ACAutoTouchNpC*>(p->GetAutoCommands()[1])->m_strName);
+
+    // The touch command reaches the NPC and names the guided fight's scene.
+    p->CancelAutoCommands();
+    ACAutoTouchNpC* touch = new ACAutoTouchNpC(kMerchant);
+    touch->m_nSceneID = 2001;
+    p->AddAutoCommand(touch);
+    p->RunAutoCommands();
+    EXPECT_EQ(0u, p->GetAutoCommandCount());
+    EXPECT_EQ(2001, m_pInterface->GetWorldMapPage()->m_nGuideFightBeginScene);
+    m_pInterface->GetWorldMapPage()->m_nGuideFightBeginScene = -1;
+}
+
+TEST_F(QuestTest, DelayedNotifiesReachOnlyLuaFunctionsOfThePlayerScript)
+{
+    CPlayer* p = Enter(1);
+    p->StartScript("public_lua/publicfunction.lua", false);
+    ASSERT_NE(nullptr, p->GetLuaScript());
+    for (const char* name : {"print", "dofile", "GetMainPlayer", "missing"}) {
+        SCOPED_TRACE(name);
+        p->AddAutoCommand(new ACDelayedNotify(name, "x"));
+        const std::string log = CaptureConsole([&] { p->RunAutoCommands(); });
+        EXPECT_NE(std::string::npos, log.find("not a function of the script"));
+        EXPECT_EQ(0u, p->GetAutoCommandCount());
+    }
+    p->AddAutoCommand(new ACDelayedNotify("OnQuestNotify", "{\"quest\":5}"));
+    p->RunAutoCommands();
+    lua_State* L = p->GetLuaScript()->GetLuaState();
+    luaL_dostring(L, "return answers.questnotify");
+    EXPECT_STREQ("{\"quest\":5}", lua_tostring(L, -1));
+    lua_pop(L, 1);
+
+    // Daily tasks: turned in through the daily activity page's answer.
+    EXPECT_EQ(0, p->GetIsHvaeDailyTaskCanShellout());
+    p->AddDailyTask(taskItem{70, 1, ETASK_FINISHED, 0, 1});
+    EXPECT_EQ(1, p->GetIsHvaeDailyTaskCanShellout());
+    p->ClearDailyTask();
+    EXPECT_TRUE(p->GetDailyTasks().empty());
 }
 
 }  // namespace
