@@ -227,6 +227,12 @@ public:
     int getTalkState() const { return m_nTalkState; }
     void setTalkState(int nState) { m_nTalkState = nState; }
 
+    // ---- Full-screen feature pages (GameManagerFeaturePages.cpp) ----
+
+    // Closes the first visible page of slots 182, 26, 183, 91, 93, 112, 40, 38,
+    // 187 and 191 that is not pKeep; at most one page.
+    void ClosFunctionPage(vx::ui::Dialog* pKeep);
+
     // ---- Script commands and the ready-go count-down (GameManagerScript.cpp) ----
 
     bool HandleReMoteCall(Cmd::t_NullCmd* pCmd, int nLen);
@@ -350,8 +356,6 @@ public:
     void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
     bool GetIsRenderOccUp() const { return m_bRenderOccUp; }
     const std::string& GetOccUpPicture() const { return m_strOccUpPicture; }
-    // The server's Unix time now (seconds).
-    uint32_t GetServiceTimeUN() const;
     CPromptGuide* GetPromptGuide();
     bool m_bRenderTaskOver = false;
     bool m_bRenderOccUp = false;
@@ -605,6 +609,21 @@ private:
     unsigned int m_nGuideMaskTexture = 0;
     kmMat4 m_matSavedProj;
     kmMat4 m_matSavedModelView;
+
+public:
+    // ---- Role data: property-change lines, level-up banner, server Unix time ----
+    struct PropertyChange {
+        int nKind = 0;
+        int nChange = 0;
+    };
+    // Queues one attribute-change line (kinds 1 to 8; another kind: nothing).
+    void SetFourPorpertyChange(int nKind, int nChange);
+    std::vector<PropertyChange> m_vPropertyChange;
+    void SetIsRenderLevelUp(bool bRender);
+    bool m_bRenderLevelUp = false;
+    bool m_bRenderLevelUpOnce = false;
+    // The server's Unix time now (the last time sync plus the local seconds since).
+    int64_t GetServiceTimeUN() const;
 };
 
 // ---- Globals of the game-manager module ----

@@ -378,10 +378,9 @@ bool GameManager::HandleInitData(Cmd::t_NullCmd* pCmd, int nLen)
     // Role report to the platform bridge, members in this order.
     CMoorLandPage* pLand = m_pInterface ? m_pInterface->GetMoorLandPage() : nullptr;
     json_t* pReport = json_object();
-    json_object_set_new(pReport, "userId", json_string(std::to_string(pPlayer->GetRoleBase().dwAccountID).c_str()));
+    json_object_set_new(pReport, "userId", json_string(pPlayer->GetAccountID()));
     json_object_set_new(pReport, "roleId", json_string(std::to_string(pPlayer->GetID()).c_str()));
-    json_object_set_new(pReport, "roleName", json_stringn(pPlayer->GetRoleBase().strName.data(),
-                                                          pPlayer->GetRoleBase().strName.size()));
+    json_object_set_new(pReport, "roleName", json_string_nocheck(pPlayer->GetName()));
     json_object_set_new(pReport, "roleLevel", json_string(std::to_string(pPlayer->GetLevel()).c_str()));
     json_object_set_new(pReport, "serverName", json_string(pLand ? pLand->GetCurZoneName().c_str() : ""));
     json_object_set_new(pReport, "serverId", json_string(std::to_string(pLand ? pLand->GetCurZoneID() : 0).c_str()));
@@ -391,7 +390,7 @@ bool GameManager::HandleInitData(Cmd::t_NullCmd* pCmd, int nLen)
     json_decref(pReport);
     cc::CallJavaFunction(8, m_strRoleReport.c_str());
 
-    if (pPlayer->GetRoleBase().nDataInit == 0) {
+    if (pPlayer->GetDataInit() == 0) {
         RequestEnterScene(998, 0, 0, 1);
         return true;
     }
@@ -499,22 +498,27 @@ bool GameManager::HandleAddGoods(Cmd::t_NullCmd* pCmd, int nLen)
     }
     if (GetGoodsTable()) {
         if (m_pCurScene && bGain) {
-            GoodsDropKnapsack(pGoods->GetOrigName().c_str(), pGoods->getEGP(EGP_CURRENTACCOUNT));
+            GoodsDropKnapsack(pGoods->GetOrigName(), pGoods->getEGP(EGP_CURRENTACCOUNT));
         }
         if (!(m_eGameState == E_JINGJICHANG && m_eFightSceneState == FIGHTSCENESTATE_LADDER)) {
-            int nImageSet = -1;
-            int nIcon = -1;
+            unsigned nImageSet = 0;
+            unsigned nIcon = 0;
             pGoods->GetGoodsIconRenderId(nImageSet, nIcon);
             if (CMainScenePage* pHud = m_pInterface ? m_pInterface->GetMainScenePage() : nullptr) {
-                pHud->GetGoods(nIcon, nImageSet);
+                pHud->GetGoods(static_cast<int>(nIcon), static_cast<int>(nImageSet));
             }
         }
     }
-    m_pMainPlayer->AddGoods(pGoods, bGain);
+    if (m_pMainPlayer->AddGoods(pGoods, bGain) < 0 && m_pMainPlayer->GetGoodsByID(pGoods->GetUUID()) != pGoods) {
+        // An item already owned: the copy is not kept.
+        AddToGarbage(pGoods);
+        RefreshBackPack(m_pMainPlayer);
+        return true;
+    }
     const int nType = pGoods->getEGP(EGP_GOODSTYPE);
     if (nType == 2 || nType == 3) {
         if (CQuickChangeEquip* pQuick = m_pInterface ? m_pInterface->GetQuickChangeEquip() : nullptr) {
-            pQuick->AddGoods(pGoods->GetUUID().c_str(), true);
+            pQuick->AddGoods(pGoods->GetUUID(), true);
         }
     }
     RefreshBackPack(m_pMainPlayer);
@@ -623,7 +627,7 @@ bool GameManager::HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen)
     const int nBefore = pGoods->getEGP(EGP_CURRENTACCOUNT);
     json_t* pRoot = json_loads(strJson.c_str(), 0, nullptr);
     CGoods decoded;
-    const bool bDecoded = pRoot && decoded.json_decode(pRoot) && decoded.GetUUID() == pGoods->GetUUID();
+    const bool bDecoded = pRoot && decoded.json_decode(pRoot) && std::strcmp(decoded.GetUUID(), pGoods->GetUUID()) == 0;
     if (bDecoded) {
         pGoods->json_decode(pRoot);
     }
@@ -636,7 +640,7 @@ bool GameManager::HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen)
     }
     const int nAfter = pGoods->getEGP(EGP_CURRENTACCOUNT);
     if (nQuiet <= 0 && nAfter > nBefore && bGain && (m_eGameState == E_MAINLOOP || m_eGameState == E_JINGJICHANG)) {
-        GoodsDropKnapsack(pGoods->GetOrigName().c_str(), nAfter - nBefore);
+        GoodsDropKnapsack(pGoods->GetOrigName(), nAfter - nBefore);
     }
     RefreshBackPack(m_pMainPlayer);
     return true;

@@ -503,8 +503,8 @@ void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID
                           1, 63, nSceneID, nSceneObjectID, nLevel, 10, static_cast<int>(cmd.dwPlayerID), nLine);
     g_sendRequestEnterSceneMsg = true;
     g_sendRequestEnterSceneTime = dwNow;
-    m_pMainPlayer->m_dwSceneExp = 0;
-    m_pMainPlayer->m_dwSceneMoney = 0;
+    m_pMainPlayer->SetCurSceneGotExp(0);
+    m_pMainPlayer->SetCurSceneGotMoney(0);
     if (m_pCurScene && m_pCurScene->isfightmap == 0 && m_pCurScene->GetSceneID() != 0) {
         m_pMainPlayer->SetReturnScene(m_pCurScene->GetSceneID());
     }
@@ -1087,12 +1087,13 @@ bool GameManager::HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen)
             const size_t off = 14 + static_cast<size_t>(i) * 136;
             stUseTitle title;
             title.dwValue = reader.U32(off);
-            title.strName = reader.Text(off + 4, 128);
+            const std::string strTitle = reader.Text(off + 4, 128);
+            std::strncpy(title.szTitle, strTitle.c_str(), sizeof(title.szTitle) - 1);
             title.dwState = reader.U32(off + 132);
-            pPlayer->AddTitle(title);
+            pPlayer->AddTitle(&title);
         }
     }
-    if (m_pMainPlayer && !m_pMainPlayer->m_vTitle.empty()) {
+    if (m_pMainPlayer && !m_pMainPlayer->GetTitles().empty()) {
         m_pMainPlayer->ScreenShowTitle();
     }
     return true;

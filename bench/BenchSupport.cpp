@@ -9,6 +9,7 @@
 
 #include "CCDirector.h"
 #include "GameManager.h"
+#include "data/PublicDefineConfig.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
 #include "platform/CCFileUtils.h"
@@ -60,6 +61,8 @@ GameManager* PrepareGame(benchmark::State& state, const char* writableFolder)
         vx::graphics::Init("EngineConfig/engine_config.xml");
         vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
         s_pManager = GameManager::GetInstance();
+        // The shipped scripts as they are: no received update list to check them against.
+        PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
     }
     return s_pManager;
 }

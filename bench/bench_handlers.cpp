@@ -117,7 +117,7 @@ BENCHMARK(BM_Hit)->Unit(benchmark::kMicrosecond);
 void BM_RoleData60K(benchmark::State& state)
 {
     GameManager* pManager = Prepare();
-    std::string json = "{\"rolebase\":{\"id\":7001,\"name\":\"Aster\",\"level\":12,\"datainit\":1},\"items\":[";
+    std::string json = "{\"rolebase\":{\"roleid\":7001,\"rname\":\"Aster\",\"accid\":501,\"level\":12,\"datainit\":1},\"items\":[";
     int n = 0;
     while (json.size() < 60 * 1024) {
         const std::string uuid = "u-" + std::to_string(n);
@@ -126,7 +126,7 @@ void BM_RoleData60K(benchmark::State& state)
                 "}]}}";
         ++n;
     }
-    json += "],\"svars\":[{\"varsname\":\"SAVE_SCENE_ID\",\"varsvalue\":1000}]}";
+    json += "],\"svars\":{\"vars\":[{\"varsname\":\"SAVE_SCENE_ID\",\"varvalue\":1000}]}}";
     uLongf zlen = compressBound(json.size());
     std::string z(zlen, '\0');
     compress2(reinterpret_cast<Bytef*>(&z[0]), &zlen, reinterpret_cast<const Bytef*>(json.data()), json.size(), 6);

@@ -1,7 +1,9 @@
 // The start-up page: the frame of each loading step (ms; one page a frame in
 // step 3, so each page step must stay under 33 ms), a download-state frame
 // polling the download thread's progress (µs and operator new calls once
-// warm; 0 expected), and MD5 plus inflation of a 1 MB packed file (MB/s).
+// warm; 0 expected), a landing-page frame with a scrolling notice (µs and
+// operator new calls; 0 expected), and MD5 plus inflation of a 1 MB packed
+// file (MB/s).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,9 @@
 #include "BenchSupport.h"
 #include "DownLoadFile.h"
 #include "GameManager.h"
+#include "data/PublicDefineConfig.h"
+#include "interface/Interface.h"
+#include "interface/MoorLandPage.h"
 #include "interface/VersionUpdateCodes.h"
 #include "interface/VersionUpdatePage.h"
 #include "vxResource/vxResource.h"
@@ -33,6 +38,7 @@ void BM_Startup_LoadingStepFrames(benchmark::State& state)
     int pages = 0;
     for (auto _ : state) {
         pPage->SetState(2);
+        PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
         pPage->SetState(3);  // resource update off: straight to loading
         int frames = 0;
         while (pPage->GetState() == 6 && frames < 1000) {
@@ -84,6 +90,38 @@ void BM_Startup_DownloadFramePolling(benchmark::State& state)
     bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_Startup_DownloadFramePolling)->Unit(benchmark::kMicrosecond);
+
+void BM_Startup_LandingFrame(benchmark::State& state)
+{
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-startup/");
+    if (!pManager) return;
+    if (!pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        pManager->SetInterface(pInterface);
+    }
+    CMoorLandPage* pLanding = pManager->GetInterface()->GetMoorLandPage();
+    if (!pLanding) {
+        state.SkipWithError("no landing page");
+        return;
+    }
+    std::string notice;
+    for (int i = 0; i < 20; ++i) {
+        notice += "notice line " + std::to_string(i) + "\r\n";
+    }
+    pManager->m_strLoginNotice = notice;
+    pLanding->ControlsShow();
+    pLanding->ShowWindow(true);
+    for (int i = 0; i < 10; ++i) {
+        pLanding->Render();
+    }
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        pLanding->Render();
+    }
+    bench::ReportAllocations(state, before);
+}
+BENCHMARK(BM_Startup_LandingFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Startup_Md5AndInflate1MB(benchmark::State& state)
 {

@@ -30,8 +30,9 @@ void BM_TownTaskMarkers(benchmark::State& state)
     CScene* pScene = CScene::CreateScene(1000);
     pManager->SetCurrentScene(pScene);
     CPlayer* pPlayer = new CPlayer();
-    const std::string json = R"({"rolebase":{"id":4242,"name":"Aster","level":10,"occ":4}})";
-    pPlayer->json_decode(json.data(), json.size());
+    pPlayer->SetID(4242);
+    pPlayer->GetPlayerProperty().occ = 4;
+    pPlayer->SetLevel(10);
     pPlayer->SetPosXY(2.0f, -2.0f);
     pManager->SetMainPlayer(pPlayer);
     pScene->AddObject(pPlayer);

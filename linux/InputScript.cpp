@@ -12,7 +12,9 @@
 #include "CCDirector.h"
 #include "GameManager.h"
 #include "interface/Interface.h"
+#include "interface/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
+#include "vxGraphics/vxGraphics.h"
 
 namespace {
 
@@ -115,6 +117,9 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "tap") {
                 step.eKind = kTap;
                 bOk = bOk && ParseLong(a, 1, CInterface::kSlotCount - 1, &step.a) && ParseLong(b, 0, 0xFFFFFF, &step.b);
+            } else if (strCmd == "confirm-update") {
+                step.eKind = kConfirmUpdate;
+                bOk = bOk && b.empty() && (a.empty() || ParseLong(a, 1, 1000000, &step.b));
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -182,11 +187,24 @@ void InputScript::Step()
     case kFrames:
         bDone = m_nFramesInStep >= step.a;
         break;
+    case kConfirmUpdate: {
+        const int nStartUp = versionupdate::CVersionUpdatePage::GetInstance()->GetState();
+        bDone = pManager->GetGameState() != E_VERSIONUPDATE || nStartUp >= 5;
+        if (!bDone && nStartUp == 4) {
+            // The OK button lies centred on the bottom edge.
+            m_fTapX = static_cast<float>(vx::graphics::GetDesignWidth()) / 2.0f;
+            m_fTapY = 10.0f;
+            PushMouse(SDL_MOUSEBUTTONDOWN, m_fTapX, m_fTapY);
+            m_bReleasePending = true;
+        }
+        break;
+    }
     }
     if (bDone) {
         ++m_nNext;
         m_nFramesInStep = 0;
-    } else if ((step.eKind == kWaitState || step.eKind == kWaitPage) && m_nFramesInStep >= step.b) {
+    } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate) &&
+               m_nFramesInStep >= step.b) {
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;
     }

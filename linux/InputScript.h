@@ -6,6 +6,9 @@
 //   tap SLOT ID                 press and release at the centre of the control
 //   type TEXT                   the rest of the line as keyboard text
 //   frames N                    let N frames pass
+//   confirm-update [FRAMES]     until the start-up page is past its resource
+//                               list (state 5 or later, or the game went on),
+//                               tapping its OK button while it asks (state 4)
 // A wait gives up after FRAMES frames (default 900); the script then fails.
 
 #include <string>
@@ -24,7 +27,7 @@ public:
     bool IsFailed() const { return m_bFailed; }
 
 private:
-    enum Kind { kWaitState, kWaitPage, kTap, kType, kFrames };
+    enum Kind { kWaitState, kWaitPage, kTap, kType, kFrames, kConfirmUpdate };
     struct tagStep {
         Kind eKind;
         int nLine;

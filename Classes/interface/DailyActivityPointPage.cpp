@@ -10,7 +10,7 @@ bool CDailyActivityPointPage::GetIsHavaTaskCanShellout()
         return false;
     }
     for (const auto& daily : pPlayer->GetDailyTasks()) {
-        if (daily.first > 0 && daily.second.nState == ETASK_FINISHED) {
+        if (daily.first > 0 && daily.second->state == ETASK_FINISHED) {
             return true;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Page of page-table slot 182 (layout "freshroleattributepage.xml").
+// Page of page-table slot 182 (layout "freshroleattributepage.xml"): so far
+// the side function bar's entries that the full-screen pages draw.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,19 @@
 
 class CFreshRoleAttributePage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // One entry of the side function bar, a row of the role function table.
+    struct FUNCTIONBOUTTON {
+        uint32_t dwSortID = 0;
+        uint32_t dwIconID = 0;
+        uint32_t dwImageSetID = 0;
+        uint32_t dwTaskID = 0;
+        // Global function of the public script run when the entry is tapped.
+        std::string strCallFunction;
+        // Role variable that unlocks the entry; empty: always unlocked.
+        std::string strScriptVariable;
+    };
+
+    bool Create(const char* pszFile) override;
     void Open(int nTab)
     {
         (void)nTab;
@@ -16,17 +30,11 @@ public:
     }
     using vx::ui::Dialog::Open;
 
-    // One entry of the side function bar: its icon, the navigation script's
-    // global function it runs and the role variable that unlocks it (empty:
-    // always unlocked).
-    struct tagFunctionEntry {
-        int nImageSet = 0;
-        int nIcon = 0;
-        std::string strFunction;
-        std::string strUnlockVar;
-    };
-    std::vector<tagFunctionEntry>& GetFunctionEntries() { return m_vFunctions; }
+    // The first eight rows of the role function table, ordered by sort key.
+    void ReadFunctionData();
+    static bool FunctionsSortSeria(const FUNCTIONBOUTTON& a, const FUNCTIONBOUTTON& b) { return a.dwSortID < b.dwSortID; }
+    const std::vector<FUNCTIONBOUTTON>& GetFunctionEntries() const { return m_vFunctions; }
 
 private:
-    std::vector<tagFunctionEntry> m_vFunctions;
+    std::vector<FUNCTIONBOUTTON> m_vFunctions;
 };

@@ -1,36 +1,84 @@
 #include "interface/MoorLandPage.h"
 
-#include <vector>
-
 #include "GameManager.h"
 #include "interface/Interface.h"
+#include "interface/LoginBoxes.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/PlatformBridge.h"
 #include "support/user_default/CCUserDefault.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
-#include "vxUI/vxButton.h"
 #include "vxUI/vxControl.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
+#include "vxUI/vxScrollbar.h"
+#include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 const unsigned int kMainControls[] = {1000, 1001, 1002, 1003, 1006, 2001, 2002};
 const unsigned int kWaitControls[] = {2000, 6001, 8004};
 
+const char* const kHeroTextures[3] = {"interfacetexture/nanman_dl.png", "interfacetexture/shenyi_dl.png",
+                                      "interfacetexture/zhankuang_dl.png"};
+// Frames of the hero pictures and how far each edge (left, right, top, bottom)
+// moves over one 1.2 s stroke outwards.
+const unsigned int kHeroFrames[3] = {1007, 1008, 1009};
+const float kHeroStroke[3][4] = {{-9, -1, 1, 5}, {-2, -10, -1, -9}, {19, 19, 5, 5}};
+const float kHeroStrokeMs = 1200.0f;
+// Fire, smoke, spark and second spark (at the left-top corners of 2003-2006),
+// then the lightning (at the centre of 2007).
+const char* const kParticles[5] = {"particles_effect/huo.plist", "particles_effect/yanwu.plist",
+                                   "particles_effect/huoxing.plist", "particles_effect/huoxing2.plist",
+                                   "particles_effect/shandian.plist"};
+const float kPressGrow = 5.0f;
+
 std::string TextOrEmpty(const char* psz)
 {
     return psz ? psz : "";
 }
 
-bool Clicked(vx::ui::Control* pControl)
+float Height(const vx::ui::Window* pWindow)
 {
-    vx::ui::Button* pButton = dynamic_cast<vx::ui::Button*>(pControl);
-    return pButton && pButton->TestClick();
+    return pWindow ? pWindow->m_rect.bottom - pWindow->m_rect.top : 0.0f;
+}
+
+// The button's icon, 5 units larger on every side while pressed.
+void DrawButtonIcon(vx::ui::Manager* pUI, vx::ui::Window* pButton, unsigned int nIcon, bool bPressed)
+{
+    if (!pButton) {
+        return;
+    }
+    RECTF rc = pButton->m_rect;
+    if (bPressed) {
+        rc.left -= kPressGrow;
+        rc.right += kPressGrow;
+        rc.top -= kPressGrow;
+        rc.bottom += kPressGrow;
+    }
+    pUI->DrawIcon(&rc, 0xffffffff, nIcon);
 }
 
 }  // namespace
+
+CMoorLandPage::~CMoorLandPage()
+{
+    vx::graphics::DeleteTexture(m_hRound);
+    for (unsigned int& hTexture : m_hHero) {
+        vx::graphics::DeleteTexture(hTexture);
+    }
+    for (vx::ui::ParticleSystemQuad*& pSystem : m_pParticle) {
+        if (pSystem) {
+            pSystem->release();
+            pSystem = nullptr;
+        }
+    }
+}
 
 bool CMoorLandPage::Create(const char* pszFile)
 {
@@ -39,14 +87,41 @@ bool CMoorLandPage::Create(const char* pszFile)
     }
     Center(true, true);
     ShowControl(2000, false);
+    if (vx::ui::Scrollbar* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(3000))) {
+        pBar->ModifyStyle(8192, 0);
+        pBar->SetMaxPos(0);
+        pBar->SetPos(0);
+        pBar->Enable(false);
+    }
     m_nLastZoneID = cc::CCUserDefault::sharedUserDefault()->getIntegerForKey("lastzoneid");
     ServerDetected();
+    float fLineH = Height(GetControl(4001));
+    if (fLineH == 0.0f) {
+        fLineH = 1.0f;
+    }
+    m_nFitLines = static_cast<int>(Height(GetControl(4000)) / fLineH);
     ShowHGGY(true);
+    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     if (vx::ui::Control* pVersion = GetControl(2001)) {
         char szVersion[32];
         vx::format::Format(szVersion, sizeof(szVersion), "Ver:2.0.%d", 1);
         pVersion->SetWindowText(szVersion);
     }
+    for (int i = 0; i < 3; ++i) {
+        m_fHeroPhase[i] = 0.0f;
+        m_nHeroDir[i] = 1;
+        vx::graphics::DeleteTexture(m_hHero[i]);
+        m_hHero[i] = vx::graphics::CreateTexture(kHeroTextures[i]);
+    }
+    vx::graphics::DeleteTexture(m_hRound);
+    m_hRound = vx::graphics::CreateTexture("interfacetexture/yuan_dl.png");
+    for (int i = 0; i < 5; ++i) {
+        if (!m_pParticle[i]) {
+            m_pParticle[i] = vx::ui::ParticleSystemQuad::create(kParticles[i]);
+        }
+    }
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal4", m_wStyle4);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wStyle8);
     return true;
 }
 
@@ -63,6 +138,10 @@ void CMoorLandPage::ShowHGGY(bool bMain)
         m_dwWaitTime = 0;
     }
     m_bWaiting = !bMain;
+    // A touch followed before the switch is followed no longer.
+    m_nTouchID = -1;
+    m_nLoginPress = m_nZonePress = -1;
+    m_notice.bDrag = false;
     for (unsigned int nID : kMainControls) {
         ShowControl(nID, bMain);
     }
@@ -141,41 +220,287 @@ void CMoorLandPage::Render()
     if (!IsVisible()) {
         return;
     }
-    if (m_bWaiting) {
-        const unsigned int dwElapse = vx::time::GetTimeElapse();
-        if (m_dwWaitTime + dwElapse > kWaitLimitMs) {
-            GameManager::GetInstance()->TNotify(180071, "#00ccff", nullptr, nullptr);
-            m_nQueuePos = -1;
-            ShowHGGY(true);
-        } else {
-            m_dwWaitTime += dwElapse;
-        }
+    const uint32_t dwElapse = vx::time::GetTimeElapse();
+    DrawBackGround();
+    RenderHeroes(dwElapse);
+    if (!m_bWaiting || !RenderWaitingView(dwElapse)) {
+        RenderMainView(dwElapse);
     }
-    vx::ui::Dialog::Render();
+    DrawForeground();
+    RenderLoginNotice();
+}
+
+void CMoorLandPage::RenderHeroes(uint32_t dwElapse)
+{
+    for (int i = 0; i < 3; ++i) {
+        // Out to the stroke's end, back to the frame, and so on.
+        m_fHeroPhase[i] += static_cast<float>(m_nHeroDir[i]) * static_cast<float>(dwElapse) / kHeroStrokeMs;
+        if (m_fHeroPhase[i] >= 1.0f) {
+            m_fHeroPhase[i] = 1.0f;
+            m_nHeroDir[i] = -1;
+        } else if (m_fHeroPhase[i] <= 0.0f) {
+            m_fHeroPhase[i] = 0.0f;
+            m_nHeroDir[i] = 1;
+        }
+        vx::ui::Window* pFrame = GetControl(kHeroFrames[i]);
+        if (!pFrame || !m_hHero[i]) {
+            continue;
+        }
+        const float p = m_fHeroPhase[i];
+        const RECTF& rc = pFrame->m_rect;
+        const float l = rc.left + kHeroStroke[i][0] * p;
+        const float r = rc.right + kHeroStroke[i][1] * p;
+        const float t = rc.top + kHeroStroke[i][2] * p;
+        const float b = rc.bottom + kHeroStroke[i][3] * p;
+        vx::graphics::RenderTexture(l, t, r - l, b - t, 0xffffffff, m_hHero[i], false);
+    }
+}
+
+void CMoorLandPage::RenderMainView(uint32_t dwElapse)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (vx::ui::Window* pFrame = GetControl(1006); pFrame && m_hRound) {
+        const RECTF& rc = pFrame->m_rect;
+        vx::graphics::RenderTexture(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0xffffffff, m_hRound,
+                                    false);
+    }
+    if (vx::ui::Window* pName = GetControl(2002)) {
+        vx::ui::Static::DrawImageBegin(0);
+        vx::ui::Static::DrawImage(pName->m_rect, m_wStyle4, false, 0xffffffff);
+        vx::ui::Static::DrawImageEnd();
+    }
+    DrawControl();
+    pUI->DrawIconBegin(3, false);
+    DrawButtonIcon(pUI, GetControl(1002), 1, m_nZonePress == 1);
+    DrawButtonIcon(pUI, GetControl(1000), 0, m_nLoginPress == 1);
+    pUI->DrawIconEnd();
+    const float dt = static_cast<float>(dwElapse) / 1000.0f;
+    for (int i = 0; i < 5; ++i) {
+        vx::ui::Window* pAnchor = GetControl(2003 + static_cast<unsigned int>(i));
+        if (!m_pParticle[i] || !pAnchor) {
+            continue;
+        }
+        const RECTF& rc = pAnchor->m_rect;
+        m_pParticle[i]->setPosition(i < 4 ? kmVec2{rc.left, rc.top}
+                                          : kmVec2{(rc.left + rc.right) * 0.5f, (rc.top + rc.bottom) * 0.5f});
+        m_pParticle[i]->update(dt);
+        m_pParticle[i]->draw();
+    }
+}
+
+bool CMoorLandPage::RenderWaitingView(uint32_t dwElapse)
+{
+    if (m_dwWaitTime + dwElapse > kWaitLimitMs) {
+        GameManager::GetInstance()->TNotify(180071, "#00ccff", nullptr, nullptr);
+        m_nQueuePos = -1;
+        ShowHGGY(true);
+        return false;
+    }
+    m_dwWaitTime += dwElapse;
+    m_fSpinAngle += static_cast<float>(dwElapse) * 0.1f;
+    DrawControl();
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (vx::ui::Window* pSpin = GetControl(6001)) {
+        const RECTF& rc = pSpin->m_rect;
+        pUI->DrawIconBegin(5, false);
+        pUI->DrawIconRotation(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0xffffffff, 43, m_fSpinAngle);
+        pUI->DrawIconEnd();
+    }
+    vx::ui::Window* pCancel = GetControl(8004);
+    if (pCancel) {
+        pUI->DrawIconBegin(15, false);
+        pUI->DrawIcon(&pCancel->m_rect, 0xffffffff, 14);
+        pUI->DrawIconEnd();
+    }
+    if (!m_pFont) {
+        return true;
+    }
+    m_pFont->BeginRenderText();
+    if (vx::ui::Window* pText = GetControl(2000)) {
+        char szText[256];
+        if (m_nQueuePos < 0) {
+            vx::format::Format(szText, sizeof(szText), "%s", loginui::CText(180067));
+        } else {
+            vx::format::Format(szText, sizeof(szText), loginui::CText(180685), m_nQueuePos);
+        }
+        m_pFont->RenderText(pText->m_rect, szText, 0xff000000, 1.0f);
+    }
+    if (pCancel) {
+        m_pFont->RenderText(pCancel->m_rect, loginui::CText(180687), 0xff000000, 1.0f);
+    }
+    m_pFont->EndRenderText();
+    return true;
+}
+
+void CMoorLandPage::SplitNotice()
+{
+    const std::string& strText = GameManager::GetInstance()->m_strLoginNotice;
+    if (strText == m_strNotice) {
+        return;
+    }
+    m_strNotice = strText;
+    m_vNoticeLines.clear();
+    if (strText.empty()) {
+        return;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t end = strText.find("\r\n", start);
+        m_vNoticeLines.push_back(strText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+}
+
+void CMoorLandPage::RenderLoginNotice()
+{
+    SplitNotice();
+    if (vx::ui::Window* pFrame = GetControl(3011)) {
+        vx::ui::Static::DrawImageBegin(0);
+        vx::ui::Static::DrawImage(pFrame->m_rect, m_wStyle8, false, 0xffffffff);
+        vx::ui::Static::DrawImageEnd();
+    }
+    if (vx::ui::Window* pTitle = GetControl(3012); pTitle && m_pFont) {
+        m_pFont->BeginRenderText();
+        m_pFont->RenderText(pTitle->m_rect, loginui::CText(40054), 0xFFFEEBA8, 0xFFFEEBA8, 0xFFD47C25, 0xFFD47C25,
+                            0xFF000000, 1.0f, 1.1f);
+        m_pFont->EndRenderText();
+    }
+    vx::ui::Window* pArea = GetControl(4000);
+    vx::ui::Window* pLine = GetControl(4001);
+    vx::ui::Scrollbar* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(3000));
+    const float fLineH = Height(pLine);
+    const int nLines = static_cast<int>(m_vNoticeLines.size());
+    if (nLines > m_nFitLines && fLineH > 0.0f) {
+        const float fMax = static_cast<float>(nLines - m_nFitLines) * fLineH;
+        m_notice.Advance();
+        m_notice.Clamp(fMax);
+        if (pBar) {
+            pBar->Enable(true);
+            pBar->SetMaxPos(static_cast<int>(static_cast<float>(nLines - m_nFitLines) / static_cast<float>(nLines) *
+                                             Height(pBar)));
+            pBar->SetPos(static_cast<int>(m_notice.fOffset / fMax * static_cast<float>(pBar->GetMaxPos())));
+        }
+    } else {
+        if (pBar) {
+            pBar->Enable(false);
+        }
+        m_notice.fOffset = 0.0f;
+    }
+    if (!pArea || !pLine || !m_pFont || fLineH <= 0.0f || nLines == 0) {
+        return;
+    }
+    const int nFirst = static_cast<int>(m_notice.fOffset / fLineH);
+    const float fTextH = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
+    vx::graphics::BeginClipRectRender(&pArea->m_rect, 0);
+    m_pFont->BeginRenderText();
+    for (int i = nFirst; i <= nFirst + m_nFitLines && i < nLines; ++i) {
+        const float y = pLine->m_rect.top + m_notice.fOffset - static_cast<float>(i) * fLineH + (fLineH - fTextH) * 0.5f;
+        const char* pszLine = m_vNoticeLines[static_cast<size_t>(i)].c_str();
+        m_pFont->RenderText(pLine->m_rect.left + 1.0f, y - 1.0f, pszLine, 0xff000000, 0.9f);
+        m_pFont->RenderText(pLine->m_rect.left, y, pszLine, 0xffd47c25, 0.9f);
+    }
+    m_pFont->EndRenderText();
+    vx::graphics::EndClipRectRender();
+}
+
+bool CMoorLandPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (m_bWaiting || m_nTouchID != -1 || vx::ui::Manager::GetInstance()->IsEditMode()) {
+        return bResult;
+    }
+    m_nTouchID = pTouch->getID();
+    const cc::CCPoint pt = pTouch->getLocation();
+    if (loginui::InRect(GetControl(1000), pt.x, pt.y)) {
+        PlayUiSoundEffect(10);
+        m_nLoginPress = 1;
+    } else if (loginui::InRect(GetControl(1002), pt.x, pt.y)) {
+        PlayUiSoundEffect(13);
+        m_nZonePress = 1;
+    } else if (loginui::InRect(GetControl(4000), pt.x, pt.y)) {
+        m_fDragStartX = pt.x;
+        m_fDragStartY = pt.y;
+        m_notice.Begin(pt.x, pt.y);
+    }
+    return bResult;
+}
+
+bool CMoorLandPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (pTouch->getID() != m_nTouchID) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    // Sliding off a pressed button lets it go without its action.
+    if (m_nLoginPress == 1 && !loginui::InRect(GetControl(1000), pt.x, pt.y)) {
+        m_nLoginPress = -1;
+    }
+    if (m_nZonePress == 1 && !loginui::InRect(GetControl(1002), pt.x, pt.y)) {
+        m_nZonePress = -1;
+    }
+    if (m_notice.bDrag) {
+        m_notice.Move(pt.x, pt.y);
+    }
+    return bResult;
+}
+
+bool CMoorLandPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    if (pTouch->getID() != m_nTouchID) {
+        return bResult;
+    }
+    m_nTouchID = -1;
+    const cc::CCPoint pt = pTouch->getLocation();
+    if (m_nLoginPress == 1) {
+        m_nLoginPress = -1;
+        PlayUiSoundEffect(10);
+        ShowHGGY(false);
+        cc::CallJavaFunction(4, "");
+    } else if (m_nZonePress == 1) {
+        m_nZonePress = -1;
+        if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+            if (vx::ui::Dialog* pZones = pInterface->GetPage(16)) {
+                pZones->Open();
+            }
+        }
+        ShowWindow(false);
+    } else if (m_notice.bDrag) {
+        // A drag, not a tap, ending on the notice flings it on.
+        if (loginui::InRect(GetControl(4000), pt.x, pt.y) &&
+            loginui::MovedFar(m_fDragStartX, m_fDragStartY, pt.x, pt.y)) {
+            m_notice.Release();
+        }
+        m_notice.bDrag = false;
+    }
+    return bResult;
+}
+
+bool CMoorLandPage::TouchCancelled(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchCancelled(pTouch, pEvent);
+    if (pTouch->getID() == m_nTouchID) {
+        m_nTouchID = -1;
+        m_nLoginPress = m_nZonePress = -1;
+        m_notice.bDrag = false;
+    }
+    return bResult;
 }
 
 void CMoorLandPage::HandleInput()
 {
     if (!m_bWaiting) {
-        if (Clicked(GetControl(1000))) {
-            PlayUiSoundEffect(10);
-            ShowHGGY(false);
-            cc::CallJavaFunction(4, "");
-        } else if (Clicked(GetControl(1001))) {
+        if (loginui::Clicked(GetControl(1001))) {
             PlayUiSoundEffect(10);
             cc::CallJavaFunction(5, "");
-        } else if (Clicked(GetControl(1002))) {
-            PlayUiSoundEffect(13);
-            if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
-                if (vx::ui::Dialog* pZones = pInterface->GetPage(16)) {
-                    pZones->Open();
-                }
-            }
-            ShowWindow(false);
         }
         return;
     }
-    if (Clicked(GetControl(8004))) {
+    if (loginui::Clicked(GetControl(8004))) {
         PlayUiSoundEffect(3);
         if (vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect()) {
             pConnect->Disconnect();

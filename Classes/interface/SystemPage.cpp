@@ -166,7 +166,8 @@ void CSystemPage::Open(bool bTeamCheck)
     GameManager* pManager = GameManager::GetInstance();
     CInterface* pTable = Pages();
     if (IsVisible() || pManager->GetIsDoingWaitTouchGuide() || pManager->getTalkState() != 0 ||
-        (pTable && pTable->GetGodGirlGuidePage() && pTable->GetGodGirlGuidePage()->IsVisible())) {
+        (pTable && pTable->GetGodGirlGuidePage() && pTable->GetGodGirlGuidePage()->IsVisible()) ||
+        pManager->GetGuideState()) {
         return;
     }
     CPlayer* pPlayer = pManager->GetMainPlayer();
@@ -180,6 +181,7 @@ void CSystemPage::Open(bool bTeamCheck)
     }
     Initialize();
     BeginPopup();
+    pManager->ClosFunctionPage(this);
 }
 
 void CSystemPage::Close()
@@ -240,9 +242,9 @@ bool CSystemPage::PlaceUnlocked(int nPlace) const
     if (!pBar || nPlace < 0 || nPlace >= static_cast<int>(pBar->GetFunctionEntries().size())) {
         return false;
     }
-    const CFreshRoleAttributePage::tagFunctionEntry& entry = pBar->GetFunctionEntries()[static_cast<size_t>(nPlace)];
+    const CFreshRoleAttributePage::FUNCTIONBOUTTON& entry = pBar->GetFunctionEntries()[static_cast<size_t>(nPlace)];
     CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
-    return entry.strUnlockVar.empty() || (pPlayer && pPlayer->GetVarInt(entry.strUnlockVar.c_str()) > 0);
+    return entry.strScriptVariable.empty() || (pPlayer && pPlayer->GetVarInt(entry.strScriptVariable.c_str()) > 0);
 }
 
 int CSystemPage::PlaceAt(float x, float y) const
@@ -269,9 +271,9 @@ bool CSystemPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const int nPlace = PlaceAt(pt.x, pt.y);
     if (nPlace >= 0 && PlaceUnlocked(nPlace)) {
-        const CFreshRoleAttributePage::tagFunctionEntry& entry =
+        const CFreshRoleAttributePage::FUNCTIONBOUTTON& entry =
             Pages()->GetFreshRoleAttributePage()->GetFunctionEntries()[static_cast<size_t>(nPlace)];
-        if (entry.strFunction != "GoToSystemPage") {
+        if (entry.strCallFunction != "GoToSystemPage") {
             PlayUiSoundEffect(3);
             m_nPressedPlace = nPlace;
         }
@@ -302,7 +304,7 @@ bool CSystemPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         CToLuaScript* pNav = GameManager::GetInstance()->GetGlobalScript();
         CFreshRoleAttributePage* pBar = Pages() ? Pages()->GetFreshRoleAttributePage() : nullptr;
         if (pNav && pBar && m_nPressedPlace < static_cast<int>(pBar->GetFunctionEntries().size())) {
-            pNav->ExecuteGlobalFunction(pBar->GetFunctionEntries()[static_cast<size_t>(m_nPressedPlace)].strFunction.c_str());
+            pNav->ExecuteGlobalFunction(pBar->GetFunctionEntries()[static_cast<size_t>(m_nPressedPlace)].strCallFunction.c_str());
         }
         m_nPressedPlace = -1;
     }
@@ -353,14 +355,9 @@ void CSystemPage::ActOnArrow(int nArrow)
             m_bArrowActive[2] = true;
             m_bArrowActive[3] = false;
             pAudio->resumeBackgroundMusic();
-            GameManager* pManager = GameManager::GetInstance();
-            CScene* pScene = pManager->GetCurrentScene();
-            if (pScene && !pScene->GetBgMusic().empty()) {
-                PlayMusic(pScene->GetBgMusic().c_str());
-            } else if (pManager->GetGameState() == E_MAINLOOP) {
-                PlayMusic("sounds/scene/City.mp3");
-            } else if (pManager->GetGameState() == E_FIGHTLOOP) {
-                PlayMusic("sounds/scene/War001.mp3");
+            const std::string strMusic = GetBackMusicName();
+            if (!strMusic.empty()) {
+                PlayMusic(strMusic.c_str());
             }
         }
         break;
@@ -385,6 +382,22 @@ void CSystemPage::ActOnArrow(int nArrow)
     default:
         break;
     }
+}
+
+std::string CSystemPage::GetBackMusicName() const
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    if (pScene && !pScene->GetBgMusic().empty()) {
+        return pScene->GetBgMusic();
+    }
+    if (pManager->GetGameState() == E_MAINLOOP) {
+        return "sounds/scene/City.mp3";
+    }
+    if (pManager->GetGameState() == E_FIGHTLOOP) {
+        return "sounds/scene/War001.mp3";
+    }
+    return std::string();
 }
 
 void CSystemPage::BackgroundRender()
@@ -413,8 +426,8 @@ void CSystemPage::BackgroundRender()
     CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
     char szValues[3][32] = {};
     if (pPlayer) {
-        vx::format::Format(szValues[0], sizeof(szValues[0]), "%u", pPlayer->GetMoneyInfo().dwGold);
-        vx::format::Format(szValues[1], sizeof(szValues[1]), "%u", pPlayer->GetMoneyInfo().dwMoney);
+        vx::format::Format(szValues[0], sizeof(szValues[0]), "%u", pPlayer->GetGold());
+        vx::format::Format(szValues[1], sizeof(szValues[1]), "%u", pPlayer->GetMoney());
         vx::format::Format(szValues[2], sizeof(szValues[2]), "%d", pPlayer->GetVarInt("VIT_POINT"));
     }
     for (int i = 0; i < 3; ++i) {
@@ -442,14 +455,14 @@ void CSystemPage::BackgroundRender()
         if (!pPlace) {
             continue;
         }
-        const CFreshRoleAttributePage::tagFunctionEntry& entry = entries[static_cast<size_t>(i)];
+        const CFreshRoleAttributePage::FUNCTIONBOUTTON& entry = entries[static_cast<size_t>(i)];
         const bool bUnlocked = PlaceUnlocked(i);
         RECTF rc = pPlace->m_rect;
         if (i == m_nPressedPlace) {
             rc.left -= 5.0f, rc.right += 5.0f, rc.top -= 5.0f, rc.bottom += 5.0f;
         }
-        pUI->DrawIconBegin(static_cast<unsigned int>(entry.nImageSet), false);
-        pUI->DrawIconGray(&rc, 0xffffffff, static_cast<unsigned int>(entry.nIcon), !bUnlocked);
+        pUI->DrawIconBegin(entry.dwImageSetID, false);
+        pUI->DrawIconGray(&rc, 0xffffffff, entry.dwIconID, !bUnlocked);
         pUI->DrawIconEnd();
         if (!bUnlocked) {
             RECTF rcLock = pPlace->m_rect;
@@ -463,7 +476,7 @@ void CSystemPage::BackgroundRender()
                 m_pFont->EndRenderText();
             }
         }
-        if (entry.strFunction == "GoToSystemPage") {
+        if (entry.strCallFunction == "GoToSystemPage") {
             m_anim.dwCurTime += vx::time::GetTimeElapse();
             pUI->DrawSequenceAnim(pPlace->m_rect.left, pPlace->m_rect.top, pPlace->m_rect.right - pPlace->m_rect.left,
                                   pPlace->m_rect.bottom - pPlace->m_rect.top, m_anim, 0xffffffff);
@@ -532,6 +545,9 @@ void BackLogin(void* pParam)
     }
     if (pManager->GetMainPlayer()) {
         pManager->DeleteMainPlayer();
+    }
+    if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMilitaryOfficerMainPage()) {
+        pTable->GetMilitaryOfficerMainPage()->DeletGeneral();
     }
     versionupdate::CVersionUpdatePage::GetInstance()->SetState(7);
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMoorLandPage()) {

@@ -2,6 +2,8 @@
 // The settings page (page-table slot 38): players shown, music and effects,
 // the role's gold, money and stamina, the side function bar, log-out and quit.
 
+#include <string>
+
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -32,6 +34,8 @@ public:
     int GetShowPlayerNum() const { return m_nShowPlayers; }
     bool IsMusicOn() const { return m_byMusic != 0; }
     bool IsEffectOn() const { return m_byEffect != 0; }
+    // The music the on arrow starts: the scene's, else the town's or the fight's.
+    std::string GetBackMusicName() const;
     // Arrow 1-6 (2003, 2002, 3003, 3002, 4003, 4002) can be pressed.
     bool IsArrowActive(int nArrow) const { return nArrow >= 1 && nArrow <= 6 && m_bArrowActive[nArrow - 1]; }
 

@@ -13,7 +13,7 @@ namespace {
 int Occupation()
 {
     CPlayer* p = GetMainPlayer();
-    return p ? p->GetRoleBase().nOccupation : 0;
+    return p ? static_cast<int>(p->GetOcupation()) : 0;
 }
 
 const char* TaskNpcCell(zConfigTable* pTable, int nTaskID, int nState)
@@ -63,7 +63,7 @@ bool CTaskPage::IsHaveTaskOnNpc(const char* pszNpc, std::set<int>& setOut)
     if (!pTable || !pszNpc || !*pszNpc || !pPlayer) {
         return false;
     }
-    const int nOcc = pPlayer->GetRoleBase().nOccupation;
+    const int nOcc = static_cast<int>(pPlayer->GetOcupation());
     const int nLevel = pPlayer->GetLevel();
     const int nAccept = pTable->rowIndex("TACCEPTNPC");
     const int nFinish = pTable->rowIndex("TFINISHNPC");
@@ -93,7 +93,7 @@ bool CTaskPage::IsTaskOnNpc(int nTaskID, const char* pszNpc)
     if (!pTable->row(nRow) || pTable->cellToInt32(nRow, "TLEVEL") > pPlayer->GetLevel()) {
         return false;
     }
-    const int nOcc = pPlayer->GetRoleBase().nOccupation;
+    const int nOcc = static_cast<int>(pPlayer->GetOcupation());
     return IsSameTaskNpc(pszNpc, pTable->cell(nRow, "TACCEPTNPC"), nOcc) ||
            IsSameTaskNpc(pszNpc, pTable->cell(nRow, "TFINISHNPC"), nOcc);
 }

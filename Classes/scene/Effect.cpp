@@ -6,7 +6,12 @@
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxConsole.h"
+#include "vxFormat/vxFormat.h"
+#include "vxModel/vxModel.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 int g_curEffectNum = 0;
 
@@ -26,6 +31,7 @@ CEffect::~CEffect()
 
 void CEffect::Reset()
 {
+    m_b2DEffect = false;
     m_nCellIndex = -1;
     m_fOffX = m_fOffY = m_fOffZ = 0.0f;
     m_bCalYByShape = true;
@@ -73,7 +79,7 @@ float CEffect::SetRotZ(float x1, float y1, float x2, float y2)
     return a;
 }
 
-bool CEffect::GetSkillSidePos(int nSide, kmVec3& out)
+bool CEffect::GetSkillSidePos(int nSide, int nAttach, kmVec3& out)
 {
     if (!m_pParent || m_pParent->GetType() != TYPE_SKILL || (nSide != 0 && nSide != 1)) {
         return false;
@@ -90,17 +96,24 @@ bool CEffect::GetSkillSidePos(int nSide, kmVec3& out)
         return false;
     }
     out = kmVec3{p->GetPosX(), p->GetPosY(), p->GetPosZ()};
+    if (nKind == TYPE_PLAYER || nKind == TYPE_MONSTER || nKind == TYPE_EFFECT || nKind == TYPE_GOODS) {
+        kmMat4 mat;
+        kmVec3 at;
+        if (static_cast<CShape*>(p)->CalculateAttachPoint(nAttach, mat, at)) {
+            out = at;
+        }
+    }
     return true;
 }
 
 bool CEffect::GetFollowFromPos(kmVec3& out)
 {
-    return GetSkillSidePos(m_nFromSide, out);
+    return GetSkillSidePos(m_nFromSide, m_nFromAttach, out);
 }
 
 bool CEffect::GetFollowToPos(kmVec3& out)
 {
-    return GetSkillSidePos(m_nToSide, out);
+    return GetSkillSidePos(m_nToSide, m_nToAttach, out);
 }
 
 void CEffect::LifeTest()
@@ -147,6 +160,13 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
             SetPosZ(pAnchor->GetPosZ() + (nParent == TYPE_SKILL ? 0.0f : m_fOffZ));
             SetPosY(pAnchor->GetPosY() + m_fOffY);
             SetDir(pAnchor->GetDir() + m_fFixAngle);
+            // The fix attach point turns the model; its place is the position set above.
+            kmMat4 mat;
+            kmVec3 at;
+            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
+                m_matModel = mat;
+                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
+            }
         }
         LifeTest();
         break;
@@ -212,8 +232,12 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
                 m_dwHomingStart = dwNow;
             }
         } else {
-            const float dx = pSrc->GetPosX() - GetPosX();
-            const float dy = pSrc->GetPosY() - GetPosY();
+            kmVec3 p{pSrc->GetPosX(), pSrc->GetPosY(), pSrc->GetPosZ()};
+            kmMat4 mat;
+            static_cast<CShape*>(pSrc)->CalculateAttachPoint(m_nFixAttach, mat, p);
+            kmMat4Identity(&m_matModel);
+            const float dx = p.x - GetPosX();
+            const float dy = p.y - GetPosY();
             SetDir(dx > 0.0f ? -1.5707963f : 1.5707963f);
             const float fDist = std::sqrt(dx * dx + dy * dy);
             if (fDist < 0.2f) {
@@ -237,4 +261,54 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         break;
     }
     CShape::AI(pCamera, pFrustum);
+}
+
+void CEffect::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    if (!m_b2DEffect && !IsDelete()) {
+        if (!IsInFrustum()) {
+            return;
+        }
+        const uint32_t dwModel = GetModelID();
+        vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+        if (pModel) {
+            pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroupValue), static_cast<uint32_t>(m_nGroupLevel));
+            pModel->Calculate(0, GetModelColor(), m_animBody, reinterpret_cast<uintptr_t>(this));
+        }
+    }
+    CShape::Display(pCamera, pFrustum);
+}
+
+void CEffect::Display2DContent()
+{
+    CGameObject::Display2DContent();
+    if (!IsInFrustum() || m_nDisplayNumber == 0) {
+        return;
+    }
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (!pFont) {
+        return;
+    }
+    float h = 2.0f;
+    const uint32_t dwModel = GetModelID();
+    vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+    const vx::math::BoundingBox* pBox = pModel ? vx::model::Manager::GetInstance()->GetModelMaxBoundingBox(dwModel)
+                                               : nullptr;
+    if (pBox) {
+        h = pBox->m_vMax.y - pBox->m_vMin.y;
+    }
+    char sz[32];
+    vx::format::Format(sz, sizeof(sz), "X%d", m_nDisplayNumber);
+    kmVec2 p{0.0f, 0.0f};
+    GameManager* pManager = GameManager::GetInstance();
+    pManager->Coordinate3DTo2D(kmVec3{GetPosX(), GetPosY() + h, 0.0f}, p);
+    float x = p.x - pFont->GetWidthFromString(sz) / 2.0f;
+    if (dwModel == 2682) {
+        x += 10.0f;
+    }
+    pManager->Begin2DRender();
+    pFont->BeginRenderText();
+    pFont->RenderText(x, p.y, sz, 0xFFF3CEDFu, 0xFF000000u, 1.0f, 1.0f);
+    pFont->EndRenderText();
+    pManager->End2DRender();
 }

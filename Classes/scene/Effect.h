@@ -14,6 +14,11 @@ public:
 
     void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
     void Reset() override;
+    // The effect's model, animated by the action queue; nothing while out of view or drawn in 2D.
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    // The display number "X%d" over the effect.
+    void Display2DContent() override;
+    void Enable2DEffect(bool b) { m_b2DEffect = b; }
 
     void SetEffectType(int n) { m_nEffectType = n; }
     int GetEffectType() const { return m_nEffectType; }
@@ -68,7 +73,7 @@ public:
     int m_nCellIndex = -1;
 
 private:
-    bool GetSkillSidePos(int nSide, kmVec3& out);
+    bool GetSkillSidePos(int nSide, int nAttach, kmVec3& out);
     void LifeTest();
 
     int m_nEffectType = 0;
@@ -81,6 +86,7 @@ private:
     int m_nToAttach = 11;
     float m_fFollowSpeed = 100.0f;
     bool m_bFirstUpdate = true;
+    bool m_b2DEffect = false;
     uint32_t m_dwStartTime = 0;
     kmVec3 m_vStart{0.0f, 0.0f, 0.0f};
     float m_fBeginFlyX = 0.0f;

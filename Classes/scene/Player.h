@@ -8,9 +8,12 @@
 
 #include <deque>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "net/RoleCommand.h"
 #include "interface/MiniMapPage.h"
 #include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
@@ -19,11 +22,14 @@ namespace Cmd {
 struct t_NullCmd;
 }
 
+class CGeneral;
 class CGoods;
 class CMonster;
 class CSpirit;
 
-// Final fighting values of a player.
+// ---- Role data: records of the role JSON ----
+
+// Final fighting values of a player, taken from the role variables.
 struct tagPlayerFinalProperty {
     uint32_t attack = 0;
     uint32_t defense = 0;
@@ -37,36 +43,38 @@ struct tagPlayerFinalProperty {
     uint32_t hit = 0;
     float baojihurt = 0.0f;
     float baojidef = 0.0f;
+    uint32_t GetMP() const { return mp; }
+    uint32_t GetHPRecover() const { return hprecover; }
+    uint32_t GetMPRecover() const { return mprecover; }
 };
 
-// The role's "rolebase" values.
-struct tagRoleBase {
-    uint32_t dwAccountID = 0;
-    std::string strName;
-    int nOccupation = 0;
-    int nDataInit = 0;
+// The player part of the property record: identity, currencies, experience, VIP.
+struct tagPlayerProperty {
+    uint32_t occ = 0;
+    uint32_t occlevel = 0;
+    uint32_t money = 0;
+    uint32_t gold = 0;
+    uint32_t critters = 0;
+    uint32_t essence = 0;
+    uint32_t achievement = 0;
+    uint32_t energy = 0;
+    uint32_t explow = 0;
+    uint32_t exphigh = 0;
+    uint32_t vipexp = 0;
+    uint32_t gm = 0;
+    uint32_t datainit = 0;
+    uint32_t viplevel = 0;
+    uint32_t maxvit = 0;
+    uint32_t vitadd = 0;
 };
 
-// The role's currencies.
-struct tagRoleMoney {
-    uint32_t dwEssence = 0;
-    uint32_t dwCritters = 0;
-    uint32_t dwGold = 0;
-    uint32_t dwMoney = 0;
-    uint32_t dwAchievement = 0;
-    uint32_t dwExp = 0;
-    uint32_t dwVipExp = 0;
-    uint32_t dwOccLevel = 0;
-    uint32_t dwEnergy = 0;
-};
-
-// One task the role holds (quests and tasks).
+// One held task.
 struct taskItem {
-    int32_t nTaskID = 0;
-    int32_t nProgress = 0;
-    int32_t nState = 0;
-    int32_t nStar = 0;
-    int32_t nTarget = 1;
+    int32_t id = 0;
+    int32_t process = 0;
+    int32_t state = 0;
+    int32_t star = 0;
+    int32_t target = 1;
 };
 
 // Task states.
@@ -78,11 +86,72 @@ enum ETaskSTATE {
     ETASK_SHELLOUT = 4,
 };
 
-// One title the player holds.
+struct s_friend {
+    int32_t roleid = 0;
+    char name[32] = {};
+    int32_t level = 0;
+    bool online = false;
+    int32_t lastofflinetime = 0;
+    int32_t sceneid = 0;
+    int32_t occ = 0;
+    int32_t occlevel = 0;
+    int32_t power = 0;
+};
+
+struct stAchStep {
+    int32_t index = 0;
+    int32_t curstep = 0;
+    bool breach = false;
+};
+
+struct stAchieveInfo {
+    int32_t achid = 0;
+    uint8_t state = 0;
+    std::map<int32_t, stAchStep> steps;
+    int32_t nreward = 0;
+    int32_t time = 0;
+};
+
+#pragma pack(push, 1)
+// A held title; also the 136-byte record of the title syncs.
 struct stUseTitle {
     uint32_t dwValue = 0;
-    std::string strName;
+    char szTitle[128] = {};
     uint32_t dwState = 0;
+};
+// The mail header the server sends: id first, read flag at 108.
+struct stMailTitle {
+    int32_t nMailID = 0;
+    uint8_t byHead[104] = {};
+    uint8_t byRead = 0;
+    uint8_t byTail[11] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(stUseTitle) == 136, "title record is 136 bytes");
+static_assert(sizeof(stMailTitle) == 120, "mail header is 120 bytes");
+
+// A title shown on screen.
+struct MTITLE {
+    int32_t iconid = 0;
+    int32_t imagesetid = 0;
+    int32_t titletype = 0;
+    int32_t titletypepos = 0;
+};
+
+struct tagPlayerWing {
+    int32_t curStep = 0;
+    int32_t curLevel = 0;
+    int32_t curExp = 0;
+    int32_t curWing = 0;
+    int32_t wingNum = 0;
+    std::set<int32_t> wingSet;
+};
+
+// A drill result.
+struct S_YanWu {
+    int32_t star = 0;
+    int32_t type = 0;
+    bool flag = false;
 };
 
 class CPlayer : public CShape {
@@ -102,7 +171,8 @@ public:
     size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
     const std::deque<CShapeAutoCommandBase*>& GetAutoCommands() const { return m_queAutoCommand; }
     // Runs the player script's function with the text: 1 when there is no
-    // script or the call was not refused, 0 while the script is suspended.
+    // script, the name is not a Lua function of it (logged) or the call was not
+    // refused, 0 while the script is suspended.
     int OnNotify(const char* pszFunc, const char* pszData);
 
     // A fresh pet record in place of the current one (created when there is none).
@@ -118,101 +188,295 @@ public:
     uint32_t GetGuaJiLastTime() const { return m_dwGuaJiLastTime; }
     void SetGuaJiLastTime(uint32_t dw) { m_dwGuaJiLastTime = dw; }
 
+    // ==== Role data (decoded from the role JSON; role values, goods, generals) ====
+
     // ---- Role JSON ----
-
-    // Decodes the role JSON text ("rolebase", "items", "bags", "svars"); 1 on
-    // success, 0 when the text is not a JSON object.
+    // 1 when the role was decoded; 0 with a console line when the text is not
+    // JSON or lacks "rolebase", "rname", "roleid" or "accid" (what was applied
+    // before the missing key stays).
     int json_decode(const char* pszText, size_t nLength);
-    const tagRoleBase& GetRoleBase() const { return m_roleBase; }
+    int json_decode(const std::string& strText) { return json_decode(strText.data(), strText.size()); }
+    const char* GetAccountID() const { return m_szAccountID; }
+    tagPlayerProperty& GetPlayerProperty() { return m_roleProperty; }
+    uint32_t GetOcupation() const { return m_roleProperty.occ; }
+    uint32_t GetProQuealif() const { return m_roleProperty.occlevel; }
+    uint32_t GetDataInit() const { return m_roleProperty.datainit; }
+    int GetDecodeLevel() const { return m_nDecodeLevel; }
+    void SetLineId(int nLine) { m_nLineID = nLine; }
+    int GetLineId() const { return m_nLineID; }
+    bool IsMiningInRole() const { return m_bRoleMining; }
+    float GetMinePosX() const { return m_fMinePosX; }
+    int GetFightLevel() const { return m_nFightLevel; }
+    int GetArenaRank() const { return m_nArenaRank; }
+    int GetArenaLevel() const { return m_nArenaLevel; }
+    int GetShift() const { return m_nShift; }
+    uint32_t GetCurSceneGotExp() const { return m_dwSceneExp; }
+    void SetCurSceneGotExp(uint32_t dw) { m_dwSceneExp = dw; }
+    uint32_t GetCurSceneGotMoney() const { return m_dwSceneMoney; }
+    void SetCurSceneGotMoney(uint32_t dw) { m_dwSceneMoney = dw; }
+    // Occupation names of the creation table ("OCCNAMELIST"); level -1 is the role's own.
+    std::string GetOccName(int nLevel);
+    std::string GetFinalOccName();
+    void UpdateSpriteData(Cmd::tagGetSpriteData::Sprite sprite);
+    // Sends the current HP, MP and recoveries (extended command 95).
+    void ResetServerPlayer();
+    CSpirit* GetSprit() const { return m_pSpirit; }
+    const std::vector<CSpirit*>& GetSpiritList() const { return m_vecSpirit; }
+    void ClearSpirit();
+    // Stores the general under its index (replacing, deleting, the one there); 0 for null or index <= 0.
+    int AddGeneral(CGeneral* pGeneral);
+    CGeneral* GetGeneralByID(int nIndex) const;
+    const std::map<int, CGeneral*>& GetGenerals() const { return m_mapGeneral; }
+    const std::map<int, int>& GetGeneralCollectPropetry() const { return m_mapCollectProperty; }
+    const std::map<int, int>& GetZhenfa() const { return m_mapZhenfa; }
+    int GetZhenFaLevel() const { return m_nZhenfaLevel; }
+    const tagPlayerWing& GetWingInfo() const { return m_wing; }
+    const std::map<int, S_YanWu>& GetYanWu() const { return m_mapYanWu; }
+    const taskItem& GetMainTask() const { return m_mainTask; }
+    const std::map<int, taskItem*>& GetCircleTasks() const { return m_mapCircleTask; }
+    const std::map<int, taskItem*>& GetHuntTasks() const { return m_mapHuntTask; }
+    const std::map<int, taskItem*>& GetDailyTasks() const { return m_mapDailyTask; }
 
-    // ---- Role variables ----
-
-    // A role variable as int; 0 when missing or a text.
+    // ---- Role variables (JSON values keyed by the name's hash) ----
+    // The value as a signed 32-bit integer; 0 when absent or not a number.
     int GetVarInt(const char* pszName) const;
-    // A text variable; "" when missing or an integer.
+    // The text of a string variable; null otherwise.
+    const char* GetVar(const char* pszName) const;
     std::string GetVarString(const char* pszName) const;
-    // True when the variable has an entry (with or without value).
     bool HasVar(const char* pszName) const;
     void SaveVarInt(const char* pszName, int nValue);
     void SaveVarString(const char* pszName, const char* pszValue);
-    // An entry without value.
+    // An entry holding JSON null.
     void SaveVarEmpty(const char* pszName);
+    void DelVar(const char* pszName);
+    int StoreLuaVarValue(const char* pszFunction, const char* pszText, int nValue);
+    size_t GetVarCount() const { return m_mapVar.size(); }
 
-    // ---- Goods ----
-
-    // Stores the item by uuid (the player owns it) and puts it into the
-    // first free bag slot; that slot, or -1 when the bag is full.
-    int AddGoods(CGoods* pGoods, bool bGain);
-    // Frees the item's slot and deletes it.
-    void DelGoodsInBags(CGoods* pGoods);
-    void SetGoodsInBags(int nSlot, CGoods* pGoods, bool bFlag);
-    void SetGoodsInEquip(int nPos, CGoods* pGoods);
+    // ---- Goods, bag and equipment slots ----
     CGoods* GetGoodsByID(const char* pszUUID) const;
+    int IsHaveGoodsByOriname(const char* pszName) const;
+    CGoods* GetGoodsByOriName(const char* pszName) const;
+    uint32_t GetGoodType(const char* pszUUID) const;
+    // Stores a new item in the first empty bag slot: the slot, or -1 (an owned
+    // uuid; or a full bag, the item then owned without a slot).
+    int AddGoods(CGoods* pGoods, bool bToast);
+    void DelGoodsInBags(CGoods* pGoods);
+    void SetGoodsInBags(int nSlot, CGoods* pGoods, bool bToast);
+    void SetGoodsInEquip(int nPos, CGoods* pGoods);
+    CGoods* GetGoodsByPosInEquip(int nPos) const;
+    CGoods* GetGoodsInEquip(int nPos) const { return GetGoodsByPosInEquip(nPos); }
     CGoods* GetGoodsInBag(int nSlot) const;
-    CGoods* GetGoodsInEquip(int nPos) const;
+    int GetGoodsPosInBags(const char* pszUUID) const;
     int GetGoodsPosInEquip(const char* pszUUID) const;
-    int GetFreePosCountInBags() const;
+    bool GetGoodsInBagsByPos(int nSlot) const;
+    bool GetGoodsInMountByPos(int nPos) const;
+    const char* GetClothes(bool bCurrent) const;
+    const char* GetShoulder(bool bCurrent) const;
+    int GetLastEquipPos() const { return m_nLastEquipPos; }
+    void SetEquiLevel(int nClothes, int nShoulder, int nWeapon);
+    std::map<int, int> GetAllEquipUpGradeLevel(int& nNeeded, int& nLowest, int& nEquipped) const;
     size_t GetGoodsCount() const { return m_mapGoods.size(); }
-    // Rebuilds the backpack page's records (counted for the state readers).
+    int GetGoodsAmountInBags(const char* pszName) const;
+    int GetBagBackGoodsNumberORIGNAME(const char* pszName) const;
+    int GetBackPackGoodsNum(const char* pszName) const;
+    int GetFreePosCountInBags() const;
+    int GetBagsEmptyPosNum() const;
+    int GetOneEmptyPosInBag() const;
+    CGoods* GetBestGoodsInMyPackage(const char* pszName) const;
+    CGoods* GetBestGoodsByEquipPosInMyPackage(int nPos) const;
+    void GetBackPackEquippen(std::vector<std::string>& list) const;
+    // Refreshes the bag page's rows (counted for the state readers).
     void GetBackPackData() { ++m_nBackPackRefresh; }
-    void AddGoods2PickUP(const char* pszJson);
+    void GetBaoShiList(std::map<std::string, int>& gems, const char* pszName) const;
+    void GetBaoShiList(CGoods* pItem, std::map<std::string, int>& gems) const;
+    void GetGeneralBaoShiList(int nGeneral, int nPos, std::map<std::string, int>& gems) const;
+    int GetBackageStoneNum(int) const { return 0; }
+
+    // ---- Pick-up list ----
+    // The entry's index; -1 when the text does not decode; 0 for null text.
+    int AddGoods2PickUP(const char* pszJson);
+    CGoods* GetPickUPGoods(int nIndex) const;
+    int GetPickUPGoodsNumber() const { return static_cast<int>(m_vPickUp.size()); }
     void CleanupPickUPGoods();
-    const std::vector<CGoods*>& GetPickUpGoods() const { return m_vPickUp; }
+    CGoods* FindScenePickUp();
+    void ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float x, float y);
+    void ReQuest2PickUpGoods(CGoods* pGoods);
+    // Relays the command to the player himself (1,50); the send's result, 0 for null.
+    int SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
 
-    // ---- Currencies (a set flag announces gains) ----
+    // ---- Currencies, experience, levels ----
+    void SetMoney(uint32_t v, bool bNotify);
+    void SetGold(uint32_t v, bool bNotify);
+    void SetCritters(uint32_t v, bool bNotify);
+    void SetEssence(uint32_t v, bool bNotify);
+    void SetEnergy(uint32_t v, bool bNotify);
+    void SetAchievement(uint32_t v) { m_roleProperty.achievement = v; }
+    uint32_t GetMoney() const { return m_roleProperty.money; }
+    uint32_t GetGold() const { return m_roleProperty.gold; }
+    uint32_t GetCritters() const { return m_roleProperty.critters; }
+    uint32_t GetEssence() const { return m_roleProperty.essence; }
+    uint32_t GetEnergy() const { return m_roleProperty.energy; }
+    uint32_t GetAchievement() const { return m_roleProperty.achievement; }
+    int AddExp(int nValue);
+    void SetExp(uint32_t v, bool bNotify);
+    uint32_t GetExp() const { return m_roleProperty.explow; }
+    int GetRoleLevel() const { return m_nLevel; }
+    int GetNextEXP() const;
+    int GetCurEXP() const;
+    int GetPreEXP() const;
+    int GetUpNeedEXP() const;
+    void SetRoleLevel(int nLevel);
+    int CheckLevelUP();
+    void SetOccLevel(uint32_t v) { m_roleProperty.occlevel = v; }
 
-    void SetGold(uint32_t v, bool bShow) { Announce(m_money.dwGold, v, bShow); }
-    void SetMoney(uint32_t v, bool bShow) { Announce(m_money.dwMoney, v, bShow); }
-    void SetAchievement(uint32_t v) { m_money.dwAchievement = v; }
-    void SetCritters(uint32_t v, bool bShow) { Announce(m_money.dwCritters, v, bShow); }
-    void SetExp(uint32_t v, bool bShow) { Announce(m_money.dwExp, v, bShow); }
-    void SetVipExp(uint32_t v) { m_money.dwVipExp = v; }
-    void SetOccLevel(uint32_t v) { m_money.dwOccLevel = v; }
-    void SetEssence(uint32_t v, bool bShow) { Announce(m_money.dwEssence, v, bShow); }
-    void SetEnergy(uint32_t v, bool bShow) { Announce(m_money.dwEnergy, v, bShow); }
-    const tagRoleMoney& GetMoneyInfo() const { return m_money; }
+    // ---- VIP ----
+    void CalVipLevel();
+    void SetVipExp(uint32_t v);
+    uint32_t GetVipLevel() const { return m_roleProperty.viplevel; }
+    int GetIsTimeVip() const;
+    int GetBuyPhysicalStrengthCost() const;
+    float GetRecoverAddon() const;
+
+    // ---- Friends ----
+    int AddFriend(bool bOnline, int nLevel, int nRoleID, int nOcc, int nOccLevel, const char* pszName, int nPower);
+    void RemoveFriend(int nRoleID);
+    s_friend* GetFriend(int nRoleID);
+    int GetFrinedId(const char* pszName) const;
+    int OnlineUpdate(int nLevel, int nRoleID, bool bOnline);
+    void OnLineFirendUpDate(int nLevel, bool bOnline, int nRoleID, int nSceneID, int nOccLevel, int nLastOffline);
+    const std::map<int, s_friend>& GetFriends() const { return m_mapFriend; }
+
+    // ---- Achievements and titles ----
+    int GetAchpoint();
+    int GetAchState(int nID) const;
+    int IsHaveAchCanGet() const;
+    const std::map<int, stAchieveInfo>& GetAchievements() const { return m_mapAchieve; }
+    void ClearTitle() { m_mapTitle.clear(); }
+    void AddTitle(const stUseTitle* pTitle);
+    stUseTitle* GetTitle(const char* pszTitle);
+    void DelTitle(const char* pszTitle);
+    void ScreenShowTitle();
+    int syscTitle();
+    stUseTitle& GetCurTitle() { return m_curTitle; }
+    const std::map<std::string, stUseTitle>& GetTitles() const { return m_mapTitle; }
+    const std::map<std::string, MTITLE>& GetShownTitles() const { return m_mapShowTitle; }
+
+    // ---- Mail, union, map scores, sign-in ----
+    void addmail(const stMailTitle* pHeader);
+    const std::map<int, stMailTitle>& GetMails() const { return m_mapMail; }
+    int syscUnion();
+    const char* GetUnionName() const { return m_union.nUnionID > 0 ? m_union.szUnionName : ""; }
+    Cmd::stUnionPlayerInfo& GetUnionInfo() { return m_union; }
+    int GetUnionContribute() const { return m_nUnionContribute; }
+    void SetUnionContribute(int n) { m_nUnionContribute = n; }
+    int GetUnionActivityVal() const { return GetVarInt("VIT_UNION_POINT"); }
+    int SaveMapScore(int nMap, int nScene, int nScore);
+    int GetMapScrore(int nMap, int nScene) const;
+    int GetSignNum() const;
+    int GetCSignNum() const;
+    int GetCurActivityPoint() const { return GetVarInt("FM_ACTIVE_POINT"); }
+    int GetzzdID() const;
+
+    // ---- Ladder and per-fight values ----
+    int IsHaveLadderRewardCanGet() const { return m_bTodayLadderReward || m_nCurLadderRank < 1 ? 1 : 0; }
+    bool IsGetTodayLadderReward() const { return m_bTodayLadderReward; }
+    int GetCurLadderRank() const { return m_nCurLadderRank; }
+    int GetYestadayLadderRank() const { return m_nYesterdayLadderRank; }
+    int GetBestLadderRank() const { return GetVarInt("FM_MAX_LADDER"); }
+    void SetIsDie(bool b) { m_bDie = b; }
+    void SetIsTimeOut(bool b) { m_bTimeOut = b; }
+    void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
+    void SetReHirePrice(uint32_t dw) { m_dwReHirePrice = dw; }
+    void SetIsStarPalyer(bool b) { m_bStarPlayer = b; }
+    bool m_bTodayLadderReward = false;
+    int m_nCurLadderRank = 0;
+    int m_nYesterdayLadderRank = 0;
+
+    // ---- Final properties ----
+    void UpdatePlayerFinalProperty();
+    tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
+    uint32_t GetFinalAttack() override { return m_finalProperty.attack + GetBufferAttackAddNum(); }
+    void SetFinalAttack(uint32_t v);
+    uint32_t GetFinalDefense() override { return m_finalProperty.defense; }
+    void SetFinalDefense(uint32_t v);
+    uint32_t GetFinalHP() override;
+    void SetFinalHP(uint32_t v);
+    uint32_t GetFinalMP() { return m_finalProperty.mp + GetBufferMPAdd(); }
+    void SetFinalMP(uint32_t v);
+    uint32_t GetFinalHPRecover() const { return m_finalProperty.hprecover; }
+    void SetFinalHPRecover(uint32_t v) { m_finalProperty.hprecover = v; }
+    uint32_t GetFinalMPRecover() const { return m_finalProperty.mprecover; }
+    void SetFinalMPRecover(uint32_t v) { m_finalProperty.mprecover = v; }
+    uint32_t GetFinalBaoJi() override { return m_finalProperty.baoji; }
+    void SetFinalBaoJi(uint32_t v) { m_finalProperty.baoji = v; }
+    uint32_t GetBaoji() override { return m_finalProperty.baoji; }
+    uint32_t GetFinalKangBao() const { return m_finalProperty.kangbao; }
+    void SetFinalKangBao(uint32_t v) { m_finalProperty.kangbao = v; }
+    uint32_t GetKangBaoJi() override { return m_finalProperty.kangbao; }
+    uint32_t GetFinalShanBi() override { return m_finalProperty.sanbi; }
+    void SetFinalSanBi(uint32_t v) { m_finalProperty.sanbi = v; }
+    uint32_t GetShanbi() override { return m_finalProperty.sanbi; }
+    uint32_t GetFinalHit() override { return m_finalProperty.hit; }
+    void SetFinalHit(uint32_t v) { m_finalProperty.hit = v; }
+    uint32_t GetHit() override { return m_finalProperty.hit; }
+    uint32_t GetAttack() const { return m_finalProperty.attack; }
+    uint32_t GetDef() const { return m_finalProperty.defense; }
+    uint32_t GetFinalBaoJiHurt() override { return static_cast<uint32_t>(m_finalProperty.baojihurt); }
+    uint32_t GetBaoJiAdd() override { return static_cast<uint32_t>(m_finalProperty.baojihurt); }
+    void SetFinalBaoJiHurt(uint32_t v) { m_finalProperty.baojihurt = static_cast<float>(v); }
+    uint32_t GetFinalBaoJiDef() override { return static_cast<uint32_t>(m_finalProperty.baojidef); }
+    uint32_t GetBaoJiDef() override { return static_cast<uint32_t>(m_finalProperty.baojidef); }
+    void SetFinalBaoJiDef(uint32_t v) { m_finalProperty.baojidef = static_cast<float>(v); }
+    int GetBufferHPRecoverAdd() const;
+    int GetBufferMPRecoverAdd() const;
+    float GetMingZhongRate();
+    float GetShanBiRate();
+    float GetBaojiRate();
+    float GetKangBaoRate();
+    int GetWeaponUpgradeLevel() const;
+    int GetWeaponLevel() const;
+    int GetRace() const { return m_nRace; }
+    int GetHardStraight() const { return m_nHardStraightValue; }
+    uint32_t GetAngerTickInterval() const { return m_dwAngerTick; }
+    int GetAngerSkillContinuousTime() const { return m_nAngerContinuous; }
+    float GetNPSkillScale() const { return m_fNPSkillScale; }
+    int m_nFinalPropertyUpdates = 0;
+    int m_nBackPackRefresh = 0;
 
     // ---- Scene and fight ----
 
     bool IsMeInTeam() const { return m_bInTeam; }
-    void SetLineId(int nLine) { m_nLineID = nLine; }
-    int GetLineId() const { return m_nLineID; }
     int GetReturnScene() const { return m_nReturnScene; }
     void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
-    tagPlayerFinalProperty& GetPlayerFinalProperty() { return m_finalProperty; }
     // The learnt level of a skill (1 until the role's skills are read).
     int GetSkillLevel(int) const { return 1; }
     // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
     void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
-    void UpdatePlayerFinalProperty() { ++m_nFinalPropertyUpdates; }
-    uint32_t GetFinalHP() const { return m_finalProperty.hp; }
-    void ResetServerPlayer() {}
-    void SaveMapScore(int nMap, int nScene, int nScore) { m_mapScore[{nMap, nScene}] = nScore; }
     void KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown);
     void ExerciseOver(int nWin, int nResult)
     {
         m_nExerciseWin = nWin;
         m_nExerciseResult = nResult;
     }
-    void ClearTitle() { m_vTitle.clear(); }
-    void AddTitle(const stUseTitle& title) { m_vTitle.push_back(title); }
-    void ScreenShowTitle() {}
     void PreLoadAllSkill() { ++m_nSkillPreloads; }
     // Mining: buffer 6 carries the state while it lasts.
     void BeginMining();
     void StopMining();
-    // The role JSON's "ismining" and "mineposx".
-    bool IsMiningInRole() const { return m_bRoleMining; }
-    float GetMinePosX() const { return m_fMinePosX; }
+
+    // ---- Head overlay: union and the general marker ----
+    uint32_t GetUnionID() const { return m_union.nUnionID > 0 ? static_cast<uint32_t>(m_union.nUnionID) : 0u; }
+    // Stands for the role's fighting general in a scene.
+    bool IsGeneralBody() const { return m_bGeneralBody; }
+    void SetGeneralBody(bool b) { m_bGeneralBody = b; }
+    bool m_bGeneralBody = false;
 
     // ---- Quests and tasks (PlayerTask.cpp) ----
 
-    bool IsHaveMainTask() const { return m_mainTask.nTaskID > 0; }
-    int GetCurMainTaskId() const { return m_mainTask.nTaskID; }
+    bool IsHaveMainTask() const { return m_mainTask.id > 0; }
+    int GetCurMainTaskId() const { return m_mainTask.id; }
     taskItem& GetMainTask() { return m_mainTask; }
-    const std::map<int, taskItem>& GetCircleTasks() const { return m_mapCircleTask; }
-    std::map<int, taskItem>& GetHuntTasks() { return m_mapHuntTask; }
-    const std::map<int, taskItem>& GetDailyTasks() const { return m_mapDailyTask; }
+    // The bounty task of the index takes the values (stored when new).
+    void SetHuntTask(int nIndex, const taskItem& task);
     taskItem* GetTask(int nTaskID);
     int GetTaskPross(int nTaskID);
     int GetTaskState(int nTaskID);
@@ -261,6 +525,7 @@ public:
     const std::string& GetAutoWalkTarget() const { return m_strAutoTarget; }
     std::map<int, CMiniMapPage::tagSCENETRAININFO>& GetSceneRoute() { return m_mapSceneRoute; }
 
+    // ---- Role requests (PlayerRequest.cpp) ----
     // ---- Role requests (PlayerRequest.cpp) ----
 
     // Script requests: the player script's "s_" functions with pushed values.
@@ -322,15 +587,12 @@ public:
     int ContinueTower();
     int RequestMuTongReward(int a, int b);
     int SelGoods(const char* pszFunc, const char* pszText, int n);
-    int StoreLuaVarValue(const char* pszFunc, const char* pszText, int n);
     // Global "onbattlewin" of the game manager's common script.
     int OnBattleWin(int nSceneID);
 
     // Direct commands.
     int UseGoods(const char* pszUUID, int nCount);
     int ReQuestGetBuffer(int nMonsterID, int nBufferID);
-    // The command relayed back to this player through the server (1/50).
-    int SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
     int OnFight(int a, int b, int c, int d, const char* pszName);
     int NextFloor();
     int YanWuClearing(int nScore);
@@ -342,7 +604,6 @@ public:
     int TestMountGeneral(int a, int b);
     // Set by an offline-fight result.
     int m_nOfflineFight = 0;
-
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
@@ -356,47 +617,104 @@ public:
     bool m_bBattleWin = false;
     // Set when the scene result arrived.
     int m_nSceneOver = 0;
-    // Experience and money gained in the current scene.
-    uint32_t m_dwSceneExp = 0;
-    uint32_t m_dwSceneMoney = 0;
-    std::vector<stUseTitle> m_vTitle;
-    // Best score by (map, scene).
-    std::map<std::pair<int, int>, int> m_mapScore;
-    int m_nBackPackRefresh = 0;
-    int m_nFinalPropertyUpdates = 0;
     int m_nSkillPreloads = 0;
-    bool m_bRoleMining = false;
-    float m_fMinePosX = 0.0f;
     int m_nExerciseWin = -1;
     int m_nExerciseResult = 0;
-    // Gains announced by the currency setters: (old, new) pairs.
-    std::vector<std::pair<uint32_t, uint32_t>> m_vAnnounced;
 
 private:
-    void Announce(uint32_t& dwField, uint32_t dwValue, bool bShow);
-    void DecodeItems(json_t* pItems);
-    void DecodeBags(json_t* pBags);
-    void DecodeVars(json_t* pVars);
-    void ClearGoods();
-
-    struct tagVar {
-        bool bInt = false;
-        bool bText = false;
-        int nValue = 0;
-        std::string strValue;
-    };
-    std::map<std::string, tagVar> m_mapVar;
-    tagRoleBase m_roleBase;
-    tagRoleMoney m_money;
-    std::map<std::string, CGoods*> m_mapGoods;
-    CGoods* m_pBag[kBagSlots] = {};
-    CGoods* m_pEquip[kEquipSlots] = {};
-    std::vector<CGoods*> m_vPickUp;
-    tagPlayerFinalProperty m_finalProperty;
     std::deque<CShapeAutoCommandBase*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
-    int m_nLineID = 1;
     int m_nReturnScene = 0;
+
+    // ==== Role data (private) ====
+    struct tagMapFinishItem {
+        int32_t mapid = 0;
+        int32_t sceneid = 0;
+        int32_t score = 0;
+    };
+    struct tagVarEntry {
+        json_t* pValue = nullptr;
+        std::string strName;
+    };
+    void json_decode_rolebase(json_t* pBase, int& nResult);
+    void json_decode_items(json_t* pItems);
+    void json_decode_skills(json_t* pSkills);
+    void json_decode_bags(json_t* pBags);
+    void json_decode_tasks(json_t* pTasks);
+    void json_decode_friend(json_t* pFriends);
+    void json_decode_titles(json_t* pTitles);
+    void json_decode_union(json_t* pUnion);
+    void json_decode_svars(json_t* pSvars);
+    void json_decode_sprite(json_t* pSprite);
+    void json_decode_maps(json_t* pMaps);
+    void json_decode_horcrux(json_t* pHorcrux);
+    void json_decode_acupoint(json_t* pAcupoint);
+    void json_decode_generals(json_t* pGenerals);
+    void json_decode_activityinfo(json_t* pInfo);
+    // Stores the value (owned) under the name's hash; logs a second name of the same hash.
+    void StoreVar(const char* pszName, json_t* pValue);
+    const json_t* FindVar(const char* pszName) const;
+    void ClearVars();
+    void ClearGoods();
+    void ClearTasks();
+    void ClearGenerals();
+    bool IsMainPlayer() const;
+    // Anger tick interval, anger skill time and NP scale of the occupation's anger skill, once learnt.
+    void UpdateAngerTicking();
+    int GetVipRowFor(uint32_t dwVipExp) const;
+
+    tagPlayerProperty m_roleProperty;
+    char m_szAccountID[64] = {};
+    int m_nLineID = 1;
+    bool m_bRoleMining = false;
+    float m_fMinePosX = 0.0f;
+    int m_nDecodeLevel = 0;
+    int m_nFightLevel = 0;
+    int m_nArenaRank = 0;
+    int m_nArenaLevel = 0;
+    int m_nShift = 0;
+    uint32_t m_dwSceneExp = 0;
+    uint32_t m_dwSceneMoney = 0;
+    std::vector<CSpirit*> m_vecSpirit;
+    std::vector<std::string> m_vecOccName;
+    std::unordered_map<uint32_t, tagVarEntry> m_mapVar;
+    std::map<std::string, CGoods*> m_mapGoods;
+    std::string m_strEquip[kEquipSlots];
+    std::string m_strEquipBefore[kEquipSlots];
+    int m_nLastEquipPos = -1;
+    std::string m_strBag[kBagSlots];
+    std::vector<CGoods*> m_vPickUp;
+    taskItem m_mainTask;
+    std::map<int, taskItem*> m_mapCircleTask;
+    std::map<int, taskItem*> m_mapHuntTask;
+    std::map<int, taskItem*> m_mapDailyTask;
+    std::map<int, s_friend> m_mapFriend;
+    std::map<int, stAchieveInfo> m_mapAchieve;
+    int m_nAchPoint = 0;
+    std::map<std::string, stUseTitle> m_mapTitle;
+    stUseTitle m_curTitle;
+    std::map<std::string, MTITLE> m_mapShowTitle;
+    std::map<int, stMailTitle> m_mapMail;
+    Cmd::stUnionPlayerInfo m_union{};
+    int m_nUnionContribute = 0;
+    std::map<int, tagMapFinishItem> m_mapMapScore;
+    tagPlayerWing m_wing;
+    std::map<int, CGeneral*> m_mapGeneral;
+    std::map<int, int> m_mapCollectProperty;
+    std::map<int, int> m_mapZhenfa;
+    int m_nZhenfaLevel = 0;
+    std::map<int, S_YanWu> m_mapYanWu;
+    bool m_bDie = false;
+    bool m_bTimeOut = false;
+    uint32_t m_dwRelivePrice = 0;
+    uint32_t m_dwReHirePrice = 0;
+    bool m_bStarPlayer = false;
+    tagPlayerFinalProperty m_finalProperty;
+    int m_nRace = 0;
+    int m_nHardStraightValue = 0;
+    uint32_t m_dwAngerTick = 0;
+    int m_nAngerContinuous = 0;
+    float m_fNPSkillScale = 1.0f;
 
     // Auto-walk
     void QueueWalkToNpc(CMonster* pNpc, const char* pszName);
@@ -410,9 +728,5 @@ private:
     // Quests and tasks
     void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
     int TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut);
-    taskItem m_mainTask{0, 0, 0, 0, 1};
-    std::map<int, taskItem> m_mapCircleTask;
-    std::map<int, taskItem> m_mapHuntTask;
-    std::map<int, taskItem> m_mapDailyTask;
     bool m_bEnterGate = false;
 };

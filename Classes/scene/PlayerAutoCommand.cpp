@@ -306,7 +306,7 @@ void CPlayer::AutoGotoNpc(const char* pszName, int a, int b)
         pNpc = FindSceneNpcContaining(pScene, kTaskMerchantMark);
         strName = pNpc ? GetNpcNameKey(pNpc) : kTaskDefaultMerchant;
     } else {
-        strName = ResolveMentorName(pszName, GetRoleBase().nOccupation);
+        strName = ResolveMentorName(pszName, static_cast<int>(GetOcupation()));
     }
     if (!pNpc) {
         pNpc = FindSceneNpc(pScene, strName.c_str());

@@ -494,11 +494,6 @@ int CPlayer::SelGoods(const char* pszFunc, const char* pszText, int n)
     return CallScript(PLAYER_SCRIPT, pszFunc, {pszText, n});
 }
 
-int CPlayer::StoreLuaVarValue(const char* pszFunc, const char* pszText, int n)
-{
-    return CallScript(PLAYER_SCRIPT, pszFunc, {pszText, n});
-}
-
 int CPlayer::OnBattleWin(int nSceneID)
 {
     m_bBattleWin = true;
@@ -546,18 +541,6 @@ int CPlayer::ReQuestGetBuffer(int nMonsterID, int nBufferID)
     Put32(b, 14, static_cast<uint32_t>(nBufferID));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,monsterid:%d ,playerid:%d ,bufferid:%d]\n", 1, 246,
                           nMonsterID, static_cast<int>(GetID()), nBufferID);
-    return Send(b);
-}
-
-int CPlayer::SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen)
-{
-    if (!pCmd || nLen < 0) {
-        return 0;
-    }
-    std::vector<uint8_t> b = Command(50, static_cast<size_t>(nLen) + 14);
-    Put32(b, 10, static_cast<uint32_t>(nLen));
-    std::memcpy(&b[14], pCmd, static_cast<size_t>(nLen));
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 50, nLen);
     return Send(b);
 }
 

@@ -70,7 +70,7 @@ int MainRoleLevel()
 int MainOccupation()
 {
     CPlayer* p = GetMainPlayer();
-    return p ? p->GetRoleBase().nOccupation : 0;
+    return p ? static_cast<int>(p->GetOcupation()) : 0;
 }
 
 bool TaskBranchDone(int nTaskID)
@@ -132,37 +132,37 @@ const char* GetNpcNameKey(CMonster* pNpc)
 
 taskItem* CPlayer::GetTask(int nTaskID)
 {
-    if (m_mainTask.nTaskID == nTaskID) {
+    if (m_mainTask.id == nTaskID) {
         return &m_mainTask;
     }
     if (auto it = m_mapCircleTask.find(nTaskID); it != m_mapCircleTask.end()) {
-        return &it->second;
+        return it->second;
     }
-    if (taskItem* pHunt = GetVisalbeHuntTask(); pHunt && pHunt->nTaskID == nTaskID) {
+    if (taskItem* pHunt = GetVisalbeHuntTask(); pHunt && pHunt->id == nTaskID) {
         return pHunt;
     }
     if (auto it = m_mapDailyTask.find(nTaskID); it != m_mapDailyTask.end()) {
-        return &it->second;
+        return it->second;
     }
     return nullptr;
 }
 
 int CPlayer::GetTaskPross(int nTaskID)
 {
-    if (m_mainTask.nTaskID == nTaskID) {
-        return m_mainTask.nProgress;
+    if (m_mainTask.id == nTaskID) {
+        return m_mainTask.process;
     }
     const auto it = m_mapCircleTask.find(nTaskID);
-    return it == m_mapCircleTask.end() ? -1 : it->second.nProgress;
+    return it == m_mapCircleTask.end() ? -1 : it->second->process;
 }
 
 int CPlayer::GetTaskState(int nTaskID)
 {
-    if (m_mainTask.nTaskID == nTaskID) {
-        return m_mainTask.nState;
+    if (m_mainTask.id == nTaskID) {
+        return m_mainTask.state;
     }
     if (auto it = m_mapCircleTask.find(nTaskID); it != m_mapCircleTask.end()) {
-        return it->second.nState;
+        return it->second->state;
     }
     if (TaskBranchDone(nTaskID)) {
         return ETASK_SHELLOUT;
@@ -170,14 +170,14 @@ int CPlayer::GetTaskState(int nTaskID)
     std::set<int> setPre;
     CTaskPage* pPage = TaskPage();
     if (pPage) {
-        pPage->GetTaskPreTaskList(m_mainTask.nTaskID, setPre);
+        pPage->GetTaskPreTaskList(m_mainTask.id, setPre);
         if (setPre.count(nTaskID)) {
             return ETASK_SHELLOUT;
         }
     }
     const int nPre = TaskInt(nTaskID, "PRETASKID");
-    if (nPre == m_mainTask.nTaskID) {
-        return m_mainTask.nState == ETASK_SHELLOUT ? ETASK_CANACCEPT : ETASK_NOTAVAILABLE;
+    if (nPre == m_mainTask.id) {
+        return m_mainTask.state == ETASK_SHELLOUT ? ETASK_CANACCEPT : ETASK_NOTAVAILABLE;
     }
     if (setPre.count(nPre) || TaskBranchDone(nPre)) {
         return ETASK_CANACCEPT;
@@ -200,8 +200,8 @@ int CPlayer::GetTaskState(int nTaskID)
 taskItem* CPlayer::GetVisalbeHuntTask()
 {
     for (auto& hunt : m_mapHuntTask) {
-        if (hunt.second.nState == ETASK_RUNNING || hunt.second.nState == ETASK_FINISHED) {
-            return &hunt.second;
+        if (hunt.second->state == ETASK_RUNNING || hunt.second->state == ETASK_FINISHED) {
+            return hunt.second;
         }
     }
     return nullptr;
@@ -210,8 +210,8 @@ taskItem* CPlayer::GetVisalbeHuntTask()
 int CPlayer::GetShangJinTaskState(int nTaskID)
 {
     for (const auto& hunt : m_mapHuntTask) {
-        if (hunt.second.nTaskID == nTaskID) {
-            return hunt.second.nState;
+        if (hunt.second->id == nTaskID) {
+            return hunt.second->state;
         }
     }
     return 0;
@@ -233,18 +233,18 @@ int CPlayer::AddQuest(int nTaskID)
     case 2: {
         auto it = m_mapCircleTask.find(nTaskID);
         if (it != m_mapCircleTask.end()) {
-            it->second.nProgress = 0;
-            it->second.nState = ETASK_RUNNING;
+            it->second->process = 0;
+            it->second->state = ETASK_RUNNING;
         } else {
-            m_mapCircleTask[nTaskID] = taskItem{nTaskID, 0, ETASK_RUNNING, 0, 1};
+            m_mapCircleTask[nTaskID] = new taskItem{nTaskID, 0, ETASK_RUNNING, 0, 1};
         }
         TrackerState(nTaskID, ETASK_RUNNING);
         break;
     }
     case 3:
         if (taskItem* pTask = GetTask(nTaskID)) {
-            pTask->nProgress = 0;
-            pTask->nState = ETASK_RUNNING;
+            pTask->process = 0;
+            pTask->state = ETASK_RUNNING;
             TrackerState(nTaskID, ETASK_RUNNING);
         }
         break;
@@ -261,7 +261,7 @@ int CPlayer::SetQuestFinish(int nTaskID)
     if (!pTask) {
         return 0;
     }
-    pTask->nState = ETASK_FINISHED;
+    pTask->state = ETASK_FINISHED;
     return 1;
 }
 
@@ -271,12 +271,12 @@ int CPlayer::UpdateQuest(int nTaskID, int nAdd, int nState)
     if (!pTask) {
         return 0;
     }
-    pTask->nProgress += nAdd;
-    const int nTarget = TaskInt(nTaskID, "TSUBTYPE") != 0 || !GetTaskTable() ? pTask->nTarget
+    pTask->process += nAdd;
+    const int nTarget = TaskInt(nTaskID, "TSUBTYPE") != 0 || !GetTaskTable() ? pTask->target
                                                                               : TaskInt(nTaskID, "TASKALLTIME");
-    if (pTask->nProgress >= nTarget) {
-        pTask->nProgress = nTarget;
-        pTask->nState = nState;
+    if (pTask->process >= nTarget) {
+        pTask->process = nTarget;
+        pTask->state = nState;
     }
     if (this == GetMainPlayer()) {
         if (CMiniMapPage* pTracker = Tracker()) {
@@ -296,6 +296,7 @@ int CPlayer::DelQuest(int nTaskID)
     if (it == m_mapCircleTask.end()) {
         return 0;
     }
+    delete it->second;
     m_mapCircleTask.erase(it);
     TrackerState(nTaskID, ETASK_SHELLOUT);
     CheckTasksAndSetCurTaskName();
@@ -308,6 +309,7 @@ void CPlayer::ClearTask()
 {
     for (const auto& circle : m_mapCircleTask) {
         TrackerState(circle.first, ETASK_SHELLOUT);
+        delete circle.second;
     }
     m_mapCircleTask.clear();
     RecountPromptTasks();
@@ -317,12 +319,26 @@ void CPlayer::ClearTask()
 
 void CPlayer::ClearDailyTask()
 {
+    for (const auto& daily : m_mapDailyTask) {
+        delete daily.second;
+    }
     m_mapDailyTask.clear();
 }
 
 void CPlayer::AddDailyTask(const taskItem& task)
 {
-    m_mapDailyTask[task.nTaskID] = task;
+    taskItem*& pStored = m_mapDailyTask[task.id];
+    delete pStored;
+    pStored = new taskItem(task);
+}
+
+void CPlayer::SetHuntTask(int nIndex, const taskItem& task)
+{
+    taskItem*& pStored = m_mapHuntTask[nIndex];
+    if (!pStored) {
+        pStored = new taskItem();
+    }
+    *pStored = task;
 }
 
 int CPlayer::ShellOutQuest(int nTaskID)
@@ -336,8 +352,8 @@ int CPlayer::ShellOutQuest(int nTaskID)
             OpenFunctionGuidePage(0, TaskInt(nTaskID, "FINISHNOTICEID"));
         }
     };
-    if (m_mainTask.nTaskID > 0 && m_mainTask.nTaskID == nTaskID) {
-        m_mainTask.nState = ETASK_SHELLOUT;
+    if (m_mainTask.id > 0 && m_mainTask.id == nTaskID) {
+        m_mainTask.state = ETASK_SHELLOUT;
         TrackerState(nTaskID, ETASK_SHELLOUT);
         pManager->SetIsRenderTaskOver(true);
         openGuide();
@@ -351,7 +367,7 @@ int CPlayer::ShellOutQuest(int nTaskID)
         return 0;
     }
     pManager->SetIsRenderTaskOver(true);
-    pTask->nState = ETASK_SHELLOUT;
+    pTask->state = ETASK_SHELLOUT;
     DelQuest(nTaskID);
     openGuide();
     RecountPromptTasks();
@@ -360,18 +376,18 @@ int CPlayer::ShellOutQuest(int nTaskID)
 
 int CPlayer::GetIsHaveTaskCanShellout()
 {
-    if (m_mainTask.nTaskID > 0 && m_mainTask.nState == ETASK_FINISHED) {
+    if (m_mainTask.id > 0 && m_mainTask.state == ETASK_FINISHED) {
         return 1;
     }
     for (const auto& circle : m_mapCircleTask) {
-        const taskItem& t = circle.second;
-        if (TaskInt(t.nTaskID, "ISLIBAOTASK") == 0) {
-            if (t.nState == ETASK_FINISHED) {
+        const taskItem& t = *circle.second;
+        if (TaskInt(t.id, "ISLIBAOTASK") == 0) {
+            if (t.state == ETASK_FINISHED) {
                 return 1;
             }
-        } else if ((t.nState == ETASK_RUNNING || t.nState == ETASK_FINISHED) && GetMainPlayer() &&
-                   static_cast<int64_t>(GetMainPlayer()->GetMoneyInfo().dwGold) >=
-                       TaskInt(t.nTaskID, "COMPELETENEEDGOLD")) {
+        } else if ((t.state == ETASK_RUNNING || t.state == ETASK_FINISHED) && GetMainPlayer() &&
+                   static_cast<int64_t>(GetMainPlayer()->GetGold()) >=
+                       TaskInt(t.id, "COMPELETENEEDGOLD")) {
             return 1;
         }
     }
@@ -388,7 +404,7 @@ int CPlayer::GetIsHvaeDailyTaskCanShellout()
 void CPlayer::CheckNowCanFinishCirTask()
 {
     for (const auto& circle : m_mapCircleTask) {
-        if (circle.second.nState == ETASK_FINISHED) {
+        if (circle.second->state == ETASK_FINISHED) {
             if (CMiniMapPage* pTracker = Tracker()) {
                 pTracker->SetQuestNameByQuestId(circle.first, ETASK_FINISHED);
             }
@@ -424,8 +440,8 @@ void CPlayer::AppendTaskEntry(std::string& strOut, const char* pszKind, int nTas
 
 int CPlayer::TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut)
 {
-    const int nID = task.nTaskID;
-    switch (task.nState) {
+    const int nID = task.id;
+    switch (task.state) {
     case ETASK_NOTAVAILABLE:
     case ETASK_CANACCEPT:
         if (NpcIs(pszNpc, nID, "TACCEPTNPC") && (!bNeedAutoAccept0 || TaskInt(nID, "AUTOACCEPT") < 1)) {
@@ -462,7 +478,7 @@ std::string CPlayer::QueryTaskStateString(CMonster* pNpc)
     if (!*pszNpc) {
         return strOut;
     }
-    if (m_mainTask.nTaskID < 1) {
+    if (m_mainTask.id < 1) {
         const int nCandidate = FirstMainCandidate(true);
         if (nCandidate > 0 && NpcIs(pszNpc, nCandidate, "TACCEPTNPC") && TaskInt(nCandidate, "AUTOACCEPT") < 1) {
             AppendTaskEntry(strOut, "accept", nCandidate);
@@ -472,7 +488,7 @@ std::string CPlayer::QueryTaskStateString(CMonster* pNpc)
     TaskStateAtNpc(m_mainTask, pszNpc, false, strOut);
     for (const auto& circle : m_mapCircleTask) {
         if (circle.first != 0) {
-            TaskStateAtNpc(circle.second, pszNpc, true, strOut);
+            TaskStateAtNpc(*circle.second, pszNpc, true, strOut);
         }
     }
     if (const std::set<int>* pList = OfferedList(2)) {
@@ -490,22 +506,22 @@ std::string CPlayer::QueryNowHaveTaskState()
 {
     std::string strOut;
     auto add = [&](const taskItem& t) {
-        if (t.nState == ETASK_NOTAVAILABLE || t.nState == ETASK_CANACCEPT) {
-            AppendTaskEntry(strOut, "accept", t.nTaskID);
-        } else if (t.nState == ETASK_RUNNING) {
-            AppendTaskEntry(strOut, "running", t.nTaskID);
-        } else if (t.nState == ETASK_FINISHED) {
-            AppendTaskEntry(strOut, "finish", t.nTaskID);
+        if (t.state == ETASK_NOTAVAILABLE || t.state == ETASK_CANACCEPT) {
+            AppendTaskEntry(strOut, "accept", t.id);
+        } else if (t.state == ETASK_RUNNING) {
+            AppendTaskEntry(strOut, "running", t.id);
+        } else if (t.state == ETASK_FINISHED) {
+            AppendTaskEntry(strOut, "finish", t.id);
         }
     };
-    if (m_mainTask.nTaskID > 0) {
+    if (m_mainTask.id > 0) {
         add(m_mainTask);
     } else if (const int nCandidate = FirstMainCandidate(true); nCandidate > 0) {
         AppendTaskEntry(strOut, "accept", nCandidate);
     }
     for (const auto& circle : m_mapCircleTask) {
         if (circle.first != 0) {
-            add(circle.second);
+            add(*circle.second);
         }
     }
     return strOut;
@@ -522,8 +538,8 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
         return 0;
     }
     auto atNpc = [pPage, pszNpc](int nID) { return pPage->IsTaskOnNpc(nID, pszNpc); };
-    const int nMain = m_mainTask.nTaskID;
-    const int nMainState = m_mainTask.nState;
+    const int nMain = m_mainTask.id;
+    const int nMainState = m_mainTask.state;
     if (atNpc(nMain)) {
         if (nMainState == ETASK_SHELLOUT && pPage->IsFindSameNpc(pPage->GetTaskNextTaskId(nMain), 3, pszNpc)) {
             return 3;
@@ -537,7 +553,7 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
         if (!atNpc(circle.first)) {
             continue;
         }
-        const int nState = circle.second.nState;
+        const int nState = circle.second->state;
         if ((nState == ETASK_FINISHED || nState == ETASK_CANACCEPT) &&
             pPage->IsFindSameNpc(circle.first, nState, pszNpc)) {
             return nState;
@@ -593,10 +609,10 @@ void CPlayer::CheckTasksAndSetCurTaskName()
     };
     // Running and finished tasks: the update or turn-in request.
     auto runOrShellOut = [this](const taskItem& t) {
-        if (t.nState == ETASK_RUNNING && TaskInt(t.nTaskID, "ACCEPTCANFINISH") >= 1) {
-            ExcuteScriptFunction("updatequestmysel", t.nTaskID);
-        } else if (t.nState == ETASK_FINISHED && TaskInt(t.nTaskID, "AUTOSHELLOUT") >= 1) {
-            ExcuteScriptFunction("s_shelloutquest", t.nTaskID);
+        if (t.state == ETASK_RUNNING && TaskInt(t.id, "ACCEPTCANFINISH") >= 1) {
+            ExcuteScriptFunction("updatequestmysel", t.id);
+        } else if (t.state == ETASK_FINISHED && TaskInt(t.id, "AUTOSHELLOUT") >= 1) {
+            ExcuteScriptFunction("s_shelloutquest", t.id);
         }
     };
     for (int i = 0; i < CMiniMapPage::kQuestLines; ++i) {
@@ -604,8 +620,8 @@ void CPlayer::CheckTasksAndSetCurTaskName()
         const int nLineState = pTracker->GetCurQuestState(i);
         if (nID == 0 || nID == -1) {
             pTracker->SetMinimapTask();
-            if (m_mainTask.nState == ETASK_SHELLOUT) {
-                const int nNext = TaskInt(m_mainTask.nTaskID, "NEXTTASKID");
+            if (m_mainTask.state == ETASK_SHELLOUT) {
+                const int nNext = TaskInt(m_mainTask.id, "NEXTTASKID");
                 if (nNext > 0 && TaskInt(nNext, "AUTOACCEPT") > 0 && LevelReaches(nNext)) {
                     ExcuteScriptFunction("s_addquest", nNext);
                 }
@@ -613,7 +629,7 @@ void CPlayer::CheckTasksAndSetCurTaskName()
             continue;
         }
         if (taskItem* pTask = GetTask(nID)) {
-            const int nState = pTask->nState;
+            const int nState = pTask->state;
             if (nState == ETASK_RUNNING && TaskInt(nID, "ACCEPTCANFINISH") >= 1) {
                 ExcuteScriptFunction("updatequestmysel", nID);
                 return;
@@ -636,24 +652,24 @@ void CPlayer::CheckTasksAndSetCurTaskName()
             return;
         }
     }
-    if (m_mainTask.nTaskID > 0 &&
-        (m_mainTask.nState == ETASK_RUNNING || m_mainTask.nState == ETASK_FINISHED)) {
+    if (m_mainTask.id > 0 &&
+        (m_mainTask.state == ETASK_RUNNING || m_mainTask.state == ETASK_FINISHED)) {
         runOrShellOut(m_mainTask);
         return;
     }
     for (const auto& circle : m_mapCircleTask) {
-        if (circle.second.nState == ETASK_RUNNING || circle.second.nState == ETASK_FINISHED) {
-            runOrShellOut(circle.second);
+        if (circle.second->state == ETASK_RUNNING || circle.second->state == ETASK_FINISHED) {
+            runOrShellOut(*circle.second);
             return;
         }
     }
-    if (m_mainTask.nTaskID > 0) {
-        if (m_mainTask.nState == ETASK_NOTAVAILABLE || m_mainTask.nState == ETASK_CANACCEPT) {
-            addQuestIfAuto(m_mainTask.nTaskID, true);
+    if (m_mainTask.id > 0) {
+        if (m_mainTask.state == ETASK_NOTAVAILABLE || m_mainTask.state == ETASK_CANACCEPT) {
+            addQuestIfAuto(m_mainTask.id, true);
             return;
         }
-        if (m_mainTask.nState == ETASK_SHELLOUT) {
-            const int nNext = TaskInt(m_mainTask.nTaskID, "NEXTTASKID");
+        if (m_mainTask.state == ETASK_SHELLOUT) {
+            const int nNext = TaskInt(m_mainTask.id, "NEXTTASKID");
             if (nNext != 0) {
                 addQuestIfAuto(nNext, true);
                 return;
@@ -685,16 +701,16 @@ int ChosenTask(CPlayer* p, bool& bNext)
 {
     bNext = false;
     const taskItem& main = p->GetMainTask();
-    if (p->GetCircleTasks().empty() && main.nState == ETASK_SHELLOUT) {
+    if (p->GetCircleTasks().empty() && main.state == ETASK_SHELLOUT) {
         bNext = true;
-        return main.nTaskID + 1;
+        return main.id + 1;
     }
-    if (main.nState == ETASK_RUNNING || main.nState == ETASK_FINISHED) {
-        return main.nTaskID;
+    if (main.state == ETASK_RUNNING || main.state == ETASK_FINISHED) {
+        return main.id;
     }
     int nChosen = 0;
     for (const auto& circle : p->GetCircleTasks()) {
-        if (circle.second.nState == ETASK_RUNNING || circle.second.nState == ETASK_FINISHED) {
+        if (circle.second->state == ETASK_RUNNING || circle.second->state == ETASK_FINISHED) {
             nChosen = circle.first;
         }
     }
@@ -756,7 +772,7 @@ std::string CPlayer::GetTaskMapName()
 void CPlayer::GoToTask(int nTaskID, int nState)
 {
     if (TaskInt(nTaskID, "ISLIBAOTASK") != 0 &&
-        TaskInt(nTaskID, "COMPELETENEEDGOLD") > static_cast<int64_t>(GetMoneyInfo().dwGold)) {
+        TaskInt(nTaskID, "COMPELETENEEDGOLD") > static_cast<int64_t>(GetGold())) {
         nState = ETASK_RUNNING;
     }
     CancelAutoCommands();
@@ -772,7 +788,7 @@ void CPlayer::GoToTask(int nTaskID, int nState)
     if (!pszColumn || !pScene) {
         return;
     }
-    const std::string strNpc = ResolveMentorName(TaskText(nTaskID, pszColumn), GetRoleBase().nOccupation);
+    const std::string strNpc = ResolveMentorName(TaskText(nTaskID, pszColumn), static_cast<int>(GetOcupation()));
     const int nDestMap = TaskInt(nTaskID, "TDESTMAPID");
     const int nDestRegion = TaskInt(nTaskID, "TDESTREGIONID");
     CInterface* pInterface = pManager->GetInterface();
@@ -824,7 +840,7 @@ void CPlayer::GoToNpcByQuestId(int nTaskID)
         return;
     }
     if (taskItem* pTask = GetTask(nTaskID)) {
-        GoToTask(pTask->nTaskID, pTask->nState);
+        GoToTask(pTask->id, pTask->state);
     } else {
         GoToTask(nTaskID, ETASK_CANACCEPT);
     }
@@ -835,9 +851,9 @@ void CPlayer::CheckAndUpdateTaskTip(int nTaskID)
     if (IsInCannotMove()) {
         return;
     }
-    if (m_mainTask.nTaskID == nTaskID) {
-        GoToTask(nTaskID, m_mainTask.nState);
+    if (m_mainTask.id == nTaskID) {
+        GoToTask(nTaskID, m_mainTask.state);
     } else if (auto it = m_mapCircleTask.find(nTaskID); it != m_mapCircleTask.end()) {
-        GoToTask(nTaskID, it->second.nState);
+        GoToTask(nTaskID, it->second->state);
     }
 }

@@ -13,38 +13,16 @@
 
 namespace {
 
-constexpr int EGP_GOODSLEVEL = 3;
-constexpr int EGP_LEVELLIMIT = 202;
-constexpr int EGP_HOLE_GEM_1 = 231;
-constexpr int EGP_HOLE_NUM = 245;
 
 int Var(CPlayer* p, const char* pszName)
 {
     return p->GetVarInt(pszName);
 }
 
-// VIP level earned by the VIP experience: the last row of "vipvalue" not above it.
-int VipLevel(CPlayer* p)
-{
-    zConfigTable* pTable = GetVipListTable();
-    if (!pTable) {
-        return 0;
-    }
-    const uint32_t dwExp = p->GetMoneyInfo().dwVipExp;
-    int nLevel = 0;
-    for (uint32_t r = 0; r <= 15 && pTable->row(r); ++r) {
-        if (pTable->cellToUInt32(r, "vipvalue") > dwExp) {
-            break;
-        }
-        nLevel = static_cast<int>(r);
-    }
-    return nLevel;
-}
-
 int VipColumn(CPlayer* p, const char* pszColumn)
 {
     zConfigTable* pTable = GetVipListTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(VipLevel(p)), pszColumn) : 0;
+    return pTable ? pTable->cellToInt32(p->GetVipLevel(), pszColumn) : 0;
 }
 
 bool PageVisible(vx::ui::Dialog* pPage)
@@ -52,33 +30,19 @@ bool PageVisible(vx::ui::Dialog* pPage)
     return pPage && pPage->IsVisible();
 }
 
-// Amount of the goods (by original name) in the bag slots.
+// Amount of the goods (by original name) in the bags.
 int BagAmount(CPlayer* p, const char* pszOrigName)
 {
-    int n = 0;
-    for (int i = 0; pszOrigName && *pszOrigName && i < CPlayer::kBagSlots; ++i) {
-        const CGoods* pGoods = p->GetGoodsInBag(i);
-        if (pGoods && pGoods->GetOrigName() == pszOrigName) {
-            const int nCount = pGoods->getEGP(EGP_CURRENTACCOUNT);
-            n += nCount > 0 ? nCount : 1;
-        }
-    }
-    return n;
+    return pszOrigName && *pszOrigName ? p->GetGoodsAmountInBags(pszOrigName) : 0;
 }
 
-// Gems of the bag that fit the item's first open socket (type 5 + socket).
-bool HasFittingGem(CPlayer* p, const CGoods* pItem)
+// A gem that fits the item and is still held.
+bool HasFittingGem(CPlayer* p, CGoods* pItem)
 {
-    int nSocket = -1;
-    for (int s = 0; s <= 8 && nSocket < 0; ++s) {
-        nSocket = pItem->getEGP(211 + s) != 0 ? s : -1;
-    }
-    if (nSocket < 0) {
-        return false;
-    }
-    for (int i = 0; i < CPlayer::kBagSlots; ++i) {
-        const CGoods* pGoods = p->GetGoodsInBag(i);
-        if (pGoods && pGoods->getEGP(EGP_GOODSTYPE) == 5 + nSocket && p->GetGoodsByID(pGoods->GetUUID().c_str())) {
+    std::map<std::string, int> gems;
+    p->GetBaoShiList(pItem, gems);
+    for (const auto& gem : gems) {
+        if (p->GetGoodsByID(gem.first.c_str())) {
             return true;
         }
     }
@@ -103,12 +67,6 @@ CPromptGuide* GameManager::GetPromptGuide()
 {
     static CPromptGuide s_guide;
     return &s_guide;
-}
-
-uint32_t GameManager::GetServiceTimeUN() const
-{
-    std::tm t = GetServiceTime();
-    return static_cast<uint32_t>(std::mktime(&t));
 }
 
 void GameManager::SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag)
@@ -148,7 +106,7 @@ int CPromptGuide::OfferARewardReach()
         return 0;
     }
     for (const auto& hunt : p->GetHuntTasks()) {
-        if (hunt.second.nState == ETASK_FINISHED) {
+        if (hunt.second->state == ETASK_FINISHED) {
             return 1;
         }
     }
@@ -249,7 +207,7 @@ int CPromptGuide::ActiveTaskIsCanReceive()
         return 0;
     }
     for (const auto& daily : p->GetDailyTasks()) {
-        if (daily.first > 0 && IsTaskRow(daily.first) && daily.second.nState == ETASK_FINISHED) {
+        if (daily.first > 0 && IsTaskRow(daily.first) && daily.second->state == ETASK_FINISHED) {
             return 1;
         }
     }
@@ -265,7 +223,7 @@ int CPromptGuide::DetectionActiveTaskNumber()
     }
     int n = 0;
     for (const auto& daily : p->GetDailyTasks()) {
-        const int nState = daily.second.nState;
+        const int nState = daily.second->state;
         n += daily.first > 0 && IsTaskRow(daily.first) && nState != ETASK_FINISHED && nState != ETASK_SHELLOUT ? 1 : 0;
     }
     return n;
@@ -280,14 +238,14 @@ void CPromptGuide::DetectionTaskListNumber()
         return;
     }
     const taskItem& main = p->GetMainTask();
-    if (main.nTaskID > 0 && (main.nState == ETASK_RUNNING || main.nState == ETASK_FINISHED ||
-                             main.nState == ETASK_SHELLOUT)) {
+    if (main.id > 0 && (main.state == ETASK_RUNNING || main.state == ETASK_FINISHED ||
+                             main.state == ETASK_SHELLOUT)) {
         ++m_nTaskNumber;
     }
-    auto count = [this](const std::map<int, taskItem>& tasks) {
+    auto count = [this](const std::map<int, taskItem*>& tasks) {
         for (const auto& t : tasks) {
-            const int nState = t.second.nState;
-            m_nTaskNumber += t.second.nTaskID > 0 && (nState == ETASK_RUNNING || nState == ETASK_FINISHED) ? 1 : 0;
+            const int nState = t.second->state;
+            m_nTaskNumber += t.second->id > 0 && (nState == ETASK_RUNNING || nState == ETASK_FINISHED) ? 1 : 0;
         }
     };
     count(p->GetCircleTasks());
@@ -303,20 +261,19 @@ void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
         return;
     }
     const int nLevel = nMode == 0 ? p->GetLevel() : 0;
-    const tagRoleMoney& money = p->GetMoneyInfo();
     for (int i = 1; i <= nCount; ++i) {
         pResult[i - 1] = 0;
         const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
         if (!pItem) {
             continue;
         }
-        const char* pszName = pItem->GetOrigName().c_str();
+        const char* pszName = pItem->GetOrigName();
         const char* pszNext = pGoods->cell(pszName, "nextlevgoods");
         const int nGold = pLimit ? pLimit->cellToInt32(pszName, "gold") : 0;
         const int nMoney = pLimit ? pLimit->cellToInt32(pszName, "money") : 0;
         // The materials count only with the buy-missing-materials page's fee entry, which has none here.
-        if (*pszNext && pGoods->cellToInt32(pszNext, "levellimit") <= nLevel && nGold <= static_cast<int64_t>(money.dwGold) &&
-            nMoney <= static_cast<int64_t>(money.dwMoney)) {
+        if (*pszNext && pGoods->cellToInt32(pszNext, "levellimit") <= nLevel && nGold <= static_cast<int64_t>(p->GetGold()) &&
+            nMoney <= static_cast<int64_t>(p->GetMoney())) {
             pResult[i - 1] = i;
         }
     }
@@ -330,7 +287,6 @@ void CPromptGuide::IsCanStrengeEquip(int* pResult, int nCount, int nMode)
     if (!pResult || !p || !pTable) {
         return;
     }
-    const tagRoleMoney& money = p->GetMoneyInfo();
     for (int i = 1; i <= 9; ++i) {
         pResult[i - 1] = 0;
         const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
@@ -343,8 +299,8 @@ void CPromptGuide::IsCanStrengeEquip(int* pResult, int nCount, int nMode)
                        : nLimit == 40 ? 49 : nLimit == 50 ? 50 : nLimit;
         if (BagAmount(p, pTable->cell(g, "goodsname1")) >= pTable->cellToInt32(g, "goodsnum1") &&
             BagAmount(p, pTable->cell(g, "goodsname2")) >= pTable->cellToInt32(g, "goodsnum2") &&
-            static_cast<int>(g) <= nCap && pTable->cellToInt32(g, "cmoney") <= static_cast<int64_t>(money.dwMoney) &&
-            pTable->cellToInt32(g, "cgold") <= static_cast<int64_t>(money.dwGold)) {
+            static_cast<int>(g) <= nCap && pTable->cellToInt32(g, "cmoney") <= static_cast<int64_t>(p->GetMoney()) &&
+            pTable->cellToInt32(g, "cgold") <= static_cast<int64_t>(p->GetGold())) {
             pResult[i - 1] = i;
         }
     }
@@ -359,7 +315,7 @@ void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
     }
     for (int i = 1; i <= 9; ++i) {
         pResult[i - 1] = 0;
-        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
         if (!pItem || !HasFittingGem(p, pItem)) {
             continue;
         }

@@ -85,6 +85,8 @@ public:
     int GetSceneID() const { return static_cast<int>(m_property.dwID); }
     int GetSceneConfigID() const { return m_nSceneConfigID; }
     int GetSceneType() const { return SceneType; }
+    // Role data: the PvP flag (final HP counts four times).
+    bool isPVP() const { return m_bPVP; }
     void SetSceneType(int nType) { SceneType = nType; }
     ESCENELEVEL GetSceneLevel() const { return m_eSceneLevel; }
     void SetSceneLevel(ESCENELEVEL eLevel) { m_eSceneLevel = eLevel; }

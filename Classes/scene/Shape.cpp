@@ -19,6 +19,7 @@
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
+#include "vxUI/vxTextEx.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ CShape::CShape()
 
 CShape::~CShape()
 {
+    delete m_pTalkLabel;
     for (CSkill* pSkill : m_listSkillCache) {
         delete pSkill;
     }
@@ -112,6 +114,19 @@ CScene* CShape::GetParentScene() const
 
 void CShape::Reset()
 {
+    // Drawing state: talk bubble, colour, weapon record and three animation states.
+    m_strTalk.clear();
+    m_dwTalkStart = 0;
+    m_dwTalkLength = 2000;
+    m_dwModelColor = 0xFFFFFFFFu;
+    m_bDouble = false;
+    m_nWeaponLevel = 1;
+    m_nWeaponUpgrade = 1;
+    m_nWeaponFumo = -1;
+    m_animBody = vx::model::tagAnimInfo();
+    m_animShadow = vx::model::tagAnimInfo();
+    m_animExtra = vx::model::tagAnimInfo();
+    kmMat4Identity(&m_animBody.m_matWorld);
     m_bBeMove = false;
     m_bKnockedUp = false;
     m_vecStandUpSkill.clear();

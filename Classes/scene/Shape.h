@@ -13,11 +13,18 @@
 #include "km/km.h"
 #include "scene/GameObject.h"
 #include "vxMath/vxMath.h"
+#include "vxModel/vxModelInstance.h"
 
 class CSkill;
 class CBuffer;
 class CEffect;
 class CScene;
+class CPlayer;
+namespace vx {
+namespace ui {
+class TextEx;
+}
+}  // namespace vx
 
 enum { SHAPE_NORMAL = 0, SHAPE_DOWN = 1, SHAPE_GOD = 2, SHAPE_KNOWEN = 255 };
 
@@ -106,6 +113,19 @@ struct tagBloodText {
     float fScale = 1.0f;
     bool bStarted = false;
     int nKind = 0;
+};
+
+// A box refreshed from attach points each frame: kind 1 spans two points,
+// kind 0 surrounds one point by four offsets (left, right, top, bottom).
+struct tagStrikeBox {
+    int nKind = 0;
+    int nPointA = 0;
+    int nPointB = 0;
+    RECTF rcOffset{0, 0, 0, 0};
+    float fWidth = 0.0f;
+    float fHeight = 0.0f;
+    kmVec2 vCorner[4]{};
+    bool bValid = false;
 };
 
 // A status window: a start and a length in ms (0 off, 0xFFFFFFFF endless).
@@ -449,6 +469,78 @@ public:
     int GetShowGroupGroup() const { return m_nShowGroup; }
     int GetShowGroupLevel() const { return m_nShowGroupValue; }
 
+    // ---- Drawing: extras, weapon, attach points, talk bubble ----
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    // The weapon model hung on an attach point of the body; the last argument is not read.
+    virtual void RenderWeapon(vx::model::tagAnimInfo& state, int nPoint, int nGroupA, int nGroupB, int nGroupC,
+                              uint32_t dwColor, bool bUnused);
+    // One icon as a textured quad in the 3D scene, centred on x above the point.
+    virtual void Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigned int nIcon, float fWidth,
+                                 float fHeight, float fYOffset);
+    // The attach point's matrix combined with the body's world matrix; false without a model.
+    virtual bool CalculateAttachPoint(int nPoint, kmMat4& matrix, kmVec3& position);
+    virtual void Talk(int nLanguageID, int nMillis, uint32_t dwColor);
+    virtual void TalkEx(const char* pszText, int nMillis, uint32_t dwColor);
+    const std::string& GetTalkText() const { return m_strTalk; }
+    uint32_t GetTalkColor() const { return m_dwTalkColor; }
+    int GetTalkWidth() const { return m_nTalkWidth; }
+    int GetTalkHeight() const { return m_nTalkHeight; }
+    vx::ui::TextEx* GetTalkLabel() const { return m_pTalkLabel; }
+    virtual uint32_t GetWeaponModelID() { return m_dwWeaponModelID; }
+    virtual void SetWeaponModelID(uint32_t dw) { m_dwWeaponModelID = dw; }
+    void SetWeaponLevel(int n) { m_nWeaponLevel = static_cast<int16_t>(n); }
+    void SetWeaponUpgradeLevel(int n) { m_nWeaponUpgrade = static_cast<int16_t>(n); }
+    void SetWeaponFumo(int n) { m_nWeaponFumo = static_cast<int16_t>(n); }
+    void EnableDouble(bool b) { m_bDouble = b; }
+    bool IsDouble() const { return m_bDouble; }
+    virtual uint32_t GetModelColor() { return m_dwModelColor; }
+    virtual void SetModelColor(uint32_t dw) { m_dwModelColor = dw; }
+    void SetGroupLevel(int n) { m_nGroupLevel = n; }
+    // The body animation state (world matrix, current animation and time).
+    vx::model::tagAnimInfo& GetBodyAnim() { return m_animBody; }
+    const kmMat4& GetWorldMatrix() const { return m_animBody.m_matWorld; }
+    kmMat4& GetModelMatrix() { return m_matModel; }
+    void SetRotZ(float f) { m_fRotZ = f; }
+    virtual void AttachToShape(uint32_t dwKind, uint32_t dwID, int nPoint)
+    {
+        m_dwAttachKind = dwKind;
+        m_dwAttachID = dwID;
+        m_nAttachPoint = nPoint;
+    }
+    virtual void EndShapeAttach()
+    {
+        m_dwAttachKind = 0;
+        m_dwAttachID = 0;
+    }
+    virtual void AddStrikeBox(int nPointA, int nPointB, float fWidth, float fHeight);
+    virtual void AddStrikeBox(int nPoint, float fLeft, float fTop, float fRight, float fBottom);
+    const std::vector<tagStrikeBox>& GetStrikeBoxes() const { return m_vecStrikeBox; }
+    // The free-use button's rect (left, right, top, bottom) and pulse flag.
+    const RECTF& GetFreeUseBtnRect() const { return m_rcFreeUseBtn; }
+    bool IsFreeUseBtnPulse() const { return m_bFreeUseBtnPulse; }
+    static void SetShowBox(bool b);
+    // Name drawing of the head overlay; monsters override from their table.
+    virtual uint32_t GetNameColor() { return 0xFFFFFFFFu; }
+    virtual float GetNameScale() { return 1.0f; }
+    virtual bool IsNameOnHead() { return false; }
+    virtual bool GetShowOutLine() { return m_bShowOutLine; }
+    void SetShowOutLine(bool b) { m_bShowOutLine = b; }
+    virtual int GetFaceNum() { return m_nFaceNum; }
+    virtual int GetHardStraight() { return m_nHardResist; }
+    void SetHardStraight(int n) { m_nHardResist = n; }
+
+    // ---- Standing positions for the AI ----
+    virtual kmVec2 GetAttackShapePos(CShape* pTarget, int nSkillID);
+    virtual kmVec2 GetAttackShapePosEx(CShape* pTarget, int nSkillID);
+    kmVec2 GetAttackShapePos2(CShape* pTarget, int nSkillID);
+    virtual kmVec2 GetNearShapePos(CShape* pTarget, int nSkillID);
+    int GetSkillAttackNum(uint32_t dwSkillID);
+    // Hides and kills every summoned monster still in the scene; empties the list.
+    void ClearAllSummonMonsters();
+    // Death at once: with a number and the hit's reports (KillSelf) or silently (KillSelfEx).
+    virtual void KillSelf();
+    virtual void KillSelfEx();
+
     // Fields others set directly.
     bool m_bMining = false;
     bool m_bShowFreeUseBtn = false;
@@ -473,6 +565,10 @@ protected:
     // Free-cell search from c downward (or upward) in widening steps; false when none.
     bool WideningSearch(float x, float c, bool bDown, float& fOut) const;
     void UpdateAnimation(uint32_t dwElapse);
+    // Update steps: the free-use button's touch, the world matrix, the strike boxes.
+    void CheckFreeUseBtnTouch();
+    void UpdateWorldMatrix(CMainCamera* pCamera);
+    void UpdateStrikeBoxes();
     bool HeedsBlock() const { return !m_bIgnoreBlock; }
     CScene* GetParentScene() const;
     // The monster move sync (1,247)/37 to the other players.
@@ -604,4 +700,35 @@ protected:
     bool m_bIgnoreBlock = false;
     int m_nSummonCount = 0;
     std::vector<uint32_t> m_vecSummon;
+
+    // Drawing state.
+    vx::model::tagAnimInfo m_animBody;
+    vx::model::tagAnimInfo m_animShadow;
+    vx::model::tagAnimInfo m_animMarker;
+    vx::model::tagAnimInfo m_animExtra;
+    std::string m_strTalk;
+    uint32_t m_dwTalkColor = 0xFFFFFFFFu;
+    int m_nTalkWidth = 0;
+    int m_nTalkHeight = 0;
+    uint32_t m_dwTalkStart = 0;
+    uint32_t m_dwTalkLength = 2000;
+    vx::ui::TextEx* m_pTalkLabel = nullptr;
+    uint32_t m_dwWeaponModelID = 0;
+    int16_t m_nWeaponLevel = 1;
+    int16_t m_nWeaponUpgrade = 1;
+    int16_t m_nWeaponFumo = -1;
+    bool m_bDouble = false;
+    uint32_t m_dwModelColor = 0xFFFFFFFFu;
+    int m_nGroupLevel = 0;
+    uint32_t m_dwAttachKind = 0;
+    uint32_t m_dwAttachID = 0;
+    int m_nAttachPoint = 0;
+    std::vector<tagStrikeBox> m_vecStrikeBox;
+    RECTF m_rcFreeUseBtn{0, 79, 0, 79};
+    bool m_bFreeUseBtnPulse = false;
+    uint32_t m_dwFreeUseBtnPulse = 0;
+    bool m_bShowOutLine = false;
+    int m_nFaceNum = 0;
+    std::string m_strHeadFace;
+    int m_nHardResist = 0;
 };

@@ -353,8 +353,23 @@ void CShape::UpdateAnimation(uint32_t dwElapse)
         return;
     }
     const uint32_t dwLength = pDesc->m_nLength > 0 ? static_cast<uint32_t>(pDesc->m_nLength) : 0;
+    // The body state blends from the animation played before for the cross-fade.
+    const uint32_t nFile = static_cast<uint16_t>(pDesc->m_nFileIndex);
+    vx::model::tagAnimInfo& body = m_animBody;
+    if (body.m_nCurAnim != nFile) {
+        body.m_nPreAnim = body.m_nCurAnim;
+        body.m_nPreTime = body.m_nCurTime;
+        body.m_nPreAnimLength = body.m_nCurAnimLength;
+        body.m_nCurAnim = nFile;
+    }
+    body.m_nCurAnimLength = dwLength;
+    body.m_bBlending = m_dwCrossFadeLen != 0 ? 1 : 0;
+    body.m_nBlendTime = m_dwCrossFadeLen;
+    body.m_nBlendStart = m_dwCrossFadeStart;
+    body.m_nBlendElapse = m_dwCrossFadeLen != 0 ? vx::time::GetCurTime() - m_dwCrossFadeStart : 0;
     if (m_listAction.empty()) {
         m_dwAnimElapse = dwLength;
+        body.m_nCurTime = m_dwAnimElapse;
         return;
     }
     if (m_dwAnimElapse > dwLength) {
@@ -372,6 +387,8 @@ void CShape::UpdateAnimation(uint32_t dwElapse)
     if (m_listAction.empty()) {
         m_dwAnimElapse = dwLength;
     }
+    body.m_nCurTime = m_dwAnimElapse;
+    body.m_nLoopCount = static_cast<uint32_t>(m_nAnimLoops);
 }
 
 // ---- Rectangles and positions ----

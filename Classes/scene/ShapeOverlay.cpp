@@ -1,14 +1,23 @@
-// The 2D overlay over an actor's head: the name line and the HP bar.
+// The 2D overlay over an actor's head: debug lines, the talk bubble, the
+// free-use button, the name block (name, occupation title, union, VIP icon,
+// NPC prompt) and the HP bar.
+
+#include <cmath>
 
 #include "GameManager.h"
+#include "interface/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
+#include "scene/Skill.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
+#include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -24,6 +33,23 @@ float IconSize(unsigned int nSet, unsigned int nIcon, bool bWidth)
     return bWidth ? rc.right - rc.left : rc.bottom - rc.top;
 }
 
+bool PageShown(int nSlot)
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    vx::ui::Dialog* pPage = pInterface ? pInterface->GetPage(nSlot) : nullptr;
+    return pPage && pPage->IsVisible();
+}
+
+// One formatted line of a language text; the plain name when the text is missing or does not fit.
+template <typename... Args>
+void FormatLine(char* out, size_t n, int nTextID, const char* pszFallback, Args... args)
+{
+    const char* pszFormat = vx::language::GetStringByID(nTextID);
+    if (!pszFormat || !*pszFormat || vx::format::Format(out, n, pszFormat, args...) < 0) {
+        vx::format::Format(out, n, "%s", pszFallback);
+    }
+}
+
 }  // namespace
 
 void CShape::Display2DContent()
@@ -33,43 +59,202 @@ void CShape::Display2DContent()
         return;
     }
     GameManager* pManager = GameManager::GetInstance();
-    kmVec2 head{0.0f, 0.0f};
-    pManager->Coordinate3DTo2D(kmVec3{GetPosX(), GetPosY(), GetPosZ()}, head);
-    const int nState = pManager->GetGameState();
-    if (nState == 0 || nState == 1 || nState == 2 || nState == 5 || nState == 6) {
+    CPlayer* pMain = GetMainPlayer();
+    const int nType = GetType();
+    if (nType == TYPE_PLAYER && this != pMain && pManager->getTalkState() != 0 &&
+        pManager->GetGameState() == E_MAINLOOP) {
         return;
     }
+    kmMat4 mat;
+    kmVec3 vHead{GetPosX(), GetPosY(), GetPosZ()};
+    CalculateAttachPoint(attach_point_head, mat, vHead);
+    kmVec2 head{0.0f, 0.0f};
+    pManager->Coordinate3DTo2D(vHead, head);
     pManager->Begin2DRender();
+    vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
+    vx::ui::TypeFont* pFont = ui->GetTypeFont(0);
+    const float fh = pFont ? static_cast<float>(pFont->GetFontSize()) : 0.0f;
+
+    // Debug lines.
+    if (pFont && (g_showModelInfo || g_showBattleInfo)) {
+        kmVec2 p{0.0f, 0.0f};
+        pManager->Coordinate3DTo2D(kmVec3{m_rcShape.left, m_rcShape.top, 20.0f}, p);
+        float y = p.y;
+        char sz[160];
+        pFont->BeginRenderText();
+        auto line = [&](uint32_t dwColor) {
+            y = std::floor(y - 0.6f * fh);
+            pFont->RenderText(p.x, y, sz, dwColor, 0.6f);
+        };
+        if (g_showModelInfo) {
+            const int nHard = GetHardStraight() + (m_pCurSkill && IsSkillRunning()
+                                                        ? m_pCurSkill->GetSkillInfo().nHardStraight
+                                                        : 0);
+            if (nType == TYPE_MONSTER) {
+                vx::format::Format(sz, sizeof(sz), "ObjType:%d ObjID:%d MonsterIndex[%d] # [hardNum]=[%d]", nType,
+                                   static_cast<int>(GetID()), static_cast<CMonster*>(this)->GetMonsterID(), nHard);
+            } else {
+                vx::format::Format(sz, sizeof(sz), "ObjType:%d ObjID:%d # [hardNum]=[%d]", nType,
+                                   static_cast<int>(GetID()), nHard);
+            }
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "ModelFaceNum:%d", GetFaceNum());
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "%s", m_strHeadFace.c_str());
+            line(0xFFFFFF00u);
+        } else {
+            vx::format::Format(sz, sizeof(sz), "Attack:[%d]", static_cast<int>(GetFinalAttack()));
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "Defense:[%d]", static_cast<int>(GetFinalDefense()));
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "HP:[%d] MaxHP[%d]", static_cast<int>(GetHP()),
+                               static_cast<int>(GetFinalHP()));
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "ShanBi[%d] MingZhong:[%d]", static_cast<int>(GetFinalShanBi()),
+                               static_cast<int>(GetFinalHit()));
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "BaoJI[%d] KangBaoJI:[%d]", static_cast<int>(GetFinalBaoJi()),
+                               static_cast<int>(GetFinalKangBaoJi()));
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "BaoJIAdd[%d] BaoJIDef:[%d]", static_cast<int>(GetFinalBaoJiHurt()),
+                               static_cast<int>(GetFinalBaoJiDef()));
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "PosXY[%.2f,%.2f]", GetPosX(), GetPosY());
+            line(0xFF00FF00u);
+            vx::format::Format(sz, sizeof(sz), "Camp:%d", GetCamp());
+            line(0xFF00FF00u);
+            if (m_nFirstEnemyKind != 0 || m_dwFirstEnemyID != 0) {
+                vx::format::Format(sz, sizeof(sz), "FirstEnemy:%d %d", m_nFirstEnemyKind,
+                                   static_cast<int>(m_dwFirstEnemyID));
+                line(0xFF00FF00u);
+            }
+        }
+        pFont->EndRenderText();
+    }
+
+    // Talk bubble, half a unit above the head.
+    if (!m_strTalk.empty() && m_pTalkLabel && vx::time::GetCurTime() - m_dwTalkStart < m_dwTalkLength) {
+        kmVec2 b{0.0f, 0.0f};
+        pManager->Coordinate3DTo2D(kmVec3{vHead.x, vHead.y + 0.5f, vHead.z}, b);
+        const float w = static_cast<float>(m_nTalkWidth + 2 * m_pTalkLabel->GetBorderWidth() + 5);
+        const float h = static_cast<float>(m_nTalkHeight + 2 * m_pTalkLabel->GetBorderHeight() + 5);
+        RECTF rc{b.x - w / 2.0f, b.x - w / 2.0f + w, b.y, b.y + h};
+        m_pTalkLabel->SetRect(&rc);
+        m_pTalkLabel->SetTextColor(m_dwTalkColor, m_dwTalkColor, 0);
+        m_pTalkLabel->Render();
+        ui->DrawIconBegin(0, false);
+        ui->DrawIcon(b.x - 10.0f, b.y - 10.0f, 0xFFFFFFFFu, 70);
+        ui->DrawIconEnd();
+    }
+
+    // Free-use button, pulsing.
+    if (m_bShowFreeUseBtn) {
+        RECTF rc = m_rcFreeUseBtn;
+        if (!m_bFreeUseBtnPulse) {
+            const int w = static_cast<int>(rc.right - rc.left) / 12;
+            const int h = static_cast<int>(rc.bottom - rc.top) / 12;
+            rc = RECTF{rc.left - w, rc.right + w, rc.top - h, rc.bottom + h};
+        }
+        ui->DrawIconBegin(0, false);
+        ui->DrawIcon(&rc, 0xFFFFFFFFu, 12);
+        ui->DrawIconEnd();
+        const uint32_t dwNow = vx::time::GetCurTime();
+        if (dwNow - m_dwFreeUseBtnPulse > 250) {
+            m_bFreeUseBtnPulse = !m_bFreeUseBtnPulse;
+            m_dwFreeUseBtnPulse = dwNow;
+        }
+    }
+
+    const int nState = pManager->GetGameState();
+    if (nState == 0 || nState == 1 || nState == 2 || nState == 5 || nState == 6) {
+        pManager->End2DRender();
+        return;
+    }
+    CScene* pScene = GetCurrentScene();
+    const int nFight = pScene ? pScene->isfightmap : 0;
     const float ax = head.x + (m_rcShape.right - m_rcShape.left) / 2.0f;
     const float ay = head.y + (m_rcShape.bottom - m_rcShape.top);
     float y = ay;
-    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    CScene* pScene = GetCurrentScene();
-    const int nFight = pScene ? pScene->isfightmap : 0;
-    CPlayer* pMain = GetMainPlayer();
+    bool bHpBarLater = nFight == 1 && m_bShowHpBar && CheckVisible();
     if (m_bShowName && pFont) {
-        const float fh = static_cast<float>(pFont->GetFontSize());
-        // Names are drawn as plain text: the line is formatted, never parsed as markup.
+        // Names are drawn as plain text: formatted into a fixed buffer, never parsed as markup.
         char szLine[160];
-        uint32_t dwColor = 0xFFE69D00u;
-        if (GetType() == TYPE_PLAYER) {
-            const char* pszFormat = vx::language::GetStringByID(72);
-            if (!pszFormat || !*pszFormat ||
-                vx::format::Format(szLine, sizeof(szLine), pszFormat, GetLevel(), GetName()) < 0) {
-                vx::format::Format(szLine, sizeof(szLine), "%s", GetName());
-            }
+        bool bOcc = false;
+        if (nType == TYPE_PLAYER) {
+            CPlayer* pPlayer = static_cast<CPlayer*>(this);
+            FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
+            const char* pszUnion = pPlayer->GetUnionName();
+            const bool bUnion = pPlayer->GetUnionID() >= 1 && pszUnion && *pszUnion;
             const bool bAlly = nFight == 1 && pMain && GetID() != pMain->GetID() && GetCamp() == pMain->GetCamp();
-            dwColor = bAlly ? 0xFF0096FFu : 0xFF10E600u;
+            uint32_t dwColor = 0xFF10E600u;
+            if (bAlly) {
+                dwColor = 0xFF0096FFu;
+            } else if (bUnion && this != pMain) {
+                dwColor = 0xFFE6DDD4u;
+            }
+            const float wLine = pFont->GetWidthFromString(szLine);
+            pFont->BeginRenderText();
+            pFont->RenderText(ax - wLine / 2.0f, ay, szLine, dwColor, 0xFF000000u, 1.0f, 1.0f);
+            const std::string strOcc = pPlayer->GetFinalOccName();
+            const char* pszOcc = strOcc.c_str();
+            bOcc = pPlayer->GetProQuealif() != 0 && *pszOcc;
+            if (bOcc) {
+                const float w = pFont->GetWidthFromString(pszOcc);
+                pFont->RenderText(ax - w / 2.0f, ay + fh, pszOcc, 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
+            }
+            if (bUnion && nFight == 0) {
+                char szUnion[200];
+                FormatLine(szUnion, sizeof(szUnion), 39801, pszUnion, pszUnion);
+                const float ux = ax - pFont->GetWidthFromString(pszUnion) / 2.0f;
+                const float uy = ay + (bOcc ? 2.0f * fh : fh);
+                const float d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& o : d) {
+                    pFont->RenderText(ux + o[0], uy + o[1], szUnion, 0xFF000000u, 0.9f);
+                }
+                pFont->RenderText(ux, uy, szUnion, 0xFFFFF136u, 0xFFFFF136u, 0xFFFFB936u, 0xFFFFB936u, 0.9f);
+            }
+            pFont->EndRenderText();
+            const int nVip = pPlayer->GetVipLevel();
+            if (nVip >= 1 && nVip <= 15) {
+                const unsigned int nIcon = static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23);
+                ui->DrawIconBegin(25, false);
+                ui->DrawIcon(ax + wLine / 2.0f, ay, 0xFFFFFFFFu, nIcon);
+                ui->DrawIconEnd();
+            }
+        } else if (nType == TYPE_MONSTER) {
+            vx::format::Format(szLine, sizeof(szLine), "%s", GetName());
+            const float w = pFont->GetWidthFromString(szLine);
+            pFont->BeginRenderText();
+            if (!IsNameOnHead()) {
+                const float s = GetNameScale();
+                pFont->RenderText(ax - w * s / 2.0f, ay, szLine, GetNameColor(), 0xFF000000u, 1.0f, s);
+            } else {
+                const float w8 = std::floor(0.8f * w);
+                pFont->RenderText(ax - w8 / 2.0f, ay + 100.0f, szLine, 0xFFE69D00u, 0xFF000000u, 1.0f, 0.8f);
+            }
+            pFont->EndRenderText();
+            // NPC prompt while the main player stands close and no talk page covers it.
+            if (GetMonsterKind() == 0 && GetShowOutLine() && pMain && !IsNameOnHead() &&
+                pManager->getTalkState() == 0 && !PageShown(23) && !PageShown(45)) {
+                const float dx = pMain->GetPosX() - GetPosX();
+                const float dy = pMain->GetPosY() - GetPosY();
+                if (std::sqrt(dx * dx + dy * dy) < 1.5f) {
+                    const float W = w + 5.0f;
+                    ui->DrawIconBegin(0, false);
+                    ui->DrawIconFlip(ax - W / 2.0f - 101.0f, ay + fh, 101.0f, 44.0f, 0xFFFFFFFFu, 194, true, true);
+                    ui->DrawIconEnd();
+                }
+            }
         } else {
             vx::format::Format(szLine, sizeof(szLine), "%s", GetName());
+            const float W = pFont->GetWidthFromString(szLine) + 5.0f;
+            pFont->BeginRenderText();
+            pFont->RenderText(ax - W / 2.0f, ay, szLine, 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
+            pFont->EndRenderText();
         }
-        const float w = pFont->GetWidthFromString(szLine);
-        pFont->BeginRenderText();
-        pFont->RenderText(ax - w / 2.0f, ay, szLine, dwColor, 0xFF000000u, 1.0f, 1.0f);
-        pFont->EndRenderText();
-        y = ay + fh;
+        y = ay + fh + (bOcc ? fh : 0.0f);
     }
-    if (nFight == 1 && m_bShowHpBar && CheckVisible()) {
+    if (bHpBarLater) {
         const float fMax = static_cast<float>(GetMaxHP());
         float ratio = fMax > 0.0f ? static_cast<float>(GetHP()) / fMax : 0.0f;
         if (ratio > 1.0f) ratio = 1.0f;
@@ -79,11 +264,10 @@ void CShape::Display2DContent()
             nFill = 127;
         } else if (pMain && GetCamp() == pMain->GetCamp()) {
             nFill = 23;
-        } else if (pMain && GetType() == TYPE_MONSTER && GetID() == pMain->GetID() + 200000) {
+        } else if (pMain && nType == TYPE_MONSTER && GetID() == pMain->GetID() + 200000) {
             nFill = 127;
         }
-        vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
-        const bool bFull = GetType() != TYPE_MONSTER || GetMonsterKind() == 2;
+        const bool bFull = nType != TYPE_MONSTER || GetMonsterKind() == 2;
         ui->DrawIconBegin(0, false);
         if (bFull) {
             ui->DrawIcon(x0, y, m_fHpBar[1], m_fHpBar[3], 0xFFFFFFFFu, 4);

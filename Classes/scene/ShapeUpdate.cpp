@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "GameManager.h"
+#include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "LuaInterface/ToLuaScriptMgr.h"
 #include "data/zConfigDB.h"
 #include "net/Command.h"
 #include "scene/Effect.h"
@@ -13,10 +15,30 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
+#include "scene/Map.h"
 #include "scene/Skill.h"
+#include "scene/maincamera.h"
+#include "vxInput/vxInput.h"
+#include "vxModel/vxModel.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
 namespace {
+
+// The last map-collision check, shared by every actor.
+uint32_t g_dwLastMapCollision = 0;
+
+// The players' fixed tilt about x, built once.
+const kmMat4& PlayerTilt()
+{
+    static kmMat4 s_tilt;
+    static bool s_built = false;
+    if (!s_built) {
+        vx::math::MathMatrixRotationX(&s_tilt, -0.15708f);
+        s_built = true;
+    }
+    return s_tilt;
+}
 
 bool IsMainPlayer(const CShape* p)
 {
@@ -150,6 +172,7 @@ void CShape::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (!bFrozen) {
         CGameObject::AI(pCamera, pFrustum);
     }
+    CheckFreeUseBtnTouch();
     // Push distance limit.
     if (m_fPushLimit > 0.0f && std::fabs(GetPosX() - m_fStartX) > m_fPushLimit) {
         m_fCurVX = m_fVX0 = 0.0f;
@@ -260,6 +283,7 @@ void CShape::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
             m_nEaseLength = 0;
         }
     }
+    UpdateWorldMatrix(pCamera);
     // Main-player bounds.
     if (bMain && pGame && !m_bFloating && !m_bPlayerFly) {
         if (GetPosX() > pGame->GetMaxPosX()) {
@@ -273,6 +297,35 @@ void CShape::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         if (GetPosY() < -4.0f) {
             SetPosY(-4.0f);
             StopMove();
+        }
+    }
+    UpdateStrikeBoxes();
+    // In-view flag.
+    m_bInFrustum = true;
+    // An actor whose model is not set yet has no box to test (and asks for no stand-in).
+    if (pFrustum && m_dwModelID != 0) {
+        const vx::math::BoundingBox* pBox = vx::model::Manager::GetInstance()->GetModelMaxBoundingBox(m_dwModelID);
+        if (!pBox) {
+            m_bInFrustum = false;
+        } else {
+            vx::math::BoundingBox box = *pBox;
+            box.Transform(m_animBody.m_matWorld);
+            m_bInFrustum = pFrustum->TestBoundingBoxIntersected(box);
+        }
+    }
+    if (m_dwModelID != 0 && vx::model::Manager::GetInstance()->GetModel(m_dwModelID)) {
+        // Map collision: one actor per 60 ms steps out of a model instance.
+        CMap* pMap = pGame ? pGame->GetMap() : nullptr;
+        if (pMap && !m_bFloating && dwNow - g_dwLastMapCollision > 60) {
+            CModelInstance* pInstance = nullptr;
+            if (pMap->CheckCollision(m_rcShape, pInstance) && pInstance) {
+                const float fStep = static_cast<float>(dt) / 2000.0f;
+                const RECTF& r = pInstance->m_rect;
+                const bool bRight = (m_rcShape.left + m_rcShape.right) / 2.0f > (r.left + r.right) / 2.0f;
+                const bool bUp = (m_rcShape.top + m_rcShape.bottom) / 2.0f > (r.top + r.bottom) / 2.0f;
+                SetPosXY(GetPosX() + (bRight ? fStep : -fStep), GetPosY() + (bUp ? fStep : -fStep));
+            }
+            g_dwLastMapCollision = dwNow;
         }
     }
     UpdateAnimation(dt);
@@ -289,5 +342,108 @@ void CShape::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     }
     if (m_bArrive) {
         SetXSpeed(m_fSpeed * GetSpeedAdd() + m_fSpeedBonus);
+    }
+}
+
+void CShape::CheckFreeUseBtnTouch()
+{
+    if (!m_bShowFreeUseBtn) {
+        return;
+    }
+    vx::input::tagTouchesEvent* pEvent = vx::input::Manager::GetInstance()->GetCurTouchesEvent();
+    if (!pEvent || pEvent->type != vx::input::TOUCHES_BEGAN || pEvent->count < 1) {
+        return;
+    }
+    RECTF rc = m_rcFreeUseBtn;
+    if (!m_bFreeUseBtnPulse) {
+        const int w = static_cast<int>(rc.right - rc.left) / 12;
+        const int h = static_cast<int>(rc.bottom - rc.top) / 12;
+        rc.left -= static_cast<float>(w);
+        rc.right += static_cast<float>(w);
+        rc.top -= static_cast<float>(h);
+        rc.bottom += static_cast<float>(h);
+    }
+    const int nCount = pEvent->count < vx::input::MAX_EVENT_TOUCHES ? pEvent->count : vx::input::MAX_EVENT_TOUCHES;
+    for (int i = 0; i < nCount; i++) {
+        const cc::CCPoint pt = pEvent->touches[i].getLocation(GameManager::GetInstance()->m_mat2DProjInv, GameManager::GetInstance()->m_mat2DProj);
+        if (pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom) {
+            CToLuaScriptMgr::GetInstance()->ontouchfreeusebutten(static_cast<int>(GetID()));
+            LuaCallbackManage::GetInstance()->OnPressFreeUseBtn(static_cast<int>(GetID()));
+            ShowFreeUseBtn(false);
+            return;
+        }
+    }
+}
+
+void CShape::UpdateWorldMatrix(CMainCamera* pCamera)
+{
+    if (pCamera) {
+        m_animBody.m_matBillboardY = pCamera->GetBillboardY();
+        m_animBody.m_matBillboardZ = pCamera->GetBillboardZ();
+        m_animBody.m_matView = pCamera->GetViewMatrix();
+    }
+    if (m_dwAttachKind != 0 && m_dwAttachID != 0) {
+        CScene* pScene = GetCurrentScene();
+        CGameObject* p = pScene ? pScene->FindChildObject(static_cast<int>(m_dwAttachKind), m_dwAttachID) : nullptr;
+        const int nKind = p ? p->GetType() : -1;
+        if (p && (nKind == TYPE_PLAYER || nKind == TYPE_MONSTER || nKind == TYPE_EFFECT || nKind == TYPE_GOODS)) {
+            CShape* pTarget = static_cast<CShape*>(p);
+            kmMat4 joint;
+            kmVec3 pos;
+            if (pTarget->GetHP() != 0 && pTarget->CalculateAttachPoint(m_nAttachPoint, joint, pos)) {
+                kmMat4 s;
+                vx::math::MathMatrixScaling(&s, m_vScale.x, m_vScale.y, m_vScale.z);
+                kmMat4Multiply(&m_animBody.m_matWorld, &joint, &s);
+                return;
+            }
+        }
+    }
+    const bool bPlayer = GetType() == TYPE_PLAYER;
+    const float k = bPlayer ? 1.3f : 1.1f;
+    const float m = (!g_renderForPage && GetDir() < 0.0f) ? -1.0f : 1.0f;
+    kmMat4 t, rz, x, ry, s, a, b;
+    kmMat4Translation(&t, GetPosX(), GetPosY(), GetPosZ());
+    vx::math::MathMatrixRotationZ(&rz, m_fRotZ);
+    if (bPlayer) {
+        if (g_renderForPage) {
+            kmMat4Identity(&x);
+        } else {
+            x = PlayerTilt();
+        }
+    } else {
+        vx::math::MathMatrixRotationX(&x, m_fAngleX * 0.0174533f);
+    }
+    vx::math::MathMatrixRotationY(&ry, GetDir());
+    vx::math::MathMatrixScaling(&s, k * m_vScale.x * m, k * m_vScale.y, k * m_vScale.z);
+    kmMat4Multiply(&a, &t, &rz);
+    kmMat4Multiply(&b, &a, &x);
+    kmMat4Multiply(&a, &b, &ry);
+    kmMat4Multiply(&b, &a, &s);
+    kmMat4Multiply(&m_animBody.m_matWorld, &b, &m_matModel);
+}
+
+void CShape::UpdateStrikeBoxes()
+{
+    for (tagStrikeBox& box : m_vecStrikeBox) {
+        kmMat4 mat;
+        kmVec3 a, b;
+        if (box.nKind == 1) {
+            if (CalculateAttachPoint(box.nPointA, mat, a) && CalculateAttachPoint(box.nPointB, mat, b)) {
+                // A box along the segment, the given width across it and height up.
+                const float hw = box.fWidth / 2.0f;
+                box.vCorner[0] = kmVec2{a.x - hw, a.y};
+                box.vCorner[1] = kmVec2{b.x + hw, b.y};
+                box.vCorner[2] = kmVec2{b.x + hw, b.y + box.fHeight};
+                box.vCorner[3] = kmVec2{a.x - hw, a.y + box.fHeight};
+                box.bValid = true;
+            }
+        } else if (CalculateAttachPoint(box.nPointA, mat, a)) {
+            const RECTF& o = box.rcOffset;
+            box.vCorner[0] = kmVec2{a.x - o.left, a.y - o.top};
+            box.vCorner[1] = kmVec2{a.x + o.right, a.y - o.top};
+            box.vCorner[2] = kmVec2{a.x + o.right, a.y + o.bottom};
+            box.vCorner[3] = kmVec2{a.x - o.left, a.y + o.bottom};
+            box.bValid = true;
+        }
     }
 }

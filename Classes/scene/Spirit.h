@@ -1,20 +1,95 @@
 #pragma once
-// One pet (elf) of the role: not a scene object. Only its position as the
-// player's follower is here so far.
+// One pet (elf) of the role: its identity and growth values as the server
+// sends them, two factors from the pet growth table, its effect from the pet
+// book, its place as the player's follower and a queue of animations. Not a
+// scene object. Main thread only.
 
-class CSpirit {
+#include <cstdint>
+#include <list>
+#include <map>
+
+#include <jansson.h>
+
+#include "net/RoleCommand.h"
+#include "scene/Shape.h"
+
+class CSpirit final {
 public:
-    CSpirit() = default;
-    ~CSpirit() = default;
+    CSpirit();
+    ~CSpirit();
     CSpirit(const CSpirit&) = delete;
     CSpirit& operator=(const CSpirit&) = delete;
+
+    virtual void PlayAction(const char* pszAction, int nLoop);
+    // Replaces the queue by this action, unless force is false and the queue
+    // already starts with it (same loop count).
+    virtual void PlayActionImmediately(const char* pszAction, int nLoop, bool bForce);
+
+    // The thirteen keys of the pet JSON: false (nothing changed) when one is
+    // missing or the object is null.
+    bool json_decode(json_t* pObject);
+    void UpDateSpriteData(const Cmd::tagGetSpriteData::Sprite& sprite);
 
     void SetPosX(float x) { m_fPosX = x; }
     void SetPosY(float y) { m_fPosY = y; }
     float GetPosX() const { return m_fPosX; }
     float GetPosY() const { return m_fPosY; }
 
+    const std::map<int, int>& GetSkillStudied() const { return m_mapSkillStudied; }
+    const std::map<int, int>& GetSkillEquiped() const { return m_mapSkillEquiped; }
+    int GetCurrentLevel() const { return 0; }
+    int GetCurrentStage() const { return 0; }
+    int GetCurrentExp() const { return 0; }
+    // The skill messages call these; the skill maps stay empty.
+    int LearnSkill(int, int) { return 1; }
+    int SkillEquipment(int, int) { return 1; }
+    int UpdateSkill(int, int) { return 0; }
+
+    uint32_t GetID() const { return m_dwID; }
+    int GetSpriteType() const { return m_nType; }
+    int GetLevel() const { return m_nLevel; }
+    uint32_t GetLevelExp() const { return m_dwLevelExp; }
+    uint32_t GetLevelAllExp() const { return m_dwLevelAllExp; }
+    int GetStar() const { return m_nStar; }
+    uint32_t GetStarExp() const { return m_dwStarExp; }
+    uint32_t GetStarAllExp() const { return m_dwStarAllExp; }
+    uint32_t GetState() const { return m_dwState; }
+    int GetCharacter() const { return m_nCharacter; }
+    int GetCruiseID() const { return m_nCruiseID; }
+    int GetCruiseState() const { return m_nCruiseState; }
+    uint32_t GetNextCruiseTime() const { return m_dwNextCruiseTime; }
+    float GetStarFactor() const { return m_fStarFactor; }
+    float GetLevelFactor() const { return m_fLevelFactor; }
+    int GetEffect() const { return m_nEffect; }
+    int GetEffectGroupLevel() const { return m_nEffectGroupLevel; }
+    const std::list<tagActionInfo>& GetActionQueue() const { return m_listAction; }
+    // Times the animation was restarted (the running animation's generation).
+    int GetAnimRestarts() const { return m_nAnimRestarts; }
+
 private:
+    void LookUpFactors();
+
+    std::map<int, int> m_mapSkillStudied;
+    std::map<int, int> m_mapSkillEquiped;
+    uint32_t m_dwID = 0;
+    int m_nType = 0;
+    int m_nLevel = 0;
+    uint32_t m_dwLevelExp = 0;
+    uint32_t m_dwLevelAllExp = 0;
+    int m_nStar = 0;
+    uint32_t m_dwStarExp = 0;
+    uint32_t m_dwStarAllExp = 0;
+    uint32_t m_dwState = 0;
+    int m_nCharacter = 0;
+    int m_nCruiseID = 0;
+    int m_nCruiseState = 0;
+    uint32_t m_dwNextCruiseTime = 0;
+    float m_fStarFactor = 0.0f;
+    float m_fLevelFactor = 0.0f;
     float m_fPosX = 0.0f;
     float m_fPosY = 0.0f;
+    std::list<tagActionInfo> m_listAction;
+    int m_nEffect = 0;
+    int m_nEffectGroupLevel = 0;
+    int m_nAnimRestarts = 0;
 };

@@ -10,7 +10,9 @@
 
 #include "GameTestSupport.h"
 #include "PageTap.h"
+#include "interface/FreshRoleAttributePage.h"
 #include "interface/Interface.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "interface/VersionUpdatePage.h"
 #include "data/zConfigDB.h"
 #include "net/ClientConnect.h"
@@ -278,6 +280,16 @@ TEST_F(LoginPagesTest, LoginPlaceholdersMaskAndRefusal)
 
     // No login server answers: the page waits until cancel.
     versionupdate::SetLoginServerOverride("127.0.0.1", 1);
+    // Dragging off the login button before the release cancels the press.
+    float x = 0, y = 0;
+    WindowCentre(*page->GetControl(6000), &x, &y);
+    PressAt(x, y);
+    Tick(16);
+    DragTo(x + 300, y + 200);
+    Tick(16);
+    ReleaseAt(x + 300, y + 200);
+    Tick(16);
+    EXPECT_FALSE(page->IsWaiting());
     TapPage(9, 6000);
     EXPECT_TRUE(page->IsWaiting());
     EXPECT_FALSE(page->GetControl(6000)->IsVisible());
@@ -614,6 +626,10 @@ TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
     ConnectPlain();
     page->Open(1);
     Tick(16);
+    // Tapping the box empties it, the placeholder included.
+    EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), Text(40164));
+    TapPage(179, 2000);
+    EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), "");
     vx::net::g_curSendSize = 0;
     TapPage(179, 3001);
     std::vector<SentCmd> sent = SentFrames();
@@ -643,6 +659,15 @@ TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
     Tick(100);
     EXPECT_EQ(std::string(box->GetEditTextUTF8()), std::string(32, 'q'));
     EXPECT_FALSE(page->IsWaiting());
+
+    // A new series: an answer after 1,500 ms shows on the next frame.
+    TapPage(179, 3001);
+    ASSERT_TRUE(page->IsWaiting());
+    Tick(1500);
+    page->SetRandNameFromSer(0, "late", 32);
+    Tick(16);
+    EXPECT_FALSE(page->IsWaiting());
+    EXPECT_EQ(std::string(box->GetEditTextUTF8()), "late");
 
     // Confirm hands the name to the role page.
     TapPage(179, 3000);
@@ -700,6 +725,62 @@ TEST_F(LoginPagesTest, SystemSettingsArrowsAndClose)
     EXPECT_EQ(vx::net::g_curSendSize, 0) << "other closes send nothing";
 }
 
+TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
+{
+    ReadAllData();
+    CFreshRoleAttributePage* bar = m_pInterface->GetFreshRoleAttributePage();
+    bar->ReadFunctionData();
+    const auto& entries = bar->GetFunctionEntries();
+    ASSERT_EQ(entries.size(), 5u);
+    const char* order[] = {"GoToFreshRoleAttributePage", "GoToBackpackPage", "GoToSkillupgradePage",
+                           "GoToMeridianSystemPage", "GoToSystemPage"};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].strCallFunction, order[i]) << "ordered by sort key";
+    }
+    EXPECT_EQ(entries[2].strScriptVariable, "mainbar_hicon_7");
+
+    CSystemPage* page = m_pInterface->GetSystemPage();
+    m_pManager->SetGuideState(true);
+    page->Open(false);
+    EXPECT_FALSE(page->IsVisible()) << "not while a guide runs";
+    m_pManager->SetGuideState(false);
+    bar->BeginPopup();
+    page->Open(false);
+    EXPECT_TRUE(page->IsVisible());
+    EXPECT_FALSE(bar->IsVisible()) << "the other full-screen page closes";
+
+    // Each tapped place runs its entry's function on the public script.
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    CToLuaScript* script = new CToLuaScript(true);
+    script->ExecuteString("ran = '' "
+                          "for _, f in ipairs({'GoToFreshRoleAttributePage', 'GoToBackpackPage', "
+                          "'GoToSkillupgradePage', 'GoToMeridianSystemPage', 'GoToSystemPage'}) do "
+                          "_G[f] = function() ran = ran .. f .. ';' end end "
+                          "function Ran() return #ran end");
+    m_pManager->SetGlobalScript(0, script);
+    Tick(16);
+    auto ran = [&] { return script->call("Ran", 0, 0, 0); };
+    TapPage(38, 20001);
+    const int afterBackpack = ran();
+    EXPECT_EQ(afterBackpack, static_cast<int>(std::strlen("GoToBackpackPage;")));
+    TapPage(38, 20002);
+    TapPage(38, 20004);
+    EXPECT_EQ(ran(), afterBackpack) << "a locked entry and the page's own entry do nothing";
+    player->SaveVarInt("mainbar_hicon_7", 1);
+    TapPage(38, 20002);
+    EXPECT_GT(ran(), afterBackpack) << "unlocked by its role variable";
+    m_pManager->SetGlobalScript(0, nullptr);
+
+    // Music switched on again plays the town's music in the town.
+    m_pManager->m_eGameState = E_MAINLOOP;
+    EXPECT_EQ(page->GetBackMusicName(), "sounds/scene/City.mp3");
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    EXPECT_EQ(page->GetBackMusicName(), "sounds/scene/War001.mp3");
+    page->Close();
+}
+
 TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
 {
     CPlayer* player = new CPlayer();
@@ -714,10 +795,11 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     m_pInterface->GetMsgBoxPage()->m_pfnYes(nullptr);
     std::vector<SentCmd> sent = SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    // The player's own commands go out in the relay to oneself (1/50), the leave-team command after its length.
+    // The leave-team command (1/85, 10 bytes) goes relayed to the player itself (1/50).
     EXPECT_EQ(sent[0].param, 50);
     ASSERT_EQ(sent[0].bytes.size(), 24u);
-    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[15]), 85);
+    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[10]), 10u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[15]), 85u);
     EXPECT_TRUE(page->IsVisible());
 
     player->SetLevel(20);

@@ -40,8 +40,9 @@ protected:
         UseFileFolders(m_data.folder(), m_writable.folder());
         ReadAllData();
         m_player = new CPlayer();
-        const std::string json = "{\"rolebase\":{\"id\":7,\"name\":\"Aster\",\"level\":30,\"occ\":1}}";
-        m_player->json_decode(json.data(), json.size());
+        m_player->SetID(7);
+        m_player->GetPlayerProperty().occ = 1;
+        m_player->SetLevel(30);
         m_pManager->SetMainPlayer(m_player);
     }
     void TearDown() override
@@ -131,7 +132,7 @@ TEST_F(PromptTest, CountersFromRoleVariables)
     EXPECT_EQ(1, Guide()->IsCanGetEndlessEverydayRewards());
     m_player->SaveVarInt("TOWER_REWARD_EVERDAY", 1);
     EXPECT_EQ(0, Guide()->IsCanGetEndlessEverydayRewards());
-    m_player->GetHuntTasks()[0] = taskItem{300, 1, ETASK_FINISHED, 0, 1};
+    m_player->SetHuntTask(0, taskItem{300, 1, ETASK_FINISHED, 0, 1});
     EXPECT_EQ(1, Guide()->OfferARewardReach());
     Guide()->SetMailListNoReadNumber(4);
     EXPECT_EQ(4u, Guide()->GetMailListNoReadNumber());
@@ -169,8 +170,8 @@ TEST_F(PromptTest, EquipmentChecksWriteEveryPosition)
     std::fill(std::begin(result), std::end(result), 77);
     m_player->SetMoney(1000, false);
     m_player->SetGold(10, false);
-    Equip(1, "sword_1", {{3, 18}, {202, 10}, {245, 2}, {231, 5}, {211, 1}});
-    Equip(3, "ring_1", {{3, 19}, {202, 10}, {245, 2}, {231, 5}, {232, 6}, {211, 1}});
+    Equip(1, "sword_1", {{2, 1}, {3, 18}, {202, 10}, {245, 2}, {231, 5}, {211, 1}});
+    Equip(3, "ring_1", {{2, 1}, {3, 19}, {202, 10}, {245, 2}, {231, 5}, {232, 6}, {211, 1}});
     Bag("st", "stone", {{101, 3}});
     Bag("gem", "gem_fire", {{2, 5}});
 
@@ -196,11 +197,11 @@ TEST_F(PromptTest, EquipmentChecksWriteEveryPosition)
 TEST_F(PromptTest, TaskAttentionAndDailyTasks)
 {
     m_player->GetMainTask() = taskItem{1000, 0, ETASK_RUNNING, 0, 1};
-    m_player->GetHuntTasks()[2] = taskItem{300, 0, ETASK_RUNNING, 0, 1};
-    m_player->GetHuntTasks()[3] = taskItem{301, 0, ETASK_SHELLOUT, 0, 1};
+    m_player->SetHuntTask(2, taskItem{300, 0, ETASK_RUNNING, 0, 1});
+    m_player->SetHuntTask(3, taskItem{301, 0, ETASK_SHELLOUT, 0, 1});
     Guide()->DetectionTaskListNumber();
     EXPECT_EQ(2, Guide()->GetExistTaskNumber());
-    m_player->GetMainTask().nState = ETASK_CANACCEPT;
+    m_player->GetMainTask().state = ETASK_CANACCEPT;
     Guide()->DetectionTaskListNumber();
     EXPECT_EQ(1, Guide()->GetExistTaskNumber());
 }

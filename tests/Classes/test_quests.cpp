@@ -53,9 +53,10 @@ protected:
         CScene* scene = CScene::CreateScene(1000);
         m_pManager->SetCurrentScene(scene);
         CPlayer* player = new CPlayer();
-        const std::string json = "{\"rolebase\":{\"id\":4242,\"name\":\"Aster\",\"level\":" + std::to_string(nLevel) +
-                                 ",\"occ\":" + std::to_string(nOccupation) + "}}";
-        player->json_decode(json.data(), json.size());
+        player->SetID(4242);
+        player->SetName("Aster");
+        player->GetPlayerProperty().occ = static_cast<uint32_t>(nOccupation);
+        player->SetLevel(nLevel);
         player->SetPosXY(2.0f, -2.0f);
         m_pManager->SetMainPlayer(player);
         scene->AddObject(player);

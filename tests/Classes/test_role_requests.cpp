@@ -30,8 +30,9 @@ protected:
         GameTest::SetUp();
         m_pManager->m_eGameState = E_SELECTROLE;
         m_player = new CPlayer();
-        const std::string json = "{\"rolebase\":{\"id\":4242,\"name\":\"Aster\",\"level\":20,\"occ\":1}}";
-        m_player->json_decode(json.data(), json.size());
+        m_player->SetID(4242);
+        m_player->GetPlayerProperty().occ = 1;
+        m_player->SetLevel(20);
         m_pManager->SetMainPlayer(m_player);
         ConnectPlain();
         vx::net::g_curSendSize = 0;

@@ -90,6 +90,9 @@ protected:
         p->SetMaxMP(200);
         p->SetMP(200);
         p->SetMaxNq(100);
+        p->SaveVarInt("PLAYER_HP", 1000);
+        p->SaveVarInt("PLAYER_MP", 200);
+        p->SaveVarInt("BAG_COUNT", 16);
         p->GetPlayerFinalProperty().hp = 1000;
         m_pManager->SetMainPlayer(p);
         return p;
@@ -191,7 +194,7 @@ TEST_F(SceneMsgTest, RoleListEquipmentAndDamagedBlocks)
     EXPECT_EQ(r.nSpiritID, 31);
     EXPECT_EQ(r.nLevel, 12);
     ASSERT_EQ(r.mapEquip.size(), 1u);
-    EXPECT_EQ(r.mapEquip.at(1)->GetOrigName(), "sword_01");
+    EXPECT_STREQ(r.mapEquip.at(1)->GetOrigName(), "sword_01");
 
     // A length beyond what was received, and a stream that does not inflate: nothing changes.
     m_pManager->m_eGameState = E_GAMESERVERLIST;
@@ -226,9 +229,11 @@ TEST_F(SceneMsgTest, InitDataBuildsThePlayerAndAsksForTheSavedScene)
         vx::net::g_curSendSize = 0;
         g_sendRequestEnterSceneMsg = false;
         g_sendRequestEnterSceneTime = 0;
-        const std::string json = "{\"rolebase\":{\"id\":7001,\"accid\":501,\"name\":\"A\\\"B\",\"level\":12," + c.extra +
-                                 ",\"maxhp\":900},\"svars\":[{\"varsname\":\"SAVE_SCENE_ID\",\"varsvalue\":" +
-                                 saved[i] + "},{\"varsname\":\"offline_SceneObject_id\",\"varsvalue\":77}]}";
+        const std::string json = "{\"rolebase\":{\"roleid\":7001,\"accid\":501,\"rname\":\"A\\\"B\",\"level\":12," +
+                                 c.extra + "},\"svars\":{\"vars\":[{\"varsname\":\"SAVE_SCENE_ID\",\"varvalue\":" +
+                                 saved[i] +
+                                 "},{\"varsname\":\"offline_SceneObject_id\",\"varvalue\":77},"
+                                 "{\"varsname\":\"PLAYER_HP\",\"varvalue\":900},{\"varsname\":\"BAG_COUNT\",\"varvalue\":2}]}}";
         parse(initData(json));
         CPlayer* p = m_pManager->GetMainPlayer();
         ASSERT_NE(p, nullptr);
@@ -269,18 +274,21 @@ TEST_F(SceneMsgTest, InitDataKeepsThePositionAndFailsOnABadBlock)
 TEST_F(SceneMsgTest, MoneyChangedWithoutFlagAnnouncesOnlyEnergy)
 {
     CPlayer* p = mainPlayer();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_pManager->m_vGoodsDropOut.clear();
     MsgBytes m(24, 47);
     for (int i = 0; i < 10; ++i) m.u32(6 + i * 4, 100 + i);
     parse(m);
-    EXPECT_EQ(p->GetMoneyInfo().dwGold, 102u);
-    EXPECT_EQ(p->GetMoneyInfo().dwExp, 105u);
-    EXPECT_EQ(p->GetMoneyInfo().dwEnergy, 109u);
-    ASSERT_EQ(p->m_vAnnounced.size(), 1u);
-    EXPECT_EQ(p->m_vAnnounced[0].second, 109u);
+    EXPECT_EQ(p->GetGold(), 102u);
+    EXPECT_EQ(p->GetExp(), 105u);
+    EXPECT_EQ(p->GetEnergy(), 109u);
+    ASSERT_EQ(m_pManager->m_vGoodsDropOut.size(), 1u);
+    EXPECT_EQ(m_pManager->m_vGoodsDropOut[0].nCount, 109);
     m.u8(46, 1);
     for (int i = 0; i < 10; ++i) m.u32(6 + i * 4, 200 + i);
     parse(m);
-    EXPECT_EQ(p->m_vAnnounced.size(), 7u);
+    // Money, gold, critters, experience, essence and energy rose.
+    EXPECT_EQ(m_pManager->m_vGoodsDropOut.size(), 7u);
 }
 
 TEST_F(SceneMsgTest, SetVarStoresIntegersTextsAndEmptyEntries)
@@ -535,7 +543,9 @@ TEST_F(SceneMsgTest, ShapeAddDecodesMonsterJson)
 TEST_F(SceneMsgTest, ShapeAddMovesSpiritAndStartsMining)
 {
     CScene* s = scene(2001);
-    auto role = [](uint32_t id) { return R"("rolebase":{"id":)" + std::to_string(id) + R"(,"name":"Peer"})"; };
+    auto role = [](uint32_t id) {
+        return R"("rolebase":{"roleid":)" + std::to_string(id) + R"(,"rname":"Peer","accid":1})";
+    };
     const std::string mine = R"("ismining":1,"mineposx":10,)";
     struct Case {
         const char* name;
@@ -698,8 +708,9 @@ TEST_F(SceneMsgTest, RevivalSetsHpMpAndReportsRecovery)
 {
     scene(2001, 55);
     CPlayer* me = m_pManager->GetMainPlayer();
-    me->GetPlayerFinalProperty().hprecover = 7;
-    me->GetPlayerFinalProperty().mprecover = 3;
+    me->SaveVarInt("PLAYER_HPRECOVER", 7);
+    me->SaveVarInt("PLAYER_MPRECOVER", 3);
+    me->UpdatePlayerFinalProperty();
     struct Case {
         int hp, mp;
         uint32_t expectHP, expectMP;

@@ -425,6 +425,47 @@ TEST_F(StartUpTest, GameServerLoginSendsTheCommandPlainThenUsesTheTokenKey)
     QuietStartUp();
 }
 
+// The token field keeps 63 characters; the cipher key is always the field's
+// first 16 bytes, zero bytes included. Without the remember flag the account
+// is still saved and "passward" stays empty.
+TEST_F(StartUpTest, TokenFieldIsCutAndTheKeyIsItsFirst16Bytes)
+{
+    const struct {
+        std::string token;
+        std::string field;
+        std::string key;
+    } cases[] = {
+        {std::string(70, 'x'), std::string(63, 'x') + '\0', std::string(16, 'x')},
+        {"short", std::string("short") + std::string(59, '\0'), std::string("short") + std::string(11, '\0')},
+    };
+    CLoginPage* login = m_pInterface->GetLoginPage();
+    login->SetName("keeper");
+    login->SetRemember(false);
+    cc::CCUserDefault* defaults = cc::CCUserDefault::sharedUserDefault();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        LoopbackPeer peer;
+        versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
+        info.strIP = "127.0.0.1";
+        info.nPort = peer.port();
+        info.strToken = c.token;
+        defaults->setStringForKey("passward", "stale");
+        Page()->SetState(9);
+        Tick(16);
+        ASSERT_TRUE(peer.accept(2000));
+        Tick(16);
+        const std::string frame = peer.recv(4 + 979, 2000);
+        ASSERT_EQ(frame.size(), 4u + 979u);
+        EXPECT_EQ(frame.substr(4 + 6, 64), c.field);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(vx::net::key), 16), c.key);
+        EXPECT_EQ(GameManager::decodeData(defaults->getStringForKey("acc")), "keeper");
+        EXPECT_EQ(defaults->getStringForKey("passward"), "");
+        EXPECT_EQ(defaults->getIntegerForKey("ischeck"), 0);
+        m_pManager->GetClientConnect()->Disconnect();
+    }
+    QuietStartUp();
+}
+
 TEST_F(StartUpTest, GameServerConnectFailureReturnsToLogin)
 {
     versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();

@@ -31,17 +31,22 @@ TEST(InputScript, StepsRunAndTheRunSaysSo)
 TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
 {
     TempDir dir("inputscript");
-    const std::string path = Script(dir, "wait.txt", "wait-state 3 10\n");
-    const RunResult run = runClient("--frames 200 --input-script " + quoted(path) + " 2>/dev/null");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_LT(run.seconds, 5.0) << "the run ends when the wait gives up";
+    // No server list answers: the start-up page never gets to its update.
+    for (const char* text : {"wait-state 3 10\n", "confirm-update 10\n"}) {
+        SCOPED_TRACE(text);
+        const std::string path = Script(dir, "wait.txt", text);
+        const RunResult run = runClient("--frames 200 --input-script " + quoted(path) + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_LT(run.seconds, 5.0) << "the run ends when the wait gives up";
+    }
 }
 
 TEST(InputScript, BadScriptsAreRefused)
 {
     TempDir dir("inputscript");
     const char* cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
-                           "wait-state x\n", "type\n", "frames 2 3\n"};
+                           "wait-state x\n", "type\n", "frames 2 3\n", "confirm-update 0\n",
+                           "confirm-update 3 4\n"};
     int n = 0;
     for (const char* text : cases) {
         SCOPED_TRACE(text);

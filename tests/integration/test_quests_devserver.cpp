@@ -69,7 +69,7 @@ using integration_quests = QuestWorld;
 
 TEST_F(integration_quests, the_town_automation_accepts_the_first_task)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--no-main-task"});
     ASSERT_TRUE(server.ok());
     ASSERT_EQ(1, vx::model::Manager::GetInstance()->Create());
     EnterTown(server);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
@@ -101,27 +102,146 @@ TEST_F(integration_role_pages, delete_resends_the_list)
     ASSERT_TRUE(FramesUntil([&] { return rolePage->GetRoleInfo().empty(); })) << server.log();
 }
 
+TEST_F(integration_role_pages, refused_create_keeps_the_page_undimmed)
+{
+    SetString(20080, "name taken");
+    SetString(20081, "not created");
+    for (int result : {1, 2}) {
+        SCOPED_TRACE(result);
+        DevServerProcess server({"--world", "--no-roles", "--create-result", std::to_string(result)});
+        ASSERT_TRUE(server.ok());
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        LogIn(server);
+        ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_CREATEROLE; })) << server.log();
+        CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+        ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
+        TapPage(178, 1002);
+        CLoginEditBoxPage* namePage = m_pInterface->GetLoginEditBoxPage();
+        ASSERT_TRUE(namePage->IsVisible());
+        vx::ui::EditBox* box = dynamic_cast<vx::ui::EditBox*>(namePage->GetControl(2000));
+        box->Clear();
+        box->InsertText("Newbie");
+        TapPage(179, 3000);
+        const std::string expected = result == 1 ? "name taken" : "not created";
+        const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+        ASSERT_TRUE(FramesUntil([&] {
+            return !notices.empty() && notices.back().strText.find(expected) != std::string::npos;
+        })) << server.log();
+        EXPECT_TRUE(server.waitFor("send game 1/6 len 168 (refused)"));
+        EXPECT_TRUE(rolePage->IsVisible());
+        EXPECT_FALSE(namePage->IsVisible());
+        EXPECT_FALSE(rolePage->IsDimmed());
+        EXPECT_TRUE(rolePage->GetRoleInfo().empty());
+        EXPECT_EQ(m_pManager->GetGameState(), E_CREATEROLE);
+        EXPECT_TRUE(server.grep("recv game 1/8 ").empty());
+        m_pManager->GetClientConnect()->Disconnect();
+        rolePage->Close();
+    }
+}
+
 TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itself_after_refusals)
+{
+    SetString(180024, "no account");
+    SetString(180025, "refused password");
+    const struct {
+        std::vector<std::string> args;
+        const char* account;
+        const char* password;
+        const char* notice;
+    } cases[] = {
+        {{}, "nobody", "secret123", "no account"},
+        {{}, "tester", "wrong-password", "refused password"},
+        {{"--refuse-login", "0"}, "tester", "secret123", "no account"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        DevServerProcess server(c.args);
+        ASSERT_TRUE(server.ok());
+        m_pManager->m_eGameState = E_GAMESERVERLIST;
+        versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+        ASSERT_TRUE(m_pManager->CheckVersion());
+        ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
+        // devserver's login notice has 20 lines.
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::string& text = m_pManager->m_strLoginNotice;
+            size_t breaks = 0;
+            for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++breaks;
+            return breaks == 19;
+        }, 300)) << m_pManager->m_strLoginNotice;
+        versionupdate::tagGameServerInfo zone;
+        zone.dwZoneID = 2;
+        zone.strName = "Tianshan";
+        zone.dwStatus = 2;
+        versionupdate::GetServerListInfo() = {zone};
+        setIntegerForKey("lastzoneid", 2);
+        CLoginPage* page = m_pInterface->GetLoginPage();
+        page->ChooseZone();
+        page->BeginPopup();
+        Tick(16);
+        page->SetName(c.account);
+        page->SetPWD(c.password);
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        TapPage(9, 6000);
+        ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 1500)) << server.log();
+        // The 331-byte command (the log counts the enciphered frame's padding) with the zone.
+        EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
+        EXPECT_TRUE(server.waitFor("account login \"" + std::string(c.account) + "\" zone 2"));
+        EXPECT_TRUE(server.waitFor("send login 2/3 len 331 (refused)"));
+        EXPECT_TRUE(page->GetControl(6000)->IsVisible()) << "shown again";
+        const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+        ASSERT_FALSE(notices.empty());
+        EXPECT_NE(notices.back().strText.find(c.notice), std::string::npos) << notices.back().strText;
+        page->ShowWindow(false);
+    }
+    versionupdate::GetServerListInfo().clear();
+    setIntegerForKey("lastzoneid", 0);
+}
+
+TEST_F(integration_role_pages, register_page_adds_an_account_that_logs_in)
 {
     DevServerProcess server;
     ASSERT_TRUE(server.ok());
+    SetString(180023, "registered");
+    SetString(180045, "not registered");
     m_pManager->m_eGameState = E_GAMESERVERLIST;
     versionupdate::SetLoginServerOverride("localhost", server.loginPort());
-    ASSERT_TRUE(m_pManager->CheckVersion());
-    ASSERT_TRUE(FramesUntil([] { return versionupdate::CVersionUpdatePage::GetInstance()->GetState() == 6; }));
-    versionupdate::GetServerListInfo().clear();
-    CLoginPage* page = m_pInterface->GetLoginPage();
-    page->ChooseZone();
-    page->BeginPopup();
-    Tick(16);
-    for (const char* account : {"nobody", "tester"}) {
-        page->SetName(account);
-        page->SetPWD("wrong-password");
-        TapPage(9, 6000);
-        ASSERT_TRUE(FramesUntil([&] { return !page->IsWaiting(); }, 1500)) << server.log();
-        // The 331-byte command (the log counts the enciphered frame's padding).
-        EXPECT_TRUE(server.waitFor("recv login 2/3 len 33")) << server.log();
-        EXPECT_TRUE(server.waitFor("send login 2/3 len 331 (refused)"));
-        EXPECT_TRUE(page->GetControl(6000)->IsVisible()) << "shown again";
+    CRegisterPage* page = m_pInterface->GetRegisterPage();
+    const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+    // A new account registers; the same one again is refused.
+    for (const char* expected : {"registered", "not registered"}) {
+        SCOPED_TRACE(expected);
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(8);
+        page->BeginPopup();
+        page->ClearEditData();
+        Tick(16);
+        dynamic_cast<vx::ui::EditBox*>(page->GetControl(2000))->InsertText("newplayer");
+        dynamic_cast<vx::ui::EditBox*>(page->GetControl(2002))->InsertText("pw12345");
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        TapPage(11, 1001);
+        ASSERT_TRUE(FramesUntil([&] { return !notices.empty(); }, 1500)) << server.log();
+        EXPECT_NE(notices.back().strText.find(expected), std::string::npos) << notices.back().strText;
     }
+    EXPECT_EQ(server.grep("(registered)").size(), 1u);
+    EXPECT_EQ(m_pManager->m_strAccount, "newplayer");
+
+    m_pManager->FastLogin("newplayer", "pw12345", 1);
+    EXPECT_TRUE(FramesUntil([&] { return server.waitFor("send login 2/4", 10); }, 300)) << server.log();
+    EXPECT_TRUE(server.grep("send login 2/3").empty()) << "accepted: no refusal";
+
+    // devserver's zones: two groups, zone 2 recommended, zone 3 closed.
+    ASSERT_TRUE(FramesUntil([] { return versionupdate::GetServerListInfo().size() == 3; }, 300));
+    ASSERT_EQ(versionupdate::GetRecommendServerListInfo().size(), 1u);
+    EXPECT_EQ(versionupdate::GetRecommendServerListInfo()[0].dwZoneID, 2u);
+    EXPECT_EQ(versionupdate::GetServerListInfo()[2].dwStatus, 0u) << "closed";
+    setIntegerForKey("recentZoneNum", 0);
+    CGameServerListPage* zones = m_pInterface->GetGameServerListPage();
+    zones->Open();
+    ASSERT_EQ(zones->GetGroups().size(), 3u);
+    EXPECT_EQ(zones->GetGroups()[1].name, "Eastern realms");
+    EXPECT_EQ(zones->GetGroups()[1].zones.size(), 2u);
+    EXPECT_EQ(zones->GetGroups()[2].name, "Western realms");
+    zones->Close();
+    m_pManager->GetClientConnect()->Disconnect();
+    versionupdate::GetServerListInfo().clear();
+    versionupdate::GetRecommendServerListInfo().clear();
 }

@@ -127,11 +127,12 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_EQ(dungeon->GetDeadMonsters().count(1), 1u);
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
     EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);
-    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("recovery", 10); })) << server.log();
+    // The player's recovery (1,247)/95 goes up on entering the town, the dungeon and after the revival.
+    const char* recovery = "recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0";
+    ASSERT_TRUE(FramesUntil([&] { return server.grep(recovery).size() >= 3; })) << server.log();
     EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
     EXPECT_EQ(me->GetHP(), 1000u);
-    EXPECT_EQ(server.grep("recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0").size(), 1u)
-        << server.log();
+    EXPECT_EQ(server.grep("recovery").size(), server.grep(recovery).size()) << server.log();
 
     // Two requests with no reply between: the second never leaves the client.
     vx::time::SetTimeRadio(1.0f);

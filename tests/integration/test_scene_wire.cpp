@@ -35,6 +35,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/maincamera.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 
@@ -243,17 +244,32 @@ TEST_F(integration_scene, scene_commands_in_the_single_player_dungeon)
 // The town's layer models where they stand in the frame just drawn: the far
 // panel (blue checker) over the upper part of the view, the near rock (grey)
 // at (3, -2) and the colliding rock at (9, -2).
-static void ExpectTownModelsInFrame(CMainCamera* camera, CScene* town)
+// World to window pixels through the camera's orthographic view.
+static std::pair<int, int> TownWindowPoint(CMainCamera* camera, float wx, float wy)
 {
-    ASSERT_NE(nullptr, town);
-    // World to window pixels through the camera's orthographic view.
     const float a = GetViewAspect();
     const float left = camera->m_vLookAt.x - 4.0f * a;
     const float bottom = camera->m_vLookAt.y - 4.0f;
+    return {static_cast<int>((wx - left) / (8.0f * a) * GLTestContext::kWidth),
+            static_cast<int>((wy - bottom) / 8.0f * GLTestContext::kHeight)};
+}
+
+// Pixels within a window box of the given colour (per-channel tolerance 8).
+static int CountColour(int x, int y, int w, int h, const Rgba& colour)
+{
+    int n = 0;
+    for (const Rgba& p : GLTestContext::readPixels(x, y, w, h)) {
+        n += std::abs(p.r - colour.r) <= 8 && std::abs(p.g - colour.g) <= 8 && std::abs(p.b - colour.b) <= 8 ? 1 : 0;
+    }
+    return n;
+}
+
+static void ExpectTownModelsInFrame(CMainCamera* camera, CScene* town)
+{
+    ASSERT_NE(nullptr, town);
     auto pixel = [&](float wx, float wy) {
-        const int x = static_cast<int>((wx - left) / (8.0f * a) * GLTestContext::kWidth);
-        const int y = static_cast<int>((wy - bottom) / 8.0f * GLTestContext::kHeight);
-        return GLTestContext::readPixel(x, y);
+        const std::pair<int, int> p = TownWindowPoint(camera, wx, wy);
+        return GLTestContext::readPixel(p.first, p.second);
     };
     const Rgba sky = pixel(camera->m_vLookAt.x, 3.0f);
     EXPECT_GT(sky.b, sky.r + 40) << sky;
@@ -275,6 +291,8 @@ TEST_F(integration_scene, the_town_frame_shows_its_backdrop)
     LogIn(server);
     vx::model::Manager::GetInstance()->Create();
     EnterAndOpen(1000);
+    // Between the rocks: the main player's foot ring and shadow would cover them.
+    m_pManager->GetMainPlayer()->SetPosXY(6.0f, -2.0f);
     for (int i = 0; i < 5; ++i) Tick(16);
     Frame();
     ExpectTownModelsInFrame(m_pManager->GetMainCamera(), m_pManager->GetCurrentScene());
@@ -312,10 +330,44 @@ TEST_F(integration_scene, login_enters_the_town_and_draws_it)
     EXPECT_TRUE(Recorded(server, "loading-finished", Head(23) + U32(1000) + U32(15) + U32(7001) + Name32("Aster")))
         << server.log();
 
+    CPlayer* me = m_pManager->GetMainPlayer();
+    me->SetPosXY(6.0f, -2.0f);
     for (int i = 0; i < 5; ++i) Tick(16);
     Frame();
     ExpectTownModelsInFrame(m_pManager->GetMainCamera(), town);
     EXPECT_EQ(nullptr, models->GetLoadedModel(0)) << "every model of the town was found";
+
+    // The main player's extras where it stands: its shadow and its foot ring
+    // at its feet, its name line where the overlay puts its head. The town's
+    // pages cover the middle of the view: hidden for the read-back.
+    for (int i = 0; i < CInterface::kSlotCount; ++i) {
+        if (vx::ui::Dialog* page = m_pInterface->GetPage(i)) page->ShowWindow(false);
+    }
+    Tick(16);
+    Frame();
+    const std::pair<int, int> feet = TownWindowPoint(m_pManager->GetMainCamera(), me->GetPosX(), me->GetPosY());
+    const int ringWidth = static_cast<int>(1.6f / (8.0f * GetViewAspect()) * GLTestContext::kWidth);
+    EXPECT_GT(CountColour(feet.first - 60, feet.second - 60, 120, 120, {24, 24, 24, 255}), 200) << "the shadow";
+    EXPECT_GT(CountColour(feet.first - 80, feet.second - 60, 160, 120, {0, 224, 224, 255}), ringWidth * 4)
+        << "the foot ring";
+    EXPECT_EQ(0, CountColour(feet.first - 300, feet.second - 60, 120, 120, {0, 224, 224, 255})) << "only there";
+    kmVec2 head{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{me->GetPosX(), me->GetPosY(), me->GetPosZ()}, head);
+    const int hx = static_cast<int>(head.x * GLTestContext::kWidth / vx::graphics::GetDesignWidth());
+    const int hy = static_cast<int>(head.y * GLTestContext::kHeight / vx::graphics::GetDesignHeight());
+    auto greenText = [&] {
+        int n = 0;
+        for (const Rgba& p : GLTestContext::readPixels(hx - 100, hy - 20, 200, 60)) {
+            n += p.g > 160 && p.r < 80 && p.b < 80 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_GT(greenText(), 20) << "the name line";
+    me->SetIsShowName(false);
+    Tick(16);
+    Frame();
+    EXPECT_EQ(0, greenText()) << "nothing green without the name";
+    me->SetIsShowName(true);
     // The role's model (the one the actor-add message gives players) is in the list too.
     const vx::model::Model* role = models->GetModel(11);
     ASSERT_NE(nullptr, role);

@@ -154,6 +154,10 @@ TEST_F(StartUpScenario, SplashToUpdateToLandingToGameServerLogin)
         << versionupdate::GetLogicServerInfo().strIP << ":" << versionupdate::GetLogicServerInfo().nPort;
     EXPECT_TRUE(server.waitFor("http POST /Login"));
     EXPECT_TRUE(server.waitFor("recv login 2/9"));
+    // The accepting echo came first in the burst that named the game server.
+    const std::vector<std::string> echo = server.grep("send login 2/9");
+    ASSERT_EQ(echo.size(), 1u) << server.log();
+    EXPECT_NE(echo[0].find("(accepted)"), std::string::npos);
     FramesUntil([&] { return false; }, 16, 10);
     EXPECT_EQ(startUp->GetState(), 7);
     std::cout << server.log();

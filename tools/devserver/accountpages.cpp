@@ -72,6 +72,8 @@ bool record(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "server-time", cmd.substr(0, 10));
     } else if (param == 85 && cmd.size() >= 10) {
         recordCommand(c, "leave-team", cmd.substr(0, 10));
+    } else if (param == 50 && cmd.size() >= 24 && static_cast<uint8_t>(cmd[15]) == 85) {
+        recordCommand(c, "leave-team", cmd.substr(14, 10));  // relayed to the player itself
     } else if (param == 247 && cmd.size() >= 14 && get32(cmd, 6) == 256) {
         recordCommand(c, "players-shown", cmd.substr(0, 14));
     }

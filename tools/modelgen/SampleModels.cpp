@@ -131,6 +131,36 @@ void WriteBoxModel(Files& out, const std::string& path, const std::string& name,
     out.Put("texture/model/" + name + ".tga", texture);
 }
 
+// A flat marker of solid colour with one level per size (level n is 1 + n/2
+// times the first), drawn facing the camera.
+void WriteFlatModel(Files& out, const std::string& path, const std::string& name, Vec3 lo, Vec3 hi, int levels,
+                    uint32_t argb) {
+    ModelDesc d;
+    d.textures.push_back({name, "model/" + name + ".tga"});
+    MaterialDesc mat;
+    mat.name = name;
+    mat.texture = name;
+    d.materials.push_back(mat);
+    GroupDesc group{"main", {SubSetDesc{"default", {}}}};
+    for (int n = 0; n < levels; ++n) {
+        const std::string mesh = n == 0 ? name : name + std::to_string(n);
+        const float k = 1.0f + 0.5f * static_cast<float>(n);
+        d.meshes.push_back(mesh);
+        ElementDesc e;
+        e.mesh = mesh;
+        e.material = name;
+        group.subsets[0].levels.push_back({"lod" + std::to_string(n), {e}});
+        out.Put(path + "." + mesh + ".mesh",
+                WriteMesh(BoxMesh(mesh, {lo.x * k, lo.y * k, lo.z}, {hi.x * k, hi.y * k, hi.z}, 0, 0xFFFFFFFFu)));
+    }
+    d.groups.push_back(group);
+    const BoxDesc box{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
+    d.boxes.push_back(box);
+    d.boxes.push_back(box);
+    out.Put(path, WriteModel(d));
+    out.Put("texture/model/" + name + ".tga", WriteTga(16, 16, Checker(16, argb, argb)));
+}
+
 void WriteFallback(Files& out) {
     WriteBoxModel(out, "model/fallback/cube", "fallback", "cube", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
                   WriteTga(16, 16, Checker(16, 0xFFFF00FFu, 0xFF202020u)));
@@ -295,6 +325,61 @@ const FigureStyle kFigures[] = {
     {"ogre", {0.7f, 0.9f, 0.5f}, {0.9f, 1.3f, 0.0f}, 1.0f, 0xFF4060C0u, 0xFFFF3030u, 0xFFA04040u, 0xFF502020u},
 };
 
+// The fixed models every actor may show: shadow (2001, a large level for
+// bosses), jump flash (2021), landing dust (2506), death flash (2556), the
+// main player's foot ring (2803) and the fighting general's marker (2804).
+struct FixedModel {
+    int id;
+    const char* name;
+    Vec3 lo, hi;
+    int levels;
+    uint32_t argb;
+};
+const FixedModel kFixed[] = {
+    {2001, "shadow", {-0.5f, -0.15f, -0.5f}, {0.5f, 0.1f, 0.5f}, 2, 0xFF181818u},
+    {2021, "jumpflash", {-0.3f, 0.0f, -0.02f}, {0.3f, 0.6f, 0.02f}, 1, 0xFFFFFFA0u},
+    {2506, "dust", {-0.6f, 0.0f, -0.02f}, {0.6f, 0.3f, 0.02f}, 1, 0xFFC0A070u},
+    {2556, "deathflash", {-0.5f, 0.0f, -0.02f}, {0.5f, 1.0f, 0.02f}, 1, 0xFFE0E0FFu},
+    {2803, "footring", {-0.8f, -0.4f, -0.02f}, {0.8f, -0.2f, 0.02f}, 1, 0xFF00E0E0u},
+    {2804, "generalmark", {-0.7f, -0.45f, -0.02f}, {0.7f, -0.25f, 0.02f}, 1, 0xFFFF8000u},
+};
+
+// A weapon hung on an attach point: group 0 the blade (subset by weapon
+// level, level by upgrade), group 1 its enchant glow.
+void WriteWeapon(Files& out) {
+    const std::string base = "model/weapon/sword";
+    ModelDesc d;
+    d.textures.push_back({"sword", "model/sword.tga"});
+    d.textures.push_back({"glow", "model/glow.tga"});
+    MaterialDesc blade;
+    blade.name = "blade";
+    blade.texture = "sword";
+    MaterialDesc glow;
+    glow.name = "glow";
+    glow.texture = "glow";
+    glow.blendMode = 4;
+    d.materials = {blade, glow};
+    d.meshes = {"blade", "glow"};
+    ElementDesc eBlade;
+    eBlade.mesh = "blade";
+    eBlade.material = "blade";
+    ElementDesc eGlow;
+    eGlow.mesh = "glow";
+    eGlow.material = "glow";
+    LevelDesc l0{"lod0", {eBlade}}, l1{"lod1", {eBlade}};
+    d.groups.push_back({"blade", {SubSetDesc{"s0", {l0, l1}}, SubSetDesc{"s1", {l0, l1}}}});
+    d.groups.push_back({"enchant", {SubSetDesc{"s0", {LevelDesc{"lod0", {eGlow}}, LevelDesc{"lod1", {eGlow}}}}}});
+    const BoxDesc box{{-0.05f, 0.0f, -0.05f}, {0.05f, 1.0f, 0.05f}};
+    d.boxes.push_back(box);
+    d.boxes.push_back(box);
+    out.Put(base, WriteModel(d));
+    out.Put(base + ".blade.mesh", WriteMesh(BoxMesh("blade", {-0.05f, 0.0f, -0.05f}, {0.05f, 1.0f, 0.05f}, 0,
+                                                      0xFFFFFFFFu)));
+    out.Put(base + ".glow.mesh", WriteMesh(BoxMesh("glow", {-0.1f, 0.2f, -0.1f}, {0.1f, 1.1f, 0.1f}, 0,
+                                                     0xFFFFFFFFu)));
+    out.Put("texture/model/sword.tga", WriteTga(16, 16, Checker(16, 0xFFE0E0F0u, 0xFFE0E0F0u)));
+}
+
 }  // namespace
 
 std::vector<std::string> SampleModelFiles() {
@@ -311,6 +396,16 @@ std::vector<std::string> SampleModelFiles() {
             files.push_back(base + suffix);
         files.push_back("texture/model/" + s.name + ".tga");
     }
+    for (const FixedModel& m : kFixed) {
+        const std::string base = std::string("model/fixed/") + m.name;
+        files.push_back(base);
+        for (int n = 0; n < m.levels; ++n)
+            files.push_back(base + "." + m.name + (n == 0 ? std::string() : std::to_string(n)) + ".mesh");
+        files.push_back(std::string("texture/model/") + m.name + ".tga");
+    }
+    for (const char* f : {"model/weapon/sword", "model/weapon/sword.blade.mesh", "model/weapon/sword.glow.mesh",
+                          "texture/model/sword.tga"})
+        files.push_back(f);
     return files;
 }
 
@@ -320,6 +415,9 @@ bool WriteSampleModels(const std::string& root) {
     WriteFallback(out);
     WriteScenery(out);
     for (const FigureStyle& s : kFigures) WriteFigure(out, s);
+    for (const FixedModel& m : kFixed)
+        WriteFlatModel(out, std::string("model/fixed/") + m.name, m.name, m.lo, m.hi, m.levels, m.argb);
+    WriteWeapon(out);
     out.Put("texture/model/glow.tga", WriteTga(16, 16, Glow(16)));
     return out.ok;
 }

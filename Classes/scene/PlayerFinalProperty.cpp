@@ -1,0 +1,189 @@
+// The player's fighting values: rebuilt from the role variables the server
+// keeps for them, pushed into the actor's base values, with the buffers'
+// additions on read and the hit, dodge and crit rates of the level table.
+
+#include "GameManager.h"
+#include "data/PropertyRecords.h"
+#include "data/zConfigDB.h"
+#include "scene/Buffer.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "vxConsole.h"
+
+namespace {
+
+// value / coefficient; a zero coefficient (a level row missing or 0) answers 0.
+float Rate(float fValue, float fCoefficient)
+{
+    if (fCoefficient == 0.0f) {
+        vx::console::OutputEx(12, "player attribute: level row without \"BaseValue\", rate 0\n");
+        return 0.0f;
+    }
+    return fValue / fCoefficient;
+}
+
+}  // namespace
+
+void CPlayer::UpdatePlayerFinalProperty()
+{
+    ++m_nFinalPropertyUpdates;
+    const bool bMain = IsMainPlayer();
+    const tagPlayerFinalProperty before = m_finalProperty;
+    m_finalProperty = tagPlayerFinalProperty();
+    switch (m_roleProperty.occ) {
+    case 1: m_nRace = 3; break;
+    case 2: m_nRace = 4; break;
+    case 3: m_nRace = 1; break;
+    case 4: m_nRace = 2; break;
+    default: break;
+    }
+    int nHardStraight = static_cast<int>(GetPlayerBaseProperty(GetLevel())->m_HardStraight);
+    const zConfigTable* pGoodsTable = GetGoodsTable();
+    for (int i = 0; i < kEquipSlots; ++i) {
+        const CGoods* pGoods = GetGoodsByPosInEquip(i);
+        if (pGoods && pGoodsTable) {
+            nHardStraight += pGoodsTable->cellToInt32(pGoods->GetOrigName(), "HARDSTRAIGHTVALU");
+        }
+    }
+    tagPlayerFinalProperty& f = m_finalProperty;
+    f.attack = static_cast<uint32_t>(GetVarInt("PLAYER_ATTACK"));
+    f.defense = static_cast<uint32_t>(GetVarInt("PLAYER_DEFANCE"));
+    f.hit = static_cast<uint32_t>(GetVarInt("PLAYER_HIT"));
+    f.baoji = static_cast<uint32_t>(GetVarInt("PLAYER_CRITICAL"));
+    f.baojihurt = static_cast<float>(GetVarInt("PLAYER_CRITICAL_HURT"));
+    f.baojidef = static_cast<float>(GetVarInt("PLAYER_CRITICAL_HURT_DEF"));
+    f.kangbao = static_cast<uint32_t>(GetVarInt("PLAYER_CRITICALDEF"));
+    f.hprecover = static_cast<uint32_t>(GetVarInt("PLAYER_HPRECOVER"));
+    f.mprecover = static_cast<uint32_t>(GetVarInt("PLAYER_MPRECOVER"));
+    f.hp = static_cast<uint32_t>(GetVarInt("PLAYER_HP"));
+    f.mp = static_cast<uint32_t>(GetVarInt("PLAYER_MP"));
+    f.sanbi = static_cast<uint32_t>(GetVarInt("PLAYER_DODGE"));
+    UpdateAngerTicking();
+    SetBaseAttack(f.attack);
+    SetBaseDefense(f.defense);
+    CShape::SetBaoji(f.baoji);
+    CShape::SetKangBaoJi(f.kangbao);
+    CShape::SetShanbi(f.sanbi);
+    CShape::SetHit(f.hit);
+    CShape::SetBaoJiAdd(static_cast<uint32_t>(f.baojihurt));
+    CShape::SetBaoJiDef(static_cast<uint32_t>(f.baojidef));
+    m_dwMaxHP = f.hp;
+    m_nHardStraightValue = nHardStraight;
+    if (!bMain) {
+        return;
+    }
+    const struct {
+        uint32_t dwOld;
+        uint32_t dwNew;
+    } changes[8] = {{before.attack, f.attack},       {before.defense, f.defense},     {before.hp, f.hp},
+                    {before.mp, f.mp},               {before.hprecover, f.hprecover}, {before.mprecover, f.mprecover},
+                    {before.baoji, f.baoji},         {before.sanbi, f.sanbi}};
+    for (int i = 0; i < 8; ++i) {
+        if (changes[i].dwOld != changes[i].dwNew) {
+            GameManager::GetInstance()->SetFourPorpertyChange(
+                i + 1, static_cast<int>(changes[i].dwNew) - static_cast<int>(changes[i].dwOld));
+        }
+    }
+}
+
+void CPlayer::UpdateAngerTicking()
+{
+}
+
+void CPlayer::SetFinalAttack(uint32_t v)
+{
+    m_finalProperty.attack = v;
+    m_dwAttack = v;
+}
+
+void CPlayer::SetFinalDefense(uint32_t v)
+{
+    m_finalProperty.defense = v;
+    m_dwDefense = v;
+}
+
+uint32_t CPlayer::GetFinalHP()
+{
+    CScene* pScene = g_pManager ? g_pManager->GetCurrentScene() : nullptr;
+    const uint32_t dwBase = pScene && pScene->isPVP() ? m_finalProperty.hp * 4 : m_finalProperty.hp;
+    return dwBase + static_cast<uint32_t>(GetBufferHPAdd());
+}
+
+void CPlayer::SetFinalHP(uint32_t v)
+{
+    m_finalProperty.hp = v;
+    SetMaxHP(v);
+}
+
+void CPlayer::SetFinalMP(uint32_t v)
+{
+    SetMaxMP(v);
+    m_finalProperty.mp = v;
+}
+
+int CPlayer::GetBufferHPRecoverAdd() const
+{
+    int nSum = 0;
+    for (const CBuffer* pBuffer : GetBuffers()) {
+        nSum += pBuffer->GetHpRecover();
+    }
+    return nSum;
+}
+
+int CPlayer::GetBufferMPRecoverAdd() const
+{
+    int nSum = 0;
+    for (const CBuffer* pBuffer : GetBuffers()) {
+        nSum += pBuffer->GetMpRecover();
+    }
+    return nSum;
+}
+
+float CPlayer::GetMingZhongRate()
+{
+    const tagPlayerBaseProperty* pBase = GetPlayerBaseProperty(GetLevel());
+    if (pBase->m_sanbixishu == 0.0f) {
+        return Rate(0.0f, 0.0f);
+    }
+    return 1.0f - static_cast<float>(m_finalProperty.sanbi) / pBase->m_sanbixishu +
+           static_cast<float>(m_finalProperty.hit);
+}
+
+float CPlayer::GetShanBiRate()
+{
+    const tagPlayerBaseProperty* pBase = GetPlayerBaseProperty(GetLevel());
+    return Rate(static_cast<float>(pBase->m_sanbi), pBase->m_sanbixishu);
+}
+
+float CPlayer::GetBaojiRate()
+{
+    return Rate(static_cast<float>(m_finalProperty.baoji), GetPlayerBaseProperty(GetLevel())->m_sanbixishu);
+}
+
+float CPlayer::GetKangBaoRate()
+{
+    return Rate(static_cast<float>(m_finalProperty.kangbao), GetPlayerBaseProperty(GetLevel())->m_sanbixishu);
+}
+
+namespace {
+
+const CGoods* MainWeapon()
+{
+    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    return pMain ? pMain->GetGoodsByPosInEquip(1) : nullptr;
+}
+
+}  // namespace
+
+int CPlayer::GetWeaponUpgradeLevel() const
+{
+    const CGoods* pWeapon = MainWeapon();
+    return pWeapon ? static_cast<int>(pWeapon->getEGP(EGP_GOODSLEVEL) / 10) : 0;
+}
+
+int CPlayer::GetWeaponLevel() const
+{
+    const CGoods* pWeapon = MainWeapon();
+    return pWeapon ? static_cast<int>(pWeapon->getEGP(EGP_MODELGROUPID)) : 0;
+}

@@ -1,0 +1,429 @@
+// Actor drawing and its neighbours: blood numbers and the HP bar read back
+// from pixels where the layout puts them, the talk bubble, attach points and
+// the world matrix, the AI's standing points, summons, and the actor's own
+// script hooks in real Lua. Manual clock, seeded random.
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "ScriptTestSupport.h"
+#include "data/zConfigDB.h"
+#include "platform/CCRandom.h"
+#include "scene/Effect.h"
+#include "scene/Monster.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/Shape.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxInput/vxInput.h"
+#include "vxModel/vxModelManager.h"
+#include "vxTime.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+constexpr float kRight = 1.5707964f;
+constexpr float kLeft = -1.5707964f;
+
+const Rgba kRed{255, 48, 48, 255};       // damage digits (image set 1)
+const Rgba kYellow{255, 255, 48, 255};   // blood labels
+const Rgba kNavy{32, 32, 128, 255};      // HP-bar background, icon 4
+const Rgba kFillRed{224, 32, 32, 255};   // enemy HP fill, icon 22
+
+bool Near(const Rgba& p, const Rgba& c, int tol = 12)
+{
+    return std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol;
+}
+
+// The window box of the pixels of a colour; empty when none.
+struct Box {
+    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
+    int height() const { return count ? top - bottom + 1 : 0; }
+};
+
+Box Find(const Rgba& colour)
+{
+    Box b;
+    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+    for (int y = 0; y < GLTestContext::kHeight; ++y) {
+        for (int x = 0; x < GLTestContext::kWidth; ++x) {
+            if (Near(px[static_cast<size_t>(y * GLTestContext::kWidth + x)], colour)) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.bottom = std::min(b.bottom, y);
+                b.top = std::max(b.top, y);
+                b.count++;
+            }
+        }
+    }
+    return b;
+}
+
+class ActorDisplayTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        PathAStar::Init();
+        PathAStar::Clear();
+        vx::model::Manager::GetInstance()->Create();
+        ReadAllData();
+        cc::random::Seed(11);
+        m_scene = new CScene();
+        m_scene->SetSceneType(2);
+        m_scene->SetMinPosX(-20.0f);
+        m_scene->SetMaxPosX(20.0f);
+        m_pManager->SetCurrentScene(m_scene);
+        m_main = new CPlayer();
+        m_main->SetID(4242);
+        m_main->SetCamp(1);
+        m_main->SetPosXY(-6.0f, -2.0f);
+        m_pManager->SetMainPlayer(m_main);
+        m_scene->AddObject(m_main);
+        CShape::ResetBloodFrameTime();
+        Tick(16);  // a frame sets the 2D matrices
+    }
+    void TearDown() override
+    {
+        m_pManager->SetCurrentScene(nullptr);
+        m_pManager->SetMainPlayer(nullptr);
+        PathAStar::Clear();
+        ScriptTest::TearDown();
+        CleanObjGarbage(true);
+    }
+
+    CMonster* AddMonster(uint32_t id, float x, float y, uint32_t hp = 100)
+    {
+        CMonster* p = new CMonster();
+        p->SetID(id);
+        p->SetPosXY(x, y);
+        p->SetMaxHP(hp);
+        p->SetHP(hp);
+        m_scene->AddObject(p);
+        return p;
+    }
+
+    // Design points to window pixels: the design is shown whole, centred, at one scale.
+    static float Scale()
+    {
+        return std::min(static_cast<float>(GLTestContext::kWidth) / vx::graphics::GetDesignWidth(),
+                        static_cast<float>(GLTestContext::kHeight) / vx::graphics::GetDesignHeight());
+    }
+    static float ToWindowX(float x)
+    {
+        return x * Scale() + (GLTestContext::kWidth - vx::graphics::GetDesignWidth() * Scale()) / 2.0f;
+    }
+    static float ToWindowY(float y)
+    {
+        return y * Scale() + (GLTestContext::kHeight - vx::graphics::GetDesignHeight() * Scale()) / 2.0f;
+    }
+    static float Size(float d) { return d * Scale(); }
+
+    static void Clear()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // One blood-number pass of the actor on a black frame.
+    void DrawBlood(CShape* p)
+    {
+        Clear();
+        m_pManager->Begin2DRender();
+        p->DisplayBloodText();
+        m_pManager->End2DRender();
+    }
+
+    CScene* m_scene = nullptr;
+    CPlayer* m_main = nullptr;
+};
+
+// ---- Blood numbers ----
+
+TEST_F(ActorDisplayTest, BloodNumbersAreDrawnWhereTheLayoutPutsThem)
+{
+    // The last digit of a kind-7 number stands at x + Nw(60) × s × W × 0.4, the
+    // label left of the first digit; at t ≤ 49 ms the scale is 4.
+    struct Case {
+        uint32_t value;
+        float w;  // 1.2 from 1000 up
+    } cases[] = {{999, 1.0f}, {1000, 1.2f}};
+    int heights[2] = {0, 0};
+    uint32_t id = 10;
+    for (size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.value);
+        CMonster* m = AddMonster(++id, 0.0f, 1.0f);
+        m->AddBloodText(c.value, BLOOD_ATTACK);
+        const tagBloodText slot = m->GetBloodSlot(0);
+        DrawBlood(m);
+        const Box digits = Find(kRed);
+        ASSERT_GT(digits.count, 0);
+        heights[i] = digits.height();
+        const int nDigits = c.value >= 1000 ? 4 : 3;
+        const float s = 4.0f * c.w;
+        const float lastDigitRight = slot.fX + 10.0f * nDigits * s * 0.4f + 10.0f * s;
+        EXPECT_NEAR(ToWindowX(lastDigitRight), static_cast<float>(digits.right), 3.0f);
+        EXPECT_NEAR(ToWindowY(slot.fY), static_cast<float>(digits.bottom), 3.0f);
+        const Box label = Find(kYellow);
+        ASSERT_GT(label.count, 0) << "the attack label";
+        EXPECT_LE(label.right, digits.left + 2) << "the label stands left of the first digit";
+        m->Delete();
+    }
+    EXPECT_NEAR(1.2, static_cast<double>(heights[1]) / heights[0], 0.03) << "1000 drawn 1.2 times 999";
+}
+
+TEST_F(ActorDisplayTest, OtherKindsAreCountedButNeverDrawnAndDodgesShowOnlyTheirIcon)
+{
+    CMonster* m = AddMonster(11, 0.0f, 1.0f);
+    m->AddBloodText(77, BLOOD_OTHER);
+    DrawBlood(m);
+    EXPECT_EQ(0, Find(kRed).count + Find(kYellow).count);
+    EXPECT_EQ(1, m->GetBusyBloodSlots());
+
+    CMonster* d = AddMonster(12, 0.0f, 1.0f);
+    d->AddBloodText(5, BLOOD_SHANBI);
+    DrawBlood(d);
+    EXPECT_GT(Find(kYellow).count, 0) << "the dodge icon";
+    EXPECT_EQ(0, Find(kRed).count) << "no digits";
+}
+
+TEST_F(ActorDisplayTest, NumbersAboveEightyPercentOfTheScreenStayThere)
+{
+    CMonster* m = AddMonster(11, 0.0f, 40.0f);
+    m->AddBloodText(5, BLOOD_ATTACK);
+    EXPECT_FLOAT_EQ(0.8f * vx::graphics::GetDesignHeight(), m->GetBloodSlot(0).fY);
+}
+
+// ---- Overlay ----
+
+TEST_F(ActorDisplayTest, TheHpBarStandsUnderTheNameAtItsLayoutSize)
+{
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    m_scene->isfightmap = 1;
+    CMonster* m = AddMonster(7, 0.0f, 1.0f);
+    m->SetName("Golem");
+    m->SetHP(40);
+    Clear();
+    m->Display2DContent();
+    kmVec2 head{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{0.0f, 1.0f, m->GetPosZ()}, head);
+    const float fh = static_cast<float>(vx::ui::Manager::GetInstance()->GetTypeFont(0)->GetFontSize());
+    const float x0 = head.x - 1.0f;  // icon 4 is 2 pixels wide
+    const float y = head.y + fh;
+    // A common monster's bar: background 97 x 10.5 at (x0, y), fill 69 x 40 % by 5 at (x0 + 14, y + 3.5).
+    const Box bar = Find(kNavy);
+    const Box fill = Find(kFillRed);
+    ASSERT_GT(bar.count, 0);
+    ASSERT_GT(fill.count, 0);
+    EXPECT_NEAR(ToWindowX(x0), bar.left, 2.0f);
+    EXPECT_NEAR(ToWindowY(y), bar.bottom, Size(6.0f)) << "under the name line";
+    EXPECT_NEAR(Size(97.0f), bar.right - bar.left + 1, 2.0f);
+    EXPECT_NEAR(Size(10.5f), bar.height(), 2.0f) << "half the layout height";
+    EXPECT_NEAR(Size(14.0f), fill.left - bar.left, 2.0f);
+    EXPECT_NEAR(Size(3.5f), fill.bottom - bar.bottom, 2.0f);
+    EXPECT_NEAR(Size(69.0f * 0.4f), fill.right - fill.left + 1, 2.0f) << "40 % of the fill";
+    EXPECT_NEAR(Size(5.0f), fill.height(), 2.0f);
+
+    // A boss has the full layout height.
+    m->m_nKindType = 2;
+    Clear();
+    m->Display2DContent();
+    EXPECT_NEAR(Size(21.0f), Find(kNavy).height(), 2.0f);
+    EXPECT_NEAR(Size(10.0f), Find(kFillRed).height(), 2.0f);
+}
+
+TEST_F(ActorDisplayTest, TheTalkBubbleLastsItsLength)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CMonster* m = AddMonster(7, 0.0f, 1.0f);
+    m->SetIsShowName(false);
+    SetString(90001, "Halt!");
+    m->Talk(90001, 3000, 0xFF00FF00u);
+    EXPECT_EQ("Halt!", m->GetTalkText());
+    EXPECT_GT(m->GetTalkWidth(), 0) << "measured by the label";
+    auto green = [&] {
+        Clear();
+        m->Display2DContent();
+        return Find(Rgba{0, 255, 0, 255}).count;
+    };
+    EXPECT_GT(green(), 10);
+    vx::time::SetCurTime(vx::time::GetCurTime() + 3000);
+    EXPECT_EQ(0, green()) << "gone after 3000 ms";
+    m->TalkEx("Again", 500, 0xFF00FF00u);
+    EXPECT_GT(green(), 10);
+}
+
+// ---- Attach points and the world matrix ----
+
+TEST_F(ActorDisplayTest, AttachPointsFollowTheWorldMatrix)
+{
+    CMonster* m = AddMonster(7, 2.0f, 1.0f);
+    kmMat4 mat;
+    kmVec3 pos{0, 0, 0};
+    EXPECT_FALSE(m->CalculateAttachPoint(0, mat, pos)) << "no model";
+    m->SetModelID(1);
+    m->SetDir(kRight);
+    Tick(16);
+    m->AI(m_pManager->GetMainCamera(), nullptr);
+    const kmMat4& world = m->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(2.0f, world.mat[12]);
+    EXPECT_FLOAT_EQ(1.0f, world.mat[13]);
+    EXPECT_NEAR(1.1f, std::sqrt(world.mat[0] * world.mat[0] + world.mat[1] * world.mat[1] + world.mat[2] * world.mat[2]),
+                1e-4f)
+        << "monsters are drawn 1.1 times their scale";
+    ASSERT_TRUE(m->CalculateAttachPoint(0, mat, pos));
+    EXPECT_NEAR(2.0f, pos.x, 1e-3f);
+    EXPECT_NEAR(1.0f, pos.y, 0.05f) << "the root, bobbing a little";
+
+    // An effect attached to the monster's head takes that point as its place.
+    CEffect* e = m_scene->AddEffect();
+    e->SetEffectType(4);
+    e->SetEffectLife(-1);
+    e->AttachToShape(TYPE_MONSTER, m->GetID(), 0);
+    e->AI(m_pManager->GetMainCamera(), nullptr);
+    EXPECT_NEAR(pos.x, e->GetWorldMatrix().mat[12], 1e-3f);
+    EXPECT_NEAR(pos.y, e->GetWorldMatrix().mat[13], 1e-3f);
+
+    // A player facing left is mirrored; facing right it is not.
+    m_main->SetModelID(11);
+    for (float dir : {kLeft, kRight}) {
+        m_main->SetDir(dir);
+        m_main->AI(m_pManager->GetMainCamera(), nullptr);
+        const float det = kmMat4Determinant(&m_main->GetWorldMatrix());
+        EXPECT_EQ(dir < 0.0f, det < 0.0f) << dir;
+    }
+}
+
+// ---- Standing points and summons ----
+
+TEST_F(ActorDisplayTest, StandingPointsReachTheTargetBySkillType)
+{
+    CMonster* me = AddMonster(7, 8.0f, 0.0f);
+    CMonster* target = AddMonster(8, 2.0f, 0.0f);
+    target->SetShapeRect(RECTF{1.5f, 2.5f, -0.5f, 0.5f});
+    struct Case {
+        int skill;
+        float xMin, xMax, yMin, yMax;  // where the random point may fall
+    } cases[] = {
+        // 1001: type 0, left 2, top 1, right 5, bottom 1.
+        {1001, 1.5f - 5.0f + 0.01f, 2.5f + 5.0f - 0.01f, -0.5f - 1.0f, 0.5f + 1.0f},
+        // 1002: type 3, all distances 1.
+        {1002, 1.5f - 1.0f + 0.01f, 2.5f + 1.0f - 0.01f, -0.5f - 1.0f, 0.5f + 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        for (int i = 0; i < 40; i++) {
+            const kmVec2 p = me->GetAttackShapePos(target, c.skill);
+            EXPECT_GE(p.x, c.xMin - 1e-4f);
+            EXPECT_LE(p.x, c.xMax + 1e-4f);
+            EXPECT_GE(p.y, c.yMin - 1e-4f);
+            EXPECT_LE(p.y, c.yMax + 1e-4f);
+            const kmVec2 q = me->GetAttackShapePosEx(target, c.skill);
+            EXPECT_GE(q.x, 2.5f - 1e-4f) << "the side facing the actor, right of the target";
+            EXPECT_GE(q.y, 0.5f - 1e-4f);
+        }
+    }
+    const kmVec2 t = me->GetAttackShapePos(target, 1004);
+    EXPECT_FLOAT_EQ(2.0f, t.x) << "type 1 stands on the target";
+    EXPECT_FLOAT_EQ(2.0f, me->GetAttackShapePosEx(target, 1004).x);
+
+    // Facing left with skill 1001 (left 2, right 5) from the rect [7.5, 8.5]: x in [2.5, 9.5], y in [-1, 1].
+    me->SetShapeRect(RECTF{7.5f, 8.5f, -0.5f, 0.5f});
+    me->SetDir(kLeft);
+    AddMonster(20, 3.0f, 0.5f)->SetShapeRect(RECTF{2.6f, 3.4f, 0.0f, 1.0f});
+    AddMonster(21, 1.0f, 0.0f)->SetShapeRect(RECTF{0.5f, 1.5f, -0.5f, 0.5f});
+    EXPECT_EQ(3, me->GetSkillAttackNum(1001)) << "the target, the one at 3 and the actor itself";
+    EXPECT_EQ(0, me->GetSkillAttackNum(0));
+}
+
+TEST_F(ActorDisplayTest, ClearingSummonsHidesAndKillsThoseStillThere)
+{
+    CMonster* me = AddMonster(7, 0.0f, 0.0f);
+    CMonster* a = AddMonster(30, 1.0f, 0.0f);
+    CMonster* b = AddMonster(31, 2.0f, 0.0f);
+    me->AddToAllSummonMonsters(30);
+    me->AddToAllSummonMonsters(99);  // gone already
+    me->AddToAllSummonMonsters(31);
+    me->ClearAllSummonMonsters();
+    EXPECT_TRUE(me->GetSummonList().empty());
+    EXPECT_EQ(0, me->GetCurSummonMonsterNumber());
+    for (CMonster* s : {a, b}) {
+        EXPECT_FALSE(s->CheckVisible());
+        EXPECT_EQ(0u, s->GetHP());
+        EXPECT_EQ("d000", s->GetActionQueue().front().strActionName);
+    }
+}
+
+TEST_F(ActorDisplayTest, ATouchOnTheFreeUseButtonHidesIt)
+{
+    CMonster* m = AddMonster(7, 0.0f, 1.0f);
+    m->ShowFreeUseBtn(true);
+    m->Display(m_pManager->GetMainCamera(), nullptr);
+    const RECTF rc = m->GetFreeUseBtnRect();
+    EXPECT_FLOAT_EQ(78.0f, rc.right - rc.left);
+    EXPECT_FLOAT_EQ(79.0f, rc.bottom - rc.top);
+    vx::input::Manager* input = vx::input::Manager::GetInstance();
+    // Beside the button, then inside it; touches are view points, y downwards.
+    for (float dx : {200.0f, 0.0f}) {
+        vx::input::tagTouchesEvent* ev = input->GetCurTouchesEvent();
+        ev->type = vx::input::TOUCHES_BEGAN;
+        ev->count = 1;
+        ev->touches[0].setTouchInfo(0, (rc.left + rc.right) / 2.0f + dx,
+                                    vx::graphics::GetDesignHeight() - (rc.top + rc.bottom) / 2.0f);
+        m->AI(nullptr, nullptr);
+        EXPECT_EQ(dx != 0.0f, m->checkFreeBtnShow()) << dx;
+    }
+    input->GetCurTouchesEvent()->type = vx::input::TOUCHES_NONE;
+}
+
+// ---- Script hooks of the actor's own script ----
+
+TEST_F(ActorDisplayTest, TheActorsOwnScriptHearsItsHooks)
+{
+    Put("monster_lua/hooks.lua",
+        "hurt = 0 dead = 0 up = 0 baseup = 0 suc = 0 msg = ''\n"
+        "function OnHurt() hurt = hurt + 1 end\n"
+        "function DeadEffect() dead = dead + 1 end\n"
+        "function StandUp() up = up + 1 end\n"
+        "function base_Onstandup() baseup = baseup + 1 end\n"
+        "function OnAttackSuc() suc = suc + 1 end\n"
+        "function dispatchmsg(a, b, c) msg = a .. ',' .. b .. ',' .. c end\n");
+    CMonster* m = AddMonster(7, 0.0f, 0.0f, 500);
+    m->StartScript("monster_lua/hooks.lua", false);
+    ASSERT_NE(nullptr, m->GetLuaScript());
+    CToLuaScript& s = *m->GetLuaScript();
+
+    m->LostHP(10, false, 0, m_main, BLOOD_ATTACK);
+    EXPECT_EQ(1.0, Number(s, "hurt"));
+    EXPECT_EQ(0, m->OnAttackSuc());
+    EXPECT_EQ(1.0, Number(s, "suc"));
+    EXPECT_EQ(1, m->DispatchMsg(4, 5, 6));
+    EXPECT_EQ("4,5,6", Text(s, "msg"));
+    CMonster* other = AddMonster(8, 3.0f, 0.0f);
+    EXPECT_TRUE(other->SendMsgtoAround(9, 0));
+    EXPECT_EQ("9,0,0", Text(s, "msg")) << "told by a monster of the scene";
+
+    // A knock-down: the stand-up hook when its window ends, the base hook once it may move again.
+    m->BeginKnockDownTime(300);
+    for (int i = 0; i < 3; i++) {
+        Tick(200);
+        m->AI(nullptr, nullptr);
+    }
+    EXPECT_EQ(1.0, Number(s, "up"));
+    EXPECT_EQ(1.0, Number(s, "baseup"));
+
+    m->LostHP(10000, false, 0, m_main, BLOOD_ATTACK);
+    EXPECT_EQ(1.0, Number(s, "dead"));
+    EXPECT_EQ(2.0, Number(s, "hurt"));
+}
+
+}  // namespace

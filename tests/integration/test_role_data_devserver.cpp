@@ -1,0 +1,116 @@
+// The role data against devserver's sample world with the fake clock: the
+// console shows the role the client decoded, a drop at the player's feet is
+// picked up with the server asked (1/71), the title in use is taken off
+// through the relay to the player himself (1/50 carrying 1/143), the title
+// and union syncs reach the players around, and devserver's role updates
+// change the money, a role variable and the bag.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ConsoleCapture.h"
+#include "DevServerProcess.h"
+#include "GameTestSupport.h"
+#include "WireBytes.h"
+#include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "interface/NewCreateRolePage.h"
+#include "interface/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxTime.h"
+
+namespace {
+
+class RoleDataScenario : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        vx::net::g_waitReconnectReponseState = false;
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        ReadAllData();
+        ReadSceneConfig();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+    }
+    void TearDown() override
+    {
+        versionupdate::SetLoginServerOverride("", 0);
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+        GameTest::TearDown();
+    }
+};
+
+using integration_role_data = RoleDataScenario;
+
+}  // namespace
+
+TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
+{
+    DevServerProcess server({"--world", "--role-updates"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+    ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
+
+    // Enter game: the role data arrives and the console shows the decoded role.
+    unsigned char enter[10] = {1, 8};
+    const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
+    std::memcpy(enter + 6, &roleID, 4);
+    ASSERT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter)), 1);
+    bool bEntered = false;
+    const std::string console = CaptureConsole([&] {
+        bEntered = FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; });
+    });
+    ASSERT_TRUE(bEntered) << server.log();
+    EXPECT_NE(console.find("role Aster level 12 vip 1 free bag slots 28"), std::string::npos) << console;
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; })) << server.log();
+    CScene* town = m_pManager->GetCurrentScene();
+    ASSERT_NE(town, nullptr);
+    ASSERT_EQ(town->GetSceneID(), 1000);
+
+    // devserver's role updates once the town is loaded.
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsByID("u-gold-1") != nullptr; })) << server.log();
+    EXPECT_EQ(me->GetMoney(), 15500u);
+    EXPECT_EQ(me->GetVarInt("VIT_POINT"), 45);
+    EXPECT_EQ(me->GetGoodsPosInBags("u-gold-1"), 4);
+    EXPECT_EQ(me->GetFreePosCountInBags(), 27);
+
+    // A drop at the player's feet: picked once more than a second has passed.
+    CGoods* drop = CGoods::CreateGoods("potion_hp");
+    ASSERT_NE(drop, nullptr);
+    drop->SetPosXY(me->GetPosX() + 0.2f, me->GetPosY());
+    drop->SetID(town->AssignID());
+    drop->UpdateAddTime();
+    town->AddObject(drop);
+    Tick(400);
+    EXPECT_FALSE(drop->IsPicked());
+    ASSERT_TRUE(FramesUntil([&] { return drop->IsPicked(); }, 200)) << server.log();
+    const std::string uuid = WireField("potion_hp", 64);
+    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("pick up potion_hp", 10); })) << server.log();
+    EXPECT_TRUE(server.recorded("pick-up", WireHead(71) + std::string(64, '\0') + uuid + WireU32(0))) << server.log();
+
+    // The title in use taken off: relayed to the player himself.
+    me->DelTitle("Wanderer");
+    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("scene title-off", 10); })) << server.log();
+    EXPECT_TRUE(server.recorded("title-off", WireHead(143) + WireField("Wanderer", 128) + WireU32(1) + WireU32(0)))
+        << server.log();
+
+    // The shown titles and the union to the players around.
+    EXPECT_EQ(me->syscTitle(), 1);
+    EXPECT_EQ(me->syscUnion(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("scene union-sync", 10); })) << server.log();
+    EXPECT_TRUE(server.recorded("title-sync", WireHead(145) + WireU32(7001) + WireU32(0))) << server.log();
+    EXPECT_EQ(server.grep("scene union-sync").size(), 1u);
+}

@@ -1,0 +1,81 @@
+// devserver side of the role data: the pick-up of a drop (1/71) is recorded
+// with its uuid; a command the client relays to itself (1/50, e.g. the
+// title-off command 1/143) is recorded and sent back to it; the title and
+// union syncs to the players around (1/145, 1/146 inside 1/35) are recorded
+// by name before the core relays them. With --role-updates devserver also
+// sends role updates once the client has loaded its first scene: money
+// changed (1/24), a role variable (1/26) and a new bag item (1/11).
+
+#include <cstring>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_roleUpdates = false;
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 71) {
+        if (cmd.size() < 138) return true;
+        logLine("devserver: pick up %s", getText(cmd, 70, 64).c_str());
+        recordCommand(c, "pick-up", cmd.substr(0, 138));
+        return true;
+    }
+    if (param == 50) {
+        if (cmd.size() < 14) return true;
+        const size_t n = std::min<size_t>(get32(cmd, 10), cmd.size() - 14);
+        const Bytes inner = cmd.substr(14, n);
+        recordCommand(c, "relay-to-me", inner);
+        if (inner.size() >= 2 && static_cast<uint8_t>(inner[0]) == 1) {
+            if (static_cast<uint8_t>(inner[1]) == 143) recordCommand(c, "title-off", inner);
+            queue(c, inner, "(relayed to the sender)");
+        }
+        return true;
+    }
+    if (param == 35 && cmd.size() >= 12) {
+        const uint8_t inner = static_cast<uint8_t>(cmd[11]);
+        const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
+        if (inner == 145) recordCommand(c, "title-sync", cmd.substr(10, n));
+        if (inner == 146) recordCommand(c, "union-sync", cmd.substr(10, n));
+    }
+    return false;
+}
+
+void sendRoleUpdates(Conn* c) {
+    Bytes money = command(1, 24, 47);
+    const uint32_t values[10] = {12, 40, 330, 15500, 35, 2400, 150, 1, 0, 60};
+    for (int i = 0; i < 10; ++i) put32(&money, 6 + i * 4, values[i]);
+    money[46] = 1;
+    queue(c, money, "(money changed)");
+    queue(c, command(1, 26, 10) + "{\"varsname\":\"VIT_POINT\",\"varsvalue\":45}" + std::string(1, '\0'), "(set var)");
+    Bytes add = command(1, 11, 11);
+    add[6] = 1;
+    queue(c, add + "{\"origname\":\"gold_bag\",\"uuid\":\"u-gold-1\",\"propertyarray\":[{\"pid\":2,\"pvalue\":5},"
+                   "{\"pid\":101,\"pvalue\":1}]}" + std::string(1, '\0'),
+          "(add goods)");
+    logLine("devserver: role updates sent");
+}
+
+void event(Conn* c, WorldEvent e) {
+    static int s_sentTo = 0;
+    if (e == WorldEvent::SceneLoaded && g_roleUpdates && s_sentTo != c->id) {
+        s_sentTo = c->id;
+        sendRoleUpdates(c);
+    }
+}
+
+int option(int, char** argv, int i) {
+    if (std::strcmp(argv[i], "--role-updates") != 0) return 0;
+    g_roleUpdates = true;
+    return 1;
+}
+
+const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
+                                    "[--role-updates]   money, a role variable and a bag item sent once the first "
+                                    "scene is loaded",
+                                    &event});
+
+}  // namespace
+}  // namespace dev
