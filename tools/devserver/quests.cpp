@@ -1,8 +1,7 @@
 // devserver side of the role's quests and requests: the player script's
 // notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
 // and "updatequestmysel" (answered with the quest progress 1/94) and
-// "s_setskillpos" (logged); the relay command 1/50 hands its inner command to
-// the other topics; the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
+// "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
 // sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
 // scene has loaded; --no-main-task sends the role without its main task.
@@ -101,17 +100,6 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     case 57:
         record(c, "offline-fight", cmd, 18);
         return true;
-    case 50: {  // relay to oneself: the inner command goes to the other topics
-        if (cmd.size() < 14) return true;
-        const size_t n = std::min<size_t>(get32(cmd, 10), cmd.size() - 14);
-        record(c, "relay-to-me", cmd, 14 + n);
-        const Bytes inner = cmd.substr(14, n);
-        if (inner.size() >= 2 && static_cast<uint8_t>(inner[1]) != 50) {
-            for (const Topic& t : topics())
-                if (t.game && t.game != &handle && t.game(c, static_cast<uint8_t>(inner[1]), inner)) break;
-        }
-        return true;
-    }
     case 247:
         for (const ExtRequest& e : kExt) {
             if (cmd.size() >= 10 && get32(cmd, 6) == e.sub) {
