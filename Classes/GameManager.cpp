@@ -338,6 +338,7 @@ bool GameManager::IsGameInNeedCloseGuideState() const
 void GameManager::SetGameState(E_GAMESTATE eState, bool bFlag)
 {
     (void)bFlag;
+    m_eEnteringState = eState;
     if (eState == E_VERSIONUPDATE) {
         DeleteMainPlayer();
         m_eGameState = eState;

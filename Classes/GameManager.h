@@ -461,6 +461,29 @@ public:
     bool HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
 
+    // ---- Town HUD: line list, HUD notices, kill counters (GameManagerTownHud.cpp) ----
+
+    // Adds the handlers of the line list and the HUD notices (from InitMsgExHandleFun).
+    void InitTownHudMsgHandleFun();
+    // 1/249: the line list fills and opens the line page, or the switch to the saved line is confirmed.
+    bool HandleToObtainLine(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/82, 1/31 and (1,247)/298: queued on the town info bar.
+    bool HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddFriend(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOnBeFightInLadder(Cmd::t_NullCmd* pCmd, int nLen);
+    int GetKillTNum() const { return m_nKillTNum; }
+    int GetKillENum() const { return m_nKillENum; }
+    void SetKillNum(int nT, int nE)
+    {
+        m_nKillTNum = nT;
+        m_nKillENum = nE;
+    }
+    int m_nKillTNum = 0;
+    int m_nKillENum = 0;
+    // The state SetGameState is switching to: the page sets it opens read it
+    // (the current state is stored only after them).
+    E_GAMESTATE m_eEnteringState = E_VERSIONUPDATE;
+
     // Scene entering and resource loading.
     void initResource();
     void initAllGoodsSimpInfo();

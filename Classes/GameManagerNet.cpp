@@ -29,6 +29,7 @@ void GameManager::InitMsgExHandleFun()
     m_msgHandleFun[scriptcall::MSG_CG_PARAM_REMOTECALL_NOBLOCK] = &GameManager::HandleReMoteCallNoBlock;
     m_mapMsgExHandleFun.clear();
     InitSceneMsgHandleFun();
+    InitTownHudMsgHandleFun();
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
     }

@@ -78,6 +78,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     PublicDefineConfig::getInstance()->loadXmlFile("data/publicdefine.xml");
     if (!GetStartupOverrides().strServerList.empty()) {
         PublicDefineConfig::getInstance()->m_define.loginServerListURL = GetStartupOverrides().strServerList;
+    } else if (versionupdate::HasLoginServerOverride()) {
+        // A login server given on the command line needs no list of them.
+        PublicDefineConfig::getInstance()->m_define.loginServerListURL.clear();
     }
     InitChannelShell();
     cc::CCScene* pScene = HelloWorld::scene();

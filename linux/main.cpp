@@ -52,7 +52,7 @@ void printUsage(FILE* out) {
                  "  --width, --height  window size in pixels (default 1024 x 768)\n"
                  "  --dev              developer mode: debug keys and the debug console\n"
                  "  --trace-frame      log the step numbers of every game frame\n"
-                 "  --login-server HOST:PORT  login server to use instead of DefineIP and LoginPort\n"
+                 "  --login-server HOST:PORT  login server to use instead of the list, DefineIP and LoginPort\n"
                  "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
                  "                     after the first frame\n"
                  "  --server-list URL  login-server list address instead of loginServerListURL\n"

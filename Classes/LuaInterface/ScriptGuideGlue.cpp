@@ -4,6 +4,7 @@
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
 #include "interface/MsgBoxPage.h"
+#include "interface/NpcTalkBoxPage.h"
 
 tagTalkBoxShown g_talkBoxShown;
 
@@ -16,12 +17,21 @@ void ShowNpcTalkBox(lua_State* L, int nNpcID, int nTextID,
     g_talkBoxShown.vOptions = options;
     g_talkBoxShown.strPicPath = pszPicPath ? pszPicPath : "";
     g_talkBoxShown.bOpen = true;
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (NpcTalkBoxPage* pBox = pInterface ? pInterface->GetNpcTalkBox() : nullptr) {
+        pBox->TalkBoxEx(L, nNpcID, nTextID, g_talkBoxShown.vOptions, g_talkBoxShown.strPicPath);
+    }
 }
 
 void CloseNpcTalkBox()
 {
     g_talkBoxShown.bOpen = false;
     g_talkBoxShown.pLuaState = nullptr;
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    NpcTalkBoxPage* pBox = pInterface ? pInterface->GetNpcTalkBox() : nullptr;
+    if (pBox && pBox->IsVisible()) {
+        pBox->Close();
+    }
 }
 
 int OpenHuodongGuide(int, int, bool, bool)

@@ -579,6 +579,16 @@ int CToLuaScriptMgr::onremoatecallreturn(int nUID, const char* pszText)
     return 1;
 }
 
+luaYieldCB* CToLuaScriptMgr::FindCB(lua_State* L) const
+{
+    for (luaYieldCB* p : m_vWaits) {
+        if (p && p->m_pLuaState == L) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
 void CToLuaScriptMgr::RemoveCB(luaYieldCB* pWait)
 {
     bool bFound = false;

@@ -169,6 +169,8 @@ public:
     void Loop();
     int onremoatecallreturn(int nUID, const char* pszText);
     void RemoveCB(luaYieldCB* pWait);
+    // The pending wait of the state; null when it has none.
+    luaYieldCB* FindCB(lua_State* L) const;
 
     // Notices to every pending wait. ontouchscreen: true when a wait took the touch.
     bool ontouchscreen();

@@ -1,9 +1,21 @@
 #pragma once
 // Page of page-table slot 26 (layout "backpackpage.xml").
 
+#include <string>
+
 #include "vxUI/vxDialog.h"
 
 class CBackpackPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Role data: one bag row as the role's bag slots give it.
+    struct BACKPACKGOODS {
+        std::string strUUID;
+        int nAmount = 0;
+        int nGoodsType = 0;
+        unsigned nIconID = 0;
+        unsigned nImageSetID = 0;
+        int nQuality = 0;
+    };
 };

@@ -1,48 +1,127 @@
 #pragma once
-// The in-scene information overlay (page-table slot 74). Only the three
-// display values that the game-server login and reconnection replies reset
-// are here.
+// The scene information overlay (page-table slot 74, layout
+// "essentialInformation.xml"): panel with scene name, latency icon and server
+// clock; the scene timer as digit icons (plain, or the trial form with
+// hundredths, a blinking end phase and a highlight frame, whose end sends the
+// trial-end command once in scenes 965-967); the output and kill counters, the
+// activity lines, the spider-cave lines and a full-screen flash.
 
 #include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
 
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 class CEssentialInformation : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    void ResetDisplayValues(int a, int b, int c)
-    {
-        m_nDisplayValue[0] = a;
-        m_nDisplayValue[1] = b;
-        m_nDisplayValue[2] = c;
-    }
+    struct BaWangTiShi {
+        uint32_t dwTime = 0;
+        std::string strText;
+    };
+    struct ENDLESSTOWERGOODS {
+        std::string strName;
+        uint32_t dwIconID = 0;
+        uint32_t dwImageSetID = 0;
+        uint32_t dwQuality = 0;
+        int nCount = 0;
+        bool bFrame = false;
+    };
 
-    // The scene output bar: target and maximum.
-    void SetSceneOutputInfo(int nTarget, int nMax)
-    {
-        m_nOutputTarget = nTarget;
-        m_nOutputMax = nMax;
-    }
-    // The scene timer in milliseconds; lengths below 1 are ignored.
-    void SetBasicExerciseTime(int nMillis)
-    {
-        if (nMillis >= 1) {
-            m_nExerciseTime = nMillis;
-        }
-    }
-    void UpDateSceneInfo(uint32_t dwCurrent, int nProgress, int nMax)
-    {
-        m_dwOutputCurrent = dwCurrent;
-        m_nOutputProgress = nProgress;
-        m_nOutputMax = nMax;
-    }
+    ~CEssentialInformation() override;
 
-    int m_nDisplayValue[3] = {255, 0, 0};
-    int m_nOutputTarget = 0;
+    bool Create(const char* pszFile) override;
+    // Re-arms the parts of the game state's scene and shows the page.
+    void Open() override;
+    void Close() override { ShowWindow(false); }
+    void Render() override;
+
+    // The login and reconnection replies reset the flash (alpha, end, next step).
+    void ResetDisplayValues(int nAlpha, int nEnd, int nNext)
+    {
+        m_nFlashAlpha = nAlpha;
+        m_dwFlashEnd = static_cast<uint32_t>(nEnd);
+        m_dwFlashNext = static_cast<uint32_t>(nNext);
+    }
+    // Ignored below 1; otherwise the scene counts down from the value in the trial form.
+    void SetBasicExerciseTime(int nMillis);
+    void SetSceneShowTime(bool bShow) { m_bShowTime = bShow; }
+    bool GetSceneShowTime() const { return m_bShowTime; }
+    void SetSceneOutputInfo(int nTextID, int nMax);
+    // The current value is capped at the maximum (compared as unsigned).
+    void UpDateSceneInfo(int nTextID, int nCurrent, int nMax);
+    void SetTheSpiderHoleStringShow(int nTextID, unsigned int nSeconds);
+    void SetFlashScreen(int nMillis);
+
+    // Digit icons of the trial timer for the milliseconds.
+    void ObtainTimeToIcon(uint32_t dwMillis);
+    // The plain timer's five icons for the whole seconds; false at an hour or more.
+    bool SceneShowkeepTime(uint32_t dwSeconds);
+    // Latency icon of image set 25 for the last ping round trip.
+    static int LatencyIcon(uint32_t dwRoundTrip);
+    // Language id of the clock text for the hour and minute.
+    static int ClockTextID(int nHour, int nMinute);
+
+    bool m_bShowTime = true;
+    int m_nLastState = -1;
+    bool m_bTrialMode = false;
+    bool m_bTrialEndSent = false;
+    int m_nOutputTextID = 0;
+    int m_nOutputCurrent = 0;
     int m_nOutputMax = 0;
-    int m_nOutputProgress = 0;
-    uint32_t m_dwOutputCurrent = 0;
-    int m_nExerciseTime = 0;
-    // Set when the scene result arrived.
+    unsigned int m_hPanel = 0;
+    std::vector<int> m_vDigitIcons;
+    uint32_t m_dwShownTime = 0;
+    int m_nTimeIcon[5] = {-1, -1, -1, -1, -1};
+    bool m_bBlinkOn = false;
+    uint32_t m_dwBlinkTime = 0;
+    uint32_t m_dwHighlightStart = 0;
+    vx::ui::Manager::tagSequecenAnim m_highlightAnim;
+    int m_nSpiderTextID = 0;
+    bool m_bCountdownRunning = false;
+    uint32_t m_dwCountdownLength = 0;
+    uint32_t m_dwCountdownElapsed = 0;
+    int m_nCountdownScene = 0;
+    int m_nTowerFloor = 0;
+    uint32_t m_dwSpiderTextEnd = 0;
+    std::list<BaWangTiShi> m_listFeed;
+    int m_nBaWangKills = 0;
+    int m_nBaWangSecond = 0;
+    unsigned int m_hFlash = 0;
+    int m_nFlashAlpha = 255;
+    uint32_t m_dwFlashEnd = 0;
+    uint32_t m_dwFlashNext = 0;
+    int m_nMentorStage = 0;
+    std::string m_strNotify;
+    uint32_t m_dwInviteCooldownEnd = 0;
+    bool m_bPlayParticle[3] = {false, false, false};
+    int m_nScore = -1;
+    int m_nHintTextID = -1;
+    // The timer keeps its last shown time after a scene result (set by the
+    // scene result handler).
     int m_nSceneOver = 0;
+    std::vector<ENDLESSTOWERGOODS> m_vTowerGoods;
+
+    // The scene clock the overlay shows: counts down from the trial length
+    // while one runs, else counts up from the opening in a fight state.
+    uint32_t SceneTime() const;
+    uint32_t m_dwClockStart = 0;
+    uint32_t m_dwClockLength = 0;
+    bool m_bClockDown = false;
+
+    // Offsets of a count's digits from its first one: the gap grows by 0.1 W a digit.
+    static void KillDigitOffsets(int nDigits, float fW, float* pOut);
+    // Set 5 icons of the kill counter under control 3001.
+    void DrawKillCounter(int nKillTarget, int nKillCount);
+
+private:
+    void DrawPanelAndTimer(int nState, int nSceneID, int nKillTarget);
+    void DrawPlainTimer();
+    void DrawTrialTimer(int nSceneID);
+    void DrawSpiderCave(int nSceneID);
+    void DrawFlash();
+    void DrawActivityLines(int nSceneID);
+    void SendTrialEnd();
+    void DrawTimeIcons(const int* pIcons, size_t nCount, unsigned int nAnchorID);
 };

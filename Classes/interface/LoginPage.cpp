@@ -261,6 +261,7 @@ void CLoginPage::LoginPress()
         if (pTable && pTable->GetMiniMapPage()) {
             pTable->GetMiniMapPage()->Reset();
         }
+        // An unreachable login server answers nothing: the page waits until cancel.
         GameManager::GetInstance()->FastLogin(strAccount.c_str(), strPassword.c_str(), m_nZoneID);
     } else {
         GameManager::GetInstance()->TNotify(180018, "#00ccff", nullptr, nullptr);

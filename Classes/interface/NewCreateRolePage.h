@@ -88,6 +88,8 @@ public:
     bool IsSwitching() const { return m_bSwitching; }
     uint32_t GetLastLoginRoleID() const { return m_dwLastLoginRole; }
     const char* GetStoredName() const { return m_szName; }
+    // The plate text of card 0 or 1 as last drawn.
+    const char* GetPlateText(int nCard) const { return nCard == 1 ? m_szPlate[1] : m_szPlate[0]; }
 
     // Set when a role is created: the role-list handler then stays on this page.
     bool m_bNewRole = false;

@@ -909,6 +909,11 @@ void SetLoginServerOverride(const std::string& strHost, int nPort)
     s_nOverridePort = nPort;
 }
 
+bool HasLoginServerOverride()
+{
+    return !s_strOverrideHost.empty();
+}
+
 void SetUpdateURL(const char* pszURL)
 {
     g_strUpdateUrl = pszURL ? pszURL : "";

@@ -172,6 +172,7 @@ private:
 void GetRandLoginServerInfo(std::string& strHost, int& nPort, bool& bByName);
 // A login server that wins over the list and the settings ("" clears it).
 void SetLoginServerOverride(const std::string& strHost, int nPort);
+bool HasLoginServerOverride();
 
 void SetUpdateURL(const char* pszURL);
 std::string GetUpdateURL();

@@ -11,6 +11,7 @@
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 int g_curEffectNum = 0;
@@ -25,6 +26,9 @@ CEffect::CEffect()
 
 CEffect::~CEffect()
 {
+    if (m_pParticle) {
+        m_pParticle->release();
+    }
     g_curEffectNum--;
     vx::console::OutputEx(11, "Delete Effect Current Effect Num[%d]\n", g_curEffectNum);
 }
@@ -32,6 +36,10 @@ CEffect::~CEffect()
 void CEffect::Reset()
 {
     m_b2DEffect = false;
+    if (m_pParticle) {
+        m_pParticle->release();
+        m_pParticle = nullptr;
+    }
     m_nCellIndex = -1;
     m_fOffX = m_fOffY = m_fOffZ = 0.0f;
     m_bCalYByShape = true;
@@ -250,6 +258,11 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
                 SetScale(fDist < 1.0f ? fDist : 1.0f);
             }
         }
+        if (m_b2DEffect && m_pParticle) {
+            kmVec2 p{0.0f, 0.0f};
+            GameManager::GetInstance()->Coordinate3DTo2D(kmVec3{GetPosX(), GetPosY(), GetPosZ()}, p);
+            m_pParticle->setPosition(p);
+        }
         LifeTest();
         break;
     }
@@ -279,10 +292,70 @@ void CEffect::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     CShape::Display(pCamera, pFrustum);
 }
 
+void CEffect::Set2DParticle(const char* pszFile)
+{
+    if (m_pParticle) {
+        m_pParticle->release();
+    }
+    m_pParticle = pszFile ? vx::ui::ParticleSystemQuad::create(pszFile) : nullptr;
+    if (m_pParticle) {
+        m_pParticle->setPosition(kmVec2{60.0f, 60.0f});
+    }
+    m_fFixAngle = 0.0f;
+}
+
+void CEffect::DisplayforWindows(const kmMat4* pView, const kmMat4* pBillboardZ, const kmMat4* pBillboardY,
+                                int nFlag)
+{
+    const uint32_t dwModel = GetModelID();
+    vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
+    if (pModel && pView && pBillboardZ && pBillboardY) {
+        const int nParent = m_pParent ? m_pParent->GetType() : -1;
+        if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER || nParent == TYPE_EFFECT || nParent == TYPE_GOODS) {
+            CShape* pAnchor = static_cast<CShape*>(m_pParent);
+            SetPosX(pAnchor->GetPosX() + m_fOffX);
+            SetPosZ(pAnchor->GetPosZ() + m_fOffZ);
+            SetPosY(pAnchor->GetPosY() + m_fOffY);
+            SetDir(pAnchor->GetDir() + m_fFixAngle);
+            SetScale(pAnchor->GetScale() * m_fEffectScale);
+            kmMat4 mat;
+            kmVec3 at;
+            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
+                m_matModel = mat;
+                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
+            }
+        }
+        m_animBody.m_matView = *pView;
+        m_animBody.m_matBillboardZ = *pBillboardZ;
+        m_animBody.m_matBillboardY = *pBillboardY;
+        kmMat4 t, r, sc, a, b;
+        kmMat4Translation(&t, GetPosX(), GetPosY(), GetPosZ());
+        vx::math::MathMatrixRotationY(&r, GetDir());
+        vx::math::MathMatrixScaling(&sc, GetScale(), GetScale(), GetScale());
+        kmMat4Multiply(&a, &t, &r);
+        kmMat4Multiply(&b, &a, &sc);
+        kmMat4Multiply(&m_animBody.m_matWorld, &b, &m_matModel);
+        UpdateAnimation(vx::time::GetTimeElapse());
+        pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroupValue), static_cast<uint32_t>(m_nGroupLevel));
+        pModel->Calculate(0, nFlag ? 0xFF000000u : GetModelColor(), m_animBody, reinterpret_cast<uintptr_t>(this));
+        pModel->Render(*pBillboardZ, *pBillboardY);
+    }
+    CGameObject::DisplayforWindows(pView, pBillboardZ, pBillboardY, nFlag);
+}
+
 void CEffect::Display2DContent()
 {
     CGameObject::Display2DContent();
-    if (!IsInFrustum() || m_nDisplayNumber == 0) {
+    if (!IsInFrustum()) {
+        return;
+    }
+    if (m_b2DEffect && m_pParticle) {
+        m_pParticle->update(static_cast<float>(vx::time::GetTimeElapse()) * 0.001f);
+        GameManager::GetInstance()->Begin2DRender();
+        m_pParticle->draw();
+        GameManager::GetInstance()->End2DRender();
+    }
+    if (m_nDisplayNumber == 0) {
         return;
     }
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);

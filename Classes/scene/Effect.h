@@ -5,6 +5,12 @@
 
 #include "scene/Shape.h"
 
+namespace vx {
+namespace ui {
+class ParticleSystemQuad;
+}
+}  // namespace vx
+
 extern int g_curEffectNum;
 
 class CEffect : public CShape {
@@ -16,9 +22,17 @@ public:
     void Reset() override;
     // The effect's model, animated by the action queue; nothing while out of view or drawn in 2D.
     void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    // Drawn into a page's view with the page's matrices (view, full billboard, billboard about y);
+    // the flag draws it black.
+    void DisplayforWindows(const kmMat4* pView, const kmMat4* pBillboardZ, const kmMat4* pBillboardY,
+                           int nFlag) override;
     // The display number "X%d" over the effect.
     void Display2DContent() override;
     void Enable2DEffect(bool b) { m_b2DEffect = b; }
+    bool Is2DEffect() const { return m_b2DEffect; }
+    // A 2D particle system from a particle file in place of the previous one, placed at (60, 60).
+    void Set2DParticle(const char* pszFile);
+    vx::ui::ParticleSystemQuad* Get2DParticle() const { return m_pParticle; }
 
     void SetEffectType(int n) { m_nEffectType = n; }
     int GetEffectType() const { return m_nEffectType; }
@@ -87,6 +101,7 @@ private:
     float m_fFollowSpeed = 100.0f;
     bool m_bFirstUpdate = true;
     bool m_b2DEffect = false;
+    vx::ui::ParticleSystemQuad* m_pParticle = nullptr;
     uint32_t m_dwStartTime = 0;
     kmVec3 m_vStart{0.0f, 0.0f, 0.0f};
     float m_fBeginFlyX = 0.0f;

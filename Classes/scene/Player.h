@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/BackpackPage.h"
 #include "net/RoleCommand.h"
 #include "interface/MiniMapPage.h"
 #include "scene/PlayerAutoCommand.h"
@@ -147,6 +148,16 @@ struct tagPlayerWing {
     std::set<int32_t> wingSet;
 };
 
+// A gem row of the inlay and gem pages.
+struct tagStoneInfo {
+    int nFlag = 0;
+    std::string strUUID;
+    unsigned nBackImageSet = 0;
+    unsigned nBackIcon = 0;
+    unsigned nImageSet = 0;
+    unsigned nIcon = 0;
+};
+
 // A drill result.
 struct S_YanWu {
     int32_t star = 0;
@@ -216,7 +227,8 @@ public:
     void SetCurSceneGotMoney(uint32_t dw) { m_dwSceneMoney = dw; }
     // Occupation names of the creation table ("OCCNAMELIST"); level -1 is the role's own.
     std::string GetOccName(int nLevel);
-    std::string GetFinalOccName();
+    // The occupation title (a 256-byte buffer of the player, valid until the next call).
+    const char* GetFinalOccName();
     void UpdateSpriteData(Cmd::tagGetSpriteData::Sprite sprite);
     // Sends the current HP, MP and recoveries (extended command 95).
     void ResetServerPlayer();
@@ -287,6 +299,14 @@ public:
     void GetBackPackEquippen(std::vector<std::string>& list) const;
     // Refreshes the bag page's rows (counted for the state readers).
     void GetBackPackData() { ++m_nBackPackRefresh; }
+    // One row per bag slot holding an owned item, in slot order.
+    void GetBackPackData(std::vector<CBackpackPage::BACKPACKGOODS>& rows);
+    void GetStoneList(std::vector<tagStoneInfo>& list) const;
+    void AddInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const;
+    void DelInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const;
+    void DeleteInListByLevel(std::vector<tagStoneInfo>& list, int nLevel) const;
+    void DeleteTypeInStoneList(std::vector<tagStoneInfo>& list, int nType) const;
+    RECTF GetBackageStoneRectF(int, RECTF rc) const { return rc; }
     void GetBaoShiList(std::map<std::string, int>& gems, const char* pszName) const;
     void GetBaoShiList(CGoods* pItem, std::map<std::string, int>& gems) const;
     void GetGeneralBaoShiList(int nGeneral, int nPos, std::map<std::string, int>& gems) const;
@@ -366,6 +386,7 @@ public:
     const std::map<int, stMailTitle>& GetMails() const { return m_mapMail; }
     int syscUnion();
     const char* GetUnionName() const { return m_union.nUnionID > 0 ? m_union.szUnionName : ""; }
+    int GetUnionID() const { return m_union.nUnionID; }
     Cmd::stUnionPlayerInfo& GetUnionInfo() { return m_union; }
     int GetUnionContribute() const { return m_nUnionContribute; }
     void SetUnionContribute(int n) { m_nUnionContribute = n; }
@@ -463,8 +484,7 @@ public:
     void BeginMining();
     void StopMining();
 
-    // ---- Head overlay: union and the general marker ----
-    uint32_t GetUnionID() const { return m_union.nUnionID > 0 ? static_cast<uint32_t>(m_union.nUnionID) : 0u; }
+    // ---- General marker ----
     // Stands for the role's fighting general in a scene.
     bool IsGeneralBody() const { return m_bGeneralBody; }
     void SetGeneralBody(bool b) { m_bGeneralBody = b; }
@@ -677,6 +697,7 @@ private:
     uint32_t m_dwSceneMoney = 0;
     std::vector<CSpirit*> m_vecSpirit;
     std::vector<std::string> m_vecOccName;
+    char m_szFinalOccName[256] = {};
     std::unordered_map<uint32_t, tagVarEntry> m_mapVar;
     std::map<std::string, CGoods*> m_mapGoods;
     std::string m_strEquip[kEquipSlots];

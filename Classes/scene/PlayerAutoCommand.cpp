@@ -271,7 +271,7 @@ bool CPlayer::QueueRouteHop()
     }
     QueueWalkToNpc(pTeleport, hop->second.strNpc.c_str());
     ACAutoTranser2Map* pTransfer = new ACAutoTranser2Map();
-    pTransfer->m_nSceneID = hop->second.nToScene;
+    pTransfer->m_nSceneID = hop->second.nTo;
     AddAutoCommand(pTransfer);
     m_bAutoXunLu = true;
     m_mapSceneRoute.erase(hop);

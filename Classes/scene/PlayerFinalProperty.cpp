@@ -10,6 +10,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
+#include "vxFormat/vxFormat.h"
 
 namespace {
 
@@ -89,6 +90,22 @@ void CPlayer::UpdatePlayerFinalProperty()
 
 void CPlayer::UpdateAngerTicking()
 {
+    static const int kAngerSkill[5] = {0, 200, 202, 45, 65};
+    const int nSkill = m_roleProperty.occ >= 1 && m_roleProperty.occ <= 4 ? kAngerSkill[m_roleProperty.occ] : 0;
+    const int nLevel = GetSkillLevel(nSkill);
+    if (nSkill == 0 || nLevel < 1) {
+        // Not learnt: the values stay as they are.
+        return;
+    }
+    if (const zConfigTable* pAnger = GetSpiritAngerTable()) {
+        m_dwAngerTick = static_cast<uint32_t>(pAnger->cellToFloat(0u, "RECOVERYRATE") * 1000.0f);
+        m_fNPSkillScale = pAnger->cellToFloat(0u, "SKILLBONUS");
+    }
+    if (const zConfigTable* pTime = GetAngerContinuousTimeTable()) {
+        char szColumn[32];
+        vx::format::Format(szColumn, sizeof(szColumn), "%d_CONTINUOUSTIME", nSkill);
+        m_nAngerContinuous = pTime->cellToInt32(static_cast<uint32_t>(nLevel), szColumn);
+    }
 }
 
 void CPlayer::SetFinalAttack(uint32_t v)

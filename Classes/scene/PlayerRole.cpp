@@ -549,18 +549,18 @@ std::string CPlayer::GetOccName(int nLevel)
     return m_vecOccName[nIndex >= 0 && nIndex < static_cast<int64_t>(m_vecOccName.size()) ? nIndex : 0];
 }
 
-std::string CPlayer::GetFinalOccName()
+const char* CPlayer::GetFinalOccName()
 {
-    char szText[256] = {};
+    m_szFinalOccName[0] = '\0';
     if (m_roleProperty.occlevel == 1) {
         if (m_roleProperty.occ >= 1 && m_roleProperty.occ <= 4) {
-            vx::format::Format(szText, sizeof(szText), "%s",
+            vx::format::Format(m_szFinalOccName, sizeof(m_szFinalOccName), "%s",
                                vx::language::GetStringByID(11190 + static_cast<int>(m_roleProperty.occ)));
         }
     } else {
-        vx::format::Format(szText, sizeof(szText), "%s", GetOccName(-1));
+        vx::format::Format(m_szFinalOccName, sizeof(m_szFinalOccName), "%s", GetOccName(-1));
     }
-    return szText;
+    return m_szFinalOccName;
 }
 
 void CPlayer::ClearSpirit()

@@ -2,6 +2,7 @@
 // slots holding uuids, counts and searches over the bag, gems, and the
 // pick-up list of a fight with its request to the server.
 
+#include <algorithm>
 #include <cstring>
 
 #include "GameManager.h"
@@ -374,7 +375,85 @@ void CPlayer::GetBackPackEquippen(std::vector<std::string>& list) const
     }
 }
 
+void CPlayer::GetBackPackData(std::vector<CBackpackPage::BACKPACKGOODS>& rows)
+{
+    rows.clear();
+    for (const std::string& uuid : m_strBag) {
+        const CGoods* pGoods = GetGoodsByID(uuid.c_str());
+        if (!pGoods) {
+            continue;
+        }
+        CBackpackPage::BACKPACKGOODS row;
+        row.strUUID = uuid;
+        row.nAmount = static_cast<int>(pGoods->getEGP(EGP_CURRENTACCOUNT));
+        row.nGoodsType = static_cast<int>(pGoods->getEGP(EGP_GOODSTYPE));
+        pGoods->GetGoodsIconRenderId(row.nImageSetID, row.nIconID);
+        row.nQuality = static_cast<int>(pGoods->getEGP(EGP_PINZHI));
+        rows.push_back(row);
+    }
+    ++m_nBackPackRefresh;
+}
+
 // ---- Gems ----
+
+namespace {
+
+tagStoneInfo StoneRow(const CGoods* pGoods)
+{
+    tagStoneInfo row;
+    row.strUUID = pGoods->GetUUID();
+    row.nBackImageSet = pGoods->GetGoodsIconBackgroundImageSetID();
+    row.nBackIcon = pGoods->GetGoodsBackgroundIconID();
+    pGoods->GetGoodsIconRenderId(row.nImageSet, row.nIcon);
+    return row;
+}
+
+}  // namespace
+
+void CPlayer::GetStoneList(std::vector<tagStoneInfo>& list) const
+{
+    list.clear();
+    for (const std::string& uuid : m_strBag) {
+        const CGoods* pGoods = GetGoodsByID(uuid.c_str());
+        if (pGoods && IsGemType(pGoods->getEGP(EGP_GOODSTYPE)) && pGoods->getEGP(EGP_GEM_LEVEL) <= 7) {
+            list.push_back(StoneRow(pGoods));
+        }
+    }
+}
+
+void CPlayer::AddInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const
+{
+    if (const CGoods* pGoods = GetGoodsByID(pszUUID)) {
+        list.push_back(StoneRow(pGoods));
+    }
+}
+
+void CPlayer::DelInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const
+{
+    const std::string uuid = pszUUID ? pszUUID : "";
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const tagStoneInfo& r) { return r.strUUID == uuid; }),
+               list.end());
+}
+
+void CPlayer::DeleteInListByLevel(std::vector<tagStoneInfo>& list, int nLevel) const
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const tagStoneInfo& r) {
+                                  const CGoods* pGoods = GetGoodsByID(r.strUUID.c_str());
+                                  return !pGoods || static_cast<int>(pGoods->getEGP(EGP_GEM_LEVEL)) != nLevel;
+                              }),
+               list.end());
+}
+
+void CPlayer::DeleteTypeInStoneList(std::vector<tagStoneInfo>& list, int nType) const
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const tagStoneInfo& r) {
+                                  const CGoods* pGoods = GetGoodsByID(r.strUUID.c_str());
+                                  return !pGoods || static_cast<int>(pGoods->getEGP(EGP_GOODSTYPE)) == nType;
+                              }),
+               list.end());
+}
 
 void CPlayer::GetBaoShiList(std::map<std::string, int>& gems, const char* pszName) const
 {

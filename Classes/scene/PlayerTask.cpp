@@ -615,7 +615,7 @@ void CPlayer::CheckTasksAndSetCurTaskName()
             ExcuteScriptFunction("s_shelloutquest", t.id);
         }
     };
-    for (int i = 0; i < CMiniMapPage::kQuestLines; ++i) {
+    for (int i = 0; i < CMiniMapPage::kLines; ++i) {
         const int nID = pTracker->GetCurQuestId(i);
         const int nLineState = pTracker->GetCurQuestState(i);
         if (nID == 0 || nID == -1) {

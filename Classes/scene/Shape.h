@@ -412,7 +412,8 @@ public:
     virtual kmVec2 GetRunAwayPos();
 
     // ---- Visibility, display flags ----
-    virtual void SetVisible(bool bOn) { m_bVisible = bOn; }
+    // A ground-blocking monster marks its cells while visible; hiding ends the players' auto fight below.
+    virtual void SetVisible(bool bOn);
     virtual bool CheckVisible() { return m_bVisible; }
     bool IsVisible() const { return m_bVisible; }
     virtual bool CanBeAttack() { return m_bCanBeAttack; }

@@ -2,9 +2,13 @@
 // foot ring, the fighting general's marker, a weapon on an attach point, icons
 // as quads in the scene, debug boxes; attach points and the talk bubble text.
 
+#include <GLES2/gl2.h>
+
 #include <cstring>
 
 #include "GameManager.h"
+#include "scene/Monster.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
@@ -105,6 +109,35 @@ vx::ui::TextEx* CreateTalkLabel()
 }
 
 }  // namespace
+
+void CShape::SetVisible(bool bOn)
+{
+    m_bVisible = bOn;
+    if (GetType() == TYPE_MONSTER) {
+        CMonster* pMonster = static_cast<CMonster*>(this);
+        if (pMonster->GetBlock() == 1 && pMonster->m_bBlockApplied != bOn) {
+            if (bOn) {
+                const float x = GetPosX(), y = GetPosY();
+                for (float cx = x - pMonster->m_fBlockLeft; cx < x + pMonster->m_fBlockRight; cx += 0.125f) {
+                    for (float cy = y - pMonster->m_fBlockBottom; cy < y + pMonster->m_fBlockTop; cy += 0.125f) {
+                        PathAStar::EnableBlock(cx, cy, true);
+                    }
+                }
+            } else {
+                FreeMonsterBlock(this);
+            }
+            pMonster->m_bBlockApplied = bOn;
+        }
+    }
+    if (!bOn) {
+        for (const auto& entry : m_mapChild) {
+            CGameObject* pChild = entry.second;
+            if (pChild && pChild->GetType() == TYPE_PLAYER && static_cast<CShape*>(pChild)->InAAI()) {
+                static_cast<CShape*>(pChild)->StopAAI();
+            }
+        }
+    }
+}
 
 void CShape::SetShowBox(bool b)
 {
@@ -257,10 +290,16 @@ void CShape::Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigne
                          {x + fWidth / 2.0f, y + fYOffset, z}};
     const uint32_t c[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     static const uint16_t kIndices[6] = {0, 2, 1, 0, 3, 2};
+    // The quad faces the camera whatever winding the model passes left culling in.
+    const GLboolean bCull = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
     vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(nImageSet);
     if (!pSet) {
         vx::graphics::SetTexture(0, 0);
         vx::graphics::RenderTriangleIndexArray(1, 6, v, nullptr, c, kIndices, false);
+        if (bCull) {
+            glEnable(GL_CULL_FACE);
+        }
         return;
     }
     RECTF rc{0, 0, 0, 0};
@@ -274,6 +313,9 @@ void CShape::Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigne
                           {rc.right / tw, rc.bottom / th}};
     vx::graphics::SetTexture(0, hTexture);
     vx::graphics::RenderTriangleIndexArray(2, 6, v, uv, c, kIndices, false);
+    if (bCull) {
+        glEnable(GL_CULL_FACE);
+    }
 }
 
 void CShape::Talk(int nLanguageID, int nMillis, uint32_t dwColor)

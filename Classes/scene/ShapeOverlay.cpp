@@ -195,9 +195,8 @@ void CShape::Display2DContent()
             const float wLine = pFont->GetWidthFromString(szLine);
             pFont->BeginRenderText();
             pFont->RenderText(ax - wLine / 2.0f, ay, szLine, dwColor, 0xFF000000u, 1.0f, 1.0f);
-            const std::string strOcc = pPlayer->GetFinalOccName();
-            const char* pszOcc = strOcc.c_str();
-            bOcc = pPlayer->GetProQuealif() != 0 && *pszOcc;
+            const char* pszOcc = pPlayer->GetFinalOccName();
+            bOcc = pPlayer->GetProQuealif() != 0 && pszOcc && *pszOcc;
             if (bOcc) {
                 const float w = pFont->GetWidthFromString(pszOcc);
                 pFont->RenderText(ax - w / 2.0f, ay + fh, pszOcc, 0xFFE69D00u, 0xFF000000u, 1.0f, 1.0f);
@@ -214,7 +213,7 @@ void CShape::Display2DContent()
                 pFont->RenderText(ux, uy, szUnion, 0xFFFFF136u, 0xFFFFF136u, 0xFFFFB936u, 0xFFFFB936u, 0.9f);
             }
             pFont->EndRenderText();
-            const int nVip = pPlayer->GetVipLevel();
+            const int nVip = static_cast<int>(pPlayer->GetVipLevel());
             if (nVip >= 1 && nVip <= 15) {
                 const unsigned int nIcon = static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23);
                 ui->DrawIconBegin(25, false);

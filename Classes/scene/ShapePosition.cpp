@@ -36,6 +36,18 @@ bool ReadSkillBox(int nSkillID, SkillBox& out)
     return true;
 }
 
+// The start of every standing point: the target's position, and false when
+// that is the answer (no target: the actor's own; no table, or type 1).
+bool StandStart(CShape* pSelf, CShape* pTarget, int nSkillID, bool bTypeOneStays, kmVec2& p, SkillBox& s)
+{
+    if (!pTarget) {
+        p = kmVec2{pSelf->GetPosX(), pSelf->GetPosY()};
+        return false;
+    }
+    p = kmVec2{pTarget->GetPosX(), pTarget->GetPosY()};
+    return ReadSkillBox(nSkillID, s) && !(bTypeOneStays && s.nType == 1);
+}
+
 float Rand(float a, float b)
 {
     return vx::math::MathRandFloat(a, b);
@@ -72,12 +84,9 @@ kmVec2 StepBackToFree(const kmVec2& o, const kmVec2& u, float s, int nMaxSteps)
 
 kmVec2 CShape::GetAttackShapePos(CShape* pTarget, int nSkillID)
 {
-    if (!pTarget) {
-        return kmVec2{GetPosX(), GetPosY()};
-    }
-    kmVec2 p{pTarget->GetPosX(), pTarget->GetPosY()};
+    kmVec2 p;
     SkillBox s;
-    if (!ReadSkillBox(nSkillID, s)) {
+    if (!StandStart(this, pTarget, nSkillID, false, p, s)) {
         return p;
     }
     const RECTF& rc = pTarget->GetShapeRect();
@@ -114,12 +123,9 @@ kmVec2 CShape::GetAttackShapePos(CShape* pTarget, int nSkillID)
 
 kmVec2 CShape::GetAttackShapePosEx(CShape* pTarget, int nSkillID)
 {
-    if (!pTarget) {
-        return kmVec2{GetPosX(), GetPosY()};
-    }
-    kmVec2 p{pTarget->GetPosX(), pTarget->GetPosY()};
+    kmVec2 p;
     SkillBox s;
-    if (!ReadSkillBox(nSkillID, s) || s.nType == 1) {
+    if (!StandStart(this, pTarget, nSkillID, true, p, s)) {
         return p;
     }
     const RECTF& rc = pTarget->GetShapeRect();
@@ -138,12 +144,9 @@ kmVec2 CShape::GetAttackShapePosEx(CShape* pTarget, int nSkillID)
 
 kmVec2 CShape::GetAttackShapePos2(CShape* pTarget, int nSkillID)
 {
-    if (!pTarget) {
-        return kmVec2{GetPosX(), GetPosY()};
-    }
-    kmVec2 p{pTarget->GetPosX(), pTarget->GetPosY()};
+    kmVec2 p;
     SkillBox s;
-    if (!ReadSkillBox(nSkillID, s) || s.nType == 1) {
+    if (!StandStart(this, pTarget, nSkillID, true, p, s)) {
         return p;
     }
     const RECTF& rc = pTarget->GetShapeRect();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ToolRun.h"
+
 #ifdef DATADUMP_EXE
 
 namespace {
@@ -12,20 +14,7 @@ namespace {
 // Standard output of the tool and its exit code.
 std::string Dump(const std::string& args, int* status)
 {
-    const std::string command = std::string(DATADUMP_EXE) + " " + VEIL_SOURCE_DIR + "/assets " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        *status = -1;
-        return out;
-    }
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) {
-        out.append(buf, n);
-    }
-    *status = pclose(p);
-    return out;
+    return RunToolCommand(std::string(DATADUMP_EXE) + " " + VEIL_SOURCE_DIR + "/assets " + args, status);
 }
 
 TEST(Datadump, PrintsACellAndRecords)

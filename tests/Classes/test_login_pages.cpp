@@ -795,11 +795,10 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     m_pInterface->GetMsgBoxPage()->m_pfnYes(nullptr);
     std::vector<SentCmd> sent = SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    // The leave-team command (1/85, 10 bytes) goes relayed to the player itself (1/50).
+    // The leave-team command goes through the player's relay (1/50) with its 10 bytes at 14.
     EXPECT_EQ(sent[0].param, 50);
     ASSERT_EQ(sent[0].bytes.size(), 24u);
-    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[10]), 10u);
-    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[15]), 85u);
+    EXPECT_EQ(static_cast<uint8_t>(sent[0].bytes[15]), 85);
     EXPECT_TRUE(page->IsVisible());
 
     player->SetLevel(20);

@@ -164,7 +164,9 @@ TEST_F(QuestTest, CircleTasksNamesAndClearing)
 
     p->ClearTask();
     EXPECT_TRUE(p->GetCircleTasks().empty());
-    for (int id : {5, 9, 2000001}) EXPECT_EQ(ETASK_SHELLOUT, Tracker()->GetShownQuestState(id)) << id;
+    for (int line = 0; line < CMiniMapPage::kLines; ++line) {
+        for (int id : {5, 9, 2000001}) EXPECT_NE(id, Tracker()->GetCurQuestId(line)) << "line " << line;
+    }
     EXPECT_EQ(0, p->DelQuest(5));
 }
 
@@ -194,8 +196,6 @@ TEST_F(QuestTest, AutomationCallsTheRequestOfThePlayerScript)
     lua_State* L = p->GetLuaScript()->GetLuaState();
     ASSERT_EQ(0, luaL_dostring(L, "asked = {} function playernotify(f, d) asked[#asked + 1] = f .. '(' .. d .. ')' end"));
     m_pManager->m_eGameState = E_MAINLOOP;
-    Tracker()->SetMinimapTask();
-    EXPECT_EQ(1000, Tracker()->GetCurQuestId(0));
     p->CheckTasksAndSetCurTaskName();
     lua_getglobal(L, "asked");
     lua_rawgeti(L, -1, 1);

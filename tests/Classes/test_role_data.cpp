@@ -215,7 +215,7 @@ TEST_F(RoleDataTest, SlotsTasksFriendsAndNames)
     EXPECT_EQ(std::string(p->GetFriend(1)->name), std::string(31, 'n'));
     EXPECT_EQ(p->GetFriend(1)->occ, 1);
     EXPECT_TRUE(p->GetFriend(2)->online);
-    EXPECT_EQ(p->GetFinalOccName(), "Warlock");
+    EXPECT_STREQ(p->GetFinalOccName(), "Warlock");
 }
 
 TEST_F(RoleDataTest, SectionsThatLeaveStateAlone)
@@ -436,6 +436,45 @@ TEST_F(RoleDataTest, AddGoodsDuplicatesFullBagAndBestItems)
     EXPECT_FALSE(p->GetGoodsInBagsByPos(0));
 }
 
+TEST_F(RoleDataTest, GemListsAndSockets)
+{
+    CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR "/assets/devserver/role.json"));
+    std::vector<tagStoneInfo> stones;
+    p->GetStoneList(stones);
+    ASSERT_EQ(stones.size(), 2u);
+    EXPECT_EQ(stones[0].strUUID, "u-gem-1");
+    EXPECT_EQ(stones[0].nBackImageSet, 15u);
+    p->DeleteInListByLevel(stones, 2);
+    ASSERT_EQ(stones.size(), 1u);
+    EXPECT_EQ(stones[0].strUUID, "u-gem-2");
+    p->AddInStoneList(stones, "u-gem-1");
+    p->AddInStoneList(stones, "not-owned");
+    p->DeleteTypeInStoneList(stones, 6);
+    ASSERT_EQ(stones.size(), 1u);
+    EXPECT_EQ(stones[0].strUUID, "u-gem-1");
+
+    // The sword's first socket (211, attack) takes gems of type 5; the armor in the bag has socket 212 (type 6).
+    std::map<std::string, int> gems;
+    p->GetBaoShiList(p->GetGoodsByID("u-sword-1"), gems);
+    EXPECT_EQ(gems, (std::map<std::string, int>{{"u-gem-1", 0}}));
+    gems.clear();
+    p->GetBaoShiList(p->GetGoodsByID("u-armor-2"), gems);
+    EXPECT_EQ(gems, (std::map<std::string, int>{{"u-gem-2", 0}}));
+    p->GetBaoShiList(gems, "");
+    EXPECT_EQ(gems.size(), 2u);
+    gems.clear();
+    p->GetGeneralBaoShiList(1, 1, gems);
+    EXPECT_EQ(gems.size(), 1u) << "the general's sword has socket 211 too";
+
+    std::vector<CBackpackPage::BACKPACKGOODS> rows;
+    p->GetBackPackData(rows);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].strUUID, "u-potion-1");
+    EXPECT_EQ(rows[0].nAmount, 5);
+    EXPECT_EQ(rows[0].nImageSetID, 4u);
+    EXPECT_EQ(rows[0].nIconID, 5u);
+}
+
 // ---- Role variables, currencies, levels, VIP, titles ----
 
 TEST_F(RoleDataTest, VariablesByKind)
@@ -621,6 +660,20 @@ TEST_F(RoleDataTest, FinalPropertiesFromTheVariables)
     EXPECT_EQ(p->GetFinalHP(), 4050u);
     PvpFlag::Set(town, false);
     town->DetachObject(p);
+}
+
+TEST_F(RoleDataTest, AngerTickingOfTheOccupationsAngerSkill)
+{
+    // Occupation 3's anger skill is 45, at its learnt level's row of the continuous-time table.
+    CPlayer* p = Decode("{" + Base(",\"occ\":3") + "}");
+    EXPECT_EQ(p->GetAngerTickInterval(), 1500u);
+    EXPECT_EQ(p->GetAngerSkillContinuousTime(), 3500);
+    EXPECT_FLOAT_EQ(p->GetNPSkillScale(), 1.2f);
+    // No anger skill for occupation 5: nothing changes.
+    CPlayer* other = Decode("{" + Base(",\"occ\":5") + "}");
+    EXPECT_EQ(other->GetAngerTickInterval(), 0u);
+    EXPECT_EQ(other->GetAngerSkillContinuousTime(), 0);
+    EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 1.0f);
 }
 
 TEST_F(RoleDataTest, WeaponValuesReadTheMainPlayersWeapon)

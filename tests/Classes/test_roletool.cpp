@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ToolRun.h"
+
 #ifdef ROLETOOL_EXE
 
 namespace {
@@ -12,20 +14,7 @@ namespace {
 // Standard output of the tool and its exit code.
 std::string RunTool(const std::string& args, int* status)
 {
-    const std::string command = std::string(ROLETOOL_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        *status = -1;
-        return out;
-    }
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) {
-        out.append(buf, n);
-    }
-    *status = pclose(p);
-    return out;
+    return RunToolCommand(std::string(ROLETOOL_EXE) + " " + args, status);
 }
 
 const std::string kFixtures = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/role/";

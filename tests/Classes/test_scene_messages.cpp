@@ -875,16 +875,16 @@ TEST_F(SceneMsgTest, CountdownAndSummonedBossCall)
 {
     scene(2001);
     CEssentialInformation* overlay = m_pInterface->GetEssentialInformation();
-    overlay->m_nExerciseTime = 0;
-    overlay->m_nOutputTarget = -1;
+    overlay->m_dwClockLength = 0;
+    overlay->m_nOutputTextID = -1;
     parse(MsgBytes(203, 18).i32(6, 90));
-    EXPECT_EQ(overlay->m_nExerciseTime, 90000);
-    EXPECT_EQ(overlay->m_nOutputTarget, -1) << "target and maximum 0 only start the timer";
+    EXPECT_EQ(overlay->m_dwClockLength, 90000u);
+    EXPECT_EQ(overlay->m_nOutputTextID, -1) << "target and maximum 0 only start the timer";
     parse(MsgBytes(203, 18).i32(6, 0).i32(10, 50).i32(14, 20));
-    EXPECT_EQ(overlay->m_nExerciseTime, 90000) << "a scene time of 0 is ignored";
-    EXPECT_EQ(overlay->m_nOutputTarget, 20);
+    EXPECT_EQ(overlay->m_dwClockLength, 90000u) << "a scene time of 0 is ignored";
+    EXPECT_EQ(overlay->m_nOutputTextID, 20);
     parse(MsgBytes(204, 18).i32(6, 3).i32(10, 50).u32(14, 7));
-    EXPECT_EQ(overlay->m_dwOutputCurrent, 7u);
+    EXPECT_EQ(overlay->m_nOutputTextID, 7);
 
     parse(MsgBytes::Ext(289, 22).i32(14, 0).u32(18, 1));
     EXPECT_TRUE(QueuedOf(3).empty());

@@ -14,6 +14,8 @@
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "vxUI/vxDialog.h"
 #include "platform/CCRandom.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
@@ -21,11 +23,13 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
+#include "scene/maincamera.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -241,6 +245,54 @@ TEST_F(ActorDisplayTest, TheHpBarStandsUnderTheNameAtItsLayoutSize)
     EXPECT_NEAR(Size(10.0f), Find(kFillRed).height(), 2.0f);
 }
 
+TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPlayer* other = new CPlayer();
+    other->SetID(77);
+    other->SetPosXY(0.0f, 1.0f);
+    other->SetName("Rowan");
+    m_scene->AddObject(other);
+    other->GetUnionInfo().nUnionID = 5;
+    std::snprintf(other->GetUnionInfo().szUnionName, sizeof(other->GetUnionInfo().szUnionName), "%s", "Oak");
+    other->GetPlayerProperty().viplevel = 3;
+    const Rgba kGold{255, 192, 0, 255};
+    const Rgba kPlainName{230, 221, 212, 255};  // a member of a union, not the main player
+    auto draw = [&](int fight) {
+        m_scene->isfightmap = fight;
+        Clear();
+        other->Display2DContent();
+    };
+    draw(0);
+    const Box vip = Find(kGold);
+    const Box name = Find(kPlainName);
+    ASSERT_GT(vip.count, 20) << "VIP icon 3 of image set 25";
+    ASSERT_GT(name.count, 5);
+    EXPECT_NEAR(name.right, vip.left, 4) << "at the name line's right end";
+    // The union line in its yellow-to-orange shades, a font line above the name (y grows upwards).
+    auto unionLine = [&] {
+        Box b;
+        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+        for (int y = 0; y < GLTestContext::kHeight; ++y) {
+            for (int x = 0; x < vip.left - 2; ++x) {  // the gold VIP icon is of the same shades
+                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
+                if (p.r > 200 && p.g > 150 && p.g < 248 && p.b < 90) {
+                    b.bottom = std::min(b.bottom, y);
+                    b.top = std::max(b.top, y);
+                    b.count++;
+                }
+            }
+        }
+        return b;
+    };
+    const Box line = unionLine();
+    EXPECT_GT(line.count, 10) << "the union line";
+    EXPECT_GT(line.bottom, name.bottom) << "a line above the name";
+    draw(1);
+    EXPECT_EQ(0, unionLine().count) << "no union line on a fight map";
+    EXPECT_GT(Find(kGold).count, 20) << "the VIP icon on every map";
+}
+
 TEST_F(ActorDisplayTest, TheTalkBubbleLastsItsLength)
 {
     m_pManager->m_eGameState = E_MAINLOOP;
@@ -303,6 +355,100 @@ TEST_F(ActorDisplayTest, AttachPointsFollowTheWorldMatrix)
     }
 }
 
+// A monster that draws a weapon in its hand and an icon over its head, as the
+// monsters' and players' own drawing does.
+class ArmedMonster : public CMonster {
+public:
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override
+    {
+        CShape::Display(pCamera, pFrustum);
+        RenderWeapon(weapon, attach_point_hand_right_hold, 0, 0, 0, 0xFFFFFFFFu, false);
+        const kmVec3 above{GetPosX() - 1.5f, GetPosY(), GetPosZ()};
+        Render2DTexIcon(&above, 0, 4, 1.0f, 1.0f, 0.5f);
+    }
+    vx::model::tagAnimInfo weapon;
+};
+
+TEST_F(ActorDisplayTest, TheWeaponHangsOnItsAttachPointAndIconsStandInTheScene)
+{
+    for (int i = 0; i < CInterface::kSlotCount; ++i) {
+        if (vx::ui::Dialog* page = m_pInterface->GetPage(i)) page->ShowWindow(false);
+    }
+    m_pManager->m_eGameState = E_MAINLOOP;
+    ArmedMonster* m = new ArmedMonster();
+    m->SetID(7);
+    m->SetModelID(1);
+    m->SetWeaponModelID(101);
+    m->SetPosXY(0.0f, 0.0f);
+    m->ShowShadow(false);
+    m_scene->AddObject(m);
+    Tick(16);
+    Tick(16);
+    const Box sword = Find(Rgba{224, 224, 240, 255});
+    ASSERT_GT(sword.count, 20) << "the blade";
+    // The knight's hand is 0.5 above... its arm pivot at 1.2; the blade hangs from there upwards.
+    const float s = Scale();
+    EXPECT_GT(sword.top - sword.bottom, static_cast<int>(0.5f * 8.0f * s)) << "a blade about a unit long";
+    const Box icon = Find(kNavy);
+    ASSERT_GT(icon.count, 20) << "icon 4 as a quad beside the monster";
+    EXPECT_LT(icon.right, sword.left) << "one and a half units left of it";
+    EXPECT_NEAR(icon.right - icon.left + 1, icon.top - icon.bottom + 1, 2) << "one unit square";
+
+    m->SetWeaponModelID(0);
+    Tick(16);
+    EXPECT_EQ(0, Find(Rgba{224, 224, 240, 255}).count) << "no weapon model, nothing drawn";
+}
+
+TEST_F(ActorDisplayTest, EffectsShowTheirNumberAndTheirParticlesFollowThem)
+{
+    CMonster* src = AddMonster(7, 0.0f, 1.0f);
+    CEffect* e = m_scene->AddEffect();
+    e->SetEffectType(3);
+    e->SetEffectLife(-1);
+    e->SetPosXY(-2.0f, 1.0f);
+    e->SetGravSrcType(TYPE_MONSTER);
+    e->SetGravSrcID(src->GetID());
+    e->Set2DParticle("particle/ring_radius.plist");
+    ASSERT_NE(nullptr, e->Get2DParticle());
+    EXPECT_FLOAT_EQ(0.0f, e->GetFixAngle());
+    e->Enable2DEffect(true);
+    Tick(16);
+    e->AI(nullptr, nullptr);
+    kmVec2 p{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{e->GetPosX(), e->GetPosY(), e->GetPosZ()}, p);
+    EXPECT_NEAR(p.x, e->Get2DParticle()->getPosition().x, 1e-3f) << "the particles stand where the effect projects";
+    EXPECT_NEAR(p.y, e->Get2DParticle()->getPosition().y, 1e-3f);
+
+    // A display number over a plain effect: "X3" in its pink.
+    CEffect* n = m_scene->AddEffect();
+    n->SetEffectType(4);
+    n->SetPosXY(0.0f, 1.0f);
+    Clear();
+    n->Display2DContent();
+    EXPECT_EQ(0, Find(Rgba{243, 206, 223, 255}).count);
+    n->SetDisplayNumber(3);
+    n->Display2DContent();
+    EXPECT_GT(Find(Rgba{243, 206, 223, 255}).count, 5);
+}
+
+TEST_F(ActorDisplayTest, AnEffectDrawnIntoAPageFollowsItsActor)
+{
+    CMonster* m = AddMonster(7, 2.0f, 1.0f);
+    m->SetScale(2.0f);
+    m->SetDir(kRight);
+    CEffect* e = m->AddEffect(2556, -1, 0);
+    e->SetXOffset(0.5f);
+    e->SetYOffset(0.25f);
+    e->SetEffectScale(0.5f);
+    CMainCamera* camera = m_pManager->GetMainCamera();
+    e->DisplayforWindows(&camera->GetViewMatrix(), &camera->GetBillboardZ(), &camera->GetBillboardY(), 1);
+    EXPECT_FLOAT_EQ(2.5f, e->GetPosX());
+    EXPECT_FLOAT_EQ(1.25f, e->GetPosY());
+    EXPECT_FLOAT_EQ(1.0f, e->GetScale()) << "the actor's scale times the effect's";
+    EXPECT_FLOAT_EQ(2.5f, e->GetWorldMatrix().mat[12]);
+    EXPECT_FLOAT_EQ(1.25f, e->GetWorldMatrix().mat[13]);
+}
+
 // ---- Standing points and summons ----
 
 TEST_F(ActorDisplayTest, StandingPointsReachTheTargetBySkillType)
@@ -361,6 +507,28 @@ TEST_F(ActorDisplayTest, ClearingSummonsHidesAndKillsThoseStillThere)
         EXPECT_EQ(0u, s->GetHP());
         EXPECT_EQ("d000", s->GetActionQueue().front().strActionName);
     }
+}
+
+TEST_F(ActorDisplayTest, AGroundBlockingMonsterBlocksItsCellsWhileVisible)
+{
+    CMonster* m = AddMonster(7, 5.0f, 0.0f);
+    m->m_nBlock = 1;
+    m->m_fBlockLeft = m->m_fBlockRight = m->m_fBlockTop = m->m_fBlockBottom = 0.5f;
+    EXPECT_FALSE(PathAStar::IsBlock(5.0f, 0.0f));
+    m->SetVisible(true);
+    EXPECT_TRUE(PathAStar::IsBlock(5.0f, 0.0f));
+    EXPECT_TRUE(PathAStar::IsBlock(4.6f, -0.4f));
+    EXPECT_FALSE(PathAStar::IsBlock(5.6f, 0.0f));
+    m->SetVisible(true);
+    m->SetVisible(false);
+    EXPECT_FALSE(PathAStar::IsBlock(5.0f, 0.0f)) << "freed once hidden";
+
+    // Hiding ends the auto fight of a player below.
+    CPlayer* rider = new CPlayer();
+    m->AddObject(rider);
+    rider->m_bAutoFight = true;
+    m->SetVisible(false);
+    EXPECT_FALSE(rider->InAAI());
 }
 
 TEST_F(ActorDisplayTest, ATouchOnTheFreeUseButtonHidesIt)

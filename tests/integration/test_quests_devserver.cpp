@@ -69,19 +69,17 @@ using integration_quests = QuestWorld;
 
 TEST_F(integration_quests, the_town_automation_accepts_the_first_task)
 {
-    DevServerProcess server({"--world", "--no-main-task"});
+    DevServerProcess server({"--world", "--new-role-tasks"});
     ASSERT_TRUE(server.ok());
     ASSERT_EQ(1, vx::model::Manager::GetInstance()->Create());
     EnterTown(server);
     CPlayer* player = m_pManager->GetMainPlayer();
     ASSERT_NE(nullptr, player);
     ASSERT_NE(nullptr, player->GetLuaScript()) << "the player runs the public-function script";
-    // The load filled the tracker; its next look (as while it renders) offers task 1000.
-    player->CheckTasksAndSetCurTaskName();
     ASSERT_TRUE(FramesUntil([&] { return player->GetCurMainTaskId() == 1000; })) << server.log();
     EXPECT_EQ(ETASK_RUNNING, player->GetTaskState(1000));
     EXPECT_EQ(1u, server.grep("devserver: quest accept 1000").size()) << server.log();
-    EXPECT_EQ("running:1000:running:2001", player->QueryNowHaveTaskState()) << "with the role's circle task";
+    EXPECT_EQ("running:1000", player->QueryNowHaveTaskState());
 
     // Progress reported by the player script comes back as 1/94.
     player->ExcuteScriptFunction("updatequestmysel", 1000);

@@ -85,6 +85,8 @@ TEST_F(integration_role_pages, random_name_creates_and_enters)
 
 TEST_F(integration_role_pages, delete_resends_the_list)
 {
+    SetString(40162, "%s  Lv.%d");
+    SetString(40163, "no role");
     DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
     LogIn(server);
@@ -93,6 +95,10 @@ TEST_F(integration_role_pages, delete_resends_the_list)
     ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
     ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
     EXPECT_EQ(rolePage->GetSelectedCard(), 0) << "the sample role is of occupation 1";
+    // The role's plate on card 0, the empty plate on card 1.
+    Tick(16);
+    EXPECT_STREQ(rolePage->GetPlateText(0), "Aster  Lv.12");
+    EXPECT_STREQ(rolePage->GetPlateText(1), "no role");
     TapPage(178, 4000);
     CDeleteRolePage* del = m_pInterface->GetDeleteRolePage();
     ASSERT_TRUE(del->IsVisible());

@@ -16,6 +16,7 @@
 #include "data/RoadMapManager.h"
 #include "data/SkillSet.h"
 #include "data/TowerConfig.h"
+#include "Quietly.h"
 #include "data/zConfigDB.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/LinuxPaths.h"
@@ -28,27 +29,6 @@ int Usage()
                  "usage: datadump ASSETS TABLE ROW COLUMN\n"
                  "       datadump ASSETS --tower FLOOR | --skill ID | --road SCENE\n");
     return 2;
-}
-
-// Runs the loaders with standard output sent to /dev/null.
-template <class F>
-void Quietly(F f)
-{
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    FILE* null = std::fopen("/dev/null", "w");
-    if (null) {
-        dup2(fileno(null), STDOUT_FILENO);
-    }
-    f();
-    std::fflush(stdout);
-    if (saved >= 0) {
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-    if (null) {
-        std::fclose(null);
-    }
 }
 
 const char* ShowKindName(int kind)

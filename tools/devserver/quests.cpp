@@ -4,7 +4,7 @@
 // "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
 // sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
-// scene has loaded; --no-main-task sends the role without its main task.
+// scene has loaded; --new-role-tasks sends the role without main and circle tasks.
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,8 +18,8 @@ namespace dev {
 namespace {
 
 bool g_delays = false;
-// The role starts without a main task (the quest automation then offers task 1000).
-bool g_noMainTask = false;
+// The role starts without main and circle tasks (the quest automation then offers task 1000).
+bool g_noTasks = false;
 
 // Notify record: target at 6, function at 10 (128), data length at 138, data at 142.
 std::string notifyData(const Bytes& cmd) {
@@ -115,19 +115,24 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
 }
 
-// Replaces the role data's main task by none.
-void dropMainTask() {
+// The role data of a new role: no main task and no circle tasks.
+void dropTasks() {
     std::string& t = g_st.roleData;
-    const size_t at = t.find("\"maintask\":{");
-    const size_t end = at == std::string::npos ? at : t.find('}', at);
+    size_t at = t.find("\"maintask\":{");
+    size_t end = at == std::string::npos ? at : t.find('}', at);
     if (end != std::string::npos) {
         t.replace(at, end + 1 - at, "\"maintask\":{\"taskid\":0,\"taskstate\":0,\"taskprocess\":0}");
+    }
+    at = t.find("\"circletask\":[");
+    end = at == std::string::npos ? at : t.find(']', at);
+    if (end != std::string::npos) {
+        t.replace(at, end + 1 - at, "\"circletask\":[]");
     }
 }
 
 // Once per connection, when the first scene has loaded (the player script runs by then).
 void event(Conn* c, WorldEvent e) {
-    if (g_noMainTask && e == WorldEvent::LoggedIn) dropMainTask();
+    if (g_noTasks && e == WorldEvent::LoggedIn) dropTasks();
     static std::set<int> s_sent;
     if (!g_delays || e != WorldEvent::SceneLoaded || !s_sent.insert(c->id).second) return;
     Bytes change = command(1, 247, 18);
@@ -151,16 +156,16 @@ int option(int argc, char** argv, int i) {
         g_delays = true;
         return 1;
     }
-    if (std::strcmp(argv[i], "--no-main-task") == 0) {
-        g_noMainTask = true;
+    if (std::strcmp(argv[i], "--new-role-tasks") == 0) {
+        g_noTasks = true;
         return 1;
     }
     return 0;
 }
 
 const RegisterTopic kQuests(Topic{"quests", &handle, &option,
-                                  "[--quest-delays] [--no-main-task]   a scene change delayed by 2,000 ms and a delayed notify\n"
-                                  "  after the first scene has loaded; a role without a main task",
+                                  "[--quest-delays] [--new-role-tasks]   a scene change delayed by 2,000 ms and a delayed notify\n"
+                                  "  after the first scene has loaded; a role without main and circle tasks",
                                   &event});
 
 }  // namespace

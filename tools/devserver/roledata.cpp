@@ -28,9 +28,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         const size_t n = std::min<size_t>(get32(cmd, 10), cmd.size() - 14);
         const Bytes inner = cmd.substr(14, n);
         recordCommand(c, "relay-to-me", inner);
-        if (inner.size() >= 2 && static_cast<uint8_t>(inner[0]) == 1) {
-            if (static_cast<uint8_t>(inner[1]) == 143) recordCommand(c, "title-off", inner);
+        if (inner.size() < 2 || static_cast<uint8_t>(inner[0]) != 1) return true;
+        const uint8_t innerParam = static_cast<uint8_t>(inner[1]);
+        if (innerParam == 143) {
+            // The title-off command comes back to the player himself.
+            recordCommand(c, "title-off", inner);
             queue(c, inner, "(relayed to the sender)");
+            return true;
+        }
+        // Any other command is taken as sent by the player.
+        for (const Topic& t : topics()) {
+            if (t.game && t.game != &handle && t.game(c, innerParam, inner)) break;
         }
         return true;
     }

@@ -131,25 +131,33 @@ void WriteBoxModel(Files& out, const std::string& path, const std::string& name,
     out.Put("texture/model/" + name + ".tga", texture);
 }
 
+MaterialDesc Material(const std::string& name, const std::string& texture) {
+    MaterialDesc m;
+    m.name = name;
+    m.texture = texture;
+    return m;
+}
+
+ElementDesc Element(const std::string& mesh, const std::string& material) {
+    ElementDesc e;
+    e.mesh = mesh;
+    e.material = material;
+    return e;
+}
+
 // A flat marker of solid colour with one level per size (level n is 1 + n/2
 // times the first), drawn facing the camera.
 void WriteFlatModel(Files& out, const std::string& path, const std::string& name, Vec3 lo, Vec3 hi, int levels,
                     uint32_t argb) {
     ModelDesc d;
     d.textures.push_back({name, "model/" + name + ".tga"});
-    MaterialDesc mat;
-    mat.name = name;
-    mat.texture = name;
-    d.materials.push_back(mat);
+    d.materials.push_back(Material(name, name));
     GroupDesc group{"main", {SubSetDesc{"default", {}}}};
     for (int n = 0; n < levels; ++n) {
         const std::string mesh = n == 0 ? name : name + std::to_string(n);
         const float k = 1.0f + 0.5f * static_cast<float>(n);
         d.meshes.push_back(mesh);
-        ElementDesc e;
-        e.mesh = mesh;
-        e.material = name;
-        group.subsets[0].levels.push_back({"lod" + std::to_string(n), {e}});
+        group.subsets[0].levels.push_back({"lod" + std::to_string(n), {Element(mesh, name)}});
         out.Put(path + "." + mesh + ".mesh",
                 WriteMesh(BoxMesh(mesh, {lo.x * k, lo.y * k, lo.z}, {hi.x * k, hi.y * k, hi.z}, 0, 0xFFFFFFFFu)));
     }
@@ -351,21 +359,12 @@ void WriteWeapon(Files& out) {
     ModelDesc d;
     d.textures.push_back({"sword", "model/sword.tga"});
     d.textures.push_back({"glow", "model/glow.tga"});
-    MaterialDesc blade;
-    blade.name = "blade";
-    blade.texture = "sword";
-    MaterialDesc glow;
-    glow.name = "glow";
-    glow.texture = "glow";
+    MaterialDesc glow = Material("glow", "glow");
     glow.blendMode = 4;
-    d.materials = {blade, glow};
+    d.materials = {Material("blade", "sword"), glow};
     d.meshes = {"blade", "glow"};
-    ElementDesc eBlade;
-    eBlade.mesh = "blade";
-    eBlade.material = "blade";
-    ElementDesc eGlow;
-    eGlow.mesh = "glow";
-    eGlow.material = "glow";
+    const ElementDesc eBlade = Element("blade", "blade");
+    const ElementDesc eGlow = Element("glow", "glow");
     LevelDesc l0{"lod0", {eBlade}}, l1{"lod1", {eBlade}};
     d.groups.push_back({"blade", {SubSetDesc{"s0", {l0, l1}}, SubSetDesc{"s1", {l0, l1}}}});
     d.groups.push_back({"enchant", {SubSetDesc{"s0", {LevelDesc{"lod0", {eGlow}}, LevelDesc{"lod1", {eGlow}}}}}});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CGeneral.h"
+#include "Quietly.h"
 #include "data/zConfigDB.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/LinuxPaths.h"
@@ -29,26 +30,6 @@ int Usage()
     return 2;
 }
 
-// Runs f with standard output sent to /dev/null.
-template <class F>
-void Quietly(F f)
-{
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    FILE* null = std::fopen("/dev/null", "w");
-    if (null) {
-        dup2(fileno(null), STDOUT_FILENO);
-    }
-    f();
-    std::fflush(stdout);
-    if (saved >= 0) {
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-    if (null) {
-        std::fclose(null);
-    }
-}
 
 }  // namespace
 

@@ -1,0 +1,37 @@
+#pragma once
+// Small drawing and hit-test helpers shared by the HUD pages (loading screen,
+// overlay, info bar, tracker, line choice, talk box).
+
+#include <cstdint>
+
+#include "vxMath/vxMath.h"
+
+namespace vx {
+namespace ui {
+class Dialog;
+class Window;
+}  // namespace ui
+}  // namespace vx
+
+namespace hud {
+
+// The window's rectangle; all zero for a null window.
+RECTF Rect(const vx::ui::Window* pWindow);
+RECTF Rect(vx::ui::Dialog* pPage, unsigned int nID);
+// Grown by d on every side (shrunk for a negative d).
+RECTF Grow(RECTF rc, float d);
+RECTF Grow(RECTF rc, float dx, float dy);
+// Inclusive point test.
+bool Inside(const RECTF& rc, float x, float y);
+float Width(const RECTF& rc);
+float Height(const RECTF& rc);
+// Icon n of image set s stretched over the rectangle, in its own batch.
+void Icon(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t dwColor = 0xFFFFFFFF, bool bGray = false);
+// Icon at its natural size (times the scale) with its lower-left corner at (x, y).
+void IconAt(unsigned int nSet, unsigned int nIcon, float x, float y, float fScale = 1.0f);
+// The natural size of an icon; false (0 x 0) when the set or icon is missing.
+bool IconSize(unsigned int nSet, unsigned int nIcon, float* pW, float* pH);
+// The language text, "" when it has none.
+const char* Text(int nID);
+
+}  // namespace hud
