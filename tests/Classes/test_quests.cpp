@@ -359,3 +359,33 @@ TEST_F(QuestTest, DelayedNotifiesReachOnlyLuaFunctionsOfThePlayerScript)
 }
 
 }  // namespace
+
+namespace {
+
+// The smith of the second town is reached through the town's teleport NPC.
+TEST_F(QuestTest, ACrossMapWalkTakesTheTeleportAndEndsAtTheTarget)
+{
+    CPlayer* p = Enter(1);
+    AddNpc(305, 8.0f, -2.0f);
+    p->AutoGotoNpc("N_town2_smith", -1, -1);
+    ASSERT_EQ(3u, p->GetAutoCommandCount()) << "move, touch the teleport NPC, transfer";
+    EXPECT_EQ("N_chuansong_1", static_cast<ACAutoTouchNpC*>(p->GetAutoCommands()[1])->m_strName);
+    ASSERT_EQ(0, p->GetAutoCommands()[2]->m_nKind);
+    EXPECT_EQ(1001, static_cast<ACAutoTranser2Map*>(p->GetAutoCommands()[2])->m_nSceneID);
+    EXPECT_TRUE(p->GerIsAutoXunLu());
+    EXPECT_EQ("N_town2_smith", p->GetAutoWalkTarget());
+
+    // In the second town the walk goes on to the smith once it has loaded.
+    p->CancelAutoCommands();
+    m_pManager->GetCurrentScene()->DetachObject(p);
+    CScene* town2 = CScene::CreateScene(1001);
+    m_pManager->SetCurrentScene(town2);
+    town2->AddObject(p);
+    AddNpc(306, 12.0f, -2.0f);
+    p->CheckAutoCommands();
+    ASSERT_EQ(2u, p->GetAutoCommandCount());
+    EXPECT_EQ("N_town2_smith", static_cast<ACAutoTouchNpC*>(p->GetAutoCommands()[1])->m_strName);
+    EXPECT_EQ("", p->GetAutoWalkTarget());
+}
+
+}  // namespace
