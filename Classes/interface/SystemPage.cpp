@@ -424,11 +424,14 @@ void CSystemPage::BackgroundRender()
     }
     pUI->DrawIconEnd();
     CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
-    char szValues[3][32] = {};
+    std::memset(m_szValues, 0, sizeof(m_szValues));
     if (pPlayer) {
-        vx::format::Format(szValues[0], sizeof(szValues[0]), "%u", pPlayer->GetGold());
-        vx::format::Format(szValues[1], sizeof(szValues[1]), "%u", pPlayer->GetMoney());
-        vx::format::Format(szValues[2], sizeof(szValues[2]), "%d", pPlayer->GetVarInt("VIT_POINT"));
+        // Stamina over its cap: the VIP level's maximum plus the role level's gain.
+        const tagPlayerProperty& property = pPlayer->GetPlayerProperty();
+        vx::format::Format(m_szValues[0], sizeof(m_szValues[0]), "%d", static_cast<int>(pPlayer->GetGold()));
+        vx::format::Format(m_szValues[1], sizeof(m_szValues[1]), "%d", static_cast<int>(pPlayer->GetMoney()));
+        vx::format::Format(m_szValues[2], sizeof(m_szValues[2]), "%d/%d", pPlayer->GetVarInt("VIT_POINT"),
+                           static_cast<int>(property.maxvit + property.vitadd));
     }
     for (int i = 0; i < 3; ++i) {
         vx::ui::Window* p = GetControl(10001 + static_cast<unsigned int>(i) * 2);
@@ -441,7 +444,7 @@ void CSystemPage::BackgroundRender()
         if (m_pFont) {
             m_pFont->BeginRenderText();
             const float y = (p->m_rect.top + p->m_rect.bottom - static_cast<float>(m_pFont->GetFontSize())) * 0.5f;
-            m_pFont->RenderText(p->m_rect.left + 5.0f, y, szValues[i], 0xffffffff, 1.0f);
+            m_pFont->RenderText(p->m_rect.left + 5.0f, y, m_szValues[i], 0xffffffff, 1.0f);
             m_pFont->EndRenderText();
         }
     }

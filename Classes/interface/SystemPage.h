@@ -36,6 +36,8 @@ public:
     bool IsEffectOn() const { return m_byEffect != 0; }
     // The music the on arrow starts: the scene's, else the town's or the fight's.
     std::string GetBackMusicName() const;
+    // Gold, money and stamina (0-2) as last drawn.
+    const char* GetValueText(int nIndex) const { return nIndex >= 0 && nIndex < 3 ? m_szValues[nIndex] : ""; }
     // Arrow 1-6 (2003, 2002, 3003, 3002, 4003, 4002) can be pressed.
     bool IsArrowActive(int nArrow) const { return nArrow >= 1 && nArrow <= 6 && m_bArrowActive[nArrow - 1]; }
 
@@ -58,6 +60,7 @@ private:
     vx::ui::TypeFont* m_pFont = nullptr;
     unsigned int m_hBack[2] = {0, 0};
     vx::ui::Manager::tagSequecenAnim m_anim;
+    char m_szValues[3][32] = {};
 };
 
 // Message-box answers of the page.

@@ -448,8 +448,8 @@ public:
     uint32_t GetFinalBaoJiDef() override { return static_cast<uint32_t>(m_finalProperty.baojidef); }
     uint32_t GetBaoJiDef() override { return static_cast<uint32_t>(m_finalProperty.baojidef); }
     void SetFinalBaoJiDef(uint32_t v) { m_finalProperty.baojidef = static_cast<float>(v); }
-    int GetBufferHPRecoverAdd() const;
-    int GetBufferMPRecoverAdd() const;
+    virtual uint32_t GetBufferHPRecoverAdd();
+    virtual uint32_t GetBufferMPRecoverAdd();
     float GetMingZhongRate();
     float GetShanBiRate();
     float GetBaojiRate();
@@ -458,8 +458,8 @@ public:
     int GetWeaponLevel() const;
     int GetRace() const { return m_nRace; }
     int GetHardStraight() const { return m_nHardStraightValue; }
-    uint32_t GetAngerTickInterval() const { return m_dwAngerTick; }
-    int GetAngerSkillContinuousTime() const { return m_nAngerContinuous; }
+    float GetAngerTickInterval() const { return m_fAngerTickInterval; }
+    int GetAngerSkillContinuousTime() const { return m_nAngerSkillTime; }
     float GetNPSkillScale() const { return m_fNPSkillScale; }
     int m_nFinalPropertyUpdates = 0;
     int m_nBackPackRefresh = 0;
@@ -733,8 +733,8 @@ private:
     tagPlayerFinalProperty m_finalProperty;
     int m_nRace = 0;
     int m_nHardStraightValue = 0;
-    uint32_t m_dwAngerTick = 0;
-    int m_nAngerContinuous = 0;
+    float m_fAngerTickInterval = 0.0f;
+    int m_nAngerSkillTime = 0;
     float m_fNPSkillScale = 1.0f;
 
     // Auto-walk

@@ -98,13 +98,13 @@ void CPlayer::UpdateAngerTicking()
         return;
     }
     if (const zConfigTable* pAnger = GetSpiritAngerTable()) {
-        m_dwAngerTick = static_cast<uint32_t>(pAnger->cellToFloat(0u, "RECOVERYRATE") * 1000.0f);
+        m_fAngerTickInterval = pAnger->cellToFloat(0u, "RECOVERYRATE") * 1000.0f;
         m_fNPSkillScale = pAnger->cellToFloat(0u, "SKILLBONUS");
     }
     if (const zConfigTable* pTime = GetAngerContinuousTimeTable()) {
         char szColumn[32];
         vx::format::Format(szColumn, sizeof(szColumn), "%d_CONTINUOUSTIME", nSkill);
-        m_nAngerContinuous = pTime->cellToInt32(static_cast<uint32_t>(nLevel), szColumn);
+        m_nAngerSkillTime = pTime->cellToInt32(static_cast<uint32_t>(nLevel), szColumn);
     }
 }
 
@@ -139,20 +139,20 @@ void CPlayer::SetFinalMP(uint32_t v)
     m_finalProperty.mp = v;
 }
 
-int CPlayer::GetBufferHPRecoverAdd() const
+uint32_t CPlayer::GetBufferHPRecoverAdd()
 {
-    int nSum = 0;
+    uint32_t nSum = 0;
     for (const CBuffer* pBuffer : GetBuffers()) {
-        nSum += pBuffer->GetHpRecover();
+        nSum += static_cast<uint32_t>(pBuffer->GetHpRecover());
     }
     return nSum;
 }
 
-int CPlayer::GetBufferMPRecoverAdd() const
+uint32_t CPlayer::GetBufferMPRecoverAdd()
 {
-    int nSum = 0;
+    uint32_t nSum = 0;
     for (const CBuffer* pBuffer : GetBuffers()) {
-        nSum += pBuffer->GetMpRecover();
+        nSum += static_cast<uint32_t>(pBuffer->GetMpRecover());
     }
     return nSum;
 }

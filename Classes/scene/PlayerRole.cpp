@@ -10,6 +10,8 @@
 #include "data/zConfigDB.h"
 #include "interface/GamePromptPage.h"
 #include "interface/Interface.h"
+#include "interface/MeridianSystemPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
 #include "interface/NewCreateRolePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -481,8 +483,29 @@ void CPlayer::json_decode_horcrux(json_t* pHorcrux)
 
 void CPlayer::json_decode_acupoint(json_t* pAcupoint)
 {
-    // The acupoints go to the meridian page, which this client does not have yet.
-    (void)pAcupoint;
+    if (!json_is_object(pAcupoint) || !IsMainPlayer()) {
+        return;
+    }
+    CInterface* pInterface = g_pManager->GetInterface();
+    CMeridianSystemPage* pPage = pInterface ? pInterface->GetMeridianSystemPage() : nullptr;
+    if (!pPage) {
+        return;
+    }
+    const size_t n = KeyedCount(pAcupoint, "acupointdatanum");
+    char szKey[32];
+    for (size_t i = 0; i < n; ++i) {
+        vx::format::Format(szKey, sizeof(szKey), "%dacupointdata", static_cast<int>(i));
+        json_t* pOne = json_object_get(pAcupoint, szKey);
+        json_t* pID = json_object_get(pOne, "id");
+        json_t* pExp = json_object_get(pOne, "exp");
+        json_t* pTotal = json_object_get(pOne, "exptotal");
+        json_t* pLevel = json_object_get(pOne, "level");
+        if (pID && pExp && pTotal && pLevel) {
+            pPage->SetAcupointInfo(jsonnum::ToInt32(pID), jsonnum::ToInt32(pLevel), jsonnum::ToInt32(pExp),
+                                   jsonnum::ToInt32(pTotal), false);
+        }
+    }
+    pPage->SetOpneStatic();
 }
 
 void CPlayer::json_decode_generals(json_t* pGenerals)
@@ -501,6 +524,10 @@ void CPlayer::json_decode_generals(json_t* pGenerals)
         if (pGeneral->GeneralJsonDecode(pEntry, this) != 1 || !AddGeneral(pGeneral)) {
             delete pGeneral;
         }
+    }
+    CInterface* pInterface = g_pManager ? g_pManager->GetInterface() : nullptr;
+    if (CMilitaryOfficerMainPage* pPage = pInterface ? pInterface->GetMilitaryOfficerMainPage() : nullptr) {
+        pPage->GetGeneralList();
     }
     json_array_foreach(json_object_get(pGenerals, "collectproperty"), i, pEntry)
     {
@@ -645,7 +672,7 @@ void CPlayer::ResetServerPlayer()
     cmd.head.dwSubId = 95;
     cmd.dwHP = GetHP();
     cmd.dwMP = GetMP();
-    cmd.dwHPRecover = GetFinalHPRecover() + static_cast<uint32_t>(GetBufferHPRecoverAdd());
-    cmd.dwMPRecover = GetFinalMPRecover() + static_cast<uint32_t>(GetBufferMPRecoverAdd());
+    cmd.dwHPRecover = GetFinalHPRecover() + GetBufferHPRecoverAdd();
+    cmd.dwMPRecover = GetFinalMPRecover() + GetBufferMPRecoverAdd();
     GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, sizeof(cmd));
 }

@@ -7,6 +7,8 @@
 
 #include "GameManager.h"
 #include "interface/GamePromptPage.h"
+#include "interface/GetItemPage.h"
+#include "interface/GoodDesc2Page.h"
 #include "interface/Interface.h"
 #include "interface/PromptPage.h"
 #include "net/RoleCommand.h"
@@ -23,6 +25,12 @@ namespace {
 bool IsGemType(uint32_t dwType)
 {
     return dwType == 5 || dwType == 6 || dwType == 7 || dwType == 13;
+}
+
+CGetItemPage* GetItemPage()
+{
+    CInterface* pInterface = g_pManager ? g_pManager->GetInterface() : nullptr;
+    return pInterface ? pInterface->GetGetItemPage() : nullptr;
 }
 
 bool Named(const CGoods* pGoods, const char* pszName)
@@ -132,12 +140,14 @@ void CPlayer::SetGoodsInBags(int nSlot, CGoods* pGoods, bool bToast)
         pPrompt->DoGamePromptGuide("getgoodfromserguidebyoriname", pGoods->GetOrigName());
     }
     const int nState = pManager->GetGameState();
-    if (bToast && (nState == E_MAINLOOP || nState == E_FIGHTLOOP || nState == E_JINGJICHANG)) {
+    CGoodDesc2Page* pDesc = pInterface ? pInterface->GetGoodDesc2Page() : nullptr;
+    const bool bShown = pDesc && (pDesc->GetCurSeeGoodsUUID() == pGoods->GetUUID() ||
+                                  pDesc->GetCurSeeGoodsUUID2() == pGoods->GetUUID());
+    if (bToast && !bShown && (nState == E_MAINLOOP || nState == E_FIGHTLOOP || nState == E_JINGJICHANG)) {
         // 30482 is a downloadable format: the checked formatter.
         char szText[256];
-        char szColor[16];
-        vx::format::Format(szColor, sizeof(szColor), "#%06x", pGoods->GetGoodsQualityColor(true));
-        if (vx::format::Format(szText, sizeof(szText), vx::language::GetStringByID(30482), szColor,
+        const std::string strColor = pDesc ? pDesc->GetGoodsPinZhiColorString(pGoods) : "#FFFFFF";
+        if (vx::format::Format(szText, sizeof(szText), vx::language::GetStringByID(30482), strColor.c_str(),
                                vx::language::GetStringByID(static_cast<int>(pGoods->getEGP(EGP_DISPLAYNAME)))) >= 0) {
             std::vector<std::string> lines{szText};
             pManager->TNoastL(lines, 0xccff);
@@ -515,11 +525,17 @@ int CPlayer::AddGoods2PickUP(const char* pszJson)
                 pEntry->setEGP(EGP_CURRENTACCOUNT,
                                pEntry->getEGP(EGP_CURRENTACCOUNT) + pGoods->getEGP(EGP_CURRENTACCOUNT));
                 delete pGoods;
+                if (CGetItemPage* pPage = GetItemPage()) {
+                    pPage->OnAddGoods(static_cast<int>(m_vPickUp.size()) - 1, false);
+                }
                 return static_cast<int>(i);
             }
         }
     }
     m_vPickUp.push_back(pGoods);
+    if (CGetItemPage* pPage = GetItemPage()) {
+        pPage->OnAddGoods(static_cast<int>(m_vPickUp.size()) - 1, true);
+    }
     return static_cast<int>(m_vPickUp.size() - 1);
 }
 

@@ -251,7 +251,15 @@ int CPlayer::CheckLevelUP()
     CGamePromptPage* pPrompt = Pages() ? Pages()->GetGamePromptPage() : nullptr;
     CScene* pScene = GetCurrentScene();
     const int nSceneID = pScene ? pScene->GetSceneID() : 0;
-    if (pPrompt && pManager->GetGameState() == E_MAINLOOP && !pManager->GetGuideState() &&
+    CInterface* pPages = Pages();
+    const vx::ui::Dialog* pBlocking[4] = {
+        pPages ? pPages->GetSceneSweepPage() : nullptr, pPages ? pPages->GetCustomsSelectPage() : nullptr,
+        pPages ? pPages->GetNewSceneSelectPage() : nullptr, pPages ? pPages->GetEndlessTrialPage() : nullptr};
+    bool bPageOpen = false;
+    for (const vx::ui::Dialog* pPage : pBlocking) {
+        bPageOpen = bPageOpen || (pPage && pPage->IsVisible());
+    }
+    if (pPrompt && pManager->GetGameState() == E_MAINLOOP && !pManager->GetGuideState() && !bPageOpen &&
         (nSceneID == 1000 || nSceneID == 1115)) {
         if (const zConfigTable* pGuide = GetLevelGuideTable()) {
             const char* pszVar = pGuide->cell(static_cast<uint32_t>(nLevel), "Val");

@@ -6,6 +6,7 @@
 
 #include "GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "data/dataread.h"
 #include "data/zConfigDB.h"
 #include "net/Command.h"
 #include "scene/Buffer.h"
@@ -568,6 +569,19 @@ bool CShape::UseSkill(int nSkillID, int nPreset)
         m.I32(34, vx::math::MathFloatToInt(GetDirAngle()));
         GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
     }
+    // The skill's words over the caster: red when the main player may hurt it, else green.
+    const tagSkillInfo& info = pSkill->GetSkillInfo();
+    if (info.dwTalkID != 0) {
+        if (CPlayer* pMain = GetMainPlayer()) {
+            Talk(static_cast<int>(info.dwTalkID), 3000, IsCanHurt(pMain, this) ? 0xFFFF0000u : 0xFF00FF00u);
+        }
+    }
+    if (GetType() == TYPE_PLAYER) {
+        SetHP(GetHP() > info.dwHP ? GetHP() - info.dwHP : 0);
+        SetMP(GetMP() > info.dwMP ? GetMP() - info.dwMP : 0);
+        const int nNq = GetNq();
+        SetNq(nNq > static_cast<int>(info.dwNq) ? nNq - static_cast<int>(info.dwNq) : 0);
+    }
     if (CScene* pScene = GetParentScene()) {
         pScene->OnShapeUseSkill(this);
     }
@@ -580,6 +594,14 @@ void CShape::StopSkill()
         return;
     }
     m_pCurSkill->EnableFinish(true);
+    // The skill's own script hears the stop, or else the common skill script by the skill's id.
+    if (!m_pCurSkill->GetSkillInfo().strAI.empty()) {
+        m_pCurSkill->ExcuteScriptFunction("OnSkillStop");
+    } else if (CToLuaScript* pCommon = GameManager::GetInstance()->GetGlobalScript(1)) {
+        char szFunc[32];
+        std::snprintf(szFunc, sizeof(szFunc), "OnSkillStop_%d", m_pCurSkill->GetSkillInfo().nID);
+        pCommon->ExecuteGlobalFunction(szFunc, m_pCurSkill);
+    }
     m_fAnimScale = 1.0f;
     MoveOffset(0.0f, 0.0f, m_fCurVY, m_fAccY, m_bPlayFall, -1, -1.0f);
 }

@@ -760,7 +760,11 @@ TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
                           "_G[f] = function() ran = ran .. f .. ';' end end "
                           "function Ran() return #ran end");
     m_pManager->SetGlobalScript(0, script);
+    player->SaveVarInt("VIT_POINT", 30);
+    player->GetPlayerProperty().maxvit = 50;
+    player->GetPlayerProperty().vitadd = 10;
     Tick(16);
+    EXPECT_STREQ(page->GetValueText(2), "30/60") << "stamina over the VIP maximum plus the level's gain";
     auto ran = [&] { return script->call("Ran", 0, 0, 0); };
     TapPage(38, 20001);
     const int afterBackpack = ran();

@@ -177,6 +177,8 @@ TEST_F(PageTest, HideAllKeepsTheLoadingPageAndClosesTheOverlays)
 
 TEST_F(PageTest, PageSets)
 {
+    // The scene overlay opens only in a play state.
+    m_pManager->m_eGameState = E_MAINLOOP;
     struct Case {
         const char* name;
         void (*run)(CInterface*);
@@ -227,6 +229,7 @@ TEST_F(PageTest, PageSets)
 
 TEST_F(PageTest, FightSetShowsOrOpensTheInformationOverlay)
 {
+    m_pManager->m_eGameState = E_FIGHTLOOP;
     m_pInterface->ShowFightLoopPage(false);
     EXPECT_EQ(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "opened: moved to the front, then 157";
     m_pInterface->ShowFightLoopPage(true);

@@ -10,14 +10,20 @@
 #include <fstream>
 #include <sstream>
 
+#include <lua.h>
+
 #include "CGeneral.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "ConsoleCapture.h"
 #include "DataTestSupport.h"
 #include "GameTestSupport.h"
 #include "SceneMsgSupport.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
+#include "interface/GetItemPage.h"
 #include "interface/Interface.h"
+#include "interface/MeridianSystemPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
 #include "interface/PromptPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Buffer.h"
@@ -186,6 +192,11 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetMaxHP(), 1000u);
     EXPECT_EQ(p->GetHP(), 1000u);
     EXPECT_EQ(p->GetMP(), 200u);
+    // The meridian page got the acupoint, the generals page its roster.
+    const auto& points = m_pInterface->GetMeridianSystemPage()->m_mapAcupoint;
+    ASSERT_EQ(points.count(1), 1u);
+    EXPECT_EQ(points.at(1).nExpTotal, 100);
+    EXPECT_EQ(m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral, (std::vector<int>{1, 2}));
 }
 
 TEST_F(RoleDataTest, SlotsTasksFriendsAndNames)
@@ -231,6 +242,30 @@ TEST_F(RoleDataTest, SectionsThatLeaveStateAlone)
     EXPECT_EQ(p->json_decode("{" + Base() + ",\"generals\":{\"generals\":[{\"index\":3},{\"level\":2},\"x\"]}}"), 1);
     EXPECT_EQ(p->GetGenerals().size(), 1u);
     EXPECT_NE(p->GetGeneralByID(3), nullptr);
+}
+
+TEST_F(RoleDataTest, UnionAndTitleTextsAreCutAndFormatsChecked)
+{
+    const std::string longName(200, 'u');
+    CPlayer* p = Decode("{" + Base() + ",\"union\":{\"unionid\":3,\"unionname\":\"" + longName +
+                        "\"},\"titles\":{\"titlearray\":[{\"title\":\"" + longName + "\",\"state\":2}]}}");
+    EXPECT_EQ(std::string(p->GetUnionName()), std::string(127, 'u'));
+    ASSERT_EQ(p->GetTitles().size(), 1u);
+    EXPECT_EQ(p->GetTitles().begin()->first, std::string(127, 'u'));
+
+    struct Case {
+        const char* format;
+        const char* expect;
+    } cases[] = {{"Rank %d of class %d", "Rank 4 of class 2"}, {"%s%s", ""}, {"%n", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        SetString(100181, c.format);
+        p = Decode("{" + Base() + ",\"union\":{\"unionid\":3,\"nclass\":2,\"ndegree\":4,\"unionname\":\"x\"}}");
+        EXPECT_STREQ(p->GetUnionName(), c.expect);
+    }
+    // Without a union id the name is not given.
+    p = Decode("{" + Base() + ",\"union\":{\"unionid\":0,\"unionname\":\"Dawn\"}}");
+    EXPECT_STREQ(p->GetUnionName(), "");
 }
 
 TEST_F(RoleDataTest, ServerCountsDoNotSpin)
@@ -363,6 +398,8 @@ TEST_F(RoleDataTest, PickUpListMergesStacksAndLongUuidsAreRefused)
     EXPECT_EQ(me->AddGoods2PickUP(Goods("sword_01", "b", Prop(2, 2)).c_str()), 1);
     EXPECT_EQ(me->AddGoods2PickUP(Goods("potion_hp", "c", Prop(2, 1) + "," + Prop(101, 3)).c_str()), 0);
     EXPECT_EQ(me->GetPickUPGoods(0)->getEGP(EGP_CURRENTACCOUNT), 5u);
+    EXPECT_EQ(m_pInterface->GetGetItemPage()->m_nLastAdded, 1) << "the list's last index";
+    EXPECT_FALSE(m_pInterface->GetGetItemPage()->m_bLastNew);
     EXPECT_EQ(me->AddGoods2PickUP("{bad"), -1);
     EXPECT_EQ(me->AddGoods2PickUP(nullptr), 0);
     EXPECT_EQ(me->GetPickUPGoodsNumber(), 2);
@@ -551,6 +588,24 @@ TEST_F(RoleDataTest, ExperienceRaisesOneLevelPerChange)
     EXPECT_EQ(p->GetRoleLevel(), 5);
 }
 
+TEST_F(RoleDataTest, LevelUpTellsThePlayersScript)
+{
+    CPlayer* p = Decode("{" + Base(",\"level\":2") + "}");
+    p->StartScript("scene_lua/town.lua", false);
+    ASSERT_NE(p->GetLuaScript(), nullptr);
+    p->ExecuteString("function role_levelup(text) last_levelup = text end");
+    p->SetExp(400, false);
+    ASSERT_EQ(p->GetRoleLevel(), 3);
+    lua_State* L = p->GetLuaScript()->GetLuaState();
+    lua_getglobal(L, "last_levelup");
+    const char* text = lua_tostring(L, -1);
+    EXPECT_STREQ(text ? text : "", "{\"level\":3}");
+    lua_pop(L, 1);
+    CToLuaScript* pScript = p->GetLuaScript();
+    p->SetLuaScript(nullptr);
+    delete pScript;
+}
+
 TEST_F(RoleDataTest, CurrencyGainsAreAnnouncedAndLossesAreNot)
 {
     CPlayer* p = Decode("{" + Base(",\"money\":150") + "}");
@@ -666,12 +721,12 @@ TEST_F(RoleDataTest, AngerTickingOfTheOccupationsAngerSkill)
 {
     // Occupation 3's anger skill is 45, at its learnt level's row of the continuous-time table.
     CPlayer* p = Decode("{" + Base(",\"occ\":3") + "}");
-    EXPECT_EQ(p->GetAngerTickInterval(), 1500u);
+    EXPECT_FLOAT_EQ(p->GetAngerTickInterval(), 1500.0f);
     EXPECT_EQ(p->GetAngerSkillContinuousTime(), 3500);
     EXPECT_FLOAT_EQ(p->GetNPSkillScale(), 1.2f);
     // No anger skill for occupation 5: nothing changes.
     CPlayer* other = Decode("{" + Base(",\"occ\":5") + "}");
-    EXPECT_EQ(other->GetAngerTickInterval(), 0u);
+    EXPECT_FLOAT_EQ(other->GetAngerTickInterval(), 0.0f);
     EXPECT_EQ(other->GetAngerSkillContinuousTime(), 0);
     EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 1.0f);
 }
@@ -766,6 +821,39 @@ TEST_F(RoleDataTest, PetRecordAndFactors)
     EXPECT_EQ(s.GetAnimRestarts(), restarts + 1);
     EXPECT_EQ(s.LearnSkill(5, 1), 1);
     EXPECT_TRUE(s.GetSkillStudied().empty());
+}
+
+TEST_F(RoleDataTest, VitalReportAndPetUpdates)
+{
+    CPlayer* p = Decode("{" + Base() + "," +
+                        Vars(Var("PLAYER_HP", "900") + "," + Var("PLAYER_MP", "120") + "," +
+                             Var("PLAYER_HPRECOVER", "7") + "," + Var("PLAYER_MPRECOVER", "3")) +
+                        "}");
+    vx::net::g_curSendSize = 0;
+    p->ResetServerPlayer();
+    const auto sent = QueuedOf(247, 95);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 46u);
+    EXPECT_EQ(LE32(sent[0], 14), 900u);
+    EXPECT_EQ(LE32(sent[0], 18), 120u);
+    EXPECT_EQ(LE32(sent[0], 30), 7u);
+    EXPECT_EQ(LE32(sent[0], 34), 3u);
+    EXPECT_EQ(sent[0].substr(38), std::string(8, '\0'));
+
+    // A pet message updates the pet of that id, or adds one; only for the main player.
+    Cmd::tagGetSpriteData::Sprite pet{};
+    pet.id = 31;
+    pet.lv = 4;
+    pet.character = 1;
+    p->UpdateSpriteData(pet);
+    ASSERT_EQ(p->GetSpiritList().size(), 1u);
+    pet.lv = 5;
+    p->UpdateSpriteData(pet);
+    ASSERT_EQ(p->GetSpiritList().size(), 1u);
+    EXPECT_EQ(p->GetSpiritList()[0]->GetLevel(), 5);
+    CPlayer other;
+    other.UpdateSpriteData(pet);
+    EXPECT_TRUE(other.GetSpiritList().empty());
 }
 
 // Passive skills read the skill table's own columns: a table of this test's own.

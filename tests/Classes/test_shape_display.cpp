@@ -336,6 +336,18 @@ TEST_F(ActorDisplayTest, AttachPointsFollowTheWorldMatrix)
     EXPECT_NEAR(2.0f, pos.x, 1e-3f);
     EXPECT_NEAR(1.0f, pos.y, 0.05f) << "the root, bobbing a little";
 
+    // A strike box round the root is refreshed by the update: left 0.5, top 0.25, right 1, bottom 0.75.
+    m->AddStrikeBox(0, 0.5f, 0.25f, 1.0f, 0.75f);
+    EXPECT_FALSE(m->GetStrikeBoxes().front().bValid);
+    m->AI(m_pManager->GetMainCamera(), nullptr);
+    ASSERT_TRUE(m->CalculateAttachPoint(0, mat, pos));  // the bob has moved on a little since
+    const tagStrikeBox& box = m->GetStrikeBoxes().front();
+    EXPECT_TRUE(box.bValid);
+    EXPECT_NEAR(pos.x - 0.5f, box.vCorner[0].x, 1e-4f);
+    EXPECT_NEAR(pos.y - 0.25f, box.vCorner[0].y, 0.01f);
+    EXPECT_NEAR(pos.x + 1.0f, box.vCorner[2].x, 1e-4f);
+    EXPECT_NEAR(pos.y + 0.75f, box.vCorner[2].y, 0.01f);
+
     // An effect attached to the monster's head takes that point as its place.
     CEffect* e = m_scene->AddEffect();
     e->SetEffectType(4);
@@ -592,6 +604,21 @@ TEST_F(ActorDisplayTest, TheActorsOwnScriptHearsItsHooks)
     m->LostHP(10000, false, 0, m_main, BLOOD_ATTACK);
     EXPECT_EQ(1.0, Number(s, "dead"));
     EXPECT_EQ(2.0, Number(s, "hurt"));
+}
+
+TEST_F(ActorDisplayTest, AStoppedSkillWithoutItsOwnScriptTellsTheCommonSkillScript)
+{
+    std::unique_ptr<CToLuaScript> common = Run("common_skill.lua", "stopped = 0\n"
+                                                                   "function OnSkillStop_1001(skill) stopped = stopped + 1 end\n");
+    CToLuaScript* host = common.release();
+    m_pManager->SetGlobalScript(1, host);
+    CMonster* m = AddMonster(7, 0.0f, 0.0f);
+    ASSERT_TRUE(m->UseSkill(1001, 0));
+    m->StopSkill();
+    EXPECT_EQ(1.0, Number(*host, "stopped"));
+    m->StopSkill();
+    EXPECT_EQ(1.0, Number(*host, "stopped")) << "a finished skill is not stopped again";
+    m_pManager->SetGlobalScript(1, nullptr);
 }
 
 }  // namespace

@@ -350,6 +350,8 @@ const FixedModel kFixed[] = {
     {2556, "deathflash", {-0.5f, 0.0f, -0.02f}, {0.5f, 1.0f, 0.02f}, 1, 0xFFE0E0FFu},
     {2803, "footring", {-0.8f, -0.4f, -0.02f}, {0.8f, -0.2f, 0.02f}, 1, 0xFF00E0E0u},
     {2804, "generalmark", {-0.7f, -0.45f, -0.02f}, {0.7f, -0.25f, 0.02f}, 1, 0xFFFF8000u},
+    // The box a dropped item lies in (goods table "dropbox").
+    {2900, "dropbox", {-0.3f, 0.0f, -0.3f}, {0.3f, 0.4f, 0.3f}, 1, 0xFFC08030u},
 };
 
 // A weapon hung on an attach point: group 0 the blade (subset by weapon
