@@ -18,6 +18,7 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
+#include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
@@ -385,6 +386,36 @@ void CMonster::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (m_nBlock == 1 && !m_bBlockApplied && IsVisible()) {
         ApplyBlock();
     }
+}
+
+void CMonster::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    if (!IsVisible()) {
+        return;
+    }
+    if (m_pCurSkill && IsSkillRunning() && GetHP() > 0) {
+        m_pCurSkill->Display(pCamera, pFrustum);
+    }
+    // Red for 250 ms after the last hit, on the body, the weapon and the wing.
+    const bool bHurt = vx::time::GetCurTime() - m_dwLastHurt < 250u;
+    m_dwBodyColour = bHurt ? 0xFF0000FFu : GetModelColor();
+    m_dwHurtColour = bHurt ? 0xFF0000FFu : 0xFFFFFFFFu;
+    if (!IsInFrustum() || m_dwModelID > 99999) {
+        return;
+    }
+    vx::model::Model* pModel = vx::model::Manager::GetInstance()->GetLoadedModel(m_dwModelID);
+    if (!pModel) {
+        return;
+    }
+    pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroup), static_cast<uint32_t>(m_nGroupLevel));
+    pModel->Calculate(0, m_dwBodyColour, m_animBody, reinterpret_cast<uintptr_t>(this));
+    if (IsDouble()) {
+        RenderWeapon(m_animExtra, attach_point_hand_left_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
+                     m_dwHurtColour, false);
+    }
+    RenderWeapon(m_animWing, attach_point_hand_right_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
+                 m_dwHurtColour, false);
+    CShape::Display(pCamera, pFrustum);
 }
 
 void CMonster::ApplyBlock()
