@@ -400,21 +400,20 @@ void CMonster::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     const bool bHurt = vx::time::GetCurTime() - m_dwLastHurt < 250u;
     m_dwBodyColour = bHurt ? 0xFF0000FFu : GetModelColor();
     m_dwHurtColour = bHurt ? 0xFF0000FFu : 0xFFFFFFFFu;
-    if (!IsInFrustum() || m_dwModelID > 99999) {
-        return;
-    }
-    vx::model::Model* pModel = vx::model::Manager::GetInstance()->GetLoadedModel(m_dwModelID);
-    if (!pModel) {
-        return;
-    }
-    pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroup), static_cast<uint32_t>(m_nGroupLevel));
-    pModel->Calculate(0, m_dwBodyColour, m_animBody, reinterpret_cast<uintptr_t>(this));
-    if (IsDouble()) {
-        RenderWeapon(m_animExtra, attach_point_hand_left_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
+    vx::model::Model* pModel = IsInFrustum() && m_dwModelID <= 99999
+                                   ? vx::model::Manager::GetInstance()->GetLoadedModel(m_dwModelID)
+                                   : nullptr;
+    if (pModel) {
+        pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroup), static_cast<uint32_t>(m_nGroupLevel));
+        pModel->Calculate(0, m_dwBodyColour, m_animBody, reinterpret_cast<uintptr_t>(this));
+        if (IsDouble()) {
+            RenderWeapon(m_animExtra, attach_point_hand_left_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
+                         m_dwHurtColour, false);
+        }
+        RenderWeapon(m_animWing, attach_point_hand_right_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
                      m_dwHurtColour, false);
     }
-    RenderWeapon(m_animWing, attach_point_hand_right_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
-                 m_dwHurtColour, false);
+    // The actor's extras, marks and buttons come with or without a body.
     CShape::Display(pCamera, pFrustum);
 }
 
