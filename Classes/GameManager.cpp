@@ -337,6 +337,7 @@ void GameManager::SetGameState(E_GAMESTATE eState, bool bFlag)
 {
     (void)bFlag;
     m_eEnteringState = eState;
+    vx::console::OutputEx(10, "game state %d\n", static_cast<int>(eState));
     if (eState == E_VERSIONUPDATE) {
         DeleteMainPlayer();
         m_eGameState = eState;

@@ -697,6 +697,16 @@ void AddPromptEx(int a, int b, int c, int d, const char* pszText);
 void AddPromptEx(const char* pszName, int nValue, const char* pszText);
 void PlayerKeyMove();
 
+// Combat
+// 1 when the touch of that id is no longer held.
+int IsTouchEnd(int nTouchID);
+// Ends the charge progress of the main player.
+void EndXUProgressBar();
+// Width of the visible world in units: 8 x the screen's aspect ratio.
+float GetSceneDisplayMaxW();
+// Set while the drill ground runs (the wooden-man damage rule reads it).
+extern bool g_bDrillGround;
+
 // Script-callable forms of the talk, guide and slow-motion glue.
 void PlayerTalkWithID(int nTextID);
 void NpcTalkWithID(int nNpcID, int nTextID, int nValue = 0);

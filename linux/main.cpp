@@ -164,7 +164,9 @@ void onPresent(void* user) {
         host.ExecuteString(watch->lua.c_str());
         std::fflush(stdout);
     }
-    const bool last = watch->framesWanted > 0 && watch->framesDrawn >= watch->framesWanted;
+    // A replayed script ends the run once its last step is done (--frames stays the bound).
+    const bool scriptDone = watch->script && watch->script->IsDone();
+    const bool last = (watch->framesWanted > 0 && watch->framesDrawn >= watch->framesWanted) || scriptDone;
     // Without a frame count the last frame is not known in advance: keep each one.
     if (watch->capture && (last || watch->framesWanted == 0)) {
         watch->captured = ReadFrame(watch->image);

@@ -40,7 +40,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # devserver's update list and the one changed script (states 3 and 5).
   writable=$(mktemp -d)
   export XDG_DATA_HOME="$writable"
-  args+=(--frames 1000 --input-script "$PWD/scripts/startup.input" --screenshot "$shot")
+  # The demo ends 60 frames after the town is reached; --frames only bounds it.
+  args+=(--frames 6000 --input-script "$PWD/scripts/demo.input" --screenshot "$shot")
 fi
 status=0
 "$build/linux/veilclient" "${args[@]}" "$@" || status=$?

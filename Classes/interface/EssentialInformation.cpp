@@ -166,8 +166,11 @@ void CEssentialInformation::Open()
     m_nCountdownScene = 0;
     m_nScore = -1;
     GameManager* pManager = GameManager::GetInstance();
-    // Opened by the page set of the state being entered.
-    const int nState = pManager->m_eEnteringState;
+    // Opened by the page set of the state being entered (stored after the set).
+    auto isPlayState = [](int n) {
+        return n == E_MAINLOOP || n == E_FIGHTLOOP || n == E_JINGJICHANG || n == E_SPIDERCAVE;
+    };
+    const int nState = isPlayState(pManager->m_eEnteringState) ? pManager->m_eEnteringState : pManager->GetGameState();
     if (nState != E_MAINLOOP && nState != E_FIGHTLOOP && nState != E_JINGJICHANG && nState != E_SPIDERCAVE) {
         return;
     }
@@ -247,6 +250,7 @@ void CEssentialInformation::Open()
     m_nLastState = nState;
     m_nSceneOver = 0;
     ShowWindow(true);
+    vx::ui::Manager::GetInstance()->ActiveDialog(this);
 }
 
 void CEssentialInformation::ObtainTimeToIcon(uint32_t dwMillis)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "GameManager.h"
+#include "interface/Interface.h"
+#include "interface/MiniMapPage.h"
 #include "scene/Player.h"
 #include "vxConsole.h"
 
@@ -117,7 +120,12 @@ void CheckTaskAutoState(CPlayer* pPlayer, int nTaskID, int nState)
 
 void CheckTasksAndSetCurTaskName(CPlayer* pPlayer)
 {
-    (void)pPlayer;
+    GameManager* pManager = GameManager::GetInstance();
+    CInterface* pTable = pManager->GetInterface();
+    CMiniMapPage* pTracker = pTable ? pTable->GetMiniMapPage() : nullptr;
+    if (pPlayer && pTracker && pManager->GetGameState() == E_MAINLOOP && pPlayer == pManager->GetMainPlayer()) {
+        pTracker->SetMinimapTask();
+    }
 }
 
 void CheckNowCanFinishCirTask(CPlayer* pPlayer)

@@ -107,6 +107,7 @@ bool CMiniMapPage::Create(const char* pszFile)
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     vx::ui::Static::QueryStyleImageRectIndex(102, "StaticNormal", m_wStyle);
     m_vCandidates.reserve(16);
+    m_vHeld.reserve(16);
     return true;
 }
 
@@ -342,31 +343,38 @@ void CMiniMapPage::SetMinimapTask()
             pPrompt->DoGamePromptGuide("s_addquest", nNextCircle);
         }
     }
-    std::vector<hudrole::Task> held;
-    held.reserve(16);
+    std::vector<hudrole::Task>& held = m_vHeld;
     for (int nKind = 0; nKind < 2 && nFilled < kLines; ++nKind) {
         if (nKind == 0) {
             hudrole::CircleTasks(pPlayer, held);
         } else {
             hudrole::BountyTasks(pPlayer, held);
         }
+        // Ready to hand in first, then in progress, each by "ADDORDER" (equal
+        // orders keep their held order). Collected before any line is written:
+        // writing a line reads the held tasks again.
+        m_vCandidates.clear();
         for (int nState : {2, 1}) {
-            m_vCandidates.clear();
+            const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(m_vCandidates.size());
             for (const hudrole::Task& t : held) {
                 if (t.nState == nState) {
                     m_vCandidates.push_back(MINITASKDATA{t.nID, t.nState, TaskInt(t.nID, "ADDORDER")});
                 }
             }
-            // Equal orders keep their held order.
-            std::stable_sort(m_vCandidates.begin(), m_vCandidates.end(), &CMiniMapPage::TaskMiniSortSeria);
-            for (const MINITASKDATA& c : m_vCandidates) {
-                if (nFilled >= kLines) {
-                    break;
+            // Insertion sort: stable, and no buffer on the per-frame rebuild.
+            for (auto i = m_vCandidates.begin() + first + 1; i < m_vCandidates.end(); ++i) {
+                for (auto j = i; j > m_vCandidates.begin() + first && TaskMiniSortSeria(*j, *(j - 1)); --j) {
+                    std::iter_swap(j, j - 1);
                 }
-                WriteLine(nFilled, c.nTaskID, c.nState);
-                SetQuestNameByQuestId(static_cast<unsigned int>(c.nTaskID), static_cast<unsigned int>(c.nState));
-                ++nFilled;
             }
+        }
+        for (const MINITASKDATA& c : m_vCandidates) {
+            if (nFilled >= kLines) {
+                break;
+            }
+            WriteLine(nFilled, c.nTaskID, c.nState);
+            SetQuestNameByQuestId(static_cast<unsigned int>(c.nTaskID), static_cast<unsigned int>(c.nState));
+            ++nFilled;
         }
     }
 }
@@ -476,7 +484,7 @@ void CMiniMapPage::LineTexts(int nLine)
             acceptTitle();
         }
         const hudrole::Task main = hudrole::MainTask(pPlayer);
-        std::vector<hudrole::Task> held;
+        std::vector<hudrole::Task>& held = m_vHeld;
         if (nType == 3) {
             hudrole::BountyTasks(pPlayer, held);
             for (const hudrole::Task& t : held) {

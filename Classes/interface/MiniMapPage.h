@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/HudRole.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -141,4 +142,6 @@ private:
     int m_nTarget = 0;
     float m_fSlideDistance = 0.0f;
     std::vector<MINITASKDATA> m_vCandidates;
+    // The player's held tasks while a rebuild reads them (kept for reuse).
+    std::vector<hudrole::Task> m_vHeld;
 };

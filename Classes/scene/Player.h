@@ -23,6 +23,7 @@ struct t_NullCmd;
 
 class CGeneral;
 class CGoods;
+class CMonster;
 class CSpirit;
 
 // ---- Role data: records of the role JSON ----
@@ -155,6 +156,9 @@ struct S_YanWu {
 
 class CPlayer;
 
+// Live player objects.
+extern int g_playerNum;
+
 // A command of the player's auto-command queue; exec returns 1 when done.
 class ACAutoCommand {
 public:
@@ -211,10 +215,6 @@ public:
     void NewSprit();
     CSpirit* GetSpirit() const { return m_pSpirit; }
 
-    // One movement step from the key flags (the world fills this in).
-    virtual void PlayerMove() {}
-    // Clears the four key flags.
-    void KeyMoveClear();
     // 1 while the player fights on its own (idle fight).
     int InGuaJi() const { return m_bGuaJi ? 1 : 0; }
     uint32_t GetGuaJiLastTime() const { return m_dwGuaJiLastTime; }
@@ -482,6 +482,7 @@ public:
     float GetAngerTickInterval() const { return m_fAngerTickInterval; }
     int GetAngerSkillContinuousTime() const { return m_nAngerSkillTime; }
     float GetNPSkillScale() const { return m_fNPSkillScale; }
+    void SetNPSkillScale(float f) { m_fNPSkillScale = f; }
     int m_nFinalPropertyUpdates = 0;
     int m_nBackPackRefresh = 0;
 
@@ -490,8 +491,6 @@ public:
     bool IsMeInTeam() const { return m_bInTeam; }
     int GetReturnScene() const { return m_nReturnScene; }
     void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
-    // The learnt level of a skill (1 until the role's skills are read).
-    int GetSkillLevel(int) const { return 1; }
     // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
     void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
     void SendMsgRequireMyLadderRank() { ++m_nLadderRankRequests; }
@@ -502,7 +501,6 @@ public:
         m_nExerciseWin = nWin;
         m_nExerciseResult = nResult;
     }
-    void PreLoadAllSkill() { ++m_nSkillPreloads; }
     // Mining: buffer 6 carries the state while it lasts.
     void BeginMining();
     void StopMining();
@@ -512,6 +510,91 @@ public:
     bool IsGeneralBody() const { return m_bGeneralBody; }
     void SetGeneralBody(bool b) { m_bGeneralBody = b; }
     bool m_bGeneralBody = false;
+
+    // ---- Player actor ----
+
+    void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    void Reset() override;
+    // The per-frame movement decision.
+    virtual void PlayerMove();
+    // Facing from the key flags and, with bMove, one movement step.
+    void KeyMove(bool bPlayRun, bool bMove);
+    void ResetPlayerDir() { KeyMove(false, true); }
+    bool IsKeyMove() const;
+    // Key flag 0-3 (left, right, up, down) of the frame's copy; 0 otherwise.
+    int GetKeyState(int i) const;
+    // Clears the key flags, the previous flags and the last directions.
+    void KeyMoveClear();
+    void SetPlayerStand();
+    // Frees every queued auto command.
+    void CancelAutoCommands();
+    // Runs the first queued command; a finished one is freed.
+    void RunOneAutoCommand();
+    // A level change was seen (the property-change display shows it).
+    bool m_bLevelChanged = false;
+    void BeginGuaJi();
+    void StopGuaJi();
+    CPlayer* GetEnemy();
+    uint32_t GetNPTime() override;
+    int GetFightPowerValue() override { return GetVarInt("PLAYER_POWER"); }
+    void SetXULI(bool b) { m_bXuLi = b; }
+    bool GetXULI() const { return m_bXuLi; }
+    void SetHandleCanBeAttack(bool b) { m_bHandleCanBeAttack = b; }
+    bool GetHandleCanBeAttack() const { return m_bHandleCanBeAttack; }
+    // Copies the four key flags under the key mutex (the touch handler writes them).
+    void TakeKeySnapshot();
+    const std::string& GetEquipBeforeLastChange(int nPos) const { return m_strEquipBefore[nPos]; }
+    uint32_t GetEquipChangeTime() const { return m_dwEquipChangeTime; }
+
+    uint32_t m_dwAngerTickTime = 0;
+    uint32_t m_dwMPRecoverTime = 0;
+    uint32_t m_dwHPRecoverTime = 0;
+    int m_nEnemyID = 0;
+
+    // ---- Skill slots and target search ----
+
+    bool CheckSkill(int nID) const { return m_mapSkill.count(nID) != 0; }
+    bool IsHaveSkillId(int nID) const { return CheckSkill(nID); }
+    int GetSkillLevel(int nID) const;
+    int UpdateSkill(int nID, int nLevel);
+    // Stores a learnt skill (the role data fills the map this way).
+    void SetSkillLevel(int nID, int nLevel) { m_mapSkill[nID] = nLevel; }
+    void PreLoadAllSkill();
+    int GetSkillID(int nSlot) const;
+    int GetSuperSkillID(int nSlot) const;
+    void SetSuperSkillID(int nSlot, int nID);
+    void SetNotShowSkill(int nID) { m_nHiddenSkill = nID; }
+    int GetSkillPosBySkillID(int nID) const;
+    int GetSkillId(int n) const;
+    void SetSkillPos(int nSlot, int nID);
+    int GetSkillFreePos() const;
+    void ClientSetSkillpos(int nSlot, int nID);
+    void CleanSkillID(int nSlot, int nID);
+    void ForgetSkillID(int nID);
+    void RemovePosSikll();
+    std::map<int, int> GetAllNormalSkillID();
+    int GetCanUseSkillID();
+    virtual int GetRandSkillID();
+    virtual int GetRandSkillID(float fChance);
+    bool UseSkill(int nID);
+    using CShape::UseSkill;
+    void CopySkillData(std::map<int, int>& mapLearnt, std::map<int, int>& mapSlots);
+    void ReMoveSkillData(std::map<int, int>& mapLearnt, std::map<int, int>& mapSlots);
+    uint32_t GetAttackMonsterID(uint32_t dwID);
+    uint32_t GetNearMonsterID(float fDistance);
+    uint32_t GetNeedAttackMonsterID(uint32_t dwMode, float fDistance);
+    CMonster* FindDesMonster(bool bAll);
+    int checkShapeInViewPoint(CShape* pShape);
+    int CheckShapeInAround(CShape* pShape, float fDistance);
+    // Occupation skills (-1 for another occupation).
+    static int GetOccNormalSkill(int nOcc);
+    static int GetOccTransformSkill(int nOcc);
+    static int GetOccAngerSkill(int nOcc);
+    const std::map<int, int>& GetSkillMap() const { return m_mapSkill; }
+    // The role data's "skillarray" and "skillpos" (both maps emptied first).
+    void DecodeSkillMaps(json_t* pSkills);
+    const std::map<int, int>& GetSkillPosMap() const { return m_mapSkillPos; }
+    std::map<int, int> m_mapSkillWeight;
 
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
@@ -532,6 +615,37 @@ public:
     int m_nExerciseResult = 0;
 
 private:
+    // Player actor.
+    bool ReadSkillCost(int nID, uint32_t& dwHP, uint32_t& dwMP, uint32_t& dwNq) const;
+    bool SkillQualifies(int nID, bool bAllowAnger);
+    void StepAxis(int nAxis, float fDistance, const RECTF& rcShape);
+    void TrackEquipment(bool& bChanged);
+    void RecoverOverTime(uint32_t dwNow);
+    void RefreshModelGroups();
+    void SyncKeys();
+    bool m_bFrameKey[4] = {};
+    bool m_bDirOnly[4] = {};
+    bool m_bDiagonal[4] = {};
+    bool m_bPrevKey[4] = {};
+    bool m_bLastDir[4] = {};
+    bool m_bXuLi = false;
+    bool m_bHandleCanBeAttack = false;
+    bool m_bSyncedKey[4] = {};
+    float m_fSyncedDir = 0.0f;
+    float m_fSyncedSpeed = 0.0f;
+    int m_nLastLevel = 0;
+    // Equipped uuids as the last update saw them.
+    std::string m_strEquipSnapshot[kEquipSlots];
+    uint32_t m_dwEquipChangeTime = 0;
+    int m_nPetID = 0;
+    int m_nPetLevel = 0;
+    int m_nPetStage = 0;
+    // Skill slots.
+    std::map<int, int> m_mapSkill;
+    std::map<int, int> m_mapSkillPos;
+    std::map<int, int> m_mapSuperSkill;
+    int m_nHiddenSkill = -1;
+
     std::deque<ACAutoCommand*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
     int m_nReturnScene = 0;

@@ -175,36 +175,30 @@ TEST_F(PageTest, HideAllKeepsTheLoadingPageAndClosesTheOverlays)
 
 // ---- Page sets ----
 
-// The page sets run while the game enters a state; the scene overlay opens only then.
-void Entering(E_GAMESTATE eState)
-{
-    GameManager::GetInstance()->m_eEnteringState = eState;
-}
-
 TEST_F(PageTest, PageSets)
 {
+    // The scene overlay opens only in a play state.
+    m_pManager->m_eGameState = E_MAINLOOP;
     struct Case {
         const char* name;
         void (*run)(CInterface*);
         std::vector<int> visible;
     };
     const Case cases[] = {
-        {"town", [](CInterface* t) { Entering(E_MAINLOOP); t->ShowMainLoopPage(); }, {5, 20, 21, 22, 27, 62, 74, 78}},
+        {"town", [](CInterface* t) { t->ShowMainLoopPage(); }, {5, 20, 21, 22, 27, 62, 74, 78}},
         {"town in a team",
          [](CInterface* t) {
-             Entering(E_MAINLOOP);
              t->GetMyTeamPage()->m_bMeInTeam = true;
              t->ShowMainLoopPage();
              t->GetMyTeamPage()->m_bMeInTeam = false;
          },
          {5, 20, 21, 22, 27, 62, 74, 78, 142}},
-        {"fight", [](CInterface* t) { Entering(E_FIGHTLOOP); t->ShowFightLoopPage(true); }, {14, 15, 25, 74, 157}},
-        {"arena", [](CInterface* t) { Entering(E_JINGJICHANG); t->ShowJingJiChangPage(true); }, {14, 74}},
-        {"spider cave", [](CInterface* t) { Entering(E_SPIDERCAVE); t->ShowSpiderCavePage(); }, {14, 15, 74}},
-        {"world boss", [](CInterface* t) { Entering(E_FIGHTLOOP); t->ShowWorldBossPage(); }, {14, 15, 74, 89}},
+        {"fight", [](CInterface* t) { t->ShowFightLoopPage(true); }, {14, 15, 25, 74, 157}},
+        {"arena", [](CInterface* t) { t->ShowJingJiChangPage(true); }, {14, 74}},
+        {"spider cave", [](CInterface* t) { t->ShowSpiderCavePage(); }, {14, 15, 74}},
+        {"world boss", [](CInterface* t) { t->ShowWorldBossPage(); }, {14, 15, 74, 89}},
         {"mining begins",
          [](CInterface* t) {
-             Entering(E_MAINLOOP);
              t->ShowMainLoopPage();
              t->ShowMiningPage(true);
          },
@@ -235,15 +229,11 @@ TEST_F(PageTest, PageSets)
 
 TEST_F(PageTest, FightSetShowsOrOpensTheInformationOverlay)
 {
-    CEssentialInformation* overlay = m_pInterface->GetEssentialInformation();
-    Entering(E_FIGHTLOOP);
+    m_pManager->m_eGameState = E_FIGHTLOOP;
     m_pInterface->ShowFightLoopPage(false);
-    EXPECT_TRUE(overlay->IsVisible()) << "opened while the fight state is entered";
-    Entering(E_VERSIONUPDATE);
-    m_pInterface->ShowFightLoopPage(false);
-    EXPECT_FALSE(overlay->IsVisible()) << "its Open does nothing outside the HUD states";
+    EXPECT_EQ(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "opened: moved to the front, then 157";
     m_pInterface->ShowFightLoopPage(true);
-    EXPECT_TRUE(overlay->IsVisible()) << "only shown";
+    EXPECT_GT(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "only shown";
 }
 
 TEST_F(PageTest, SceneDecidesTheVoiceStripAndTheSetAfterMining)

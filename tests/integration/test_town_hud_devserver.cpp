@@ -1,0 +1,204 @@
+// The headless client against devserver into the town: the town page set with
+// the info bar, overlay and tracker drawn from devserver's role, the line
+// list round trip and the HUD notices, checked on both ends.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <jansson.h>
+#include <set>
+#include <string>
+
+#include "ConsoleCapture.h"
+#include "DevServerProcess.h"
+#include "GLTestContext.h"
+#include "GameTestSupport.h"
+#include "PageTap.h"
+#include "WireBytes.h"
+#include "data/zConfigDB.h"
+#include "interface/GamePointLinePage.h"
+#include "interface/HudRole.h"
+#include "interface/Interface.h"
+#include "interface/MiniMapPage.h"
+#include "interface/NewCreateRolePage.h"
+#include "interface/SimpleInfoPage.h"
+#include "interface/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxModel/vxModelManager.h"
+#include "vxResource/vxResource.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class TownHudScenario : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        vx::net::g_waitReconnectReponseState = false;
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        ReadAllData();
+        ReadSceneConfig();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+    }
+    void TearDown() override
+    {
+        versionupdate::SetLoginServerOverride("", 0);
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+        GameTest::TearDown();
+    }
+
+    // Login, the sample role's game entry and the loading screen, until the town.
+    ::testing::AssertionResult EnterTown(DevServerProcess& server)
+    {
+        if (!LogInToGameServer(server.loginPort())) return ::testing::AssertionFailure() << "login";
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }))
+            return ::testing::AssertionFailure() << "role page";
+        CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+        if (rolePage->GetRoleInfo().empty()) return ::testing::AssertionFailure() << "no role";
+        unsigned char enter[10] = {1, 8};
+        const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
+        std::memcpy(enter + 6, &roleID, 4);
+        m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter));
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; }))
+            return ::testing::AssertionFailure() << "loading screen";
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 2000))
+            return ::testing::AssertionFailure() << "town";
+        for (int i = 0; i < 60; ++i) Tick(16);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Some pixel of the rectangle is nearly white (the HUD's text colour).
+    static bool HasTextPixel(const RECTF& rc)
+    {
+        for (float y = rc.top + 1.0f; y < rc.bottom; y += 1.0f) {
+            for (float x = rc.left + 1.0f; x < rc.right; x += 1.0f) {
+                int px, py;
+                DesignToWindowPixel(x, y, &px, &py);
+                const Rgba c = GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+                if (c.r > 200 && c.g > 200 && c.b > 200) return true;
+            }
+        }
+        return false;
+    }
+
+    static Rgba PixelAt(float x, float y)
+    {
+        int px, py;
+        DesignToWindowPixel(x, y, &px, &py);
+        return GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+    }
+};
+
+using integration_town_hud = TownHudScenario;
+
+// devserver's role record: the rolebase value of the key.
+int RoleValue(const char* key)
+{
+    unsigned long size = 0;
+    unsigned char* data = vx::resource::OpenFile("devserver/role.json", &size);
+    if (!data) return -1;
+    json_error_t error;
+    json_t* root = json_loadb(reinterpret_cast<const char*>(data), size, 0, &error);
+    vx::resource::CloseFile(data);
+    int v = -1;
+    if (json_t* base = root ? json_object_get(root, "rolebase") : nullptr) {
+        if (json_t* value = json_object_get(base, key)) v = static_cast<int>(json_integer_value(value));
+    }
+    json_decref(root);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
+{
+    DevServerProcess server({"--world", "--hud-notices"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    std::string log;
+    ::testing::AssertionResult entered = ::testing::AssertionSuccess();
+    log = CaptureConsole([&] { entered = EnterTown(server); });
+    ASSERT_TRUE(entered) << server.log();
+    EXPECT_EQ(m_pManager->GetGameState(), E_MAINLOOP);
+
+    // Exactly the town set.
+    std::set<int> visible;
+    for (int slot = 1; slot < CInterface::kSlotCount; ++slot) {
+        vx::ui::Dialog* page = m_pInterface->GetPage(slot);
+        if (page && page->IsVisible()) visible.insert(slot);
+    }
+    EXPECT_EQ(visible, (std::set<int>{5, 20, 21, 22, 27, 62, 74, 78}));
+
+    // The role values are devserver's, and their cells hold text.
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(static_cast<int>(me->GetGold()), RoleValue("gold"));
+    EXPECT_EQ(static_cast<int>(me->GetMoney()), RoleValue("money"));
+    EXPECT_GT(me->GetVarInt("VIT_POINT"), 0);
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    EXPECT_TRUE(HasTextPixel(bar->GetControl(3001)->m_rect)) << "gold";
+    EXPECT_TRUE(HasTextPixel(bar->GetControl(3003)->m_rect)) << "money";
+    if (hudrole::StaminaMax(me) != 0) {
+        EXPECT_TRUE(HasTextPixel(bar->GetControl(2003)->m_rect)) << "stamina";
+    }
+
+    // The tracker's first line is the role's main task (1001 to accept without one).
+    CMiniMapPage* tracker = m_pInterface->GetMiniMapPage();
+    const hudrole::Task main = hudrole::MainTask(me);
+    EXPECT_EQ(tracker->GetCurQuestId(0), main.nID != 0 ? main.nID : 1001);
+
+    // Portrait, VIP icon and tracker strip drawn at their layout rectangles: not the scene below.
+    const Rgba sky = PixelAt(480.0f, 320.0f);
+    auto differs = [&](const RECTF& rc) {
+        const Rgba c = PixelAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        return c.r != sky.r || c.g != sky.g || c.b != sky.b;
+    };
+    EXPECT_TRUE(differs(bar->GetControl(1004)->m_rect)) << "portrait";
+    EXPECT_TRUE(differs(bar->GetControl(2000)->m_rect)) << "VIP icon";
+    if (hudrole::ExpFraction(me) > 0.1f) {
+        RECTF fill = bar->GetControl(2005)->m_rect;
+        fill.right = fill.left + 4.0f;
+        EXPECT_TRUE(differs(fill)) << "experience fill";
+    }
+    EXPECT_TRUE(differs(tracker->GetControl(1000)->m_rect)) << "tracker strip";
+
+    // The log: no missing layout, no password, no token.
+    EXPECT_EQ(log.find("Can't Load Template File"), std::string::npos);
+    EXPECT_EQ(log.find("secret123"), std::string::npos);
+    const std::string token = versionupdate::GetLogicServerInfo().strToken;
+    if (!token.empty()) {
+        EXPECT_EQ(log.find(token), std::string::npos);
+    }
+
+    // devserver's notices reach the info bar; answering the invitation is recorded.
+    ASSERT_TRUE(FramesUntil([&] { return !bar->m_vInvite.empty() && !bar->m_vFriend.empty(); })) << server.log();
+    EXPECT_EQ(bar->m_vLadder.size(), 1u);
+    const uint32_t inviter = 7002;
+    AcceptInvitJoinTeam1(const_cast<uint32_t*>(&inviter));
+    // The answer travels relayed to the player itself (1/50); devserver records it either way.
+    const std::string answer = WireHead(83) + WireU32(1) + WireU32(7002) + std::string(4 + 68, '\0');
+    EXPECT_TRUE(FramesUntil([&] {
+        return server.recorded("invitation-answer", answer) || server.recorded("relay-to-me", answer);
+    })) << server.log();
+
+    // The line button: 1/249 out, thirteen lines back on the line page.
+    vx::ui::Manager::GetInstance()->EndPopup();
+    m_pInterface->GetMsgBoxPage()->ShowWindow(false);
+    TapPage(20, 1007);
+    EXPECT_TRUE(FramesUntil([&] { return server.waitFor("scene line-request", 10); })) << server.log();
+    EXPECT_TRUE(server.recorded("line-request", WireHead(249) + WireU32(0xFFFFFFFFu) + WireU32(0)));
+    CGamePointLinePage* lines = m_pInterface->GetGamePointLinePage();
+    if (GetVipListTable()) {
+        EXPECT_TRUE(FramesUntil([&] { return lines->IsVisible(); })) << server.log();
+    } else {
+        EXPECT_TRUE(FramesUntil([&] { return lines->m_vLines.size() == 13u; })) << server.log();
+    }
+    EXPECT_EQ(lines->m_vLines.size(), 13u);
+}
