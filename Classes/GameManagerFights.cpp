@@ -1,6 +1,5 @@
 // Glue the monster fights need from the game core and the fight page: the
-// black screen of a slow kill, the view's right edge, the auto-fight toggle
-// and the player's skill slots the auto-fight brain reads.
+// black screen of a slow kill, the view's right edge and the auto-fight toggle.
 
 #include "GameManager.h"
 #include "interface/MainScenePage.h"
@@ -41,28 +40,4 @@ void CMainScenePage::BeginAutoFight()
     } else {
         pMain->StopAAI();
     }
-}
-
-int CPlayer::GetSkillID(int nSlot) const
-{
-    const auto it = m_mapSkillPos.find(nSlot);
-    return it == m_mapSkillPos.end() ? -1 : it->second;
-}
-
-void CPlayer::SetSkillPos(int nSlot, int nID)
-{
-    if (nID == -1) {
-        m_mapSkillPos.erase(nSlot);
-        return;
-    }
-    if (nSlot < 0) {
-        return;
-    }
-    for (auto it = m_mapSkillPos.begin(); it != m_mapSkillPos.end(); ++it) {
-        if (it->second == nID && it->first != nSlot) {
-            m_mapSkillPos.erase(it);
-            break;
-        }
-    }
-    m_mapSkillPos[nSlot] = nID;
 }

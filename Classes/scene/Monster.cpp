@@ -349,14 +349,14 @@ int CMonster::GetRandBossSkillID()
     return static_cast<int>(m_vecBossSkill[cc::random::Next() % m_vecBossSkill.size()]);
 }
 
-uint32_t CMonster::GetRandSkillID()
+int CMonster::GetRandSkillID()
 {
     const float fRatio = GetMaxHP() ? static_cast<float>(GetHP()) / static_cast<float>(GetMaxHP()) : 0.0f;
     const float t = fRatio >= 0.7f ? 0.8f : fRatio >= 0.4f ? 0.7f : fRatio >= 0.1f ? 0.6f : 0.4f;
     if (vx::math::MathRandFloat(0.0f, 1.0f) <= t || m_vecBossSkill.empty()) {
-        return static_cast<uint32_t>(m_nNormalSkillID);
+        return m_nNormalSkillID;
     }
-    return m_vecBossSkill[cc::random::Next() % m_vecBossSkill.size()];
+    return static_cast<int>(m_vecBossSkill[cc::random::Next() % m_vecBossSkill.size()]);
 }
 
 // ---- Per frame ----

@@ -28,7 +28,7 @@ public:
     void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
     void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
     void Reset() override;
-    uint32_t GetRandSkillID() override;
+    int GetRandSkillID() override;
     int GetRandBossSkillID() override;
 
     // Builds the monster from its table row; false (nothing changed) when the
