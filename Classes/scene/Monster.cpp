@@ -316,12 +316,14 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     if (m_nMonsterType == TYPE_MONSTER_BOSS || m_nMonsterType == TYPE_MONSTER_ELITE) {
         SetIsShowName(true);
     }
+    SetIgnoreBuff(t->cellToInt32(r, "IS_IGNORE_BUFF") == 1);
     const char* pszDead = t->cell(r, "DEADLUAFUNCTION");
     m_strDeadLuaFunction = pszDead ? pszDead : "";
     const char* pszLow = t->cell(r, "LOWHP_EVENT");
     m_bLowHPEventArmed = pszLow && *pszLow;
     m_fLowHPRatio = m_bLowHPEventArmed ? static_cast<float>(std::atof(pszLow)) : 0.0f;
     m_nLowHPEventCount = 0;
+    SetCanBeHard(t->cellToInt32(r, "IS_CANHARDTRAIGHT") == 1);
     m_nSpecialType = 0;
     return true;
 }
