@@ -537,8 +537,9 @@ void GameManager::DrawStick()
         bClear = bCannotMove || m_nTalkState != 0;
     }
     if (bClear) {
+        // Only the four movement flags: a full KeyMoveClear would also cancel the auto-walk every frame.
         std::lock_guard<std::mutex> lock(LayzInitPlayerKeyMoveMutex());
-        pPlayer->KeyMoveClear();
+        pPlayer->m_bKeyLeft = pPlayer->m_bKeyRight = pPlayer->m_bKeyUp = pPlayer->m_bKeyDown = false;
     }
 }
 
