@@ -622,3 +622,86 @@ TEST_F(ActorDisplayTest, AStoppedSkillWithoutItsOwnScriptTellsTheCommonSkillScri
 }
 
 }  // namespace
+
+// ---- Take-up arrow ----
+
+TEST_F(ActorDisplayTest, TheBagItemArrowAnswersOnlyForItsItemName)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_pManager->ShowTakeInBagGoodsArrow(90002, "herb");
+    struct Case {
+        const char* name;
+        int ret;
+    } cases[] = {{"herb", 1}, {"stone", 0}, {"", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "null");
+        int value = -5;
+        EXPECT_EQ(c.ret, m_pManager->GetIsShowTakeUpGoodsInScene(value, c.name));
+        EXPECT_EQ(c.ret ? 90002 : -5, value) << "written only on a match";
+    }
+    // The fight loop keeps the arrow; any other state clears it.
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    m_pManager->CloseTakeInBagGoodsArrow();
+    int value = 0;
+    EXPECT_EQ(1, m_pManager->GetIsShowTakeUpGoodsInScene(value, "herb"));
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_pManager->CloseTakeInBagGoodsArrow();
+    EXPECT_EQ(0, m_pManager->GetIsShowTakeUpGoodsInScene(value, "herb"));
+    EXPECT_FALSE(m_pManager->m_bShowTakeInBagArrow);
+    EXPECT_EQ(0, m_pManager->m_nTakeInBagArrowValue);
+    EXPECT_STREQ("", m_pManager->m_szTakeInBagArrowName);
+}
+
+TEST_F(ActorDisplayTest, TheTakeUpArrowBobsOverItsMonsterWithItsLabel)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_scene->isfightmap = 0;
+    CMonster* m = new CMonster();
+    ASSERT_TRUE(m->CreateByID(106, false));
+    ASSERT_STRNE("", m->GetOrigname()) << "the row has an original name";
+    m->SetID(9);
+    m->SetPosXY(0.0f, 1.0f);
+    m->SetIsShowName(true);
+    m_scene->AddObject(m);
+    const Rgba kOrange{255, 128, 0, 255};  // icon 77
+    auto cyan = [] {
+        int n = 0;
+        for (const Rgba& p : GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight)) {
+            n += p.r < 60 && p.g > 150 && p.b > 200;
+        }
+        return n;
+    };
+    auto draw = [&](uint32_t clock) {
+        vx::time::SetCurTime(clock);
+        Clear();
+        m->Display2DContent();
+    };
+    draw(8000);
+    EXPECT_EQ(0, Find(kOrange).count) << "no arrow before it is shown";
+
+    SetString(90002, "Pick up");
+    m_pManager->ShowTakeInBagGoodsArrow(90002, m->GetOrigname());
+    draw(8000 + 399);  // clock mod 800 below 400: bobbed down by 8
+    const Box low = Find(kOrange);
+    ASSERT_GT(low.count, 0);
+    EXPECT_GT(cyan(), 10) << "the label text";
+    draw(8000 + 400);
+    const Box high = Find(kOrange);
+    ASSERT_GT(high.count, 0);
+    EXPECT_NEAR(Size(8.0f), high.bottom - low.bottom, 1.5f) << "an 8-pixel bob";
+    kmVec2 head{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{0.0f, 1.0f, m->GetPosZ()}, head);
+    EXPECT_GT(static_cast<float>(high.bottom), ToWindowY(head.y)) << "over the name";
+
+    m_pManager->ShowTakeInBagGoodsArrow(90003, m->GetOrigname());  // a text id without text
+    draw(8000 + 400);
+    EXPECT_GT(Find(kOrange).count, 0);
+    EXPECT_EQ(0, cyan()) << "no label for an empty text";
+
+    m_pManager->ShowTakeInBagGoodsArrow(90002, "someone else");
+    draw(8000 + 400);
+    EXPECT_EQ(0, Find(kOrange).count) << "another item's arrow";
+    m_pManager->ShowTakeInBagGoodsArrow(90002, "");
+    draw(8000 + 400);
+    EXPECT_EQ(0, Find(kOrange).count) << "no arrow for an empty name";
+}
