@@ -14,7 +14,9 @@
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/CreateGameUnionPage.h"
 #include "interface/Interface.h"
+#include "interface/TitlePage.h"
 #include "vxUI/vxDialog.h"
 #include "platform/CCRandom.h"
 #include "scene/Effect.h"
@@ -704,4 +706,92 @@ TEST_F(ActorDisplayTest, TheTakeUpArrowBobsOverItsMonsterWithItsLabel)
     m_pManager->ShowTakeInBagGoodsArrow(90002, "");
     draw(8000 + 400);
     EXPECT_EQ(0, Find(kOrange).count) << "no arrow for an empty name";
+}
+
+// ---- Union badge and title icon ----
+
+TEST_F(ActorDisplayTest, UnionBadgesAndTitlesComeFromTheirPages)
+{
+    CCreateGameUnionPage* pUnion = m_pInterface->GetCreateGameUnionPage();
+    ASSERT_NE(nullptr, pUnion);
+    uint32_t set = 77, icon = 77;
+    EXPECT_FALSE(pUnion->GetGameUnionIconInfoSmall(99, set, icon));
+    EXPECT_EQ(77u, set) << "untouched for an unknown badge";
+    EXPECT_EQ(77u, icon);
+    ASSERT_TRUE(pUnion->GetGameUnionIconInfoSmall(2, set, icon)) << "read from the badge file";
+    EXPECT_EQ(5u, set);
+    EXPECT_EQ(29u, icon);
+
+    CTitlePage* pTitle = m_pInterface->GetTitlePage();
+    ASSERT_NE(nullptr, pTitle);
+    pTitle->m_mapTitleInfo.clear();
+    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname("Hunter")) << "empty before the page opens";
+    SetString(39812, "Hunter's mark");
+    pTitle->Open();
+    pTitle->Close();
+    const CTitlePage::tagTitleInfo* p = pTitle->GetTitleInfoByTitleOriname("Hunter");
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ("Hunter's mark", p->strName);
+    EXPECT_EQ(5, p->nImageSetID);
+    EXPECT_EQ(40, p->nIconID);
+    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname(""));
+    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname("Nobody"));
+}
+
+TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbove)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CTitlePage* pTitle = m_pInterface->GetTitlePage();
+    ASSERT_NE(nullptr, pTitle);
+    SetString(39813, "Guardian");
+    pTitle->Open();
+    pTitle->Close();
+    CPlayer* other = new CPlayer();
+    other->SetID(77);
+    other->SetPosXY(0.0f, 1.0f);
+    other->SetName("Rowan");
+    m_scene->AddObject(other);
+    other->GetUnionInfo().nUnionID = 5;
+    other->SetCamp(2);  // an enemy: its HP fill is red, not blue
+    other->GetUnionInfo().nLogo = 1;  // small icon 25 of set 5
+    std::snprintf(other->GetUnionInfo().szUnionName, sizeof(other->GetUnionInfo().szUnionName), "%s", "Oak");
+    std::snprintf(other->GetCurTitle().szTitle, sizeof(other->GetCurTitle().szTitle), "%s", "Guardian");
+    const Rgba kTeal{0, 128, 128, 255};   // badge: icon 25 of set 5
+    const Rgba kBlue{0, 130, 200, 255};   // title: icon 43 of set 5
+    auto draw = [&](int fight) {
+        m_scene->isfightmap = fight;
+        Clear();
+        other->Display2DContent();
+    };
+    draw(0);
+    const Box badge = Find(kTeal);
+    const Box title = Find(kBlue);
+    ASSERT_GT(badge.count, 0);
+    ASSERT_GT(title.count, 0);
+    // The union line's leftmost pixel, in its yellow-to-orange shades.
+    int lineLeft = GLTestContext::kWidth;
+    int lineBottom = GLTestContext::kHeight;
+    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+    for (int y = 0; y < GLTestContext::kHeight; ++y) {
+        for (int x = 0; x < GLTestContext::kWidth; ++x) {
+            const Rgba& c = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
+            if (c.r > 200 && c.g > 150 && c.g < 248 && c.b < 90) {
+                lineLeft = std::min(lineLeft, x);
+                lineBottom = std::min(lineBottom, y);
+            }
+        }
+    }
+    EXPECT_NEAR(lineLeft, badge.right + 1, 3) << "the badge ends where the union line begins";
+    EXPECT_NEAR(lineBottom, badge.bottom, Size(8.0f)) << "on the union line";
+    EXPECT_GT(title.bottom, badge.top) << "the title icon above the union line";
+    EXPECT_NEAR(Size(2.0f * 1.2f), title.right - title.left + 1, 1.5f) << "at 1.2 times its size";
+
+    // On a fight map: no badge; the HP bar takes the title's place.
+    draw(1);
+    EXPECT_EQ(0, Find(kTeal).count);
+    EXPECT_EQ(0, Find(kBlue).count);
+    EXPECT_GT(Find(kFillRed).count, 0) << "the HP bar";
+    other->GetCurTitle().szTitle[0] = '\0';
+    draw(0);
+    EXPECT_EQ(0, Find(kBlue).count) << "no title in use";
 }
