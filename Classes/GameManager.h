@@ -640,6 +640,10 @@ public:
     bool m_bShowTakeInBagArrow = false;
     int m_nTakeInBagArrowValue = 0;
     char m_szTakeInBagArrowName[64] = {0};
+
+    // ---- Voice records ----
+    // Deletes the saved voice file of that id (no error when missing).
+    void DeleteVoiceRecordByUuid(const char* pszVoiceID);
 };
 
 // ---- Globals of the game-manager module ----
