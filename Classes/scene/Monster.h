@@ -128,6 +128,8 @@ public:
     int m_nTouchFlag = 0;
     // "SHIELD_VALUE".
     uint32_t m_dwShield = 0;
+    // Damage scale of the monster's hits.
+    float m_fPower = 1.0f;
     // "SEVERMONSTER": 1 for a monster the server drives.
     int m_nServerMonster = 0;
 

@@ -198,6 +198,9 @@ public:
     int GetStageInfoResets() const { return m_nStageInfoResets; }
     const std::vector<uint32_t>& GetRequestedPlayers() const { return m_vRequestedPlayers; }
 
+    // Combat: occupation 3's wolf died in this scene (skill 42 is then not chosen).
+    int IsWolfDead() const { return m_bWolfDead ? 1 : 0; }
+    bool m_bWolfDead = false;
     int SceneType = 0;
     int isfightmap = 0;
     bool m_bSlowMotion = false;

@@ -332,6 +332,33 @@ public:
     void UpdateAllSummonMonsters();
     int GetCurSummonMonsterNumber() const { return m_nSummonCount; }
     const std::vector<uint32_t>& GetSummonList() const { return m_vecSummon; }
+    // Combat: the can-be-hard-straight flag (monster table "IS_CANHARDTRAIGHT").
+    bool GetCanBeHard() const { return m_bCanBeHard; }
+    void SetCanBeHard(bool b) { m_bCanBeHard = b; }
+    bool m_bCanBeHard = true;
+    // Combat: what the buffers change of the actor's looks and state.
+    int GetShoulderGroup() const { return m_nShoulderGroup; }
+    void SetShoulderGroup(int n) { m_nShoulderGroup = n; }
+    int GetClothesGroup() const { return m_nClothesGroup; }
+    void SetClothesGroup(int n) { m_nClothesGroup = n; }
+    bool GetChangeGroup() const { return m_bChangeGroup; }
+    void SetChangeGroup(bool b) { m_bChangeGroup = b; }
+    void SetIsMining(bool b) { m_bMining = b; }
+    int m_nShoulderGroup = 1;
+    int m_nClothesGroup = 1;
+    bool m_bChangeGroup = false;
+    // Last time an aura buffer (85) around it touched the actor.
+    uint32_t m_dwAuraMark = 0;
+    // Combat: moving while a skill runs, at the skill-run speed.
+    bool IsSkillRunningCanMove() const { return m_bSkillRunningCanMove; }
+    void EnableSkillRunningCanMove(bool b) { m_bSkillRunningCanMove = b; }
+    float GetSkillRunMoveSpeed() const { return m_fSkillRunSpeed; }
+    void SetSkillRunMoveSpeed(float f) { m_fSkillRunSpeed = f; }
+    bool m_bSkillRunningCanMove = false;
+    // Combat: monster table "IS_IGNORE_BUFF".
+    bool GetIgnoreBuff() const { return m_bIgnoreBuff; }
+    void SetIgnoreBuff(bool b) { m_bIgnoreBuff = b; }
+    bool m_bIgnoreBuff = false;
     // Weighted draw over cumulative weights in ascending key order; -1 when empty.
     static int PieChoose(const std::map<int, int>& mapWeights);
     std::map<int, int> m_mapEnemyChoose;
