@@ -148,6 +148,44 @@ protected:
         m_pManager->End2DRender();
     }
 
+    // "Rowan" of the union "Oak" at (0, 1), drawn by draw(fight map value) on a black frame.
+    CPlayer* AddUnionPlayer()
+    {
+        CPlayer* p = new CPlayer();
+        p->SetID(77);
+        p->SetPosXY(0.0f, 1.0f);
+        p->SetName("Rowan");
+        m_scene->AddObject(p);
+        p->GetUnionInfo().nUnionID = 5;
+        std::snprintf(p->GetUnionInfo().szUnionName, sizeof(p->GetUnionInfo().szUnionName), "%s", "Oak");
+        return p;
+    }
+    void DrawOn(CShape* p, int fight)
+    {
+        m_scene->isfightmap = fight;
+        Clear();
+        p->Display2DContent();
+    }
+
+    // The union line's pixels, in its yellow-to-orange shades, left of xLimit.
+    static Box UnionLine(int xLimit = GLTestContext::kWidth)
+    {
+        Box b;
+        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+        for (int y = 0; y < GLTestContext::kHeight; ++y) {
+            for (int x = 0; x < xLimit; ++x) {
+                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
+                if (p.r > 200 && p.g > 150 && p.g < 248 && p.b < 90) {
+                    b.left = std::min(b.left, x);
+                    b.bottom = std::min(b.bottom, y);
+                    b.top = std::max(b.top, y);
+                    b.count++;
+                }
+            }
+        }
+        return b;
+    }
+
     CScene* m_scene = nullptr;
     CPlayer* m_main = nullptr;
 };
@@ -250,21 +288,11 @@ TEST_F(ActorDisplayTest, TheHpBarStandsUnderTheNameAtItsLayoutSize)
 TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
 {
     m_pManager->m_eGameState = E_MAINLOOP;
-    CPlayer* other = new CPlayer();
-    other->SetID(77);
-    other->SetPosXY(0.0f, 1.0f);
-    other->SetName("Rowan");
-    m_scene->AddObject(other);
-    other->GetUnionInfo().nUnionID = 5;
-    std::snprintf(other->GetUnionInfo().szUnionName, sizeof(other->GetUnionInfo().szUnionName), "%s", "Oak");
+    CPlayer* other = AddUnionPlayer();
     other->GetPlayerProperty().viplevel = 3;
     const Rgba kGold{255, 192, 0, 255};
     const Rgba kPlainName{230, 221, 212, 255};  // a member of a union, not the main player
-    auto draw = [&](int fight) {
-        m_scene->isfightmap = fight;
-        Clear();
-        other->Display2DContent();
-    };
+    auto draw = [&](int fight) { DrawOn(other, fight); };
     draw(0);
     const Box vip = Find(kGold);
     const Box name = Find(kPlainName);
@@ -272,21 +300,7 @@ TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
     ASSERT_GT(name.count, 5);
     EXPECT_NEAR(name.right, vip.left, 4) << "at the name line's right end";
     // The union line in its yellow-to-orange shades, a font line above the name (y grows upwards).
-    auto unionLine = [&] {
-        Box b;
-        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        for (int y = 0; y < GLTestContext::kHeight; ++y) {
-            for (int x = 0; x < vip.left - 2; ++x) {  // the gold VIP icon is of the same shades
-                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
-                if (p.r > 200 && p.g > 150 && p.g < 248 && p.b < 90) {
-                    b.bottom = std::min(b.bottom, y);
-                    b.top = std::max(b.top, y);
-                    b.count++;
-                }
-            }
-        }
-        return b;
-    };
+    auto unionLine = [&] { return UnionLine(vip.left - 2); };  // the gold VIP icon is of the same shades
     const Box line = unionLine();
     EXPECT_GT(line.count, 10) << "the union line";
     EXPECT_GT(line.bottom, name.bottom) << "a line above the name";
@@ -746,43 +760,22 @@ TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbov
     SetString(39813, "Guardian");
     pTitle->Open();
     pTitle->Close();
-    CPlayer* other = new CPlayer();
-    other->SetID(77);
-    other->SetPosXY(0.0f, 1.0f);
-    other->SetName("Rowan");
-    m_scene->AddObject(other);
-    other->GetUnionInfo().nUnionID = 5;
+    CPlayer* other = AddUnionPlayer();
     other->SetCamp(2);  // an enemy: its HP fill is red, not blue
     other->GetUnionInfo().nLogo = 1;  // small icon 25 of set 5
-    std::snprintf(other->GetUnionInfo().szUnionName, sizeof(other->GetUnionInfo().szUnionName), "%s", "Oak");
     std::snprintf(other->GetCurTitle().szTitle, sizeof(other->GetCurTitle().szTitle), "%s", "Guardian");
     const Rgba kTeal{0, 128, 128, 255};   // badge: icon 25 of set 5
     const Rgba kBlue{0, 130, 200, 255};   // title: icon 43 of set 5
-    auto draw = [&](int fight) {
-        m_scene->isfightmap = fight;
-        Clear();
-        other->Display2DContent();
-    };
+    auto draw = [&](int fight) { DrawOn(other, fight); };
     draw(0);
     const Box badge = Find(kTeal);
     const Box title = Find(kBlue);
     ASSERT_GT(badge.count, 0);
     ASSERT_GT(title.count, 0);
-    // The union line's leftmost pixel, in its yellow-to-orange shades.
-    int lineLeft = GLTestContext::kWidth;
-    int lineBottom = GLTestContext::kHeight;
-    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-    for (int y = 0; y < GLTestContext::kHeight; ++y) {
-        for (int x = 0; x < GLTestContext::kWidth; ++x) {
-            const Rgba& c = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
-            if (c.r > 200 && c.g > 150 && c.g < 248 && c.b < 90) {
-                lineLeft = std::min(lineLeft, x);
-                lineBottom = std::min(lineBottom, y);
-            }
-        }
-    }
-    EXPECT_NEAR(lineLeft, badge.right + 1, 3) << "the badge ends where the union line begins";
-    EXPECT_NEAR(lineBottom, badge.bottom, Size(8.0f)) << "on the union line";
+    const Box line = UnionLine();
+    ASSERT_GT(line.count, 10);
+    EXPECT_NEAR(line.left, badge.right + 1, 3) << "the badge ends where the union line begins";
+    EXPECT_NEAR(line.bottom, badge.bottom, Size(8.0f)) << "on the union line";
     EXPECT_GT(title.bottom, badge.top) << "the title icon above the union line";
     EXPECT_NEAR(Size(2.0f * 1.2f), title.right - title.left + 1, 1.5f) << "at 1.2 times its size";
 
