@@ -251,7 +251,8 @@ void CShape::Display2DContent()
             pFont->EndRenderText();
             // Take-up arrow over the monster a guide points at, bobbing every 400 ms.
             int nArrowText = 0;
-            if (pManager->GetIsShowTakeUpGoodsInScene(nArrowText, static_cast<CMonster*>(this)->GetOrigname())) {
+            const CMonster* pMonster = dynamic_cast<const CMonster*>(this);  // some kind-2 actors are not CMonster
+            if (pMonster && pManager->GetIsShowTakeUpGoodsInScene(nArrowText, pMonster->GetOrigname())) {
                 const float y0 = IsNameOnHead() ? ay + 100.0f + fh : ay + fh + 5.0f;
                 const float b = vx::time::GetCurTime() % 800 < 400 ? -8.0f : 0.0f;
                 const float wIcon = IconSize(0, 77, true);
