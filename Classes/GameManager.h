@@ -647,6 +647,20 @@ public:
     bool m_bRenderLevelUpOnce = false;
     // The server's Unix time now (the last time sync plus the local seconds since).
     int64_t GetServiceTimeUN() const;
+
+    // ---- Take-up arrows: the bag-item arrow over a scene item or NPC ----
+    void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
+    // Outside the fight loop, hides the bag-item arrow and clears it.
+    void CloseTakeInBagGoodsArrow();
+    // 1 and the arrow's value when the bag-item arrow is shown for that item name.
+    int GetIsShowTakeUpGoodsInScene(int& nValue, const char* pszName) const;
+    bool m_bShowTakeInBagArrow = false;
+    int m_nTakeInBagArrowValue = 0;
+    char m_szTakeInBagArrowName[64] = {0};
+
+    // ---- Voice records ----
+    // Deletes the saved voice file of that id (no error when missing).
+    void DeleteVoiceRecordByUuid(const char* pszVoiceID);
 };
 
 // ---- Globals of the game-manager module ----

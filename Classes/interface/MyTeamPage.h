@@ -6,6 +6,11 @@
 class CMyTeamPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    using vx::ui::Dialog::Close;
+    // Hides the page and brings the stage detail page (slot 181) back to the
+    // front when it is shown; with bReset also clears the page's texts.
+    void Close(bool bReset);
+    void Reset();
     // 1 when the player (0 = the main player) is in a team.
     int IsMeInTeam(int nPlayerID) const
     {

@@ -5,8 +5,10 @@
 #include "CCDirector.h"
 #include "GameManager.h"
 #include "SimpleAudioEngine.h"
+#include "data/VoiceRecord.h"
 #include "interface/Interface.h"
 #include "interface/LoginBoxes.h"
+#include "interface/MyTeamPage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "net/Command.h"
@@ -562,6 +564,7 @@ void BackLogin(void* pParam)
 void ExitGame(void* pParam)
 {
     (void)pParam;
+    DataRead_DeleteVoiceRecordByUuid("");
     if (CSystemPage* pPage = Page()) {
         pPage->Close();
     }
@@ -608,11 +611,13 @@ void OnYesLeaveTeamAndSystemPage(void* pParam)
     }
     CInterface* pTable = GameManager::GetInstance()->GetInterface();
     if (pTable) {
-        for (int nSlot : {142, 53}) {
-            vx::ui::Dialog* p = pTable->GetPage(nSlot);
-            if (p && p->IsVisible()) {
-                p->Close();
-            }
+        vx::ui::Dialog* pMini = pTable->GetPage(142);
+        if (pMini && pMini->IsVisible()) {
+            pMini->Close();
+        }
+        CMyTeamPage* pTeam = pTable->GetMyTeamPage();
+        if (pTeam && pTeam->IsVisible()) {
+            pTeam->Close(true);
         }
     }
 }

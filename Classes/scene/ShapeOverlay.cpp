@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "GameManager.h"
+#include "interface/CreateGameUnionPage.h"
 #include "interface/Interface.h"
+#include "interface/TitlePage.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -17,6 +19,7 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
@@ -211,8 +214,22 @@ void CShape::Display2DContent()
                     pFont->RenderText(ux + o[0], uy + o[1], szUnion, 0xFF000000u, 0.9f);
                 }
                 pFont->RenderText(ux, uy, szUnion, 0xFFFFF136u, 0xFFFFF136u, 0xFFFFB936u, 0xFFFFB936u, 0.9f);
+                pFont->EndRenderText();
+                // The union badge ends where the union line begins.
+                CInterface* pInterface = pManager->GetInterface();
+                CCreateGameUnionPage* pUnionPage = pInterface ? pInterface->GetCreateGameUnionPage() : nullptr;
+                uint32_t nSet = 0;
+                uint32_t nIcon = 0;
+                const int nLogo = pPlayer->GetUnionInfo().nLogo;
+                if (pUnionPage && nLogo >= 0 &&
+                    pUnionPage->GetGameUnionIconInfoSmall(static_cast<uint32_t>(nLogo), nSet, nIcon)) {
+                    ui->DrawIconBegin(static_cast<int>(nSet), false);
+                    ui->DrawIcon(ux - IconSize(nSet, nIcon, true), uy, 0xFFFFFFFFu, nIcon);
+                    ui->DrawIconEnd();
+                }
+            } else {
+                pFont->EndRenderText();
             }
-            pFont->EndRenderText();
             const int nVip = static_cast<int>(pPlayer->GetVipLevel());
             if (nVip >= 1 && nVip <= 15) {
                 const unsigned int nIcon = static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23);
@@ -232,6 +249,30 @@ void CShape::Display2DContent()
                 pFont->RenderText(ax - w8 / 2.0f, ay + 100.0f, szLine, 0xFFE69D00u, 0xFF000000u, 1.0f, 0.8f);
             }
             pFont->EndRenderText();
+            // Take-up arrow over the monster a guide points at, bobbing every 400 ms.
+            int nArrowText = 0;
+            const CMonster* pMonster = dynamic_cast<const CMonster*>(this);  // some kind-2 actors are not CMonster
+            if (pMonster && pManager->GetIsShowTakeUpGoodsInScene(nArrowText, pMonster->GetOrigname())) {
+                const float y0 = IsNameOnHead() ? ay + 100.0f + fh : ay + fh + 5.0f;
+                const float b = vx::time::GetCurTime() % 800 < 400 ? -8.0f : 0.0f;
+                const float wIcon = IconSize(0, 77, true);
+                ui->DrawIconBegin(0, false);
+                ui->DrawIcon(ax - IconSize(0, 77, false) / 2.0f, y0 + b, 0xFFFFFFFFu, 77);
+                ui->DrawIconEnd();
+                const char* pszText = vx::language::GetStringByID(nArrowText);
+                if (pszText && *pszText) {
+                    const float Wf = pFont->GetWidthFromString(pszText) * 1.2f + 80.0f;
+                    const float Hf = fh * 1.2f + 40.0f;
+                    const float yf = y0 + wIcon + b;
+                    vx::ui::Static::DrawImageBegin(0);
+                    vx::ui::Static::DrawImage(RECTF{ax - Wf / 2.0f, ax + Wf / 2.0f, yf, yf + Hf}, "StaticNormal7", false,
+                                              0xFFFFFFFFu);
+                    vx::ui::Static::DrawImageEnd();
+                    pFont->BeginRenderText();
+                    pFont->RenderTextEx(ax - Wf / 2.0f + 40.0f, yf + 20.0f, pszText, 0xFF00CCFFu, 1.2f);
+                    pFont->EndRenderText();
+                }
+            }
             // NPC prompt while the main player stands close and no talk page covers it.
             if (GetMonsterKind() == 0 && GetShowOutLine() && pMain && !IsNameOnHead() &&
                 pManager->getTalkState() == 0 && !PageShown(23) && !PageShown(45)) {
@@ -252,6 +293,22 @@ void CShape::Display2DContent()
             pFont->EndRenderText();
         }
         y = ay + fh + (bOcc ? fh : 0.0f);
+        // The worn title's icon where no HP bar stands.
+        if (nType == TYPE_PLAYER && !bHpBarLater) {
+            CInterface* pInterface = pManager->GetInterface();
+            CTitlePage* pTitlePage = pInterface ? pInterface->GetTitlePage() : nullptr;
+            const CTitlePage::tagTitleInfo* pTitle =
+                pTitlePage ? pTitlePage->GetTitleInfoByTitleOriname(static_cast<CPlayer*>(this)->GetCurTitle().szTitle)
+                           : nullptr;
+            if (pTitle && !pTitle->strName.empty() && pTitle->nImageSetID >= 0 && pTitle->nIconID >= 0) {
+                const unsigned int nSet = static_cast<unsigned int>(pTitle->nImageSetID);
+                const unsigned int nIcon = static_cast<unsigned int>(pTitle->nIconID);
+                const float w = IconSize(nSet, nIcon, true) * 1.2f;
+                ui->DrawIconBegin(static_cast<int>(nSet), false);
+                ui->DrawIcon(ax - w / 2.0f, y + (nFight == 0 ? fh : 0.0f) - 5.0f, 1.2f, 0xFFFFFFFFu, nIcon);
+                ui->DrawIconEnd();
+            }
+        }
     }
     if (bHpBarLater) {
         const float fMax = static_cast<float>(GetMaxHP());

@@ -15,7 +15,9 @@
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/CreateGameUnionPage.h"
 #include "interface/Interface.h"
+#include "interface/TitlePage.h"
 #include "vxUI/vxDialog.h"
 #include "platform/CCRandom.h"
 #include "scene/Effect.h"
@@ -124,6 +126,44 @@ protected:
         m_pManager->End2DRender();
     }
 
+    // "Rowan" of the union "Oak" at (0, 1), drawn by draw(fight map value) on a black frame.
+    CPlayer* AddUnionPlayer()
+    {
+        CPlayer* p = new CPlayer();
+        p->SetID(77);
+        p->SetPosXY(0.0f, 1.0f);
+        p->SetName("Rowan");
+        m_scene->AddObject(p);
+        p->GetUnionInfo().nUnionID = 5;
+        std::snprintf(p->GetUnionInfo().szUnionName, sizeof(p->GetUnionInfo().szUnionName), "%s", "Oak");
+        return p;
+    }
+    void DrawOn(CShape* p, int fight)
+    {
+        m_scene->isfightmap = fight;
+        Clear();
+        p->Display2DContent();
+    }
+
+    // The union line's pixels, in its yellow-to-orange shades, left of xLimit.
+    static Box UnionLine(int xLimit = GLTestContext::kWidth)
+    {
+        Box b;
+        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+        for (int y = 0; y < GLTestContext::kHeight; ++y) {
+            for (int x = 0; x < xLimit; ++x) {
+                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
+                if (p.r > 200 && p.g > 150 && p.g < 248 && p.b < 90) {
+                    b.left = std::min(b.left, x);
+                    b.bottom = std::min(b.bottom, y);
+                    b.top = std::max(b.top, y);
+                    b.count++;
+                }
+            }
+        }
+        return b;
+    }
+
     CScene* m_scene = nullptr;
     CPlayer* m_main = nullptr;
 };
@@ -226,21 +266,11 @@ TEST_F(ActorDisplayTest, TheHpBarStandsUnderTheNameAtItsLayoutSize)
 TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
 {
     m_pManager->m_eGameState = E_MAINLOOP;
-    CPlayer* other = new CPlayer();
-    other->SetID(77);
-    other->SetPosXY(0.0f, 1.0f);
-    other->SetName("Rowan");
-    m_scene->AddObject(other);
-    other->GetUnionInfo().nUnionID = 5;
-    std::snprintf(other->GetUnionInfo().szUnionName, sizeof(other->GetUnionInfo().szUnionName), "%s", "Oak");
+    CPlayer* other = AddUnionPlayer();
     other->GetPlayerProperty().viplevel = 3;
     const Rgba kGold{255, 192, 0, 255};
     const Rgba kPlainName{230, 221, 212, 255};  // a member of a union, not the main player
-    auto draw = [&](int fight) {
-        m_scene->isfightmap = fight;
-        Clear();
-        other->Display2DContent();
-    };
+    auto draw = [&](int fight) { DrawOn(other, fight); };
     draw(0);
     const Box vip = Find(kGold);
     const Box name = Find(kPlainName);
@@ -248,21 +278,7 @@ TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
     ASSERT_GT(name.count, 5);
     EXPECT_NEAR(name.right, vip.left, 4) << "at the name line's right end";
     // The union line in its yellow-to-orange shades, a font line above the name (y grows upwards).
-    auto unionLine = [&] {
-        Box b;
-        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        for (int y = 0; y < GLTestContext::kHeight; ++y) {
-            for (int x = 0; x < vip.left - 2; ++x) {  // the gold VIP icon is of the same shades
-                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
-                if (p.r > 200 && p.g > 150 && p.g < 248 && p.b < 90) {
-                    b.bottom = std::min(b.bottom, y);
-                    b.top = std::max(b.top, y);
-                    b.count++;
-                }
-            }
-        }
-        return b;
-    };
+    auto unionLine = [&] { return UnionLine(vip.left - 2); };  // the gold VIP icon is of the same shades
     const Box line = unionLine();
     EXPECT_GT(line.count, 10) << "the union line";
     EXPECT_GT(line.bottom, name.bottom) << "a line above the name";
@@ -600,3 +616,153 @@ TEST_F(ActorDisplayTest, AStoppedSkillWithoutItsOwnScriptTellsTheCommonSkillScri
 }
 
 }  // namespace
+
+// ---- Take-up arrow ----
+
+TEST_F(ActorDisplayTest, TheBagItemArrowAnswersOnlyForItsItemName)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_pManager->ShowTakeInBagGoodsArrow(90002, "herb");
+    struct Case {
+        const char* name;
+        int ret;
+    } cases[] = {{"herb", 1}, {"stone", 0}, {"", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "null");
+        int value = -5;
+        EXPECT_EQ(c.ret, m_pManager->GetIsShowTakeUpGoodsInScene(value, c.name));
+        EXPECT_EQ(c.ret ? 90002 : -5, value) << "written only on a match";
+    }
+    // The fight loop keeps the arrow; any other state clears it.
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    m_pManager->CloseTakeInBagGoodsArrow();
+    int value = 0;
+    EXPECT_EQ(1, m_pManager->GetIsShowTakeUpGoodsInScene(value, "herb"));
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_pManager->CloseTakeInBagGoodsArrow();
+    EXPECT_EQ(0, m_pManager->GetIsShowTakeUpGoodsInScene(value, "herb"));
+    EXPECT_FALSE(m_pManager->m_bShowTakeInBagArrow);
+    EXPECT_EQ(0, m_pManager->m_nTakeInBagArrowValue);
+    EXPECT_STREQ("", m_pManager->m_szTakeInBagArrowName);
+}
+
+TEST_F(ActorDisplayTest, TheTakeUpArrowBobsOverItsMonsterWithItsLabel)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_scene->isfightmap = 0;
+    CMonster* m = new CMonster();
+    ASSERT_TRUE(m->CreateByID(106, false));
+    ASSERT_STRNE("", m->GetOrigname()) << "the row has an original name";
+    m->SetID(9);
+    m->SetPosXY(0.0f, 1.0f);
+    m->SetIsShowName(true);
+    m_scene->AddObject(m);
+    const Rgba kOrange{255, 128, 0, 255};  // icon 77
+    auto cyan = [] {
+        int n = 0;
+        for (const Rgba& p : GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight)) {
+            n += p.r < 60 && p.g > 150 && p.b > 200;
+        }
+        return n;
+    };
+    auto draw = [&](uint32_t clock) {
+        vx::time::SetCurTime(clock);
+        Clear();
+        m->Display2DContent();
+    };
+    draw(8000);
+    EXPECT_EQ(0, Find(kOrange).count) << "no arrow before it is shown";
+
+    SetString(90002, "Pick up");
+    m_pManager->ShowTakeInBagGoodsArrow(90002, m->GetOrigname());
+    draw(8000 + 399);  // clock mod 800 below 400: bobbed down by 8
+    const Box low = Find(kOrange);
+    ASSERT_GT(low.count, 0);
+    EXPECT_GT(cyan(), 10) << "the label text";
+    draw(8000 + 400);
+    const Box high = Find(kOrange);
+    ASSERT_GT(high.count, 0);
+    EXPECT_NEAR(Size(8.0f), high.bottom - low.bottom, 1.5f) << "an 8-pixel bob";
+    kmVec2 head{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{0.0f, 1.0f, m->GetPosZ()}, head);
+    EXPECT_GT(static_cast<float>(high.bottom), ToWindowY(head.y)) << "over the name";
+
+    m_pManager->ShowTakeInBagGoodsArrow(90003, m->GetOrigname());  // a text id without text
+    draw(8000 + 400);
+    EXPECT_GT(Find(kOrange).count, 0);
+    EXPECT_EQ(0, cyan()) << "no label for an empty text";
+
+    m_pManager->ShowTakeInBagGoodsArrow(90002, "someone else");
+    draw(8000 + 400);
+    EXPECT_EQ(0, Find(kOrange).count) << "another item's arrow";
+    m_pManager->ShowTakeInBagGoodsArrow(90002, "");
+    draw(8000 + 400);
+    EXPECT_EQ(0, Find(kOrange).count) << "no arrow for an empty name";
+}
+
+// ---- Union badge and title icon ----
+
+TEST_F(ActorDisplayTest, UnionBadgesAndTitlesComeFromTheirPages)
+{
+    CCreateGameUnionPage* pUnion = m_pInterface->GetCreateGameUnionPage();
+    ASSERT_NE(nullptr, pUnion);
+    uint32_t set = 77, icon = 77;
+    EXPECT_FALSE(pUnion->GetGameUnionIconInfoSmall(99, set, icon));
+    EXPECT_EQ(77u, set) << "untouched for an unknown badge";
+    EXPECT_EQ(77u, icon);
+    ASSERT_TRUE(pUnion->GetGameUnionIconInfoSmall(2, set, icon)) << "read from the badge file";
+    EXPECT_EQ(5u, set);
+    EXPECT_EQ(29u, icon);
+
+    CTitlePage* pTitle = m_pInterface->GetTitlePage();
+    ASSERT_NE(nullptr, pTitle);
+    pTitle->m_mapTitleInfo.clear();
+    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname("Hunter")) << "empty before the page opens";
+    SetString(39812, "Hunter's mark");
+    pTitle->Open();
+    pTitle->Close();
+    const CTitlePage::tagTitleInfo* p = pTitle->GetTitleInfoByTitleOriname("Hunter");
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ("Hunter's mark", p->strName);
+    EXPECT_EQ(5, p->nImageSetID);
+    EXPECT_EQ(40, p->nIconID);
+    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname(""));
+    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname("Nobody"));
+}
+
+TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbove)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CTitlePage* pTitle = m_pInterface->GetTitlePage();
+    ASSERT_NE(nullptr, pTitle);
+    SetString(39813, "Guardian");
+    pTitle->Open();
+    pTitle->Close();
+    CPlayer* other = AddUnionPlayer();
+    other->SetCamp(2);  // an enemy: its HP fill is red, not blue
+    other->GetUnionInfo().nLogo = 1;  // small icon 25 of set 5
+    std::snprintf(other->GetCurTitle().szTitle, sizeof(other->GetCurTitle().szTitle), "%s", "Guardian");
+    const Rgba kTeal{0, 128, 128, 255};   // badge: icon 25 of set 5
+    const Rgba kBlue{0, 130, 200, 255};   // title: icon 43 of set 5
+    auto draw = [&](int fight) { DrawOn(other, fight); };
+    draw(0);
+    const Box badge = Find(kTeal);
+    const Box title = Find(kBlue);
+    ASSERT_GT(badge.count, 0);
+    ASSERT_GT(title.count, 0);
+    const Box line = UnionLine();
+    ASSERT_GT(line.count, 10);
+    EXPECT_NEAR(line.left, badge.right + 1, 3) << "the badge ends where the union line begins";
+    EXPECT_NEAR(line.bottom, badge.bottom, Size(8.0f)) << "on the union line";
+    EXPECT_GT(title.bottom, badge.top) << "the title icon above the union line";
+    EXPECT_NEAR(Size(2.0f * 1.2f), title.right - title.left + 1, 1.5f) << "at 1.2 times its size";
+
+    // On a fight map: no badge; the HP bar takes the title's place.
+    draw(1);
+    EXPECT_EQ(0, Find(kTeal).count);
+    EXPECT_EQ(0, Find(kBlue).count);
+    EXPECT_GT(Find(kFillRed).count, 0) << "the HP bar";
+    other->GetCurTitle().szTitle[0] = '\0';
+    draw(0);
+    EXPECT_EQ(0, Find(kBlue).count) << "no title in use";
+}
