@@ -12,7 +12,7 @@
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
-#include "GameTestSupport.h"
+#include "WorldScenario.h"
 #include "PageTap.h"
 #include "WireBytes.h"
 #include "data/zConfigDB.h"
@@ -33,27 +33,8 @@
 
 namespace {
 
-class TownHudScenario : public GameTest {
+class TownHudScenario : public WorldScenario {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
-        ReadAllData();
-        ReadSceneConfig();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-    }
-    void TearDown() override
-    {
-        versionupdate::SetLoginServerOverride("", 0);
-        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-        GameTest::TearDown();
-    }
-
     // Login, the sample role's game entry and the loading screen, until the town.
     ::testing::AssertionResult EnterTown(DevServerProcess& server)
     {
