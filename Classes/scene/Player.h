@@ -1,16 +1,18 @@
 #pragma once
 // The player as an actor: the four key flags of the stick and the keyboard,
-// the per-frame move, the role decoded from the role JSON (base values,
-// goods in bag slots and equipment positions, role variables, currencies)
-// and the state the scene and fight messages change.
+// the per-frame move and the state the scene and fight messages change; and
+// as the account's role: the role JSON (identity, currencies, goods by uuid in
+// 10 equipment positions and 256 bag slots, role variables keyed by the
+// name's hash, quests, friends, titles, union, pets, generals), levels, VIP
+// and the final fighting values taken from the role variables.
 
 #include <jansson.h>
 
 #include <deque>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interface/BackpackPage.h"
