@@ -42,6 +42,7 @@ class CMainCamera;
 class CScene;
 class CPlayer;
 class CToLuaScript;
+class CPromptGuide;
 
 enum E_GAMESTATE : int {
     E_VERSIONUPDATE = 0,
@@ -343,6 +344,22 @@ public:
     // Ends every running scene guide.
     void ClearAllSceneGuide();
 
+
+    // ---- Quests, feature prompts and role requests (GameManagerQuest.cpp) ----
+
+    // 1/94 quest progress and 1/133 new quest.
+    bool HandleUpdateQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleNewUpDateQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    // The task-over and occupation-advance banners.
+    void SetIsRenderTaskOver(bool bOn) { m_bRenderTaskOver = bOn; }
+    bool GetIsRenderTaskOver() const { return m_bRenderTaskOver; }
+    void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
+    bool GetIsRenderOccUp() const { return m_bRenderOccUp; }
+    const std::string& GetOccUpPicture() const { return m_strOccUpPicture; }
+    CPromptGuide* GetPromptGuide();
+    bool m_bRenderTaskOver = false;
+    bool m_bRenderOccUp = false;
+    std::string m_strOccUpPicture;
 
     // ---- Role, goods, scene and fight messages (GameManagerRole.cpp,
     // GameManagerScene.cpp, GameManagerFight.cpp) ----
@@ -697,6 +714,16 @@ void AddPromptEx(int a, int b, int c, int d, const char* pszText);
 void AddPromptEx(const char* pszName, int nValue, const char* pszText);
 void PlayerKeyMove();
 
+// Combat
+// 1 when the touch of that id is no longer held.
+int IsTouchEnd(int nTouchID);
+// Ends the charge progress of the main player.
+void EndXUProgressBar();
+// Width of the visible world in units: 8 x the screen's aspect ratio.
+float GetSceneDisplayMaxW();
+// Set while the drill ground runs (the wooden-man damage rule reads it).
+extern bool g_bDrillGround;
+
 // Script-callable forms of the talk, guide and slow-motion glue.
 void PlayerTalkWithID(int nTextID);
 void NpcTalkWithID(int nNpcID, int nTextID, int nValue = 0);
@@ -744,3 +771,9 @@ void SetFightScore(int nGrade, const int32_t* pValues);
 void Aggre1V1VS(void* pParam);
 void DisAggre1V1VS(void* pParam);
 void SERVERUPKEEP(void* pParam);
+
+// ---- Monster fights: the black screen of a slow kill and the view's edge ----
+// Starts (or ends) the black screen; while it runs the scene draws no map.
+void BlackEffect(bool bOn, uint32_t dwMillis);
+// The right edge of the visible view in world x.
+float GetCurrentViewMaxX();

@@ -36,10 +36,7 @@ bool IsScriptFunction(CToLuaScript* pScript, const std::string& strName)
     if (!pScript || strName.empty()) {
         return false;
     }
-    lua_State* L = pScript->GetLuaState();
-    lua_getglobal(L, strName.c_str());
-    const bool bLua = lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
-    lua_pop(L, 1);
+    const bool bLua = pScript->IsLuaFunction(strName.c_str());
     if (!bLua) {
         vx::console::OutputEx(12, "server named %s: not a function of the script\n", strName.c_str());
     }

@@ -274,6 +274,17 @@ int CToLuaScript::ExecuteString(const char* pszText)
     return 1;
 }
 
+bool CToLuaScript::IsLuaFunction(const char* pszName) const
+{
+    if (!pszName || !*pszName) {
+        return false;
+    }
+    lua_getglobal(m_pLuaState, pszName);
+    const bool bLua = lua_isfunction(m_pLuaState, -1) && !lua_iscfunction(m_pLuaState, -1);
+    lua_pop(m_pLuaState, 1);
+    return bLua;
+}
+
 bool CToLuaScript::PushFunction(const char* pszFunc)
 {
     lua_getglobal(m_pLuaState, pszFunc ? pszFunc : "");

@@ -56,6 +56,9 @@ public:
     int SetVar(const char* pszName, const char* pszTypeName, void* pObject);
     // 1 while suspended (or otherwise not runnable), else 0.
     int IsYed();
+    // True when the global of that name is a function written in Lua (names
+    // from the server or from data files reach nothing else).
+    bool IsLuaFunction(const char* pszName) const;
 
     lua_State* GetLuaState() const { return m_pLuaState; }
     const std::string& GetFileName() const { return m_strFileName; }

@@ -78,6 +78,10 @@ struct tagFixEffectStage {
     float anglex = 0.0f;
     float xOffect = 0.0f;
     uint32_t runtime[2] = {0, 0};
+    // Per-cast state of a running skill's copy.
+    bool done = false;
+    bool moved = false;
+    uint32_t effectID = 0;
 };
 
 struct tagFlyEffectStage {
@@ -98,6 +102,9 @@ struct tagFlyEffectStage {
     int autoDel = 0;
     int autoDelLastTime = 0;
     uint32_t runtime[2] = {0, 0};
+    // Per-cast state of a running skill's copy.
+    bool done = false;
+    uint32_t effectID = 0;
 };
 
 struct tagSceneEffectStage {

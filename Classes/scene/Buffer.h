@@ -1,56 +1,96 @@
 #pragma once
-// A status effect on an actor, a child of kind 30 of the actor keyed by its
-// buffer id: hurt scale, duration and parameters, what it adds to its
-// actor's sums and to recovery.
+// A timed status effect on an actor: a child of kind 30 of the actor (its
+// owner) keyed by its buffer id. Its id chooses what it changes at the start,
+// on a re-add, while it lives (ticks of damage or healing, auras) and at its
+// removal; its numbers come from the buffer table and from whoever adds it.
+// Main thread only.
+
+#include <cstdint>
+#include <vector>
 
 #include "scene/GameObject.h"
+
+class CShape;
 
 class CBuffer : public CGameObject {
 public:
     CBuffer();
     explicit CBuffer(int nBufferID);
-    ~CBuffer() override = default;
+    ~CBuffer() override;
 
-    void InitByBufferID(int nBufferID) { m_property.dwID = static_cast<uint32_t>(nBufferID); }
-    int GetBufferID() const { return static_cast<int>(m_property.dwID); }
-    void StartBuffer() { m_nStarted++; }
-    void ReDoBuffer() { m_nRedone++; }
-    void OnBufferDel() { m_bDelRun = true; }
+    void InitByBufferID(int nBufferID);
+    void Reset() override;
+    void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    virtual void StartScript(const char* pszName);
+    void StartBuffer();
+    void ReDoBuffer();
+    void OnBufferDel();
+
+    int GetBufferID() const { return m_nBufferID; }
     void UpdateBufferAddTime();
-    void SetShiFangType(uint32_t dw) { m_nCasterKind = static_cast<int>(dw); }
+    uint32_t GetBufferAddTime() const { return GetAddTime(); }
+    CShape* GetSrcShape() const;
+    CShape* GetShiFangShape() const;
+    static bool IsNeedCompareHardStraight(int nBufferID);
+    void RefreshPlayerHPRecover();
+    void RefreshPlayerMPRecover();
+
+    // ---- Setters and getters ----
+    void SetShiFangType(uint32_t dw) { m_dwCasterKind = dw; }
     void SetShiFangID(uint32_t dw) { m_dwCasterID = dw; }
-    void SetHurtScale(float f) { m_fHurtScale = f; }
+    int GetCasterKind() const { return static_cast<int>(m_dwCasterKind); }
+    uint32_t GetCasterID() const { return m_dwCasterID; }
+    void SetHurtScale(float f)
+    {
+        m_fPreHurtScale = m_fHurtScale;
+        m_fHurtScale = f;
+    }
+    float GetHurtScale() const { return m_fHurtScale; }
+    float GetPreHurtScale() const { return m_fPreHurtScale; }
     void SetBufferLastTime(uint32_t dw) { m_dwLastTime = dw; }
+    uint32_t GetBufferLastTime() const { return m_dwLastTime; }
     void SetBufferElapse(uint32_t dw) { m_dwElapse = dw; }
-    void SetBufferValue(uint32_t dw) { m_dwFixedValue = dw; }
+    uint32_t GetBufferElapse() const { return m_dwElapse; }
+    void SetFixNum(uint32_t dw) { m_dwValue = dw; }
+    uint32_t GetFixNum() const { return m_dwValue; }
+    void SetBufferValue(uint32_t dw) { m_dwValue = dw; }
+    uint32_t GetFixedValue() const { return m_dwValue; }
+    // A damage per tick given by the adder is kept by the start.
     void SetBufferHurtOneTime(uint32_t dw)
     {
-        m_bHurtOnce = dw != 0;
-        m_dwHurtOnce = dw;
+        m_dwHurtOneTime = dw;
+        m_bFixedDamage = true;
     }
+    uint32_t GetBufferHurtOneTime() const { return m_dwHurtOneTime; }
+    uint32_t GetBufferLostHPColor() const { return m_dwLostHPColor; }
+    float GetSpeedScale() const { return m_fSpeedFactor; }
+    void SetSpeedScale(float f) { m_fSpeedFactor = f; }
     float GetRebountRate() const { return m_fReboundRate; }
-    float GetHurtScale() const { return m_fHurtScale; }
-    uint32_t GetBufferLastTime() const { return m_dwLastTime; }
-    uint32_t GetBufferElapse() const { return m_dwElapse; }
-    uint32_t GetFixedValue() const { return m_dwFixedValue; }
-    int GetCasterKind() const { return m_nCasterKind; }
-    uint32_t GetCasterID() const { return m_dwCasterID; }
-    // HP and MP recovery the buffer adds.
-    int GetHpRecover() const { return m_nHpRecover; }
-    int GetMpRecover() const { return m_nMpRecover; }
+    float GetAttackAdd() const { return m_fAttackAdd; }
+    float GetDefenseAdd() const { return m_fDefenseAdd; }
+    float GetAttackSub() const { return m_fAttackSub; }
+    float GetDefenseSub() const { return m_fDefenseSub; }
+    float GetBaojiAdd() const { return m_fBaojiAdd; }
+    int GetHPAdd() const { return m_nHPAdd; }
+    int GetMPAdd() const { return m_nMPAdd; }
+    int GetAttackAddNum() const { return m_nAttackAddNum; }
+    uint32_t GetHPRecover() const { return m_dwHPRecover; }
+    uint32_t GetMPRecover() const { return m_dwMPRecover; }
+    int GetHpRecover() const { return static_cast<int>(m_dwHPRecover); }
+    int GetMpRecover() const { return static_cast<int>(m_dwMPRecover); }
+    void AddHPRecover(uint32_t dw) { m_dwHPRecover = dw > m_dwHPRecover ? dw : m_dwHPRecover; }
+    void AddMPRecover(uint32_t dw) { m_dwMPRecover = dw > m_dwMPRecover ? dw : m_dwMPRecover; }
+    uint32_t GetEffectID() const { return m_dwEffectID; }
+    int GetBaseHP() const { return m_nBaseHP; }
+    size_t GetTickSlotCount() const { return m_vTick.size(); }
+    int GetImageSetID() const { return m_nImageSetID; }
+    int GetIconID() const { return m_nIconID; }
+    // Counters kept for the object-leak and re-add checks.
     bool IsDelRun() const { return m_bDelRun; }
     int GetStartCount() const { return m_nStarted; }
     int GetRedoCount() const { return m_nRedone; }
 
-    float m_fHurtScale = 1.0f;
-    uint32_t m_dwLastTime = 0;
-    uint32_t m_dwElapse = 0;
-    uint32_t m_dwFixedValue = 0;
-    int m_nCasterKind = 0;
-    uint32_t m_dwCasterID = 0;
-    int m_nHpRecover = 0;
-    int m_nMpRecover = 0;
-    // What the buffer adds to its actor's sums.
+    // What the owner's buffer sums add up.
     float m_fAttackAdd = 0.0f;
     float m_fAttackSub = 0.0f;
     float m_fDefenseAdd = 0.0f;
@@ -64,10 +104,58 @@ public:
     float m_fReboundRate = 0.0f;
 
 private:
-    uint32_t m_dwBufferAddTime = 0;
-    bool m_bHurtOnce = false;
-    uint32_t m_dwHurtOnce = 0;
+    void MakeTicks();
+    // The owner, with the tick slots remade for the ticking ids.
+    CShape* OwnerWithTicks();
+    void StepTick(CShape* pOwner, uint32_t dwNow);
+    void CatchUpTicks(CShape* pOwner, uint32_t dwNow);
+    void Tick(CShape* pOwner);
+    void RaiseTo(float& f) const { f = m_fHurtScale > f ? m_fHurtScale : f; }
+    void KeptEffect(CShape* pOwner, uint32_t& dwEffectID, uint32_t dwModel, int nAttach);
+    uint32_t RememberedEffect(CShape* pOwner, uint32_t dwModel, int nAttach);
+    void DeleteEffect(CShape* pOwner, uint32_t dwEffectID);
+    void Transform(CShape* pOwner, int nModel, uint32_t dwWeapon, bool bCannotHard);
+    void Untransform(CShape* pOwner, int nModel);
+    void Bind(CShape* pOwner, uint32_t dwModel, int nAttach, uint32_t dwMove, uint32_t dwSkill, const char* pszAction);
+    void SendHPToServer(CShape* pOwner);
+    void TickDamage(CShape* pOwner, int nBlood);
+    void DamageAround(CShape* pOwner, float dx, float dy, int nBlood, uint32_t dwEffect, int nBuffer);
+    void RecoveryAura(int nBufferID, bool bHP);
+    void AuraTick(CShape* pOwner, uint32_t dwNow);
+    bool IsExpired(uint32_t dwNow) const;
+    bool Behaves() const;
+
+    int m_nBufferID = 0;
+    uint32_t m_dwHPRecover = 0;
+    uint32_t m_dwMPRecover = 0;
+    uint32_t m_dwLostHPColor = 0xFF00FF00u;
+    uint32_t m_dwLastTime = 1000;
+    float m_fHurtScale = 1.0f;
+    uint32_t m_dwElapse = 500;
+    uint32_t m_dwHurtOneTime = 0;
+    bool m_bCompareHardStraight = false;
+    float m_fRange = 1.0f;
+    uint32_t m_dwCasterKind = 0;
+    uint32_t m_dwCasterID = 0;
+    uint32_t m_dwTickTime = 0;
+    uint32_t m_dwEffectID = 0;
+    int m_nBaseHP = 0;
+    int m_nBaseMP = 0;
+    float m_fPreHurtScale = 1.0f;
+    uint32_t m_dwSecondEffectID = 0;
+    uint32_t m_dwSavedWeapon = 0;
+    std::vector<uint8_t> m_vTick;
+    int m_nLastSoundLoop = 0;
+    int m_nSavedGroup = 0;
+    int m_nReAddCount = 0;
+    uint32_t m_dwValue = 0;
+    int m_nImageSetID = 0;
+    int m_nIconID = 0;
+    bool m_bFixedDamage = false;
     bool m_bDelRun = false;
     int m_nStarted = 0;
     int m_nRedone = 0;
 };
+
+// Live buffer objects.
+extern int g_curBufferNum;

@@ -84,6 +84,11 @@ public:
     bool GetFollowFromPos(kmVec3& out);
     bool GetFollowToPos(kmVec3& out);
 
+    // Combat: life a projectile keeps after its first hit.
+    void SetAutoDelTime(uint32_t dw) { m_dwAutoDelTime = dw; }
+    uint32_t GetAutoDelTime() const { return m_dwAutoDelTime; }
+    uint32_t m_dwAutoDelTime = 0;
+
     int m_nCellIndex = -1;
 
 private:

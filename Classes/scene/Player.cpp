@@ -6,15 +6,34 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/CGoods.h"
 #include "scene/Spirit.h"
+#include "vxConsole.h"
 #include "vxTime.h"
 
 CPlayer::CPlayer()
 {
     m_property.nType = TYPE_PLAYER;
+    SetPosXYZ(0.0f, 0.0f, 0.0f);
+    SetMaxMP(200);
+    SetMP(200);
+    SetMaxHP(250);
+    SetHP(250);
+    SetMaxNq(100);
+    SetNq(100);
+    BeginHardStraight(0);
+    BeginCannotHardStraight(0);
+    StopMove();
+    SetKnockDownTime(60);
+    SetWeaponModelID(80);
+    SetClothesGroup(1);
+    SetShoulderGroup(1);
+    ++g_playerNum;
+    vx::console::OutputEx(11, "New Player Current Player Num[%d]\n", g_playerNum);
 }
 
 CPlayer::~CPlayer()
 {
+    --g_playerNum;
+    vx::console::OutputEx(11, "New Player Current Player Num[%d]\n", g_playerNum);
     ClearSpirit();
     delete m_pSpirit;
     ClearGoods();
@@ -22,52 +41,9 @@ CPlayer::~CPlayer()
     ClearTasks();
     ClearGenerals();
     CleanupPickUPGoods();
-    for (ACAutoCommand* p : m_queAutoCommand) {
+    for (CShapeAutoCommandBase* p : m_queAutoCommand) {
         delete p;
     }
-}
-
-void CPlayer::AddAutoCommand(ACAutoCommand* pCommand)
-{
-    if (pCommand) {
-        m_queAutoCommand.push_back(pCommand);
-    }
-}
-
-void CPlayer::CheckAutoCommands()
-{
-    while (!m_queAutoCommand.empty()) {
-        ACAutoCommand* p = m_queAutoCommand.front();
-        if (!p->exec(this)) {
-            return;
-        }
-        m_queAutoCommand.pop_front();
-        delete p;
-    }
-}
-
-int CPlayer::OnNotify(const char* pszFunc, const char* pszData)
-{
-    CToLuaScript* pScript = GetLuaScript();
-    if (!pScript) {
-        return 1;
-    }
-    return pScript->call(pszFunc, pszData) == -1 ? 0 : 1;
-}
-
-int ACDelayedNotify::exec(CPlayer* pPlayer)
-{
-    return pPlayer ? pPlayer->OnNotify(m_strFunc.c_str(), m_strData.c_str()) : 1;
-}
-
-int ACAutoChangeScene::exec(CPlayer* pPlayer)
-{
-    (void)pPlayer;
-    if (static_cast<int32_t>(vx::time::GetCurTime() - m_dwDueTime) < 0) {
-        return 0;
-    }
-    GameManager::GetInstance()->RequestEnterScene(m_nSceneID, 0, 0, 1);
-    return 1;
 }
 
 void CPlayer::NewSprit()
@@ -76,33 +52,40 @@ void CPlayer::NewSprit()
     m_pSpirit = new CSpirit();
 }
 
-void CPlayer::BeginMining()
+void CPlayer::Reset()
 {
-    AddBuffer(6, 0, 0);
-    m_bMining = true;
-}
-
-void CPlayer::StopMining()
-{
-    if (CGameObject* pBuffer = FindChildObject(TYPE_BUFFER, 6)) {
-        DetachObject(pBuffer);
-        AddToGarbage(pBuffer);
+    CShape::Reset();
+    for (int i = 0; i < 4; ++i) {
+        m_bDirOnly[i] = m_bDiagonal[i] = false;
     }
-    m_bMining = false;
-}
-
-void CPlayer::KeyMoveClear()
-{
+    delete m_pSpirit;
+    m_pSpirit = nullptr;
+    m_mapSkill.clear();
+    m_mapSkillPos.clear();
+    m_mapSuperSkill.clear();
+    m_mapSkillWeight.clear();
+    BeginHardStraight(0);
+    BeginCannotHardStraight(0);
+    m_bGeneralBody = false;
+    m_nLastLevel = 0;
+    m_nPetID = m_nPetLevel = m_nPetStage = 0;
+    SetFloating(false);
+    SetKnockDownTime(60);
     m_bKeyLeft = m_bKeyRight = m_bKeyUp = m_bKeyDown = false;
+    for (int i = 0; i < 4; ++i) {
+        m_bFrameKey[i] = m_bLastDir[i] = false;
+    }
+    StopMove();
+    DeleteAllBuffer();
+    CleanupPickUPGoods();
+    m_nReturnScene = 0;
+    m_fAngerTickInterval = 0.0f;
+    m_nAngerSkillTime = 0;
+    m_fNPSkillScale = 1.0f;
+    m_bGuaJi = false;
 }
 
 // ---- Scene and fight ----
-
-void CPlayer::OnBattleWin(int nSceneID)
-{
-    m_bBattleWin = true;
-    ExcuteScriptFunction("onbattlewin", nSceneID);
-}
 
 void CPlayer::KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown)
 {

@@ -139,22 +139,29 @@ void CPlayer::SetFinalMP(uint32_t v)
     m_finalProperty.mp = v;
 }
 
-uint32_t CPlayer::GetBufferHPRecoverAdd()
+namespace {
+// Walks the live buffer children in place: the recovery runs inside the frame.
+template <class F>
+uint32_t SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
 {
     uint32_t nSum = 0;
-    for (const CBuffer* pBuffer : GetBuffers()) {
-        nSum += static_cast<uint32_t>(pBuffer->GetHpRecover());
+    for (const auto& entry : children) {
+        if (entry.second->GetType() == TYPE_BUFFER && !entry.second->IsDelete()) {
+            nSum += static_cast<uint32_t>(value(*static_cast<const CBuffer*>(entry.second)));
+        }
     }
     return nSum;
+}
+}  // namespace
+
+uint32_t CPlayer::GetBufferHPRecoverAdd()
+{
+    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetHpRecover(); });
 }
 
 uint32_t CPlayer::GetBufferMPRecoverAdd()
 {
-    uint32_t nSum = 0;
-    for (const CBuffer* pBuffer : GetBuffers()) {
-        nSum += static_cast<uint32_t>(pBuffer->GetMpRecover());
-    }
-    return nSum;
+    return SumLiveBuffers(m_mapChild, [](const CBuffer& b) { return b.GetMpRecover(); });
 }
 
 float CPlayer::GetMingZhongRate()

@@ -236,6 +236,7 @@ void CPlayer::json_decode_items(json_t* pItems)
 
 void CPlayer::json_decode_skills(json_t* pSkills)
 {
+    DecodeSkillMaps(pSkills);
     if (!json_is_object(pSkills)) {
         return;
     }

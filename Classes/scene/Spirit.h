@@ -37,6 +37,15 @@ public:
 
     const std::map<int, int>& GetSkillStudied() const { return m_mapSkillStudied; }
     const std::map<int, int>& GetSkillEquiped() const { return m_mapSkillEquiped; }
+    // Combat: the studied level of one skill (0 when not studied), and the
+    // entries the pet skill rolls read.
+    int GetSkillStudied(int nSkillID) const
+    {
+        const auto it = m_mapSkillStudied.find(nSkillID);
+        return it == m_mapSkillStudied.end() ? 0 : it->second;
+    }
+    void SetSkillStudied(int nSkillID, int nLevel) { m_mapSkillStudied[nSkillID] = nLevel; }
+    void SetSkillEquiped(int nSlot, int nSkillID) { m_mapSkillEquiped[nSlot] = nSkillID; }
     int GetCurrentLevel() const { return 0; }
     int GetCurrentStage() const { return 0; }
     int GetCurrentExp() const { return 0; }

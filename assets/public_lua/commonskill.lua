@@ -1,4 +1,7 @@
--- Helpers shared by skill scripts.
+-- Helpers and hooks of the skills that run from their stages in
+-- data/skillset.xml. The game calls Start_<id>, Update_<id>, End_<id> and
+-- OnSkillStop_<id> with the skill, and the hurt function named by the stage
+-- set with the skill and the hurt stage (from 1) in every frame of its window.
 
 -- Damage of a skill hit: power scaled by the skill level, never below 1.
 function SkillHurt(power, level)
@@ -7,4 +10,62 @@ function SkillHurt(power, level)
         hurt = 1
     end
     return hurt
+end
+
+-- Monster and NPC events: the boss low-HP event and the town NPCs' touch
+-- functions; each counts its calls in npccalls[name].
+npccalls = {}
+
+local function npccall(name)
+    npccalls[name] = (npccalls[name] or 0) + 1
+end
+
+function LowEvent_102(monster)
+    npccall("LowEvent_102")
+end
+
+function npc_touch_teleport(monster)
+    npccall("npc_touch_teleport")
+end
+
+function npc_touch_elder(monster)
+    npccall("npc_touch_elder")
+end
+
+-- How often each hook ran, by skill id (read by tools and tests).
+skillhooks = { start = {}, update = {}, finish = {}, stop = {} }
+
+local function count(list, skill)
+    local id = skill:GetSkillID()
+    list[id] = (list[id] or 0) + 1
+    return 1
+end
+
+-- Stagger length of a landed hit, in ms.
+local HARD_STRAIGHT = 300
+
+-- Hurt window of the sample skills: the stage's targets are collected once
+-- per cast and each takes one hit; a staggering hit is told to the peers.
+function Skill_CommonHurt(skill, stage)
+    skill:CalculateDestShapes(stage - 1, true)
+    local src = skill:GetSrcShape()
+    for i = 0, skill:GetDestCount() - 1 do
+        local dest = skill:GetDestShape(i)
+        if dest ~= nil and skill:LostHP(src, dest, 1.0, false) and skill:CanBeHardStraight(dest, 0) then
+            skill:SendBeginHardStraightMsgArround(dest, HARD_STRAIGHT)
+        end
+    end
+    return 1
+end
+
+-- Summon stage event of skill 102.
+function Skill_OnSummon(skill)
+    return 1
+end
+
+for _, id in ipairs({ 5, 100, 101, 102 }) do
+    _G["Start_" .. id] = function(skill) return count(skillhooks.start, skill) end
+    _G["Update_" .. id] = function(skill) return count(skillhooks.update, skill) end
+    _G["End_" .. id] = function(skill) return count(skillhooks.finish, skill) end
+    _G["OnSkillStop_" .. id] = function(skill) return count(skillhooks.stop, skill) end
 end

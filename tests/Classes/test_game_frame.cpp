@@ -13,6 +13,7 @@
 
 #include "ConsoleCapture.h"
 #include "GameTestSupport.h"
+#include "vxInput/vxInput.h"
 #include "CCDirector.h"
 #include "interface/Interface.h"
 #include "interface/WaitingEnterScenePage.h"
@@ -136,6 +137,7 @@ TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
     CPlayer* player = AddPlayer(10.0f);
     player->SetXSpeed(4.0f);
     player->SetIsArrive(false);
+    player->m_bGuaJi = true;  // the camera alone: the held key does not step the player
     struct Case {
         const char* name;
         float view;
@@ -152,11 +154,12 @@ TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_pManager->m_vViewPos.x = c.view;
-        player->m_bKeyUp = c.up;
+        player->SetIsArrive(false);  // a frame's key clearing stands the player
+        vx::input::Manager::GetInstance()->SetKeyState(87, c.up);  // W, polled into the key flags
         Tick(100);
         EXPECT_NEAR(m_pManager->m_vViewPos.x, c.expect, 1e-4);
     }
-    player->m_bKeyUp = false;
+    vx::input::Manager::GetInstance()->SetKeyState(87, false);
 
     // The view keeps 4 × aspect away from the scene's ends.
     const float a = static_cast<float>(vx::graphics::GetDesignWidth()) / vx::graphics::GetDesignHeight();

@@ -720,7 +720,7 @@ TEST_F(RoleDataTest, FinalPropertiesFromTheVariables)
 TEST_F(RoleDataTest, AngerTickingOfTheOccupationsAngerSkill)
 {
     // Occupation 3's anger skill is 45, at its learnt level's row of the continuous-time table.
-    CPlayer* p = Decode("{" + Base(",\"occ\":3") + "}");
+    CPlayer* p = Decode("{" + Base(",\"occ\":3") + ",\"skills\":{\"skillarray\":[{\"id\":45,\"level\":1}]}}");
     EXPECT_FLOAT_EQ(p->GetAngerTickInterval(), 1500.0f);
     EXPECT_EQ(p->GetAngerSkillContinuousTime(), 3500);
     EXPECT_FLOAT_EQ(p->GetNPSkillScale(), 1.2f);

@@ -143,6 +143,7 @@ TEST_F(ScriptWorldTest, FreeUseButtonWait)
 TEST_F(ScriptWorldTest, SkillWaitsFollowTheCurrentSkillAndRestoreTheTimeRatio)
 {
     CSkill skill;
+    skill.EnableFinish(false);  // running
     m_pPlayer->m_pCurSkill = &skill;
     m_pMonster->m_pCurSkill = &skill;
     vx::time::SetTimeRadio(0.5f);

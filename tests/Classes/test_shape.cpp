@@ -34,7 +34,7 @@ constexpr float kLeft = -1.5707964f;
 // A scene that remembers who died in it.
 class DeathScene : public CScene {
 public:
-    void OnShapeDied(CShape* pShape) override { died.push_back(pShape ? pShape->GetID() : 0); }
+    void OnShapeDied(CShape* pShape, CShape*) override { died.push_back(pShape ? pShape->GetID() : 0); }
     std::vector<uint32_t> died;
 };
 
@@ -306,6 +306,7 @@ TEST_F(ShapeTest, DeathPlaysTheDeathActionsAndRemovesTheActor)
 TEST_F(ShapeTest, ServerSideDamageIsNotTakenLocallyButCountedOnce)
 {
     m_scene->SetSceneType(1);
+    const uint32_t dwMainHP = m_main->GetHP();
     CMonster* m = AddMonster(7, 5.0f, -2.0f, 2, 100);
     m->LostHP(30, false, 0, m_main, BLOOD_OTHER);
     EXPECT_EQ(100u, m->GetHP()) << "scene type 1 leaves a monster's HP to the server";
@@ -317,11 +318,11 @@ TEST_F(ShapeTest, ServerSideDamageIsNotTakenLocallyButCountedOnce)
     EXPECT_EQ(BLOOD_BAOJI, m->GetBloodSlot(1).nKind);
 
     // A commanded server monster hitting the main player meets two conditions: counted once.
-    m->m_bServerMonster = true;
+    m->m_nServerMonster = 1;
     m->SetIsCommander(true);
     m_main->LostHP(25, false, 0, m, BLOOD_OTHER);
     EXPECT_EQ(35u, m_main->GetPeerDamage()) << "10 from the first hit, 25 once from this one";
-    EXPECT_EQ(100u, m_main->GetHP()) << "a player's HP is the server's in type 1";
+    EXPECT_EQ(dwMainHP, m_main->GetHP()) << "a player's HP is the server's in type 1";
 }
 
 // ---- Actions and moves ----
@@ -345,8 +346,10 @@ TEST_F(ShapeTest, HitActionsAlternateAndTownRunsAreNotRestarted)
     p->PlayActionImmediately("r000", -1, false);
     EXPECT_EQ("r001", p->GetActionQueue().front().strActionName) << "a town run is r001";
     EXPECT_TRUE(p->IsCrossFading());
-    Frame({p}, 40);
-    Frame({p}, 40);
+    for (int i = 0; i < 2; ++i) {  // the actor's own update: a player's would stand it
+        Tick(40);
+        p->CShape::AI(nullptr, nullptr);
+    }
     ASSERT_EQ("r001", p->GetCurAction());
     const uint32_t elapsed = p->GetAnimElapse();
     EXPECT_GT(elapsed, 0u);
@@ -499,6 +502,7 @@ TEST_F(ShapeTest, UseSkillRefusesAndBreaksByTheTable)
     EXPECT_TRUE(m->CheckSkillCooldown(1003)) << "never used";
 
     // The scratch record's consume type stays 0: the "0_" columns decide.
+    m_main->SetSkillLevel(1001, 1);
     m_main->SetMaxMP(100);
     m_main->SetMP(9);
     m_main->SetMaxNq(10);
