@@ -412,6 +412,12 @@ public:
     void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
     void SetReHirePrice(uint32_t dw) { m_dwReHirePrice = dw; }
     void SetIsStarPalyer(bool b) { m_bStarPlayer = b; }
+    // Puts the skill into the slot and marks it learnt at level 1.
+    void StudySkillID(int nSlot, int nID)
+    {
+        SetSkillPos(nSlot, nID);
+        SetSkillLevel(nID, 1);
+    }
     bool m_bTodayLadderReward = false;
     int m_nCurLadderRank = 0;
     int m_nYesterdayLadderRank = 0;

@@ -717,18 +717,31 @@ TEST_F(RoleDataTest, FinalPropertiesFromTheVariables)
     town->DetachObject(p);
 }
 
-TEST_F(RoleDataTest, AngerTickingOfTheOccupationsAngerSkill)
+TEST_F(RoleDataTest, AngerTickingOnlyWithTheAngerSkillLearnt)
 {
-    // Occupation 3's anger skill is 45, at its learnt level's row of the continuous-time table.
-    CPlayer* p = Decode("{" + Base(",\"occ\":3") + ",\"skills\":{\"skillarray\":[{\"id\":45,\"level\":1}]}}");
+    // Occupation 3's anger skill is 45, read at its learnt level's row of the continuous-time table.
+    CPlayer* p = Decode("{" + Base(",\"occ\":3") +
+                        ",\"skills\":{\"skillarray\":[{\"id\":45,\"level\":2},{\"id\":1,\"level\":3}],"
+                        "\"skillpos\":[{\"skillid\":1,\"pos\":0}],\"shift\":4}}");
+    EXPECT_EQ(p->GetSkillLevel(45), 2);
+    EXPECT_EQ(p->GetSkillPosMap().at(0), 1);
+    EXPECT_EQ(p->GetShift(), 4);
     EXPECT_FLOAT_EQ(p->GetAngerTickInterval(), 1500.0f);
-    EXPECT_EQ(p->GetAngerSkillContinuousTime(), 3500);
+    EXPECT_EQ(p->GetAngerSkillContinuousTime(), 4500);
     EXPECT_FLOAT_EQ(p->GetNPSkillScale(), 1.2f);
-    // No anger skill for occupation 5: nothing changes.
-    CPlayer* other = Decode("{" + Base(",\"occ\":5") + "}");
+
+    // Not learnt: the previous values stay.
+    CPlayer* other = Decode("{" + Base(",\"occ\":3") + ",\"skills\":{\"skillarray\":[{\"id\":1,\"level\":1}]}}");
+    other->SetNPSkillScale(0.5f);
+    other->UpdatePlayerFinalProperty();
     EXPECT_FLOAT_EQ(other->GetAngerTickInterval(), 0.0f);
     EXPECT_EQ(other->GetAngerSkillContinuousTime(), 0);
-    EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 1.0f);
+    EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 0.5f);
+    // Learning it starts the ticking at level 1.
+    other->StudySkillID(4, 45);
+    other->UpdatePlayerFinalProperty();
+    EXPECT_FLOAT_EQ(other->GetAngerTickInterval(), 1500.0f);
+    EXPECT_EQ(other->GetAngerSkillContinuousTime(), 3500);
 }
 
 TEST_F(RoleDataTest, WeaponValuesReadTheMainPlayersWeapon)
