@@ -171,7 +171,8 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetFreePosCountInBags(), 28);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(1)->GetUUID(), "u-sword-1");
     EXPECT_EQ(p->GetGoodsCount(), 6u);
-    EXPECT_EQ(p->GetMainTask().id, 1000);
+    EXPECT_EQ(p->GetMainTask().id, 0) << "the quests start with none";
+    EXPECT_TRUE(p->GetHuntTasks().empty()) << "task 9007 is not in the task table";
     EXPECT_EQ(p->GetFriends().size(), 2u);
     EXPECT_EQ(p->GetTitles().size(), 2u);
     EXPECT_EQ(p->GetShownTitles().size(), 1u) << "one title type: the later time is shown";
