@@ -557,7 +557,7 @@ public:
     std::map<int, int> GetAllNormalSkillID();
     int GetCanUseSkillID();
     // The weighted slot draw, or the occupation's normal attack when none.
-    uint32_t GetRandSkillID() override;
+    int GetRandSkillID() override;
     virtual int GetRandSkillID(float fChance);
     bool UseSkill(int nID);
     using CShape::UseSkill;
