@@ -1,16 +1,18 @@
 #pragma once
 // The player as an actor: the four key flags of the stick and the keyboard,
-// the per-frame move, the role decoded from the role JSON (base values,
-// goods in bag slots and equipment positions, role variables, currencies)
-// and the state the scene and fight messages change.
+// the per-frame move and the state the scene and fight messages change; and
+// as the account's role: the role JSON (identity, currencies, goods by uuid in
+// 10 equipment positions and 256 bag slots, role variables keyed by the
+// name's hash, quests, friends, titles, union, pets, generals), levels, VIP
+// and the final fighting values taken from the role variables.
 
 #include <jansson.h>
 
 #include <deque>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interface/BackpackPage.h"
@@ -410,6 +412,12 @@ public:
     void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
     void SetReHirePrice(uint32_t dw) { m_dwReHirePrice = dw; }
     void SetIsStarPalyer(bool b) { m_bStarPlayer = b; }
+    // Puts the skill into the slot and marks it learnt at level 1.
+    void StudySkillID(int nSlot, int nID)
+    {
+        SetSkillPos(nSlot, nID);
+        SetSkillLevel(nID, 1);
+    }
     bool m_bTodayLadderReward = false;
     int m_nCurLadderRank = 0;
     int m_nYesterdayLadderRank = 0;

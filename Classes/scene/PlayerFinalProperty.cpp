@@ -92,8 +92,7 @@ void CPlayer::UpdateAngerTicking()
 {
     static const int kAngerSkill[5] = {0, 200, 202, 45, 65};
     const int nSkill = m_roleProperty.occ >= 1 && m_roleProperty.occ <= 4 ? kAngerSkill[m_roleProperty.occ] : 0;
-    const int nLevel = GetSkillLevel(nSkill);
-    if (nSkill == 0 || nLevel < 1) {
+    if (nSkill == 0 || !CheckSkill(nSkill)) {
         // Not learnt: the values stay as they are.
         return;
     }
@@ -104,7 +103,7 @@ void CPlayer::UpdateAngerTicking()
     if (const zConfigTable* pTime = GetAngerContinuousTimeTable()) {
         char szColumn[32];
         vx::format::Format(szColumn, sizeof(szColumn), "%d_CONTINUOUSTIME", nSkill);
-        m_nAngerSkillTime = pTime->cellToInt32(static_cast<uint32_t>(nLevel), szColumn);
+        m_nAngerSkillTime = pTime->cellToInt32(static_cast<uint32_t>(GetSkillLevel(nSkill)), szColumn);
     }
 }
 

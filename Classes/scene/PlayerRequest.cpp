@@ -514,7 +514,7 @@ int CPlayer::UseGoods(const char* pszUUID, int nCount)
         vx::console::OutputEx(12, "UseGoods: uuid longer than its field\n");
         return 0;
     }
-    if (pGoods->getEGP(202) > GetLevel()) {
+    if (static_cast<int>(pGoods->getEGP(202)) > GetLevel()) {
         GameManager::GetInstance()->TNotify(100183, "#00ccff", nullptr, nullptr);
         return 0;
     }

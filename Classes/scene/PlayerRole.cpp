@@ -240,6 +240,18 @@ void CPlayer::json_decode_skills(json_t* pSkills)
     if (!json_is_object(pSkills)) {
         return;
     }
+    m_mapSkill.clear();
+    m_mapSkillPos.clear();
+    size_t i;
+    json_t* pEntry;
+    json_array_foreach(json_object_get(pSkills, "skillarray"), i, pEntry)
+    {
+        m_mapSkill[jsonnum::Int(pEntry, "id")] = jsonnum::Int(pEntry, "level");
+    }
+    json_array_foreach(json_object_get(pSkills, "skillpos"), i, pEntry)
+    {
+        m_mapSkillPos[jsonnum::Int(pEntry, "pos")] = jsonnum::Int(pEntry, "skillid");
+    }
     if (json_t* pShift = json_object_get(pSkills, "shift")) {
         m_nShift = jsonnum::ToInt32(pShift);
     }

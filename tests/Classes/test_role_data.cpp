@@ -171,7 +171,8 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetFreePosCountInBags(), 28);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(1)->GetUUID(), "u-sword-1");
     EXPECT_EQ(p->GetGoodsCount(), 6u);
-    EXPECT_EQ(p->GetMainTask().id, 1000);
+    EXPECT_EQ(p->GetMainTask().id, 0) << "the quests start with none";
+    EXPECT_TRUE(p->GetHuntTasks().empty()) << "task 9007 is not in the task table";
     EXPECT_EQ(p->GetFriends().size(), 2u);
     EXPECT_EQ(p->GetTitles().size(), 2u);
     EXPECT_EQ(p->GetShownTitles().size(), 1u) << "one title type: the later time is shown";
@@ -717,18 +718,31 @@ TEST_F(RoleDataTest, FinalPropertiesFromTheVariables)
     town->DetachObject(p);
 }
 
-TEST_F(RoleDataTest, AngerTickingOfTheOccupationsAngerSkill)
+TEST_F(RoleDataTest, AngerTickingOnlyWithTheAngerSkillLearnt)
 {
-    // Occupation 3's anger skill is 45, at its learnt level's row of the continuous-time table.
-    CPlayer* p = Decode("{" + Base(",\"occ\":3") + ",\"skills\":{\"skillarray\":[{\"id\":45,\"level\":1}]}}");
+    // Occupation 3's anger skill is 45, read at its learnt level's row of the continuous-time table.
+    CPlayer* p = Decode("{" + Base(",\"occ\":3") +
+                        ",\"skills\":{\"skillarray\":[{\"id\":45,\"level\":2},{\"id\":1,\"level\":3}],"
+                        "\"skillpos\":[{\"skillid\":1,\"pos\":0}],\"shift\":4}}");
+    EXPECT_EQ(p->GetSkillLevel(45), 2);
+    EXPECT_EQ(p->GetSkillPosMap().at(0), 1);
+    EXPECT_EQ(p->GetShift(), 4);
     EXPECT_FLOAT_EQ(p->GetAngerTickInterval(), 1500.0f);
-    EXPECT_EQ(p->GetAngerSkillContinuousTime(), 3500);
+    EXPECT_EQ(p->GetAngerSkillContinuousTime(), 4500);
     EXPECT_FLOAT_EQ(p->GetNPSkillScale(), 1.2f);
-    // No anger skill for occupation 5: nothing changes.
-    CPlayer* other = Decode("{" + Base(",\"occ\":5") + "}");
+
+    // Not learnt: the previous values stay.
+    CPlayer* other = Decode("{" + Base(",\"occ\":3") + ",\"skills\":{\"skillarray\":[{\"id\":1,\"level\":1}]}}");
+    other->SetNPSkillScale(0.5f);
+    other->UpdatePlayerFinalProperty();
     EXPECT_FLOAT_EQ(other->GetAngerTickInterval(), 0.0f);
     EXPECT_EQ(other->GetAngerSkillContinuousTime(), 0);
-    EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 1.0f);
+    EXPECT_FLOAT_EQ(other->GetNPSkillScale(), 0.5f);
+    // Learning it starts the ticking at level 1.
+    other->StudySkillID(4, 45);
+    other->UpdatePlayerFinalProperty();
+    EXPECT_FLOAT_EQ(other->GetAngerTickInterval(), 1500.0f);
+    EXPECT_EQ(other->GetAngerSkillContinuousTime(), 3500);
 }
 
 TEST_F(RoleDataTest, WeaponValuesReadTheMainPlayersWeapon)

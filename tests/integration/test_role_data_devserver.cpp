@@ -12,7 +12,7 @@
 
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
-#include "GameTestSupport.h"
+#include "WorldScenario.h"
 #include "WireBytes.h"
 #include "data/zConfigDB.h"
 #include "interface/Interface.h"
@@ -27,29 +27,8 @@
 
 namespace {
 
-class RoleDataScenario : public GameTest {
-protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
-        ReadAllData();
-        ReadSceneConfig();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-    }
-    void TearDown() override
-    {
-        versionupdate::SetLoginServerOverride("", 0);
-        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-        GameTest::TearDown();
-    }
-};
 
-using integration_role_data = RoleDataScenario;
+using integration_role_data = WorldScenario;
 
 }  // namespace
 

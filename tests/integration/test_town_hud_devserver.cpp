@@ -12,7 +12,7 @@
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
-#include "GameTestSupport.h"
+#include "WorldScenario.h"
 #include "PageTap.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
