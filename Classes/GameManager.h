@@ -754,3 +754,9 @@ void SetFightScore(int nGrade, const int32_t* pValues);
 void Aggre1V1VS(void* pParam);
 void DisAggre1V1VS(void* pParam);
 void SERVERUPKEEP(void* pParam);
+
+// ---- Monster fights: the black screen of a slow kill and the view's edge ----
+// Starts (or ends) the black screen; while it runs the scene draws no map.
+void BlackEffect(bool bOn, uint32_t dwMillis);
+// The right edge of the visible view in world x.
+float GetCurrentViewMaxX();

@@ -49,6 +49,19 @@ public:
     int m_nPickUpCount = 0;
     bool m_bAutoFight = false;
 
+    // ---- Fight HUD of the monster fights ----
+    // The HP potion button pressed for the auto fight.
+    void TouchAddHPBt() { ++m_nAddHPTouches; }
+    // The go-on sign shown when a stage opens.
+    void ShowGo(int nMillis) { m_nShowGo = nMillis; }
+    int InShowGoState() const { return m_nShowGo > 0 ? 1 : 0; }
+    void ShowBossTip(int nMillis) { m_nBossTip = nMillis; }
+    // Applies the auto-fight toggle: off ends the actor's auto fight.
+    void BeginAutoFight();
+    int m_nAddHPTouches = 0;
+    int m_nShowGo = 0;
+    int m_nBossTip = 0;
+
 private:
     void BeginTalk(int nState);
 };

@@ -650,6 +650,13 @@ private:
     CSpirit* m_pSpirit = nullptr;
     int m_nReturnScene = 0;
 
+    // ---- Skill slots the auto-fight brain reads (least form) ----
+public:
+    // The skill in the HUD slot; -1 when empty.
+    int GetSkillID(int nSlot) const;
+    // Id -1 empties the slot; otherwise the id leaves any other slot first.
+    void SetSkillPos(int nSlot, int nID);
+    std::map<int, int> m_mapSkillPos;
     // ==== Role data (private) ====
     struct tagMapFinishItem {
         int32_t mapid = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The concrete scene: the scene plus the messages that keep the other clients
-// of a shared scene informed (they come with the peer synchronisation).
+// The concrete scene: turns the scene's event hooks into the messages that
+// keep the other clients of a shared scene informed (deaths, moves, skills).
 
 #include "scene/Scene.h"
 
@@ -8,4 +8,10 @@ class CPublicScene : public CScene {
 public:
     CPublicScene() = default;
     ~CPublicScene() override = default;
+
+    void OnShapeDied(CShape* pDead, CShape* pKiller) override;
+    void OnPlayerMove(CPlayer* pPlayer) override;
+    void OnShapeUseSkill(CShape* pShape) override;
+    void OnShapeSkillStop(CShape* pShape) override;
+    int CreateCallMonster(uint32_t dwTableID, CShape* pSource, float x, float y) override;
 };

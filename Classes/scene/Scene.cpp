@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
+#include "cocoa/CCTime.h"
 #include "scene/Effect.h"
 #include "scene/Map.h"
 #include "scene/Monster.h"
@@ -306,6 +307,7 @@ void CScene::OnLoadingFinished()
     m_bLoadFinished = true;
     pManager->m_bEnterSceneRequested = false;
 
+    OpenStagesAndObjectives();
     if (SceneType == 0) {
         uint8_t buf[14];
         CmdWriter w(buf, sizeof(buf), 247);
@@ -350,6 +352,7 @@ void CScene::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (!m_bClockStopped && !m_bSleep) {
         m_dwTotalTime += vx::time::GetTimeElapse();
     }
+    UpdateStageClocks(vx::time::GetTimeElapse());
     CGameObject::m_scenePlayerNum = 0;
     CGameObject::m_ismainplayerrender = false;
     for (const auto& entry : m_mapChild) {
@@ -363,6 +366,7 @@ void CScene::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         m_fMaxPosX = m_fMinPosX + fWidth;
     }
     CGameObject::AI(pCamera, pFrustum);
+    UpdateResultAndReport();
 }
 
 void CScene::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
@@ -373,6 +377,16 @@ void CScene::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
 
 void CScene::DisplayMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
 {
+    // No map while the black screen of a slow kill runs (wall clock).
+    GameManager* pManager = GameManager::GetInstance();
+    if (pManager->m_tDarkStart.tv_sec > 0) {
+        cc::cc_timeval now;
+        cc::CCTime::gettimeofdayCC(&now, nullptr);
+        if (cc::CCTime::timersubCC(&pManager->m_tDarkStart, &now) <= static_cast<double>(pManager->m_dwDarkLength)) {
+            return;
+        }
+        BlackEffect(false, 1000);
+    }
     if (m_pMap) {
         m_pMap->RenderMap(pCamera, pFrustum);
     }
@@ -784,43 +798,6 @@ void CScene::QTEEnd()
 
 // ---- Server-driven scene state ----
 
-void CScene::ResetSceneInfo()
-{
-    ++m_nStageInfoResets;
-    const SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(m_property.dwID, m_eSceneLevel);
-    if (pConfig) {
-        const auto it = pConfig->Stages.find(m_eSceneLevel);
-        if (it != pConfig->Stages.end() && !it->second.empty()) {
-            m_fMinPosX = it->second.front().startx;
-            m_fMaxPosX = it->second.front().endx;
-        }
-    }
-}
-
-void CScene::OnShapeDied(CShape* pDead, CShape* pKiller)
-{
-    (void)pKiller;
-    if (pDead) {
-        ExcuteScriptFunction("onshapedied", static_cast<int>(pDead->GetID()));
-    }
-}
-
-CMonster* CScene::CreateMonster(uint32_t dwObjectID)
-{
-    // AddObject parks a child already there under the same kind and id.
-    CGameObject* pParked = FindFromGarbage(TYPE_MONSTER);
-    CMonster* pMonster = pParked ? static_cast<CMonster*>(pParked) : new CMonster();
-    *pMonster->GetGameObjectProperty() = tagGameObjectProperty();
-    pMonster->SetType(TYPE_MONSTER);
-    pMonster->SetID(dwObjectID);
-    pMonster->SetHP(1);
-    pMonster->SetIsCommander(false);
-    pMonster->m_bServerPlaced = false;
-    pMonster->m_pTarget = nullptr;
-    AddObject(pMonster);
-    return pMonster;
-}
-
 namespace {
 
 CGoods* PlaceGoods(CScene* pScene, CGoods* pGoods, float x, float y)
@@ -879,56 +856,5 @@ void CScene::DeleteEffectByCellIndex(int nCell)
 {
     while (CEffect* pEffect = GetEffectByCellIndex(nCell)) {
         pEffect->Delete();
-    }
-}
-
-void CScene::ResetAllMonsterCommander(bool bOn)
-{
-    for (CGameObject* pChild : m_listDraw) {
-        if (pChild->GetType() == TYPE_MONSTER) {
-            static_cast<CMonster*>(pChild)->SetCommander(bOn);
-        }
-    }
-}
-
-void CScene::HideAllMonster()
-{
-    for (CGameObject* pChild : m_listDraw) {
-        if (pChild->GetType() == TYPE_MONSTER && static_cast<CMonster*>(pChild)->GetHP() > 0) {
-            static_cast<CMonster*>(pChild)->SetVisible(false);
-        }
-    }
-}
-
-void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
-{
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
-    std::vector<CGameObject*> vGone;
-    for (CGameObject* pChild : m_listDraw) {
-        if (pChild->GetType() != TYPE_PLAYER || pChild == pMain) {
-            continue;
-        }
-        bool bListed = false;
-        for (uint32_t i = 0; i < nCount && !bListed; ++i) {
-            bListed = pIDs[i] == pChild->GetID();
-        }
-        if (!bListed) {
-            vGone.push_back(pChild);
-        }
-    }
-    for (CGameObject* pChild : vGone) {
-        DeleteChildObject(pChild);
-    }
-    for (uint32_t i = 0; i < nCount; ++i) {
-        if (!FindChildObject(TYPE_PLAYER, pIDs[i]) && (!pMain || pMain->GetID() != pIDs[i])) {
-            Cmd::t_GameCmdExt cmd;
-            unsigned char buf[14] = {};
-            Cmd::InitCommand(cmd, Cmd::CMD_GAME, Cmd::MSG_CG_MESSAGEEXT);
-            cmd.dwSubId = 254;
-            std::memcpy(buf, &cmd, sizeof(cmd));
-            std::memcpy(buf + 10, &pIDs[i], 4);
-            GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), sizeof(buf));
-            m_vRequestedPlayers.push_back(pIDs[i]);
-        }
     }
 }

@@ -60,7 +60,7 @@ public:
 
     // ---- Events ----
     virtual void OnClickScene(float fScreenX, float fScreenY);
-    virtual void OnShapeDied(CShape*) {}
+    virtual void OnShapeDied(CShape* pDead, CShape* pKiller);
     virtual void OnShapeEnter(CShape* pShape);
     virtual void OnShapeLeave(CShape*) {}
     virtual void OnPlayerUpdate(CPlayer*) {}
@@ -68,6 +68,8 @@ public:
     virtual void OnPlayerMove(CPlayer*) {}
     virtual void OnShapeUseSkill(CShape*) {}
     virtual void OnShapeSkillStop(CShape*) {}
+    // Scene type 0 and 9 summon locally; others ask the server.
+    virtual int CreateCallMonster(uint32_t dwTableID, CShape* pSource, float x, float y);
 
     // ---- Bounds ----
     float GetMinPosX() const { return m_fMinPosX; }
@@ -169,8 +171,6 @@ public:
 
     // The stage state from the scene configuration.
     void ResetSceneInfo();
-    // A death the fight messages report (the killer may be null).
-    void OnShapeDied(CShape* pDead, CShape* pKiller);
     // A monster child with the object id (reusing a parked one); one there
     // with that id is parked first.
     CMonster* CreateMonster(uint32_t dwObjectID);
@@ -180,10 +180,10 @@ public:
     CEffect* GetEffectByCellIndex(int nCell);
     void DeleteEffectByCellIndex(int nCell);
     void ResetAllMonsterCommander(bool bOn);
-    // Hides every living monster.
+    // Every living enemy monster but story monsters and a few kept ids sleeps hidden at (-2, -2).
     void HideAllMonster();
-    // Deletes shown players missing from the list and asks the server
-    // (sub-id 254) for listed players not shown yet.
+    // Asks the server (sub-id 254) for listed players not shown yet and
+    // deletes shown players missing from the list.
     void UpdateListShow(const uint32_t* pIDs, uint32_t nCount);
     void ShowGo(int nValue) { m_nShowGo = nValue; }
     int GetShowGo() const { return m_nShowGo; }
@@ -248,6 +248,130 @@ protected:
     int m_nShowGo = -1;
     int m_nStageInfoResets = 0;
     std::vector<uint32_t> m_vRequestedPlayers;
+
+    // ---- Stages, waves and drops ----
+public:
+    void enterStage(int nStage);
+    int isEnterNextStage(ESCENELEVEL eLevel, int nStage);
+    int CreateMonsterByStage(ESCENELEVEL eLevel, int nStage, int nMax);
+    int CreateMonsterByStage();
+    void alterEndInfo();
+    void SetSceneTime(bool bCountDown, uint32_t dwMillis);
+    uint32_t GetSceneTime() const { return m_dwSceneTime; }
+    void SetStopSceneTime(bool b) { m_byStopped = b ? 1 : 0; }
+    bool IsSceneTimeStopped() const { return m_byStopped != 0; }
+    int GetCurRefreshNum() const { return m_nCurStage; }
+    int GetCurSceneRefresh() const { return m_nStageCount; }
+    int GetFailType() const { return m_nFailType; }
+    int GetRemainMonsters() const { return m_nRemainMonsters; }
+    int GetLiveStageMonsters() const { return m_nLiveStageMonsters; }
+    int GetStageMax() const { return m_nStageMax; }
+    int GetLastEnteredStage() const { return m_nLastEnteredStage; }
+    bool IsWon() const { return m_byWon != 0; }
+    bool IsTimedOut() const { return m_byTimedOut != 0; }
+    bool IsResultPending() const { return m_byResultPending != 0; }
+    bool IsResultDealt() const { return m_byResultNotDealt == 0; }
+    bool IsCountDownRunning() const { return m_byCountDownRunning != 0; }
+    int GetKilledCount() const { return m_nKilledCount; }
+    float GetTotalTime() const { return m_fTotalTime; }
+    void SetTotalTime(float f) { m_fTotalTime = f; }
+    void setLieShaRun(bool b) { m_byNextStageAllowed = b ? 1 : 0; }
+    bool getLieShaRun() const { return m_byNextStageAllowed != 0; }
+    CMonster* getLieShaKeyMonster();
+    // Object ids of the counted stage monsters alive, sorted.
+    const std::vector<uint32_t>& GetStageMonsterList() const { return m_vecStageMonster; }
+    void KillAll();
+    void KillAllMonster(bool bAll);
+    void KillZhaoHuanMonster();
+    void MonsterEffect(float x);
+    // The scene clocks of the fail type, run by the update walk.
+    void UpdateStageClocks(uint32_t dwElapse);
+    // Steps 19 and 20 of opening a scene: stage 0's monsters, the count-down
+    // and the secondary objectives.
+    void OpenStagesAndObjectives();
+    void setCountDownVisible(bool b) { m_bCountDownVisible = b; }
+    bool IsCountDownVisible() const { return m_bCountDownVisible; }
+
+    // ---- Objectives and results ----
+    void SceneSecondDataBegin(int n);
+    void SceneSecondCheck(int nKind, int n, int nValue);
+    int SceneSecondIsFinish(int n);
+    int SceneSecondGetType(int n) const { return n == 1 ? m_nSecondType[0] : m_nSecondType[1]; }
+    void SetSceneSecondType(int n, int nType);
+    void SceneSecondClear();
+    int CaculateSceneSecond();
+    int dealWithResult(int nFailType);
+    void SendSceneCaculateMsg(int nUnused, int nResult);
+    // Step 7 of the update walk: the result once, then the scene-over report.
+    void UpdateResultAndReport();
+
+    // ---- Peer syncs ----
+    void BottleSync(CShape* pShape);
+    void SyncMainPlayerDown(int nValue);
+    void SendAllCannotBeAttack();
+    void regPlayerDieFunction(const char* pszName) { m_strPlayerDieFunction = pszName ? pszName : ""; }
+    const std::vector<uint32_t>& GetShownPlayers() const { return m_vShownPlayers; }
+    // Death of the main player or an own mercenary: the fail page unless a
+    // die function is registered.
+    void OnMainPlayerDied(CShape* pDead, CShape* pKiller);
+
+protected:
+    // Stage state.
+    uint32_t m_dwSceneTime = 0;
+    uint8_t m_byCountDownMode = 0;
+    uint8_t m_byStopped = 0;
+    int m_nCurStage = 0;
+    int m_nRemainMonsters = 0;
+    int m_nStageCount = 0;
+    int m_nLiveStageMonsters = 0;
+    int m_nNextEntry = 0;
+    int m_nStageMax = 0;
+    SceneConfig* m_pConfig = nullptr;
+    int m_nRemainKeyMonsters = 0;
+    uint8_t m_byKeyMonstersDead = 0;
+    uint8_t m_byFinalStagePending = 1;
+    std::vector<uint32_t> m_vecStageMonster;
+    int m_nFailType = 1;
+    int m_nLastEnteredStage = 0;
+    int m_nExerciseTimer = 0;
+    uint8_t m_byCountDownRunning = 0;
+    uint8_t m_byNextStageAllowed = 0;
+    uint8_t m_byWon = 0;
+    uint8_t m_byTimedOut = 0;
+    uint8_t m_byNpcDied = 0;
+    uint8_t m_byResultPending = 0;
+    uint8_t m_byKeyMonsterKilled = 0;
+    uint8_t m_byResultNotDealt = 1;
+    uint32_t m_dwKeyMonsterID = 0;
+    uint32_t m_dwNpcObjectID = 0;
+    float m_fStageCountDown = 0.0f;
+    float m_fTotalTime = 0.0f;
+    bool m_bCountDownVisible = false;
+
+    // Objectives: kinds, success flags and the parameters both share.
+    struct tagKillEntry {
+        int nMonsterID = 0;
+        int nLimit = 0;
+        int nKilled = 0;
+    };
+    int m_nSecondType[2] = {-1, -1};
+    uint8_t m_bySecondSuccess[2] = {1, 1};
+    uint32_t m_dwHPLimit = 0;
+    int m_nCountLimit = 0;
+    int m_nCount = 0;
+    int m_nTarget = 0;
+    int m_nCounter = 0;
+    int m_nStageLimit = 0;
+    int m_nStageReached = 0;
+    float m_fNpcHPShare = 0.0f;
+    int m_nForbidden[3][2] = {{0, 1}, {0, 1}, {0, 1}};
+    std::vector<tagKillEntry> m_vKillList;
+    std::vector<tagKillEntry> m_vSpareList;
+
+    // Peer state.
+    std::vector<uint32_t> m_vShownPlayers;
+    std::string m_strPlayerDieFunction;
 };
+
 
 extern int g_sceneNum;

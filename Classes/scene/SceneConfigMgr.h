@@ -114,6 +114,82 @@ struct SceneConfig {
     std::map<ESCENELEVEL, std::map<ESCENEREWARDT, SceneRewards*>> Rewards;
     std::map<ESCENELEVEL, std::map<std::string, std::string>> DropNames;
     std::map<ESCENELEVEL, SeceneExpend> Expend;
+
+    // ---- Stage queries (0, null or the scene default without stages) ----
+    const std::vector<MonsterStage>* getStages(ESCENELEVEL eLevel) const
+    {
+        const auto it = Stages.find(eLevel);
+        return it == Stages.end() ? nullptr : &it->second;
+    }
+    const MonsterStage* getStage(int nIndex, ESCENELEVEL eLevel) const
+    {
+        const std::vector<MonsterStage>* p = getStages(eLevel);
+        return p && nIndex >= 0 && nIndex < static_cast<int>(p->size()) ? &(*p)[static_cast<size_t>(nIndex)] : nullptr;
+    }
+    const MonsterCreate* findEntry(ESCENELEVEL eLevel, int nStage, unsigned nObjectID) const
+    {
+        if (const MonsterStage* pStage = getStage(nStage, eLevel)) {
+            for (const MonsterCreate& m : pStage->monsters) {
+                if (m.objectid == nObjectID) {
+                    return &m;
+                }
+            }
+        }
+        return nullptr;
+    }
+    int IsExistMonster(ESCENELEVEL eLevel, unsigned nObjectID) const
+    {
+        if (const std::vector<MonsterStage>* p = getStages(eLevel)) {
+            for (const MonsterStage& stage : *p) {
+                for (const MonsterCreate& m : stage.monsters) {
+                    if (m.objectid == nObjectID && m.ignoreonstage != 1) {
+                        return 1;
+                    }
+                }
+            }
+        }
+        return 0;
+    }
+    int IsSlowEffect(ESCENELEVEL eLevel, int nStage, unsigned nObjectID) const
+    {
+        const MonsterCreate* p = findEntry(eLevel, nStage, nObjectID);
+        return p && p->sloweffect ? 1 : 0;
+    }
+    int IsKeyMonster(ESCENELEVEL eLevel, int nStage, unsigned nObjectID) const
+    {
+        const MonsterCreate* p = findEntry(eLevel, nStage, nObjectID);
+        return p && p->iskeymonster == 1 ? 1 : 0;
+    }
+    int GetNoIgnorMonstarNumByStage(ESCENELEVEL eLevel, int nStage) const
+    {
+        int n = 0;
+        if (const MonsterStage* pStage = getStage(nStage, eLevel)) {
+            for (const MonsterCreate& m : pStage->monsters) {
+                n += m.ignoreonstage != 1 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    int GetKeyMonstarNumByStage(ESCENELEVEL eLevel, int nStage) const
+    {
+        int n = 0;
+        if (const MonsterStage* pStage = getStage(nStage, eLevel)) {
+            for (const MonsterCreate& m : pStage->monsters) {
+                n += m.iskeymonster == 1 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    float GetStageMinX(ESCENELEVEL eLevel, int nStage) const
+    {
+        const MonsterStage* p = getStage(nStage, eLevel);
+        return p ? p->startx : Minx;
+    }
+    float GetStageMaxX(ESCENELEVEL eLevel, int nStage) const
+    {
+        const MonsterStage* p = getStage(nStage, eLevel);
+        return p ? p->endx : Maxx;
+    }
 };
 
 class SceneConfigMgr {

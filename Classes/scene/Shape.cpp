@@ -918,7 +918,7 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
                 GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
             }
             if (pScene) {
-                pScene->OnShapeDied(this);
+                pScene->OnShapeDied(this, pAttacker);
             }
         }
     }

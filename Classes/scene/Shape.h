@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "km/km.h"
+#include "scene/AI.h"
 #include "scene/GameObject.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxModelInstance.h"
@@ -729,6 +730,78 @@ protected:
     int m_nSummonCount = 0;
     std::vector<uint32_t> m_vecSummon;
 
+    // ---- Monster AI state machine and auto fight ----
+public:
+    int ScriptStart() override;
+    int ScriptUpdate() override;
+    int ScriptDeadEffect() override;
+    int ScriptOnHurt() override;
+    int ScriptStandUp() override;
+    void CheckBornState();
+    void BornState();
+    void StandState();
+    void UseSkillState();
+    void FollowPlayerState();
+    void RunAwayState();
+    void ChangeToStandState();
+    // Weighted draw over the ready skills (after the low-HP choice); -1 when none.
+    int PieChooseSkill(const std::map<int, int>& mapWeights);
+    int AI_GetMoveToPostionWithType(int nType, float& x, float& y);
+    CShape* AI_GetLockedEnemy();
+    void MonitorHP();
+    void StartAAI(uint32_t dwAIID);
+    CAAI& GetAAI() { return m_aai; }
+    // Stamps the skill's last use (the cooldown clock).
+    void RecordSkillUse(int nSkillID);
+    int CallCommonAI(const char* pszHook);
+    uint32_t m_dwBlinkStart = 0;
+    // A story monster: scene-wide kills and hides leave it alone.
+    void SetJuQingGuai(bool b) { m_bJuQingGuai = b; }
+    bool GetJuQingGuai() const { return m_bJuQingGuai; }
+    bool m_bJuQingGuai = false;
+    bool IsShowName() const { return m_bShowName; }
+    virtual void LoadWeaponModel(int) {}
+    virtual uint32_t GetRandSkillID() { return static_cast<uint32_t>(m_nNormalSkillID); }
+    void SetIsDefaultAI(bool b) { m_byDefaultAI = b ? 1 : 0; }
+    bool IsDefaultAI() const { return m_byDefaultAI != 0; }
+    bool IsCommonAI() const { return m_byCommonAI != 0; }
+    uint32_t GetAIState() const { return m_dwAIState; }
+    void SetAIState(uint32_t dw) { m_dwAIState = dw; }
+    float GetQteRate() const { return m_fQteRate; }
+    void SetNormalSkillID(int n) { m_nNormalSkillID = n; }
+    int GetNormalSkillID() const { return m_nNormalSkillID; }
+    // Faces the point: 90 degrees when it lies to the right, else -90.
+    void FaceTo(float x) { SetDirAngle(x - GetPosX() > 0.0f ? 90.0f : -90.0f); }
+
+    uint8_t m_byDefaultAI = 0;
+    uint8_t m_byCommonAI = 0;
+    uint32_t m_dwCommonAITypeID = 0;
+    std::string m_strDeadLuaFunction;
+    uint32_t m_dwAIState = 0;
+    uint32_t m_dwLastThinkTime = 0;
+    uint32_t m_dwBornStart = 0;
+    uint32_t m_dwBornLength = 0;
+    uint8_t m_byBornPlayed = 0;
+    int m_nFollowSkill = 0;
+    int m_nFollowKind = 0;
+    uint32_t m_dwFollowID = 0;
+    int m_nThinkInterval = 0;
+    float m_fAlertRange = 0.0f;
+    float m_fSecondActionRate = 0.0f;
+    float m_fSecondActionInterval = 0.0f;
+    uint32_t m_dwLastSecondAction = 0;
+    int m_nBornEffectModel = 0;
+    int m_nStageBornEffect = 0;
+    std::map<int, int> m_mapFirstAction, m_mapSecondAction, m_mapHurtAction, m_mapTaunt;
+    std::map<int, int> m_mapFirstMove, m_mapSecondMove, m_mapHurtMove;
+    std::map<int, int> m_mapFirstMoveParam, m_mapSecondMoveParam, m_mapHurtMoveParam;
+    std::map<int, int> m_mapFirstSkill, m_mapSecondSkill, m_mapHurtSkill;
+    // AI skill id -> its skill object (none until used).
+    std::map<int, CSkill*> m_mapAISkill;
+    int m_nFirstSkill = 0;
+    float m_fQteRate = 0.0f;
+    int m_nNormalSkillID = 0;
+    CAAI m_aai;
     // Drawing state.
     vx::model::tagAnimInfo m_animBody;
     vx::model::tagAnimInfo m_animShadow;
@@ -760,3 +833,15 @@ protected:
     std::string m_strHeadFace;
     int m_nHardResist = 0;
 };
+
+// ---- Monster AI: script calls by name and the QTE offer ----
+class CToLuaScript;
+class CMonster;
+// Calls the global of game script n (0 public functions, 1 common skill,
+// 3 monster AI) with the monster; 0 when it is no Lua function of that script.
+int CallGameScriptFunction(int nScript, const char* pszName, CMonster* pMonster);
+bool IsScriptLuaFunction(CToLuaScript* pScript, const char* pszName);
+bool IsQTEIsEnable();
+void EnableQTESkill(int nKind, uint32_t dwID);
+void DisableQTESkill();
+CShape* GetQTEDestShape();

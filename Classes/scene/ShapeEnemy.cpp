@@ -18,26 +18,6 @@ bool IsFighter(const CGameObject* p)
 
 }  // namespace
 
-int CShape::PieChoose(const std::map<int, int>& mapWeights)
-{
-    if (mapWeights.empty()) {
-        return -1;
-    }
-    int nTotal = 0;
-    for (const auto& entry : mapWeights) {
-        nTotal += entry.second;
-    }
-    const float r = vx::math::MathRandFloat(0.0f, 1.0f) * static_cast<float>(nTotal);
-    int nSum = 0;
-    for (const auto& entry : mapWeights) {
-        nSum += entry.second;
-        if (r < static_cast<float>(nSum)) {
-            return entry.first;
-        }
-    }
-    return mapWeights.rbegin()->first;
-}
-
 CShape* CShape::AI_GetEnemy()
 {
     if (IsInTauntState()) {
@@ -78,7 +58,7 @@ CShape* CShape::AI_GetEnemy()
     if (t == 2) {
         for (const auto& entry : children) {
             if (entry.second->GetType() == TYPE_MONSTER && hurtable(entry.second) &&
-                static_cast<CMonster*>(entry.second)->m_nMonsterID == p) {
+                static_cast<int>(static_cast<CMonster*>(entry.second)->GetOrigID()) == p) {
                 return static_cast<CShape*>(entry.second);
             }
         }

@@ -50,3 +50,17 @@ end
 function guide_msgboxanswer(answer)
     return note("guide_msgboxanswer", answer)
 end
+
+-- The end of a fight scene: the win or fail pages open from here. Each call
+-- is kept in battleresults as "win:<scene>" or "failed:<scene>:<value>".
+battleresults = {}
+
+function preonbattewin(sceneid)
+    table.insert(battleresults, "win:" .. sceneid)
+    return 1
+end
+
+function preonbattefailed(sceneid, value, extra)
+    table.insert(battleresults, "failed:" .. sceneid .. ":" .. value)
+    return 1
+end

@@ -12,6 +12,26 @@ function SkillHurt(power, level)
     return hurt
 end
 
+-- Monster and NPC events: the boss low-HP event and the town NPCs' touch
+-- functions; each counts its calls in npccalls[name].
+npccalls = {}
+
+local function npccall(name)
+    npccalls[name] = (npccalls[name] or 0) + 1
+end
+
+function LowEvent_102(monster)
+    npccall("LowEvent_102")
+end
+
+function npc_touch_teleport(monster)
+    npccall("npc_touch_teleport")
+end
+
+function npc_touch_elder(monster)
+    npccall("npc_touch_elder")
+end
+
 -- How often each hook ran, by skill id (read by tools and tests).
 skillhooks = { start = {}, update = {}, finish = {}, stop = {} }
 

@@ -111,7 +111,7 @@ protected:
     {
         CMonster* m = m_pManager->GetCurrentScene()->CreateMonster(dwID);
         m->CreateByID(nTemplate, true, false);
-        m->m_nMonsterID = nTemplate;
+        m->SetOrigID(static_cast<uint32_t>(nTemplate));
         m->SetMaxHP(dwHP);
         m->SetHP(dwHP);
         return m;
@@ -527,7 +527,7 @@ TEST_F(SceneMsgTest, ShapeAddDecodesMonsterJson)
     EXPECT_EQ(m->GetIgnoreOnStage(), 1);
     EXPECT_EQ(m->GetFirstEnemyKind(), 1);
     EXPECT_EQ(m->GetFirstEnemyID(), 7001u);
-    EXPECT_TRUE(m->m_bAIOn);
+    EXPECT_TRUE(m->IsActive());
 
     // "mineid" below 1 clears the mine flag; absent keys read 0.
     parse(ShapeAddMsg(2001, 101, 2, 6, 3.0f, R"({"index":101,"monsterid":6,"mineid":0,"mineindex":4})"));
@@ -677,7 +677,7 @@ TEST_F(SceneMsgTest, HpChangeDeathsAndTheSlowMotionKill)
 
     // Row 600 is only marked deleted, yet the slow motion starts.
     CMonster* decoy = monster(600, 101);
-    decoy->m_nMonsterID = 600;
+    decoy->SetOrigID(600);
     parse(MsgBytes(28, 70).u32(10, 600).i32(14, 2).i32(66, 1));
     EXPECT_TRUE(decoy->IsDelete());
     EXPECT_FLOAT_EQ(m_pManager->m_fTimeRadio, 0.1f);

@@ -34,7 +34,7 @@ constexpr float kLeft = -1.5707964f;
 // A scene that remembers who died in it.
 class DeathScene : public CScene {
 public:
-    void OnShapeDied(CShape* pShape) override { died.push_back(pShape ? pShape->GetID() : 0); }
+    void OnShapeDied(CShape* pShape, CShape*) override { died.push_back(pShape ? pShape->GetID() : 0); }
     std::vector<uint32_t> died;
 };
 
@@ -318,7 +318,7 @@ TEST_F(ShapeTest, ServerSideDamageIsNotTakenLocallyButCountedOnce)
     EXPECT_EQ(BLOOD_BAOJI, m->GetBloodSlot(1).nKind);
 
     // A commanded server monster hitting the main player meets two conditions: counted once.
-    m->m_bServerMonster = true;
+    m->m_nServerMonster = 1;
     m->SetIsCommander(true);
     m_main->LostHP(25, false, 0, m, BLOOD_OTHER);
     EXPECT_EQ(35u, m_main->GetPeerDamage()) << "10 from the first hit, 25 once from this one";

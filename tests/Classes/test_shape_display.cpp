@@ -238,7 +238,7 @@ TEST_F(ActorDisplayTest, TheHpBarStandsUnderTheNameAtItsLayoutSize)
     EXPECT_NEAR(Size(5.0f), fill.height(), 2.0f);
 
     // A boss has the full layout height.
-    m->m_nKindType = 2;
+    m->SetMonsterType(TYPE_MONSTER_BOSS);
     Clear();
     m->Display2DContent();
     EXPECT_NEAR(Size(21.0f), Find(kNavy).height(), 2.0f);

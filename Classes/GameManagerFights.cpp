@@ -1,0 +1,68 @@
+// Glue the monster fights need from the game core and the fight page: the
+// black screen of a slow kill, the view's right edge, the auto-fight toggle
+// and the player's skill slots the auto-fight brain reads.
+
+#include "GameManager.h"
+#include "interface/MainScenePage.h"
+#include "cocoa/CCTime.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/maincamera.h"
+
+void BlackEffect(bool bOn, uint32_t dwMillis)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    if (bOn) {
+        cc::CCTime::gettimeofdayCC(&pManager->m_tDarkStart, nullptr);
+        pManager->m_dwDarkLength = dwMillis;
+    } else {
+        pManager->m_tDarkStart = cc::cc_timeval{0, 0};
+        pManager->m_dwDarkLength = 0;
+        if (CScene* pScene = pManager->GetCurrentScene()) {
+            pScene->SetBlack(false);
+        }
+    }
+}
+
+float GetCurrentViewMaxX()
+{
+    // The view spans 8 world units of height; its width follows the aspect.
+    return GameManager::GetInstance()->m_vViewPos.x + 4.0f * GetViewAspect();
+}
+
+void CMainScenePage::BeginAutoFight()
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain) {
+        return;
+    }
+    if (m_bAutoFight) {
+        pMain->StartAAI(88);
+    } else {
+        pMain->StopAAI();
+    }
+}
+
+int CPlayer::GetSkillID(int nSlot) const
+{
+    const auto it = m_mapSkillPos.find(nSlot);
+    return it == m_mapSkillPos.end() ? -1 : it->second;
+}
+
+void CPlayer::SetSkillPos(int nSlot, int nID)
+{
+    if (nID == -1) {
+        m_mapSkillPos.erase(nSlot);
+        return;
+    }
+    if (nSlot < 0) {
+        return;
+    }
+    for (auto it = m_mapSkillPos.begin(); it != m_mapSkillPos.end(); ++it) {
+        if (it->second == nID && it->first != nSlot) {
+            m_mapSkillPos.erase(it);
+            break;
+        }
+    }
+    m_mapSkillPos[nSlot] = nID;
+}

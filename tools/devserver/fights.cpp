@@ -1,0 +1,97 @@
+// devserver side of the monster fights: with --fights, once the dungeon 2001
+// is loaded it sends the scene's drop list (1/247 sub-id 94, result 0), the
+// monster commander (1/247 sub-id 36: every monster ours, one player) and an
+// empty player show list (1/247 sub-id 253). It records the client's fight
+// reports: deaths (1/28), moves (1/20), kill counts (1/112), the player-down
+// sync (sub-id 62), summon requests (99), the scene-wide no-attack notice
+// (115), player requests (254) and the scene-over report (94), whose length
+// must be 26 + 136 n for its n reward items.
+
+#include <cstring>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_fights = false;
+
+// The dungeon's drop list: entries of 68 bytes (monster id, count, name).
+Bytes dropList()
+{
+    struct Drop {
+        uint32_t monster, count;
+        const char* name;
+    } const drops[] = {{5, 2, "sword_01"}, {8, 1, "armor_01"}};
+    const uint32_t n = sizeof(drops) / sizeof(drops[0]);
+    Bytes b = command(1, 247, 26 + 68 * n);
+    put32(&b, 6, 94);
+    put32(&b, 14, 0);
+    put32(&b, 18, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const size_t off = 26 + 68 * static_cast<size_t>(i);
+        put32(&b, off, drops[i].monster);
+        put32(&b, off + 4, drops[i].count);
+        putText(&b, off + 8, 60, drops[i].name);
+    }
+    return b;
+}
+
+void onEvent(Conn* c, WorldEvent e)
+{
+    if (!g_fights || e != WorldEvent::SceneLoaded || c->scene != 2001) return;
+    queue(c, dropList(), "(drop list)");
+    Bytes commander = command(1, 247, 26);
+    put32(&commander, 6, 36);
+    put32(&commander, 18, c->roleId);
+    put32(&commander, 22, 1);
+    queue(c, commander, "(monster commander)");
+    Bytes show = command(1, 247, 14);
+    put32(&show, 6, 253);
+    queue(c, show, "(player show list)");
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd)
+{
+    if (param == 28 || param == 20 || param == 112) {
+        const char* name = param == 28 ? "death-report" : param == 20 ? "move" : "kill-count";
+        recordCommand(c, name, cmd);
+        return true;
+    }
+    if (param != 247) return false;
+    const uint32_t sub = get32(cmd, 6);
+    switch (sub) {
+    case 62: recordCommand(c, "player-down", cmd); return true;
+    case 99: recordCommand(c, "summon-request", cmd); return true;
+    case 115: recordCommand(c, "cannot-be-attacked", cmd); return true;
+    case 254: recordCommand(c, "player-request", cmd); return true;
+    case 94: {
+        // The report carries n items of 136 bytes after its 26-byte head.
+        const uint32_t n = get32(cmd, 18);
+        if (n > 1000 || cmd.size() < 26 + 136 * static_cast<size_t>(n)) {
+            logLine("devserver: scene-over report of %zu bytes for %u items refused\n", cmd.size(), n);
+            return true;
+        }
+        recordCommand(c, "scene-over", cmd.substr(0, 26 + 136 * static_cast<size_t>(n)));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+int option(int, char** argv, int i)
+{
+    if (std::strcmp(argv[i], "--fights") != 0) return 0;
+    g_fights = true;
+    g_st.world = true;
+    return 1;
+}
+
+const RegisterTopic kFights(Topic{"fights", &handle, &option,
+                                  "[--fights]   the dungeon's drop list, monster commander and show list; fight "
+                                  "reports recorded",
+                                  &onEvent});
+
+}  // namespace
+}  // namespace dev
