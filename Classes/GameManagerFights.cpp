@@ -42,27 +42,3 @@ void CMainScenePage::BeginAutoFight()
         pMain->StopAAI();
     }
 }
-
-int CPlayer::GetSkillID(int nSlot) const
-{
-    const auto it = m_mapSkillPos.find(nSlot);
-    return it == m_mapSkillPos.end() ? -1 : it->second;
-}
-
-void CPlayer::SetSkillPos(int nSlot, int nID)
-{
-    if (nID == -1) {
-        m_mapSkillPos.erase(nSlot);
-        return;
-    }
-    if (nSlot < 0) {
-        return;
-    }
-    for (auto it = m_mapSkillPos.begin(); it != m_mapSkillPos.end(); ++it) {
-        if (it->second == nID && it->first != nSlot) {
-            m_mapSkillPos.erase(it);
-            break;
-        }
-    }
-    m_mapSkillPos[nSlot] = nID;
-}

@@ -574,7 +574,8 @@ public:
     void RemovePosSikll();
     std::map<int, int> GetAllNormalSkillID();
     int GetCanUseSkillID();
-    virtual int GetRandSkillID();
+    // The weighted choice of a general's body; the normal skill without weights.
+    uint32_t GetRandSkillID() override;
     virtual int GetRandSkillID(float fChance);
     bool UseSkill(int nID);
     using CShape::UseSkill;
@@ -650,13 +651,6 @@ private:
     CSpirit* m_pSpirit = nullptr;
     int m_nReturnScene = 0;
 
-    // ---- Skill slots the auto-fight brain reads (least form) ----
-public:
-    // The skill in the HUD slot; -1 when empty.
-    int GetSkillID(int nSlot) const;
-    // Id -1 empties the slot; otherwise the id leaves any other slot first.
-    void SetSkillPos(int nSlot, int nID);
-    std::map<int, int> m_mapSkillPos;
     // ==== Role data (private) ====
     struct tagMapFinishItem {
         int32_t mapid = 0;
