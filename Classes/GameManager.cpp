@@ -205,6 +205,8 @@ void GameManager::onExit()
     }
     ClearAllNotify();
     DeleteMainPlayer();
+    // The player's script is parked by its deletion.
+    CleanScriptObjGarbage();
     vx::model::Manager::GetInstance()->Destroy();
     vx::ui::Manager::GetInstance()->DestroyFontUseBuffer();
     vx::graphics::Destroy();

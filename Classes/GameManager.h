@@ -42,6 +42,7 @@ class CMainCamera;
 class CScene;
 class CPlayer;
 class CToLuaScript;
+class CPromptGuide;
 
 enum E_GAMESTATE : int {
     E_VERSIONUPDATE = 0,
@@ -343,6 +344,22 @@ public:
     // Ends every running scene guide.
     void ClearAllSceneGuide();
 
+
+    // ---- Quests, feature prompts and role requests (GameManagerQuest.cpp) ----
+
+    // 1/94 quest progress and 1/133 new quest.
+    bool HandleUpdateQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleNewUpDateQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    // The task-over and occupation-advance banners.
+    void SetIsRenderTaskOver(bool bOn) { m_bRenderTaskOver = bOn; }
+    bool GetIsRenderTaskOver() const { return m_bRenderTaskOver; }
+    void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
+    bool GetIsRenderOccUp() const { return m_bRenderOccUp; }
+    const std::string& GetOccUpPicture() const { return m_strOccUpPicture; }
+    CPromptGuide* GetPromptGuide();
+    bool m_bRenderTaskOver = false;
+    bool m_bRenderOccUp = false;
+    std::string m_strOccUpPicture;
 
     // ---- Role, goods, scene and fight messages (GameManagerRole.cpp,
     // GameManagerScene.cpp, GameManagerFight.cpp) ----

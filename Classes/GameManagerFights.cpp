@@ -1,6 +1,5 @@
 // Glue the monster fights need from the game core and the fight page: the
-// black screen of a slow kill, the view's right edge, the auto-fight toggle
-// and the player's skill slots the auto-fight brain reads.
+// black screen of a slow kill, the view's right edge and the auto-fight toggle.
 
 #include "GameManager.h"
 #include "interface/MainScenePage.h"

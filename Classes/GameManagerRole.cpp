@@ -158,6 +158,9 @@ void GameManager::InitSceneMsgHandleFun()
         {205, &GameManager::HandleSceneFightTimeOut},
         {203, &GameManager::HandleStartRecountingDown},
         {204, &GameManager::HandleReFreshRecountingDown},
+        // Quests
+        {94, &GameManager::HandleUpdateQuest},
+        {133, &GameManager::HandleNewUpDateQuest},
     };
     static const std::pair<uint32_t, MsgHandleFun> kExt[] = {
         {28, &GameManager::HandleChangeScene},

@@ -13,6 +13,7 @@
 
 #include "CCDirector.h"
 #include "GameManager.h"
+#include "scene/EquipRefreshConfig.h"
 #include "GameManagerMsg.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -138,6 +139,7 @@ void GameManager::initResource()
     ReadGiftBagData();
     ReadSceneConfig();
     CRoadMapManager::GetInstance()->Init();
+    ReadEquipRefreshConfig();
 
     BeginMemRecord();
     struct NotifyWindow {
@@ -293,7 +295,7 @@ void GameManager::PreEnterScene(int nSceneID, int nDifficulty)
     m_pCurScene->SetSceneLevel(nDifficulty >= 0 && nDifficulty <= 2 ? static_cast<ESCENELEVEL>(nDifficulty) : ESCENELEVEL_EASY);
     m_pCurScene->StartScene();
     CameraLockPlayerPos();
-    m_pMainPlayer->ExcuteScriptFunction("public_lua/publicfunction.lua");
+    m_pMainPlayer->StartScript("public_lua/publicfunction.lua", true);
     m_pCurScene->OnShapeEnter(m_pMainPlayer);
 }
 

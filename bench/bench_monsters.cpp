@@ -44,6 +44,7 @@ void BM_MonsterFightFrame40(benchmark::State& state)
     CPlayer* hero = new CPlayer();
     hero->SetID(7001);
     hero->SetCamp(1);
+    hero->GetPlayerFinalProperty().hp = 100000000;
     hero->SetMaxHP(100000000);
     hero->SetHP(100000000);
     hero->SetPosXY(30.0f, -1.5f);
@@ -76,6 +77,10 @@ void BM_MonsterFightFrame40(benchmark::State& state)
         hero->ScriptUpdate();
         for (CMonster* m : monsters) {
             if (m->GetHP() < 1000) m->SetHP(100000000);
+        }
+        if (hero->GetHP() < 1000000) {
+            hero->SetMaxHP(100000000);
+            hero->SetHP(100000000);
         }
     };
     for (int n = 0; n < 3000; ++n) frame();  // warm-up: states, skills and moves have all run

@@ -6,4 +6,6 @@
 class CDailyActivityPointPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Whether a daily task of the main player can be turned in (DailyActivityPointPage.cpp).
+    bool GetIsHavaTaskCanShellout();
 };

@@ -12,6 +12,7 @@ struct FlingScroll {
     int nFrames = 0;
     bool bDrag = false;
     float fLastX = 0.0f, fLastY = 0.0f;
+    float fStartX = 0.0f, fStartY = 0.0f;
 
     void Reset() { *this = FlingScroll(); }
     // A touch starting on a scrollable list.
@@ -22,7 +23,11 @@ struct FlingScroll {
         fSpeed = 0.0f;
         fLastX = x;
         fLastY = y;
+        fStartX = x;
+        fStartY = y;
     }
+    // The point lies more than 30 units from where the drag began.
+    bool FarFromStart(float x, float y) const;
     void Move(float x, float y)
     {
         fStep = y - fLastY;
@@ -63,6 +68,11 @@ inline bool MovedFar(float x0, float y0, float x1, float y1)
 {
     const float dx = x1 - x0, dy = y1 - y0;
     return dx > 30.0f || dx < -30.0f || dy > 30.0f || dy < -30.0f;
+}
+
+inline bool FlingScroll::FarFromStart(float x, float y) const
+{
+    return MovedFar(fStartX, fStartY, x, y);
 }
 
 }  // namespace loginui

@@ -2,6 +2,7 @@
 
 #include "GameManager.h"
 #include "interface/Interface.h"
+#include "interface/LoginArt.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -21,12 +22,8 @@ namespace {
 constexpr int kAccountHint = 180005;
 constexpr int kPasswordHint = 180006;
 
-const char* const kRoleTextures[3] = {"interfacetexture/nanman_dl.png", "interfacetexture/shenyi_dl.png",
-                                      "interfacetexture/zhankuang_dl.png"};
 const char* const kParticles[4] = {"particles_effect/huo.plist", "particles_effect/yanwu.plist",
                                    "particles_effect/huoxing.plist", "particles_effect/huoxing2.plist"};
-// Offsets of the role pictures at the far end of their stroke (left, right, top, bottom).
-const float kRoleEnds[3][4] = {{-9, -1, 1, 5}, {-2, -10, -1, -9}, {19, 19, 5, 5}};
 
 // Controls shown while idle and hidden while waiting (and the reverse for the waiting set).
 const unsigned int kIdleIDs[] = {1000, 2000, 2001, 3001, 3002, 3003, 3004, 3005, 4002, 6000, 6001, 6002};
@@ -90,7 +87,7 @@ bool CLoginPage::Create(const char* pszFile)
     ChooseZone();
     m_hFrame = vx::graphics::CreateTexture("interfacetexture/yuan_dl.png");
     for (int i = 0; i < 3; ++i) {
-        m_hRole[i] = vx::graphics::CreateTexture(kRoleTextures[i]);
+        m_hRole[i] = vx::graphics::CreateTexture(loginui::kHeroTextures[i]);
     }
     for (int i = 0; i < 4; ++i) {
         if (!m_pParticle[i]) {
@@ -209,16 +206,7 @@ void CLoginPage::SetPWD(const char* pszPassword)
 void CLoginPage::SetLoginNotice(const std::string& strHeading, const std::string& strText)
 {
     m_strNoticeHeading = strHeading;
-    m_vNoticeLines.clear();
-    size_t start = 0;
-    for (;;) {
-        const size_t end = strText.find("\r\n", start);
-        m_vNoticeLines.push_back(strText.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 2;
-    }
+    loginui::SplitLines(strText, m_vNoticeLines);
 }
 
 void CLoginPage::HandleInput()
@@ -295,12 +283,8 @@ bool CLoginPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     m_notice.bDrag = false;
-    if (loginui::InRect(GetControl(4000), pt.x, pt.y)) {
-        m_fStartX = pt.x;
-        m_fStartY = pt.y;
-        if (static_cast<int>(m_vNoticeLines.size()) > m_nVisibleLines) {
-            m_notice.Begin(pt.x, pt.y);
-        }
+    if (loginui::InRect(GetControl(4000), pt.x, pt.y) && static_cast<int>(m_vNoticeLines.size()) > m_nVisibleLines) {
+        m_notice.Begin(pt.x, pt.y);
     }
     return bResult;
 }
@@ -343,7 +327,7 @@ bool CLoginPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             ShowWindow(false);
         }
         m_nZoneState = -1;
-    } else if (loginui::InRect(GetControl(4000), pt.x, pt.y) && loginui::MovedFar(m_fStartX, m_fStartY, pt.x, pt.y) &&
+    } else if (loginui::InRect(GetControl(4000), pt.x, pt.y) && m_notice.FarFromStart(pt.x, pt.y) &&
                static_cast<int>(m_vNoticeLines.size()) > m_nVisibleLines && m_notice.bDrag) {
         m_notice.Release();
     }
@@ -365,10 +349,10 @@ void CLoginPage::RenderRoleAnimation()
     for (int i = 0; i < 3; ++i) {
         if (k > 0.0f) {
             for (int j = 0; j < 4; ++j) {
-                m_fRoleOffset[i][j] += static_cast<float>(m_nRoleDir[i]) * kRoleEnds[i][j] / k;
+                m_fRoleOffset[i][j] += static_cast<float>(m_nRoleDir[i]) * loginui::kHeroStroke[i][j] / k;
             }
-            const float fEnd = m_nRoleDir[i] > 0 ? kRoleEnds[i][0] : 0.0f;
-            const bool bReached = kRoleEnds[i][0] >= 0.0f ? (m_nRoleDir[i] > 0 ? m_fRoleOffset[i][0] >= fEnd
+            const float fEnd = m_nRoleDir[i] > 0 ? loginui::kHeroStroke[i][0] : 0.0f;
+            const bool bReached = loginui::kHeroStroke[i][0] >= 0.0f ? (m_nRoleDir[i] > 0 ? m_fRoleOffset[i][0] >= fEnd
                                                                                 : m_fRoleOffset[i][0] <= fEnd)
                                                           : (m_nRoleDir[i] > 0 ? m_fRoleOffset[i][0] <= fEnd
                                                                                 : m_fRoleOffset[i][0] >= fEnd);
@@ -378,13 +362,9 @@ void CLoginPage::RenderRoleAnimation()
             }
         }
         vx::ui::Window* pRect = GetControl(1001 + static_cast<unsigned int>(i));
-        if (!m_hRole[i] || !pRect) {
-            continue;
+        if (m_hRole[i] && pRect) {
+            loginui::DrawPicture(pRect->m_rect, m_hRole[i], m_fRoleOffset[i]);
         }
-        const RECTF& rc = pRect->m_rect;
-        const float l = rc.left + m_fRoleOffset[i][0], r = rc.right + m_fRoleOffset[i][1];
-        const float t = rc.top + m_fRoleOffset[i][2], b = rc.bottom + m_fRoleOffset[i][3];
-        vx::graphics::RenderTexture(l, t, r - l, b - t, 0xffffffff, m_hRole[i], false);
     }
 }
 
@@ -397,38 +377,15 @@ void CLoginPage::TheLoginNoticeDraw()
         return;
     }
     const float fLineH = pLine->m_rect.bottom - pLine->m_rect.top;
-    const int nLines = static_cast<int>(m_vNoticeLines.size());
-    if (nLines > m_nVisibleLines && fLineH > 0.0f) {
-        const float fMax = static_cast<float>(nLines - m_nVisibleLines) * fLineH;
-        m_notice.Advance();
-        m_notice.Clamp(fMax);
-        if (pBar) {
-            pBar->ShowWindow(true);
-            const float fTrack = pBar->m_rect.bottom - pBar->m_rect.top;
-            pBar->SetMaxPos(static_cast<int>(static_cast<float>(nLines - m_nVisibleLines) / nLines * fTrack));
-            pBar->SetPos(static_cast<int>(m_notice.fOffset / fMax * static_cast<float>(pBar->GetMaxPos())));
-        }
-    } else {
-        if (pBar) {
-            pBar->ShowWindow(false);
-        }
-        m_notice.fOffset = 0.0f;
+    const bool bScroll =
+        loginui::ScrollNotice(m_notice, static_cast<int>(m_vNoticeLines.size()), m_nVisibleLines, fLineH, pBar);
+    if (pBar) {
+        pBar->ShowWindow(bScroll);
     }
-    if (!m_pFont || fLineH <= 0.0f) {
-        return;
+    if (m_pFont && fLineH > 0.0f) {
+        loginui::DrawNoticeLines(m_pFont, pArea->m_rect, pLine->m_rect, m_notice.fOffset, m_vNoticeLines,
+                                 m_nVisibleLines);
     }
-    const int nFirst = static_cast<int>(m_notice.fOffset / fLineH);
-    const float fTextH = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
-    vx::graphics::BeginClipRectRender(&pArea->m_rect, 0);
-    m_pFont->BeginRenderText();
-    for (int i = nFirst; i <= nFirst + m_nVisibleLines && i < nLines; ++i) {
-        const float y = pLine->m_rect.top + m_notice.fOffset - static_cast<float>(i) * fLineH + (fLineH - fTextH) * 0.5f;
-        const char* pszLine = m_vNoticeLines[static_cast<size_t>(i)].c_str();
-        m_pFont->RenderText(pLine->m_rect.left + 1.0f, y - 1.0f, pszLine, 0xff000000, 0.9f);
-        m_pFont->RenderText(pLine->m_rect.left, y, pszLine, 0xffd47c25, 0.9f);
-    }
-    m_pFont->EndRenderText();
-    vx::graphics::EndClipRectRender();
 }
 
 void CLoginPage::Render()
@@ -444,39 +401,10 @@ void CLoginPage::Render()
     RenderRoleAnimation();
     if (m_byWaiting) {
         m_fSpinAngle += static_cast<float>(vx::time::GetTimeElapse()) * 0.1f;
-        if (vx::ui::Window* pSpin = GetControl(5001)) {
-            pUI->DrawIconBegin(5, false);
-            const RECTF& rc = pSpin->m_rect;
-            pUI->DrawIconRotation(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0xffffffff, 43,
-                                  m_fSpinAngle);
-            pUI->DrawIconEnd();
-        }
-        if (vx::ui::Window* pCancel = GetControl(6004)) {
-            pUI->DrawIconBegin(15, false);
-            pUI->DrawIcon(&pCancel->m_rect, 0xffffffff, 14);
-            pUI->DrawIconEnd();
-        }
-        if (m_pFont) {
-            m_pFont->BeginRenderText();
-            if (vx::ui::Window* pCell = GetControl(3000)) {
-                char szText[256];
-                if (m_nQueuePos >= 0) {
-                    vx::format::Format(szText, sizeof(szText), loginui::CText(180685), m_nQueuePos);
-                } else {
-                    vx::format::Format(szText, sizeof(szText), "%s", loginui::CText(180067));
-                }
-                m_pFont->RenderText(pCell->m_rect, szText, 0xff000000, 1.0f);
-            }
-            if (vx::ui::Window* pCancel = GetControl(6004)) {
-                m_pFont->RenderText(pCancel->m_rect, loginui::CText(180687), 0xff000000, 1.0f);
-            }
-            m_pFont->EndRenderText();
-        }
+        loginui::DrawWaiting(m_pFont, GetControl(5001), GetControl(6004), GetControl(3000), m_fSpinAngle, m_nQueuePos);
     } else {
         if (vx::ui::Window* pFrame = GetControl(1000); pFrame && m_hFrame) {
-            const RECTF& rc = pFrame->m_rect;
-            vx::graphics::RenderTexture(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0xffffffff, m_hFrame,
-                                        false);
+            loginui::DrawPicture(pFrame->m_rect, m_hFrame);
         }
         if (m_pFont) {
             m_pFont->BeginRenderText();
@@ -506,13 +434,7 @@ void CLoginPage::Render()
         const unsigned int kButtons[2] = {6000, 6002};
         const int nStates[2] = {m_nLoginState, m_nZoneState};
         for (int i = 0; i < 2; ++i) {
-            if (vx::ui::Window* pButton = GetControl(kButtons[i])) {
-                RECTF rc = pButton->m_rect;
-                if (nStates[i] == 1) {
-                    rc.left -= 5.0f, rc.right += 5.0f, rc.top -= 5.0f, rc.bottom += 5.0f;
-                }
-                pUI->DrawIcon(&rc, 0xffffffff, static_cast<unsigned int>(i));
-            }
+            loginui::DrawButtonIcon(GetControl(kButtons[i]), static_cast<unsigned int>(i), nStates[i] == 1);
         }
         pUI->DrawIconEnd();
         vx::ui::Static::DrawImageBegin(0);

@@ -75,7 +75,6 @@ private:
     int m_nZoneState = -1;
     float m_fSpinAngle = 0.0f;
     loginui::FlingScroll m_notice;
-    float m_fStartX = 0.0f, m_fStartY = 0.0f;
     int m_nVisibleLines = 1;
     int m_nTouchID = -1;
     loginui::SavedPos m_posAccount, m_posPassword, m_posAccountLabel, m_posPasswordLabel;

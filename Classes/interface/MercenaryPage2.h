@@ -6,4 +6,6 @@
 class CMercenaryPage2 : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Set while a star player's fight was started from this page.
+    bool m_bStarFight = false;
 };

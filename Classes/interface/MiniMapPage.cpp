@@ -541,24 +541,21 @@ void CMiniMapPage::WalkToFightMapNpc(bool bMainFinished)
     int nTask = hudrole::MainTask(pPlayer).nID;
     std::string strNpc = TaskText(nTask, "TTARGETRANSNPC");
     SceneConfig* pConfig = RegionConfig(nTask);
-    while (nTask >= 1 && !pConfig) {
+    // One task back along the main line; false (and no NPC) past its start.
+    auto stepBack = [&] {
         nTask = TaskInt(nTask, "PRETASKID");
         if (nTask < 1) {
             strNpc.clear();
-            break;
+            return false;
         }
         strNpc = TaskText(nTask, "TTARGETRANSNPC");
         pConfig = RegionConfig(nTask);
+        return true;
+    };
+    while (nTask >= 1 && !pConfig && stepBack()) {
     }
     if (bMainFinished && nTask >= 1 && pConfig && pConfig->isfightmap == 0) {
-        for (int nGuard = 0; nGuard < 10000; ++nGuard) {
-            nTask = TaskInt(nTask, "PRETASKID");
-            if (nTask < 1) {
-                strNpc.clear();
-                break;
-            }
-            strNpc = TaskText(nTask, "TTARGETRANSNPC");
-            pConfig = RegionConfig(nTask);
+        for (int nGuard = 0; nGuard < 10000 && stepBack(); ++nGuard) {
             if (pConfig && pConfig->isfightmap != 0) {
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "GameManager.h"
 #include "interface/Interface.h"
+#include "interface/LoginArt.h"
 #include "interface/LoginBoxes.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
@@ -24,19 +25,14 @@ namespace {
 const unsigned int kMainControls[] = {1000, 1001, 1002, 1003, 1006, 2001, 2002};
 const unsigned int kWaitControls[] = {2000, 6001, 8004};
 
-const char* const kHeroTextures[3] = {"interfacetexture/nanman_dl.png", "interfacetexture/shenyi_dl.png",
-                                      "interfacetexture/zhankuang_dl.png"};
-// Frames of the hero pictures and how far each edge (left, right, top, bottom)
-// moves over one 1.2 s stroke outwards.
+// Frames of the hero pictures; one stroke outwards takes 1.2 s.
 const unsigned int kHeroFrames[3] = {1007, 1008, 1009};
-const float kHeroStroke[3][4] = {{-9, -1, 1, 5}, {-2, -10, -1, -9}, {19, 19, 5, 5}};
 const float kHeroStrokeMs = 1200.0f;
 // Fire, smoke, spark and second spark (at the left-top corners of 2003-2006),
 // then the lightning (at the centre of 2007).
 const char* const kParticles[5] = {"particles_effect/huo.plist", "particles_effect/yanwu.plist",
                                    "particles_effect/huoxing.plist", "particles_effect/huoxing2.plist",
                                    "particles_effect/shandian.plist"};
-const float kPressGrow = 5.0f;
 
 std::string TextOrEmpty(const char* psz)
 {
@@ -46,22 +42,6 @@ std::string TextOrEmpty(const char* psz)
 float Height(const vx::ui::Window* pWindow)
 {
     return pWindow ? pWindow->m_rect.bottom - pWindow->m_rect.top : 0.0f;
-}
-
-// The button's icon, 5 units larger on every side while pressed.
-void DrawButtonIcon(vx::ui::Manager* pUI, vx::ui::Window* pButton, unsigned int nIcon, bool bPressed)
-{
-    if (!pButton) {
-        return;
-    }
-    RECTF rc = pButton->m_rect;
-    if (bPressed) {
-        rc.left -= kPressGrow;
-        rc.right += kPressGrow;
-        rc.top -= kPressGrow;
-        rc.bottom += kPressGrow;
-    }
-    pUI->DrawIcon(&rc, 0xffffffff, nIcon);
 }
 
 }  // namespace
@@ -111,7 +91,7 @@ bool CMoorLandPage::Create(const char* pszFile)
         m_fHeroPhase[i] = 0.0f;
         m_nHeroDir[i] = 1;
         vx::graphics::DeleteTexture(m_hHero[i]);
-        m_hHero[i] = vx::graphics::CreateTexture(kHeroTextures[i]);
+        m_hHero[i] = vx::graphics::CreateTexture(loginui::kHeroTextures[i]);
     }
     vx::graphics::DeleteTexture(m_hRound);
     m_hRound = vx::graphics::CreateTexture("interfacetexture/yuan_dl.png");
@@ -247,12 +227,11 @@ void CMoorLandPage::RenderHeroes(uint32_t dwElapse)
             continue;
         }
         const float p = m_fHeroPhase[i];
-        const RECTF& rc = pFrame->m_rect;
-        const float l = rc.left + kHeroStroke[i][0] * p;
-        const float r = rc.right + kHeroStroke[i][1] * p;
-        const float t = rc.top + kHeroStroke[i][2] * p;
-        const float b = rc.bottom + kHeroStroke[i][3] * p;
-        vx::graphics::RenderTexture(l, t, r - l, b - t, 0xffffffff, m_hHero[i], false);
+        float fEdge[4];
+        for (int j = 0; j < 4; ++j) {
+            fEdge[j] = loginui::kHeroStroke[i][j] * p;
+        }
+        loginui::DrawPicture(pFrame->m_rect, m_hHero[i], fEdge);
     }
 }
 
@@ -260,9 +239,7 @@ void CMoorLandPage::RenderMainView(uint32_t dwElapse)
 {
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     if (vx::ui::Window* pFrame = GetControl(1006); pFrame && m_hRound) {
-        const RECTF& rc = pFrame->m_rect;
-        vx::graphics::RenderTexture(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0xffffffff, m_hRound,
-                                    false);
+        loginui::DrawPicture(pFrame->m_rect, m_hRound);
     }
     if (vx::ui::Window* pName = GetControl(2002)) {
         vx::ui::Static::DrawImageBegin(0);
@@ -271,8 +248,8 @@ void CMoorLandPage::RenderMainView(uint32_t dwElapse)
     }
     DrawControl();
     pUI->DrawIconBegin(3, false);
-    DrawButtonIcon(pUI, GetControl(1002), 1, m_nZonePress == 1);
-    DrawButtonIcon(pUI, GetControl(1000), 0, m_nLoginPress == 1);
+    loginui::DrawButtonIcon(GetControl(1002), 1, m_nZonePress == 1);
+    loginui::DrawButtonIcon(GetControl(1000), 0, m_nLoginPress == 1);
     pUI->DrawIconEnd();
     const float dt = static_cast<float>(dwElapse) / 1000.0f;
     for (int i = 0; i < 5; ++i) {
@@ -299,36 +276,7 @@ bool CMoorLandPage::RenderWaitingView(uint32_t dwElapse)
     m_dwWaitTime += dwElapse;
     m_fSpinAngle += static_cast<float>(dwElapse) * 0.1f;
     DrawControl();
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (vx::ui::Window* pSpin = GetControl(6001)) {
-        const RECTF& rc = pSpin->m_rect;
-        pUI->DrawIconBegin(5, false);
-        pUI->DrawIconRotation(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0xffffffff, 43, m_fSpinAngle);
-        pUI->DrawIconEnd();
-    }
-    vx::ui::Window* pCancel = GetControl(8004);
-    if (pCancel) {
-        pUI->DrawIconBegin(15, false);
-        pUI->DrawIcon(&pCancel->m_rect, 0xffffffff, 14);
-        pUI->DrawIconEnd();
-    }
-    if (!m_pFont) {
-        return true;
-    }
-    m_pFont->BeginRenderText();
-    if (vx::ui::Window* pText = GetControl(2000)) {
-        char szText[256];
-        if (m_nQueuePos < 0) {
-            vx::format::Format(szText, sizeof(szText), "%s", loginui::CText(180067));
-        } else {
-            vx::format::Format(szText, sizeof(szText), loginui::CText(180685), m_nQueuePos);
-        }
-        m_pFont->RenderText(pText->m_rect, szText, 0xff000000, 1.0f);
-    }
-    if (pCancel) {
-        m_pFont->RenderText(pCancel->m_rect, loginui::CText(180687), 0xff000000, 1.0f);
-    }
-    m_pFont->EndRenderText();
+    loginui::DrawWaiting(m_pFont, GetControl(6001), GetControl(8004), GetControl(2000), m_fSpinAngle, m_nQueuePos);
     return true;
 }
 
@@ -339,18 +287,10 @@ void CMoorLandPage::SplitNotice()
         return;
     }
     m_strNotice = strText;
-    m_vNoticeLines.clear();
     if (strText.empty()) {
-        return;
-    }
-    size_t start = 0;
-    for (;;) {
-        const size_t end = strText.find("\r\n", start);
-        m_vNoticeLines.push_back(strText.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 2;
+        m_vNoticeLines.clear();
+    } else {
+        loginui::SplitLines(strText, m_vNoticeLines);
     }
 }
 
@@ -372,38 +312,15 @@ void CMoorLandPage::RenderLoginNotice()
     vx::ui::Window* pLine = GetControl(4001);
     vx::ui::Scrollbar* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(3000));
     const float fLineH = Height(pLine);
-    const int nLines = static_cast<int>(m_vNoticeLines.size());
-    if (nLines > m_nFitLines && fLineH > 0.0f) {
-        const float fMax = static_cast<float>(nLines - m_nFitLines) * fLineH;
-        m_notice.Advance();
-        m_notice.Clamp(fMax);
-        if (pBar) {
-            pBar->Enable(true);
-            pBar->SetMaxPos(static_cast<int>(static_cast<float>(nLines - m_nFitLines) / static_cast<float>(nLines) *
-                                             Height(pBar)));
-            pBar->SetPos(static_cast<int>(m_notice.fOffset / fMax * static_cast<float>(pBar->GetMaxPos())));
-        }
-    } else {
-        if (pBar) {
-            pBar->Enable(false);
-        }
-        m_notice.fOffset = 0.0f;
+    const bool bScroll =
+        loginui::ScrollNotice(m_notice, static_cast<int>(m_vNoticeLines.size()), m_nFitLines, fLineH, pBar);
+    if (pBar) {
+        pBar->Enable(bScroll);
     }
-    if (!pArea || !pLine || !m_pFont || fLineH <= 0.0f || nLines == 0) {
+    if (!pArea || !pLine || !m_pFont || fLineH <= 0.0f || m_vNoticeLines.empty()) {
         return;
     }
-    const int nFirst = static_cast<int>(m_notice.fOffset / fLineH);
-    const float fTextH = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
-    vx::graphics::BeginClipRectRender(&pArea->m_rect, 0);
-    m_pFont->BeginRenderText();
-    for (int i = nFirst; i <= nFirst + m_nFitLines && i < nLines; ++i) {
-        const float y = pLine->m_rect.top + m_notice.fOffset - static_cast<float>(i) * fLineH + (fLineH - fTextH) * 0.5f;
-        const char* pszLine = m_vNoticeLines[static_cast<size_t>(i)].c_str();
-        m_pFont->RenderText(pLine->m_rect.left + 1.0f, y - 1.0f, pszLine, 0xff000000, 0.9f);
-        m_pFont->RenderText(pLine->m_rect.left, y, pszLine, 0xffd47c25, 0.9f);
-    }
-    m_pFont->EndRenderText();
-    vx::graphics::EndClipRectRender();
+    loginui::DrawNoticeLines(m_pFont, pArea->m_rect, pLine->m_rect, m_notice.fOffset, m_vNoticeLines, m_nFitLines);
 }
 
 bool CMoorLandPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
@@ -421,8 +338,6 @@ bool CMoorLandPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         PlayUiSoundEffect(13);
         m_nZonePress = 1;
     } else if (loginui::InRect(GetControl(4000), pt.x, pt.y)) {
-        m_fDragStartX = pt.x;
-        m_fDragStartY = pt.y;
         m_notice.Begin(pt.x, pt.y);
     }
     return bResult;
@@ -472,7 +387,7 @@ bool CMoorLandPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     } else if (m_notice.bDrag) {
         // A drag, not a tap, ending on the notice flings it on.
         if (loginui::InRect(GetControl(4000), pt.x, pt.y) &&
-            loginui::MovedFar(m_fDragStartX, m_fDragStartY, pt.x, pt.y)) {
+            m_notice.FarFromStart(pt.x, pt.y)) {
             m_notice.Release();
         }
         m_notice.bDrag = false;

@@ -89,7 +89,6 @@ private:
     int m_nZonePress = -1;
     int m_nTouchID = -1;
     loginui::FlingScroll m_notice;
-    float m_fDragStartX = 0.0f, m_fDragStartY = 0.0f;
     int m_nFitLines = 1;
     std::string m_strNotice;
     std::vector<std::string> m_vNoticeLines;

@@ -6,4 +6,7 @@
 class CWorldMapPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // The scene a guided fight begins from (an NPC reached by the auto-walk sets it).
+    void SetCurGuideFigehtBgeinSceneId(int nSceneID) { m_nGuideFightBeginScene = nSceneID; }
+    int m_nGuideFightBeginScene = -1;
 };

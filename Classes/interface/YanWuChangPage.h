@@ -6,4 +6,6 @@
 class CYanWuChangPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // The drill hall's current value, reported with a drill result.
+    int m_nCurValue = 0;
 };

@@ -18,6 +18,7 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
+#include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
@@ -315,12 +316,14 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     if (m_nMonsterType == TYPE_MONSTER_BOSS || m_nMonsterType == TYPE_MONSTER_ELITE) {
         SetIsShowName(true);
     }
+    SetIgnoreBuff(t->cellToInt32(r, "IS_IGNORE_BUFF") == 1);
     const char* pszDead = t->cell(r, "DEADLUAFUNCTION");
     m_strDeadLuaFunction = pszDead ? pszDead : "";
     const char* pszLow = t->cell(r, "LOWHP_EVENT");
     m_bLowHPEventArmed = pszLow && *pszLow;
     m_fLowHPRatio = m_bLowHPEventArmed ? static_cast<float>(std::atof(pszLow)) : 0.0f;
     m_nLowHPEventCount = 0;
+    SetCanBeHard(t->cellToInt32(r, "IS_CANHARDTRAIGHT") == 1);
     m_nSpecialType = 0;
     return true;
 }
@@ -348,14 +351,14 @@ int CMonster::GetRandBossSkillID()
     return static_cast<int>(m_vecBossSkill[cc::random::Next() % m_vecBossSkill.size()]);
 }
 
-uint32_t CMonster::GetRandSkillID()
+int CMonster::GetRandSkillID()
 {
     const float fRatio = GetMaxHP() ? static_cast<float>(GetHP()) / static_cast<float>(GetMaxHP()) : 0.0f;
     const float t = fRatio >= 0.7f ? 0.8f : fRatio >= 0.4f ? 0.7f : fRatio >= 0.1f ? 0.6f : 0.4f;
     if (vx::math::MathRandFloat(0.0f, 1.0f) <= t || m_vecBossSkill.empty()) {
-        return static_cast<uint32_t>(m_nNormalSkillID);
+        return m_nNormalSkillID;
     }
-    return m_vecBossSkill[cc::random::Next() % m_vecBossSkill.size()];
+    return static_cast<int>(m_vecBossSkill[cc::random::Next() % m_vecBossSkill.size()]);
 }
 
 // ---- Per frame ----
@@ -385,6 +388,35 @@ void CMonster::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (m_nBlock == 1 && !m_bBlockApplied && IsVisible()) {
         ApplyBlock();
     }
+}
+
+void CMonster::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
+{
+    if (!IsVisible()) {
+        return;
+    }
+    if (m_pCurSkill && IsSkillRunning() && GetHP() > 0) {
+        m_pCurSkill->Display(pCamera, pFrustum);
+    }
+    // Red for 250 ms after the last hit, on the body, the weapon and the wing.
+    const bool bHurt = vx::time::GetCurTime() - m_dwLastHurt < 250u;
+    m_dwBodyColour = bHurt ? 0xFF0000FFu : GetModelColor();
+    m_dwHurtColour = bHurt ? 0xFF0000FFu : 0xFFFFFFFFu;
+    vx::model::Model* pModel = IsInFrustum() && m_dwModelID <= 99999
+                                   ? vx::model::Manager::GetInstance()->GetLoadedModel(m_dwModelID)
+                                   : nullptr;
+    if (pModel) {
+        pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroup), static_cast<uint32_t>(m_nGroupLevel));
+        pModel->Calculate(0, m_dwBodyColour, m_animBody, reinterpret_cast<uintptr_t>(this));
+        if (IsDouble()) {
+            RenderWeapon(m_animExtra, attach_point_hand_left_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
+                         m_dwHurtColour, false);
+        }
+        RenderWeapon(m_animWing, attach_point_hand_right_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
+                     m_dwHurtColour, false);
+    }
+    // The actor's extras, marks and buttons come with or without a body.
+    CShape::Display(pCamera, pFrustum);
 }
 
 void CMonster::ApplyBlock()

@@ -26,8 +26,9 @@ public:
     ~CMonster() override;
 
     void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
     void Reset() override;
-    uint32_t GetRandSkillID() override;
+    int GetRandSkillID() override;
     int GetRandBossSkillID() override;
 
     // Builds the monster from its table row; false (nothing changed) when the
@@ -120,9 +121,11 @@ public:
     bool m_bMine = false;
     int m_nMineIndex = 0;
     int m_nIgnoreOnStage = 0;
-    // Colours the last frame's drawing chose (body, weapon and wing).
+    // Colours the last frame's drawing chose: body, and weapon and wing.
     uint32_t m_dwBodyColour = 0xFFFFFFFFu;
     uint32_t m_dwHurtColour = 0xFFFFFFFFu;
+    // Animation state of the model at attach point 13.
+    vx::model::tagAnimInfo m_animWing;
 
     // 1 once a touch function was set: every hit then takes exactly 1 HP.
     int m_nTouchFlag = 0;

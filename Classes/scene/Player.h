@@ -15,6 +15,8 @@
 
 #include "interface/BackpackPage.h"
 #include "net/RoleCommand.h"
+#include "interface/MiniMapPage.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
 
 namespace Cmd {
@@ -74,6 +76,15 @@ struct taskItem {
     int32_t state = 0;
     int32_t star = 0;
     int32_t target = 1;
+};
+
+// Task states.
+enum ETaskSTATE {
+    ETASK_NOTAVAILABLE = 0,
+    ETASK_RUNNING = 1,
+    ETASK_FINISHED = 2,
+    ETASK_CANACCEPT = 3,
+    ETASK_SHELLOUT = 4,
 };
 
 struct s_friend {
@@ -159,38 +170,6 @@ class CPlayer;
 // Live player objects.
 extern int g_playerNum;
 
-// A command of the player's auto-command queue; exec returns 1 when done.
-class ACAutoCommand {
-public:
-    explicit ACAutoCommand(int nKind) : m_nKind(nKind) {}
-    virtual ~ACAutoCommand() {}
-    virtual int exec(CPlayer* pPlayer) = 0;
-    int m_nKind;
-};
-
-// A server notify for the player's script (kind 4), delivered once the script
-// is not suspended.
-class ACDelayedNotify : public ACAutoCommand {
-public:
-    ACDelayedNotify(const char* pszFunc, const char* pszData)
-        : ACAutoCommand(4), m_strFunc(pszFunc ? pszFunc : ""), m_strData(pszData ? pszData : "")
-    {
-    }
-    int exec(CPlayer* pPlayer) override;
-    std::string m_strFunc;
-    std::string m_strData;
-};
-
-// A scene change the server ordered with a delay: requests the scene once
-// the game clock reaches the due time.
-class ACAutoChangeScene : public ACAutoCommand {
-public:
-    ACAutoChangeScene(int nSceneID, uint32_t dwDueTime) : ACAutoCommand(1), m_nSceneID(nSceneID), m_dwDueTime(dwDueTime) {}
-    int exec(CPlayer* pPlayer) override;
-    int m_nSceneID;
-    uint32_t m_dwDueTime;
-};
-
 class CPlayer : public CShape {
 public:
     static constexpr int kBagSlots = 256;
@@ -199,16 +178,17 @@ public:
     CPlayer();
     ~CPlayer() override;
 
-    // Runs the auto-command queue each frame.
-    void AutoMoveAI() override { CheckAutoCommands(); }
+    // Runs the head of the auto-command queue each frame.
+    void AutoMoveAI() override { RunAutoCommands(); }
     // Appends a command (owned from now on).
-    void AddAutoCommand(ACAutoCommand* pCommand);
-    // Runs the queue from the front; a command not done stays, and so do the ones behind it.
-    void CheckAutoCommands();
+    void AddAutoCommand(CShapeAutoCommandBase* pCommand);
+    // One step of the queue: the head's exec; a done head is freed.
+    void RunAutoCommands();
     size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
-    const std::deque<ACAutoCommand*>& GetAutoCommands() const { return m_queAutoCommand; }
+    const std::deque<CShapeAutoCommandBase*>& GetAutoCommands() const { return m_queAutoCommand; }
     // Runs the player script's function with the text: 1 when there is no
-    // script or the call was not refused, 0 while the script is suspended.
+    // script, the name is not a Lua function of it (logged) or the call was not
+    // refused, 0 while the script is suspended.
     int OnNotify(const char* pszFunc, const char* pszData);
 
     // A fresh pet record in place of the current one (created when there is none).
@@ -493,8 +473,6 @@ public:
     void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
     // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
     void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
-    void SendMsgRequireMyLadderRank() { ++m_nLadderRankRequests; }
-    void OnBattleWin(int nSceneID);
     void KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown);
     void ExerciseOver(int nWin, int nResult)
     {
@@ -526,10 +504,6 @@ public:
     // Clears the key flags, the previous flags and the last directions.
     void KeyMoveClear();
     void SetPlayerStand();
-    // Frees every queued auto command.
-    void CancelAutoCommands();
-    // Runs the first queued command; a finished one is freed.
-    void RunOneAutoCommand();
     // A level change was seen (the property-change display shows it).
     bool m_bLevelChanged = false;
     void BeginGuaJi();
@@ -574,8 +548,8 @@ public:
     void RemovePosSikll();
     std::map<int, int> GetAllNormalSkillID();
     int GetCanUseSkillID();
-    // The weighted choice of a general's body; the normal skill without weights.
-    uint32_t GetRandSkillID() override;
+    // The weighted slot draw, or the occupation's normal attack when none.
+    int GetRandSkillID() override;
     virtual int GetRandSkillID(float fChance);
     bool UseSkill(int nID);
     using CShape::UseSkill;
@@ -597,6 +571,141 @@ public:
     const std::map<int, int>& GetSkillPosMap() const { return m_mapSkillPos; }
     std::map<int, int> m_mapSkillWeight;
 
+
+    // ---- Quests and tasks (PlayerTask.cpp) ----
+
+    bool IsHaveMainTask() const { return m_mainTask.id > 0; }
+    int GetCurMainTaskId() const { return m_mainTask.id; }
+    taskItem& GetMainTask() { return m_mainTask; }
+    // The bounty task of the index takes the values (stored when new).
+    void SetHuntTask(int nIndex, const taskItem& task);
+    taskItem* GetTask(int nTaskID);
+    int GetTaskPross(int nTaskID);
+    int GetTaskState(int nTaskID);
+    taskItem* GetVisalbeHuntTask();
+    int GetShangJinTaskState(int nTaskID);
+    int AddQuest(int nTaskID);
+    int SetQuestFinish(int nTaskID);
+    int UpdateQuest(int nTaskID, int nAdd, int nState);
+    int DelQuest(int nTaskID);
+    void ClearTask();
+    void ClearDailyTask();
+    void AddDailyTask(const taskItem& task);
+    int ShellOutQuest(int nTaskID);
+    int GetIsHaveTaskCanShellout();
+    int GetIsHvaeDailyTaskCanShellout();
+    void CheckNowCanFinishCirTask();
+    int CheckTaskAutoState(int nTaskID, int nState);
+    int OnHuntBeast(int nMonsterID, int nSceneID);
+    // NPC head text and tracker text; each call returns its own string.
+    std::string QueryTaskStateString(CMonster* pNpc);
+    std::string QueryNowHaveTaskState();
+    // The mark over an NPC: 0, 2 or 3.
+    int ChangeNpcTaskState(CMonster* pNpc);
+    void CheckTasksAndSetCurTaskName();
+    std::string GetTaskName(bool& bNearNpc, bool bAddTouch);
+    std::string GetTaskMapName();
+    void GoToTask(int nTaskID, int nState);
+    void GoToNpcByQuestId(int nTaskID);
+    void CheckAndUpdateTaskTip(int nTaskID);
+    bool GerIsEnterGate() const { return m_bEnterGate; }
+    void SetEnterGate(bool bOn) { m_bEnterGate = bOn; }
+
+    // ---- Auto commands and auto-walk (PlayerAutoCommand.cpp) ----
+
+    // Frees every queued command but the delayed notifies; clears the auto-walk flag.
+    void CancelAutoCommands();
+    void DeleteSameMoveTo(ACAutoMoveTo* pCommand);
+    void DeleteSameTouchNpc(ACAutoTouchNpC* pCommand);
+    void DeleteSameOpenMapGuide(ACAutoOpenMapGuild* pCommand);
+    // Walks to the NPC here, or towards its scene; a and b are the map-guide values.
+    void AutoGotoNpc(const char* pszName, int a, int b);
+    void AutoGotoNpcByID(int nMonsterID);
+    // Continues a walk after a scene has loaded.
+    void CheckAutoCommands();
+    bool GerIsAutoXunLu() const { return m_bAutoXunLu; }
+    const std::string& GetAutoWalkTarget() const { return m_strAutoTarget; }
+    std::map<int, CMiniMapPage::tagSCENETRAININFO>& GetSceneRoute() { return m_mapSceneRoute; }
+
+    // ---- Role requests (PlayerRequest.cpp) ----
+    // ---- Role requests (PlayerRequest.cpp) ----
+
+    // Script requests: the player script's "s_" functions with pushed values.
+    void RiseMoney(int n);
+    void RiseGold(int n);
+    void GetVitDaily();
+    void RequsetBuyLvGiftBag(int nLevel);
+    void GetOnlineBox(int n);
+    int CompundGoods(const char* pszUUID);
+    int StarGoods(const char* pszUUID);
+    int StarGoods_10(const char* pszUUID, int n);
+    int UplevelGoods(const char* pszUUID);
+    int CleanGoodsPropertyLock(CGoods* pGoods);
+    void Request2PickupGoods(const char* pszUUID);
+    void Request2InlargePickUPItems();
+    int BuyGoods(const char* pszKey, int n);
+    int BuyGoodsMore(const char* pszKey, int n);
+    int CompundSpecialGoods(const char* pszKey, int n);
+    int StorageVariable(const char* pszName, int a, int b);
+    int UpgradeGoods(const char* pszUUID, int a, int b, int c);
+    int UpgradeGeneralGoods(int a, int b, int c, int d, int e);
+    int InlayGem(const char* pszUUID, const char* pszGem, int n);
+    int GeneralInlayGem(int a, int b, const char* pszGem, int n);
+    int RemoveGem(const char* pszUUID, int a, int b);
+    int GeneralRemoveGem(int a, int b, int c, int d);
+    int CompundGem(const char* psz1, const char* psz2, int a, int b, int c);
+    int InheritPage(const char* pszFrom, const char* pszTo);
+    int GeneralUplevelGoods(int a, int b);
+    int StudyNewSkill(int a, int b);
+    int UpgradeOldSkill(int nSkillID);
+    int PayHuntbeast(int n);
+    int OverHuntbeast(int n);
+    int AngerEliminateCooling();
+    int Relive(int a, int b, int c);
+    int ReLiveMercenary(int nID);
+    int BossChouJiang();
+    int BuyGoodsCostScore(int a, int b);
+    int BuyGoodsCostGold(int a, int b);
+    int BuyVipGoods(int a, int b);
+    int BuyMaterialGoods(int a, int b);
+    int BuyUnionGoods(int a);
+    int BuyBlackGoods(int a);
+    int ConvertGoods(int a, int b);
+    int DaoShiShiLian(int a);
+    int SaveRandOcc(int a);
+    int BuyVIT(int a, int b);
+    int RewardSocre(int a, int b);
+    int BuyRecover();
+    int UnlockBag(int a);
+    int GetSignReward(int a);
+    int SaoDang(int a, int b, int c);
+    int GetAchievementReward(int a);
+    int BeginTimeToFight();
+    int BuyLadderChallengeTime();
+    int BuyArena();
+    int CleanArenaCD();
+    int StartTower(int nFloor);
+    int CoolTimeTower();
+    int ContinueTower();
+    int RequestMuTongReward(int a, int b);
+    int SelGoods(const char* pszFunc, const char* pszText, int n);
+    // Global "onbattlewin" of the game manager's common script.
+    int OnBattleWin(int nSceneID);
+
+    // Direct commands.
+    int UseGoods(const char* pszUUID, int nCount);
+    int ReQuestGetBuffer(int nMonsterID, int nBufferID);
+    int OnFight(int a, int b, int c, int d, const char* pszName);
+    int NextFloor();
+    int YanWuClearing(int nScore);
+    int zzd_sceneover();
+    int huntbeast_sceneover(int a, int b, int c);
+    int SendMsgRequireMyLadderRank();
+    int SendMsgRequireMyLadderRecord();
+    int TestUpgradeZF();
+    int TestMountGeneral(int a, int b);
+    // Set by an offline-fight result.
+    int m_nOfflineFight = 0;
     // Held directions, written by the stick and the keyboard.
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
@@ -610,7 +719,6 @@ public:
     bool m_bBattleWin = false;
     // Set when the scene result arrived.
     int m_nSceneOver = 0;
-    int m_nLadderRankRequests = 0;
     int m_nSkillPreloads = 0;
     int m_nExerciseWin = -1;
     int m_nExerciseResult = 0;
@@ -647,7 +755,7 @@ private:
     std::map<int, int> m_mapSuperSkill;
     int m_nHiddenSkill = -1;
 
-    std::deque<ACAutoCommand*> m_queAutoCommand;
+    std::deque<CShapeAutoCommandBase*> m_queAutoCommand;
     CSpirit* m_pSpirit = nullptr;
     int m_nReturnScene = 0;
 
@@ -741,4 +849,18 @@ private:
     float m_fAngerTickInterval = 0.0f;
     int m_nAngerSkillTime = 0;
     float m_fNPSkillScale = 1.0f;
+
+    // Auto-walk
+    void QueueWalkToNpc(CMonster* pNpc, const char* pszName);
+    bool QueueRouteHop();
+    bool m_bAutoXunLu = false;
+    std::string m_strAutoTarget;
+    int m_nMapGuideA = -1;
+    int m_nMapGuideB = -1;
+    std::map<int, CMiniMapPage::tagSCENETRAININFO> m_mapSceneRoute;
+
+    // Quests and tasks
+    void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
+    int TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut);
+    bool m_bEnterGate = false;
 };

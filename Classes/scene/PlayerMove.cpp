@@ -66,13 +66,17 @@ int CPlayer::GetKeyState(int i) const
 
 void CPlayer::KeyMoveClear()
 {
-    // The frame calls this inside the key mutex.
+    // The frame calls this inside the key mutex, also on idle frames without a
+    // stick: a path walk and the queued commands end only when a key was held.
+    const bool bHeld = m_bKeyLeft || m_bKeyRight || m_bKeyUp || m_bKeyDown || IsKeyMove();
     m_bKeyLeft = m_bKeyRight = m_bKeyUp = m_bKeyDown = false;
     for (int i = 0; i < 4; ++i) {
         m_bFrameKey[i] = m_bPrevKey[i] = m_bLastDir[i] = false;
     }
-    SetIsArrive(true);
-    CancelAutoCommands();
+    if (bHeld) {
+        SetIsArrive(true);
+        CancelAutoCommands();
+    }
 }
 
 void CPlayer::SetPlayerStand()
@@ -391,7 +395,6 @@ void CPlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (this != GetMainPlayer()) {
         PlayerMove();
     }
-    RunOneAutoCommand();
     for (const auto& entry : m_mapSkill) {
         if (CSkill* pSkill = GetSkillFromCache(static_cast<uint32_t>(entry.first))) {
             pSkill->FreshCoolTime();
@@ -451,30 +454,3 @@ uint32_t CPlayer::GetNPTime()
     return pTable->cellToUInt32(static_cast<uint32_t>(GetSkillLevel(nSkill)), szCol);
 }
 
-// ---- Auto commands ----
-
-void CPlayer::CancelAutoCommands()
-{
-    // Delayed notifies (kind 4) stay in their order.
-    auto keep = m_queAutoCommand.begin();
-    for (auto it = m_queAutoCommand.begin(); it != m_queAutoCommand.end(); ++it) {
-        if (*it && (*it)->m_nKind == 4) {
-            *keep++ = *it;
-        } else {
-            delete *it;
-        }
-    }
-    m_queAutoCommand.erase(keep, m_queAutoCommand.end());
-}
-
-void CPlayer::RunOneAutoCommand()
-{
-    if (m_queAutoCommand.empty() || !m_queAutoCommand.front()) {
-        return;
-    }
-    ACAutoCommand* p = m_queAutoCommand.front();
-    if (p->exec(this) == 1) {
-        m_queAutoCommand.pop_front();
-        delete p;
-    }
-}

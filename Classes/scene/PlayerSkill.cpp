@@ -299,10 +299,10 @@ int CPlayer::GetCanUseSkillID()
     return nDefault;
 }
 
-uint32_t CPlayer::GetRandSkillID()
+int CPlayer::GetRandSkillID()
 {
     const int n = PieChoose(m_mapSkillWeight);
-    return static_cast<uint32_t>(n == -1 ? GetOccNormalSkill(static_cast<int>(GetOcupation())) : n);
+    return n == -1 ? GetOccNormalSkill(static_cast<int>(GetOcupation())) : n;
 }
 
 int CPlayer::GetRandSkillID(float fChance)

@@ -281,8 +281,9 @@ void CScene::OnLoadingFinished()
         if (m_pScript) {
             ExcuteScriptFunction("s_savecurvarforever", "lastregion", nSceneID);
         }
-        // A cross-map auto-walk goes on in the new scene.
+        // A cross-map auto-walk goes on in the new scene; the quest automation looks again.
         pMain->CheckAutoCommands();
+        pMain->CheckTasksAndSetCurTaskName();
         // The first fight of a new role uses fixed values.
         if (nSceneID == 998 && pMain->GetLevel() == 1) {
             tagPlayerFinalProperty& f = pMain->GetPlayerFinalProperty();

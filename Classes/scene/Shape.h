@@ -761,7 +761,7 @@ public:
     bool m_bJuQingGuai = false;
     bool IsShowName() const { return m_bShowName; }
     virtual void LoadWeaponModel(int) {}
-    virtual uint32_t GetRandSkillID() { return static_cast<uint32_t>(m_nNormalSkillID); }
+    virtual int GetRandSkillID() { return m_nNormalSkillID; }
     void SetIsDefaultAI(bool b) { m_byDefaultAI = b ? 1 : 0; }
     bool IsDefaultAI() const { return m_byDefaultAI != 0; }
     bool IsCommonAI() const { return m_byCommonAI != 0; }

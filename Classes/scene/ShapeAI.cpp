@@ -502,7 +502,7 @@ int CShape::ScriptStandUp()
     if (IsDefaultAI() && m_dwAIState >= 2) {
         int s = GetStandUpSkillID();
         if (s == -1 || m_vecStandUpSkill.empty()) {
-            s = static_cast<int>(GetRandSkillID());
+            s = GetRandSkillID();
         }
         if (CShape* pEnemy = GetFirstEnemy()) {
             FaceTo(pEnemy->GetPosX());

@@ -46,3 +46,68 @@ function SetAttackMonster(id)
     guaji.monster = id
     return 1
 end
+
+-- Role requests: each asks the server's function of the same name with its
+-- arguments joined by commas (texts stay texts, numbers become digits).
+local function request(name, ...)
+    local parts = {}
+    for i = 1, select("#", ...) do
+        parts[i] = tostring((select(i, ...)))
+    end
+    playernotify(name, table.concat(parts, ","))
+    return 1
+end
+
+local requests = {
+    "s_addmoney", "s_addgold", "s_takevit", "s_updatemaxhit", "s_BuyLvGiftBag", "s_getonlinereward",
+    "s_compundgoods", "s_equipupstar", "s_upstar10", "s_equipuplevellimit", "s_cleanwashlock",
+    "s_delpickupgoods", "s_inlargepickupgoods", "s_buygoods", "s_simplebuymore", "s_compundxs", "s_savevarint",
+    "s_upgradegoods", "s_upgradeGeneralGoods", "s_inlaygem", "s_inlaygeneralgem", "s_remove", "s_generalremove",
+    "s_compundgem", "s_inherit", "s_generalequiplevelup", "s_addskill", "s_updateskill", "s_payhuntbeast",
+    "s_openkilloverlottery", "s_colddownskill", "s_reliveEx", "s_relivehire", "s_bosschoujiang",
+    "s_buygoodscostscore", "s_buygoodscostsgold", "s_buyvipgood", "s_buymaterialgoods", "s_buyuniongood",
+    "s_buyblackgood", "s_convertgoods", "s_daoshishilian", "s_daoshishilian_saveocc", "s_VITbuy", "s_PassReward",
+    "s_recover", "s_unlockbag", "s_rewardsign", "s_shaodang", "s_rewardAchievement", "s_StartSceneTime",
+    "s_payladdercount", "s_buyarenafight", "s_cleanCD", "s_starttower", "s_cooldowntower", "s_continuetower",
+    "s_mutongzhengreward", "s_addquest", "s_shelloutquest", "updatequestmysel", "s_setskillpos",
+}
+for _, name in ipairs(requests) do
+    _G[name] = function(...) return request(name, ...) end
+end
+
+-- Task automation asked by the client: a finished task with automatic turn-in
+-- is handed in, an offered task with automatic accept is accepted.
+function checktaskautoshellout(id, state)
+    if state == 2 then
+        return s_shelloutquest(id)
+    end
+    return 0
+end
+
+function checktaskautoaccept(id, state)
+    if state == 3 then
+        return s_addquest(id)
+    end
+    return 0
+end
+
+-- Level up of the role: the server is told the new level.
+function role_levelup(level)
+    return request("s_rolelevelup", level)
+end
+
+-- Items used with a script step before their use command: potion boxes (101)
+-- and gift boxes (1734) tell the server which item is opened.
+function item_101(uuid, count)
+    return request("s_openitem", uuid, count)
+end
+
+function item_1734(uuid, count)
+    return request("s_openitem", uuid, count)
+end
+
+-- Delayed notify of the sample world's quest test.
+function OnQuestNotify(data)
+    answers.questnotify = data
+    return 1
+end

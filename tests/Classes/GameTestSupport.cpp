@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include "LuaInterface/ToLuaScript.h"
+
 #include <unistd.h>
 #include "interface/VersionUpdatePage.h"
 
@@ -115,6 +117,8 @@ void GameTest::TearDown()
     }
     m_pManager->DeleteCurrentScene();
     m_pManager->DeleteMainPlayer();
+    // The player's script (started on entering a scene) is parked by now.
+    CleanScriptObjGarbage();
     m_pManager->m_eGameState = E_VERSIONUPDATE;
     QuietStartUp();
     m_pManager->m_listPopDialog.clear();

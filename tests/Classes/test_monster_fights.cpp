@@ -266,6 +266,21 @@ TEST_F(MonsterFightTest, TimedDeathLowHPEventAndTheBlockedCells)
     EXPECT_FALSE(PathAStar::IsBlock(8.9f, 0.0f));
     wall->KillSelf();
     EXPECT_FALSE(PathAStar::IsBlock(10.0f, 0.0f)) << "death frees the cells";
+
+    // Red body, weapon and wing for 250 ms after a hit.
+    CMonster* hit = monster(5, 101);
+    hit->SetModelColor(0xFF336699u);
+    hit->SetVisible(true);
+    hit->LostHP(1, false, 0, m_pManager->GetMainPlayer(), BLOOD_OTHER);
+    const uint32_t dwHit = vx::time::GetCurTime();
+    vx::time::SetCurTime(dwHit + 249);
+    hit->Display(nullptr, nullptr);
+    EXPECT_EQ(hit->m_dwBodyColour, 0xFF0000FFu);
+    EXPECT_EQ(hit->m_dwHurtColour, 0xFF0000FFu);
+    vx::time::SetCurTime(dwHit + 250);
+    hit->Display(nullptr, nullptr);
+    EXPECT_EQ(hit->m_dwBodyColour, 0xFF336699u);
+    EXPECT_EQ(hit->m_dwHurtColour, 0xFFFFFFFFu);
 }
 
 TEST_F(MonsterFightTest, NpcTouchInATeamOnlyAsksToLeaveUnlessItIsATeleport)

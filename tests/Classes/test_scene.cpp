@@ -263,10 +263,10 @@ TEST_F(SceneTest, WithoutConfigurationTheSceneStaysEmpty)
     EXPECT_TRUE(scene->GetPreLoadModelIDs().empty());
 }
 
-TEST_F(SceneTest, OpeningTheSceneContinuesTheAutoCommands)
+TEST_F(SceneTest, OpeningTheSceneLeavesTheQueueToTheFrame)
 {
-    struct Probe : ACAutoCommand {
-        explicit Probe(int* pRuns) : ACAutoCommand(1), m_pRuns(pRuns) {}
+    struct Probe : CShapeAutoCommandBase {
+        explicit Probe(int* pRuns) : CShapeAutoCommandBase(1), m_pRuns(pRuns) {}
         int exec(CPlayer*) override { return ++*m_pRuns > 0 ? 1 : 0; }
         int* m_pRuns;
     };
@@ -274,6 +274,8 @@ TEST_F(SceneTest, OpeningTheSceneContinuesTheAutoCommands)
     CScene* scene = Enter(1000);
     m_pManager->GetMainPlayer()->AddAutoCommand(new Probe(&runs));
     scene->OnLoadingFinished();
+    EXPECT_EQ(0, runs);
+    m_pManager->GetMainPlayer()->AutoMoveAI();
     EXPECT_EQ(1, runs);
     EXPECT_EQ(0u, m_pManager->GetMainPlayer()->GetAutoCommandCount());
 }

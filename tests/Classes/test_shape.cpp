@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ActorWorld.h"
 #include "GLTestContext.h"
 #include "GameTestSupport.h"
 #include "data/dataread.h"
@@ -44,41 +45,19 @@ protected:
     {
         GameTest::SetUp();
         m_pManager->m_eGameState = E_SELECTROLE;
-        PathAStar::Init();
-        PathAStar::Clear();
-        vx::model::Manager::GetInstance()->Create();
-        ReadAllData();
-        cc::random::Seed(7);
         m_scene = new DeathScene();
-        m_scene->SetSceneType(2);
-        m_scene->SetMinPosX(0.0f);
-        m_scene->SetMaxPosX(15.0f);
-        m_pManager->SetCurrentScene(m_scene);
-        m_main = new CPlayer();
-        m_main->SetID(4242);
-        m_main->SetCamp(1);
-        m_main->SetPosXY(3.0f, -2.0f);
-        m_pManager->SetMainPlayer(m_main);
-        m_scene->AddObject(m_main);
-        CShape::ResetBloodFrameTime();
+        m_main = actorworld::Open(m_pManager, m_scene, 7, 0.0f, 15.0f, 3.0f, -2.0f);
     }
     void TearDown() override
     {
-        m_pManager->SetCurrentScene(nullptr);
-        m_pManager->SetMainPlayer(nullptr);
-        PathAStar::Clear();
+        actorworld::Close(m_pManager);
         GameTest::TearDown();
         CleanObjGarbage(true);
     }
 
     CMonster* AddMonster(uint32_t id, float x, float y, int camp = 2, uint32_t hp = 100)
     {
-        CMonster* p = new CMonster();
-        p->SetID(id);
-        p->SetPosXY(x, y);
-        p->SetMaxHP(hp);
-        p->SetHP(hp);
-        m_scene->AddObject(p);
+        CMonster* p = actorworld::AddMonster(m_scene, id, x, y, hp);
         p->SetCamp(camp);  // adding sets a monster's camp to 2
         return p;
     }

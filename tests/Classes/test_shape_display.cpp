@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActorWorld.h"
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
@@ -76,43 +77,20 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        PathAStar::Init();
-        PathAStar::Clear();
-        vx::model::Manager::GetInstance()->Create();
-        ReadAllData();
-        cc::random::Seed(11);
         m_scene = new CScene();
-        m_scene->SetSceneType(2);
-        m_scene->SetMinPosX(-20.0f);
-        m_scene->SetMaxPosX(20.0f);
-        m_pManager->SetCurrentScene(m_scene);
-        m_main = new CPlayer();
-        m_main->SetID(4242);
-        m_main->SetCamp(1);
-        m_main->SetPosXY(-6.0f, -2.0f);
-        m_pManager->SetMainPlayer(m_main);
-        m_scene->AddObject(m_main);
-        CShape::ResetBloodFrameTime();
+        m_main = actorworld::Open(m_pManager, m_scene, 11, -20.0f, 20.0f, -6.0f, -2.0f);
         Tick(16);  // a frame sets the 2D matrices
     }
     void TearDown() override
     {
-        m_pManager->SetCurrentScene(nullptr);
-        m_pManager->SetMainPlayer(nullptr);
-        PathAStar::Clear();
+        actorworld::Close(m_pManager);
         ScriptTest::TearDown();
         CleanObjGarbage(true);
     }
 
     CMonster* AddMonster(uint32_t id, float x, float y, uint32_t hp = 100)
     {
-        CMonster* p = new CMonster();
-        p->SetID(id);
-        p->SetPosXY(x, y);
-        p->SetMaxHP(hp);
-        p->SetHP(hp);
-        m_scene->AddObject(p);
-        return p;
+        return actorworld::AddMonster(m_scene, id, x, y, hp);
     }
 
     // Design points to window pixels: the design is shown whole, centred, at one scale.

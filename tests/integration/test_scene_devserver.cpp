@@ -13,6 +13,7 @@
 #include "DevServerProcess.h"
 #include "GameTestSupport.h"
 #include "WireBytes.h"
+#include "WorldScenario.h"
 #include "interface/FailPage.h"
 #include "interface/SorcePage.h"
 #include "interface/Interface.h"
@@ -31,27 +32,13 @@
 
 namespace {
 
-class SceneScenario : public GameTest {
+class SceneScenario : public WorldScenario {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
-        ReadAllData();
-        ReadSceneConfig();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-    }
     void TearDown() override
     {
-        versionupdate::SetLoginServerOverride("", 0);
         vx::time::SetTimeRadio(1.0f);
         m_pManager->m_nSlowKillStart = -1;
-        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-        GameTest::TearDown();
+        WorldScenario::TearDown();
     }
 
 
@@ -85,10 +72,7 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_EQ(rolePage->GetRoleInfo()[0].mapEquip.size(), 1u);
 
     // Enter game (role id at 6) -> role data -> show-player count and the town.
-    unsigned char enter[10] = {1, 8};
-    const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
-    std::memcpy(enter + 6, &roleID, 4);
-    ASSERT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter)), 1);
+    ASSERT_EQ(SendEnterGame(), 1);
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; })) << server.log();
     CPlayer* me = m_pManager->GetMainPlayer();
     ASSERT_NE(me, nullptr);

@@ -15,6 +15,7 @@
 #include "GameTestSupport.h"
 #include "PageTap.h"
 #include "WireBytes.h"
+#include "WorldScenario.h"
 #include "data/zConfigDB.h"
 #include "interface/GamePointLinePage.h"
 #include "interface/HudRole.h"
@@ -33,39 +34,17 @@
 
 namespace {
 
-class TownHudScenario : public GameTest {
+class TownHudScenario : public WorldScenario {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
-        ReadAllData();
-        ReadSceneConfig();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-    }
-    void TearDown() override
-    {
-        versionupdate::SetLoginServerOverride("", 0);
-        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-        GameTest::TearDown();
-    }
-
     // Login, the sample role's game entry and the loading screen, until the town.
     ::testing::AssertionResult EnterTown(DevServerProcess& server)
     {
         if (!LogInToGameServer(server.loginPort())) return ::testing::AssertionFailure() << "login";
         if (!FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }))
             return ::testing::AssertionFailure() << "role page";
-        CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
-        if (rolePage->GetRoleInfo().empty()) return ::testing::AssertionFailure() << "no role";
-        unsigned char enter[10] = {1, 8};
-        const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
-        std::memcpy(enter + 6, &roleID, 4);
-        m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter));
+        if (m_pInterface->GetNewCreateRolePage()->GetRoleInfo().empty())
+            return ::testing::AssertionFailure() << "no role";
+        SendEnterGame();
         if (!FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; }))
             return ::testing::AssertionFailure() << "loading screen";
         if (!FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 2000))

@@ -786,6 +786,9 @@ void handleGame(Conn* c, const Bytes& cmd) {
     case 2:
     case 3:
     case 251:
+        // A topic may answer a server function of its own.
+        for (const Topic& t : topics())
+            if (t.game && t.game(c, param, cmd)) return;
         handleScript(c, param, cmd);
         break;
     case 248: {  // token reconnection

@@ -1,0 +1,330 @@
+#include "scene/PromptGuide.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "GameManager.h"
+#include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+
+namespace {
+
+
+int Var(CPlayer* p, const char* pszName)
+{
+    return p->GetVarInt(pszName);
+}
+
+int VipColumn(CPlayer* p, const char* pszColumn)
+{
+    zConfigTable* pTable = GetVipListTable();
+    return pTable ? pTable->cellToInt32(p->GetVipLevel(), pszColumn) : 0;
+}
+
+bool PageVisible(vx::ui::Dialog* pPage)
+{
+    return pPage && pPage->IsVisible();
+}
+
+// Amount of the goods (by original name) in the bags.
+int BagAmount(CPlayer* p, const char* pszOrigName)
+{
+    return pszOrigName && *pszOrigName ? p->GetGoodsAmountInBags(pszOrigName) : 0;
+}
+
+// A gem that fits the item and is still held.
+bool HasFittingGem(CPlayer* p, CGoods* pItem)
+{
+    std::map<std::string, int> gems;
+    p->GetBaoShiList(pItem, gems);
+    for (const auto& gem : gems) {
+        if (p->GetGoodsByID(gem.first.c_str())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CPlayer* Player()
+{
+    return GetMainPlayer();
+}
+
+bool IsTaskRow(int nTaskID)
+{
+    zConfigTable* pTable = GetTaskTable();
+    return pTable && pTable->cellToInt32(static_cast<uint32_t>(nTaskID), "ISDELETE") <= 0 &&
+           pTable->cellToInt32(static_cast<uint32_t>(nTaskID), "TTYPE") > 0;
+}
+
+}  // namespace
+
+CPromptGuide* GameManager::GetPromptGuide()
+{
+    static CPromptGuide s_guide;
+    return &s_guide;
+}
+
+void GameManager::SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag)
+{
+    (void)bFlag;
+    m_bRenderOccUp = bOn;
+    m_strOccUpPicture = pszPicture ? pszPicture : "";
+}
+
+int CPromptGuide::IsCanGetEndlessEverydayRewards()
+{
+    CPlayer* p = Player();
+    return p && Var(p, "FRIST_FINSH_TOWER_FLAGE") == 1 && Var(p, "TOWER_REWARD_EVERDAY") == 0 ? 1 : 0;
+}
+
+int CPromptGuide::GetArmsDrillHallChallengeNumber()
+{
+    CPlayer* p = Player();
+    if (!p) {
+        return 0;
+    }
+    const int nFree = VipColumn(p, "LADDERFREE");
+    const int nUsed = Var(p, "FM_LADDER_COUNT");
+    if (nFree > nUsed) {
+        return nFree - nUsed;
+    }
+    const int nBought = Var(p, "FM_LADDER_PAY_COUNT");
+    // Never below 0, also when more were used than free and bought.
+    const int nLeft = nFree + nBought > 0 ? nFree + nBought - nUsed : 0;
+    return nLeft > 0 ? nLeft : 0;
+}
+
+int CPromptGuide::OfferARewardReach()
+{
+    CPlayer* p = Player();
+    if (!p) {
+        return 0;
+    }
+    for (const auto& hunt : p->GetHuntTasks()) {
+        if (hunt.second->state == ETASK_FINISHED) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CPromptGuide::OfferARewardReceiveNumber()
+{
+    CPlayer* p = Player();
+    if (!p) {
+        return 0;
+    }
+    const int n = Var(p, "HUNTTASK_BUY") - Var(p, "HUNAT_TASK_COUNT") + 8;
+    return n > 0 ? n : 0;
+}
+
+int CPromptGuide::DetectionArmsDrillHallRemainNumber()
+{
+    CPlayer* p = Player();
+    if (!p || Var(p, "function_huodong") <= 0) {
+        return 0;
+    }
+    const int n = VipColumn(p, "YANWU") - Var(p, "FM_ENTER_YANWU_COUNT");
+    return n > 0 ? n : 0;
+}
+
+int CPromptGuide::WorldBoosIsTransverse()
+{
+    CPlayer* p = Player();
+    zConfigTable* pTable = GetWorldBossListTable();
+    if (!p || !pTable) {
+        return 0;
+    }
+    const std::tm t = GameManager::GetInstance()->GetServiceTime();
+    if (!((t.tm_hour == 12 || t.tm_hour == 20) && t.tm_min >= 30)) {
+        return 0;
+    }
+    return p->GetLevel() >= pTable->cellToInt32(1000u, "level") ? 1 : 0;
+}
+
+int CPromptGuide::ArmyProvisionsEscort()
+{
+    CPlayer* p = Player();
+    if (!p || Var(p, "function_junliang") <= 0) {
+        return 0;
+    }
+    const int nAllowed = Var(p, "zp_buy_protect_count") + VipColumn(p, "dayprotect");
+    const int nUsed = Var(p, "zp_day_use_protect_count");
+    return nUsed < nAllowed ? nAllowed - nUsed : 0;
+}
+
+int CPromptGuide::ThroughRemainNumber()
+{
+    CPlayer* p = Player();
+    zConfigTable* pTable = GetTestPlaceBossTable();
+    if (!p || !pTable) {
+        return 0;
+    }
+    int nUnlocked = 0;
+    for (uint32_t r = 1; r <= 10; ++r) {
+        nUnlocked += pTable->row(r) && pTable->cellToInt32(r, "unlocklevel") <= p->GetLevel() ? 1 : 0;
+    }
+    return Var(p, "DW_SHILIANZHIDI_STAGE") + 1 < nUnlocked ? 1 : 0;
+}
+
+int CPromptGuide::ThreeEnglishWarSurplus()
+{
+    CPlayer* p = Player();
+    if (!p) {
+        return 0;
+    }
+    const int n = VipColumn(p, "partytimes") - Var(p, "FM_HARD_SCENE_REWARD");
+    return n > 0 ? n : 0;
+}
+
+int CPromptGuide::IsHaveLuckyDraw()
+{
+    CPlayer* p = Player();
+    if (!p || Var(p, "function_choujiang") <= 0) {
+        return 0;
+    }
+    const int64_t now = GameManager::GetInstance()->GetServiceTimeUN();
+    const int nLevel = p->GetLevel();
+    if (Var(p, "DW_FREE_MONEY_PRAY_NUM") <= 9 && Var(p, "DW_FREE_MONEY_PRAY_TIME") <= now) {
+        return 1;
+    }
+    if (nLevel >= 12 && Var(p, "DW_FREE_PRAY_TIME") <= now) {
+        return 1;
+    }
+    return nLevel >= 18 && Var(p, "DW_FREE_GOLD_PRAY_TIME") <= now ? 1 : 0;
+}
+
+int CPromptGuide::ActiveTaskIsCanReceive()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (!p || !pInterface || PageVisible(pInterface->GetDailyActivityPointPage())) {
+        return 0;
+    }
+    for (const auto& daily : p->GetDailyTasks()) {
+        if (daily.first > 0 && IsTaskRow(daily.first) && daily.second->state == ETASK_FINISHED) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CPromptGuide::DetectionActiveTaskNumber()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (!p || !pInterface || PageVisible(pInterface->GetDailyActivityPointPage())) {
+        return 0;
+    }
+    int n = 0;
+    for (const auto& daily : p->GetDailyTasks()) {
+        const int nState = daily.second->state;
+        n += daily.first > 0 && IsTaskRow(daily.first) && nState != ETASK_FINISHED && nState != ETASK_SHELLOUT ? 1 : 0;
+    }
+    return n;
+}
+
+void CPromptGuide::DetectionTaskListNumber()
+{
+    m_nTaskNumber = 0;
+    CPlayer* p = Player();
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (!p || !pInterface || PageVisible(pInterface->GetTaskPage())) {
+        return;
+    }
+    const taskItem& main = p->GetMainTask();
+    if (main.id > 0 && (main.state == ETASK_RUNNING || main.state == ETASK_FINISHED ||
+                             main.state == ETASK_SHELLOUT)) {
+        ++m_nTaskNumber;
+    }
+    auto count = [this](const std::map<int, taskItem*>& tasks) {
+        for (const auto& t : tasks) {
+            const int nState = t.second->state;
+            m_nTaskNumber += t.second->id > 0 && (nState == ETASK_RUNNING || nState == ETASK_FINISHED) ? 1 : 0;
+        }
+    };
+    count(p->GetCircleTasks());
+    count(p->GetHuntTasks());
+}
+
+void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
+{
+    CPlayer* p = Player();
+    zConfigTable* pGoods = GetGoodsTable();
+    zConfigTable* pLimit = GetEquipUplevelLimitTable();
+    if (!pResult || nCount <= 0 || !p || !pGoods) {
+        return;
+    }
+    const int nLevel = nMode == 0 ? p->GetLevel() : 0;
+    for (int i = 1; i <= nCount; ++i) {
+        pResult[i - 1] = 0;
+        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        if (!pItem) {
+            continue;
+        }
+        const char* pszName = pItem->GetOrigName();
+        const char* pszNext = pGoods->cell(pszName, "nextlevgoods");
+        const int nGold = pLimit ? pLimit->cellToInt32(pszName, "gold") : 0;
+        const int nMoney = pLimit ? pLimit->cellToInt32(pszName, "money") : 0;
+        // The materials count only with the buy-missing-materials page's fee entry, which has none here.
+        if (*pszNext && pGoods->cellToInt32(pszNext, "levellimit") <= nLevel && nGold <= static_cast<int64_t>(p->GetGold()) &&
+            nMoney <= static_cast<int64_t>(p->GetMoney())) {
+            pResult[i - 1] = i;
+        }
+    }
+}
+
+void CPromptGuide::IsCanStrengeEquip(int* pResult, int nCount, int nMode)
+{
+    (void)nCount;
+    CPlayer* p = Player();
+    zConfigTable* pTable = GetEquipUpgradexpandTable();
+    if (!pResult || !p || !pTable) {
+        return;
+    }
+    for (int i = 1; i <= 9; ++i) {
+        pResult[i - 1] = 0;
+        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        if (!pItem) {
+            continue;
+        }
+        const uint32_t g = static_cast<uint32_t>(pItem->getEGP(EGP_GOODSLEVEL) + 1);
+        const int nLimit = pItem->getEGP(EGP_LEVELLIMIT);
+        const int nCap = nLimit == 1 ? 9 : nLimit == 10 ? 19 : nLimit == 20 ? 29 : nLimit == 30 ? 39
+                       : nLimit == 40 ? 49 : nLimit == 50 ? 50 : nLimit;
+        if (BagAmount(p, pTable->cell(g, "goodsname1")) >= pTable->cellToInt32(g, "goodsnum1") &&
+            BagAmount(p, pTable->cell(g, "goodsname2")) >= pTable->cellToInt32(g, "goodsnum2") &&
+            static_cast<int>(g) <= nCap && pTable->cellToInt32(g, "cmoney") <= static_cast<int64_t>(p->GetMoney()) &&
+            pTable->cellToInt32(g, "cgold") <= static_cast<int64_t>(p->GetGold())) {
+            pResult[i - 1] = i;
+        }
+    }
+}
+
+void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
+{
+    (void)nCount;
+    CPlayer* p = Player();
+    if (!pResult || !p) {
+        return;
+    }
+    for (int i = 1; i <= 9; ++i) {
+        pResult[i - 1] = 0;
+        CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        if (!pItem || !HasFittingGem(p, pItem)) {
+            continue;
+        }
+        const int h = pItem->getEGP(EGP_HOLE_NUM);
+        for (int s = 0; s < 6; ++s) {
+            if (s < h && pItem->getEGP(EGP_HOLE_GEM_1 + s) == 0) {
+                pResult[i - 1] = i;
+                break;
+            }
+        }
+    }
+}

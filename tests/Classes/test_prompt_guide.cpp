@@ -1,0 +1,209 @@
+// Feature prompts over the role's variables, VIP row, tasks and equipment,
+// with the server time pinned (TZ UTC) and small tables of their own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "FileFolders.h"
+#include "GameTestSupport.h"
+#include "TempDir.h"
+#include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "scene/PromptGuide.h"
+
+namespace {
+
+class PromptTest : public GameTest {
+protected:
+    PromptTest() : m_data("prompts") {}
+
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        const char* tz = std::getenv("TZ");
+        m_savedTZ = tz ? tz : "";
+        m_hadTZ = tz != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        Put("data/viplist.csv", "vip\nID,vipvalue,LADDERFREE,YANWU,dayprotect,partytimes\n0,0,5,3,2,4\n1,100,0,0,0,0\n");
+        Put("data/worldbosslist.csv", "boss\nID,level\n1000,30\n");
+        Put("data/upgradexpand.csv",
+            "grade\nID,goodsname1,goodsnum1,goodsname2,goodsnum2,cmoney,cgold\n"
+            "19,stone,1,,0,10,0\n20,stone,1,,0,10,0\n");
+        Put("data/goods.csv", "goods\nORIGNAME,index,nextlevgoods,levellimit\nsword_1,1,sword_2,1\nsword_2,2,,20\n"
+                              "ring_1,3,ring_2,1\nring_2,4,,40\n");
+        Put("data/equipuplevellimit.csv", "limit\nORIGNAME,gold,money\nsword_1,5,100\nring_1,0,0\n");
+        UseFileFolders(m_data.folder(), m_writable.folder());
+        ReadAllData();
+        m_player = new CPlayer();
+        m_player->SetID(7);
+        m_player->GetPlayerProperty().occ = 1;
+        m_player->SetLevel(30);
+        m_pManager->SetMainPlayer(m_player);
+    }
+    void TearDown() override
+    {
+        if (m_hadTZ) {
+            setenv("TZ", m_savedTZ.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        zConfigDB::GetInstance()->Destroy();
+        UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+        GameTest::TearDown();
+    }
+
+    void Put(const std::string& rel, const std::string& text) { ASSERT_TRUE(m_data.write(rel, text)); }
+
+    // Server time now = the given UTC hour and minute of a fixed day.
+    void ServerClock(int hour, int minute)
+    {
+        const uint32_t local = static_cast<uint32_t>(cc::clock::NowMicros() / 1000000);
+        m_pManager->m_dwLocalTimeAtSync = local;
+        m_pManager->m_dwServerTimeAtSync = 1700006400u + static_cast<uint32_t>(hour * 3600 + minute * 60);
+    }
+
+    // An owned item of the role, in a bag slot.
+    CGoods* Bag(const std::string& uuid, const char* orig, std::initializer_list<std::pair<int, int>> props)
+    {
+        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
+        for (const auto& p : props) {
+            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
+                    ",\"pvalue\":" + std::to_string(p.second) + "}";
+        }
+        json += "]}";
+        CGoods* g = new CGoods();
+        EXPECT_TRUE(g->json_decode(json.c_str()));
+        m_player->AddGoods(g, false);
+        return g;
+    }
+    // The same worn at the equipment position instead.
+    CGoods* Equip(int pos, const char* orig, std::initializer_list<std::pair<int, int>> props)
+    {
+        CGoods* g = Bag("e" + std::to_string(pos), orig, props);
+        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+            if (m_player->GetGoodsInBag(i) == g) m_player->SetGoodsInBags(i, nullptr, false);
+        }
+        m_player->SetGoodsInEquip(pos, g);
+        return g;
+    }
+
+    CPromptGuide* Guide() { return m_pManager->GetPromptGuide(); }
+
+    TempDir m_data;
+    CPlayer* m_player = nullptr;
+    std::string m_savedTZ;
+    bool m_hadTZ = false;
+};
+
+TEST_F(PromptTest, CountersFromRoleVariables)
+{
+    struct Case {
+        int buy, count, want;
+    } hunts[] = {{0, 10, 0}, {2, 3, 7}, {0, 0, 8}};
+    for (const Case& c : hunts) {
+        m_player->SaveVarInt("HUNTTASK_BUY", c.buy);
+        m_player->SaveVarInt("HUNAT_TASK_COUNT", c.count);
+        EXPECT_EQ(c.want, Guide()->OfferARewardReceiveNumber()) << c.buy << "/" << c.count;
+    }
+    // Ladder challenges: VIP 0 gives 5 free ones a day.
+    struct Drill {
+        int vipexp, used, bought, want;
+    } drills[] = {{0, 5, 2, 2}, {0, 3, 0, 2}, {100, 0, 0, 0}, {0, 9, 2, 0}};
+    for (const Drill& d : drills) {
+        m_player->SetVipExp(static_cast<uint32_t>(d.vipexp));
+        m_player->SaveVarInt("FM_LADDER_COUNT", d.used);
+        m_player->SaveVarInt("FM_LADDER_PAY_COUNT", d.bought);
+        EXPECT_EQ(d.want, Guide()->GetArmsDrillHallChallengeNumber()) << d.used << "/" << d.bought;
+    }
+    m_player->SetVipExp(0);
+    EXPECT_EQ(0, Guide()->DetectionArmsDrillHallRemainNumber()) << "function closed";
+    m_player->SaveVarInt("function_huodong", 1);
+    m_player->SaveVarInt("FM_ENTER_YANWU_COUNT", 1);
+    EXPECT_EQ(2, Guide()->DetectionArmsDrillHallRemainNumber());
+    m_player->SaveVarInt("FM_ENTER_YANWU_COUNT", 5);
+    EXPECT_EQ(0, Guide()->DetectionArmsDrillHallRemainNumber());
+    m_player->SaveVarInt("FRIST_FINSH_TOWER_FLAGE", 1);
+    EXPECT_EQ(1, Guide()->IsCanGetEndlessEverydayRewards());
+    m_player->SaveVarInt("TOWER_REWARD_EVERDAY", 1);
+    EXPECT_EQ(0, Guide()->IsCanGetEndlessEverydayRewards());
+    m_player->SetHuntTask(0, taskItem{300, 1, ETASK_FINISHED, 0, 1});
+    EXPECT_EQ(1, Guide()->OfferARewardReach());
+    Guide()->SetMailListNoReadNumber(4);
+    EXPECT_EQ(4u, Guide()->GetMailListNoReadNumber());
+}
+
+TEST_F(PromptTest, WorldBossAndLuckyDrawFollowTheServerClock)
+{
+    struct Case {
+        int hour, minute, want;
+    } cases[] = {{12, 29, 0}, {12, 30, 1}, {20, 59, 1}, {21, 30, 0}, {20, 30, 1}};
+    for (const Case& c : cases) {
+        ServerClock(c.hour, c.minute);
+        EXPECT_EQ(c.want, Guide()->WorldBoosIsTransverse()) << c.hour << ":" << c.minute;
+    }
+    ServerClock(12, 45);
+    m_player->SetLevel(29);
+    EXPECT_EQ(0, Guide()->WorldBoosIsTransverse()) << "below the boss row's level";
+
+    ServerClock(9, 0);
+    const int now = static_cast<int>(m_pManager->GetServiceTimeUN());
+    m_player->SaveVarInt("function_choujiang", 1);
+    m_player->SaveVarInt("DW_FREE_MONEY_PRAY_NUM", 10);
+    m_player->SaveVarInt("DW_FREE_MONEY_PRAY_TIME", now - 10);
+    m_player->SaveVarInt("DW_FREE_PRAY_TIME", now - 10);
+    m_player->SaveVarInt("DW_FREE_GOLD_PRAY_TIME", now + 1000);
+    m_player->SetLevel(11);
+    EXPECT_EQ(0, Guide()->IsHaveLuckyDraw());
+    m_player->SetLevel(12);
+    EXPECT_EQ(1, Guide()->IsHaveLuckyDraw());
+}
+
+TEST_F(PromptTest, EquipmentChecksWriteEveryPosition)
+{
+    int result[9];
+    std::fill(std::begin(result), std::end(result), 77);
+    m_player->SetMoney(1000, false);
+    m_player->SetGold(10, false);
+    Equip(1, "sword_1", {{2, 1}, {3, 18}, {202, 10}, {245, 2}, {231, 5}, {211, 1}});
+    Equip(3, "ring_1", {{2, 1}, {3, 19}, {202, 10}, {245, 2}, {231, 5}, {232, 6}, {211, 1}});
+    Bag("st", "stone", {{101, 3}});
+    Bag("gem", "gem_fire", {{2, 5}});
+
+    Guide()->IsCanUpEquip(result, 9, 0);
+    EXPECT_EQ(1, result[0]) << "level 20 next item, costs met";
+    EXPECT_EQ(0, result[2]) << "the next ring needs level 40";
+    EXPECT_EQ(0, result[1]) << "no item";
+    EXPECT_EQ(0, result[8]);
+
+    std::fill(std::begin(result), std::end(result), 77);
+    Guide()->IsCanStrengeEquip(result, 9, 0);
+    EXPECT_EQ(1, result[0]) << "grade 18 to 19 under the cap 19";
+    EXPECT_EQ(0, result[2]) << "grade 19 is the cap of level 10";
+    EXPECT_EQ(0, result[4]);
+
+    std::fill(std::begin(result), std::end(result), 77);
+    Guide()->IsCanInplayEquip(result, 9, 0);
+    EXPECT_EQ(1, result[0]) << "one of two sockets free and a fitting gem held";
+    EXPECT_EQ(0, result[2]) << "both sockets filled";
+    EXPECT_EQ(0, result[5]);
+}
+
+TEST_F(PromptTest, TaskAttentionAndDailyTasks)
+{
+    m_player->GetMainTask() = taskItem{1000, 0, ETASK_RUNNING, 0, 1};
+    m_player->SetHuntTask(2, taskItem{300, 0, ETASK_RUNNING, 0, 1});
+    m_player->SetHuntTask(3, taskItem{301, 0, ETASK_SHELLOUT, 0, 1});
+    Guide()->DetectionTaskListNumber();
+    EXPECT_EQ(2, Guide()->GetExistTaskNumber());
+    m_player->GetMainTask().state = ETASK_CANACCEPT;
+    Guide()->DetectionTaskListNumber();
+    EXPECT_EQ(1, Guide()->GetExistTaskNumber());
+}
+
+}  // namespace

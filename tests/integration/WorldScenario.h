@@ -1,0 +1,53 @@
+#pragma once
+// The client against devserver's sample world: every data table and scene
+// config read and the version step done before the test; the login server,
+// the scene-request throttle and the role list put back after it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "GameTestSupport.h"
+#include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "interface/NewCreateRolePage.h"
+#include "interface/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
+#include "scene/SceneConfigMgr.h"
+
+class WorldScenario : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        vx::net::g_waitReconnectReponseState = false;
+        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        ReadAllData();
+        ReadSceneConfig();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+    }
+    void TearDown() override
+    {
+        versionupdate::SetLoginServerOverride("", 0);
+        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+        GameTest::TearDown();
+    }
+
+    // Sends enter-game (role id at byte 6) for the first role of the role
+    // page: the send's result, 0 while the page lists no role.
+    int SendEnterGame()
+    {
+        CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+        if (rolePage->GetRoleInfo().empty()) {
+            return 0;
+        }
+        unsigned char enter[10] = {1, 8};
+        const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
+        std::memcpy(enter + 6, &roleID, 4);
+        return m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter));
+    }
+};

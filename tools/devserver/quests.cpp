@@ -1,0 +1,172 @@
+// devserver side of the role's quests and requests: the player script's
+// notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
+// and "updatequestmysel" (answered with the quest progress 1/94) and
+// "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
+// sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded. --quest-delays
+// sends a scene change delayed by 2,000 ms and a delayed notify once the first
+// scene has loaded; --new-role-tasks sends the role without main and circle tasks.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_delays = false;
+// The role starts without main and circle tasks (the quest automation then offers task 1000).
+bool g_noTasks = false;
+
+// Notify record: target at 6, function at 10 (128), data length at 138, data at 142.
+std::string notifyData(const Bytes& cmd) {
+    if (cmd.size() < 142) return "";
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    const std::string text = cmd.substr(142, n);
+    return text.substr(0, text.find('\0'));
+}
+
+void sendQuestProgress(Conn* c, int32_t task, int32_t add, int32_t state) {
+    Bytes r = command(1, 94, 18);
+    put32(&r, 6, static_cast<uint32_t>(task));
+    put32(&r, 10, static_cast<uint32_t>(add));
+    put32(&r, 14, static_cast<uint32_t>(state));
+    queue(c, r, "(quest progress)");
+}
+
+bool handleNotify(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 142) return false;
+    const std::string func = getText(cmd, 10, 128);
+    const int32_t task = static_cast<int32_t>(std::strtol(notifyData(cmd).c_str(), nullptr, 10));
+    if (func == "s_addquest") {
+        logLine("devserver: quest accept %d", task);
+        Bytes r = command(1, 133, 26);
+        put32(&r, 6, 1);
+        put32(&r, 10, c->scene);
+        put32(&r, 14, static_cast<uint32_t>(task));
+        put32(&r, 18, 0);
+        put32(&r, 22, 1);
+        queue(c, r, "(new quest)");
+        return true;
+    }
+    if (func == "updatequestmysel") {
+        logLine("devserver: quest update %d", task);
+        sendQuestProgress(c, task, 1, 2);
+        return true;
+    }
+    if (func == "s_shelloutquest") {
+        logLine("devserver: quest turn-in %d", task);
+        sendQuestProgress(c, task, 0, 4);
+        return true;
+    }
+    if (func == "s_setskillpos") {
+        logLine("devserver: skill position %s", notifyData(cmd).c_str());
+        return true;
+    }
+    return false;
+}
+
+// Name and length of the recorded extended requests (frames carry padding).
+struct ExtRequest {
+    uint32_t sub;
+    const char* name;
+    size_t len;
+};
+const ExtRequest kExt[] = {{293, "ladder-result", 143}, {284, "next-floor", 10},  {403, "drill-result", 22},
+                           {251, "zzd-over", 30},       {276, "huntbeast-over", 22}, {297, "ladder-rank", 158},
+                           {295, "ladder-record", 18}};
+
+// The command cut to its length (at most what arrived).
+void record(Conn* c, const char* name, const Bytes& cmd, size_t len) {
+    recordCommand(c, name, cmd.substr(0, std::min(len, cmd.size())));
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    switch (param) {
+    case 3:
+        return handleNotify(c, cmd);
+    case 16:
+        record(c, "use-goods", cmd, 74);
+        return true;
+    case 246:
+        record(c, "get-buffer", cmd, 18);
+        return true;
+    case 115:
+        record(c, "star-fight", cmd, 14);
+        return true;
+    case 57:
+        record(c, "offline-fight", cmd, 18);
+        return true;
+    case 247:
+        for (const ExtRequest& e : kExt) {
+            if (cmd.size() >= 10 && get32(cmd, 6) == e.sub) {
+                // The result of the score scene carries 36 bytes per entry after its 30.
+                const size_t len = e.sub == 251 ? 30 + 36 * static_cast<size_t>(get32(cmd, 22)) : e.len;
+                record(c, e.name, cmd, len);
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The role data of a new role: no main task and no circle tasks.
+void dropTasks() {
+    std::string& t = g_st.roleData;
+    size_t at = t.find("\"maintask\":{");
+    size_t end = at == std::string::npos ? at : t.find('}', at);
+    if (end != std::string::npos) {
+        t.replace(at, end + 1 - at, "\"maintask\":{\"taskid\":0,\"taskstate\":0,\"taskprocess\":0}");
+    }
+    at = t.find("\"circletask\":[");
+    end = at == std::string::npos ? at : t.find(']', at);
+    if (end != std::string::npos) {
+        t.replace(at, end + 1 - at, "\"circletask\":[]");
+    }
+}
+
+// Once per connection, when the first scene has loaded (the player script runs by then).
+void event(Conn* c, WorldEvent e) {
+    if (g_noTasks && e == WorldEvent::LoggedIn) dropTasks();
+    static std::set<int> s_sent;
+    if (!g_delays || e != WorldEvent::SceneLoaded || !s_sent.insert(c->id).second) return;
+    Bytes change = command(1, 247, 18);
+    put32(&change, 6, 28);
+    put32(&change, 10, 2001);
+    put32(&change, 14, 2000);
+    queue(c, change, "(delayed scene change)");
+    const std::string func = "OnQuestNotify";
+    const std::string data = "{\"quest\":1000}";
+    Bytes notify = command(1, 3, 142 + data.size() + 1);
+    put32(&notify, 6, 1);
+    putText(&notify, 10, 128, func);
+    put32(&notify, 138, static_cast<uint32_t>(data.size() + 1));
+    std::memcpy(&notify[142], data.data(), data.size());
+    queue(c, notify, "(delayed notify)");
+}
+
+int option(int argc, char** argv, int i) {
+    (void)argc;
+    if (std::strcmp(argv[i], "--quest-delays") == 0) {
+        g_delays = true;
+        return 1;
+    }
+    if (std::strcmp(argv[i], "--new-role-tasks") == 0) {
+        g_noTasks = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kQuests(Topic{"quests", &handle, &option,
+                                  "[--quest-delays] [--new-role-tasks]   a scene change delayed by 2,000 ms and a delayed notify\n"
+                                  "  after the first scene has loaded; a role without main and circle tasks",
+                                  &event});
+
+}  // namespace
+}  // namespace dev
