@@ -479,7 +479,7 @@ TEST_F(ModelFileTest, SampleModelsLoadWithMeshesAndAnimations) {
         size_t joints;
         size_t anims;
     };
-    const Sample samples[] = {{"model/fallback/cube", 0, 0}, {"model/figure/knight", 2, 14}, {"model/figure/golem", 2, 14}};
+    const Sample samples[] = {{"model/fallback/cube", 0, 0}, {"model/figure/knight", 2, 19}, {"model/figure/golem", 2, 19}};
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.path);
         Model model(1);

@@ -283,7 +283,9 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     // Actor actions with lengths tests can time; they reuse the stand motion.
     const std::pair<const char*, int16_t> actions[] = {
         {"fs000", 300}, {"r001", 600}, {"h000", 300}, {"h001", 300}, {"d000", 400}, {"d001", 400},
-        {"d002", 500},  {"c000", 600}, {"c002", 600}, {"b000", 300}, {"j000", 200}, {"j001", 200}};
+        {"d002", 500},  {"c000", 600}, {"c002", 600}, {"b000", 300}, {"j000", 200}, {"j001", 200},
+        // Mining and the sample skills' actions.
+        {"s006", 800},  {"a001", 400}, {"a002", 400}, {"a003", 400}, {"a005", 600}};
     uint32_t nextID = 2;
     for (const auto& a : actions) d.animations.push_back({a.first, nextID++, 0, a.second});
     const float top = 2 * s.bodyHalf.y + s.bladeLength;
@@ -352,6 +354,12 @@ const FixedModel kFixed[] = {
     {2804, "generalmark", {-0.7f, -0.45f, -0.02f}, {0.7f, -0.25f, 0.02f}, 1, 0xFFFF8000u},
     // The box a dropped item lies in (goods table "dropbox").
     {2900, "dropbox", {-0.3f, 0.0f, -0.3f}, {0.3f, 0.4f, 0.3f}, 1, 0xFFC08030u},
+    // Effects of the sample skills' stages and of the tested buffers.
+    {2101, "slash", {-0.6f, 0.4f, -0.02f}, {0.6f, 1.4f, 0.02f}, 1, 0xFFF0F0FFu},
+    {2102, "firebolt", {-0.3f, -0.2f, -0.2f}, {0.3f, 0.2f, 0.2f}, 1, 0xFFFF6020u},
+    {1207, "growaura", {-0.7f, 0.0f, -0.02f}, {0.7f, 2.0f, 0.02f}, 1, 0xFFFFD040u},
+    {1108, "guardglow", {-0.5f, 0.0f, -0.02f}, {0.5f, 1.6f, 0.02f}, 1, 0xFF40A0FFu},
+    {2014, "poisonmark", {-0.4f, 1.6f, -0.02f}, {0.4f, 2.0f, 0.02f}, 1, 0xFF40FF40u},
 };
 
 // A weapon hung on an attach point: group 0 the blade (subset by weapon
