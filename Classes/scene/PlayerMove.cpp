@@ -66,17 +66,14 @@ int CPlayer::GetKeyState(int i) const
 
 void CPlayer::KeyMoveClear()
 {
-    // The frame calls this inside the key mutex, also on idle frames without a
-    // stick: a path walk and the queued commands end only when a key was held.
-    const bool bHeld = m_bKeyLeft || m_bKeyRight || m_bKeyUp || m_bKeyDown || IsKeyMove();
+    // Callers hold the key mutex. The frame's idle stick clears only the four
+    // flags itself; this one also ends the walk and the queued commands.
     m_bKeyLeft = m_bKeyRight = m_bKeyUp = m_bKeyDown = false;
     for (int i = 0; i < 4; ++i) {
         m_bFrameKey[i] = m_bPrevKey[i] = m_bLastDir[i] = false;
     }
-    if (bHeld) {
-        SetIsArrive(true);
-        CancelAutoCommands();
-    }
+    SetIsArrive(true);
+    CancelAutoCommands();
 }
 
 void CPlayer::SetPlayerStand()
