@@ -1,5 +1,8 @@
 #include "GameTestSupport.h"
 
+#include "data/zConfigDB.h"
+#include "scene/SceneConfigMgr.h"
+
 #include "LuaInterface/ToLuaScript.h"
 
 #include <unistd.h>
@@ -183,4 +186,14 @@ void GameTest::TypeText(const std::string& strUtf8, int nMillis)
 void GameTest::SetString(int nID, const std::string& strText)
 {
     ASSERT_TRUE(vx::language::ParseLineString((std::to_string(nID) + "," + strText).c_str()));
+}
+
+void GameTest::LoadSampleDataOnce()
+{
+    static bool s_bData = false;
+    if (!s_bData) {
+        ReadAllData();
+        ReadSceneConfig();
+        s_bData = true;
+    }
 }

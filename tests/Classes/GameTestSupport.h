@@ -31,6 +31,8 @@ protected:
     // Puts the start-up page in a state whose frames only draw (waiting for a
     // server list that never comes).
     static void QuietStartUp();
+    // Reads the sample tables and the scene configuration once per test program.
+    static void LoadSampleDataOnce();
     // Runs one frame of the game layer.
     void Frame() { m_pManager->visit(); }
     // Frames of 16 ms until the condition holds (a real network may be

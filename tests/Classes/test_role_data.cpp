@@ -71,12 +71,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         GameTest::SetUp();
-        static bool s_bData = false;
-        if (!s_bData) {
-            ReadAllData();
-            ReadSceneConfig();
-            s_bData = true;
-        }
+        LoadSampleDataOnce();
         ConnectPlain();
         vx::net::g_curSendSize = 0;
         m_pManager->m_vPropertyChange.clear();

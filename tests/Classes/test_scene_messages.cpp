@@ -51,12 +51,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        static bool s_bData = false;
-        if (!s_bData) {
-            ReadAllData();
-            ReadSceneConfig();
-            s_bData = true;
-        }
+        LoadSampleDataOnce();
         ConnectPlain();
         vx::net::g_curSendSize = 0;
         g_sendRequestEnterSceneMsg = false;
