@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "net/Command.h"
 #include "scene/Buffer.h"
+#include "scene/CombatCmd.h"
 #include "scene/Effect.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
@@ -25,35 +26,6 @@
 namespace {
 
 constexpr uint32_t kEndless = 0xFFFFFFFFu;
-
-// Writes little-endian fields of a command record.
-class CmdBytes {
-public:
-    explicit CmdBytes(size_t n) : m_n(n) { std::memset(m_buf, 0, sizeof(m_buf)); }
-    void U8(size_t at, uint8_t v) { m_buf[at] = v; }
-    void U32(size_t at, uint32_t v) { std::memcpy(m_buf + at, &v, 4); }
-    void I32(size_t at, int32_t v) { std::memcpy(m_buf + at, &v, 4); }
-    void F32(size_t at, float v) { std::memcpy(m_buf + at, &v, 4); }
-    Cmd::t_NullCmd* cmd() { return reinterpret_cast<Cmd::t_NullCmd*>(m_buf); }
-    int len() const { return static_cast<int>(m_n); }
-
-private:
-    uint8_t m_buf[64];
-    size_t m_n;
-};
-
-// Scene type of the game manager's scene; 0 without one.
-int CurSceneType()
-{
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
-    return pScene ? pScene->GetSceneType() : 0;
-}
-
-bool SyncsToPeers()
-{
-    const int nType = CurSceneType();
-    return nType != 0 && nType != 9;
-}
 
 bool WindowOpen(const tagStatusWindow& w, uint32_t dwNow)
 {
@@ -555,10 +527,8 @@ bool CShape::UseSkill(int nSkillID, int nPreset)
         pSkill->SetPreset(nPreset);
     }
     CScene* pCur = GameManager::GetInstance()->GetCurrentScene();
-    if (GetType() == TYPE_MONSTER && pCur && pCur->GetNeedSyncAIMessage() && m_bCommander && SyncsToPeers()) {
-        CmdBytes m(38);
-        m.U8(0, 1);
-        m.U8(1, 247);
+    if (GetType() == TYPE_MONSTER && pCur && pCur->GetNeedSyncAIMessage() && m_bCommander && CombatSyncs()) {
+        CombatCmd m(38, 247);
         m.U32(6, 38);
         m.I32(10, GetType());
         m.U32(14, GetID());
@@ -906,10 +876,8 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
             PlayActionImmediately("d000", 1, true);
             PlayAction("c000", -1);
             const bool bShared = pScene && pScene->GetSharedFight();
-            if (GetType() == TYPE_MONSTER && pAttacker && (bShared || IsServerMonster()) && SyncsToPeers()) {
-                CmdBytes m(26);
-                m.U8(0, 1);
-                m.U8(1, 247);
+            if (GetType() == TYPE_MONSTER && pAttacker && (bShared || IsServerMonster()) && CombatSyncs()) {
+                CombatCmd m(26, 247);
                 m.U32(6, 41);
                 m.I32(10, GetType());
                 m.U32(14, GetID());
@@ -935,7 +903,7 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
     }
 
     // Damage the server applies is reported by the update; one hit adds once.
-    if (SyncsToPeers() && !bLocal) {
+    if (CombatSyncs() && !bLocal) {
         const bool bFromCommander =
             pAttacker && pAttacker->GetType() == TYPE_MONSTER && pAttacker->IsCommander();
         const bool bServerHitsMain = this == pMain && pAttacker && pAttacker->IsServerMonster();
@@ -946,10 +914,8 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
             m_nPeerAttackerKind = pAttacker->GetType();
         }
     }
-    if (pAttacker && pAttacker == pMain && pScene && pScene->GetSharedFight() && bLocal && SyncsToPeers()) {
-        CmdBytes m(43);
-        m.U8(0, 1);
-        m.U8(1, 122);
+    if (pAttacker && pAttacker == pMain && pScene && pScene->GetSharedFight() && bLocal && CombatSyncs()) {
+        CombatCmd m(43, 122);
         m.I32(6, GetType());
         m.U32(10, GetID());
         m.U32(14, dwAmount);
@@ -1051,12 +1017,10 @@ int CShape::GetBusyBloodSlots() const
 
 void CShape::SendMsgAddBloodText(uint32_t dwValue, int nKind)
 {
-    if (nKind != BLOOD_ADDHP || !SyncsToPeers()) {
+    if (nKind != BLOOD_ADDHP || !CombatSyncs()) {
         return;
     }
-    CmdBytes m(32);
-    m.U8(0, 1);
-    m.U8(1, 53);
+    CombatCmd m(32, 53);
     m.I32(6, GetType());
     m.U32(10, GetID());
     m.I32(14, GetType());
@@ -1107,10 +1071,8 @@ void CShape::AICSetPos(float x, float y, int nDir)
 {
     SetPosXY(x, y);
     SetDir(static_cast<float>(nDir));
-    if (m_bCommander && SyncsToPeers()) {
-        CmdBytes m(30);
-        m.U8(0, 1);
-        m.U8(1, 247);
+    if (m_bCommander && CombatSyncs()) {
+        CombatCmd m(30, 247);
         m.U32(6, 40);
         m.I32(10, GetType());
         m.U32(14, GetID());
@@ -1123,12 +1085,10 @@ void CShape::AICSetPos(float x, float y, int nDir)
 
 void CShape::SendMonsterMoveTo(float x, float y)
 {
-    if (!SyncsToPeers()) {
+    if (!CombatSyncs()) {
         return;
     }
-    CmdBytes m(34);
-    m.U8(0, 1);
-    m.U8(1, 247);
+    CombatCmd m(34, 247);
     m.U32(6, 37);
     m.I32(10, GetType());
     m.U32(14, GetID());
