@@ -27,7 +27,6 @@
 
 namespace {
 
-
 using integration_role_data = WorldScenario;
 
 }  // namespace
@@ -42,10 +41,7 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
 
     // Enter game: the role data arrives and the console shows the decoded role.
-    unsigned char enter[10] = {1, 8};
-    const uint32_t roleID = rolePage->GetRoleInfo()[0].dwRoleID;
-    std::memcpy(enter + 6, &roleID, 4);
-    ASSERT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter)), 1);
+    ASSERT_EQ(SendEnterGame(), 1);
     bool bEntered = false;
     const std::string console = CaptureConsole([&] {
         bEntered = FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; });
