@@ -648,6 +648,11 @@ public:
     // The server's Unix time now (the last time sync plus the local seconds since).
     int64_t GetServiceTimeUN() const;
 
+    // ---- Player actor: property-change display ----
+    // A player's level change switches the property-change numbers on.
+    void SetIsRenderProperty(bool bRender) { m_bRenderProperty = bRender; }
+    bool m_bRenderProperty = false;
+
     // ---- Take-up arrows: the bag-item arrow over a scene item or NPC ----
     void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
     // Outside the fight loop, hides the bag-item arrow and clears it.

@@ -512,11 +512,13 @@ public:
     // Clears the key flags, the previous flags and the last directions.
     void KeyMoveClear();
     void SetPlayerStand();
-    // A level change was seen (the property-change display shows it).
-    bool m_bLevelChanged = false;
     void BeginGuaJi();
     void StopGuaJi();
     CPlayer* GetEnemy();
+    // The fighting general: the first general, in index order, in state 1 (index 0 / null when none).
+    void RefreshCurFightGeneral();
+    CGeneral* GetCurrentFightGeneral();
+    int getCurrentFightGeneralID();
     uint32_t GetNPTime() override;
     int GetFightPowerValue() override { return GetVarInt("PLAYER_POWER"); }
     void SetXULI(bool b) { m_bXuLi = b; }
@@ -737,6 +739,7 @@ private:
     bool SkillQualifies(int nID, bool bAllowAnger);
     void StepAxis(int nAxis, float fDistance, const RECTF& rcShape);
     void TrackEquipment(bool& bChanged);
+    void TrackPet(bool& bChanged);
     void RecoverOverTime(uint32_t dwNow);
     void RefreshModelGroups();
     void SyncKeys();
@@ -757,6 +760,7 @@ private:
     int m_nPetID = 0;
     int m_nPetLevel = 0;
     int m_nPetStage = 0;
+    int m_nFightGeneral = 0;
     // Skill slots.
     std::map<int, int> m_mapSkill;
     std::map<int, int> m_mapSkillPos;
