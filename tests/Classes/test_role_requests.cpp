@@ -158,6 +158,7 @@ TEST_F(RoleRequestTest, DirectCommandsByteForByte)
     // The next floor is asked only by a player with a script.
     RecordingScript();
     m_player->NextFloor(false);
+    m_player->SetLuaScript(nullptr);
     m_player->huntbeast_sceneover(1, 2, 3);
     m_player->SendMsgRequireMyLadderRank();
     m_player->SendMsgRequireMyLadderRecord();
