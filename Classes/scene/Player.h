@@ -394,6 +394,11 @@ public:
     int GetUnionContribute() const { return m_nUnionContribute; }
     void SetUnionContribute(int n) { m_nUnionContribute = n; }
     int GetUnionActivityVal() const { return GetVarInt("VIT_UNION_POINT"); }
+    // Members of the union page that is up: the partner page (its offered
+    // members and the role), else the union or the training-union page; 0 when none is up.
+    int GetUnionMemberNum() const;
+    // The partner page's first offered member is free (0 while the page is hidden).
+    int GetFirstUnionMemIsFree() const;
     int SaveMapScore(int nMap, int nScene, int nScore);
     int GetMapScrore(int nMap, int nScene) const;
     int GetSignNum() const;
@@ -407,6 +412,8 @@ public:
     int GetCurLadderRank() const { return m_nCurLadderRank; }
     int GetYestadayLadderRank() const { return m_nYesterdayLadderRank; }
     int GetBestLadderRank() const { return GetVarInt("FM_MAX_LADDER"); }
+    // 1 when the ladder page's cool-down is over and fights are left today.
+    int GetIsCanChallengeLadder() const;
     void SetIsDie(bool b) { m_bDie = b; }
     void SetIsTimeOut(bool b) { m_bTimeOut = b; }
     void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
@@ -706,7 +713,8 @@ public:
     int UseGoods(const char* pszUUID, int nCount);
     int ReQuestGetBuffer(int nMonsterID, int nBufferID);
     int OnFight(int a, int b, int c, int d, const char* pszName);
-    int NextFloor();
+    // Endless tower: the player restarts on the next floor; 0 without a script.
+    int NextFloor(bool bShowReward);
     int YanWuClearing(int nScore);
     int zzd_sceneover();
     int huntbeast_sceneover(int a, int b, int c);
