@@ -850,7 +850,7 @@ private:
     std::vector<std::string> m_vecOccName;
     char m_szFinalOccName[256] = {};
     std::unordered_map<uint32_t, tagVarEntry> m_mapVar;
-    std::map<std::string, CGoods*> m_mapGoods;
+    std::map<std::string, CGoods*, std::less<>> m_mapGoods;
     std::string m_strEquip[kEquipSlots];
     std::string m_strEquipBefore[kEquipSlots];
     int m_nLastEquipPos = -1;
