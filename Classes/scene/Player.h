@@ -20,6 +20,7 @@
 #include "interface/MiniMapPage.h"
 #include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
+#include "vxModel/vxModel.h"
 
 namespace Cmd {
 struct t_NullCmd;
@@ -589,6 +590,35 @@ public:
     std::map<int, int> m_mapSkillWeight;
 
 
+    // ---- Player display (PlayerDisplay.cpp) ----
+
+    // The body with its shoulder and clothes groups and the weapons in its hands.
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    using CShape::RenderWeapon;
+    // One weapon model on an attach point of the body (the camera argument is
+    // not used); nModel >= 0 replaces the weapon model id; with bRender it is
+    // drawn at once.
+    void RenderWeapon(CMainCamera* pCamera, vx::model::tagAnimInfo& record, vx::model::ATTACHPOINT ePoint,
+                      uint32_t dwColor, bool bRender, bool bFollow, int nModel);
+    // Selects the weapon model's groups for the equipped weapon and loads their meshes and textures.
+    void LoadWeaponModel(int nLevel) override;
+    // The two weapons of a general body (the camera argument is not used).
+    void RenderGeneralWeaponSpecial(CMainCamera* pCamera, vx::model::tagAnimInfo& record);
+    // The wing on the back; without a record the player's own wing record is used.
+    void RenderWing(vx::model::tagAnimInfo& body, vx::model::tagAnimInfo* pRecord);
+    void SetWingID(int nID) { m_wing.curWing = nID; }
+    // The player drawn into a page under the current matrices; the last argument is not used.
+    void DisplayForRoleWindow(vx::model::tagAnimInfo& body, float x, float y, float z, float fScale, float fAngle,
+                              const char* pszAction, float fSpeed, vx::model::tagAnimInfo* pWeapon,
+                              vx::model::tagAnimInfo* pUnused);
+    // The weapon (equipment position 1) now, or before the last equipment change; null when none.
+    CGoods* GetWeapon(bool bCurrent) const;
+    // Gem glow kind of the weapon last drawn: -1 none, 0 fire, 1 thunder, 2 frost, 3 poison.
+    int GetGemGlowKind() const { return m_nGemGlowKind; }
+    // The first general (by index) in state 1, refreshed on each call; 0 / null when none.
+    int getCurrentFightGeneralID();
+    CGeneral* GetCurrentFightGeneral();
+
     // ---- Quests and tasks (PlayerTask.cpp) ----
 
     bool IsHaveMainTask() const { return m_mainTask.id > 0; }
@@ -832,7 +862,7 @@ private:
     std::vector<std::string> m_vecOccName;
     char m_szFinalOccName[256] = {};
     std::unordered_map<uint32_t, tagVarEntry> m_mapVar;
-    std::map<std::string, CGoods*> m_mapGoods;
+    std::map<std::string, CGoods*, std::less<>> m_mapGoods;
     std::string m_strEquip[kEquipSlots];
     std::string m_strEquipBefore[kEquipSlots];
     int m_nLastEquipPos = -1;
@@ -878,6 +908,17 @@ private:
     int m_nMapGuideA = -1;
     int m_nMapGuideB = -1;
     std::map<int, CMiniMapPage::tagSCENETRAININFO> m_mapSceneRoute;
+
+    // Player display
+    void ShowWeaponGroups(vx::model::Model* pWeapon, const CGoods* pItem, int nUpgrade);
+    int FindGemGlowKind(const CGoods* pItem);
+    int m_nGemGlowKind = -1;
+    // The sockets and goods table the glow kind was last found from.
+    uint32_t m_dwGlowSockets[9] = {};
+    uint64_t m_nGlowTableSerial = 0;
+    int m_nGlowFound = -1;
+    vx::model::tagAnimInfo m_animSceneWeapon;
+    vx::model::tagAnimInfo m_animPageWeapon;
 
     // Quests and tasks
     void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
