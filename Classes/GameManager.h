@@ -593,6 +593,9 @@ public:
     // The client id was reported this run.
     bool m_bSendCID2Server = false;
 
+    // Follows the player, zooms and sets the world matrices of this frame (run by the world step).
+    void UpdateCamera(uint32_t dwElapse);
+
 protected:
     GameManager();
     ~GameManager() override;
@@ -610,7 +613,6 @@ private:
     std::map<uint32_t, MsgHandleFun> m_mapMsgExHandleFun;
 
     void Compute2DMatrices();
-    void UpdateCamera(uint32_t dwElapse);
     void RunWorldStep(uint32_t dwElapse);
     void DrawStick();
     void HandleBackKey();
