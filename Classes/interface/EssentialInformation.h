@@ -14,6 +14,12 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+namespace vx {
+namespace ui {
+class ParticleSystemQuad;
+}
+}  // namespace vx
+
 class CEssentialInformation : public vx::ui::Dialog {
 public:
     struct BaWangTiShi {
@@ -95,6 +101,8 @@ public:
     int m_nMentorStage = 0;
     std::string m_strNotify;
     uint32_t m_dwInviteCooldownEnd = 0;
+    // The three kill-feed particles; particle 0 also marks the spider cave.
+    vx::ui::ParticleSystemQuad* m_pParticle[3] = {nullptr, nullptr, nullptr};
     bool m_bPlayParticle[3] = {false, false, false};
     int m_nScore = -1;
     int m_nHintTextID = -1;

@@ -650,6 +650,10 @@ public:
     // The mark over an NPC: 0, 2 or 3.
     int ChangeNpcTaskState(CMonster* pNpc);
     void CheckTasksAndSetCurTaskName();
+    // Asks the player script to accept the task; the same task is not asked
+    // again until its answer has had time to arrive.
+    void AskAddQuest(int nTaskID);
+    static constexpr uint32_t kAskQuestAgainMillis = 2000;
     std::string GetTaskName(bool& bNearNpc, bool bAddTouch);
     std::string GetTaskMapName();
     void GoToTask(int nTaskID, int nState);
@@ -770,6 +774,13 @@ public:
     int m_nSkillPreloads = 0;
     int m_nExerciseWin = -1;
     int m_nExerciseResult = 0;
+
+    // ---- Scene loading ----
+
+    // The spirit display flag (the loading screen turns it on).
+    void SetShowSpirit(bool bShow) { m_bShowSpirit = bShow; }
+    bool IsShowSpirit() const { return m_bShowSpirit; }
+    bool m_bShowSpirit = false;
 
 private:
     // Player actor.
@@ -924,4 +935,6 @@ private:
     void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
     int TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut);
     bool m_bEnterGate = false;
+    int m_nAskedQuest = 0;
+    uint32_t m_dwAskedQuestTime = 0;
 };
