@@ -13,6 +13,7 @@
 #include "GameTestSupport.h"
 #include "ConsoleCapture.h"
 #include "SceneMsgSupport.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "interface/EssentialInformation.h"
 #include "interface/FailPage.h"
