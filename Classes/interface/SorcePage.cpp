@@ -16,7 +16,9 @@ void CSorcePage::SetRewardByMsg(const void* pCmd, int nLen)
         if (!reader.Ok() || reward.strName.empty()) {
             break;
         }
-        m_vReward.push_back(reward);
+        // A goods won counts once.
+        reward.nAmount = 1;
+        SetReward(reward);
     }
 }
 
@@ -53,18 +55,21 @@ void CSorcePage::SetRewardByGoods(const CGoods* pGoods)
     if (!pGoods) {
         return;
     }
-    const int32_t nAmount = static_cast<int32_t>(pGoods->getEGP(EGP_CURRENTACCOUNT));
-    const char* pszKey = pGoods->GetOrigName();
-    for (tagReward& reward : m_vReward) {
-        if (reward.strName == pszKey) {
-            reward.nAmount += nAmount;
+    tagReward reward;
+    reward.strName = pGoods->GetOrigName();
+    reward.nAmount = static_cast<int32_t>(pGoods->getEGP(EGP_CURRENTACCOUNT));
+    SetReward(reward);
+}
+
+void CSorcePage::SetReward(const tagReward& reward)
+{
+    for (tagReward& entry : m_vReward) {
+        if (entry.strName == reward.strName) {
+            entry.nAmount += reward.nAmount;
             return;
         }
     }
-    if (nAmount >= 1) {
-        tagReward reward;
-        reward.strName = pszKey;
-        reward.nAmount = nAmount;
+    if (reward.nAmount >= 1) {
         m_vReward.push_back(reward);
     }
 }

@@ -22,9 +22,10 @@ public:
         int32_t nValue4 = 0;
     };
     struct tagReward {
+        // The settlement's goods flag.
         uint8_t byValue = 0;
         std::string strName;
-        // Role data: the amount of a picked-up goods entry.
+        // The amount the scene reports: a picked-up count, 1 for a goods won.
         int32_t nAmount = 0;
     };
     static constexpr int kCardCount = 8;
@@ -46,6 +47,9 @@ public:
     // its amount joins the entry of the same goods key, or a new entry when
     // the amount is at least 1.
     void SetRewardByGoods(const CGoods* pGoods);
+    // Scene rewards: an entry of the same key grows by the amount; a new one
+    // is kept only with an amount of at least 1.
+    void SetReward(const tagReward& reward);
     tagCard m_cards[kCardCount];
     int m_nCardsSet = 0;
     int m_nDrawCounter = 0;

@@ -371,9 +371,9 @@ void CPlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         }
     }
     if (pScene && !IsPageScene(m_pParent)) {
-        SetMaxHP(GetPlayerFinalProperty().hp == 0 ? GetMaxHP() : GetPlayerFinalProperty().hp);
+        SetMaxHP(GetFinalHP());
     }
-    SetMaxMP(GetFinalMP() == 0 ? GetMaxMP() : GetFinalMP());
+    SetMaxMP(GetFinalMP());
     RecoverOverTime(dwNow);
     RefreshModelGroups();
     if (GetHP() == 0) {

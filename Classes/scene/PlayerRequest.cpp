@@ -650,7 +650,7 @@ int CPlayer::zzd_sceneover()
     for (size_t i = 0; i < n; ++i) {
         const CSorcePage::tagReward& r = pScore->m_vReward[i];
         const size_t nOffset = 30 + 36 * i;
-        Put32(b, nOffset, r.byValue);
+        Put32(b, nOffset, static_cast<uint32_t>(r.nAmount));
         std::memcpy(&b[nOffset + 4], r.strName.data(), std::min<size_t>(r.strName.size(), 31));
     }
     return Send(b);

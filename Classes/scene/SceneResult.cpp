@@ -253,7 +253,7 @@ void CScene::SendSceneCaculateMsg(int nUnused, int nResult)
     put32(18, n);
     for (uint32_t i = 0; i < n; ++i) {
         const size_t off = 26 + 136 * static_cast<size_t>(i);
-        put32(off + 4, rewards[i].byValue);
+        put32(off + 4, static_cast<uint32_t>(rewards[i].nAmount));
         const std::string& name = rewards[i].strName;
         std::memcpy(&buf[off + 8], name.data(), name.size() < 127 ? name.size() : 127);
     }

@@ -820,6 +820,18 @@ void CShape::SetFirstEnemyByShape(CShape* pShape)
 
 // ---- Hits ----
 
+namespace {
+// Feeds both secondary objectives of this kind with an event.
+void CheckSceneSecond(CScene* pScene, int nKind)
+{
+    for (int n = 1; n <= 2; ++n) {
+        if (pScene->SceneSecondGetType(n) == nKind) {
+            pScene->SceneSecondCheck(nKind, n, 0);
+        }
+    }
+}
+}  // namespace
+
 void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttacker, int nKind)
 {
     if (GetHP() == 0 || !m_pParent) {
@@ -860,11 +872,20 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
 
     if (bLocal) {
         SetHP(dwAmount > GetHP() ? 0 : GetHP() - dwAmount);
+        // Objectives: the main player's HP share, also when the hit kills.
+        if (pScene && pScene->isfightmap == 1 && this == pMain) {
+            CheckSceneSecond(pScene, 2);
+        }
     }
     if (GetHP() == 0) {
         m_dwDeathTime = vx::time::GetCurTime();
         SetHP(0);
         StopSkill();
+        // Objectives: a player's death (a fighting general's body does not count).
+        if (pScene && pScene->isfightmap == 1 && GetType() == TYPE_PLAYER &&
+            !static_cast<CPlayer*>(this)->IsGeneralBody()) {
+            CheckSceneSecond(pScene, 5);
+        }
         if (GetHP() == 0) {
             DeleteAllBuffer();
             StopSkill();

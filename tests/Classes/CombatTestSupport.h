@@ -42,6 +42,8 @@ public:
     void OnShapeSkillStop(CShape*) override { ++skillStops; }
     // The customs-pass row the objectives read.
     void SetConfigID(int n) { m_nSceneConfigID = n; }
+    // The configuration's PvP flag, as loading sets it.
+    void SetPVP(bool b) { m_bPVP = b; }
     int skillStops = 0;
 };
 

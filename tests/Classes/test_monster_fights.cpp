@@ -665,12 +665,14 @@ TEST_F(MonsterFightTest, SecondaryObjectives)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].size(), 26u);
     EXPECT_EQ(LE32(reports[0], 14), 3u);
-    // Item names are cut to 127 bytes and terminated.
-    m_pInterface->GetScorePage()->m_vReward.push_back({4, std::string(200, 'x')});
+    // Items carry their amount, not the settlement's flag; names are cut to
+    // 127 bytes and terminated.
+    m_pInterface->GetScorePage()->m_vReward.push_back({1, std::string(200, 'x'), 4});
     general.SendSceneCaculateMsg(0, 0);
     reports = QueuedOf(247, 94);
     ASSERT_EQ(reports.size(), 2u);
     ASSERT_EQ(reports[1].size(), 26u + 136u);
+    EXPECT_EQ(LE32(reports[1], 26), 0u);
     EXPECT_EQ(LE32(reports[1], 30), 4u);
     EXPECT_EQ(reports[1].substr(34).find('\0'), 127u);
     m_pInterface->GetScorePage()->m_vReward.clear();

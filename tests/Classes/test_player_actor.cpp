@@ -150,6 +150,40 @@ TEST_F(CombatTest, RecoveryIntervalsAndAnger)
     EXPECT_EQ(12, m_main->GetNq());
 }
 
+TEST_F(CombatTest, EachFrameTheMaximumsFollowTheFinalHpAndMp)
+{
+    Stats(m_main, {{"PLAYER_HP", 1000}, {"PLAYER_MP", 200}});
+    struct Buff {
+        int id;
+        float scale;
+    };
+    struct Case {
+        const char* name;
+        bool pvp;
+        std::vector<Buff> buffers;
+        uint32_t maxHP, maxMP;
+    } cases[] = {
+        {"the final properties", false, {}, 1000, 200},
+        {"a PvP scene", true, {}, 4000, 200},
+        {"a growth buffer adding 1,000 HP", false, {{8, 0.1f}}, 2000, 200},
+        {"a PvP scene with the growth buffer", true, {{8, 0.1f}}, 5000, 200},
+        {"an MP buffer of 1.5 times", false, {{9001, 1.5f}}, 1000, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->SetPVP(c.pvp);
+        for (const Buff& b : c.buffers) m_main->AddBufferEx(b.id, b.scale, 100000, 0, 0, 0, 0, 0);
+        m_main->SetMaxHP(1);
+        m_main->SetMaxMP(1);
+        Step(16, {m_main});
+        EXPECT_EQ(c.maxHP, m_main->GetMaxHP());
+        EXPECT_EQ(c.maxMP, m_main->GetMaxMP());
+        for (const Buff& b : c.buffers) m_main->DelBuffer(b.id);
+        Step(16, {m_main});  // deleted buffers leave with the frame
+    }
+    m_scene->SetPVP(false);
+}
+
 TEST_F(CombatTest, EachAngerSkillTableKeepsItsOwnSkills)
 {
     // The anger skill of the slots (5, 28, 45, 65) gives the anger time; the

@@ -240,8 +240,9 @@ TEST_F(RoleRequestTest, ZzdResultOnlyInItsSceneType)
     m_pInterface->GetScorePage()->m_vReward.clear();
     m_player->zzd_sceneover();
     CSorcePage::tagReward r;
-    r.byValue = 9;
+    r.byValue = 1;
     r.strName = "gem";
+    r.nAmount = 9;
     m_pInterface->GetScorePage()->m_vReward.push_back(r);
     m_player->zzd_sceneover();
     m_pInterface->GetScorePage()->m_vReward.clear();
@@ -251,7 +252,7 @@ TEST_F(RoleRequestTest, ZzdResultOnlyInItsSceneType)
     EXPECT_EQ(12u, LE32(sent[0], 10));
     ASSERT_EQ(66u, sent[1].size());
     EXPECT_EQ(1u, LE32(sent[1], 22));
-    EXPECT_EQ(9u, LE32(sent[1], 30));
+    EXPECT_EQ(9u, LE32(sent[1], 30)) << "the amount, not the flag";
     EXPECT_EQ(std::string("gem\0", 4), sent[1].substr(34, 4));
 }
 

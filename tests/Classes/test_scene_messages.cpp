@@ -803,7 +803,10 @@ TEST_F(SceneMsgTest, ResultCardsStagesAndDrops)
     CPlayer* me = m_pManager->GetMainPlayer();
     CSorcePage* page = m_pInterface->GetScorePage();
     MsgBytes result(66, 1457 + 12 * 145);
-    result.i32(35, 0x103).i32(15, 11).i32(7, 33).i32(123, 12).text(127 + 5, "sword_01");
+    result.i32(35, 0x103).i32(15, 11).i32(7, 33).i32(123, 12);
+    // Goods won: each counts once; the same key twice grows one entry.
+    result.u8(127, 1).text(127 + 5, "sword_01").text(127 + 133 + 5, "gem_02").u8(127 + 266, 0);
+    result.text(127 + 266 + 5, "sword_01");
     for (int i = 0; i < 12; ++i) {
         result.u8(1457 + i * 145, 1).i32(1457 + i * 145 + 1, i).i32(1457 + i * 145 + 5, 300 + i).i32(1457 + i * 145 + 9, 900 + i);
     }
@@ -816,7 +819,13 @@ TEST_F(SceneMsgTest, ResultCardsStagesAndDrops)
     ASSERT_EQ(page->m_vValues.size(), 22u);
     EXPECT_EQ(page->m_vValues[0], 11);
     EXPECT_EQ(page->m_vValues[2], 33);
-    ASSERT_EQ(page->m_vReward.size(), 1u);
+    ASSERT_EQ(page->m_vReward.size(), 2u);
+    EXPECT_EQ(page->m_vReward[0].strName, "sword_01");
+    EXPECT_EQ(page->m_vReward[0].byValue, 1);
+    EXPECT_EQ(page->m_vReward[0].nAmount, 2);
+    EXPECT_EQ(page->m_vReward[1].strName, "gem_02");
+    EXPECT_EQ(page->m_vReward[1].byValue, 0);
+    EXPECT_EQ(page->m_vReward[1].nAmount, 1);
     EXPECT_TRUE(me->m_bBattleWin);
 
     // -1 freezes without a page; 0 opens the time-out fail page.

@@ -282,6 +282,89 @@ TEST_F(CombatTest, HitsOnPlayersFromListedMonstersCountForTheObjectives)
     }
 }
 
+TEST_F(CombatTest, HitsAndDeathsOfPlayersFeedTheHPShareAndDeathObjectives)
+{
+    // Row 3105: objective 1 keeps the main player's HP at half its maximum or
+    // more, objective 2 allows fewer than two player deaths.
+    const zConfigTable* pass = GetCustomsPassInformationTable();
+    ASSERT_NE(nullptr, pass);
+    m_scene->SetConfigID(3105);
+    CMonster* monster = AddMonster(21, 5.0f);
+    monster->SetHit(100);
+    monster->SetFinalAttack(100);
+    CPlayer* mate = AddOpponent(78, 4.0f, 1000, 1);
+    CPlayer* body = AddOpponent(79, 4.0f, 1000, 1);
+    body->SetGeneralBody(true);
+    CMonster* victim = AddMonster(22, 4.0f);
+    // One hit of the monster's skill taking exactly the given HP.
+    auto hit = [&](CShape* target, uint32_t amount) {
+        target->PlayActionImmediately("s000", -1, true);
+        target->SetFixHurt(amount);
+        CSkill s(1001);
+        s.SetCaster(monster->GetType(), monster->GetID());
+        s.StartSkill();
+        EXPECT_TRUE(s.LostHP(monster, target, 1.0f, false));
+        target->SetFixHurt(0);
+    };
+    auto begin = [&](int fightMap) {
+        m_scene->isfightmap = fightMap;
+        m_scene->SceneSecondClear();
+        for (int n = 1; n <= 2; ++n) {
+            m_scene->SetSceneSecondType(n, pass->cellToInt32(3105, n == 1 ? "secondobj1" : "secondobj2"));
+            m_scene->SceneSecondDataBegin(n);
+        }
+    };
+
+    struct HPCase {
+        const char* name;
+        int fightMap;
+        CPlayer* target;
+        uint32_t mainHP, targetHP, amount;
+        int met;
+    } hpCases[] = {
+        {"600 of 1,000 left", 1, m_main, 900, 900, 300, 1},
+        {"exactly the limit of 500 left", 1, m_main, 800, 800, 300, 1},
+        {"499 left", 1, m_main, 799, 799, 300, 0},
+        {"a hit that kills from above the limit", 1, m_main, 900, 900, 1000, 0},
+        {"499 left outside a fight map", 0, m_main, 799, 799, 300, 1},
+        {"a teammate's hit while the main player is low", 1, mate, 100, 900, 300, 1},
+    };
+    for (const HPCase& c : hpCases) {
+        SCOPED_TRACE(c.name);
+        m_main->SetHP(1000);
+        begin(c.fightMap);
+        m_main->SetHP(c.mainHP);
+        c.target->SetHP(c.targetHP);
+        hit(c.target, c.amount);
+        EXPECT_EQ(c.met, m_scene->SceneSecondIsFinish(1));
+    }
+
+    struct DeathCase {
+        const char* name;
+        std::vector<CShape*> victims;
+        int met;
+    } deathCases[] = {
+        {"the main player once", {m_main}, 1},
+        {"the main player twice", {m_main, m_main}, 0},
+        {"a general's body and a monster twice each", {body, victim, body, victim}, 1},
+        {"the main player and a teammate", {m_main, mate}, 0},
+        {"hits that do not kill", {}, 1},
+    };
+    for (const DeathCase& c : deathCases) {
+        SCOPED_TRACE(c.name);
+        m_main->SetHP(1000);
+        begin(1);
+        for (CShape* p : c.victims) {
+            p->SetHP(1000);
+            hit(p, 2000);
+            EXPECT_EQ(0u, p->GetHP());
+        }
+        m_main->SetHP(1000);
+        hit(m_main, 100);
+        EXPECT_EQ(c.met, m_scene->SceneSecondIsFinish(2));
+    }
+}
+
 TEST_F(CombatTest, AGeneralsBodyStaggersWithTheFightingGeneralsPower)
 {
     // The shipped adjustment, with the powers it was given kept aside.

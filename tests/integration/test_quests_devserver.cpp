@@ -14,6 +14,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/Interface.h"
 #include "interface/NewCreateRolePage.h"
+#include "interface/SorcePage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/CGoods.h"
@@ -144,6 +145,50 @@ TEST_F(integration_quests, direct_requests_arrive_byte_for_byte)
     std::string leave = WireHead(85) + WireU32(0);
     player->SendCmdToMe(reinterpret_cast<Cmd::t_NullCmd*>(&leave[0]), static_cast<int>(leave.size()));
     EXPECT_TRUE(Recorded(server, "leave-team", leave)) << server.log();
+}
+
+TEST_F(integration_quests, scene_end_reports_carry_the_reward_amounts)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    EnterTown(server);
+    CPlayer* player = m_pManager->GetMainPlayer();
+    CScene* scene = m_pManager->GetCurrentScene();
+    ASSERT_NE(nullptr, player);
+    ASSERT_NE(nullptr, scene);
+    CSorcePage* score = m_pInterface->GetScorePage();
+    score->m_vReward.clear();
+
+    // Picked up in a fight map: 3 + 4 of one key, 2 of another.
+    scene->isfightmap = 1;
+    const char* picked[][2] = {{"potion_hp", "3"}, {"potion_hp", "4"}, {"gold_bag", "2"}};
+    for (const auto& p : picked) {
+        CGoods goods;
+        ASSERT_TRUE(goods.json_decode(std::string("{\"origname\":\"") + p[0] +
+                                      "\",\"uuid\":\"u\",\"propertyarray\":[{\"pid\":101,\"pvalue\":" + p[1] +
+                                      "}]}"));
+        player->ReQuest2PickUpGoods(&goods);
+    }
+    auto item = [](uint32_t amount, const char* name, size_t width) { return WireU32(amount) + WireField(name, width); };
+
+    // The scene-over report: time, result, count, then reserved, amount and name per item.
+    scene->SetTotalTime(61000.0f);
+    scene->SetMsgState(2);
+    const std::string over = WireU32(94) + WireU32(61) + WireU32(2) + WireU32(2) + WireU32(0) + WireU32(0) +
+                             item(7, "potion_hp", 128) + WireU32(0) + item(2, "gold_bag", 128);
+    EXPECT_TRUE(Recorded(server, "scene-over", over)) << server.log();
+
+    // The spider-cave result: experience, 0, record, count, 0, then amount and name per item.
+    scene->SetSceneType(9);
+    scene->AddScriptValue("EXP_ZZD", 12);
+    scene->AddScriptValue(("ZZD_RECORD_" + std::to_string(scene->GetSceneConfigID())).c_str(), 5);
+    player->zzd_sceneover();
+    scene->SetSceneType(0);
+    scene->isfightmap = 0;
+    const std::string zzd = WireU32(251) + WireU32(12) + WireU32(0) + WireU32(5) + WireU32(2) + WireU32(0) +
+                            item(7, "potion_hp", 32) + item(2, "gold_bag", 32);
+    EXPECT_TRUE(Recorded(server, "zzd-over", zzd)) << server.log();
+    score->m_vReward.clear();
 }
 
 TEST_F(integration_quests, a_delayed_scene_change_holds_the_delayed_notify)
