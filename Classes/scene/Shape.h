@@ -13,6 +13,7 @@
 #include "km/km.h"
 #include "scene/AI.h"
 #include "scene/GameObject.h"
+#include "scene/PathAStar.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxModelInstance.h"
 
@@ -418,7 +419,7 @@ public:
     virtual void PlayActionImmediatelyEx(const char* pszName, int nLoop, int nMode, int nMillis, bool bReplace);
     virtual bool IsCurAnim(const char* pszName) const { return pszName && m_strCurAction == pszName; }
     const std::string& GetCurAction() const { return m_strCurAction; }
-    const std::list<tagActionInfo>& GetActionQueue() const { return m_listAction; }
+    const PooledList<tagActionInfo>& GetActionQueue() const { return m_listAction; }
     virtual void EnableAutoResetAction(bool b) { m_bAutoResetAction = b; }
     virtual int GetAnimTimeLength(const char* pszName);
     virtual bool IsHaveAnim(const char* pszName);
@@ -650,7 +651,7 @@ protected:
     int m_nPeerAttackerKind = 0;
     uint32_t m_dwLastReport = 0;
 
-    std::list<tagActionInfo> m_listAction;
+    PooledList<tagActionInfo> m_listAction;
     uint32_t m_dwAnimElapse = 0;
     int m_nAnimLoops = 0;
     uint32_t m_dwCrossFadeStart = 0;
@@ -710,7 +711,7 @@ protected:
     bool m_bShowShadow = true;
     std::string m_strRunAction = "r000";
 
-    std::list<kmVec2> m_listPath;
+    PathAStar::PathList m_listPath;
     bool m_bInFrustum = true;
     bool m_bShow2DContent = true;
     bool m_bShowName = true;
