@@ -181,8 +181,6 @@ public:
     CPlayer();
     ~CPlayer() override;
 
-    // Runs the head of the auto-command queue each frame.
-    void AutoMoveAI() override { RunAutoCommands(); }
     // Appends a command (owned from now on).
     void AddAutoCommand(CShapeAutoCommandBase* pCommand);
     // One step of the queue: the head's exec; a done head is freed.
@@ -615,9 +613,6 @@ public:
     CGoods* GetWeapon(bool bCurrent) const;
     // Gem glow kind of the weapon last drawn: -1 none, 0 fire, 1 thunder, 2 frost, 3 poison.
     int GetGemGlowKind() const { return m_nGemGlowKind; }
-    // The first general (by index) in state 1, refreshed on each call; 0 / null when none.
-    int getCurrentFightGeneralID();
-    CGeneral* GetCurrentFightGeneral();
 
     // ---- Quests and tasks (PlayerTask.cpp) ----
 

@@ -287,21 +287,6 @@ void CPlayer::RenderWeapon(CMainCamera* /*pCamera*/, vx::model::tagAnimInfo& rec
     }
 }
 
-int CPlayer::getCurrentFightGeneralID()
-{
-    for (const auto& entry : GetGenerals()) {
-        if (entry.second && entry.second->GetState() == 1) {
-            return entry.first;
-        }
-    }
-    return 0;
-}
-
-CGeneral* CPlayer::GetCurrentFightGeneral()
-{
-    return GetGeneralByID(getCurrentFightGeneralID());
-}
-
 void CPlayer::RenderGeneralWeaponSpecial(CMainCamera* /*pCamera*/, vx::model::tagAnimInfo& record)
 {
     CPlayer* pMain = GetMainPlayer();
