@@ -504,6 +504,10 @@ public:
     // The weapon model hung on an attach point of the body; the last argument is not read.
     virtual void RenderWeapon(vx::model::tagAnimInfo& state, int nPoint, int nGroupA, int nGroupB, int nGroupC,
                               uint32_t dwColor, bool bUnused);
+    // Monster display: an effect model drawn as a billboard at the body's attach
+    // point 0 (the joint's matrix, then this frame's world matrix), its animation 0
+    // stepped by the animation speed factor; false without that joint or model.
+    bool DrawAtHeadJoint(uint32_t dwModelID, vx::model::tagAnimInfo& state, CMainCamera* pCamera, uint32_t dwColour);
     // One icon as a textured quad in the 3D scene, centred on x above the point.
     virtual void Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigned int nIcon, float fWidth,
                                  float fHeight, float fYOffset);
