@@ -113,8 +113,8 @@ int option(int, char** argv, int i) {
 }
 
 const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
-                                    "[--role-updates]   money, a role variable and a bag item sent once the first "
-                                    "scene is loaded",
+                                    "[--role-updates]   money, a role variable, a bag item, pet records and a "
+                                    "general update sent once the first scene is loaded",
                                     &event});
 
 }  // namespace
