@@ -101,6 +101,9 @@ void BM_PlayerDisplay20(benchmark::State& state)
         frame(n++);
     }
     bench::ReportAllocations(state, before);
+    int drawn = 0;
+    for (CPlayer* p : players) drawn += p->GetFaceNum() == 1000 ? 1 : 0;
+    state.counters["drawn"] = drawn;
     pManager->SetMainPlayer(nullptr);
     pManager->SetCurrentScene(nullptr);
     CleanObjGarbage(true);
