@@ -320,6 +320,27 @@ TEST_F(PlayerDisplayTest, OnlyTheMainPlayerIsDrawnDuringATalkInTheTown)
     m_pManager->setTalkState(0);
 }
 
+TEST_F(PlayerDisplayTest, PlayersBeyondTheShownSettingAreNotDrawn)
+{
+    // The settings page shows 15 players; the main player is drawn whatever the count.
+    std::vector<CPlayer*> others;
+    for (uint32_t i = 0; i < 16; ++i) {
+        CPlayer* p = new CPlayer();
+        p->SetID(9000 + i);
+        p->SetModelID(1);
+        p->SetPosXY(-3.0f + 0.4f * static_cast<float>(i), -1.5f);
+        m_scene->AddObject(p);
+        others.push_back(p);
+    }
+    Frames(16);
+    int drawn = 0;
+    for (CPlayer* p : others) drawn += p->GetFaceNum() == 1000 ? 1 : 0;
+    EXPECT_EQ(1000, m_main->GetFaceNum());
+    EXPECT_EQ(14, drawn) << "the main player and 14 others make 15";
+    EXPECT_EQ(1000, others.front()->GetFaceNum());
+    EXPECT_EQ(0, others.back()->GetFaceNum());
+}
+
 // ---- Wing ----
 
 TEST_F(PlayerDisplayTest, TheWingHangsOnTheBackUnlessItsIdIsZero)
