@@ -17,6 +17,7 @@
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "interface/Interface.h"
+#include "interface/MilitaryOfficerMainPage.h"
 #include "km/GL/matrix.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -230,6 +231,39 @@ TEST_F(PlayerDisplayTest, TheGemGlowTakesTheLastSocketThatNamesAKind)
             EXPECT_EQ(k == c.kind, AboveHand(13, kGlow[k], 0.55f, 0.9f) > 40) << "glow " << k;
         }
     }
+}
+
+TEST_F(PlayerDisplayTest, AGeneralBodyHoldsItsGeneralsTwoWeapons)
+{
+    // The role's fighting general (1, listed by the generals page) holds model
+    // 101 in both hands: group 0 on the left shows the fire glow level, group 1
+    // on the right the thunder one.
+    ASSERT_EQ(1, m_main->getCurrentFightGeneralID());
+    m_main->SetPosXY(-4.0f, -1.0f);
+    CPlayer* general = new CPlayer();
+    general->SetID(88);
+    general->SetModelID(1);
+    general->SetPosXY(0.0f, -1.0f);
+    general->SetGeneralBody(true);
+    m_scene->AddObject(general);
+    Frames(16);
+    EXPECT_EQ(1000, general->GetFaceNum());
+    auto above = [&](int nPoint, const Rgba& colour) {
+        kmMat4 m;
+        kmVec3 hand{0, 0, 0};
+        EXPECT_TRUE(general->CalculateAttachPoint(nPoint, m, hand));
+        const auto low = Window(kmVec3{hand.x, hand.y + 0.55f, hand.z});
+        const auto high = Window(kmVec3{hand.x, hand.y + 0.9f, hand.z});
+        return Count(colour, low.first - 12, low.second, low.first + 13, high.second);
+    };
+    EXPECT_GT(above(12, kGlow[0]), 40) << "left hand";
+    EXPECT_GT(above(13, kGlow[1]), 40) << "right hand";
+    EXPECT_EQ(0, above(13, kGlow[0]));
+
+    // A general the generals page does not list holds nothing.
+    m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral.clear();
+    Frames(16);
+    EXPECT_EQ(0, above(12, kGlow[0]) + above(13, kGlow[1]));
 }
 
 // ---- Colour ----
