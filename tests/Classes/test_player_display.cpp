@@ -24,6 +24,7 @@
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
 
@@ -264,6 +265,34 @@ TEST_F(PlayerDisplayTest, AGeneralBodyHoldsItsGeneralsTwoWeapons)
     m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral.clear();
     Frames(16);
     EXPECT_EQ(0, above(12, kGlow[0]) + above(13, kGlow[1]));
+}
+
+TEST_F(PlayerDisplayTest, LoadingTheWeaponModelSelectsItsGroupsForTheItem)
+{
+    // The role's sword: level (property 7) 3; a frost gem in 233; level 25 asked: element 2.
+    Weapon()->setEGP(233, 3301);
+    vx::model::Model* sword = vx::model::Manager::GetInstance()->GetModel(101);
+    ASSERT_NE(nullptr, sword);
+    sword->ShowGroup(true, 0, 0);
+    m_main->LoadWeaponModel(25);
+    EXPECT_EQ(2, m_main->GetGemGlowKind());
+    const auto& blade = sword->m_groupShow[0];
+    EXPECT_EQ(1, blade.m_bShow);
+    EXPECT_EQ(3u, blade.m_nSubSet);
+    EXPECT_EQ(2u, blade.m_nLevel);
+    const auto& glow = sword->m_groupShow[1];
+    EXPECT_EQ(1, glow.m_bShow);
+    EXPECT_EQ(0u, glow.m_nSubSet);
+    EXPECT_EQ(2u, glow.m_nLevel) << "the frost level";
+    EXPECT_EQ(0, sword->m_groupShow[2].m_bShow) << "the rest hidden";
+
+    // Mining shows every group as it is.
+    m_main->BeginMining();
+    m_main->SetWeaponModelID(101);
+    m_main->LoadWeaponModel(25);
+    EXPECT_EQ(1, sword->m_groupShow[2].m_bShow);
+    EXPECT_EQ(0u, sword->m_groupShow[0].m_nSubSet);
+    m_main->StopMining();
 }
 
 // ---- Colour ----
