@@ -395,6 +395,11 @@ public:
     int GetUnionContribute() const { return m_nUnionContribute; }
     void SetUnionContribute(int n) { m_nUnionContribute = n; }
     int GetUnionActivityVal() const { return GetVarInt("VIT_UNION_POINT"); }
+    // Members of the union page that is up: the partner page (its offered
+    // members and the role), else the union or the training-union page; 0 when none is up.
+    int GetUnionMemberNum() const;
+    // The partner page's first offered member is free (0 while the page is hidden).
+    int GetFirstUnionMemIsFree() const;
     int SaveMapScore(int nMap, int nScene, int nScore);
     int GetMapScrore(int nMap, int nScene) const;
     int GetSignNum() const;
@@ -408,6 +413,8 @@ public:
     int GetCurLadderRank() const { return m_nCurLadderRank; }
     int GetYestadayLadderRank() const { return m_nYesterdayLadderRank; }
     int GetBestLadderRank() const { return GetVarInt("FM_MAX_LADDER"); }
+    // 1 when the ladder page's cool-down is over and fights are left today.
+    int GetIsCanChallengeLadder() const;
     void SetIsDie(bool b) { m_bDie = b; }
     void SetIsTimeOut(bool b) { m_bTimeOut = b; }
     void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
@@ -513,11 +520,13 @@ public:
     // Clears the key flags, the previous flags and the last directions.
     void KeyMoveClear();
     void SetPlayerStand();
-    // A level change was seen (the property-change display shows it).
-    bool m_bLevelChanged = false;
     void BeginGuaJi();
     void StopGuaJi();
     CPlayer* GetEnemy();
+    // The fighting general: the first general, in index order, in state 1 (index 0 / null when none).
+    void RefreshCurFightGeneral();
+    CGeneral* GetCurrentFightGeneral();
+    int getCurrentFightGeneralID();
     uint32_t GetNPTime() override;
     int GetFightPowerValue() override { return GetVarInt("PLAYER_POWER"); }
     void SetXULI(bool b) { m_bXuLi = b; }
@@ -641,6 +650,10 @@ public:
     // The mark over an NPC: 0, 2 or 3.
     int ChangeNpcTaskState(CMonster* pNpc);
     void CheckTasksAndSetCurTaskName();
+    // Asks the player script to accept the task; the same task is not asked
+    // again until its answer has had time to arrive.
+    void AskAddQuest(int nTaskID);
+    static constexpr uint32_t kAskQuestAgainMillis = 2000;
     std::string GetTaskName(bool& bNearNpc, bool bAddTouch);
     std::string GetTaskMapName();
     void GoToTask(int nTaskID, int nState);
@@ -734,7 +747,8 @@ public:
     int UseGoods(const char* pszUUID, int nCount);
     int ReQuestGetBuffer(int nMonsterID, int nBufferID);
     int OnFight(int a, int b, int c, int d, const char* pszName);
-    int NextFloor();
+    // Endless tower: the player restarts on the next floor; 0 without a script.
+    int NextFloor(bool bShowReward);
     int YanWuClearing(int nScore);
     int zzd_sceneover();
     int huntbeast_sceneover(int a, int b, int c);
@@ -761,12 +775,20 @@ public:
     int m_nExerciseWin = -1;
     int m_nExerciseResult = 0;
 
+    // ---- Scene loading ----
+
+    // The spirit display flag (the loading screen turns it on).
+    void SetShowSpirit(bool bShow) { m_bShowSpirit = bShow; }
+    bool IsShowSpirit() const { return m_bShowSpirit; }
+    bool m_bShowSpirit = false;
+
 private:
     // Player actor.
     bool ReadSkillCost(int nID, uint32_t& dwHP, uint32_t& dwMP, uint32_t& dwNq) const;
     bool SkillQualifies(int nID, bool bAllowAnger);
     void StepAxis(int nAxis, float fDistance, const RECTF& rcShape);
     void TrackEquipment(bool& bChanged);
+    void TrackPet(bool& bChanged);
     void RecoverOverTime(uint32_t dwNow);
     void RefreshModelGroups();
     void SyncKeys();
@@ -787,6 +809,7 @@ private:
     int m_nPetID = 0;
     int m_nPetLevel = 0;
     int m_nPetStage = 0;
+    int m_nFightGeneral = 0;
     // Skill slots.
     std::map<int, int> m_mapSkill;
     std::map<int, int> m_mapSkillPos;
@@ -912,4 +935,6 @@ private:
     void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
     int TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut);
     bool m_bEnterGate = false;
+    int m_nAskedQuest = 0;
+    uint32_t m_dwAskedQuestTime = 0;
 };
