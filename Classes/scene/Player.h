@@ -615,9 +615,6 @@ public:
     CGoods* GetWeapon(bool bCurrent) const;
     // Gem glow kind of the weapon last drawn: -1 none, 0 fire, 1 thunder, 2 frost, 3 poison.
     int GetGemGlowKind() const { return m_nGemGlowKind; }
-    // The first general (by index) in state 1, refreshed on each call; 0 / null when none.
-    int getCurrentFightGeneralID();
-    CGeneral* GetCurrentFightGeneral();
 
     // ---- Quests and tasks (PlayerTask.cpp) ----
 

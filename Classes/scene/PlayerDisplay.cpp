@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "CGeneral.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
 #include "interface/Interface.h"
@@ -285,21 +284,6 @@ void CPlayer::RenderWeapon(CMainCamera* /*pCamera*/, vx::model::tagAnimInfo& rec
     if (bRender) {
         RenderNow(pWeapon);
     }
-}
-
-int CPlayer::getCurrentFightGeneralID()
-{
-    for (const auto& entry : GetGenerals()) {
-        if (entry.second && entry.second->GetState() == 1) {
-            return entry.first;
-        }
-    }
-    return 0;
-}
-
-CGeneral* CPlayer::GetCurrentFightGeneral()
-{
-    return GetGeneralByID(getCurrentFightGeneralID());
 }
 
 void CPlayer::RenderGeneralWeaponSpecial(CMainCamera* /*pCamera*/, vx::model::tagAnimInfo& record)
