@@ -3,6 +3,7 @@
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
 namespace hud {
@@ -91,6 +92,15 @@ const char* Text(int nID)
 {
     const char* p = vx::language::GetStringByID(nID);
     return p ? p : "";
+}
+
+void SetText(vx::ui::Window* pWindow, const char* pszText)
+{
+    if (vx::ui::TextEx* pBox = dynamic_cast<vx::ui::TextEx*>(pWindow)) {
+        pBox->SetWindowText(pszText);
+    } else if (pWindow) {
+        pWindow->SetWindowText(pszText);
+    }
 }
 
 }  // namespace hud

@@ -305,12 +305,8 @@ void CMiniMapPage::SetMinimapTask()
     for (int i = 0; i < kLines; ++i) {
         m_lines[i].nTaskID = 0;
         m_lines[i].nState = 0;
-        if (vx::ui::Window* p = Ctrl(i, 5)) {
-            p->SetWindowText("");
-        }
-        if (vx::ui::Window* p = Ctrl(i, 6)) {
-            p->SetWindowText(hud::Text(11982));
-        }
+        hud::SetText(Ctrl(i, 5), "");
+        hud::SetText(Ctrl(i, 6), hud::Text(11982));
         for (int nPart = 0; nPart < 7; ++nPart) {
             if (vx::ui::Window* p = Ctrl(i, nPart)) {
                 p->ShowWindow(false);
@@ -416,9 +412,7 @@ void CMiniMapPage::SetQuestNameByQuestId(unsigned int nTaskID, unsigned int nSta
     if (!GetTaskTable()) {
         for (int i = 0; i < kLines; ++i) {
             for (int nPart : {5, 6}) {
-                if (vx::ui::Window* p = Ctrl(i, nPart)) {
-                    p->SetWindowText(hud::Text(11983));
-                }
+                hud::SetText(Ctrl(i, nPart), hud::Text(11983));
             }
         }
         return;
@@ -512,12 +506,8 @@ void CMiniMapPage::LineTexts(int nLine)
         }
         line.nLevelNeeded = 0;
     }
-    if (pTitle) {
-        pTitle->SetWindowText(szTitle);
-    }
-    if (pDetail) {
-        pDetail->SetWindowText(szDetail);
-    }
+    hud::SetText(pTitle, szTitle);
+    hud::SetText(pDetail, szDetail);
 }
 
 void CMiniMapPage::SetQuestState(unsigned int nTaskID, unsigned int nState)
