@@ -1,5 +1,7 @@
 #include "interface/HudDraw.h"
 
+#include <cstring>
+
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
@@ -96,9 +98,13 @@ const char* Text(int nID)
 
 void SetText(vx::ui::Window* pWindow, const char* pszText)
 {
+    // An unchanged text is not laid out again.
+    if (!pWindow || !pszText || std::strcmp(pWindow->GetWindowText(), pszText) == 0) {
+        return;
+    }
     if (vx::ui::TextEx* pBox = dynamic_cast<vx::ui::TextEx*>(pWindow)) {
         pBox->SetWindowText(pszText);
-    } else if (pWindow) {
+    } else {
         pWindow->SetWindowText(pszText);
     }
 }

@@ -302,11 +302,13 @@ void CMiniMapPage::SetMinimapTask()
     if (!pPlayer) {
         return;
     }
+    // The emptied lines' texts (no title, text 11982) are written once the
+    // rebuild knows which lines stay empty, so a line rebuilt with the same
+    // task keeps its laid-out texts.
     for (int i = 0; i < kLines; ++i) {
         m_lines[i].nTaskID = 0;
         m_lines[i].nState = 0;
-        hud::SetText(Ctrl(i, 5), "");
-        hud::SetText(Ctrl(i, 6), hud::Text(11982));
+        m_lines[i].bTextsWritten = false;
         for (int nPart = 0; nPart < 7; ++nPart) {
             if (vx::ui::Window* p = Ctrl(i, nPart)) {
                 p->ShowWindow(false);
@@ -373,6 +375,12 @@ void CMiniMapPage::SetMinimapTask()
             ++nFilled;
         }
     }
+    for (int i = 0; i < kLines; ++i) {
+        if (!m_lines[i].bTextsWritten) {
+            hud::SetText(Ctrl(i, 5), "");
+            hud::SetText(Ctrl(i, 6), hud::Text(11982));
+        }
+    }
 }
 
 void CMiniMapPage::PlaceTask(int nTaskID, int nState)
@@ -414,6 +422,7 @@ void CMiniMapPage::SetQuestNameByQuestId(unsigned int nTaskID, unsigned int nSta
             for (int nPart : {5, 6}) {
                 hud::SetText(Ctrl(i, nPart), hud::Text(11983));
             }
+            m_lines[i].bTextsWritten = true;
         }
         return;
     }
@@ -508,6 +517,7 @@ void CMiniMapPage::LineTexts(int nLine)
     }
     hud::SetText(pTitle, szTitle);
     hud::SetText(pDetail, szDetail);
+    line.bTextsWritten = true;
 }
 
 void CMiniMapPage::SetQuestState(unsigned int nTaskID, unsigned int nState)
