@@ -191,8 +191,13 @@ public:
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
 
-    // One of the four global scripts: 0 public functions, 1 common skills,
-    // 2 monster AI, 3 common page; null when not loaded.
+    // The four global scripts, by index; null when not loaded.
+    enum EGlobalScript {
+        GLOBAL_SCRIPT_PUBLIC = 0,  // public_lua/publicfunction.lua
+        GLOBAL_SCRIPT_SKILL = 1,   // public_lua/commonskill.lua
+        GLOBAL_SCRIPT_PAGE = 2,    // interface/CommonPage.lua
+        GLOBAL_SCRIPT_AI = 3,      // monster_lua/AI.lua
+    };
     CToLuaScript* GetGlobalScript(int nIndex) const
     {
         return nIndex >= 0 && nIndex < 4 ? m_pGlobalScript[nIndex] : nullptr;
@@ -649,6 +654,19 @@ public:
     bool m_bRenderLevelUpOnce = false;
     // The server's Unix time now (the last time sync plus the local seconds since).
     int64_t GetServiceTimeUN() const;
+    // Adds the handlers of the pet and general updates (from InitMsgExHandleFun).
+    void InitRoleDataMsgHandleFun();
+    // (1,247)/259: the pet records update the main player's pets.
+    bool HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/334: the zlib general JSON updates or adds the main player's generals.
+    bool HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen);
+    // The line composed for a general just obtained (language text 40641).
+    std::string m_strGotGeneralLine;
+
+    // ---- Player actor: property-change display ----
+    // A player's level change switches the property-change numbers on.
+    void SetIsRenderProperty(bool bRender) { m_bRenderProperty = bRender; }
+    bool m_bRenderProperty = false;
 
     // ---- Take-up arrows: the bag-item arrow over a scene item or NPC ----
     void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
@@ -787,6 +805,14 @@ void SetFightScore(int nGrade, const int32_t* pValues);
 void Aggre1V1VS(void* pParam);
 void DisAggre1V1VS(void* pParam);
 void SERVERUPKEEP(void* pParam);
+
+// Role data
+// The equipment-hint and gem-list refreshers: functions of the game's public
+// script; only a function written in Lua there runs.
+void RefrishEquipHint();
+void RefrishStone();
+// Opens the endless tower's waiting page.
+void OpneWujinshilianwaiting();
 
 // ---- Monster fights: the black screen of a slow kill and the view's edge ----
 // Starts (or ends) the black screen; while it runs the scene draws no map.

@@ -111,6 +111,12 @@ public:
     int m_nSceneOver = 0;
     std::vector<ENDLESSTOWERGOODS> m_vTowerGoods;
 
+    // Role data: the tower floor's reward cells from the "towerreward" row of
+    // the floor (experience, then up to three goods with their counts).
+    void SetReward(int nFloor);
+    // Appends one reward cell; nothing for a null name or a count of 0.
+    void GetGoodsAttribute(const char* pszName, int nCount);
+
     // The scene clock the overlay shows: counts down from the trial length
     // while one runs, else counts up from the opening in a fight state.
     uint32_t SceneTime() const;
