@@ -791,3 +791,7 @@ void SERVERUPKEEP(void* pParam);
 void BlackEffect(bool bOn, uint32_t dwMillis);
 // The right edge of the visible view in world x.
 float GetCurrentViewMaxX();
+
+// ---- Chapter map ----
+// Opens the chapter (stage selection) map page with the four values.
+void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget);

@@ -392,6 +392,7 @@ void CPlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (this != GetMainPlayer()) {
         PlayerMove();
     }
+    RunAutoCommands();
     for (const auto& entry : m_mapSkill) {
         if (CSkill* pSkill = GetSkillFromCache(static_cast<uint32_t>(entry.first))) {
             pSkill->FreshCoolTime();

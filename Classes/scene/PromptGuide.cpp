@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "CGeneral.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
 #include "interface/Interface.h"
@@ -52,6 +53,44 @@ bool HasFittingGem(CPlayer* p, CGoods* pItem)
 CPlayer* Player()
 {
     return GetMainPlayer();
+}
+
+// The item at the equipment position: the role's (mode 0) or the fighting general's (mode 1).
+CGoods* EquipAt(CPlayer* p, CGeneral* pGeneral, int nMode, int nPos)
+{
+    if (nMode == 0) {
+        return p->GetGoodsInEquip(nPos);
+    }
+    return pGeneral ? pGeneral->GetEquipe(nPos) : nullptr;
+}
+
+// Whether the bags hold the materials of the upgrade limit table's row.
+bool HasUpgradeMaterials(CPlayer* p, zConfigTable* pLimit, const char* pszItem)
+{
+    if (!pLimit) {
+        return true;
+    }
+    char szColumn[128];
+    for (int k = 1; k <= 5; ++k) {
+        std::snprintf(szColumn, sizeof(szColumn), "materialnum%d", k);
+        const int nNeed = pLimit->cellToInt32(pszItem, szColumn);
+        if (nNeed == 0) {
+            break;
+        }
+        std::snprintf(szColumn, sizeof(szColumn), "materialname%d", k);
+        if (p->GetBagBackGoodsNumberORIGNAME(pLimit->cell(pszItem, szColumn)) < nNeed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The buy-missing-materials page lists the equipment upgrade among its fee functions.
+bool UpgradeMaterialsCount()
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CGoldSupplementaryMaterialshPage* pPage = pInterface ? pInterface->GetGoldSupplementaryMaterialshPage() : nullptr;
+    return pPage && pPage->m_mapFeeFunction.count("PLA_EQ_UPGRADE") != 0;
 }
 
 bool IsTaskRow(int nTaskID)
@@ -260,10 +299,12 @@ void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
     if (!pResult || nCount <= 0 || !p || !pGoods) {
         return;
     }
-    const int nLevel = nMode == 0 ? p->GetLevel() : 0;
+    CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
+    const int nLevel = nMode == 0 ? p->GetLevel() : pGeneral ? pGeneral->GetLevel() : 0;
+    const bool bMaterials = UpgradeMaterialsCount();
     for (int i = 1; i <= nCount; ++i) {
         pResult[i - 1] = 0;
-        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        const CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem) {
             continue;
         }
@@ -271,7 +312,9 @@ void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
         const char* pszNext = pGoods->cell(pszName, "nextlevgoods");
         const int nGold = pLimit ? pLimit->cellToInt32(pszName, "gold") : 0;
         const int nMoney = pLimit ? pLimit->cellToInt32(pszName, "money") : 0;
-        // The materials count only with the buy-missing-materials page's fee entry, which has none here.
+        if (bMaterials && !HasUpgradeMaterials(p, pLimit, pszName)) {
+            continue;
+        }
         if (*pszNext && pGoods->cellToInt32(pszNext, "levellimit") <= nLevel && nGold <= static_cast<int64_t>(p->GetGold()) &&
             nMoney <= static_cast<int64_t>(p->GetMoney())) {
             pResult[i - 1] = i;
@@ -287,9 +330,10 @@ void CPromptGuide::IsCanStrengeEquip(int* pResult, int nCount, int nMode)
     if (!pResult || !p || !pTable) {
         return;
     }
+    CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
     for (int i = 1; i <= 9; ++i) {
         pResult[i - 1] = 0;
-        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        const CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem) {
             continue;
         }
@@ -313,9 +357,10 @@ void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
     if (!pResult || !p) {
         return;
     }
+    CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
     for (int i = 1; i <= 9; ++i) {
         pResult[i - 1] = 0;
-        CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem || !HasFittingGem(p, pItem)) {
             continue;
         }

@@ -832,6 +832,17 @@ public:
     int m_nFaceNum = 0;
     std::string m_strHeadFace;
     int m_nHardResist = 0;
+
+    // ---- Offline player ----
+public:
+    // 1 for an offline copy of a player (a hired or challenged copy).
+    virtual int IsHiredShape() { return 0; }
+    // The role JSON of a player; an actor that is no player reads nothing.
+    virtual int json_decode(const std::string& strText)
+    {
+        (void)strText;
+        return 0;
+    }
 };
 
 // ---- Monster AI: script calls by name and the QTE offer ----
