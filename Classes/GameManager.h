@@ -593,6 +593,9 @@ public:
     // The client id was reported this run.
     bool m_bSendCID2Server = false;
 
+    // Follows the player, zooms and sets the world matrices of this frame (run by the world step).
+    void UpdateCamera(uint32_t dwElapse);
+
 protected:
     GameManager();
     ~GameManager() override;
@@ -610,7 +613,6 @@ private:
     std::map<uint32_t, MsgHandleFun> m_mapMsgExHandleFun;
 
     void Compute2DMatrices();
-    void UpdateCamera(uint32_t dwElapse);
     void RunWorldStep(uint32_t dwElapse);
     void DrawStick();
     void HandleBackKey();
@@ -647,6 +649,19 @@ public:
     bool m_bRenderLevelUpOnce = false;
     // The server's Unix time now (the last time sync plus the local seconds since).
     int64_t GetServiceTimeUN() const;
+    // Adds the handlers of the pet and general updates (from InitMsgExHandleFun).
+    void InitRoleDataMsgHandleFun();
+    // (1,247)/259: the pet records update the main player's pets.
+    bool HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/334: the zlib general JSON updates or adds the main player's generals.
+    bool HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen);
+    // The line composed for a general just obtained (language text 40641).
+    std::string m_strGotGeneralLine;
+
+    // ---- Player actor: property-change display ----
+    // A player's level change switches the property-change numbers on.
+    void SetIsRenderProperty(bool bRender) { m_bRenderProperty = bRender; }
+    bool m_bRenderProperty = false;
 
     // ---- Take-up arrows: the bag-item arrow over a scene item or NPC ----
     void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
@@ -785,6 +800,14 @@ void SetFightScore(int nGrade, const int32_t* pValues);
 void Aggre1V1VS(void* pParam);
 void DisAggre1V1VS(void* pParam);
 void SERVERUPKEEP(void* pParam);
+
+// Role data
+// The equipment-hint and gem-list refreshers: functions of the game's public
+// script; only a function written in Lua there runs.
+void RefrishEquipHint();
+void RefrishStone();
+// Opens the endless tower's waiting page.
+void OpneWujinshilianwaiting();
 
 // ---- Monster fights: the black screen of a slow kill and the view's edge ----
 // Starts (or ends) the black screen; while it runs the scene draws no map.

@@ -8,8 +8,9 @@ void GameManager::Coordinate3DTo2D(const kmVec3& vWorld, kmVec2& vScreen)
     if (!m_pMainCamera) {
         return;
     }
+    // The matrices the world was drawn with this frame (orthographic projection).
     kmMat4 mvp;
-    kmMat4Multiply(&mvp, &m_pMainCamera->m_matProjection, &m_pMainCamera->m_matView);
+    kmMat4Multiply(&mvp, &m_mat3DProj, &m_mat3DView);
     const kmVec4 in{vWorld.x, vWorld.y, vWorld.z, 1.0f};
     kmVec4 clip;
     kmVec4Transform(&clip, &in, &mvp);

@@ -30,6 +30,7 @@ void GameManager::InitMsgExHandleFun()
     m_mapMsgExHandleFun.clear();
     InitSceneMsgHandleFun();
     InitTownHudMsgHandleFun();
+    InitRoleDataMsgHandleFun();
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
     }

@@ -17,6 +17,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ CEssentialInformation::~CEssentialInformation()
 {
     vx::graphics::DeleteTexture(m_hPanel);
     vx::graphics::DeleteTexture(m_hFlash);
+    for (vx::ui::ParticleSystemQuad*& p : m_pParticle) {
+        if (p) {
+            p->release();
+            p = nullptr;
+        }
+    }
 }
 
 bool CEssentialInformation::Create(const char* pszFile)
@@ -81,6 +88,11 @@ bool CEssentialInformation::Create(const char* pszFile)
     m_hPanel = vx::graphics::CreateTexture("interfacetexture/loading_3.png");
     vx::graphics::DeleteTexture(m_hFlash);
     m_hFlash = vx::graphics::CreateTexture("interfacetexture/quan_5.png");
+    for (vx::ui::ParticleSystemQuad*& p : m_pParticle) {
+        if (!p) {
+            p = vx::ui::ParticleSystemQuad::create("particles_effect/bawangtishi.plist");
+        }
+    }
     m_highlightAnim.dwAnimID = 16;
     m_highlightAnim.dwCurTime = 0;
     m_vDigitIcons.reserve(8);
@@ -243,6 +255,10 @@ void CEssentialInformation::Open()
             }
             pName->SetWindowText(szName);
         }
+    }
+    if (nSceneID >= 984 && nSceneID <= 988 && m_pParticle[0]) {
+        m_pParticle[0]->resetSystem();
+        pManager->SetKillNum(0, 0);
     }
     for (int& n : m_nTimeIcon) {
         n = -1;
@@ -482,6 +498,12 @@ void CEssentialInformation::DrawSpiderCave(int nSceneID)
         pFont->BeginRenderText();
         pFont->RenderText(rc.left, rc.top, sz, kTextColour, 0xFF000000, 1.0f, 0.8f);
         pFont->EndRenderText();
+    }
+    if (m_pParticle[0] && m_bPlayParticle[0]) {
+        const RECTF rc = hud::Rect(this, 2003);
+        m_pParticle[0]->setPosition(kmVec2{rc.left + 5.0f * hud::Width(rc), rc.top - 0.5f * hud::Height(rc)});
+        m_pParticle[0]->update(static_cast<float>(vx::time::GetTimeElapse()) * 0.001f);
+        m_pParticle[0]->draw();
     }
     if (m_bShowTime && !PageShown(130)) {
         ObtainTimeToIcon(SceneTime());

@@ -14,6 +14,12 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+namespace vx {
+namespace ui {
+class ParticleSystemQuad;
+}
+}  // namespace vx
+
 class CEssentialInformation : public vx::ui::Dialog {
 public:
     struct BaWangTiShi {
@@ -95,6 +101,8 @@ public:
     int m_nMentorStage = 0;
     std::string m_strNotify;
     uint32_t m_dwInviteCooldownEnd = 0;
+    // The three kill-feed particles; particle 0 also marks the spider cave.
+    vx::ui::ParticleSystemQuad* m_pParticle[3] = {nullptr, nullptr, nullptr};
     bool m_bPlayParticle[3] = {false, false, false};
     int m_nScore = -1;
     int m_nHintTextID = -1;
@@ -102,6 +110,12 @@ public:
     // scene result handler).
     int m_nSceneOver = 0;
     std::vector<ENDLESSTOWERGOODS> m_vTowerGoods;
+
+    // Role data: the tower floor's reward cells from the "towerreward" row of
+    // the floor (experience, then up to three goods with their counts).
+    void SetReward(int nFloor);
+    // Appends one reward cell; nothing for a null name or a count of 0.
+    void GetGoodsAttribute(const char* pszName, int nCount);
 
     // The scene clock the overlay shows: counts down from the trial length
     // while one runs, else counts up from the opening in a fight state.

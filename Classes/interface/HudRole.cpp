@@ -1,12 +1,9 @@
 #include "interface/HudRole.h"
 
 #include <algorithm>
+#include <map>
 
-#include "GameManager.h"
-#include "interface/Interface.h"
-#include "interface/MiniMapPage.h"
 #include "scene/Player.h"
-#include "vxConsole.h"
 
 namespace hudrole {
 
@@ -84,66 +81,81 @@ float ExpFraction(CPlayer* pPlayer)
 
 Task MainTask(CPlayer* pPlayer)
 {
-    (void)pPlayer;
-    return Task();
+    Task task;
+    if (pPlayer) {
+        const taskItem& main = pPlayer->GetMainTask();
+        task = Task{main.id, main.state, main.process, main.target};
+    }
+    return task;
 }
+
+namespace {
+
+void Held(const std::map<int, taskItem*>& tasks, std::vector<Task>& out)
+{
+    out.clear();
+    for (const auto& entry : tasks) {
+        if (const taskItem* p = entry.second) {
+            out.push_back(Task{p->id, p->state, p->process, p->target});
+        }
+    }
+}
+
+}  // namespace
 
 void CircleTasks(CPlayer* pPlayer, std::vector<Task>& out)
 {
-    (void)pPlayer;
     out.clear();
+    if (pPlayer) {
+        Held(static_cast<const CPlayer*>(pPlayer)->GetCircleTasks(), out);
+    }
 }
 
 void BountyTasks(CPlayer* pPlayer, std::vector<Task>& out)
 {
-    (void)pPlayer;
     out.clear();
+    if (pPlayer) {
+        Held(static_cast<const CPlayer*>(pPlayer)->GetHuntTasks(), out);
+    }
 }
 
 int TaskState(CPlayer* pPlayer, int nTaskID)
 {
-    const Task main = MainTask(pPlayer);
-    return main.nID == nTaskID ? main.nState : 0;
+    return pPlayer ? pPlayer->GetTaskState(nTaskID) : 0;
 }
 
 void CheckTaskAutoState(CPlayer* pPlayer, int nTaskID, int nState)
 {
-    if (!pPlayer) {
-        return;
-    }
-    if (nState == 2) {
-        pPlayer->ExcuteScriptFunction("checktaskautoshellout", nTaskID, 2, 0);
-    } else if (nState == 3) {
-        pPlayer->ExcuteScriptFunction("checktaskautoaccept", nTaskID, 3, 0);
+    if (pPlayer) {
+        pPlayer->CheckTaskAutoState(nTaskID, nState);
     }
 }
 
 void CheckTasksAndSetCurTaskName(CPlayer* pPlayer)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
-    CMiniMapPage* pTracker = pTable ? pTable->GetMiniMapPage() : nullptr;
-    if (pPlayer && pTracker && pManager->GetGameState() == E_MAINLOOP && pPlayer == pManager->GetMainPlayer()) {
-        pTracker->SetMinimapTask();
+    if (pPlayer) {
+        pPlayer->CheckTasksAndSetCurTaskName();
     }
 }
 
 void CheckNowCanFinishCirTask(CPlayer* pPlayer)
 {
-    (void)pPlayer;
+    if (pPlayer) {
+        pPlayer->CheckNowCanFinishCirTask();
+    }
 }
 
 void GoToNpcByQuestId(CPlayer* pPlayer, int nTaskID)
 {
     if (pPlayer) {
-        vx::console::OutputEx(10, "GoToNpcByQuestId[%d]\n", nTaskID);
+        pPlayer->GoToNpcByQuestId(nTaskID);
     }
 }
 
 void AutoGotoNpc(CPlayer* pPlayer, const char* pszNpc)
 {
     if (pPlayer && pszNpc) {
-        vx::console::OutputEx(10, "AutoGotoNpc[%s]\n", pszNpc);
+        pPlayer->AutoGotoNpc(pszNpc, -1, -1);
     }
 }
 

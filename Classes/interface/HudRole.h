@@ -34,7 +34,8 @@ struct Task {
 };
 // The main task (id 0 when none).
 Task MainTask(CPlayer* pPlayer);
-// Held circle tasks (by id) and bounty tasks (by list index).
+// Held circle tasks (by id) and bounty tasks (by list index); the vector keeps
+// its storage, so a warm rebuild allocates nothing.
 void CircleTasks(CPlayer* pPlayer, std::vector<Task>& out);
 void BountyTasks(CPlayer* pPlayer, std::vector<Task>& out);
 // The player's state of a task (0 when not held and not acceptable).

@@ -4,6 +4,7 @@
 // script-driven part kept here is the destroy function and the restart.
 
 #include "interface/DialogBase.h"
+#include "vxTime.h"
 
 class CLuaActivityPage : public CDialogBase {
 public:
@@ -16,4 +17,8 @@ public:
     void HandleInput() override {}
 
     unsigned int m_dwLastCheckTime = 0;
+
+    // Role data: a level gained re-checks the bar's activities (the bar's own
+    // script host comes with the bar); the check time restarts the periodic one.
+    void DetectLuaActivityPage() { m_dwLastCheckTime = vx::time::GetCurTime(); }
 };

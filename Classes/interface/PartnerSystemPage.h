@@ -1,9 +1,28 @@
 #pragma once
 // Page of page-table slot 126 (layout "partnersystempage.xml").
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "vxUI/vxDialog.h"
 
 class CPartnerSystemPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Role data: the role counts the offered union members and asks whether
+    // the first one is free.
+    struct PARTNER {
+        int32_t id = 0;
+        std::string name;
+        int32_t occupation = 0;
+        int32_t level = 0;
+        int32_t power = 0;
+        uint32_t free = 0;
+        int32_t price = 0;
+        int32_t freeTime = 0;
+    };
+    bool GetFirstPlayerIsFree() const { return !m_vPartners.empty() && m_vPartners.front().free != 0; }
+    std::vector<PARTNER> m_vPartners;
 };

@@ -16,6 +16,7 @@
 #include "interface/PrayPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
+#include "scene/PromptGuide.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -541,8 +542,9 @@ void CSimpleInfoPage::DrawLine()
 void CSimpleInfoPage::DrawFunctionIcons()
 {
     CPlayer* pPlayer = Me();
-    const int nTasks = 0;
-    const int nMails = 0;
+    CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide();
+    const int nTasks = pGuide ? pGuide->GetExistTaskNumber() : 0;
+    const int nMails = pGuide ? static_cast<int>(pGuide->GetMailListNoReadNumber()) : 0;
     m_nLastTaskCount = nTasks;
     m_nLastMailCount = nMails;
     DrawPressed(0, 62, 4003, m_nIconSelected == 1);

@@ -1,6 +1,7 @@
 #include "interface/SorcePage.h"
 
 #include "net/MsgReader.h"
+#include "scene/CGoods.h"
 
 void CSorcePage::SetRewardByMsg(const void* pCmd, int nLen)
 {
@@ -45,4 +46,25 @@ void CSorcePage::Open(bool bFlag)
 {
     (void)bFlag;
     ShowWindow(true);
+}
+
+void CSorcePage::SetRewardByGoods(const CGoods* pGoods)
+{
+    if (!pGoods) {
+        return;
+    }
+    const int32_t nAmount = static_cast<int32_t>(pGoods->getEGP(EGP_CURRENTACCOUNT));
+    const char* pszKey = pGoods->GetOrigName();
+    for (tagReward& reward : m_vReward) {
+        if (reward.strName == pszKey) {
+            reward.nAmount += nAmount;
+            return;
+        }
+    }
+    if (nAmount >= 1) {
+        tagReward reward;
+        reward.strName = pszKey;
+        reward.nAmount = nAmount;
+        m_vReward.push_back(reward);
+    }
 }

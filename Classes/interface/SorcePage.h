@@ -8,6 +8,8 @@
 
 #include "vxUI/vxDialog.h"
 
+class CGoods;
+
 class CSorcePage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
@@ -22,6 +24,8 @@ public:
     struct tagReward {
         uint8_t byValue = 0;
         std::string strName;
+        // Role data: the amount of a picked-up goods entry.
+        int32_t nAmount = 0;
     };
     static constexpr int kCardCount = 8;
     static constexpr int kRewardCount = 10;
@@ -37,6 +41,11 @@ public:
     uint8_t m_byRewardFlag = 0;
     std::vector<int32_t> m_vValues;
     std::vector<tagReward> m_vReward;
+
+    // Role data: a drop picked up in a fight scene is a reward of the scene:
+    // its amount joins the entry of the same goods key, or a new entry when
+    // the amount is at least 1.
+    void SetRewardByGoods(const CGoods* pGoods);
     tagCard m_cards[kCardCount];
     int m_nCardsSet = 0;
     int m_nDrawCounter = 0;

@@ -66,6 +66,10 @@ void CWaitingEnterScenePage::Open()
     GameManager* pManager = GameManager::GetInstance();
     pManager->ClearAllSceneGuide();
     pManager->SetGuideState(false);
+    if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
+        pPlayer->SetNotShowSkill(-1);
+        pPlayer->SetShowSpirit(true);
+    }
     FreeTextures();
     if (zConfigTable* pTable = GetLoadingTextureTable()) {
         const char* pszPath = pTable->cell(static_cast<uint32_t>(m_nSceneID), "TEXTURE");
@@ -245,19 +249,22 @@ void CWaitingEnterScenePage::LoadStep()
     }
     if (static_cast<size_t>(m_nMonsterIndex) < monsters.size()) {
         const tagMCreate& entry = monsters[static_cast<size_t>(m_nMonsterIndex)];
-        CGameObject* pFound = pScene->FindChildObject(TYPE_MONSTER, entry.dwObjectID);
-        if (pFound) {
-            CMonster* pMonster = static_cast<CMonster*>(pFound);
+        CMonster* pMonster = static_cast<CMonster*>(pScene->FindChildObject(TYPE_MONSTER, entry.dwObjectID));
+        if (pMonster) {
             pMonster->m_dwSleepTime = entry.dwSleepTime;
             pMonster->Sleep(0);
             pMonster->SetVisible(!pMonster->IsDefaultAI());
         } else {
-            CMonster* pMonster = pScene->CreateMonster(entry.dwObjectID);
+            pMonster = pScene->CreateMonster(entry.dwObjectID);
             pMonster->CreateByID(static_cast<int>(entry.dwMonsterID), entry.bPreLoad, false);
             pMonster->m_dwSleepTime = entry.dwSleepTime;
+            pMonster->setExpend(entry.bExpend);
             pMonster->SetPosXYZ(entry.fPosX, entry.fPosY, 3.0f * entry.fPosY);
             pMonster->Sleep(static_cast<uint32_t>(-1));
             pMonster->SetVisible(false);
+        }
+        if (entry.bDelAfterLoad) {
+            pScene->DeleteChildObject(pMonster);
         }
     }
     ++m_nModelIndex;

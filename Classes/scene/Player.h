@@ -20,6 +20,7 @@
 #include "interface/MiniMapPage.h"
 #include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
+#include "vxModel/vxModel.h"
 
 namespace Cmd {
 struct t_NullCmd;
@@ -395,6 +396,11 @@ public:
     int GetUnionContribute() const { return m_nUnionContribute; }
     void SetUnionContribute(int n) { m_nUnionContribute = n; }
     int GetUnionActivityVal() const { return GetVarInt("VIT_UNION_POINT"); }
+    // Members of the union page that is up: the partner page (its offered
+    // members and the role), else the union or the training-union page; 0 when none is up.
+    int GetUnionMemberNum() const;
+    // The partner page's first offered member is free (0 while the page is hidden).
+    int GetFirstUnionMemIsFree() const;
     int SaveMapScore(int nMap, int nScene, int nScore);
     int GetMapScrore(int nMap, int nScene) const;
     int GetSignNum() const;
@@ -408,6 +414,8 @@ public:
     int GetCurLadderRank() const { return m_nCurLadderRank; }
     int GetYestadayLadderRank() const { return m_nYesterdayLadderRank; }
     int GetBestLadderRank() const { return GetVarInt("FM_MAX_LADDER"); }
+    // 1 when the ladder page's cool-down is over and fights are left today.
+    int GetIsCanChallengeLadder() const;
     void SetIsDie(bool b) { m_bDie = b; }
     void SetIsTimeOut(bool b) { m_bTimeOut = b; }
     void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
@@ -520,11 +528,13 @@ public:
     // Clears the key flags, the previous flags and the last directions.
     void KeyMoveClear();
     void SetPlayerStand();
-    // A level change was seen (the property-change display shows it).
-    bool m_bLevelChanged = false;
     void BeginGuaJi();
     void StopGuaJi();
     CPlayer* GetEnemy();
+    // The fighting general: the first general, in index order, in state 1 (index 0 / null when none).
+    void RefreshCurFightGeneral();
+    CGeneral* GetCurrentFightGeneral();
+    int getCurrentFightGeneralID();
     uint32_t GetNPTime() override;
     int GetFightPowerValue() override { return GetVarInt("PLAYER_POWER"); }
     void SetXULI(bool b) { m_bXuLi = b; }
@@ -588,6 +598,32 @@ public:
     std::map<int, int> m_mapSkillWeight;
 
 
+    // ---- Player display (PlayerDisplay.cpp) ----
+
+    // The body with its shoulder and clothes groups and the weapons in its hands.
+    void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
+    using CShape::RenderWeapon;
+    // One weapon model on an attach point of the body (the camera argument is
+    // not used); nModel >= 0 replaces the weapon model id; with bRender it is
+    // drawn at once.
+    void RenderWeapon(CMainCamera* pCamera, vx::model::tagAnimInfo& record, vx::model::ATTACHPOINT ePoint,
+                      uint32_t dwColor, bool bRender, bool bFollow, int nModel);
+    // Selects the weapon model's groups for the equipped weapon and loads their meshes and textures.
+    void LoadWeaponModel(int nLevel) override;
+    // The two weapons of a general body (the camera argument is not used).
+    void RenderGeneralWeaponSpecial(CMainCamera* pCamera, vx::model::tagAnimInfo& record);
+    // The wing on the back; without a record the player's own wing record is used.
+    void RenderWing(vx::model::tagAnimInfo& body, vx::model::tagAnimInfo* pRecord);
+    void SetWingID(int nID) { m_wing.curWing = nID; }
+    // The player drawn into a page under the current matrices; the last argument is not used.
+    void DisplayForRoleWindow(vx::model::tagAnimInfo& body, float x, float y, float z, float fScale, float fAngle,
+                              const char* pszAction, float fSpeed, vx::model::tagAnimInfo* pWeapon,
+                              vx::model::tagAnimInfo* pUnused);
+    // The weapon (equipment position 1) now, or before the last equipment change; null when none.
+    CGoods* GetWeapon(bool bCurrent) const;
+    // Gem glow kind of the weapon last drawn: -1 none, 0 fire, 1 thunder, 2 frost, 3 poison.
+    int GetGemGlowKind() const { return m_nGemGlowKind; }
+
     // ---- Quests and tasks (PlayerTask.cpp) ----
 
     bool IsHaveMainTask() const { return m_mainTask.id > 0; }
@@ -619,6 +655,10 @@ public:
     // The mark over an NPC: 0, 2 or 3.
     int ChangeNpcTaskState(CMonster* pNpc);
     void CheckTasksAndSetCurTaskName();
+    // Asks the player script to accept the task; the same task is not asked
+    // again until its answer has had time to arrive.
+    void AskAddQuest(int nTaskID);
+    static constexpr uint32_t kAskQuestAgainMillis = 2000;
     std::string GetTaskName(bool& bNearNpc, bool bAddTouch);
     std::string GetTaskMapName();
     void GoToTask(int nTaskID, int nState);
@@ -712,7 +752,8 @@ public:
     int UseGoods(const char* pszUUID, int nCount);
     int ReQuestGetBuffer(int nMonsterID, int nBufferID);
     int OnFight(int a, int b, int c, int d, const char* pszName);
-    int NextFloor();
+    // Endless tower: the player restarts on the next floor; 0 without a script.
+    int NextFloor(bool bShowReward);
     int YanWuClearing(int nScore);
     int zzd_sceneover();
     int huntbeast_sceneover(int a, int b, int c);
@@ -739,12 +780,20 @@ public:
     int m_nExerciseWin = -1;
     int m_nExerciseResult = 0;
 
+    // ---- Scene loading ----
+
+    // The spirit display flag (the loading screen turns it on).
+    void SetShowSpirit(bool bShow) { m_bShowSpirit = bShow; }
+    bool IsShowSpirit() const { return m_bShowSpirit; }
+    bool m_bShowSpirit = false;
+
 private:
     // Player actor.
     bool ReadSkillCost(int nID, uint32_t& dwHP, uint32_t& dwMP, uint32_t& dwNq) const;
     bool SkillQualifies(int nID, bool bAllowAnger);
     void StepAxis(int nAxis, float fDistance, const RECTF& rcShape);
     void TrackEquipment(bool& bChanged);
+    void TrackPet(bool& bChanged);
     void RecoverOverTime(uint32_t dwNow);
     void RefreshModelGroups();
     void SyncKeys();
@@ -765,6 +814,7 @@ private:
     int m_nPetID = 0;
     int m_nPetLevel = 0;
     int m_nPetStage = 0;
+    int m_nFightGeneral = 0;
     // Skill slots.
     std::map<int, int> m_mapSkill;
     std::map<int, int> m_mapSkillPos;
@@ -828,7 +878,7 @@ private:
     std::vector<std::string> m_vecOccName;
     char m_szFinalOccName[256] = {};
     std::unordered_map<uint32_t, tagVarEntry> m_mapVar;
-    std::map<std::string, CGoods*> m_mapGoods;
+    std::map<std::string, CGoods*, std::less<>> m_mapGoods;
     std::string m_strEquip[kEquipSlots];
     std::string m_strEquipBefore[kEquipSlots];
     int m_nLastEquipPos = -1;
@@ -878,8 +928,21 @@ private:
     int m_nMapGuideB = -1;
     std::map<int, CMiniMapPage::tagSCENETRAININFO> m_mapSceneRoute;
 
+    // Player display
+    void ShowWeaponGroups(vx::model::Model* pWeapon, const CGoods* pItem, int nUpgrade);
+    int FindGemGlowKind(const CGoods* pItem);
+    int m_nGemGlowKind = -1;
+    // The sockets and goods table the glow kind was last found from.
+    uint32_t m_dwGlowSockets[9] = {};
+    uint64_t m_nGlowTableSerial = 0;
+    int m_nGlowFound = -1;
+    vx::model::tagAnimInfo m_animSceneWeapon;
+    vx::model::tagAnimInfo m_animPageWeapon;
+
     // Quests and tasks
     void AppendTaskEntry(std::string& strOut, const char* pszKind, int nTaskID);
     int TaskStateAtNpc(const taskItem& task, const char* pszNpc, bool bNeedAutoAccept0, std::string& strOut);
     bool m_bEnterGate = false;
+    int m_nAskedQuest = 0;
+    uint32_t m_dwAskedQuestTime = 0;
 };

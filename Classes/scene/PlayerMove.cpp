@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "CGeneral.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
 #include "scene/Buffer.h"
@@ -14,6 +15,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
+#include "scene/Spirit.h"
 #include "vxConsole.h"
 #include "vxTime.h"
 
@@ -255,6 +257,22 @@ void CPlayer::TrackEquipment(bool& bChanged)
     bChanged = bChanged || bAny;
 }
 
+void CPlayer::TrackPet(bool& bChanged)
+{
+    if (!m_pSpirit) {
+        return;
+    }
+    const int nID = static_cast<int>(m_pSpirit->GetID());
+    const int nLevel = m_pSpirit->GetCurrentLevel();
+    const int nStage = m_pSpirit->GetCurrentStage();
+    if (nID != m_nPetID || nLevel != m_nPetLevel || nStage != m_nPetStage) {
+        m_nPetID = nID;
+        m_nPetLevel = nLevel;
+        m_nPetStage = nStage;
+        bChanged = true;
+    }
+}
+
 void CPlayer::RecoverOverTime(uint32_t dwNow)
 {
     GameManager* gm = GameManager::GetInstance();
@@ -342,10 +360,11 @@ void CPlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         m_nLastLevel = GetLevel();
         bLevel = bChanged = true;
     }
+    TrackPet(bChanged);
     CScene* pScene = GetCurrentScene();
     if (!m_bGeneralBody && bChanged) {
         if (bLevel) {
-            m_bLevelChanged = true;
+            GameManager::GetInstance()->SetIsRenderProperty(true);
         }
         if (pScene && pScene->GetSceneID() != 998 && !IsPageScene(m_pParent)) {
             UpdatePlayerFinalProperty();
@@ -438,6 +457,29 @@ CPlayer* CPlayer::GetEnemy()
     CScene* pScene = GetCurrentScene();
     CGameObject* p = pScene ? pScene->FindChildObject(TYPE_PLAYER, static_cast<uint32_t>(m_nEnemyID)) : nullptr;
     return static_cast<CPlayer*>(p);
+}
+
+void CPlayer::RefreshCurFightGeneral()
+{
+    m_nFightGeneral = 0;
+    for (const auto& entry : GetGenerals()) {
+        if (entry.second && entry.second->GetState() == 1) {
+            m_nFightGeneral = entry.first;
+            return;
+        }
+    }
+}
+
+CGeneral* CPlayer::GetCurrentFightGeneral()
+{
+    RefreshCurFightGeneral();
+    return m_nFightGeneral != 0 ? GetGeneralByID(m_nFightGeneral) : nullptr;
+}
+
+int CPlayer::getCurrentFightGeneralID()
+{
+    RefreshCurFightGeneral();
+    return m_nFightGeneral;
 }
 
 uint32_t CPlayer::GetNPTime()

@@ -610,8 +610,23 @@ int CPlayer::OnFight(int a, int b, int c, int d, const char* pszName)
     return 0;
 }
 
-int CPlayer::NextFloor()
+int CPlayer::NextFloor(bool bShowReward)
 {
+    if (!GetLuaScript()) {
+        return 0;
+    }
+    SetPosXY(4.0f, -1.0f);
+    DeleteAllBuffer();
+    SetHP(GetMaxHP());
+    SetMP(GetMaxMP());
+    ResetSkillCoolDownTime();
+    OpneWujinshilianwaiting();
+    GameManager::GetInstance()->SetCurViewPos(GetPosX(), GetPosY());
+    BeginCannotMove(0);
+    CInterface* pPages = Pages();
+    if (CEssentialInformation* pInfo = bShowReward && pPages ? pPages->GetEssentialInformation() : nullptr) {
+        pInfo->SetReward(GetVarInt("T_SHOWFLOOR") + 1);
+    }
     std::vector<uint8_t> b = Command(247, 10, 284);
     return Send(b);
 }

@@ -92,7 +92,12 @@ int CPlayer::json_decode(const char* pszText, size_t nLength)
         json_decref(pRoot);
         return 0;
     }
-    json_decode_items(json_object_get(pRoot, "items"));
+    json_t* pItems = json_object_get(pRoot, "items");
+    json_decode_items(pItems);
+    if (pItems) {
+        RefrishEquipHint();
+        RefrishStone();
+    }
     json_decode_skills(json_object_get(pRoot, "skills"));
     json_decode_bags(json_object_get(pRoot, "bags"));
     json_decode_tasks(json_object_get(pRoot, "tasks"));

@@ -91,6 +91,11 @@ int CPlayer::AddGoods(CGoods* pGoods, bool bToast)
     if (!pGoods) {
         return -1;
     }
+    const uint32_t dwType = pGoods->GetGoodsType();
+    if (dwType == 0 || dwType == 1) {
+        RefrishEquipHint();
+    }
+    RefrishStone();
     if (m_mapGoods.count(pGoods->GetUUID())) {
         return -1;
     }
@@ -110,6 +115,13 @@ void CPlayer::DelGoodsInBags(CGoods* pGoods)
 {
     if (!pGoods) {
         return;
+    }
+    const uint32_t dwType = pGoods->GetGoodsType();
+    if (dwType == 0 || dwType == 1) {
+        RefrishEquipHint();
+    }
+    if (dwType == 1 || (dwType >= 5 && dwType <= 13)) {
+        RefrishStone();
     }
     const auto it = m_mapGoods.find(pGoods->GetUUID());
     if (it == m_mapGoods.end()) {
@@ -402,6 +414,8 @@ void CPlayer::GetBackPackData(std::vector<CBackpackPage::BACKPACKGOODS>& rows)
         rows.push_back(row);
     }
     ++m_nBackPackRefresh;
+    RefrishEquipHint();
+    RefrishStone();
 }
 
 // ---- Gems ----
@@ -609,6 +623,10 @@ void CPlayer::ReQuest2PickUpGoods(CGoods* pGoods)
         return;
     }
     CScene* pScene = GetCurrentScene();
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    if (CSorcePage* pScore = pScene && pScene->isfightmap == 1 && pPages ? pPages->GetScorePage() : nullptr) {
+        pScore->SetRewardByGoods(pGoods);
+    }
     if (pScene && pScene->GetSceneType() == 9) {
         return;
     }

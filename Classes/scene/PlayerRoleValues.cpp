@@ -236,6 +236,23 @@ int CPlayer::GetUpNeedEXP() const
 void CPlayer::SetRoleLevel(int nLevel)
 {
     SetLevel(nLevel);
+    CInterface* pPages = Pages();
+    CMiniMapPage* pTracker = pPages ? pPages->GetMiniMapPage() : nullptr;
+    CGamePromptPage* pPrompt = pPages ? pPages->GetGamePromptPage() : nullptr;
+    const zConfigTable* pTask = GetTaskTable();
+    if (m_mainTask.id < 1 || !pTracker || !pTask) {
+        return;
+    }
+    // A turned-in main task whose next task the new level opens.
+    const int nNext = pTask->cellToInt32(static_cast<uint32_t>(m_mainTask.id), "NEXTTASKID");
+    const bool bOpens = m_mainTask.state == 4 && nNext >= 1 &&
+                        pTask->cellToInt32(static_cast<uint32_t>(nNext), "AUTOACCEPT") >= 1 &&
+                        pTask->cellToInt32(static_cast<uint32_t>(nNext), "TLEVEL") <= nLevel;
+    for (int i = 0; i < 3 && bOpens; ++i) {
+        if (pTracker->GetCurQuestId(i) != -1 && pPrompt) {
+            pPrompt->DoGamePromptGuide(nNext, "autoaddnewtask");
+        }
+    }
 }
 
 int CPlayer::CheckLevelUP()
@@ -246,6 +263,9 @@ int CPlayer::CheckLevelUP()
     }
     const int nLevel = m_nLevel + 1;
     SetRoleLevel(nLevel);
+    if (CLuaActivityPage* pBar = Pages() ? Pages()->GetLuaActivityPage() : nullptr) {
+        pBar->DetectLuaActivityPage();
+    }
     GameManager* pManager = GameManager::GetInstance();
     pManager->SetIsRenderLevelUp(true);
     CGamePromptPage* pPrompt = Pages() ? Pages()->GetGamePromptPage() : nullptr;
@@ -599,4 +619,39 @@ int CPlayer::GetzzdID() const
         }
     }
     return 0;
+}
+
+// ---- Union pages and the ladder page ----
+
+int CPlayer::GetUnionMemberNum() const
+{
+    CInterface* pPages = Pages();
+    if (!pPages) {
+        return 0;
+    }
+    const CPartnerSystemPage* pPartner = pPages->GetPartnerSystemPage();
+    if (pPartner && pPartner->IsVisible()) {
+        return static_cast<int>(pPartner->m_vPartners.size()) + 1;
+    }
+    const CMyGameUnionInfoPage* pUnion = pPages->GetMyGameUnionInfoPage();
+    if (pUnion && pUnion->IsVisible()) {
+        return static_cast<int>(pUnion->m_vMemberList.size());
+    }
+    const CMyTrainUnionInfoPage* pTrain = pPages->GetMyTrainUnionInfoPage();
+    if (pTrain && pTrain->IsVisible()) {
+        return static_cast<int>(pTrain->m_vMemberList.size());
+    }
+    return 0;
+}
+
+int CPlayer::GetFirstUnionMemIsFree() const
+{
+    const CPartnerSystemPage* pPartner = Pages() ? Pages()->GetPartnerSystemPage() : nullptr;
+    return pPartner && pPartner->IsVisible() && pPartner->GetFirstPlayerIsFree() ? 1 : 0;
+}
+
+int CPlayer::GetIsCanChallengeLadder() const
+{
+    CHighLadderChallengePage* pLadder = Pages() ? Pages()->GetHighLadderChallengePage() : nullptr;
+    return pLadder && pLadder->FreshFightWaitTime() && pLadder->GetCurHaveFightTime() > 0 ? 1 : 0;
 }

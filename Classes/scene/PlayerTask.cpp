@@ -15,6 +15,7 @@
 #include "scene/TaskNpc.h"
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
 
 namespace {
 
@@ -592,6 +593,19 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
 
 // ---- Automation ----
 
+void CPlayer::AskAddQuest(int nTaskID)
+{
+    // The tracker re-checks every frame while a line is empty: one request per
+    // task until the server has had time to answer.
+    const uint32_t dwNow = vx::time::GetCurTime();
+    if (nTaskID == m_nAskedQuest && dwNow - m_dwAskedQuestTime < kAskQuestAgainMillis) {
+        return;
+    }
+    m_nAskedQuest = nTaskID;
+    m_dwAskedQuestTime = dwNow;
+    ExcuteScriptFunction("s_addquest", nTaskID);
+}
+
 void CPlayer::CheckTasksAndSetCurTaskName()
 {
     GameManager* pManager = GameManager::GetInstance();
@@ -602,7 +616,7 @@ void CPlayer::CheckTasksAndSetCurTaskName()
     auto addQuestIfAuto = [this](int nID, bool bNonZero) {
         const int nAuto = TaskInt(nID, "AUTOACCEPT");
         if ((bNonZero ? nAuto != 0 : nAuto > 0) && LevelReaches(nID)) {
-            ExcuteScriptFunction("s_addquest", nID);
+            AskAddQuest(nID);
             return true;
         }
         return false;
@@ -623,7 +637,7 @@ void CPlayer::CheckTasksAndSetCurTaskName()
             if (m_mainTask.state == ETASK_SHELLOUT) {
                 const int nNext = TaskInt(m_mainTask.id, "NEXTTASKID");
                 if (nNext > 0 && TaskInt(nNext, "AUTOACCEPT") > 0 && LevelReaches(nNext)) {
-                    ExcuteScriptFunction("s_addquest", nNext);
+                    AskAddQuest(nNext);
                 }
             }
             continue;
@@ -639,7 +653,7 @@ void CPlayer::CheckTasksAndSetCurTaskName()
                 return;
             }
             if (nState == ETASK_CANACCEPT && TaskInt(nID, "AUTOACCEPT") >= 1 && LevelReaches(nID)) {
-                ExcuteScriptFunction("s_addquest", nID);
+                AskAddQuest(nID);
                 return;
             }
             if (nState == ETASK_SHELLOUT) {

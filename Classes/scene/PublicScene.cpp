@@ -12,6 +12,7 @@
 #include "interface/FailPage.h"
 #include "interface/Interface.h"
 #include "interface/MainScenePage.h"
+#include "interface/MercenaryNameBarPage.h"
 #include "net/Command.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -108,7 +109,11 @@ void CScene::OnMainPlayerDied(CShape* pDead, CShape* pKiller)
     GameManager* pManager = GameManager::GetInstance();
     CPlayer* pMain = pManager->GetMainPlayer();
     CInterface* pPages = pManager->GetInterface();
-    if (pDead != pMain || !m_strPlayerDieFunction.empty()) {
+    // The main player's death or one of its mercenaries'; a registered die
+    // function of the scene script takes either.
+    CMercenaryNameBarPage* pMercenaries = pPages ? pPages->GetMercenaryNameBarPage() : nullptr;
+    const bool bMercenary = pMercenaries && pMercenaries->GetIsMyMercenary(pDead->GetID()) == 1;
+    if ((pDead != pMain && !bMercenary) || !m_strPlayerDieFunction.empty()) {
         return;
     }
     if (pDead != pMain || pManager->GetFightSceneState() != FIGHTSCENESTATE_NONE) {

@@ -28,6 +28,8 @@ struct tagMCreate {
     float fPosY = 0.0f;
     bool bPreLoad = false;
     uint32_t dwSleepTime = 0;
+    // Created only to load its resources: deleted again once preloaded.
+    bool bDelAfterLoad = false;
     bool bExpend = false;
 };
 

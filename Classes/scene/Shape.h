@@ -833,6 +833,19 @@ public:
     std::string m_strHeadFace;
     int m_nHardResist = 0;
 
+    // ---- Player display: weapon-level override, stand-up blink, off-hand and wing records ----
+    // While enabled the weapon is drawn at the charge level instead of its upgrade value.
+    void EnableChangeWeaponeLevel(bool b) { m_bChangeWeaponLevel = b; }
+    void SetXuLiWeaponLevel(int n) { m_nXuLiWeaponLevel = n; }
+    bool m_bChangeWeaponLevel = false;
+    int m_nXuLiWeaponLevel = 0;
+    // The blink the stand-up hook starts at m_dwBlinkStart: ARGB colour, length and half period (ms).
+    uint32_t m_dwBlinkColor = 0xFFFF0000u;
+    uint32_t m_dwBlinkLength = 800;
+    uint32_t m_dwBlinkPeriod = 200;
+    vx::model::tagAnimInfo m_animOffHand;
+    vx::model::tagAnimInfo m_animWingRecord;
+
     // ---- Offline player ----
 public:
     // 1 for an offline copy of a player (a hired or challenged copy).

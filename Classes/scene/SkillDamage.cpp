@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CGeneral.h"
 #include "GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/SkillSet.h"
@@ -340,6 +341,14 @@ bool CSkill::LostHP(CShape* pAttacker, CShape* pTarget, float fScale, bool)
         pTarget->SetHurtSrcShape(pSrc->GetType(), pSrc->GetID());
     }
     pTarget->LostHP(dwDamage, bCritical, kOpaqueRed, pSrc, BLOOD_OTHER);
+    // Objectives that count the hits a player takes from listed monsters.
+    if (pTargetPlayer && !pTargetPlayer->IsGeneralBody() && pSrcMonster && pScene) {
+        for (int n = 1; n <= 2; ++n) {
+            if (pScene->SceneSecondGetType(n) == 6) {
+                pScene->SceneSecondCheck(6, n, pSrcMonster->GetMonsterID());
+            }
+        }
+    }
     if (pTargetPlayer && pSrcMonster && pTarget == pMain) {
         CInterface* pUI = gm->GetInterface();
         CMainScenePage* pHud = pUI ? pUI->GetMainScenePage() : nullptr;
@@ -385,23 +394,28 @@ bool CSkill::CanBeHardStraight(CShape* pTarget, int)
         const int q = m_info.nMaxLevel > 0 ? m_nSkillLevel / m_info.nMaxLevel : 0;
         fChance += m_info.fDriftNum * static_cast<float>(q * q);
     }
-    auto power = [](CShape* p) {
+    CPlayer* pMain = GetMainPlayer();
+    // A general's body fights with the power of the main player's fighting general.
+    auto power = [pMain](CShape* p, bool bSource) {
         if (CPlayer* pPlayer = AsPlayer(p)) {
             if (g_renderForPage) {
                 return 999999.0f;
             }
-            return pPlayer->IsGeneralBody() ? 1.0f : static_cast<float>(pPlayer->GetFightPowerValue());
+            if (bSource && pPlayer->IsGeneralBody()) {
+                CGeneral* pGeneral = pMain ? pMain->GetCurrentFightGeneral() : nullptr;
+                return pGeneral ? static_cast<float>(pGeneral->GetPower()) : 1.0f;
+            }
+            return static_cast<float>(pPlayer->GetFightPowerValue());
         }
         if (CMonster* pMonster = AsMonster(p)) {
             return pMonster->m_fPower;
         }
         return 1.0f;
     };
-    const float fSrc = power(pSource);
-    const float fDst = power(pTarget);
+    const float fSrc = power(pSource, true);
+    const float fDst = power(pTarget, false);
     float fAdjust = 1.0f;
     if (fSrc + fDst > 0.0f) {
-        CPlayer* pMain = GetMainPlayer();
         fAdjust = pMain ? pMain->ExecuteFunc("CanBeHardStraightLua", static_cast<int>(fSrc), static_cast<int>(fDst))
                         : 0.0f;
     }

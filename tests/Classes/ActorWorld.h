@@ -38,6 +38,7 @@ inline CPlayer* Open(GameManager* pManager, CScene* pScene, uint32_t nSeed, floa
     pManager->SetMainPlayer(pMain);
     pScene->AddObject(pMain);
     CShape::ResetBloodFrameTime();
+    pManager->UpdateCamera(0);  // the world matrices a play frame would have set
     return pMain;
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,10 +35,13 @@ extern "C" {
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
-// A scene that counts the skill ends it is told of.
+// A scene that counts the skill ends it is told of and reads the objectives
+// of a chosen customs-pass row.
 class CombatScene : public CScene {
 public:
     void OnShapeSkillStop(CShape*) override { ++skillStops; }
+    // The customs-pass row the objectives read.
+    void SetConfigID(int n) { m_nSceneConfigID = n; }
     int skillStops = 0;
 };
 
@@ -97,6 +102,14 @@ protected:
     {
         for (const auto& v : vars) p->SaveVarInt(v.first, v.second);
         p->UpdatePlayerFinalProperty();
+    }
+
+    // The devserver's sample role decoded into the player: 1 when decoded.
+    static int DecodeSampleRole(CPlayer& p)
+    {
+        std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return p.json_decode(text);
     }
 
     // A one-by-two rectangle standing on the shape's position.

@@ -17,6 +17,8 @@
 #include "data/zConfigDB.h"
 #include "interface/FailPage.h"
 #include "interface/Interface.h"
+#include "interface/MainScenePage.h"
+#include "interface/MercenaryNameBarPage.h"
 #include "interface/MyTeamMiniPage.h"
 #include "interface/SorcePage.h"
 #include "platform/CCRandom.h"
@@ -733,6 +735,87 @@ TEST_F(MonsterFightTest, PeerSyncsFollowTheSceneType)
     s->OnShapeDied(m_pManager->GetMainPlayer(), nullptr);
     EXPECT_TRUE(fail->IsVisible());
     fail->ShowWindow(false);
+}
+
+TEST_F(MonsterFightTest, AMercenarysDeathLeavesTheFailPageAndAutoFightAlone)
+{
+    CScene* s = scene(2001);
+    CPlayer* hero = m_pManager->GetMainPlayer();
+    CMercenaryNameBarPage* bar = m_pInterface->GetMercenaryNameBarPage();
+    ASSERT_NE(bar, nullptr);
+    bar->SetMercenaryId(8800, 2, false, false, false, 0, 0);
+    struct Case {
+        uint32_t id;
+        int mine;
+    };
+    for (const Case& c : {Case{8800, 1}, Case{0, 0}, Case{8801, 0}, Case{hero->GetID(), 0}}) {
+        EXPECT_EQ(c.mine, bar->GetIsMyMercenary(c.id)) << c.id;
+    }
+
+    CPlayer* mercenary = new CPlayer();
+    mercenary->SetID(8800);
+    s->AddObject(mercenary);
+    CMonster* killer = monster(4, 101);
+    CFailPage* fail = m_pInterface->GetFailPage();
+    CMainScenePage* hud = m_pInterface->GetMainScenePage();
+    struct Death {
+        CShape* dead;
+        bool failPage;
+    };
+    for (const Death& d : {Death{mercenary, false}, Death{hero, true}}) {
+        fail->ShowWindow(false);
+        hud->m_bAutoFight = true;
+        s->OnShapeDied(d.dead, killer);
+        EXPECT_EQ(d.failPage, fail->IsVisible()) << d.dead->GetID();
+        EXPECT_EQ(!d.failPage, hud->m_bAutoFight) << "auto-fight switched off only for the main player";
+    }
+    fail->ShowWindow(false);
+    hud->m_bAutoFight = false;
+    bar->Reset();
+    EXPECT_EQ(0, bar->GetIsMyMercenary(8800));
+}
+
+TEST_F(MonsterFightTest, TheMainPlayersSkillEndReachesThePeersOfSharedScenes)
+{
+    // The relayed commands (1,35) whose inner command is (1, byParam).
+    auto relayed = [](uint8_t byParam) {
+        std::vector<std::string> out;
+        for (const std::string& c : QueuedOf(35)) {
+            if (c.size() > 11 && static_cast<uint8_t>(c[11]) == byParam) out.push_back(c.substr(10));
+        }
+        return out;
+    };
+    for (int nType : {0, 1, 9}) {
+        SCOPED_TRACE(nType);
+        CScene* s = scene(2001);
+        s->SceneType = nType;
+        CPlayer* hero = m_pManager->GetMainPlayer();
+        ASSERT_EQ(hero->GetParent(), s);
+        vx::net::g_curSendSize = 0;
+        ASSERT_TRUE(hero->UseSkill(1001));
+        // The skill runs out on the clock, inside the player's own update.
+        for (int i = 0; i < 200 && hero->IsSkillRunning(); ++i) {
+            vx::time::SetCurTime(vx::time::GetCurTime() + 33);
+            hero->AI(nullptr, nullptr);
+        }
+        ASSERT_FALSE(hero->IsSkillRunning());
+        const auto starts = relayed(37);
+        const auto stops = relayed(38);
+        const bool bShared = nType == 1;
+        ASSERT_EQ(bShared ? 1u : 0u, starts.size());
+        ASSERT_EQ(bShared ? 1u : 0u, stops.size());
+        if (bShared) {
+            EXPECT_EQ(18u, stops[0].size());
+            EXPECT_EQ(1u, LE32(stops[0], 6)) << "kind";
+            EXPECT_EQ(hero->GetID(), LE32(stops[0], 10));
+            EXPECT_EQ(1001u, LE32(stops[0], 14)) << "the skill that ended";
+        }
+        // A monster's skill end is not the client's to report.
+        CMonster* m = monster(3, 101);
+        vx::net::g_curSendSize = 0;
+        if (m->UseSkill(m->GetNormalSkillID(), 0)) m->StopSkill();
+        EXPECT_TRUE(relayed(38).empty());
+    }
 }
 
 }  // namespace

@@ -185,14 +185,14 @@ TEST_F(PageTest, PageSets)
         std::vector<int> visible;
     };
     const Case cases[] = {
-        {"town", [](CInterface* t) { t->ShowMainLoopPage(); }, {5, 20, 21, 22, 27, 62, 74, 78}},
+        {"town", [](CInterface* t) { t->ShowMainLoopPage(); }, {20, 21, 22, 27, 62, 74}},
         {"town in a team",
          [](CInterface* t) {
              t->GetMyTeamPage()->m_bMeInTeam = true;
              t->ShowMainLoopPage();
              t->GetMyTeamPage()->m_bMeInTeam = false;
          },
-         {5, 20, 21, 22, 27, 62, 74, 78, 142}},
+         {20, 21, 22, 27, 62, 74, 142}},
         {"fight", [](CInterface* t) { t->ShowFightLoopPage(true); }, {14, 15, 25, 74, 157}},
         {"arena", [](CInterface* t) { t->ShowJingJiChangPage(true); }, {14, 74}},
         {"spider cave", [](CInterface* t) { t->ShowSpiderCavePage(); }, {14, 15, 74}},
@@ -202,7 +202,7 @@ TEST_F(PageTest, PageSets)
              t->ShowMainLoopPage();
              t->ShowMiningPage(true);
          },
-         {5, 22, 62, 74, 78}},
+         {22, 62, 74}},
         {"fail page", [](CInterface* t) { t->ShowFightFailPage(); }, {}},
         {"fail page under the five-against-one result",
          [](CInterface* t) {

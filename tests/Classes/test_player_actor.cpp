@@ -3,9 +3,11 @@
 // searches; buffer ticks, expiry, re-adds and the buffers' server command.
 
 #include <cmath>
+#include <functional>
 
 #include "CombatTestSupport.h"
 #include "interface/Interface.h"
+#include "scene/Spirit.h"
 #include "scene/maincamera.h"
 #include "vxInput/vxInput.h"
 
@@ -108,6 +110,7 @@ TEST_F(CombatTest, AHeldDiagonalSlidesAlongAWall)
 
 TEST_F(CombatTest, RecoveryIntervalsAndAnger)
 {
+    m_main->SetSkillLevel(200, 1);  // occupation 1's anger ticking skill
     Stats(m_main, {{"PLAYER_MP", 200}, {"PLAYER_MPRECOVER", 10}, {"PLAYER_HP", 1000}, {"PLAYER_HPRECOVER", 7}});
     for (E_GAMESTATE state : {E_JINGJICHANG, E_SELECTROLE}) {
         SCOPED_TRACE(static_cast<int>(state));
@@ -133,6 +136,90 @@ TEST_F(CombatTest, RecoveryIntervalsAndAnger)
     EXPECT_EQ(500u, m_main->GetHP()) << "more than 5000 ms";
     At(t1 + 5001, {m_main});
     EXPECT_EQ(507u, m_main->GetHP());
+
+    // One anger point every 1.5 s (the spirit-anger table's rate).
+    ASSERT_FLOAT_EQ(1500.0f, m_main->GetAngerTickInterval());
+    m_main->SetNq(10);
+    const uint32_t t2 = vx::time::GetCurTime();
+    m_main->m_dwAngerTickTime = t2;
+    At(t2, {m_main});
+    EXPECT_EQ(11, m_main->GetNq());
+    At(t2 + 1499, {m_main});
+    EXPECT_EQ(11, m_main->GetNq());
+    At(t2 + 1500, {m_main});
+    EXPECT_EQ(12, m_main->GetNq());
+}
+
+TEST_F(CombatTest, EachAngerSkillTableKeepsItsOwnSkills)
+{
+    // The anger skill of the slots (5, 28, 45, 65) gives the anger time; the
+    // ticking skill (200, 202, 45, 65) starts the anger recovery.
+    struct Case {
+        uint32_t occ;
+        int skill, level;
+        uint32_t npTime;
+        int tickTime;
+    } cases[] = {
+        {1, 5, 2, 4000, 0},   {1, 200, 1, 0, 4000}, {2, 28, 1, 3000, 0},
+        {2, 202, 2, 0, 5000}, {3, 45, 1, 3500, 3500}, {1, 28, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "occupation " << c.occ << " skill " << c.skill);
+        CPlayer p;
+        p.GetPlayerProperty().occ = c.occ;
+        p.SetSkillLevel(c.skill, c.level);
+        p.UpdatePlayerFinalProperty();
+        EXPECT_EQ(c.npTime, p.GetNPTime());
+        EXPECT_EQ(c.tickTime, p.GetAngerSkillContinuousTime());
+        EXPECT_FLOAT_EQ(c.tickTime ? 1500.0f : 0.0f, p.GetAngerTickInterval());
+    }
+    // The sample role (occupation 1) has learnt both of its anger skills.
+    CPlayer role;
+    ASSERT_EQ(1, DecodeSampleRole(role));
+    EXPECT_EQ(3000u, role.GetNPTime()) << "skill 5 at level 1";
+    EXPECT_EQ(5000, role.GetAngerSkillContinuousTime()) << "skill 200 at level 2";
+    EXPECT_EQ(5, role.GetSkillID(4)) << "the anger skill's button";
+}
+
+TEST_F(CombatTest, PetAndLevelChangesRefreshTheFinalProperties)
+{
+    Step(16, {m_main});  // the first frame sees the starting level
+    Cmd::tagGetSpriteData::Sprite pet{};
+    auto newPet = [&](uint32_t id) {
+        if (!m_main->GetSpirit()) m_main->NewSprit();
+        pet.id = id;
+        m_main->GetSpirit()->UpDateSpriteData(pet);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int refreshes;
+        bool display;
+    } cases[] = {
+        {"nothing changed", [] {}, 0, false},
+        {"a pet arrives", [&] { newPet(31); }, 1, false},
+        {"the same pet", [] {}, 0, false},
+        {"another pet", [&] { newPet(32); }, 1, false},
+        {"a level up", [&] { m_main->SetLevel(13); }, 1, true},
+        {"a level up in scene 998", [&] { m_scene->SetID(998); m_main->SetLevel(14); }, 0, true},
+        {"a general's body keeps its values",
+         [&] {
+             m_scene->SetID(0);
+             m_main->SetGeneralBody(true);
+             m_main->SetLevel(15);
+             newPet(33);
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->m_bRenderProperty = false;
+        const int before = m_main->m_nFinalPropertyUpdates;
+        c.change();
+        Step(16, {m_main});
+        EXPECT_EQ(before + c.refreshes, m_main->m_nFinalPropertyUpdates);
+        EXPECT_EQ(c.display, m_pManager->m_bRenderProperty);
+    }
 }
 
 TEST_F(CombatTest, TheKeyMoveSyncGoesOncePerChangeInSharedScenes)

@@ -155,7 +155,10 @@ TEST_F(RoleRequestTest, DirectCommandsByteForByte)
     CInterface* pages = m_pInterface;
     pages->GetYanWuChangPage()->m_nCurValue = 17;
     m_player->YanWuClearing(250);
-    m_player->NextFloor();
+    // The next floor is asked only by a player with a script.
+    RecordingScript();
+    m_player->NextFloor(false);
+    m_player->SetLuaScript(nullptr);
     m_player->huntbeast_sceneover(1, 2, 3);
     m_player->SendMsgRequireMyLadderRank();
     m_player->SendMsgRequireMyLadderRecord();

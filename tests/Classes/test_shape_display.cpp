@@ -56,13 +56,13 @@ struct Box {
     int height() const { return count ? top - bottom + 1 : 0; }
 };
 
-Box Find(const Rgba& colour)
+Box Find(const Rgba& colour, int tol = 12)
 {
     Box b;
     const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
     for (int y = 0; y < GLTestContext::kHeight; ++y) {
         for (int x = 0; x < GLTestContext::kWidth; ++x) {
-            if (Near(px[static_cast<size_t>(y * GLTestContext::kWidth + x)], colour)) {
+            if (Near(px[static_cast<size_t>(y * GLTestContext::kWidth + x)], colour, tol)) {
                 b.left = std::min(b.left, x);
                 b.right = std::max(b.right, x);
                 b.bottom = std::min(b.bottom, y);
@@ -136,6 +136,7 @@ protected:
         m_scene->AddObject(p);
         p->GetUnionInfo().nUnionID = 5;
         std::snprintf(p->GetUnionInfo().szUnionName, sizeof(p->GetUnionInfo().szUnionName), "%s", "Oak");
+        p->AI(m_pManager->GetMainCamera(), nullptr);  // places the body the overlay follows
         return p;
     }
     void DrawOn(CShape* p, int fight)
@@ -657,6 +658,7 @@ TEST_F(ActorDisplayTest, TheTakeUpArrowBobsOverItsMonsterWithItsLabel)
     m->SetPosXY(0.0f, 1.0f);
     m->SetIsShowName(true);
     m_scene->AddObject(m);
+    m->AI(m_pManager->GetMainCamera(), nullptr);  // places the body, whose head the arrow follows
     const Rgba kOrange{255, 128, 0, 255};  // icon 77
     auto cyan = [] {
         int n = 0;
@@ -740,6 +742,8 @@ TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbov
     pTitle->Close();
     CPlayer* other = AddUnionPlayer();
     other->SetCamp(2);  // an enemy: its HP fill is red, not blue
+    other->SetMaxHP(100);
+    other->SetHP(40);
     other->GetUnionInfo().nLogo = 1;  // small icon 25 of set 5
     std::snprintf(other->GetCurTitle().szTitle, sizeof(other->GetCurTitle().szTitle), "%s", "Guardian");
     const Rgba kTeal{0, 128, 128, 255};   // badge: icon 25 of set 5
@@ -755,7 +759,9 @@ TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbov
     EXPECT_NEAR(line.left, badge.right + 1, 3) << "the badge ends where the union line begins";
     EXPECT_NEAR(line.bottom, badge.bottom, Size(8.0f)) << "on the union line";
     EXPECT_GT(title.bottom, badge.top) << "the title icon above the union line";
-    EXPECT_NEAR(Size(2.0f * 1.2f), title.right - title.left + 1, 1.5f) << "at 1.2 times its size";
+    // The 2-texel icon is filtered at its edges: measure its blue-tinted pixels.
+    const Box tinted = Find(kBlue, 60);
+    EXPECT_NEAR(Size(2.0f * 1.2f), tinted.right - tinted.left + 1, 1.5f) << "at 1.2 times its size";
 
     // On a fight map: no badge; the HP bar takes the title's place.
     draw(1);

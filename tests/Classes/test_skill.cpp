@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include <jansson.h>
+
+#include "CGeneral.h"
 #include "CombatTestSupport.h"
 #include "ConsoleCapture.h"
 #include "data/dataread.h"
@@ -230,6 +235,123 @@ TEST_F(CombatTest, TheDriftCountsOnlyAtTheMaximumLevel)
     foe->SetCanBeHard(false);
     info.fBaseNum = 5.0f;
     EXPECT_FALSE(s->CanBeHardStraight(foe, 0));
+}
+
+TEST_F(CombatTest, HitsOnPlayersFromListedMonstersCountForTheObjectives)
+{
+    // Objective 1: taken fewer than 2 hits from monster 301; objective 2: kill one 301.
+    m_scene->SetConfigID(3104);
+    m_scene->SetSceneSecondType(1, 6);
+    m_scene->SetSceneSecondType(2, 4);
+    m_scene->SceneSecondDataBegin(1);
+    m_scene->SceneSecondDataBegin(2);
+    auto monster = [&](uint32_t id, uint32_t tableID) {
+        CMonster* p = AddMonster(id, 5.0f);
+        p->SetOrigID(tableID);
+        p->SetHit(100);
+        p->SetFinalAttack(100);
+        return p;
+    };
+    CMonster* listed = monster(21, 301);
+    CMonster* other = monster(22, 302);
+    CPlayer* foe = AddOpponent(77, 5.0f);
+    Stats(foe, {{"PLAYER_HIT", 100}, {"PLAYER_ATTACK", 100}});
+    CPlayer* body = AddOpponent(78, 4.0f, 1000, 1);
+    body->SetGeneralBody(true);
+    struct Case {
+        const char* name;
+        CShape* attacker;
+        CPlayer* target;
+        int objective1;
+    } cases[] = {
+        {"monster 301 hits the player once", listed, m_main, 1},
+        {"another monster", other, m_main, 1},
+        {"a general's body", listed, body, 1},
+        {"a player attacker", foe, m_main, 1},
+        {"monster 301's second hit", listed, m_main, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.target->PlayActionImmediately("s000", -1, true);
+        CSkill s(1001);
+        s.SetCaster(c.attacker->GetType(), c.attacker->GetID());
+        s.StartSkill();
+        EXPECT_TRUE(s.LostHP(c.attacker, c.target, 1.0f, false));
+        EXPECT_EQ(c.objective1, m_scene->SceneSecondIsFinish(1));
+        EXPECT_EQ(0, m_scene->SceneSecondIsFinish(2)) << "a hit is no kill";
+    }
+}
+
+TEST_F(CombatTest, AGeneralsBodyStaggersWithTheFightingGeneralsPower)
+{
+    // The shipped adjustment, with the powers it was given kept aside.
+    m_main->StartScript("public_lua/publicfunction.lua", false);
+    m_main->GetLuaScript()->ExecuteString(
+        "local shipped = CanBeHardStraightLua\n"
+        "function CanBeHardStraightLua(s, d) powers = {s, d}; return shipped(s, d) end");
+    auto powers = [&] {
+        lua_State* L = m_main->GetLuaScript()->GetLuaState();
+        lua_getglobal(L, "powers");
+        std::pair<int, int> got{-1, -1};
+        if (lua_istable(L, -1)) {
+            lua_rawgeti(L, -1, 1);
+            lua_rawgeti(L, -2, 2);
+            got = {static_cast<int>(lua_tonumber(L, -2)), static_cast<int>(lua_tonumber(L, -1))};
+            lua_pop(L, 2);
+        }
+        lua_pop(L, 1);
+        m_main->GetLuaScript()->ExecuteString("powers = nil");
+        return got;
+    };
+    auto general = [&](int index, int state, int power) {
+        json_t* j = json_pack("{s:i, s:i, s:i}", "index", index, "state", state, "npower", power);
+        CGeneral* g = new CGeneral();
+        g->GeneralJsonDecode(j, m_main);
+        json_decref(j);
+        m_main->AddGeneral(g);
+    };
+    m_main->SaveVarInt("PLAYER_POWER", 60);
+    CPlayer* body = AddOpponent(90, 3.0f, 1000, 1);
+    body->SetGeneralBody(true);
+    body->SaveVarInt("PLAYER_POWER", 40);
+    CPlayer* foe = AddOpponent(77, 5.0f);
+    foe->SaveVarInt("PLAYER_POWER", 100);
+    CPlayer* foeBody = AddOpponent(79, 5.0f);
+    foeBody->SetGeneralBody(true);
+    foeBody->SaveVarInt("PLAYER_POWER", 70);
+    CSkill* byBody = new CSkill(100);
+    m_owned.emplace_back(byBody);
+    byBody->SetCaster(TYPE_PLAYER, 90);
+    byBody->StartSkill();
+    CSkill* byMain = Cast(100);
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        CSkill* skill;
+        CShape* target;
+        std::pair<int, int> expected;
+    } cases[] = {
+        {"no general fights", [] {}, byBody, foe, {1, 100}},
+        {"a general that does not fight", [&] { general(2, 0, 900); }, byBody, foe, {1, 100}},
+        {"the fighting general", [&] { general(3, 1, 500); }, byBody, foe, {500, 100}},
+        {"the first fighting general by index", [&] { general(1, 1, 250); }, byBody, foe, {250, 100}},
+        {"the main player's own power", [] {}, byMain, foe, {60, 100}},
+        {"a general's body as the target", [] {}, byMain, foeBody, {60, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        c.skill->CanBeHardStraight(c.target, 0);
+        EXPECT_EQ(c.expected, powers());
+    }
+    EXPECT_EQ(1, m_main->getCurrentFightGeneralID());
+
+    // The sample role fights with general 1.
+    CPlayer role;
+    ASSERT_EQ(1, DecodeSampleRole(role));
+    ASSERT_NE(nullptr, role.GetCurrentFightGeneral());
+    EXPECT_EQ(2500, role.GetCurrentFightGeneral()->GetPower());
 }
 
 // ---- The stage runner ----

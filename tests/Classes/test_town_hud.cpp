@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "FileFolders.h"
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
@@ -23,18 +27,29 @@
 #include "interface/MyTeamPage.h"
 #include "interface/NpcTalkBoxPage.h"
 #include "interface/PromptPage.h"
+#include "interface/QuickChangeEquip.h"
 #include "interface/SimpleInfoPage.h"
+#include "interface/SpecialGuidePage.h"
 #include "interface/WaitingEnterScenePage.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCRandom.h"
 #include "platform/CCClock.h"
+#include "scene/CGoods.h"
+#include "scene/Monster.h"
 #include "scene/Player.h"
+#include "scene/PlayerAutoCommand.h"
+#include "scene/PromptGuide.h"
 #include "scene/PublicScene.h"
 #include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "CCDirector.h"
+#include "layers_scenes/CCScene.h"
 #include "scene/Scene.h"
 #include "vxLanguage/vxLanguage.h"
+#include "platform/linux/CCEGLView.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
+#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -52,23 +67,8 @@ public:
     int m_nPower = 1;
 };
 
-// Tables the shipped sample does not carry, read through the data layer from
-// a folder searched first.
-const char kTaskCsv[] =
-    "task\n"
-    "ID,TTYPE,NOTSHOWINMINIMAP,ISLIBAOTASK,COMPELETENEEDGOLD,TLEVEL,TNAME,TDESTDESC,NEXTTASKID,NEXTCIRCLETASK,"
-    "ADDORDER,AUTOSHELLOUT,TOUCHSHELLOUT,SHELLOUTQUESTFUNCTION,AUTOACCEPT,TDESTREGIONID,TTARGETRANSNPC,PRETASKID\n"
-    "1001,1,0,0,0,1,199001,199002,1002,0,1,0,0,,0,0,,0\n"
-    "1002,1,0,0,0,30,199003,199004,0,0,2,0,0,,0,0,,1001\n"
-    "2001,2,1,1,500,1,199005,199006,0,0,3,0,0,,0,0,,0\n"
-    "2002,2,0,0,0,1,199005,199006,0,0,4,0,0,,0,0,,0\n"
-    "3001,4,1,0,0,1,199005,199006,0,0,5,0,0,,0,0,,0\n";
-const char kVipCsv[] = "viplist\nLEVEL,GOLD\n0,0\n1,10\n";
-
 class HudTest : public GameTest {
 protected:
-    HudTest() : m_data("huddata") {}
-
     void SetUp() override
     {
         GameTest::SetUp();
@@ -85,7 +85,8 @@ protected:
         m_pManager->SetCurrentScene(m_pScene);
         m_pManager->m_eGameState = E_MAINLOOP;
         vx::ui::Manager::GetInstance()->EndPopup();
-        LoadExtraTables();
+        // The shipped sample tables: task rows of the tracker cases, the VIP list.
+        ReadAllData();
     }
 
     // The town page set with no page left as the popup (the least-form pages of
@@ -95,22 +96,6 @@ protected:
         m_pManager->SetGameState(E_MAINLOOP);
         vx::ui::Manager::GetInstance()->EndPopup();
         Tick(16);
-    }
-
-    // Loads the tables the sample lacks (and every other table again).
-    void LoadExtraTables()
-    {
-        ASSERT_TRUE(m_data.write("data/task.csv", kTaskCsv));
-        ASSERT_TRUE(m_data.write("data/viplist.csv", kVipCsv));
-        cc::CCFileUtils* fu = cc::CCFileUtils::sharedFileUtils();
-        std::vector<std::string> paths = fu->getSearchPaths();
-        paths.insert(paths.begin(), m_data.folder());
-        fu->setSearchPaths(paths);
-        fu->purgeCachedEntries();
-        ReadAllData();
-        for (int id : {199001, 199002, 199003, 199004, 199005, 199006}) {
-            SetString(id, "t" + std::to_string(id));
-        }
     }
 
     // The colour drawn at a design point of the last frame.
@@ -158,7 +143,6 @@ protected:
     PowerPlayer* m_pPlayer = nullptr;
     CScene* m_pScene = nullptr;
     std::vector<std::string> m_received;
-    TempDir m_data;
 };
 
 // ---- Loading screen ----
@@ -170,15 +154,25 @@ TEST_F(HudTest, LoadingShowsFullProgressOnTheSeventhPreloadFrameAndFinishesOnThe
     scene->SetConnect(false);
     m_pManager->SetCurrentScene(scene);
     for (uint32_t i = 0; i < 10; ++i) scene->AddPreLoadModelID(900 + i);
+    // Monster 50 stays (its further byte copied), 51 is created only to load its resources.
     for (uint32_t i = 0; i < 2; ++i) {
         tagMCreate entry;
         entry.dwObjectID = 50 + i;
         entry.dwMonsterID = 101;
+        entry.bExpend = i == 0;
+        entry.bDelAfterLoad = i == 1;
         scene->m_vecPreLoadMonster.push_back(entry);
     }
+    // A skill hidden from the slots and the spirit display off before the entry.
+    m_pPlayer->SetSkillPos(0, 7);
+    m_pPlayer->SetNotShowSkill(7);
+    ASSERT_EQ(m_pPlayer->GetSkillID(0), -1);
+    m_pPlayer->SetShowSpirit(false);
     CWaitingEnterScenePage* page = m_pInterface->GetWaitingEnterScenePage();
     page->EnterScene(4242, 0);
     ASSERT_TRUE(page->IsVisible());
+    EXPECT_EQ(m_pPlayer->GetSkillID(0), 7) << "no skill hidden while a scene is entered";
+    EXPECT_TRUE(m_pPlayer->IsShowSpirit());
     for (int i = 0; i < 3; ++i) page->Render();  // steps 0-2: the scene starts
     EXPECT_EQ(m_pPlayer->m_nSkillPreloads, 1);
     std::vector<float> shown;
@@ -190,11 +184,14 @@ TEST_F(HudTest, LoadingShowsFullProgressOnTheSeventhPreloadFrameAndFinishesOnThe
     EXPECT_TRUE(page->m_bLoadingDone) << "the tenth model was loaded on the eleventh frame";
     EXPECT_LT(shown[5], 1.0f);
     EXPECT_FLOAT_EQ(shown[6], 1.0f) << "100 % from the seventh preload frame";
-    EXPECT_NE(scene->FindChildObject(TYPE_MONSTER, 50), nullptr);
-    EXPECT_FALSE(static_cast<CShape*>(scene->FindChildObject(TYPE_MONSTER, 51))->IsVisible());
+    auto* kept = static_cast<CMonster*>(scene->FindChildObject(TYPE_MONSTER, 50));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsVisible());
+    EXPECT_TRUE(kept->isExpend());
+    EXPECT_EQ(scene->FindChildObject(TYPE_MONSTER, 51), nullptr) << "deleted once its resources were loaded";
 }
 
-TEST_F(HudTest, LoadingWithEmptyListsFinishesAndWithoutAFontWaits)
+TEST_F(HudTest, LoadingWithEmptyListsFinishes)
 {
     m_pScene->SetID(4243);
     CWaitingEnterScenePage* page = m_pInterface->GetWaitingEnterScenePage();
@@ -213,6 +210,81 @@ TEST_F(HudTest, LoadingWithEmptyListsFinishesAndWithoutAFontWaits)
     EXPECT_FALSE(page->IsVisible());
     EXPECT_EQ(page->m_hSceneTexture, 0u);
     EXPECT_EQ(page->m_hFrameTexture, 0u);
+}
+
+// The UI manager of a process that has never loaded font 0: the shipped engine
+// configuration without its font set. (A loaded font cannot be taken back
+// while pages hold it, and ctest runs every test in a process of its own.)
+class LoadingNoFontTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GLTestContext::attachToDirector(), nullptr);
+        UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+        vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
+        if (ui->GetTypeFont(0)) {
+            GTEST_SKIP() << "font 0 was loaded earlier in this process";
+        }
+        vx::graphics::Init("EngineConfig/engine_config.xml");
+        std::ifstream in(VEIL_SOURCE_DIR "/assets/EngineConfig/engine_config.xml");
+        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t from = config.find("<FontSet>");
+        const size_t to = config.find("</FontSet>");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+        config.erase(from, to + std::strlen("</FontSet>") - from);
+        ASSERT_TRUE(m_writable.write("nofont_config.xml", config));
+        ASSERT_TRUE(ui->Create(m_writable.file("nofont_config.xml").c_str()));
+        ASSERT_EQ(ui->GetTypeFont(0), nullptr);
+        cc::CCDirector* director = cc::CCDirector::sharedDirector();
+        director->getOpenGLView()->setDesignResolutionSize(
+            static_cast<float>(vx::graphics::GetDesignWidth()), static_cast<float>(vx::graphics::GetDesignHeight()),
+            vx::graphics::IsFindDesignResolutionSize() ? cc::kResolutionExactFit : cc::kResolutionShowAll);
+        director->runWithScene(cc::CCScene::create());
+        director->mainLoop();
+    }
+    void TearDown() override
+    {
+        vx::ui::Manager::GetInstance()->EndPopup();
+        vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
+    }
+    TempDir m_writable{"nofont"};
+};
+
+TEST_F(LoadingNoFontTest, NoTextIsDrawnAndLoadingWaitsUntilTheFontExists)
+{
+    CWaitingEnterScenePage page;
+    ASSERT_TRUE(page.Create("waitingenterscenepage.xml"));
+    vx::language::Init("EngineConfig");
+    ASSERT_TRUE(vx::language::ParseLineString("160114,LOADING"));
+    page.Open();
+    // Dark pixels of the title line: its text is drawn opaque black.
+    const RECTF title = page.GetControl(2003)->m_rect;
+    auto titleInk = [&] {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        page.Render();
+        int n = 0;
+        for (float x = title.left; x < title.right; x += 1.0f) {
+            int px, py;
+            DesignToWindowPixel(x, (title.top + title.bottom) / 2.0f, &px, &py);
+            const Rgba c = GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+            n += c.r < 60 && c.g < 60 && c.b < 60 ? 1 : 0;
+        }
+        return n;
+    };
+    int inkWithout = 0;
+    for (int i = 0; i < 5; ++i) inkWithout += titleInk();
+    EXPECT_EQ(inkWithout, 0) << "no title without the font";
+    EXPECT_EQ(page.m_nStep, 0) << "loading waits for the font";
+    EXPECT_EQ(page.m_fAngle, 0.0f) << "no spinner";
+    EXPECT_FALSE(page.m_bLoadingDone);
+
+    ASSERT_TRUE(vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml"));
+    EXPECT_GT(titleInk(), 0) << "the title with the font";
+    EXPECT_EQ(page.m_nStep, 1);
+    EXPECT_EQ(page.m_fAngle, 12.0f);
+    page.Close();
+    page.Destroy();
 }
 
 TEST_F(HudTest, LoadingTipsFollowTheLevelBand)
@@ -326,6 +398,35 @@ TEST_F(HudTest, OverlayCountersFlashScoreLatencyAndClock)
         page->Render();
         EXPECT_STREQ(page->GetControl(1003)->GetWindowText(), c.text);
     }
+}
+
+TEST_F(HudTest, OverlaySpiderCaveParticleBurnsAtItsAnchor)
+{
+    CEssentialInformation* page = m_pInterface->GetEssentialInformation();
+    ASSERT_NE(page->m_pParticle[0], nullptr) << "particles_effect/bawangtishi.plist";
+    m_pManager->SetGameState(E_SPIDERCAVE);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    ASSERT_TRUE(page->IsVisible());
+    EXPECT_FALSE(page->m_bPlayParticle[0]) << "the spider cave opens with the particle off";
+    const RECTF anchor = page->GetControl(2003)->m_rect;
+    const float x = anchor.left + 5.0f * (anchor.right - anchor.left);
+    const float y = anchor.top - 0.5f * (anchor.bottom - anchor.top);
+    auto greenAround = [&] {
+        int n = 0;
+        for (float dy = -8.0f; dy <= 8.0f; dy += 2.0f) {
+            for (float dx = -8.0f; dx <= 8.0f; dx += 2.0f) {
+                const Rgba c = PixelAt(x + dx, y + dy);
+                n += c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    for (int i = 0; i < 10; ++i) Tick(33);
+    const int before = greenAround();
+    page->m_pParticle[0]->resetSystem();
+    page->m_bPlayParticle[0] = true;
+    for (int i = 0; i < 10; ++i) Tick(33);
+    EXPECT_GT(greenAround(), before + 10) << "the green burst round (" << x << ", " << y << ")";
 }
 
 // ---- Town info bar ----
@@ -450,6 +551,51 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     }
 }
 
+TEST_F(HudTest, InfoBarBadgesCountTasksAndUnreadMail)
+{
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    CPromptGuide* guide = m_pManager->GetPromptGuide();
+    ASSERT_NE(guide, nullptr);
+    m_pPlayer->SaveVarInt("mainbar_vicon_3", 1);
+    Town();
+    // Yellow-to-orange badge digits at the icon's lower right corner.
+    auto badgeInk = [&](unsigned int id) {
+        const RECTF rc = bar->GetControl(id)->m_rect;
+        int n = 0;
+        for (float y = rc.bottom - 15.0f; y < rc.bottom + 13.0f; y += 1.0f) {
+            for (float x = rc.right - 18.0f; x < rc.right + 10.0f; x += 1.0f) {
+                const Rgba c = PixelAt(x, y);
+                n += c.r > 220 && c.g > 110 && c.b < 60 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    guide->SetMailListNoReadNumber(0);
+    guide->DetectionTaskListNumber();
+    Tick(16);
+    EXPECT_EQ(bar->m_nLastTaskCount, 0);
+    EXPECT_EQ(bar->m_nLastMailCount, 0);
+    const int taskInkNone = badgeInk(4003);
+    const int mailInkNone = badgeInk(4000);
+
+    // A running main task and a ready circle task; three unread mails.
+    m_pPlayer->GetMainTask() = taskItem{1000, 0, ETASK_RUNNING, 0, 3};
+    ASSERT_EQ(m_pPlayer->AddQuest(2102), 1);
+    m_pPlayer->GetTask(2102)->state = ETASK_FINISHED;
+    guide->DetectionTaskListNumber();
+    guide->SetMailListNoReadNumber(3);
+    Tick(16);
+    EXPECT_EQ(bar->m_nLastTaskCount, 2);
+    EXPECT_EQ(bar->m_nLastMailCount, 3);
+    EXPECT_GT(badgeInk(4003), taskInkNone + 5) << "task badge";
+    EXPECT_GT(badgeInk(4000), mailInkNone + 5) << "mail badge";
+
+    // The mail icon and its badge only with the role's mail icon unlocked.
+    m_pPlayer->SaveVarInt("mainbar_vicon_3", 0);
+    Tick(16);
+    EXPECT_LE(badgeInk(4000), mailInkNone);
+}
+
 TEST_F(HudTest, InfoBarTouchesSendTheirCommands)
 {
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
@@ -481,6 +627,35 @@ TEST_F(HudTest, InfoBarTouchesSendTheirCommands)
     bar->TouchBegan(&first, nullptr);
     EXPECT_FALSE(bar->TouchBegan(&second, nullptr));
     bar->TouchEnded(&first, nullptr);
+}
+
+TEST_F(HudTest, TownSetShowsTheGuideCardAndTheQuickChangeOnlyWithSomethingWaiting)
+{
+    CSpecialGuidePage* guide = m_pInterface->GetSpecialGuidePage();
+    CQuickChangeEquip* quick = m_pInterface->GetQuickChangeEquip();
+    Town();
+    EXPECT_FALSE(guide->IsVisible()) << "no card";
+    EXPECT_FALSE(quick->IsVisible()) << "no item waiting";
+
+    // An item no longer in the bag is dropped; the next one, still there, is offered.
+    CGoods* goods = new CGoods();
+    ASSERT_TRUE(goods->json_decode(R"({"origname":"x","uuid":"sword-1","propertyarray":[{"pid":202,"pvalue":1}]})"));
+    ASSERT_GE(m_pPlayer->AddGoods(goods, false), 0);
+    quick->AddGoods("sold-1", true);
+    quick->AddGoods("sword-1", true);
+    guide->m_vGuideIndex = {1002};
+    Town();
+    EXPECT_TRUE(guide->IsVisible());
+    EXPECT_TRUE(quick->IsVisible());
+    EXPECT_EQ(quick->m_strCurUUID, "sword-1");
+    EXPECT_TRUE(quick->m_listUUID.empty());
+
+    // A card index below 1 is not shown; the guide removes a walked-to task's card.
+    guide->m_vGuideIndex = {1002, 0};
+    Town();
+    EXPECT_FALSE(guide->IsVisible());
+    guide->DelSpecialGuideIndex(0);
+    EXPECT_EQ(guide->m_vGuideIndex, std::vector<int>{1002});
 }
 
 // ---- Line choice ----
@@ -643,25 +818,27 @@ TEST_F(HudTest, TrackerRebuildPlaceholderGiftBagAndFold)
     EXPECT_EQ(page->GetCurQuestState(5), 3);
 
     // A can-be-accepted task above the role's level becomes a level placeholder.
+    m_pPlayer->SetLevel(3);
     page->SetQuestNameByQuestId(1002, 3);
     EXPECT_EQ(page->GetCurQuestId(1), -1);
     EXPECT_EQ(page->GetCurQuestState(1), 1);
-    EXPECT_STREQ(page->GetControl(3004)->GetWindowText(), "level 30");
-    EXPECT_STREQ(page->GetControl(3003)->GetWindowText(), "[main]t199003");
+    EXPECT_STREQ(page->GetControl(3004)->GetWindowText(), "level 5");
+    EXPECT_EQ(std::string(page->GetControl(3003)->GetWindowText()),
+              std::string("[main]") + vx::language::GetStringByID(30003));
 
     // A gift-bag task turns ready once the gold suffices; a circle task hidden
     // from the tracker and a never-shown task are not placed.
     m_pPlayer->SetGold(499, false);
-    page->SetQuestNameByQuestId(2001, 1);
+    page->SetQuestNameByQuestId(2101, 1);
     EXPECT_EQ(page->GetCurQuestState(2), 1);
     m_pPlayer->SetGold(500, false);
-    page->SetQuestNameByQuestId(2001, 1);
+    page->SetQuestNameByQuestId(2101, 1);
     EXPECT_EQ(page->GetCurQuestState(2), 2);
-    page->SetQuestNameByQuestId(2002, 1);
-    page->SetQuestNameByQuestId(3001, 1);
+    page->SetQuestNameByQuestId(7, 1);
+    page->SetQuestNameByQuestId(4101, 1);
     for (int line = 0; line < 3; ++line) {
-        EXPECT_NE(page->GetCurQuestId(line), 2002);
-        EXPECT_NE(page->GetCurQuestId(line), 3001);
+        EXPECT_NE(page->GetCurQuestId(line), 7);
+        EXPECT_NE(page->GetCurQuestId(line), 4101);
     }
 
     // Tapping the placeholder opens the experience help page.
@@ -690,6 +867,71 @@ TEST_F(HudTest, TrackerRebuildPlaceholderGiftBagAndFold)
     EXPECT_TRUE(page->m_bExpanded);
     EXPECT_FLOAT_EQ(now.left, laid.left);
     EXPECT_FLOAT_EQ(now.right, laid.right);
+}
+
+struct CandidateCase {
+    const char* name;
+    taskItem main;
+    std::vector<std::pair<int, int>> circles;  // task id, state
+    taskItem bounty;
+    std::vector<int> lines;
+};
+
+TEST_F(HudTest, TrackerShowsAtMostThreeCandidatesInTheirOrder)
+{
+    CMiniMapPage* page = m_pInterface->GetMiniMapPage();
+    // Shipped rows: circle 2102 has order 20, 2103 and 2104 order 10; 3101 is a bounty task.
+    const CandidateCase cases[] = {
+        {"circle ready before circle running; the fourth is never shown",
+         {1000, 0, 1, 0, 3}, {{2102, 1}, {2103, 2}, {2104, 2}}, {3101, 0, 2, 0, 1}, {1000, 2103, 2104}},
+        {"circle running before a ready bounty task", {1000, 0, 1, 0, 3}, {{2102, 1}, {2103, 2}},
+         {3101, 0, 2, 0, 1}, {1000, 2103, 2102}},
+        {"the bounty task fills the third line", {1000, 0, 1, 0, 3}, {{2102, 1}}, {3101, 0, 2, 0, 1},
+         {1000, 2102, 3101}},
+        {"equal orders keep the held order; no main task shows 1001", {}, {{2104, 2}, {2102, 2}, {2103, 2}},
+         {}, {1001, 2103, 2104}},
+    };
+    for (const CandidateCase& c : cases) {
+        m_pPlayer->ClearTask();
+        for (const auto& circle : c.circles) {
+            ASSERT_EQ(m_pPlayer->AddQuest(circle.first), 1) << c.name;
+            m_pPlayer->GetTask(circle.first)->state = circle.second;
+        }
+        m_pPlayer->GetMainTask() = c.main;
+        m_pPlayer->SetHuntTask(0, c.bounty);
+        page->SetMinimapTask();
+        std::vector<int> got;
+        for (int line = 0; line < 3; ++line) got.push_back(page->GetCurQuestId(line));
+        EXPECT_EQ(got, c.lines) << c.name;
+    }
+}
+
+TEST_F(HudTest, TrackerLineTapQueuesTheAutoWalk)
+{
+    // The role's running main task, its NPCs standing in the town.
+    m_pPlayer->GetPlayerProperty().occ = 1;
+    m_pPlayer->SetPosXY(2.0f, -2.0f);
+    m_pScene->AddObject(m_pPlayer);
+    for (int id : {301, 302, 303}) {
+        CMonster* npc = new CMonster();
+        ASSERT_TRUE(npc->CreateByID(id, true, false));
+        npc->SetID(static_cast<uint32_t>(500 + id));
+        npc->SetPosXY(3.0f * static_cast<float>(id - 300), -2.0f);
+        m_pScene->AddObject(npc);
+    }
+    m_pPlayer->GetMainTask() = taskItem{1001, 0, 1, 0, 1};
+    CMiniMapPage* page = m_pInterface->GetMiniMapPage();
+    Town();
+    page->SetMinimapTask();
+    ASSERT_EQ(page->GetCurQuestId(0), 1001);
+    ASSERT_EQ(m_pPlayer->GetAutoCommandCount(), 0u);
+    TapPage(21, 2000);
+    EXPECT_EQ(page->m_nSelectedTask, 1001);
+    // A walk to the task's NPC, then the talk with it.
+    ASSERT_EQ(m_pPlayer->GetAutoCommandCount(), 2u);
+    const auto* touch = dynamic_cast<const ACAutoTouchNpC*>(m_pPlayer->GetAutoCommands()[1]);
+    ASSERT_NE(touch, nullptr);
+    EXPECT_FALSE(touch->m_strName.empty());
 }
 
 // ---- NPC talk box ----

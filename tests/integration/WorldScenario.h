@@ -37,6 +37,19 @@ protected:
         GameTest::TearDown();
     }
 
+    // Login, the first role's game entry and the loading screen, until the
+    // town's main loop.
+    ::testing::AssertionResult EnterTheTown(int nLoginPort)
+    {
+        if (!LogInToGameServer(nLoginPort)) return ::testing::AssertionFailure() << "login";
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }))
+            return ::testing::AssertionFailure() << "role page";
+        if (SendEnterGame() != 1) return ::testing::AssertionFailure() << "no role to enter with";
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 2000))
+            return ::testing::AssertionFailure() << "town";
+        return ::testing::AssertionSuccess();
+    }
+
     // Sends enter-game (role id at byte 6) for the first role of the role
     // page: the send's result, 0 while the page lists no role.
     int SendEnterGame()

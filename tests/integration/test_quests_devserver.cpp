@@ -99,7 +99,7 @@ TEST_F(integration_quests, direct_requests_arrive_byte_for_byte)
     std::string drill = WireHead(247) + WireU32(403) + WireU32(3) + WireU32(100) + WireU32(0);
     EXPECT_TRUE(Recorded(server, "drill-result", drill)) << server.log();
 
-    player->NextFloor();
+    player->NextFloor(false);
     EXPECT_TRUE(Recorded(server, "next-floor", WireHead(247) + WireU32(284))) << server.log();
 
     m_pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);

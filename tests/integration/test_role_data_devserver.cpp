@@ -3,7 +3,7 @@
 // picked up with the server asked (1/71), the title in use is taken off
 // through the relay to the player himself (1/50 carrying 1/143), the title
 // and union syncs reach the players around, and devserver's role updates
-// change the money, a role variable and the bag.
+// change the money, a role variable, the bag, the pets and the generals.
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,12 @@
 #include "interface/NewCreateRolePage.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "scene/Spirit.h"
 #include "vxTime.h"
 
 namespace {
@@ -61,6 +63,29 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     EXPECT_EQ(me->GetVarInt("VIT_POINT"), 45);
     EXPECT_EQ(me->GetGoodsPosInBags("u-gold-1"), 4);
     EXPECT_EQ(me->GetFreePosCountInBags(), 27);
+
+    // The pet records: pet 31 grown in place, pet 33 added.
+    ASSERT_TRUE(FramesUntil([&] { return me->GetSpiritList().size() == 3; })) << server.log();
+    const CSpirit* grown = me->GetSpiritList()[0];
+    EXPECT_EQ(grown->GetID(), 31u);
+    EXPECT_EQ(grown->GetLevel(), 4);
+    EXPECT_EQ(grown->GetStar(), 2);
+    EXPECT_EQ(grown->GetLevelExp(), 35u);
+    const CSpirit* added = me->GetSpiritList()[2];
+    EXPECT_EQ(added->GetID(), 33u);
+    EXPECT_EQ(added->GetCruiseID(), 7);
+    EXPECT_EQ(added->GetNextCruiseTime(), 1800000000u);
+    // The general update: general 2 raised in place, general 3 new; general 1 untouched.
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGeneralByID(3) != nullptr; })) << server.log();
+    const CGeneral* rook = me->GetGeneralByID(2);
+    ASSERT_NE(rook, nullptr);
+    EXPECT_EQ(rook->GetLevel(), 7);
+    EXPECT_EQ(rook->GetExp(), 15);
+    EXPECT_EQ(rook->GetSkills().at(1003), 2);
+    EXPECT_NE(rook->GetEquipe(2), nullptr) << "equipment absent from the update stays";
+    EXPECT_EQ(me->GetGeneralByID(3)->GetColor(), 3);
+    EXPECT_EQ(me->GetGeneralByID(1)->GetLevel(), 10);
+    EXPECT_EQ(me->GetGenerals().size(), 3u);
 
     // A drop at the player's feet: picked once more than a second has passed.
     CGoods* drop = CGoods::CreateGoods("potion_hp");

@@ -12,7 +12,6 @@
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
-#include "WorldScenario.h"
 #include "PageTap.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
@@ -113,7 +112,8 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
         vx::ui::Dialog* page = m_pInterface->GetPage(slot);
         if (page && page->IsVisible()) visible.insert(slot);
     }
-    EXPECT_EQ(visible, (std::set<int>{5, 20, 21, 22, 27, 62, 74, 78}));
+    // The special guide and the quick change show themselves only with a card or an item waiting.
+    EXPECT_EQ(visible, (std::set<int>{20, 21, 22, 27, 62, 74}));
 
     // The role values are devserver's, and their cells hold text.
     CPlayer* me = m_pManager->GetMainPlayer();
@@ -128,10 +128,13 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
         EXPECT_TRUE(HasTextPixel(bar->GetControl(2003)->m_rect)) << "stamina";
     }
 
-    // The tracker's first line is the role's main task (1001 to accept without one).
+    // The tracker's first line is the role's main task: the town automation
+    // accepts the first one for this new role, and devserver's answer makes it run.
     CMiniMapPage* tracker = m_pInterface->GetMiniMapPage();
-    const hudrole::Task main = hudrole::MainTask(me);
-    EXPECT_EQ(tracker->GetCurQuestId(0), main.nID != 0 ? main.nID : 1001);
+    EXPECT_TRUE(FramesUntil([&] {
+        return me->GetCurMainTaskId() != 0 && tracker->GetCurQuestId(0) == me->GetCurMainTaskId();
+    })) << "main task " << me->GetCurMainTaskId() << ", line 0 " << tracker->GetCurQuestId(0) << server.log();
+    EXPECT_EQ(me->GetCurMainTaskId(), 1000);
 
     // Portrait, VIP icon and tracker strip drawn at their layout rectangles: not the scene below.
     const Rgba sky = PixelAt(480.0f, 320.0f);

@@ -4,7 +4,9 @@
 // union syncs to the players around (1/145, 1/146 inside 1/35) are recorded
 // by name before the core relays them. With --role-updates devserver also
 // sends role updates once the client has loaded its first scene: money
-// changed (1/24), a role variable (1/26) and a new bag item (1/11).
+// changed (1/24), a role variable (1/26), a new bag item (1/11), the pet
+// records (1/247 sub-id 259: pet 31 grown, pet 33 new) and the general
+// update (1/247 sub-id 334: general 2 raised in place, general 3 new).
 
 #include <cstring>
 #include <string>
@@ -51,6 +53,34 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return false;
 }
 
+// Pet records: count at 14, then thirteen u32 per pet from 18 (id, type,
+// level, level exp, whole-level exp, star, star exp, whole-star exp, state,
+// character, cruise id, cruise state, next cruise time).
+Bytes petRecords() {
+    const uint32_t pets[2][13] = {{31, 1, 4, 35, 120, 2, 10, 60, 1, 2, 0, 0, 0},
+                                  {33, 3, 1, 0, 80, 1, 0, 40, 0, 1, 7, 1, 1800000000u}};
+    Bytes b = command(1, 247, 18 + 2 * 52);
+    put32(&b, 6, 259);
+    put32(&b, 14, 2);
+    for (int p = 0; p < 2; ++p) {
+        for (int f = 0; f < 13; ++f) put32(&b, 18 + p * 52 + f * 4, pets[p][f]);
+    }
+    return b;
+}
+
+// General update: zlib JSON [{"geid", "generaldata"}], its length at 18, the data from 22.
+Bytes generalUpdate() {
+    const std::string z = deflateText(
+        "[{\"geid\":2,\"generaldata\":{\"index\":2,\"level\":7,\"nexp\":15,\"star\":2,"
+        "\"skills\":[{\"skillid\":1003,\"skilllev\":2}]}},"
+        "{\"geid\":3,\"generaldata\":{\"index\":3,\"level\":1,\"star\":1,\"color\":3,\"state\":0,"
+        "\"npower\":900}}]");
+    Bytes b = command(1, 247, 22);
+    put32(&b, 6, 334);
+    put32(&b, 18, static_cast<uint32_t>(z.size()));
+    return b + z;
+}
+
 void sendRoleUpdates(Conn* c) {
     Bytes money = command(1, 24, 47);
     const uint32_t values[10] = {12, 40, 330, 15500, 35, 2400, 150, 1, 0, 60};
@@ -63,6 +93,8 @@ void sendRoleUpdates(Conn* c) {
     queue(c, add + "{\"origname\":\"gold_bag\",\"uuid\":\"u-gold-1\",\"propertyarray\":[{\"pid\":2,\"pvalue\":5},"
                    "{\"pid\":101,\"pvalue\":1}]}" + std::string(1, '\0'),
           "(add goods)");
+    queue(c, petRecords(), "(pet records)");
+    queue(c, generalUpdate(), "(general update)");
     logLine("devserver: role updates sent");
 }
 
@@ -81,8 +113,8 @@ int option(int, char** argv, int i) {
 }
 
 const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
-                                    "[--role-updates]   money, a role variable and a bag item sent once the first "
-                                    "scene is loaded",
+                                    "[--role-updates]   money, a role variable, a bag item, pet records and a "
+                                    "general update sent once the first scene is loaded",
                                     &event});
 
 }  // namespace

@@ -193,7 +193,13 @@ struct FigureStyle {
     uint32_t bodyColor;  // vertex colour, bytes r, g, b, a
     uint32_t glowColor;  // 0xAARRGGBB
     uint32_t checkerA, checkerB;
+    // A player figure: shoulder and clothes groups, a second hand and a tool hand.
+    bool bodyGroups = false;
 };
+
+// Colours of the player figures' equipped pieces.
+const uint32_t kArmorColor = 0xFF8030C0u;
+const uint32_t kPadsColor = 0xFFE0C020u;
 
 void WriteFigure(Files& out, const FigureStyle& s) {
     const std::string base = "model/figure/" + s.name;
@@ -219,6 +225,13 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     trail.twoSided = 1;
     d.materials = {body, blade, spark, trail};
     d.meshes = {"body", "blade"};
+    if (s.bodyGroups) {
+        d.textures.push_back({s.name + "_armor", "model/" + s.name + "_armor.tga"});
+        d.textures.push_back({s.name + "_pads", "model/" + s.name + "_pads.tga"});
+        d.materials.push_back(Material("armor", s.name + "_armor"));
+        d.materials.push_back(Material("pads", s.name + "_pads"));
+        d.meshes.insert(d.meshes.end(), {"pads", "padsbig", "armor"});
+    }
 
     JointDesc root;
     root.name = "root";
@@ -230,6 +243,24 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     arm.bind[14] = s.armPivot.z;
     arm.animations = root.animations;
     d.joints = {root, arm};
+    // A player figure's second hand is lower, on the far side; its tool hand
+    // low on the near side (a figure turned sideways shows them apart).
+    const Vec3 offhand{-s.armPivot.x, s.armPivot.y - 0.3f, s.bodyHalf.z + 0.15f};
+    const Vec3 tool{s.armPivot.x * 0.5f, s.bodyHalf.y * 0.8f, -s.bodyHalf.z - 0.15f};
+    if (s.bodyGroups) {
+        JointDesc second = arm;
+        second.name = "offhand";
+        second.bind[12] = offhand.x;
+        second.bind[13] = offhand.y;
+        second.bind[14] = offhand.z;
+        JointDesc toolJoint = arm;
+        toolJoint.name = "tool";
+        toolJoint.bind[12] = tool.x;
+        toolJoint.bind[13] = tool.y;
+        toolJoint.bind[14] = tool.z;
+        d.joints.push_back(second);
+        d.joints.push_back(toolJoint);
+    }
 
     ColorFx glow;
     glow.name = "blade_glow";
@@ -276,7 +307,22 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     eBlade.material = "blade";
     eBlade.colorFx = 0;
     eBlade.particleFx = 0;
-    d.groups.push_back({"figure", {{"default", {{"lod0", {eBody, eBlade}}}}}});
+    if (s.bodyGroups) {
+        // Group 0 the shoulders (none, plain, the equipped pads), group 1 the
+        // clothes (plain twice, the equipped armour), group 2 the blade.
+        const ElementDesc ePads = Element("pads", "body");
+        const ElementDesc ePadsBig = Element("padsbig", "pads");
+        const ElementDesc eArmor = Element("armor", "armor");
+        d.groups.push_back({"shoulder", {SubSetDesc{"none", {LevelDesc{"lod0", {}}}},
+                                         SubSetDesc{"plain", {LevelDesc{"lod0", {ePads}}}},
+                                         SubSetDesc{"pads", {LevelDesc{"lod0", {ePadsBig}}}}}});
+        d.groups.push_back({"clothes", {SubSetDesc{"bare", {LevelDesc{"lod0", {eBody}}}},
+                                        SubSetDesc{"plain", {LevelDesc{"lod0", {eBody}}}},
+                                        SubSetDesc{"armor", {LevelDesc{"lod0", {eArmor}}}}}});
+        d.groups.push_back({"blade", {{"default", {{"lod0", {eBlade}}}}}});
+    } else {
+        d.groups.push_back({"figure", {{"default", {{"lod0", {eBody, eBlade}}}}}});
+    }
 
     d.animations.push_back({"s000", 0, 0, 1000});
     d.animations.push_back({"r000", 1, 1, 600});
@@ -294,8 +340,8 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     d.attach[0] = 0;   // head
     d.attach[13] = 1;  // weapon hand
     d.attach[4] = 0;   // back
-    d.attach[12] = 1;  // second hand
-    d.attach[15] = 1;  // tool hand
+    d.attach[12] = s.bodyGroups ? 2 : 1;  // second hand
+    d.attach[15] = s.bodyGroups ? 3 : 1;  // tool hand
     d.attach[22] = 0;  // ground point
     out.Put(base, WriteModel(d));
 
@@ -303,6 +349,18 @@ void WriteFigure(Files& out, const FigureStyle& s) {
                                                    {s.bodyHalf.x, 2 * s.bodyHalf.y, s.bodyHalf.z}, 0,
                                                    s.bodyColor)));
     const Vec3 p = s.armPivot;
+    if (s.bodyGroups) {
+        const Vec3 h = s.bodyHalf;
+        const float top = 2 * h.y;
+        out.Put(base + ".pads.mesh", WriteMesh(BoxMesh("pads", {-h.x - 0.05f, top - 0.15f, -h.z},
+                                                       {h.x + 0.05f, top, h.z}, 0, 0xFFFFFFFFu)));
+        out.Put(base + ".padsbig.mesh", WriteMesh(BoxMesh("padsbig", {-h.x - 0.25f, top - 0.3f, -h.z - 0.05f},
+                                                          {h.x + 0.25f, top + 0.1f, h.z + 0.05f}, 0, 0xFFFFFFFFu)));
+        out.Put(base + ".armor.mesh", WriteMesh(BoxMesh("armor", {-h.x - 0.05f, 0, -h.z - 0.05f},
+                                                        {h.x + 0.05f, top - 0.05f, h.z + 0.05f}, 0, 0xFFFFFFFFu)));
+        out.Put("texture/model/" + s.name + "_armor.tga", WriteTga(16, 16, Checker(16, kArmorColor, kArmorColor)));
+        out.Put("texture/model/" + s.name + "_pads.tga", WriteTga(16, 16, Checker(16, kPadsColor, kPadsColor)));
+    }
     out.Put(base + ".blade.mesh",
             WriteMesh(BoxMesh("blade", {p.x - 0.05f, p.y, p.z - 0.05f}, {p.x + 0.05f, p.y + s.bladeLength, p.z + 0.05f},
                               1, 0xFFFFFFFFu)));
@@ -313,6 +371,10 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     AnimFileDesc stand;
     stand.tracks.push_back({"s000", 0, {Key(0, {0, 0, 0}), Key(500, {0, 0.04f, 0}), Key(1000, {0, 0, 0})}});
     stand.tracks.push_back({"s000", 0, {Key(0, p, 0, -0.1f), Key(500, p, 0, 0.1f), Key(1000, p, 0, -0.1f)}});
+    if (s.bodyGroups) {
+        stand.tracks.push_back({"s000", 0, {Key(0, offhand), Key(1000, offhand)}});
+        stand.tracks.push_back({"s000", 0, {Key(0, tool), Key(1000, tool)}});
+    }
     out.Put(base + ".s000.anim", WriteAnim(stand));
 
     AnimFileDesc run;
@@ -321,16 +383,21 @@ void WriteFigure(Files& out, const FigureStyle& s) {
                            Key(600, {0, 0, 0})}});
     run.tracks.push_back(
         {"r000", 0, {Key(0, p, -pi / 3), Key(300, p, pi / 3), Key(600, p, -pi / 3)}});
+    if (s.bodyGroups) {
+        run.tracks.push_back({"r000", 0, {Key(0, offhand, pi / 3), Key(300, offhand, -pi / 3), Key(600, offhand, pi / 3)}});
+        run.tracks.push_back({"r000", 0, {Key(0, tool), Key(600, tool)}});
+    }
     out.Put(base + ".r000.anim", WriteAnim(run));
 
     out.Put("texture/model/" + s.name + ".tga", WriteTga(16, 16, Checker(16, s.checkerA, s.checkerB)));
 }
 
 const FigureStyle kFigures[] = {
-    {"knight", {0.35f, 0.8f, 0.25f}, {0.5f, 1.2f, 0.0f}, 1.1f, 0xFFC0A080u, 0xFF60C0FFu, 0xFFB0B0C0u, 0xFF505070u},
+    // The player figures: the knight (model 1, occupations 1 and 2) and the hero (model 11).
+    {"knight", {0.35f, 0.8f, 0.25f}, {0.5f, 1.2f, 0.0f}, 1.1f, 0xFFC0A080u, 0xFF60C0FFu, 0xFFB0B0C0u, 0xFF505070u, true},
     {"golem", {0.6f, 0.7f, 0.45f}, {0.8f, 1.0f, 0.0f}, 0.8f, 0xFF6080A0u, 0xFFFF8020u, 0xFF807060u, 0xFF403020u},
-    // The sample role (player model 11) and the two sample monsters (201, 202).
-    {"hero", {0.3f, 0.85f, 0.25f}, {0.45f, 1.3f, 0.0f}, 1.2f, 0xFF40A0E0u, 0xFFFFE040u, 0xFFD0B070u, 0xFF806030u},
+    // The two sample monsters (201, 202).
+    {"hero", {0.3f, 0.85f, 0.25f}, {0.45f, 1.3f, 0.0f}, 1.2f, 0xFF40A0E0u, 0xFFFFE040u, 0xFFD0B070u, 0xFF806030u, true},
     {"imp", {0.3f, 0.45f, 0.25f}, {0.4f, 0.6f, 0.0f}, 0.5f, 0xFF50C050u, 0xFF40FF40u, 0xFF60A040u, 0xFF305020u},
     {"ogre", {0.7f, 0.9f, 0.5f}, {0.9f, 1.3f, 0.0f}, 1.0f, 0xFF4060C0u, 0xFFFF3030u, 0xFFA04040u, 0xFF502020u},
 };
@@ -363,30 +430,82 @@ const FixedModel kFixed[] = {
 };
 
 // A weapon hung on an attach point: group 0 the blade (subset by weapon
-// level, level by upgrade), group 1 its enchant glow.
+// level 0-5, level by upgrade tier 0-3), group 1 its gem glow (level by kind:
+// fire, thunder, frost, poison).
+const struct GlowKind {
+    const char* name;
+    uint32_t argb;
+} kGlowKinds[] = {{"glowfire", 0xFFFF6010u}, {"glowthunder", 0xFFC040FFu}, {"glowfrost", 0xFF30D0FFu},
+                  {"glowpoison", 0xFF30FF30u}};
+
 void WriteWeapon(Files& out) {
     const std::string base = "model/weapon/sword";
     ModelDesc d;
     d.textures.push_back({"sword", "model/sword.tga"});
-    d.textures.push_back({"glow", "model/glow.tga"});
-    MaterialDesc glow = Material("glow", "glow");
-    glow.blendMode = 4;
-    d.materials = {Material("blade", "sword"), glow};
+    d.materials = {Material("blade", "sword")};
     d.meshes = {"blade", "glow"};
     const ElementDesc eBlade = Element("blade", "blade");
-    const ElementDesc eGlow = Element("glow", "glow");
-    LevelDesc l0{"lod0", {eBlade}}, l1{"lod1", {eBlade}};
-    d.groups.push_back({"blade", {SubSetDesc{"s0", {l0, l1}}, SubSetDesc{"s1", {l0, l1}}}});
-    d.groups.push_back({"enchant", {SubSetDesc{"s0", {LevelDesc{"lod0", {eGlow}}, LevelDesc{"lod1", {eGlow}}}}}});
+    GroupDesc blade{"blade", {}};
+    for (int n = 0; n < 6; ++n) {
+        SubSetDesc sub{"s" + std::to_string(n), {}};
+        for (int l = 0; l < 4; ++l) sub.levels.push_back({"lod" + std::to_string(l), {eBlade}});
+        blade.subsets.push_back(sub);
+    }
+    GroupDesc glow{"enchant", {SubSetDesc{"s0", {}}}};
+    for (const GlowKind& k : kGlowKinds) {
+        d.textures.push_back({k.name, std::string("model/") + k.name + ".tga"});
+        MaterialDesc m = Material(k.name, k.name);
+        m.blendMode = 2;  // ALPHA_BLEND
+        d.materials.push_back(m);
+        glow.subsets[0].levels.push_back({k.name, {Element("glow", k.name)}});
+        out.Put(std::string("texture/model/") + k.name + ".tga", WriteTga(16, 16, Checker(16, k.argb, k.argb)));
+    }
+    d.groups = {blade, glow};
     const BoxDesc box{{-0.05f, 0.0f, -0.05f}, {0.05f, 1.0f, 0.05f}};
     d.boxes.push_back(box);
     d.boxes.push_back(box);
     out.Put(base, WriteModel(d));
     out.Put(base + ".blade.mesh", WriteMesh(BoxMesh("blade", {-0.05f, 0.0f, -0.05f}, {0.05f, 1.0f, 0.05f}, 0,
                                                       0xFFFFFFFFu)));
-    out.Put(base + ".glow.mesh", WriteMesh(BoxMesh("glow", {-0.1f, 0.2f, -0.1f}, {0.1f, 1.1f, 0.1f}, 0,
+    out.Put(base + ".glow.mesh", WriteMesh(BoxMesh("glow", {-0.12f, 0.3f, -0.12f}, {0.12f, 1.1f, 0.12f}, 0,
                                                      0xFFFFFFFFu)));
     out.Put("texture/model/sword.tga", WriteTga(16, 16, Checker(16, 0xFFE0E0F0u, 0xFFE0E0F0u)));
+}
+
+// The mining pick (model 2650), held in the tool hand.
+void WritePick(Files& out) {
+    WriteBoxModel(out, "model/weapon/pick", "pick", "pick", {-0.06f, -0.3f, -0.06f}, {0.06f, 0.5f, 0.06f},
+                  WriteTga(16, 16, Checker(16, 0xFF40E0A0u, 0xFF40E0A0u)));
+}
+
+// Wings hung on the back: group 0 subset 0 the small pair, subset 1 the large
+// one (the horcrux table picks it). The page's wing has a colour of its own.
+struct WingStyle {
+    const char* name;
+    uint32_t argb;
+};
+const WingStyle kWings[] = {{"wing", 0xFFF0F060u}, {"pagewing", 0xFFF080C0u}};
+
+void WriteWing(Files& out, const WingStyle& w) {
+    const std::string name = w.name;
+    const std::string base = "model/wing/" + name;
+    ModelDesc d;
+    d.textures.push_back({name, "model/" + name + ".tga"});
+    d.materials = {Material(name, name)};
+    d.meshes = {"small", "large"};
+    d.groups.push_back({"wing", {SubSetDesc{"small", {LevelDesc{"lod0", {Element("small", name)}}}},
+                                 SubSetDesc{"large", {LevelDesc{"lod0", {Element("large", name)}}}}}});
+    // Spread across the figure's side (its z) behind its back (its -x), so a
+    // figure turned sideways shows the whole span.
+    const BoxDesc box{{-0.45f, 0.6f, -1.2f}, {-0.4f, 2.0f, 1.2f}};
+    d.boxes.push_back(box);
+    d.boxes.push_back(box);
+    out.Put(base, WriteModel(d));
+    out.Put(base + ".small.mesh",
+            WriteMesh(BoxMesh("small", {-0.45f, 0.9f, -0.8f}, {-0.4f, 1.6f, 0.8f}, 0, 0xFFFFFFFFu)));
+    out.Put(base + ".large.mesh",
+            WriteMesh(BoxMesh("large", {-0.45f, 0.6f, -1.2f}, {-0.4f, 2.0f, 1.2f}, 0, 0xFFFFFFFFu)));
+    out.Put("texture/model/" + name + ".tga", WriteTga(16, 16, Checker(16, w.argb, w.argb)));
 }
 
 }  // namespace
@@ -404,6 +523,11 @@ std::vector<std::string> SampleModelFiles() {
         for (const char* suffix : {"", ".body.mesh", ".blade.mesh", ".s000.anim", ".r000.anim"})
             files.push_back(base + suffix);
         files.push_back("texture/model/" + s.name + ".tga");
+        if (s.bodyGroups) {
+            for (const char* suffix : {".pads.mesh", ".padsbig.mesh", ".armor.mesh"}) files.push_back(base + suffix);
+            files.push_back("texture/model/" + s.name + "_armor.tga");
+            files.push_back("texture/model/" + s.name + "_pads.tga");
+        }
     }
     for (const FixedModel& m : kFixed) {
         const std::string base = std::string("model/fixed/") + m.name;
@@ -413,8 +537,15 @@ std::vector<std::string> SampleModelFiles() {
         files.push_back(std::string("texture/model/") + m.name + ".tga");
     }
     for (const char* f : {"model/weapon/sword", "model/weapon/sword.blade.mesh", "model/weapon/sword.glow.mesh",
-                          "texture/model/sword.tga"})
+                          "texture/model/sword.tga", "model/weapon/pick", "model/weapon/pick.pick.mesh",
+                          "texture/model/pick.tga"})
         files.push_back(f);
+    for (const GlowKind& k : kGlowKinds) files.push_back(std::string("texture/model/") + k.name + ".tga");
+    for (const WingStyle& w : kWings) {
+        const std::string base = std::string("model/wing/") + w.name;
+        for (const char* suffix : {"", ".small.mesh", ".large.mesh"}) files.push_back(base + suffix);
+        files.push_back(std::string("texture/model/") + w.name + ".tga");
+    }
     return files;
 }
 
@@ -427,6 +558,8 @@ bool WriteSampleModels(const std::string& root) {
     for (const FixedModel& m : kFixed)
         WriteFlatModel(out, std::string("model/fixed/") + m.name, m.name, m.lo, m.hi, m.levels, m.argb);
     WriteWeapon(out);
+    WritePick(out);
+    for (const WingStyle& w : kWings) WriteWing(out, w);
     out.Put("texture/model/glow.tga", WriteTga(16, 16, Glow(16)));
     return out.ok;
 }

@@ -3,8 +3,9 @@
 // model 0, the fallback cube without joints, and animated figures (two
 // generic ones, the sample role and the two sample monsters), each
 // with a stand ("s000") and a run ("r000") animation, a colour effect, a
-// joint particle emitter and a ribbon trail. Their textures go to
-// texture/model/.
+// joint particle emitter and a ribbon trail; the player figures (models 1
+// and 11) have shoulder and clothes groups and three hands. Weapons carry gem glows; a
+// mining pick and two wings. Their textures go to texture/model/.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,110 @@
+// Players in a town frame: 20 copies of devserver's role (uuids of real
+// length) updated and drawn with their body groups, glowing swords, a second
+// weapon for occupation 3 and a hit now and then, plus one role-window
+// drawing; µs and operator new calls per frame once warm (should be 0).
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "CCDirector.h"
+#include "GameManager.h"
+#include "data/zConfigDB.h"
+#include "interface/Interface.h"
+#include "platform/CCClock.h"
+#include "scene/CGoods.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/maincamera.h"
+#include "vxModel/vxModelManager.h"
+#include "vxTime.h"
+
+namespace {
+
+// devserver's role with its uuids as long as the server's.
+std::string LongUuidRole()
+{
+    std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string role = text.str();
+    const std::pair<const char*, const char*> uuids[] = {{"u-sword-1", "0f6c2b1e-5d7a-4c3b-9e8f-sword0000001"},
+                                                         {"u-armor-1", "7a1d9c4e-2b6f-4a8d-8c1e-armor0000001"}};
+    for (const auto& u : uuids) {
+        for (size_t at = role.find(u.first); at != std::string::npos; at = role.find(u.first, at)) {
+            role.replace(at, std::string(u.first).size(), u.second);
+        }
+    }
+    return role;
+}
+
+void BM_PlayerDisplay20(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-players/");
+    if (!pManager) return;
+    if (!pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        pManager->SetInterface(pInterface);
+    }
+    ReadAllData();
+    vx::model::Manager* models = vx::model::Manager::GetInstance();
+    models->Create();
+    PathAStar::Init();
+    PathAStar::Clear();
+    clock.Advance(33000);
+    cc::CCDirector::sharedDirector()->mainLoop();
+
+    CScene* scene = CScene::CreateScene(1000);
+    scene->SetMinPosX(0.0f);
+    scene->SetMaxPosX(30.0f);
+    pManager->SetCurrentScene(scene);
+    pManager->SetGameState(E_MAINLOOP);
+    const std::string role = LongUuidRole();
+    std::vector<CPlayer*> players;
+    for (int i = 0; i < 20; ++i) {
+        CPlayer* p = new CPlayer();
+        p->json_decode(role);
+        p->SetID(static_cast<uint32_t>(5000 + i));
+        p->SetPosXY(1.0f + 0.5f * static_cast<float>(i), -1.0f - 0.05f * static_cast<float>(i));
+        if (i % 4 == 3) p->GetPlayerProperty().occ = 3;
+        if (CGoods* sword = p->GetGoodsInEquip(1)) sword->setEGP(232, 3201);
+        scene->AddObject(p);
+        players.push_back(p);
+    }
+    pManager->SetMainPlayer(players[0]);
+    CMainCamera* camera = pManager->GetMainCamera();
+    vx::model::tagAnimInfo page;
+    uint32_t now = vx::time::GetCurTime();
+    auto frame = [&](int n) {
+        now += 33;
+        vx::time::SetCurTime(now);
+        if (n % 10 == 0) players[static_cast<size_t>(n / 10) % players.size()]->IncreaseHurtNumber();
+        models->Update(camera->GetBillboardZ(), camera->GetBillboardY(), 0);
+        bench::LoadOrtho(8.0f * GetViewAspect(), 8.0f);
+        scene->AI(camera, nullptr);
+        scene->Display(camera, nullptr);
+        models->RenderPass0();
+        models->RenderPass1();
+        players[0]->DisplayForRoleWindow(page, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, "s000", 1.0f, nullptr, nullptr);
+    };
+    int n = 0;
+    for (; n < 300; ++n) frame(n);  // warm-up: every model and mesh loaded, every path run
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        frame(n++);
+    }
+    bench::ReportAllocations(state, before);
+    pManager->SetMainPlayer(nullptr);
+    pManager->SetCurrentScene(nullptr);
+    CleanObjGarbage(true);
+}
+BENCHMARK(BM_PlayerDisplay20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
