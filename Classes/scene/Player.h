@@ -500,13 +500,6 @@ public:
     void BeginMining();
     void StopMining();
 
-    // ---- Fighting general (feature prompts) ----
-    // The fighting general: the first general, in index order, in state 1 (0 when none).
-    void RefreshCurFightGeneral();
-    CGeneral* GetCurrentFightGeneral();
-    int getCurrentFightGeneralID();
-    int m_nCurFightGeneral = 0;
-
     // ---- General marker ----
     // Stands for the role's fighting general in a scene.
     bool IsGeneralBody() const { return m_bGeneralBody; }
