@@ -9,7 +9,9 @@
 #include "FileFolders.h"
 #include "GameTestSupport.h"
 #include "TempDir.h"
+#include "CGeneral.h"
 #include "data/zConfigDB.h"
+#include "interface/GoldSupplementaryMaterialshPage.h"
 #include "interface/Interface.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -36,7 +38,9 @@ protected:
             "19,stone,1,,0,10,0\n20,stone,1,,0,10,0\n");
         Put("data/goods.csv", "goods\nORIGNAME,index,nextlevgoods,levellimit\nsword_1,1,sword_2,1\nsword_2,2,,20\n"
                               "ring_1,3,ring_2,1\nring_2,4,,40\n");
-        Put("data/equipuplevellimit.csv", "limit\nORIGNAME,gold,money\nsword_1,5,100\nring_1,0,0\n");
+        Put("data/equipuplevellimit.csv",
+            "limit\nORIGNAME,gold,money,materialnum1,materialname1,materialnum2,materialname2,materialnum3,"
+            "materialname3\nsword_1,5,100,1,stone,0,,9,gold_bar\nring_1,0,0,5,stone,0,,0,\n");
         UseFileFolders(m_data.folder(), m_writable.folder());
         ReadAllData();
         m_player = new CPlayer();
@@ -192,6 +196,70 @@ TEST_F(PromptTest, EquipmentChecksWriteEveryPosition)
     EXPECT_EQ(1, result[0]) << "one of two sockets free and a fitting gem held";
     EXPECT_EQ(0, result[2]) << "both sockets filled";
     EXPECT_EQ(0, result[5]);
+}
+
+// Mode 1 reads the fighting general's equipment and level; the materials of
+// an upgrade count once the buy-missing-materials page lists the upgrade.
+TEST_F(PromptTest, GeneralEquipmentAndUpgradeMaterials)
+{
+    m_player->SetMoney(1000, false);
+    m_player->SetGold(10, false);
+    Bag("st", "stone", {{101, 3}});
+    Bag("gem", "gem_fire", {{2, 5}});
+    Equip(1, "ring_1", {{2, 1}, {3, 1}, {202, 1}});
+    const auto general = [&](int state, int level) {
+        CGeneral* g = new CGeneral();
+        const std::string json =
+            "{\"index\":4,\"level\":" + std::to_string(level) + ",\"state\":" + std::to_string(state) +
+            ",\"items\":[{\"pos\":1,\"goods\":{\"origname\":\"sword_1\",\"uuid\":\"g-sword\",\"propertyarray\":["
+            "{\"pid\":200,\"pvalue\":1},{\"pid\":2,\"pvalue\":1},{\"pid\":3,\"pvalue\":18},{\"pid\":202,\"pvalue\":10},"
+            "{\"pid\":245,\"pvalue\":2},{\"pid\":231,\"pvalue\":5},{\"pid\":211,\"pvalue\":1}]}}]}";
+        json_error_t error;
+        json_t* root = json_loads(json.c_str(), 0, &error);
+        EXPECT_EQ(1, g->GeneralJsonDecode(root, m_player));
+        json_decref(root);
+        m_player->AddGeneral(g);
+    };
+    std::map<std::string, CGoldSupplementaryMaterialshPage::MATERIALFEEFUNCTION>& fees =
+        m_pInterface->GetGoldSupplementaryMaterialshPage()->m_mapFeeFunction;
+    fees.clear();
+    struct Case {
+        const char* what;
+        int generalState;  // -1: no general
+        int generalLevel;
+        bool feeEntry;
+        int up, strengthen, inlay;  // position 1 in mode 1
+        int roleUp;                 // position 1 in mode 0 (the ring, next at level 40)
+    };
+    const Case cases[] = {
+        {"no general", -1, 0, false, 0, 0, 0, 1},
+        {"a general not fighting", 0, 30, false, 0, 0, 0, 1},
+        {"fighting general of level 30", 1, 30, false, 1, 1, 1, 1},
+        {"fighting general below the next item's level", 1, 15, false, 0, 1, 1, 1},
+        {"materials counted: one stone held, the 9 after the empty count unread", 1, 30, true, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_player->SetLevel(40);
+        if (c.generalState >= 0) {
+            general(c.generalState, c.generalLevel);
+        }
+        if (c.feeEntry) {
+            fees["PLA_EQ_UPGRADE"] = {};
+        }
+        int up[9], strengthen[9], inlay[9], roleUp[9];
+        std::fill(std::begin(up), std::end(up), 77);
+        Guide()->IsCanUpEquip(up, 9, 1);
+        Guide()->IsCanStrengeEquip(strengthen, 9, 1);
+        Guide()->IsCanInplayEquip(inlay, 9, 1);
+        Guide()->IsCanUpEquip(roleUp, 9, 0);
+        EXPECT_EQ(c.up, up[0]);
+        EXPECT_EQ(c.strengthen, strengthen[0]);
+        EXPECT_EQ(c.inlay, inlay[0]);
+        EXPECT_EQ(c.roleUp, roleUp[0]) << "the ring's five stones";
+        EXPECT_EQ(0, up[1] + strengthen[1] + inlay[1] + up[8]) << "positions without an item";
+        fees.clear();
+    }
 }
 
 TEST_F(PromptTest, TaskAttentionAndDailyTasks)
