@@ -4,11 +4,21 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "CGeneral.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
+#include "interface/EndlessTrialPage.h"
+#include "interface/GiftBagListPage.h"
 #include "interface/Interface.h"
+#include "interface/MeridianSystemPage.h"
+#include "interface/MilitaryOfficerAwakenPage.h"
+#include "interface/MilitaryOfficerEquipmentPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
+#include "interface/MilitaryOfficerSkillPage.h"
+#include "interface/RoleSkillPage.h"
+#include "interface/SimpleInfoPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 
@@ -372,4 +382,173 @@ void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
             }
         }
     }
+}
+
+// ---- Checks that ask pages ----
+
+namespace {
+
+CInterface* Pages()
+{
+    return GameManager::GetInstance()->GetInterface();
+}
+
+// Calls f(general id, catalogue entry) for each catalogue general the role
+// does not own whose material the bags hold and whose camp is below 4.
+template <class F>
+void ForChallengeableGenerals(CPlayer* p, F f)
+{
+    CInterface* pInterface = Pages();
+    CMilitaryOfficerMainPage* pGenerals = pInterface ? pInterface->GetMilitaryOfficerMainPage() : nullptr;
+    if (!pGenerals || Var(p, "function_wushen") <= 0) {
+        return;
+    }
+    for (const auto& entry : pGenerals->m_mapGeneralCatalogue) {
+        const CMilitaryOfficerMainPage::GENERALIFICATION& g = entry.second;
+        if (pGenerals->m_mapHaveGeneral.count(entry.first) == 0 && g.camp < 4 &&
+            BagAmount(p, g.goodsname.c_str()) >= g.goodsnum && !f(g)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int CPromptGuide::ArenaDailyRewardReceive()
+{
+    CPlayer* p = Player();
+    return p && Var(p, "function_offlinevs") > 0 && !p->IsGetTodayLadderReward() && p->GetCurLadderRank() > 0 ? 1 : 0;
+}
+
+int CPromptGuide::DetectionMeridianPrompt()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    if (!p || !pInterface || Var(p, "mainbar_hicon_9") <= 0) {
+        return 0;
+    }
+    CMeridianSystemPage* pMeridian = pInterface->GetMeridianSystemPage();
+    const int n = pMeridian ? pMeridian->IsShowDetect() : 0;
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->m_bMeridian = n != 0;
+    }
+    return n;
+}
+
+int CPromptGuide::DetectionSkillPrompt()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    if (!p || !pInterface || Var(p, "mainbar_hicon_7") <= 0) {
+        return 0;
+    }
+    CRoleSkillPage* pSkills = pInterface->GetRoleSkillPage();
+    const int n = pSkills ? pSkills->DetectionSkillPrompt() : 0;
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->m_bRoleSkill = n != 0;
+    }
+    return n;
+}
+
+void CPromptGuide::IsCurrentWuJiangCanUpSkill()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    CMilitaryOfficerSkillPage* pSkills = pInterface ? pInterface->GetMilitaryOfficerSkillPage() : nullptr;
+    if (!p || !pSkills || Var(p, "mainbar_hicon_10") <= 0 || PageVisible(pSkills)) {
+        return;
+    }
+    pSkills->m_nGeneralId = p->getCurrentFightGeneralID();
+    const bool bCan = pSkills->IsWuJiangCanUpSkill() != 0;
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->m_bGeneralSkill = bCan;
+    }
+    if (CMilitaryOfficerEquipmentPage* pEquip = pInterface->GetMilitaryOfficerEquipmentPage()) {
+        pEquip->SetWujiangUpSkill(bCan);
+    }
+    if (CMilitaryOfficerAwakenPage* pAwaken = pInterface->GetMilitaryOfficerAwakenPage()) {
+        pAwaken->m_bSkillHint = bCan;
+    }
+}
+
+bool CPromptGuide::IsCurrentWuJiangWaken()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    if (!p || !pInterface) {
+        return false;
+    }
+    bool bWaken = false;
+    CMilitaryOfficerMainPage* pGenerals = pInterface->GetMilitaryOfficerMainPage();
+    const int nGeneral = p->getCurrentFightGeneralID();
+    if (pGenerals && nGeneral != 0 && Var(p, "mainbar_hicon_10") > 0) {
+        const auto it = pGenerals->m_mapHaveGeneral.find(nGeneral);
+        if (it != pGenerals->m_mapHaveGeneral.end()) {
+            const CMilitaryOfficerMainPage::GENERALHAVELIST& g = it->second;
+            const int64_t nPurse = g.costkind == "money"  ? static_cast<int64_t>(p->GetMoney())
+                                   : g.costkind == "gold" ? static_cast<int64_t>(p->GetGold())
+                                                          : 0;
+            bWaken = g.star < g.starceiling && g.nextstarlevel <= g.level && g.cost <= nPurse &&
+                     BagAmount(p, g.materialname1.c_str()) >= g.materialnum1 &&
+                     BagAmount(p, g.materialname2.c_str()) >= g.materialnum2;
+        }
+    }
+    if (!bWaken) {
+        if (CMilitaryOfficerAwakenPage* pAwaken = pInterface->GetMilitaryOfficerAwakenPage()) {
+            std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;
+            pAwaken->GetMaterialData(materials);
+        }
+    }
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->SetWuJiangWaken(bWaken);
+    }
+    if (CMilitaryOfficerEquipmentPage* pEquip = pInterface->GetMilitaryOfficerEquipmentPage()) {
+        pEquip->SetWuJiangWaken(bWaken);
+    }
+    if (CMilitaryOfficerSkillPage* pSkills = pInterface->GetMilitaryOfficerSkillPage()) {
+        pSkills->m_bAwakenHint = bWaken;
+    }
+    return bWaken;
+}
+
+int CPromptGuide::ValkyrieCatalogChallenge()
+{
+    CPlayer* p = Player();
+    int n = 0;
+    if (p) {
+        ForChallengeableGenerals(p, [&n](const CMilitaryOfficerMainPage::GENERALIFICATION&) {
+            n = 1;
+            return false;
+        });
+    }
+    return n;
+}
+
+void CPromptGuide::ValkyrieCatalogChallenge(bool& bCamp0, bool& bCamp1, bool& bCamp2, bool& bCamp3)
+{
+    bCamp0 = bCamp1 = bCamp2 = bCamp3 = false;
+    bool* camps[4] = {&bCamp0, &bCamp1, &bCamp2, &bCamp3};
+    CPlayer* p = Player();
+    if (p) {
+        ForChallengeableGenerals(p, [&camps](const CMilitaryOfficerMainPage::GENERALIFICATION& g) {
+            if (g.camp >= 0) {
+                *camps[g.camp] = true;
+            }
+            return true;
+        });
+    }
+}
+
+int CPromptGuide::DidNotReceiveGiftNumber()
+{
+    CInterface* pInterface = Pages();
+    CGiftBagListPage* pGifts = pInterface ? pInterface->GetGiftBagListPage() : nullptr;
+    return pGifts ? pGifts->GetIsHaveCanGetNumber() : 0;
+}
+
+int CPromptGuide::ChuangTianGuanNum()
+{
+    CInterface* pInterface = Pages();
+    CEndlessTrialPage* pTrial = pInterface ? pInterface->GetEndlessTrialPage() : nullptr;
+    return pTrial ? pTrial->GetShowNum() : 0;
 }

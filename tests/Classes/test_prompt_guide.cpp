@@ -11,7 +11,16 @@
 #include "TempDir.h"
 #include "CGeneral.h"
 #include "data/zConfigDB.h"
+#include "interface/EndlessTrialPage.h"
+#include "interface/GiftBagListPage.h"
 #include "interface/GoldSupplementaryMaterialshPage.h"
+#include "interface/MeridianSystemPage.h"
+#include "interface/MilitaryOfficerAwakenPage.h"
+#include "interface/MilitaryOfficerEquipmentPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
+#include "interface/MilitaryOfficerSkillPage.h"
+#include "interface/RoleSkillPage.h"
+#include "interface/SimpleInfoPage.h"
 #include "interface/Interface.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -31,7 +40,8 @@ protected:
         m_hadTZ = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        Put("data/viplist.csv", "vip\nID,vipvalue,LADDERFREE,YANWU,dayprotect,partytimes\n0,0,5,3,2,4\n1,100,0,0,0,0\n");
+        Put("data/viplist.csv", "vip\nID,vipvalue,LADDERFREE,YANWU,dayprotect,partytimes,floorreset\n0,0,5,3,2,4,0\n"
+                                 "1,100,0,0,0,0,3\n");
         Put("data/worldbosslist.csv", "boss\nID,level\n1000,30\n");
         Put("data/upgradexpand.csv",
             "grade\nID,goodsname1,goodsnum1,goodsname2,goodsnum2,cmoney,cgold\n"
@@ -259,6 +269,167 @@ TEST_F(PromptTest, GeneralEquipmentAndUpgradeMaterials)
         EXPECT_EQ(c.roleUp, roleUp[0]) << "the ring's five stones";
         EXPECT_EQ(0, up[1] + strengthen[1] + inlay[1] + up[8]) << "positions without an item";
         fees.clear();
+    }
+}
+
+// The hint checks ask their pages only with their feature open and spread
+// the answer to every page that draws it.
+TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
+{
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
+    CRoleSkillPage* skills = m_pInterface->GetRoleSkillPage();
+    meridian->m_bShowDetect = true;
+    skills->m_bSkillPrompt = true;
+    bar->m_bMeridian = bar->m_bRoleSkill = false;
+    EXPECT_EQ(0, Guide()->DetectionMeridianPrompt()) << "mainbar_hicon_9 closed";
+    EXPECT_EQ(0, Guide()->DetectionSkillPrompt()) << "mainbar_hicon_7 closed";
+    EXPECT_FALSE(bar->m_bMeridian || bar->m_bRoleSkill);
+    m_player->SaveVarInt("mainbar_hicon_9", 1);
+    m_player->SaveVarInt("mainbar_hicon_7", 1);
+    EXPECT_EQ(1, Guide()->DetectionMeridianPrompt());
+    EXPECT_EQ(1, Guide()->DetectionSkillPrompt());
+    EXPECT_TRUE(bar->m_bMeridian && bar->m_bRoleSkill);
+    meridian->m_bShowDetect = false;
+    EXPECT_EQ(0, Guide()->DetectionMeridianPrompt());
+    EXPECT_FALSE(bar->m_bMeridian);
+
+    // The fighting general: index 4 in state 1, its skill page answers by general.
+    CGeneral* g = new CGeneral();
+    json_error_t error;
+    json_t* root = json_loads("{\"index\":4,\"level\":30,\"state\":1}", 0, &error);
+    ASSERT_EQ(1, g->GeneralJsonDecode(root, m_player));
+    json_decref(root);
+    m_player->AddGeneral(g);
+    CMilitaryOfficerSkillPage* generalSkills = m_pInterface->GetMilitaryOfficerSkillPage();
+    CMilitaryOfficerEquipmentPage* generalEquip = m_pInterface->GetMilitaryOfficerEquipmentPage();
+    CMilitaryOfficerAwakenPage* awaken = m_pInterface->GetMilitaryOfficerAwakenPage();
+    generalSkills->m_setCanUpSkill = {4};
+    generalSkills->ShowWindow(false);
+    Guide()->IsCurrentWuJiangCanUpSkill();
+    EXPECT_FALSE(bar->m_bGeneralSkill) << "mainbar_hicon_10 closed";
+    m_player->SaveVarInt("mainbar_hicon_10", 1);
+    generalSkills->ShowWindow(true);
+    Guide()->IsCurrentWuJiangCanUpSkill();
+    EXPECT_FALSE(bar->m_bGeneralSkill) << "not while the general skill page is open";
+    generalSkills->ShowWindow(false);
+    Guide()->IsCurrentWuJiangCanUpSkill();
+    EXPECT_EQ(4, generalSkills->m_nGeneralId);
+    EXPECT_TRUE(bar->m_bGeneralSkill && generalEquip->m_bSkillUpHint && awaken->m_bSkillHint);
+    generalSkills->m_setCanUpSkill = {5};
+    Guide()->IsCurrentWuJiangCanUpSkill();
+    EXPECT_FALSE(bar->m_bGeneralSkill || generalEquip->m_bSkillUpHint || awaken->m_bSkillHint);
+
+    // Awakening: star, level, cost kind and the two materials of the owned-general record.
+    m_player->SetMoney(500, false);
+    m_player->SetGold(20, false);
+    Bag("ore", "ore", {{101, 4}});
+    Bag("dust", "dust", {{101, 1}});
+    CMilitaryOfficerMainPage* generals = m_pInterface->GetMilitaryOfficerMainPage();
+    CMilitaryOfficerMainPage::GENERALHAVELIST base;
+    base.level = 30;
+    base.star = 2;
+    base.starceiling = 5;
+    base.nextstarlevel = 30;
+    base.costkind = "money";
+    base.cost = 500;
+    base.materialname1 = "ore";
+    base.materialnum1 = 4;
+    base.materialname2 = "dust";
+    base.materialnum2 = 1;
+    struct Case {
+        const char* what;
+        void (*change)(CMilitaryOfficerMainPage::GENERALHAVELIST&);
+        bool want;
+    };
+    const Case cases[] = {
+        {"all met", [](CMilitaryOfficerMainPage::GENERALHAVELIST&) {}, true},
+        {"at the star ceiling", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.star = 5; }, false},
+        {"level below the next star", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.nextstarlevel = 31; }, false},
+        {"money short", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.cost = 501; }, false},
+        {"paid in gold", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.costkind = "gold"; r.cost = 20; }, true},
+        {"another cost kind reads 0", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.costkind = "jade"; r.cost = 1; }, false},
+        {"second material short", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.materialnum2 = 2; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMilitaryOfficerMainPage::GENERALHAVELIST r = base;
+        c.change(r);
+        generals->m_mapHaveGeneral[4] = r;
+        EXPECT_EQ(c.want, Guide()->IsCurrentWuJiangWaken());
+        EXPECT_EQ(c.want, bar->m_bGeneralWaken);
+        EXPECT_EQ(c.want, generalEquip->m_bAwakenHint);
+        EXPECT_EQ(c.want, generalSkills->m_bAwakenHint);
+    }
+    std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;
+    awaken->GetMaterialData(materials);
+    ASSERT_EQ(2u, materials.size());
+    EXPECT_EQ("dust", materials[1].strOrigName);
+    EXPECT_EQ(1, materials[1].nHave);
+    EXPECT_EQ(2, materials[1].nNeed);
+    generals->m_mapHaveGeneral.clear();
+    EXPECT_FALSE(Guide()->IsCurrentWuJiangWaken()) << "a general missing from the list";
+}
+
+TEST_F(PromptTest, CatalogueGiftsTowerAndArenaReward)
+{
+    CMilitaryOfficerMainPage* generals = m_pInterface->GetMilitaryOfficerMainPage();
+    generals->m_mapHaveGeneral.clear();
+    generals->m_mapGeneralCatalogue.clear();
+    generals->m_mapGeneralCatalogue[1] = {0, "seal_a", 2};
+    generals->m_mapGeneralCatalogue[2] = {2, "seal_b", 1};
+    generals->m_mapGeneralCatalogue[3] = {4, "seal_b", 1};
+    generals->m_mapGeneralCatalogue[4] = {3, "seal_b", 1};
+    generals->m_mapHaveGeneral[4] = {};
+    Bag("sa", "seal_a", {{101, 1}});
+    Bag("sb", "seal_b", {{101, 1}});
+    bool camps[4] = {true, true, true, true};
+    EXPECT_EQ(0, Guide()->ValkyrieCatalogChallenge()) << "function_wushen closed";
+    Guide()->ValkyrieCatalogChallenge(camps[0], camps[1], camps[2], camps[3]);
+    EXPECT_FALSE(camps[0] || camps[1] || camps[2] || camps[3]) << "cleared first";
+    m_player->SaveVarInt("function_wushen", 1);
+    EXPECT_EQ(1, Guide()->ValkyrieCatalogChallenge());
+    Guide()->ValkyrieCatalogChallenge(camps[0], camps[1], camps[2], camps[3]);
+    EXPECT_FALSE(camps[0]) << "one seal of two";
+    EXPECT_TRUE(camps[2]);
+    EXPECT_FALSE(camps[3]) << "owned";
+    generals->m_mapGeneralCatalogue.erase(2);
+    EXPECT_EQ(0, Guide()->ValkyrieCatalogChallenge()) << "camp 4 and owned generals do not count";
+    generals->m_mapGeneralCatalogue.clear();
+    generals->m_mapHaveGeneral.clear();
+
+    CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
+    gifts->m_nCanGetNumber = 3;
+    gifts->ShowWindow(false);
+    EXPECT_EQ(3, Guide()->DidNotReceiveGiftNumber());
+    gifts->ShowWindow(true);
+    EXPECT_EQ(0, Guide()->DidNotReceiveGiftNumber()) << "0 while the page is visible";
+    gifts->ShowWindow(false);
+
+    // Tower count: an entry or continue left, plus the VIP floor resets left.
+    struct Tower {
+        int enter, resume, vipexp, floors, want;
+    } towers[] = {{1, 1, 0, 0, 0}, {0, 1, 0, 0, 1}, {1, 0, 100, 1, 3}, {1, 1, 100, 3, 0}};
+    for (const Tower& t : towers) {
+        m_player->SaveVarInt("T_ENTER_COUNT", t.enter);
+        m_player->SaveVarInt("TOWER_CONTINUE", t.resume);
+        m_player->SetVipExp(static_cast<uint32_t>(t.vipexp));
+        m_player->SaveVarInt("CLIENT_FLOOR_NUM", t.floors);
+        EXPECT_EQ(t.want, Guide()->ChuangTianGuanNum()) << t.enter << t.resume << " vip " << t.vipexp;
+    }
+    m_player->SetVipExp(0);
+
+    // The arena's daily reward: the function open, a rank, the reward not taken.
+    struct Arena {
+        int open, rank;
+        bool taken;
+        int want;
+    } arena[] = {{1, 35, false, 1}, {0, 35, false, 0}, {1, 0, false, 0}, {1, 35, true, 0}};
+    for (const Arena& a : arena) {
+        m_player->SaveVarInt("function_offlinevs", a.open);
+        m_player->m_nCurLadderRank = a.rank;
+        m_player->m_bTodayLadderReward = a.taken;
+        EXPECT_EQ(a.want, Guide()->ArenaDailyRewardReceive()) << a.open << "/" << a.rank << "/" << a.taken;
     }
 }
 
