@@ -132,6 +132,9 @@ TEST_F(integration_offline_player, a_hired_copy_fights_a_training_monster_to_its
     EXPECT_EQ(1u, server.grep("devserver: hire for the scene object 0 money 300 gold 0").size());
     EXPECT_EQ(1, g_hired[6]) << "into the scene";
     EXPECT_EQ(0, g_hired[7] | g_hired[8]) << "alive, not timed out";
+    EXPECT_EQ(20u, U32At(g_hired, 9)) << "revive price";
+    EXPECT_EQ(50u, U32At(g_hired, 13)) << "re-hire price";
+    EXPECT_EQ(1, g_hired[18]) << "knock-down-all";
     const std::string json = HiredJson(g_hired);
     ASSERT_FALSE(json.empty());
 
@@ -158,6 +161,11 @@ TEST_F(integration_offline_player, a_hired_copy_fights_a_training_monster_to_its
     EXPECT_EQ(0, copy->GetSkillPosBySkillID(100)) << "the normal attack in slot 0";
     copy->SetFinalXSpeed(4.8f);
     copy->SetPosXY(3.0f, -2.0f);
+    copy->SetIsDie(g_hired[7] != 0);
+    copy->SetIsTimeOut(g_hired[8] != 0);
+    copy->SetReLivePrice(U32At(g_hired, 9));
+    copy->SetReHirePrice(U32At(g_hired, 13));
+    copy->SetIsStarPalyer(g_hired[17] != 0);
     copy->UpdatePlayerFinalProperty();
     copy->SetMaxHP(copy->GetPlayerFinalProperty().hp);
     copy->SetMaxMP(copy->GetFinalMP());
