@@ -412,6 +412,22 @@ void ForChallengeableGenerals(CPlayer* p, F f)
     }
 }
 
+// With the bar icon's variable open: the page's answer, stored as the bar's hint flag.
+template <class Ask>
+int AskHintPage(const char* pszIconVar, bool CSimpleInfoPage::*pHint, Ask ask)
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    if (!p || !pInterface || Var(p, pszIconVar) <= 0) {
+        return 0;
+    }
+    const int n = ask(pInterface);
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->*pHint = n != 0;
+    }
+    return n;
+}
+
 }  // namespace
 
 int CPromptGuide::ArenaDailyRewardReceive()
@@ -422,32 +438,18 @@ int CPromptGuide::ArenaDailyRewardReceive()
 
 int CPromptGuide::DetectionMeridianPrompt()
 {
-    CPlayer* p = Player();
-    CInterface* pInterface = Pages();
-    if (!p || !pInterface || Var(p, "mainbar_hicon_9") <= 0) {
-        return 0;
-    }
-    CMeridianSystemPage* pMeridian = pInterface->GetMeridianSystemPage();
-    const int n = pMeridian ? pMeridian->IsShowDetect() : 0;
-    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
-        pBar->m_bMeridian = n != 0;
-    }
-    return n;
+    return AskHintPage("mainbar_hicon_9", &CSimpleInfoPage::m_bMeridian, [](CInterface* pInterface) {
+        CMeridianSystemPage* pMeridian = pInterface->GetMeridianSystemPage();
+        return pMeridian ? pMeridian->IsShowDetect() : 0;
+    });
 }
 
 int CPromptGuide::DetectionSkillPrompt()
 {
-    CPlayer* p = Player();
-    CInterface* pInterface = Pages();
-    if (!p || !pInterface || Var(p, "mainbar_hicon_7") <= 0) {
-        return 0;
-    }
-    CRoleSkillPage* pSkills = pInterface->GetRoleSkillPage();
-    const int n = pSkills ? pSkills->DetectionSkillPrompt() : 0;
-    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
-        pBar->m_bRoleSkill = n != 0;
-    }
-    return n;
+    return AskHintPage("mainbar_hicon_7", &CSimpleInfoPage::m_bRoleSkill, [](CInterface* pInterface) {
+        CRoleSkillPage* pSkills = pInterface->GetRoleSkillPage();
+        return pSkills ? pSkills->DetectionSkillPrompt() : 0;
+    });
 }
 
 void CPromptGuide::IsCurrentWuJiangCanUpSkill()

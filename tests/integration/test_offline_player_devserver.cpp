@@ -14,12 +14,10 @@
 #include <string>
 
 #include "DevServerProcess.h"
-#include "GameTestSupport.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "WireBytes.h"
+#include "WorldScenario.h"
 #include "interface/Interface.h"
-#include "interface/NewCreateRolePage.h"
-#include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
 #include "scene/AI.h"
@@ -27,7 +25,6 @@
 #include "scene/OfflinePlayer.h"
 #include "scene/PathAStar.h"
 #include "scene/Scene.h"
-#include "scene/SceneConfigMgr.h"
 #include "vxModel/vxModelManager.h"
 
 namespace {
@@ -50,27 +47,20 @@ uint32_t U32At(const std::string& b, size_t off)
     return v;
 }
 
-class OfflinePlayerWorld : public GameTest {
+class OfflinePlayerWorld : public WorldScenario {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
+        WorldScenario::SetUp();
+        // The global scripts too: the common skill script deals the hits.
         m_pManager->initResource();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
         g_hired.clear();
         cc::random::Seed(99);
     }
     void TearDown() override
     {
-        versionupdate::SetLoginServerOverride("", 0);
-        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
         PathAStar::Clear();
-        GameTest::TearDown();
+        WorldScenario::TearDown();
         CleanObjGarbage(true);
     }
 
@@ -78,11 +68,7 @@ protected:
     {
         ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
         ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
-        const auto& roles = m_pInterface->GetNewCreateRolePage()->GetRoleInfo();
-        ASSERT_EQ(1u, roles.size());
-        const std::string enter = WireHead(8) + WireU32(roles[0].dwRoleID);
-        ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(const_cast<char*>(enter.data())),
-                                                 static_cast<int>(enter.size())));
+        ASSERT_EQ(1, SendEnterGame());
         ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) << server.log();
     }
 
