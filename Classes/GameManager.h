@@ -191,8 +191,13 @@ public:
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
 
-    // One of the four global scripts: 0 public functions, 1 common skills,
-    // 2 monster AI, 3 common page; null when not loaded.
+    // The four global scripts, by index; null when not loaded.
+    enum EGlobalScript {
+        GLOBAL_SCRIPT_PUBLIC = 0,  // public_lua/publicfunction.lua
+        GLOBAL_SCRIPT_SKILL = 1,   // public_lua/commonskill.lua
+        GLOBAL_SCRIPT_PAGE = 2,    // interface/CommonPage.lua
+        GLOBAL_SCRIPT_AI = 3,      // monster_lua/AI.lua
+    };
     CToLuaScript* GetGlobalScript(int nIndex) const
     {
         return nIndex >= 0 && nIndex < 4 ? m_pGlobalScript[nIndex] : nullptr;

@@ -529,7 +529,7 @@ void LuaCallbackManage::Loop()
             continue;
         }
         m_vRecords[i] = nullptr;
-        CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(3);
+        CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
         if (p->m_szFunction[0] && pScript) {
             if (p->m_szArgument[0]) {
                 pScript->ExecuteGlobalFunction(p->m_szFunction, p->m_szArgument);

@@ -12,7 +12,7 @@ namespace {
 
 CToLuaScript* PageHost()
 {
-    return GameManager::GetInstance()->GetGlobalScript(3);
+    return GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
 }
 
 bool Named(const char* pszName)

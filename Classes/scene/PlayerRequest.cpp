@@ -506,7 +506,7 @@ int CPlayer::SelGoods(const char* pszFunc, const char* pszText, int n)
 int CPlayer::OnBattleWin(int nSceneID)
 {
     m_bBattleWin = true;
-    return CallScript(GameManager::GetInstance()->GetGlobalScript(3), "onbattlewin", {nSceneID});
+    return CallScript(GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE), "onbattlewin", {nSceneID});
 }
 
 #undef PLAYER_SCRIPT

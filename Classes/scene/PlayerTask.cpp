@@ -814,7 +814,7 @@ void CPlayer::GoToTask(int nTaskID, int nState)
     if (nState == ETASK_RUNNING && *pszTouch) {
         // The task's own guide runs through the game prompt page.
         CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
-        if (!IsGameScriptFunction(pManager->GetGlobalScript(3), pszTouch)) {
+        if (!IsGameScriptFunction(pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE), pszTouch)) {
             vx::console::OutputEx(12, "task %d: %s is not a function of the page script\n", nTaskID, pszTouch);
         } else if (pPrompt) {
             pPrompt->DoGamePromptGuide(nTaskID, pszTouch);

@@ -224,7 +224,7 @@ int CScene::dealWithResult(int nFailType)
         break;
     default: break;
     }
-    CToLuaScript* pPage = GameManager::GetInstance()->GetGlobalScript(2);
+    CToLuaScript* pPage = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
     if (!pPage) {
         return 0;
     }

@@ -51,7 +51,7 @@ protected:
     {
         // Records still pending complete under the close-guide condition.
         SetConnected(false);
-        m_pManager->SetGlobalScript(3, nullptr);
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
         LuaCallbackManage::GetInstance()->Loop();
         CleanScriptObjGarbage();
         PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;

@@ -85,7 +85,7 @@ protected:
     {
         CToLuaScript* host = new CToLuaScript(true);
         EXPECT_EQ(host->ExecuteString(text), 0) << "ran";
-        m_pManager->SetGlobalScript(3, host);
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, host);
         return host->GetLuaState();
     }
     static int LuaInt(lua_State* L, const char* name)
@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override
     {
-        m_pManager->SetGlobalScript(3, nullptr);
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
         GameTest::TearDown();
     }
 };

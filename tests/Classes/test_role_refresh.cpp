@@ -278,7 +278,7 @@ TEST_F(RoleRefreshTest, PickedUpGoodsBecomeRewardsOfAFightScene)
 
 TEST_F(RoleRefreshTest, NewLevelRunsTheTrackersAutoAcceptAndTheActivityCheck)
 {
-    ScriptHostScope pages(m_pManager, 3, "guides = {}\nfunction autoaddnewtask(n) guides[#guides + 1] = n end\n",
+    ScriptHostScope pages(m_pManager, GameManager::GLOBAL_SCRIPT_PAGE, "guides = {}\nfunction autoaddnewtask(n) guides[#guides + 1] = n end\n",
                           "autoaddnewtask = nil guides = nil");
     auto take = [&] { return pages.Take("table.concat(guides, ',')", "guides = {}"); };
     CMiniMapPage* tracker = m_pInterface->GetMiniMapPage();

@@ -13,6 +13,7 @@
 #include "GameTestSupport.h"
 #include "ConsoleCapture.h"
 #include "SceneMsgSupport.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "interface/EssentialInformation.h"
 #include "interface/FailPage.h"
@@ -1058,7 +1059,13 @@ TEST_F(SceneMsgTest, SecondResourceLoadReplacesScriptsWithoutGrowingPools)
     EXPECT_GE(effects, 100u);
     CToLuaScript* first = m_pManager->GetGlobalScript(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(m_pManager->GetGlobalScript(2), nullptr);
+    // Page callbacks reach the common page script, not the monster AI.
+    CToLuaScript* page = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsLuaFunction("OnWaitOver"));
+    CToLuaScript* ai = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_AI);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_FALSE(ai->IsLuaFunction("OnWaitOver"));
     EXPECT_NE(m_pManager->GetPageScene(0), nullptr);
     EXPECT_FALSE(m_pManager->m_mapGoodsSimpInfo.empty());
     m_pManager->initResource();

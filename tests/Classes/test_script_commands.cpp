@@ -258,7 +258,7 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
     CToLuaScript* pPage = new CToLuaScript(true);
     Put("page.lua", "calls = ''\nfunction yes(a) calls = calls .. 'yes:' .. a end\nfunction no(a) calls = calls .. 'no:' .. a end\n");
     pPage->ExecuteScriptFile("page.lua");
-    m_pManager->SetGlobalScript(3, pPage);
+    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, pPage);
     LuaCallbackManage* manage = LuaCallbackManage::GetInstance();
     CMsgBoxPage* pBox = m_pInterface->GetMsgBoxPage();
     ASSERT_NE(nullptr, pBox);

@@ -264,7 +264,7 @@ protected:
                      "function cb2() calls = calls .. '<none>' end\n",
                      true)
                      .release();
-        m_pManager->SetGlobalScript(3, m_page);  // the game manager owns it
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page);  // the game manager owns it
     }
     template <class T>
     T* Add(T* p, const char* fn = "cb", const char* arg = "")
@@ -359,7 +359,7 @@ TEST_F(CallbackTest, CloseGuideConditionCompletesRecordsAtOnce)
 
 TEST_F(CallbackTest, AMissingPageScriptDeletesCompleteRecordsWithoutCalls)
 {
-    m_pManager->SetGlobalScript(3, nullptr);
+    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
     Add(new tagwait(CallbackDeadline(0)));
     Frame(1);
     EXPECT_EQ(0u, LuaCallbackManage::GetInstance()->GetRecordCount());
