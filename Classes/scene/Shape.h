@@ -850,6 +850,17 @@ public:
     uint32_t m_dwBlinkPeriod = 200;
     vx::model::tagAnimInfo m_animOffHand;
     vx::model::tagAnimInfo m_animWingRecord;
+
+    // ---- Offline player ----
+public:
+    // 1 for an offline copy of a player (a hired or challenged copy).
+    virtual int IsHiredShape() { return 0; }
+    // The role JSON of a player; an actor that is no player reads nothing.
+    virtual int json_decode(const std::string& strText)
+    {
+        (void)strText;
+        return 0;
+    }
 };
 
 // ---- Monster AI: script calls by name and the QTE offer ----
