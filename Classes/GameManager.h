@@ -819,3 +819,7 @@ void OpneWujinshilianwaiting();
 void BlackEffect(bool bOn, uint32_t dwMillis);
 // The right edge of the visible view in world x.
 float GetCurrentViewMaxX();
+
+// ---- Chapter map ----
+// Opens the chapter (stage selection) map page with the four values.
+void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget);

@@ -10,6 +10,7 @@
 #include "CCDirector.h"
 #include "GameManager.h"
 #include "data/PublicDefineConfig.h"
+#include "interface/Interface.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
 #include "platform/CCFileUtils.h"
@@ -75,6 +76,15 @@ void LoadOrtho(float width, float height)
     kmGLMultMatrix(kmMat4OrthographicProjection(&ortho, 0, width, 0, height, -1024, 1024));
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
+}
+
+void EnsurePages(GameManager* pManager)
+{
+    if (!pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        pManager->SetInterface(pInterface);
+    }
 }
 
 }  // namespace bench

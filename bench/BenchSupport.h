@@ -23,6 +23,9 @@ bool OpenHeadlessView(benchmark::State& state);
 // reason on the state, when no GL context can be made.
 GameManager* PrepareGame(benchmark::State& state, const char* writableFolder);
 
+// The game manager's page table, created with every page when it has none.
+void EnsurePages(GameManager* pManager);
+
 // Projection: orthographic width x height, depth ±1024; model-view: identity.
 void LoadOrtho(float width, float height);
 

@@ -14,7 +14,6 @@
 #include "CCDirector.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
 #include "platform/CCClock.h"
 #include "scene/CGoods.h"
 #include "scene/PathAStar.h"
@@ -48,11 +47,7 @@ void BM_PlayerDisplay20(benchmark::State& state)
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-players/");
     if (!pManager) return;
-    if (!pManager->GetInterface()) {
-        CInterface* pInterface = new CInterface();
-        pInterface->CreateAll();
-        pManager->SetInterface(pInterface);
-    }
+    bench::EnsurePages(pManager);
     ReadAllData();
     vx::model::Manager* models = vx::model::Manager::GetInstance();
     models->Create();
@@ -101,6 +96,9 @@ void BM_PlayerDisplay20(benchmark::State& state)
         frame(n++);
     }
     bench::ReportAllocations(state, before);
+    int drawn = 0;
+    for (CPlayer* p : players) drawn += p->GetFaceNum() == 1000 ? 1 : 0;
+    state.counters["drawn"] = drawn;
     pManager->SetMainPlayer(nullptr);
     pManager->SetCurrentScene(nullptr);
     CleanObjGarbage(true);

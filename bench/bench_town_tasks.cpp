@@ -10,7 +10,6 @@
 #include "BenchSupport.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -21,11 +20,7 @@ void BM_TownTaskMarkers(benchmark::State& state)
 {
     GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-tasks/");
     if (!pManager) return;
-    if (!pManager->GetInterface()) {
-        CInterface* pInterface = new CInterface();
-        pInterface->CreateAll();
-        pManager->SetInterface(pInterface);
-    }
+    bench::EnsurePages(pManager);
     ReadAllData();
     CScene* pScene = CScene::CreateScene(1000);
     pManager->SetCurrentScene(pScene);

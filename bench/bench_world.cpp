@@ -76,7 +76,7 @@ void LoadTownGrid()
 void BM_FindPathRoundTheTownWall(benchmark::State& state)
 {
     LoadTownGrid();
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     for (auto _ : state) {
         const bool bFound = PathAStar::FindPath(10.0f, -1.5f, 14.0f, -1.5f, path);
         benchmark::DoNotOptimize(bFound);
@@ -97,7 +97,7 @@ void BM_FindPathFiveTriesUnreachable(benchmark::State& state)
         PathAStar::g_map->SetCell(400, y, false, 10.0f);
         PathAStar::g_map->SetCell(420, y, false, 10.0f);
     }
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
             const bool bFound = PathAStar::FindPath(10.0f, -1.5f, 51.3f + 0.2f * i, -0.5f, path);

@@ -9,4 +9,19 @@ public:
     // The region a task's walk leads to on the chapter map.
     void SetGuideRegionId(int nRegionID) { m_nGuideRegion = nRegionID; }
     int m_nGuideRegion = 0;
+
+    // Chapter map: opens the page on a chapter with the target stage, the task
+    // whose destination it shows and the show-target flag.
+    void Open(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget)
+    {
+        m_nChapter = nChapter;
+        m_nTargetScene = nScene;
+        m_nTaskID = nTaskID;
+        m_bShowTarget = bShowTarget;
+        ShowWindow(true);
+    }
+    unsigned int m_nChapter = 0;
+    unsigned int m_nTargetScene = 0;
+    int m_nTaskID = 0;
+    bool m_bShowTarget = false;
 };

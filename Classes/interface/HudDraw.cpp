@@ -1,8 +1,11 @@
 #include "interface/HudDraw.h"
 
+#include <cstring>
+
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
 namespace hud {
@@ -91,6 +94,19 @@ const char* Text(int nID)
 {
     const char* p = vx::language::GetStringByID(nID);
     return p ? p : "";
+}
+
+void SetText(vx::ui::Window* pWindow, const char* pszText)
+{
+    // An unchanged text is not laid out again.
+    if (!pWindow || !pszText || std::strcmp(pWindow->GetWindowText(), pszText) == 0) {
+        return;
+    }
+    if (vx::ui::TextEx* pBox = dynamic_cast<vx::ui::TextEx*>(pWindow)) {
+        pBox->SetWindowText(pszText);
+    } else {
+        pWindow->SetWindowText(pszText);
+    }
 }
 
 }  // namespace hud

@@ -33,5 +33,9 @@ void IconAt(unsigned int nSet, unsigned int nIcon, float x, float y, float fScal
 bool IconSize(unsigned int nSet, unsigned int nIcon, float* pW, float* pH);
 // The language text, "" when it has none.
 const char* Text(int nID);
+// Sets a control's text; a rich-text box (whose SetWindowText hides the
+// window's) also lays the text out; an unchanged text is left as it is.
+// Null is ignored.
+void SetText(vx::ui::Window* pWindow, const char* pszText);
 
 }  // namespace hud

@@ -20,4 +20,9 @@ public:
     void SetAcupointInfo(int nID, int nLevel, int nExp, int nExpTotal, bool bAnimate);
     void SetOpneStatic();
     std::map<int, tagAcupoint> m_mapAcupoint;
+
+    // Feature prompts: whether the page's hint is to be shown (its acupoint
+    // check keeps the answer).
+    int IsShowDetect() const { return m_bShowDetect ? 1 : 0; }
+    bool m_bShowDetect = false;
 };

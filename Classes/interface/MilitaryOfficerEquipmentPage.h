@@ -6,4 +6,10 @@
 class CMilitaryOfficerEquipmentPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Feature prompts: the fighting general's awakening and skill hints.
+    void SetWuJiangWaken(bool b) { m_bAwakenHint = b; }
+    void SetWujiangUpSkill(bool b) { m_bSkillUpHint = b; }
+    bool m_bAwakenHint = false;
+    bool m_bSkillUpHint = false;
 };

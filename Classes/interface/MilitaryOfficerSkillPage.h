@@ -1,9 +1,19 @@
 #pragma once
 // Page of page-table slot 193 (layout "militaryofficerskillpage.xml").
 
+#include <set>
+
 #include "vxUI/vxDialog.h"
 
 class CMilitaryOfficerSkillPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Feature prompts: the general the page shows (set by the caller), whether
+    // it can raise a skill (the page's skill check keeps the answer per
+    // general) and the awakening hint.
+    int IsWuJiangCanUpSkill() const { return m_setCanUpSkill.count(m_nGeneralId) ? 1 : 0; }
+    int m_nGeneralId = 0;
+    std::set<int> m_setCanUpSkill;
+    bool m_bAwakenHint = false;
 };

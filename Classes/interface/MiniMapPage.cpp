@@ -302,15 +302,13 @@ void CMiniMapPage::SetMinimapTask()
     if (!pPlayer) {
         return;
     }
+    // The emptied lines' texts (no title, text 11982) are written once the
+    // rebuild knows which lines stay empty, so a line rebuilt with the same
+    // task keeps its laid-out texts.
     for (int i = 0; i < kLines; ++i) {
         m_lines[i].nTaskID = 0;
         m_lines[i].nState = 0;
-        if (vx::ui::Window* p = Ctrl(i, 5)) {
-            p->SetWindowText("");
-        }
-        if (vx::ui::Window* p = Ctrl(i, 6)) {
-            p->SetWindowText(hud::Text(11982));
-        }
+        m_lines[i].bTextsWritten = false;
         for (int nPart = 0; nPart < 7; ++nPart) {
             if (vx::ui::Window* p = Ctrl(i, nPart)) {
                 p->ShowWindow(false);
@@ -377,6 +375,12 @@ void CMiniMapPage::SetMinimapTask()
             ++nFilled;
         }
     }
+    for (int i = 0; i < kLines; ++i) {
+        if (!m_lines[i].bTextsWritten) {
+            hud::SetText(Ctrl(i, 5), "");
+            hud::SetText(Ctrl(i, 6), hud::Text(11982));
+        }
+    }
 }
 
 void CMiniMapPage::PlaceTask(int nTaskID, int nState)
@@ -416,10 +420,9 @@ void CMiniMapPage::SetQuestNameByQuestId(unsigned int nTaskID, unsigned int nSta
     if (!GetTaskTable()) {
         for (int i = 0; i < kLines; ++i) {
             for (int nPart : {5, 6}) {
-                if (vx::ui::Window* p = Ctrl(i, nPart)) {
-                    p->SetWindowText(hud::Text(11983));
-                }
+                hud::SetText(Ctrl(i, nPart), hud::Text(11983));
             }
+            m_lines[i].bTextsWritten = true;
         }
         return;
     }
@@ -512,12 +515,9 @@ void CMiniMapPage::LineTexts(int nLine)
         }
         line.nLevelNeeded = 0;
     }
-    if (pTitle) {
-        pTitle->SetWindowText(szTitle);
-    }
-    if (pDetail) {
-        pDetail->SetWindowText(szDetail);
-    }
+    hud::SetText(pTitle, szTitle);
+    hud::SetText(pDetail, szDetail);
+    line.bTextsWritten = true;
 }
 
 void CMiniMapPage::SetQuestState(unsigned int nTaskID, unsigned int nState)

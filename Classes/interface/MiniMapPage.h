@@ -103,6 +103,8 @@ public:
         int nState = 0;
         unsigned int nLevelNeeded = 0;
         vx::ui::Manager::tagSequecenAnim anim[3];
+        // The line's texts were written since the rebuild began.
+        bool bTextsWritten = false;
     };
     Line m_lines[kLines];
     vx::ui::Manager::tagSequecenAnim m_stateGlow[3];

@@ -79,7 +79,7 @@ void NpcTalkBoxPage::TalkBoxEx(lua_State* L, int nTitleID, int nTextID, std::vec
     m_pLuaState = L;
     for (unsigned int nID : {2002u, 2001u}) {
         if (vx::ui::Window* p = GetControl(nID)) {
-            p->SetWindowText(hud::Text(nID == 2002u ? nTitleID : nTextID));
+            hud::SetText(p, hud::Text(nID == 2002u ? nTitleID : nTextID));
             p->ShowWindow(true);
         }
     }

@@ -6,4 +6,9 @@
 class CRoleSkillPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Feature prompts: whether a role skill can be learnt or raised now (the
+    // page's skill list check keeps the answer).
+    int DetectionSkillPrompt() const { return m_bSkillPrompt ? 1 : 0; }
+    bool m_bSkillPrompt = false;
 };

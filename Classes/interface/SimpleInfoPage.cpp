@@ -361,9 +361,7 @@ void CSimpleInfoPage::PlayEffectOnControl(int nControlID)
 void CSimpleInfoPage::SetShowFightPower(bool bShow)
 {
     m_bShowCaption = bShow;
-    if (vx::ui::Window* p = GetControl(7002)) {
-        p->SetWindowText(bShow ? hud::Text(20400) : "");
-    }
+    hud::SetText(GetControl(7002), bShow ? hud::Text(20400) : "");
 }
 
 void CSimpleInfoPage::TouchGouMaiTiLi()

@@ -16,7 +16,7 @@
 
 int g_clientIncreaseID = 100000;
 // Never destroyed: parked objects stay reachable until CleanObjGarbage frees them.
-std::list<CGameObject*>& g_listDeleteObject = *new std::list<CGameObject*>();
+CGameObject::ChildList& g_listDeleteObject = *new CGameObject::ChildList();
 int CGameObject::m_scenePlayerNum = 0;
 bool CGameObject::m_ismainplayerrender = false;
 
@@ -239,7 +239,7 @@ void CGameObject::DeleteChildObject(int nType, uint32_t dwID)
 
 void CGameObject::DeleteAllChildObject(CGameObject* pExcept)
 {
-    std::map<uint64_t, CGameObject*> mapChild;
+    ChildMap mapChild;
     mapChild.swap(m_mapChild);
     m_listDraw.clear();
     for (const auto& entry : mapChild) {
@@ -253,7 +253,7 @@ void CGameObject::DeleteAllChildObject(CGameObject* pExcept)
 
 void CGameObject::PutAllChildObjectToGarbage()
 {
-    std::map<uint64_t, CGameObject*> mapChild;
+    ChildMap mapChild;
     mapChild.swap(m_mapChild);
     m_listDraw.clear();
     for (const auto& entry : mapChild) {
@@ -405,7 +405,7 @@ void AddToGarbage(CGameObject* pObject)
     }
     pObject->m_pParent = nullptr;
     g_listDeleteObject.push_back(pObject);
-    std::map<uint64_t, CGameObject*> mapChild;
+    CGameObject::ChildMap mapChild;
     mapChild.swap(pObject->m_mapChild);
     pObject->m_listDraw.clear();
     for (const auto& entry : mapChild) {

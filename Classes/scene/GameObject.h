@@ -11,6 +11,7 @@
 #include <map>
 
 #include "km/km.h"
+#include "scene/NodePool.h"
 
 class CMainCamera;
 class CToLuaScript;
@@ -44,6 +45,10 @@ struct tagGameObjectProperty {
 
 class CGameObject {
 public:
+    // Children by 64-bit id and in drawing order; their nodes are pooled.
+    using ChildMap = PooledMap<uint64_t, CGameObject*>;
+    using ChildList = PooledList<CGameObject*>;
+
     CGameObject();
     virtual ~CGameObject();
     CGameObject(const CGameObject&) = delete;
@@ -131,9 +136,9 @@ public:
     void SetParent(CGameObject* pParent) { m_pParent = pParent; }
     int GetChildNumber() const { return static_cast<int>(m_mapChild.size()); }
     CGameObject* GetChildObjectByTypeId(int nType, uint32_t dwID);
-    const std::map<uint64_t, CGameObject*>& GetChildMap() const { return m_mapChild; }
+    const ChildMap& GetChildMap() const { return m_mapChild; }
     // Children in the order they were added (sorted by z before 2D drawing).
-    const std::list<CGameObject*>& GetChildList() const { return m_listDraw; }
+    const ChildList& GetChildList() const { return m_listDraw; }
     // Gives a child back to the caller without deleting or parking it.
     void DetachObject(CGameObject* pChild);
     uint32_t GetAddTime() const { return m_dwAddTime; }
@@ -168,8 +173,8 @@ protected:
     static void FreeMonsterBlock(CGameObject* pObject);
 
     CGameObject* m_pParent = nullptr;
-    std::map<uint64_t, CGameObject*> m_mapChild;
-    std::list<CGameObject*> m_listDraw;
+    ChildMap m_mapChild;
+    ChildList m_listDraw;
     uint32_t m_dwAddTime = 0;
     CToLuaScript* m_pScript = nullptr;
     tagGameObjectProperty m_property;
@@ -189,7 +194,7 @@ protected:
 };
 
 extern int g_clientIncreaseID;
-extern std::list<CGameObject*>& g_listDeleteObject;
+extern CGameObject::ChildList& g_listDeleteObject;
 
 // Parks the object, its script and its children in the pool.
 void AddToGarbage(CGameObject* pObject);

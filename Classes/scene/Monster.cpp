@@ -110,6 +110,7 @@ void CMonster::Reset()
     m_bExpend = false;
     m_nLowHPEventCount = 0;
     m_nLife = -1;
+    m_fOutlineWidth = 0.05f;
 }
 
 bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
@@ -275,6 +276,8 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     m_nBloodBarCount = t->cellToInt32(r, "NUMOFBLOODBAR");
     SetIsShowName(t->cellToUInt32(r, "SHOWNAME") != 0);
     SetShowDeadEffect(t->cellToUInt32(r, "SHOWDEADEFFECT") != 0);
+    SetShowOutLine(t->cellToUInt32(r, "SHOWOUTLINE") != 0);
+    m_fOutlineWidth = t->cellToFloat(r, "OUTLINE_WIDTH");
     m_dwShield = t->cellToUInt32(r, "SHIELD_VALUE");
     m_dwMaxShield = t->cellToUInt32(r, "MAX_SHIELD");
     SetFinalDefense(dwDefence);
@@ -388,35 +391,6 @@ void CMonster::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (m_nBlock == 1 && !m_bBlockApplied && IsVisible()) {
         ApplyBlock();
     }
-}
-
-void CMonster::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
-{
-    if (!IsVisible()) {
-        return;
-    }
-    if (m_pCurSkill && IsSkillRunning() && GetHP() > 0) {
-        m_pCurSkill->Display(pCamera, pFrustum);
-    }
-    // Red for 250 ms after the last hit, on the body, the weapon and the wing.
-    const bool bHurt = vx::time::GetCurTime() - m_dwLastHurt < 250u;
-    m_dwBodyColour = bHurt ? 0xFF0000FFu : GetModelColor();
-    m_dwHurtColour = bHurt ? 0xFF0000FFu : 0xFFFFFFFFu;
-    vx::model::Model* pModel = IsInFrustum() && m_dwModelID <= 99999
-                                   ? vx::model::Manager::GetInstance()->GetLoadedModel(m_dwModelID)
-                                   : nullptr;
-    if (pModel) {
-        pModel->ShowGroup(true, static_cast<uint32_t>(m_nShowGroup), static_cast<uint32_t>(m_nGroupLevel));
-        pModel->Calculate(0, m_dwBodyColour, m_animBody, reinterpret_cast<uintptr_t>(this));
-        if (IsDouble()) {
-            RenderWeapon(m_animExtra, attach_point_hand_left_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
-                         m_dwHurtColour, false);
-        }
-        RenderWeapon(m_animWing, attach_point_hand_right_hold, m_nWeaponLevel, m_nWeaponUpgrade, m_nWeaponFumo,
-                     m_dwHurtColour, false);
-    }
-    // The actor's extras, marks and buttons come with or without a body.
-    CShape::Display(pCamera, pFrustum);
 }
 
 void CMonster::ApplyBlock()

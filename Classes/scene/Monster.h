@@ -52,6 +52,9 @@ public:
     void MonsterSetWingID(int nID) { m_nWingID = nID; }
     // Blocks the grid cells under the monster (once).
     void ApplyBlock();
+    // An NPC with its outline on, the main player within 1.5 units and no talk,
+    // talk box or shop in the way.
+    bool ShowsOutline();
 
     // ---- Accessors ----
     void SetPuppet(int n) { m_nPuppet = n; }
@@ -126,6 +129,11 @@ public:
     uint32_t m_dwHurtColour = 0xFFFFFFFFu;
     // Animation state of the model at attach point 13.
     vx::model::tagAnimInfo m_animWing;
+    // "OUTLINE_WIDTH": the NPC's outline while the main player stands close.
+    float m_fOutlineWidth = 0.05f;
+    // The task marker (2800 / 2801) and the QTE marker (2802) over the head.
+    vx::model::tagAnimInfo m_animTaskMarker;
+    vx::model::tagAnimInfo m_animQTEMarker;
 
     // 1 once a touch function was set: every hit then takes exactly 1 HP.
     int m_nTouchFlag = 0;

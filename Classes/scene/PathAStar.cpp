@@ -23,7 +23,7 @@ Array2D* g_map = nullptr;
 std::string g_curBlockFile;
 bool g_bFindSuc = false;
 int g_startX = -1, g_startY = -1, g_endX = -1, g_endY = -1;
-std::list<kmVec2> g_listPathPoint;
+PathList g_listPathPoint;
 bool g_bEditMode = false;
 bool g_bOpenBlockBrush = false;
 int g_brushSize = 1;
@@ -417,7 +417,7 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
     }
 }
 
-bool FindPath(float x0, float y0, float x1, float y1, std::list<kmVec2>& path)
+bool FindPath(float x0, float y0, float x1, float y1, PathList& path)
 {
     path.clear();
     if (IsBlock(x0, y0) || IsBlock(x1, y1)) {

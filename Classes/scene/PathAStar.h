@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <list>
+
+#include "scene/NodePool.h"
 #include <string>
 
 #include "km/km.h"
@@ -95,11 +97,14 @@ private:
     int (*m_pCompare)(const Coordinate&, const Coordinate&);
 };
 
+// Way points, front first; the nodes are pooled.
+using PathList = PooledList<kmVec2>;
+
 extern Array2D* g_map;
 extern std::string g_curBlockFile;
 extern bool g_bFindSuc;
 extern int g_startX, g_startY, g_endX, g_endY;
-extern std::list<kmVec2> g_listPathPoint;
+extern PathList g_listPathPoint;
 extern bool g_bEditMode;
 extern bool g_bOpenBlockBrush;
 extern int g_brushSize;
@@ -128,7 +133,7 @@ void ClearCells(Array2D& grid);
 bool IsBlock(float x, float y);
 void EnableBlock(float x, float y, bool bBlock);
 bool CanStraightPath(float x0, float y0, float x1, float y1);
-bool FindPath(float x0, float y0, float x1, float y1, std::list<kmVec2>& path);
+bool FindPath(float x0, float y0, float x1, float y1, PathList& path);
 // The grid search; leaves its result in the cells' parent links.
 void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY);
 

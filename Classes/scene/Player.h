@@ -181,12 +181,13 @@ public:
     CPlayer();
     ~CPlayer() override;
 
-    // Runs the head of the auto-command queue each frame.
-    void AutoMoveAI() override { RunAutoCommands(); }
     // Appends a command (owned from now on).
     void AddAutoCommand(CShapeAutoCommandBase* pCommand);
-    // One step of the queue: the head's exec; a done head is freed.
+    // One step of the queue (once a frame in the player's update): the head's
+    // exec; a done head is freed.
     void RunAutoCommands();
+    // Frees a command taken off the queue, or only marks it when it is the one running.
+    void DropAutoCommand(CShapeAutoCommandBase* pCommand);
     size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
     const std::deque<CShapeAutoCommandBase*>& GetAutoCommands() const { return m_queAutoCommand; }
     // Runs the player script's function with the text: 1 when there is no
@@ -210,7 +211,7 @@ public:
     // JSON or lacks "rolebase", "rname", "roleid" or "accid" (what was applied
     // before the missing key stays).
     int json_decode(const char* pszText, size_t nLength);
-    int json_decode(const std::string& strText) { return json_decode(strText.data(), strText.size()); }
+    int json_decode(const std::string& strText) override { return json_decode(strText.data(), strText.size()); }
     const char* GetAccountID() const { return m_szAccountID; }
     tagPlayerProperty& GetPlayerProperty() { return m_roleProperty; }
     uint32_t GetOcupation() const { return m_roleProperty.occ; }
@@ -911,6 +912,9 @@ private:
     // Auto-walk
     void QueueWalkToNpc(CMonster* pNpc, const char* pszName);
     bool QueueRouteHop();
+    // The head while its exec runs: a cancel from a script it calls frees it only afterwards.
+    CShapeAutoCommandBase* m_pRunningCommand = nullptr;
+    bool m_bRunningCommandDropped = false;
     bool m_bAutoXunLu = false;
     std::string m_strAutoTarget;
     int m_nMapGuideA = -1;

@@ -2,6 +2,7 @@
 // across scenes.
 #include "scene/PlayerAutoCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -117,9 +118,11 @@ int ACAutoTouchNpC::exec(CPlayer* pPlayer)
 {
     (void)pPlayer;
     GameManager* pManager = GameManager::GetInstance();
-    if (!FindSceneNpc(pManager->GetCurrentScene(), m_strName.c_str())) {
+    CMonster* pNpc = FindSceneNpc(pManager->GetCurrentScene(), m_strName.c_str());
+    if (!pNpc) {
         return 0;
     }
+    pNpc->OnClickedByPlayer();
     if (m_nSceneID >= 0 && pManager->GetInterface()) {
         if (CWorldMapPage* pWorldMap = pManager->GetInterface()->GetWorldMapPage()) {
             pWorldMap->SetCurGuideFigehtBgeinSceneId(m_nSceneID);
@@ -131,7 +134,16 @@ int ACAutoTouchNpC::exec(CPlayer* pPlayer)
 int ACAutoOpenMapGuild::exec(CPlayer* pPlayer)
 {
     (void)pPlayer;
+    OpenLittleMap(static_cast<unsigned int>(m_nA), static_cast<unsigned int>(m_nB), m_bFlag ? 1 : 0, false);
     return 1;
+}
+
+void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget)
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (CCustomsSelectPage* pChapters = pInterface ? pInterface->GetCustomsSelectPage() : nullptr) {
+        pChapters->Open(nChapter, nScene, nTaskID, bShowTarget);
+    }
 }
 
 int ACDelayedNotify::exec(CPlayer* pPlayer)
@@ -163,39 +175,61 @@ void CPlayer::AddAutoCommand(CShapeAutoCommandBase* pCommand)
 
 void CPlayer::RunAutoCommands()
 {
-    if (m_queAutoCommand.empty()) {
+    if (m_queAutoCommand.empty() || m_pRunningCommand) {
         return;
     }
     CShapeAutoCommandBase* p = m_queAutoCommand.front();
-    if (p->exec(this) == 1 && !m_queAutoCommand.empty() && m_queAutoCommand.front() == p) {
-        m_queAutoCommand.pop_front();
+    m_pRunningCommand = p;
+    m_bRunningCommandDropped = false;
+    // The touch and notify commands run scripts, which may cancel or replace the queue.
+    const int nDone = p->exec(this);
+    m_pRunningCommand = nullptr;
+    if (m_bRunningCommandDropped) {
         delete p;
+        return;
+    }
+    if (nDone == 1) {
+        const auto it = std::find(m_queAutoCommand.begin(), m_queAutoCommand.end(), p);
+        if (it != m_queAutoCommand.end()) {
+            m_queAutoCommand.erase(it);
+        }
+        delete p;
+    }
+}
+
+void CPlayer::DropAutoCommand(CShapeAutoCommandBase* pCommand)
+{
+    if (pCommand == m_pRunningCommand) {
+        m_bRunningCommandDropped = true;
+    } else {
+        delete pCommand;
     }
 }
 
 void CPlayer::CancelAutoCommands()
 {
-    std::deque<CShapeAutoCommandBase*> kept;
+    auto kept = m_queAutoCommand.begin();
     for (CShapeAutoCommandBase* p : m_queAutoCommand) {
         if (p->m_nKind == 4) {
-            kept.push_back(p);
+            *kept++ = p;
         } else {
-            delete p;
+            DropAutoCommand(p);
         }
     }
-    m_queAutoCommand.swap(kept);
+    m_queAutoCommand.erase(kept, m_queAutoCommand.end());
     m_bAutoXunLu = false;
 }
 
 namespace {
 
 template <class T, class Same>
-void DeleteSame(std::deque<CShapeAutoCommandBase*>& queue, int nKind, Same same)
+void DeleteSame(CPlayer* pPlayer, std::deque<CShapeAutoCommandBase*>& queue, int nKind, Same same)
 {
     for (auto it = queue.begin(); it != queue.end();) {
         if ((*it)->m_nKind == nKind && same(static_cast<T*>(*it))) {
-            delete *it;
+            CShapeAutoCommandBase* p = *it;
             it = queue.erase(it);
+            pPlayer->DropAutoCommand(p);
         } else {
             ++it;
         }
@@ -207,7 +241,7 @@ void DeleteSame(std::deque<CShapeAutoCommandBase*>& queue, int nKind, Same same)
 void CPlayer::DeleteSameMoveTo(ACAutoMoveTo* pCommand)
 {
     if (pCommand) {
-        DeleteSame<ACAutoMoveTo>(m_queAutoCommand, 1, [pCommand](ACAutoMoveTo* p) {
+        DeleteSame<ACAutoMoveTo>(this, m_queAutoCommand, 1, [pCommand](ACAutoMoveTo* p) {
             return p != pCommand && p->m_fX == pCommand->m_fX && p->m_fY == pCommand->m_fY;
         });
     }
@@ -216,7 +250,7 @@ void CPlayer::DeleteSameMoveTo(ACAutoMoveTo* pCommand)
 void CPlayer::DeleteSameTouchNpc(ACAutoTouchNpC* pCommand)
 {
     if (pCommand) {
-        DeleteSame<ACAutoTouchNpC>(m_queAutoCommand, 2,
+        DeleteSame<ACAutoTouchNpC>(this, m_queAutoCommand, 2,
                                    [pCommand](ACAutoTouchNpC* p) { return p != pCommand && p->m_strName == pCommand->m_strName; });
     }
 }
@@ -224,7 +258,7 @@ void CPlayer::DeleteSameTouchNpc(ACAutoTouchNpC* pCommand)
 void CPlayer::DeleteSameOpenMapGuide(ACAutoOpenMapGuild* pCommand)
 {
     if (pCommand) {
-        DeleteSame<ACAutoOpenMapGuild>(m_queAutoCommand, 3, [pCommand](ACAutoOpenMapGuild* p) {
+        DeleteSame<ACAutoOpenMapGuild>(this, m_queAutoCommand, 3, [pCommand](ACAutoOpenMapGuild* p) {
             return p != pCommand && p->m_nA == pCommand->m_nA && p->m_nB == pCommand->m_nB &&
                    p->m_bFlag == pCommand->m_bFlag;
         });

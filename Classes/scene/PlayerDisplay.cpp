@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "CGeneral.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
 #include "interface/Interface.h"
@@ -291,7 +290,7 @@ void CPlayer::RenderGeneralWeaponSpecial(CMainCamera* /*pCamera*/, vx::model::ta
 {
     CPlayer* pMain = GetMainPlayer();
     CInterface* pInterface = GameManager::GetInstance()->GetInterface();
-    auto* pPage = pInterface ? dynamic_cast<CMilitaryOfficerMainPage*>(pInterface->GetPage(191)) : nullptr;
+    CMilitaryOfficerMainPage* pPage = pInterface ? pInterface->GetMilitaryOfficerMainPage() : nullptr;
     const zConfigTable* pTable = GetGeneralTable();
     const int nGeneral = pMain ? pMain->getCurrentFightGeneralID() : 0;
     if (!pPage || !pTable || nGeneral == 0) {

@@ -141,7 +141,7 @@ void CPlayer::SetFinalMP(uint32_t v)
 namespace {
 // Walks the live buffer children in place: the recovery runs inside the frame.
 template <class F>
-uint32_t SumLiveBuffers(const std::map<uint64_t, CGameObject*>& children, F value)
+uint32_t SumLiveBuffers(const CGameObject::ChildMap& children, F value)
 {
     uint32_t nSum = 0;
     for (const auto& entry : children) {

@@ -418,6 +418,15 @@ int CPlayer::BuyRecover()
     if (!CallOr0(PLAYER_SCRIPT, "s_recover", {""})) {
         return 0;
     }
+    // A bought recovery counts against the scene's recovery-count objectives.
+    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    if (this == GetMainPlayer() && pScene && pScene->isfightmap == 1) {
+        for (int n = 1; n <= 2; ++n) {
+            if (pScene->SceneSecondGetType(n) == 3) {
+                pScene->SceneSecondCheck(3, n, 0);
+            }
+        }
+    }
     return 1;
 }
 

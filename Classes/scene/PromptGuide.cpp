@@ -4,10 +4,21 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "CGeneral.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
+#include "interface/EndlessTrialPage.h"
+#include "interface/GiftBagListPage.h"
 #include "interface/Interface.h"
+#include "interface/MeridianSystemPage.h"
+#include "interface/MilitaryOfficerAwakenPage.h"
+#include "interface/MilitaryOfficerEquipmentPage.h"
+#include "interface/MilitaryOfficerMainPage.h"
+#include "interface/MilitaryOfficerSkillPage.h"
+#include "interface/RoleSkillPage.h"
+#include "interface/SimpleInfoPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 
@@ -52,6 +63,44 @@ bool HasFittingGem(CPlayer* p, CGoods* pItem)
 CPlayer* Player()
 {
     return GetMainPlayer();
+}
+
+// The item at the equipment position: the role's (mode 0) or the fighting general's (mode 1).
+CGoods* EquipAt(CPlayer* p, CGeneral* pGeneral, int nMode, int nPos)
+{
+    if (nMode == 0) {
+        return p->GetGoodsInEquip(nPos);
+    }
+    return pGeneral ? pGeneral->GetEquipe(nPos) : nullptr;
+}
+
+// Whether the bags hold the materials of the upgrade limit table's row.
+bool HasUpgradeMaterials(CPlayer* p, zConfigTable* pLimit, const char* pszItem)
+{
+    if (!pLimit) {
+        return true;
+    }
+    char szColumn[128];
+    for (int k = 1; k <= 5; ++k) {
+        std::snprintf(szColumn, sizeof(szColumn), "materialnum%d", k);
+        const int nNeed = pLimit->cellToInt32(pszItem, szColumn);
+        if (nNeed == 0) {
+            break;
+        }
+        std::snprintf(szColumn, sizeof(szColumn), "materialname%d", k);
+        if (p->GetBagBackGoodsNumberORIGNAME(pLimit->cell(pszItem, szColumn)) < nNeed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The buy-missing-materials page lists the equipment upgrade among its fee functions.
+bool UpgradeMaterialsCount()
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CGoldSupplementaryMaterialshPage* pPage = pInterface ? pInterface->GetGoldSupplementaryMaterialshPage() : nullptr;
+    return pPage && pPage->m_mapFeeFunction.count("PLA_EQ_UPGRADE") != 0;
 }
 
 bool IsTaskRow(int nTaskID)
@@ -260,10 +309,12 @@ void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
     if (!pResult || nCount <= 0 || !p || !pGoods) {
         return;
     }
-    const int nLevel = nMode == 0 ? p->GetLevel() : 0;
+    CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
+    const int nLevel = nMode == 0 ? p->GetLevel() : pGeneral ? pGeneral->GetLevel() : 0;
+    const bool bMaterials = UpgradeMaterialsCount();
     for (int i = 1; i <= nCount; ++i) {
         pResult[i - 1] = 0;
-        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        const CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem) {
             continue;
         }
@@ -271,7 +322,9 @@ void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
         const char* pszNext = pGoods->cell(pszName, "nextlevgoods");
         const int nGold = pLimit ? pLimit->cellToInt32(pszName, "gold") : 0;
         const int nMoney = pLimit ? pLimit->cellToInt32(pszName, "money") : 0;
-        // The materials count only with the buy-missing-materials page's fee entry, which has none here.
+        if (bMaterials && !HasUpgradeMaterials(p, pLimit, pszName)) {
+            continue;
+        }
         if (*pszNext && pGoods->cellToInt32(pszNext, "levellimit") <= nLevel && nGold <= static_cast<int64_t>(p->GetGold()) &&
             nMoney <= static_cast<int64_t>(p->GetMoney())) {
             pResult[i - 1] = i;
@@ -287,9 +340,10 @@ void CPromptGuide::IsCanStrengeEquip(int* pResult, int nCount, int nMode)
     if (!pResult || !p || !pTable) {
         return;
     }
+    CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
     for (int i = 1; i <= 9; ++i) {
         pResult[i - 1] = 0;
-        const CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        const CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem) {
             continue;
         }
@@ -313,9 +367,10 @@ void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
     if (!pResult || !p) {
         return;
     }
+    CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
     for (int i = 1; i <= 9; ++i) {
         pResult[i - 1] = 0;
-        CGoods* pItem = nMode == 0 ? p->GetGoodsInEquip(i) : nullptr;
+        CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem || !HasFittingGem(p, pItem)) {
             continue;
         }
@@ -327,4 +382,175 @@ void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
             }
         }
     }
+}
+
+// ---- Checks that ask pages ----
+
+namespace {
+
+CInterface* Pages()
+{
+    return GameManager::GetInstance()->GetInterface();
+}
+
+// Calls f(general id, catalogue entry) for each catalogue general the role
+// does not own whose material the bags hold and whose camp is below 4.
+template <class F>
+void ForChallengeableGenerals(CPlayer* p, F f)
+{
+    CInterface* pInterface = Pages();
+    CMilitaryOfficerMainPage* pGenerals = pInterface ? pInterface->GetMilitaryOfficerMainPage() : nullptr;
+    if (!pGenerals || Var(p, "function_wushen") <= 0) {
+        return;
+    }
+    for (const auto& entry : pGenerals->m_mapGeneralCatalogue) {
+        const CMilitaryOfficerMainPage::GENERALIFICATION& g = entry.second;
+        if (pGenerals->m_mapHaveGeneral.count(entry.first) == 0 && g.camp < 4 &&
+            BagAmount(p, g.goodsname.c_str()) >= g.goodsnum && !f(g)) {
+            return;
+        }
+    }
+}
+
+// With the bar icon's variable open: the page's answer, stored as the bar's hint flag.
+template <class Ask>
+int AskHintPage(const char* pszIconVar, bool CSimpleInfoPage::*pHint, Ask ask)
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    if (!p || !pInterface || Var(p, pszIconVar) <= 0) {
+        return 0;
+    }
+    const int n = ask(pInterface);
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->*pHint = n != 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+int CPromptGuide::ArenaDailyRewardReceive()
+{
+    CPlayer* p = Player();
+    return p && Var(p, "function_offlinevs") > 0 && !p->IsGetTodayLadderReward() && p->GetCurLadderRank() > 0 ? 1 : 0;
+}
+
+int CPromptGuide::DetectionMeridianPrompt()
+{
+    return AskHintPage("mainbar_hicon_9", &CSimpleInfoPage::m_bMeridian, [](CInterface* pInterface) {
+        CMeridianSystemPage* pMeridian = pInterface->GetMeridianSystemPage();
+        return pMeridian ? pMeridian->IsShowDetect() : 0;
+    });
+}
+
+int CPromptGuide::DetectionSkillPrompt()
+{
+    return AskHintPage("mainbar_hicon_7", &CSimpleInfoPage::m_bRoleSkill, [](CInterface* pInterface) {
+        CRoleSkillPage* pSkills = pInterface->GetRoleSkillPage();
+        return pSkills ? pSkills->DetectionSkillPrompt() : 0;
+    });
+}
+
+void CPromptGuide::IsCurrentWuJiangCanUpSkill()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    CMilitaryOfficerSkillPage* pSkills = pInterface ? pInterface->GetMilitaryOfficerSkillPage() : nullptr;
+    if (!p || !pSkills || Var(p, "mainbar_hicon_10") <= 0 || PageVisible(pSkills)) {
+        return;
+    }
+    pSkills->m_nGeneralId = p->getCurrentFightGeneralID();
+    const bool bCan = pSkills->IsWuJiangCanUpSkill() != 0;
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->m_bGeneralSkill = bCan;
+    }
+    if (CMilitaryOfficerEquipmentPage* pEquip = pInterface->GetMilitaryOfficerEquipmentPage()) {
+        pEquip->SetWujiangUpSkill(bCan);
+    }
+    if (CMilitaryOfficerAwakenPage* pAwaken = pInterface->GetMilitaryOfficerAwakenPage()) {
+        pAwaken->m_bSkillHint = bCan;
+    }
+}
+
+bool CPromptGuide::IsCurrentWuJiangWaken()
+{
+    CPlayer* p = Player();
+    CInterface* pInterface = Pages();
+    if (!p || !pInterface) {
+        return false;
+    }
+    bool bWaken = false;
+    CMilitaryOfficerMainPage* pGenerals = pInterface->GetMilitaryOfficerMainPage();
+    const int nGeneral = p->getCurrentFightGeneralID();
+    if (pGenerals && nGeneral != 0 && Var(p, "mainbar_hicon_10") > 0) {
+        const auto it = pGenerals->m_mapHaveGeneral.find(nGeneral);
+        if (it != pGenerals->m_mapHaveGeneral.end()) {
+            const CMilitaryOfficerMainPage::GENERALHAVELIST& g = it->second;
+            const int64_t nPurse = g.costkind == "money"  ? static_cast<int64_t>(p->GetMoney())
+                                   : g.costkind == "gold" ? static_cast<int64_t>(p->GetGold())
+                                                          : 0;
+            bWaken = g.star < g.starceiling && g.nextstarlevel <= g.level && g.cost <= nPurse &&
+                     BagAmount(p, g.materialname1.c_str()) >= g.materialnum1 &&
+                     BagAmount(p, g.materialname2.c_str()) >= g.materialnum2;
+        }
+    }
+    if (!bWaken) {
+        if (CMilitaryOfficerAwakenPage* pAwaken = pInterface->GetMilitaryOfficerAwakenPage()) {
+            std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;
+            pAwaken->GetMaterialData(materials);
+        }
+    }
+    if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
+        pBar->SetWuJiangWaken(bWaken);
+    }
+    if (CMilitaryOfficerEquipmentPage* pEquip = pInterface->GetMilitaryOfficerEquipmentPage()) {
+        pEquip->SetWuJiangWaken(bWaken);
+    }
+    if (CMilitaryOfficerSkillPage* pSkills = pInterface->GetMilitaryOfficerSkillPage()) {
+        pSkills->m_bAwakenHint = bWaken;
+    }
+    return bWaken;
+}
+
+int CPromptGuide::ValkyrieCatalogChallenge()
+{
+    CPlayer* p = Player();
+    int n = 0;
+    if (p) {
+        ForChallengeableGenerals(p, [&n](const CMilitaryOfficerMainPage::GENERALIFICATION&) {
+            n = 1;
+            return false;
+        });
+    }
+    return n;
+}
+
+void CPromptGuide::ValkyrieCatalogChallenge(bool& bCamp0, bool& bCamp1, bool& bCamp2, bool& bCamp3)
+{
+    bCamp0 = bCamp1 = bCamp2 = bCamp3 = false;
+    bool* camps[4] = {&bCamp0, &bCamp1, &bCamp2, &bCamp3};
+    CPlayer* p = Player();
+    if (p) {
+        ForChallengeableGenerals(p, [&camps](const CMilitaryOfficerMainPage::GENERALIFICATION& g) {
+            if (g.camp >= 0) {
+                *camps[g.camp] = true;
+            }
+            return true;
+        });
+    }
+}
+
+int CPromptGuide::DidNotReceiveGiftNumber()
+{
+    CInterface* pInterface = Pages();
+    CGiftBagListPage* pGifts = pInterface ? pInterface->GetGiftBagListPage() : nullptr;
+    return pGifts ? pGifts->GetIsHaveCanGetNumber() : 0;
+}
+
+int CPromptGuide::ChuangTianGuanNum()
+{
+    CInterface* pInterface = Pages();
+    CEndlessTrialPage* pTrial = pInterface ? pInterface->GetEndlessTrialPage() : nullptr;
+    return pTrial ? pTrial->GetShowNum() : 0;
 }

@@ -32,6 +32,21 @@ public:
     void IsCanStrengeEquip(int* pResult, int nCount, int nMode);
     void IsCanInplayEquip(int* pResult, int nCount, int nMode);
 
+    // Checks that ask pages; the hint ones also write their answer into the
+    // pages that draw it.
+    int ArenaDailyRewardReceive();
+    int DetectionMeridianPrompt();
+    int DetectionSkillPrompt();
+    void IsCurrentWuJiangCanUpSkill();
+    bool IsCurrentWuJiangWaken();
+    // 1 when an unowned general of the catalogue (camp below 4) can be
+    // challenged with the material in the bags.
+    int ValkyrieCatalogChallenge();
+    // The same per camp 0-3; the four flags are cleared first.
+    void ValkyrieCatalogChallenge(bool& bCamp0, bool& bCamp1, bool& bCamp2, bool& bCamp3);
+    int DidNotReceiveGiftNumber();
+    int ChuangTianGuanNum();
+
 private:
     unsigned int m_nMailNoRead = 0;
     int m_nTaskNumber = 0;

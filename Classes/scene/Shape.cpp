@@ -264,7 +264,7 @@ void CShape::SetLevel(int nLevel, bool bSummoned)
 
 namespace {
 template <typename T, typename F>
-T SumBuffers(const std::map<uint64_t, CGameObject*>& children, T start, F add)
+T SumBuffers(const CGameObject::ChildMap& children, T start, F add)
 {
     T sum = start;
     for (const auto& entry : children) {
@@ -498,10 +498,7 @@ bool CShape::UseSkill(int nSkillID, int nPreset)
     m_mapCoolDown[nSkillID] = dwNow;
     m_dwLastAction = dwNow;
     zConfigTable* pTable = GetSkillTable();
-    char szRow[16];
-    snprintf(szRow, sizeof(szRow), "%d", nSkillID);
-    std::vector<const char*> row;
-    if (!pTable || !pTable->row(szRow, row)) {
+    if (!pTable || nSkillID < 0 || !pTable->row(static_cast<uint32_t>(nSkillID))) {
         return false;
     }
     CSkill* pSkill = GetSkillFromCache(static_cast<uint32_t>(nSkillID));

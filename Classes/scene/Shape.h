@@ -13,6 +13,7 @@
 #include "km/km.h"
 #include "scene/AI.h"
 #include "scene/GameObject.h"
+#include "scene/PathAStar.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxModelInstance.h"
 
@@ -418,7 +419,7 @@ public:
     virtual void PlayActionImmediatelyEx(const char* pszName, int nLoop, int nMode, int nMillis, bool bReplace);
     virtual bool IsCurAnim(const char* pszName) const { return pszName && m_strCurAction == pszName; }
     const std::string& GetCurAction() const { return m_strCurAction; }
-    const std::list<tagActionInfo>& GetActionQueue() const { return m_listAction; }
+    const PooledList<tagActionInfo>& GetActionQueue() const { return m_listAction; }
     virtual void EnableAutoResetAction(bool b) { m_bAutoResetAction = b; }
     virtual int GetAnimTimeLength(const char* pszName);
     virtual bool IsHaveAnim(const char* pszName);
@@ -503,6 +504,10 @@ public:
     // The weapon model hung on an attach point of the body; the last argument is not read.
     virtual void RenderWeapon(vx::model::tagAnimInfo& state, int nPoint, int nGroupA, int nGroupB, int nGroupC,
                               uint32_t dwColor, bool bUnused);
+    // Monster display: an effect model drawn as a billboard at the body's attach
+    // point 0 (the joint's matrix, then this frame's world matrix), its animation 0
+    // stepped by the animation speed factor; false without that joint or model.
+    bool DrawAtHeadJoint(uint32_t dwModelID, vx::model::tagAnimInfo& state, CMainCamera* pCamera, uint32_t dwColour);
     // One icon as a textured quad in the 3D scene, centred on x above the point.
     virtual void Render2DTexIcon(const kmVec3* pPos, unsigned int nImageSet, unsigned int nIcon, float fWidth,
                                  float fHeight, float fYOffset);
@@ -650,7 +655,7 @@ protected:
     int m_nPeerAttackerKind = 0;
     uint32_t m_dwLastReport = 0;
 
-    std::list<tagActionInfo> m_listAction;
+    PooledList<tagActionInfo> m_listAction;
     uint32_t m_dwAnimElapse = 0;
     int m_nAnimLoops = 0;
     uint32_t m_dwCrossFadeStart = 0;
@@ -710,7 +715,7 @@ protected:
     bool m_bShowShadow = true;
     std::string m_strRunAction = "r000";
 
-    std::list<kmVec2> m_listPath;
+    PathAStar::PathList m_listPath;
     bool m_bInFrustum = true;
     bool m_bShow2DContent = true;
     bool m_bShowName = true;
@@ -845,6 +850,17 @@ public:
     uint32_t m_dwBlinkPeriod = 200;
     vx::model::tagAnimInfo m_animOffHand;
     vx::model::tagAnimInfo m_animWingRecord;
+
+    // ---- Offline player ----
+public:
+    // 1 for an offline copy of a player (a hired or challenged copy).
+    virtual int IsHiredShape() { return 0; }
+    // The role JSON of a player; an actor that is no player reads nothing.
+    virtual int json_decode(const std::string& strText)
+    {
+        (void)strText;
+        return 0;
+    }
 };
 
 // ---- Monster AI: script calls by name and the QTE offer ----

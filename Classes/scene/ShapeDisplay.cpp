@@ -242,6 +242,25 @@ void CShape::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     }
 }
 
+bool CShape::DrawAtHeadJoint(uint32_t dwModelID, vx::model::tagAnimInfo& state, CMainCamera* pCamera,
+                             uint32_t dwColour)
+{
+    vx::model::Model* pBody = ModelOf(m_dwModelID);
+    const auto eHead = static_cast<vx::model::ATTACHPOINT>(attach_point_head);
+    auto* pPoint = pBody ? pBody->GetAttachPoint(eHead) : nullptr;
+    vx::model::Model* pModel = ModelOf(dwModelID);
+    kmMat4 joint;
+    if (!pPoint || pPoint->m_nJoint < 0 || !pModel || !pBody->CalculateAttachPoint(eHead, m_animBody, joint)) {
+        return false;
+    }
+    StepAnimZero(pModel, state, m_fAnimScale);
+    kmMat4Multiply(&state.m_matWorld, &m_animBody.m_matWorld, &joint);
+    CopyCamera(state, pCamera);
+    pModel->ShowGroup(true, 0, 0);
+    pModel->Calculate(0, dwColour, state, reinterpret_cast<uintptr_t>(&state));
+    return true;
+}
+
 void CShape::RenderWeapon(vx::model::tagAnimInfo& state, int nPoint, int nGroupA, int nGroupB, int nGroupC,
                           uint32_t dwColor, bool /*bUnused*/)
 {

@@ -123,13 +123,37 @@ void SimpleAudioEngine::setEffectsVolume(float volume)
     Platform()->setEffectsVolume(Clamp01(volume));
 }
 
+SimpleAudioEngine::tagEffectFile* SimpleAudioEngine::EffectFile(const char* pszFilePath)
+{
+    if (!pszFilePath || !*pszFilePath) {
+        return nullptr;
+    }
+    const unsigned int nGeneration = cc::CCFileUtils::sharedFileUtils()->pathGeneration();
+    auto it = m_effectFiles.find(pszFilePath);
+    if (it == m_effectFiles.end()) {
+        it = m_effectFiles.emplace(pszFilePath, tagEffectFile()).first;
+    }
+    tagEffectFile& file = it->second;
+    if (file.nGeneration != nGeneration) {
+        file.strFullPath = FullPath(pszFilePath);
+        file.nGeneration = nGeneration;
+        file.bFailed = false;
+    }
+    return file.strFullPath.empty() ? nullptr : &file;
+}
+
 unsigned int SimpleAudioEngine::playEffect(const char* pszFilePath, bool bLoop, float pitch, float pan, float gain)
 {
-    const std::string path = FullPath(pszFilePath);
-    if (path.empty()) {
+    tagEffectFile* pFile = EffectFile(pszFilePath);
+    if (!pFile) {
         return CD_RESULT_EMPTY_PATH;
     }
-    return Platform()->playEffect(path, bLoop, pitch, pan, gain);
+    if (pFile->bFailed) {
+        return CD_RESULT_MUTE;
+    }
+    const unsigned int nResult = Platform()->playEffect(pFile->strFullPath, bLoop, pitch, pan, gain);
+    pFile->bFailed = nResult == CD_RESULT_MUTE;
+    return nResult;
 }
 
 void SimpleAudioEngine::pauseEffect(unsigned int nSoundId)
@@ -164,17 +188,17 @@ void SimpleAudioEngine::stopAllEffects()
 
 void SimpleAudioEngine::preloadEffect(const char* pszFilePath)
 {
-    const std::string path = FullPath(pszFilePath);
-    if (!path.empty()) {
-        Platform()->preloadEffect(path);
+    if (tagEffectFile* pFile = EffectFile(pszFilePath)) {
+        pFile->bFailed = false;
+        Platform()->preloadEffect(pFile->strFullPath);
     }
 }
 
 void SimpleAudioEngine::unloadEffect(const char* pszFilePath)
 {
-    const std::string path = FullPath(pszFilePath);
-    if (!path.empty()) {
-        Platform()->unloadEffect(path);
+    if (tagEffectFile* pFile = EffectFile(pszFilePath)) {
+        pFile->bFailed = false;
+        Platform()->unloadEffect(pFile->strFullPath);
     }
 }
 

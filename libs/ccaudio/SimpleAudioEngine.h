@@ -3,6 +3,10 @@
 // by file name with pitch, pan and gain, two volumes and preloading. Names go
 // through the file layer's lookup (packed ".vxzpk" sounds play too). Main thread.
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace ccaudio {
 
 class SimpleAudioEngine {
@@ -51,6 +55,21 @@ public:
 
 protected:
     SimpleAudioEngine();
+
+private:
+    // An effect name's full path and whether its file could not be decoded:
+    // playing a known effect looks nothing up, and a missing or broken file is
+    // not read again on every play. Looked up again when the file layer's
+    // search paths change; preloading or unloading the name retries it.
+    struct tagEffectFile {
+        std::string strFullPath;
+        unsigned int nGeneration = 0;
+        bool bFailed = false;
+    };
+    // Null for an empty or refused name.
+    tagEffectFile* EffectFile(const char* pszFilePath);
+
+    std::map<std::string, tagEffectFile, std::less<>> m_effectFiles;
 };
 
 }  // namespace ccaudio

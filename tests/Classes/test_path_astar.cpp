@@ -138,7 +138,7 @@ TEST_F(PathAStarTest, EnableBlockBlocksAndFreesAtCostZero)
 
 TEST_F(PathAStarTest, StraightPathsAndTheSameCell)
 {
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     ASSERT_TRUE(FindPath(1.01f, 0.01f, 1.02f, 0.02f, path));
     ASSERT_EQ(1u, path.size());
     EXPECT_FLOAT_EQ(1.02f, path.front().x) << "the target itself, not its cell's centre";
@@ -161,7 +161,7 @@ TEST_F(PathAStarTest, PathGoesRoundTheCornerOfAnLShapedWall)
     // a foot along row 16 from column 80 to 100.
     Wall(80, 80, 16, 63);
     Wall(80, 100, 16, 16);
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     const float x0 = 8.0f, y0 = 2.0f, x1 = 12.0f, y1 = 2.0f;
     ASSERT_TRUE(FindPath(x0, y0, x1, y1, path));
     ASSERT_GE(path.size(), 2u) << "at least one corner and the end";
@@ -188,7 +188,7 @@ TEST_F(PathAStarTest, PathRoundTheSampleMapsWall)
 {
     const std::vector<uint8_t> grid = blockgen::SampleBlockGrid();
     LoadBlockData(grid.data(), grid.size());
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     ASSERT_TRUE(FindPath(10.0f, -1.5f, 14.0f, -1.5f, path));
     // Down past the foot of the wall (row 16, y -2), round its end (column 119)
     // and back up to the end cell's centre.
@@ -214,7 +214,7 @@ TEST_F(PathAStarTest, UnreachableTargetsFailWithAnEmptyPath)
     Wall(90, 106, 40, 40);
     Wall(90, 90, 24, 40);
     Wall(106, 106, 24, 40);
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     EXPECT_FALSE(FindPath(2.0f, 0.0f, 12.0f, 0.0f, path));
     EXPECT_TRUE(path.empty());
 
@@ -249,7 +249,7 @@ TEST_F(PathAStarTest, PagesDrawingTheirOwnSceneIgnoreTheGrid)
     g_renderForPage = true;
     EXPECT_FALSE(IsBlock(5.0f, 0.0f));
     EXPECT_FALSE(IsBlock(-5.0f, 0.0f));
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     ASSERT_TRUE(FindPath(1.0f, 0.0f, 20.0f, 0.0f, path));
     ASSERT_EQ(1u, path.size());
     EXPECT_FLOAT_EQ(20.0f, path.front().x);

@@ -17,12 +17,14 @@
 #include "GLTestContext.h"
 #include "ScriptTestSupport.h"
 #include "interface/Interface.h"
+#include "interface/MilitaryOfficerMainPage.h"
 #include "km/GL/matrix.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
 
@@ -232,6 +234,67 @@ TEST_F(PlayerDisplayTest, TheGemGlowTakesTheLastSocketThatNamesAKind)
     }
 }
 
+TEST_F(PlayerDisplayTest, AGeneralBodyHoldsItsGeneralsTwoWeapons)
+{
+    // The role's fighting general (1, listed by the generals page) holds model
+    // 101 in both hands: group 0 on the left shows the fire glow level, group 1
+    // on the right the thunder one.
+    ASSERT_EQ(1, m_main->getCurrentFightGeneralID());
+    m_main->SetPosXY(-4.0f, -1.0f);
+    CPlayer* general = new CPlayer();
+    general->SetID(88);
+    general->SetModelID(1);
+    general->SetPosXY(0.0f, -1.0f);
+    general->SetGeneralBody(true);
+    m_scene->AddObject(general);
+    Frames(16);
+    EXPECT_EQ(1000, general->GetFaceNum());
+    auto above = [&](int nPoint, const Rgba& colour) {
+        kmMat4 m;
+        kmVec3 hand{0, 0, 0};
+        EXPECT_TRUE(general->CalculateAttachPoint(nPoint, m, hand));
+        const auto low = Window(kmVec3{hand.x, hand.y + 0.55f, hand.z});
+        const auto high = Window(kmVec3{hand.x, hand.y + 0.9f, hand.z});
+        return Count(colour, low.first - 12, low.second, low.first + 13, high.second);
+    };
+    EXPECT_GT(above(12, kGlow[0]), 40) << "left hand";
+    EXPECT_GT(above(13, kGlow[1]), 40) << "right hand";
+    EXPECT_EQ(0, above(13, kGlow[0]));
+
+    // A general the generals page does not list holds nothing.
+    m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral.clear();
+    Frames(16);
+    EXPECT_EQ(0, above(12, kGlow[0]) + above(13, kGlow[1]));
+}
+
+TEST_F(PlayerDisplayTest, LoadingTheWeaponModelSelectsItsGroupsForTheItem)
+{
+    // The role's sword: level (property 7) 3; a frost gem in 233; level 25 asked: element 2.
+    Weapon()->setEGP(233, 3301);
+    vx::model::Model* sword = vx::model::Manager::GetInstance()->GetModel(101);
+    ASSERT_NE(nullptr, sword);
+    sword->ShowGroup(true, 0, 0);
+    m_main->LoadWeaponModel(25);
+    EXPECT_EQ(2, m_main->GetGemGlowKind());
+    const auto& blade = sword->m_groupShow[0];
+    EXPECT_EQ(1, blade.m_bShow);
+    EXPECT_EQ(3u, blade.m_nSubSet);
+    EXPECT_EQ(2u, blade.m_nLevel);
+    const auto& glow = sword->m_groupShow[1];
+    EXPECT_EQ(1, glow.m_bShow);
+    EXPECT_EQ(0u, glow.m_nSubSet);
+    EXPECT_EQ(2u, glow.m_nLevel) << "the frost level";
+    EXPECT_EQ(0, sword->m_groupShow[2].m_bShow) << "the rest hidden";
+
+    // Mining shows every group as it is.
+    m_main->BeginMining();
+    m_main->SetWeaponModelID(101);
+    m_main->LoadWeaponModel(25);
+    EXPECT_EQ(1, sword->m_groupShow[2].m_bShow);
+    EXPECT_EQ(0u, sword->m_groupShow[0].m_nSubSet);
+    m_main->StopMining();
+}
+
 // ---- Colour ----
 
 TEST_F(PlayerDisplayTest, BodyAndWeaponAreRedForAQuarterSecondAfterAHit)
@@ -318,6 +381,27 @@ TEST_F(PlayerDisplayTest, OnlyTheMainPlayerIsDrawnDuringATalkInTheTown)
     EXPECT_EQ(1000, m_main->GetFaceNum());
     EXPECT_NEAR(both / 2, Count(kArmor), both / 8) << "one body left";
     m_pManager->setTalkState(0);
+}
+
+TEST_F(PlayerDisplayTest, PlayersBeyondTheShownSettingAreNotDrawn)
+{
+    // The settings page shows 15 players; the main player is drawn whatever the count.
+    std::vector<CPlayer*> others;
+    for (uint32_t i = 0; i < 16; ++i) {
+        CPlayer* p = new CPlayer();
+        p->SetID(9000 + i);
+        p->SetModelID(1);
+        p->SetPosXY(-3.0f + 0.4f * static_cast<float>(i), -1.5f);
+        m_scene->AddObject(p);
+        others.push_back(p);
+    }
+    Frames(16);
+    int drawn = 0;
+    for (CPlayer* p : others) drawn += p->GetFaceNum() == 1000 ? 1 : 0;
+    EXPECT_EQ(1000, m_main->GetFaceNum());
+    EXPECT_EQ(14, drawn) << "the main player and 14 others make 15";
+    EXPECT_EQ(1000, others.front()->GetFaceNum());
+    EXPECT_EQ(0, others.back()->GetFaceNum());
 }
 
 // ---- Wing ----

@@ -16,7 +16,9 @@ extern "C" {
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "interface/Interface.h"
+#include "interface/CustomsSelectPage.h"
 #include "scene/Monster.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "scene/Scene.h"
@@ -386,6 +388,90 @@ TEST_F(QuestTest, ACrossMapWalkTakesTheTeleportAndEndsAtTheTarget)
     ASSERT_EQ(2u, p->GetAutoCommandCount());
     EXPECT_EQ("N_town2_smith", static_cast<ACAutoTouchNpC*>(p->GetAutoCommands()[1])->m_strName);
     EXPECT_EQ("", p->GetAutoWalkTarget());
+}
+
+}  // namespace
+
+namespace {
+
+int NpcCalls(CToLuaScript* pScript, const char* pszName)
+{
+    lua_State* L = pScript->GetLuaState();
+    lua_getglobal(L, "npccalls");
+    lua_getfield(L, -1, pszName);
+    const int n = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 2);
+    return n;
+}
+
+// The walk to the dungeon teleport over real frames: the player walks there,
+// touches it (its touch function in the common skill script runs) and the
+// chapter map opens on the walk's chapter and stage.
+TEST_F(QuestTest, AWalkToTheDungeonTeleportTouchesItAndOpensTheChapterMap)
+{
+    PathAStar::Init();
+    PathAStar::Clear();
+    CToLuaScript* common = new CToLuaScript(false);
+    common->ExecuteScriptFile("public_lua/commonskill.lua");
+    m_pManager->SetGlobalScript(1, common);
+    ConnectPlain();
+    CPlayer* p = Enter(1);
+    p->SaveVarInt("PLAYER_HP", 100);
+    p->UpdatePlayerFinalProperty();
+    p->SetHP(100);
+    CMonster* teleport = AddNpc(304, 6.0f, -2.0f);
+    teleport->SetTouchFunction("npc_touch_teleport");
+    CCustomsSelectPage* chapters = m_pInterface->GetCustomsSelectPage();
+    chapters->ShowWindow(false);
+    m_pManager->m_eGameState = E_MAINLOOP;
+
+    p->AutoGotoNpc(GetNpcNameKey(teleport), 11, 1101);
+    // The town pages are shown; the special guide page, which blocks touches,
+    // holds no guide card (its least form shows itself on any open).
+    m_pInterface->GetSpecialGuidePage()->ShowWindow(false);
+    ASSERT_EQ(3u, p->GetAutoCommandCount());
+    EXPECT_EQ(3, p->GetAutoCommands()[2]->m_nKind) << "the chapter map follows the touch";
+    ASSERT_TRUE(FramesUntil([&] { return p->GetAutoCommandCount() == 0; }, 600))
+        << p->GetPosX() << "," << p->GetPosY() << " left " << p->GetAutoCommandCount() << " arrived " << p->IsArrive();
+    EXPECT_NEAR(6.0f, p->GetPosX(), 0.5f);
+    EXPECT_NEAR(-2.5f, p->GetPosY(), 0.5f);
+    EXPECT_EQ(1, NpcCalls(common, "npc_touch_teleport"));
+    EXPECT_TRUE(chapters->IsVisible());
+    EXPECT_EQ(11u, chapters->m_nChapter);
+    EXPECT_EQ(1101u, chapters->m_nTargetScene);
+    EXPECT_EQ(1, chapters->m_nTaskID);
+    EXPECT_FALSE(chapters->m_bShowTarget);
+    chapters->ShowWindow(false);
+    m_pManager->m_eGameState = E_SELECTROLE;
+    m_pManager->SetGlobalScript(1, nullptr);
+}
+
+// A command whose run replaces the queue (as a touch function starting
+// another walk does) is freed only after its exec has returned.
+TEST_F(QuestTest, ACommandMayReplaceTheQueueItRunsFrom)
+{
+    struct Replacer : CShapeAutoCommandBase {
+        Replacer() : CShapeAutoCommandBase(2) {}
+        int exec(CPlayer* pPlayer) override
+        {
+            pPlayer->CancelAutoCommands();
+            pPlayer->AddAutoCommand(new ACAutoMoveTo());
+            return m_nResult;  // read after the cancel
+        }
+        int m_nResult = 0;
+    };
+    CPlayer* p = Enter(1);
+    for (int nResult : {0, 1}) {
+        SCOPED_TRACE(nResult);
+        Replacer* r = new Replacer();
+        r->m_nResult = nResult;
+        p->AddAutoCommand(r);
+        p->AddAutoCommand(new ACAutoTouchNpC(kMentor1));
+        p->RunAutoCommands();
+        ASSERT_EQ(1u, p->GetAutoCommandCount()) << "only the new walk";
+        EXPECT_EQ(1, p->GetAutoCommands()[0]->m_nKind);
+        p->CancelAutoCommands();
+    }
 }
 
 }  // namespace

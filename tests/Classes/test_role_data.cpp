@@ -161,7 +161,7 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_STREQ(p->GetName(), "Aster");
     EXPECT_EQ(p->GetRoleLevel(), 12);
     EXPECT_EQ(p->GetMoney(), 15000u);
-    EXPECT_EQ(p->GetExp(), 2400u);
+    EXPECT_EQ(p->GetExp(), 13250u) << "half way through level 12";
     EXPECT_EQ(p->GetVipLevel(), 1u) << "computed before the time VIP of the variables arrives";
     EXPECT_EQ(p->GetFreePosCountInBags(), 28);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(1)->GetUUID(), "u-sword-1");

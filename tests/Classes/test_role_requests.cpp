@@ -256,4 +256,53 @@ TEST_F(RoleRequestTest, ZzdResultOnlyInItsSceneType)
     EXPECT_EQ(std::string("gem\0", 4), sent[1].substr(34, 4));
 }
 
+// A scene of the objectives' table row 3102: its recovery-count objective fails at the third.
+class RecoveryScene : public CScene {
+public:
+    explicit RecoveryScene(int nFightMap)
+    {
+        m_nSceneConfigID = 3102;
+        isfightmap = nFightMap;
+        SetSceneSecondType(1, 3);
+        SetSceneSecondType(2, 1);
+        SceneSecondDataBegin(1);
+    }
+};
+
+TEST_F(RoleRequestTest, BoughtRecoveriesCountAgainstTheRecoveryObjective)
+{
+    LoadSampleDataOnce();
+    RecordingScript();
+    struct Case {
+        const char* what;
+        int nFightMap;
+        bool bMain;
+        bool bScript;
+        int nFinishedAfterThree;
+    };
+    const Case cases[] = {
+        {"fight map, main player", 1, true, true, 0},
+        {"town", 0, true, true, 1},
+        {"another player", 1, false, true, 1},
+        {"no player script", 1, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecoveryScene& scene = *new RecoveryScene(c.nFightMap);
+        m_pManager->SetCurrentScene(&scene);  // the game manager owns it
+        CPlayer other;
+        CPlayer* buyer = c.bMain ? m_player : &other;
+        buyer->SetLuaScript(c.bScript ? m_script.get() : nullptr);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(c.bScript ? 1 : 0, buyer->BuyRecover());
+        }
+        EXPECT_EQ(1, scene.SceneSecondIsFinish(1)) << "two recoveries keep it";
+        buyer->BuyRecover();
+        EXPECT_EQ(c.nFinishedAfterThree, scene.SceneSecondIsFinish(1));
+        EXPECT_EQ(c.bScript ? "s_recover(string:);s_recover(string:);s_recover(string:)" : "", Calls());
+        buyer->SetLuaScript(nullptr);
+        m_pManager->SetCurrentScene(nullptr);
+    }
+}
+
 }  // namespace

@@ -359,10 +359,11 @@ TEST_F(ScriptWorldTest, PlayerNotifyWaitsUntilThePlayerScriptLeavesItsWait)
     m_pManager->HandleParamNotify(Cmd(rec), Len(rec));
     EXPECT_EQ(1u, m_pPlayer->GetAutoCommandCount());
     Frame(50);
+    m_pPlayer->AI(nullptr, nullptr);  // the player's update runs its queue
     EXPECT_EQ("", Text(script, "got"));
     EXPECT_EQ(1u, m_pPlayer->GetAutoCommandCount());
     Frame(60);  // the wait ends in this frame's loop
-    Frame(0);   // and the queued notify is delivered in the next
+    m_pPlayer->AI(nullptr, nullptr);  // and the queued notify is delivered in the next update
     EXPECT_EQ("{\"id\":3}", Text(script, "got"));
     EXPECT_EQ(0u, m_pPlayer->GetAutoCommandCount());
 

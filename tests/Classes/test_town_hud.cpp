@@ -50,6 +50,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
+#include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -822,9 +823,13 @@ TEST_F(HudTest, TrackerRebuildPlaceholderGiftBagAndFold)
     page->SetQuestNameByQuestId(1002, 3);
     EXPECT_EQ(page->GetCurQuestId(1), -1);
     EXPECT_EQ(page->GetCurQuestState(1), 1);
-    EXPECT_STREQ(page->GetControl(3004)->GetWindowText(), "level 5");
+    // The rich-text boxes lay out what they show.
+    auto shown = [&](unsigned int id) { return static_cast<vx::ui::TextEx*>(page->GetControl(id))->GetText(); };
+    EXPECT_EQ(shown(3004), L"level 5");
     EXPECT_EQ(std::string(page->GetControl(3003)->GetWindowText()),
               std::string("[main]") + vx::language::GetStringByID(30003));
+    EXPECT_EQ(shown(3003).substr(0, 6), L"[main]");
+    EXPECT_GT(shown(3003).size(), 6u) << "the task's name";
 
     // A gift-bag task turns ready once the gold suffices; a circle task hidden
     // from the tracker and a never-shown task are not placed.
@@ -934,6 +939,29 @@ TEST_F(HudTest, TrackerLineTapQueuesTheAutoWalk)
     EXPECT_FALSE(touch->m_strName.empty());
 }
 
+TEST_F(HudTest, TrackerLineDrawsItsTitleAndDetail)
+{
+    m_pPlayer->GetMainTask() = taskItem{1000, 0, 1, 0, 3};
+    Town();
+    CMiniMapPage* page = m_pInterface->GetMiniMapPage();
+    page->SetMinimapTask();
+    Tick(16);
+    // White text pixels inside each text box of line 0.
+    auto ink = [&](unsigned int id) {
+        const RECTF rc = page->GetControl(id)->m_rect;
+        int n = 0;
+        for (float y = rc.top; y < rc.bottom; y += 1.0f) {
+            for (float x = rc.left; x < rc.right; x += 1.0f) {
+                const Rgba c = PixelAt(x, y);
+                n += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(ink(2003), 20) << "title";
+    EXPECT_GT(ink(2004), 20) << "detail";
+}
+
 // ---- NPC talk box ----
 
 class TalkBoxTest : public ScriptTest {
@@ -951,10 +979,14 @@ public:
 
 TEST_F(TalkBoxTest, ChosenOptionResumesTheScriptWithItsValue)
 {
+    SetString(1, "Guard");
+    SetString(2, "Halt there");
     auto host = Run("talk.lua",
                     "r = talkboxex({name = 1, content = 2, yes = '30', no = '20', later = '10'})\n"
                     "done = 1\n");
     ASSERT_TRUE(Box()->IsVisible());
+    EXPECT_EQ(static_cast<vx::ui::TextEx*>(Box()->GetControl(2002))->GetText(), L"Guard");
+    EXPECT_EQ(static_cast<vx::ui::TextEx*>(Box()->GetControl(2001))->GetText(), L"Halt there");
     EXPECT_STREQ(Box()->GetControl(2000)->GetWindowText(), "yes");
     EXPECT_STREQ(Box()->GetControl(3003)->GetWindowText(), "no");
     TapPage(23, 3003);

@@ -17,6 +17,7 @@
 #include "CDSoundEngine.h"
 #include "SimpleAudioEngine.h"
 #include "FileFolders.h"
+#include "platform/CCFileUtils.h"
 #include "TempDir.h"
 
 using namespace ccaudio;
@@ -130,6 +131,31 @@ TEST_F(AudioFacadeTest, EffectsDecodeOnceAndUnloadStopsTheirSounds)
     audio->unloadEffect("sfx/never-loaded.wav");
     audio->preloadEffect("");
     audio->unloadEffect("");
+}
+
+TEST_F(AudioFacadeTest, AnEffectThatFailedIsNotReadAgainUntilRetried)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimpleAudioEngine*, const char*)> retry;
+    };
+    const Case cases[] = {
+        {"sfx/late1.wav", [](SimpleAudioEngine* a, const char* n) { a->preloadEffect(n); }},
+        {"sfx/late2.wav", [](SimpleAudioEngine* a, const char* n) { a->unloadEffect(n); }},
+        {"sfx/late3.wav", [](SimpleAudioEngine*, const char*) { cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CD_RESULT_MUTE, audio->playEffect(c.name)) << "missing";
+        ASSERT_TRUE(audiotest::WriteTone(dir, c.name, Tone{kWav16}));
+        EXPECT_EQ(CD_RESULT_MUTE, audio->playEffect(c.name)) << "the failure is remembered, the file not read again";
+        c.retry(audio, c.name);
+        EXPECT_TRUE(IsHandle(audio->playEffect(c.name))) << "read again once retried";
+    }
+    // A known effect keeps playing from its buffer while its name is remembered.
+    ASSERT_TRUE(IsHandle(audio->playEffect("sfx/hit.wav")));
+    ASSERT_EQ(0, std::remove(dir.file("sfx/hit.wav").c_str()));
+    EXPECT_TRUE(IsHandle(audio->playEffect("sfx/hit.wav")));
 }
 
 TEST_F(AudioFacadeTest, StaleHandleDoesNotStopTheNewSound)

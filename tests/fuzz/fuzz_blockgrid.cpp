@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PathAStar::LoadBlockData(data, size);
-    std::list<kmVec2> path;
+    PathAStar::PathList path;
     PathAStar::FindPath(1.0f, -1.5f, 30.0f, 1.5f, path);
     return 0;
 }

@@ -1,58 +1,45 @@
 // The dungeon 2001 fought by the auto-fight brain against devserver: the game
 // core's scene entry, the server's drop list, commander and show list, the
-// stage waves, and the scene-over report when the common page script hears
-// of the win. Pinned game clock, seeded random source, real Lua.
+// stage waves, the player's own skills killing what the brain locks, and the
+// scene-over report when the common page script hears of the win. Pinned game
+// clock, seeded random source, real Lua.
 
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
-#include <cstring>
+#include <set>
 #include <string>
 
 #include "DevServerProcess.h"
-#include "GameTestSupport.h"
 #include "LuaInterface/ToLuaScript.h"
-#include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/NewCreateRolePage.h"
-#include "interface/VersionUpdatePage.h"
-#include "net/ClientConnect.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
 #include "platform/CCRandom.h"
 #include "scene/AI.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/SceneConfigMgr.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
 namespace {
 
-class MonsterFightScenario : public GameTest {
+class MonsterFightScenario : public WorldScenario {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        versionupdate::CVersionUpdatePage::GetInstance()->SetState(2);
-        // The game's resources as the loading step makes them: tables, the
-        // scene configuration and the global scripts.
+        WorldScenario::SetUp();
+        // The game's global scripts and object pools as the loading step makes them.
         m_pManager->initResource();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
         cc::random::Seed(2001);
     }
     void TearDown() override
     {
         if (CPlayer* me = m_pManager->GetMainPlayer()) me->StopAAI();
-        versionupdate::SetLoginServerOverride("", 0);
         vx::time::SetTimeRadio(1.0f);
         m_pManager->m_nSlowKillStart = -1;
-        m_pInterface->GetNewCreateRolePage()->CleanRoleInfo();
-        g_sendRequestEnterSceneMsg = false;
-        g_sendRequestEnterSceneTime = 0;
-        GameTest::TearDown();
+        WorldScenario::TearDown();
     }
 
     // The last entry of the common page script's battleresults list.
@@ -84,10 +71,7 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
     ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
     ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
-    unsigned char enter[10] = {1, 8};
-    const uint32_t roleID = m_pInterface->GetNewCreateRolePage()->GetRoleInfo()[0].dwRoleID;
-    std::memcpy(enter + 6, &roleID, 4);
-    ASSERT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(enter), sizeof(enter)), 1);
+    ASSERT_EQ(SendEnterGame(), 1);
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) << server.log();
 
     // The dungeon through the game core's scene entry.
@@ -101,32 +85,46 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
     EXPECT_EQ(dungeon->GetLiveStageMonsters(), 3) << "stage maximum 3";
 
     CPlayer* me = m_pManager->GetMainPlayer();
-    me->SetSkillPos(0, 1001);
+    // Skill slots: the normal attack 5 and skill 100, both hurting through the
+    // common skill script; the brain builds its skill tree from them.
+    const int slots[5] = {5, 100, 0, 0, 0};
+    for (int i = 0; i < 5; ++i) me->SetSkillPos(i, slots[i]);
     me->SetMaxHP(100000000);
     me->SetHP(100000000);
     me->StartAAI(88);
-    // The brain locks the nearest monster of the open stage. The player's
-    // walk and the running skills' damage come with the player and combat
-    // work; until then each monster the brain locks is finished by KillSelf,
-    // the scene's own kill, a few frames after it was locked.
+    // The brain locks the nearest monster of the open stage, walks the player
+    // to it and uses the player's skills; the skills' hurt windows take the
+    // monsters' HP until they die. Nothing else touches a monster's HP.
     bool bSecondStage = false;
-    int nAttacked = 0;
-    int nLockedFrames = 0;
+    std::set<uint32_t> hurt, killed;
     ASSERT_TRUE(FramesUntil([&] {
         bSecondStage = bSecondStage || dungeon->GetCurRefreshNum() == 1;
         me->SetHP(100000000);
-        CShape* target = me->GetAAI().GetTarget();
-        nLockedFrames = target && target->GetHP() > 0 ? nLockedFrames + 1 : 0;
-        if (nLockedFrames > 5) {
-            ++nAttacked;
-            static_cast<CMonster*>(target)->KillSelf();
+        for (const auto& e : dungeon->GetChildMap()) {
+            if (e.second->GetType() != TYPE_MONSTER || e.second->IsDelete()) continue;
+            CMonster* m = static_cast<CMonster*>(e.second);
+            if (m->GetHP() < m->GetMaxHP()) hurt.insert(m->GetID());
+            if (m->GetHP() == 0) killed.insert(m->GetID());
         }
         return lastResult() == "win:2001";
-    }, 3000)) << "pending " << dungeon->IsResultPending() << " dealt " << dungeon->IsResultDealt() << " slow " << dungeon->m_bSlowMotion << " black " << dungeon->m_bBlack << " won " << dungeon->IsWon() << " last [" << lastResult() << "] stage " << dungeon->GetCurRefreshNum() << " remaining " << dungeon->GetRemainMonsters() << "\n"
+    }, 3000)) << "pending " << dungeon->IsResultPending() << " dealt " << dungeon->IsResultDealt() << " won "
+               << dungeon->IsWon() << " last [" << lastResult() << "] stage " << dungeon->GetCurRefreshNum()
+               << " remaining " << dungeon->GetRemainMonsters() << " killed " << killed.size() << "\n"
                << server.log();
-    EXPECT_GE(nAttacked, 8) << "every stage monster was locked by the brain";
+    EXPECT_GE(killed.size(), 8u) << "every stage monster fell to the player's skills";
+    EXPECT_EQ(hurt.size(), killed.size());
     EXPECT_TRUE(bSecondStage) << "both stages were entered";
     EXPECT_EQ(dungeon->GetRemainMonsters(), 0);
+    // Each death the client reported (1,28) names the player as the killer (id, kind 1).
+    const std::string killer = WireHex(WireU32(me->GetID()) + WireU32(1));
+    ASSERT_TRUE(FramesUntil([&] { return server.grep("scene death-report").size() >= killed.size(); }))
+        << server.log();
+    const auto deaths = server.grep("scene death-report");
+    for (const std::string& line : deaths) {
+        const size_t at = line.find("bytes ");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(line.substr(at + 6 + 2 * 18, 16), killer) << line;
+    }
 
     // The scene-over report once the result is dealt: 26 + 136 n bytes.
     dungeon->SetMsgState(0);

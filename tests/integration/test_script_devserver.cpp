@@ -108,6 +108,10 @@ TEST_F(ScriptDevServer, PlayerNotifyWaitsForThePlayerScript)
 {
     CPlayer* pPlayer = new CPlayer();
     m_pManager->SetMainPlayer(pPlayer);
+    // The player's update, which runs its queue, comes with the scene's.
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(pPlayer);
     CToLuaScript playerScript(false);
     Put("player.lua", "got = ''\nfunction OnGift(d) got = got .. d end\nwait(500)\n");
     playerScript.ExecuteScriptFile("player.lua");
@@ -166,6 +170,10 @@ TEST_F(ScriptDevServer, ClientCallsReachOnlyScriptFunctions)
 {
     CPlayer* pPlayer = new CPlayer();
     m_pManager->SetMainPlayer(pPlayer);
+    // The player's update, which runs its queue, comes with the scene's.
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(pPlayer);
     CToLuaScript playerScript(false);
     Put("pc.lua", "calls = ''\nfunction OnCall(d) calls = calls .. d end\n");
     playerScript.ExecuteScriptFile("pc.lua");

@@ -124,9 +124,8 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
     EXPECT_TRUE(HasTextPixel(bar->GetControl(3001)->m_rect)) << "gold";
     EXPECT_TRUE(HasTextPixel(bar->GetControl(3003)->m_rect)) << "money";
-    if (hudrole::StaminaMax(me) != 0) {
-        EXPECT_TRUE(HasTextPixel(bar->GetControl(2003)->m_rect)) << "stamina";
-    }
+    ASSERT_NE(hudrole::StaminaMax(me), 0);
+    EXPECT_TRUE(HasTextPixel(bar->GetControl(2003)->m_rect)) << "stamina";
 
     // The tracker's first line is the role's main task: the town automation
     // accepts the first one for this new role, and devserver's answer makes it run.
@@ -144,11 +143,14 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     };
     EXPECT_TRUE(differs(bar->GetControl(1004)->m_rect)) << "portrait";
     EXPECT_TRUE(differs(bar->GetControl(2000)->m_rect)) << "VIP icon";
-    if (hudrole::ExpFraction(me) > 0.1f) {
-        RECTF fill = bar->GetControl(2005)->m_rect;
-        fill.right = fill.left + 4.0f;
-        EXPECT_TRUE(differs(fill)) << "experience fill";
-    }
+    // The sample role stands half way through its level: the fill ends mid-bar.
+    EXPECT_NEAR(hudrole::ExpFraction(me), 0.5f, 0.01f);
+    const RECTF bar2005 = bar->GetControl(2005)->m_rect;
+    const float fillEnd = bar2005.left + 0.5f * (bar2005.right - bar2005.left);
+    EXPECT_TRUE(differs(RECTF{bar2005.left, fillEnd - 4.0f, bar2005.top, bar2005.bottom})) << "experience fill";
+    const Rgba filled = PixelAt(fillEnd - 6.0f, (bar2005.top + bar2005.bottom) / 2.0f);
+    const Rgba empty = PixelAt(fillEnd + 6.0f, (bar2005.top + bar2005.bottom) / 2.0f);
+    EXPECT_FALSE(GLTestContext::colorNear(filled, empty, 8)) << "the fill stops at the fraction";
     EXPECT_TRUE(differs(tracker->GetControl(1000)->m_rect)) << "tracker strip";
 
     // The log: no missing layout, no password, no token.
@@ -177,10 +179,7 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     EXPECT_TRUE(FramesUntil([&] { return server.waitFor("scene line-request", 10); })) << server.log();
     EXPECT_TRUE(server.recorded("line-request", WireHead(249) + WireU32(0xFFFFFFFFu) + WireU32(0)));
     CGamePointLinePage* lines = m_pInterface->GetGamePointLinePage();
-    if (GetVipListTable()) {
-        EXPECT_TRUE(FramesUntil([&] { return lines->IsVisible(); })) << server.log();
-    } else {
-        EXPECT_TRUE(FramesUntil([&] { return lines->m_vLines.size() == 13u; })) << server.log();
-    }
+    ASSERT_NE(GetVipListTable(), nullptr) << "the sample's VIP list opens the line page";
+    EXPECT_TRUE(FramesUntil([&] { return lines->IsVisible(); })) << server.log();
     EXPECT_EQ(lines->m_vLines.size(), 13u);
 }

@@ -479,7 +479,8 @@ TEST_F(ModelFileTest, SampleModelsLoadWithMeshesAndAnimations) {
         size_t joints;
         size_t anims;
     };
-    const Sample samples[] = {{"model/fallback/cube", 0, 0}, {"model/figure/knight", 2, 19}, {"model/figure/golem", 2, 19}};
+    // The knight is a player figure: a second hand and a tool hand.
+    const Sample samples[] = {{"model/fallback/cube", 0, 0}, {"model/figure/knight", 4, 19}, {"model/figure/golem", 2, 19}};
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.path);
         Model model(1);
@@ -487,6 +488,11 @@ TEST_F(ModelFileTest, SampleModelsLoadWithMeshesAndAnimations) {
         EXPECT_EQ(s.joints, model.m_vecJoints.size());
         EXPECT_EQ(s.anims, model.m_mapAnimDescByName.size());
         EXPECT_EQ(2u, model.m_vecBoundingBoxes.size());
+        // Meshes of the other subsets (a player figure's shoulders and clothes) load when shown.
+        for (uint32_t subset = 1; subset < 3; ++subset) {
+            model.ShowGroup(true, subset, 0);
+            model.LoadCurGroupMesh();
+        }
         for (const Mesh* m : model.m_vecMeshes) {
             EXPECT_EQ(Mesh::STATE_LOADED, m->m_nLoadState) << m->m_strName;
             EXPECT_EQ(8u, m->m_sets[0].m_nVertexCount);

@@ -427,6 +427,10 @@ const FixedModel kFixed[] = {
     {1207, "growaura", {-0.7f, 0.0f, -0.02f}, {0.7f, 2.0f, 0.02f}, 1, 0xFFFFD040u},
     {1108, "guardglow", {-0.5f, 0.0f, -0.02f}, {0.5f, 1.6f, 0.02f}, 1, 0xFF40A0FFu},
     {2014, "poisonmark", {-0.4f, 1.6f, -0.02f}, {0.4f, 2.0f, 0.02f}, 1, 0xFF40FF40u},
+    // Over an NPC's head: a task to hand in (2800), a task offered (2801); over a QTE target (2802).
+    {2800, "taskdone", {-0.2f, 2.0f, -0.02f}, {0.2f, 2.5f, 0.02f}, 1, 0xFF00FF80u},
+    {2801, "taskoffer", {-0.2f, 2.0f, -0.02f}, {0.2f, 2.5f, 0.02f}, 1, 0xFFFF00FFu},
+    {2802, "qtemark", {-0.3f, 2.0f, -0.02f}, {0.3f, 2.6f, 0.02f}, 1, 0xFF8000FFu},
 };
 
 // A weapon hung on an attach point: group 0 the blade (subset by weapon

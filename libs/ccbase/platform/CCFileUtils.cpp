@@ -130,7 +130,12 @@ unsigned char* ReadPackedFile(FILE* fp, long fileLength, const char* pszFileName
 
 }  // namespace
 
-CCFileUtils::CCFileUtils() : m_nameAliasDict(nullptr) {}
+namespace {
+// Process-wide, so that a new file-utils object never repeats an old number.
+unsigned int g_nPathGenerations = 0;
+}  // namespace
+
+CCFileUtils::CCFileUtils() : m_nameAliasDict(nullptr), m_nPathGeneration(++g_nPathGenerations) {}
 
 CCFileUtils::~CCFileUtils()
 {
@@ -169,6 +174,7 @@ void CCFileUtils::purgeFileUtils()
 void CCFileUtils::purgeCachedEntries()
 {
     m_fullPathByName.clear();
+    m_nPathGeneration = ++g_nPathGenerations;
 }
 
 bool CCFileUtils::isSafeRelativeName(const std::string& name)

@@ -41,6 +41,10 @@ public:
 
     // Forgets every name -> full path answer.
     virtual void purgeCachedEntries();
+    // Grows by one whenever the answers were forgotten (search paths, resolution
+    // folders or aliases changed): callers that keep full paths of their own
+    // look them up again when it moved.
+    unsigned int pathGeneration() const { return m_nPathGeneration; }
 
     // The whole file, inflated when packed. Null with size 0 when the name is
     // empty or refused, the file is missing, cannot be opened or is damaged.
@@ -114,6 +118,7 @@ protected:
     std::vector<std::string> m_searchPathList;
     std::string m_defaultRootPath;
     std::map<std::string, std::string, std::less<>> m_fullPathByName;
+    unsigned int m_nPathGeneration;
 
     static CCFileUtils* s_sharedFileUtils;
 };
