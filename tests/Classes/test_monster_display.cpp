@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <vector>
 
 #include "ActorWorld.h"
 #include "GLTestContext.h"
+#include "PixelBox.h"
 #include "ScriptTestSupport.h"
 #include "interface/Interface.h"
 #include "interface/TaskPage.h"
@@ -30,29 +29,8 @@ const Rgba kTaskDone{0, 255, 128, 255};  // model 2800
 const Rgba kTaskOffer{255, 0, 255, 255};  // model 2801
 const Rgba kQTE{128, 0, 255, 255};       // model 2802
 
-// The window box of the pixels near a colour.
-struct Box {
-    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
-};
-
-Box Find(const Rgba& c)
-{
-    Box b;
-    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-    for (int y = 0; y < GLTestContext::kHeight; ++y) {
-        for (int x = 0; x < GLTestContext::kWidth; ++x) {
-            const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
-            if (std::abs(p.r - c.r) <= 12 && std::abs(p.g - c.g) <= 12 && std::abs(p.b - c.b) <= 12) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.bottom = std::min(b.bottom, y);
-                b.top = std::max(b.top, y);
-                b.count++;
-            }
-        }
-    }
-    return b;
-}
+using pixels::Box;
+using pixels::Find;
 
 class MonsterDisplayTest : public ScriptTest {
 protected:
