@@ -185,6 +185,12 @@ public:
     void AddAutoCommand(CShapeAutoCommandBase* pCommand);
     // One step of the queue: the head's exec; a done head is freed.
     void RunAutoCommands();
+    // One step of the path walk, then the head of the auto-command queue.
+    void AutoMoveAI() override
+    {
+        CShape::AutoMoveAI();
+        RunAutoCommands();
+    }
     size_t GetAutoCommandCount() const { return m_queAutoCommand.size(); }
     const std::deque<CShapeAutoCommandBase*>& GetAutoCommands() const { return m_queAutoCommand; }
     // Runs the player script's function with the text: 1 when there is no

@@ -138,6 +138,7 @@ TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
     player->SetXSpeed(4.0f);
     player->SetIsArrive(false);
     player->m_bGuaJi = true;  // the camera alone: the held key does not step the player
+    player->BeginHardStraight(0xFFFFFFFFu);  // nor does the path walk
     struct Case {
         const char* name;
         float view;
