@@ -2,9 +2,8 @@
 // An allocator for node containers (std::list, std::map) of the per-frame
 // world: freed nodes go to a free list of their type and are handed out
 // again, so adding and removing entries allocates nothing once the lists have
-// reached their largest size. Each thread keeps its own free lists; a node
-// freed on another thread joins that thread's list. Nodes are never given
-// back to the system.
+// reached their largest size. Main thread only, like the world they serve;
+// nodes are never given back to the system.
 
 #include <cstddef>
 #include <list>
@@ -64,7 +63,7 @@ private:
     static constexpr bool kPooled = sizeof(T) >= sizeof(FreeNode) && alignof(T) >= alignof(FreeNode);
     static FreeNode*& Head()
     {
-        static thread_local FreeNode* s_pHead = nullptr;
+        static FreeNode* s_pHead = nullptr;
         return s_pHead;
     }
 };

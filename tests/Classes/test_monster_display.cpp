@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <vector>
 
 #include "ActorWorld.h"
 #include "GLTestContext.h"
+#include "PixelBox.h"
 #include "ScriptTestSupport.h"
 #include "interface/Interface.h"
 #include "interface/TaskPage.h"
@@ -20,6 +19,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxUI/vxDialog.h"
 
 namespace {
@@ -30,29 +30,8 @@ const Rgba kTaskDone{0, 255, 128, 255};  // model 2800
 const Rgba kTaskOffer{255, 0, 255, 255};  // model 2801
 const Rgba kQTE{128, 0, 255, 255};       // model 2802
 
-// The window box of the pixels near a colour.
-struct Box {
-    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
-};
-
-Box Find(const Rgba& c)
-{
-    Box b;
-    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-    for (int y = 0; y < GLTestContext::kHeight; ++y) {
-        for (int x = 0; x < GLTestContext::kWidth; ++x) {
-            const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
-            if (std::abs(p.r - c.r) <= 12 && std::abs(p.g - c.g) <= 12 && std::abs(p.b - c.b) <= 12) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.bottom = std::min(b.bottom, y);
-                b.top = std::max(b.top, y);
-                b.count++;
-            }
-        }
-    }
-    return b;
-}
+using pixels::Box;
+using pixels::Find;
 
 class MonsterDisplayTest : public ScriptTest {
 protected:
@@ -95,15 +74,19 @@ protected:
         npc->ShowShadow(false);
         npc->SetIsShowName(false);
         m_scene->AddObject(npc);
+        // Its model loaded, as the scene's loading step leaves it.
+        EXPECT_NE(nullptr, vx::model::Manager::GetInstance()->GetModel(npc->GetModelID()));
         return npc;
     }
 
     // The scene's update walk places the actors (the frame leaves the logic to
-    // a connected client), then a frame draws them.
+    // a connected client), then frames draw them: a model met for the first
+    // time is loaded by the first and shown by the next.
     Box Drawn(const Rgba& c)
     {
         Tick(16);
         m_scene->AI(m_pManager->GetMainCamera(), nullptr);
+        Tick(16);
         Tick(16);
         return Find(c);
     }
@@ -155,8 +138,13 @@ TEST_F(MonsterDisplayTest, AnNpcIsOutlinedOnlyWhileTheMainPlayerStandsCloseAndNo
 TEST_F(MonsterDisplayTest, TaskMarkersStandOverTheNpcsHeadByTheTaskState)
 {
     m_main->SetPosXY(0.0f, -3.0f);
-    AddNpc(302, 902, -2.5f);
+    CMonster* mentor = AddNpc(302, 902, -2.5f);
     AddNpc(303, 903, 2.5f);
+    ASSERT_EQ(3, m_main->ChangeNpcTaskState(mentor)) << "task 1000 is offered at the role's mentor";
+    // No marker in a fight.
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    EXPECT_EQ(0, Drawn(kTaskOffer).count);
+    m_pManager->m_eGameState = E_MAINLOOP;
     // Task 1000 is offered at the role's mentor: marker 2801 over the mentor only.
     const Box offer = Drawn(kTaskOffer);
     ASSERT_GT(offer.count, 20);
@@ -180,10 +168,7 @@ TEST_F(MonsterDisplayTest, TaskMarkersStandOverTheNpcsHeadByTheTaskState)
     EXPECT_GT(done.left, offer.right) << "over the merchant, right of the mentor";
     EXPECT_EQ(0, Find(kTaskOffer).count) << "the mentor offers nothing now";
 
-    // No marker in a fight or while a talk runs.
-    m_pManager->m_eGameState = E_FIGHTLOOP;
-    EXPECT_EQ(0, Drawn(kTaskDone).count);
-    m_pManager->m_eGameState = E_MAINLOOP;
+    // None while a talk runs.
     m_pManager->setTalkState(1);
     EXPECT_EQ(0, Drawn(kTaskDone).count);
     m_pManager->setTalkState(0);

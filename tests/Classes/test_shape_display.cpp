@@ -13,6 +13,7 @@
 
 #include "ActorWorld.h"
 #include "GLTestContext.h"
+#include "PixelBox.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
 #include "interface/CreateGameUnionPage.h"
@@ -45,34 +46,8 @@ const Rgba kYellow{255, 255, 48, 255};   // blood labels
 const Rgba kNavy{32, 32, 128, 255};      // HP-bar background, icon 4
 const Rgba kFillRed{224, 32, 32, 255};   // enemy HP fill, icon 22
 
-bool Near(const Rgba& p, const Rgba& c, int tol = 12)
-{
-    return std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol;
-}
-
-// The window box of the pixels of a colour; empty when none.
-struct Box {
-    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
-    int height() const { return count ? top - bottom + 1 : 0; }
-};
-
-Box Find(const Rgba& colour, int tol = 12)
-{
-    Box b;
-    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-    for (int y = 0; y < GLTestContext::kHeight; ++y) {
-        for (int x = 0; x < GLTestContext::kWidth; ++x) {
-            if (Near(px[static_cast<size_t>(y * GLTestContext::kWidth + x)], colour, tol)) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.bottom = std::min(b.bottom, y);
-                b.top = std::max(b.top, y);
-                b.count++;
-            }
-        }
-    }
-    return b;
-}
+using pixels::Box;
+using pixels::Find;
 
 class ActorDisplayTest : public ScriptTest {
 protected:
