@@ -426,9 +426,6 @@ TEST_F(QuestTest, AWalkToTheDungeonTeleportTouchesItAndOpensTheChapterMap)
     m_pManager->m_eGameState = E_MAINLOOP;
 
     p->AutoGotoNpc(GetNpcNameKey(teleport), 11, 1101);
-    // The town pages are shown; the special guide page, which blocks touches,
-    // holds no guide card (its least form shows itself on any open).
-    m_pInterface->GetSpecialGuidePage()->ShowWindow(false);
     ASSERT_EQ(3u, p->GetAutoCommandCount());
     EXPECT_EQ(3, p->GetAutoCommands()[2]->m_nKind) << "the chapter map follows the touch";
     ASSERT_TRUE(FramesUntil([&] { return p->GetAutoCommandCount() == 0; }, 600))
