@@ -411,6 +411,8 @@ void CPlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (this != GetMainPlayer()) {
         PlayerMove();
     }
+    // The head of the auto-command queue, once a frame; the path walk stays the shape's.
+    RunAutoCommands();
     for (const auto& entry : m_mapSkill) {
         if (CSkill* pSkill = GetSkillFromCache(static_cast<uint32_t>(entry.first))) {
             pSkill->FreshCoolTime();

@@ -275,7 +275,7 @@ TEST_F(SceneTest, OpeningTheSceneLeavesTheQueueToTheFrame)
     m_pManager->GetMainPlayer()->AddAutoCommand(new Probe(&runs));
     scene->OnLoadingFinished();
     EXPECT_EQ(0, runs);
-    m_pManager->GetMainPlayer()->AutoMoveAI();
+    m_pManager->GetMainPlayer()->AI(nullptr, nullptr);
     EXPECT_EQ(1, runs);
     EXPECT_EQ(0u, m_pManager->GetMainPlayer()->GetAutoCommandCount());
 }
