@@ -58,6 +58,10 @@ function Skill_CommonHurt(skill, stage)
     return 1
 end
 
+-- The monsters' sample skills hurt through the same window.
+Skill_Slash = Skill_CommonHurt
+Skill_Fireball = Skill_CommonHurt
+
 -- Summon stage event of skill 102.
 function Skill_OnSummon(skill)
     return 1

@@ -77,6 +77,20 @@ TEST_F(CombatTest, OneNormalAttackHitsTheOpponentOnceThroughTheScript)
     EXPECT_TRUE(Relayed(224).empty()) << "scene type 0 sends no fight syncs";
 }
 
+TEST_F(CombatTest, AMonstersSlashHurtsThePlayerThroughTheScript)
+{
+    // Skill 1001's stages name "Skill_Slash" as their hurt function.
+    CMonster* monster = AddMonster(21, 4.0f);
+    monster->SetHit(100);
+    monster->SetFinalAttack(100);
+    monster->SetDir(-1.5707964f);  // facing the player at x 3
+    const uint32_t before = m_main->GetHP();
+    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(monster->UseSkill(1001, 0));
+    for (int t = 0; t < 80; ++t) Step(16, {monster, m_main});
+    EXPECT_LT(m_main->GetHP(), before) << "the hurt window reached the player";
+}
+
 TEST_F(CombatTest, InASharedSceneTheServerKeepsThePlayersHpAndThePeersLearnOfTheHit)
 {
     m_scene->SetSceneType(4);
