@@ -15,6 +15,7 @@
 #include "GameTestSupport.h"
 #include "SecondClient.h"
 #include "WireBytes.h"
+#include "WorldScenario.h"
 #include "interface/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/SdlPlatform.h"
@@ -26,21 +27,14 @@
 
 namespace {
 
-class CombatDevServer : public GameTest {
+class CombatDevServer : public WorldScenario {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        vx::net::g_waitReconnectReponseState = false;
-        ASSERT_EQ(1, ReadSceneConfig());
-    }
     void TearDown() override
     {
         PushKey(SDL_KEYUP, SDLK_d);
-        versionupdate::SetLoginServerOverride("", 0);
         SceneConfigMgr::GetInstance()->Destroy();
         PathAStar::Clear();
-        GameTest::TearDown();
+        WorldScenario::TearDown();
         CleanObjGarbage(true);
     }
 
