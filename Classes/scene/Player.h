@@ -677,7 +677,6 @@ public:
     std::map<int, CMiniMapPage::tagSCENETRAININFO>& GetSceneRoute() { return m_mapSceneRoute; }
 
     // ---- Role requests (PlayerRequest.cpp) ----
-    // ---- Role requests (PlayerRequest.cpp) ----
 
     // Script requests: the player script's "s_" functions with pushed values.
     void RiseMoney(int n);

@@ -65,6 +65,16 @@ int CallScript(CToLuaScript* pScript, const char* pszFunc, std::initializer_list
     return n;
 }
 
+// The requests that answer 0 without a player script.
+int CallOr0(CToLuaScript* pScript, const char* pszFunc, std::initializer_list<LuaArg> args)
+{
+    if (!pScript) {
+        return 0;
+    }
+    CallScript(pScript, pszFunc, args);
+    return 1;
+}
+
 std::string Num(int n)
 {
     char sz[16];
@@ -151,20 +161,12 @@ int CPlayer::StarGoods_10(const char* pszUUID, int n)
 
 int CPlayer::UplevelGoods(const char* pszUUID)
 {
-    if (!pszUUID || !PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_equipuplevellimit", {pszUUID});
-    return 1;
+    return pszUUID ? CallOr0(PLAYER_SCRIPT, "s_equipuplevellimit", {pszUUID}) : 0;
 }
 
 int CPlayer::CleanGoodsPropertyLock(CGoods* pGoods)
 {
-    if (!pGoods || !PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_cleanwashlock", {pGoods->GetUUID()});
-    return 1;
+    return pGoods ? CallOr0(PLAYER_SCRIPT, "s_cleanwashlock", {pGoods->GetUUID()}) : 0;
 }
 
 void CPlayer::Request2PickupGoods(const char* pszUUID)
@@ -254,57 +256,33 @@ int CPlayer::InheritPage(const char* pszFrom, const char* pszTo)
 
 int CPlayer::GeneralUplevelGoods(int a, int b)
 {
-    if (a == 0 || b == 0 || !PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_generalequiplevelup", {a, b});
-    return 1;
+    return a != 0 && b != 0 ? CallOr0(PLAYER_SCRIPT, "s_generalequiplevelup", {a, b}) : 0;
 }
 
 // The next four took their numbers as quoted texts: they stay strings.
 int CPlayer::StudyNewSkill(int a, int b)
 {
-    if (!PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_addskill", {Num(a), Num(b)});
-    return 1;
+    return CallOr0(PLAYER_SCRIPT, "s_addskill", {Num(a), Num(b)});
 }
 
 int CPlayer::UpgradeOldSkill(int nSkillID)
 {
-    if (!PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_updateskill", {Num(nSkillID)});
-    return 1;
+    return CallOr0(PLAYER_SCRIPT, "s_updateskill", {Num(nSkillID)});
 }
 
 int CPlayer::PayHuntbeast(int n)
 {
-    if (!PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_payhuntbeast", {Num(n)});
-    return 1;
+    return CallOr0(PLAYER_SCRIPT, "s_payhuntbeast", {Num(n)});
 }
 
 int CPlayer::OverHuntbeast(int n)
 {
-    if (!PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_openkilloverlottery", {Num(n)});
-    return 1;
+    return CallOr0(PLAYER_SCRIPT, "s_openkilloverlottery", {Num(n)});
 }
 
 int CPlayer::AngerEliminateCooling()
 {
-    if (!PLAYER_SCRIPT) {
-        return 0;
-    }
-    CallScript(PLAYER_SCRIPT, "s_colddownskill", {});
-    return 1;
+    return CallOr0(PLAYER_SCRIPT, "s_colddownskill", {});
 }
 
 int CPlayer::Relive(int a, int b, int c)
@@ -388,20 +366,6 @@ int CPlayer::SaveRandOcc(int a)
     CallScript(PLAYER_SCRIPT, "s_daoshishilian_saveocc", {a, 0, 0});
     return 1;
 }
-
-namespace {
-
-// The requests that answer 0 without a player script.
-int CallOr0(CToLuaScript* pScript, const char* pszFunc, std::initializer_list<LuaArg> args)
-{
-    if (!pScript) {
-        return 0;
-    }
-    CallScript(pScript, pszFunc, args);
-    return 1;
-}
-
-}  // namespace
 
 int CPlayer::BuyVIT(int a, int b)
 {
