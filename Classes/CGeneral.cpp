@@ -154,22 +154,29 @@ int CGeneral::GetAttribute(ROLE_PROPERTY eProperty) const
     return it == m_mapProperty.end() ? 0 : it->second;
 }
 
-int CGeneral::GetCurEXP() const
+namespace {
+
+int GeneralLevelExp(int nRow, const char* pszColumn)
 {
     const zConfigTable* pTable = GetGeneralLevelExpTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(m_nLevel), "EXPTOTAL") : 0;
+    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(nRow), pszColumn) : 0;
+}
+
+}  // namespace
+
+int CGeneral::GetCurEXP() const
+{
+    return GeneralLevelExp(m_nLevel, "EXPTOTAL");
 }
 
 int CGeneral::GetNextEXP() const
 {
-    const zConfigTable* pTable = GetGeneralLevelExpTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(m_nLevel + 1), "EXPTOTAL") : 0;
+    return GeneralLevelExp(m_nLevel + 1, "EXPTOTAL");
 }
 
 int CGeneral::GetUpNeedEXP() const
 {
-    const zConfigTable* pTable = GetGeneralLevelExpTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(m_nLevel), "EXPNEED") : 0;
+    return GeneralLevelExp(m_nLevel, "EXPNEED");
 }
 
 int CGeneral::GetPasstiveSkillValue(int nSkill, int nLevel)
