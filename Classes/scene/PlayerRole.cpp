@@ -242,21 +242,6 @@ void CPlayer::json_decode_items(json_t* pItems)
 void CPlayer::json_decode_skills(json_t* pSkills)
 {
     DecodeSkillMaps(pSkills);
-    if (!json_is_object(pSkills)) {
-        return;
-    }
-    m_mapSkill.clear();
-    m_mapSkillPos.clear();
-    size_t i;
-    json_t* pEntry;
-    json_array_foreach(json_object_get(pSkills, "skillarray"), i, pEntry)
-    {
-        m_mapSkill[jsonnum::Int(pEntry, "id")] = jsonnum::Int(pEntry, "level");
-    }
-    json_array_foreach(json_object_get(pSkills, "skillpos"), i, pEntry)
-    {
-        m_mapSkillPos[jsonnum::Int(pEntry, "pos")] = jsonnum::Int(pEntry, "skillid");
-    }
     if (json_t* pShift = json_object_get(pSkills, "shift")) {
         m_nShift = jsonnum::ToInt32(pShift);
     }
