@@ -453,8 +453,7 @@ void CPlayer::json_decode_maps(json_t* pMaps)
         item.mapid = jsonnum::Int(pEntry, "mapid");
         item.sceneid = jsonnum::Int(pEntry, "sceneid");
         item.score = jsonnum::Int(pEntry, "score");
-        const int nKey = static_cast<int>(static_cast<uint32_t>(item.mapid) * 1000u + static_cast<uint32_t>(item.sceneid));
-        m_mapMapScore[nKey] = item;
+        m_mapMapScore[MapScoreKey(item.mapid, item.sceneid)] = item;
     }
 }
 
