@@ -14,19 +14,29 @@ std::map<std::string, int> CGeneral::_mRoleproperty2index;
 
 GRoleNameToIndex::GRoleNameToIndex(std::map<std::string, int>& names)
 {
-    names["ERP_BASEHP"] = ERP_BASEHP;
-    names["ERP_BASEMP"] = ERP_BASEMP;
-    names["ERP_BASEATTACKADD"] = ERP_BASEATTACKADD;
-    names["ERP_BASEDEFENSEADD"] = ERP_BASEDEFENSEADD;
-    names["ERP_BASE_HPRECOVER"] = ERP_BASE_HPRECOVER;
-    names["ERP_BASE_MPRECOVER"] = ERP_BASE_MPRECOVER;
-    names["ERP_BASEHIT"] = ERP_BASEHIT;
-    names["ERP_BASEDODGE"] = ERP_BASEDODGE;
-    names["ERP_BASECRITICAL"] = ERP_BASECRITICAL;
-    names["ERP_BASECRITICAL_DEF"] = ERP_BASECRITICAL_DEF;
-    names["ERP_BASECRITICAL_HURT"] = ERP_BASECRITICAL_HURT;
-    names["ERP_BASECRITICAL_HURT_DEF"] = ERP_BASECRITICAL_HURT_DEF;
-    names["ERP_BASE_RAGE"] = ERP_BASE_RAGE;
+    static const struct {
+        const char* pszName;
+        ROLE_PROPERTY eIndex;
+    } kNames[] = {
+#define ROLE_NAME(e) {#e, e}
+        ROLE_NAME(ERP_BASEHP),
+        ROLE_NAME(ERP_BASEMP),
+        ROLE_NAME(ERP_BASEATTACKADD),
+        ROLE_NAME(ERP_BASEDEFENSEADD),
+        ROLE_NAME(ERP_BASE_HPRECOVER),
+        ROLE_NAME(ERP_BASE_MPRECOVER),
+        ROLE_NAME(ERP_BASEHIT),
+        ROLE_NAME(ERP_BASEDODGE),
+        ROLE_NAME(ERP_BASECRITICAL),
+        ROLE_NAME(ERP_BASECRITICAL_DEF),
+        ROLE_NAME(ERP_BASECRITICAL_HURT),
+        ROLE_NAME(ERP_BASECRITICAL_HURT_DEF),
+        ROLE_NAME(ERP_BASE_RAGE),
+#undef ROLE_NAME
+    };
+    for (const auto& n : kNames) {
+        names[n.pszName] = n.eIndex;
+    }
 }
 
 static GRoleNameToIndex ginit(CGeneral::_mRoleproperty2index);
@@ -144,22 +154,29 @@ int CGeneral::GetAttribute(ROLE_PROPERTY eProperty) const
     return it == m_mapProperty.end() ? 0 : it->second;
 }
 
-int CGeneral::GetCurEXP() const
+namespace {
+
+int GeneralLevelExp(int nRow, const char* pszColumn)
 {
     const zConfigTable* pTable = GetGeneralLevelExpTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(m_nLevel), "EXPTOTAL") : 0;
+    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(nRow), pszColumn) : 0;
+}
+
+}  // namespace
+
+int CGeneral::GetCurEXP() const
+{
+    return GeneralLevelExp(m_nLevel, "EXPTOTAL");
 }
 
 int CGeneral::GetNextEXP() const
 {
-    const zConfigTable* pTable = GetGeneralLevelExpTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(m_nLevel + 1), "EXPTOTAL") : 0;
+    return GeneralLevelExp(m_nLevel + 1, "EXPTOTAL");
 }
 
 int CGeneral::GetUpNeedEXP() const
 {
-    const zConfigTable* pTable = GetGeneralLevelExpTable();
-    return pTable ? pTable->cellToInt32(static_cast<uint32_t>(m_nLevel), "EXPNEED") : 0;
+    return GeneralLevelExp(m_nLevel, "EXPNEED");
 }
 
 int CGeneral::GetPasstiveSkillValue(int nSkill, int nLevel)

@@ -109,8 +109,6 @@ unsigned CGoods::GetGoodsIconID() const
 
 void CGoods::GetGoodsIconRenderId(unsigned& dwImageSet, unsigned& dwIcon) const
 {
-    dwImageSet = 0;
-    dwIcon = 0;
     dwImageSet = GetGoodsIconImageSetID();
     dwIcon = GetGoodsIconID();
 }

@@ -403,6 +403,8 @@ public:
     int GetFirstUnionMemIsFree() const;
     int SaveMapScore(int nMap, int nScene, int nScore);
     int GetMapScrore(int nMap, int nScene) const;
+    // Key of a best scene score: map * 1000 + scene.
+    static int MapScoreKey(int nMap, int nScene);
     int GetSignNum() const;
     int GetCSignNum() const;
     int GetCurActivityPoint() const { return GetVarInt("FM_ACTIVE_POINT"); }

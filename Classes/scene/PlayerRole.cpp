@@ -242,21 +242,6 @@ void CPlayer::json_decode_items(json_t* pItems)
 void CPlayer::json_decode_skills(json_t* pSkills)
 {
     DecodeSkillMaps(pSkills);
-    if (!json_is_object(pSkills)) {
-        return;
-    }
-    m_mapSkill.clear();
-    m_mapSkillPos.clear();
-    size_t i;
-    json_t* pEntry;
-    json_array_foreach(json_object_get(pSkills, "skillarray"), i, pEntry)
-    {
-        m_mapSkill[jsonnum::Int(pEntry, "id")] = jsonnum::Int(pEntry, "level");
-    }
-    json_array_foreach(json_object_get(pSkills, "skillpos"), i, pEntry)
-    {
-        m_mapSkillPos[jsonnum::Int(pEntry, "pos")] = jsonnum::Int(pEntry, "skillid");
-    }
     if (json_t* pShift = json_object_get(pSkills, "shift")) {
         m_nShift = jsonnum::ToInt32(pShift);
     }
@@ -468,8 +453,7 @@ void CPlayer::json_decode_maps(json_t* pMaps)
         item.mapid = jsonnum::Int(pEntry, "mapid");
         item.sceneid = jsonnum::Int(pEntry, "sceneid");
         item.score = jsonnum::Int(pEntry, "score");
-        const int nKey = static_cast<int>(static_cast<uint32_t>(item.mapid) * 1000u + static_cast<uint32_t>(item.sceneid));
-        m_mapMapScore[nKey] = item;
+        m_mapMapScore[MapScoreKey(item.mapid, item.sceneid)] = item;
     }
 }
 

@@ -565,9 +565,14 @@ int CPlayer::syscUnion()
     return 1;
 }
 
+int CPlayer::MapScoreKey(int nMap, int nScene)
+{
+    return static_cast<int>(static_cast<uint32_t>(nMap) * 1000u + static_cast<uint32_t>(nScene));
+}
+
 int CPlayer::SaveMapScore(int nMap, int nScene, int nScore)
 {
-    const int nKey = static_cast<int>(static_cast<uint32_t>(nMap) * 1000u + static_cast<uint32_t>(nScene));
+    const int nKey = MapScoreKey(nMap, nScene);
     const auto it = m_mapMapScore.find(nKey);
     if (it == m_mapMapScore.end()) {
         m_mapMapScore[nKey] = tagMapFinishItem{nMap, nScene, nScore};
@@ -579,8 +584,7 @@ int CPlayer::SaveMapScore(int nMap, int nScene, int nScore)
 
 int CPlayer::GetMapScrore(int nMap, int nScene) const
 {
-    const int nKey = static_cast<int>(static_cast<uint32_t>(nMap) * 1000u + static_cast<uint32_t>(nScene));
-    const auto it = m_mapMapScore.find(nKey);
+    const auto it = m_mapMapScore.find(MapScoreKey(nMap, nScene));
     return it == m_mapMapScore.end() ? -1 : it->second.score;
 }
 
