@@ -26,7 +26,7 @@ int g_monsterNum = 0;
 
 namespace {
 
-// Non-empty pieces of the text between separators, appended to out.
+// Non-empty pieces of the text between separators, in place of out's content.
 void SplitPieces(const char* psz, char cSep, std::vector<std::string>& out)
 {
     out.clear();
@@ -173,13 +173,9 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     m_nFixPos = t->cellToInt32(r, "FIXPOS");
     std::vector<std::string> pieces;
     SplitPieces(t->cell(r, "BeAttackSound"), '#', pieces);
-    for (const std::string& s : pieces) {
-        m_vecHitSound.push_back(s);
-    }
+    m_vecHitSound.insert(m_vecHitSound.end(), pieces.begin(), pieces.end());
     SplitPieces(t->cell(r, "DeadSound"), '#', pieces);
-    for (const std::string& s : pieces) {
-        m_vecDeadSound.push_back(s);
-    }
+    m_vecDeadSound.insert(m_vecDeadSound.end(), pieces.begin(), pieces.end());
     m_nServerMonster = t->cellToInt32(r, "SEVERMONSTER");
     if (m_nServerMonster == 1) {
         SetIsCommander(false);

@@ -68,6 +68,21 @@ void KillAtOnce(CMonster* pMonster)
     PlaySoundEffect(pMonster->GetDeadSound());
 }
 
+// Kills at once every monster the test picks; picked first, as a kill may change the child map.
+template <typename F>
+void KillMonstersWhere(CScene* pScene, F pick)
+{
+    std::vector<CMonster*> victims;
+    ForEachMonster(pScene, [&](CMonster* p) {
+        if (pick(p)) {
+            victims.push_back(p);
+        }
+    });
+    for (CMonster* p : victims) {
+        KillAtOnce(p);
+    }
+}
+
 }  // namespace
 
 // ---- Stage state ----
@@ -490,29 +505,17 @@ void CScene::KillAllMonster(bool bAll)
     vx::console::OutputEx(13, "清怪 do scene killallmonter function\n");
     CPlayer* pMain = GetMainPlayer();
     const int nCamp = pMain ? pMain->GetCamp() : -1;
-    std::vector<CMonster*> victims;
-    ForEachMonster(this, [&](CMonster* p) {
-        if (bAll ? p->GetHP() > 0 : (IsLivingEnemy(p, nCamp) && !p->GetJuQingGuai() && !p->isExpend())) {
-            victims.push_back(p);
-        }
+    KillMonstersWhere(this, [&](CMonster* p) {
+        return bAll ? p->GetHP() > 0 : (IsLivingEnemy(p, nCamp) && !p->GetJuQingGuai() && !p->isExpend());
     });
-    for (CMonster* p : victims) {
-        KillAtOnce(p);
-    }
 }
 
 void CScene::KillZhaoHuanMonster()
 {
     vx::console::OutputEx(13, "清召唤怪 do scene killallmonter function\n");
-    std::vector<CMonster*> victims;
-    ForEachMonster(this, [&](CMonster* p) {
-        if ((p->GetSummonSource() || p->GetSummonSrcShapeID() != 0) && p->GetHP() > 0) {
-            victims.push_back(p);
-        }
+    KillMonstersWhere(this, [](CMonster* p) {
+        return (p->GetSummonSource() || p->GetSummonSrcShapeID() != 0) && p->GetHP() > 0;
     });
-    for (CMonster* p : victims) {
-        KillAtOnce(p);
-    }
 }
 
 void CScene::HideAllMonster()
