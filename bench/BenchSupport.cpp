@@ -13,10 +13,14 @@
 #include "interface/Interface.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
+#include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
+#include "scene/PathAStar.h"
+#include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -85,6 +89,20 @@ void EnsurePages(GameManager* pManager)
         pInterface->CreateAll();
         pManager->SetInterface(pInterface);
     }
+}
+
+CScene* StartScene(GameManager* pManager, cc::clock::ManualClock& clock, float maxX)
+{
+    vx::model::Manager::GetInstance()->Create();
+    PathAStar::Init();
+    PathAStar::Clear();
+    clock.Advance(33000);
+    cc::CCDirector::sharedDirector()->mainLoop();
+    CScene* scene = CScene::CreateScene(1000);
+    scene->SetMinPosX(0.0f);
+    scene->SetMaxPosX(maxX);
+    pManager->SetCurrentScene(scene);
+    return scene;
 }
 
 }  // namespace bench

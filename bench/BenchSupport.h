@@ -4,7 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+class CScene;
 class GameManager;
+
+namespace cc {
+namespace clock {
+class ManualClock;
+}
+}  // namespace cc
 
 namespace bench {
 
@@ -25,6 +32,11 @@ GameManager* PrepareGame(benchmark::State& state, const char* writableFolder);
 
 // The game manager's page table, created with every page when it has none.
 void EnsurePages(GameManager* pManager);
+
+// The model manager and path finder made, one director frame of 33 ms run on
+// `clock` (it sets the frame time the actors read), and an empty scene 1000
+// from x 0 to `maxX` made the current one.
+CScene* StartScene(GameManager* pManager, cc::clock::ManualClock& clock, float maxX);
 
 // Projection: orthographic width x height, depth ±1024; model-view: identity.
 void LoadOrtho(float width, float height);

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "CCDirector.h"
 #include "GameManager.h"
 #include "platform/CCClock.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
-#include "scene/PathAStar.h"
 #include "scene/Scene.h"
-#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
 namespace {
@@ -24,17 +21,7 @@ void BM_ActorFrame60(benchmark::State& state)
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-actors/");
     if (!pManager) return;
-    vx::model::Manager::GetInstance()->Create();
-    PathAStar::Init();
-    PathAStar::Clear();
-    // One director frame of 33 ms sets the frame time the actors read.
-    clock.Advance(33000);
-    cc::CCDirector::sharedDirector()->mainLoop();
-
-    CScene* scene = CScene::CreateScene(1000);
-    scene->SetMinPosX(0.0f);
-    scene->SetMaxPosX(60.0f);
-    pManager->SetCurrentScene(scene);
+    CScene* scene = bench::StartScene(pManager, clock, 60.0f);
     std::vector<CMonster*> actors;
     for (int i = 0; i < 60; ++i) {
         CMonster* m = new CMonster();

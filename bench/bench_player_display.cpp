@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "CCDirector.h"
 #include "GameManager.h"
 #include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "scene/CGoods.h"
-#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
@@ -49,17 +47,8 @@ void BM_PlayerDisplay20(benchmark::State& state)
     if (!pManager) return;
     bench::EnsurePages(pManager);
     ReadAllData();
+    CScene* scene = bench::StartScene(pManager, clock, 30.0f);
     vx::model::Manager* models = vx::model::Manager::GetInstance();
-    models->Create();
-    PathAStar::Init();
-    PathAStar::Clear();
-    clock.Advance(33000);
-    cc::CCDirector::sharedDirector()->mainLoop();
-
-    CScene* scene = CScene::CreateScene(1000);
-    scene->SetMinPosX(0.0f);
-    scene->SetMaxPosX(30.0f);
-    pManager->SetCurrentScene(scene);
     pManager->SetGameState(E_MAINLOOP);
     const std::string role = LongUuidRole();
     std::vector<CPlayer*> players;
