@@ -702,8 +702,7 @@ void CSimpleInfoPage::BuildHints()
     if (m_bMeridian && pPlayer->GetVarInt("mainbar_hicon_9") > 0) {
         m_vHintKind.push_back(8);
     }
-    const int nGeneral = 0;
-    if (pPlayer->GetVarInt("mainbar_hicon_10") > 0 && nGeneral != 0) {
+    if (pPlayer->GetVarInt("mainbar_hicon_10") > 0 && pPlayer->getCurrentFightGeneralID() != 0) {
         bool bAny = m_bGeneralWaken || m_bGeneralSkill;
         for (int i = 0; i < 9 && !bAny; ++i) {
             bAny = m_nGeneralUpEquip[i] || m_nGeneralStrengthEquip[i] || m_nGeneralInlay[i];
