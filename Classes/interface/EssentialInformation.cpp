@@ -357,14 +357,13 @@ void CEssentialInformation::DrawTrialTimer(int nSceneID)
         return;
     }
     const uint32_t dwSceneTime = SceneTime();
-    m_vDigitIcons.clear();
     if (dwSceneTime == 0 && nSceneID >= 965 && nSceneID <= 967 && !m_bTrialEndSent) {
         SendTrialEnd();
         m_bTrialEndSent = true;
     }
     ObtainTimeToIcon(dwSceneTime);
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (m_vDigitIcons.empty() || !pUI->GetImageSet(5)) {
+    if (!pUI->GetImageSet(5)) {
         return;
     }
     const RECTF rc = hud::Rect(this, 3000);

@@ -93,7 +93,6 @@ namespace {
 
 void Held(const std::map<int, taskItem*>& tasks, std::vector<Task>& out)
 {
-    out.clear();
     for (const auto& entry : tasks) {
         if (const taskItem* p = entry.second) {
             out.push_back(Task{p->id, p->state, p->process, p->target});

@@ -320,5 +320,5 @@ void NpcTalkBoxPage::SetNpcHalfBodyPicName(unsigned int nMonsterID)
 
 RECTF NpcTalkBoxPage::GetSelectControlRectf(int nIndex)
 {
-    return Option(nIndex) ? hud::Rect(Option(nIndex)) : RECTF{0.0f, 0.0f, 0.0f, 0.0f};
+    return hud::Rect(Option(nIndex));
 }

@@ -166,17 +166,21 @@ bool CSimpleInfoPage::Create(const char* pszFile)
 
 // ---- Notices ----
 
-void CSimpleInfoPage::QueueNotice(std::vector<sparam>& list, const char* pData, int nLength, int nValue)
+void CSimpleInfoPage::QueueNotice(std::vector<sparam>& list, const char* pData, int nLength, int nValue,
+                                  bool bReplace)
 {
-    sparam rec;
-    std::memset(&rec, 0, sizeof(rec));
+    sparam rec{};
     std::memcpy(rec.data, pData, static_cast<size_t>(nLength));
-    for (const sparam& queued : list) {
-        if (std::strcmp(queued.data, rec.data) == 0) {
-            return;
+    rec.nValue = nValue;
+    if (bReplace) {
+        list.clear();
+    } else {
+        for (const sparam& queued : list) {
+            if (std::strcmp(queued.data, rec.data) == 0) {
+                return;
+            }
         }
     }
-    rec.nValue = nValue;
     list.push_back(rec);
     m_noticeAnim.dwCurTime = 0;
     m_noticeAnim.dwTimes = 0;
@@ -225,14 +229,7 @@ void CSimpleInfoPage::addladderfightfailtishi(char* pData, int nLength, int nVal
     if (!pData || nLength < 0 || nLength > 255) {
         return;
     }
-    sparam rec;
-    std::memset(&rec, 0, sizeof(rec));
-    std::memcpy(rec.data, pData, static_cast<size_t>(nLength));
-    rec.nValue = nValue;
-    m_vLadder.clear();
-    m_vLadder.push_back(rec);
-    m_noticeAnim.dwCurTime = 0;
-    m_noticeAnim.dwTimes = 0;
+    QueueNotice(m_vLadder, pData, nLength, nValue, true);
     UpdateNoticeIcon();
 }
 
@@ -702,8 +699,7 @@ void CSimpleInfoPage::BuildHints()
     if (m_bMeridian && pPlayer->GetVarInt("mainbar_hicon_9") > 0) {
         m_vHintKind.push_back(8);
     }
-    const int nGeneral = 0;
-    if (pPlayer->GetVarInt("mainbar_hicon_10") > 0 && nGeneral != 0) {
+    if (pPlayer->GetVarInt("mainbar_hicon_10") > 0 && pPlayer->getCurrentFightGeneralID() != 0) {
         bool bAny = m_bGeneralWaken || m_bGeneralSkill;
         for (int i = 0; i < 9 && !bAny; ++i) {
             bAny = m_nGeneralUpEquip[i] || m_nGeneralStrengthEquip[i] || m_nGeneralInlay[i];

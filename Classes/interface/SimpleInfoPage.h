@@ -112,7 +112,9 @@ public:
 
 private:
     static void CopyFlags(int* pTo, const int* pFrom);
-    void QueueNotice(std::vector<sparam>& list, const char* pData, int nLength, int nValue);
+    // Copies the record into the list (replacing the list's content, or
+    // skipped when an equal record is queued) and restarts the notice mark.
+    void QueueNotice(std::vector<sparam>& list, const char* pData, int nLength, int nValue, bool bReplace = false);
     void UpdateNoticeIcon();
     void AnswerNotice();
     void DrawNoticeIcon();

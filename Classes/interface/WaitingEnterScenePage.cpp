@@ -82,6 +82,7 @@ void CWaitingEnterScenePage::Open()
     m_nModelIndex = 0;
     m_nMonsterIndex = 0;
     m_strTip = GetShowPromptTextId();
+    m_vTipLines.clear();
     BeginPopup();
 }
 
@@ -102,6 +103,7 @@ void CWaitingEnterScenePage::Close()
         pBar->Rest();
     }
     m_strTip.clear();
+    m_vTipLines.clear();
 }
 
 std::string CWaitingEnterScenePage::GetShowPromptTextId()
@@ -190,10 +192,11 @@ void CWaitingEnterScenePage::DrawTexts()
     pFont->RenderText(rcTitle.left, rcTitle.top + (hud::Height(rcTitle) - fSize * 1.2f) / 2.0f,
                       hud::Text(160114), 0xFF000000, 1.2f);
     if (!m_strTip.empty()) {
-        std::vector<std::string> lines;
-        pFont->SplitText(m_strTip.c_str(), hud::Width(rcTip), lines, 1.2f);
+        if (m_vTipLines.empty()) {
+            pFont->SplitText(m_strTip.c_str(), hud::Width(rcTip), m_vTipLines, 1.2f);
+        }
         float y = rcTip.top + (hud::Height(rcTip) - fSize * 1.2f) / 2.0f;
-        for (const std::string& line : lines) {
+        for (const std::string& line : m_vTipLines) {
             pFont->RenderText(rcTip.left, y, line.c_str(), 0xFF000000, 1.2f);
             y -= fSize * 1.2f;
         }

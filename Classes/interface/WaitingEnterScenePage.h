@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
@@ -51,6 +52,9 @@ public:
     std::string m_strTip;
 
 private:
+    // The tip laid out to the tip control's width, split on its first draw.
+    std::vector<std::string> m_vTipLines;
+
     void LoadStep();
     void DrawTexts();
     void FreeTextures();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileFolders.h"
+#include "CGeneral.h"
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
@@ -595,6 +596,29 @@ TEST_F(HudTest, InfoBarBadgesCountTasksAndUnreadMail)
     m_pPlayer->SaveVarInt("mainbar_vicon_3", 0);
     Tick(16);
     EXPECT_LE(badgeInk(4000), mailInkNone);
+}
+
+TEST_F(HudTest, InfoBarGeneralHintNeedsAFightingGeneral)
+{
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    m_pPlayer->SaveVarInt("mainbar_hicon_10", 1);
+    bar->SetWuJiangWaken(true);
+    Town();
+    Tick(16);
+    EXPECT_TRUE(bar->HintKinds().empty()) << "no fighting general";
+
+    CGeneral* g = new CGeneral();
+    json_error_t error;
+    json_t* root = json_loads("{\"index\":4,\"level\":30,\"state\":1}", 0, &error);
+    ASSERT_EQ(1, g->GeneralJsonDecode(root, m_pPlayer));
+    json_decref(root);
+    m_pPlayer->AddGeneral(g);
+    Tick(16);
+    EXPECT_EQ(bar->HintKinds(), std::vector<int>{5});
+
+    m_pPlayer->SaveVarInt("mainbar_hicon_10", 0);
+    Tick(16);
+    EXPECT_TRUE(bar->HintKinds().empty()) << "generals locked";
 }
 
 TEST_F(HudTest, InfoBarTouchesSendTheirCommands)
