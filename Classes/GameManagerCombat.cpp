@@ -10,8 +10,7 @@ bool g_bDrillGround = false;
 
 int IsTouchEnd(int nTouchID)
 {
-    const auto points = vx::input::Manager::GetInstance()->GetCurTouchesPoint();
-    return points.count(nTouchID) ? 0 : 1;
+    return vx::input::Manager::GetInstance()->GetCurTouchesPoint().count(nTouchID) ? 0 : 1;
 }
 
 void EndXUProgressBar()

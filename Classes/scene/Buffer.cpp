@@ -37,6 +37,12 @@ bool CatchUpIDs(int n)
     return n == 50 || n == 51 || n == 52 || n == 59 || n == 60;
 }
 
+// The model a transformation (1, 2, 4, 5) puts back; 0 keeps the current one.
+int RestoredModel(int n)
+{
+    return n == 2 ? 13 : n == 4 ? 12 : n == 5 ? 14 : 0;
+}
+
 }  // namespace
 
 CBuffer::CBuffer()
@@ -578,10 +584,7 @@ void CBuffer::OnBufferDel()
         return;
     }
     switch (m_nBufferID) {
-    case 1: Untransform(pOwner, 0); break;
-    case 2: Untransform(pOwner, 13); break;
-    case 4: Untransform(pOwner, 12); break;
-    case 5: Untransform(pOwner, 14); break;
+    case 1: case 2: case 4: case 5: Untransform(pOwner, RestoredModel(m_nBufferID)); break;
     case 6:
         pOwner->BeginHardStraight(0);
         pOwner->SetWeaponModelID(m_dwSavedWeapon);
@@ -730,11 +733,8 @@ void CBuffer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (pOwner) {
         switch (n) {
         case 1: case 2: case 4: case 5:
-            if (IsPlayer(pOwner)) {
-                pOwner->SetChangeGroup(false);
-            }
             pOwner->AddEffect(2510, 1000, 22);
-            Untransform(pOwner, n == 1 ? 0 : n == 2 ? 13 : n == 4 ? 12 : 14);
+            Untransform(pOwner, RestoredModel(n));
             break;
         case 83: case 9001: OnBufferDel(); break;
         case 101: pOwner->SetModelColor(0xFFFFFFFFu); break;

@@ -42,13 +42,10 @@ int g_playerNum = 0;
 
 void CPlayer::TakeKeySnapshot()
 {
+    // Only the main player's keys are set from other threads.
+    std::unique_lock<std::mutex> lock;
     if (this == GetMainPlayer()) {
-        std::lock_guard<std::mutex> lock(LayzInitPlayerKeyMoveMutex());
-        m_bFrameKey[kLeft] = m_bKeyLeft;
-        m_bFrameKey[kRight] = m_bKeyRight;
-        m_bFrameKey[kUp] = m_bKeyUp;
-        m_bFrameKey[kDown] = m_bKeyDown;
-        return;
+        lock = std::unique_lock<std::mutex>(LayzInitPlayerKeyMoveMutex());
     }
     m_bFrameKey[kLeft] = m_bKeyLeft;
     m_bFrameKey[kRight] = m_bKeyRight;

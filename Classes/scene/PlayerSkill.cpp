@@ -250,22 +250,12 @@ std::map<int, int> CPlayer::GetAllNormalSkillID()
 bool CPlayer::ReadSkillCost(int nID, uint32_t& dwHP, uint32_t& dwMP, uint32_t& dwNq) const
 {
     zConfigTable* pSkill = GetSkillTable();
-    zConfigTable* pCost = GetSkillUpGradeCostTable();
-    if (!pSkill || !pCost) {
+    if (!pSkill) {
         return false;
     }
     char szRow[16];
     snprintf(szRow, sizeof(szRow), "%d", nID);
-    const int t = pSkill->cellToInt32(szRow, "CONSUMETYPR");
-    char szMP[24], szHP[24], szNQ[24];
-    snprintf(szMP, sizeof(szMP), "%d_MP", t);
-    snprintf(szHP, sizeof(szHP), "%d_HP", t);
-    snprintf(szNQ, sizeof(szNQ), "%d_NQ", t);
-    const uint32_t nRow = static_cast<uint32_t>(GetSkillLevel(nID));
-    dwMP = pCost->cellToUInt32(nRow, szMP);
-    dwHP = pCost->cellToUInt32(nRow, szHP);
-    dwNq = pCost->cellToUInt32(nRow, szNQ);
-    return true;
+    return ReadSkillLevelCost(pSkill->cellToInt32(szRow, "CONSUMETYPR"), GetSkillLevel(nID), dwHP, dwMP, dwNq);
 }
 
 int CPlayer::GetCanUseSkillID()

@@ -259,23 +259,28 @@ uint32_t CSkill::GetSkillTimeElapse() const
     return vx::time::GetCurTime() + static_cast<uint32_t>(m_exInfo.mSkillElapseAdd) - m_dwStartTime;
 }
 
-void CSkill::ReadCosts(CShape* pCaster)
+bool ReadSkillLevelCost(int nConsumeType, int nLevel, uint32_t& dwHP, uint32_t& dwMP, uint32_t& dwNq)
 {
-    CPlayer* pPlayer = static_cast<CPlayer*>(pCaster);
-    m_info.nLevel = pPlayer->GetSkillLevel(m_info.nID);
-    m_info.dwHP = m_info.dwMP = m_info.dwNq = 0;
+    dwHP = dwMP = dwNq = 0;
     zConfigTable* pCost = GetSkillUpGradeCostTable();
     if (!pCost) {
-        return;
+        return false;
     }
     char szMP[24], szHP[24], szNQ[24];
-    snprintf(szMP, sizeof(szMP), "%d_MP", m_info.nConsumeType);
-    snprintf(szHP, sizeof(szHP), "%d_HP", m_info.nConsumeType);
-    snprintf(szNQ, sizeof(szNQ), "%d_NQ", m_info.nConsumeType);
-    const uint32_t nRow = static_cast<uint32_t>(m_info.nLevel);
-    m_info.dwMP = pCost->cellToUInt32(nRow, szMP);
-    m_info.dwHP = pCost->cellToUInt32(nRow, szHP);
-    m_info.dwNq = pCost->cellToUInt32(nRow, szNQ);
+    snprintf(szMP, sizeof(szMP), "%d_MP", nConsumeType);
+    snprintf(szHP, sizeof(szHP), "%d_HP", nConsumeType);
+    snprintf(szNQ, sizeof(szNQ), "%d_NQ", nConsumeType);
+    const uint32_t nRow = static_cast<uint32_t>(nLevel);
+    dwMP = pCost->cellToUInt32(nRow, szMP);
+    dwHP = pCost->cellToUInt32(nRow, szHP);
+    dwNq = pCost->cellToUInt32(nRow, szNQ);
+    return true;
+}
+
+void CSkill::ReadCosts(CShape* pCaster)
+{
+    m_info.nLevel = static_cast<CPlayer*>(pCaster)->GetSkillLevel(m_info.nID);
+    ReadSkillLevelCost(m_info.nConsumeType, m_info.nLevel, m_info.dwHP, m_info.dwMP, m_info.dwNq);
 }
 
 bool CSkill::MeetSkill()

@@ -20,6 +20,10 @@ class CPlayer;
 // talk id and cooldown of the skill-table row of the id; false without the table.
 bool ReadSkillRow(int nSkillID, tagSkillInfo& info);
 
+// The HP, MP and anger costs of a consume type at a skill level (all 0 and
+// false without the upgrade-cost table).
+bool ReadSkillLevelCost(int nConsumeType, int nLevel, uint32_t& dwHP, uint32_t& dwMP, uint32_t& dwNq);
+
 // Angle in radians (0 to pi) between +x and the direction from point 1 to point 2.
 float GetAngleByTowVector(float x1, float y1, float x2, float y2);
 

@@ -63,7 +63,7 @@ public:
     tagTouchesEvent* GetCurTouchesEvent() { return &m_curEvent; }
     // Ended points remove their id; other points set its position.
     void RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount);
-    std::map<int, cc::CCPoint> GetCurTouchesPoint() const { return m_mapTouchPoint; }
+    const std::map<int, cc::CCPoint>& GetCurTouchesPoint() const { return m_mapTouchPoint; }
     // True while the key (desktop virtual-key code) is held; the application
     // object reports presses and releases of a hardware keyboard.
     bool GetKeyState(unsigned char key) const;
