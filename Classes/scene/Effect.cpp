@@ -16,6 +16,22 @@
 
 int g_curEffectNum = 0;
 
+namespace {
+
+// The attach point turns the model; its place stays the effect's own position.
+// The matrix is left as it is when the anchor has no such point.
+void TurnToAttachPoint(CShape* pAnchor, int nPoint, kmMat4& matModel)
+{
+    kmMat4 mat;
+    kmVec3 at;
+    if (pAnchor->CalculateAttachPoint(nPoint, mat, at)) {
+        matModel = mat;
+        matModel.mat[12] = matModel.mat[13] = matModel.mat[14] = 0.0f;
+    }
+}
+
+}  // namespace
+
 CEffect::CEffect()
 {
     g_curEffectNum++;
@@ -104,7 +120,7 @@ bool CEffect::GetSkillSidePos(int nSide, int nAttach, kmVec3& out)
         return false;
     }
     out = kmVec3{p->GetPosX(), p->GetPosY(), p->GetPosZ()};
-    if (nKind == TYPE_PLAYER || nKind == TYPE_MONSTER || nKind == TYPE_EFFECT || nKind == TYPE_GOODS) {
+    if (IsShapeType(nKind)) {
         kmMat4 mat;
         kmVec3 at;
         if (static_cast<CShape*>(p)->CalculateAttachPoint(nAttach, mat, at)) {
@@ -158,8 +174,7 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
                     Delete();
                 }
             }
-        } else if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER || nParent == TYPE_EFFECT ||
-                   nParent == TYPE_GOODS) {
+        } else if (IsShapeType(nParent)) {
             pAnchor = static_cast<CShape*>(m_pParent);
         }
         if (pAnchor) {
@@ -168,13 +183,7 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
             SetPosZ(pAnchor->GetPosZ() + (nParent == TYPE_SKILL ? 0.0f : m_fOffZ));
             SetPosY(pAnchor->GetPosY() + m_fOffY);
             SetDir(pAnchor->GetDir() + m_fFixAngle);
-            // The fix attach point turns the model; its place is the position set above.
-            kmMat4 mat;
-            kmVec3 at;
-            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
-                m_matModel = mat;
-                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
-            }
+            TurnToAttachPoint(pAnchor, m_nFixAttach, m_matModel);
         }
         LifeTest();
         break;
@@ -223,8 +232,7 @@ void CEffect::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     case 3: {
         CScene* pScene = GetCurrentScene();
         CGameObject* pSrc = pScene ? pScene->FindChildObject(m_nGravKind, m_dwGravID) : nullptr;
-        if (!pSrc || !(m_nGravKind == TYPE_PLAYER || m_nGravKind == TYPE_MONSTER || m_nGravKind == TYPE_EFFECT ||
-                       m_nGravKind == TYPE_GOODS)) {
+        if (!pSrc || !IsShapeType(m_nGravKind)) {
             Delete();
             break;
         }
@@ -311,19 +319,14 @@ void CEffect::DisplayforWindows(const kmMat4* pView, const kmMat4* pBillboardZ, 
     vx::model::Model* pModel = dwModel ? vx::model::Manager::GetInstance()->GetModel(dwModel) : nullptr;
     if (pModel && pView && pBillboardZ && pBillboardY) {
         const int nParent = m_pParent ? m_pParent->GetType() : -1;
-        if (nParent == TYPE_PLAYER || nParent == TYPE_MONSTER || nParent == TYPE_EFFECT || nParent == TYPE_GOODS) {
+        if (IsShapeType(nParent)) {
             CShape* pAnchor = static_cast<CShape*>(m_pParent);
             SetPosX(pAnchor->GetPosX() + m_fOffX);
             SetPosZ(pAnchor->GetPosZ() + m_fOffZ);
             SetPosY(pAnchor->GetPosY() + m_fOffY);
             SetDir(pAnchor->GetDir() + m_fFixAngle);
             SetScale(pAnchor->GetScale() * m_fEffectScale);
-            kmMat4 mat;
-            kmVec3 at;
-            if (pAnchor->CalculateAttachPoint(m_nFixAttach, mat, at)) {
-                m_matModel = mat;
-                m_matModel.mat[12] = m_matModel.mat[13] = m_matModel.mat[14] = 0.0f;
-            }
+            TurnToAttachPoint(pAnchor, m_nFixAttach, m_matModel);
         }
         m_animBody.m_matView = *pView;
         m_animBody.m_matBillboardZ = *pBillboardZ;

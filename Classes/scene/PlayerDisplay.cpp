@@ -57,12 +57,13 @@ void RenderNow(vx::model::Model* pModel)
     }
 }
 
-// Steps an attached model's animation by the frame time, looping over its length.
+// Steps a model's animation by the frame time divided by fSpeed, looping after
+// its length times fSpeed.
 void StepAnimation(vx::model::tagAnimInfo& record, const vx::model::Model::tagAnimDesc& desc, float fSpeed = 1.0f)
 {
     record.m_nCurAnim = static_cast<uint32_t>(static_cast<uint16_t>(desc.m_nFileIndex));
     record.m_nCurAnimLength = static_cast<uint32_t>(desc.m_nLength);
-    if (record.m_nCurAnimLength < record.m_nCurTime) {
+    if (static_cast<float>(record.m_nCurTime) > static_cast<float>(record.m_nCurAnimLength) * fSpeed) {
         record.m_nCurTime = 0;
         record.m_nLoopCount++;
     } else {
@@ -387,16 +388,8 @@ void CPlayer::DisplayForRoleWindow(vx::model::tagAnimInfo& body, float x, float 
     kmMat4Multiply(&body.m_matWorld, &tilt, &tmp);
     kmMat4Multiply(&tmp, &move, &body.m_matWorld);
     body.m_matWorld = tmp;
-    const float fDivisor = fSpeed > 0.0f ? fSpeed : 1.0f;
     if (const auto* pDesc = pszAction ? pBody->FindAnimDesc(pszAction) : nullptr) {
-        body.m_nCurAnim = static_cast<uint32_t>(static_cast<uint16_t>(pDesc->m_nFileIndex));
-        body.m_nCurAnimLength = static_cast<uint32_t>(pDesc->m_nLength);
-        if (static_cast<float>(body.m_nCurTime) > static_cast<float>(pDesc->m_nLength) * fDivisor) {
-            body.m_nCurTime = 0;
-            body.m_nLoopCount++;
-        } else {
-            body.m_nCurTime += static_cast<uint32_t>(static_cast<float>(vx::time::GetTimeElapse()) / fDivisor);
-        }
+        StepAnimation(body, *pDesc, fSpeed > 0.0f ? fSpeed : 1.0f);
     }
     pBody->ShowGroup(false, 0, 0);
     pBody->ShowGroup(true, 0, nShoulder, 0, 0);

@@ -44,16 +44,16 @@ uint32_t KeepLonger(const tagStatusWindow& w, uint32_t dwNow, uint32_t dwLen)
     return dwLen;
 }
 
-bool IsShapeType(int nType)
-{
-    return nType == TYPE_PLAYER || nType == TYPE_MONSTER || nType == TYPE_EFFECT || nType == TYPE_GOODS;
-}
-
 float g_bloodFrameTime = 0.0f;
 kmVec2 g_bloodVel{0.0f, 480.0f};
 kmVec2 g_bloodAcc{0.0f, -880.0f};
 
 }  // namespace
+
+bool IsShapeType(int nType)
+{
+    return nType == TYPE_PLAYER || nType == TYPE_MONSTER || nType == TYPE_EFFECT || nType == TYPE_GOODS;
+}
 
 CShape::CShape()
 {

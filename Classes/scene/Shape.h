@@ -863,6 +863,9 @@ public:
     }
 };
 
+// True for the object types that are shapes (player, monster, effect, goods).
+bool IsShapeType(int nType);
+
 // ---- Monster AI: script calls by name and the QTE offer ----
 class CToLuaScript;
 class CMonster;

@@ -15,6 +15,7 @@
 
 #include "ActorWorld.h"
 #include "GLTestContext.h"
+#include "PixelBox.h"
 #include "ScriptTestSupport.h"
 #include "interface/Interface.h"
 #include "interface/MilitaryOfficerMainPage.h"
@@ -39,10 +40,7 @@ const Rgba kWing{240, 240, 96, 255};
 const Rgba kKnight{176, 176, 192, 255};
 const Rgba kGlow[4] = {{255, 96, 16, 255}, {192, 64, 255, 255}, {48, 208, 255, 255}, {48, 255, 48, 255}};
 
-bool Near(const Rgba& p, const Rgba& c, int tol = 10)
-{
-    return std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol;
-}
+constexpr int kTolerance = 10;
 
 // Pixels of the colour inside a window box (all of the window by default).
 int Count(const Rgba& colour, int x0 = 0, int y0 = 0, int x1 = GLTestContext::kWidth, int y1 = GLTestContext::kHeight)
@@ -56,7 +54,7 @@ int Count(const Rgba& colour, int x0 = 0, int y0 = 0, int x1 = GLTestContext::kW
     }
     int n = 0;
     for (const Rgba& p : GLTestContext::readPixels(x0, y0, x1 - x0, y1 - y0)) {
-        n += Near(p, colour) ? 1 : 0;
+        n += pixels::Near(p, colour, kTolerance) ? 1 : 0;
     }
     return n;
 }
@@ -70,16 +68,8 @@ Rgba Reddened(const Rgba& c)
 // Width in window pixels of the horizontal run of a colour's pixels.
 int Width(const Rgba& colour)
 {
-    int left = GLTestContext::kWidth, right = -1;
-    const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-    for (size_t i = 0; i < px.size(); ++i) {
-        if (Near(px[i], colour)) {
-            const int x = static_cast<int>(i % GLTestContext::kWidth);
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    return right < 0 ? 0 : right - left + 1;
+    const pixels::Box b = pixels::Find(colour, kTolerance);
+    return b.count ? b.right - b.left + 1 : 0;
 }
 
 std::string ReadRole()

@@ -396,8 +396,8 @@ const FigureStyle kFigures[] = {
     // The player figures: the knight (model 1, occupations 1 and 2) and the hero (model 11).
     {"knight", {0.35f, 0.8f, 0.25f}, {0.5f, 1.2f, 0.0f}, 1.1f, 0xFFC0A080u, 0xFF60C0FFu, 0xFFB0B0C0u, 0xFF505070u, true},
     {"golem", {0.6f, 0.7f, 0.45f}, {0.8f, 1.0f, 0.0f}, 0.8f, 0xFF6080A0u, 0xFFFF8020u, 0xFF807060u, 0xFF403020u},
-    // The two sample monsters (201, 202).
     {"hero", {0.3f, 0.85f, 0.25f}, {0.45f, 1.3f, 0.0f}, 1.2f, 0xFF40A0E0u, 0xFFFFE040u, 0xFFD0B070u, 0xFF806030u, true},
+    // The two sample monsters (201, 202).
     {"imp", {0.3f, 0.45f, 0.25f}, {0.4f, 0.6f, 0.0f}, 0.5f, 0xFF50C050u, 0xFF40FF40u, 0xFF60A040u, 0xFF305020u},
     {"ogre", {0.7f, 0.9f, 0.5f}, {0.9f, 1.3f, 0.0f}, 1.0f, 0xFF4060C0u, 0xFFFF3030u, 0xFFA04040u, 0xFF502020u},
 };
