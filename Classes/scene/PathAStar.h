@@ -9,11 +9,10 @@
 
 #include <cstdint>
 #include <list>
-
-#include "scene/NodePool.h"
 #include <string>
 
 #include "km/km.h"
+#include "scene/NodePool.h"
 #include "vxMath/vxMath.h"
 
 namespace PathAStar {

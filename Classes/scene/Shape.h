@@ -872,7 +872,6 @@ class CMonster;
 // Calls the global of game script n (0 public functions, 1 common skill,
 // 3 monster AI) with the monster; 0 when it is no Lua function of that script.
 int CallGameScriptFunction(int nScript, const char* pszName, CMonster* pMonster);
-bool IsScriptLuaFunction(CToLuaScript* pScript, const char* pszName);
 bool IsQTEIsEnable();
 void EnableQTESkill(int nKind, uint32_t dwID);
 void DisableQTESkill();

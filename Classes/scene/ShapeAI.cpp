@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include <lua.hpp>
-
 #include "GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
@@ -16,6 +14,7 @@
 #include "scene/Effect.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
@@ -562,23 +561,10 @@ void CShape::StartAAI(uint32_t dwAIID)
 int CallGameScriptFunction(int nScript, const char* pszName, CMonster* pMonster)
 {
     CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(nScript);
-    if (!pScript || !IsScriptLuaFunction(pScript, pszName)) {
+    if (!IsGameScriptFunction(pScript, pszName)) {
         return 0;
     }
     return pScript->ExecuteGlobalFunction(pszName, pMonster);
-}
-
-bool IsScriptLuaFunction(CToLuaScript* pScript, const char* pszName)
-{
-    if (!pScript || !pszName || !*pszName) {
-        return false;
-    }
-    lua_State* L = pScript->GetLuaState();
-    lua_getglobal(L, pszName);
-    // Only functions the game's scripts define: no C functions of the libraries.
-    const bool bLua = lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
-    lua_pop(L, 1);
-    return bLua;
 }
 
 // ---- QTE offer ----

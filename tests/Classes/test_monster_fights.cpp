@@ -25,6 +25,7 @@
 #include "scene/AI.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/Player.h"
 #include "scene/PublicScene.h"
 #include "scene/Scene.h"
@@ -308,7 +309,7 @@ TEST_F(MonsterFightTest, NpcTouchInATeamOnlyAsksToLeaveUnlessItIsATeleport)
 
     // Names from data reach only Lua functions of the script.
     gate->SetTouchFunction("print");
-    EXPECT_FALSE(IsScriptLuaFunction(m_pManager->GetGlobalScript(1), "print"));
+    EXPECT_FALSE(IsGameScriptFunction(m_pManager->GetGlobalScript(1), "print"));
     gate->OnClickedByPlayer();
 }
 
