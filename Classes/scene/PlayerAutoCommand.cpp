@@ -312,6 +312,24 @@ bool CPlayer::QueueRouteHop()
     return true;
 }
 
+void CPlayer::RouteToNpcScene(CScene* pScene, const std::string& strName)
+{
+    m_strAutoTarget = strName;
+    zConfigTable* pIndex = GetMname2indexTable();
+    zConfigTable* pMonsters = GetMonsterTable();
+    const int nID = pIndex ? pIndex->cellToInt32(strName.c_str(), "ID") : 0;
+    if (nID <= 0 || !pMonsters) {
+        return;
+    }
+    const int nTargetScene = pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP");
+    if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+        if (CMiniMapPage* pTracker = pInterface->GetMiniMapPage()) {
+            pTracker->GetSceneToScenePath(pScene->GetSceneID(), nTargetScene, m_mapSceneRoute);
+        }
+    }
+    QueueRouteHop();
+}
+
 void CPlayer::AutoGotoNpc(const char* pszName, int a, int b)
 {
     GameManager* pManager = GameManager::GetInstance();
@@ -352,20 +370,7 @@ void CPlayer::AutoGotoNpc(const char* pszName, int a, int b)
         }
         return;
     }
-    m_strAutoTarget = strName;
-    zConfigTable* pIndex = GetMname2indexTable();
-    zConfigTable* pMonsters = GetMonsterTable();
-    const int nID = pIndex ? pIndex->cellToInt32(strName.c_str(), "ID") : 0;
-    if (nID <= 0 || !pMonsters) {
-        return;
-    }
-    const int nTargetScene = pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP");
-    if (CInterface* pInterface = pManager->GetInterface()) {
-        if (CMiniMapPage* pTracker = pInterface->GetMiniMapPage()) {
-            pTracker->GetSceneToScenePath(pScene->GetSceneID(), nTargetScene, m_mapSceneRoute);
-        }
-    }
-    QueueRouteHop();
+    RouteToNpcScene(pScene, strName);
 }
 
 void CPlayer::AutoGotoNpcByID(int nMonsterID)

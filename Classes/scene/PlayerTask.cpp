@@ -831,21 +831,11 @@ void CPlayer::GoToTask(int nTaskID, int nState)
         }
         return;
     }
-    m_strAutoTarget = strNpc;
     if (nState == ETASK_RUNNING) {
         m_nMapGuideA = nDestMap;
         m_nMapGuideB = nDestRegion;
     }
-    zConfigTable* pIndex = GetMname2indexTable();
-    zConfigTable* pMonsters = GetMonsterTable();
-    const int nID = pIndex ? pIndex->cellToInt32(strNpc.c_str(), "ID") : 0;
-    if (nID > 0 && pMonsters) {
-        if (CMiniMapPage* pTracker = Tracker()) {
-            pTracker->GetSceneToScenePath(pScene->GetSceneID(),
-                                          pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP"), m_mapSceneRoute);
-        }
-        QueueRouteHop();
-    }
+    RouteToNpcScene(pScene, strNpc);
 }
 
 void CPlayer::GoToNpcByQuestId(int nTaskID)
