@@ -621,13 +621,17 @@ void CPlayer::CheckTasksAndSetCurTaskName()
         }
         return false;
     };
-    // Running and finished tasks: the update or turn-in request.
+    // Running and finished tasks: the update or turn-in request; whether one went.
     auto runOrShellOut = [this](const taskItem& t) {
         if (t.state == ETASK_RUNNING && TaskInt(t.id, "ACCEPTCANFINISH") >= 1) {
             ExcuteScriptFunction("updatequestmysel", t.id);
-        } else if (t.state == ETASK_FINISHED && TaskInt(t.id, "AUTOSHELLOUT") >= 1) {
-            ExcuteScriptFunction("s_shelloutquest", t.id);
+            return true;
         }
+        if (t.state == ETASK_FINISHED && TaskInt(t.id, "AUTOSHELLOUT") >= 1) {
+            ExcuteScriptFunction("s_shelloutquest", t.id);
+            return true;
+        }
+        return false;
     };
     for (int i = 0; i < CMiniMapPage::kLines; ++i) {
         const int nID = pTracker->GetCurQuestId(i);
@@ -643,15 +647,10 @@ void CPlayer::CheckTasksAndSetCurTaskName()
             continue;
         }
         if (taskItem* pTask = GetTask(nID)) {
+            if (runOrShellOut(*pTask)) {
+                return;
+            }
             const int nState = pTask->state;
-            if (nState == ETASK_RUNNING && TaskInt(nID, "ACCEPTCANFINISH") >= 1) {
-                ExcuteScriptFunction("updatequestmysel", nID);
-                return;
-            }
-            if (nState == ETASK_FINISHED && TaskInt(nID, "AUTOSHELLOUT") >= 1) {
-                ExcuteScriptFunction("s_shelloutquest", nID);
-                return;
-            }
             if (nState == ETASK_CANACCEPT && TaskInt(nID, "AUTOACCEPT") >= 1 && LevelReaches(nID)) {
                 AskAddQuest(nID);
                 return;
