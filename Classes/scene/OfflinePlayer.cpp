@@ -10,16 +10,6 @@ COfflinePlayer::COfflinePlayer()
 
 COfflinePlayer::~COfflinePlayer() = default;
 
-void COfflinePlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
-{
-    CPlayer::AI(pCamera, pFrustum);
-}
-
-int COfflinePlayer::json_decode(const std::string& strText)
-{
-    return CPlayer::json_decode(strText);
-}
-
 void COfflinePlayer::StartAI()
 {
     StartAAI(kAIID);

@@ -3,8 +3,6 @@
 // mercenary, a star player): decoded from that player's role JSON, shown and
 // moved like any player, fighting under the auto-fight brain.
 
-#include <string>
-
 #include "scene/Player.h"
 
 class COfflinePlayer : public CPlayer {
@@ -12,9 +10,6 @@ public:
     COfflinePlayer();
     ~COfflinePlayer() override;
 
-    void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
-    using CPlayer::json_decode;
-    int json_decode(const std::string& strText) override;
     int IsHiredShape() override { return 1; }
     // Starts the auto-fight brain with the offline players' AI id.
     void StartAI();

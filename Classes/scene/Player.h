@@ -913,6 +913,8 @@ private:
     // Auto-walk
     void QueueWalkToNpc(CMonster* pNpc, const char* pszName);
     bool QueueRouteHop();
+    // Remembers the NPC as the walk's target and heads for its scene by the tracker's route.
+    void RouteToNpcScene(CScene* pScene, const std::string& strName);
     // The head while its exec runs: a cancel from a script it calls frees it only afterwards.
     CShapeAutoCommandBase* m_pRunningCommand = nullptr;
     bool m_bRunningCommandDropped = false;

@@ -21,43 +21,40 @@ extern "C" {
 #include "vxConsole.h"
 #include "vxTime.h"
 
-// The first NPC (monster-kind child) of the scene with that name key.
-CMonster* FindSceneNpc(CScene* pScene, const char* pszName)
-{
-    if (!pScene || !pszName || !*pszName) {
-        return nullptr;
-    }
-    for (const auto& child : pScene->GetChildMap()) {
-        CGameObject* p = child.second;
-        if (p->GetType() == TYPE_MONSTER && !p->IsDelete()) {
-            CMonster* pNpc = static_cast<CMonster*>(p);
-            if (std::strcmp(GetNpcNameKey(pNpc), pszName) == 0) {
-                return pNpc;
-            }
-        }
-    }
-    return nullptr;
-}
-
 namespace {
 
-// The first monster of the scene whose name key holds the text.
-CMonster* FindSceneNpcContaining(CScene* pScene, const char* pszPart)
+// The first live NPC (monster-kind child) of the scene whose name key passes the test.
+template <class Match>
+CMonster* FindSceneNpcWhere(CScene* pScene, Match match)
 {
     if (!pScene) {
         return nullptr;
     }
     for (const auto& child : pScene->GetChildMap()) {
         CGameObject* p = child.second;
-        if (p->GetType() == TYPE_MONSTER && !p->IsDelete() &&
-            std::strstr(GetNpcNameKey(static_cast<CMonster*>(p)), pszPart)) {
+        if (p->GetType() == TYPE_MONSTER && !p->IsDelete() && match(GetNpcNameKey(static_cast<CMonster*>(p)))) {
             return static_cast<CMonster*>(p);
         }
     }
     return nullptr;
 }
 
+// The first monster of the scene whose name key holds the text.
+CMonster* FindSceneNpcContaining(CScene* pScene, const char* pszPart)
+{
+    return FindSceneNpcWhere(pScene, [pszPart](const char* pszKey) { return std::strstr(pszKey, pszPart) != nullptr; });
+}
+
 }  // namespace
+
+// The first NPC of the scene with that name key.
+CMonster* FindSceneNpc(CScene* pScene, const char* pszName)
+{
+    if (!pszName || !*pszName) {
+        return nullptr;
+    }
+    return FindSceneNpcWhere(pScene, [pszName](const char* pszKey) { return std::strcmp(pszKey, pszName) == 0; });
+}
 
 // Only Lua functions of the game's scripts answer server- or data-named calls.
 bool IsGameScriptFunction(CToLuaScript* pScript, const char* pszFunc)
@@ -312,6 +309,24 @@ bool CPlayer::QueueRouteHop()
     return true;
 }
 
+void CPlayer::RouteToNpcScene(CScene* pScene, const std::string& strName)
+{
+    m_strAutoTarget = strName;
+    zConfigTable* pIndex = GetMname2indexTable();
+    zConfigTable* pMonsters = GetMonsterTable();
+    const int nID = pIndex ? pIndex->cellToInt32(strName.c_str(), "ID") : 0;
+    if (nID <= 0 || !pMonsters) {
+        return;
+    }
+    const int nTargetScene = pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP");
+    if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+        if (CMiniMapPage* pTracker = pInterface->GetMiniMapPage()) {
+            pTracker->GetSceneToScenePath(pScene->GetSceneID(), nTargetScene, m_mapSceneRoute);
+        }
+    }
+    QueueRouteHop();
+}
+
 void CPlayer::AutoGotoNpc(const char* pszName, int a, int b)
 {
     GameManager* pManager = GameManager::GetInstance();
@@ -352,20 +367,7 @@ void CPlayer::AutoGotoNpc(const char* pszName, int a, int b)
         }
         return;
     }
-    m_strAutoTarget = strName;
-    zConfigTable* pIndex = GetMname2indexTable();
-    zConfigTable* pMonsters = GetMonsterTable();
-    const int nID = pIndex ? pIndex->cellToInt32(strName.c_str(), "ID") : 0;
-    if (nID <= 0 || !pMonsters) {
-        return;
-    }
-    const int nTargetScene = pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP");
-    if (CInterface* pInterface = pManager->GetInterface()) {
-        if (CMiniMapPage* pTracker = pInterface->GetMiniMapPage()) {
-            pTracker->GetSceneToScenePath(pScene->GetSceneID(), nTargetScene, m_mapSceneRoute);
-        }
-    }
-    QueueRouteHop();
+    RouteToNpcScene(pScene, strName);
 }
 
 void CPlayer::AutoGotoNpcByID(int nMonsterID)

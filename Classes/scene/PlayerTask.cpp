@@ -621,13 +621,17 @@ void CPlayer::CheckTasksAndSetCurTaskName()
         }
         return false;
     };
-    // Running and finished tasks: the update or turn-in request.
+    // Running and finished tasks: the update or turn-in request; whether one went.
     auto runOrShellOut = [this](const taskItem& t) {
         if (t.state == ETASK_RUNNING && TaskInt(t.id, "ACCEPTCANFINISH") >= 1) {
             ExcuteScriptFunction("updatequestmysel", t.id);
-        } else if (t.state == ETASK_FINISHED && TaskInt(t.id, "AUTOSHELLOUT") >= 1) {
-            ExcuteScriptFunction("s_shelloutquest", t.id);
+            return true;
         }
+        if (t.state == ETASK_FINISHED && TaskInt(t.id, "AUTOSHELLOUT") >= 1) {
+            ExcuteScriptFunction("s_shelloutquest", t.id);
+            return true;
+        }
+        return false;
     };
     for (int i = 0; i < CMiniMapPage::kLines; ++i) {
         const int nID = pTracker->GetCurQuestId(i);
@@ -643,15 +647,10 @@ void CPlayer::CheckTasksAndSetCurTaskName()
             continue;
         }
         if (taskItem* pTask = GetTask(nID)) {
+            if (runOrShellOut(*pTask)) {
+                return;
+            }
             const int nState = pTask->state;
-            if (nState == ETASK_RUNNING && TaskInt(nID, "ACCEPTCANFINISH") >= 1) {
-                ExcuteScriptFunction("updatequestmysel", nID);
-                return;
-            }
-            if (nState == ETASK_FINISHED && TaskInt(nID, "AUTOSHELLOUT") >= 1) {
-                ExcuteScriptFunction("s_shelloutquest", nID);
-                return;
-            }
             if (nState == ETASK_CANACCEPT && TaskInt(nID, "AUTOACCEPT") >= 1 && LevelReaches(nID)) {
                 AskAddQuest(nID);
                 return;
@@ -831,21 +830,11 @@ void CPlayer::GoToTask(int nTaskID, int nState)
         }
         return;
     }
-    m_strAutoTarget = strNpc;
     if (nState == ETASK_RUNNING) {
         m_nMapGuideA = nDestMap;
         m_nMapGuideB = nDestRegion;
     }
-    zConfigTable* pIndex = GetMname2indexTable();
-    zConfigTable* pMonsters = GetMonsterTable();
-    const int nID = pIndex ? pIndex->cellToInt32(strNpc.c_str(), "ID") : 0;
-    if (nID > 0 && pMonsters) {
-        if (CMiniMapPage* pTracker = Tracker()) {
-            pTracker->GetSceneToScenePath(pScene->GetSceneID(),
-                                          pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP"), m_mapSceneRoute);
-        }
-        QueueRouteHop();
-    }
+    RouteToNpcScene(pScene, strNpc);
 }
 
 void CPlayer::GoToNpcByQuestId(int nTaskID)
