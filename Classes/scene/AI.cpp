@@ -25,11 +25,6 @@ float Rand01()
     return vx::math::MathRandFloat(0.0f, 1.0f);
 }
 
-float Clamp(float v, float lo, float hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 CShape* FindShape(int nKind, uint32_t dwID)
 {
     if (nKind == 0 && dwID == 0) {
