@@ -793,6 +793,10 @@ void TiLi_BuZu_GouMai(void* pParam);
 void TiLi_BuZu_Return(void* pParam);
 // Plays a "wav" file (only the kill sounds while a slow-motion kill pauses sound).
 void PlaySoundEffect(const char* pszPath);
+// Ends the pause a slow kill put on the sound and resumes the paused effects.
+void RecoverPlayMusic();
+// The main player's fighting general joins the current scene; its panel opens.
+void AddSceneGeneral();
 void SetSpiritPosXY(float x, float y);
 class CEffect;
 CEffect* AddEffectByCellIndex(int nCell, unsigned int dwModelID, float x, float y, float fAngleX, float fDirDegrees);

@@ -102,6 +102,15 @@ void PlaySoundEffect(const char* pszPath)
     ccaudio::SimpleAudioEngine::getInstance()->playEffect(pszPath, false, 1.0f, 0.0f, 1.0f);
 }
 
+void RecoverPlayMusic()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    if (pManager->m_bPauseSound) {
+        pManager->m_bPauseSound = false;
+    }
+    ccaudio::SimpleAudioEngine::getInstance()->resumeAllEffects();
+}
+
 // ---- HP, MP and hits ----
 
 bool GameManager::HandlePlyaerHpChance(Cmd::t_NullCmd* pCmd, int nLen)

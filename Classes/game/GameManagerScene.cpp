@@ -33,6 +33,7 @@
 #include "interface/dungeons/YonghengshouweiscorePage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/generals/WuJiangPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -512,6 +513,19 @@ void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID
         m_bPauseSound = false;
         ccaudio::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
         m_dwMusicPauseTime = 0xFFFFFFFFu;
+    }
+}
+
+void AddSceneGeneral()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    if (!pScene || pScene->AddGeneralInScene(pManager->GetMainPlayer()) != 1) {
+        return;
+    }
+    CInterface* pPages = pManager->GetInterface();
+    if (CWuJiangPage* pPanel = pPages ? pPages->GetWuJiangPage() : nullptr) {
+        pPanel->Open();
     }
 }
 

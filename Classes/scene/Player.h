@@ -477,7 +477,7 @@ public:
     int GetWeaponUpgradeLevel() const;
     int GetWeaponLevel() const;
     int GetRace() const { return m_nRace; }
-    int GetHardStraight() const { return m_nHardStraightValue; }
+    int GetHardStraight() const override { return m_nHardStraightValue; }
     float GetAngerTickInterval() const { return m_fAngerTickInterval; }
     int GetAngerSkillContinuousTime() const { return m_nAngerSkillTime; }
     float GetNPSkillScale() const { return m_fNPSkillScale; }
@@ -529,6 +529,8 @@ public:
     // The fighting general: the first general, in index order, in state 1 (index 0 / null when none).
     void RefreshCurFightGeneral();
     CGeneral* GetCurrentFightGeneral();
+    // The main player tapped this player: the action popup opens at the tap.
+    void MainPlayerOnClickedPlayer(POINTF pt);
     int getCurrentFightGeneralID();
     uint32_t GetNPTime() override;
     int GetFightPowerValue() override { return GetVarInt("PLAYER_POWER"); }

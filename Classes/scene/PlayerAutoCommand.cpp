@@ -47,15 +47,6 @@ CMonster* FindSceneNpcContaining(CScene* pScene, const char* pszPart)
 
 }  // namespace
 
-// The first NPC of the scene with that name key.
-CMonster* FindSceneNpc(CScene* pScene, const char* pszName)
-{
-    if (!pszName || !*pszName) {
-        return nullptr;
-    }
-    return FindSceneNpcWhere(pScene, [pszName](const char* pszKey) { return std::strcmp(pszKey, pszName) == 0; });
-}
-
 // Only Lua functions of the game's scripts answer server- or data-named calls.
 bool IsGameScriptFunction(CToLuaScript* pScript, const char* pszFunc)
 {
@@ -115,7 +106,8 @@ int ACAutoTouchNpC::exec(CPlayer* pPlayer)
 {
     (void)pPlayer;
     GameManager* pManager = GameManager::GetInstance();
-    CMonster* pNpc = FindSceneNpc(pManager->GetCurrentScene(), m_strName.c_str());
+    CScene* pScene = pManager->GetCurrentScene();
+    CMonster* pNpc = pScene ? pScene->FindNpcByOriname(m_strName.c_str()) : nullptr;
     if (!pNpc) {
         return 0;
     }
@@ -296,7 +288,7 @@ bool CPlayer::QueueRouteHop()
     if (hop == m_mapSceneRoute.end()) {
         return false;
     }
-    CMonster* pTeleport = FindSceneNpc(pScene, hop->second.strNpc.c_str());
+    CMonster* pTeleport = pScene->FindNpcByOriname(hop->second.strNpc.c_str());
     if (!pTeleport) {
         return false;
     }
@@ -358,7 +350,7 @@ void CPlayer::AutoGotoNpc(const char* pszName, int a, int b)
         strName = ResolveMentorName(pszName, static_cast<int>(GetOcupation()));
     }
     if (!pNpc) {
-        pNpc = FindSceneNpc(pScene, strName.c_str());
+        pNpc = pScene->FindNpcByOriname(strName.c_str());
     }
     if (pNpc) {
         QueueWalkToNpc(pNpc, strName.c_str());
@@ -385,7 +377,7 @@ void CPlayer::CheckAutoCommands()
     if (m_strAutoTarget.empty() || !pScene) {
         return;
     }
-    if (CMonster* pNpc = FindSceneNpc(pScene, m_strAutoTarget.c_str())) {
+    if (CMonster* pNpc = pScene->FindNpcByOriname(m_strAutoTarget.c_str())) {
         QueueWalkToNpc(pNpc, m_strAutoTarget.c_str());
         if (m_nMapGuideA >= 0 && m_nMapGuideB >= 0 && m_strAutoTarget.find(kTaskTeleportMark) != std::string::npos) {
             QueueMapGuide(this, m_nMapGuideA, m_nMapGuideB);

@@ -10,8 +10,6 @@ class CMonster;
 class CPlayer;
 class CScene;
 
-// The first NPC of the scene with that name key; null when none.
-CMonster* FindSceneNpc(CScene* pScene, const char* pszName);
 class CToLuaScript;
 // Whether the name is a Lua function of the script (never a library or API function).
 bool IsGameScriptFunction(CToLuaScript* pScript, const char* pszFunc);

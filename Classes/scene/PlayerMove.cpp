@@ -16,6 +16,7 @@
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "scene/Spirit.h"
+#include "interface/framework/Interface.h"
 #include "vxConsole.h"
 #include "vxTime.h"
 
@@ -466,6 +467,19 @@ void CPlayer::RefreshCurFightGeneral()
             return;
         }
     }
+}
+
+void CPlayer::MainPlayerOnClickedPlayer(POINTF pt)
+{
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CPopUp2Page* pPopup = pPages ? pPages->GetPopUp2Page() : nullptr;
+    if (!pPopup) {
+        return;
+    }
+    pPopup->m_strPlayerName = GetName();
+    pPopup->m_dwPlayerID = GetID();
+    pPopup->Open();
+    pPopup->MoveTo(static_cast<int>(pt.x), static_cast<int>(pt.y));
 }
 
 CGeneral* CPlayer::GetCurrentFightGeneral()

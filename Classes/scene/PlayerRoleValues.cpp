@@ -199,7 +199,7 @@ void CPlayer::SetExp(uint32_t v, bool bNotify)
     }
     m_roleProperty.explow = v;
     m_roleProperty.exphigh = 0;
-    // Kept as specified: one level per experience change.
+    // At most one level per experience change; a larger gain levels up on later changes.
     CheckLevelUP();
 }
 

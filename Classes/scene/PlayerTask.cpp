@@ -272,12 +272,15 @@ int CPlayer::UpdateQuest(int nTaskID, int nAdd, int nState)
     if (!pTask) {
         return 0;
     }
-    pTask->process += nAdd;
     const int nTarget = TaskInt(nTaskID, "TSUBTYPE") != 0 || !GetTaskTable() ? pTask->target
                                                                               : TaskInt(nTaskID, "TASKALLTIME");
-    if (pTask->process >= nTarget) {
+    // The server's amount may be huge or negative: sum wide, keep 0 <= progress <= target.
+    const int64_t nSum = static_cast<int64_t>(pTask->process) + nAdd;
+    if (nSum >= nTarget) {
         pTask->process = nTarget;
         pTask->state = nState;
+    } else {
+        pTask->process = nSum < 0 ? 0 : static_cast<int>(nSum);
     }
     if (this == GetMainPlayer()) {
         if (CMiniMapPage* pTracker = Tracker()) {
@@ -775,7 +778,7 @@ std::string CPlayer::GetTaskMapName()
     const int nState = bNext ? ETASK_SHELLOUT : GetTaskState(nTask);
     const char* pszColumn = bNext ? "TACCEPTNPC" : nState == ETASK_FINISHED ? "TFINISHNPC" : "TTARGETRANSNPC";
     const int nMap = TaskInt(nTask, "TDESTMAPID");
-    if (FindSceneNpc(pScene, TaskText(nTask, pszColumn)) && nMap >= 1 && nMap <= 10) {
+    if (pScene->FindNpcByOriname(TaskText(nTask, pszColumn)) && nMap >= 1 && nMap <= 10) {
         const char* pszText = vx::language::GetStringByID(30181 + nMap);
         return pszText ? pszText : std::string();
     }
@@ -823,7 +826,7 @@ void CPlayer::GoToTask(int nTaskID, int nState)
         }
         return;
     }
-    if (CMonster* pNpc = FindSceneNpc(pScene, strNpc.c_str())) {
+    if (CMonster* pNpc = pScene->FindNpcByOriname(strNpc.c_str())) {
         QueueWalkToNpc(pNpc, strNpc.c_str());
         if (nState == ETASK_RUNNING && strNpc.find(kTaskTeleportMark) != std::string::npos) {
             QueueMapGuide(this, nDestMap, nDestRegion);

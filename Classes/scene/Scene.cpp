@@ -2,13 +2,24 @@
 #include "net/Command.h"
 #include "scene/CGoods.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/GodGirlGuidePage.h"
+#include "interface/hud/MainScenePage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/hud/SimpleInfoPage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SimpleAudioEngine.h"
 #include "data/RoadMapManager.h"
+#include "data/TowerConfig.h"
+#include "data/dataread.h"
 #include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
@@ -25,6 +36,7 @@
 #include "vxConsole.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
+#include "vxUI/vxUIManager.h"
 
 int g_sceneNum = 0;
 
@@ -108,6 +120,7 @@ CScene* CScene::CreateScene(int nSceneID)
 
 void CScene::StartScene()
 {
+    CPlayer* pMain = GetMainPlayer();
     m_mapPreLoadCount.clear();
     m_vecPlayer.clear();
     m_strBgMusic.clear();
@@ -151,17 +164,13 @@ void CScene::StartScene()
             m_fStageRightBound = stage.endx;
         }
         for (const MonsterCreate& monster : stage.monsters) {
-            const int nCount = ++m_mapPreLoadCount[monster.mindex];
-            tagMCreate create;
-            create.dwObjectID = monster.objectid;
-            create.dwMonsterID = monster.mindex;
-            create.fPosX = monster.posx;
-            create.fPosY = monster.posy;
-            create.bPreLoad = nCount <= 10;
-            create.dwSleepTime = monster.sleeptime;
-            create.bExpend = monster.expend;
-            m_vecPreLoadMonster.push_back(create);
+            AddPreLoadMonster(monster.objectid, monster.mindex, monster.posx, monster.posy, monster.sleeptime, false);
+            m_vecPreLoadMonster.back().bExpend = monster.expend;
         }
+    }
+    if (pConfig->id == 994) {
+        const int nFloor = pMain ? pMain->GetVarInt("T_SHOWFLOOR") : 0;
+        PreLoadTongtianta(nFloor == 0 ? 1 : nFloor);
     }
     if (stages.empty()) {
         m_fMinPosX = pConfig->Minx;
@@ -178,7 +187,6 @@ void CScene::StartScene()
         }
     }
 
-    CPlayer* pMain = GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -195,6 +203,48 @@ void CScene::StartScene()
     pMain->SetMaxHP(pMain->GetPlayerFinalProperty().hp);
     pMain->SetHP(pMain->GetMaxHP());
     pMain->SetMP(pMain->GetMaxMP());
+    pMain->ResetServerPlayer();
+}
+
+void CScene::AddPreLoadMonster(uint32_t dwObjectID, uint32_t dwMonsterID, float x, float y, uint32_t dwSleepTime,
+                               bool bDelAfterLoad)
+{
+    const int nCount = ++m_mapPreLoadCount[dwMonsterID];
+    tagMCreate create;
+    create.dwObjectID = dwObjectID;
+    create.dwMonsterID = dwMonsterID;
+    create.fPosX = x;
+    create.fPosY = y;
+    create.bPreLoad = nCount <= 10;
+    create.dwSleepTime = dwSleepTime;
+    create.bDelAfterLoad = bDelAfterLoad;
+    m_vecPreLoadMonster.push_back(create);
+}
+
+void CScene::PreLoadTongtianta(int nFloor)
+{
+    m_vecPreLoadMonster.clear();
+    const tagTowerConfig::tagFloorInfo* pFloor = GetFloorInfo(nFloor);
+    if (!pFloor) {
+        return;
+    }
+    auto add = [this](const tagTowerConfig::tagMonsterInfo& m) {
+        tagMCreate create;
+        create.dwObjectID = static_cast<uint32_t>(m.objid);
+        create.dwMonsterID = m.origid;
+        create.fPosX = m.x;
+        create.fPosY = m.y;
+        create.bPreLoad = true;
+        m_vecPreLoadMonster.push_back(create);
+    };
+    for (const auto& stage : pFloor->stages) {
+        for (const tagTowerConfig::tagMonsterInfo& m : stage.second.monsters) {
+            add(m);
+        }
+    }
+    for (const tagTowerConfig::tagMonsterInfo& m : pFloor->npcs) {
+        add(m);
+    }
 }
 
 void CScene::SendEnterScene()
@@ -248,6 +298,7 @@ void CScene::SendLoadingFinished()
 void CScene::OnLoadingFinished()
 {
     GameManager* pManager = GameManager::GetInstance();
+    ShowGo(0);
     m_dwActiveState = 1;
     const int nSceneID = GetSceneID();
     CPlayer* pMain = GetMainPlayer();
@@ -258,6 +309,8 @@ void CScene::OnLoadingFinished()
             pMain->SetNq(pMain->GetMaxNq());
         }
         pMain->SetFloating(false);
+        pMain->DeleteAllBuffer();
+        pMain->ClearSkillCooldown();
     }
     PlayBgMusic();
     pManager->EnableCameraFollowPlayer(nSceneID != 1112);
@@ -308,6 +361,12 @@ void CScene::OnLoadingFinished()
     m_bLoadFinished = true;
     pManager->m_bEnterSceneRequested = false;
 
+    // The fighting general comes along into single-player scenes and the drill and tower scenes.
+    static const int kGeneralScenes[] = {970, 971, 972, 973, 974, 975, 978, 980, 981, 984, 985, 986, 994, 997};
+    if (SceneType == 0 || std::find(std::begin(kGeneralScenes), std::end(kGeneralScenes), nSceneID) !=
+                              std::end(kGeneralScenes)) {
+        AddSceneGeneral();
+    }
     OpenStagesAndObjectives();
     if (SceneType == 0) {
         uint8_t buf[14];
@@ -368,6 +427,12 @@ void CScene::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     }
     CGameObject::AI(pCamera, pFrustum);
     UpdateResultAndReport();
+    // The sound a slow kill paused comes back 2 s (game clock) later.
+    if (m_nMusicRecoverTime != -1 &&
+        vx::time::GetCurTime() - static_cast<uint32_t>(m_nMusicRecoverTime) > 2000) {
+        RecoverPlayMusic();
+        m_nMusicRecoverTime = -1;
+    }
 }
 
 void CScene::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
@@ -425,10 +490,97 @@ void CScene::OnShapeEnter(CShape* pShape)
     pShape->SetMP(pShape->GetMaxMP());
 }
 
+namespace {
+
+// The tap lies in the screen box of the shape's big rectangle, bounds included.
+bool TapInShape(CShape* pShape, float x, float y)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    const RECTF& rc = pShape->GetShapeBigRect();
+    kmVec2 leftTop{0.0f, 0.0f}, leftBottom{0.0f, 0.0f}, rightBottom{0.0f, 0.0f};
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, leftTop);
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, leftBottom);
+    pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rightBottom);
+    return x >= leftTop.x && x <= rightBottom.x && y >= leftTop.y && y <= leftBottom.y;
+}
+
+// A town info bar or task tracker choice still pending swallows the tap.
+bool TapTakenByPages(CInterface* pPages)
+{
+    if (!pPages) {
+        return false;
+    }
+    if (CSimpleInfoPage* pInfo = pPages->GetSimpleInfoPage()) {
+        if (pInfo->m_nLeftPressed != -1 || pInfo->m_nIconSelected != -1 || pInfo->m_nBoxPressed != -1 ||
+            pInfo->GetOpenClothingBags()) {
+            return true;
+        }
+    }
+    const CMiniMapPage* pTracker = pPages->GetMiniMapPage();
+    return pTracker && pTracker->m_nPressedLine != -1;
+}
+
+}  // namespace
+
 void CScene::OnClickScene(float fScreenX, float fScreenY)
 {
-    (void)fScreenX;
-    (void)fScreenY;
+    GameManager* pManager = GameManager::GetInstance();
+    CInterface* pPages = pManager->GetInterface();
+    if (pManager->getTalkState() != 0 || TapTakenByPages(pPages)) {
+        return;
+    }
+    const POINTF pt{fScreenX, fScreenY};
+    const cc::CCPoint ccpt(fScreenX, fScreenY);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    CPlayer* pMain = GetMainPlayer();
+    for (const auto& entry : m_mapChild) {
+        CGameObject* pChild = entry.second;
+        const int nType = pChild->GetType();
+        if (nType == TYPE_MONSTER) {
+            CMonster* pMonster = static_cast<CMonster*>(pChild);
+            if (!TapInShape(pMonster, fScreenX, fScreenY) || pUI->HitTest(&ccpt) || PathAStar::IsEditMode()) {
+                continue;
+            }
+            g_curSelectShapeType = nType;
+            g_curSelectShapeID = static_cast<int>(pMonster->GetID());
+            CLuaActivityPage* pBar = pPages ? pPages->GetLuaActivityPage() : nullptr;
+            if (!(pBar && pBar->BinActivityControl(pt)) && pMonster->GetTouchFlag() != 0) {
+                pMonster->OnClickedByPlayer();
+                vx::console::OutputEx(10, "点击Monster\n");
+            }
+        } else if (nType == TYPE_PLAYER) {
+            CGodGirlGuidePage* pGirl = pPages ? pPages->GetGodGirlGuidePage() : nullptr;
+            if (pManager->GetGameState() != E_MAINLOOP || pManager->GetIsDoingWaitTouchGuide() ||
+                pManager->GetGuideState() || pManager->getTalkState() != 0 || (pGirl && pGirl->IsVisible()) ||
+                (pPages && pPages->IsPlayerNotCanMovePageVisible())) {
+                continue;
+            }
+            CPlayer* pPlayer = static_cast<CPlayer*>(pChild);
+            if (!TapInShape(pPlayer, fScreenX, fScreenY)) {
+                continue;
+            }
+            g_curSelectShapeType = nType;
+            g_curSelectShapeID = static_cast<int>(pPlayer->GetID());
+            if (pUI->HitTest(&ccpt)) {
+                m_dwClickMarker = 0;
+            } else if (pPlayer != pMain) {
+                m_dwClickMarker = 0;
+                pPlayer->MainPlayerOnClickedPlayer(pt);
+                vx::console::OutputEx(10, "点击PLAYER_END\n");
+            }
+        }
+    }
+}
+
+int CScene::PtInMonster(float fScreenX, float fScreenY)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_MONSTER &&
+            TapInShape(static_cast<CShape*>(entry.second), fScreenX, fScreenY)) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // ---- Queries ----
@@ -465,6 +617,118 @@ CPlayer* CScene::GetOtherPlayer()
 CPlayer* CScene::GetFightingGeneral()
 {
     return GetOtherPlayer();
+}
+
+CMonster* CScene::GetGeneral(int nTableID)
+{
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_MONSTER &&
+            static_cast<CMonster*>(entry.second)->GetMonsterID() == nTableID) {
+            return static_cast<CMonster*>(entry.second);
+        }
+    }
+    return nullptr;
+}
+
+CPlayer* CScene::GetGeneral()
+{
+    CPlayer* pMain = GetMainPlayer();
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() == TYPE_PLAYER && entry.second != pMain &&
+            static_cast<CPlayer*>(entry.second)->IsGeneralBody()) {
+            return static_cast<CPlayer*>(entry.second);
+        }
+    }
+    return nullptr;
+}
+
+CMonster* CScene::FindNpcByOriname(const char* pszName)
+{
+    const zConfigTable* pTable = GetMonsterTable();
+    if (!pszName || !*pszName || !pTable) {
+        return nullptr;
+    }
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (p->GetType() != TYPE_MONSTER || p->IsDelete()) {
+            continue;
+        }
+        const char* pszKey = pTable->cell(static_cast<uint32_t>(static_cast<CMonster*>(p)->GetMonsterID()), "ORGName");
+        if (pszKey && std::strcmp(pszKey, pszName) == 0) {
+            return static_cast<CMonster*>(p);
+        }
+    }
+    return nullptr;
+}
+
+CShape* CScene::GetCanAttackNearestShape(CShape* pShape, float fRange)
+{
+    if (!pShape) {
+        return nullptr;
+    }
+    CShape* pBest = nullptr;
+    float fBest = fRange;
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (!IsShape(p) || p == pShape || IsCanHurt(pShape, static_cast<CShape*>(p)) != 1) {
+            continue;
+        }
+        const float dx = p->GetPosX() - pShape->GetPosX(), dy = p->GetPosY() - pShape->GetPosY();
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d < fBest) {
+            pBest = static_cast<CShape*>(p);
+            fBest = d;
+        }
+    }
+    return pBest;
+}
+
+int CScene::getAroundPlayerCount(CShape* pShape)
+{
+    m_vecPlayer.clear();
+    CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera();
+    if (!pShape || !pCamera) {
+        return 0;
+    }
+    const float fCameraX = pCamera->GetCurViewPos().x;
+    const float fHalf = GetSceneDisplayMaxW() / 2.0f;
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        if (IsShape(p) && p != pShape && IsCanHurt(pShape, static_cast<CShape*>(p)) == 1 &&
+            std::fabs(p->GetPosX() - fCameraX) < fHalf) {
+            m_vecPlayer.push_back(static_cast<CShape*>(p));
+        }
+    }
+    return static_cast<int>(m_vecPlayer.size());
+}
+
+CShape* CScene::getAroundPlayerWithIndex(int n)
+{
+    return n >= 0 && n < static_cast<int>(m_vecPlayer.size()) ? m_vecPlayer[static_cast<size_t>(n)] : nullptr;
+}
+
+int CScene::IsWolfDead()
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain || pMain->GetPlayerProperty().occ != 3) {
+        return 0;
+    }
+    for (const auto& entry : m_mapChild) {
+        const CShape* p = static_cast<const CShape*>(entry.second);
+        if (entry.second->GetType() == TYPE_MONSTER && p->GetSummonSrcShapeType() == TYPE_PLAYER &&
+            p->GetSummonSrcShapeID() == pMain->GetID()) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CScene::ShowGo(int nValue)
+{
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    if (CMainScenePage* pPage = pPages ? pPages->GetMainScenePage() : nullptr) {
+        pPage->ShowGo(nValue);
+    }
 }
 
 CPlayer* CScene::GetFirstPlayer(int nCamp)
@@ -676,6 +940,23 @@ CEffect* CScene::AddEffect()
     return pEffect;
 }
 
+void CScene::PickupAllGoods()
+{
+    CPlayer* pMain = GetMainPlayer();
+    if (!pMain) {
+        return;
+    }
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->GetType() != TYPE_GOODS) {
+            continue;
+        }
+        CGoods* pGoods = static_cast<CGoods*>(entry.second);
+        if (!pGoods->IsFly() && pMain->CheckShapeInAround(pGoods, 18.0f)) {
+            pGoods->SetFly(true);
+        }
+    }
+}
+
 void CScene::DeleteShape(int nType, int nID)
 {
     if (CGameObject* pChild = GetChildObjectByTypeId(nType, static_cast<uint32_t>(nID))) {
@@ -773,6 +1054,47 @@ void CScene::StartChild()
     }
 }
 
+void CScene::StopChild()
+{
+    for (const auto& entry : m_mapChild) {
+        CGameObject* p = entry.second;
+        switch (p->GetType()) {
+        case TYPE_SKILL:
+            p->Sleep(0xFFFFFFFFu);
+            break;
+        case TYPE_MONSTER: {
+            CShape* pMonster = static_cast<CShape*>(p);
+            if (pMonster->GetHP() != 0) {
+                pMonster->StopSkill();
+                pMonster->StopMove();
+                pMonster->PlayActionImmediately("s000", -1, true);
+            }
+            p->Sleep(0xFFFFFFFFu);
+            break;
+        }
+        case TYPE_EFFECT:
+            p->Sleep(0xFFFFFFFFu);
+            static_cast<CShape*>(p)->StopMove();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CScene::ActiveMonster(uint32_t dwID)
+{
+    CMonster* pMonster = GetMonsterByID(dwID);
+    if (!pMonster) {
+        return;
+    }
+    pMonster->Sleep(pMonster->GetSleepTime());
+    pMonster->BeginGodTime(0);
+    if (!pMonster->IsDefaultAI()) {
+        pMonster->SetVisible(true);
+    }
+}
+
 void CScene::QTEBegin(uint32_t dwShapeID)
 {
     m_dwQTEShapeID = dwShapeID;
@@ -840,6 +1162,26 @@ CGoods* CScene::CreateGoods(const char* pszJson, float x, float y)
         return nullptr;
     }
     return PlaceGoods(this, pGoods, x, y);
+}
+
+CGoods* CScene::CreateGoodsByName(const char* pszName, float x, float y, int nCount)
+{
+    const zConfigTable* pTable = GetGoodsTable();
+    CGoods* pGoods = pszName && pTable && pTable->celln(pszName, 1) ? CGoods::CreateGoods(pszName) : nullptr;
+    if (!pGoods) {
+        return nullptr;
+    }
+    pGoods->SetModelID(pGoods->getEGP(EGP_MODELID));
+    pGoods->setEGP(EGP_CURRENTACCOUNT, static_cast<uint32_t>(nCount));
+    pGoods->ShowGroup(0, pTable ? pTable->cellToInt32(pszName, "dropgrouplevel") : 0);
+    pGoods->PlayActionImmediately("b000", 1, true);
+    pGoods->PlayAction("s000", -1);
+    pGoods->EnableCanBeAttack(false);
+    PlaySoundEffect("sounds/ui/u7.wav");
+    pGoods->UpdateAddTime();
+    PlaceGoods(this, pGoods, x, y);
+    pGoods->SetPosZ(0.0f);
+    return pGoods;
 }
 
 CEffect* CScene::GetEffectByCellIndex(int nCell)

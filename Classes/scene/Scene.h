@@ -61,6 +61,8 @@ public:
     virtual void DisplayMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
 
     // ---- Events ----
+    // A tap on the world: a tapped monster becomes the selection, a tapped
+    // player opens the action popup.
     virtual void OnClickScene(float fScreenX, float fScreenY);
     virtual void OnShapeDied(CShape* pDead, CShape* pKiller);
     virtual void OnShapeEnter(CShape* pShape);
@@ -100,6 +102,8 @@ public:
     void SetConnect(bool bConnect) { m_bConnect = bConnect; }
     int GetMsgState() const { return m_nMsgState; }
     void SetMsgState(int nState) { m_nMsgState = nState; }
+    // Game clock of the slow kill that paused the sound; -1 for none.
+    int32_t GetMusicRecoverTime() const { return m_nMusicRecoverTime; }
     void SetSlow(bool bOn) { m_bSlowMotion = bOn; }
     void SetBlack(bool bOn) { m_bBlack = bOn; }
     bool GetIsSceneLoadFinish() const { return m_bLoadFinished; }
@@ -120,6 +124,17 @@ public:
     // The player child (mercenaries are players) with that id.
     CPlayer* FindMonsterById(uint32_t dwID);
     CPlayer* GetFightingGeneral();
+    // The monster child of the monster-table id.
+    CMonster* GetGeneral(int nTableID);
+    // The first player other than the main player that is a general's body.
+    CPlayer* GetGeneral();
+    // The first monster whose monster-table name ("ORGName") is the text.
+    CMonster* FindNpcByOriname(const char* pszName);
+    // The nearest player or monster the shape may hurt, closer than the range.
+    CShape* GetCanAttackNearestShape(CShape* pShape, float fRange);
+    // Children the shape may hurt within half a screen of the camera.
+    int getAroundPlayerCount(CShape* pShape);
+    CShape* getAroundPlayerWithIndex(int n);
     CPlayer* GetOtherPlayer();
     CPlayer* GetFirstPlayer(int nCamp);
     void GetPlayerByCamp(std::map<uint32_t, uint32_t>& mapOut, int nCamp);
@@ -129,6 +144,8 @@ public:
     CShape* GetArroundShape(int n);
     CShape* GetPlayArroundShape(int n);
     int GetMonsterCount();
+    // 1 when the screen point lies in the screen box of a monster.
+    int PtInMonster(float fScreenX, float fScreenY);
     // 1 when a monster child was summoned by another object.
     int IsThereSummonMonster();
     // Column "SCENEDIFFICULTY" of the customs-pass table for the scene id.
@@ -149,12 +166,19 @@ public:
 
     // ---- Objects ----
     CEffect* AddEffect();
+    // Every goods near the main player starts flying to it.
+    void PickupAllGoods();
     void DeleteShape(int nType, int nID);
     void DeleteAll();
     uint32_t AssignID() { return AutoGetObjectID(); }
     void AddScriptValue(const char* pszName, int nValue);
     int GetScriptValue(const char* pszName);
     void AddPreLoadModelID(uint32_t dwModelID) { m_vecPreLoadModel.push_back(dwModelID); }
+    // A monster for the loading page; only the first 10 of one id are preloaded.
+    void AddPreLoadMonster(uint32_t dwObjectID, uint32_t dwMonsterID, float x, float y, uint32_t dwSleepTime,
+                           bool bDelAfterLoad);
+    // The endless tower floor's monsters and NPCs replace the preload list.
+    void PreLoadTongtianta(int nFloor);
     // Debug: re-runs the parked scripts, then re-initialises the actors'
     // cached skills and reloads and restarts the actors' own scripts.
     void ReLoadSkillLua();
@@ -164,6 +188,10 @@ public:
     void SleepChildByCamp(int nCamp);
     void WakeUpChild();
     void StartChild();
+    // Freezes the fight: skills and effects stop, monsters stand and sleep.
+    void StopChild();
+    // Wakes the monster after its activation time, no longer god.
+    void ActiveMonster(uint32_t dwID);
     void QTEBegin(uint32_t dwShapeID);
     void QTEEnd();
     bool CheckQTE() const { return m_bQTE; }
@@ -179,6 +207,8 @@ public:
     // Dropped goods at the position, kept inside the scene bounds.
     CGoods* CreateGoods(float x, float y, const char* pszGoodsKey, int nCount);
     CGoods* CreateGoods(const char* pszJson, float x, float y);
+    // Goods of the table name; null when the name is unknown.
+    CGoods* CreateGoodsByName(const char* pszName, float x, float y, int nCount);
     CEffect* GetEffectByCellIndex(int nCell);
     void DeleteEffectByCellIndex(int nCell);
     void ResetAllMonsterCommander(bool bOn);
@@ -187,8 +217,8 @@ public:
     // Asks the server (sub-id 254) for listed players not shown yet and
     // deletes shown players missing from the list.
     void UpdateListShow(const uint32_t* pIDs, uint32_t nCount);
-    void ShowGo(int nValue) { m_nShowGo = nValue; }
-    int GetShowGo() const { return m_nShowGo; }
+    // The fight page's go indicator.
+    void ShowGo(int nValue);
     uint32_t GetSceneObjectID() const { return m_dwSceneObjectID; }
     void SetSceneObjectID(uint32_t dwID) { m_dwSceneObjectID = dwID; }
     // Object ids of the dead monsters (key and value).
@@ -200,9 +230,8 @@ public:
     int GetStageInfoResets() const { return m_nStageInfoResets; }
     const std::vector<uint32_t>& GetRequestedPlayers() const { return m_vRequestedPlayers; }
 
-    // Combat: occupation 3's wolf died in this scene (skill 42 is then not chosen).
-    int IsWolfDead() const { return m_bWolfDead ? 1 : 0; }
-    bool m_bWolfDead = false;
+    // 1 when occupation 3's summon is in the scene (skill 42 is then held back).
+    int IsWolfDead();
     int SceneType = 0;
     int isfightmap = 0;
     bool m_bSlowMotion = false;
@@ -233,8 +262,9 @@ protected:
     std::string m_strBgMusic;
     std::vector<CShape*> m_vecAround;
     std::vector<CShape*> m_vecPlayer;
-    int m_nMsgState = -1;
     int32_t m_nMusicRecoverTime = -1;
+    int m_nMsgState = -1;
+    uint32_t m_dwClickMarker = 0;
     bool m_bQTE = false;
     uint32_t m_dwQTEShapeID = 0;
     uint32_t m_dwSceneObjectID = 0;
@@ -247,7 +277,6 @@ protected:
     bool m_bPVP = false;
     uint32_t m_dwTotalTime = 0;
     bool m_bClockStopped = false;
-    int m_nShowGo = -1;
     int m_nStageInfoResets = 0;
     std::vector<uint32_t> m_vRequestedPlayers;
 
@@ -280,6 +309,9 @@ public:
     void setLieShaRun(bool b) { m_byNextStageAllowed = b ? 1 : 0; }
     bool getLieShaRun() const { return m_byNextStageAllowed != 0; }
     CMonster* getLieShaKeyMonster();
+    // The player's fighting general joins the fight at its side; 1 when it did.
+    int AddGeneralInScene(CPlayer* pPlayer);
+    CPlayer* getFightWuJiang() const { return m_pFightGeneral; }
     // Object ids of the counted stage monsters alive, sorted.
     const std::vector<uint32_t>& GetStageMonsterList() const { return m_vecStageMonster; }
     void KillAll();
@@ -291,7 +323,7 @@ public:
     // Steps 19 and 20 of opening a scene: stage 0's monsters, the count-down
     // and the secondary objectives.
     void OpenStagesAndObjectives();
-    void setCountDownVisible(bool b) { m_bCountDownVisible = b; }
+    void setCountDownVisible(bool b);
     bool IsCountDownVisible() const { return m_bCountDownVisible; }
 
     // ---- Objectives and results ----
@@ -349,6 +381,7 @@ protected:
     float m_fStageCountDown = 0.0f;
     float m_fTotalTime = 0.0f;
     bool m_bCountDownVisible = false;
+    CPlayer* m_pFightGeneral = nullptr;
 
     // Objectives: kinds, success flags and the parameters both share.
     struct tagKillEntry {

@@ -11,7 +11,9 @@
 #include "data/zConfigDB.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/hud/MainScenePage.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -463,6 +465,111 @@ void CScene::UpdateStageClocks(uint32_t e)
         countDown();
     } else {
         m_dwSceneTime += e;
+    }
+}
+
+namespace {
+
+// AI scripts of a fighting general by the general table's TYPE.
+const char* GeneralScript(int nType)
+{
+    switch (nType) {
+    case 1: return "monster_lua/general_ai_calm.lua";
+    case 2: return "monster_lua/general_ai_strong.lua";
+    case 3: return "monster_lua/general_ai_primarycare.lua";
+    case 4: return "monster_lua/general_ai_reckless.lua";
+    default: return "monster_lua/offlineplayer.lua";
+    }
+}
+
+}  // namespace
+
+int CScene::AddGeneralInScene(CPlayer* pPlayer)
+{
+    const zConfigTable* pSkills = GetSkillTable();
+    CGeneral* pGeneral = pPlayer ? pPlayer->GetCurrentFightGeneral() : nullptr;
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    const CMilitaryOfficerMainPage* pRoster = pPages ? pPages->GetMilitaryOfficerMainPage() : nullptr;
+    if (!pSkills || !pGeneral || !pRoster ||
+        std::find(pRoster->m_vecGeneral.begin(), pRoster->m_vecGeneral.end(), pPlayer->getCurrentFightGeneralID()) ==
+            pRoster->m_vecGeneral.end()) {
+        return 0;
+    }
+    const zConfigTable* pTable = GetGeneralTable();
+    const uint32_t dwRow = static_cast<uint32_t>(pGeneral->GetIndex());
+    CPlayer* pBody = new CPlayer();
+    pBody->SetID(AssignID());
+    pBody->SetFinalXSpeed(4.8f);
+    pBody->SetLevel(pGeneral->GetLevel());
+    const kmVec2 at = pPlayer->GetArroundPos(1.0f, 1.0f, false);
+    pBody->SetPosXY(at.x, at.y);
+    pBody->SetGeneralBody(true);
+    pBody->SetModelID(pTable ? pTable->cellToUInt32(dwRow, "modelid") : 0);
+    pBody->SetName(pTable ? vx::language::GetStringByID(pTable->cellToInt32(dwRow, "nameid")) : "");
+
+    int nValue[14] = {};
+    for (int i = ERP_BASEHP; i <= ERP_BASE_RAGE; ++i) {
+        nValue[i] = pGeneral->GetAttribute(static_cast<ROLE_PROPERTY>(i));
+    }
+    int nIndex = 1;
+    bool bNormal = false;
+    for (const auto& skill : pGeneral->GetSkills()) {
+        const int nType = pSkills->cellToInt32(static_cast<uint32_t>(skill.first), "TYPE");
+        if (nType == 3 && !bNormal) {
+            pBody->SetNormalSkillID(skill.first);
+            bNormal = true;
+        }
+        pBody->SetSkillPos(nIndex++, skill.first);
+        pBody->SetSkillLevel(skill.first, skill.second);
+        if (nType == 2) {
+            for (int i = ERP_BASEHP; i <= ERP_BASE_RAGE; ++i) {
+                nValue[i] += CGeneral::GetPasstiveSkillAttribute(static_cast<ROLE_PROPERTY>(i), skill.first, skill.second);
+            }
+        }
+    }
+    tagPlayerFinalProperty& f = pBody->GetPlayerFinalProperty();
+    f.hp = static_cast<uint32_t>(nValue[ERP_BASEHP]);
+    f.mp = static_cast<uint32_t>(nValue[ERP_BASEMP]);
+    f.attack = static_cast<uint32_t>(nValue[ERP_BASEATTACKADD]);
+    f.defense = static_cast<uint32_t>(nValue[ERP_BASEDEFENSEADD]);
+    f.hprecover = static_cast<uint32_t>(nValue[ERP_BASE_HPRECOVER]);
+    f.mprecover = static_cast<uint32_t>(nValue[ERP_BASE_MPRECOVER]);
+    f.hit = static_cast<uint32_t>(nValue[ERP_BASEHIT]);
+    f.sanbi = static_cast<uint32_t>(nValue[ERP_BASEDODGE]);
+    f.baoji = static_cast<uint32_t>(nValue[ERP_BASECRITICAL]);
+    f.kangbao = static_cast<uint32_t>(nValue[ERP_BASECRITICAL_DEF]);
+    f.baojihurt = static_cast<float>(nValue[ERP_BASECRITICAL_HURT]);
+    f.baojidef = static_cast<float>(nValue[ERP_BASECRITICAL_HURT_DEF]);
+    pBody->SetMaxHP(f.hp);
+    pBody->SetHP(f.hp);
+    pBody->SetMaxMP(f.mp);
+    pBody->SetMP(f.mp);
+    pBody->SetMaxNq(nValue[ERP_BASE_RAGE]);
+    pBody->SetNq(nValue[ERP_BASE_RAGE]);
+    pBody->PreLoadAllSkill();
+
+    AddObject(pBody);
+    m_pFightGeneral = pBody;
+    pBody->SetCamp(pPlayer->GetCamp());
+    pBody->StartScript(GeneralScript(pTable ? pTable->cellToInt32(dwRow, "TYPE") : 0), true);
+    // Bringing a general breaks the objectives that forbid one.
+    for (int n = 1; n <= 2; ++n) {
+        if (SceneSecondGetType(n) == 9) {
+            SceneSecondCheck(9, n, 1);
+        }
+    }
+    return 1;
+}
+
+void CScene::setCountDownVisible(bool b)
+{
+    if (b == m_bCountDownVisible) {
+        return;
+    }
+    m_bCountDownVisible = b;
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    if (CEssentialInformation* pInfo = pPages ? pPages->GetEssentialInformation() : nullptr) {
+        pInfo->SetCountDownVisible(b);
     }
 }
 

@@ -356,8 +356,9 @@ void CShape::BeginCannotHardStraight(uint32_t dwLen)
     if (m_wndCannotHard.dwLength == kEndless && dwLen != 0) {
         return;
     }
+    // 0 ends only an endless immunity; a running finite one keeps its rest.
     const uint32_t dwNow = vx::time::GetCurTime();
-    m_wndCannotHard.dwLength = dwLen == 0 ? 0 : KeepLonger(m_wndCannotHard, dwNow, dwLen);
+    m_wndCannotHard.dwLength = m_wndCannotHard.dwLength == kEndless ? dwLen : KeepLonger(m_wndCannotHard, dwNow, dwLen);
     m_wndCannotHard.dwStart = dwNow;
 }
 

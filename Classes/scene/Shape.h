@@ -322,6 +322,16 @@ public:
     virtual CShape* GetFirstEnemy();
     virtual CShape* GetRandEnemy();
     CShape* AI_GetEnemy();
+    // Targets a skill can reach: the first monster, the first player or
+    // monster, or the lists of all monsters and all players (read by index).
+    virtual CShape* GetCanAttackEnemy(uint32_t dwSkillID);
+    virtual CShape* GetCanAttackEnemyAndPlayer(uint32_t dwSkillID);
+    virtual int GetAllAttackEnemy(uint32_t dwSkillID);
+    virtual CShape* GetAttackEnemyByID(int nIndex);
+    virtual int GetCanAttackPlayerOnly(uint32_t dwSkillID);
+    virtual CShape* CanAttackEnemyOnlyShape(int nIndex);
+    // The hurtable player or monster nearest to the player.
+    CShape* GetFirstAtkTarget(CPlayer* pFrom);
     int LowHPSkillChoose();
     virtual int GetStandUpSkillID();
     virtual int GetRandBossSkillID() { return 0; }
@@ -366,6 +376,9 @@ public:
     std::map<int, int> m_mapEnemyChooseParam;
     std::vector<float> m_vecLowHPSkill;
     std::vector<uint32_t> m_vecStandUpSkill;
+    // Results of the last list searches; not owned, valid until the next one.
+    std::vector<CShape*> m_vecAttackMonster;
+    std::vector<CShape*> m_vecAttackPlayer;
 
     // ---- Moves ----
     virtual bool MoveStep(const kmVec3& from, const kmVec3& to, float fSpeed, bool bSilent);
@@ -560,7 +573,7 @@ public:
     virtual bool GetShowOutLine() { return m_bShowOutLine; }
     void SetShowOutLine(bool b) { m_bShowOutLine = b; }
     virtual int GetFaceNum() { return m_nFaceNum; }
-    virtual int GetHardStraight() { return m_nHardResist; }
+    virtual int GetHardStraight() const { return m_nHardResist; }
     void SetHardStraight(int n) { m_nHardResist = n; }
 
     // ---- Standing positions for the AI ----

@@ -119,7 +119,7 @@ int CShape::AI_GetMoveToPostionWithType(int nType, float& x, float& y)
     const float py = pMain ? pMain->GetPosY() : GetPosY();
     const float fMinX = pScene ? pScene->GetMinPosX() : 0.0f;
     const float fMaxX = pScene ? pScene->GetMaxPosX() : 200.0f;
-    if (!IsInFrustum()) {
+    if (!pMain || !pMain->checkShapeInViewPoint(this)) {
         nType = 1;
     }
     const float ox = GetPosX();
@@ -246,7 +246,7 @@ void CShape::BornState()
     if (!GetMainPlayer()) {
         return;
     }
-    if (IsInFrustum() && !m_byBornPlayed) {
+    if (GetMainPlayer()->checkShapeInViewPoint(this) && !m_byBornPlayed) {
         SetVisible(true);
         PlayActionImmediately("b000", 1, true);
         PlayAction("fs000", -1);

@@ -127,6 +127,110 @@ CShape* CShape::GetRandEnemy()
     return pLast;
 }
 
+namespace {
+
+// The children the actor may hurt and the skill reaches, of the kinds, in child order.
+template <typename Visit>
+void ForEachReachable(CShape* pSelf, uint32_t dwSkillID, bool bPlayers, bool bMonsters, Visit visit)
+{
+    CScene* pScene = GetCurrentScene();
+    if (!pScene) {
+        return;
+    }
+    for (const auto& entry : pScene->GetChildMap()) {
+        CGameObject* p = entry.second;
+        const int nType = p->GetType();
+        if (p == pSelf || !((bPlayers && nType == TYPE_PLAYER) || (bMonsters && nType == TYPE_MONSTER))) {
+            continue;
+        }
+        CShape* pShape = static_cast<CShape*>(p);
+        if (IsCanHurt(pSelf, pShape) == 1 && CheckCanAttackEx(pSelf, pShape, dwSkillID) == 1 && !visit(pShape)) {
+            return;
+        }
+    }
+}
+
+CShape* FirstReachable(CShape* pSelf, uint32_t dwSkillID, bool bPlayers)
+{
+    CShape* pFound = nullptr;
+    ForEachReachable(pSelf, dwSkillID, bPlayers, true, [&](CShape* p) {
+        pFound = p;
+        return false;
+    });
+    return pFound;
+}
+
+int FillReachable(CShape* pSelf, uint32_t dwSkillID, bool bPlayers, std::vector<CShape*>& vecOut)
+{
+    vecOut.clear();
+    ForEachReachable(pSelf, dwSkillID, bPlayers, !bPlayers, [&](CShape* p) {
+        vecOut.push_back(p);
+        return true;
+    });
+    return static_cast<int>(vecOut.size());
+}
+
+CShape* EntryAt(const std::vector<CShape*>& vec, int nIndex)
+{
+    return nIndex >= 0 && nIndex < static_cast<int>(vec.size()) ? vec[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+}  // namespace
+
+CShape* CShape::GetCanAttackEnemy(uint32_t dwSkillID)
+{
+    return FirstReachable(this, dwSkillID, false);
+}
+
+CShape* CShape::GetCanAttackEnemyAndPlayer(uint32_t dwSkillID)
+{
+    return FirstReachable(this, dwSkillID, true);
+}
+
+int CShape::GetAllAttackEnemy(uint32_t dwSkillID)
+{
+    return FillReachable(this, dwSkillID, false, m_vecAttackMonster);
+}
+
+CShape* CShape::GetAttackEnemyByID(int nIndex)
+{
+    return EntryAt(m_vecAttackMonster, nIndex);
+}
+
+int CShape::GetCanAttackPlayerOnly(uint32_t dwSkillID)
+{
+    return FillReachable(this, dwSkillID, true, m_vecAttackPlayer);
+}
+
+CShape* CShape::CanAttackEnemyOnlyShape(int nIndex)
+{
+    return EntryAt(m_vecAttackPlayer, nIndex);
+}
+
+CShape* CShape::GetFirstAtkTarget(CPlayer* pFrom)
+{
+    CScene* pScene = GetCurrentScene();
+    if (!pFrom || !pScene) {
+        return nullptr;
+    }
+    const kmVec2 from{pFrom->GetPosX(), pFrom->GetPosY()};
+    CShape* pBest = nullptr;
+    float fBest = 0.0f;
+    for (const auto& entry : pScene->GetChildMap()) {
+        if (!IsFighter(entry.second) || IsCanHurt(this, static_cast<CShape*>(entry.second)) != 1) {
+            continue;
+        }
+        CShape* s = static_cast<CShape*>(entry.second);
+        const kmVec2 at{s->GetPosX(), s->GetPosY()};
+        const float d = vx::math::MathP2PDistance(&from, &at);
+        if (!pBest || d < fBest || fBest == 0.0f) {
+            pBest = s;
+            fBest = d;
+        }
+    }
+    return pBest;
+}
+
 int CShape::LowHPSkillChoose()
 {
     if (m_vecLowHPSkill.size() != 3) {

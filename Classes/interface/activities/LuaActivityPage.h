@@ -4,6 +4,7 @@
 // script-driven part kept here is the destroy function and the restart.
 
 #include "interface/framework/DialogBase.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 
 class CLuaActivityPage : public CDialogBase {
@@ -21,4 +22,8 @@ public:
     // Role data: a level gained re-checks the bar's activities (the bar's own
     // script host comes with the bar); the check time restarts the periodic one.
     void DetectLuaActivityPage() { m_dwLastCheckTime = vx::time::GetCurTime(); }
+
+    // Whether a tap at the point lands on one of the bar's icons; the icons
+    // come with the activity pages, so none takes a tap yet.
+    bool BinActivityControl(const POINTF&) { return false; }
 };

@@ -54,6 +54,9 @@ public:
     void SetBasicExerciseTime(int nMillis);
     void SetSceneShowTime(bool bShow) { m_bShowTime = bShow; }
     bool GetSceneShowTime() const { return m_bShowTime; }
+    // The scene's count-down is shown.
+    void SetCountDownVisible(bool bShow) { m_bCountDownVisible = bShow; }
+    bool IsCountDownVisible() const { return m_bCountDownVisible; }
     void SetSceneOutputInfo(int nTextID, int nMax);
     // The current value is capped at the maximum (compared as unsigned).
     void UpDateSceneInfo(int nTextID, int nCurrent, int nMax);
@@ -70,6 +73,7 @@ public:
     static int ClockTextID(int nHour, int nMinute);
 
     bool m_bShowTime = true;
+    bool m_bCountDownVisible = false;
     int m_nLastState = -1;
     bool m_bTrialMode = false;
     bool m_bTrialEndSent = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ActorWorld.h"
@@ -15,6 +16,8 @@
 #include "ScriptTestSupport.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/TaskPage.h"
+#include "interface/social/PopUp2Page.h"
+#include "game/GameManager.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -194,4 +197,57 @@ TEST_F(MonsterDisplayTest, TheQteMarkerStandsOverTheOfferedTargetOnly)
     EXPECT_LT(overA.right, overB.left) << "over the left-hand monster now";
     EnableQTESkill(TYPE_MONSTER, 999);
     EXPECT_EQ(0, Drawn(kQTE).count) << "a target not in the scene";
+}
+
+// A tap on the world at an actor's screen box: a monster becomes the
+// selection, another player opens the action popup; taps elsewhere, or while
+// a talk runs, change nothing.
+TEST_F(MonsterDisplayTest, TappingTheWorldSelectsTheMonsterOrOpensThePlayerPopup)
+{
+    CMonster* npc = AddNpc(301, 900, 0.0f);
+    CPlayer* other = new CPlayer();
+    other->SetID(77);
+    other->SetName("Brier");
+    other->SetModelID(npc->GetModelID());
+    other->SetPosXY(-3.5f, -0.5f);
+    m_scene->AddObject(other);
+    m_main->SetPosXY(4.0f, -0.5f);
+    Drawn(kOutline);
+    // The screen point at the middle of an actor's big rectangle.
+    auto centre = [&](CShape* s) {
+        const RECTF& rc = s->GetShapeBigRect();
+        kmVec2 p{0.0f, 0.0f};
+        m_pManager->Coordinate3DTo2D(kmVec3{(rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f, 0.0f}, p);
+        return p;
+    };
+    const kmVec2 atNpc = centre(npc);
+    const kmVec2 atOther = centre(other);
+    ASSERT_GT(std::fabs(atNpc.x - atOther.x), 40.0f) << "the two boxes are apart on screen";
+    CPopUp2Page* popup = m_pInterface->GetPopUp2Page();
+    ASSERT_NE(nullptr, popup);
+
+    g_curSelectShapeType = 0;
+    g_curSelectShapeID = 0;
+    EXPECT_EQ(0, m_scene->PtInMonster(atNpc.x + 1000.0f, atNpc.y));
+    m_scene->OnClickScene(atNpc.x + 1000.0f, atNpc.y);
+    EXPECT_EQ(0, g_curSelectShapeID) << "a tap off every box";
+    m_pManager->setTalkState(1);
+    m_scene->OnClickScene(atNpc.x, atNpc.y);
+    EXPECT_EQ(0, g_curSelectShapeID) << "ignored while a talk runs";
+    m_pManager->setTalkState(0);
+
+    EXPECT_EQ(1, m_scene->PtInMonster(atNpc.x, atNpc.y));
+    m_scene->OnClickScene(atNpc.x, atNpc.y);
+    EXPECT_EQ(TYPE_MONSTER, g_curSelectShapeType);
+    EXPECT_EQ(900, g_curSelectShapeID);
+    EXPECT_FALSE(popup->IsVisible());
+
+    EXPECT_EQ(0, m_scene->PtInMonster(atOther.x, atOther.y)) << "a player is no monster";
+    m_scene->OnClickScene(atOther.x, atOther.y);
+    EXPECT_EQ(TYPE_PLAYER, g_curSelectShapeType);
+    EXPECT_EQ(77, g_curSelectShapeID);
+    EXPECT_TRUE(popup->IsVisible());
+    EXPECT_EQ("Brier", popup->m_strPlayerName);
+    EXPECT_EQ(77u, popup->m_dwPlayerID);
+    popup->ShowWindow(false);
 }

@@ -30,6 +30,7 @@
 #include "scene/PublicScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "scene/maincamera.h"
 #include "vxTime.h"
 
 namespace {
@@ -325,6 +326,9 @@ TEST_F(MonsterFightTest, WeightedChoiceAndTheNineOffsets)
 
     scene(2001);
     CMonster* m = monster(2, 101, 10.0f, 0.0f);
+    kmVec3 view = m_pManager->GetMainCamera()->GetCurViewPos();
+    view.x = 10.0f;  // in the main player's view: the move type holds
+    m_pManager->GetMainCamera()->SetCurViewPos(view);
     // Blocked target and first offset: the second offset (1, 0) wins.
     PathAStar::EnableBlock(10.0f, 0.0f, true);
     PathAStar::EnableBlock(10.0f - 0.125f, -0.125f, true);
@@ -338,6 +342,34 @@ TEST_F(MonsterFightTest, WeightedChoiceAndTheNineOffsets)
     m->AI_GetMoveToPostionWithType(0, x, y);
     EXPECT_FLOAT_EQ(x, 10.0f);
     EXPECT_FLOAT_EQ(y, 0.0f);
+}
+
+// An actor out of the main player's view (the camera's x plus or minus half a
+// screen) moves towards the player whatever move type it drew.
+TEST_F(MonsterFightTest, OutOfViewActorsMoveTowardsThePlayer)
+{
+    scene(2001);
+    CMonster* m = monster(2, 101, 10.0f, 0.0f);
+    m_pManager->GetMainPlayer()->SetPosXY(2.0f, 0.0f);
+    CMainCamera* camera = m_pManager->GetMainCamera();
+    kmVec3 view = camera->GetCurViewPos();
+    const float fHalf = GetSceneDisplayMaxW() / 2.0f;
+    const struct {
+        float viewX;
+        bool towards;
+    } cases[] = {{10.0f, false}, {10.0f - fHalf + 0.01f, false}, {10.0f - fHalf - 0.01f, true}, {40.0f, true}};
+    for (const auto& c : cases) {
+        view.x = c.viewX;
+        camera->SetCurViewPos(view);
+        float x = 0, y = 0;
+        m->AI_GetMoveToPostionWithType(0, x, y);
+        if (c.towards) {
+            EXPECT_LT(x, 10.0f) << "view at " << c.viewX;
+            EXPECT_GE(x, 2.0f) << "view at " << c.viewX;
+        } else {
+            EXPECT_FLOAT_EQ(x, 10.0f) << "view at " << c.viewX;
+        }
+    }
 }
 
 TEST_F(MonsterFightTest, DefaultAIBornStandsAndFights)
@@ -592,9 +624,12 @@ TEST_F(MonsterFightTest, DropsSlowKillsAndMonsterEffect)
     CScene* one = fightScene(3106);
     CMonster* last = one->GetMonsterByID(20);
     last->SetSlowEffect(true);
+    m_pManager->m_bPauseSound = true;
     last->LostHP(last->GetHP(), false, 0, m_pManager->GetMainPlayer(), BLOOD_OTHER);
     EXPECT_TRUE(one->m_bSlowMotion);
     EXPECT_TRUE(one->m_bBlack);
+    const int32_t nKillTime = one->GetMusicRecoverTime();
+    EXPECT_NE(-1, nKillTime);
     one->alterEndInfo();
     one->UpdateResultAndReport();
     EXPECT_FALSE(one->IsResultDealt()) << "waits while the slow motion runs";
@@ -608,6 +643,16 @@ TEST_F(MonsterFightTest, DropsSlowKillsAndMonsterEffect)
     one->SetSlow(false);
     one->UpdateResultAndReport();
     EXPECT_TRUE(one->IsResultDealt());
+    // The paused sound comes back once more than 2,000 ms of game clock passed since the kill.
+    while (vx::time::GetCurTime() - static_cast<uint32_t>(nKillTime) <= 2000) {
+        one->AI(m_pManager->GetMainCamera(), nullptr);
+        EXPECT_TRUE(m_pManager->m_bPauseSound);
+        EXPECT_EQ(nKillTime, one->GetMusicRecoverTime());
+        Tick(250);
+    }
+    one->AI(m_pManager->GetMainCamera(), nullptr);
+    EXPECT_FALSE(m_pManager->m_bPauseSound);
+    EXPECT_EQ(-1, one->GetMusicRecoverTime());
 }
 
 // ---- Objectives and results ----

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -100,6 +102,33 @@ TEST_F(QuestTest, NewRoleTrackerAndHeadTexts)
     const std::string second = p->QueryNowHaveTaskState();
     EXPECT_EQ("accept:1001", first);
     EXPECT_EQ("running:5", second);
+}
+
+// The server's amounts are added in a wide sum: progress stays within 0 and the target (3).
+TEST_F(QuestTest, ServerAmountsKeepProgressInRange)
+{
+    const int nMin = std::numeric_limits<int>::min(), nMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* pszName;
+        std::vector<int> vAmounts;
+        int nProgress;
+        int nState;
+    } const cases[] = {
+        {"two large negative amounts", {nMin, nMin}, 0, ETASK_RUNNING},
+        {"negative below zero", {2, -5}, 0, ETASK_RUNNING},
+        {"large positive after progress", {2, nMax}, 3, ETASK_FINISHED},
+        {"largest negative then progress", {nMin, 1}, 1, ETASK_RUNNING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CPlayer* p = Enter(1);
+        ASSERT_EQ(1, p->AddQuest(1000));
+        for (int nAmount : c.vAmounts) {
+            EXPECT_EQ(1, p->UpdateQuest(1000, nAmount, ETASK_FINISHED));
+        }
+        EXPECT_EQ(c.nProgress, p->GetTaskPross(1000));
+        EXPECT_EQ(c.nState, p->GetTaskState(1000));
+    }
 }
 
 TEST_F(QuestTest, AcceptProgressAndTurnIn)

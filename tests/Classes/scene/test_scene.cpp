@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <jansson.h>
 
 extern "C" {
 #include <lua.h>
@@ -15,7 +18,15 @@ extern "C" {
 #include "LoopbackPeer.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/RoadMapManager.h"
+#include "data/TowerConfig.h"
+#include "data/zConfigDB.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/generals/WuJiangPage.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/hud/MainScenePage.h"
 #include "net/ClientConnect.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
@@ -173,6 +184,11 @@ TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
     Pump();
     ExpectCommand(NextCommand(), Bytes({1, 128, 0, 0, 0, 0}) + U32(1000) + U32(1) + U32(4242) + F32(3.5f) +
                                      F32(-2.0f));
+    // Then the vital values the scene opened with (1/247 sub-id 95).
+    const std::string vital = NextCommand();
+    ASSERT_EQ(46u, vital.size());
+    EXPECT_EQ(U32(95), vital.substr(6, 4));
+    EXPECT_EQ(U32(900) + U32(40), vital.substr(14, 8));
 
     m_pManager->m_nTalkState = 1;
     town->OnLoadingFinished();
@@ -227,6 +243,7 @@ TEST_F(SceneTest, TheSinglePlayerDungeonTakesStagesAndSendsOnlyItsOwnCommands)
     EXPECT_EQ(nullptr, dungeon->GetLuaScript());
     dungeon->OnLoadingFinished();
     Pump();
+    EXPECT_EQ(U32(95), NextCommand().substr(6, 4)) << "set-up sends the vital values";
     EXPECT_EQ(23, NextCommand()[1]);
     EXPECT_EQ(35, NextCommand()[1]) << "the relayed copy of (1,23)";
     ExpectCommand(NextCommand(), Bytes({1, static_cast<char>(247), 0, 0, 0, 0}) + U32(92) + U32(0));
@@ -453,3 +470,174 @@ TEST_F(SceneTest, RoadCells)
 }
 
 }  // namespace
+
+// The preload lists: at most ten entries of one monster id are preloaded, and
+// the endless tower's floor (the main player's "T_SHOWFLOOR", 1 when unset)
+// replaces the list with its stages' monsters and its NPCs.
+TEST_F(SceneTest, PreloadListsAndTheEndlessTowerFloor)
+{
+    const std::string tower =
+        "<tower><postype zhengxing='1'><pos posx='1' posy='2'/><pos posx='3' posy='4'/></postype>"
+        "<floorconfig floor='1'><fstart showtype='CREATE_SHOW' stage='1' zhengxing='1'>"
+        "<monster origid='11' objid='1'/><monster origid='12' objid='2'/></fstart><fover><npc origid='30'/></fover>"
+        "</floorconfig>"
+        "<floorconfig floor='3'><fstart showtype='CREATE_SHOW' stage='1' zhengxing='1'>"
+        "<monster origid='13' objid='5'/></fstart></floorconfig></tower>";
+    ASSERT_EQ(1, LoadTowerConfigFromMemory(tower.data(), tower.size()));
+    CScene* scene = Enter(1000);
+    for (uint32_t i = 0; i < 12; ++i) scene->AddPreLoadMonster(i, 7, 1.0f, -2.0f, 500, i == 0);
+    const std::vector<tagMCreate>& list = scene->GetPreLoadMonsters();
+    ASSERT_EQ(12u, list.size());
+    EXPECT_TRUE(list[9].bPreLoad);
+    EXPECT_FALSE(list[10].bPreLoad);
+    EXPECT_TRUE(list[0].bDelAfterLoad);
+    EXPECT_FALSE(list[1].bDelAfterLoad);
+    EXPECT_EQ(500u, list[0].dwSleepTime);
+
+    const struct {
+        int showFloor;
+        std::vector<uint32_t> ids;
+    } cases[] = {{0, {11, 12, 30}}, {3, {13}}, {9, {}}};
+    ASSERT_EQ(1, SceneConfigMgr::GetInstance()->loadtext("<r><Scene id='994'><Easy><Stages><stage endx='5'/></Stages></Easy></Scene></r>"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showFloor);
+        CScene* towerScene = Enter(994);
+        m_pManager->GetMainPlayer()->SaveVarInt("T_SHOWFLOOR", c.showFloor);
+        towerScene->StartScene();
+        std::vector<uint32_t> ids;
+        for (const tagMCreate& m : towerScene->GetPreLoadMonsters()) {
+            ids.push_back(m.dwMonsterID);
+            EXPECT_TRUE(m.bPreLoad);
+        }
+        EXPECT_EQ(c.ids, ids);
+    }
+}
+
+// The fight page's go indicator and the information page's count-down follow
+// the scene; the wolf counts while occupation 3's summon is in the scene.
+TEST_F(SceneTest, GoIndicatorCountDownAndTheWolf)
+{
+    CScene* scene = Enter(1000);
+    CMainScenePage* fight = m_pInterface->GetMainScenePage();
+    CEssentialInformation* info = m_pInterface->GetEssentialInformation();
+    ASSERT_NE(nullptr, fight);
+    ASSERT_NE(nullptr, info);
+    scene->ShowGo(0);
+    EXPECT_EQ(0, fight->InShowGoState());
+    scene->ShowGo(10);
+    EXPECT_EQ(1, fight->InShowGoState());
+    scene->ShowGo(0);
+    EXPECT_EQ(0, fight->InShowGoState());
+
+    scene->setCountDownVisible(true);
+    EXPECT_TRUE(info->IsCountDownVisible());
+    info->SetCountDownVisible(false);
+    scene->setCountDownVisible(true);
+    EXPECT_FALSE(info->IsCountDownVisible()) << "only a change reaches the page";
+    scene->setCountDownVisible(false);
+    EXPECT_FALSE(info->IsCountDownVisible());
+
+    CPlayer* player = m_pManager->GetMainPlayer();
+    CMonster* wolf = new CMonster();
+    wolf->SetID(31);
+    scene->AddObject(wolf);
+    const struct {
+        int occupation;
+        int sourceKind;
+        uint32_t sourceID;
+        int dead;
+    } cases[] = {{3, TYPE_PLAYER, 4242, 1}, {2, TYPE_PLAYER, 4242, 0}, {3, TYPE_PLAYER, 77, 0},
+                 {3, TYPE_KNOWEN, 0, 0}};
+    for (const auto& c : cases) {
+        player->GetPlayerProperty().occ = static_cast<uint32_t>(c.occupation);
+        wolf->SetSummonSourceShape(c.sourceKind, c.sourceID);
+        EXPECT_EQ(c.dead, scene->IsWolfDead()) << c.occupation << " " << c.sourceID;
+    }
+}
+
+// Goods by table name land inside the bounds, fly to a close main player when
+// all are picked up; freezing stops the monsters and activation wakes one.
+TEST_F(SceneTest, GoodsByNameFreezingAndActivation)
+{
+    ReadAllData();
+    CScene* scene = Enter(1000);
+    scene->SetMinPosX(2.0f);
+    EXPECT_EQ(nullptr, scene->CreateGoodsByName("no_such_goods", 1.0f, -2.0f, 1));
+    CGoods* sword = scene->CreateGoodsByName("sword_01", -4.0f, -2.0f, 3);
+    ASSERT_NE(nullptr, sword);
+    EXPECT_FLOAT_EQ(2.0f, sword->GetPosX()) << "kept inside the scene";
+    EXPECT_EQ(3u, sword->GetGoodsCurNumber());
+    EXPECT_NE(0u, sword->GetID());
+    CGoods* far = scene->CreateGoodsByName("sword_01", 14.0f, -2.0f, 1);
+    ASSERT_NE(nullptr, far);
+    m_pManager->GetMainPlayer()->SetPosXY(-10.0f, -2.0f);
+    scene->PickupAllGoods();
+    EXPECT_TRUE(sword->IsFly()) << "12 units away";
+    EXPECT_FALSE(far->IsFly()) << "24 units away";
+
+    CMonster* a = new CMonster();
+    a->SetID(41);
+    a->m_dwSleepTime = 700;
+    scene->AddObject(a);
+    CMonster* hidden = new CMonster();
+    hidden->SetID(42);
+    hidden->SetIsDefaultAI(true);
+    scene->AddObject(hidden);
+    a->SetVisible(false);
+    hidden->SetVisible(false);
+    scene->StopChild();
+    EXPECT_TRUE(a->IsSleep());
+    EXPECT_EQ(0xFFFFFFFFu, a->GetSleepLength());
+    scene->ActiveMonster(41);
+    scene->ActiveMonster(42);
+    EXPECT_EQ(700u, a->GetSleepLength()) << "sleeps its activation time";
+    EXPECT_TRUE(a->CheckVisible());
+    EXPECT_FALSE(hidden->CheckVisible()) << "default-AI monsters stay hidden";
+    EXPECT_FALSE(a->IsInGodTime());
+}
+
+// The role's fighting general, listed by the generals page, joins a
+// single-player fight at the player's side when the scene opens; without the
+// roster entry nothing joins.
+TEST_F(SceneTest, TheFightingGeneralJoinsTheFight)
+{
+    ReadAllData();
+    ASSERT_EQ(1, ReadSceneConfig());
+    CScene* dungeon = Enter(2001);
+    CPlayer* me = m_pManager->GetMainPlayer();
+    me->SetCamp(1);
+    CGeneral* general = new CGeneral();
+    json_error_t error;
+    json_t* json = json_loads(
+        "{\"index\":1,\"level\":5,\"state\":1,\"skills\":[{\"skillid\":1001,\"skilllev\":2}],"
+        "\"property\":[{\"attribute\":1,\"value\":800},{\"attribute\":2,\"value\":60},{\"attribute\":3,\"value\":45},"
+        "{\"attribute\":13,\"value\":30}]}",
+        0, &error);
+    ASSERT_NE(nullptr, json);
+    ASSERT_EQ(1, general->GeneralJsonDecode(json, me));
+    json_decref(json);
+    me->AddGeneral(general);
+    CMilitaryOfficerMainPage* roster = m_pInterface->GetMilitaryOfficerMainPage();
+    roster->m_vecGeneral.clear();
+    EXPECT_EQ(0, dungeon->AddGeneralInScene(me)) << "not on the generals page's list";
+    EXPECT_EQ(nullptr, dungeon->GetGeneral());
+    roster->GetGeneralList();
+
+    dungeon->StartScene();
+    dungeon->OnLoadingFinished();
+    CPlayer* body = dungeon->getFightWuJiang();
+    ASSERT_NE(nullptr, body);
+    EXPECT_EQ(body, dungeon->GetGeneral());
+    EXPECT_TRUE(body->IsGeneralBody());
+    EXPECT_EQ(1, body->GetCamp()) << "the main player's camp";
+    EXPECT_EQ(5, body->GetLevel());
+    EXPECT_EQ(800u, body->GetMaxHP());
+    EXPECT_EQ(800u, body->GetHP());
+    EXPECT_EQ(60u, body->GetMP());
+    EXPECT_EQ(45u, body->GetPlayerFinalProperty().attack);
+    EXPECT_EQ(30, body->GetMaxNq());
+    EXPECT_EQ(2, body->GetSkillLevel(1001));
+    EXPECT_LT(std::fabs(body->GetPosX() - me->GetPosX()), 2.0f) << "placed round the player";
+    EXPECT_TRUE(m_pInterface->GetWuJiangPage()->IsVisible()) << "its panel opens";
+    m_pInterface->GetWuJiangPage()->ShowWindow(false);
+}

@@ -1155,3 +1155,33 @@ TEST_F(SceneMsgTest, DamagedMessagesChangeNothing)
 }
 
 }  // namespace
+
+// In a shared scene the server's go message shows the fight page's GO sign,
+// the auto-fight brain with nobody to fight walks on to the right while it
+// shows, and the next-stage message opens the bounds and hides the sign.
+TEST_F(SceneMsgTest, ShowGoReachesTheFightPageAndAutoFightWalksOn)
+{
+    CScene* s = scene(1000);
+    ASSERT_NE(0, s->GetSceneType()) << "the town is shared";
+    CPlayer* me = m_pManager->GetMainPlayer();
+    me->SetPosXY(2.0f, -2.0f);
+    CMainScenePage* fight = m_pInterface->GetMainScenePage();
+    ASSERT_NE(nullptr, fight);
+    fight->ShowGo(0);
+
+    parse(MsgBytes(65, 10).i32(6, 100000));
+    EXPECT_EQ(1, fight->InShowGoState());
+    me->StartAAI(88);
+    float fStart = me->GetPosX();
+    for (int i = 0; i < 200 && me->GetPosX() < fStart + 1.0f; ++i) {
+        Tick(50);
+        me->AI(m_pManager->GetMainCamera(), nullptr);
+    }
+    EXPECT_GT(me->GetPosX(), fStart + 1.0f) << "walked on towards the next stage";
+    me->StopAAI();
+
+    parse(MsgBytes(68, 14).f32(6, 20.0f).f32(10, 40.0f));
+    EXPECT_EQ(0, fight->InShowGoState());
+    EXPECT_FLOAT_EQ(40.0f, s->GetMaxPosX());
+    EXPECT_FLOAT_EQ(20.0f, s->GetNextMinPosX());
+}

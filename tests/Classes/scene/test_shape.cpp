@@ -23,6 +23,7 @@
 #include "scene/Scene.h"
 #include "scene/Shape.h"
 #include "scene/Skill.h"
+#include "scene/maincamera.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
@@ -171,8 +172,29 @@ TEST_F(ShapeTest, StatusWindows)
     EXPECT_FALSE(m->IsInHardStraight());
     m->BeginKnockDownTime(1000);
     EXPECT_FALSE(m->IsInKnockDown());
+    m->CancelCannotHardStraight();
+    EXPECT_FALSE(m->IsInCannotHardStraight());
+
+    // A requested 0 keeps the rest of a running finite immunity; it ends an endless one.
+    m->BeginCannotHardStraight(3000);
+    Tick(1000);
+    m->BeginCannotHardStraight(0);
+    EXPECT_TRUE(m->IsInCannotHardStraight()) << "2,000 ms were left";
+    Tick(2000);
+    EXPECT_TRUE(m->IsInCannotHardStraight());
+    Tick(1);
+    EXPECT_FALSE(m->IsInCannotHardStraight());
+    m->BeginCannotHardStraight(kEndless);
+    m->BeginCannotHardStraight(500);
+    Tick(1000000);
+    EXPECT_TRUE(m->IsInCannotHardStraight()) << "only 0 ends an endless immunity";
     m->BeginCannotHardStraight(0);
     EXPECT_FALSE(m->IsInCannotHardStraight());
+    // Blocking alone stores a requested 0.
+    m->BeginGeDang(3000);
+    Tick(1000);
+    m->BeginGeDang(0);
+    EXPECT_FALSE(m->IsInGeDang());
 
     // God time -1 never ends.
     m->BeginGodTime(kEndless);
@@ -773,3 +795,99 @@ TEST_F(ShapeTest, TheHpBarIsDrawnOnAFightMapOnly)
 }
 
 }  // namespace
+
+// The skill-reach searches: first monster, first player or monster, and the
+// two lists read back by index; each list holds only the last search's result.
+TEST_F(ShapeTest, SkillReachSearchesAndTheNearestTarget)
+{
+    CMonster* me = AddMonster(7, 5.0f, 0.0f, 2);
+    CMonster* near = AddMonster(8, 6.0f, 0.0f, 3);
+    CMonster* far = AddMonster(9, 12.0f, 0.0f, 3);
+    CMonster* friendly = AddMonster(10, 7.0f, 0.0f, 2);
+    m_main->SetPosXY(8.0f, 0.0f);
+    const struct {
+        CShape* shape;
+        float x;
+    } rects[] = {{near, 6.0f}, {far, 12.0f}, {friendly, 7.0f}, {m_main, 8.0f}};
+    for (const auto& r : rects) r.shape->SetShapeRect(RECTF{r.x - 0.2f, r.x + 0.2f, -0.5f, 0.5f});
+    me->SetDir(kRight);  // skill 1001 reaches from 5 to about 11 on the right
+
+    EXPECT_EQ(near, me->GetCanAttackEnemy(1001u));
+    EXPECT_EQ(m_main, me->GetCanAttackEnemyAndPlayer(1001u)) << "players come first in child order";
+    ASSERT_EQ(1, me->GetAllAttackEnemy(1001u)) << "the friend is not hurtable, the far one out of reach";
+    ASSERT_EQ(1, me->GetCanAttackPlayerOnly(1001u));
+    const struct {
+        int index;
+        CShape* monster;
+        CShape* player;
+    } entries[] = {{-1, nullptr, nullptr}, {0, near, m_main}, {1, nullptr, nullptr}};
+    for (const auto& e : entries) {
+        EXPECT_EQ(e.monster, me->GetAttackEnemyByID(e.index)) << e.index;
+        EXPECT_EQ(e.player, me->CanAttackEnemyOnlyShape(e.index)) << e.index;
+    }
+
+    // Far away nothing is in reach, and the lists are emptied.
+    me->SetPosXY(-40.0f, 0.0f);
+    EXPECT_EQ(nullptr, me->GetCanAttackEnemy(1001u));
+    EXPECT_EQ(nullptr, me->GetCanAttackEnemyAndPlayer(1001u));
+    EXPECT_EQ(0, me->GetAllAttackEnemy(1001u));
+    EXPECT_EQ(0, me->GetCanAttackPlayerOnly(1001u));
+    EXPECT_EQ(nullptr, me->GetAttackEnemyByID(0));
+    EXPECT_EQ(nullptr, me->CanAttackEnemyOnlyShape(0));
+
+    // Nearest to the player at 8 wherever the searcher stands: the player itself (0) is
+    // replaced, then near (2) beats far (4).
+    EXPECT_EQ(near, me->GetFirstAtkTarget(m_main));
+    EXPECT_EQ(nullptr, me->GetFirstAtkTarget(nullptr));
+}
+
+// The scene's searches for a shape: nearest hurtable within a range (strictly),
+// hurtable children within half a screen of the camera, NPCs by table name
+// and generals by table id or body flag.
+TEST_F(ShapeTest, SceneSearchesForAShape)
+{
+    CMonster* me = AddMonster(7, 5.0f, 0.0f, 2);
+    CMonster* three = AddMonster(8, 8.0f, 0.0f, 3);
+    three->m_dwTableID = 301;  // a town NPC's row
+    AddMonster(9, 5.0f, 2.9f, 2);  // a friend, nearer
+    m_main->SetPosXY(40.0f, 0.0f);
+    EXPECT_EQ(nullptr, m_scene->GetCanAttackNearestShape(me, 3.0f)) << "exactly 3 away is not closer than 3";
+    EXPECT_EQ(three, m_scene->GetCanAttackNearestShape(me, 3.01f));
+    EXPECT_EQ(nullptr, m_scene->GetCanAttackNearestShape(nullptr, 100.0f));
+
+    kmVec3 view = m_pManager->GetMainCamera()->GetCurViewPos();
+    view.x = 6.0f;
+    m_pManager->GetMainCamera()->SetCurViewPos(view);
+    ASSERT_EQ(1, m_scene->getAroundPlayerCount(me)) << "the player at 40 is off screen, the friend not hurtable";
+    EXPECT_EQ(three, m_scene->getAroundPlayerWithIndex(0));
+    EXPECT_EQ(nullptr, m_scene->getAroundPlayerWithIndex(1));
+    m_main->SetPosXY(6.5f, 0.0f);
+    EXPECT_EQ(2, m_scene->getAroundPlayerCount(me));
+    EXPECT_EQ(m_main, m_scene->getAroundPlayerWithIndex(0));
+
+    EXPECT_EQ(three, m_scene->GetGeneral(301));
+    EXPECT_EQ(nullptr, m_scene->GetGeneral(-5));
+    EXPECT_EQ(nullptr, m_scene->GetGeneral()) << "no general's body yet";
+    CPlayer* general = new CPlayer();
+    general->SetID(4243);
+    general->SetGeneralBody(true);
+    m_scene->AddObject(general);
+    EXPECT_EQ(general, m_scene->GetGeneral());
+    m_main->SetGeneralBody(true);
+    EXPECT_EQ(general, m_scene->GetGeneral()) << "never the main player";
+
+    const char* pszKey = GetMonsterTable()->cell(static_cast<uint32_t>(three->GetMonsterID()), "ORGName");
+    ASSERT_NE('\0', *pszKey);
+    EXPECT_EQ(three, m_scene->FindNpcByOriname(pszKey));
+    EXPECT_EQ(nullptr, m_scene->FindNpcByOriname("no such npc"));
+    EXPECT_EQ(nullptr, m_scene->FindNpcByOriname(nullptr));
+}
+
+// Through a shape pointer the player's own hard-straight value answers.
+TEST_F(ShapeTest, ThePlayersHardStraightOverridesTheShapes)
+{
+    m_main->SetHardStraight(5);
+    CShape* shape = m_main;
+    EXPECT_EQ(m_main->GetHardStraight(), shape->GetHardStraight());
+    EXPECT_EQ(0, shape->GetHardStraight()) << "the player's value, not the shape's resistance";
+}
