@@ -242,6 +242,11 @@ TEST_F(MonsterDisplayTest, TappingTheWorldSelectsTheMonsterOrOpensThePlayerPopup
     EXPECT_EQ(900, g_curSelectShapeID);
     EXPECT_FALSE(popup->IsVisible());
 
+    // A page that stops the player's movement keeps the tap from the player.
+    for (auto& page : m_pInterface->GetNotCanMoveShowPageList()) {
+        if (page.second) page.second->ShowWindow(false);
+    }
+    ASSERT_EQ(0, m_pInterface->IsPlayerNotCanMovePageVisible());
     EXPECT_EQ(0, m_scene->PtInMonster(atOther.x, atOther.y)) << "a player is no monster";
     m_scene->OnClickScene(atOther.x, atOther.y);
     EXPECT_EQ(TYPE_PLAYER, g_curSelectShapeType);
