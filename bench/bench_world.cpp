@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <ctime>
 #include <list>
 #include <random>
 #include <vector>
@@ -214,13 +213,16 @@ SideBySideCase MakeGround(Array2D& grid, Ground ground)
     return {0, 0, 0, 0};
 }
 
-double Micros(std::chrono::steady_clock::duration d)
+// CPU time of this thread: a loaded machine's preemptions are not counted.
+double ThreadMicros()
 {
-    return std::chrono::duration<double, std::micro>(d).count();
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
 }
 
 // Both searches alternate within each iteration; the counters are the mean
-// time of each and their ratio (project / reference).
+// CPU time of each and their ratio (project / reference).
 void BM_AStarSideBySide(benchmark::State& state)
 {
     const Ground ground = static_cast<Ground>(state.range(0));
@@ -247,15 +249,15 @@ void BM_AStarSideBySide(benchmark::State& state)
     double project = 0, ref = 0;
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadMicros();
         PathAStar::PathAStar(grid, c.sx, c.sy, c.ex, c.ey);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = ThreadMicros();
         reference.Search(c.sx, c.sy, c.ex, c.ey);
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = ThreadMicros();
         benchmark::DoNotOptimize(grid.Get(c.ex, c.ey).nParentX);
         benchmark::DoNotOptimize(reference.Reached(c.ex, c.ey));
-        project += Micros(t1 - t0);
-        ref += Micros(t2 - t1);
+        project += t1 - t0;
+        ref += t2 - t1;
     }
     bench::ReportAllocations(state, before);
     const double n = static_cast<double>(state.iterations());

@@ -207,7 +207,7 @@ Heap::~Heap()
 
 void Heap::Grow()
 {
-    const size_t nNew = m_nCapacity * 2;
+    const size_t nNew = m_nCapacity > 0 ? m_nCapacity * 2 : 2;
     Coordinate* pNew = new Coordinate[nNew + 1];
     std::memcpy(pNew, m_pData, sizeof(Coordinate) * m_nCount);
     delete[] m_pData;
