@@ -17,6 +17,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "interface/Interface.h"
 #include "interface/PromptPage.h"
+#include "interface/PublicNotifyPage.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Scene.h"
@@ -147,7 +148,12 @@ void GameTest::TearDown()
         pPrompt->m_listGold.clear();
         pPrompt->m_nPhase = 0;
     }
+    if (CPublicNotifyPage* pNotify = m_pInterface->GetPublicNotifyPage()) {
+        pNotify->m_listNotify.clear();
+    }
     m_pInterface->HideAll();
+    // The interface keeps the loading page up; the next case starts with none.
+    vx::ui::Manager::GetInstance()->HideAll();
     vx::console::EnableConsole(false);
     ResetFileFolders();
 }
