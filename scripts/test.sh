@@ -11,6 +11,8 @@ jobs=${VEIL_TEST_JOBS:-$(nproc)}
 # the clone. A cache folder that cannot be written means building without the cache.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
 export CCACHE_BASEDIR=$PWD
+# Objects with debug information are shared between clones too (not keyed on the build folder).
+export CCACHE_NOHASHDIR=true
 ccache=ON
 if ! command -v ccache >/dev/null || ! mkdir -p "$CCACHE_DIR" 2>/dev/null || [ ! -w "$CCACHE_DIR" ]; then
   echo "test.sh: compiler cache not usable ($CCACHE_DIR); building without it"

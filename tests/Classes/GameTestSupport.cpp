@@ -25,7 +25,29 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "DownLoadFile.h"
+#include "SimpleAudioEngine.h"
+#include "vxHttp/vxHttp.h"
 #include "vxUI/vxUIManager.h"
+
+namespace {
+
+// The threads the game starts (audio mixing, downloads, HTTP) end and are joined
+// after the last test, before the process exits: LeakSanitizer's exit scan must not
+// meet a thread that is still running or being torn down.
+class GameThreadsEnd : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        ccaudio::SimpleAudioEngine::end();
+        CDownLoadFile::destroyInstance();
+        vx::http::CCHttpClient::destroyInstance();
+    }
+};
+
+::testing::Environment* const g_gameThreadsEnd = ::testing::AddGlobalTestEnvironment(new GameThreadsEnd);
+
+}  // namespace
 
 void GameTest::SetUp()
 {
