@@ -2,14 +2,15 @@
 # program as one CTest test (one process per suite), or each case of a suite
 # named in PER_CASE as its own test (one process per case).
 # Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE.
-# The program is listed again only when it is newer than the last list.
+# The program is listed again only when it (or this script) is newer than the last list.
 
 if(NOT EXISTS "${EXE}")
   add_test("${NAME}.NOT_BUILT" "${EXE}")
   return()
 endif()
 
-if(NOT EXISTS "${LIST_FILE}" OR "${EXE}" IS_NEWER_THAN "${LIST_FILE}")
+if(NOT EXISTS "${LIST_FILE}" OR "${EXE}" IS_NEWER_THAN "${LIST_FILE}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${LIST_FILE}")
   # Listing allocates nothing worth a leak scan.
   set(asan_options "$ENV{ASAN_OPTIONS}")
   set(ENV{ASAN_OPTIONS} "detect_leaks=0")
@@ -35,8 +36,11 @@ if(NOT EXISTS "${LIST_FILE}" OR "${EXE}" IS_NEWER_THAN "${LIST_FILE}")
         set(suite "")
       endif()
       string(APPEND out "suite ${suite}\n")
-    elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)$" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
-      string(APPEND out "case ${suite}.${CMAKE_MATCH_1}\n")
+    elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)$")
+      set(case "${CMAKE_MATCH_1}")
+      if(NOT case MATCHES "^DISABLED_")
+        string(APPEND out "case ${suite}.${case}\n")
+      endif()
     endif()
   endforeach()
   file(WRITE "${LIST_FILE}" "${out}")
