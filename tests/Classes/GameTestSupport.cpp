@@ -6,7 +6,7 @@
 #include "LuaInterface/ToLuaScript.h"
 
 #include <unistd.h>
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 
 #include "CCDirector.h"
 #include "FileFolders.h"
@@ -15,9 +15,9 @@
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "platform/linux/CCEGLView.h"
-#include "interface/Interface.h"
-#include "interface/PromptPage.h"
-#include "interface/PublicNotifyPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/hud/PublicNotifyPage.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Scene.h"
@@ -25,7 +25,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
-#include "DownLoadFile.h"
+#include "game/DownLoadFile.h"
 #include "SimpleAudioEngine.h"
 #include "vxHttp/vxHttp.h"
 #include "vxUI/vxUIManager.h"
