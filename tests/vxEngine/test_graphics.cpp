@@ -69,6 +69,9 @@ GLint getInt(GLenum name)
     return value;
 }
 
+// The design-resolution settings are loaded once per process and cannot be reset:
+// the cases check first loads, so CTest runs each in a process of its own
+// (VEIL_TEST_PER_CASE in tests/CMakeLists.txt).
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override
