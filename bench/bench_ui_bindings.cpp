@@ -1,6 +1,6 @@
 // UI bindings called from Lua as a page's render function calls them: a
-// 1,000-call loop per iteration of outlined text (RenderText form 3), icons at
-// natural size (DrawIcon form 1) and a window's rectangle copied into a script
+// 1,000-call loop per iteration, inside one batch, of outlined text (RenderText
+// form 3), icons at natural size (DrawIcon form 1) and a window's rectangle copied into a script
 // RECTF (GetRect form 2). Counter "calls_per_us": binding calls per
 // microsecond; "allocs": operator new calls per iteration after warm-up (0
 // expected for GetRect).
@@ -25,7 +25,9 @@ namespace {
 
 const int kCallsPerLoop = 1000;
 
-void RunLoop(benchmark::State& state, const char* setup, const char* body)
+// setup runs once; each iteration runs before, the body kCallsPerLoop times, then after.
+void RunLoop(benchmark::State& state, const char* setup, const char* body, const char* before = "",
+             const char* after = "")
 {
     if (!bench::PrepareGame(state, "bench_ui_bindings")) {
         return;
@@ -35,8 +37,8 @@ void RunLoop(benchmark::State& state, const char* setup, const char* body)
     vx::ui::Button button;
     host.SetVar("win", "vx::ui::Window", &button);
     lua_State* L = host.GetLuaState();
-    const std::string chunk = std::string(setup) + "\nfunction loop()\n for i = 1, " +
-                              std::to_string(kCallsPerLoop) + " do " + body + " end\nend";
+    const std::string chunk = std::string(setup) + "\nfunction loop()\n " + before + "\n for i = 1, " +
+                              std::to_string(kCallsPerLoop) + " do " + body + " end\n " + after + "\nend";
     if (luaL_dostring(L, chunk.c_str()) != 0) {
         state.SkipWithError(lua_tostring(L, -1));
         return;
@@ -46,14 +48,14 @@ void RunLoop(benchmark::State& state, const char* setup, const char* body)
         lua_pcall(L, 0, 0, 0);
     };
     run();  // warm
-    const unsigned long before = bench::Allocations();
+    const unsigned long nAllocs = bench::Allocations();
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         run();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    bench::ReportAllocations(state, before);
+    bench::ReportAllocations(state, nAllocs);
     state.counters["calls_per_us"] =
         static_cast<double>(state.iterations()) * kCallsPerLoop / (seconds * 1e6 > 0 ? seconds * 1e6 : 1);
 }
@@ -61,14 +63,15 @@ void RunLoop(benchmark::State& state, const char* setup, const char* body)
 void BM_RenderTextOutlined(benchmark::State& state)
 {
     RunLoop(state, "font = vx.ui.Manager:GetInstance():GetTypeFont(0)",
-            "font:BeginRenderText() font:RenderText(10, 10, 'Ab', 4294967295, 4278190080) font:EndRenderText()");
+            "font:RenderText(10, 10, 'Ab', 4294967295, 4278190080)", "font:BeginRenderText()",
+            "font:EndRenderText()");
 }
 BENCHMARK(BM_RenderTextOutlined)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawIcon(benchmark::State& state)
 {
-    RunLoop(state, "mgr = vx.ui.Manager:GetInstance() mgr:DrawIconBegin(0)",
-            "mgr:DrawIcon(10, 10, 4294967295, 1) if i % 500 == 0 then mgr:DrawIconEnd() mgr:DrawIconBegin(0) end");
+    RunLoop(state, "mgr = vx.ui.Manager:GetInstance()", "mgr:DrawIcon(10, 10, 4294967295, 1)", "mgr:DrawIconBegin(0)",
+            "mgr:DrawIconEnd()");
 }
 BENCHMARK(BM_DrawIcon)->Unit(benchmark::kMicrosecond);
 
