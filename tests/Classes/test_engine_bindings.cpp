@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
-#include <png.h>
 
 #include <cmath>
 #include <functional>
@@ -20,6 +19,7 @@ extern "C" {
 }
 
 #include "GLTestContext.h"
+#include "PngFile.h"
 #include "ScriptTestSupport.h"
 #include "UiTestSupport.h"
 #include "tolua++.h"
@@ -39,24 +39,17 @@ namespace {
 const uint32_t kWhite = 0xFFFFFFFF;
 const uint32_t kRed = 0xFFFF0000;
 
-bool WritePng(const std::string& path, unsigned side, uint32_t rgba)
+// Left half the colour, right half blue: flips show.
+bool WriteHalvesPng(const std::string& path, unsigned side, uint32_t rgba)
 {
     std::vector<unsigned char> pixels;
     for (unsigned i = 0; i < side * side; ++i) {
-        // Left half the colour, right half blue: flips show.
-        const bool bLeft = (i % side) < side / 2;
-        const uint32_t c = bLeft ? rgba : 0x0000FFFF;
-        pixels.push_back(static_cast<unsigned char>(c >> 24));
-        pixels.push_back(static_cast<unsigned char>(c >> 16));
-        pixels.push_back(static_cast<unsigned char>(c >> 8));
-        pixels.push_back(static_cast<unsigned char>(c));
+        const uint32_t c = (i % side) < side / 2 ? rgba : 0x0000FFFF;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            pixels.push_back(static_cast<unsigned char>(c >> shift));
+        }
     }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = side;
-    image.height = side;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    return WriteRgbaPng(path, side, side, pixels);
 }
 
 class EngineBindingTest : public ScriptTest {
@@ -66,7 +59,7 @@ protected:
         ScriptTest::SetUp();
         m_pHost = std::make_unique<CToLuaScript>(true);
         L = m_pHost->GetLuaState();
-        ASSERT_TRUE(WritePng(m_scripts.folder() + "/bindtex.png", 16, 0xFF0000FF));
+        ASSERT_TRUE(WriteHalvesPng(m_scripts.folder() + "/bindtex.png", 16, 0xFF0000FF));
         m_nTexture = vg::CreateTexture("bindtex.png");
         ASSERT_NE(m_nTexture, 0u);
         lua_pushnumber(L, m_nTexture);
@@ -165,6 +158,18 @@ protected:
         }
     }
 
+    struct ValueCase {
+        const char* expr;
+        std::string value;
+    };
+
+    void ExpectValues(const std::vector<ValueCase>& cases)
+    {
+        for (const ValueCase& c : cases) {
+            EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
+        }
+    }
+
     // Script calls that draw nothing at all.
     void ExpectDrawsNothing(const std::vector<const char*>& calls)
     {
@@ -250,10 +255,7 @@ TEST_F(EngineBindingTest, NothingIsDrawnForNoTextureNilArgumentsOrARunOfSegments
 
 TEST_F(EngineBindingTest, TouchRecordsAndScreenSizes)
 {
-    const struct {
-        const char* expr;
-        std::string value;
-    } cases[] = {
+    ExpectValues({
         {"vx.input.tagTouchesEvent().eTouchEventType", "10"},
         {"vx.input.tagTouchesEvent:new_local().eTouchEventType", "10"},
         {"(function() local e = vx.input.tagTouchesEvent(); e.eTouchEventType = vx.input.TET_TOUCHES_END; "
@@ -264,10 +266,7 @@ TEST_F(EngineBindingTest, TouchRecordsAndScreenSizes)
         {"vx.graphics.GetWindowHeight()", std::to_string(vg::GetWindowHeight())},
         {"vx.graphics.IsFindDesignResolutionSize()", vg::IsFindDesignResolutionSize() ? "true" : "false"},
         {"vx.input.tagTouchesEvent.delete", "nil"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
-    }
+    });
 }
 
 // ---- vx.ui: fonts, windows, simple controls ----
@@ -320,10 +319,7 @@ TEST_F(EngineBindingTest, FontMeasuresTruncateAndReadOneCharacter)
     unsigned short c = 0x4E2D;
     const int w1 = static_cast<int>(Font()->GetWidthFromU16Array(&c, 1));
     EXPECT_GT(w1, 0);
-    const struct {
-        const char* expr;
-        std::string value;
-    } cases[] = {
+    ExpectValues({
         {"select(1, font:GetWidthFromU16Array(20013, 1))", std::to_string(w1)},
         {"select(2, font:GetWidthFromU16Array(20013, 1))", "20013"},
         // A script's character is one cell: a larger count measures that one character.
@@ -331,10 +327,7 @@ TEST_F(EngineBindingTest, FontMeasuresTruncateAndReadOneCharacter)
         {"select(1, font:GetWidthFromU16Array(20013, 0))", "0"},
         {"font:GetWidthFromString('Ab')", std::to_string(static_cast<int>(Font()->GetWidthFromString("Ab")))},
         {"font:GetFontSize()", std::to_string(Font()->GetFontSize())},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
-    }
+    });
     // A character the font lacks counts half the font size: an odd size leaves a half
     // pixel, which the script's width drops.
     const float fHalf = Font()->GetWidthFromString("A\x01");
@@ -345,10 +338,7 @@ TEST_F(EngineBindingTest, WindowsControlsAndSimpleControls)
 {
     ASSERT_EQ("", Do("b = vx.ui.Button(); b:MoveTo(10, 20); live = b:GetRect(); copy = RECTF(0, 0, 0, 0); "
                      "b:GetRect(copy); b:MoveWindow(5, 7)"));
-    const struct {
-        const char* expr;
-        std::string value;
-    } cases[] = {
+    ExpectValues({
         {"live.left", "15"},
         {"copy.left", "10"},
         {"tolua.type(live)", "const RECTF"},
@@ -363,10 +353,7 @@ TEST_F(EngineBindingTest, WindowsControlsAndSimpleControls)
          "mgr:GetImageSet(0):GetIconRect(0, r); return r.right - r.left > 0 end)()",
          "true"},
         {"vx.ui.Window()", "error: [string \"return tostring(vx.ui.Window())\"]:1: Attempt to call a non-callable object."},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
-    }
+    });
     // A static's frame ignores both arguments.
     ASSERT_EQ("", Do("st = tolua.cast(dlg:AddControl('Static', '7', '120,410,200,80', 'BasicFrame', '20'), "
                      "'vx::ui::Static')"));
@@ -390,10 +377,7 @@ TEST_F(EngineBindingTest, ScrollBarsListsButtonsAndIcons)
     ASSERT_EQ(list->GetItemCount(), 3);
     EXPECT_EQ(list->m_vecItems[0]->dwColor, 0xFFFFFFFFu);
     static_cast<vx::ui::Button*>(m_dialog.GetControl(9))->m_bClicked = true;
-    const struct {
-        const char* expr;
-        std::string value;
-    } cases[] = {
+    ExpectValues({
         {"(function() bar:SetPos(-5); return bar:GetPos() end)()", "0"},
         {"(function() bar:SetPos(1000); return bar:GetPos() end)()", "10"},
         {"(function() bar:SetMaxPos(-3); return bar:GetMaxPos() end)()", "0"},
@@ -410,10 +394,7 @@ TEST_F(EngineBindingTest, ScrollBarsListsButtonsAndIcons)
         {"btn:TestClick()", "false"},
         {"vx.ui.Icon():GetID()", "4294967295"},
         {"tolua.type(vx.ui.Icon())", "vx::ui::Icon"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
-    }
+    });
 }
 
 // A script-owned control is freed by its collector, unless a dialog took it over.
@@ -457,10 +438,7 @@ TEST_F(EngineBindingTest, EditBoxesComboBoxesAndRichText)
                      "'vx::ui::ComboBox'); combo:InsertItem('x'); combo:InsertItem('y', 9); combo:InsertItem('z')"));
     ASSERT_EQ("", Do("text = tolua.cast(dlg:AddControl('TextEx', '12', '10,300,300,120', '', '0'), "
                      "'vx::ui::TextEx')"));
-    const struct {
-        const char* expr;
-        std::string value;
-    } cases[] = {
+    ExpectValues({
         {"(function() edit:Clear(); edit:InsertText('12'); edit:InsertInt(7); return edit:GetEditTextUTF8() end)()",
          "712"},
         {"(function() edit:Clear(); edit:InsertText('12'); edit:InsertInt(2, 7); return edit:GetEditTextUTF8() "
@@ -483,20 +461,15 @@ TEST_F(EngineBindingTest, EditBoxesComboBoxesAndRichText)
         {"(function() text:SetLineWidthLimit(30); return text:GetLines() end)()", "1"},
         {"(function() text:SetText('one two'); return text:GetLines() > 1 end)()", "true"},
         {"text:GetWidth() > 0 and text:GetHeight() > 0", "true"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
-    }
+    });
 }
 
 // ---- dialogs, the UI manager, sequence animations ----
 
 TEST_F(EngineBindingTest, DialogsAndTheManager)
 {
-    const struct {
-        const char* expr;
-        std::string value;
-    } cases[] = {
+    m_dialog.m_rect = RECTF{0, 300, 0, 100};
+    ExpectValues({
         {"mgr:GetImageSet(200)", "nil"},
         {"mgr:GetTypeFont(8)", "nil"},
         {"mgr:GetTypeFont(0) ~= nil", "true"},
@@ -517,11 +490,7 @@ TEST_F(EngineBindingTest, DialogsAndTheManager)
          "return r.left .. ',' .. r.top end)()",
          std::to_string((vg::GetDesignWidth() - 300) / 2) + ",9"},
         {"vx.ui.Manager:GetInstance() == mgr", "true"},
-    };
-    m_dialog.m_rect = RECTF{0, 300, 0, 100};
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value, Eval(c.expr)) << c.expr;
-    }
+    });
     for (const char* refused : {"vx.ui.Manager:new()", "vx.ui.Manager:new_local()", "vx.ui.Manager()",
                                 "vx.ui.Manager.delete(mgr)"}) {
         EXPECT_NE("", Do(refused)) << refused;
