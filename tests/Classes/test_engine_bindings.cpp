@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "GLTestContext.h"
+#include "LuaEval.h"
 #include "PngFile.h"
 #include "ScriptTestSupport.h"
 #include "UiTestSupport.h"
@@ -92,15 +93,7 @@ protected:
     // The value of an expression, as text.
     std::string Eval(const std::string& expr)
     {
-        const std::string chunk = "return tostring(" + expr + ")";
-        if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-            std::string e = std::string("error: ") + lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return e;
-        }
-        std::string v = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return v;
+        return EvalLua(L, expr);
     }
 
     // The whole view after drawing on a black frame.
