@@ -21,6 +21,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "km/km.h"
 #include "layers_scenes/CCLayer.h"
+#include "vxInput/vxInput.h"
 #include "vxMath/vxMath.h"
 
 namespace Cmd {
@@ -751,6 +752,8 @@ void PlayerKeyMove();
 // Combat
 // 1 when the touch of that id is no longer held.
 int IsTouchEnd(int nTouchID);
+// The input manager's event of the current frame.
+vx::input::tagTouchesEvent* GetCurTouchesEvent();
 // Ends the charge progress of the main player.
 void EndXUProgressBar();
 // Width of the visible world in units: 8 x the screen's aspect ratio.
