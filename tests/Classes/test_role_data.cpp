@@ -22,6 +22,7 @@
 #include "data/zConfigDB.h"
 #include "interface/GetItemPage.h"
 #include "interface/Interface.h"
+#include "interface/SimpleInfoPage.h"
 #include "interface/MeridianSystemPage.h"
 #include "interface/MilitaryOfficerMainPage.h"
 #include "interface/PromptPage.h"
@@ -606,6 +607,9 @@ TEST_F(RoleDataTest, CurrencyGainsAreAnnouncedAndLossesAreNot)
 {
     CPlayer* p = Decode("{" + Base(",\"money\":150") + "}");
     m_pManager->m_eGameState = E_MAINLOOP;
+    // A drop flies only over the town's info bar, once the bag icon is open.
+    p->SaveVarInt("mainbar_hicon_8", 1);
+    m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
     p->SetMoney(100, true);
     EXPECT_TRUE(m_pManager->m_vGoodsDropOut.empty());
     EXPECT_EQ(p->GetCurSceneGotMoney(), 0u);
