@@ -17,6 +17,8 @@
 #include "platform/linux/CCEGLView.h"
 #include "interface/Interface.h"
 #include "interface/PromptPage.h"
+#include "interface/SimpleInfoPage.h"
+#include "scene/Player.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Scene.h"
@@ -181,6 +183,16 @@ void GameTest::TypeText(const std::string& strUtf8, int nMillis)
 {
     TypeSdlText(strUtf8);
     Tick(nMillis);
+}
+
+void GameTest::AllowGoodsDrops()
+{
+    LoadSampleDataOnce();
+    if (!m_pManager->GetMainPlayer()) {
+        m_pManager->SetMainPlayer(new CPlayer());
+    }
+    m_pManager->GetMainPlayer()->SaveVarInt("mainbar_hicon_8", 1);
+    m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
 }
 
 void GameTest::SetString(int nID, const std::string& strText)

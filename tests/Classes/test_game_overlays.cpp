@@ -261,8 +261,7 @@ protected:
     void SetUp() override
     {
         GameOverlayTest::SetUp();
-        m_pPlayer->SaveVarInt("mainbar_hicon_8", 1);
-        m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
+        AllowGoodsDrops();
     }
 };
 

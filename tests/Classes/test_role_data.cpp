@@ -22,7 +22,6 @@
 #include "data/zConfigDB.h"
 #include "interface/GetItemPage.h"
 #include "interface/Interface.h"
-#include "interface/SimpleInfoPage.h"
 #include "interface/MeridianSystemPage.h"
 #include "interface/MilitaryOfficerMainPage.h"
 #include "interface/PromptPage.h"
@@ -607,9 +606,7 @@ TEST_F(RoleDataTest, CurrencyGainsAreAnnouncedAndLossesAreNot)
 {
     CPlayer* p = Decode("{" + Base(",\"money\":150") + "}");
     m_pManager->m_eGameState = E_MAINLOOP;
-    // A drop flies only over the town's info bar, once the bag icon is open.
-    p->SaveVarInt("mainbar_hicon_8", 1);
-    m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
+    AllowGoodsDrops();
     p->SetMoney(100, true);
     EXPECT_TRUE(m_pManager->m_vGoodsDropOut.empty());
     EXPECT_EQ(p->GetCurSceneGotMoney(), 0u);
