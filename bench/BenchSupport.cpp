@@ -8,9 +8,9 @@
 #include <new>
 
 #include "CCDirector.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/PublicDefineConfig.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
 #include "platform/CCClock.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "platform/CCClock.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"

@@ -10,7 +10,7 @@
 
 #include "BenchSupport.h"
 #include "CCDirector.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/SkillSet.h"
 #include "data/zConfigDB.h"

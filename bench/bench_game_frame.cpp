@@ -11,9 +11,9 @@
 
 #include "BenchSupport.h"
 #include "CCDirector.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "VideoClip.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/LinuxPaths.h"

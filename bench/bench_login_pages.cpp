@@ -8,9 +8,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
-#include "interface/Interface.h"
-#include "interface/VersionUpdatePage.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "platform/CCClock.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxUIManager.h"

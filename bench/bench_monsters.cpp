@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 #include "CCDirector.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "platform/CCRandom.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "net/ClientConnect.h"
 #include "net/NetCipher.h"
 #include "vxConsole.h"

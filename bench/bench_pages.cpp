@@ -11,8 +11,8 @@
 
 #include "BenchSupport.h"
 #include "CCDirector.h"
-#include "GameManager.h"
-#include "interface/Interface.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "scene/CGoods.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CCDirector.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "net/ClientConnect.h"

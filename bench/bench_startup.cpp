@@ -14,13 +14,13 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "DownLoadFile.h"
-#include "GameManager.h"
+#include "game/DownLoadFile.h"
+#include "game/GameManager.h"
 #include "data/PublicDefineConfig.h"
-#include "interface/Interface.h"
-#include "interface/MoorLandPage.h"
-#include "interface/VersionUpdateCodes.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/MoorLandPage.h"
+#include "interface/login/VersionUpdateCodes.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "vxResource/vxResource.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
-#include "interface/Interface.h"
-#include "interface/MiniMapPage.h"
-#include "interface/PromptPage.h"
-#include "interface/PublicNotifyPage.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/hud/PublicNotifyPage.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

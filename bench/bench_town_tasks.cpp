@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"

@@ -21,7 +21,7 @@ set(VEIL_TEST_ENV
 # veil_test(NAME DIR [DEPS ...]): one GoogleTest program of every source in tests/DIR,
 # each test case a CTest entry so that ctest -j runs them in parallel.
 function(veil_test name dir)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "CCDirector.h"
-#include "DebugConsole.h"
-#include "GameManager.h"
+#include "game/DebugConsole.h"
+#include "game/GameManager.h"
 #include "HelloWorldScene.h"
-#include "MemRecord.h"
+#include "game/MemRecord.h"
 #include "data/PublicDefineConfig.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"

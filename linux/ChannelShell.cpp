@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "JavaCallNativeFun.h"
+#include "game/JavaCallNativeFun.h"
 #include "QLSDK.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"

@@ -1,6 +1,6 @@
 #include "HelloWorldScene.h"
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "layers_scenes/CCScene.h"
 
 cc::CCScene* HelloWorld::scene()

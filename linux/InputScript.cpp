@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "CCDirector.h"
-#include "GameManager.h"
-#include "interface/Interface.h"
-#include "interface/VersionUpdatePage.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "vxGraphics/vxGraphics.h"
 

@@ -14,10 +14,10 @@
 #include "ChannelShell.h"
 #include "CCDirector.h"
 #include "FrameCapture.h"
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "InputScript.h"
 #include "LuaInterface/ToLuaScript.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
 

@@ -8,7 +8,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "LuaInterface/LuaBindingSupport.h"

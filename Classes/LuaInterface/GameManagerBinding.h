@@ -4,9 +4,9 @@
 // refused with a Lua error (new, new_local, the class call and delete keep
 // their names), and the collector never frees the game's manager.
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/LuaBindingSupport.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 

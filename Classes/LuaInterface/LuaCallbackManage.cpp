@@ -8,11 +8,11 @@
 
 #include <jansson.h>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ScriptGuideGlue.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"

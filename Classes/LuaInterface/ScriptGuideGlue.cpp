@@ -1,10 +1,10 @@
 #include "LuaInterface/ScriptGuideGlue.h"
 
-#include "GameManager.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
-#include "interface/MsgBoxPage.h"
-#include "interface/NpcTalkBoxPage.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/NpcTalkBoxPage.h"
 
 tagTalkBoxShown g_talkBoxShown;
 

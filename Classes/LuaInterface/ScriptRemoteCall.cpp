@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "net/ClientConnect.h"
 #include "vxConsole.h"
 

@@ -17,7 +17,7 @@ extern "C" {
 #include "LuaInterface/LuaPackages.h"
 #include "data/PublicDefineConfig.h"
 #include "cocoa/CCString.h"
-#include "interface/VersionUpdateCodes.h"
+#include "interface/login/VersionUpdateCodes.h"
 #include "platform/CCCommon.h"
 #include "vxConsole.h"
 #include "vxResource/vxResource.h"

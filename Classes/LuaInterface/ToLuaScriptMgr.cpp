@@ -7,11 +7,11 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ToLuaScript.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"

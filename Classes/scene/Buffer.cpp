@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
 #include "scene/CombatCmd.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/PromptPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "vxFormat/vxFormat.h"

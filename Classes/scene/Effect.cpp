@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxConsole.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "scene/Monster.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "scene/PathAStar.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/maincamera.h"

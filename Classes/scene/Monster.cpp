@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/MyTeamMiniPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/social/MyTeamMiniPage.h"
 #include "platform/CCRandom.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"

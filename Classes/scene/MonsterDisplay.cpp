@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "GameManager.h"
-#include "interface/Interface.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Skill.h"

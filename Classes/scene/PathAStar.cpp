@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "DebugConsole.h"
-#include "GameManager.h"
+#include "game/DebugConsole.h"
+#include "game/GameManager.h"
 #include "platform/CCFileUtils.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxConsole.h"

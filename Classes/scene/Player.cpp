@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/CGoods.h"
 #include "scene/Spirit.h"

@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interface/BackpackPage.h"
+#include "interface/items/BackpackPage.h"
 #include "net/RoleCommand.h"
-#include "interface/MiniMapPage.h"
+#include "interface/hud/MiniMapPage.h"
 #include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
 #include "vxModel/vxModel.h"

@@ -10,10 +10,10 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

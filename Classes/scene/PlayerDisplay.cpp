@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/MilitaryOfficerMainPage.h"
-#include "interface/SystemPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/framework/SystemPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Skill.h"

@@ -2,7 +2,7 @@
 // keeps for them, pushed into the actor's base values, with the buffers'
 // additions on read and the hit, dodge and crit rates of the level table.
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
 #include "scene/Buffer.h"

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "CGeneral.h"
-#include "GameManager.h"
+#include "scene/CGeneral.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "scene/Buffer.h"
 #include "scene/CGoods.h"

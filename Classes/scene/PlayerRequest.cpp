@@ -11,9 +11,9 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"

@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "CGeneral.h"
-#include "GameManager.h"
+#include "scene/CGeneral.h"
+#include "game/GameManager.h"
 #include "data/JsonNumber.h"
 #include "data/zConfigDB.h"
-#include "interface/GamePromptPage.h"
-#include "interface/Interface.h"
-#include "interface/MeridianSystemPage.h"
-#include "interface/MilitaryOfficerMainPage.h"
-#include "interface/NewCreateRolePage.h"
+#include "interface/framework/GamePromptPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/growth/MeridianSystemPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/login/NewCreateRolePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"

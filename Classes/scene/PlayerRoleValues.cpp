@@ -5,12 +5,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/JsonNumber.h"
 #include "data/zConfigDB.h"
-#include "interface/GamePromptPage.h"
-#include "interface/Interface.h"
-#include "interface/PromptPage.h"
+#include "interface/framework/GamePromptPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "net/RoleCommand.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"

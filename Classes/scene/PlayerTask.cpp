@@ -4,10 +4,10 @@
 #include <cstring>
 #include <set>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
-#include "interface/FailPage.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
-#include "interface/MercenaryNameBarPage.h"
+#include "interface/results/FailPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
+#include "interface/hud/MercenaryNameBarPage.h"
 #include "net/Command.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"

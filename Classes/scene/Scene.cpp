@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SimpleAudioEngine.h"
 #include "data/RoadMapManager.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/SorcePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/results/SorcePage.h"
 #include "net/ClientConnect.h"
 #include "net/Command.h"
 #include "scene/Monster.h"

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/EssentialInformation.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "scene/CGoods.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"

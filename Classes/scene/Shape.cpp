@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"

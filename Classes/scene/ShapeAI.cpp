@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "platform/CCRandom.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"

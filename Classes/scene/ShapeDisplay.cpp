@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"

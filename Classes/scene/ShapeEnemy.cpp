@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"

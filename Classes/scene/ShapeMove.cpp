@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "scene/Effect.h"
 #include "scene/PathAStar.h"
 #include "scene/Scene.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "GameManager.h"
-#include "interface/CreateGameUnionPage.h"
-#include "interface/Interface.h"
-#include "interface/TitlePage.h"
+#include "game/GameManager.h"
+#include "interface/social/CreateGameUnionPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/growth/TitlePage.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

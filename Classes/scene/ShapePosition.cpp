@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "scene/PathAStar.h"
 #include "scene/Scene.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"

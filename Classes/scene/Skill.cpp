@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SimpleAudioEngine.h"
 #include "data/PropertyRecords.h"

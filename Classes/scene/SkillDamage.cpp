@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CGeneral.h"
-#include "GameManager.h"
+#include "scene/CGeneral.h"
+#include "game/GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/SkillSet.h"
 #include "data/zConfigDB.h"
-#include "interface/AllPages.h"
-#include "interface/Interface.h"
+#include "interface/framework/AllPages.h"
+#include "interface/framework/Interface.h"
 #include "scene/Buffer.h"
 #include "scene/CombatCmd.h"
 #include "scene/Monster.h"

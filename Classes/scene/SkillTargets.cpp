@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "scene/Effect.h"
 #include "scene/Scene.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "scene/Scene.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"

@@ -1,7 +1,7 @@
 // Base64 of the stored account data and its alphabet test.
 
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "platform/CCRandom.h"
 #include "scene/Monster.h"

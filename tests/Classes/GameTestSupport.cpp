@@ -6,7 +6,7 @@
 #include "LuaInterface/ToLuaScript.h"
 
 #include <unistd.h>
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 
 #include "CCDirector.h"
 #include "FileFolders.h"
@@ -15,9 +15,9 @@
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "platform/linux/CCEGLView.h"
-#include "interface/Interface.h"
-#include "interface/PromptPage.h"
-#include "interface/SimpleInfoPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/hud/SimpleInfoPage.h"
 #include "scene/Player.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"

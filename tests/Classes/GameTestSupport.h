@@ -12,7 +12,7 @@
 
 #include "LoopbackPeer.h"
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "TempDir.h"
 #include "platform/CCClock.h"
 

@@ -15,7 +15,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "ConsoleCapture.h"
 #include "GameTestSupport.h"
 #include "LuaInterface/LuaCallbackManage.h"
@@ -23,7 +23,7 @@ extern "C" {
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "TempDir.h"
 #include "data/PublicDefineConfig.h"
-#include "interface/VersionUpdateCodes.h"
+#include "interface/login/VersionUpdateCodes.h"
 #include "net/ClientConnect.h"
 #include "platform/CCFileUtils.h"
 #include "vxConsole.h"

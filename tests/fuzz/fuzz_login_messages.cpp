@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameManager.h"
-#include "interface/VersionUpdatePage.h"
+#include "game/GameManager.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

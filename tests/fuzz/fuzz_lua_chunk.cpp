@@ -14,7 +14,7 @@ extern "C" {
 }
 
 #include "LuaInterface/ToLuaScript.h"
-#include "interface/VersionUpdateCodes.h"
+#include "interface/login/VersionUpdateCodes.h"
 #include "vxResource/vxResource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

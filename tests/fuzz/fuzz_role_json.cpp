@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CGeneral.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "CGeneral.h"
-#include "GameManager.h"
+#include "scene/CGeneral.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "net/ClientConnect.h"
 #include "scene/Monster.h"

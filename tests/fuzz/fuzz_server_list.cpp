@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "GameManager.h"
-#include "interface/MiniMapPage.h"
-#include "interface/SimpleInfoPage.h"
+#include "game/GameManager.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/hud/SimpleInfoPage.h"
 #include "net/ClientConnect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "DownLoadFile.h"
-#include "interface/VersionUpdatePage.h"
+#include "game/DownLoadFile.h"
+#include "interface/login/VersionUpdatePage.h"
 
 namespace {
 int Wifi()

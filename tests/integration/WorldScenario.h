@@ -10,9 +10,9 @@
 
 #include "GameTestSupport.h"
 #include "data/zConfigDB.h"
-#include "interface/Interface.h"
-#include "interface/NewCreateRolePage.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/SceneConfigMgr.h"
 

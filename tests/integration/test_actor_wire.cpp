@@ -12,7 +12,7 @@
 #include "GameTestSupport.h"
 #include "WireBytes.h"
 #include "data/zConfigDB.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"

@@ -12,8 +12,8 @@
 #include "GameTestSupport.h"
 #include "HttpTestServer.h"
 #include "QLSDK.h"
-#include "interface/Interface.h"
-#include "interface/MoorLandPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/MoorLandPage.h"
 #include "platform/linux/PlatformBridge.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "SecondClient.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/SdlPlatform.h"
 #include "scene/Map.h"

@@ -29,7 +29,7 @@ TEST(integration_create_role_run, random_name_creates_the_role_and_enters_the_to
     const std::string args = "--assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") + " --server-list " +
                              quoted(http + "/serverlist.xml") + " --account-service " + quoted(http) +
                              " --channel-token dev-channel-token --frames 1300 --input-script " +
-                             quoted(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/create-role.input");
+                             quoted(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/login/create-role.input");
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run = runClient(args);
     EXPECT_EQ(run.exitCode, 0) << server.log();

@@ -17,7 +17,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
 #include "scene/AI.h"

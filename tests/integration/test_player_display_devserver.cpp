@@ -11,7 +11,7 @@
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
 #include "WorldScenario.h"
-#include "interface/Interface.h"
+#include "interface/framework/Interface.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

@@ -15,9 +15,9 @@ extern "C" {
 
 #include "DevServerProcess.h"
 #include "ScriptTestSupport.h"
-#include "interface/Interface.h"
-#include "interface/MainScenePage.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

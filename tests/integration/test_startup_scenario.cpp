@@ -20,13 +20,13 @@ extern "C" {
 #include <lua.h>
 }
 #include "DevServerProcess.h"
-#include "DownLoadFile.h"
+#include "game/DownLoadFile.h"
 #include "GameTestSupport.h"
 #include "data/PublicDefineConfig.h"
-#include "interface/Interface.h"
-#include "interface/MoorLandPage.h"
-#include "interface/VersionUpdateCodes.h"
-#include "interface/VersionUpdatePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/MoorLandPage.h"
+#include "interface/login/VersionUpdateCodes.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"

@@ -56,7 +56,7 @@ const int kAllowedOffInWindow = 64;
 
 std::string ReferencePath()
 {
-    return std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/showcase/testpage.png";
+    return std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/vxEngine/showcase/testpage.png";
 }
 
 bool UpdatingReference()

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CGeneral.h"
+#include "scene/CGeneral.h"
 #include "Quietly.h"
 #include "data/zConfigDB.h"
 #include "platform/CCFileUtils.h"

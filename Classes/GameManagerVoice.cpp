@@ -1,9 +1,0 @@
-// Voice-record clean-up reachable from scripts and pages.
-
-#include "GameManager.h"
-#include "data/VoiceRecord.h"
-
-void GameManager::DeleteVoiceRecordByUuid(const char* pszVoiceID)
-{
-    DataRead_DeleteVoiceRecordByUuid(pszVoiceID);
-}

@@ -1,0 +1,1028 @@
+#pragma once
+// The game layer: the one object the application scene holds as its only
+// child. It owns the server connection, the page table, the cameras, the
+// current scene, the main player and the global scripts, carries the game
+// state whose changes swap the visible page set, and runs the whole game frame
+// from visit(). Main thread only.
+//
+// Sections: game states and shared enums; GameManager (singleton and state,
+// frame, notices, Base64); globals and free functions of the module.
+
+#include <cstdint>
+#include <ctime>
+#include <list>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCTime.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "km/km.h"
+#include "layers_scenes/CCLayer.h"
+#include "vxMath/vxMath.h"
+#include "vxUI/vxUIManager.h"
+
+namespace Cmd {
+struct t_NullCmd;
+}
+namespace vx {
+namespace net {
+class ClientConnect;
+class MsgReader;
+}
+namespace ui {
+class Dialog;
+class Window;
+}  // namespace ui
+}  // namespace vx
+
+class CInterface;
+class CMainCamera;
+class CScene;
+class CPlayer;
+class CToLuaScript;
+class CPromptGuide;
+
+enum E_GAMESTATE : int {
+    E_VERSIONUPDATE = 0,
+    E_CREATEROLE = 1,
+    E_GAMESERVERLIST = 2,
+    E_MAINLOOP = 3,
+    E_FIGHTLOOP = 4,
+    E_WAITINGENTERSCENE = 5,
+    E_SELECTROLE = 6,
+    E_JINGJICHANG = 7,
+    E_SPIDERCAVE = 8,
+};
+
+enum FIGHTSCENESTATE : int {
+    FIGHTSCENESTATE_NONE = 0,
+    FIGHTSCENESTATE_STAR = 1,
+    FIGHTSCENESTATE_ONLINE = 2,
+    FIGHTSCENESTATE_OUTLINE = 3,
+    FIGHTSCENESTATE_LADDER = 4,
+};
+
+enum NOTIFYTYPE : int {
+    NOTIFYTYPE_GOLD = 0,
+    NOTIFYTYPE_EXP = 1,
+    NOTIFYTYPE_FIGHTPOWER = 2,
+    NOTIFYTYPE_GONGXUN = 3,
+    NOTIFYTYPE_LANZHUAN = 4,
+    NOTIFYTYPE_CRITTERS = 5,
+    NOTIFYTYPE_LIFE = 6,
+    NOTIFYTYPE_ENERGY = 7,
+};
+
+// One game activity of the activity notice board (filled by the activity
+// record message, read by the notice board page and the scripts).
+struct tagActivityC {
+    int32_t nKind = 1;
+    std::string strText1;
+    int32_t nValue1 = 12;
+    int32_t nValue2 = 20;
+    int32_t nActivityID;
+    std::string strText2;
+    std::string strText3;
+    std::string strText4;
+    std::string strText5;
+    bool bFlag = true;
+    int32_t nValue3 = 0;
+    int32_t nValue4 = 0;
+};
+
+class GameManager : public cc::CCLayer {
+public:
+    // A count-down started by the script function SetPunish.
+    struct PunishData {
+        int32_t id = 0;
+        float fSecondsLeft = 0.0f;
+    };
+    struct tagAllGoodsSimpInfo {
+        int32_t nImageSetID = 0;
+        int32_t nIconID = 0;
+        int32_t nGoodsType = 0;
+        int32_t nQuality = 0;
+    };
+    // A camera glide from one x to another.
+    struct tagAutoMoveCamera {
+        bool bActive = false;
+        uint32_t dwStartTime = 0;
+        float fFrom = 0.0f;
+        float fTo = 0.0f;
+        float fSpeed = 0.0f;
+    };
+    // A goods-drop flight waiting to be drawn.
+    struct goodsDropOut {
+        std::string strName;
+        int nQuality = 0;
+        int nGoodsType = 0;
+        int nCount = 0;
+        int nImageSetID = -1;
+        int nIconID = -1;
+        kmVec2 vPos{0.0f, 0.0f};
+        kmVec2 vDir{0.0f, 0.0f};
+        float fSpeed = 0.0f;
+        bool bStarted = false;
+        uint32_t dwStartTime = 0;
+        float fAlpha = 255.0f;
+        // Seconds in flight.
+        float fAge = 0.0f;
+    };
+
+    // ---- Singleton and state ----
+
+    // Creates the layer (and runs init) on the first call.
+    static GameManager* GetInstance();
+
+    bool init() override;
+    void onEnter() override;
+    // Releases everything the layer owns.
+    void onExit() override;
+    // The whole game frame.
+    void visit() override;
+    void ccTouchesBegan(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void ccTouchesMoved(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void ccTouchesEnded(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void ccTouchesCancelled(cc::CCSet* pTouches, cc::CCEvent* pEvent) override;
+    void registerWithTouchDispatcher() override;
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+    // Forwards to the connection; 1 when queued, 0 when refused.
+    int SendMsgToServer(Cmd::t_NullCmd* pCmd, int nLen);
+    // Sends a command for the server to relay to the other players of the
+    // scene, wrapped in the relay command (1,35).
+    int sendMsgAround(Cmd::t_NullCmd* pCmd, int nLen);
+    // Camera look-at x on the main player, kept 4 x aspect inside the scene bounds.
+    void CameraLockPlayerPos();
+    // Changes the game state and the visible page set; the flag is not used.
+    void SetGameState(E_GAMESTATE eState, bool bFlag = false);
+    E_GAMESTATE GetGameState() const { return m_eGameState; }
+    void SetFightSceneState(FIGHTSCENESTATE eState) { m_eFightSceneState = eState; }
+    FIGHTSCENESTATE GetFightSceneState() const { return m_eFightSceneState; }
+    // While g_renderForPage is set a page scene, otherwise the current scene.
+    CScene* GetCurrentScene();
+    CPlayer* GetMainPlayer() const { return m_pMainPlayer; }
+    // The scene object owns nothing here: the game manager owns the main
+    // player and detaches it from a scene before that scene is deleted.
+    void SetMainPlayer(CPlayer* pPlayer);
+    void DeleteMainPlayer();
+    void SetCurrentScene(CScene* pScene);
+    void DeleteCurrentScene();
+    CInterface* GetInterface() const { return m_pInterface; }
+    void SetInterface(CInterface* pInterface) { m_pInterface = pInterface; }
+    vx::net::ClientConnect* GetClientConnect() const { return m_pClientConnect; }
+    CMainCamera* GetMainCamera() const { return m_pMainCamera; }
+    // World point to design pixels (origin bottom left, y up) through the main
+    // camera; (0, 0) without a camera.
+    void Coordinate3DTo2D(const kmVec3& vWorld, kmVec2& vScreen);
+    // The public-functions script (first of the four global scripts).
+    CToLuaScript* GetGlobalScript() const { return m_pGlobalScript[0]; }
+    void SetGlobalScript(int nIndex, CToLuaScript* pScript);
+    // Opens the shared message box with the text.
+    void MsgBox(const char* pszText, E_MSGBOXTYPE eType);
+    // Reads "acc" from the user defaults; the password comes from the secret store.
+    void LoadLocalInfo();
+    void ClearAllNotify();
+    bool IsGetSignIn() const { return m_bSignInReminder; }
+    void SetGetSignIn(bool bSignIn) { m_bSignInReminder = bSignIn; }
+    // Queues a page to be opened by a later frame.
+    void AddPopDialog(vx::ui::Dialog* pDialog) { m_listPopDialog.push_back(pDialog); }
+    bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
+    bool IsGameInNeedCloseGuideState() const;
+
+    // The four global scripts, by index; null when not loaded.
+    enum EGlobalScript {
+        GLOBAL_SCRIPT_PUBLIC = 0,  // public_lua/publicfunction.lua
+        GLOBAL_SCRIPT_SKILL = 1,   // public_lua/commonskill.lua
+        GLOBAL_SCRIPT_PAGE = 2,    // interface/CommonPage.lua
+        GLOBAL_SCRIPT_AI = 3,      // monster_lua/AI.lua
+    };
+    CToLuaScript* GetGlobalScript(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < 4 ? m_pGlobalScript[nIndex] : nullptr;
+    }
+
+    // ---- Talk and guide glue, least forms (GameManagerGuide.cpp) ----
+
+    // Touch guide on a control of the first dialog whose layout name contains
+    // the page name; false when no dialog matches or it lacks the control.
+    bool OpenGuideNow(const char* pszPage, int nControlID, int nTextID, bool bForced, bool bPanel);
+    // Touch guide on a rectangle; always true.
+    bool OpenGuideNow(int nLeft, int nTop, int nRight, int nBottom, int nTextID, bool bForced, bool bPanel);
+    void SetGuideState(bool bState) { m_bGuideState = bState; }
+    bool GetGuideState() const { return m_bGuideState; }
+    bool GetIsQiangZhiGuide() const { return m_bForceGuide; }
+    bool GetIsTouchInGuideControl() const { return m_bTouchInGuideControl; }
+    // Without a main player nothing; false also lets the player move and marks the guide over.
+    void SetIsDoingWaitTouchGuide(bool bDoing);
+    bool GetIsDoingWaitTouchGuide() const { return m_bDoingWaitTouchGuide; }
+    bool GetIsGuideOver() const { return m_bIsGuideOver; }
+    int OpenPictureGuideNow(int nImageSetID, int nIconID);
+    void ClosePictureGuideNow();
+    int OpenGodGirlGuideNow(const char* pszText);
+    // Talk lines on the fight HUD page; nothing without the page table.
+    void PlayerTalkWithID(int nTextID);
+    void PlayerTalkWithStr(const char* pszText);
+    void NpcTalkWithID(int nMonsterID, int nNameID, int nTextID);
+    void NpcTalkWithStr(int nMonsterID, const char* pszText, int nThird);
+    void NpcTalkWithStr(const char* pszName, const char* pszText, int nThird);
+    void EndTalk();
+    int getTalkState() const { return m_nTalkState; }
+    void setTalkState(int nState) { m_nTalkState = nState; }
+
+    // ---- Full-screen feature pages (GameManagerFeaturePages.cpp) ----
+
+    // Closes the first visible page of slots 182, 26, 183, 91, 93, 112, 40, 38,
+    // 187 and 191 that is not pKeep; at most one page.
+    void ClosFunctionPage(vx::ui::Dialog* pKeep);
+
+    // ---- Script commands and the ready-go count-down (GameManagerScript.cpp) ----
+
+    bool HandleReMoteCall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleParamNotify(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleParamClientClall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReMoteCallNoBlock(Cmd::t_NullCmd* pCmd, int nLen);
+    // Step = duration / (count + 1), shown, ending duration ms from now.
+    void SetShowReadyGo(int nCount, int nDuration);
+
+    // Offers the return to the login page while the role page is shown.
+    void NetworkDisconnection();
+    // Offers the reconnection when the connection is down in the game.
+    void CheckAndConnnectLogin();
+
+    // ---- Frame ----
+
+    void Begin2DRender();
+    void End2DRender();
+    // Glides the view x from its current value (or from fFrom) to fTo.
+    void AutoMoveCamera(float fTo, float fSpeed);
+    void AutoMoveCamera(float fFrom, float fTo, float fSpeed);
+    void EnableCameraFollowPlayer(bool bFollow) { m_bCameraFollowPlayer = bFollow; }
+
+    // ---- Notices and toasts ----
+
+    void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);
+    void TNoastL(int nStringID, unsigned int dwColor);
+    void TNoastL(std::vector<std::string>& listText, unsigned int dwColor);
+    void TNotify3(const char* pszText, const char* pszPrefix);
+    void TNotify2(NOTIFYTYPE eType, int nAmount);
+    void TNotifyGold(float x, float y);
+    // Queues a goods-drop flight of the goods into the bag (merged with a
+    // pending one of the same goods and quality); true when queued or handed
+    // to the reward popup.
+    bool GoodsDropKnapsack(const char* pszName, int nAmount);
+
+    // ---- Small functions ----
+
+    // Standard Base64 with "=" padding.
+    static std::string encodeData(const unsigned char* pData, unsigned int nLength);
+    // Stops at the first "=" or character outside the alphabet.
+    static std::string decodeData(const std::string& strText);
+    // A letter or digit of the C locale, "+" or "/".
+    static bool baseData(unsigned char c);
+
+    // ---- Text, number and time (word filters over the GBK word tables) ----
+
+    // 1 when the text is clean (out = text), 0 when a banned word was masked
+    // (out = masked text, cut to 255 UTF-16 units). Without the "filtrater" table 1, out untouched.
+    static int CheckStrFiltrater(const char* pszText, std::string& out);
+    static int CheckStrFiltrater(const std::string& strText, std::string& out);
+    // 1 when the name holds no banned word of the "filtratername" table.
+    static int CheckStrFiltraterName(const char* pszName);
+    static int CheckStrFiltraterName(const std::string& strName);
+    // A copy of the source with every occurrence of find replaced; an empty find changes nothing.
+    static std::wstring WstrReplace(const std::wstring& source, const std::wstring& find,
+                                    const std::wstring& replacement);
+    // Appends H:MM:SS (hours in full above 99); seconds <= 0 set out to "00:00:00".
+    static void ChangeUint2TimeStr(int nSeconds, std::string& out);
+    // Appends MM:SS of seconds mod 3600; seconds <= 0: mode 1 sets language text
+    // 10718, mode 0 sets "00:00", other modes leave out alone.
+    static void ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode);
+    // Compact (9,999 / 1,234 + "ten thousand" / 12 + "hundred million") or grouped
+    // (1,234,567) number text; out is emptied first. A minus sign stays in front of the digits.
+    static void ChangeNum2Simple(int n, std::string& out, bool bGrouped);
+    // The server's local calendar time now, from the clock pair kept at the last
+    // synchronisation (local time from the project clock).
+    std::tm GetServiceTime() const;
+    // Its time of day as HH:MM:SS; empty when the conversion fails.
+    std::string GetServiceTimeString() const;
+    // Language id of the attribute's name from the "attributeorder" table; 0 when unknown.
+    static int GetAttributeNameId(const char* pszIdentifier);
+
+    // ---- Server protocol (GameManagerNet.cpp, GameManagerLogin.cpp, GameManagerReconnect.cpp) ----
+
+    typedef bool (GameManager::*MsgHandleFun)(Cmd::t_NullCmd* pCmd, int nLen);
+    // Fills the handler table and the extended map; installs msgParse as the
+    // connection's receiver.
+    void InitMsgExHandleFun();
+    MsgHandleFun GetMsgExHandleFun(int nSubID);
+    // Every received command; always true.
+    bool msgParse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMessageExt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool msgLoginParse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePingServer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTokenCheck(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTokenReconnection(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // Login-server requests; each but LoginGame opens a fresh connection to
+    // the chosen login server. CheckVersion is false when it cannot connect.
+    bool CheckVersion();
+    void LoginGame(const char* pszAccount, const char* pszPassword);
+    void FastLogin(const char* pszAccount, const char* pszPassword, int nZoneID);
+    void LoginByTypeAndUUID(int nType, const char* pszUUID, int nZoneID);
+    void TokenLogin(const char* pszPlatform, const char* pszUserID, const char* pszToken, const char* pszProductCode,
+                    int nZoneID);
+    void TokenLogin(const char* pszFirst, const char* pszSecond, const char* pszTrailing, int nZoneID);
+    void RegAccount(const char* pszAccount, const char* pszPassword);
+    // Only when g_bDebugLogin is set.
+    void DebugLogin(const char* pszText, int nValue);
+    void SetAccAndPassward(const char* pszAccount, const char* pszPassword);
+    // "acc" as Base64; the password only in the desktop secret store.
+    void SaveLocalInfo();
+    // Queues the game-server login command (1/7) from the game-server address
+    // record and switches the cipher to the token key; the SendMsg result.
+    int SendGameServerLogin();
+    // The device information post, once per run.
+    void CheckAndPostInfoToServer();
+    // A token reconnection without reply for 10 s counts as a failed attempt.
+    void CheckReconnectReply();
+    // Ends every running scene guide.
+    void ClearAllSceneGuide();
+
+
+    // ---- Quests, feature prompts and role requests (GameManagerQuest.cpp) ----
+
+    // 1/94 quest progress and 1/133 new quest.
+    bool HandleUpdateQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleNewUpDateQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    // The task-over and occupation-advance banners.
+    // True: the banner with its sound, the picture made again; false hides it.
+    void SetIsRenderTaskOver(bool bOn);
+    bool GetIsRenderTaskOver() const { return m_bRenderTaskOver; }
+    void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
+    bool GetIsRenderOccUp() const { return m_bRenderOccUp; }
+    const std::string& GetOccUpPicture() const { return m_strOccUpPicture; }
+    CPromptGuide* GetPromptGuide();
+    bool m_bRenderTaskOver = false;
+    bool m_bRenderOccUp = false;
+    std::string m_strOccUpPicture;
+
+    // ---- Role, goods, scene and fight messages (GameManagerRole.cpp,
+    // GameManagerScene.cpp, GameManagerFight.cpp) ----
+
+    // Adds the handlers of these messages to the tables (from InitMsgExHandleFun).
+    void InitSceneMsgHandleFun();
+    // Inflates a zlib or gzip block whole into out (reused); false when it
+    // does not inflate or passes the connection's inflated-frame cap.
+    static bool InflateBlock(const unsigned char* pData, size_t nLength, std::string& out);
+
+    bool HandleParamGameLogicRoleList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleParamCreateRole(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/202: the server's answer to a random-name proposal.
+    bool HandleRoleNameCheck(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleInitData(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMoneyChanged(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetVar(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDelGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetGoodsInBags(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetGoodsInEquip(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/13 and 1/14: the records put goods into bag slots or equipment positions.
+    bool SetGoodsPlaces(Cmd::t_NullCmd* pCmd, int nLen, bool bEquip);
+
+    bool HandleChangeScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestEnterHuntScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDelEffectModel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddEffectModel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateEquipShow(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetGod(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSetShapeCamp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleCannotBeAttack(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeAdd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeDel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeMoveTo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynckeyMoveState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncSkilluse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncSkillStop(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayAction(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlyaerDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFightLostHP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayerShowList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSingleScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSCENEDROPGOOD(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMoveToPos(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestSetMonsterCommander(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestAICMOVETO(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestAICUseSkill(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestSetShapePos(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMonsterShapeDied(Cmd::t_NullCmd* pCmd, int nLen);
+
+    bool HandlePlyaerHpChance(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMonsterLostHp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddBuffer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBufferInScene(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynAddBuffer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEnterSceneSynSelfBuffer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEnterSceneSynSelfPos(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapePosSync(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynMoveOffSet(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBeginHardStraight(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSynXuLiEnd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncShapeFirsEnemy(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleActiveMonster(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddEffectToShape(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShapeDied(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayerDied(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePlayerRelived(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneLoadFinshed(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyncDieMonsterCnt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTeamLeaderFlge(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRequestGoToCopyRoom(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleShowGoGoGo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleNextStage(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnLockNextStageMax(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshMapScore(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneCaculate(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateLottery(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetLotteryItem(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDropGoodsInRegion(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePickUpGoodsInRegion(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDeleteAllDropUpGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneFightTimeOut(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleStartRecountingDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshRecountingDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTowerBegin(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBossFightState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetBossFightCall(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEndSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHuntTips(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBeginSceneHunt(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFreeCoolDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHuntQueryAnswer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneCalculateEx(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLimitKillOver(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // ---- Town HUD: line list, HUD notices, kill counters (GameManagerTownHud.cpp) ----
+
+    // Adds the handlers of the line list and the HUD notices (from InitMsgExHandleFun).
+    void InitTownHudMsgHandleFun();
+    // 1/249: the line list fills and opens the line page, or the switch to the saved line is confirmed.
+    bool HandleToObtainLine(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/82, 1/31 and (1,247)/298: queued on the town info bar.
+    bool HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddFriend(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOnBeFightInLadder(Cmd::t_NullCmd* pCmd, int nLen);
+    int GetKillTNum() const { return m_nKillTNum; }
+    int GetKillENum() const { return m_nKillENum; }
+    void SetKillNum(int nT, int nE)
+    {
+        m_nKillTNum = nT;
+        m_nKillENum = nE;
+    }
+    int m_nKillTNum = 0;
+    int m_nKillENum = 0;
+    // The state SetGameState is switching to: the page sets it opens read it
+    // (the current state is stored only after them).
+    E_GAMESTATE m_eEnteringState = E_VERSIONUPDATE;
+
+    // Scene entering and resource loading.
+    void initResource();
+    void initAllGoodsSimpInfo();
+    void ReLoadSkillLuaScript();
+    void EnterScene(int nSceneID, int nValue);
+    void PreEnterScene(int nSceneID, int nDifficulty);
+    // Asks the server for a scene (10 s throttle, bag and punishment checks).
+    void RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine);
+    void SetCurViewPos(float x, float y)
+    {
+        (void)y;
+        m_vViewPos.x = x;
+        m_vViewPos.y = 0.0f;
+    }
+    // A world-boss skill position (0-5); false outside the table.
+    bool GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const;
+    CScene* GetPageScene(int nIndex) const { return nIndex >= 0 && nIndex < 3 ? m_pPageScene[nIndex] : nullptr; }
+
+    // Game-clock time of the first slow-motion kill; -1 before it.
+    int64_t m_nSlowKillStart = -1;
+    float m_fTimeRadio = 1.0f;
+    cc::cc_timeval m_tDarkStart{0, 0};
+    uint32_t m_dwDarkLength = 0;
+    // Music silenced by a slow-motion kill.
+    bool m_bPauseSound = false;
+    int32_t m_worldBossSkillPos[6][2] = {};
+    // The last role report to the platform bridge (action 8).
+    std::string m_strRoleReport;
+    uint32_t m_dwPingRoundTrip = 0;
+    bool m_bOtherLogin = false;
+    // Account id of the role list, sent with the token reconnection.
+    uint32_t m_dwAccountID = 0;
+    std::string m_strLoginNotice;
+    std::string m_strLoginNotice2;
+    uint32_t m_dwReconnectSentTime = 0;
+
+    // ---- State read by the frame, the pages and the scripts ----
+
+    E_GAMESTATE m_eGameState = E_VERSIONUPDATE;
+    FIGHTSCENESTATE m_eFightSceneState = FIGHTSCENESTATE_NONE;
+    int32_t m_nPreSceneID = 0;
+    bool m_bEnterSceneRequested = false;
+    bool BeginSceneFlag = false;
+    kmVec3 m_vViewPos{0.0f, 0.0f, 0.0f};
+    bool m_bCameraFollowPlayer = true;
+    tagAutoMoveCamera m_autoMoveCamera;
+    cc::cc_timeval m_tLastPingSend{0, 0};
+    uint32_t m_dwLastPingReply = 0;
+    uint32_t m_dwServerTimeAtSync = 0;
+    uint32_t m_dwLocalTimeAtSync = 0;
+    std::string m_strAccount;
+    std::string m_strPassword;
+    int32_t m_nTalkState = 0;
+    bool m_bSignInReminder = false;
+    std::list<vx::ui::Dialog*> m_listPopDialog;
+    std::set<int32_t> m_setOpenActivity;
+    std::map<int32_t, tagActivityC> m_mapActivity;
+    std::vector<PunishData> m_vPunish;
+    std::map<std::string, tagAllGoodsSimpInfo> m_mapGoodsSimpInfo;
+    int32_t m_nStickTouchID = -1;
+    kmVec2 m_vStickCenter{156.8f, 156.8f};
+    kmVec2 m_vStickBase{156.8f, 156.8f};
+    kmVec2 m_vStickKnob{156.8f, 156.8f};
+    bool m_bForceGuide = true;
+    bool m_bTouchInGuideControl = true;
+    bool m_bTouchMoveGuide = false;
+    int32_t NewGuide_TaskID = -1;
+    bool NewGuide_ShowGodGirl = false;
+    bool m_bBackKeyPending = false;
+    uint32_t m_dwMusicPauseTime = 0xFFFFFFFFu;
+    std::vector<goodsDropOut> m_vGoodsDropOut;
+    // Banner flags of the reward overlays; the reward page waits while one is set.
+    bool m_bShowNewTitle = false;
+
+    // Frame matrices, recomputed every frame.
+    kmMat4 m_mat2DProj;
+    kmMat4 m_mat2DView;
+    kmMat4 m_mat2DProjInv;
+    kmMat4 m_mat2DProjCopy;
+    kmMat4 m_mat3DProj;
+    kmMat4 m_mat3DView;
+    vx::math::Frustum m_frustum;
+
+    // Time of the last handled back key (game clock).
+    uint32_t m_dwLastBackKeyTime = 0;
+    // Touch guide, picture guide and ready-go state.
+    bool m_bGuideState = false;
+    bool m_bGuideBeginInside = false;
+    bool m_bGuidePanel = false;
+    int32_t m_nGuideTextID = 0;
+    RECTF m_rcGuide{0.0f, 0.0f, 0.0f, 0.0f};
+    RECTF m_rcGuidePage{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_bDoingWaitTouchGuide = false;
+    bool m_bIsGuideOver = false;
+    bool m_bPictureShown = false;
+    uint32_t m_nPictureImageSet = 0;
+    uint32_t m_nPictureIcon = 0;
+    std::string m_strGodGirlText;
+    bool m_bShowReadyGo = false;
+    int32_t m_nReadyGoStep = 0;
+    uint32_t m_dwReadyGoEnd = 0;
+
+    // The client id was reported this run.
+    bool m_bSendCID2Server = false;
+
+    // Follows the player, zooms and sets the world matrices of this frame (run by the world step).
+    void UpdateCamera(uint32_t dwElapse);
+
+protected:
+    GameManager();
+    ~GameManager() override;
+
+private:
+    void BeginDaoShu(CScene* pScene);
+    static bool OnNetMessage(void* pUser, Cmd::t_NullCmd* pCmd, int nLen);
+    bool ConnectLoginServer();
+    void SendTokenAuth(const char* pszFirst, const char* pszSecond, const char* pszToken, const char* pszTrailing,
+                       int nZoneID);
+    void HandleLoginCheck(vx::net::MsgReader& reader);
+    void HandleServerList(vx::net::MsgReader& reader);
+
+    MsgHandleFun m_msgHandleFun[256] = {};
+    std::map<uint32_t, MsgHandleFun> m_mapMsgExHandleFun;
+
+    void Compute2DMatrices();
+    void RunWorldStep(uint32_t dwElapse);
+    void DrawStick();
+    void HandleBackKey();
+    void SendPing();
+    void SendClientID();
+    bool IsInGameState() const;
+
+    vx::net::ClientConnect* m_pClientConnect = nullptr;
+    CInterface* m_pInterface = nullptr;
+    CMainCamera* m_pMainCamera = nullptr;
+    CMainCamera* m_pPageCamera = nullptr;
+    CScene* m_pCurScene = nullptr;
+    CScene* m_pPageScene[3] = {nullptr, nullptr, nullptr};
+    CPlayer* m_pMainPlayer = nullptr;
+    CToLuaScript* m_pGlobalScript[4] = {nullptr, nullptr, nullptr, nullptr};
+    vx::ui::Window* m_pNotifyText[3] = {nullptr, nullptr, nullptr};
+    unsigned int m_nTaskCompleteTexture = 0;
+    unsigned int m_nDarkMaskTexture = 0;
+    // Soft-edged hole picture drawn over an enlarged shadow hole; 0 = none.
+    unsigned int m_nGuideMaskTexture = 0;
+    kmMat4 m_matSavedProj;
+    kmMat4 m_matSavedModelView;
+
+public:
+    // ---- Role data: property-change lines, level-up banner, server Unix time ----
+    struct PropertyChange {
+        int nKind = 0;
+        int nChange = 0;
+        float fAlpha = 255.0f;
+        float fRise = 0.0f;
+        int nValue = 0;
+        float fScale = 4.0f;
+        int nDigitBase = 80;
+        int nIcon = 0;
+    };
+    // Queues one attribute-change line (kinds 1 to 8; another kind: nothing).
+    void SetFourPorpertyChange(int nKind, int nChange);
+    std::vector<PropertyChange> m_vPropertyChange;
+    void SetIsRenderLevelUp(bool bRender);
+    bool m_bRenderLevelUp = false;
+    bool m_bRenderLevelUpOnce = false;
+    // The server's Unix time now (the last time sync plus the local seconds since).
+    int64_t GetServiceTimeUN() const;
+    // Adds the handlers of the pet and general updates (from InitMsgExHandleFun).
+    void InitRoleDataMsgHandleFun();
+    // (1,247)/259: the pet records update the main player's pets.
+    bool HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/334: the zlib general JSON updates or adds the main player's generals.
+    bool HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen);
+    // The line composed for a general just obtained (language text 40641).
+    std::string m_strGotGeneralLine;
+
+    // ---- Player actor: property-change display ----
+    // A player's level change switches the property-change numbers on.
+    void SetIsRenderProperty(bool bRender) { m_bRenderProperty = bRender; }
+    bool m_bRenderProperty = false;
+
+    // ---- Take-up arrows: the bag-item arrow over a scene item or NPC ----
+    void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
+    // Outside the fight loop, hides the bag-item arrow and clears it.
+    void CloseTakeInBagGoodsArrow();
+    // 1 and the arrow's value when the bag-item arrow is shown for that item name.
+    int GetIsShowTakeUpGoodsInScene(int& nValue, const char* pszName) const;
+    bool m_bShowTakeInBagArrow = false;
+    int m_nTakeInBagArrowValue = 0;
+    char m_szTakeInBagArrowName[64] = {0};
+
+    // ---- Game-layer touch and key input (GameManagerInput.cpp) ----
+
+    // The input-disabled flag as given (true: touches are only recorded).
+    void SetTouchState(bool bDisable) { m_bDisableInput = bDisable; }
+    void DisableInput(bool bDisable) { m_bDisableInput = bDisable; }
+    // Stored inverted; false also marks the main player arrived.
+    void SetCanInput(bool bCan);
+    bool IsInputDisabled() const { return m_bDisableInput; }
+    void CloseTouchMoveGuide() { m_bTouchMoveGuide = false; }
+    // Design point (x, y) at depth 0 back into the world through this frame's matrices.
+    void Coordinate2DTo3D(float x, float y, kmVec3& vOut);
+    void SetIsGuideOver(bool bOver) { m_bIsGuideOver = bOver; }
+    bool GetLevelEffect() const { return m_bLevelEffect; }
+    void SetRanderBack(bool bBack) { m_bRanderBack = bBack; }
+    bool GetRanderBack() const { return m_bRanderBack; }
+
+    bool m_bDisableInput = false;
+    // The arrow pointing into a page (design coordinates).
+    bool m_bShowArrow = false;
+    float m_fArrowScale = 1.0f;
+    RECTF m_rcArrow{0.0f, 0.0f, 0.0f, 0.0f};
+    std::string m_strArrowText;
+    // The centre icon of a level or function effect; image set and icon 6 and 6
+    // are dismissed by a touch.
+    bool m_bLevelEffect = false;
+    int32_t m_nLevelEffectParam[2] = {-1, -1};
+    bool m_bRanderBack = false;
+
+    // ---- New-player guide step (GameManagerNewGuide.cpp) ----
+    struct NewGuide_Single {
+        uint32_t NewGuide_ImasetId = 0;
+        uint32_t NewGuide_IconId = 0;
+        RECTF NewGuide_DestRect{0.0f, 0.0f, 0.0f, 0.0f};
+        kmVec2 NewGuide_StartPos{0.0f, 0.0f};
+        RECTF NewGuide_SelfRect{0.0f, 0.0f, 0.0f, 0.0f};
+        // The landing animation: sequence 11 from the time the icon was added.
+        vx::ui::Manager::tagSequecenAnim NewGuide_Anim;
+    };
+    bool NewGuide_IsBegin = false;
+    bool NewGuide_BeginFly = false;
+    bool NewGuide_ShowShadow = false;
+    bool NewGuide_FullShadow = false;
+    bool NewGuide_TouchScreen = false;
+    bool NewGuide_GuideFlag = false;
+    bool NewGuide_IsReturn = true;
+    bool NewGuide_IsRectShadow = false;
+    RECTF NewGuide_IndicateRect{0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t NewGuide_FlyEndTime = 0;
+    uint32_t NewGuide_EffectPic = 0;
+    int32_t NewGuide_EffectTime = 0;
+    std::string NewGuide_RcallFunction;
+    std::string NewGuide_RcallParam;
+    std::vector<NewGuide_Single> NewGuide_SingleTable;
+    std::string NewGuide_TaskFunction;
+    std::string NewGuide_TaskParam;
+    std::string NewGuide_ClikBack;
+    // Input was blocked by an all-zero NewGuide_Begin until its flight ends.
+    bool m_bNewGuideBlockedInput = false;
+
+    void NewGuide_Begin(bool bShowGirl, RECTF rc, int nGirlTextID, int nArrowTextID, const char* pszFunction,
+                        const char* pszParam);
+    RECTF NewGuide_GetPos(bool bByPage, const char* pszPage, int nControlID, int nActivityID);
+    void NewGuide_AddFly(unsigned int nImageSetID, unsigned int nIconID, RECTF rcDest);
+    void NewGuide_ClearFly() { NewGuide_SingleTable.clear(); }
+    void NewGuide_SetShadowRect(RECTF rc, bool bRectHole);
+    void NewGuide_SetTouchRect(RECTF rc, const char* pszFunction, const char* pszParam);
+    void NewGuide_SetTouchRect(const char* pszFunction, const char* pszParam);
+    void NewGuide_SetArrowRect(RECTF rc, int nTextID);
+    void NewGuide_SetGodGirlShow(int nTextID);
+    void NewGuide_CloseGodGirl();
+    void NewGuide_SetTouchShadow(bool bRect)
+    {
+        NewGuide_IsRectShadow = bRect;
+        NewGuide_FullShadow = !bRect;
+    }
+    void NewGuide_SetShowShadow(bool bShow) { NewGuide_ShowShadow = bShow; }
+    void NewGuide_EndGuideState();
+    void NewGuide_TaskBegin(int nTaskID, int nBegin, const char* pszFunction, const char* pszParam);
+    int NewGuide_GetTaskID() const { return NewGuide_TaskID; }
+    void NewGuide_SetClikBack(const char* pszFunction) { NewGuide_ClikBack = pszFunction ? pszFunction : ""; }
+    // The guide-girl caption is faded in and out by the page; a touch ends the fade.
+    bool IsGodGirlCaptionFading() const;
+
+    // ---- Guides drawn by the frame (GameManagerGuideOverlays.cpp) ----
+
+    void SetGuideParameter(bool bPanel, bool bForced, int nTextID, RECTF rcPage, RECTF rcGuide);
+    void ShowArrowInPage(const char* pszPage, unsigned int nControlID, const char* pszText);
+    int CloseArrowInPage();
+    void SetBlackBack(bool bBack) { m_bRanderBack = bBack; }
+    // The mask around the guided control (or the activity icon), or around a rectangle.
+    void DrawShadow(const char* pszPage, unsigned int nControlID);
+    void DrawShadow(RECTF rc);
+    // Side (0 above, 1 below, 2 left, 3 right) of the arrow of size w x h and a
+    // bubble (0 x 0 for none) beside the rectangle: the first that fits, else 0.
+    static int ChooseArrowSide(const RECTF& rc, float w, float h, float bubbleW, float bubbleH);
+    // Arrow 77 of image set 0 beside the rectangle, bobbing, with the text in a bubble.
+    void DrawGuideArrow(const RECTF& rc, const char* pszText);
+    void RenderPictureGuide();
+    void RenderGuideMask();
+    void RenderTouchGuide();
+    void RenderNewGuideShadow();
+    void RenderPageArrow();
+    void RenderNewGuideFlight(uint32_t dwElapse);
+
+    // The guided control of the mask (page name, control id), by page lookup
+    // (set) or the activity icon of m_nGuideActivityID (clear).
+    std::string m_strGuidePage;
+    int32_t m_nGuideControlID = 0;
+    bool m_bShadowByPage = false;
+    int32_t m_nGuideActivityID = 0;
+    bool m_bIsShadowRect = false;
+    RECTF m_rcShadow{0.0f, 0.0f, 0.0f, 0.0f};
+    // The last bubble text and its lines.
+    std::string m_strBubbleSource;
+    std::vector<std::string> m_vBubbleLines;
+
+private:
+    // The stick knob to the point: drags the base and sets the movement flags.
+    void MoveStick(const cc::CCPoint& p);
+    // The new guide's back-key callback, once.
+    void RunClikBack();
+
+public:
+
+    // ---- Reward and status overlays (GameManagerRewardOverlays.cpp) ----
+
+    void RenderGoodsDrops(uint32_t dwElapse);
+    void RenderReadyCountDown();
+    void RenderBanners(uint32_t dwElapse);
+    void RenderPropertyChanges(uint32_t dwElapse);
+    void RenderSkillNotices();
+    void RenderRedScreen();
+    void RenderFullScreenIcon(uint32_t dwElapse);
+    // The value's digits (icons base + digit of the image set at the scale,
+    // 0.8 of a digit apart) centred on cx; inside a DrawIconBegin batch.
+    void DrawDigits(unsigned int nImageSet, unsigned int nBase, int nValue, float cx, float y, float fScale,
+                    uint32_t dwColor);
+    void SkillUpAndLearn(int nSkillID, int nValue, bool bFlag);
+    void BeginScreenChangeRed(const char* pszTexture);
+    void StopScreenChangeRed();
+    void FullScreenPlayerIcon(int nImageSet, int nIcon, float fY, float fWidth, float fHeight, int t1, int t2,
+                              int t3);
+    // Copies at most nSize - 1 bytes, cut back to a UTF-8 character boundary.
+    static void CutUtf8(const char* pszText, char* pOut, size_t nSize);
+
+    struct SkillUpInfo {
+        float fRise = 0.0f;
+        float fAlpha = 255.0f;
+        float fScale = 4.0f;
+        int nSkillID = 0;
+        int nValue = 0;
+        bool bFlag = false;
+        char szText[64] = {0};
+    };
+    struct FullIcon {
+        bool bShown = false;
+        int nImageSet = 0;
+        int nIcon = 0;
+        float fY = 0.0f;
+        float fWidth = 0.0f;
+        float fHeight = 0.0f;
+        int t[3] = {0, 0, 0};
+        int nTimer = 0;
+    };
+    // Drops in flight, the launch state and the bag button they fly to.
+    std::vector<goodsDropOut> m_vGoodsFlying;
+    bool m_bDropLaunched = false;
+    bool m_bDropTimeMarked = false;
+    uint32_t m_dwDropMark = 0;
+    kmVec2 m_vDropTarget{0.0f, 0.0f};
+    // Bursts played at the bag button (one per arrived row).
+    int m_nDropBursts = 0;
+    // The number the ready count-down drew last (0 for "go", -1 none).
+    int m_nReadyGoShown = -1;
+    bool m_bBannerSoundPending = false;
+    float m_fBannerAge = 0.0f;
+    float m_fBannerScale = 5.0f;
+    float m_fBannerRise = 0.0f;
+    int32_t m_nTitleImageSet = -1;
+    int32_t m_nTitleIcon = -1;
+    unsigned int m_nOccUpTexture = 0;
+    // The occupation banner also shows the old and new occupation names.
+    bool m_bOccUpText = false;
+    bool m_bPropertyShown = false;
+    std::vector<SkillUpInfo> m_vSkillUpInfo;
+    bool m_bRedScreen = false;
+    int m_nRedAlpha = 255;
+    unsigned int m_nRedTexture = 0;
+    FullIcon m_fullIcon;
+
+    // ---- Voice records ----
+    // Deletes the saved voice file of that id (no error when missing).
+    void DeleteVoiceRecordByUuid(const char* pszVoiceID);
+};
+
+// ---- Globals of the game-manager module ----
+
+extern GameManager* g_pManager;
+extern std::string g_strWriteAblePath;
+extern std::string g_strRootPath;
+extern std::string g_channelCode;
+extern bool g_hasAccountCenter;
+extern std::string g_versionurl;
+extern bool g_bPostClientInfoToServer;
+extern bool g_changeScene;
+extern int32_t g_sceneID;
+extern bool g_clientChange;
+extern bool g_sendRequestEnterSceneMsg;
+extern uint32_t g_sendRequestEnterSceneTime;
+extern bool g_gameBackground;
+extern bool g_bKeyBoardMode;
+extern bool g_renderForPage;
+extern cc::cc_timeval g_dwTimeRadioStartTime;
+extern uint32_t g_dwTimeRadioAliveTime;
+extern cc::CCPoint g_lastTouchBeginPos;
+// The single touch that began last; -1 when it has ended.
+extern int32_t g_curTouchID;
+extern std::list<std::string> g_scriptName;
+// Logs each frame's step numbers (the --trace-frame switch).
+extern bool g_bTraceFrame;
+extern const char* const UISOUNDS[9];
+// Guards the main player's four key flags (frame and touch handlers).
+std::mutex& LayzInitPlayerKeyMoveMutex();
+
+// Debug display flags of the desktop keys.
+extern bool g_bShowBox;
+extern bool g_bFreeCamera;
+extern bool g_showModelInfo;
+extern bool g_showBattleInfo;
+extern bool g_showRoad;
+extern int g_curSelectShapeType;
+extern int g_curSelectShapeID;
+
+// ---- Free functions ----
+
+CPlayer* GetMainPlayer();
+// Settings store and zip helpers bound for scripts.
+void setStringForKey(const char* pszKey, const char* pszValue);
+std::string getStringForKey(const char* pszKey);
+// Extracts the archive into a folder below the writable folder (a relative
+// folder is taken below it); false, with a console line, for any other folder.
+bool UnCompressZip(const char* pszZipFile, const char* pszFolder);
+// The writable folder, at most 255 characters.
+std::string GetExSearchPath();
+const char* GetWriteAblePath();
+const char* GetRootPath();
+const char* GetVersionURL();
+// Full path of a resource in one static buffer, valid until the next call.
+const char* GetFileFullPath(const char* pszName);
+int GetNetworkState();
+void PhoneVibrator(int nMilliseconds);
+void PlaySoundEffect(int nIndex);
+void PlayUiSoundEffect(int nID);
+void setIntegerForKey(const char* pszKey, int nValue);
+int getIntegerForKey(const char* pszKey);
+void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);
+void T_TNotify2(NOTIFYTYPE eType, int nAmount);
+void TNotifyGold(float x, float y);
+void AddPromptEx(int a, int b, int c, int d, const char* pszText);
+void AddPromptEx(const char* pszName, int nValue, const char* pszText);
+void PlayerKeyMove();
+
+// Combat
+// 1 when the touch of that id is no longer held.
+int IsTouchEnd(int nTouchID);
+// Ends the charge progress of the main player.
+void EndXUProgressBar();
+// Width of the visible world in units: 8 x the screen's aspect ratio.
+float GetSceneDisplayMaxW();
+// Set while the drill ground runs (the wooden-man damage rule reads it).
+extern bool g_bDrillGround;
+
+// Script-callable forms of the talk, guide and slow-motion glue.
+void PlayerTalkWithID(int nTextID);
+void NpcTalkWithID(int nNpcID, int nTextID, int nValue = 0);
+void EndTalk();
+bool ShowTalkEnd();
+int GetTalkState();
+void SetIsDoingWaitTouchGuide(bool bDoing);
+// Runs the common page script's function with the text (none when empty);
+// its result, 0 without a main player or a name.
+int DoGamePromptGuide(const char* pszFunction, const char* pszParam);
+void SetShowReadyGo(int nCount, int nDuration);
+// Sets the game clock's ratio; the frame puts 1 back after the duration.
+void TimeRadioEffect(float fRatio, unsigned int dwDuration = 1000);
+CScene* GetCurrentScene();
+bool IsActivityEnabled(int nActivityID);
+// Reconnection dialogue and returns to the start-up page.
+extern int g_connectCount;
+extern bool g_bDebugLogin;
+void OnReconnectGameLogic(void* pParam);
+void ReconnectServerSuc();
+void ReconnectServerFailed();
+void OnReturnVerstionUpdate(void* pParam);
+void ReturnLogin(void* pParam);
+void OnYseOtherAccountLogin(void* pParam);
+void QuitLogS(void* pParam);
+
+// Scene entering, for pages and scripts.
+void EnterScene(int nSceneID, int nDifficulty);
+void EnterLine(int nSceneID, int nDifficulty, int nLine);
+void ReturnToMainLoopGame();
+void ChangeScene(int nSceneID);
+void EnterSceneClient(int nSceneID);
+void CaculateError(void* pParam);
+// The not-enough-stamina box: buy stamina, or back to a town.
+void TiLi_BuZu_GouMai(void* pParam);
+void TiLi_BuZu_Return(void* pParam);
+// Plays a "wav" file (only the kill sounds while a slow-motion kill pauses sound).
+void PlaySoundEffect(const char* pszPath);
+void SetSpiritPosXY(float x, float y);
+class CEffect;
+CEffect* AddEffectByCellIndex(int nCell, unsigned int dwModelID, float x, float y, float fAngleX, float fDirDegrees);
+void AllShapeCanBeAttack(bool bOn);
+void GoodsDropKnapsackEx(const char* pszName, int nCount);
+// Grade and 22 values for the result page.
+void SetFightScore(int nGrade, const int32_t* pValues);
+
+// Message-box callbacks.
+void Aggre1V1VS(void* pParam);
+void DisAggre1V1VS(void* pParam);
+void SERVERUPKEEP(void* pParam);
+
+// Role data
+// The equipment-hint and gem-list refreshers: functions of the game's public
+// script; only a function written in Lua there runs.
+void RefrishEquipHint();
+void RefrishStone();
+// Opens the endless tower's waiting page.
+void OpneWujinshilianwaiting();
+
+// ---- Monster fights: the black screen of a slow kill and the view's edge ----
+// Starts (or ends) the black screen; while it runs the scene draws no map.
+void BlackEffect(bool bOn, uint32_t dwMillis);
+// The right edge of the visible view in world x.
+float GetCurrentViewMaxX();
+
+// ---- Chapter map ----
+// Opens the chapter (stage selection) map page with the four values.
+void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget);

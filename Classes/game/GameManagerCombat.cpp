@@ -1,0 +1,26 @@
+// Game-core helpers of the fight: held touches of charged skills, the charge
+// progress, the visible scene width and the drill-ground flag.
+
+#include "game/GameManager.h"
+#include "scene/Player.h"
+#include "scene/maincamera.h"
+#include "vxInput/vxInput.h"
+
+bool g_bDrillGround = false;
+
+int IsTouchEnd(int nTouchID)
+{
+    return vx::input::Manager::GetInstance()->GetCurTouchesPoint().count(nTouchID) ? 0 : 1;
+}
+
+void EndXUProgressBar()
+{
+    if (CPlayer* pMain = GetMainPlayer()) {
+        pMain->SetXULI(false);
+    }
+}
+
+float GetSceneDisplayMaxW()
+{
+    return 8.0f * GetViewAspect();
+}

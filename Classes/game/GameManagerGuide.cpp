@@ -1,0 +1,220 @@
+// Talk and guide glue of the game manager, in its least form: talk lines go to
+// the fight HUD page, the touch guide targets a control of the first dialog
+// whose name contains the page name, and the picture guide remembers its icon.
+// A guide on a page that is not open answers false.
+
+#include "game/GameManager.h"
+
+#include <cstring>
+
+#include "interface/framework/GamePromptPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
+#include "scene/Player.h"
+#include "vxUI/vxControl.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxImageSet.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+// The first dialog (front first) whose layout name contains the text.
+vx::ui::Dialog* FindDialogByName(const char* pszPage)
+{
+    if (!pszPage) {
+        return nullptr;
+    }
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    for (vx::ui::Dialog* pDialog : pUI->GetDialogList()) {
+        if (pDialog && pDialog->m_strTemplate.find(pszPage) != std::string::npos) {
+            return pDialog;
+        }
+    }
+    return nullptr;
+}
+
+CMainScenePage* TalkHud()
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    return pInterface ? pInterface->GetMainScenePage() : nullptr;
+}
+
+}  // namespace
+
+bool GameManager::OpenGuideNow(const char* pszPage, int nControlID, int nTextID, bool bForced, bool bPanel)
+{
+    m_bGuideBeginInside = false;
+    vx::ui::Dialog* pDialog = FindDialogByName(pszPage);
+    if (!pDialog) {
+        return false;
+    }
+    vx::ui::Manager::GetInstance()->ActiveDialog(pDialog);
+    if (!pDialog->IsVisible()) {
+        pDialog->ShowWindow(true);
+    }
+    vx::ui::Control* pControl = pDialog->GetControl(nControlID);
+    if (!pControl) {
+        return false;
+    }
+    m_bGuideState = true;
+    m_bGuidePanel = bPanel;
+    m_bTouchInGuideControl = true;
+    m_bForceGuide = bForced;
+    m_nGuideTextID = nTextID;
+    pDialog->GetRect(&m_rcGuidePage);
+    pControl->GetRect(&m_rcGuide);
+    m_bGuideBeginInside = pControl->GetType() == vx::ui::CONTROL_BUTTON;
+    if (bForced && m_pMainPlayer) {
+        m_pMainPlayer->BeginCannotMove(-1);
+    }
+    return true;
+}
+
+bool GameManager::OpenGuideNow(int nLeft, int nTop, int nRight, int nBottom, int nTextID, bool bForced, bool bPanel)
+{
+    m_bGuideBeginInside = false;
+    m_bGuideState = true;
+    m_bGuidePanel = bPanel;
+    m_bTouchInGuideControl = true;
+    m_bForceGuide = bForced;
+    m_nGuideTextID = nTextID;
+    m_rcGuide = RECTF{static_cast<float>(nLeft), static_cast<float>(nRight), static_cast<float>(nTop),
+                      static_cast<float>(nBottom)};
+    m_rcGuidePage = m_rcGuide;
+    if (bForced && m_pMainPlayer) {
+        m_pMainPlayer->BeginCannotMove(-1);
+    }
+    return true;
+}
+
+void GameManager::SetIsDoingWaitTouchGuide(bool bDoing)
+{
+    if (!m_pMainPlayer) {
+        return;
+    }
+    if (!bDoing) {
+        m_pMainPlayer->BeginCannotMove(0);
+        m_bIsGuideOver = true;
+    }
+    m_bDoingWaitTouchGuide = bDoing;
+}
+
+int GameManager::OpenPictureGuideNow(int nImageSetID, int nIconID)
+{
+    m_nPictureImageSet = static_cast<unsigned int>(nImageSetID);
+    m_nPictureIcon = static_cast<unsigned int>(nIconID);
+    // The icon's halved size, centred on the design screen, in whole numbers.
+    RECTF rcIcon{0.0f, 0.0f, 0.0f, 0.0f};
+    if (vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(m_nPictureImageSet)) {
+        pSet->GetIconRect(static_cast<unsigned short>(m_nPictureIcon), &rcIcon);
+    }
+    const int w = static_cast<int>(rcIcon.right - rcIcon.left) / 2;
+    const int h = static_cast<int>(rcIcon.bottom - rcIcon.top) / 2;
+    const int W = vx::graphics::GetDesignWidth();
+    const int H = vx::graphics::GetDesignHeight();
+    m_rcGuide = RECTF{static_cast<float>(W / 2 - w), static_cast<float>(W / 2 + w), static_cast<float>(H / 2 - h),
+                      static_cast<float>(h + H / 2)};
+    m_bPictureShown = true;
+    return 1;
+}
+
+void GameManager::ClosePictureGuideNow()
+{
+    m_bPictureShown = false;
+}
+
+int GameManager::OpenGodGirlGuideNow(const char* pszText)
+{
+    m_strGodGirlText = pszText ? pszText : "";
+    NewGuide_ShowGodGirl = true;
+    return 1;
+}
+
+
+void GameManager::PlayerTalkWithID(int nTextID)
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->SetMainPlayerTalkText(nTextID);
+    }
+}
+
+void GameManager::PlayerTalkWithStr(const char* pszText)
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->SetMainPlayerTalkText(pszText);
+    }
+}
+
+void GameManager::NpcTalkWithID(int nMonsterID, int nNameID, int nTextID)
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->SetMonsterTalkText(nMonsterID, nNameID, nTextID);
+    }
+}
+
+void GameManager::NpcTalkWithStr(int nMonsterID, const char* pszText, int nThird)
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->SetMonsterTalkText(nMonsterID, pszText, nThird);
+    }
+}
+
+void GameManager::NpcTalkWithStr(const char* pszName, const char* pszText, int nThird)
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->SetMonsterTalkText(pszName, pszText, nThird);
+    }
+}
+
+void GameManager::EndTalk()
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->EndTalk();
+    }
+    m_nTalkState = 0;
+}
+
+// ---- Script-callable forms ----
+
+void PlayerTalkWithID(int nTextID)
+{
+    GameManager::GetInstance()->PlayerTalkWithID(nTextID);
+}
+
+void NpcTalkWithID(int nNpcID, int nTextID, int nValue)
+{
+    GameManager::GetInstance()->NpcTalkWithID(nNpcID, nTextID, nValue);
+}
+
+void EndTalk()
+{
+    GameManager::GetInstance()->EndTalk();
+}
+
+bool ShowTalkEnd()
+{
+    CMainScenePage* pHud = TalkHud();
+    return pHud ? pHud->ShowTalkEnd() : false;
+}
+
+int GetTalkState()
+{
+    return GameManager::GetInstance()->getTalkState();
+}
+
+void SetIsDoingWaitTouchGuide(bool bDoing)
+{
+    GameManager::GetInstance()->SetIsDoingWaitTouchGuide(bDoing);
+}
+
+int DoGamePromptGuide(const char* pszFunction, const char* pszParam)
+{
+    GameManager* gm = GameManager::GetInstance();
+    CInterface* pInterface = gm->GetInterface();
+    CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
+    if (!gm->GetMainPlayer() || !pPrompt || !pszFunction || !*pszFunction) {
+        return 0;
+    }
+    return pPrompt->DoGamePromptGuide(pszFunction, pszParam ? pszParam : "");
+}

@@ -1,0 +1,46 @@
+// The ladder page's fights left and cool-down, asked by the role.
+
+#include "interface/arena/HighLadderChallengePage.h"
+
+#include "game/GameManager.h"
+#include "data/zConfigDB.h"
+#include "scene/Player.h"
+#include "vxTime.h"
+
+int CHighLadderChallengePage::GetCurHaveFightTime() const
+{
+    CPlayer* pPlayer = GetMainPlayer();
+    const zConfigTable* pVip = GetVipListTable();
+    if (!pPlayer || !pVip) {
+        return 0;
+    }
+    const int nFree = pVip->cellToInt32(static_cast<uint32_t>(pPlayer->GetVipLevel()), "LADDERFREE");
+    const int nTaken = pPlayer->GetVarInt("FM_LADDER_COUNT");
+    const int nBought = pPlayer->GetVarInt("FM_PAY_COUNT");
+    if (nTaken < nFree) {
+        return nFree - nTaken;
+    }
+    const int nLeft = nFree + nBought - nTaken;
+    return nLeft > 0 ? nLeft : 0;
+}
+
+bool CHighLadderChallengePage::FreshFightWaitTime()
+{
+    const uint32_t dwNow = vx::time::GetCurTime();
+    if (m_bWaitFreshed && dwNow - m_dwWaitFreshTime < 1000) {
+        return m_nWaitLeft == 0;
+    }
+    CPlayer* pPlayer = GetMainPlayer();
+    const uint32_t dwServer = static_cast<uint32_t>(GameManager::GetInstance()->GetServiceTimeUN());
+    const uint32_t dwLast = pPlayer ? static_cast<uint32_t>(pPlayer->GetVarInt("FM_LAST_LADDER_TIME")) : 0;
+    const uint32_t dwLength = static_cast<uint32_t>(m_nWaitLength > 0 ? m_nWaitLength : 0);
+    if (dwLast < dwServer) {
+        const uint32_t dwPassed = dwServer - dwLast;
+        m_nWaitLeft = dwPassed < dwLength ? static_cast<int>(dwLength - dwPassed) : 0;
+    } else {
+        m_nWaitLeft = static_cast<int>(dwLength);
+    }
+    m_dwWaitFreshTime = dwNow;
+    m_bWaitFreshed = true;
+    return m_nWaitLeft == 0;
+}

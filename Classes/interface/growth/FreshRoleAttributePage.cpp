@@ -1,0 +1,43 @@
+#include "interface/growth/FreshRoleAttributePage.h"
+
+#include <algorithm>
+
+#include "data/zConfigDB.h"
+
+namespace {
+
+const size_t kMaxFunctions = 8;
+
+}  // namespace
+
+bool CFreshRoleAttributePage::Create(const char* pszFile)
+{
+    vx::ui::Dialog::Create(pszFile);
+    Center(true, true);
+    ReadFunctionData();
+    return true;
+}
+
+void CFreshRoleAttributePage::ReadFunctionData()
+{
+    zConfigTable* pTable = GetRoleFunctionTable();
+    if (!pTable) {
+        return;
+    }
+    m_vFunctions.clear();
+    for (const auto& row : pTable->rows()) {
+        if (m_vFunctions.size() >= kMaxFunctions) {
+            break;
+        }
+        const char* pszRow = row.first.c_str();
+        FUNCTIONBOUTTON entry;
+        entry.dwSortID = pTable->cellToUInt32(pszRow, "sortid");
+        entry.dwIconID = pTable->cellToUInt32(pszRow, "iconid");
+        entry.dwImageSetID = pTable->cellToUInt32(pszRow, "imagesetid");
+        entry.dwTaskID = pTable->cellToUInt32(pszRow, "pertaskid");
+        entry.strCallFunction = pTable->cell(pszRow, "callfunction");
+        entry.strScriptVariable = pTable->cell(pszRow, "scriptvariable");
+        m_vFunctions.push_back(entry);
+    }
+    std::sort(m_vFunctions.begin(), m_vFunctions.end(), &FunctionsSortSeria);
+}

@@ -1,0 +1,416 @@
+// The game frame: what runs in the start-up state and in the game, one queued
+// page per frame, count-downs, slow motion, the camera, the keep-alive ping
+// and the silence rule.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "ConsoleCapture.h"
+#include "GameTestSupport.h"
+#include "vxInput/vxInput.h"
+#include "CCDirector.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/WaitingEnterScenePage.h"
+#include "platform/linux/CCDevice.h"
+#include "net/ClientConnect.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/maincamera.h"
+#include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxTime.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class GameFrameTest : public GameTest {
+protected:
+    CPlayer* AddPlayer(float x)
+    {
+        CPlayer* player = new CPlayer();
+        player->SetPosX(x);
+        m_pManager->SetMainPlayer(player);
+        return player;
+    }
+
+    CScene* AddScene(float minX, float maxX)
+    {
+        CScene* scene = CScene::CreateScene(1000);
+        scene->SetMinPosX(minX);
+        scene->SetMaxPosX(maxX);
+        // A scene starts with its connect flag set, which offers reconnection
+        // while the connection is down; these frames run disconnected.
+        scene->SetConnect(false);
+        m_pManager->SetCurrentScene(scene);
+        return scene;
+    }
+
+    // Pings are not due for a while.
+    void ResetPingTimer() { cc::CCTime::gettimeofdayCC(&m_pManager->m_tLastPingSend, nullptr); }
+};
+
+TEST_F(GameFrameTest, StartUpStateRunsOnlyInputConnectionAndStartUpPage)
+{
+    AddScene(-100, 100);
+    AddPlayer(0);
+    g_bTraceFrame = true;
+    const std::string out = CaptureConsole([&] { Frame(); });
+    EXPECT_NE(out.find("steps: 1 2 3 4\n"), std::string::npos) << out;
+    EXPECT_EQ(m_pManager->GetCurrentScene(), nullptr);
+    EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
+}
+
+TEST_F(GameFrameTest, GameStateRunsEveryStepInOrder)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    g_bTraceFrame = true;
+    const std::string out = CaptureConsole([&] { Frame(); });
+    EXPECT_NE(out.find("steps: 1 2 3 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(GameFrameTest, QueuedPopupsOpenOnePerFrameAfterTheFirstCloses)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    vx::ui::Dialog* first = m_pInterface->GetPage(38);
+    vx::ui::Dialog* second = m_pInterface->GetPage(10);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    m_pManager->AddPopDialog(nullptr);
+    m_pManager->AddPopDialog(first);
+    m_pManager->AddPopDialog(second);
+    Frame();
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_FALSE(second->IsVisible());
+    Frame();
+    EXPECT_FALSE(second->IsVisible()) << "waits while the first is up";
+    first->Close();
+    Frame();
+    EXPECT_TRUE(second->IsVisible());
+    ASSERT_EQ(m_pManager->m_listPopDialog.size(), 1u) << "null entries stay";
+    EXPECT_EQ(m_pManager->m_listPopDialog.front(), nullptr);
+}
+
+TEST_F(GameFrameTest, PunishmentEndsOnTheFifthFrameOf100Ms)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    m_pManager->m_vPunish.push_back({7, 0.5f});
+    for (int frame = 1; frame <= 4; ++frame) {
+        Tick(100);
+        ASSERT_EQ(m_pManager->m_vPunish.size(), 1u) << "frame " << frame;
+    }
+    Tick(100);
+    EXPECT_TRUE(m_pManager->m_vPunish.empty());
+}
+
+TEST_F(GameFrameTest, SlowMotionEndsOnTheFirstFrameAfterItsLength)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    CScene* scene = AddScene(-100, 100);
+    scene->m_bSlowMotion = true;
+    vx::time::SetTimeRadio(0.3f);
+    cc::CCTime::gettimeofdayCC(&g_dwTimeRadioStartTime, nullptr);
+    g_dwTimeRadioAliveTime = 1000;
+    Tick(1000);
+    EXPECT_TRUE(scene->m_bSlowMotion) << "not at exactly 1,000 ms";
+    EXPECT_GT(g_dwTimeRadioStartTime.tv_sec, 0);
+    Tick(1);
+    EXPECT_FALSE(scene->m_bSlowMotion);
+    EXPECT_EQ(g_dwTimeRadioStartTime.tv_sec, 0);
+    EXPECT_FLOAT_EQ(cc::CCDirector::sharedDirector()->getTimeRatio(), 1.0f);
+}
+
+TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    CPlayer* player = AddPlayer(10.0f);
+    player->SetXSpeed(4.0f);
+    player->SetIsArrive(false);
+    player->m_bGuaJi = true;  // the camera alone: the held key does not step the player
+    player->BeginHardStraight(1000000);  // nor does the not-arrived walk
+    struct Case {
+        const char* name;
+        float view;
+        bool up;
+        float expect;
+    };
+    // Elapse 100 ms: full speed moves 0.4, half speed 0.2.
+    const Case cases[] = {
+        {"snap within 0.5", 9.6f, false, 10.0f},
+        {"glide toward the player", 5.0f, false, 5.4f},
+        {"glide from the right", 15.0f, false, 14.6f},
+        {"half speed while moving up", 5.0f, true, 5.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->m_vViewPos.x = c.view;
+        player->SetIsArrive(false);  // a frame's key clearing stands the player
+        vx::input::Manager::GetInstance()->SetKeyState(87, c.up);  // W, polled into the key flags
+        Tick(100);
+        EXPECT_NEAR(m_pManager->m_vViewPos.x, c.expect, 1e-4);
+    }
+    vx::input::Manager::GetInstance()->SetKeyState(87, false);
+
+    // The view keeps 4 × aspect away from the scene's ends.
+    const float a = static_cast<float>(vx::graphics::GetDesignWidth()) / vx::graphics::GetDesignHeight();
+    AddScene(0.0f, 20.0f);
+    player->SetPosX(1.0f);
+    m_pManager->m_vViewPos.x = 1.2f;
+    Tick(100);
+    EXPECT_NEAR(m_pManager->m_vViewPos.x, 4.0f * a, 1e-4);
+    player->SetPosX(19.0f);
+    m_pManager->m_vViewPos.x = 19.2f;
+    Tick(100);
+    EXPECT_NEAR(m_pManager->m_vViewPos.x, 20.0f - 4.0f * a, 1e-4);
+}
+
+TEST_F(GameFrameTest, AutoMoveCameraGlidesOverTheDistanceAtItsSpeed)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    m_pManager->AutoMoveCamera(0.0f, 10.0f, 5.0f);  // 2 s
+    Tick(500);
+    EXPECT_NEAR(m_pManager->m_vViewPos.x, 2.5f, 1e-3);
+    Tick(1500);
+    EXPECT_NEAR(m_pManager->m_vViewPos.x, 10.0f, 1e-3);
+    Tick(100);
+    EXPECT_FALSE(m_pManager->m_autoMoveCamera.bActive);
+}
+
+// A loopback listener the connection can reach; reads what it is sent.
+class LoopbackPeer {
+public:
+    LoopbackPeer()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        listen(m_listen, 1);
+        socklen_t len = sizeof(addr);
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+    }
+    ~LoopbackPeer()
+    {
+        if (m_peer >= 0) close(m_peer);
+        close(m_listen);
+    }
+    int port() const { return m_port; }
+    void accept() { m_peer = ::accept(m_listen, nullptr, nullptr); }
+    // Everything received so far (waits up to 1 s for the first bytes).
+    std::string read()
+    {
+        timeval wait{1, 0};
+        setsockopt(m_peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        char buffer[4096];
+        const ssize_t n = recv(m_peer, buffer, sizeof(buffer), 0);
+        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    }
+
+private:
+    int m_listen = -1;
+    int m_peer = -1;
+    int m_port = 0;
+};
+
+// The game's connection to the peer, accepted on its side.
+bool ConnectTo(LoopbackPeer& peer)
+{
+    vx::net::ClientConnect* connection = GameManager::GetInstance()->GetClientConnect();
+    connection->SetServerAddr("127.0.0.1", peer.port(), false);
+    if (!connection->ConnectServerBlock()) return false;
+    peer.accept();
+    return true;
+}
+
+TEST_F(GameFrameTest, PingEveryFiveSecondsReachesTheServer)
+{
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(peer));
+    vx::net::bIsEncypt = false;  // plain frames, so the bytes can be read
+
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    vx::net::g_curSendSize = 0;
+    Tick(5000);
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "not at exactly 5,000 ms";
+    const std::string out = CaptureConsole([&] { Tick(1); });
+    EXPECT_NE(out.find("SendMsgToServer[byCmd:1 ,byParam:125 ,time:"), std::string::npos) << out;
+    Tick(1);  // the pump sends the queue
+    const std::string bytes = peer.read();
+    ASSERT_EQ(bytes.size(), 14u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 10);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 1);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 125);
+}
+
+TEST_F(GameFrameTest, PingWithoutConnectionReportsTheLoss)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    const std::string out = CaptureConsole([&] { Tick(5001); });
+    EXPECT_NE(out.find("connection lost"), std::string::npos) << out;
+}
+
+TEST_F(GameFrameTest, SixtySecondsOfSilenceDisconnects)
+{
+    LoopbackPeer peer;
+    vx::net::ClientConnect& connection = *m_pManager->GetClientConnect();
+    ASSERT_TRUE(ConnectTo(peer));
+    m_pManager->SetGameState(E_MAINLOOP);
+    CScene* scene = AddScene(-100, 100);
+    scene->SceneType = 1;
+
+    struct Case {
+        const char* name;
+        uint32_t age;
+        int sceneType;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"60,000 ms is not silence", 60000, 1, true},
+        {"60,001 ms is", 60001, 1, false},
+        {"a scene of type 0 is never checked", 60001, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!connection.IsConnected()) {
+            ASSERT_TRUE(ConnectTo(peer));
+        }
+        scene->SceneType = c.sceneType;
+        ResetPingTimer();
+        m_pManager->m_dwLastPingReply = vx::time::GetCurTime() - c.age;
+        Frame();
+        EXPECT_EQ(connection.IsConnected(), c.connected);
+    }
+}
+
+TEST_F(GameFrameTest, ClientIdIsReportedOnceWhenKnown)
+{
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(peer));
+    vx::net::bIsEncypt = false;  // plain frames, so the bytes can be read
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    vx::net::g_curSendSize = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "an empty id is never reported";
+    cc::g_strClientID = "push-client-7";
+    Frame();
+    Frame();  // the pump sends the queue
+    const std::string bytes = peer.read();
+    ASSERT_EQ(bytes.size(), 4u + 136u);
+    const unsigned char* cmd = reinterpret_cast<const unsigned char*>(bytes.data()) + 4;
+    EXPECT_EQ(cmd[1], 180);
+    EXPECT_EQ(cmd[6], 1);
+    EXPECT_EQ(cmd[7], 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(cmd + 8), "push-client-7");
+    Frame();
+    Frame();
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "once per run";
+}
+
+TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
+{
+    struct Case {
+        const char* name;
+        int sceneId;  // 0: no scene
+        int fightMap;
+        E_GAMESTATE expect;
+        bool finished;  // OnLoadingFinished ran
+    };
+    const Case cases[] = {
+        {"no scene", 0, 0, E_MAINLOOP, false},
+        {"town", 1000, 0, E_MAINLOOP, true},
+        {"arena", 1110, 1, E_JINGJICHANG, false},
+        {"ladder", 3, 1, E_JINGJICHANG, false},
+        {"other fight", 2001, 1, E_FIGHTLOOP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->DeleteCurrentScene();
+        if (c.sceneId) {
+            CScene* scene = CScene::CreateScene(c.sceneId);
+            scene->isfightmap = c.fightMap;
+            m_pManager->SetCurrentScene(scene);
+        }
+        m_pManager->SetGameState(E_WAITINGENTERSCENE);
+        m_pManager->m_bEnterSceneRequested = true;
+        CWaitingEnterScenePage* loading = m_pInterface->GetWaitingEnterScenePage();
+        loading->m_bLoadingDone = false;
+        ResetPingTimer();
+        Frame();
+        EXPECT_EQ(m_pManager->GetGameState(), E_WAITINGENTERSCENE) << "waits for the loading page";
+        loading->m_bLoadingDone = true;
+        Frame();
+        EXPECT_EQ(m_pManager->GetGameState(), c.expect);
+        EXPECT_FALSE(loading->IsVisible());
+        EXPECT_EQ(!m_pManager->m_bEnterSceneRequested, c.finished);
+    }
+}
+
+TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    AddScene(-100, 100);
+    AddPlayer(0);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    ResetPingTimer();
+    Tick(400);
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    m_pManager->keyBackClicked();
+    Tick(1);
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending);
+
+    // A second press within 300 ms is dropped; after that it closes the pop-up.
+    m_pManager->keyBackClicked();
+    Tick(100);
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending);
+    m_pManager->keyBackClicked();
+    Tick(301);
+    EXPECT_FALSE(system->IsVisible());
+}
+
+TEST_F(GameFrameTest, ChangeSceneSkipsTheRestOfTheWorldStep)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    ResetPingTimer();
+    AddPlayer(10.0f)->SetXSpeed(4.0f);
+    m_pManager->m_vViewPos.x = 5.0f;
+    g_changeScene = true;
+    g_sceneID = 1000;
+    Tick(100);
+    EXPECT_FALSE(g_changeScene);
+    EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 5.0f) << "no camera step in that frame";
+    ASSERT_NE(m_pManager->GetCurrentScene(), nullptr);
+    EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000) << "the pending change enters the scene";
+    EXPECT_EQ(m_pManager->GetGameState(), E_WAITINGENTERSCENE);
+}
+
+TEST_F(GameFrameTest, BackgroundFrameSleepsFiftyMilliseconds)
+{
+    g_gameBackground = true;
+    const auto start = std::chrono::steady_clock::now();
+    Frame();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    g_gameBackground = false;
+    EXPECT_GE(ms, 50.0);
+}
+
+}  // namespace

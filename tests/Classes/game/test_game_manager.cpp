@@ -1,0 +1,397 @@
+// The game manager: public settings, Base64 of the stored account, game
+// states with their page sets, and the message-box callbacks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ConsoleCapture.h"
+#include "GameTestSupport.h"
+#include "FileFolders.h"
+#include "TempDir.h"
+#include "platform/CCFileUtils.h"
+#include "data/PublicDefineConfig.h"
+#include "interface/framework/Interface.h"
+#include "interface/activities/RewardPage.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "interface/hud/WaitingEnterScenePage.h"
+#include "net/ClientConnect.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/Spirit.h"
+#include "support/user_default/CCUserDefault.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+// ---- Public settings ----
+
+// The temporary folder is the only place files are found.
+class PublicDefineTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseFileFolders(m_dir.folder()); }
+    void TearDown() override { ResetFileFolders(); }
+    void Put(const std::string& rel, const std::string& bytes)
+    {
+        ASSERT_TRUE(m_dir.write(rel, bytes));
+        cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    TempDir m_dir{"publicdefine"};
+};
+
+TEST_F(PublicDefineTest, ReadsTheSettingsFile)
+{
+    struct Case {
+        const char* name;
+        const char* xml;  // null: no file at all
+        int result;
+        PublicDefine expect;
+    };
+    PublicDefine defaults;
+    PublicDefine only7 = defaults;
+    only7.ClientVersion = 7;
+    PublicDefine all;
+    all.ClientVersion = 9;
+    all.ResourceUpdate = 1;
+    all.loginServerListURL = "http://list.example/servers.xml";
+    all.DefineIP = "10.1.2.3";
+    all.LoginPort = 6000;
+    PublicDefine noPortValue = all;
+    noPortValue.LoginPort = 0;
+    PublicDefine noPortElement = all;
+    noPortElement.LoginPort = 51109;
+
+    const Case cases[] = {
+        {"no file", nullptr, 0, defaults},
+        {"only ClientVersion", "<d><ClientVersion value=\"7\"/></d>", 0, only7},
+        {"every setting, any order, any root name",
+         "<settings><LoginPort value=\"6000\"/><DefineIP value=\"10.1.2.3\"/>"
+         "<loginServerListURL value=\"http://list.example/servers.xml\"/>"
+         "<ResourceUpdate value=\"1\"/><ClientVersion value=\"9\"/></settings>",
+         1, all},
+        {"LoginPort without value",
+         "<d><ClientVersion value=\"9\"/><ResourceUpdate value=\"1\"/><DefineIP value=\"10.1.2.3\"/>"
+         "<loginServerListURL value=\"http://list.example/servers.xml\"/><LoginPort/></d>",
+         1, noPortValue},
+        {"no LoginPort element",
+         "<d><ClientVersion value=\"9\"/><ResourceUpdate value=\"1\"/><DefineIP value=\"10.1.2.3\"/>"
+         "<loginServerListURL value=\"http://list.example/servers.xml\"/></d>",
+         1, noPortElement},
+        {"ResourceUpdate missing stops before the rest",
+         "<d><ClientVersion value=\"9\"/><LoginPort value=\"6000\"/></d>", 0,
+         [] {
+             PublicDefine d;
+             d.ClientVersion = 9;
+             return d;
+         }()},
+        {"not XML", "<d><ClientVersion value=", 0, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.xml) {
+            Put("data/publicdefine.xml", std::string(c.xml));
+        } else {
+            std::remove(m_dir.file("data/publicdefine.xml").c_str());
+            cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+        }
+        PublicDefineConfig config;
+        EXPECT_EQ(config.loadXmlFile("data/publicdefine.xml"), c.result);
+        EXPECT_EQ(config.m_define.ClientVersion, c.expect.ClientVersion);
+        EXPECT_EQ(config.m_define.ResourceUpdate, c.expect.ResourceUpdate);
+        EXPECT_EQ(config.m_define.loginServerListURL, c.expect.loginServerListURL);
+        EXPECT_EQ(config.m_define.DefineIP, c.expect.DefineIP);
+        EXPECT_EQ(config.m_define.LoginPort, c.expect.LoginPort);
+    }
+}
+
+TEST(PublicDefine, ShippedFileHasTheDefaultVersionAndPort)
+{
+    UseFileFolders(VEIL_SOURCE_DIR "/assets/");
+    PublicDefineConfig config;
+    EXPECT_EQ(config.loadXmlFile("data/publicdefine.xml"), 1);
+    EXPECT_EQ(config.m_define.ClientVersion, 4);
+    EXPECT_EQ(config.m_define.ResourceUpdate, 1);
+    EXPECT_EQ(config.m_define.loginServerListURL, "http://127.0.0.1:8080/serverlist.xml");
+    EXPECT_EQ(config.m_define.LoginPort, 51109);
+    ResetFileFolders();
+}
+
+// ---- Base64 ----
+
+TEST(Base64, RoundTripOfEveryLengthUpTo64)
+{
+    for (unsigned int n = 0; n <= 64; ++n) {
+        std::string bytes;
+        for (unsigned int i = 0; i < n; ++i) {
+            bytes += static_cast<char>((i * 37 + n * 11) & 0xFF);
+        }
+        const std::string text = GameManager::encodeData(reinterpret_cast<const unsigned char*>(bytes.data()), n);
+        EXPECT_EQ(text.size(), (n + 2) / 3 * 4) << n;
+        EXPECT_EQ(GameManager::decodeData(text), bytes) << n;
+    }
+}
+
+TEST(Base64, KnownTextsAndStops)
+{
+    const unsigned char four[] = {'a', 'c', 'c', '1'};
+    EXPECT_EQ(GameManager::encodeData(four, 4), "YWNjMQ==");
+    EXPECT_EQ(GameManager::encodeData(reinterpret_cast<const unsigned char*>("Man"), 3), "TWFu");
+    EXPECT_EQ(GameManager::encodeData(nullptr, 0), "");
+    EXPECT_EQ(GameManager::decodeData("TWFu"), "Man");
+    // Stops at the first "=" or character outside the alphabet.
+    EXPECT_EQ(GameManager::decodeData("TWE=TWFu"), "Ma");
+    EXPECT_EQ(GameManager::decodeData("TWFu-TWFu"), "Man");
+    EXPECT_EQ(GameManager::decodeData("TQ"), "M");
+    EXPECT_EQ(GameManager::decodeData(""), "");
+}
+
+TEST(Base64, AlphabetTest)
+{
+    for (int c = 0; c < 256; ++c) {
+        const bool expect = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                            c == '/';
+        EXPECT_EQ(GameManager::baseData(static_cast<unsigned char>(c)), expect) << c;
+    }
+}
+
+// ---- Game states ----
+
+class GameStateTest : public GameTest {};
+
+// Slots of the pages each state shows.
+struct StateCase {
+    E_GAMESTATE state;
+    std::vector<int> visible;
+};
+
+TEST_F(GameStateTest, EachStateShowsItsPages)
+{
+    const StateCase cases[] = {
+        {E_CREATEROLE, {178}},
+        {E_GAMESERVERLIST, {16}},
+        {E_MAINLOOP, {20, 21, 22, 27, 62, 74}},
+        {E_FIGHTLOOP, {14, 15, 25, 74, 157}},
+        {E_WAITINGENTERSCENE, {8}},
+        {E_SELECTROLE, {178}},
+        {E_JINGJICHANG, {14, 74}},
+        {E_SPIDERCAVE, {14, 15, 74}},
+        {static_cast<E_GAMESTATE>(12), {}},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        m_pInterface->GetPage(8)->ShowWindow(false);
+        m_pInterface->GetPage(38)->ShowWindow(true);  // any page left from before is hidden
+        vx::ui::Manager::GetInstance()->EndPopup();
+        m_pManager->SetGameState(c.state);
+        EXPECT_EQ(m_pManager->GetGameState(), c.state);
+        for (int slot = 1; slot < CInterface::kSlotCount; ++slot) {
+            vx::ui::Dialog* page = m_pInterface->GetPage(slot);
+            if (!page) continue;
+            const bool expect = std::find(c.visible.begin(), c.visible.end(), slot) != c.visible.end();
+            EXPECT_EQ(page->IsVisible(), expect) << "slot " << slot;
+        }
+    }
+}
+
+TEST_F(GameStateTest, VersionUpdateKeepsThePagesAndDeletesThePlayer)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    m_pManager->SetMainPlayer(new CPlayer());
+    m_pManager->SetGameState(E_VERSIONUPDATE);
+    EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
+    EXPECT_TRUE(m_pInterface->GetPage(20)->IsVisible());
+    EXPECT_EQ(m_pManager->GetGameState(), E_VERSIONUPDATE);
+}
+
+TEST_F(GameStateTest, ServerUpkeepHidesPagesFirst)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    m_pManager->SetMainPlayer(new CPlayer());
+    SERVERUPKEEP(nullptr);
+    EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
+    EXPECT_FALSE(m_pInterface->GetPage(20)->IsVisible());
+    EXPECT_EQ(m_pManager->GetGameState(), E_VERSIONUPDATE);
+    EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 2);
+}
+
+TEST_F(GameStateTest, SignInReminderFromTheDayVariables)
+{
+    struct Case {
+        const char* name;
+        int days;
+        std::vector<int> got;  // GET_S_DAY_1.. values
+        bool before;
+        bool after;
+    };
+    const Case cases[] = {
+        {"day 2 not taken", 3, {1, 0, 1}, false, true},
+        {"all taken", 2, {1, 1}, false, false},
+        {"no days", 0, {}, false, false},
+        {"never clears an earlier reminder", 0, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayer* player = new CPlayer();
+        player->SaveVarInt("S_DAY", c.days);
+        for (size_t i = 0; i < c.got.size(); ++i) {
+            player->SaveVarInt(("GET_S_DAY_" + std::to_string(i + 1)).c_str(), c.got[i]);
+        }
+        m_pManager->SetMainPlayer(player);
+        m_pManager->SetGetSignIn(c.before);
+        m_pManager->SetGameState(E_MAINLOOP);
+        EXPECT_EQ(m_pManager->IsGetSignIn(), c.after);
+    }
+}
+
+TEST_F(GameStateTest, CurrentSceneIsAPageSceneWhileAPageDrawsOne)
+{
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    EXPECT_EQ(m_pManager->GetCurrentScene(), scene);
+    g_renderForPage = true;
+    EXPECT_NE(m_pManager->GetCurrentScene(), scene);
+    g_renderForPage = false;
+}
+
+TEST_F(GameStateTest, FileFullPathSharesOneBuffer)
+{
+    const char* first = GetFileFullPath("data/publicdefine.xml");
+    const std::string firstText = first;
+    EXPECT_NE(firstText.find("data/publicdefine.xml"), std::string::npos);
+    const char* second = GetFileFullPath("EngineConfig/engine_config.xml");
+    EXPECT_EQ(first, second);
+    EXPECT_NE(std::string(first), firstText);
+}
+
+// ---- Message-box callbacks ----
+
+TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
+{
+    CPlayer* player = new CPlayer();
+    player->GetGameObjectProperty()->dwID = 4242;
+    m_pManager->SetMainPlayer(player);
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    const uint32_t inviter = 777;
+    const uint32_t seqBefore = vx::net::g_externMsgIncresID;
+    Aggre1V1VS(const_cast<uint32_t*>(&inviter));
+    ASSERT_EQ(vx::net::g_curSendSize, 4 + 22);
+    const unsigned char* frame = vx::net::g_sendBuffer;
+    uint32_t header, seq, sub, res, in, own;
+    std::memcpy(&header, frame, 4);
+    EXPECT_EQ(header, 22u);
+    EXPECT_EQ(frame[4], 1);
+    EXPECT_EQ(frame[5], 247);
+    std::memcpy(&seq, frame + 6, 4);
+    std::memcpy(&sub, frame + 10, 4);
+    std::memcpy(&res, frame + 14, 4);
+    std::memcpy(&in, frame + 18, 4);
+    std::memcpy(&own, frame + 22, 4);
+    EXPECT_EQ(seq, seqBefore + 1);
+    EXPECT_EQ(sub, 51u);
+    EXPECT_EQ(res, 0u);
+    EXPECT_EQ(in, 777u);
+    EXPECT_EQ(own, 4242u);
+
+    vx::net::g_curSendSize = 0;
+    DisAggre1V1VS(nullptr);
+    ASSERT_EQ(vx::net::g_curSendSize, 4 + 10);
+    std::memcpy(&sub, vx::net::g_sendBuffer + 10, 4);
+    EXPECT_EQ(sub, 80u);
+
+    // While mining nothing is sent.
+    vx::net::g_curSendSize = 0;
+    player->m_bMining = true;
+    Aggre1V1VS(const_cast<uint32_t*>(&inviter));
+    EXPECT_EQ(vx::net::g_curSendSize, 0);
+}
+
+TEST_F(GameStateTest, SavedAccountIsDecodedAndThePasswordNeverReadFromSettings)
+{
+    cc::CCUserDefault::sharedUserDefault()->setStringForKey("acc", GameManager::encodeData(
+                                                                        reinterpret_cast<const unsigned char*>("hero01"), 6));
+    cc::CCUserDefault::sharedUserDefault()->setStringForKey("passward", GameManager::encodeData(
+                                                                             reinterpret_cast<const unsigned char*>("secret"), 6));
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    m_pManager->LoadLocalInfo();
+    EXPECT_EQ(m_pManager->m_strAccount, "hero01");
+    EXPECT_EQ(m_pManager->m_strPassword, "");
+}
+
+// ---- Records, pet and the player's one owner ----
+
+TEST(HandlerRecords, StartValues)
+{
+    GameManager::goodsDropOut drop;
+    EXPECT_EQ(drop.strName, "");
+    EXPECT_EQ(drop.nQuality, 0);
+    EXPECT_EQ(drop.nGoodsType, 0);
+    EXPECT_EQ(drop.nCount, 0);
+    EXPECT_EQ(drop.nImageSetID, -1);
+    EXPECT_EQ(drop.nIconID, -1);
+    EXPECT_EQ(drop.vPos.x, 0.0f);
+    EXPECT_EQ(drop.vDir.y, 0.0f);
+    EXPECT_EQ(drop.fSpeed, 0.0f);
+    EXPECT_FALSE(drop.bStarted);
+    CRewardPage::goodsDropOut reward;
+    EXPECT_EQ(reward.nImageSetID, -1);
+    EXPECT_EQ(reward.nIconID, -1);
+    EXPECT_EQ(reward.nCount, 0);
+
+    tagActivityC activity;
+    EXPECT_EQ(activity.nKind, 1);
+    EXPECT_EQ(activity.nValue1, 12);
+    EXPECT_EQ(activity.nValue2, 20);
+    EXPECT_TRUE(activity.bFlag);
+    EXPECT_EQ(activity.nValue3, 0);
+    EXPECT_EQ(activity.nValue4, 0);
+    EXPECT_EQ(activity.strText1 + activity.strText2 + activity.strText5, "");
+}
+
+TEST(HandlerRecords, NewSpritReplacesOrCreatesThePet)
+{
+    CPlayer player;
+    EXPECT_EQ(player.GetSpirit(), nullptr);
+    player.NewSprit();
+    ASSERT_NE(player.GetSpirit(), nullptr);
+    player.GetSpirit()->SetPosX(3.0f);
+    player.NewSprit();
+    ASSERT_NE(player.GetSpirit(), nullptr);
+    EXPECT_EQ(player.GetSpirit()->GetPosX(), 0.0f);
+}
+
+TEST_F(GameStateTest, MainPlayerHasOneOwner)
+{
+    // The scene holds the player as a child; deleting the scene leaves it alive.
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(player);
+    m_pManager->DeleteCurrentScene();
+    EXPECT_EQ(m_pManager->GetMainPlayer(), player);
+    player->SetPosX(1.0f);  // still a live object (the sanitizer checks)
+
+    // Deleting the player takes it out of the scene first.
+    scene = CScene::CreateScene(1001);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(player);
+    m_pManager->DeleteMainPlayer();
+    EXPECT_TRUE(scene->GetChildList().empty());
+    m_pManager->DeleteCurrentScene();
+}
+
+TEST_F(GameStateTest, LoadingStatesLogTheirMemory)
+{
+    const std::string waiting = CaptureConsole([&] { m_pManager->SetGameState(E_WAITINGENTERSCENE); });
+    EXPECT_NE(waiting.find("+openWaitingEnterScenePage: cost mem["), std::string::npos) << waiting;
+    const std::string select = CaptureConsole([&] { m_pManager->SetGameState(E_SELECTROLE); });
+    EXPECT_NE(select.find("+openSelectRolePaege: cost mem["), std::string::npos) << select;
+    EXPECT_NE(select.find("[Total Cost，]Total cost mem["), std::string::npos) << select;
+}
+
+}  // namespace
