@@ -18,6 +18,8 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/PublicNotifyPage.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "scene/Player.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Scene.h"
@@ -209,6 +211,16 @@ void GameTest::TypeText(const std::string& strUtf8, int nMillis)
 {
     TypeSdlText(strUtf8);
     Tick(nMillis);
+}
+
+void GameTest::AllowGoodsDrops()
+{
+    LoadSampleDataOnce();
+    if (!m_pManager->GetMainPlayer()) {
+        m_pManager->SetMainPlayer(new CPlayer());
+    }
+    m_pManager->GetMainPlayer()->SaveVarInt("mainbar_hicon_8", 1);
+    m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
 }
 
 void GameTest::SetString(int nID, const std::string& strText)
