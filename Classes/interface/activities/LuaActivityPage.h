@@ -26,4 +26,15 @@ public:
     // Whether a tap at the point lands on one of the bar's icons; the icons
     // come with the activity pages, so none takes a tap yet.
     bool BinActivityControl(const POINTF&) { return false; }
+
+    // The rectangle of the activity's icon on the bar; all zeros while the bar
+    // shows no icon for it (its icons come with the activity pages).
+    RECTF GetActivityControlRectf(unsigned int nActivityID) const
+    {
+        (void)nActivityID;
+        return RECTF{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    // An activity hidden while its icon flies to the bar; 0 shows all again.
+    void SetNotShwoActivityId(int nActivityID) { m_nNotShowActivityID = nActivityID; }
+    int m_nNotShowActivityID = 0;
 };
