@@ -739,6 +739,8 @@ int GetNetworkState();
 void PhoneVibrator(int nMilliseconds);
 void PlaySoundEffect(int nIndex);
 void PlayUiSoundEffect(int nID);
+// The file PlayUiSoundEffect plays for the id; null when the loaded table has no such sound.
+const char* UiSoundFile(int nID);
 void setIntegerForKey(const char* pszKey, int nValue);
 int getIntegerForKey(const char* pszKey);
 void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);

@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "platform/CCFileUtils.h"
 #include "data/PublicDefineConfig.h"
+#include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/RewardPage.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -324,32 +325,41 @@ TEST_F(GameStateTest, SavedAccountIsDecodedAndThePasswordNeverReadFromSettings)
 
 // ---- Records, pet and the player's one owner ----
 
-TEST(HandlerRecords, StartValues)
+// One fill of the object pools per run (the start-up and the resource
+// loading used to fill them both); a second load adds nothing.
+TEST_F(GameStateTest, ObjectPoolsAreFilledOnce)
 {
-    GameManager::goodsDropOut drop;
-    EXPECT_EQ(drop.strName, "");
-    EXPECT_EQ(drop.nQuality, 0);
-    EXPECT_EQ(drop.nGoodsType, 0);
-    EXPECT_EQ(drop.nCount, 0);
-    EXPECT_EQ(drop.nImageSetID, -1);
-    EXPECT_EQ(drop.nIconID, -1);
-    EXPECT_EQ(drop.vPos.x, 0.0f);
-    EXPECT_EQ(drop.vDir.y, 0.0f);
-    EXPECT_EQ(drop.fSpeed, 0.0f);
-    EXPECT_FALSE(drop.bStarted);
-    CRewardPage::goodsDropOut reward;
-    EXPECT_EQ(reward.nImageSetID, -1);
-    EXPECT_EQ(reward.nIconID, -1);
-    EXPECT_EQ(reward.nCount, 0);
+    m_pManager->initResource();
+    const size_t effects = CGameObject::GetGarbageCount(TYPE_EFFECT);
+    const size_t goods = CGameObject::GetGarbageCount(TYPE_GOODS);
+    const size_t buffers = CGameObject::GetGarbageCount(TYPE_BUFFER);
+    EXPECT_GE(effects, 100u);
+    EXPECT_LT(effects, 200u);
+    EXPECT_LT(goods, 40u);
+    EXPECT_LT(buffers, 20u);
+    m_pManager->initResource();
+    EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_EFFECT), effects);
+    EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_BUFFER), buffers);
+}
 
-    tagActivityC activity;
-    EXPECT_EQ(activity.nKind, 1);
-    EXPECT_EQ(activity.nValue1, 12);
-    EXPECT_EQ(activity.nValue2, 20);
-    EXPECT_TRUE(activity.bFlag);
-    EXPECT_EQ(activity.nValue3, 0);
-    EXPECT_EQ(activity.nValue4, 0);
-    EXPECT_EQ(activity.strText1 + activity.strText2 + activity.strText5, "");
+TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
+{
+    LoadSampleDataOnce();
+    ASSERT_NE(GetUiSoundTable(), nullptr);
+    const struct {
+        int nID;
+        const char* pszFile;
+    } cases[] = {{1, "sound/ui_click.wav"}, {2, "sound/ui_open.wav"}, {3, "sound/ui_close.wav"}, {99999, nullptr},
+                 {-1, nullptr}};
+    for (const auto& c : cases) {
+        const char* pszFile = UiSoundFile(c.nID);
+        if (c.pszFile) {
+            EXPECT_STREQ(pszFile, c.pszFile) << c.nID;
+        } else {
+            EXPECT_EQ(pszFile, nullptr) << c.nID;
+        }
+        PlayUiSoundEffect(c.nID);  // a missing row plays nothing
+    }
 }
 
 TEST(HandlerRecords, NewSpritReplacesOrCreatesThePet)

@@ -732,7 +732,6 @@ TEST_F(HudTest, LinePageScrollsTapsAndAsksInATeam)
     for (int i = 0; i < 95; ++i) page->Render();
     // 89 + 88 + ... + 0 steps: about 49.4 units for a step of exactly 10.
     EXPECT_NEAR(page->m_fOffset - before, page->m_fInertiaStep * 4005.0f, 0.01f);
-    EXPECT_NEAR(10.0f * 4.0f / 8100.0f * 2.5f * 4005.0f, 49.44f, 0.01f);
 
     // The current line toasts, another is entered.
     page->LineInfoClear();
