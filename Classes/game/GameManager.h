@@ -407,6 +407,7 @@ public:
     bool HandlePlayAction(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandlePlyaerDown(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyscUnion(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleFightLostHP(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandlePlayerShowList(Cmd::t_NullCmd* pCmd, int nLen);

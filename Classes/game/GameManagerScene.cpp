@@ -1099,6 +1099,25 @@ bool GameManager::HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen)
     return true;
 }
 
+bool GameManager::HandleSyscUnion(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_SYSC_UNION\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const uint32_t dwID = reader.U32(6);
+    const unsigned char* pRecord = reader.Bytes(10, sizeof(Cmd::stUnionPlayerInfo));
+    if (!reader.Ok()) {
+        BadMessage("MSG_SYSC_UNION", nLen);
+        return false;
+    }
+    CShape* pShape = FindShape(m_pCurScene, TYPE_PLAYER, dwID);
+    if (pShape && pShape != m_pMainPlayer) {
+        Cmd::stUnionPlayerInfo info;
+        std::memcpy(&info, pRecord, sizeof(info));
+        static_cast<CPlayer*>(pShape)->SetUnionMyInfo(&info);
+    }
+    return true;
+}
+
 // ---- Scene monsters, shown players, single-scene results, display goods ----
 
 bool GameManager::HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen)
