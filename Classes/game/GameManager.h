@@ -496,6 +496,8 @@ public:
     void ReLoadSkillLuaScript();
     void EnterScene(int nSceneID, int nValue);
     void PreEnterScene(int nSceneID, int nDifficulty);
+    // The star-player arena's set-up once scene 1110 is loaded.
+    void OnEnterScene(int nSceneID, int nUnused);
     // Asks the server for a scene (10 s throttle, bag and punishment checks).
     void RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine);
     void SetCurViewPos(float x, float y)
