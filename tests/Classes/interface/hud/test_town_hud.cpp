@@ -402,6 +402,30 @@ TEST_F(HudTest, OverlayCountersFlashScoreLatencyAndClock)
     }
 }
 
+// The kill counter shows while the scene has a monster target; without one
+// its anchor's text is emptied.
+TEST_F(HudTest, OverlayKillCounterFollowsTheSceneTarget)
+{
+    CEssentialInformation* page = m_pInterface->GetEssentialInformation();
+    Town();
+    ASSERT_TRUE(page->IsVisible());
+    vx::ui::Window* anchor = page->GetControl(3001);
+    ASSERT_NE(anchor, nullptr);
+    anchor->SetWindowText("x");
+    page->Render();
+    EXPECT_STREQ(anchor->GetWindowText(), "") << "the town has no target";
+    // Scene 2001 of the sample configuration has a target of 8 monsters.
+    CScene* fight = CScene::CreateScene(2001);
+    ASSERT_NE(fight, nullptr);
+    fight->StartScene();
+    m_pManager->SetCurrentScene(fight);
+    anchor->SetWindowText("x");
+    page->Render();
+    EXPECT_STREQ(anchor->GetWindowText(), "x");
+    m_pManager->DeleteCurrentScene();
+    m_pManager->SetCurrentScene(m_pScene);
+}
+
 TEST_F(HudTest, OverlaySpiderCaveParticleBurnsAtItsAnchor)
 {
     CEssentialInformation* page = m_pInterface->GetEssentialInformation();
