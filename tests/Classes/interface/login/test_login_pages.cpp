@@ -18,6 +18,7 @@
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
@@ -783,6 +784,29 @@ TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
     m_pManager->m_eGameState = E_FIGHTLOOP;
     EXPECT_EQ(page->GetBackMusicName(), "sounds/scene/War001.mp3");
     page->Close();
+}
+
+// The exit question's idle-fight answer walks the player to the guard NPC,
+// unless he is idle-fighting already; the page closes either way.
+TEST_F(LoginPagesTest, SystemIdleFightAnswerWalksToTheGuard)
+{
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(player);
+    CSystemPage* page = m_pInterface->GetSystemPage();
+    for (bool idle : {true, false}) {
+        SCOPED_TRACE(idle);
+        player->m_bGuaJi = idle;
+        page->ShowWindow(true);
+        GotoGuaJi(nullptr);
+        EXPECT_FALSE(page->IsVisible());
+        EXPECT_EQ(player->GetAutoWalkTarget(), idle ? "" : "N_疑之守卫");
+    }
+    player->m_bGuaJi = false;
+    m_pManager->DeleteCurrentScene();
+    m_pManager->DeleteMainPlayer();
 }
 
 TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
