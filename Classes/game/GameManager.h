@@ -322,6 +322,7 @@ public:
     bool msgLoginParse(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandlePingServer(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleTokenCheck(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGameQueue(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleTokenReconnection(Cmd::t_NullCmd* pCmd, int nLen);
 
     // Login-server requests; each but LoginGame opens a fresh connection to

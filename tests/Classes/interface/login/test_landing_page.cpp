@@ -11,6 +11,7 @@
 #include "GameTestSupport.h"
 #include "PageTap.h"
 #include "interface/framework/Interface.h"
+#include "interface/login/LoginPage.h"
 #include "interface/login/MoorLandPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -189,8 +190,10 @@ TEST_F(LandingPageTest, WaitingEndsAfter30SecondsWithItsNotice)
     for (int i = 0; i < 15; ++i) {
         Tick(1000);
     }
-    // A queue position arriving meanwhile does not restart the limit.
-    page->SetQueuePos(4);
+    // A queue position from the game server (1/247 sub-id 312) does not restart the limit.
+    unsigned char queue[14] = {1, 247, 0, 0, 0, 0, 312 & 0xFF, 312 >> 8, 0, 0, 4, 0, 0, 0};
+    m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(queue), sizeof(queue));
+    EXPECT_EQ(m_pInterface->GetLoginPage()->m_nQueuePos, 4);
     for (int i = 0; i < 14; ++i) {
         Tick(1000);
     }
