@@ -276,6 +276,28 @@ TEST_F(LandingPageTest, NoticeDragsAndFlingsButATapDoesNot)
     EXPECT_FALSE(bar->IsEnable());
 }
 
+// The login notice is drawn inside its area under the heading: the area's
+// pixels change once there is a notice (20 lines, as devserver sends).
+TEST_F(LandingPageTest, NoticeLinesAreDrawnInsideTheirArea)
+{
+    CMoorLandPage* page = Landing();
+    const RECTF rc = page->GetControl(4000)->m_rect;
+    Frame();
+    const std::vector<Rgba> empty = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    std::string text;
+    for (int i = 1; i <= 20; ++i) text += "WWWWWWWW MMMMMMMM " + std::to_string(i) + "\n";
+    m_pManager->m_strLoginNotice = text;
+    Frame();
+    const std::vector<Rgba> shown = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    ASSERT_EQ(shown.size(), empty.size());
+    EXPECT_GT(CountChangedPixels(empty, shown), static_cast<int>(shown.size() / 50))
+        << "the lines land in the notice area";
+    // The top line sits in the area's upper part: its upper half changes.
+    const std::vector<Rgba> upperEmpty = std::vector<Rgba>(empty.begin() + empty.size() / 2, empty.end());
+    const std::vector<Rgba> upperShown = std::vector<Rgba>(shown.begin() + shown.size() / 2, shown.end());
+    EXPECT_GT(CountChangedPixels(upperEmpty, upperShown), 0);
+}
+
 TEST_F(LandingPageTest, DrawsHeroesPressedButtonsAndTheSpinner)
 {
     CMoorLandPage* page = Landing();

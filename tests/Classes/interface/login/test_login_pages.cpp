@@ -167,6 +167,35 @@ TEST_F(LoginPagesTest, ZoneGroupsRecentRecommendedAndNamedInByteOrder)
     EXPECT_EQ(page->GetSelectedGroup(), -1) << "named groups never select themselves";
 }
 
+// The zone rows are drawn inside the zone area: an empty group draws none,
+// a group of zones fills the area's rows.
+TEST_F(LoginPagesTest, ZoneRowsAreDrawnInsideTheirArea)
+{
+    CGameServerListPage* page = m_pInterface->GetGameServerListPage();
+    const RECTF zoneArea = page->GetControl(3004)->m_rect;
+    const RECTF groupArea = page->GetControl(2003)->m_rect;
+    auto& zones = versionupdate::GetServerListInfo();
+    zones.clear();
+    versionupdate::GetRecommendServerListInfo().clear();
+    page->Open();
+    Tick(16);
+    const std::vector<Rgba> noZones = ReadDesignRect(zoneArea.left, zoneArea.top, zoneArea.right, zoneArea.bottom);
+    const std::vector<Rgba> noGroups =
+        ReadDesignRect(groupArea.left, groupArea.top, groupArea.right, groupArea.bottom);
+    for (uint32_t i = 1; i <= 12; ++i) {
+        zones.push_back(Zone(i, ("WWWW zone " + std::to_string(i)).c_str(), "WWWW group", 1));
+    }
+    versionupdate::GetRecommendServerListInfo() = zones;
+    page->Open();
+    Tick(16);
+    ASSERT_GE(page->GetSelectedGroup(), 0);
+    const std::vector<Rgba> rows = ReadDesignRect(zoneArea.left, zoneArea.top, zoneArea.right, zoneArea.bottom);
+    const std::vector<Rgba> groups = ReadDesignRect(groupArea.left, groupArea.top, groupArea.right, groupArea.bottom);
+    EXPECT_GT(CountChangedPixels(noZones, rows), static_cast<int>(rows.size() / 50)) << "zone rows";
+    EXPECT_GT(CountChangedPixels(noGroups, groups), static_cast<int>(groups.size() / 50)) << "group rows";
+    page->Close();
+}
+
 TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
 {
     auto& zones = versionupdate::GetServerListInfo();
