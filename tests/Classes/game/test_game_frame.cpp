@@ -17,6 +17,7 @@
 #include "vxInput/vxInput.h"
 #include "CCDirector.h"
 #include "interface/framework/Interface.h"
+#include "interface/activities/RewardPage.h"
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/WaitingEnterScenePage.h"
 #include "platform/linux/CCDevice.h"
@@ -68,15 +69,55 @@ TEST_F(GameFrameTest, StartUpStateRunsOnlyInputConnectionAndStartUpPage)
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
 }
 
+// One in-game frame runs its steps in order, and each does its work: the
+// slow motion ends (5), the keys move the player (7), a queued page opens
+// (11a), punishments count down (11b), the camera follows the player (11g),
+// the ping goes out (21), the back key is handled (24) and the reward page
+// may show (25).
 TEST_F(GameFrameTest, GameStateRunsEveryStepInOrder)
 {
     m_pManager->SetGameState(E_MAINLOOP);
-    ResetPingTimer();
+    ConnectPlain();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    AddScene(-100, 100);
+    CPlayer* player = AddPlayer(3.2f);
+    m_pManager->m_bCameraFollowPlayer = true;
+    m_pManager->m_vViewPos.x = 3.0f;
+    cc::CCTime::gettimeofdayCC(&g_dwTimeRadioStartTime, nullptr);
+    g_dwTimeRadioStartTime.tv_sec -= 2;
+    g_dwTimeRadioAliveTime = 1000;
+    vx::time::SetTimeRadio(0.5f);
+    vx::input::Manager::GetInstance()->SetKeyState(87, true);
+    vx::ui::Dialog* queued = m_pInterface->GetPage(38);
+    m_pManager->AddPopDialog(queued);
+    m_pManager->m_vPunish.push_back({7, 10.0f});
+    m_pManager->m_tLastPingSend.tv_sec -= 10;
+    const long lastPing = m_pManager->m_tLastPingSend.tv_sec;
+    m_pManager->m_bBackKeyPending = true;
+    m_pManager->m_dwLastBackKeyTime = vx::time::GetCurTime();
+    CRewardPage* reward = m_pInterface->GetRewardPage();
+    reward->ShowReward(false);
+    vx::net::g_curSendSize = 0;
+
     g_bTraceFrame = true;
-    const std::string out = CaptureConsole([&] { Frame(); });
+    const std::string out = CaptureConsole([&] { Tick(100); });
+    vx::input::Manager::GetInstance()->SetKeyState(87, false);
     EXPECT_NE(out.find("steps: 1 2 3 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"),
               std::string::npos)
         << out;
+    EXPECT_EQ(g_dwTimeRadioStartTime.tv_sec, 0) << "5: slow motion over";
+    EXPECT_FLOAT_EQ(cc::CCDirector::sharedDirector()->getTimeRatio(), 1.0f);
+    EXPECT_TRUE(g_bKeyBoardMode) << "7: key movement";
+    EXPECT_TRUE(player->m_bKeyUp);
+    EXPECT_TRUE(queued->IsVisible()) << "11a: the queued page";
+    ASSERT_EQ(m_pManager->m_vPunish.size(), 1u);
+    EXPECT_NEAR(m_pManager->m_vPunish[0].fSecondsLeft, 9.9f, 1e-4) << "11b: punishment";
+    EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 3.2f) << "11g: the camera on the player";
+    EXPECT_GT(m_pManager->m_tLastPingSend.tv_sec, lastPing) << "21: ping";
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending) << "24: back key";
+    EXPECT_TRUE(reward->m_bShowReward) << "25: rewards may show";
+    queued->Close();
+    g_bKeyBoardMode = false;
 }
 
 TEST_F(GameFrameTest, QueuedPopupsOpenOnePerFrameAfterTheFirstCloses)
