@@ -316,6 +316,14 @@ public:
     // connection's receiver.
     void InitMsgExHandleFun();
     MsgHandleFun GetMsgExHandleFun(int nSubID);
+    // Extended sub-ids the server sends whose handlers are still to be built,
+    // each with its handler's name and the work that builds it.
+    struct PendingMsgEx {
+        uint32_t dwSubID;
+        const char* pszHandler;
+        const char* pszBuiltBy;
+    };
+    static const std::vector<PendingMsgEx>& PendingMsgExRoutes();
     // Every received command; always true.
     bool msgParse(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleMessageExt(Cmd::t_NullCmd* pCmd, int nLen);

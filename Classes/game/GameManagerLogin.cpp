@@ -462,7 +462,7 @@ bool GameManager::HandleGameQueue(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const int32_t nQueue = reader.I32(10);
     if (!reader.Ok()) {
-        BadMessage("MSG_CG_GAME_QUEUE", nLen);
+        gmmsg::BadMessage("MSG_CG_GAME_QUEUE", nLen);
         return true;
     }
     if (CLoginPage* pLogin = m_pInterface ? m_pInterface->GetLoginPage() : nullptr) {

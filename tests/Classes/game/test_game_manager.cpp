@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "ConsoleCapture.h"
@@ -360,6 +361,25 @@ TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
         }
         PlayUiSoundEffect(c.nID);  // a missing row plays nothing
     }
+}
+
+// Every extended sub-id the server sends is either routed to its handler or
+// named as pending with the work that builds it; never both.
+TEST_F(GameStateTest, ExtendedMessagesAreRoutedOrNamedAsPending)
+{
+    const uint32_t listed[] = {1, 2, 3, 4, 5, 6, 7, 11, 12, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 50, 51, 52, 53, 54, 60, 62, 80, 90, 91, 94, 96, 97, 100, 101, 102, 103, 104, 105, 107, 108, 109, 110, 112, 114, 115, 116, 117, 253, 255, 257, 258, 259, 260, 261, 262, 263, 264, 270, 271, 272, 273, 274, 275, 276, 277, 279, 280, 281, 283, 284, 286, 288, 289, 292, 293, 294, 295, 296, 297, 298, 301, 302, 303, 304, 305, 311, 312, 330, 331, 332, 333, 334, 335, 336, 337, 339, 341, 342, 343, 361, 362, 363, 401, 403};
+    std::set<uint32_t> pending;
+    for (const GameManager::PendingMsgEx& p : GameManager::PendingMsgExRoutes()) {
+        EXPECT_TRUE(pending.insert(p.dwSubID).second) << p.dwSubID << " named twice";
+        EXPECT_STRNE(p.pszBuiltBy, "") << p.dwSubID;
+    }
+    size_t routed = 0;
+    for (uint32_t id : listed) {
+        const bool bRouted = m_pManager->GetMsgExHandleFun(static_cast<int>(id)) != nullptr;
+        routed += bRouted ? 1 : 0;
+        EXPECT_NE(bRouted, pending.count(id) == 1) << id;
+    }
+    EXPECT_EQ(routed + pending.size(), sizeof(listed) / sizeof(listed[0])) << "a pending id that is not sent";
 }
 
 TEST(HandlerRecords, NewSpritReplacesOrCreatesThePet)
