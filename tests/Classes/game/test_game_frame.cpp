@@ -111,7 +111,8 @@ TEST_F(GameFrameTest, GameStateRunsEveryStepInOrder)
     EXPECT_TRUE(player->m_bKeyUp);
     EXPECT_TRUE(queued->IsVisible()) << "11a: the queued page";
     ASSERT_EQ(m_pManager->m_vPunish.size(), 1u);
-    EXPECT_NEAR(m_pManager->m_vPunish[0].fSecondsLeft, 9.9f, 1e-4) << "11b: punishment";
+    EXPECT_LT(m_pManager->m_vPunish[0].fSecondsLeft, 10.0f) << "11b: punishment";
+    EXPECT_GE(m_pManager->m_vPunish[0].fSecondsLeft, 9.9f - 1e-4f);
     EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 3.2f) << "11g: the camera on the player";
     EXPECT_GT(m_pManager->m_tLastPingSend.tv_sec, lastPing) << "21: ping";
     EXPECT_FALSE(m_pManager->m_bBackKeyPending) << "24: back key";

@@ -415,15 +415,13 @@ TEST_F(HudTest, OverlayKillCounterFollowsTheSceneTarget)
     page->Render();
     EXPECT_STREQ(anchor->GetWindowText(), "") << "the town has no target";
     // Scene 2001 of the sample configuration has a target of 8 monsters.
-    CScene* fight = CScene::CreateScene(2001);
-    ASSERT_NE(fight, nullptr);
-    fight->StartScene();
-    m_pManager->SetCurrentScene(fight);
+    LoadSampleDataOnce();
+    m_pScene->SetID(2001);
+    m_pScene->StartScene();
+    ASSERT_EQ(m_pScene->GetTotalMonsterNum(), 8);
     anchor->SetWindowText("x");
     page->Render();
     EXPECT_STREQ(anchor->GetWindowText(), "x");
-    m_pManager->DeleteCurrentScene();
-    m_pManager->SetCurrentScene(m_pScene);
 }
 
 TEST_F(HudTest, OverlaySpiderCaveParticleBurnsAtItsAnchor)

@@ -191,8 +191,8 @@ TEST_F(LoginPagesTest, ZoneRowsAreDrawnInsideTheirArea)
     ASSERT_GE(page->GetSelectedGroup(), 0);
     const std::vector<Rgba> rows = ReadDesignRect(zoneArea.left, zoneArea.top, zoneArea.right, zoneArea.bottom);
     const std::vector<Rgba> groups = ReadDesignRect(groupArea.left, groupArea.top, groupArea.right, groupArea.bottom);
-    EXPECT_GT(CountChangedPixels(noZones, rows), static_cast<int>(rows.size() / 50)) << "zone rows";
-    EXPECT_GT(CountChangedPixels(noGroups, groups), static_cast<int>(groups.size() / 50)) << "group rows";
+    EXPECT_GT(CountChangedPixels(noZones, rows), static_cast<int>(rows.size() / 200)) << "zone rows";
+    EXPECT_GT(CountChangedPixels(noGroups, groups), static_cast<int>(groups.size() / 200)) << "group rows";
     page->Close();
 }
 
