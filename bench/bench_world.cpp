@@ -1,9 +1,14 @@
-// World hot paths: the A* grid search, path finding on the scene grid, and one
-// scene frame (update walk, z sort, 2D walk) over 300 children.
+// World hot paths: the A* grid search (also side by side with a plain
+// reference A*), path finding on the scene grid, and one scene frame (update
+// walk, z sort, 2D walk) over 300 children.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <list>
+#include <random>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -64,6 +69,208 @@ void BM_AStar256UnreachableCornerAfterAChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AStar256UnreachableCornerAfterAChange)->Unit(benchmark::kMillisecond);
+
+// ---- Side by side with a plain A* ----
+
+// A textbook A* over the same cells: binary heap with stale entries skipped,
+// eight neighbours in the same order, step cost = the entered cell's cost,
+// straight-line estimate; its search arrays are filled afresh every search.
+class ReferenceAStar {
+public:
+    explicit ReferenceAStar(const Array2D& grid)
+        : m_grid(grid),
+          m_g(Size()),
+          m_parent(Size()),
+          m_closed(Size())
+    {
+        m_heap.reserve(1025);
+    }
+
+    void Search(int sx, int sy, int ex, int ey)
+    {
+        const int w = m_grid.GetWidth();
+        const int h = m_grid.GetHeight();
+        std::fill(m_g.begin(), m_g.end(), 0.0f);
+        std::fill(m_parent.begin(), m_parent.end(), -1);
+        std::fill(m_closed.begin(), m_closed.end(), 0);
+        m_heap.clear();
+        m_heap.push_back(Entry{0.0f, 0});  // index 0 unused
+        Push(Entry{0.0f, sx + w * sy});
+        const int end = ex + w * ey;
+        while (m_heap.size() > 1) {
+            const int cur = Pop().cell;
+            if (m_closed[cur]) continue;
+            m_closed[cur] = 1;
+            if (cur == end) break;
+            const int cx = cur % w, cy = cur / w;
+            for (int k = 0; k < 8; ++k) {
+                const int nx = cx + kDX[k], ny = cy + kDY[k];
+                if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
+                const int next = nx + w * ny;
+                const PathAStar::tagCell& cell = m_grid.Get(nx, ny);
+                if (!cell.bWalkable || m_closed[next]) continue;
+                const float g = m_g[cur] + cell.fCost;
+                if (m_parent[next] == -1 || m_g[next] > g) {
+                    m_parent[next] = cur;
+                    m_g[next] = g;
+                    const int dx = nx - ex, dy = ny - ey;
+                    Push(Entry{g + static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy))), next});
+                }
+            }
+        }
+    }
+
+    bool Reached(int x, int y) const { return m_parent[x + m_grid.GetWidth() * y] != -1; }
+    float Cost(int x, int y) const { return m_g[x + m_grid.GetWidth() * y]; }
+    long Expanded() const { return std::count(m_closed.begin(), m_closed.end(), 1); }
+
+private:
+    struct Entry {
+        float f;
+        int cell;
+    };
+    static constexpr int kDX[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+    static constexpr int kDY[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
+
+    size_t Size() const { return static_cast<size_t>(m_grid.GetWidth()) * m_grid.GetHeight(); }
+
+    void Push(const Entry& e)
+    {
+        m_heap.push_back(e);
+        size_t i = m_heap.size() - 1;
+        while (i > 1 && e.f < m_heap[i / 2].f) {
+            m_heap[i] = m_heap[i / 2];
+            i /= 2;
+        }
+        m_heap[i] = e;
+    }
+
+    Entry Pop()
+    {
+        const Entry top = m_heap[1];
+        const Entry last = m_heap.back();
+        m_heap.pop_back();
+        const size_t n = m_heap.size() - 1;
+        size_t i = 1;
+        while (i * 2 <= n) {
+            size_t child = i * 2;
+            if (child + 1 <= n && m_heap[child + 1].f < m_heap[child].f) ++child;
+            if (!(last.f > m_heap[child].f)) break;
+            m_heap[i] = m_heap[child];
+            i = child;
+        }
+        if (n >= 1) m_heap[i] = last;
+        return top;
+    }
+
+    const Array2D& m_grid;
+    std::vector<float> m_g;
+    std::vector<int> m_parent;
+    std::vector<unsigned char> m_closed;
+    std::vector<Entry> m_heap;
+};
+
+long ClosedCells(Array2D& grid)
+{
+    long n = 0;
+    for (int y = 0; y < grid.GetHeight(); ++y)
+        for (int x = 0; x < grid.GetWidth(); ++x) n += grid.Get(x, y).bClosed ? 1 : 0;
+    return n;
+}
+
+enum class Ground { Open, RandomWalls, LongWall, Unreachable };
+
+struct SideBySideCase {
+    int sx, sy, ex, ey;
+};
+
+// The 256 x 256 grid of a case and the search to run on it.
+SideBySideCase MakeGround(Array2D& grid, Ground ground)
+{
+    switch (ground) {
+    case Ground::Open:
+        return {0, 0, 255, 255};
+    case Ground::RandomWalls:
+        // The first seed from 36 on whose corners are connected.
+        for (unsigned seed = 36;; ++seed) {
+            grid.Clear();
+            std::mt19937 random(seed);
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x)
+                    if (random() % 4 == 0) grid.SetCell(x, y, false, 10.0f);
+            grid.SetCell(0, 0, true, 1.0f);
+            grid.SetCell(255, 255, true, 1.0f);
+            if (grid.GetRegion(0, 0) == grid.GetRegion(255, 255)) return {0, 0, 255, 255};
+        }
+    case Ground::LongWall:
+        // A wall across most of the grid between start and target.
+        for (int y = 0; y < 240; ++y) grid.SetCell(128, y, false, 10.0f);
+        return {64, 20, 192, 20};
+    case Ground::Unreachable:
+        WallOffCorner(grid);
+        return {0, 0, 255, 255};
+    }
+    return {0, 0, 0, 0};
+}
+
+// CPU time of this thread: a loaded machine's preemptions are not counted.
+double ThreadMicros()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
+// Both searches alternate within each iteration; the counters are the mean
+// CPU time of each and their ratio (project / reference).
+void BM_AStarSideBySide(benchmark::State& state)
+{
+    const Ground ground = static_cast<Ground>(state.range(0));
+    Array2D grid(256, 256);
+    const SideBySideCase c = MakeGround(grid, ground);
+    ReferenceAStar reference(grid);
+
+    // Same result and same cells expanded before timing.
+    PathAStar::PathAStar(grid, c.sx, c.sy, c.ex, c.ey);
+    reference.Search(c.sx, c.sy, c.ex, c.ey);
+    const bool bReached = grid.Get(c.ex, c.ey).nParentX != -1;
+    if (bReached != reference.Reached(c.ex, c.ey) ||
+        (bReached && grid.Get(c.ex, c.ey).g != reference.Cost(c.ex, c.ey))) {
+        state.SkipWithError("the searches disagree");
+        return;
+    }
+    if (bReached != (ground != Ground::Unreachable)) {
+        state.SkipWithError("unexpected reachability");
+        return;
+    }
+    const long nExpanded = ClosedCells(grid);
+    const long nReferenceExpanded = reference.Expanded();
+
+    double project = 0, ref = 0;
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        const double t0 = ThreadMicros();
+        PathAStar::PathAStar(grid, c.sx, c.sy, c.ex, c.ey);
+        const double t1 = ThreadMicros();
+        reference.Search(c.sx, c.sy, c.ex, c.ey);
+        const double t2 = ThreadMicros();
+        benchmark::DoNotOptimize(grid.Get(c.ex, c.ey).nParentX);
+        benchmark::DoNotOptimize(reference.Reached(c.ex, c.ey));
+        project += t1 - t0;
+        ref += t2 - t1;
+    }
+    bench::ReportAllocations(state, before);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["project_us"] = project / n;
+    state.counters["reference_us"] = ref / n;
+    state.counters["ratio"] = ref > 0 ? project / ref : 0;
+    state.counters["expanded"] = static_cast<double>(nExpanded);
+    state.counters["ref_expanded"] = static_cast<double>(nReferenceExpanded);
+    static const char* const kNames[] = {"open corner to corner", "25% random walls", "round a long wall",
+                                         "unreachable target"};
+    state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_AStarSideBySide)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The town's grid (the L-shaped wall) in the process grid.
 void LoadTownGrid()

@@ -1,6 +1,6 @@
 # Post-processing of a tolua++ generated binding file (cmake -P).
-#   IN, OUT: generated and finished file; TYPES: file of type names, one a line,
-#   every one of which is registered with the run time.
+#   IN, OUT: generated and finished file; PKG: package name; TYPES: file of the
+#   package's type names, one a line.
 # Number arguments convert through LuaNumberTo (toward zero, saturating, low bits
 # for 8- and 16-bit types); objects are built through LuaMake; constants read
 # their values from LuaConst; every type returned by value gets a collector.
@@ -32,8 +32,10 @@ foreach(b IN LISTS byvalue)
 endforeach()
 string(REPLACE " tolua_reg_types(tolua_S);\n" " tolua_reg_types(tolua_S);\n${collectors}" src "${src}")
 
-# Every type name of the package, also those no binding uses yet.
-if(TYPES)
+# Type names of the package that no binding registers yet: a function of their
+# own, run by the script host (not by the package), so that an object of such a
+# type can still be pushed as an opaque value.
+if(TYPES AND PKG)
   file(STRINGS "${TYPES}" names)
   set(extra "")
   foreach(n IN LISTS names)
@@ -45,8 +47,7 @@ if(TYPES)
       string(APPEND extra " tolua_usertype(tolua_S,\"${n}\");\n")
     endif()
   endforeach()
-  string(REPLACE "static void tolua_reg_types (lua_State* tolua_S)\n{\n"
-         "static void tolua_reg_types (lua_State* tolua_S)\n{\n${extra}" src "${src}")
+  string(APPEND src "\nint tolua_${PKG}_open_unbound(lua_State* tolua_S)\n{\n${extra} return 1;\n}\n")
 endif()
 
 file(WRITE "${OUT}" "${src}")

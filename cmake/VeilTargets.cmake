@@ -18,25 +18,30 @@ set(VEIL_TEST_ENV
   "VEIL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
 )
 
-# veil_test(NAME DIR [DEPS ...]): one GoogleTest program of every source in tests/DIR,
-# each test case a CTest entry so that ctest -j runs them in parallel.
+# veil_test(NAME DIR [DEPS ...]): one GoogleTest program of every source below
+# tests/DIR. CTest runs each suite of it as one test (one process per suite), so
+# that ctest -j runs suites in parallel without a program start per case. A suite
+# named in VEIL_TEST_PER_CASE runs each case in a process of its own.
 function(veil_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${dir})
   target_link_libraries(${name} PRIVATE ${ARGN} veil_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    TEST_LIST ${name}_TESTS
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  # A list-valued property does not survive discovery's argument passing, so the
-  # environment is set on the discovered tests by a file CTest reads after them.
-  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
-  file(WRITE ${env_file}
-    "foreach(test IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${VEIL_TEST_ENV}\")\n"
-    "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  # A position-dependent program has no relative relocations for the loader to apply at each start.
+  target_link_options(${name} PRIVATE -no-pie)
+  # The suites are listed when CTest starts and the program is newer than its list.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(NAME [==[${name}]==])
+set(EXE [==[$<TARGET_FILE:${name}>]==])
+set(LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt]==])
+set(WORKDIR [==[${CMAKE_BINARY_DIR}]==])
+set(ENV [==[${VEIL_TEST_ENV}]==])
+set(PER_CASE [==[${VEIL_TEST_PER_CASE}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/VeilTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "ChannelShell.h"
 #include "CCDirector.h"
+#include "game/DownLoadFile.h"
 #include "FrameCapture.h"
 #include "game/GameManager.h"
 #include "InputScript.h"
@@ -20,6 +21,8 @@
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
+#include "SimpleAudioEngine.h"
+#include "vxHttp/vxHttp.h"
 
 namespace {
 
@@ -219,6 +222,10 @@ int main(int argc, char** argv) {
     view->setPresentHook(&onPresent, &watch);
 
     const int result = cc::CCApplication::sharedApplication()->run();
+    // The audio mixer and the download and HTTP workers are joined before the process ends.
+    ccaudio::SimpleAudioEngine::end();
+    CDownLoadFile::destroyInstance();
+    vx::http::CCHttpClient::destroyInstance();
 
     if (cc::CCEGLView* endedView = cc::CCEGLView::existingOpenGLView()) {
         endedView->setPresentHook(nullptr, nullptr);

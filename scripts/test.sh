@@ -6,12 +6,44 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build=${VEIL_TEST_BUILD:-build/test}
-# One cache per machine, shared by every clone; paths are made relative to the clone.
+jobs=${VEIL_TEST_JOBS:-$(nproc)}
+# One compiler cache per machine, shared by every clone; paths are made relative to
+# the clone. A cache folder that cannot be written means building without the cache.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
 export CCACHE_BASEDIR=$PWD
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# Objects with debug information are shared between clones too (not keyed on the build folder).
+export CCACHE_NOHASHDIR=true
+ccache=ON
+if ! command -v ccache >/dev/null || ! mkdir -p "$CCACHE_DIR" 2>/dev/null || [ ! -w "$CCACHE_DIR" ]; then
+  echo "test.sh: compiler cache not usable ($CCACHE_DIR); building without it"
+  ccache=OFF
+fi
+
+start=$(date +%s)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF \
+  -DVEIL_CCACHE=$ccache >/dev/null
+cmake --build "$build" -j"$jobs"
+built=$(date +%s)
+
 cd "$build"
-# A test that fails is run again (at most three runs): real-time audio and loopback tests can
-# miss their moment on a loaded machine, and LeakSanitizer's exit scan now and then crashes.
-ctest --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:3
+# Each test is one GoogleTest suite in a process of its own. A failed test runs again
+# (at most three runs) only so that the summary names it: a test that passes on a
+# second run is a defect, listed below.
+status=0
+ctest --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:3 || status=$?
+tested=$(date +%s)
+
+# Every run of a test is one "N/M Test: NAME" entry in CTest's log.
+log=Testing/Temporary/LastTest.log
+retried=none
+processes=0
+if [ -f "$log" ]; then
+  processes=$(grep -c '^[0-9]*/[0-9]* Test: ' "$log" || true)
+  names=$(sed -n 's|^[0-9]*/[0-9]* Test: ||p' "$log" | sort | uniq -d | tr '\n' ' ')
+  [ -n "$names" ] && retried=$names
+fi
+echo "Tests that needed a retry: $retried"
+echo "Build time: $((built - start)) s"
+echo "Test time: $((tested - built)) s"
+echo "Test processes: $processes"
+exit $status

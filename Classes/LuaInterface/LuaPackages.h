@@ -6,3 +6,7 @@ struct lua_State;
 
 int tolua_LuaInterface_open(lua_State* tolua_S);
 int tolua_LuaScene_open(lua_State* tolua_S);
+// The package's type names that no binding registers yet, so that the host can
+// still push such objects as opaque values; returns 1.
+int tolua_LuaInterface_open_unbound(lua_State* tolua_S);
+int tolua_LuaScene_open_unbound(lua_State* tolua_S);

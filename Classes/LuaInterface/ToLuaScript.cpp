@@ -178,8 +178,10 @@ CToLuaScript::CToLuaScript(bool bFullPackage)
     OpenLibraries(m_pLuaState);
     if (bFullPackage) {
         tolua_LuaInterface_open(m_pLuaState);
+        tolua_LuaInterface_open_unbound(m_pLuaState);
     } else {
         tolua_LuaScene_open(m_pLuaState);
+        tolua_LuaScene_open_unbound(m_pLuaState);
     }
     tolua_CostomLuaInterface_open(m_pLuaState);
     InstallLoader(m_pLuaState);

@@ -21,7 +21,9 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "km/km.h"
 #include "layers_scenes/CCLayer.h"
+#include "vxInput/vxInput.h"
 #include "vxMath/vxMath.h"
+#include "vxUI/vxUIManager.h"
 
 namespace Cmd {
 struct t_NullCmd;
@@ -125,8 +127,10 @@ public:
         kmVec2 vDir{0.0f, 0.0f};
         float fSpeed = 0.0f;
         bool bStarted = false;
-        uint32_t dwStartTime;
-        float fAlpha;
+        uint32_t dwStartTime = 0;
+        float fAlpha = 255.0f;
+        // Seconds in flight.
+        float fAge = 0.0f;
     };
 
     // ---- Singleton and state ----
@@ -221,7 +225,6 @@ public:
     int OpenPictureGuideNow(int nImageSetID, int nIconID);
     void ClosePictureGuideNow();
     int OpenGodGirlGuideNow(const char* pszText);
-    void SetCanInput(bool bCan) { m_bCanInput = bCan; }
     // Talk lines on the fight HUD page; nothing without the page table.
     void PlayerTalkWithID(int nTextID);
     void PlayerTalkWithStr(const char* pszText);
@@ -269,8 +272,10 @@ public:
     void TNotify3(const char* pszText, const char* pszPrefix);
     void TNotify2(NOTIFYTYPE eType, int nAmount);
     void TNotifyGold(float x, float y);
-    // Starts a goods-drop flight of the named currency into the bag.
-    void GoodsDropKnapsack(const char* pszName, int nAmount);
+    // Queues a goods-drop flight of the goods into the bag (merged with a
+    // pending one of the same goods and quality); true when queued or handed
+    // to the reward popup.
+    bool GoodsDropKnapsack(const char* pszName, int nAmount);
 
     // ---- Small functions ----
 
@@ -365,7 +370,8 @@ public:
     bool HandleUpdateQuest(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleNewUpDateQuest(Cmd::t_NullCmd* pCmd, int nLen);
     // The task-over and occupation-advance banners.
-    void SetIsRenderTaskOver(bool bOn) { m_bRenderTaskOver = bOn; }
+    // True: the banner with its sound, the picture made again; false hides it.
+    void SetIsRenderTaskOver(bool bOn);
     bool GetIsRenderTaskOver() const { return m_bRenderTaskOver; }
     void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
     bool GetIsRenderOccUp() const { return m_bRenderOccUp; }
@@ -573,9 +579,6 @@ public:
     uint32_t m_dwMusicPauseTime = 0xFFFFFFFFu;
     std::vector<goodsDropOut> m_vGoodsDropOut;
     // Banner flags of the reward overlays; the reward page waits while one is set.
-    bool m_bShowLevelUp = false;
-    bool m_bShowTaskComplete = false;
-    bool m_bShowOccupationUp = false;
     bool m_bShowNewTitle = false;
 
     // Frame matrices, recomputed every frame.
@@ -602,7 +605,6 @@ public:
     uint32_t m_nPictureImageSet = 0;
     uint32_t m_nPictureIcon = 0;
     std::string m_strGodGirlText;
-    bool m_bCanInput = true;
     bool m_bShowReadyGo = false;
     int32_t m_nReadyGoStep = 0;
     uint32_t m_dwReadyGoEnd = 0;
@@ -648,6 +650,7 @@ private:
     vx::ui::Window* m_pNotifyText[3] = {nullptr, nullptr, nullptr};
     unsigned int m_nTaskCompleteTexture = 0;
     unsigned int m_nDarkMaskTexture = 0;
+    // Soft-edged hole picture drawn over an enlarged shadow hole; 0 = none.
     unsigned int m_nGuideMaskTexture = 0;
     kmMat4 m_matSavedProj;
     kmMat4 m_matSavedModelView;
@@ -657,6 +660,12 @@ public:
     struct PropertyChange {
         int nKind = 0;
         int nChange = 0;
+        float fAlpha = 255.0f;
+        float fRise = 0.0f;
+        int nValue = 0;
+        float fScale = 4.0f;
+        int nDigitBase = 80;
+        int nIcon = 0;
     };
     // Queues one attribute-change line (kinds 1 to 8; another kind: nothing).
     void SetFourPorpertyChange(int nKind, int nChange);
@@ -690,6 +699,196 @@ public:
     int m_nTakeInBagArrowValue = 0;
     char m_szTakeInBagArrowName[64] = {0};
 
+    // ---- Game-layer touch and key input (GameManagerInput.cpp) ----
+
+    // The input-disabled flag as given (true: touches are only recorded).
+    void SetTouchState(bool bDisable) { m_bDisableInput = bDisable; }
+    void DisableInput(bool bDisable) { m_bDisableInput = bDisable; }
+    // Stored inverted; false also marks the main player arrived.
+    void SetCanInput(bool bCan);
+    bool IsInputDisabled() const { return m_bDisableInput; }
+    void CloseTouchMoveGuide() { m_bTouchMoveGuide = false; }
+    // Design point (x, y) at depth 0 back into the world through this frame's matrices.
+    void Coordinate2DTo3D(float x, float y, kmVec3& vOut);
+    void SetIsGuideOver(bool bOver) { m_bIsGuideOver = bOver; }
+    bool GetLevelEffect() const { return m_bLevelEffect; }
+    void SetRanderBack(bool bBack) { m_bRanderBack = bBack; }
+    bool GetRanderBack() const { return m_bRanderBack; }
+
+    bool m_bDisableInput = false;
+    // The arrow pointing into a page (design coordinates).
+    bool m_bShowArrow = false;
+    float m_fArrowScale = 1.0f;
+    RECTF m_rcArrow{0.0f, 0.0f, 0.0f, 0.0f};
+    std::string m_strArrowText;
+    // The centre icon of a level or function effect; image set and icon 6 and 6
+    // are dismissed by a touch.
+    bool m_bLevelEffect = false;
+    int32_t m_nLevelEffectParam[2] = {-1, -1};
+    bool m_bRanderBack = false;
+
+    // ---- New-player guide step (GameManagerNewGuide.cpp) ----
+    struct NewGuide_Single {
+        uint32_t NewGuide_ImasetId = 0;
+        uint32_t NewGuide_IconId = 0;
+        RECTF NewGuide_DestRect{0.0f, 0.0f, 0.0f, 0.0f};
+        kmVec2 NewGuide_StartPos{0.0f, 0.0f};
+        RECTF NewGuide_SelfRect{0.0f, 0.0f, 0.0f, 0.0f};
+        // The landing animation: sequence 11 from the time the icon was added.
+        vx::ui::Manager::tagSequecenAnim NewGuide_Anim;
+    };
+    bool NewGuide_IsBegin = false;
+    bool NewGuide_BeginFly = false;
+    bool NewGuide_ShowShadow = false;
+    bool NewGuide_FullShadow = false;
+    bool NewGuide_TouchScreen = false;
+    bool NewGuide_GuideFlag = false;
+    bool NewGuide_IsReturn = true;
+    bool NewGuide_IsRectShadow = false;
+    RECTF NewGuide_IndicateRect{0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t NewGuide_FlyEndTime = 0;
+    uint32_t NewGuide_EffectPic = 0;
+    int32_t NewGuide_EffectTime = 0;
+    std::string NewGuide_RcallFunction;
+    std::string NewGuide_RcallParam;
+    std::vector<NewGuide_Single> NewGuide_SingleTable;
+    std::string NewGuide_TaskFunction;
+    std::string NewGuide_TaskParam;
+    std::string NewGuide_ClikBack;
+    // Input was blocked by an all-zero NewGuide_Begin until its flight ends.
+    bool m_bNewGuideBlockedInput = false;
+
+    void NewGuide_Begin(bool bShowGirl, RECTF rc, int nGirlTextID, int nArrowTextID, const char* pszFunction,
+                        const char* pszParam);
+    RECTF NewGuide_GetPos(bool bByPage, const char* pszPage, int nControlID, int nActivityID);
+    void NewGuide_AddFly(unsigned int nImageSetID, unsigned int nIconID, RECTF rcDest);
+    void NewGuide_ClearFly() { NewGuide_SingleTable.clear(); }
+    void NewGuide_SetShadowRect(RECTF rc, bool bRectHole);
+    void NewGuide_SetTouchRect(RECTF rc, const char* pszFunction, const char* pszParam);
+    void NewGuide_SetTouchRect(const char* pszFunction, const char* pszParam);
+    void NewGuide_SetArrowRect(RECTF rc, int nTextID);
+    void NewGuide_SetGodGirlShow(int nTextID);
+    void NewGuide_CloseGodGirl();
+    void NewGuide_SetTouchShadow(bool bRect)
+    {
+        NewGuide_IsRectShadow = bRect;
+        NewGuide_FullShadow = !bRect;
+    }
+    void NewGuide_SetShowShadow(bool bShow) { NewGuide_ShowShadow = bShow; }
+    void NewGuide_EndGuideState();
+    void NewGuide_TaskBegin(int nTaskID, int nBegin, const char* pszFunction, const char* pszParam);
+    int NewGuide_GetTaskID() const { return NewGuide_TaskID; }
+    void NewGuide_SetClikBack(const char* pszFunction) { NewGuide_ClikBack = pszFunction ? pszFunction : ""; }
+    // The guide-girl caption is faded in and out by the page; a touch ends the fade.
+    bool IsGodGirlCaptionFading() const;
+
+    // ---- Guides drawn by the frame (GameManagerGuideOverlays.cpp) ----
+
+    void SetGuideParameter(bool bPanel, bool bForced, int nTextID, RECTF rcPage, RECTF rcGuide);
+    void ShowArrowInPage(const char* pszPage, unsigned int nControlID, const char* pszText);
+    int CloseArrowInPage();
+    void SetBlackBack(bool bBack) { m_bRanderBack = bBack; }
+    // The mask around the guided control (or the activity icon), or around a rectangle.
+    void DrawShadow(const char* pszPage, unsigned int nControlID);
+    void DrawShadow(RECTF rc);
+    // Side (0 above, 1 below, 2 left, 3 right) of the arrow of size w x h and a
+    // bubble (0 x 0 for none) beside the rectangle: the first that fits, else 0.
+    static int ChooseArrowSide(const RECTF& rc, float w, float h, float bubbleW, float bubbleH);
+    // Arrow 77 of image set 0 beside the rectangle, bobbing, with the text in a bubble.
+    void DrawGuideArrow(const RECTF& rc, const char* pszText);
+    void RenderPictureGuide();
+    void RenderGuideMask();
+    void RenderTouchGuide();
+    void RenderNewGuideShadow();
+    void RenderPageArrow();
+    void RenderNewGuideFlight(uint32_t dwElapse);
+
+    // The guided control of the mask (page name, control id), by page lookup
+    // (set) or the activity icon of m_nGuideActivityID (clear).
+    std::string m_strGuidePage;
+    int32_t m_nGuideControlID = 0;
+    bool m_bShadowByPage = false;
+    int32_t m_nGuideActivityID = 0;
+    bool m_bIsShadowRect = false;
+    RECTF m_rcShadow{0.0f, 0.0f, 0.0f, 0.0f};
+    // The last bubble text and its lines.
+    std::string m_strBubbleSource;
+    std::vector<std::string> m_vBubbleLines;
+
+private:
+    // The stick knob to the point: drags the base and sets the movement flags.
+    void MoveStick(const cc::CCPoint& p);
+    // The new guide's back-key callback, once.
+    void RunClikBack();
+
+public:
+
+    // ---- Reward and status overlays (GameManagerRewardOverlays.cpp) ----
+
+    void RenderGoodsDrops(uint32_t dwElapse);
+    void RenderReadyCountDown();
+    void RenderBanners(uint32_t dwElapse);
+    void RenderPropertyChanges(uint32_t dwElapse);
+    void RenderSkillNotices();
+    void RenderRedScreen();
+    void RenderFullScreenIcon(uint32_t dwElapse);
+    // The value's digits (icons base + digit of the image set at the scale,
+    // 0.8 of a digit apart) centred on cx; inside a DrawIconBegin batch.
+    void DrawDigits(unsigned int nImageSet, unsigned int nBase, int nValue, float cx, float y, float fScale,
+                    uint32_t dwColor);
+    void SkillUpAndLearn(int nSkillID, int nValue, bool bFlag);
+    void BeginScreenChangeRed(const char* pszTexture);
+    void StopScreenChangeRed();
+    void FullScreenPlayerIcon(int nImageSet, int nIcon, float fY, float fWidth, float fHeight, int t1, int t2,
+                              int t3);
+    // Copies at most nSize - 1 bytes, cut back to a UTF-8 character boundary.
+    static void CutUtf8(const char* pszText, char* pOut, size_t nSize);
+
+    struct SkillUpInfo {
+        float fRise = 0.0f;
+        float fAlpha = 255.0f;
+        float fScale = 4.0f;
+        int nSkillID = 0;
+        int nValue = 0;
+        bool bFlag = false;
+        char szText[64] = {0};
+    };
+    struct FullIcon {
+        bool bShown = false;
+        int nImageSet = 0;
+        int nIcon = 0;
+        float fY = 0.0f;
+        float fWidth = 0.0f;
+        float fHeight = 0.0f;
+        int t[3] = {0, 0, 0};
+        int nTimer = 0;
+    };
+    // Drops in flight, the launch state and the bag button they fly to.
+    std::vector<goodsDropOut> m_vGoodsFlying;
+    bool m_bDropLaunched = false;
+    bool m_bDropTimeMarked = false;
+    uint32_t m_dwDropMark = 0;
+    kmVec2 m_vDropTarget{0.0f, 0.0f};
+    // Bursts played at the bag button (one per arrived row).
+    int m_nDropBursts = 0;
+    // The number the ready count-down drew last (0 for "go", -1 none).
+    int m_nReadyGoShown = -1;
+    bool m_bBannerSoundPending = false;
+    float m_fBannerAge = 0.0f;
+    float m_fBannerScale = 5.0f;
+    float m_fBannerRise = 0.0f;
+    int32_t m_nTitleImageSet = -1;
+    int32_t m_nTitleIcon = -1;
+    unsigned int m_nOccUpTexture = 0;
+    // The occupation banner also shows the old and new occupation names.
+    bool m_bOccUpText = false;
+    bool m_bPropertyShown = false;
+    std::vector<SkillUpInfo> m_vSkillUpInfo;
+    bool m_bRedScreen = false;
+    int m_nRedAlpha = 255;
+    unsigned int m_nRedTexture = 0;
+    FullIcon m_fullIcon;
+
     // ---- Voice records ----
     // Deletes the saved voice file of that id (no error when missing).
     void DeleteVoiceRecordByUuid(const char* pszVoiceID);
@@ -715,6 +914,8 @@ extern bool g_renderForPage;
 extern cc::cc_timeval g_dwTimeRadioStartTime;
 extern uint32_t g_dwTimeRadioAliveTime;
 extern cc::CCPoint g_lastTouchBeginPos;
+// The single touch that began last; -1 when it has ended.
+extern int32_t g_curTouchID;
 extern std::list<std::string> g_scriptName;
 // Logs each frame's step numbers (the --trace-frame switch).
 extern bool g_bTraceFrame;
@@ -765,6 +966,8 @@ void PlayerKeyMove();
 // Combat
 // 1 when the touch of that id is no longer held.
 int IsTouchEnd(int nTouchID);
+// The input manager's event of the current frame.
+vx::input::tagTouchesEvent* GetCurTouchesEvent();
 // Ends the charge progress of the main player.
 void EndXUProgressBar();
 // Width of the visible world in units: 8 x the screen's aspect ratio.
@@ -779,6 +982,9 @@ void EndTalk();
 bool ShowTalkEnd();
 int GetTalkState();
 void SetIsDoingWaitTouchGuide(bool bDoing);
+// Runs the common page script's function with the text (none when empty);
+// its result, 0 without a main player or a name.
+int DoGamePromptGuide(const char* pszFunction, const char* pszParam);
 void SetShowReadyGo(int nCount, int nDuration);
 // Sets the game clock's ratio; the frame puts 1 back after the duration.
 void TimeRadioEffect(float fRatio, unsigned int dwDuration = 1000);

@@ -13,6 +13,11 @@ int IsTouchEnd(int nTouchID)
     return vx::input::Manager::GetInstance()->GetCurTouchesPoint().count(nTouchID) ? 0 : 1;
 }
 
+vx::input::tagTouchesEvent* GetCurTouchesEvent()
+{
+    return vx::input::Manager::GetInstance()->GetCurTouchesEvent();
+}
+
 void EndXUProgressBar()
 {
     if (CPlayer* pMain = GetMainPlayer()) {

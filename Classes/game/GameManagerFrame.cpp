@@ -338,6 +338,21 @@ void GameManager::visit()
     }
 
     Step(20);
+    // Overlays 3-16 of the fixed order (those not drawn here are not built yet).
+    RenderPictureGuide();
+    RenderGuideMask();
+    RenderTouchGuide();
+    RenderGoodsDrops(dwElapse);
+    RenderReadyCountDown();
+    if (m_pInterface) {
+        CGamePromptPage* pGamePrompt = m_pInterface->GetGamePromptPage();
+        if (pGamePrompt && !pGamePrompt->IsVisible() && !m_bDoingWaitTouchGuide && m_pMainPlayer) {
+            pGamePrompt->CheckPromptIsEmpty();
+        }
+    }
+    RenderBanners(dwElapse);
+    RenderPropertyChanges(dwElapse);
+
     Step(21);
     cc::cc_timeval now;
     cc::CCTime::gettimeofdayCC(&now, nullptr);
@@ -347,23 +362,26 @@ void GameManager::visit()
     }
 
     Step(22);
+    // Overlays 18-29, then the guide girl and the announcement marquee.
+    RenderSkillNotices();
+    RenderRedScreen();
+    RenderFullScreenIcon(dwElapse);
+    RenderNewGuideShadow();
+    if (CPromptPage* pPrompt = m_pInterface ? m_pInterface->GetPromptPage() : nullptr) {
+        if (m_eGameState == E_WAITINGENTERSCENE) {
+            pPrompt->Addpromptclear();
+        } else {
+            pPrompt->DrawPrompt();
+        }
+    }
+    RenderPageArrow();
+    RenderNewGuideFlight(dwElapse);
     if (m_pInterface) {
         if (NewGuide_ShowGodGirl && m_pInterface->GetGodGirlGuidePage()) {
             m_pInterface->GetGodGirlGuidePage()->NewGuide_Render();
         }
         if (m_pInterface->GetPublicNotifyPage()) {
             m_pInterface->GetPublicNotifyPage()->RenderNotify();
-        }
-        CGamePromptPage* pGamePrompt = m_pInterface->GetGamePromptPage();
-        if (pGamePrompt && !pGamePrompt->IsVisible() && !m_bDoingWaitTouchGuide && m_pMainPlayer) {
-            pGamePrompt->CheckPromptIsEmpty();
-        }
-        if (CPromptPage* pPrompt = m_pInterface->GetPromptPage()) {
-            if (m_eGameState == E_WAITINGENTERSCENE) {
-                pPrompt->Addpromptclear();
-            } else {
-                pPrompt->DrawPrompt();
-            }
         }
     }
 
@@ -375,7 +393,7 @@ void GameManager::visit()
     HandleBackKey();
 
     Step(25);
-    if (!m_bShowLevelUp && !m_bShowTaskComplete && !m_bShowOccupationUp && !m_bShowNewTitle && m_pInterface &&
+    if (!m_bRenderLevelUp && !m_bRenderTaskOver && !m_bRenderOccUp && !m_bShowNewTitle && m_pInterface &&
         m_pInterface->GetRewardPage()) {
         m_pInterface->GetRewardPage()->ShowReward(true);
     }

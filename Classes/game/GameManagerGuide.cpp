@@ -7,11 +7,14 @@
 
 #include <cstring>
 
+#include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
 #include "scene/Player.h"
 #include "vxUI/vxControl.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxImageSet.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -101,6 +104,17 @@ int GameManager::OpenPictureGuideNow(int nImageSetID, int nIconID)
 {
     m_nPictureImageSet = static_cast<unsigned int>(nImageSetID);
     m_nPictureIcon = static_cast<unsigned int>(nIconID);
+    // The icon's halved size, centred on the design screen, in whole numbers.
+    RECTF rcIcon{0.0f, 0.0f, 0.0f, 0.0f};
+    if (vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(m_nPictureImageSet)) {
+        pSet->GetIconRect(static_cast<unsigned short>(m_nPictureIcon), &rcIcon);
+    }
+    const int w = static_cast<int>(rcIcon.right - rcIcon.left) / 2;
+    const int h = static_cast<int>(rcIcon.bottom - rcIcon.top) / 2;
+    const int W = vx::graphics::GetDesignWidth();
+    const int H = vx::graphics::GetDesignHeight();
+    m_rcGuide = RECTF{static_cast<float>(W / 2 - w), static_cast<float>(W / 2 + w), static_cast<float>(H / 2 - h),
+                      static_cast<float>(h + H / 2)};
     m_bPictureShown = true;
     return 1;
 }
@@ -192,4 +206,15 @@ int GetTalkState()
 void SetIsDoingWaitTouchGuide(bool bDoing)
 {
     GameManager::GetInstance()->SetIsDoingWaitTouchGuide(bDoing);
+}
+
+int DoGamePromptGuide(const char* pszFunction, const char* pszParam)
+{
+    GameManager* gm = GameManager::GetInstance();
+    CInterface* pInterface = gm->GetInterface();
+    CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
+    if (!gm->GetMainPlayer() || !pPrompt || !pszFunction || !*pszFunction) {
+        return 0;
+    }
+    return pPrompt->DoGamePromptGuide(pszFunction, pszParam ? pszParam : "");
 }

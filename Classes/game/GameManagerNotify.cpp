@@ -188,16 +188,6 @@ void GameManager::TNotifyGold(float x, float y)
     (void)y;
 }
 
-void GameManager::GoodsDropKnapsack(const char* pszName, int nAmount)
-{
-    goodsDropOut drop;
-    drop.strName = pszName ? pszName : "";
-    drop.nCount = nAmount;
-    drop.dwStartTime = 0;
-    drop.fAlpha = 0.0f;
-    m_vGoodsDropOut.push_back(drop);
-}
-
 void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2)
 {
     GameManager::GetInstance()->TNotify(nStringID, pszColor, pszArg1, pszArg2);

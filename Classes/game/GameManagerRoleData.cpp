@@ -21,13 +21,6 @@
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
 
-void GameManager::SetFourPorpertyChange(int nKind, int nChange)
-{
-    if (nKind >= 1 && nKind <= 8) {
-        m_vPropertyChange.push_back(PropertyChange{nKind, nChange});
-    }
-}
-
 void GameManager::SetIsRenderLevelUp(bool bRender)
 {
     m_bRenderLevelUp = bRender;

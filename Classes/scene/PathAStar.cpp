@@ -86,6 +86,7 @@ Array2D::Array2D(int nWidth, int nHeight)
     : m_pCells(new tagCell[static_cast<size_t>(nWidth) * nHeight]),
       m_pRegion(new uint32_t[static_cast<size_t>(nWidth) * nHeight]),
       m_pStack(new int[static_cast<size_t>(nWidth) * nHeight]),
+      m_pTouched(new int[static_cast<size_t>(nWidth) * nHeight]),
       m_nWidth(nWidth),
       m_nHeight(nHeight)
 {
@@ -97,6 +98,7 @@ Array2D::~Array2D()
     delete[] m_pCells;
     delete[] m_pRegion;
     delete[] m_pStack;
+    delete[] m_pTouched;
 }
 
 void Array2D::SetCell(int x, int y, bool bWalkable, float fCost)
@@ -115,19 +117,37 @@ void Array2D::Clear()
     for (int i = 0; i < n; ++i) {
         m_pCells[i] = ClearedCell();
     }
+    m_nTouched = 0;
     m_bRegionDirty = true;
 }
+
+namespace {
+
+void ResetSearchState(tagCell& cell)
+{
+    cell.bClosed = false;
+    cell.g = 0.0f;
+    cell.nParentX = -1;
+    cell.nParentY = -1;
+}
+
+}  // namespace
 
 void Array2D::ClearCells()
 {
     const int n = m_nWidth * m_nHeight;
     for (int i = 0; i < n; ++i) {
-        tagCell& cell = m_pCells[i];
-        cell.bClosed = false;
-        cell.g = 0.0f;
-        cell.nParentX = -1;
-        cell.nParentY = -1;
+        ResetSearchState(m_pCells[i]);
     }
+    m_nTouched = 0;
+}
+
+void Array2D::ClearTouchedCells()
+{
+    for (int i = 0; i < m_nTouched; ++i) {
+        ResetSearchState(m_pCells[m_pTouched[i]]);
+    }
+    m_nTouched = 0;
 }
 
 uint32_t Array2D::GetRegion(int x, int y)
@@ -175,21 +195,8 @@ void Array2D::Relabel()
 
 // ---- Open list ----
 
-int CompareCoordinatesDescending(const Coordinate& a, const Coordinate& b)
-{
-    if (a.priority < b.priority) {
-        return 1;
-    }
-    if (a.priority > b.priority) {
-        return -1;
-    }
-    return 0;
-}
-
 Heap::Heap(int nCapacity)
-    : m_pData(new Coordinate[static_cast<size_t>(nCapacity) + 1]),
-      m_nCapacity(nCapacity),
-      m_pCompare(CompareCoordinatesDescending)
+    : m_pData(new Coordinate[static_cast<size_t>(nCapacity) + 1]), m_nCapacity(static_cast<size_t>(nCapacity))
 {
 }
 
@@ -198,47 +205,14 @@ Heap::~Heap()
     delete[] m_pData;
 }
 
-void Heap::Insert(const Coordinate& c)
+void Heap::Grow()
 {
-    ++m_nCount;
-    if (m_nCount >= m_nCapacity) {
-        const int nNew = m_nCapacity * 2;
-        Coordinate* pNew = new Coordinate[static_cast<size_t>(nNew) + 1];
-        std::memcpy(pNew, m_pData, sizeof(Coordinate) * static_cast<size_t>(m_nCount));
-        delete[] m_pData;
-        m_pData = pNew;
-        m_nCapacity = nNew;
-    }
-    int i = m_nCount;
-    while (i > 1 && m_pCompare(c, m_pData[i / 2]) > 0) {
-        m_pData[i] = m_pData[i / 2];
-        i /= 2;
-    }
-    m_pData[i] = c;
-}
-
-Coordinate Heap::PopTop()
-{
-    const Coordinate top = m_pData[1];
-    const Coordinate last = m_pData[m_nCount];
-    --m_nCount;
-    int i = 1;
-    while (true) {
-        int child = i * 2;
-        if (child > m_nCount) {
-            break;
-        }
-        if (child + 1 <= m_nCount && m_pCompare(m_pData[child + 1], m_pData[child]) > 0) {
-            ++child;
-        }
-        if (m_pCompare(last, m_pData[child]) >= 0) {
-            break;
-        }
-        m_pData[i] = m_pData[child];
-        i = child;
-    }
-    m_pData[i] = last;
-    return top;
+    const size_t nNew = m_nCapacity > 0 ? m_nCapacity * 2 : 2;
+    Coordinate* pNew = new Coordinate[nNew + 1];
+    std::memcpy(pNew, m_pData, sizeof(Coordinate) * m_nCount);
+    delete[] m_pData;
+    m_pData = pNew;
+    m_nCapacity = nNew;
 }
 
 // ---- Grid set-up ----
@@ -346,9 +320,12 @@ bool CanStraightPath(float x0, float y0, float x1, float y1)
     const float dy = y1 - y0;
     const float L = std::fabs(dx) > std::fabs(dy) ? std::fabs(dx) : std::fabs(dy);
     const int n = static_cast<int>(L * 8.0f);
-    if (n <= 0) {
+    // Pages drawing their own scene see no blocked point.
+    if (n <= 0 || g_renderForPage) {
         return true;
     }
+    Init();
+    const Array2D& grid = *g_map;
     const float sx = dx / n;
     const float sy = dy / n;
     float x = x0;
@@ -356,7 +333,9 @@ bool CanStraightPath(float x0, float y0, float x1, float y1)
     for (int i = 1; i <= n; ++i) {
         x += sx;
         y += sy;
-        if (IsBlock(x, y)) {
+        const int cx = CellX(x);
+        const int cy = CellY(y);
+        if (!grid.Inside(cx, cy) || !grid.Get(cx, cy).bWalkable) {
             return false;
         }
     }
@@ -372,7 +351,7 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
     }
     Heap& open = *s_pOpenList;
     open.Clear();
-    grid.ClearCells();
+    grid.ClearTouchedCells();
     if (!grid.Inside(nStartX, nStartY) || !grid.Inside(nEndX, nEndY)) {
         return;
     }
@@ -382,10 +361,22 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
     if (nEndRegion == 0 || (nStartRegion != 0 && nStartRegion != nEndRegion)) {
         return;
     }
+    const int w = grid.m_nWidth;
+    const int h = grid.m_nHeight;
+    tagCell* const cells = grid.m_pCells;
+    int* const touched = grid.m_pTouched;
+    int nTouched = 0;
+    int offset[8];
+    for (int k = 0; k < 8; ++k) {
+        offset[k] = kStepX[k] + w * kStepY[k];
+    }
+    // The start cell is closed by the first step.
+    touched[nTouched++] = nStartX + w * nStartY;
     open.Insert(Coordinate{nStartX, nStartY, 0.0f});
     while (!open.Empty()) {
         const Coordinate cur = open.PopTop();
-        tagCell& curCell = grid.Get(cur.x, cur.y);
+        const int nCur = cur.x + w * cur.y;
+        tagCell& curCell = cells[nCur];
         if (curCell.bClosed) {
             continue;
         }
@@ -393,18 +384,26 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
         if (cur.x == nEndX && cur.y == nEndY) {
             break;
         }
+        // Cells off the border have all eight neighbours inside.
+        const bool bInner = cur.x > 0 && cur.x < w - 1 && cur.y > 0 && cur.y < h - 1;
+        const float g = curCell.g;
         for (int k = 0; k < 8; ++k) {
             const int nx = cur.x + kStepX[k];
             const int ny = cur.y + kStepY[k];
-            if (!grid.Inside(nx, ny)) {
+            if (!bInner && (nx < 0 || nx >= w || ny < 0 || ny >= h)) {
                 continue;
             }
-            tagCell& next = grid.Get(nx, ny);
+            const int nNext = nCur + offset[k];
+            tagCell& next = cells[nNext];
             if (!next.bWalkable || next.bClosed) {
                 continue;
             }
-            const float fCandidate = curCell.g + 1.0f * next.fCost;
-            if (next.nParentX == -1 || next.g > fCandidate) {
+            const float fCandidate = g + 1.0f * next.fCost;
+            const bool bFirst = next.nParentX == -1;
+            if (bFirst || next.g > fCandidate) {
+                if (bFirst) {
+                    touched[nTouched++] = nNext;
+                }
                 next.nParentX = cur.x;
                 next.nParentY = cur.y;
                 next.g = fCandidate;
@@ -415,6 +414,7 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
             }
         }
     }
+    grid.m_nTouched = nTouched;
 }
 
 bool FindPath(float x0, float y0, float x1, float y1, PathList& path)

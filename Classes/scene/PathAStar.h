@@ -5,8 +5,12 @@
 //
 // Each grid keeps region labels (cells connected through walkable steps) that
 // are rebuilt lazily after any change, so a search towards a cell of another
-// region ends at once instead of sweeping every reachable cell.
+// region ends at once instead of sweeping every reachable cell. A search
+// lists the cells whose search state it changes and the next one resets only
+// those, so no search does work in proportion to the whole grid.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -51,15 +55,22 @@ public:
     void Clear();
     // Search state of every cell reset (closed off, g 0, no parent).
     void ClearCells();
+    // Search state reset of the cells the last search changed.
+    void ClearTouchedCells();
     // Region of a cell (0 for a blocked one); rebuilt first after a change.
     uint32_t GetRegion(int x, int y);
 
 private:
+    friend void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY);
+
     void Relabel();
 
     tagCell* m_pCells;
     uint32_t* m_pRegion;
     int* m_pStack;
+    // Cells whose search state the last search changed.
+    int* m_pTouched;
+    int m_nTouched = 0;
     int m_nWidth;
     int m_nHeight;
     bool m_bRegionDirty = true;
@@ -72,9 +83,13 @@ struct Coordinate {
 };
 
 // 1 when a's priority is smaller, -1 when larger, 0 when equal.
-int CompareCoordinatesDescending(const Coordinate& a, const Coordinate& b);
+inline int CompareCoordinatesDescending(const Coordinate& a, const Coordinate& b)
+{
+    return a.priority < b.priority ? 1 : (a.priority > b.priority ? -1 : 0);
+}
 
-// Binary heap stored from index 1; the smallest priority on top.
+// Binary heap stored from index 1; the smallest priority on top (ordered by
+// CompareCoordinatesDescending). It keeps its storage and only grows.
 class Heap {
 public:
     explicit Heap(int nCapacity);
@@ -84,16 +99,51 @@ public:
 
     void Clear() { m_nCount = 0; }
     bool Empty() const { return m_nCount == 0; }
-    int Count() const { return m_nCount; }
-    int Capacity() const { return m_nCapacity; }
-    void Insert(const Coordinate& c);
-    Coordinate PopTop();
+    int Count() const { return static_cast<int>(m_nCount); }
+    int Capacity() const { return static_cast<int>(m_nCapacity); }
+    void Insert(const Coordinate& c)
+    {
+        ++m_nCount;
+        if (m_nCount >= m_nCapacity) {
+            Grow();
+        }
+        size_t i = m_nCount;
+        while (i > 1 && CompareCoordinatesDescending(c, m_pData[i / 2]) > 0) {
+            m_pData[i] = m_pData[i / 2];
+            i /= 2;
+        }
+        m_pData[i] = c;
+    }
+    // Of two children the right one only when it is smaller; the moved element
+    // stops at a child that is not smaller.
+    Coordinate PopTop()
+    {
+        const Coordinate top = m_pData[1];
+        const Coordinate last = m_pData[m_nCount];
+        const size_t n = --m_nCount;
+        // The freed slot past the end never wins, so choosing a child needs no
+        // bounds test.
+        m_pData[n + 1].priority = HUGE_VALF;
+        size_t i = 1;
+        for (size_t child = 2; child <= n; child = i * 2) {
+            child += m_pData[child + 1].priority < m_pData[child].priority ? 1 : 0;
+            if (!(last.priority > m_pData[child].priority)) {
+                break;
+            }
+            m_pData[i] = m_pData[child];
+            i = child;
+        }
+        m_pData[i] = last;
+        return top;
+    }
 
 private:
+    void Grow();
+
     Coordinate* m_pData;
-    int m_nCapacity;
-    int m_nCount = 0;
-    int (*m_pCompare)(const Coordinate&, const Coordinate&);
+    // Counted in size_t, which the cells' int and float stores cannot alias.
+    size_t m_nCapacity;
+    size_t m_nCount = 0;
 };
 
 // Way points, front first; the nodes are pooled.
@@ -112,8 +162,12 @@ extern bool g_bShowGrid;
 
 // Cell of a world point, truncated toward zero; points from outside (NaN, huge
 // values) saturate instead of overflowing.
-inline int CellX(float x) { return vx::math::MathFloatToInt(x * 8.0f); }
-inline int CellY(float y) { return vx::math::MathFloatToInt((y + 4.0f) * 8.0f); }
+inline int CellOf(float f)
+{
+    return f > -2147483648.0f && f < 2147483648.0f ? static_cast<int>(f) : vx::math::MathFloatToInt(f);
+}
+inline int CellX(float x) { return CellOf(x * 8.0f); }
+inline int CellY(float y) { return CellOf((y + 4.0f) * 8.0f); }
 kmVec2 CellCenter(int cx, int cy);
 
 // Allocates the grid (cleared) when it does not exist yet.

@@ -8,6 +8,7 @@
 
 #include "scene/CGeneral.h"
 #include "game/GameManager.h"
+#include "vxGraphics/vxGraphics.h"
 #include "data/zConfigDB.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/activities/GiftBagListPage.h"
@@ -120,9 +121,11 @@ CPromptGuide* GameManager::GetPromptGuide()
 
 void GameManager::SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag)
 {
-    (void)bFlag;
     m_bRenderOccUp = bOn;
+    m_bOccUpText = bFlag;
     m_strOccUpPicture = pszPicture ? pszPicture : "";
+    vx::graphics::DeleteTexture(m_nOccUpTexture);
+    m_nOccUpTexture = m_strOccUpPicture.empty() ? 0 : vx::graphics::CreateTexture(m_strOccUpPicture.c_str(), false);
 }
 
 int CPromptGuide::IsCanGetEndlessEverydayRewards()

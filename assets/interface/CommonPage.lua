@@ -64,3 +64,31 @@ function preonbattefailed(sceneid, value, extra)
     table.insert(battleresults, "failed:" .. sceneid .. ":" .. value)
     return 1
 end
+
+-- New-player guide callbacks (a step's touch, the back key during a step):
+-- guidecalls[name] counts the calls, guideargs[name] keeps the last argument.
+guidecalls = {}
+guideargs = {}
+
+local function guidenote(name, arg)
+    guidecalls[name] = (guidecalls[name] or 0) + 1
+    if arg ~= nil then
+        guideargs[name] = arg
+    end
+    return guidecalls[name]
+end
+
+function guide_step(arg)
+    return guidenote("step", arg)
+end
+
+function guide_back()
+    return guidenote("back")
+end
+
+-- The town's sample step on the info bar's bag button: tells the server,
+-- which answers with the step's reward.
+function guide_touchbag(arg)
+    playernotify("s_guidebagtouched", arg or "")
+    return guidenote("bag", arg)
+end

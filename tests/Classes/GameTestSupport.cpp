@@ -17,6 +17,9 @@
 #include "platform/linux/CCEGLView.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/hud/PublicNotifyPage.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "scene/Player.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Scene.h"
@@ -24,7 +27,29 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "game/DownLoadFile.h"
+#include "SimpleAudioEngine.h"
+#include "vxHttp/vxHttp.h"
 #include "vxUI/vxUIManager.h"
+
+namespace {
+
+// The threads the game starts (audio mixing, downloads, HTTP) end and are joined
+// after the last test, before the process exits: LeakSanitizer's exit scan must not
+// meet a thread that is still running or being torn down.
+class GameThreadsEnd : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        ccaudio::SimpleAudioEngine::end();
+        CDownLoadFile::destroyInstance();
+        vx::http::CCHttpClient::destroyInstance();
+    }
+};
+
+::testing::Environment* const g_gameThreadsEnd = ::testing::AddGlobalTestEnvironment(new GameThreadsEnd);
+
+}  // namespace
 
 void GameTest::SetUp()
 {
@@ -147,7 +172,12 @@ void GameTest::TearDown()
         pPrompt->m_listGold.clear();
         pPrompt->m_nPhase = 0;
     }
+    if (CPublicNotifyPage* pNotify = m_pInterface->GetPublicNotifyPage()) {
+        pNotify->m_listNotify.clear();
+    }
     m_pInterface->HideAll();
+    // The interface keeps the loading page up; the next case starts with none.
+    vx::ui::Manager::GetInstance()->HideAll();
     vx::console::EnableConsole(false);
     ResetFileFolders();
 }
@@ -181,6 +211,16 @@ void GameTest::TypeText(const std::string& strUtf8, int nMillis)
 {
     TypeSdlText(strUtf8);
     Tick(nMillis);
+}
+
+void GameTest::AllowGoodsDrops()
+{
+    LoadSampleDataOnce();
+    if (!m_pManager->GetMainPlayer()) {
+        m_pManager->SetMainPlayer(new CPlayer());
+    }
+    m_pManager->GetMainPlayer()->SaveVarInt("mainbar_hicon_8", 1);
+    m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
 }
 
 void GameTest::SetString(int nID, const std::string& strText)

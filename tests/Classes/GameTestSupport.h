@@ -53,6 +53,9 @@ protected:
     void TapPage(int nSlot, unsigned int nControlID, int nMillis = 16);
     // Types the text into the active edit box through an SDL text event.
     void TypeText(const std::string& strUtf8, int nMillis = 16);
+    // What goods drops need to fly: the sample tables, a main player whose bag
+    // icon is open ("mainbar_hicon_8" 1) and the town info bar shown.
+    void AllowGoodsDrops();
     // Writes a language line "id,text".
     static void SetString(int nID, const std::string& strText);
 

@@ -31,13 +31,15 @@ TEST(InputScript, StepsRunAndTheRunSaysSo)
 TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
 {
     TempDir dir("inputscript");
-    // No server list answers: the start-up page never gets to its update.
+    // No server list answers: the start-up page never gets to its update. The frame
+    // bound is out of reach (runClient's time limit ends the run first): only the
+    // wait giving up ends it with status 1.
     for (const char* text : {"wait-state 3 10\n", "confirm-update 10\n"}) {
         SCOPED_TRACE(text);
         const std::string path = Script(dir, "wait.txt", text);
-        const RunResult run = runClient("--frames 200 --input-script " + quoted(path) + " 2>/dev/null");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_LT(run.seconds, 5.0) << "the run ends when the wait gives up";
+        const RunResult run = runClient("--frames 1000000 --input-script " + quoted(path) + " 2>&1");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("input script line 1 timed out"), std::string::npos) << run.out;
     }
 }
 

@@ -40,7 +40,9 @@ DevServerProcess::DevServerProcess(const std::vector<std::string>& extraArgs)
         return;
     }
     m_reader = std::thread(&DevServerProcess::readLoop, this, out[0]);
-    waitFor("devserver login ", 5000);
+    // A sanitized devserver on a loaded machine can take many seconds to start; the
+    // minute only keeps a broken one from hanging the test.
+    waitFor("devserver login ", 60000);
     for (const std::string& line : lines()) {
         char host[64];
         char host2[64];

@@ -14,6 +14,7 @@
 #include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "PngFile.h"
 #include "TempDir.h"
 #include "km/km.h"
 #include "platform/linux/CCEGLView.h"
@@ -54,12 +55,7 @@ bool writePng(const std::string& path, unsigned width, unsigned height, uint32_t
         pixels.push_back(static_cast<unsigned char>(rgba >> 8));
         pixels.push_back(static_cast<unsigned char>(rgba));
     }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    return WriteRgbaPng(path, width, height, pixels);
 }
 
 GLint getInt(GLenum name)
@@ -69,6 +65,9 @@ GLint getInt(GLenum name)
     return value;
 }
 
+// The design-resolution settings are loaded once per process and cannot be reset:
+// the cases check first loads, so CTest runs each in a process of its own
+// (VEIL_TEST_PER_CASE in tests/CMakeLists.txt).
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override

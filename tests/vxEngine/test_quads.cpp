@@ -16,6 +16,7 @@
 
 #include "CCDirector.h"
 #include "GLTestContext.h"
+#include "PngFile.h"
 #include "TempDir.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
@@ -56,12 +57,7 @@ bool writePng(const std::string& path, unsigned width, unsigned height,
             bytes.insert(bytes.end(), {c.r, c.g, c.b, c.a});
         }
     }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+    return WriteRgbaPng(path, width, height, bytes);
 }
 
 // The view shows a 960 x 640 design area on its 1024 x 768 frame with the

@@ -21,4 +21,15 @@ public:
     // Role data: a level gained re-checks the bar's activities (the bar's own
     // script host comes with the bar); the check time restarts the periodic one.
     void DetectLuaActivityPage() { m_dwLastCheckTime = vx::time::GetCurTime(); }
+
+    // The rectangle of the activity's icon on the bar; all zeros while the bar
+    // shows no icon for it (its icons come with the activity pages).
+    RECTF GetActivityControlRectf(unsigned int nActivityID) const
+    {
+        (void)nActivityID;
+        return RECTF{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    // An activity hidden while its icon flies to the bar; 0 shows all again.
+    void SetNotShwoActivityId(int nActivityID) { m_nNotShowActivityID = nActivityID; }
+    int m_nNotShowActivityID = 0;
 };

@@ -11,6 +11,10 @@ public:
     using goodsDropOut = GameManager::goodsDropOut;
 
     void ShowReward(bool bShow) { m_bShowReward = bShow; }
+    // A drop that arrives while a reward-showing page is open is listed here.
+    void SetGoodsData(const goodsDropOut& drop) { m_vGoods.push_back(drop); }
+
+    std::vector<goodsDropOut> m_vGoods;
 
     bool m_bShowReward = false;
 };

@@ -6,4 +6,6 @@
 class CShoppingBlackPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Set while the page's purchase dialog is up: goods drops wait for it.
+    bool m_bDialogFlag = false;
 };

@@ -17,6 +17,7 @@ extern "C" {
 #include "game/GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
+#include "LuaEval.h"
 #include "LuaInterface/LuaPackages.h"
 #include "vxTime.h"
 #include "tolua++.h"
@@ -52,16 +53,7 @@ private:
 // and the error text.
 std::string Eval(Package& host, const std::string& expr)
 {
-    lua_State* L = host.GetLuaState();
-    const std::string chunk = "return tostring(" + expr + ")";
-    if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-        std::string e = std::string("error: ") + lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return e;
-    }
-    std::string v = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return v;
+    return EvalLua(host.GetLuaState(), expr);
 }
 
 std::string RunBlock(Package& host, const std::string& block)

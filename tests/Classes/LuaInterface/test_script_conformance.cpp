@@ -1,11 +1,14 @@
 // Conformance of the two script packages with their name lists
 // (tests/fixtures/LuaInterface/*.names): every registered type, constant, class,
-// function and class member must be in its package's list, constants with the
-// listed values. Names of the list not registered yet are printed, not failed.
+// function and class member must be in its package's list with the listed
+// value; every listed name must be registered or stand in the package's
+// not-bound-yet list (*.notbound, sections under "[issue title]" lines), and
+// a not-bound-yet name must be listed, named once and not registered.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,35 +25,85 @@ extern "C" {
 
 namespace {
 
+const std::string kFixtures = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/LuaInterface/";
+
 struct Names {
     std::set<std::string> entries;             // "type X", "class X", "function X", "member C N"
     std::map<std::string, std::string> consts;  // path -> value
 };
 
-Names ReadList(const std::string& file)
+// One line of a list as its entry ("" for comments, blank and section lines).
+std::string Entry(const std::string& line, Names* pConsts)
+{
+    if (line.empty() || line[0] == '#' || line[0] == '[') {
+        return "";
+    }
+    std::istringstream ls(line);
+    std::string kind, a, b;
+    ls >> kind >> a >> b;
+    if (kind == "const") {
+        if (pConsts) {
+            pConsts->consts[a] = b;
+        }
+        return "const " + a;
+    }
+    if (kind == "type") {
+        return "type " + line.substr(5);
+    }
+    if (kind == "member") {
+        return "member " + a + " " + b;
+    }
+    return kind + " " + a;
+}
+
+Names ReadNames(const std::string& text)
 {
     Names n;
-    std::ifstream in(file);
-    EXPECT_TRUE(in.good()) << file;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream ls(line);
-        std::string kind, a, b;
-        ls >> kind >> a >> b;
-        if (kind == "const") {
-            n.consts[a] = b;
-        } else if (kind == "type") {
-            n.entries.insert("type " + line.substr(5));
-        } else if (kind == "member") {
-            n.entries.insert("member " + a + " " + b);
-        } else {
-            n.entries.insert(kind + " " + a);
+        const std::string e = Entry(line, &n);
+        if (!e.empty() && e.compare(0, 6, "const ") != 0) {
+            n.entries.insert(e);
         }
     }
     return n;
+}
+
+// A not-bound-yet list: its entries in file order with their section titles.
+struct NotBound {
+    struct Line {
+        std::string section;
+        std::string entry;
+    };
+    std::vector<Line> lines;
+};
+
+NotBound ReadNotBound(const std::string& text)
+{
+    NotBound nb;
+    std::istringstream in(text);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const std::string e = Entry(line, nullptr);
+        if (!e.empty()) {
+            nb.lines.push_back({section, e});
+        }
+    }
+    return nb;
+}
+
+std::string ReadFile(const std::string& file)
+{
+    std::ifstream in(file);
+    EXPECT_TRUE(in.good()) << file;
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
 }
 
 std::string Number(lua_State* L, int idx)
@@ -93,7 +146,6 @@ void AddVariables(lua_State* L, int idx, const std::string& entryPrefix, Names& 
 void WalkModule(lua_State* L, int idx, const std::string& prefix, const std::set<std::string>& skip, Names& out,
                 int depth)
 {
-    idx = lua_gettop(L) - (lua_gettop(L) - idx);
     lua_pushnil(L);
     while (lua_next(L, idx)) {
         if (lua_type(L, -2) == LUA_TSTRING) {
@@ -140,91 +192,286 @@ void WalkClass(lua_State* L, int idx, const std::string& path, Names& out, int d
     AddVariables(L, idx, "member " + path + " ", out);
 }
 
-// Everything a package put into a state beside the Lua libraries.
-Names Registered(bool bFull)
-{
-    Names out;
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    std::set<std::string> skip = {"tolua"};
-    lua_pushnil(L);
-    while (lua_next(L, LUA_GLOBALSINDEX)) {
-        skip.insert(lua_tostring(L, -2));
-        lua_pop(L, 1);
-    }
-    if (bFull) {
-        tolua_LuaInterface_open(L);
-    } else {
-        tolua_LuaScene_open(L);
-    }
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    WalkModule(L, lua_gettop(L), "", skip, out, 0);
-    lua_pop(L, 1);
-    // Type names: the registry maps each type's metatable to its name.
-    lua_pushnil(L);
-    while (lua_next(L, LUA_REGISTRYINDEX)) {
-        if (lua_istable(L, -2) && lua_isstring(L, -1)) {
-            const std::string name = lua_tostring(L, -1);
-            if (name.compare(0, 6, "const ") != 0 && name != "tolua_commonclass") {  // the run time's own
-                out.entries.insert("type " + name);
-            }
+// A state with the Lua libraries and one package, as the package itself
+// registers it (not the host's extra opaque types); the global names of the
+// libraries are left out of the walk.
+class PackageState {
+public:
+    explicit PackageState(bool bFull) : L(luaL_newstate())
+    {
+        luaL_openlibs(L);
+        m_skip = {"tolua"};
+        lua_pushnil(L);
+        while (lua_next(L, LUA_GLOBALSINDEX)) {
+            m_skip.insert(lua_tostring(L, -2));
+            lua_pop(L, 1);
         }
-        lua_pop(L, 1);
+        if (bFull) {
+            tolua_LuaInterface_open(L);
+        } else {
+            tolua_LuaScene_open(L);
+        }
     }
-    lua_close(L);
-    return out;
-}
+    ~PackageState() { lua_close(L); }
 
-void Conform(const char* package, bool bFull, const Names* pFullList)
+    Names Registered() const
+    {
+        Names out;
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        WalkModule(L, lua_gettop(L), "", m_skip, out, 0);
+        lua_pop(L, 1);
+        // Type names: the registry maps each type's metatable to its name.
+        lua_pushnil(L);
+        while (lua_next(L, LUA_REGISTRYINDEX)) {
+            if (lua_istable(L, -2) && lua_isstring(L, -1)) {
+                const std::string name = lua_tostring(L, -1);
+                if (name.compare(0, 6, "const ") != 0 && name != "tolua_commonclass") {  // the run time's own
+                    out.entries.insert("type " + name);
+                }
+            }
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+
+    lua_State* const L;
+
+private:
+    std::set<std::string> m_skip;
+};
+
+// Every way the package, its list and its not-bound-yet list disagree, one
+// line each naming the entry.
+std::vector<std::string> Problems(const Names& got, const Names& list, const NotBound& notBound,
+                                  const Names* pFullList)
 {
-    const Names list = ReadList(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/LuaInterface/" + package + ".names");
-    const Names got = Registered(bFull);
+    std::vector<std::string> out;
+    std::set<std::string> pending;
+    for (const NotBound::Line& l : notBound.lines) {
+        if (l.section.empty()) {
+            out.push_back("not bound yet outside a section: " + l.entry);
+        }
+        if (!pending.insert(l.entry).second) {
+            out.push_back("not bound yet twice: " + l.entry);
+        }
+        if (l.entry.compare(0, 6, "const ") == 0 || !list.entries.count(l.entry)) {
+            out.push_back("not bound yet but not in the list: " + l.entry);
+        } else if (got.entries.count(l.entry)) {
+            out.push_back("registered but still not bound yet [" + l.section + "]: " + l.entry);
+        }
+    }
     for (const std::string& e : got.entries) {
-        const bool bFullOnly = pFullList && pFullList->entries.count(e);
-        EXPECT_TRUE(list.entries.count(e)) << package << ": not in its list: " << e
-                                           << (bFullOnly ? " (a name of the full package only)" : "");
+        if (list.entries.count(e)) {
+            continue;
+        }
+        if (pFullList && pFullList->entries.count(e)) {
+            out.push_back("a name of the full package only in the scene package: " + e);
+        } else {
+            out.push_back("registered but not in the list: " + e);
+        }
+    }
+    for (const std::string& e : list.entries) {
+        if (!got.entries.count(e) && !pending.count(e)) {
+            out.push_back("listed but neither registered nor not bound yet: " + e);
+        }
     }
     for (const auto& c : got.consts) {
         auto it = list.consts.find(c.first);
         if (it == list.consts.end()) {
-            ADD_FAILURE() << package << ": constant not in its list: " << c.first;
-        } else {
-            EXPECT_EQ(it->second, c.second) << package << ": value of " << c.first;
-        }
-    }
-    std::map<std::string, std::vector<std::string>> missing;
-    for (const std::string& e : list.entries) {
-        if (!got.entries.count(e)) {
-            missing[e.substr(0, e.find(' '))].push_back(e.substr(e.find(' ') + 1));
+            out.push_back(pFullList && pFullList->consts.count(c.first)
+                              ? "a constant of the full package only in the scene package: " + c.first
+                              : "constant not in the list: " + c.first);
+        } else if (it->second != c.second) {
+            out.push_back("constant " + c.first + " is " + c.second + ", listed " + it->second);
         }
     }
     for (const auto& c : list.consts) {
         if (!got.consts.count(c.first)) {
-            missing["const"].push_back(c.first);
+            out.push_back("constant missing: " + c.first);
         }
     }
-    std::ostringstream report;
-    report << package << ": registered " << got.entries.size() + got.consts.size() << " of "
-           << list.entries.size() + list.consts.size() << " names\n";
-    for (const auto& m : missing) {
-        report << "  missing " << m.first << " (" << m.second.size() << "):";
-        for (const std::string& n : m.second) {
-            report << ' ' << n;
-        }
-        report << '\n';
+    return out;
+}
+
+struct Package {
+    const char* name;
+    bool bFull;
+};
+
+const Package kFull = {"LuaInterface", true};
+const Package kScene = {"LuaScene", false};
+
+using ListEdit = std::function<std::string(const std::string&)>;
+
+std::vector<std::string> CheckPackage(const Package& p, const std::function<void(lua_State*)>& change = nullptr,
+                                      const ListEdit& editNotBound = nullptr)
+{
+    PackageState state(p.bFull);
+    if (change) {
+        change(state.L);
     }
-    std::cout << report.str();
+    const Names list = ReadNames(ReadFile(kFixtures + p.name + ".names"));
+    const std::string text = ReadFile(kFixtures + p.name + ".notbound");
+    const NotBound notBound = ReadNotBound(editNotBound ? editNotBound(text) : text);
+    const Names full = ReadNames(ReadFile(kFixtures + "LuaInterface.names"));
+    return Problems(state.Registered(), list, notBound, p.bFull ? nullptr : &full);
 }
 
-TEST(ScriptConformance, FullPackageMatchesItsList)
+void ExpectConforms(const Package& p)
 {
-    Conform("LuaInterface", true, nullptr);
+    const std::vector<std::string> problems = CheckPackage(p);
+    for (const std::string& s : problems) {
+        ADD_FAILURE() << p.name << ": " << s;
+    }
+    const NotBound notBound = ReadNotBound(ReadFile(kFixtures + p.name + ".notbound"));
+    std::map<std::string, int> perSection;
+    for (const NotBound::Line& l : notBound.lines) {
+        ++perSection[l.section];
+    }
+    std::cout << p.name << ": " << notBound.lines.size() << " names not bound yet\n";
+    for (const auto& s : perSection) {
+        std::cout << "  [" << s.first << "] " << s.second << '\n';
+    }
 }
 
-TEST(ScriptConformance, ScenePackageMatchesItsListAndHoldsNoFullPackageName)
+TEST(ScriptConformance, FullPackageMatchesItsLists)
 {
-    const Names full = ReadList(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/LuaInterface/LuaInterface.names");
-    Conform("LuaScene", false, &full);
+    ExpectConforms(kFull);
+}
+
+TEST(ScriptConformance, ScenePackageMatchesItsListsAndHoldsNoFullPackageName)
+{
+    ExpectConforms(kScene);
+}
+
+// The first not-bound-yet global function and its section.
+NotBound::Line FirstNotBoundGlobal(const Package& p)
+{
+    for (const NotBound::Line& l : ReadNotBound(ReadFile(kFixtures + p.name + ".notbound")).lines) {
+        if (l.entry.compare(0, 9, "function ") == 0 && l.entry.find('.') == std::string::npos) {
+            return {l.section, l.entry.substr(9)};
+        }
+    }
+    return {};
+}
+
+ListEdit Append(const std::string& lines)
+{
+    return [lines](const std::string& text) { return text + lines; };
+}
+
+int NoOp(lua_State*)
+{
+    return 0;
+}
+
+void SetGlobal(lua_State* L, const std::string& name, lua_CFunction f)
+{
+    if (f) {
+        lua_pushcfunction(L, f);
+    } else {
+        lua_pushnil(L);
+    }
+    lua_setglobal(L, name.c_str());
+}
+
+// Each fault of a package or its lists is found and named.
+TEST(ScriptConformance, EveryDisagreementFailsNamingTheEntry)
+{
+    const NotBound::Line pendingFull = FirstNotBoundGlobal(kFull);
+    const NotBound::Line pendingScene = FirstNotBoundGlobal(kScene);
+    ASSERT_FALSE(pendingFull.entry.empty());
+    ASSERT_FALSE(pendingScene.entry.empty());
+    // A function of the full list only (not in the scene list).
+    const Names fullList = ReadNames(ReadFile(kFixtures + "LuaInterface.names"));
+    const Names sceneList = ReadNames(ReadFile(kFixtures + "LuaScene.names"));
+    std::string fullOnly;
+    for (const std::string& e : fullList.entries) {
+        if (e.compare(0, 9, "function ") == 0 && e.find('.') == std::string::npos && !sceneList.entries.count(e)) {
+            fullOnly = e.substr(9);
+            break;
+        }
+    }
+    ASSERT_FALSE(fullOnly.empty());
+
+    struct Case {
+        const char* what;
+        Package package;
+        std::function<void(lua_State*)> change;
+        ListEdit editNotBound;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a binding of a not-bound-yet name", kFull, [&](lua_State* L) { SetGlobal(L, pendingFull.entry, NoOp); },
+         nullptr, "registered but still not bound yet [" + pendingFull.section + "]: function " + pendingFull.entry},
+        {"a binding of a not-bound-yet name (scene)", kScene,
+         [&](lua_State* L) { SetGlobal(L, pendingScene.entry, NoOp); }, nullptr,
+         "registered but still not bound yet [" + pendingScene.section + "]: function " + pendingScene.entry},
+        {"a name in no list", kFull, [](lua_State* L) { SetGlobal(L, "NotAnyScriptName", NoOp); }, nullptr,
+         "registered but not in the list: function NotAnyScriptName"},
+        {"a listed name gone", kFull, [](lua_State* L) { SetGlobal(L, "PtInRectF", nullptr); }, nullptr,
+         "listed but neither registered nor not bound yet: function PtInRectF"},
+        {"a wrong constant", kFull,
+         [](lua_State* L) {
+             lua_pushnumber(L, 99);
+             lua_setglobal(L, "TYPE_PLAYER");
+         },
+         nullptr, "constant TYPE_PLAYER is 99, listed 1"},
+        {"a missing constant", kScene,
+         [](lua_State* L) {
+             lua_pushnil(L);
+             lua_setglobal(L, "TYPE_PLAYER");
+         },
+         nullptr, "constant missing: TYPE_PLAYER"},
+        {"a full-only name in the scene package", kScene, [&](lua_State* L) { SetGlobal(L, fullOnly, NoOp); },
+         nullptr, "a name of the full package only in the scene package: function " + fullOnly},
+        {"a not-bound-yet name that is registered", kFull, nullptr, Append("\n[Some issue]\nfunction PtInRectF\n"),
+         "registered but still not bound yet [Some issue]: function PtInRectF"},
+        {"a not-bound-yet name twice", kFull, nullptr, Append("\n[Some issue]\nfunction " + pendingFull.entry + "\n"),
+         "not bound yet twice: function " + pendingFull.entry},
+        {"a not-bound-yet name not in the list", kFull, nullptr,
+         Append("\n[Some issue]\nfunction NotAnyScriptName\n"),
+         "not bound yet but not in the list: function NotAnyScriptName"},
+        {"a not-bound-yet name outside a section", kScene, nullptr,
+         [](const std::string& text) { return "function " + FirstNotBoundGlobal(kScene).entry + "\n" + text; },
+         "not bound yet outside a section: function "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> problems = CheckPackage(c.package, c.change, c.editNotBound);
+        bool bNamed = false;
+        for (const std::string& s : problems) {
+            bNamed = bNamed || s.find(c.expected) != std::string::npos;
+        }
+        EXPECT_TRUE(bNamed) << "expected: " << c.expected << "\nfirst problem: "
+                            << (problems.empty() ? "(none)" : problems.front());
+    }
+}
+
+// The not-bound-yet lists only shrink: no section may grow beyond what it held
+// when its binding issue was filed.
+TEST(ScriptConformance, NotBoundListsOnlyShrink)
+{
+    const std::map<std::string, std::pair<int, int>> kMost = {
+        {"Scene objects, actors, monsters, scenes and hit rules for scripts", {568, 566}},
+        {"Player, skills, buffers, effects and prompt checks for scripts", {414, 413}},
+        {"Waits, guides, talk, notices and the game manager for scripts", {381, 177}},
+        {"Pages, page touches, activities, shops and the dungeon API for scripts", {319, 302}},
+    };
+    for (const Package& p : {kFull, kScene}) {
+        std::map<std::string, int> perSection;
+        for (const NotBound::Line& l : ReadNotBound(ReadFile(kFixtures + p.name + ".notbound")).lines) {
+            ++perSection[l.section];
+        }
+        for (const auto& s : perSection) {
+            auto it = kMost.find(s.first);
+            if (it == kMost.end()) {
+                ADD_FAILURE() << p.name << ": a section that was not there before: [" << s.first << "]";
+                continue;
+            }
+            EXPECT_LE(s.second, p.bFull ? it->second.first : it->second.second) << p.name << ": [" << s.first << "]";
+        }
+    }
 }
 
 }  // namespace

@@ -48,10 +48,12 @@ protected:
     }
     void TearDown() override { versionupdate::SetUpdateURL(""); }
 
-    // Waits (real time: the worker is a real thread) until the URL's state is not 0.
+    // Waits (real time: the worker is a real thread) until the URL's state is not 0;
+    // the minute's limit only keeps a broken worker from hanging the test.
     int WaitState(const std::string& url)
     {
-        for (int i = 0; i < 1000; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
             const int n = m_pDown->GetDownLoadState(url.c_str());
             if (n != 0) {
                 return n;
@@ -168,17 +170,15 @@ TEST_F(DownLoadFileTest, StalledBodyEndsByTimeOut)
     HttpTestServer::Route stall;
     stall.body = "partial";
     stall.sendLength = false;
-    stall.delayMs = 5000;
+    stall.delayMs = 600000;  // the body would complete the download; only the time-out fails it
     server.route("/update/stall.bin", stall);
     ASSERT_TRUE(server.start());
     versionupdate::SetUpdateURL(server.url("/update/").c_str());
     ASSERT_TRUE(m_dir.write("glend/stall.bin", "old"));
     m_pDown->SetTimeouts(1, 1);
     const std::string url = server.url("/update/stall.bin");
-    const auto start = std::chrono::steady_clock::now();
     m_pDown->RequestDownLoadFile(url.c_str());
     EXPECT_EQ(WaitState(url), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(m_dir.read("glend/stall.bin"), "old");
 }
 

@@ -143,6 +143,7 @@ TEST_F(NotifyTest, GainsByKindAndState)
         const char* flight;  // null: no flight
         Lines lines;
     };
+    AllowGoodsDrops();
     const Case cases[] = {
         {"gold in town", E_MAINLOOP, NOTIFYTYPE_GOLD, 50, "money", {}},
         {"gold in a fight: nothing", E_FIGHTLOOP, NOTIFYTYPE_GOLD, 50, nullptr, {}},
@@ -178,7 +179,8 @@ TEST_F(NotifyTest, GainsByKindAndState)
     m_pInterface->GetLuckyDrawPage()->ShowWindow(true);
     T_TNotify2(NOTIFYTYPE_ENERGY, 5);
     EXPECT_TRUE(m_pManager->m_vGoodsDropOut.empty());
-    // Experience in a fight of scene 994 still flies.
+    // Experience in a fight of scene 994 still flies (once the lucky draw is closed).
+    m_pInterface->GetLuckyDrawPage()->ShowWindow(false);
     m_pManager->m_eGameState = E_FIGHTLOOP;
     m_pManager->SetCurrentScene(CScene::CreateScene(994));
     T_TNotify2(NOTIFYTYPE_EXP, 3);

@@ -243,6 +243,72 @@ TEST_F(PathAStarTest, SearchPrefersCheapCells)
     EXPECT_EQ(24, crossRow);
 }
 
+TEST_F(PathAStarTest, WarmSearchesLeaveTheSameCellsAsAFreshGrid)
+{
+    // Searches run back to back on one grid (each resetting only what the one
+    // before touched) against the same search on a freshly reset grid: every
+    // cell's search state must match.
+    const std::vector<uint8_t> bytes = blockgen::SampleBlockGrid();
+    LoadBlockData(bytes.data(), bytes.size());
+    Wall(400, 420, 20, 20);
+    Wall(400, 420, 40, 40);
+    Wall(400, 400, 20, 40);
+    Wall(420, 420, 20, 40);
+    struct Search {
+        int sx, sy, ex, ey;
+    } searches[] = {
+        {80, 20, 112, 20},    // round the sample wall
+        {410, 30, 10, 30},    // from inside the box: nothing reachable
+        {10, 10, 1500, 60},   // long, open
+        {10, 10, 410, 30},    // into the box: another region
+        {0, 0, 0, 0},         // start is the end
+        {1599, 63, 1590, 0},  // along the border
+    };
+    std::vector<tagCell> warm(static_cast<size_t>(kBlockFileSize));
+    for (const Search& s : searches) {
+        SCOPED_TRACE(testing::Message() << s.sx << "," << s.sy << " -> " << s.ex << "," << s.ey);
+        ::PathAStar::PathAStar(*g_map, s.sx, s.sy, s.ex, s.ey);
+        for (int y = 0; y < kGridHeight; ++y)
+            for (int x = 0; x < kGridWidth; ++x) warm[static_cast<size_t>(x + kGridWidth * y)] = g_map->Get(x, y);
+        ClearCells(*g_map);
+        ::PathAStar::PathAStar(*g_map, s.sx, s.sy, s.ex, s.ey);
+        int differing = 0;
+        for (int y = 0; y < kGridHeight; ++y)
+            for (int x = 0; x < kGridWidth; ++x) {
+                const tagCell& a = warm[static_cast<size_t>(x + kGridWidth * y)];
+                const tagCell& b = g_map->Get(x, y);
+                differing += a.bClosed != b.bClosed || a.g != b.g || a.nParentX != b.nParentX || a.nParentY != b.nParentY;
+            }
+        EXPECT_EQ(0, differing);
+        // Searched again without the full reset, for the next round.
+        ::PathAStar::PathAStar(*g_map, s.sx, s.sy, s.ex, s.ey);
+    }
+}
+
+TEST_F(PathAStarTest, OpenListGrowsAndPopsInPriorityOrder)
+{
+    Heap heap(4);
+    std::vector<float> priorities;
+    for (int i = 0; i < 3000; ++i) priorities.push_back(static_cast<float>((i * 7919) % 257) * 0.5f);
+    for (int round = 0; round < 2; ++round) {
+        heap.Clear();
+        for (size_t i = 0; i < priorities.size(); ++i)
+            heap.Insert(Coordinate{static_cast<int>(i), round, priorities[i]});
+        EXPECT_EQ(3000, heap.Count());
+        EXPECT_GT(heap.Capacity(), 3000);
+        float last = -1.0f;
+        int popped = 0;
+        while (!heap.Empty()) {
+            const Coordinate c = heap.PopTop();
+            EXPECT_LE(last, c.priority);
+            EXPECT_EQ(priorities[static_cast<size_t>(c.x)], c.priority);
+            last = c.priority;
+            ++popped;
+        }
+        EXPECT_EQ(3000, popped);
+    }
+}
+
 TEST_F(PathAStarTest, PagesDrawingTheirOwnSceneIgnoreTheGrid)
 {
     Wall(40, 40, 0, 63);

@@ -606,6 +606,7 @@ TEST_F(RoleDataTest, CurrencyGainsAreAnnouncedAndLossesAreNot)
 {
     CPlayer* p = Decode("{" + Base(",\"money\":150") + "}");
     m_pManager->m_eGameState = E_MAINLOOP;
+    AllowGoodsDrops();
     p->SetMoney(100, true);
     EXPECT_TRUE(m_pManager->m_vGoodsDropOut.empty());
     EXPECT_EQ(p->GetCurSceneGotMoney(), 0u);

@@ -270,6 +270,7 @@ TEST_F(SceneMsgTest, InitDataKeepsThePositionAndFailsOnABadBlock)
 TEST_F(SceneMsgTest, MoneyChangedWithoutFlagAnnouncesOnlyEnergy)
 {
     CPlayer* p = mainPlayer();
+    AllowGoodsDrops();
     m_pManager->m_eGameState = E_MAINLOOP;
     m_pManager->m_vGoodsDropOut.clear();
     MsgBytes m(24, 47);
@@ -283,8 +284,9 @@ TEST_F(SceneMsgTest, MoneyChangedWithoutFlagAnnouncesOnlyEnergy)
     m.u8(46, 1);
     for (int i = 0; i < 10; ++i) m.u32(6 + i * 4, 200 + i);
     parse(m);
-    // Money, gold, critters, experience, essence and energy rose.
-    EXPECT_EQ(m_pManager->m_vGoodsDropOut.size(), 7u);
+    // Money, gold, critters, experience, essence and energy rose; the energy
+    // still pending from the first message takes the new amount.
+    EXPECT_EQ(m_pManager->m_vGoodsDropOut.size(), 6u);
 }
 
 TEST_F(SceneMsgTest, SetVarStoresIntegersTextsAndEmptyEntries)
@@ -307,6 +309,7 @@ TEST_F(SceneMsgTest, GoodsAddedPlacedAndRefreshed)
 {
     CPlayer* p = mainPlayer();
     scene(1000);
+    AllowGoodsDrops();
     CMainScenePage* hud = m_pInterface->GetMainScenePage();
     const int picks = hud->m_nPickUpCount;
     parse(MsgBytes(11, 11).u8(6, 1).append(GoodsJson("potion_hp", "g1", 3, 3) + std::string(1, '\0')));

@@ -49,6 +49,9 @@ const Rgba kFillRed{224, 32, 32, 255};   // enemy HP fill, icon 22
 using pixels::Box;
 using pixels::Find;
 
+// A weapon model drawn by an earlier case is not drawn again in the same process,
+// so CTest runs each case in a process of its own (VEIL_TEST_PER_CASE in
+// tests/CMakeLists.txt) until the model cache can be reset between cases.
 class ActorDisplayTest : public ScriptTest {
 protected:
     void SetUp() override

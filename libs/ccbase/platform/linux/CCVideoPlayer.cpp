@@ -1,12 +1,5 @@
 #include "platform/linux/CCVideoPlayer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <GLES2/gl2.h>
 #include <sys/stat.h>
 
@@ -20,6 +13,7 @@ extern "C" {
 #include "platform/CCFileUtils.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/SdlPlatform.h"
+#include "platform/linux/VideoLibs.h"
 #include "shaders/ccGLStateCache.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
@@ -77,6 +71,8 @@ private:
     void removeOverlay();
     void finish();
 
+    // FFmpeg, loaded when the first clip opens.
+    const VideoLibs* m_pLibs = nullptr;
     AVFormatContext* m_pFormat = nullptr;
     AVCodecContext* m_pCodec = nullptr;
     SwsContext* m_pSws = nullptr;
@@ -151,24 +147,29 @@ void VideoOverlayView::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent)
 
 bool CCVideoPlayerImplLinux::openClip(const std::string& path)
 {
-    if (avformat_open_input(&m_pFormat, path.c_str(), nullptr, nullptr) < 0) {
+    m_pLibs = GetVideoLibs();
+    if (!m_pLibs) {
+        CCLog("video: %s not played, FFmpeg is missing", path.c_str());
+        return false;
+    }
+    if (m_pLibs->avformat_open_input(&m_pFormat, path.c_str(), nullptr, nullptr) < 0) {
         CCLog("video: %s cannot be opened", path.c_str());
         return false;
     }
-    if (avformat_find_stream_info(m_pFormat, nullptr) < 0) {
+    if (m_pLibs->avformat_find_stream_info(m_pFormat, nullptr) < 0) {
         CCLog("video: %s has no stream information", path.c_str());
         return false;
     }
     const AVCodec* pDecoder = nullptr;
-    m_nStream = av_find_best_stream(m_pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0);
+    m_nStream = m_pLibs->av_find_best_stream(m_pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0);
     if (m_nStream < 0 || !pDecoder) {
         CCLog("video: %s has no video stream", path.c_str());
         return false;
     }
     AVStream* pStream = m_pFormat->streams[m_nStream];
-    m_pCodec = avcodec_alloc_context3(pDecoder);
-    if (!m_pCodec || avcodec_parameters_to_context(m_pCodec, pStream->codecpar) < 0 ||
-        avcodec_open2(m_pCodec, pDecoder, nullptr) < 0) {
+    m_pCodec = m_pLibs->avcodec_alloc_context3(pDecoder);
+    if (!m_pCodec || m_pLibs->avcodec_parameters_to_context(m_pCodec, pStream->codecpar) < 0 ||
+        m_pLibs->avcodec_open2(m_pCodec, pDecoder, nullptr) < 0) {
         CCLog("video: %s cannot be decoded", path.c_str());
         return false;
     }
@@ -179,22 +180,25 @@ bool CCVideoPlayerImplLinux::openClip(const std::string& path)
         return false;
     }
     m_dTimeBase = av_q2d(pStream->time_base);
-    const AVRational rate = av_guess_frame_rate(m_pFormat, pStream, nullptr);
+    const AVRational rate = m_pLibs->av_guess_frame_rate(m_pFormat, pStream, nullptr);
     m_dFrameDuration = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
-    m_pFrame = av_frame_alloc();
-    m_pPacket = av_packet_alloc();
+    m_pFrame = m_pLibs->av_frame_alloc();
+    m_pPacket = m_pLibs->av_packet_alloc();
     m_rgba.assign(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4, 0);
     return m_pFrame && m_pPacket;
 }
 
 void CCVideoPlayerImplLinux::closeClip()
 {
-    sws_freeContext(m_pSws);
+    if (!m_pLibs) {
+        return;
+    }
+    m_pLibs->sws_freeContext(m_pSws);
     m_pSws = nullptr;
-    av_frame_free(&m_pFrame);
-    av_packet_free(&m_pPacket);
-    avcodec_free_context(&m_pCodec);
-    avformat_close_input(&m_pFormat);
+    m_pLibs->av_frame_free(&m_pFrame);
+    m_pLibs->av_packet_free(&m_pPacket);
+    m_pLibs->avcodec_free_context(&m_pCodec);
+    m_pLibs->avformat_close_input(&m_pFormat);
     m_nStream = -1;
     m_bHaveFrame = false;
     m_bDirty = false;
@@ -204,18 +208,19 @@ void CCVideoPlayerImplLinux::closeClip()
 bool CCVideoPlayerImplLinux::decodeNext()
 {
     for (;;) {
-        const int got = avcodec_receive_frame(m_pCodec, m_pFrame);
+        const int got = m_pLibs->avcodec_receive_frame(m_pCodec, m_pFrame);
         if (got == 0) {
-            m_pSws = sws_getCachedContext(m_pSws, m_pFrame->width, m_pFrame->height,
-                                          static_cast<AVPixelFormat>(m_pFrame->format), m_nWidth, m_nHeight,
-                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            m_pSws = m_pLibs->sws_getCachedContext(m_pSws, m_pFrame->width, m_pFrame->height,
+                                                   static_cast<AVPixelFormat>(m_pFrame->format), m_nWidth,
+                                                   m_nHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                                   nullptr);
             if (!m_pSws) return false;
             uint8_t* dst[4] = {m_rgba.data(), nullptr, nullptr, nullptr};
             int dstStride[4] = {m_nWidth * 4, 0, 0, 0};
-            sws_scale(m_pSws, m_pFrame->data, m_pFrame->linesize, 0, m_pFrame->height, dst, dstStride);
+            m_pLibs->sws_scale(m_pSws, m_pFrame->data, m_pFrame->linesize, 0, m_pFrame->height, dst, dstStride);
             const int64_t pts = m_pFrame->best_effort_timestamp;
             m_dFramePts = pts == AV_NOPTS_VALUE ? m_dFramePts + m_dFrameDuration : pts * m_dTimeBase;
-            av_frame_unref(m_pFrame);
+            m_pLibs->av_frame_unref(m_pFrame);
             m_bHaveFrame = true;
             m_bDirty = true;
             return true;
@@ -224,14 +229,14 @@ bool CCVideoPlayerImplLinux::decodeNext()
         if (got != AVERROR(EAGAIN)) return false;
         // The decoder wants input.
         int read;
-        while ((read = av_read_frame(m_pFormat, m_pPacket)) >= 0 && m_pPacket->stream_index != m_nStream) {
-            av_packet_unref(m_pPacket);
+        while ((read = m_pLibs->av_read_frame(m_pFormat, m_pPacket)) >= 0 && m_pPacket->stream_index != m_nStream) {
+            m_pLibs->av_packet_unref(m_pPacket);
         }
         if (read < 0) {
-            avcodec_send_packet(m_pCodec, nullptr);
+            m_pLibs->avcodec_send_packet(m_pCodec, nullptr);
         } else {
-            avcodec_send_packet(m_pCodec, m_pPacket);
-            av_packet_unref(m_pPacket);
+            m_pLibs->avcodec_send_packet(m_pCodec, m_pPacket);
+            m_pLibs->av_packet_unref(m_pPacket);
         }
     }
 }

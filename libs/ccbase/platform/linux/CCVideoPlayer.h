@@ -1,8 +1,8 @@
 #pragma once
 // Full-screen video over the game view, in place of the iOS movie player. The
-// clip is decoded with FFmpeg (libavformat, libavcodec, libswscale) into one
-// texture that is drawn over the whole view after the scene, at the clip's
-// own pace on the engine clock. While it shows, an overlay takes every touch;
+// clip is decoded with FFmpeg (libavformat, libavcodec, libswscale; loaded when
+// the first clip plays, see VideoLibs.h) into one texture that is drawn over
+// the whole view after the scene, at the clip's own pace on the engine clock. While it shows, an overlay takes every touch;
 // one finger lifted in the upper right (right 30 %, upper half) skips the clip
 // unless skipping is forbidden. No sound track is played. Main thread only.
 

@@ -320,6 +320,8 @@ void handleWheel(const SDL_MouseWheelEvent& e) {
 bool s_active = true;
 bool s_background = false;
 
+void cancelActiveTouches();
+
 void resignActive(CCApplication* app) {
     if (s_active) {
         s_active = false;
@@ -331,8 +333,15 @@ void resignActive(CCApplication* app) {
 // background and foreground steps. A minimised window is inactive too, as a
 // backgrounded application is; it becomes active again with the focus.
 void handleWindowEvent(const SDL_WindowEvent& e) {
+    if (!s_window || e.windowID != SDL_GetWindowID(s_window)) {
+        return;
+    }
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Touches held then never end: the view is told they were cancelled.
+        cancelActiveTouches();
+    }
     CCApplication* app = CCApplication::sharedApplication();
-    if (!app || !s_window || e.windowID != SDL_GetWindowID(s_window)) {
+    if (!app) {
         return;
     }
     switch (e.event) {

@@ -3,9 +3,13 @@
 #include <GLES2/gl2.h>
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CCDirector.h"
 #include "vxConsole.h"
@@ -193,16 +197,76 @@ void Dialog::AddControl(Control* pControl)
     pControl->SetActive(true);
 }
 
+namespace {
+
+// Longest text a control added from strings keeps, in bytes.
+const size_t MAX_ADDCONTROL_TEXT = 1023;
+
+// The whole text is one decimal integer within 32 bits.
+bool ParseWholeInt(const char* psz, int* pOut)
+{
+    if (!psz || !*psz)
+        return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long v = std::strtol(psz, &pEnd, 10);
+    if (errno != 0 || *pEnd != '\0' || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *pOut = static_cast<int>(v);
+    return true;
+}
+
+// The layout's "%d,%d,%d,%d", nothing more.
+bool IsLayoutRect(const char* psz)
+{
+    if (!psz)
+        return false;
+    const char* p = psz;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *p++ != ',')
+            return false;
+        char* pEnd = nullptr;
+        errno = 0;
+        const long v = std::strtol(p, &pEnd, 10);
+        if (pEnd == p || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+            return false;
+        p = pEnd;
+    }
+    return *p == '\0';
+}
+
+// At most nMax bytes, cut before a UTF-8 continuation byte.
+std::string CutUtf8(const char* psz, size_t nMax)
+{
+    size_t n = std::strlen(psz);
+    if (n <= nMax)
+        return psz;
+    n = nMax;
+    while (n > 0 && (static_cast<unsigned char>(psz[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(psz, n);
+}
+
+}  // namespace
+
 Control* Dialog::AddControl(const char* pszType, const char* pszID, const char* pszRect, const char* pszImageRect,
                             const char* pszImageSetID, const char* pszText, const char* pszStyle,
                             const char* pszTextColor, const char* pszTextScale, const char* pszFontID)
 {
+    int nID = 0;
+    if (!ParseWholeInt(pszID, &nID) || !IsLayoutRect(pszRect)) {
+        vx::console::OutputEx(12, "AddControl: bad id or rect [%s] [%s]\n", pszID ? pszID : "",
+                              pszRect ? pszRect : "");
+        return nullptr;
+    }
     Control* pControl = Control::CreateControl(pszType);
     if (!pControl)
         return nullptr;
-    pControl->m_nID = vx::math::str2int32(pszID);
+    pControl->m_nID = nID;
 
     auto text = [](const char* psz) { return psz ? psz : ""; };
+    const std::string strText = CutUtf8(text(pszText), MAX_ADDCONTROL_TEXT);
+    pszText = strText.c_str();
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLElement* pElement = doc.NewElement(pszType);
     doc.InsertEndChild(pElement);

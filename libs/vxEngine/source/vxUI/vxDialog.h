@@ -110,7 +110,9 @@ public:
 
     // Appends the control, takes ownership and makes it the only active control.
     void AddControl(Control* pControl);
-    // Builds a control without a template; null for an unknown type.
+    // Builds a control without a template; null for an unknown type, an id that
+    // is not one whole number or a rect other than "%d,%d,%d,%d". A text longer
+    // than 1,023 bytes is cut before a UTF-8 character.
     Control* AddControl(const char* pszType, const char* pszID, const char* pszRect, const char* pszImageRect,
                         const char* pszImageSetID, const char* pszText, const char* pszStyle,
                         const char* pszTextColor, const char* pszTextScale, const char* pszFontID);

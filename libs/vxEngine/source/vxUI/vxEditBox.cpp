@@ -271,7 +271,7 @@ bool EditBox::InsertUtf8(int nPos, const char* pszText, int nBytes)
 bool EditBox::InsertText(int nPos, const char* pszText)
 {
     if (!pszText)
-        return false;
+        pszText = "";
     return InsertUtf8(nPos, pszText, static_cast<int>(std::strlen(pszText)));
 }
 

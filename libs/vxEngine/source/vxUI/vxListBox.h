@@ -75,8 +75,8 @@ public:
     // The item's value; 0 outside the list.
     uint32_t GetItemData(int nIndex) const;
     int GetSelItem() const { return m_nSelItem; }
-    // Stores the index; sets no change flag.
-    void SetSelItem(int nIndex) { m_nSelItem = nIndex; }
+    // Stores the index, -1 (none) for one outside the list; sets no change flag.
+    void SetSelItem(int nIndex) { m_nSelItem = nIndex >= 0 && nIndex < GetItemCount() ? nIndex : -1; }
     int GetHoverItem() const { return m_nHoverItem; }
     int GetItemCount() const { return static_cast<int>(m_vecItems.size()); }
     int GetDisplayMax() const { return m_nDisplayMax; }

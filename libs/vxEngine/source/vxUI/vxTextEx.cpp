@@ -156,6 +156,18 @@ void TextEx::RecalcLineWidthLimit()
 
 // ---- Text ----
 
+float TextEx::GetWidth() const
+{
+    return m_pRichText && m_pRichText->GetWidth() > 0 ? static_cast<float>(m_pRichText->GetWidth())
+                                                       : m_rect.right - m_rect.left;
+}
+
+float TextEx::GetHeight() const
+{
+    return m_pRichText && m_pRichText->GetHeight() > 0 ? static_cast<float>(m_pRichText->GetHeight())
+                                                        : m_rect.bottom - m_rect.top;
+}
+
 void TextEx::SetWindowText(const char* pszUtf8)
 {
     Window::SetWindowText(pszUtf8);

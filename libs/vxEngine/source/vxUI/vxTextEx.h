@@ -99,6 +99,9 @@ public:
     void ShowUnderLine(bool bShow) { m_bShowUnderLine = bShow; }
     Scrollbar* GetScrollBar() const { return m_pScrollBar; }
     RichText* GetRichText() const { return m_pRichText; }
+    // The laid-out text's size, or the box's when there is no text.
+    float GetWidth() const;
+    float GetHeight() const;
 
     uint16_t m_wImageRect[TEXTEX_IMAGE_RECT_COUNT];
     std::wstring m_wstrText;

@@ -165,7 +165,7 @@ public:
     // DrawIconBegin, any DrawIcon* calls, DrawIconEnd. Icons are drawn from the
     // batch's image set; nothing is drawn when it is above 199 or missing. An
     // icon number beyond the set's table draws image 0.
-    void DrawIconBegin(unsigned int nImageSetID, bool bTile);
+    void DrawIconBegin(unsigned int nImageSetID, bool bTile = false);
     void DrawIconEnd();
 
     void DrawIcon(float x, float y, uint32_t dwColor, unsigned int nIcon);

@@ -131,6 +131,7 @@ public:
     void SetHorAlign(unsigned int nHor);
     void SetVerAlign(unsigned int nVer);
     void GetRect(RECTF* pRect) const;
+    const RECTF* GetRect() const { return &m_rect; }
 
     // Layout state, read by the containers, the UI manager and the pages.
     std::string m_strText;

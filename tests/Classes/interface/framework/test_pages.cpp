@@ -261,7 +261,11 @@ TEST_F(PageTest, SceneDecidesTheVoiceStripAndTheSetAfterMining)
     EXPECT_FALSE(m_pInterface->GetMainScenePage()->IsVisible());
 }
 
-TEST_F(PageTest, OnlyTownPagesCountAsTheTown)
+// The town set the interface records cannot be cleared: this case needs a process
+// in which no town set was shown yet, so it is a suite (one CTest process) of its own.
+class FirstTownSetTest : public PageTest {};
+
+TEST_F(FirstTownSetTest, OnlyTownPagesCountAsTheTown)
 {
     m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
     EXPECT_EQ(m_pInterface->IsNotOnlyMainLoopPageOpen(), 1) << "nothing recorded yet";

@@ -1,0 +1,77 @@
+# Read by CTest for one test program: registers each GoogleTest suite of the
+# program as one CTest test (one process per suite), or each case of a suite
+# named in PER_CASE as its own test (one process per case).
+# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE.
+# The program is listed again only when it (or this script) is newer than the last list.
+
+if(NOT EXISTS "${EXE}")
+  add_test("${NAME}.NOT_BUILT" "${EXE}")
+  return()
+endif()
+
+if(NOT EXISTS "${LIST_FILE}" OR "${EXE}" IS_NEWER_THAN "${LIST_FILE}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${LIST_FILE}")
+  # Listing allocates nothing worth a leak scan.
+  set(asan_options "$ENV{ASAN_OPTIONS}")
+  set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+  execute_process(COMMAND "${EXE}" --gtest_list_tests
+    WORKING_DIRECTORY "${WORKDIR}"
+    OUTPUT_VARIABLE listing ERROR_VARIABLE listing_err RESULT_VARIABLE rc)
+  set(ENV{ASAN_OPTIONS} "${asan_options}")
+  if(NOT rc EQUAL 0)
+    # Run the program as a test, so that its failure shows in the summary.
+    add_test("${NAME}.LIST_FAILED" "${EXE}" --gtest_list_tests)
+    set_tests_properties("${NAME}.LIST_FAILED" PROPERTIES ENVIRONMENT "${ENV}")
+    return()
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(out "")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    # Parameter notes follow a test or suite name after "  #".
+    string(REGEX REPLACE " +#.*$" "" line "${line}")
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.$")
+      set(suite "${CMAKE_MATCH_1}")
+      if(suite MATCHES "^DISABLED_")
+        set(suite "")
+      endif()
+      string(APPEND out "suite ${suite}\n")
+    elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)$")
+      set(case "${CMAKE_MATCH_1}")
+      if(NOT case MATCHES "^DISABLED_")
+        string(APPEND out "case ${suite}.${case}\n")
+      endif()
+    endif()
+  endforeach()
+  file(WRITE "${LIST_FILE}" "${out}")
+endif()
+
+file(STRINGS "${LIST_FILE}" entries)
+set(suites "")
+foreach(entry IN LISTS entries)
+  if(entry MATCHES "^case (([^.]+)\\..*)$")
+    set(full "${CMAKE_MATCH_1}")
+    set(suite "${CMAKE_MATCH_2}")
+    # The suite's test is created with its first case; a case count is its cost.
+    list(FIND suites "${suite}" known)
+    if(known EQUAL -1)
+      list(APPEND suites "${suite}")
+      set(count_${suite} 0)
+    endif()
+    math(EXPR count_${suite} "${count_${suite}} + 1")
+    list(FIND PER_CASE "${suite}" per_case)
+    if(NOT per_case EQUAL -1)
+      add_test("${NAME}.${full}" "${EXE}" "--gtest_filter=${full}")
+      set_tests_properties("${NAME}.${full}" PROPERTIES ENVIRONMENT "${ENV}"
+        WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}")
+    endif()
+  endif()
+endforeach()
+foreach(suite IN LISTS suites)
+  list(FIND PER_CASE "${suite}" per_case)
+  if(per_case EQUAL -1)
+    add_test("${NAME}.${suite}" "${EXE}" "--gtest_filter=${suite}.*")
+    set_tests_properties("${NAME}.${suite}" PROPERTIES ENVIRONMENT "${ENV}"
+      WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${count_${suite}}" TIMEOUT 1200)
+  endif()
+endforeach()
