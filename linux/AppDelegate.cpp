@@ -16,6 +16,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/maincamera.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
@@ -149,5 +150,10 @@ void AppDelegate::OnKeyUp(unsigned int nKey)
 
 void AppDelegate::OnMouseWheel(unsigned int nDelta)
 {
-    (void)nDelta;
+    if (!g_bDeveloperMode) {
+        return;
+    }
+    if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+        pCamera->OnMouseWheel(static_cast<short>(nDelta));
+    }
 }

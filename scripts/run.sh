@@ -44,8 +44,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   args+=(--frames 6000 --input-script "$PWD/scripts/demo.input" --screenshot "$shot")
 fi
 status=0
+shot=${shot:-}
 "$build/linux/veilclient" "${args[@]}" "$@" || status=$?
-# What devserver was asked over HTTP and the logins it received (on standard
-# error: the screenshot's path stays the last line of standard output).
+# What devserver was asked over HTTP and the logins it received (on standard error),
+# then the screenshot's path once more, so that it stays the last line printed.
 grep -E 'http (GET|POST)|login 2/9|recv game 1/(7|8|63|64) ' "$devlog" >&2 || true
+if [ -n "$shot" ] && [ -f "$shot" ]; then
+  echo "$shot"
+fi
 exit "$status"

@@ -75,6 +75,14 @@ std::string GetData(const uint8_t* pData, size_t nLen, size_t nHead, size_t nMax
     return std::string(s, strnlen(s, n));
 }
 
+// A notify's or a client call's text: up to its zero within the message
+// (the length field is not read).
+std::string GetText(const uint8_t* pData, size_t nLen, size_t nHead)
+{
+    const char* s = reinterpret_cast<const char*>(pData + nHead);
+    return std::string(s, strnlen(s, nLen - nHead));
+}
+
 }  // namespace
 
 int TakeCallUID()
@@ -129,8 +137,7 @@ bool ReadNotify(const uint8_t* pData, size_t nLen, NotifyRecord& out)
     }
     out.nTarget = GetU32(pData + 6);
     out.strFunc = GetName(pData + 10, 128);
-    bool bCut = false;
-    out.strData = GetData(pData, nLen, NOTIFY_HEAD, MAX_RECORD, bCut);
+    out.strData = GetText(pData, nLen, NOTIFY_HEAD);
     return true;
 }
 
@@ -140,8 +147,7 @@ bool ReadClientCall(const uint8_t* pData, size_t nLen, ClientCallRecord& out)
         return false;
     }
     out.strFunc = GetName(pData + 6, 32);
-    bool bCut = false;
-    out.strData = GetData(pData, nLen, REMOTECALL_HEAD, MAX_RECORD, bCut);
+    out.strData = GetText(pData, nLen, REMOTECALL_HEAD);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "game/GameManager.h"
+#include "data/SkillSet.h"
+#include "data/zConfigDB.h"
 #include "scene/PathAStar.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
@@ -40,11 +42,11 @@ void RunConsoleCommand(const std::string& strCommand)
         }
         g_listCommand.push_back(strCommand);
         curCommandIndex = 0;
-        // The player's own script comes with the world's scripts; until then
-        // its commands run in the global script.
-        if (CToLuaScript* pScript = pManager->GetGlobalScript()) {
-            pScript->ExecuteString(strCommand.c_str());
-        }
+    }
+    // The main player's script runs them once it has one, else the global script.
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    if (pPlayer && pPlayer->GetLuaScript()) {
+        pPlayer->ExecuteString(strCommand.c_str());
     } else if (CToLuaScript* pScript = pManager->GetGlobalScript()) {
         pScript->ExecuteString(strCommand.c_str());
     }
@@ -130,11 +132,25 @@ void DebugKeyDown(unsigned int nKey)
     case 116:
         vx::console::OutputEx(13, "%s\n", vx::model::Manager::GetInstance()->GetModelListInCache().c_str());
         break;
+    case 117:
+        // Skills and their scripts read again from the files.
+        if (pScene) {
+            g_scriptFileName2Content.clear();
+            ReLoadSkillTable();
+            CSkillSet::GetInstance()->Init();
+            if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
+                pPlayer->ClearSkillCache();
+            }
+            pManager->ReLoadSkillLuaScript();
+            pScene->ReLoadSkillLua();
+        }
+        break;
     case 118:
         bWireFrame = !bWireFrame;
         vx::graphics::EnableWireFrame(bWireFrame);
         break;
     case 119:
+        pManager->initResource();
         vx::language::Init("EngineConfig");
         break;
     case 120:
@@ -161,4 +177,8 @@ void DebugKeyDown(unsigned int nKey)
     }
     PathAStar::OnKeyDown(static_cast<int>(nKey));
     vx::ui::Manager::GetInstance()->OnKeyDown(nKey);
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    if (nKey == 27 && pPlayer && !pPlayer->IsInCannotMove() && pManager->getTalkState() == 0) {
+        pManager->RequestEnterScene(1000, 0, 0, 1);
+    }
 }

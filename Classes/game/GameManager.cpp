@@ -15,6 +15,7 @@
 #include "game/SecretStore.h"
 #include "SimpleAudioEngine.h"
 #include "data/PublicDefineConfig.h"
+#include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -163,11 +164,8 @@ bool GameManager::init()
     }
     m_pPageCamera->SetPosition(0.0f, 0.0f, 4.0f);
     m_pPageCamera->SetLookAt(0.0f, 0.0f, 0.0f);
-    // The walkability grid, and pooled objects for the first fights.
+    // The walkability grid; the object pools are filled by initResource.
     PathAStar::Init();
-    for (int i = 0; i < 100; ++i) AddToGarbage(new CEffect());
-    for (int i = 0; i < 20; ++i) AddToGarbage(new CGoods());
-    for (int i = 0; i < 10; ++i) AddToGarbage(new CBuffer());
     setShaderProgram(cc::CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTextureColor"));
 
     float w = static_cast<float>(vx::graphics::GetDesignWidth());
@@ -566,11 +564,21 @@ void PlaySoundEffect(int nIndex)
     }
 }
 
+const char* UiSoundFile(int nID)
+{
+    const zConfigTable* pTable = GetUiSoundTable();
+    if (!pTable) {
+        // Without the UI-sound table every UI sound is the click.
+        return UISOUNDS[0];
+    }
+    return pTable->celln(static_cast<uint32_t>(nID), 2);
+}
+
 void PlayUiSoundEffect(int nID)
 {
-    (void)nID;
-    // Without the UI-sound table every UI sound is the click.
-    PlaySoundEffect(0);
+    if (const char* pszFile = UiSoundFile(nID)) {
+        ccaudio::SimpleAudioEngine::getInstance()->playEffect(pszFile, false, 1.0f, 0.0f, 1.0f);
+    }
 }
 
 void setIntegerForKey(const char* pszKey, int nValue)

@@ -321,12 +321,21 @@ public:
     // connection's receiver.
     void InitMsgExHandleFun();
     MsgHandleFun GetMsgExHandleFun(int nSubID);
+    // Extended sub-ids the server sends whose handlers are still to be built,
+    // each with its handler's name and the work that builds it.
+    struct PendingMsgEx {
+        uint32_t dwSubID;
+        const char* pszHandler;
+        const char* pszBuiltBy;
+    };
+    static const std::vector<PendingMsgEx>& PendingMsgExRoutes();
     // Every received command; always true.
     bool msgParse(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleMessageExt(Cmd::t_NullCmd* pCmd, int nLen);
     bool msgLoginParse(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandlePingServer(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleTokenCheck(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGameQueue(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleTokenReconnection(Cmd::t_NullCmd* pCmd, int nLen);
 
     // Login-server requests; each but LoginGame opens a fresh connection to
@@ -413,6 +422,7 @@ public:
     bool HandlePlayAction(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandlePlyaerDown(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSyscUnion(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleFightLostHP(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleSceneMonsterAdd(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandlePlayerShowList(Cmd::t_NullCmd* pCmd, int nLen);
@@ -501,6 +511,8 @@ public:
     void ReLoadSkillLuaScript();
     void EnterScene(int nSceneID, int nValue);
     void PreEnterScene(int nSceneID, int nDifficulty);
+    // The star-player arena's set-up once scene 1110 is loaded.
+    void OnEnterScene(int nSceneID, int nUnused);
     // Asks the server for a scene (10 s throttle, bag and punishment checks).
     void RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine);
     void SetCurViewPos(float x, float y)
@@ -940,6 +952,8 @@ int GetNetworkState();
 void PhoneVibrator(int nMilliseconds);
 void PlaySoundEffect(int nIndex);
 void PlayUiSoundEffect(int nID);
+// The file PlayUiSoundEffect plays for the id; null when the loaded table has no such sound.
+const char* UiSoundFile(int nID);
 void setIntegerForKey(const char* pszKey, int nValue);
 int getIntegerForKey(const char* pszKey);
 void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);

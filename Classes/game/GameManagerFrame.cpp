@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "data/zConfigDB.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "interface/hud/GodGirlGuidePage.h"
@@ -16,6 +17,9 @@
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "interface/activities/RewardPage.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/arena/TheArenaDirectPage.h"
+#include "interface/generals/MercenaryPage2.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "interface/hud/WaitingEnterScenePage.h"
@@ -253,11 +257,22 @@ void GameManager::visit()
         } else if (pScene->GetSceneID() == 1110) {
             SetGameState(E_JINGJICHANG);
             pScene->PlayBgMusic();
+            CMercenaryPage2* pMercenary = m_pInterface ? m_pInterface->GetMercenaryPage2() : nullptr;
+            if (pMercenary && pMercenary->m_bStarFight && pMercenary->m_pChallengedPlayer) {
+                OnEnterScene(1110, 0);
+            } else if (CTheArenaDirectPage* pArena = m_pInterface ? m_pInterface->GetTheArenaDirectPage() : nullptr) {
+                pArena->TrueOpen();
+            }
         } else if (pScene->GetSceneID() == 3) {
             pScene->PlayBgMusic();
             SetGameState(E_JINGJICHANG);
+            if (CHighLadderChallengePage* pLadder = m_pInterface ? m_pInterface->GetHighLadderChallengePage() : nullptr) {
+                pLadder->Open();
+            }
         } else {
-            SetGameState(E_FIGHTLOOP);
+            const zConfigTable* pCaves = GetSpiderCavesTable();
+            const int nEnergy = pCaves ? pCaves->cellToInt32(static_cast<uint32_t>(pScene->GetSceneID()), "Energy") : 0;
+            SetGameState(nEnergy >= 1 ? E_SPIDERCAVE : E_FIGHTLOOP);
             pScene->OnLoadingFinished();
         }
     }
@@ -619,8 +634,8 @@ void GameManager::HandleBackKey()
             } else if (CSystemPage* pSystem = m_pInterface ? m_pInterface->GetSystemPage() : nullptr) {
                 pSystem->Open(true);
             }
-        } else if (m_pMainPlayer->GetHP() != 0 && m_nTalkState == 0 &&
-                   !PageVisible(m_pInterface ? m_pInterface->GetPage(113) : nullptr)) {
+        } else if (m_pMainPlayer->GetHP() != 0 && !GetIsDoingWaitTouchGuide() && m_nTalkState == 0 &&
+                   !PageVisible(m_pInterface ? m_pInterface->GetPage(113) : nullptr) && !GetGuideState()) {
             pPopup->Close();
         }
     } else if (m_eGameState == E_SELECTROLE) {

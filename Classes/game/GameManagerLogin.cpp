@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "game/GameManagerMsg.h"
 #include "game/SecretStore.h"
 #include "data/PublicDefineConfig.h"
 #include "interface/framework/Interface.h"
@@ -453,4 +454,22 @@ void GameManager::HandleServerList(vx::net::MsgReader& reader)
             listRecommend.push_back(info);
         }
     }
+}
+
+bool GameManager::HandleGameQueue(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_CG_GAME_QUEUE\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const int32_t nQueue = reader.I32(10);
+    if (!reader.Ok()) {
+        gmmsg::BadMessage("MSG_CG_GAME_QUEUE", nLen);
+        return true;
+    }
+    if (CLoginPage* pLogin = m_pInterface ? m_pInterface->GetLoginPage() : nullptr) {
+        pLogin->m_nQueuePos = nQueue;
+    }
+    if (CMoorLandPage* pLand = m_pInterface ? m_pInterface->GetMoorLandPage() : nullptr) {
+        pLand->SetQueuePos(nQueue);
+    }
+    return true;
 }

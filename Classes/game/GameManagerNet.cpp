@@ -31,9 +31,91 @@ void GameManager::InitMsgExHandleFun()
     InitSceneMsgHandleFun();
     InitTownHudMsgHandleFun();
     InitRoleDataMsgHandleFun();
+    m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
     }
+}
+
+const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
+{
+    static const std::vector<PendingMsgEx> s_routes = {
+    {1, "HandleOpenSpiritInterface", "Spirit and elf messages"},
+    {2, "HandleSpiritSkillStudy", "Spirit and elf messages"},
+    {3, "HandleUpdateSpiritInfo", "Spirit and elf messages"},
+    {4, "HandleEatEquipment", "Spirit and elf messages"},
+    {5, "HandleAddSpiritExp", "Spirit and elf messages"},
+    {6, "HandleSpiritStageUP", "Spirit and elf messages"},
+    {7, "HandleSpiritMountSkill", "Spirit and elf messages"},
+    {11, "HandleSpiritLevelUP", "Spirit and elf messages"},
+    {12, "HandleSpiritSkillUP", "Spirit and elf messages"},
+    {43, "HandleAddSpirit", "Spirit and elf messages"},
+    {50, "HandleOn1V1Iniviter", "Ladder and duel messages"},
+    {51, "HandleOn1V1Res", "Ladder and duel messages"},
+    {54, "HandleFriendUpdateMsg", "Notice, chat, friend, mail and union messages"},
+    {80, "HandleOn1V1Cancel", "Ladder and duel messages"},
+    {90, "HandleBless", "Reward and shop messages"},
+    {91, "HandleTeamChat", "Notice, chat, friend, mail and union messages"},
+    {97, "HandleReqBuyProduct", "Reward and shop messages"},
+    {100, "HandleGetDartVehicleInfo", "Escort, mining and overlord messages"},
+    {101, "HandleDartVehicleInfo", "Escort, mining and overlord messages"},
+    {102, "HandleFreshGoods", "Escort, mining and overlord messages"},
+    {103, "HandleStartProtect", "Escort, mining and overlord messages"},
+    {104, "HandleGetRobberList", "Escort, mining and overlord messages"},
+    {105, "HandleRobberList", "Escort, mining and overlord messages"},
+    {107, "HandleRobberGood", "Escort, mining and overlord messages"},
+    {108, "HandleBuyProtectTimes", "Escort, mining and overlord messages"},
+    {109, "HandleBuyRobberTimes", "Escort, mining and overlord messages"},
+    {114, "HandleVehicleBack", "Escort, mining and overlord messages"},
+    {116, "HandleGameMsgEx", "Reward and shop messages"},
+    {117, "HandleUseCodeResult", "Reward and shop messages"},
+    {255, "HandleOn1V1WinLogic", "Ladder and duel messages"},
+    {257, "HandleGameNotie", "Role progress and notice messages"},
+    {260, "HandleSpriteFeed", "Spirit and elf messages"},
+    {261, "HandleSpriteCruise", "Spirit and elf messages"},
+    {262, "HandleSpriteState", "Spirit and elf messages"},
+    {263, "HandleSpriteLotto", "Spirit and elf messages"},
+    {264, "HandleSpriteEssence", "Spirit and elf messages"},
+    {270, "HandleFreshDailyTask", "Reward and shop messages"},
+    {272, "HandleResUpdate", "Connection-control messages"},
+    {273, "HandleCloseCreateRole", "Connection-control messages"},
+    {274, "HandleUpdateGameActivity", "Game activity messages"},
+    {275, "HandleLogicDaoShiMonster", "Arena, rankings and PvP messages"},
+    {277, "HandleGuaJi", "General and growth-system messages"},
+    {279, "HandleGuaJiSpeed", "General and growth-system messages"},
+    {280, "HandleGiftGetResult", "Role progress and notice messages"},
+    {281, "HandleBaWangYaoQing", "Arena, rankings and PvP messages"},
+    {283, "SyncGameActivitySign", "Game activity messages"},
+    {286, "HandleGetActivityPointGiftRes", "Reward and shop messages"},
+    {292, "HandleLadderFighterList", "Ladder and duel messages"},
+    {293, "HandleLadderFighterResult", "Ladder and duel messages"},
+    {294, "HandleLadderRankList", "Ladder and duel messages"},
+    {295, "HandleLadderFightRecord", "Ladder and duel messages"},
+    {296, "HandleLadderReward", "Ladder and duel messages"},
+    {297, "HandleLadderRank", "Ladder and duel messages"},
+    {301, "HandleHorcruxInfo", "General and growth-system messages"},
+    {302, "HandleHorcruxUpate", "General and growth-system messages"},
+    {303, "HandleHorcruxStep", "General and growth-system messages"},
+    {304, "HandleHorcruxChange", "General and growth-system messages"},
+    {305, "HandleBaWangRoom", "Arena, rankings and PvP messages"},
+    {330, "HandleGeneralUpgradeStar", "General and growth-system messages"},
+    {331, "HandleGeneralSkillUp", "General and growth-system messages"},
+    {332, "HandleGeneralEuipUpLevel", "General and growth-system messages"},
+    {333, "HandleGeneralFightQuest", "General and growth-system messages"},
+    {335, "HandleGeneralCollectReward", "General and growth-system messages"},
+    {336, "HandleGeneralSceneEnd", "General and growth-system messages"},
+    {337, "HandleGeneralFight", "General and growth-system messages"},
+    {339, "HandleGeneralChange", "General and growth-system messages"},
+    {341, "HandleZhenfalist", "General and growth-system messages"},
+    {342, "HandleUpgradeZhenfa", "General and growth-system messages"},
+    {343, "HandleZhenFaAttribute", "General and growth-system messages"},
+    {361, "HandleUpdateAcupointInfo", "General and growth-system messages"},
+    {362, "HandleAddAcupointExp", "General and growth-system messages"},
+    {363, "HandleAcupointLevelUP", "General and growth-system messages"},
+    {401, "HandleUpdateYanwu", "Arena, rankings and PvP messages"},
+    {403, "HandleYanwuEnd", "Arena, rankings and PvP messages"},
+    };
+    return s_routes;
 }
 
 GameManager::MsgHandleFun GameManager::GetMsgExHandleFun(int nSubID)

@@ -125,6 +125,7 @@ void GameManager::InitSceneMsgHandleFun()
         {38, &GameManager::HandleSyncSkillStop},
         {51, &GameManager::HandlePlayAction},
         {145, &GameManager::HandleSyncTitleUse},
+        {146, &GameManager::HandleSyscUnion},
         {122, &GameManager::HandleFightLostHP},
         {52, &GameManager::HandlePlyaerHpChance},
         {53, &GameManager::HandleMonsterLostHp},

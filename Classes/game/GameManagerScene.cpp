@@ -26,6 +26,7 @@
 #include "interface/hud/EnemyBossNameBarPage.h"
 #include "interface/results/ExerciseFailPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MercenaryPage2.h"
 #include "interface/dungeons/SummonBossPage.h"
 #include "interface/dungeons/WujinshilianwaitingPage.h"
 #include "interface/activities/XunBaoMainPage.h"
@@ -298,6 +299,27 @@ void GameManager::PreEnterScene(int nSceneID, int nDifficulty)
     CameraLockPlayerPos();
     m_pMainPlayer->StartScript("public_lua/publicfunction.lua", true);
     m_pCurScene->OnShapeEnter(m_pMainPlayer);
+}
+
+void GameManager::OnEnterScene(int nSceneID, int nUnused)
+{
+    (void)nUnused;
+    CMercenaryPage2* pMercenary = m_pInterface ? m_pInterface->GetMercenaryPage2() : nullptr;
+    CPlayer* pStar = pMercenary && pMercenary->m_bStarFight ? pMercenary->m_pChallengedPlayer : nullptr;
+    if (nSceneID != 1110 || !pStar || !m_pCurScene || !m_pMainPlayer) {
+        return;
+    }
+    m_pInterface->ShowJingJiChangPage(true);
+    // The scene owns the star player from now on; the fight ends with the scene.
+    pMercenary->SetTiaoZhanMingXingPlayer(nullptr);
+    m_pCurScene->AddObject(pStar);
+    if (CToLuaScript* pScript = m_pCurScene->GetLuaScript()) {
+        pScript->call("Ready", static_cast<int>(pStar->GetID()), 0, 0);
+    }
+    pStar->PreLoadAllSkill();
+    pStar->SetCamp(3);
+    m_pMainPlayer->SetCamp(2);
+    m_pMainPlayer->ResetSkillCoolDownTime();
 }
 
 bool GameManager::GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const
@@ -1109,6 +1131,25 @@ bool GameManager::HandleSyncTitleUse(Cmd::t_NullCmd* pCmd, int nLen)
     }
     if (m_pMainPlayer && !m_pMainPlayer->GetTitles().empty()) {
         m_pMainPlayer->ScreenShowTitle();
+    }
+    return true;
+}
+
+bool GameManager::HandleSyscUnion(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    vx::console::OutputEx(10, "MSG_SYSC_UNION\n");
+    vx::net::MsgReader reader(pCmd, nLen);
+    const uint32_t dwID = reader.U32(6);
+    const unsigned char* pRecord = reader.Bytes(10, sizeof(Cmd::stUnionPlayerInfo));
+    if (!reader.Ok()) {
+        BadMessage("MSG_SYSC_UNION", nLen);
+        return false;
+    }
+    CShape* pShape = FindShape(m_pCurScene, TYPE_PLAYER, dwID);
+    if (pShape && pShape != m_pMainPlayer) {
+        Cmd::stUnionPlayerInfo info;
+        std::memcpy(&info, pRecord, sizeof(info));
+        static_cast<CPlayer*>(pShape)->SetUnionMyInfo(&info);
     }
     return true;
 }

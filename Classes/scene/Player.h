@@ -390,6 +390,8 @@ public:
     void addmail(const stMailTitle* pHeader);
     const std::map<int, stMailTitle>& GetMails() const { return m_mapMail; }
     int syscUnion();
+    // Copies a player's union record (its badge); a training union's name is made from its values.
+    void SetUnionMyInfo(const Cmd::stUnionPlayerInfo* pInfo);
     const char* GetUnionName() const { return m_union.nUnionID > 0 ? m_union.szUnionName : ""; }
     int GetUnionID() const { return m_union.nUnionID; }
     Cmd::stUnionPlayerInfo& GetUnionInfo() { return m_union; }

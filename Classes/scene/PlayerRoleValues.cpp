@@ -17,6 +17,7 @@
 #include "scene/Scene.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
 
 namespace {
@@ -563,6 +564,22 @@ int CPlayer::syscUnion()
     cmd.info = m_union;
     GameManager::GetInstance()->sendMsgAround(&cmd.head.head, sizeof(cmd));
     return 1;
+}
+
+void CPlayer::SetUnionMyInfo(const Cmd::stUnionPlayerInfo* pInfo)
+{
+    if (!pInfo) {
+        return;
+    }
+    m_union = *pInfo;
+    m_union.szUnionName[sizeof(m_union.szUnionName) - 1] = '\0';
+    if (m_union.nKind == 1 && (m_union.nClass >= 1 || m_union.nDegree >= 1)) {
+        // The format is a language text (downloadable): the checked formatter.
+        if (vx::format::Format(m_union.szUnionName, sizeof(m_union.szUnionName), vx::language::GetStringByID(100181),
+                               m_union.nDegree, m_union.nClass) < 0) {
+            m_union.szUnionName[0] = '\0';
+        }
+    }
 }
 
 int CPlayer::MapScoreKey(int nMap, int nScene)

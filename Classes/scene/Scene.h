@@ -304,6 +304,8 @@ public:
     bool IsResultDealt() const { return m_byResultNotDealt == 0; }
     bool IsCountDownRunning() const { return m_byCountDownRunning != 0; }
     int GetKilledCount() const { return m_nKilledCount; }
+    // Monsters to kill, from the configuration (0 = none).
+    int GetTotalMonsterNum() const { return m_nTotalMonsterNum; }
     float GetTotalTime() const { return m_fTotalTime; }
     void SetTotalTime(float f) { m_fTotalTime = f; }
     void setLieShaRun(bool b) { m_byNextStageAllowed = b ? 1 : 0; }

@@ -83,6 +83,18 @@ void CMainCamera::FreeCamera(bool bFree)
     }
 }
 
+void CMainCamera::OnMouseWheel(short nDelta)
+{
+    if (!g_bFreeCamera) {
+        return;
+    }
+    constexpr float kNearest = 1.0f;
+    constexpr float kFarthest = 400.0f;
+    m_fDistance -= static_cast<float>(nDelta) / 120.0f;
+    if (m_fDistance < kNearest) m_fDistance = kNearest;
+    if (m_fDistance > kFarthest) m_fDistance = kFarthest;
+}
+
 void CMainCamera::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     (void)pEvent;

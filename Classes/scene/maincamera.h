@@ -29,6 +29,9 @@ public:
     void FreeCamera(bool bFree);
     // Free-camera drag.
     void TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent);
+    // Free-camera wheel: one notch (120) moves the eye one unit nearer or farther,
+    // within the orbit's nearest and farthest distances.
+    void OnMouseWheel(short nDelta);
 
     float m_fElevation = 180.0f;
     float m_fAzimuth = 0.0f;

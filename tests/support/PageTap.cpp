@@ -1,5 +1,8 @@
 #include "PageTap.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,27 @@ void DesignToWindowPixel(float x, float y, int* pX, int* pY)
     const float fFrameHeight = pView->getFrameSize().height;
     *pX = static_cast<int>(vp.origin.x + x * pView->getScaleX() + 0.5f);
     *pY = static_cast<int>(fFrameHeight - (vp.origin.y + y * pView->getScaleY()) + 0.5f);
+}
+
+std::vector<Rgba> ReadDesignRect(float left, float top, float right, float bottom)
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    const cc::CCRect& vp = pView->getViewPortRect();
+    const int x0 = static_cast<int>(vp.origin.x + left * pView->getScaleX()) + 1;
+    const int y0 = static_cast<int>(vp.origin.y + top * pView->getScaleY()) + 1;
+    const int x1 = static_cast<int>(vp.origin.x + right * pView->getScaleX()) - 1;
+    const int y1 = static_cast<int>(vp.origin.y + bottom * pView->getScaleY()) - 1;
+    return GLTestContext::readPixels(x0, y0, x1 - x0, y1 - y0);
+}
+
+int CountChangedPixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int nTolerance)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const int d = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+        n += d > nTolerance ? 1 : 0;
+    }
+    return n;
 }
 
 namespace {

@@ -5,6 +5,9 @@
 // current design resolution. Main thread only.
 
 #include <string>
+#include <vector>
+
+#include "GLTestContext.h"
 
 namespace vx {
 namespace ui {
@@ -14,6 +17,11 @@ class Window;
 
 // Window pixel (origin top left) of a design point.
 void DesignToWindowPixel(float x, float y, int* pX, int* pY);
+// The pixels the last frame drew inside a design rectangle (left, top, right,
+// bottom with y up; a one-pixel border left out), rows from the bottom.
+std::vector<Rgba> ReadDesignRect(float left, float top, float right, float bottom);
+// How many pixels of two reads of one rectangle differ in some channel by more than the tolerance.
+int CountChangedPixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int nTolerance = 24);
 // Pushes a press at the design point and pumps it.
 void PressAt(float x, float y);
 // Pushes a move with the button held to the design point and pumps it.

@@ -6,4 +6,6 @@
 class CTheArenaDirectPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Really opens the page.
+    void TrueOpen() { Open(); }
 };

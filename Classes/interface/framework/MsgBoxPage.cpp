@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "scene/Player.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
@@ -500,6 +501,17 @@ void CMsgBoxPage::OpenPage(int nLink)
         break;
     case 2676:
         if (pTable->GetExercisBrowsePage()) pTable->GetExercisBrowsePage()->Open(true);
+        break;
+    case 40062:
+        // The latest chapter the player has played opens on the little map.
+        if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+            for (int n = 12; n >= 1; --n) {
+                if (pPlayer->GetMapScrore(n, n * 1000 + 1) != -1) {
+                    OpenLittleMap(static_cast<unsigned int>(n), 0, 0, false);
+                    break;
+                }
+            }
+        }
         break;
     case 40063:
         if (pTable->GetBasicExercisePage()) pTable->GetBasicExercisePage()->Open(978, false);

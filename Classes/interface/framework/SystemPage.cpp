@@ -15,6 +15,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/PlatformBridge.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "interface/hud/HudRole.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -583,6 +584,10 @@ void CancelTheOperation(void* pParam)
 void GotoGuaJi(void* pParam)
 {
     (void)pParam;
+    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    if (pPlayer && !pPlayer->InGuaJi()) {
+        hudrole::AutoGotoNpc(pPlayer, "N_疑之守卫");
+    }
     if (CSystemPage* pPage = Page()) {
         pPage->Close();
     }

@@ -52,11 +52,10 @@ size_t Digits(int nValue, int* pOut, size_t nMax)
     return nCount;
 }
 
-// The scene's monster target (0 = none); scenes do not carry one yet.
-int KillTarget(CScene* pScene)
+// The scene's monster target, copied from its configuration (0 = none).
+int KillTarget(const CScene* pScene)
 {
-    (void)pScene;
-    return 0;
+    return pScene ? pScene->GetTotalMonsterNum() : 0;
 }
 
 }  // namespace

@@ -360,10 +360,14 @@ void CGameServerListPage::RenderSelectList()
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     const int nVisible = GroupVisibleRows();
     const int nFirst = static_cast<int>(static_cast<int>(m_groupScroll.fOffset) / fRowH);
-    vx::graphics::BeginClipRectRender(&m_pGroupArea->m_rect, 0);
+    // Inside the clip rectangle the area's corner is (0, 0).
+    const RECTF& rcArea = m_pGroupArea->m_rect;
+    vx::graphics::BeginClipRectRender(&rcArea, 0);
     for (int i = nFirst; i <= nFirst + nVisible && i < static_cast<int>(m_vGroups.size()); ++i) {
         RECTF rc = m_pGroupRow->m_rect;
-        const float dy = m_groupScroll.fOffset - static_cast<float>(i) * fRowH;
+        const float dy = m_groupScroll.fOffset - static_cast<float>(i) * fRowH - rcArea.top;
+        rc.left -= rcArea.left;
+        rc.right -= rcArea.left;
         rc.top += dy;
         rc.bottom += dy;
         const bool bSelected = i == m_nSelected;
@@ -389,13 +393,18 @@ void CGameServerListPage::RenderServerLisr()
     const std::vector<versionupdate::tagGameServerInfo>& zones = m_vGroups[static_cast<size_t>(m_nSelected)].zones;
     const int nVisible = ZoneVisibleRows();
     const int nFirst = static_cast<int>(m_zoneScroll.fOffset / fRowH);
-    vx::graphics::BeginClipRectRender(&m_pZoneArea->m_rect, 0);
+    // Inside the clip rectangle the area's corner is (0, 0).
+    const RECTF& rcArea = m_pZoneArea->m_rect;
+    const float ox = rcArea.left;
+    vx::graphics::BeginClipRectRender(&rcArea, 0);
     for (int i = nFirst; i <= nFirst + nVisible && i < static_cast<int>(zones.size()); ++i) {
         if (i < 0) {
             continue;
         }
-        const float dy = m_zoneScroll.fOffset - static_cast<float>(i) * fRowH;
+        const float dy = m_zoneScroll.fOffset - static_cast<float>(i) * fRowH - rcArea.top;
         RECTF rc = m_pZoneRow->m_rect;
+        rc.left -= ox;
+        rc.right -= ox;
         rc.top += dy;
         rc.bottom += dy;
         const versionupdate::tagGameServerInfo& zone = zones[static_cast<size_t>(i)];
@@ -405,17 +414,17 @@ void CGameServerListPage::RenderServerLisr()
         const float fTextY = fMid - static_cast<float>(pFont->GetFontSize()) * 0.5f;
         pFont->BeginRenderText();
         if (m_pZoneName) {
-            pFont->RenderText(m_pZoneName->m_rect.left, fTextY, zone.strName.c_str(), look.dwColor, 0xff000000, 1.0f,
+            pFont->RenderText(m_pZoneName->m_rect.left - ox, fTextY, zone.strName.c_str(), look.dwColor, 0xff000000, 1.0f,
                               1.0f);
         }
         if (m_pZoneState) {
-            pFont->RenderText(m_pZoneState->m_rect.right, fTextY, loginui::CText(look.nTextID), look.dwColor,
+            pFont->RenderText(m_pZoneState->m_rect.right - ox, fTextY, loginui::CText(look.nTextID), look.dwColor,
                               0xff000000, 1.0f, 1.0f);
         }
         pFont->EndRenderText();
         if (m_pZoneState) {
             pUI->DrawIconBegin(5, false);
-            pUI->DrawIcon(m_pZoneState->m_rect.left, fMid - 12.5f, 25.0f, 25.0f, 0xffffffff, look.nIcon);
+            pUI->DrawIcon(m_pZoneState->m_rect.left - ox, fMid - 12.5f, 25.0f, 25.0f, 0xffffffff, look.nIcon);
             pUI->DrawIconEnd();
         }
         if (i == m_nPressedZone) {

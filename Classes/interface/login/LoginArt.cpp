@@ -61,13 +61,16 @@ void DrawNoticeLines(vx::ui::TypeFont* pFont, const RECTF& rcArea, const RECTF& 
     const int nLines = static_cast<int>(vLines.size());
     const int nFirst = static_cast<int>(fOffset / fLineH);
     const float fTextH = static_cast<float>(pFont->GetFontSize()) * 0.9f;
+    // Inside the clip rectangle the area's corner is (0, 0).
+    const float x = rcLine.left - rcArea.left;
     vx::graphics::BeginClipRectRender(&rcArea, 0);
     pFont->BeginRenderText();
     for (int i = nFirst; i <= nFirst + nFit && i < nLines; ++i) {
-        const float y = rcLine.top + fOffset - static_cast<float>(i) * fLineH + (fLineH - fTextH) * 0.5f;
+        const float y =
+            rcLine.top - rcArea.top + fOffset - static_cast<float>(i) * fLineH + (fLineH - fTextH) * 0.5f;
         const char* pszLine = vLines[static_cast<size_t>(i)].c_str();
-        pFont->RenderText(rcLine.left + 1.0f, y - 1.0f, pszLine, 0xff000000, 0.9f);
-        pFont->RenderText(rcLine.left, y, pszLine, 0xffd47c25, 0.9f);
+        pFont->RenderText(x + 1.0f, y - 1.0f, pszLine, 0xff000000, 0.9f);
+        pFont->RenderText(x, y, pszLine, 0xffd47c25, 0.9f);
     }
     pFont->EndRenderText();
     vx::graphics::EndClipRectRender();

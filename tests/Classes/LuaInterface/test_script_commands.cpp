@@ -388,6 +388,40 @@ TEST_F(ScriptWorldTest, PlayerNotifyWaitsUntilThePlayerScriptLeavesItsWait)
     EXPECT_EQ("{\"id\":3}+now+call", Text(script, "got"));
 }
 
+// The data text of a notify or a client call runs to its zero inside the
+// message, whatever the length field says (servers send 0 there).
+TEST_F(ScriptWorldTest, NotifyAndClientCallTextsIgnoreTheLengthField)
+{
+    CToLuaScript script(false);
+    Put("player.lua", "got = ''\nfunction OnN(d) got = got .. '[' .. d .. ']' end\n");
+    script.ExecuteScriptFile("player.lua");
+    m_pPlayer->SetLuaScript(&script);
+    auto notify = Notify(2, "OnN", "p");
+    std::vector<uint8_t> call(scriptcall::MAX_RECORD, 0);
+    call.resize(scriptcall::BuildRemoteCall(call.data(), "OnN", 0, "q"));
+    call[1] = 4;
+    struct {
+        std::vector<uint8_t>* pRec;
+        size_t nLengthAt;
+        bool bCall;
+    } cases[] = {{&notify, 138, false}, {&call, 42, true}};
+    for (auto& c : cases) {
+        for (uint8_t length : {0, 1, 200}) {
+            (*c.pRec)[c.nLengthAt] = length;
+            if (c.bCall) {
+                m_pManager->HandleParamClientClall(Cmd(*c.pRec), Len(*c.pRec));
+            } else {
+                m_pManager->HandleParamNotify(Cmd(*c.pRec), Len(*c.pRec));
+            }
+        }
+    }
+    EXPECT_EQ("[p][p][p][q][q][q]", Text(script, "got"));
+    // A text without its zero ends with the message.
+    notify.pop_back();
+    m_pManager->HandleParamNotify(Cmd(notify), Len(notify));
+    EXPECT_EQ("[p][p][p][q][q][q][p]", Text(script, "got"));
+}
+
 TEST_F(ScriptWorldTest, SceneNotifiesAndTheCountDown)
 {
     CToLuaScript script(false);

@@ -14,7 +14,9 @@ extern "C" {
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
 #include "scene/Player.h"
+#include "scene/maincamera.h"
 #include "vxInput/vxInput.h"
 #include "vxUI/vxEditBox.h"
 
@@ -130,6 +132,85 @@ TEST_F(ConsoleTest, ToggleKeys)
         DebugKeyDown(c.key);
         EXPECT_EQ(*c.flag, before);
     }
+}
+
+TEST_F(ConsoleTest, CommandsRunInThePlayersScriptOnceItHasOne)
+{
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    Run("where = 1");
+    EXPECT_EQ(LuaNumber("where"), 1) << "a player without a script: the global script";
+    CToLuaScript own(false);
+    player->SetLuaScript(&own);
+    Run("where = 2");
+    EXPECT_EQ(LuaNumber("where"), 1);
+    lua_State* L = own.GetLuaState();
+    lua_getglobal(L, "where");
+    EXPECT_EQ(lua_tonumber(L, -1), 2);
+    lua_pop(L, 1);
+    player->SetLuaScript(nullptr);
+    m_pManager->DeleteMainPlayer();
+}
+
+// Escape asks for the town unless the player cannot move or talks.
+TEST_F(ConsoleTest, EscapeAsksForTheTown)
+{
+    LoadSampleDataOnce();
+    ConnectPlain();
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    struct {
+        const char* name;
+        int talk;
+        bool asks;
+    } cases[] = {{"talking", 1, false}, {"free", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->setTalkState(c.talk);
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
+        vx::net::g_curSendSize = 0;
+        DebugKeyDown(27);
+        const bool sent = vx::net::g_curSendSize > 0 && vx::net::g_sendBuffer[4 + 1] == 63;
+        EXPECT_EQ(sent, c.asks);
+    }
+    m_pManager->setTalkState(0);
+    g_sendRequestEnterSceneMsg = false;
+    g_sendRequestEnterSceneTime = 0;
+    g_bDeveloperMode = false;
+    vx::net::g_curSendSize = 0;
+    DebugKeyDown(27);
+    EXPECT_EQ(vx::net::g_curSendSize, 0) << "not without --dev";
+    m_pManager->DeleteMainPlayer();
+}
+
+// F8 reloads the resources: new global scripts.
+TEST_F(ConsoleTest, F8LoadsTheResourcesAgain)
+{
+    LoadSampleDataOnce();
+    DebugKeyDown(119);
+    EXPECT_NE(m_pManager->GetGlobalScript(0), m_script);
+    EXPECT_NE(m_pManager->GetGlobalScript(0), nullptr);
+    m_script = nullptr;
+}
+
+TEST_F(ConsoleTest, WheelMovesTheFreeCameraWithinItsRange)
+{
+    CMainCamera* camera = m_pManager->GetMainCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->FreeCamera(false);
+    camera->OnMouseWheel(120);
+    EXPECT_FLOAT_EQ(camera->m_fDistance, 40.0f) << "only in free-camera mode";
+    camera->FreeCamera(true);
+    struct {
+        short delta;
+        float distance;
+    } steps[] = {{120, 39.0f}, {-360, 42.0f}, {-30000, 292.0f}, {-30000, 400.0f}, {32000, 133.333f}, {32000, 1.0f}};
+    for (const auto& step : steps) {
+        camera->OnMouseWheel(step.delta);
+        EXPECT_NEAR(camera->m_fDistance, step.distance, 0.01f) << step.delta;
+    }
+    camera->FreeCamera(false);
 }
 
 TEST_F(ConsoleTest, WasdMovesThePlayer)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "ConsoleCapture.h"
@@ -16,6 +17,8 @@
 #include "vxInput/vxInput.h"
 #include "CCDirector.h"
 #include "interface/framework/Interface.h"
+#include "interface/activities/RewardPage.h"
+#include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/WaitingEnterScenePage.h"
 #include "platform/linux/CCDevice.h"
 #include "net/ClientConnect.h"
@@ -66,15 +69,56 @@ TEST_F(GameFrameTest, StartUpStateRunsOnlyInputConnectionAndStartUpPage)
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
 }
 
+// One in-game frame runs its steps in order, and each does its work: the
+// slow motion ends (5), the keys move the player (7), a queued page opens
+// (11a), punishments count down (11b), the camera follows the player (11g),
+// the ping goes out (21), the back key is handled (24) and the reward page
+// may show (25).
 TEST_F(GameFrameTest, GameStateRunsEveryStepInOrder)
 {
     m_pManager->SetGameState(E_MAINLOOP);
-    ResetPingTimer();
+    ConnectPlain();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    AddScene(-100, 100);
+    CPlayer* player = AddPlayer(3.2f);
+    m_pManager->m_bCameraFollowPlayer = true;
+    m_pManager->m_vViewPos.x = 3.0f;
+    cc::CCTime::gettimeofdayCC(&g_dwTimeRadioStartTime, nullptr);
+    g_dwTimeRadioStartTime.tv_sec -= 2;
+    g_dwTimeRadioAliveTime = 1000;
+    vx::time::SetTimeRadio(0.5f);
+    vx::input::Manager::GetInstance()->SetKeyState(87, true);
+    vx::ui::Dialog* queued = m_pInterface->GetPage(38);
+    m_pManager->AddPopDialog(queued);
+    m_pManager->m_vPunish.push_back({7, 10.0f});
+    m_pManager->m_tLastPingSend.tv_sec -= 10;
+    const long lastPing = m_pManager->m_tLastPingSend.tv_sec;
+    m_pManager->m_bBackKeyPending = true;
+    m_pManager->m_dwLastBackKeyTime = vx::time::GetCurTime();
+    CRewardPage* reward = m_pInterface->GetRewardPage();
+    reward->ShowReward(false);
+    vx::net::g_curSendSize = 0;
+
     g_bTraceFrame = true;
-    const std::string out = CaptureConsole([&] { Frame(); });
+    const std::string out = CaptureConsole([&] { Tick(100); });
+    vx::input::Manager::GetInstance()->SetKeyState(87, false);
     EXPECT_NE(out.find("steps: 1 2 3 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"),
               std::string::npos)
         << out;
+    EXPECT_EQ(g_dwTimeRadioStartTime.tv_sec, 0) << "5: slow motion over";
+    EXPECT_FLOAT_EQ(cc::CCDirector::sharedDirector()->getTimeRatio(), 1.0f);
+    EXPECT_TRUE(g_bKeyBoardMode) << "7: key movement";
+    EXPECT_TRUE(player->m_bKeyUp);
+    EXPECT_TRUE(queued->IsVisible()) << "11a: the queued page";
+    ASSERT_EQ(m_pManager->m_vPunish.size(), 1u);
+    EXPECT_LT(m_pManager->m_vPunish[0].fSecondsLeft, 10.0f) << "11b: punishment";
+    EXPECT_GE(m_pManager->m_vPunish[0].fSecondsLeft, 9.9f - 1e-4f);
+    EXPECT_FLOAT_EQ(m_pManager->m_vViewPos.x, 3.2f) << "11g: the camera on the player";
+    EXPECT_GT(m_pManager->m_tLastPingSend.tv_sec, lastPing) << "21: ping";
+    EXPECT_FALSE(m_pManager->m_bBackKeyPending) << "24: back key";
+    EXPECT_TRUE(reward->m_bShowReward) << "25: rewards may show";
+    queued->Close();
+    g_bKeyBoardMode = false;
 }
 
 TEST_F(GameFrameTest, QueuedPopupsOpenOnePerFrameAfterTheFirstCloses)
@@ -326,25 +370,31 @@ TEST_F(GameFrameTest, ClientIdIsReportedOnceWhenKnown)
 
 TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
 {
+    LoadSampleDataOnce();
     struct Case {
         const char* name;
         int sceneId;  // 0: no scene
         int fightMap;
         E_GAMESTATE expect;
         bool finished;  // OnLoadingFinished ran
+        int openedSlot;  // the page the end of loading opens, 0: none
     };
+    // Scene 1 is a spider cave of the sample table ("Energy" 20).
     const Case cases[] = {
-        {"no scene", 0, 0, E_MAINLOOP, false},
-        {"town", 1000, 0, E_MAINLOOP, true},
-        {"arena", 1110, 1, E_JINGJICHANG, false},
-        {"ladder", 3, 1, E_JINGJICHANG, false},
-        {"other fight", 2001, 1, E_FIGHTLOOP, true},
+        {"no scene", 0, 0, E_MAINLOOP, false, 0},
+        {"town", 1000, 0, E_MAINLOOP, true, 0},
+        {"arena", 1110, 1, E_JINGJICHANG, false, 104},
+        {"ladder", 3, 1, E_JINGJICHANG, false, 168},
+        {"spider cave", 1, 1, E_SPIDERCAVE, true, 0},
+        {"other fight", 2001, 1, E_FIGHTLOOP, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_pManager->DeleteCurrentScene();
+        for (int slot : {104, 168}) m_pInterface->GetPage(slot)->ShowWindow(false);
         if (c.sceneId) {
             CScene* scene = CScene::CreateScene(c.sceneId);
+            ASSERT_NE(scene, nullptr);
             scene->isfightmap = c.fightMap;
             m_pManager->SetCurrentScene(scene);
         }
@@ -360,7 +410,43 @@ TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
         EXPECT_EQ(m_pManager->GetGameState(), c.expect);
         EXPECT_FALSE(loading->IsVisible());
         EXPECT_EQ(!m_pManager->m_bEnterSceneRequested, c.finished);
+        for (int slot : {104, 168}) {
+            EXPECT_EQ(m_pInterface->GetPage(slot)->IsVisible(), slot == c.openedSlot) << slot;
+            m_pInterface->GetPage(slot)->ShowWindow(false);
+        }
     }
+    m_pManager->DeleteCurrentScene();
+}
+
+// With a star player challenged from the hire page, the arena takes him in
+// as the enemy instead of opening the arena page.
+TEST_F(GameFrameTest, StarPlayerArenaTakesTheChallengedPlayerIn)
+{
+    CPlayer* me = AddPlayer(0);
+    CScene* scene = CScene::CreateScene(1110);
+    ASSERT_NE(scene, nullptr);
+    scene->isfightmap = 1;
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(me);
+    CPlayer* star = new CPlayer();
+    star->SetID(4242);
+    CMercenaryPage2* hire = m_pInterface->GetMercenaryPage2();
+    hire->m_bStarFight = true;
+    hire->SetTiaoZhanMingXingPlayer(star);
+    m_pInterface->GetPage(104)->ShowWindow(false);
+    m_pManager->SetGameState(E_WAITINGENTERSCENE);
+    m_pInterface->GetWaitingEnterScenePage()->m_bLoadingDone = true;
+    ResetPingTimer();
+    Frame();
+    hire->m_bStarFight = false;
+    EXPECT_EQ(m_pManager->GetGameState(), E_JINGJICHANG);
+    EXPECT_FALSE(m_pInterface->GetPage(104)->IsVisible());
+    EXPECT_EQ(star->GetParent(), scene);
+    EXPECT_EQ(star->GetCamp(), 3);
+    EXPECT_EQ(me->GetCamp(), 2);
+    EXPECT_EQ(hire->m_pChallengedPlayer, nullptr) << "the scene owns him now";
+    EXPECT_TRUE(m_pInterface->GetPage(14)->IsVisible()) << "the arena pages";
+    m_pManager->DeleteCurrentScene();
 }
 
 TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
@@ -385,6 +471,45 @@ TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
     m_pManager->keyBackClicked();
     Tick(301);
     EXPECT_FALSE(system->IsVisible());
+}
+
+// A pop-up stays while a guide or a dialogue holds the player, or he is dead.
+TEST_F(GameFrameTest, BackKeyLeavesThePopupDuringGuides)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    AddScene(-100, 100);
+    CPlayer* player = AddPlayer(0);
+    player->SetMaxHP(100);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    ResetPingTimer();
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    struct Case {
+        const char* name;
+        std::function<void(bool)> hold;
+    } cases[] = {
+        {"dead", [&](bool b) { player->SetHP(b ? 0 : 100); }},
+        {"wait-touch guide", [&](bool b) { m_pManager->SetIsDoingWaitTouchGuide(b); }},
+        {"touch guide", [&](bool b) { m_pManager->SetGuideState(b); }},
+        {"dialogue", [&](bool b) { m_pManager->m_nTalkState = b ? 1 : 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hold(false);
+        Tick(400);
+        m_pManager->keyBackClicked();
+        Tick(1);
+        ASSERT_TRUE(system->IsVisible());
+        c.hold(true);
+        Tick(400);
+        m_pManager->keyBackClicked();
+        Tick(1);
+        EXPECT_TRUE(system->IsVisible());
+        c.hold(false);
+        Tick(400);
+        m_pManager->keyBackClicked();
+        Tick(1);
+        EXPECT_FALSE(system->IsVisible());
+    }
 }
 
 TEST_F(GameFrameTest, ChangeSceneSkipsTheRestOfTheWorldStep)

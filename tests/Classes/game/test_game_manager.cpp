@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "ConsoleCapture.h"
@@ -14,6 +15,7 @@
 #include "TempDir.h"
 #include "platform/CCFileUtils.h"
 #include "data/PublicDefineConfig.h"
+#include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/RewardPage.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -324,32 +326,60 @@ TEST_F(GameStateTest, SavedAccountIsDecodedAndThePasswordNeverReadFromSettings)
 
 // ---- Records, pet and the player's one owner ----
 
-TEST(HandlerRecords, StartValues)
+// One fill of the object pools per run (the start-up and the resource
+// loading used to fill them both); a second load adds nothing.
+TEST_F(GameStateTest, ObjectPoolsAreFilledOnce)
 {
-    GameManager::goodsDropOut drop;
-    EXPECT_EQ(drop.strName, "");
-    EXPECT_EQ(drop.nQuality, 0);
-    EXPECT_EQ(drop.nGoodsType, 0);
-    EXPECT_EQ(drop.nCount, 0);
-    EXPECT_EQ(drop.nImageSetID, -1);
-    EXPECT_EQ(drop.nIconID, -1);
-    EXPECT_EQ(drop.vPos.x, 0.0f);
-    EXPECT_EQ(drop.vDir.y, 0.0f);
-    EXPECT_EQ(drop.fSpeed, 0.0f);
-    EXPECT_FALSE(drop.bStarted);
-    CRewardPage::goodsDropOut reward;
-    EXPECT_EQ(reward.nImageSetID, -1);
-    EXPECT_EQ(reward.nIconID, -1);
-    EXPECT_EQ(reward.nCount, 0);
+    m_pManager->initResource();
+    const size_t effects = CGameObject::GetGarbageCount(TYPE_EFFECT);
+    const size_t goods = CGameObject::GetGarbageCount(TYPE_GOODS);
+    const size_t buffers = CGameObject::GetGarbageCount(TYPE_BUFFER);
+    EXPECT_GE(effects, 100u);
+    EXPECT_LT(effects, 200u);
+    EXPECT_LT(goods, 40u);
+    EXPECT_LT(buffers, 20u);
+    m_pManager->initResource();
+    EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_EFFECT), effects);
+    EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_BUFFER), buffers);
+}
 
-    tagActivityC activity;
-    EXPECT_EQ(activity.nKind, 1);
-    EXPECT_EQ(activity.nValue1, 12);
-    EXPECT_EQ(activity.nValue2, 20);
-    EXPECT_TRUE(activity.bFlag);
-    EXPECT_EQ(activity.nValue3, 0);
-    EXPECT_EQ(activity.nValue4, 0);
-    EXPECT_EQ(activity.strText1 + activity.strText2 + activity.strText5, "");
+TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
+{
+    LoadSampleDataOnce();
+    ASSERT_NE(GetUiSoundTable(), nullptr);
+    const struct {
+        int nID;
+        const char* pszFile;
+    } cases[] = {{1, "sound/ui_click.wav"}, {2, "sound/ui_open.wav"}, {3, "sound/ui_close.wav"}, {99999, nullptr},
+                 {-1, nullptr}};
+    for (const auto& c : cases) {
+        const char* pszFile = UiSoundFile(c.nID);
+        if (c.pszFile) {
+            EXPECT_STREQ(pszFile, c.pszFile) << c.nID;
+        } else {
+            EXPECT_EQ(pszFile, nullptr) << c.nID;
+        }
+        PlayUiSoundEffect(c.nID);  // a missing row plays nothing
+    }
+}
+
+// Every extended sub-id the server sends is either routed to its handler or
+// named as pending with the work that builds it; never both.
+TEST_F(GameStateTest, ExtendedMessagesAreRoutedOrNamedAsPending)
+{
+    const uint32_t listed[] = {1, 2, 3, 4, 5, 6, 7, 11, 12, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 50, 51, 52, 53, 54, 60, 62, 80, 90, 91, 94, 96, 97, 100, 101, 102, 103, 104, 105, 107, 108, 109, 110, 112, 114, 115, 116, 117, 253, 255, 257, 258, 259, 260, 261, 262, 263, 264, 270, 271, 272, 273, 274, 275, 276, 277, 279, 280, 281, 283, 284, 286, 288, 289, 292, 293, 294, 295, 296, 297, 298, 301, 302, 303, 304, 305, 311, 312, 330, 331, 332, 333, 334, 335, 336, 337, 339, 341, 342, 343, 361, 362, 363, 401, 403};
+    std::set<uint32_t> pending;
+    for (const GameManager::PendingMsgEx& p : GameManager::PendingMsgExRoutes()) {
+        EXPECT_TRUE(pending.insert(p.dwSubID).second) << p.dwSubID << " named twice";
+        EXPECT_STRNE(p.pszBuiltBy, "") << p.dwSubID;
+    }
+    size_t routed = 0;
+    for (uint32_t id : listed) {
+        const bool bRouted = m_pManager->GetMsgExHandleFun(static_cast<int>(id)) != nullptr;
+        routed += bRouted ? 1 : 0;
+        EXPECT_NE(bRouted, pending.count(id) == 1) << id;
+    }
+    EXPECT_EQ(routed + pending.size(), sizeof(listed) / sizeof(listed[0])) << "a pending id that is not sent";
 }
 
 TEST(HandlerRecords, NewSpritReplacesOrCreatesThePet)

@@ -13,6 +13,7 @@
 #include "interface/login/VersionUpdatePage.h"
 #include "interface/framework/WaitingPage.h"
 #include "net/ClientConnect.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 
 extern int g_connectCount;
@@ -196,3 +197,26 @@ TEST_F(ReconnectionTest, NetworkLostAtTheRolePage) {
     box()->m_pfnYes(nullptr);
     EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);
 }
+
+namespace {
+
+// Every text the login and the reconnection paths show (boxes, their buttons
+// and titles, prompts) is in the shipped language tables.
+TEST_F(ReconnectionTest, ShippedTablesHoldEveryLoginAndReconnectionText)
+{
+    vx::language::Init("EngineConfig");
+    const int ids[] = {
+        64,    68,    70,    71,    74,    75,               // connection lost / timed out, its buttons
+        4024,  4025,  4026,  4027,  4028,  4029,  4030,      // account login refusals
+        11527,                                               // forced offline
+        30136, 30137, 30140,                                 // box buttons and title
+        40035, 40054,                                        // login refused, notice heading
+        180027, 180067, 180071, 180613, 180685, 180687,      // elsewhere, logging in, queue, zones
+        189006,                                              // client too old
+    };
+    for (int id : ids) {
+        EXPECT_STRNE(vx::language::GetStringByID(id), "") << id;
+    }
+}
+
+}  // namespace

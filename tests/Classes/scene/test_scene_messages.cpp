@@ -772,6 +772,35 @@ TEST_F(SceneMsgTest, EnterSceneBufferLooksUpKindAndIdOfTheSender)
     EXPECT_EQ(other->GetBuffers().size(), 1u);
 }
 
+// 1/146: another player's union badge; a training union's name is made from
+// its two values; the main player's own record is not replaced.
+TEST_F(SceneMsgTest, UnionBadgeOfAnotherPlayer)
+{
+    scene(2001);
+    CPlayer* me = m_pManager->GetMainPlayer();
+    CPlayer* other = peer(12);
+    SetString(100181, "Camp %d-%d");
+    struct {
+        uint32_t dwID;
+        int32_t nKind, nClass, nDegree;
+        const char* pszName;
+    } cases[] = {
+        {12, 0, 3, 4, "Wolves"}, {12, 1, 3, 4, "Camp 4-3"}, {12, 1, 0, 0, "Wolves"}, {12, 1, 1, 0, "Camp 0-1"},
+    };
+    for (const auto& c : cases) {
+        MsgBytes m(146, 162);
+        m.u32(6, c.dwID).i32(10, 77).text(14, "Wolves").i32(146, 2).i32(150, c.nClass).i32(154, c.nDegree).i32(158, c.nKind);
+        parse(m);
+        EXPECT_EQ(other->GetUnionID(), 77);
+        EXPECT_STREQ(other->GetUnionName(), c.pszName) << c.nKind << " " << c.nClass << " " << c.nDegree;
+        EXPECT_EQ(other->GetUnionInfo().nPosition, 2);
+    }
+    parse(MsgBytes(146, 162).u32(6, me->GetID()).i32(10, 5).text(14, "Mine"));
+    EXPECT_EQ(me->GetUnionID(), 0);
+    parse(MsgBytes(146, 100).u32(6, 12).i32(10, 9));  // short: refused
+    EXPECT_EQ(other->GetUnionID(), 77);
+}
+
 // ---- Fight scene flow ----
 
 TEST_F(SceneMsgTest, AdmissionEntersAndReports)

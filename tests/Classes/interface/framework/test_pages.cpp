@@ -22,6 +22,7 @@ extern "C" {
 #include "data/zConfigDB.h"
 #include "interface/framework/DialogBase.h"
 #include "interface/framework/Interface.h"
+#include "interface/dungeons/CustomsSelectPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -558,6 +559,30 @@ TEST_F(PageTest, IdFormLinkOutsideTheTableClosesTheBoxAndTheEscort)
     EXPECT_FALSE(Box()->IsVisible());
     EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
     EXPECT_EQ(g_answers.yes + g_answers.no, 0);
+}
+
+// Link 40062 opens the latest chapter the player has a score in, from 12 down.
+TEST_F(PageTest, ChapterLinkOpensTheLatestPlayedChapter)
+{
+    CCustomsSelectPage* chapters = m_pInterface->GetCustomsSelectPage();
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    struct {
+        std::vector<std::pair<int, int>> scores;  // chapter, score of its first scene
+        unsigned int nOpened;                     // 0: nothing opens
+    } cases[] = {{{}, 0}, {{{3, 2}}, 3}, {{{5, 0}}, 5}, {{{12, 1}}, 12}};
+    for (const auto& c : cases) {
+        for (const auto& score : c.scores) player->SaveMapScore(score.first, score.first * 1000 + 1, score.second);
+        chapters->ShowWindow(false);
+        chapters->m_nChapter = 0;
+        Box()->ShowWindow(true);
+        Box()->OpenPage(40062);
+        EXPECT_FALSE(Box()->IsVisible());
+        EXPECT_EQ(chapters->IsVisible(), c.nOpened != 0) << c.nOpened;
+        EXPECT_EQ(chapters->m_nChapter, c.nOpened);
+    }
+    chapters->ShowWindow(false);
+    m_pManager->DeleteMainPlayer();
 }
 
 // ---- Input box ----

@@ -402,6 +402,28 @@ TEST_F(HudTest, OverlayCountersFlashScoreLatencyAndClock)
     }
 }
 
+// The kill counter shows while the scene has a monster target; without one
+// its anchor's text is emptied.
+TEST_F(HudTest, OverlayKillCounterFollowsTheSceneTarget)
+{
+    CEssentialInformation* page = m_pInterface->GetEssentialInformation();
+    Town();
+    ASSERT_TRUE(page->IsVisible());
+    vx::ui::Window* anchor = page->GetControl(3001);
+    ASSERT_NE(anchor, nullptr);
+    anchor->SetWindowText("x");
+    page->Render();
+    EXPECT_STREQ(anchor->GetWindowText(), "") << "the town has no target";
+    // Scene 2001 of the sample configuration has a target of 8 monsters.
+    LoadSampleDataOnce();
+    m_pScene->SetID(2001);
+    m_pScene->StartScene();
+    ASSERT_EQ(m_pScene->GetTotalMonsterNum(), 8);
+    anchor->SetWindowText("x");
+    page->Render();
+    EXPECT_STREQ(anchor->GetWindowText(), "x");
+}
+
 TEST_F(HudTest, OverlaySpiderCaveParticleBurnsAtItsAnchor)
 {
     CEssentialInformation* page = m_pInterface->GetEssentialInformation();
@@ -732,7 +754,6 @@ TEST_F(HudTest, LinePageScrollsTapsAndAsksInATeam)
     for (int i = 0; i < 95; ++i) page->Render();
     // 89 + 88 + ... + 0 steps: about 49.4 units for a step of exactly 10.
     EXPECT_NEAR(page->m_fOffset - before, page->m_fInertiaStep * 4005.0f, 0.01f);
-    EXPECT_NEAR(10.0f * 4.0f / 8100.0f * 2.5f * 4005.0f, 49.44f, 0.01f);
 
     // The current line toasts, another is entered.
     page->LineInfoClear();

@@ -11,6 +11,7 @@
 #include "GameTestSupport.h"
 #include "PageTap.h"
 #include "interface/framework/Interface.h"
+#include "interface/login/LoginPage.h"
 #include "interface/login/MoorLandPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -189,8 +190,10 @@ TEST_F(LandingPageTest, WaitingEndsAfter30SecondsWithItsNotice)
     for (int i = 0; i < 15; ++i) {
         Tick(1000);
     }
-    // A queue position arriving meanwhile does not restart the limit.
-    page->SetQueuePos(4);
+    // A queue position from the game server (1/247 sub-id 312) does not restart the limit.
+    unsigned char queue[14] = {1, 247, 0, 0, 0, 0, 312 & 0xFF, 312 >> 8, 0, 0, 4, 0, 0, 0};
+    m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(queue), sizeof(queue));
+    EXPECT_EQ(m_pInterface->GetLoginPage()->m_nQueuePos, 4);
     for (int i = 0; i < 14; ++i) {
         Tick(1000);
     }
@@ -271,6 +274,28 @@ TEST_F(LandingPageTest, NoticeDragsAndFlingsButATapDoesNot)
     Tick(16);
     EXPECT_EQ(page->GetNoticeOffset(), 0.0f);
     EXPECT_FALSE(bar->IsEnable());
+}
+
+// The login notice is drawn inside its area under the heading: the area's
+// pixels change once there is a notice (20 lines, as devserver sends).
+TEST_F(LandingPageTest, NoticeLinesAreDrawnInsideTheirArea)
+{
+    CMoorLandPage* page = Landing();
+    const RECTF rc = page->GetControl(4000)->m_rect;
+    Frame();
+    const std::vector<Rgba> empty = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    std::string text;
+    for (int i = 1; i <= 20; ++i) text += "WWWWWWWW MMMMMMMM " + std::to_string(i) + "\n";
+    m_pManager->m_strLoginNotice = text;
+    Frame();
+    const std::vector<Rgba> shown = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    ASSERT_EQ(shown.size(), empty.size());
+    EXPECT_GT(CountChangedPixels(empty, shown), static_cast<int>(shown.size() / 50))
+        << "the lines land in the notice area";
+    // The top line sits in the area's upper part: its upper half changes.
+    const std::vector<Rgba> upperEmpty = std::vector<Rgba>(empty.begin() + empty.size() / 2, empty.end());
+    const std::vector<Rgba> upperShown = std::vector<Rgba>(shown.begin() + shown.size() / 2, shown.end());
+    EXPECT_GT(CountChangedPixels(upperEmpty, upperShown), 0);
 }
 
 TEST_F(LandingPageTest, DrawsHeroesPressedButtonsAndTheSpinner)

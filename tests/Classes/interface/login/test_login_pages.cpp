@@ -18,6 +18,7 @@
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
@@ -164,6 +165,35 @@ TEST_F(LoginPagesTest, ZoneGroupsRecentRecommendedAndNamedInByteOrder)
     versionupdate::GetRecommendServerListInfo().clear();
     page->Open();
     EXPECT_EQ(page->GetSelectedGroup(), -1) << "named groups never select themselves";
+}
+
+// The zone rows are drawn inside the zone area: an empty group draws none,
+// a group of zones fills the area's rows.
+TEST_F(LoginPagesTest, ZoneRowsAreDrawnInsideTheirArea)
+{
+    CGameServerListPage* page = m_pInterface->GetGameServerListPage();
+    const RECTF zoneArea = page->GetControl(3004)->m_rect;
+    const RECTF groupArea = page->GetControl(2003)->m_rect;
+    auto& zones = versionupdate::GetServerListInfo();
+    zones.clear();
+    versionupdate::GetRecommendServerListInfo().clear();
+    page->Open();
+    Tick(16);
+    const std::vector<Rgba> noZones = ReadDesignRect(zoneArea.left, zoneArea.top, zoneArea.right, zoneArea.bottom);
+    const std::vector<Rgba> noGroups =
+        ReadDesignRect(groupArea.left, groupArea.top, groupArea.right, groupArea.bottom);
+    for (uint32_t i = 1; i <= 12; ++i) {
+        zones.push_back(Zone(i, ("WWWW zone " + std::to_string(i)).c_str(), "WWWW group", 1));
+    }
+    versionupdate::GetRecommendServerListInfo() = zones;
+    page->Open();
+    Tick(16);
+    ASSERT_GE(page->GetSelectedGroup(), 0);
+    const std::vector<Rgba> rows = ReadDesignRect(zoneArea.left, zoneArea.top, zoneArea.right, zoneArea.bottom);
+    const std::vector<Rgba> groups = ReadDesignRect(groupArea.left, groupArea.top, groupArea.right, groupArea.bottom);
+    EXPECT_GT(CountChangedPixels(noZones, rows), static_cast<int>(rows.size() / 200)) << "zone rows";
+    EXPECT_GT(CountChangedPixels(noGroups, groups), static_cast<int>(groups.size() / 200)) << "group rows";
+    page->Close();
 }
 
 TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)
@@ -783,6 +813,29 @@ TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
     m_pManager->m_eGameState = E_FIGHTLOOP;
     EXPECT_EQ(page->GetBackMusicName(), "sounds/scene/War001.mp3");
     page->Close();
+}
+
+// The exit question's idle-fight answer walks the player to the guard NPC,
+// unless he is idle-fighting already; the page closes either way.
+TEST_F(LoginPagesTest, SystemIdleFightAnswerWalksToTheGuard)
+{
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    CScene* scene = CScene::CreateScene(1000);
+    m_pManager->SetCurrentScene(scene);
+    scene->AddObject(player);
+    CSystemPage* page = m_pInterface->GetSystemPage();
+    for (bool idle : {true, false}) {
+        SCOPED_TRACE(idle);
+        player->m_bGuaJi = idle;
+        page->ShowWindow(true);
+        GotoGuaJi(nullptr);
+        EXPECT_FALSE(page->IsVisible());
+        EXPECT_EQ(player->GetAutoWalkTarget(), idle ? "" : "N_疑之守卫");
+    }
+    player->m_bGuaJi = false;
+    m_pManager->DeleteCurrentScene();
+    m_pManager->DeleteMainPlayer();
 }
 
 TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
