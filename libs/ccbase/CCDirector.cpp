@@ -374,14 +374,16 @@ void CCDirector::calculateDeltaTime() {
         m_fDeltaTime = 0.0f;
     }
 
-    // Fractions of a millisecond are dropped, not carried. A product beyond the
-    // counter's range wraps like the counter itself instead of overflowing.
-    float product = m_fDeltaTime * m_fTimeRatio;
-    product = product * 1000.0f;
-    if (!(product > 0.0f)) {
+    // Fractions of a millisecond are dropped, not carried. The milliseconds come from
+    // the whole microsecond count: a float sum of seconds and microseconds rounds
+    // differently on either side of a second boundary and could lose one. A product
+    // beyond the counter's range wraps like the counter itself instead of overflowing.
+    const double elapsedMicros = static_cast<double>(seconds) * 1000000.0 + static_cast<double>(micros);
+    const double product = elapsedMicros * static_cast<double>(m_fTimeRatio) / 1000.0;
+    if (!(m_fDeltaTime > 0.0f) || !(product > 0.0)) {
         m_uFrameTime = 0;
-    } else if (product >= 4294967296.0f) {
-        m_uFrameTime = static_cast<uint32_t>(std::fmod(static_cast<double>(product), 4294967296.0));
+    } else if (product >= 4294967296.0) {
+        m_uFrameTime = static_cast<uint32_t>(std::fmod(product, 4294967296.0));
     } else {
         m_uFrameTime = static_cast<uint32_t>(product);
     }

@@ -111,12 +111,13 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     EXPECT_EQ(dungeon->GetDeadMonsters().count(1), 1u);
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
     EXPECT_EQ(m_pInterface->GetScorePage()->m_nCardsSet, 8);
-    // Entering the dungeon reports the vital values too (1/247 sub-id 95); the revival's report is the second.
+    // Entering the dungeon reports the vital values too (1/247 sub-id 95), once on entering and once when
+    // the scene starts; the revival enters again and reports twice more.
     const char* kReport = "recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0";
-    ASSERT_TRUE(FramesUntil([&] { return server.grep(kReport).size() >= 2; })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return server.grep(kReport).size() >= 4; })) << server.log();
     EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
     EXPECT_EQ(me->GetHP(), 1000u);
-    EXPECT_EQ(server.grep(kReport).size(), 2u) << server.log();
+    EXPECT_EQ(server.grep(kReport).size(), 4u) << server.log();
 
     // Two requests with no reply between: the second never leaves the client.
     vx::time::SetTimeRadio(1.0f);

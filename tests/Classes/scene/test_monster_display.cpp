@@ -213,6 +213,8 @@ TEST_F(MonsterDisplayTest, TappingTheWorldSelectsTheMonsterOrOpensThePlayerPopup
     m_scene->AddObject(other);
     m_main->SetPosXY(4.0f, -0.5f);
     Drawn(kOutline);
+    // No page lies over the tapped points (earlier cases of this process leave some open).
+    m_pInterface->HideAll();
     // The screen point at the middle of an actor's big rectangle.
     auto centre = [&](CShape* s) {
         const RECTF& rc = s->GetShapeBigRect();
