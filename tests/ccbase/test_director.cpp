@@ -197,6 +197,19 @@ TEST_F(DirectorTest, GameClockAddsTruncatedScaledMillisecondsAndSchedulerGetsRea
     probe->release();
 }
 
+TEST_F(DirectorTest, AFrameAcrossASecondBoundaryKeepsItsWholeMilliseconds) {
+    RunScene();
+    director->setTimeRatio(1.0f);
+    // The clock starts on a whole second; 16 ms frames that cross the next second count 16, not 15.
+    const struct {
+        int64_t micros;
+        uint32_t frameTime;
+    } steps[] = {{984000, 984}, {16000, 16}, {990000, 990}, {16000, 16}, {699000, 699}, {301000, 301}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.frameTime, Tick(s.micros)) << s.micros << " us";
+    }
+}
+
 TEST_F(DirectorTest, PauseKeepsDrawingAtFourFramesASecondWithoutTheScheduler) {
     RunScene();
     director->setAnimationInterval(1.0 / 30);
