@@ -1,5 +1,12 @@
 # Helpers shared by the target folders.
 
+# What the build generates for the game (font sheets, sample models and grids,
+# frame-only layouts, the shipped list) goes here, never into assets/; the
+# programs look it up after the resource folder (the nearest "generated-assets"
+# folder above the executable).
+set(VEIL_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated-assets)
+include(${CMAKE_CURRENT_LIST_DIR}/RemoveOldGeneratedFiles.cmake)
+
 # veil_library(NAME DIR [DEPS ...]): a static library of every source below DIR.
 function(veil_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)

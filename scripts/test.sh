@@ -19,6 +19,12 @@ if ! command -v ccache >/dev/null || ! mkdir -p "$CCACHE_DIR" 2>/dev/null || [ !
   ccache=OFF
 fi
 
+# Whatever the build and the tests write goes to the build tree or a temporary
+# folder: every file of the clone newer than this mark is reported below.
+mkdir -p "$build"
+mark="$build/.source-mark"
+touch "$mark"
+
 start=$(date +%s)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF \
   -DVEIL_CCACHE=$ccache >/dev/null
@@ -42,6 +48,15 @@ if [ -f "$log" ]; then
   names=$(sed -n 's|^[0-9]*/[0-9]* Test: ||p' "$log" | sort | uniq -d | tr '\n' ' ')
   [ -n "$names" ] && retried=$names
 fi
+cd - >/dev/null
+written=$(find . \( -path ./.git -o -path ./build -o -path ./.ccache -o -path ./ci-check -o -path "./${build#./}" \) -prune \
+  -o -type f -newer "$mark" -print)
+if [ -n "$written" ]; then
+  echo "The build or the tests wrote into the source tree:"
+  echo "$written"
+  status=1
+fi
+
 echo "Tests that needed a retry: $retried"
 echo "Build time: $((built - start)) s"
 echo "Test time: $((tested - built)) s"

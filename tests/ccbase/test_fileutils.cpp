@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/LinuxPaths.h"
 
 using cc::CCFileUtils;
 
@@ -112,8 +114,9 @@ TEST_F(FileUtilsTest, LookupPrefersUpdateFolderThenResolutionFolderThenPlainName
         const char* what;
         std::vector<std::string> updateFiles;  // below glend/
         std::vector<std::string> bundleFiles;  // below the resource folder
-        const char* expectUnder;               // "update", "bundle" or "" (not found)
+        const char* expectUnder;               // "update", "bundle", "generated" or "" (not found)
         const char* expectRel;
+        std::vector<std::string> generatedFiles = {};  // below the build's generated folder
     };
     const Case cases[] = {
         {"bundle only", {}, {"data/a.csv"}, "bundle", "data/a.csv"},
@@ -124,11 +127,18 @@ TEST_F(FileUtilsTest, LookupPrefersUpdateFolderThenResolutionFolderThenPlainName
         {"resolution folder first", {}, {"data/hd/a.csv", "data/a.csv"}, "bundle", "data/hd/a.csv"},
         {"earlier search path beats resolution folder", {"data/a.csv"}, {"data/hd/a.csv"}, "update", "data/a.csv"},
         {"not found", {}, {"data/b.csv"}, "", "data/a.csv"},
+        {"generated when not shipped", {}, {}, "generated", "data/a.csv", {"data/a.csv"}},
+        {"shipped beats generated", {}, {"data/a.csv"}, "bundle", "data/a.csv", {"data/a.csv"}},
+        {"update beats generated", {"data/a.csv"}, {}, "update", "data/a.csv", {"data/a.csv"}},
+        {"generated resolution folder", {}, {}, "generated", "data/hd/a.csv", {"data/hd/a.csv", "data/a.csv"}},
+        {"packed generated", {}, {}, "generated", "data/a.csv.vxzpk", {"data/a.csv.vxzpk"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir caseRes("files-res");
         TempDir caseW("files-w");
+        TempDir caseGen("files-gen");
+        cc::platform::SetGeneratedFolder(caseGen.folder());
         fu = UseFileFolders(caseRes.folder(), caseW.path());
         UseUpdateFolder();
         fu->setSearchResolutionsOrder({"hd"});
@@ -138,13 +148,23 @@ TEST_F(FileUtilsTest, LookupPrefersUpdateFolderThenResolutionFolderThenPlainName
         for (const std::string& f : c.bundleFiles) {
             ASSERT_TRUE(caseRes.write(f, "b"));
         }
+        for (const std::string& f : c.generatedFiles) {
+            ASSERT_TRUE(caseGen.write(f, "g"));
+        }
         std::string expected = c.expectRel;
         if (std::string(c.expectUnder) == "update") {
             expected = caseW.file("glend/" + expected);
         } else if (std::string(c.expectUnder) == "bundle") {
             expected = caseRes.file(expected);
+        } else if (std::string(c.expectUnder) == "generated") {
+            expected = caseGen.file(expected);
         }
         EXPECT_EQ(expected, fu->fullPathForFilename("data/a.csv"));
+        // A relative name exists when the resource folder or the generated folder has it as it stands.
+        const auto has = [](const std::vector<std::string>& files) {
+            return std::find(files.begin(), files.end(), "data/a.csv") != files.end();
+        };
+        EXPECT_EQ(has(c.bundleFiles) || has(c.generatedFiles), fu->isFileExist("data/a.csv"));
     }
 }
 

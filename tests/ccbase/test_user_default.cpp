@@ -384,4 +384,17 @@ TEST(LinuxPaths, ResourceFolderPrefersTheGivenFolderThenTheEnvironment)
     EXPECT_EQ(exe.compare(0, parent.size(), parent), 0) << got << " is not next to " << exe;
 }
 
+TEST(LinuxPaths, GeneratedFolderIsTheBuildsOwnUnlessGiven)
+{
+    // The build writes its generated game files into its own tree, beside the programs.
+    const std::string own = std::string(VEIL_BINARY_DIR) + "/generated-assets/";
+    const std::string built = cc::platform::GeneratedFolder();
+    EXPECT_EQ(built, std::filesystem::is_directory(own) ? own : std::string());
+
+    cc::platform::SetGeneratedFolder("/opt/veil/generated");
+    EXPECT_EQ(cc::platform::GeneratedFolder(), "/opt/veil/generated/");
+    cc::platform::SetGeneratedFolder("");
+    EXPECT_EQ(cc::platform::GeneratedFolder(), built);
+}
+
 } // namespace

@@ -21,5 +21,6 @@ void ResetFileFolders()
         cc::CCPoolManager::existingPoolManager()->pop();
     }
     cc::platform::SetResourceFolder("");
+    cc::platform::SetGeneratedFolder("");
     cc::platform::SetWritableFolderOverride("");
 }

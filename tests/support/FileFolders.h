@@ -12,6 +12,6 @@ class CCFileUtils;
 // file layer.
 cc::CCFileUtils* UseFileFolders(const std::string& resourceFolder, const std::string& writablePath = std::string());
 
-// Ends the file layer, drains the current autorelease pool and clears both
-// folders.
+// Ends the file layer, drains the current autorelease pool and clears the
+// resource, generated and writable folders.
 void ResetFileFolders();

@@ -26,13 +26,22 @@ bool IsRegularFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ResourceRoot()
+// A relative name is looked up in the resource folder, then among the build's generated files.
+std::string ShippedFile(const std::string& relative)
 {
-    std::string root = platform::ResourceFolder();
-    if (!root.empty() && root.back() != '/') {
-        root += '/';
+    const std::string root = platform::ResourceFolder();
+    std::string path = root + relative;
+    if (IsRegularFile(path)) {
+        return path;
     }
-    return root;
+    const std::string generated = platform::GeneratedFolder();
+    if (!generated.empty() && generated != root) {
+        path = generated + relative;
+        if (IsRegularFile(path)) {
+            return path;
+        }
+    }
+    return std::string();
 }
 
 // ---- property lists ---------------------------------------------------------
@@ -251,7 +260,7 @@ bool CCFileUtilsLinux::isFileExist(const std::string& strFilePath)
     if (strFilePath.find('/') == std::string::npos || !isSafeRelativeName(strFilePath)) {
         return false;
     }
-    return IsRegularFile(ResourceRoot() + strFilePath);
+    return !ShippedFile(strFilePath).empty();
 }
 
 std::string CCFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
@@ -265,8 +274,7 @@ std::string CCFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::stri
     if (!isSafeRelativeName(relative)) {
         return std::string();
     }
-    std::string path = ResourceRoot() + relative;
-    return IsRegularFile(path) ? path : std::string();
+    return ShippedFile(relative);
 }
 
 CCDictionary* CCFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::string& filename)

@@ -20,6 +20,9 @@ std::string g_writableOverride;
 std::string g_resourceFolder;
 bool g_exeAssetsSearched = false;
 std::string g_exeAssets;
+std::string g_generatedFolder;
+bool g_exeGeneratedSearched = false;
+std::string g_exeGenerated;
 
 std::string WithSlash(std::string path)
 {
@@ -51,14 +54,15 @@ std::string HomeFolder()
     return std::string();
 }
 
-std::string FindAssetsNearExecutable()
+// The nearest folder of that name walking up from the executable's folder.
+std::string FindNearExecutable(const char* name)
 {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
         return std::string();
     for (std::filesystem::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        const std::string candidate = (dir / "assets").string();
+        const std::string candidate = (dir / name).string();
         if (IsFolder(candidate))
             return WithSlash(candidate);
         if (dir == dir.root_path())
@@ -133,7 +137,7 @@ std::string ResourceFolder()
         return WithSlash(env);
     if (!g_exeAssetsSearched) {
         g_exeAssetsSearched = true;
-        g_exeAssets = FindAssetsNearExecutable();
+        g_exeAssets = FindNearExecutable("assets");
         if (g_exeAssets.empty())
             std::printf("CC: no assets folder found; set VEIL_ASSETS or pass the resource folder\n");
     }
@@ -143,6 +147,22 @@ std::string ResourceFolder()
 void SetResourceFolder(const std::string& path)
 {
     g_resourceFolder = WithSlash(path);
+}
+
+std::string GeneratedFolder()
+{
+    if (!g_generatedFolder.empty())
+        return g_generatedFolder;
+    if (!g_exeGeneratedSearched) {
+        g_exeGeneratedSearched = true;
+        g_exeGenerated = FindNearExecutable("generated-assets");
+    }
+    return g_exeGenerated;
+}
+
+void SetGeneratedFolder(const std::string& path)
+{
+    g_generatedFolder = WithSlash(path);
 }
 
 } // namespace platform

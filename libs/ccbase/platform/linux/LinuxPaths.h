@@ -1,7 +1,8 @@
 #pragma once
 // Folders of the running game on Linux, in place of the iOS document folder and
 // application bundle: an XDG data folder for what the game writes and an assets
-// folder for what it ships. No sandbox or iCloud backup flags.
+// folder for what it ships (with the build's generated files beside it). No
+// sandbox or iCloud backup flags.
 
 #include <string>
 
@@ -21,6 +22,15 @@ void SetWritableFolderOverride(const std::string& path);
 std::string ResourceFolder();
 // Sets the resource folder (the command line does); an empty path restores the default.
 void SetResourceFolder(const std::string& path);
+
+// Folder of the game files the build writes (font sheets, sample models and
+// grids, frame-only layouts, the shipped list), searched after the resource
+// folder; ending in "/": the folder given to SetGeneratedFolder, else the nearest
+// "generated-assets" folder walking up from the executable's folder. Empty when
+// there is none.
+std::string GeneratedFolder();
+// Sets the generated folder; an empty path restores the default.
+void SetGeneratedFolder(const std::string& path);
 
 } // namespace platform
 } // namespace cc
