@@ -1,0 +1,193 @@
+// Image-only buttons carry their caption in their generated sample image: every
+// entry of the caption list kept with the layouts, read back as pixels from the
+// image the game loads, and the landing page's login button as drawn.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "GameTestSupport.h"
+#include "PageTap.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/MoorLandPage.h"
+#include "platform/CCFileUtils.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+struct CaptionEntry {
+    std::string file;  // the image set (.xml) or the picture
+    std::string icon;  // empty for a picture
+    int width = 0;
+    int height = 0;
+    unsigned rgb = 0;
+    std::string caption;
+};
+
+std::vector<CaptionEntry> ReadCaptionList()
+{
+    std::ifstream in(VEIL_SOURCE_DIR "/assets/interface/960x640/captions.txt");
+    std::vector<CaptionEntry> entries;
+    std::string set;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        if (!(fields >> kind) || kind[0] == '#') {
+            continue;
+        }
+        if (kind == "set") {
+            fields >> set;
+            continue;
+        }
+        CaptionEntry e;
+        std::string name, colour;
+        fields >> name >> e.width >> e.height >> colour;
+        e.rgb = static_cast<unsigned>(std::stoul(colour, nullptr, 16));
+        std::getline(fields, e.caption);
+        e.caption.erase(0, e.caption.find_first_not_of(' '));
+        if (kind == "icon") {
+            e.file = set;
+            e.icon = name;
+        } else {
+            e.file = name;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+struct Picture {
+    unsigned width = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+bool ReadPicture(const std::string& name, Picture* out)
+{
+    const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (path.empty() || !png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out->width = image.width;
+    out->rgba.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr) != 0;
+}
+
+// The tile of the entry: its picture and where it sits in it.
+bool FindTile(const CaptionEntry& e, Picture* picture, int* x, int* y)
+{
+    *x = 0;
+    *y = 0;
+    if (e.icon.empty()) {
+        return ReadPicture(e.file, picture);
+    }
+    const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(e.file.c_str());
+    tinyxml2::XMLDocument doc;
+    if (path.empty() || doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    const tinyxml2::XMLElement* root = doc.FirstChildElement("ImageSet");
+    const tinyxml2::XMLElement* icons = root ? root->FirstChildElement("Icon") : nullptr;
+    for (const tinyxml2::XMLElement* i = icons ? icons->FirstChildElement("Image") : nullptr; i;
+         i = i->NextSiblingElement("Image")) {
+        if (e.icon == i->Attribute("name") && i->IntAttribute("width") == e.width &&
+            i->IntAttribute("height") == e.height) {
+            *x = i->IntAttribute("xpos");
+            *y = i->IntAttribute("ypos");
+            return ReadPicture(root->Attribute("imagefile"), picture);
+        }
+    }
+    return false;
+}
+
+bool Near(const unsigned char* p, unsigned rgb, int tolerance)
+{
+    const int c[3] = {static_cast<int>(rgb >> 16) & 0xFF, static_cast<int>(rgb >> 8) & 0xFF,
+                      static_cast<int>(rgb) & 0xFF};
+    return std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance &&
+           std::abs(p[2] - c[2]) <= tolerance;
+}
+
+bool Light(const unsigned char* p)
+{
+    return p[0] >= 200 && p[1] >= 200 && p[2] >= 200;
+}
+
+class ButtonCaptionTest : public GameTest {
+};
+
+}  // namespace
+
+TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont)
+{
+    const std::vector<CaptionEntry> entries = ReadCaptionList();
+    ASSERT_GE(entries.size(), 4u);
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    for (const CaptionEntry& e : entries) {
+        SCOPED_TRACE(e.file + " " + e.icon + " \"" + e.caption + "\"");
+        Picture picture;
+        int x0 = 0, y0 = 0;
+        ASSERT_TRUE(FindTile(e, &picture, &x0, &y0)) << "the generated image is found through the resource path";
+        int fill = 0, light = 0;
+        int left = e.width, right = -1, top = e.height, bottom = -1;
+        for (int y = 0; y < e.height; ++y) {
+            for (int x = 0; x < e.width; ++x) {
+                const unsigned char* p = picture.At(x0 + x, y0 + y);
+                fill += Near(p, e.rgb, 8);
+                if (Light(p)) {
+                    ++light;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_GT(fill, e.width * e.height / 2) << "the button's colour";
+        for (int x = 0; x < e.width; ++x) {
+            EXPECT_TRUE(Near(picture.At(x0 + x, y0), e.rgb, 8)) << "top edge at " << x;
+        }
+        if (e.caption.empty()) {
+            EXPECT_EQ(light, 0);
+            continue;
+        }
+        ASSERT_GT(light, 20) << "caption pixels in the button";
+        // Centred, and as wide as the sample font sets the caption.
+        EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
+        EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
+        const float width = font->GetWidthFromString(e.caption.c_str());
+        EXPECT_GE(right - left + 1, width * 0.8f);
+        EXPECT_LE(right - left + 1, width * 1.05f);
+    }
+}
+
+// The landing page's login button as a player sees it: its dark red with the
+// light caption strokes inside.
+TEST_F(ButtonCaptionTest, TheLandingPageShowsTheLoginCaption)
+{
+    CMoorLandPage* page = m_pInterface->GetMoorLandPage();
+    page->ControlsShow();
+    page->BeginPopup();
+    Tick(16);
+    const RECTF rc = page->GetControl(1000)->m_rect;
+    const std::vector<Rgba> pixels = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    int red = 0, light = 0;
+    for (const Rgba& p : pixels) {
+        red += GLTestContext::colorNear(p, Rgba{128, 0, 0, 255}, 12);
+        light += p.r >= 200 && p.g >= 200 && p.b >= 200;
+    }
+    EXPECT_GT(red, static_cast<int>(pixels.size() / 2));
+    EXPECT_GT(light, 20) << "the caption";
+    page->ShowWindow(false);
+}

@@ -1,0 +1,327 @@
+// captiongen: the sample images of image-only buttons, with their captions.
+//
+//   captiongen --font FILE [--face N] --size PX --list CAPTIONS --out DIR
+//
+// The caption list (kept with the page layouts) has three kinds of lines:
+//   set FILE                          an image set FILE.xml of solid tiles in FILE.png
+//   icon NAME W H 0xRRGGBB [CAPTION]  one tile of the last set, named as the pages draw it
+//   image FILE W H 0xRRGGBB [CAPTION] one picture (PNG) of its own
+// Each tile or picture is its colour with the caption centred on it in white over
+// a dark shadow, drawn with the given font at the size (smaller when it does not
+// fit). Files go below DIR at their names; each is written through a temporary
+// file and renamed. The output depends only on the inputs.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Tile {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    unsigned rgb = 0;
+    std::string caption;
+    int x = 0;
+    int y = 0;
+};
+
+struct Set {
+    std::string file;  // without ".xml"
+    std::vector<Tile> tiles;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    Image(int w, int h, unsigned rgb) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4)
+    {
+        Fill(0, 0, w, h, rgb);
+    }
+    void Fill(int x0, int y0, int w, int h, unsigned rgb)
+    {
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = static_cast<unsigned char>(rgb >> 16);
+                p[1] = static_cast<unsigned char>(rgb >> 8);
+                p[2] = static_cast<unsigned char>(rgb);
+                p[3] = 255;
+            }
+        }
+    }
+    // Blends a colour over a pixel with the coverage (0..255); outside pixels are skipped.
+    void Blend(int x, int y, unsigned rgb, unsigned coverage, int clipX, int clipY, int clipW, int clipH)
+    {
+        if (x < clipX || y < clipY || x >= clipX + clipW || y >= clipY + clipH || coverage == 0) {
+            return;
+        }
+        unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        const unsigned c[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+        for (int i = 0; i < 3; ++i) {
+            p[i] = static_cast<unsigned char>((c[i] * coverage + p[i] * (255 - coverage) + 127) / 255);
+        }
+    }
+};
+
+std::vector<unsigned> DecodeUtf8(const std::string& text)
+{
+    std::vector<unsigned> codes;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
+        if (extra == 4 || i + extra >= text.size() + (extra == 0)) {
+            ++i;
+            continue;
+        }
+        unsigned code = extra == 0 ? c : c & (0x3Fu >> extra);
+        bool ok = true;
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char d = static_cast<unsigned char>(text[i + k]);
+            ok = ok && (d >> 6) == 2;
+            code = (code << 6) | (d & 0x3F);
+        }
+        i += extra + 1;
+        if (ok) {
+            codes.push_back(code);
+        }
+    }
+    return codes;
+}
+
+// The caption's width in pixels at the face's current size.
+int TextWidth(FT_Face face, const std::vector<unsigned>& codes)
+{
+    long width = 0;
+    for (unsigned code : codes) {
+        if (FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) {
+            width += face->glyph->advance.x;
+        }
+    }
+    return static_cast<int>((width + 63) >> 6);
+}
+
+// Draws the caption centred in the rectangle: a shadow one pixel down and right, then white.
+void DrawCaption(FT_Face face, int size, const std::string& caption, Image* image, int x0, int y0, int w, int h)
+{
+    const std::vector<unsigned> codes = DecodeUtf8(caption);
+    if (codes.empty()) {
+        return;
+    }
+    int px = size;
+    for (; px > 8; --px) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+        if (TextWidth(face, codes) + 4 <= w && px + 4 <= h) {
+            break;
+        }
+    }
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+    const int descender = static_cast<int>(-face->size->metrics.descender >> 6);
+    const int baseline = y0 + (h - (ascender + descender)) / 2 + ascender;
+    const int start = x0 + (w - TextWidth(face, codes)) / 2;
+    const struct {
+        int dx;
+        unsigned rgb;
+    } passes[2] = {{1, 0x202020}, {0, 0xFFFFFF}};
+    for (const auto& pass : passes) {
+        long pen = static_cast<long>(start) << 6;
+        for (unsigned code : codes) {
+            if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
+                continue;
+            }
+            const FT_GlyphSlot g = face->glyph;
+            const int gx = static_cast<int>(pen >> 6) + g->bitmap_left + pass.dx;
+            const int gy = baseline - g->bitmap_top + pass.dx;
+            for (unsigned row = 0; row < g->bitmap.rows; ++row) {
+                for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                    const unsigned char* line = g->bitmap.buffer + static_cast<long>(row) * g->bitmap.pitch;
+                    const unsigned v = g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                           ? ((line[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0)
+                                           : line[col];
+                    image->Blend(gx + static_cast<int>(col), gy + static_cast<int>(row), pass.rgb, v, x0, y0, w, h);
+                }
+            }
+            pen += g->advance.x;
+        }
+    }
+}
+
+bool MakeFolders(const std::string& path)
+{
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        mkdir(path.substr(0, pos).c_str(), 0755);
+    }
+    return true;
+}
+
+bool WriteAtomically(const std::string& path, const std::string& bytes)
+{
+    MakeFolders(path);
+    const std::string tmp = path + ".tmp";
+    FILE* fp = std::fopen(tmp.c_str(), "wb");
+    bool ok = fp && std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    if (fp) {
+        ok = std::fclose(fp) == 0 && ok;
+    }
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        std::fprintf(stderr, "captiongen: cannot write %s\n", path.c_str());
+    }
+    return ok;
+}
+
+bool WritePng(const std::string& path, const Image& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+        return false;
+    }
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&png, &bytes[0], &size, 0, image.rgba.data(), 0, nullptr)) {
+        return false;
+    }
+    bytes.resize(size);
+    return WriteAtomically(path, bytes);
+}
+
+int PowerOfTwo(int n)
+{
+    int p = 1;
+    while (p < n) {
+        p <<= 1;
+    }
+    return p;
+}
+
+// A line's size and colour fields; the caption is the rest of the line.
+bool ReadTile(std::istringstream& in, Tile* tile)
+{
+    std::string colour;
+    if (!(in >> tile->name >> tile->width >> tile->height >> colour) || tile->width <= 0 || tile->height <= 0 ||
+        tile->width > 1024 || tile->height > 1024) {
+        return false;
+    }
+    tile->rgb = static_cast<unsigned>(std::strtoul(colour.c_str(), nullptr, 16)) & 0xFFFFFF;
+    std::getline(in, tile->caption);
+    const size_t first = tile->caption.find_first_not_of(" \t");
+    tile->caption = first == std::string::npos ? std::string() : tile->caption.substr(first);
+    while (!tile->caption.empty() && (tile->caption.back() == '\r' || tile->caption.back() == ' ')) {
+        tile->caption.pop_back();
+    }
+    return true;
+}
+
+bool SafeName(const std::string& name)
+{
+    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+}
+
+// Tiles stacked down one image, each with a one-pixel rim of its colour so that
+// filtering at its edges never reads a neighbour.
+bool WriteSet(FT_Face face, int size, Set& set, const std::string& out)
+{
+    int width = 0;
+    int height = 0;
+    for (Tile& t : set.tiles) {
+        t.x = 1;
+        t.y = height + 1;
+        height += t.height + 2;
+        width = std::max(width, t.width + 2);
+    }
+    Image image(PowerOfTwo(width), PowerOfTwo(height), 0);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!-- Written by captiongen from interface/960x640/captions.txt. -->\n"
+                      "<ImageSet imagefile=\"" + set.file + ".png\">\n  <Icon>\n";
+    for (const Tile& t : set.tiles) {
+        image.Fill(t.x - 1, t.y - 1, t.width + 2, t.height + 2, t.rgb);
+        DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width, t.height);
+        xml += "    <Image name=\"" + t.name + "\" xpos=\"" + std::to_string(t.x) + "\" ypos=\"" +
+               std::to_string(t.y) + "\" width=\"" + std::to_string(t.width) + "\" height=\"" +
+               std::to_string(t.height) + "\"/>\n";
+    }
+    xml += "  </Icon>\n</ImageSet>\n";
+    return WritePng(out + "/" + set.file + ".png", image) && WriteAtomically(out + "/" + set.file + ".xml", xml);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string font, list, out;
+    long faceIndex = 0;
+    int size = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key == "--font") font = argv[i + 1];
+        else if (key == "--face") faceIndex = std::atol(argv[i + 1]);
+        else if (key == "--size") size = std::atoi(argv[i + 1]);
+        else if (key == "--list") list = argv[i + 1];
+        else if (key == "--out") out = argv[i + 1];
+    }
+    if (font.empty() || list.empty() || out.empty() || size <= 0 || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: captiongen --font FILE [--face N] --size PX --list CAPTIONS --out DIR\n");
+        return 2;
+    }
+    FT_Library library;
+    FT_Face face;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, font.c_str(), faceIndex, &face) != 0) {
+        std::fprintf(stderr, "captiongen: cannot open the font %s\n", font.c_str());
+        return 1;
+    }
+    std::ifstream in(list);
+    if (!in) {
+        std::fprintf(stderr, "captiongen: cannot read %s\n", list.c_str());
+        return 1;
+    }
+    std::vector<Set> sets;
+    bool ok = true;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream fields(line);
+        std::string kind;
+        if (!(fields >> kind) || kind[0] == '#') {
+            continue;
+        }
+        Tile tile;
+        if (kind == "set" && fields >> tile.name && SafeName(tile.name)) {
+            const size_t dot = tile.name.rfind(".xml");
+            sets.push_back({dot == std::string::npos ? tile.name : tile.name.substr(0, dot), {}});
+        } else if (kind == "icon" && !sets.empty() && ReadTile(fields, &tile)) {
+            sets.back().tiles.push_back(tile);
+        } else if (kind == "image" && ReadTile(fields, &tile) && SafeName(tile.name)) {
+            Image image(tile.width, tile.height, tile.rgb);
+            DrawCaption(face, size, tile.caption, &image, 0, 0, tile.width, tile.height);
+            ok = WritePng(out + "/" + tile.name, image) && ok;
+        } else {
+            std::fprintf(stderr, "captiongen: %s:%d: cannot read \"%s\"\n", list.c_str(), number, line.c_str());
+            ok = false;
+        }
+    }
+    for (Set& set : sets) {
+        ok = WriteSet(face, size, set, out) && ok;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ok ? 0 : 1;
+}
