@@ -111,7 +111,7 @@ bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
     return done();
 }
 
-::testing::AssertionResult GameTest::LogInToGameServer(int nLoginPort)
+::testing::AssertionResult GameTest::LogInToGameServer(int nLoginPort, const char* pszToken)
 {
     versionupdate::CVersionUpdatePage* startUp = versionupdate::CVersionUpdatePage::GetInstance();
     m_pManager->m_eGameState = E_GAMESERVERLIST;
@@ -122,6 +122,7 @@ bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
     m_pManager->LoginGame("tester", "secret123");
     if (!FramesUntil([&] { return startUp->GetState() == 9; })) return ::testing::AssertionFailure() << "state 9";
     versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
+    if (pszToken) info.strToken = pszToken;
     vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
     conn.Disconnect();
     conn.SetServerAddr(info.strIP.c_str(), info.nPort, false);

@@ -41,8 +41,9 @@ protected:
     // Plays the start-up page's state-9 steps as the account "tester" against
     // the login server on the port: version check, account login, the game
     // server's connection and the plain login command; the start-up page is
-    // then quiet and the game state E_VERSIONUPDATE.
-    ::testing::AssertionResult LogInToGameServer(int nLoginPort);
+    // then quiet and the game state E_VERSIONUPDATE. A token given replaces the
+    // one the login server handed out.
+    ::testing::AssertionResult LogInToGameServer(int nLoginPort, const char* pszToken = nullptr);
     // Connects the game manager's connection to a silent loopback peer with
     // the cipher off: commands are then queued as plain frames (a connection
     // that is down refuses them).
