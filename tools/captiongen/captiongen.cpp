@@ -1,14 +1,18 @@
 // captiongen: the sample images of image-only buttons, with their captions.
 //
-//   captiongen --font FILE [--face N] --size PX --list CAPTIONS --out DIR
+//   captiongen --font FILE [--face N] --size PX --list CAPTIONS --base DIR --out DIR
 //
 // The caption list (kept with the page layouts) has three kinds of lines:
-//   set FILE                          an image set FILE.xml of solid tiles in FILE.png
-//   icon NAME W H 0xRRGGBB [CAPTION]  one tile of the last set, named as the pages draw it
+//   set FILE [from BASE]              an image set FILE.xml with its tiles in FILE.png;
+//                                     with a base set, a copy of it whose image is
+//                                     the base's with the tiles below it
+//   icon NAME W H 0xRRGGBB [CAPTION]  one tile of the last set, named as the pages
+//                                     draw it (it replaces the base's icon)
 //   image FILE W H 0xRRGGBB [CAPTION] one picture (PNG) of its own
 // Each tile or picture is its colour with the caption centred on it in white over
 // a dark shadow, drawn with the given font at the size (smaller when it does not
-// fit). Files go below DIR at their names; each is written through a temporary
+// fit). Base sets are read below the --base folder (the shipped assets); files
+// go below the --out folder at their names, each written through a temporary
 // file and renamed. The output depends only on the inputs.
 
 #include <ft2build.h>
@@ -16,6 +20,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +45,7 @@ struct Tile {
 
 struct Set {
     std::string file;  // without ".xml"
+    std::string base;  // the set it copies, below the base folder; empty for none
     std::vector<Tile> tiles;
 };
 
@@ -51,6 +57,16 @@ struct Image {
     Image(int w, int h, unsigned rgb) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4)
     {
         Fill(0, 0, w, h, rgb);
+    }
+    // Copies another image's pixels to its top left corner.
+    void Paste(const Image& from)
+    {
+        for (int y = 0; y < from.height && y < height; ++y) {
+            for (int x = 0; x < from.width && x < width; ++x) {
+                std::memcpy(&rgba[(static_cast<size_t>(y) * width + x) * 4],
+                            &from.rgba[(static_cast<size_t>(y) * from.width + x) * 4], 4);
+            }
+        }
     }
     void Fill(int x0, int y0, int w, int h, unsigned rgb)
     {
@@ -205,6 +221,21 @@ bool WritePng(const std::string& path, const Image& image)
     return WriteAtomically(path, bytes);
 }
 
+bool ReadPng(const std::string& path, Image* image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        std::fprintf(stderr, "captiongen: cannot read %s\n", path.c_str());
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    image->width = static_cast<int>(png.width);
+    image->height = static_cast<int>(png.height);
+    image->rgba.assign(PNG_IMAGE_SIZE(png), 0);
+    return png_image_finish_read(&png, nullptr, image->rgba.data(), 0, nullptr) != 0;
+}
+
 int PowerOfTwo(int n)
 {
     int p = 1;
@@ -237,12 +268,42 @@ bool SafeName(const std::string& name)
     return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
 }
 
-// Tiles stacked down one image, each with a one-pixel rim of its colour so that
-// filtering at its edges never reads a neighbour.
-bool WriteSet(FT_Face face, int size, Set& set, const std::string& out)
+// Tiles stacked down one image (below the base set's image when there is one),
+// each with a one-pixel rim of its colour so that filtering at its edges never
+// reads a neighbour.
+bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, const std::string& out)
 {
-    int width = 0;
-    int height = 0;
+    tinyxml2::XMLDocument doc;
+    Image base(0, 0, 0);
+    if (!set.base.empty()) {
+        const std::string basePath = baseDir + "/" + set.base;
+        const tinyxml2::XMLElement* root = doc.LoadFile(basePath.c_str()) == tinyxml2::XML_SUCCESS
+                                               ? doc.FirstChildElement("ImageSet")
+                                               : nullptr;
+        const char* imageFile = root ? root->Attribute("imagefile") : nullptr;
+        if (!imageFile || !SafeName(imageFile) || !ReadPng(baseDir + "/" + imageFile, &base)) {
+            std::fprintf(stderr, "captiongen: cannot use the base set %s\n", basePath.c_str());
+            return false;
+        }
+    } else {
+        doc.InsertEndChild(doc.NewDeclaration());
+        doc.InsertEndChild(doc.NewElement("ImageSet"));
+    }
+    tinyxml2::XMLComment* note = doc.NewComment(" Written by captiongen from interface/960x640/captions.txt. ");
+    tinyxml2::XMLNode* declaration = doc.FirstChild() && doc.FirstChild()->ToDeclaration() ? doc.FirstChild() : nullptr;
+    if (declaration) {
+        doc.InsertAfterChild(declaration, note);
+    } else {
+        doc.InsertFirstChild(note);
+    }
+    tinyxml2::XMLElement* root = doc.FirstChildElement("ImageSet");
+    root->SetAttribute("imagefile", (set.file + ".png").c_str());
+    tinyxml2::XMLElement* icons = root->FirstChildElement("Icon");
+    if (!icons) {
+        icons = root->InsertNewChildElement("Icon");
+    }
+    int width = base.width;
+    int height = base.height;
     for (Tile& t : set.tiles) {
         t.x = 1;
         t.y = height + 1;
@@ -250,25 +311,34 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& out)
         width = std::max(width, t.width + 2);
     }
     Image image(PowerOfTwo(width), PowerOfTwo(height), 0);
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<!-- Written by captiongen from interface/960x640/captions.txt. -->\n"
-                      "<ImageSet imagefile=\"" + set.file + ".png\">\n  <Icon>\n";
+    image.Paste(base);
     for (const Tile& t : set.tiles) {
         image.Fill(t.x - 1, t.y - 1, t.width + 2, t.height + 2, t.rgb);
         DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width, t.height);
-        xml += "    <Image name=\"" + t.name + "\" xpos=\"" + std::to_string(t.x) + "\" ypos=\"" +
-               std::to_string(t.y) + "\" width=\"" + std::to_string(t.width) + "\" height=\"" +
-               std::to_string(t.height) + "\"/>\n";
+        tinyxml2::XMLElement* icon = icons->FirstChildElement("Image");
+        while (icon && t.name != (icon->Attribute("name") ? icon->Attribute("name") : "")) {
+            icon = icon->NextSiblingElement("Image");
+        }
+        if (!icon) {
+            icon = icons->InsertNewChildElement("Image");
+            icon->SetAttribute("name", t.name.c_str());
+        }
+        icon->SetAttribute("xpos", t.x);
+        icon->SetAttribute("ypos", t.y);
+        icon->SetAttribute("width", t.width);
+        icon->SetAttribute("height", t.height);
     }
-    xml += "  </Icon>\n</ImageSet>\n";
-    return WritePng(out + "/" + set.file + ".png", image) && WriteAtomically(out + "/" + set.file + ".xml", xml);
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    return WritePng(out + "/" + set.file + ".png", image) &&
+           WriteAtomically(out + "/" + set.file + ".xml", printer.CStr());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string font, list, out;
+    std::string font, list, baseDir, out;
     long faceIndex = 0;
     int size = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -277,10 +347,11 @@ int main(int argc, char** argv)
         else if (key == "--face") faceIndex = std::atol(argv[i + 1]);
         else if (key == "--size") size = std::atoi(argv[i + 1]);
         else if (key == "--list") list = argv[i + 1];
+        else if (key == "--base") baseDir = argv[i + 1];
         else if (key == "--out") out = argv[i + 1];
     }
-    if (font.empty() || list.empty() || out.empty() || size <= 0 || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: captiongen --font FILE [--face N] --size PX --list CAPTIONS --out DIR\n");
+    if (font.empty() || list.empty() || baseDir.empty() || out.empty() || size <= 0 || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: captiongen --font FILE [--face N] --size PX --list CAPTIONS --base DIR --out DIR\n");
         return 2;
     }
     FT_Library library;
@@ -304,9 +375,11 @@ int main(int argc, char** argv)
             continue;
         }
         Tile tile;
-        if (kind == "set" && fields >> tile.name && SafeName(tile.name)) {
+        std::string from, base;
+        if (kind == "set" && fields >> tile.name && SafeName(tile.name) &&
+            (!(fields >> from) || (from == "from" && fields >> base && SafeName(base)))) {
             const size_t dot = tile.name.rfind(".xml");
-            sets.push_back({dot == std::string::npos ? tile.name : tile.name.substr(0, dot), {}});
+            sets.push_back({dot == std::string::npos ? tile.name : tile.name.substr(0, dot), base, {}});
         } else if (kind == "icon" && !sets.empty() && ReadTile(fields, &tile)) {
             sets.back().tiles.push_back(tile);
         } else if (kind == "image" && ReadTile(fields, &tile) && SafeName(tile.name)) {
@@ -319,7 +392,7 @@ int main(int argc, char** argv)
         }
     }
     for (Set& set : sets) {
-        ok = WriteSet(face, size, set, out) && ok;
+        ok = WriteSet(face, size, set, baseDir, out) && ok;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
