@@ -163,12 +163,13 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
             continue;
         }
         ASSERT_GT(light, 20) << "caption pixels in the button";
-        // Centred, and as wide as the sample font sets the caption.
+        // Centred, and as wide as the sample font sets the caption (smaller in
+        // a button too narrow for it, with two pixels kept on each side).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
         EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
         const float width = font->GetWidthFromString(e.caption.c_str());
-        EXPECT_GE(right - left + 1, width * 0.8f);
-        EXPECT_LE(right - left + 1, width * 1.05f);
+        EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * 0.8f);
+        EXPECT_LE(right - left + 1, std::min(width * 1.05f, e.width - 4.0f));
     }
 }
 
