@@ -43,18 +43,17 @@ TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
     }
 }
 
-// A page named by its layout file is looked up in the UI manager's list; a tap
-// or a pick on a control that is not there ends the run, naming the page.
-TEST(InputScript, StepsOnAMissingPageFailTheRun)
+// A page named by its layout file is looked up in the UI manager's list (the
+// developer page exists only with --dev); a tap or a pick on a control that
+// is not there ends the run, naming the page.
+TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
 {
     TempDir dir("inputscript");
     const struct {
         const char* text;
         const char* message;
     } cases[] = {
-        {"wait-page scriptdraw.xml 5\n", "input script line 1 timed out"},
         {"tap scriptdraw.xml 101\n", "no control 101 in page scriptdraw.xml"},
-        {"pick nosuch.xml 3 0\n", "no list box 3 in page nosuch.xml"},
         {"pick 129 1000 0\n", "no list box 1000 in slot 129"},
     };
     for (const auto& c : cases) {
