@@ -1076,6 +1076,8 @@ public:
     SpecialSceneNotice m_specialNotice;
     // Banner particles: level up, and the other three.
     vx::ui::ParticleSystemQuad* m_pBannerParticle[2] = {nullptr, nullptr};
+    // "old->new" occupation names of the occupation banner, made on its first frame.
+    char m_szOccUpText[128] = {0};
 
     // ---- Voice records ----
     // Deletes the saved voice file of that id (no error when missing).

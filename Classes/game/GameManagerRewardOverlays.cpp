@@ -284,6 +284,13 @@ void GameManager::RenderBanners(uint32_t dwElapse)
         PlayUiSoundEffect(51);
     }
     const float d = static_cast<float>(dwElapse) / 1000.0f;
+    if (m_fBannerAge == 0.0f && m_bRenderOccUp && !m_bRenderLevelUp && !m_bRenderTaskOver) {
+        m_szOccUpText[0] = '\0';
+        if (m_bOccUpText && m_pMainPlayer) {
+            vx::format::Format(m_szOccUpText, sizeof(m_szOccUpText), "%s->%s", m_pMainPlayer->GetOccName(0).c_str(),
+                               m_pMainPlayer->GetOccName(1).c_str());
+        }
+    }
     m_fBannerAge += d;
     if (d > 0.0f) {
         // Step counts of at least one frame; a frame of 0 changes nothing.
@@ -347,6 +354,15 @@ void GameManager::RenderBanners(uint32_t dwElapse)
             const float th = pTex ? static_cast<float>(pTex->getPixelsHigh()) : 0.0f;
             place(tw, th, x, y, w, h);
             vx::graphics::RenderTexture(x, y, w, h, 0xFFFFFFFFu, nTex, false);
+        }
+        vx::ui::TypeFont* pFont = pUI->GetTypeFont(0);
+        if (!m_bRenderTaskOver && m_bOccUpText && m_szOccUpText[0] && pFont) {
+            // The names under the banner, centred.
+            const float fw = pFont->GetWidthFromString(m_szOccUpText);
+            pFont->BeginRenderText();
+            pFont->RenderText((W - fw) / 2.0f, 0.8f * H + m_fBannerRise - static_cast<float>(pFont->GetFontSize()),
+                              m_szOccUpText, 0xFFFFFFFFu, 0xFF000000u, 1.0f, 1.0f);
+            pFont->EndRenderText();
         }
     } else if (bTitle) {
         vx::ui::ImageSet* pSet = pUI->GetImageSet(static_cast<unsigned int>(m_nTitleImageSet));

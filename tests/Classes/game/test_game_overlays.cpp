@@ -491,6 +491,41 @@ TEST_F(GameOverlayTest, FullScreenIconFadesOutOverItsLastPhaseAndSkipsEmptyPhase
     EXPECT_FALSE(m_pManager->m_fullIcon.bShown);
 }
 
+TEST_F(GameOverlayTest, SceneArrowStandsOverItsWorldPointAndBobs)
+{
+    const Rgba kTail{255, 128, 0, 255};
+    const Rgba kTip{0, 90, 255, 255};
+    m_pManager->m_bShowSceneArrow = true;
+    m_pManager->m_vSceneArrowPos = kmVec3{1.0f, 0.5f, 0.0f};
+    m_pManager->m_nSceneArrowTextID = 0;
+    kmVec2 p{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(m_pManager->m_vSceneArrowPos, p);
+    for (int bob = 0; bob < 2; ++bob) {
+        SCOPED_TRACE(bob ? "first 400 ms of 800: 8 lower" : "resting");
+        const uint32_t phase = vx::time::GetCurTime() % 800;
+        m_clock.AdvanceMillis(bob ? 800 - phase : (phase >= 400 ? 0 : 400 - phase));
+        Tick(0);
+        BeginWhite2D();
+        m_pManager->RenderSceneArrow();
+        m_pManager->End2DRender();
+        const pixels::Box tail = pixels::Find(kTail, 40);
+        const pixels::Box tip = pixels::Find(kTip, 40);
+        ASSERT_GT(tail.count, 0);
+        ASSERT_GT(tip.count, 0);
+        EXPECT_LT(tip.top, tail.bottom + 1) << "pointing down at the point";
+        // 10 x 20 centred on the point raised by 100.
+        int cx = 0, cy = 0;
+        DesignPixel(p.x, p.y + 100.0f - (bob ? 8.0f : 0.0f), &cx, &cy);
+        EXPECT_NEAR((std::min(tail.left, tip.left) + std::max(tail.right, tip.right)) / 2, cx, 2);
+        EXPECT_NEAR((tip.bottom + tail.top) / 2, cy, 2);
+    }
+    m_pManager->m_bShowSceneArrow = false;
+    BeginWhite2D();
+    m_pManager->RenderSceneArrow();
+    m_pManager->End2DRender();
+    EXPECT_EQ(pixels::Find(kTail, 40).count, 0);
+}
+
 // ---- Fight power ----
 
 TEST_F(GameOverlayTest, FightPowerChangeWithin500MsIsTakenAfterThemAndRestartsTheDisplay)
