@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "cocoa/CCSet.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/items/BackpackPage.h"
