@@ -179,7 +179,7 @@ TEST_F(GameOverlayTest, GuideArrowTakesTheFirstSideThatFits)
         int side;
     };
     // Arrow 77 of image set 0 at its natural size w x h.
-    const float w = 10.0f, h = 20.0f;
+    const float w = 16.0f, h = 16.0f;
     const std::vector<Case> cases = {
         {"room above", RECTF{400, 500, 300, 400}, 0},
         {"bottom less than w + 8 under the top: below", RECTF{400, 500, 300, 635}, 1},
@@ -195,7 +195,7 @@ TEST_F(GameOverlayTest, GuideArrowTakesTheFirstSideThatFits)
     EXPECT_EQ(GameManager::ChooseArrowSide(RECTF{90, 110, 300, 400}, w, h, 300.0f, 40.0f), 3);
 }
 
-// The arrow 77 (10 x 20, its tail half orange and its tip half blue) drawn on
+// The arrow 77 (16 x 16, its tail half orange and its tip half blue) drawn on
 // each side in turn: where its pixels stand, which way its tip turns, and the
 // 8-unit bob during the first 400 ms of every 800.
 TEST_F(GameOverlayTest, GuideArrowSideTableInPixels)
@@ -211,13 +211,13 @@ TEST_F(GameOverlayTest, GuideArrowSideTableInPixels)
         Tip tip;
     };
     // Side 0 anchor (mx - h/2, B) + (0, -20); side 1 (mx - h/2, T - w) + (0, 20); side 2 (L - w, my - h/2)
-    // + (20, 0) turned 270; side 3 (R, my - w/2) + (-20, 0) turned 90; turns are about the 10 x 20 box's centre.
+    // + (20, 0) turned 270; side 3 (R, my - w/2) + (-20, 0) turned 90; turns are about the box's centre.
     const Case cases[] = {
-        {"side 0, above", RECTF{400, 500, 300, 400}, 440, 450, 380, 400, 0, 8, kDown},
-        {"side 1, below", RECTF{400, 500, 300, 635}, 440, 450, 310, 330, 0, -8, kUp},
-        {"side 2, left", RECTF{100, 200, 0, 639}, 105, 125, 314.5f, 324.5f, -8, 0, kRight},
-        {"side 3, right", RECTF{0, 200, 0, 639}, 175, 195, 319.5f, 329.5f, 8, 0, kLeft},
-        {"no side fits: side 0", RECTF{0, 960, 0, 640}, 470, 480, 620, 640, 0, 8, kDown},
+        {"side 0, above", RECTF{400, 500, 300, 400}, 442, 458, 380, 396, 0, 8, kDown},
+        {"side 1, below", RECTF{400, 500, 300, 635}, 442, 458, 304, 320, 0, -8, kUp},
+        {"side 2, left", RECTF{100, 200, 0, 639}, 104, 120, 311.5f, 327.5f, -8, 0, kRight},
+        {"side 3, right", RECTF{0, 200, 0, 639}, 180, 196, 311.5f, 327.5f, 8, 0, kLeft},
+        {"no side fits: side 0", RECTF{0, 960, 0, 640}, 472, 488, 620, 636, 0, 8, kDown},
     };
     for (const Case& c : cases) {
         for (int bob = 0; bob < 2; ++bob) {
@@ -513,7 +513,7 @@ TEST_F(GameOverlayTest, SceneArrowStandsOverItsWorldPointAndBobs)
         ASSERT_GT(tail.count, 0);
         ASSERT_GT(tip.count, 0);
         EXPECT_LT(tip.top, tail.bottom + 1) << "pointing down at the point";
-        // 10 x 20 centred on the point raised by 100.
+        // 16 x 16 centred on the point raised by 100.
         int cx = 0, cy = 0;
         DesignPixel(p.x, p.y + 100.0f - (bob ? 8.0f : 0.0f), &cx, &cy);
         EXPECT_NEAR((std::min(tail.left, tip.left) + std::max(tail.right, tip.right)) / 2, cx, 2);
