@@ -18,6 +18,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
 #include "scene/PathAStar.h"
+#include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModelManager.h"
@@ -89,6 +90,24 @@ void EnsurePages(GameManager* pManager)
         pInterface->CreateAll();
         pManager->SetInterface(pInterface);
     }
+}
+
+void EnterTown(GameManager* pManager, const char* name, int level)
+{
+    if (!pManager->GetMainPlayer()) {
+        CPlayer* pPlayer = new CPlayer();
+        pPlayer->SetName(name);
+        pPlayer->SetLevel(level);
+        pManager->SetMainPlayer(pPlayer);
+    }
+    if (!pManager->GetCurrentScene()) {
+        CScene* pScene = CScene::CreateScene(1000);
+        pScene->SetConnect(false);
+        pManager->SetCurrentScene(pScene);
+    }
+    pManager->SetGameState(E_MAINLOOP);
+    pManager->m_eGameState = E_MAINLOOP;
+    vx::ui::Manager::GetInstance()->EndPopup();
 }
 
 CScene* StartScene(GameManager* pManager, cc::clock::ManualClock& clock, float maxX)

@@ -38,6 +38,11 @@ void EnsurePages(GameManager* pManager);
 // from x 0 to `maxX` made the current one.
 CScene* StartScene(GameManager* pManager, cc::clock::ManualClock& clock, float maxX);
 
+// The town as a frame meets it: a main player named `name` at `level` and an
+// unconnected scene 1000 made current when there are none, the game state
+// E_MAINLOOP and no pop-up.
+void EnterTown(GameManager* pManager, const char* name, int level);
+
 // Projection: orthographic width x height, depth ±1024; model-view: identity.
 void LoadOrtho(float width, float height);
 

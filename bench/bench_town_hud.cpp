@@ -30,22 +30,13 @@ GameManager* PrepareTown(benchmark::State& state)
         pInterface->CreateAll();
         pManager->SetInterface(pInterface);
     }
-    if (!pManager->GetMainPlayer()) {
-        CPlayer* pPlayer = new CPlayer();
-        pPlayer->SetName("Aster");
-        pPlayer->SetLevel(12);
+    const bool bNewPlayer = !pManager->GetMainPlayer();
+    bench::EnterTown(pManager, "Aster", 12);
+    if (bNewPlayer) {
+        CPlayer* pPlayer = pManager->GetMainPlayer();
         pPlayer->SetGold(320, false);
         pPlayer->SaveVarInt("VIT_POINT", 45);
-        pManager->SetMainPlayer(pPlayer);
     }
-    if (!pManager->GetCurrentScene()) {
-        CScene* pScene = CScene::CreateScene(1000);
-        pScene->SetConnect(false);
-        pManager->SetCurrentScene(pScene);
-    }
-    pManager->SetGameState(E_MAINLOOP);
-    pManager->m_eGameState = E_MAINLOOP;
-    vx::ui::Manager::GetInstance()->EndPopup();
     return pManager;
 }
 

@@ -127,6 +127,7 @@ GameManager::~GameManager()
     vx::graphics::DeleteTexture(m_nTaskCompleteTexture);
     vx::graphics::DeleteTexture(m_nDarkMaskTexture);
     vx::graphics::DeleteTexture(m_nGuideMaskTexture);
+    ReleaseOverlayEffects();
     ClearAllNotify();
     delete m_pPageCamera;
     for (CScene*& pScene : m_pPageScene) {

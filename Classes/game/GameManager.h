@@ -35,6 +35,7 @@ class MsgReader;
 }
 namespace ui {
 class Dialog;
+class ParticleSystemQuad;
 class Window;
 }  // namespace ui
 }  // namespace vx
@@ -565,7 +566,7 @@ public:
     std::set<int32_t> m_setOpenActivity;
     std::map<int32_t, tagActivityC> m_mapActivity;
     std::vector<PunishData> m_vPunish;
-    std::map<std::string, tagAllGoodsSimpInfo> m_mapGoodsSimpInfo;
+    std::map<std::string, tagAllGoodsSimpInfo, std::less<>> m_mapGoodsSimpInfo;
     int32_t m_nStickTouchID = -1;
     kmVec2 m_vStickCenter{156.8f, 156.8f};
     kmVec2 m_vStickBase{156.8f, 156.8f};
@@ -889,6 +890,195 @@ public:
     unsigned int m_nRedTexture = 0;
     FullIcon m_fullIcon;
 
+    // ---- Overlay effects of the frame (GameManagerOverlayEffects.cpp) ----
+
+    // A particle flying between two controls, ending in a sequence animation.
+    struct tagrect2recttexiao {
+        int32_t nIndex = 0;
+        // Path points by index 0 .. count - 1, one per unit of length.
+        std::vector<POINTF> vPoints;
+        vx::ui::ParticleSystemQuad* pParticle = nullptr;
+        vx::ui::Manager::tagSequecenAnim anim;
+        uint32_t dwEndTime = 0;
+        uint32_t dwDuration = 0;
+        POINTF ptIcon{0.0f, 0.0f};
+        uint32_t dwAnimEnd = 0xFFFFFFFFu;
+    };
+    // A blink highlight over a bag slot (list) or a mount slot (map by control id).
+    struct topicdraw {
+        int nBlinkCount = 0;
+        int nBlinkMax = 0;
+        uint32_t dwToggle = 0;
+        uint32_t dwPeriod = 0;
+        float fAlpha = 0.0f;
+        bool bRising = true;
+        int nPos = 0;
+        uint32_t dwColor = 0xFFFFFFu;
+        std::string strPage;
+    };
+    struct tagFullScreenPlistEffect {
+        vx::ui::ParticleSystemQuad* pParticle = nullptr;
+        uint32_t dwDelay = 0;
+        uint32_t dwTimer = 0;
+        uint32_t dwAge = 0;
+    };
+    // The skill-unlock (function-opening) icon flight.
+    struct SkillFly {
+        bool bActive = false;
+        int nImageSet = 0;
+        int nIcon = 0;
+        float fX = 0.0f;
+        float fY = 0.0f;
+        uint32_t nWidth = 0;
+        uint32_t nHeight = 0;
+        unsigned int nRingTexture = 0;
+        float fRingScale = 2.0f;
+        float fRingAngle = 0.0f;
+        uint32_t dwEndTime = 0;
+        uint32_t dwStartTime = 0;
+        int nFrames = 11;
+        float fProgress = 0.0f;
+        vx::ui::Manager::tagSequecenAnim anim;
+        // The game layer's input block set with the flight, lifted after 1,000 ms.
+        bool bBlockedInput = false;
+    };
+    // The second icon of a flight (AddFlyIcon).
+    struct SecondFly {
+        bool bShown = false;
+        int nImageSet = 0;
+        int nIcon = 0;
+        float fLeft = 0.0f;
+        float fTop = 0.0f;
+        uint32_t nWidth = 0;
+        uint32_t nHeight = 0;
+        vx::ui::Manager::tagSequecenAnim anim;
+    };
+    struct FingerGuide {
+        kmVec2 vStart{0.0f, 0.0f};
+        kmVec2 vEnd{0.0f, 0.0f};
+        kmVec2 vCur{0.0f, 0.0f};
+        float fSpeed = 0.0f;
+        int nMarkImageSet = -1;
+        unsigned int nMarkIcon = 0;
+        unsigned int nFingerImageSet = 0;
+        unsigned int nFingerIcon = 0;
+        float fScale = 1.0f;
+    };
+    struct TouchButtonEffect {
+        bool bActive = false;
+        std::string strPage;
+        unsigned int nControlID = 0;
+        uint32_t dwStartTime = 0;
+        uint32_t nCounter = 0;
+        uint32_t nValue = 0;
+        float fScale = 1.0f;
+        POINTF ptIcon{0.0f, 0.0f};
+        vx::ui::Manager::tagSequecenAnim anim;
+    };
+    struct MissionReward {
+        bool bShown = false;
+        int nMoney = 0;
+        int nExp = 0;
+        int nGold = 0;
+        float fRise = 0.0f;
+        float fAlpha = 255.0f;
+        float fScale = 4.0f;
+    };
+    struct SpecialSceneNotice {
+        vx::ui::Manager::tagSequecenAnim anim;
+        bool bHasAnim = false;
+        int32_t nLeft = 0;
+        float fX = 0.0f;
+        float fY = 0.0f;
+        float fScale1 = 1.0f;
+        float fScale2 = 0.7f;
+    };
+    struct FightPower {
+        int nLast = 0;
+        float fShown = 0.0f;
+        float fStep = 0.0f;
+        bool bRising = false;
+        bool bRunning = false;
+        bool bStartPending = false;
+        float fTimer = 0.0f;
+        uint32_t dwAccepted = 0;
+        float fRowWidth = 0.0f;
+        vx::ui::ParticleSystemQuad* pParticle[2] = {nullptr, nullptr};
+    };
+
+    void PlayEffectOnPageControl(const char* pszPage, const char* pszFile, int nControlID);
+    // The same in the second slot; the control's rectangle becomes the guide rectangle.
+    void PlayEffectOnPageControl2(const char* pszPage, const char* pszFile, int nControlID);
+    void RECTF12RECTF2TeXiao(const char* pszPage1, int nControl1, const char* pszPage2, int nControl2,
+                             const char* pszFile, int nAnimID, int nDuration);
+    void RECTF12RECTF2TeXiao(RECTF rcFrom, RECTF rcTo, bool bFromCentre, const char* pszFile, int nAnimID,
+                             int nDuration);
+    void ObtainGoodsOnPackEffect(const char* pszPage, int nPos, int nUnused, int nBlinks, int nPeriod);
+    void ObtainGoodsOnPackEffect(const char* pszPage, int nPos, int nKey, int nUnused, int nBlinks, int nPeriod);
+    void RenderSkillEffect(int nImageSet, int nIcon, const char* pszPage, int nControlID);
+    void RenderSkillEffect(int nImageSet, int nIcon, float x, float y, float fWidth, float fHeight);
+    void RenderFingerEffect(float x1, float y1, float x2, float y2, float fSpeed, int nMarkImageSet,
+                            unsigned int nMarkIcon, unsigned int nFingerImageSet, unsigned int nFingerIcon,
+                            float fScale);
+    void OpenTouchButtonEffect(const char* pszPage, unsigned int nControlID, unsigned int nValue,
+                               unsigned int nIconWidth, unsigned int nIconHeight);
+    void CloseTouchButtonEffect();
+    void RenderGoodsAndPinzhiBg(RECTF rc, const char* pszName, int nBorder, unsigned int dwColor);
+    void RenderGoodsAndPinzhiBg(const RECTF* pRect, const char* pszName, int nBorder, unsigned int dwColor);
+    void RenderGoodsAndPinzhiBg(const char* pszName, RECTF rc, int nBorder, unsigned int dwColor);
+    void RenderGoodsAndPinzhiBg(const char* pszName, const RECTF* pRect, int nBorder, unsigned int dwColor);
+    void RenderGoodsAndPinzhiBg(float x, float y, float fWidth, float fHeight, const char* pszName, int nBorder,
+                                unsigned int dwColor);
+    void RenderGoodsAndPinzhiBg(const char* pszName, float x, float y, float fWidth, float fHeight, int nBorder,
+                                unsigned int dwColor);
+    // Colour and frame icon of a quality; the frame icon is also the answer.
+    static int GetGoodsColorAndIconID(int nQuality, unsigned int& dwColor, int& nIcon);
+    void SetIsRenderWaitting(const char* pszText, bool bShown);
+    void SetRenderFullScreenPlistFile(const char* pszFile, int nLife, float fX, float fY, int nDelay);
+
+    // Overlays of the frame by position: 1, 2, 7, 9, 11, 12, 14, 15, 18, 21, 22, 24, 25.
+    void RenderSceneArrow();
+    void RenderDarkMask();
+    void RenderPageEffects(uint32_t dwElapse);
+    void RenderBlinks();
+    void RenderWaitingCaption();
+    void RenderFightPower(uint32_t dwElapse);
+    void RenderIconFlight(uint32_t dwElapse);
+    void RenderFingerGuide(uint32_t dwElapse);
+    void RenderMissionReward();
+    void RecoverMusicWhenDue();
+    void RenderAchievementPicture();
+    void RenderFullScreenPlists(uint32_t dwElapse);
+    void RenderSpecialSceneNotice(uint32_t dwElapse);
+    // Releases the particles and textures of these effects (destructor).
+    void ReleaseOverlayEffects();
+
+    vx::ui::ParticleSystemQuad* m_pPageEffect[2] = {nullptr, nullptr};
+    std::vector<tagrect2recttexiao> m_vRect2RectTeXiao;
+    std::vector<topicdraw> m_vTopicDraw;
+    std::map<int, topicdraw> m_mapMountTopicDraw;
+    // Six drop trails and the burst at the bag button.
+    vx::ui::ParticleSystemQuad* m_pDropTrail[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    vx::ui::ParticleSystemQuad* m_pDropBurst = nullptr;
+    FightPower m_fightPower;
+    bool m_bShowSceneArrow = false;
+    kmVec3 m_vSceneArrowPos{0.0f, 0.0f, 0.0f};
+    int m_nSceneArrowTextID = 0;
+    bool m_bRenderWaitting = false;
+    std::string m_strWaitting;
+    SkillFly m_skillFly;
+    SecondFly m_secondFly;
+    FingerGuide m_finger;
+    TouchButtonEffect m_touchButton;
+    MissionReward m_mission;
+    bool m_bShowAchievementPic = false;
+    std::vector<tagFullScreenPlistEffect> m_vFullScreenPlist;
+    SpecialSceneNotice m_specialNotice;
+    // Banner particles: level up, and the other three.
+    vx::ui::ParticleSystemQuad* m_pBannerParticle[2] = {nullptr, nullptr};
+    // "old->new" occupation names of the occupation banner, made on its first frame.
+    char m_szOccUpText[128] = {0};
+
     // ---- Voice records ----
     // Deletes the saved voice file of that id (no error when missing).
     void DeleteVoiceRecordByUuid(const char* pszVoiceID);
@@ -1045,6 +1235,13 @@ void OpneWujinshilianwaiting();
 void BlackEffect(bool bOn, uint32_t dwMillis);
 // The right edge of the visible view in world x.
 float GetCurrentViewMaxX();
+
+// ---- Page effects (free forms of the game manager's) ----
+void Rect2RectTeXiao(const char* pszPage1, int nControl1, const char* pszPage2, int nControl2, const char* pszFile,
+                     int nAnimID, int nDuration);
+void Rect2RectTeXiao(RECTF rcFrom, RECTF rcTo, bool bFromCentre, const char* pszFile, int nAnimID, int nDuration);
+void RenderSkillEffect(int nImageSet, int nIcon, const char* pszPage, int nControlID);
+void RenderSkillEffect(int nImageSet, int nIcon, float x, float y, float fWidth, float fHeight);
 
 // ---- Chapter map ----
 // Opens the chapter (stage selection) map page with the four values.

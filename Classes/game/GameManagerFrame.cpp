@@ -319,6 +319,10 @@ void GameManager::visit()
     DrawStick();
 
     Step(17);
+    // Overlays 1 and 2, under the pages.
+    RenderSceneArrow();
+    RenderDarkMask();
+
     Step(18);
     if (!PathAStar::IsEditMode()) {
         pUI->Render();
@@ -338,19 +342,28 @@ void GameManager::visit()
     }
 
     Step(20);
-    // Overlays 3-16 of the fixed order (those not drawn here are not built yet).
+    // Overlays 3-16 of the fixed order.
     RenderPictureGuide();
     RenderGuideMask();
     RenderTouchGuide();
     RenderGoodsDrops(dwElapse);
+    RenderPageEffects(dwElapse);
     RenderReadyCountDown();
+    RenderBlinks();
     if (m_pInterface) {
         CGamePromptPage* pGamePrompt = m_pInterface->GetGamePromptPage();
         if (pGamePrompt && !pGamePrompt->IsVisible() && !m_bDoingWaitTouchGuide && m_pMainPlayer) {
             pGamePrompt->CheckPromptIsEmpty();
         }
     }
+    RenderWaitingCaption();
+    RenderFightPower(dwElapse);
+    if (CRewardPage* pReward = m_pInterface ? m_pInterface->GetRewardPage() : nullptr) {
+        pReward->ShowReward(false);
+    }
     RenderBanners(dwElapse);
+    RenderIconFlight(dwElapse);
+    RenderFingerGuide(dwElapse);
     RenderPropertyChanges(dwElapse);
 
     Step(21);
@@ -363,9 +376,14 @@ void GameManager::visit()
 
     Step(22);
     // Overlays 18-29, then the guide girl and the announcement marquee.
+    RenderMissionReward();
     RenderSkillNotices();
     RenderRedScreen();
+    RecoverMusicWhenDue();
+    RenderAchievementPicture();
     RenderFullScreenIcon(dwElapse);
+    RenderFullScreenPlists(dwElapse);
+    RenderSpecialSceneNotice(dwElapse);
     RenderNewGuideShadow();
     if (CPromptPage* pPrompt = m_pInterface ? m_pInterface->GetPromptPage() : nullptr) {
         if (m_eGameState == E_WAITINGENTERSCENE) {

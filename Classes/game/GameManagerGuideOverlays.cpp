@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "game/GameManagerOverlay.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
@@ -30,46 +31,10 @@ namespace {
 
 const uint32_t kShadow = 0xB2000000u;
 
-float DesignW()
-{
-    return static_cast<float>(vx::graphics::GetDesignWidth());
-}
-
-float DesignH()
-{
-    return static_cast<float>(vx::graphics::GetDesignHeight());
-}
-
-// Natural size of an icon; false when the image set or icon is missing.
-bool IconSize(unsigned int nImageSet, unsigned int nIcon, float& w, float& h)
-{
-    vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(nImageSet);
-    if (!pSet) {
-        return false;
-    }
-    RECTF rc{0, 0, 0, 0};
-    pSet->GetIconRect(static_cast<unsigned short>(nIcon), &rc);
-    w = rc.right - rc.left;
-    h = rc.bottom - rc.top;
-    return w > 0.0f && h > 0.0f;
-}
-
-// Control of the first dialog (front first) whose name contains the page name
-// and that has the control.
-vx::ui::Control* FindPageControl(const char* pszPage, unsigned int nControlID)
-{
-    if (!pszPage || !*pszPage) {
-        return nullptr;
-    }
-    for (vx::ui::Dialog* pDialog : vx::ui::Manager::GetInstance()->GetDialogList()) {
-        if (pDialog && pDialog->m_strTemplate.find(pszPage) != std::string::npos) {
-            if (vx::ui::Control* pControl = pDialog->GetControl(nControlID)) {
-                return pControl;
-            }
-        }
-    }
-    return nullptr;
-}
+using overlay::DesignH;
+using overlay::DesignW;
+using overlay::FindPageControl;
+using overlay::IconSize;
 
 CLuaActivityPage* ActivityBar()
 {

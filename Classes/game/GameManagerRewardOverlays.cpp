@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "game/GameManagerOverlay.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "platform/CCRandom.h"
@@ -28,55 +29,10 @@
 
 namespace {
 
-float DesignW()
-{
-    return static_cast<float>(vx::graphics::GetDesignWidth());
-}
-
-float DesignH()
-{
-    return static_cast<float>(vx::graphics::GetDesignHeight());
-}
-
-bool Visible(CInterface* pInterface, int nSlot)
-{
-    vx::ui::Dialog* pPage = pInterface ? pInterface->GetPage(nSlot) : nullptr;
-    return pPage && pPage->IsVisible();
-}
-
-uint32_t WithAlpha(uint32_t dwRgb, float fAlpha)
-{
-    const uint32_t a = static_cast<uint32_t>(std::fmax(0.0f, std::fmin(255.0f, fAlpha)));
-    return (a << 24) | (dwRgb & 0x00FFFFFFu);
-}
-
-// Centre of a control of the top-most open dialog whose layout name contains the page.
-bool ControlCentre(const char* pszPage, unsigned int nControlID, float& x, float& y)
-{
-    for (vx::ui::Dialog* pDialog : vx::ui::Manager::GetInstance()->GetDialogList()) {
-        if (pDialog && pDialog->IsVisible() && pDialog->m_strTemplate.find(pszPage) != std::string::npos) {
-            if (vx::ui::Control* pControl = pDialog->GetControl(nControlID)) {
-                RECTF rc;
-                pControl->GetRect(&rc);
-                x = (rc.left + rc.right) / 2.0f;
-                y = (rc.top + rc.bottom) / 2.0f;
-                return true;
-            }
-            return false;
-        }
-    }
-    return false;
-}
-
-bool IsFramedGoodsType(int nType)
-{
-    switch (nType) {
-        case 1: case 2: case 3: case 5: case 6: case 7: case 10: case 11: case 12: case 13:
-            return true;
-        default:
-            return false;
-    }
-}
+using overlay::DesignH;
+using overlay::DesignW;
+using overlay::Visible;
+using overlay::WithAlpha;
 
 }  // namespace
 
@@ -163,7 +119,12 @@ void GameManager::RenderGoodsDrops(uint32_t dwElapse)
             const float o = (n % 2 == 0) ? 110.0f * (static_cast<float>(n / 2) - 1.0f) + 95.0f
                                          : 110.0f * static_cast<float>(n / 2) + 40.0f;
             m_vDropTarget = kmVec2{0.0f, 0.0f};
-            ControlCentre("simpleinfopage.xml", 1004, m_vDropTarget.x, m_vDropTarget.y);
+            if (vx::ui::Control* pBag = overlay::TopOpenControl("simpleinfopage.xml", 1004)) {
+                RECTF rc;
+                pBag->GetRect(&rc);
+                const POINTF c = overlay::Centre(rc);
+                m_vDropTarget = kmVec2{c.x, c.y};
+            }
             for (size_t i = 0; i < n; ++i) {
                 goodsDropOut d = m_vGoodsDropOut[i];
                 d.vPos = kmVec2{W / 2.0f - o + 110.0f * static_cast<float>(i), H / 4.0f};
@@ -173,6 +134,8 @@ void GameManager::RenderGoodsDrops(uint32_t dwElapse)
                 d.fSpeed = fDist * 800.0f / (H / 4.0f);
                 d.fAge = 0.0f;
                 d.bStarted = true;
+                overlay::Restart(m_pDropTrail[i], "particles_effect/libaowupin.plist", d.vPos.x + 40.0f,
+                                 d.vPos.y + 40.0f);
                 m_vGoodsFlying.push_back(d);
             }
             m_vGoodsDropOut.erase(m_vGoodsDropOut.begin(), m_vGoodsDropOut.begin() + static_cast<std::ptrdiff_t>(n));
@@ -185,11 +148,12 @@ void GameManager::RenderGoodsDrops(uint32_t dwElapse)
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     vx::ui::TypeFont* pFont = pUI->GetTypeFont(0);
     const char* pszCountFormat = vx::language::GetStringByID(10512);
-    for (goodsDropOut& d : m_vGoodsFlying) {
+    for (size_t i = 0; i < m_vGoodsFlying.size(); ++i) {
+        goodsDropOut& d = m_vGoodsFlying[i];
         pUI->DrawIconBegin(2, false);
         pUI->DrawIcon(d.vPos.x - 10.0f, d.vPos.y - 10.0f, 100.0f, 100.0f, WithAlpha(0xFFFFFF, d.fAlpha), 13);
         pUI->DrawIconEnd();
-        if (IsFramedGoodsType(d.nGoodsType)) {
+        if (overlay::IsFramedGoodsType(d.nGoodsType)) {
             static const unsigned int kFrame[6] = {4, 5, 6, 7, 8, 17};
             const unsigned int nFrame = d.nQuality >= 0 && d.nQuality <= 5 ? kFrame[d.nQuality] : 18;
             pUI->DrawIconBegin(15, false);
@@ -215,8 +179,13 @@ void GameManager::RenderGoodsDrops(uint32_t dwElapse)
         }
         d.vPos.x += d.vDir.x * d.fSpeed * static_cast<float>(dwElapse) / 1000.0f;
         d.vPos.y += d.vDir.y * d.fSpeed * static_cast<float>(dwElapse) / 1000.0f;
+        // The trail follows its drop.
+        if (i < 6 && m_pDropTrail[i]) {
+            m_pDropTrail[i]->setPosition(kmVec2{d.vPos.x + 40.0f, d.vPos.y + 40.0f});
+        }
         if (d.vPos.y >= m_vDropTarget.y) {
             ++m_nDropBursts;
+            overlay::Restart(m_pDropBurst, "particles_effect/fasan.plist", m_vDropTarget.x, m_vDropTarget.y);
             m_vGoodsFlying.clear();
             m_bDropLaunched = false;
             m_bDropTimeMarked = false;
@@ -315,6 +284,13 @@ void GameManager::RenderBanners(uint32_t dwElapse)
         PlayUiSoundEffect(51);
     }
     const float d = static_cast<float>(dwElapse) / 1000.0f;
+    if (m_fBannerAge == 0.0f && m_bRenderOccUp && !m_bRenderLevelUp && !m_bRenderTaskOver) {
+        m_szOccUpText[0] = '\0';
+        if (m_bOccUpText && m_pMainPlayer) {
+            vx::format::Format(m_szOccUpText, sizeof(m_szOccUpText), "%s->%s", m_pMainPlayer->GetOccName(0).c_str(),
+                               m_pMainPlayer->GetOccName(1).c_str());
+        }
+    }
     m_fBannerAge += d;
     if (d > 0.0f) {
         // Step counts of at least one frame; a frame of 0 changes nothing.
@@ -336,6 +312,10 @@ void GameManager::RenderBanners(uint32_t dwElapse)
         m_fBannerAge = 0.0f;
         m_fBannerScale = 5.0f;
         m_fBannerRise = 0.0f;
+        vx::ui::ParticleSystemQuad* pStars = m_pBannerParticle[m_bRenderLevelUp ? 0 : 1];
+        if (pStars) {
+            pStars->resetSystem();
+        }
         if (m_bRenderLevelUp) {
             m_bRenderLevelUp = false;
         } else if (m_bRenderTaskOver) {
@@ -375,6 +355,15 @@ void GameManager::RenderBanners(uint32_t dwElapse)
             place(tw, th, x, y, w, h);
             vx::graphics::RenderTexture(x, y, w, h, 0xFFFFFFFFu, nTex, false);
         }
+        vx::ui::TypeFont* pFont = pUI->GetTypeFont(0);
+        if (!m_bRenderTaskOver && m_bOccUpText && m_szOccUpText[0] && pFont) {
+            // The names under the banner, centred.
+            const float fw = pFont->GetWidthFromString(m_szOccUpText);
+            pFont->BeginRenderText();
+            pFont->RenderText((W - fw) / 2.0f, 0.8f * H + m_fBannerRise - static_cast<float>(pFont->GetFontSize()),
+                              m_szOccUpText, 0xFFFFFFFFu, 0xFF000000u, 1.0f, 1.0f);
+            pFont->EndRenderText();
+        }
     } else if (bTitle) {
         vx::ui::ImageSet* pSet = pUI->GetImageSet(static_cast<unsigned int>(m_nTitleImageSet));
         RECTF rc{0, 0, 0, 0};
@@ -385,6 +374,17 @@ void GameManager::RenderBanners(uint32_t dwElapse)
             pUI->DrawIcon(x, y, w, h, 0xFFFFFFFFu, static_cast<unsigned int>(m_nTitleIcon));
             pUI->DrawIconEnd();
         }
+    }
+    // The stars over the banner: one kind for the level up, one for the other three.
+    const int nStars = m_bRenderLevelUp ? 0 : 1;
+    vx::ui::ParticleSystemQuad*& pStars = m_pBannerParticle[nStars];
+    if (!pStars) {
+        overlay::Restart(pStars, nStars == 0 ? "particles_effect/xing1.plist" : "particles_effect/xing2.plist",
+                         W / 2.0f, 0.8f * H + m_fBannerRise);
+    }
+    if (pStars) {
+        pStars->setPosition(kmVec2{W / 2.0f, 0.8f * H + m_fBannerRise});
+        overlay::StepAndDraw(pStars, dwElapse);
     }
 }
 

@@ -160,6 +160,9 @@ void GameTest::TearDown()
     m_pManager->m_bCameraFollowPlayer = true;
     m_pManager->m_vViewPos = kmVec3{0.0f, 0.0f, 0.0f};
     m_pManager->m_bSendCID2Server = false;
+    // The fight-power display follows the player's value from test to test otherwise.
+    m_pManager->ReleaseOverlayEffects();
+    m_pManager->m_fightPower = GameManager::FightPower{};
     cc::g_strClientID.clear();
     g_bTraceFrame = false;
     g_renderForPage = false;

@@ -8,6 +8,9 @@
 class CBackpackPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // The bag page shown (32 slots each).
+    int GetCurPageIndex() const { return m_nCurPageIndex; }
+    int m_nCurPageIndex = 0;
 
     // Role data: one bag row as the role's bag slots give it.
     struct BACKPACKGOODS {

@@ -7,26 +7,36 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CCDirector.h"
 #include "FingerTouch.h"
+#include "LuaInterface/LuaCallbackManage.h"
 #include "GLTestContext.h"
 #include "GameTestSupport.h"
 #include "PixelBox.h"
 #include "interface/framework/Interface.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/items/BackpackPage.h"
 #include "interface/items/ShoppingMallPage.h"
 #include "interface/hud/SimpleInfoPage.h"
 #include "platform/linux/CCEGLView.h"
+#include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
+#include "utility/OpTexture.h"
+#include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 #include "vxTime.h"
+#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -62,6 +72,16 @@ protected:
         m_pManager->m_bNewGuideBlockedInput = false;
         m_pManager->m_bShowArrow = false;
         m_pManager->m_fullIcon.bShown = false;
+        m_pManager->ReleaseOverlayEffects();
+        m_pManager->m_fightPower = GameManager::FightPower{};
+        m_pManager->m_vTopicDraw.clear();
+        m_pManager->m_mapMountTopicDraw.clear();
+        m_pManager->m_bTouchMoveGuide = false;
+        m_pManager->CloseTouchButtonEffect();
+        m_pManager->m_secondFly = GameManager::SecondFly{};
+        m_pManager->m_mission = GameManager::MissionReward{};
+        m_pManager->m_specialNotice = GameManager::SpecialSceneNotice{};
+        m_pManager->m_bShowSceneArrow = false;
         GameTest::TearDown();
     }
 
@@ -159,7 +179,7 @@ TEST_F(GameOverlayTest, GuideArrowTakesTheFirstSideThatFits)
         int side;
     };
     // Arrow 77 of image set 0 at its natural size w x h.
-    const float w = 2.0f, h = 2.0f;
+    const float w = 16.0f, h = 16.0f;
     const std::vector<Case> cases = {
         {"room above", RECTF{400, 500, 300, 400}, 0},
         {"bottom less than w + 8 under the top: below", RECTF{400, 500, 300, 635}, 1},
@@ -173,33 +193,63 @@ TEST_F(GameOverlayTest, GuideArrowTakesTheFirstSideThatFits)
     }
     // A bubble counts: 300 wide does not fit across beside x 100.
     EXPECT_EQ(GameManager::ChooseArrowSide(RECTF{90, 110, 300, 400}, w, h, 300.0f, 40.0f), 3);
+}
 
-    // Drawn: the arrow's pixels stand above the rectangle (side 0), 20 down and bobbing 8.
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    BeginWhite2D();
-    pUI->DrawIconBegin(0, false);
-    pUI->DrawIcon(10.0f, 10.0f, 20.0f, 20.0f, 0xFFFFFFFFu, 77);
-    pUI->DrawIconEnd();
-    const Rgba arrow = PixelAt(20.0f, 20.0f);
-    ASSERT_FALSE(pixels::Near(arrow, Rgba{255, 255, 255, 255})) << "icon 77 drawn";
-    Tick(0);
-    for (int bob = 0; bob < 2; ++bob) {
-        SCOPED_TRACE(bob ? "bobbing" : "resting");
-        if (bob) {
-            m_clock.AdvanceMillis(800 - vx::time::GetCurTime() % 800);  // first 400 ms of 800
-        } else {
-            m_clock.AdvanceMillis(400 + 800 - vx::time::GetCurTime() % 800);
+// The arrow 77 (16 x 16, its tail half orange and its tip half blue) drawn on
+// each side in turn: where its pixels stand, which way its tip turns, and the
+// 8-unit bob during the first 400 ms of every 800.
+TEST_F(GameOverlayTest, GuideArrowSideTableInPixels)
+{
+    const Rgba kTail{255, 128, 0, 255};
+    const Rgba kTip{0, 90, 255, 255};
+    enum Tip { kDown, kUp, kRight, kLeft };
+    struct Case {
+        const char* name;
+        RECTF rc;
+        float left, right, bottom, top;  // the drawn arrow, design units, resting
+        float bobX, bobY;
+        Tip tip;
+    };
+    // Side 0 anchor (mx - h/2, B) + (0, -20); side 1 (mx - h/2, T - w) + (0, 20); side 2 (L - w, my - h/2)
+    // + (20, 0) turned 270; side 3 (R, my - w/2) + (-20, 0) turned 90; turns are about the box's centre.
+    const Case cases[] = {
+        {"side 0, above", RECTF{400, 500, 300, 400}, 442, 458, 380, 396, 0, 8, kDown},
+        {"side 1, below", RECTF{400, 500, 300, 635}, 442, 458, 304, 320, 0, -8, kUp},
+        {"side 2, left", RECTF{100, 200, 0, 639}, 104, 120, 311.5f, 327.5f, -8, 0, kRight},
+        {"side 3, right", RECTF{0, 200, 0, 639}, 180, 196, 311.5f, 327.5f, 8, 0, kLeft},
+        {"no side fits: side 0", RECTF{0, 960, 0, 640}, 472, 488, 620, 636, 0, 8, kDown},
+    };
+    for (const Case& c : cases) {
+        for (int bob = 0; bob < 2; ++bob) {
+            SCOPED_TRACE(std::string(c.name) + (bob ? ", bobbing" : ", resting"));
+            const uint32_t phase = vx::time::GetCurTime() % 800;
+            m_clock.AdvanceMillis(bob ? 800 - phase : (phase >= 400 ? 0 : 400 - phase));
+            Tick(0);
+            ASSERT_EQ(vx::time::GetCurTime() % 800 < 400, bob == 1);
+            BeginWhite2D();
+            m_pManager->DrawGuideArrow(c.rc, nullptr);
+            m_pManager->End2DRender();
+            const pixels::Box tail = pixels::Find(kTail, 40);
+            const pixels::Box tip = pixels::Find(kTip, 40);
+            ASSERT_GT(tail.count, 0);
+            ASSERT_GT(tip.count, 0);
+            const float dx = bob ? c.bobX : 0.0f, dy = bob ? c.bobY : 0.0f;
+            int l = 0, b = 0, r = 0, t = 0;
+            DesignPixel(c.left + dx, c.bottom + dy, &l, &b);
+            DesignPixel(c.right + dx, c.top + dy, &r, &t);
+            EXPECT_NEAR(std::min(tail.left, tip.left), l, 2);
+            EXPECT_NEAR(std::max(tail.right, tip.right), r - 1, 2);
+            EXPECT_NEAR(std::min(tail.bottom, tip.bottom), b, 2);
+            int sx = 0, screenTop = 0;  // drawing stops at the design screen's top
+            DesignPixel(0.0f, 640.0f, &sx, &screenTop);
+            EXPECT_NEAR(std::max(tail.top, tip.top), std::min(t, screenTop) - 1, 2);
+            switch (c.tip) {
+                case kDown: EXPECT_LT(tip.top, tail.bottom + 1); break;
+                case kUp: EXPECT_GT(tip.bottom, tail.top - 1); break;
+                case kRight: EXPECT_GT(tip.left, tail.right - 1); break;
+                case kLeft: EXPECT_LT(tip.right, tail.left + 1); break;
+            }
         }
-        Tick(0);
-        BeginWhite2D();
-        m_pManager->DrawGuideArrow(RECTF{400, 500, 300, 400}, nullptr);
-        m_pManager->End2DRender();
-        const pixels::Box b = pixels::Find(arrow, 12);
-        ASSERT_GT(b.count, 0);
-        int px = 0, py = 0;
-        DesignPixel(449.0f, 400.0f - 20.0f + (bob ? 8.0f : 0.0f), &px, &py);
-        EXPECT_NEAR(b.bottom, py, 2);
-        EXPECT_NEAR(b.left, px, 2);
     }
 }
 
@@ -439,6 +489,582 @@ TEST_F(GameOverlayTest, FullScreenIconFadesOutOverItsLastPhaseAndSkipsEmptyPhase
     EXPECT_TRUE(m_pManager->m_fullIcon.bShown);
     Tick(151);
     EXPECT_FALSE(m_pManager->m_fullIcon.bShown);
+}
+
+TEST_F(GameOverlayTest, SceneArrowStandsOverItsWorldPointAndBobs)
+{
+    const Rgba kTail{255, 128, 0, 255};
+    const Rgba kTip{0, 90, 255, 255};
+    m_pManager->m_bShowSceneArrow = true;
+    m_pManager->m_vSceneArrowPos = kmVec3{1.0f, 0.5f, 0.0f};
+    m_pManager->m_nSceneArrowTextID = 0;
+    kmVec2 p{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(m_pManager->m_vSceneArrowPos, p);
+    for (int bob = 0; bob < 2; ++bob) {
+        SCOPED_TRACE(bob ? "first 400 ms of 800: 8 lower" : "resting");
+        const uint32_t phase = vx::time::GetCurTime() % 800;
+        m_clock.AdvanceMillis(bob ? 800 - phase : (phase >= 400 ? 0 : 400 - phase));
+        Tick(0);
+        BeginWhite2D();
+        m_pManager->RenderSceneArrow();
+        m_pManager->End2DRender();
+        const pixels::Box tail = pixels::Find(kTail, 40);
+        const pixels::Box tip = pixels::Find(kTip, 40);
+        ASSERT_GT(tail.count, 0);
+        ASSERT_GT(tip.count, 0);
+        EXPECT_LT(tip.top, tail.bottom + 1) << "pointing down at the point";
+        // 16 x 16 centred on the point raised by 100.
+        int cx = 0, cy = 0;
+        DesignPixel(p.x, p.y + 100.0f - (bob ? 8.0f : 0.0f), &cx, &cy);
+        EXPECT_NEAR((std::min(tail.left, tip.left) + std::max(tail.right, tip.right)) / 2, cx, 2);
+        EXPECT_NEAR((tip.bottom + tail.top) / 2, cy, 2);
+    }
+    m_pManager->m_bShowSceneArrow = false;
+    BeginWhite2D();
+    m_pManager->RenderSceneArrow();
+    m_pManager->End2DRender();
+    EXPECT_EQ(pixels::Find(kTail, 40).count, 0);
+}
+
+// ---- Fight power ----
+
+TEST_F(GameOverlayTest, FightPowerChangeWithin500MsIsTakenAfterThemAndRestartsTheDisplay)
+{
+    const GameManager::FightPower& fp = m_pManager->m_fightPower;
+    m_pPlayer->SaveVarInt("PLAYER_POWER", 1000);
+    Tick(16);
+    EXPECT_EQ(fp.nLast, 1000);
+    EXPECT_FALSE(fp.bRunning);
+    m_pPlayer->SaveVarInt("PLAYER_POWER", 1200);
+    Tick(16);
+    const uint32_t accepted = fp.dwAccepted;
+    ASSERT_TRUE(fp.bRunning);
+    EXPECT_EQ(fp.nLast, 1200);
+    EXPECT_TRUE(fp.bRising);
+    EXPECT_FLOAT_EQ(fp.fStep, 8.0f) << "200 over 25 frames";
+    EXPECT_NE(fp.pParticle[0], nullptr) << "the flash started";
+    TickTo(accepted + 300);
+    const float timer = fp.fTimer;
+    m_pPlayer->SaveVarInt("PLAYER_POWER", 1500);
+    TickTo(accepted + 500);
+    EXPECT_EQ(fp.nLast, 1200) << "not within 500 ms of the last accepted change";
+    EXPECT_GT(fp.fTimer, timer);
+    TickTo(accepted + 501);
+    EXPECT_EQ(fp.nLast, 1500);
+    EXPECT_EQ(fp.dwAccepted, accepted + 501);
+    EXPECT_LT(fp.fTimer, 0.05f) << "the 2-second timer restarted";
+    while (vx::time::GetCurTime() < accepted + 501 + 1980) {
+        Tick(20);
+    }
+    EXPECT_TRUE(fp.bRunning);
+    EXPECT_EQ(fp.fShown, 1500.0f) << "the shown value reached the current one";
+    TickTo(accepted + 501 + 2020);
+    EXPECT_FALSE(fp.bRunning);
+    // In the fight loop a change is taken at once and shows nothing.
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    m_pPlayer->SaveVarInt("PLAYER_POWER", 1400);
+    Tick(16);
+    EXPECT_EQ(fp.nLast, 1400);
+    EXPECT_EQ(fp.fShown, 1400.0f);
+    EXPECT_FALSE(fp.bRunning);
+    EXPECT_FALSE(fp.bRising);
+}
+
+// ---- Page effects ----
+
+TEST_F(GameOverlayTest, FlyingEffectHasOnePointPerUnitOfItsPath)
+{
+    std::vector<GameManager::tagrect2recttexiao>& list = m_pManager->m_vRect2RectTeXiao;
+    const char* kFile = "particles_effect/fasan.plist";
+    struct Case {
+        const char* name;
+        RECTF from, to;
+        bool bCentre;
+        std::vector<float> xs;
+        float y;
+    };
+    const std::vector<Case> cases = {
+        {"centres 0.5 apart: none", RECTF{100, 110, 100, 110}, RECTF{100.5f, 110.5f, 100, 110}, false, {}, 105},
+        {"centres 3 apart: 0, 1, 2", RECTF{100, 110, 100, 110}, RECTF{103, 113, 100, 110}, false, {105, 106, 107}, 105},
+        {"from the screen's centre", RECTF{0, 0, 0, 0}, RECTF{478, 488, 315, 325}, true, {480, 481, 482}, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->ReleaseOverlayEffects();
+        m_pManager->RECTF12RECTF2TeXiao(c.from, c.to, c.bCentre, kFile, 11, 1000);
+        if (c.xs.empty()) {
+            EXPECT_TRUE(list.empty());
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1u);
+        ASSERT_EQ(list[0].vPoints.size(), c.xs.size());
+        for (size_t k = 0; k < c.xs.size(); ++k) {
+            EXPECT_FLOAT_EQ(list[0].vPoints[k].x, c.xs[k]);
+            EXPECT_FLOAT_EQ(list[0].vPoints[k].y, c.y);
+        }
+        EXPECT_NE(list[0].pParticle, nullptr);
+        EXPECT_EQ(list[0].dwAnimEnd, 0xFFFFFFFFu);
+        const POINTF t = {(c.to.left + c.to.right) / 2.0f, (c.to.top + c.to.bottom) / 2.0f};
+        EXPECT_FLOAT_EQ(list[0].ptIcon.x, t.x - 64.0f);
+        EXPECT_FLOAT_EQ(list[0].ptIcon.y, t.y - 64.0f);
+    }
+    // A particle file that cannot be read queues nothing.
+    m_pManager->ReleaseOverlayEffects();
+    m_pManager->RECTF12RECTF2TeXiao(RECTF{0, 10, 0, 10}, RECTF{100, 110, 0, 10}, false, "particles_effect/none.plist",
+                                    11, 1000);
+    EXPECT_TRUE(list.empty());
+
+    // Between two controls: one point per unit; a page that has no such control, nothing.
+    vx::ui::Dialog* pBar = m_pInterface->GetSimpleInfoPage();
+    RECTF a, b;
+    pBar->GetControl(1000)->GetRect(&a);
+    pBar->GetControl(1001)->GetRect(&b);
+    const float dx = (b.left + b.right - a.left - a.right) / 2.0f, dy = (b.top + b.bottom - a.top - a.bottom) / 2.0f;
+    m_pManager->RECTF12RECTF2TeXiao("simpleinfopage.xml", 1000, "simpleinfopage.xml", 1001, kFile, 11, 1000);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].vPoints.size(), static_cast<size_t>(std::sqrt(dx * dx + dy * dy)));
+    m_pManager->RECTF12RECTF2TeXiao("simpleinfopage.xml", 1000, "nosuchpage.xml", 1001, kFile, 11, 1000);
+    m_pManager->RECTF12RECTF2TeXiao("simpleinfopage.xml", 1000, "simpleinfopage.xml", 1000, kFile, 11, 1000);
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(GameOverlayTest, FlyingEffectWalksItsPathThenPlaysItsAnimationForASecond)
+{
+    std::vector<GameManager::tagrect2recttexiao>& list = m_pManager->m_vRect2RectTeXiao;
+    const uint32_t start = vx::time::GetCurTime();
+    m_pManager->RECTF12RECTF2TeXiao(RECTF{0, 10, 0, 10}, RECTF{100, 110, 0, 10}, false,
+                                    "particles_effect/fasan.plist", 11, 400);
+    ASSERT_EQ(list.size(), 1u);
+    TickTo(start + 200);
+    EXPECT_NEAR(list[0].nIndex, 50, 2) << "half way after half the time";
+    EXPECT_NE(list[0].pParticle, nullptr);
+    TickTo(start + 400);
+    while (!list.empty() && !list[0].vPoints.empty()) {
+        Tick(16);
+    }
+    ASSERT_EQ(list.size(), 1u);
+    const uint32_t ended = vx::time::GetCurTime();
+    EXPECT_EQ(list[0].pParticle, nullptr) << "the path particle released";
+    EXPECT_EQ(list[0].dwAnimEnd, ended + 1000);
+    TickTo(ended + 999);
+    EXPECT_EQ(list.size(), 1u);
+    TickTo(ended + 1000);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(GameOverlayTest, PageEffectTakesTheLastMatchingControlAndAlwaysNotifiesTheWaits)
+{
+    // A wait on a guided control ends on the notice even when no page matches.
+    auto* pWait = new tagwaittouchguide(-1);
+    LuaCallbackManage::GetInstance()->addtocallbacklist(pWait);
+    m_pManager->PlayEffectOnPageControl("nosuchpage.xml", "particles_effect/fasan.plist", 1000);
+    EXPECT_TRUE(pWait->m_bDone);
+    LuaCallbackManage::GetInstance()->Loop();
+    EXPECT_EQ(m_pManager->m_pPageEffect[0], nullptr);
+
+    // Every dialog has a control 1000 or not: the last one that has it gives the guide rectangle.
+    RECTF last{0, 0, 0, 0};
+    for (vx::ui::Dialog* pDialog : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        if (pDialog && pDialog->m_strTemplate.find("page") != std::string::npos && pDialog->GetControl(1000)) {
+            pDialog->GetControl(1000)->GetRect(&last);
+        }
+    }
+    m_pManager->PlayEffectOnPageControl2("page", "particles_effect/fasan.plist", 1000);
+    ASSERT_NE(m_pManager->m_pPageEffect[1], nullptr);
+    EXPECT_EQ(m_pManager->m_rcGuide.left, last.left);
+    EXPECT_EQ(m_pManager->m_rcGuide.top, last.top);
+    EXPECT_EQ(m_pManager->m_rcGuide.right, last.right);
+    EXPECT_EQ(m_pManager->m_rcGuide.bottom, last.bottom);
+    // A file that cannot be read leaves the slot empty.
+    m_pManager->PlayEffectOnPageControl2("simpleinfopage.xml", "particles_effect/none.plist", 1000);
+    EXPECT_EQ(m_pManager->m_pPageEffect[1], nullptr);
+}
+
+// ---- Blink highlights ----
+
+TEST_F(GameOverlayTest, BlinkHighlightStaysWithItsBagPageAndCountsItsBlinks)
+{
+    CGoods goods;
+    ASSERT_EQ(goods.json_decode("{\"origname\":\"sword_01\",\"uuid\":\"u1\",\"propertyarray\":[]}"), 1);
+    m_pPlayer->SetGoodsInBags(0, &goods, false);
+    CBackpackPage* pBag = m_pInterface->GetBackpackPage();
+    pBag->ShowWindow(true);
+    pBag->m_nCurPageIndex = 0;
+    m_pInterface->GetSimpleInfoPage()->ShowWindow(true);
+    m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 0, 0, 2, 100);
+    ASSERT_EQ(m_pManager->m_vTopicDraw.size(), 1u);
+    const GameManager::topicdraw& r = m_pManager->m_vTopicDraw[0];
+    Tick(16);
+    EXPECT_EQ(r.fAlpha, 15.0f);
+    TickTo(r.dwToggle + 100);
+    EXPECT_EQ(r.fAlpha, 255.0f) << "after rising";
+    EXPECT_FALSE(r.bRising);
+    // Drawn over control 5000 of the info bar in icon 192's blue.
+    RECTF rc;
+    m_pInterface->GetSimpleInfoPage()->GetControl(5000)->GetRect(&rc);
+    BeginWhite2D();
+    m_pManager->RenderBlinks();
+    m_pManager->End2DRender();
+    EXPECT_TRUE(pixels::Near(PixelAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f), Rgba{70, 130, 220, 255},
+                             20));
+    TickTo(r.dwToggle + 100);
+    EXPECT_EQ(r.nBlinkCount, 1);
+    TickTo(r.dwToggle + 100);
+    TickTo(r.dwToggle + 100);
+    ASSERT_FALSE(m_pManager->m_vTopicDraw.empty());
+    EXPECT_EQ(r.nBlinkCount, 2);
+    Tick(16);
+    EXPECT_TRUE(m_pManager->m_vTopicDraw.empty()) << "its blinks done";
+
+    // Another bag page, an empty slot, the goods page: the records go.
+    m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 0, 0, 5, 100);
+    pBag->m_nCurPageIndex = 1;
+    Tick(16);
+    EXPECT_TRUE(m_pManager->m_vTopicDraw.empty());
+    pBag->m_nCurPageIndex = 0;
+    m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 1, 0, 5, 100);
+    Tick(16);
+    EXPECT_TRUE(m_pManager->m_vTopicDraw.empty()) << "slot 1 holds nothing";
+    m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 0, 0, 5, 100);
+    m_pInterface->GetPage(37)->ShowWindow(true);
+    Tick(16);
+    EXPECT_TRUE(m_pManager->m_vTopicDraw.empty());
+    m_pInterface->GetPage(37)->ShowWindow(false);
+
+    // Mount slots are keyed: a new record replaces the one of its key.
+    m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 3, 5001, 0, 4, 100);
+    m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 3, 5001, 0, 6, 200);
+    ASSERT_EQ(m_pManager->m_mapMountTopicDraw.size(), 1u);
+    EXPECT_EQ(m_pManager->m_mapMountTopicDraw[5001].nBlinkMax, 6);
+    Tick(16);
+    EXPECT_TRUE(m_pManager->m_mapMountTopicDraw.empty()) << "no mount goods in slot 3";
+    pBag->ShowWindow(false);
+    m_pPlayer->SetGoodsInBags(0, nullptr, false);
+}
+
+// ---- Icon flight, finger and touch button ----
+
+TEST_F(GameOverlayTest, IconFlightShowsFliesLandsAndEnds)
+{
+    CLuaActivityPage* pBar = m_pInterface->GetLuaActivityPage();
+    pBar->SetNotShwoActivityId(7);
+    const GameManager::SkillFly& f = m_pManager->m_skillFly;
+    m_pManager->RenderSkillEffect(5, 0, 600.0f, 100.0f, 40.0f, 40.0f);
+    ASSERT_TRUE(f.bActive);
+    EXPECT_NE(f.nRingTexture, 0u);
+    m_clock.AdvanceMillis(500);
+    Tick(0);
+    // Twice in a row: the ring is made again and the 3,000 ms restart.
+    m_pManager->RenderSkillEffect(5, 0, 600.0f, 100.0f, 40.0f, 40.0f);
+    const uint32_t start = vx::time::GetCurTime();
+    EXPECT_EQ(f.dwEndTime, start + 3000);
+    EXPECT_NE(f.nRingTexture, 0u);
+
+    const Rgba kIcon{128, 0, 0, 255};  // icon 0 of image set 5
+    // Showcased at scale 2 at the screen's centre.
+    BeginWhite2D();
+    m_pManager->RenderIconFlight(0);
+    m_pManager->End2DRender();
+    {
+        const pixels::Box b = pixels::Find(kIcon, 20);
+        ASSERT_GT(b.count, 0) << "the icon shown";
+        int cx = 0, cy = 0;
+        DesignPixel(480.0f, 320.0f, &cx, &cy);
+        EXPECT_NEAR((b.left + b.right) / 2, cx, 2) << "at the screen's centre";
+        EXPECT_NEAR((b.bottom + b.top) / 2, cy, 2);
+    }
+    // The last 1,000 ms: only the landing animation, round the destination's centre less 64.
+    TickTo(start + 2500);
+    BeginWhite2D();
+    m_pManager->RenderIconFlight(0);
+    m_pManager->End2DRender();
+    EXPECT_EQ(pixels::Find(kIcon, 20).count, 0);
+    const pixels::Box anim = pixels::Find(Rgba{255, 0, 0, 255}, 60);
+    const pixels::Box anim2 = pixels::Find(Rgba{0, 255, 0, 255}, 60);
+    const pixels::Box anim3 = pixels::Find(Rgba{0, 0, 255, 255}, 60);
+    const pixels::Box& seen = anim.count ? anim : (anim2.count ? anim2 : anim3);
+    ASSERT_GT(seen.count, 0) << "a frame of sequence 11";
+    int px = 0, py = 0;
+    DesignPixel(620.0f - 64.0f, 120.0f - 64.0f, &px, &py);
+    EXPECT_NEAR(seen.left, px, 2);
+    EXPECT_NEAR(seen.bottom, py, 2);
+    TickTo(start + 3000);
+    EXPECT_FALSE(f.bActive);
+    EXPECT_EQ(f.nRingTexture, 0u);
+    EXPECT_EQ(pBar->m_nNotShowActivityID, 0);
+}
+
+TEST_F(GameOverlayTest, FingerGuideReturnsToItsStartOnceItsXReachesTheEnd)
+{
+    const GameManager::FingerGuide& g = m_pManager->m_finger;
+    m_pManager->RenderFingerEffect(100.0f, 100.0f, 200.0f, 150.0f, 1.0f, -1, 4, 5, 0, 4.0f);
+    ASSERT_TRUE(m_pManager->m_bTouchMoveGuide);
+    EXPECT_EQ(g.vCur.x, 100.0f);
+    float last = g.vCur.x;
+    int frames = 0;
+    while (g.vCur.x < 200.0f && frames++ < 100) {
+        Tick(20);
+        EXPECT_GT(g.vCur.x, last);
+        EXPECT_FLOAT_EQ(g.vCur.y, 100.0f + 0.5f * (g.vCur.x - 100.0f)) << "along the line";
+        last = g.vCur.x;
+    }
+    ASSERT_GE(g.vCur.x, 200.0f);
+    const uint32_t before = vx::time::GetCurTime();
+    Tick(20);
+    EXPECT_FLOAT_EQ(g.vCur.x, 100.0f + static_cast<float>(vx::time::GetCurTime() - before)) << "back at the start";
+
+    // Marker image set -1: only the hand (icon 0, dark red); with a marker, its orange at the start point.
+    for (int mark = 0; mark < 2; ++mark) {
+        SCOPED_TRACE(mark ? "with a marker" : "no marker");
+        m_pManager->RenderFingerEffect(100.0f, 100.0f, 200.0f, 150.0f, 1.0f, mark ? 5 : -1, 4, 5, 0, 4.0f);
+        m_pManager->m_finger.vCur = kmVec2{150.0f, 125.0f};
+        BeginWhite2D();
+        m_pManager->RenderFingerGuide(0);
+        m_pManager->End2DRender();
+        EXPECT_TRUE(pixels::Near(PixelAt(153.0f, 128.0f), Rgba{128, 0, 0, 255})) << "the hand";
+        EXPECT_EQ(pixels::Near(PixelAt(103.0f, 103.0f), Rgba{245, 130, 48, 255}), mark == 1);
+    }
+    m_pManager->CloseTouchMoveGuide();
+    EXPECT_FALSE(m_pManager->m_bTouchMoveGuide);
+}
+
+TEST_F(GameOverlayTest, TouchButtonEffectCentresOnItsControl)
+{
+    m_pManager->OpenTouchButtonEffect("nosuchpage.xml", 1004, 1, 40, 20);
+    EXPECT_FALSE(m_pManager->m_touchButton.bActive);
+    EXPECT_EQ(m_pManager->m_touchButton.strPage, "nosuchpage.xml");
+    RECTF rc;
+    m_pInterface->GetSimpleInfoPage()->GetControl(1004)->GetRect(&rc);
+    m_pManager->OpenTouchButtonEffect("simpleinfopage.xml", 1004, 1, 40, 20);
+    const GameManager::TouchButtonEffect& e = m_pManager->m_touchButton;
+    ASSERT_TRUE(e.bActive);
+    EXPECT_FLOAT_EQ(e.ptIcon.x, (rc.left + rc.right) / 2.0f - 20.0f);
+    EXPECT_FLOAT_EQ(e.ptIcon.y, (rc.top + rc.bottom) / 2.0f - 10.0f);
+    EXPECT_EQ(e.nValue, 1u);
+    m_pManager->CloseTouchButtonEffect();
+    EXPECT_FALSE(e.bActive);
+    EXPECT_EQ(e.nValue, 0u);
+    EXPECT_TRUE(e.strPage.empty());
+    EXPECT_EQ(e.nControlID, 0u);
+}
+
+// ---- Goods icons with their quality frame ----
+
+TEST_F(GameOverlayTest, GoodsColourAndFrameByQuality)
+{
+    struct Case {
+        int quality;
+        unsigned int colour;
+        int icon;
+    };
+    const Case cases[] = {{1, 0xff00f000u, 5}, {2, 0xff0066ffu, 6},  {3, 0xfff000f0u, 7},  {4, 0xffffc600u, 8},
+                          {5, 0xffee0000u, 17}, {0, 0xffffffffu, 4}, {6, 0xffffffffu, 4}, {-1, 0xffffffffu, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        unsigned int colour = 0;
+        int icon = 0;
+        EXPECT_EQ(GameManager::GetGoodsColorAndIconID(c.quality, colour, icon), c.icon);
+        EXPECT_EQ(colour, c.colour);
+        EXPECT_EQ(icon, c.icon);
+    }
+}
+
+TEST_F(GameOverlayTest, GoodsIconDrawsItsQualityFrameByTypeInEveryArgumentOrder)
+{
+    const Rgba kWhite{255, 255, 255, 255};
+    const Rgba kIcon{128, 0, 0, 255};  // icon 0 of image set 5
+    struct Case {
+        const char* name;
+        int type, quality;
+        bool framed;
+        Rgba frame;
+    };
+    const Case cases[] = {
+        {"type 4: the icon only", 4, 1, false, kWhite},
+        {"type 5, quality 7: frame 4", 5, 7, true, Rgba{210, 245, 60, 255}},
+        {"type 1, quality 3: frame 7", 1, 3, true, Rgba{240, 50, 230, 255}},
+        {"type 13, quality 0: frame 4", 13, 0, true, Rgba{210, 245, 60, 255}},
+    };
+    auto& info = m_pManager->m_mapGoodsSimpInfo;
+    const RECTF rc{100, 140, 100, 140};
+    using Draw = std::function<void(GameManager*, const char*)>;
+    const std::vector<std::pair<const char*, Draw>> forms = {
+        {"rectangle, name", [&](GameManager* m, const char* n) { m->RenderGoodsAndPinzhiBg(rc, n, 4, 0xFFFFFFFFu); }},
+        {"rectangle pointer, name", [&](GameManager* m, const char* n) { m->RenderGoodsAndPinzhiBg(&rc, n, 4, 0xFFFFFFFFu); }},
+        {"name, rectangle", [&](GameManager* m, const char* n) { m->RenderGoodsAndPinzhiBg(n, rc, 4, 0xFFFFFFFFu); }},
+        {"name, rectangle pointer", [&](GameManager* m, const char* n) { m->RenderGoodsAndPinzhiBg(n, &rc, 4, 0xFFFFFFFFu); }},
+        {"position, name", [&](GameManager* m, const char* n) { m->RenderGoodsAndPinzhiBg(100.0f, 100.0f, 40.0f, 40.0f, n, 4, 0xFFFFFFFFu); }},
+        {"name, position", [&](GameManager* m, const char* n) { m->RenderGoodsAndPinzhiBg(n, 100.0f, 100.0f, 40.0f, 40.0f, 4, 0xFFFFFFFFu); }},
+    };
+    for (const Case& c : cases) {
+        info["overlay_probe"] = GameManager::tagAllGoodsSimpInfo{5, 0, c.type, c.quality};
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(c.name) + ", " + form.first);
+            BeginWhite2D();
+            form.second(m_pManager, "overlay_probe");
+            m_pManager->End2DRender();
+            EXPECT_TRUE(pixels::Near(PixelAt(120.0f, 120.0f), kIcon));
+            EXPECT_TRUE(pixels::Near(PixelAt(98.0f, 120.0f), c.frame)) << "the frame 4 out";
+            EXPECT_TRUE(pixels::Near(PixelAt(90.0f, 120.0f), kWhite));
+        }
+    }
+    // An unknown or null name and a null rectangle draw nothing.
+    BeginWhite2D();
+    m_pManager->RenderGoodsAndPinzhiBg(rc, "no_such_goods", 4, 0xFFFFFFFFu);
+    m_pManager->RenderGoodsAndPinzhiBg(rc, nullptr, 4, 0xFFFFFFFFu);
+    m_pManager->RenderGoodsAndPinzhiBg(static_cast<const RECTF*>(nullptr), "overlay_probe", 4, 0xFFFFFFFFu);
+    m_pManager->RenderGoodsAndPinzhiBg("overlay_probe", static_cast<const RECTF*>(nullptr), 4, 0xFFFFFFFFu);
+    m_pManager->End2DRender();
+    EXPECT_TRUE(pixels::Near(PixelAt(120.0f, 120.0f), kWhite));
+    EXPECT_TRUE(pixels::Near(PixelAt(98.0f, 120.0f), kWhite));
+    info.erase("overlay_probe");
+}
+
+// ---- Drawing utilities ----
+
+TEST_F(GameOverlayTest, IconNumberDrawsEachDigitRightToLeftCentredOnTheRectangle)
+{
+    // Digits 0-5 of image set 5 (icons 50-55): yellow, blue, orange, purple, cyan, magenta.
+    const Rgba kDigit[6] = {{255, 225, 25, 255}, {0, 130, 200, 255},  {245, 130, 48, 255},
+                            {145, 30, 180, 255}, {70, 240, 240, 255}, {240, 50, 230, 255}};
+    struct Case {
+        int number;
+        std::vector<int> digits;  // left to right
+    };
+    const Case cases[] = {{0, {0}}, {12345, {1, 2, 3, 4, 5}}, {-1, {}}};
+    const RECTF rc{400, 500, 300, 340};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        BeginWhite2D();
+        M_Utility::DrawIconNumber(rc, c.number, false);
+        m_pManager->End2DRender();
+        int lastLeft = -1, left = 1 << 20, right = -1;
+        for (int d = 0; d < 6; ++d) {
+            const pixels::Box b = pixels::Find(kDigit[d], 16);
+            const bool shown = std::find(c.digits.begin(), c.digits.end(), d) != c.digits.end();
+            EXPECT_EQ(b.count > 0, shown) << "digit " << d;
+            if (b.count) {
+                left = std::min(left, b.left);
+                right = std::max(right, b.right);
+            }
+        }
+        for (int d : c.digits) {
+            const pixels::Box b = pixels::Find(kDigit[d], 16);
+            EXPECT_GT(b.left, lastLeft) << "digit " << d << " right of the one before";
+            lastLeft = b.left;
+        }
+        if (!c.digits.empty()) {
+            // 3-unit digits 2.7 apart, centred on x 450.
+            const float half = (2.7f * static_cast<float>(c.digits.size() - 1) + 3.0f) / 2.0f;
+            int l = 0, r = 0, y = 0;
+            DesignPixel(450.0f - half, 300.0f, &l, &y);
+            DesignPixel(450.0f + half, 300.0f, &r, &y);
+            EXPECT_NEAR(left, l, 2);
+            EXPECT_NEAR(right, r - 1, 2);
+        }
+    }
+}
+
+TEST_F(GameOverlayTest, OpTextureLoadsOnItsFirstDrawAndKeepsItForTheSamePath)
+{
+    OpTexture empty;
+    empty.SetRect(10, 10, 20, 20);
+    empty.Render(false);
+    EXPECT_EQ(empty.GetTexture(), 0u) << "no path, no texture";
+
+    OpTexture tex;
+    tex.SetPath("interfacetexture/quan_3.png");
+    tex.SetRect(100, 100, 64, 64);
+    EXPECT_EQ(tex.GetTexture(), 0u) << "not before the first draw";
+    BeginWhite2D();
+    tex.Render(false);
+    m_pManager->End2DRender();
+    const unsigned int first = tex.GetTexture();
+    ASSERT_NE(first, 0u);
+    EXPECT_FALSE(pixels::Near(PixelAt(101.0f, 132.0f), Rgba{255, 255, 255, 255})) << "the ring drawn";
+    tex.SetPath("interfacetexture/quan_3.png");
+    EXPECT_EQ(tex.GetTexture(), first);
+    tex.Delete();
+    EXPECT_EQ(tex.GetTexture(), 0u);
+    tex.Render(false);
+    EXPECT_NE(tex.GetTexture(), 0u) << "loaded again";
+    tex.SetPath("interfacetexture/quan_5.png");
+    EXPECT_EQ(tex.GetTexture(), 0u);
+}
+
+// ---- Full-screen particles, mission reward, special-scene notice ----
+
+TEST_F(GameOverlayTest, FullScreenParticlesWaitTheirDelayAndEndWithTheirDuration)
+{
+    std::vector<GameManager::tagFullScreenPlistEffect>& list = m_pManager->m_vFullScreenPlist;
+    m_pManager->SetRenderFullScreenPlistFile(nullptr, 1, 0.5f, 0.5f, 0);
+    m_pManager->SetRenderFullScreenPlistFile("particles_effect/none.plist", 1, 0.5f, 0.5f, 0);
+    EXPECT_TRUE(list.empty());
+    m_pManager->SetRenderFullScreenPlistFile("particles_effect/fasan.plist", 1, 0.25f, 0.5f, 300);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].dwDelay, 300u) << "the fifth argument is the start delay";
+    EXPECT_FLOAT_EQ(list[0].pParticle->getLife(), 1.0f);
+    m_pManager->RenderFullScreenPlists(200);
+    EXPECT_EQ(list[0].dwAge, 0u) << "waiting";
+    m_pManager->RenderFullScreenPlists(100);
+    EXPECT_EQ(list[0].dwAge, 100u);
+    m_pManager->RenderFullScreenPlists(399);
+    EXPECT_NE(list[0].pParticle, nullptr);
+    m_pManager->RenderFullScreenPlists(1);
+    EXPECT_EQ(list[0].pParticle, nullptr) << "its 0.5 s are over";
+    m_pManager->RenderFullScreenPlists(16);
+    EXPECT_TRUE(list.empty());
+
+    // The arena keeps them, other states outside the loops drop them.
+    m_pManager->SetRenderFullScreenPlistFile("particles_effect/fasan.plist", 1, 0.5f, 0.5f, 0);
+    m_pManager->m_specialNotice.nLeft = 500;
+    m_pManager->m_eGameState = E_JINGJICHANG;
+    m_pManager->RenderFullScreenPlists(16);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(m_pManager->m_specialNotice.nLeft, 0);
+    m_pManager->m_eGameState = E_WAITINGENTERSCENE;
+    m_pManager->RenderFullScreenPlists(16);
+    EXPECT_TRUE(list.empty());
+    m_pManager->m_eGameState = E_MAINLOOP;
+}
+
+TEST_F(GameOverlayTest, MissionRewardRisesFadesAndResets)
+{
+    GameManager::MissionReward& m = m_pManager->m_mission;
+    m.bShown = true;
+    m.nMoney = 100;
+    m.nGold = 5;
+    Tick(16);
+    EXPECT_EQ(m.fRise, 2.0f);
+    EXPECT_EQ(m.fAlpha, 253.0f);
+    EXPECT_FLOAT_EQ(m.fScale, 3.9f);
+    for (int i = 0; i < 126; ++i) {
+        Tick(16);
+    }
+    EXPECT_TRUE(m.bShown);
+    EXPECT_LT(m.fScale, 1.2f);
+    Tick(16);
+    EXPECT_FALSE(m.bShown) << "its alpha fell below 1";
+    EXPECT_EQ(m.nMoney, 0);
+    EXPECT_EQ(m.fAlpha, 255.0f);
+    EXPECT_EQ(m.fScale, 4.0f);
+}
+
+TEST_F(GameOverlayTest, SpecialSceneNoticeLastsItsTime)
+{
+    GameManager::SpecialSceneNotice& n = m_pManager->m_specialNotice;
+    n.nLeft = 3000;
+    n.bHasAnim = true;
+    n.anim.dwAnimID = 11;
+    m_pManager->RenderSpecialSceneNotice(1000);
+    m_pManager->RenderSpecialSceneNotice(1999);
+    EXPECT_EQ(n.nLeft, 1);
+    m_pManager->RenderSpecialSceneNotice(1);
+    EXPECT_EQ(n.nLeft, 0);
+    n.nLeft = 3000;
+    n.bHasAnim = false;
+    m_pManager->RenderSpecialSceneNotice(16);
+    EXPECT_EQ(n.nLeft, 0) << "no animation, no time";
 }
 
 }  // namespace

@@ -564,6 +564,8 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     EXPECT_EQ(bar->m_nIconSelected, -1);
 
     // Fight power 1,234: four digits of set 5, each 85 % of the control's width further.
+    // Taken as the first known value, so the fight-power change display does not cover the bar.
+    m_pManager->m_fightPower.nLast = 0;
     m_pPlayer->m_nPower = 1234;
     Tick(16);
     const RECTF rc = bar->GetControl(1003)->m_rect;
