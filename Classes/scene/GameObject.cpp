@@ -265,6 +265,31 @@ void CGameObject::DeleteChildObject(int nType, uint32_t dwID)
     delete pChild;
 }
 
+void CGameObject::DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID, lua_State* L)
+{
+    CGameObject* pChild = GetChildObjectByTypeId(static_cast<int>(nType), dwID);
+    if (pChild && pChild->HoldsScriptState(L)) {
+        vx::console::OutputEx(12, "DeleteChildObject TYPE[%u] ID[%u] runs the calling script: deleted late\n", nType,
+                              dwID);
+        pChild->Delete();
+        return;
+    }
+    DeleteChildObject(static_cast<int>(nType), dwID);
+}
+
+bool CGameObject::HoldsScriptState(const lua_State* L) const
+{
+    if (m_pScript && m_pScript->GetLuaState() == L) {
+        return true;
+    }
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->HoldsScriptState(L)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CGameObject::DeleteAllChildObject(CGameObject* pExcept)
 {
     ChildMap mapChild;

@@ -24,7 +24,7 @@ CGameObject* CScene::FindLiveChild(const void* pObject) const
     }
     for (const auto& entry : m_mapChild) {
         if (static_cast<const void*>(entry.second) == pObject) {
-            return entry.second->IsDelete() ? nullptr : entry.second;
+            return entry.second;
         }
     }
     return nullptr;
