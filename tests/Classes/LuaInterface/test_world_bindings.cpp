@@ -378,4 +378,36 @@ TEST_F(WorldBindingTest, SafetyForms)
     }
 }
 
+// The shipped monster script drives its monster through `this`: it finds the
+// player, walks up to it, uses its skill, and loses a point when hurt low.
+TEST_F(WorldBindingTest, MonsterScriptUsesThis)
+{
+    CMonster* m = AddMonster(950, 12.0f);
+    m->SetNormalSkillID(1001);
+    m->StartScript("monster_lua/AI.lua", true);
+    CToLuaScript* pScript = m->GetLuaScript();
+    ASSERT_NE(nullptr, pScript);
+    lua_State* L = pScript->GetLuaState();
+    EXPECT_EQ("CMonster", EvalLua(L, "tolua.type(this)"));
+    EXPECT_EQ("1", EvalLua(L, "thiscalls.Start"));
+    m->ScriptUpdate();
+    EXPECT_EQ("1", EvalLua(L, "thiscalls.GetFirstEnemy"));
+    EXPECT_EQ("1", EvalLua(L, "thiscalls.MoveStep"));
+    EXPECT_FLOAT_EQ(4.5f, m->GetEndPos().x) << "1.5 short of the player at 3";
+    // Next to the player it uses its skill.
+    m->StopMove();
+    m->SetPosXY(4.0f, -2.0f);
+    m->ScriptUpdate();
+    EXPECT_EQ("1", EvalLua(L, "thiscalls.UseSkill"));
+    EXPECT_TRUE(m->IsSkillRunning());
+    // Hurt below a quarter of its HP it loses one more point.
+    m->SetHP(20);
+    m->ScriptOnHurt();
+    EXPECT_EQ(19u, m->GetHP());
+    EXPECT_EQ("1", EvalLua(L, "thiscalls.LostHP"));
+    m->SetHP(90);
+    m->ScriptOnHurt();
+    EXPECT_EQ(90u, m->GetHP());
+}
+
 }  // namespace
