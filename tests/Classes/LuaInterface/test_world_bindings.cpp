@@ -10,6 +10,9 @@
 
 #include "ActorWorld.h"
 #include "LuaEval.h"
+#include "SceneMsgSupport.h"
+#include "interface/framework/Interface.h"
+#include "interface/results/SorcePage.h"
 #include "scene/CGoods.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
@@ -408,6 +411,26 @@ TEST_F(WorldBindingTest, MonsterScriptUsesThis)
     m->SetHP(90);
     m->ScriptOnHurt();
     EXPECT_EQ(90u, m->GetHP());
+}
+
+// The result report (1,247)/94 carries the second argument; the first is not used.
+TEST_F(WorldBindingTest, SceneResultReportCarriesTheSecondArgument)
+{
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    if (CInterface* pPages = m_pManager->GetInterface()) {
+        if (CSorcePage* pScore = pPages->GetScorePage()) {
+            pScore->m_vReward.clear();
+        }
+    }
+    CToLuaScript& host = Host(false);
+    Run(host, "scene:SendSceneCaculateMsg(7)");
+    Run(host, "scene:SendSceneCaculateMsg(7, 2)");
+    const auto reports = QueuedOf(247, 94);
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(26u, reports[0].size());
+    EXPECT_EQ(0u, LE32(reports[0], 14));
+    EXPECT_EQ(2u, LE32(reports[1], 14));
 }
 
 }  // namespace
