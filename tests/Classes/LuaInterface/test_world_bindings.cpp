@@ -217,6 +217,11 @@ TEST_F(WorldBindingTest, EnemyListsHoldTheLastSearchOnly)
 TEST_F(WorldBindingTest, EnemiesHitsMovesAndDisplay)
 {
     const Row rows[] = {
+        {"do m:BeginTaunt(1000, 1, 4242); return tostring(m:IsInTauntState()) .. tostring(m:GetFirstEnemy() == p)",
+         "truetrue"},
+        {"do m:BeginTaunt(0, 1, 4242); return tostring(m:IsInTauntState())", "false"},
+        {"tostring(m:UseSkill(1001)) .. tostring(m:IsSkillRunning())", "truetrue"},
+        {"do m:StopSkill(); return tostring(m:IsSkillRunning())", "false"},
         {"do m:BeginHardStraight(-1); return tostring(m:IsInHardStraight())", "true"},
         {"do m:BeginHardStraight(0); return tostring(m:IsInHardStraight())", "false"},
         {"do m:BeginHardStraight(1000); m:BeginHardStraight(10); return m:GetBeginHardStraightTime()", "1000"},
@@ -283,6 +288,15 @@ TEST_F(WorldBindingTest, MonstersScenesGoodsAndPets)
         {"tolua.type(scene:FindMonsterById(4242))", "CPlayer"},
     };
     Check(rows);
+    // Without its second argument CreateByID gives the monster its table skills.
+    CToLuaScript& host = Host(false);
+    EXPECT_EQ("0", Run(host, "do local c = scene:CreateMonster(601); c:CreateByID(101, false); "
+                             "scene:CreateMonster(602):CreateByID(101); return 0"));
+    CMonster* without = m_scene->GetMonsterByID(601);
+    CMonster* with = m_scene->GetMonsterByID(602);
+    ASSERT_TRUE(without && with);
+    EXPECT_TRUE(without->m_listSkillCache.empty());
+    EXPECT_FALSE(with->m_listSkillCache.empty());
 }
 
 TEST_F(WorldBindingTest, KillAllMonsterSparesOnlyWhatItShould)
