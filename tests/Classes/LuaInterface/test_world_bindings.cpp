@@ -132,6 +132,7 @@ TEST_F(WorldBindingTest, SceneObjectMembers)
         {"do m:SetUpdateScriptTimeElapse(250); return m:GetUpdateScriptTimeElapse()", "250"},
         {"m.Delete(true)", "error: argument #1 is 'boolean'; 'CGameObject' expected."},
         {"CGameObject.GetID(nil)", "error: invalid 'self' in function 'GetID'"},
+        {"do local s = tolua.cast(m, 'CSkill'); return tostring(s.GetPosX == CGameObject.GetPosX)", "true"},
     };
     Check(rows);
     // A second child under the same key replaces the first and is logged.
