@@ -4,8 +4,14 @@
 #include "BenchSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
 
 #include "CCDirector.h"
 #include "game/GameManager.h"
@@ -122,6 +128,33 @@ CScene* StartScene(GameManager* pManager, cc::clock::ManualClock& clock, float m
     scene->SetMaxPosX(maxX);
     pManager->SetCurrentScene(scene);
     return scene;
+}
+
+bool RunLuaLoop(benchmark::State& state, lua_State* L, const std::string& body, int nCalls,
+                const std::string& before, const std::string& after)
+{
+    const std::string chunk = "function loop()\n " + before + "\n for i = 1, " + std::to_string(nCalls) + " do " +
+                              body + " end\n " + after + "\nend";
+    if (luaL_dostring(L, chunk.c_str()) != 0) {
+        state.SkipWithError(lua_tostring(L, -1));
+        return false;
+    }
+    auto run = [L] {
+        lua_getglobal(L, "loop");
+        lua_pcall(L, 0, 0, 0);
+    };
+    run();  // warm
+    const unsigned long nAllocs = Allocations();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        run();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ReportAllocations(state, nAllocs);
+    const double us = seconds * 1e6 > 0 ? seconds * 1e6 : 1;
+    state.counters["calls_per_us"] = static_cast<double>(state.iterations()) * nCalls / us;
+    return true;
 }
 
 }  // namespace bench

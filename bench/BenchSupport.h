@@ -4,8 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 class CScene;
 class GameManager;
+struct lua_State;
 
 namespace cc {
 namespace clock {
@@ -45,5 +48,12 @@ void EnterTown(GameManager* pManager, const char* name, int level);
 
 // Projection: orthographic width x height, depth ±1024; model-view: identity.
 void LoadOrtho(float width, float height);
+
+// Defines the global Lua function "loop" as before, then nCalls runs of body,
+// then after; runs it once to warm and once per iteration. Counters "allocs"
+// and "calls_per_us" (runs of body per microsecond). False, with the Lua error
+// on the state, when the chunk does not load.
+bool RunLuaLoop(benchmark::State& state, lua_State* L, const std::string& body, int nCalls,
+                const std::string& before = "", const std::string& after = "");
 
 }  // namespace bench

@@ -9,7 +9,6 @@
 
 #include "BenchSupport.h"
 
-#include <chrono>
 #include <string>
 
 extern "C" {
@@ -17,7 +16,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "GameManager.h"
+#include "game/GameManager.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "vxUI/vxButton.h"
 
@@ -37,27 +36,11 @@ void RunLoop(benchmark::State& state, const char* setup, const char* body, const
     vx::ui::Button button;
     host.SetVar("win", "vx::ui::Window", &button);
     lua_State* L = host.GetLuaState();
-    const std::string chunk = std::string(setup) + "\nfunction loop()\n " + before + "\n for i = 1, " +
-                              std::to_string(kCallsPerLoop) + " do " + body + " end\n " + after + "\nend";
-    if (luaL_dostring(L, chunk.c_str()) != 0) {
+    if (luaL_dostring(L, setup) != 0) {
         state.SkipWithError(lua_tostring(L, -1));
         return;
     }
-    auto run = [L] {
-        lua_getglobal(L, "loop");
-        lua_pcall(L, 0, 0, 0);
-    };
-    run();  // warm
-    const unsigned long nAllocs = bench::Allocations();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    bench::ReportAllocations(state, nAllocs);
-    state.counters["calls_per_us"] =
-        static_cast<double>(state.iterations()) * kCallsPerLoop / (seconds * 1e6 > 0 ? seconds * 1e6 : 1);
+    bench::RunLuaLoop(state, L, body, kCallsPerLoop, before, after);
 }
 
 void BM_RenderTextOutlined(benchmark::State& state)

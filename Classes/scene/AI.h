@@ -141,6 +141,7 @@ public:
 
     // ---- Used by the states ----
     CShape* GetOwner() const { return m_pOwner; }
+    uint32_t GetAIID() const { return m_dwAIID; }
     // The kept target looked up in the current scene; null once gone.
     CShape* GetTarget() const;
     void SetTarget(CShape* pShape);

@@ -180,6 +180,15 @@ enum EGoodProperty {
     EGP_GOODS_BASE_POWER = 901,
 };
 
+// A record of five values that scripts build and fill for themselves.
+struct ExtraPropery {
+    int32_t type = 0;
+    int32_t nRand = 0;
+    int32_t nMin = 0;
+    int32_t nMax = 0;
+    bool breRand = true;
+};
+
 class CGoods : public CShape {
 public:
     CGoods();

@@ -61,8 +61,36 @@ void CGameObject::SetName(const char* pszName)
         m_property.szName[0] = '\0';
         return;
     }
-    std::strncpy(m_property.szName, pszName, sizeof(m_property.szName) - 1);
-    m_property.szName[sizeof(m_property.szName) - 1] = '\0';
+    size_t n = std::strlen(pszName);
+    if (n > sizeof(m_property.szName) - 1) {
+        n = sizeof(m_property.szName) - 1;
+        // Back off continuation bytes so no character is cut in two.
+        while (n > 0 && (static_cast<unsigned char>(pszName[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+    }
+    std::memcpy(m_property.szName, pszName, n);
+    m_property.szName[n] = '\0';
+}
+
+bool CGameObject::IsGameScriptPath(const char* pszPath)
+{
+    static const char* const kFolders[] = {"scene_lua/", "monster_lua/", "public_lua/", "skill_lua/", "buffer_lua/"};
+    if (!pszPath) {
+        return false;
+    }
+    const std::string path(pszPath);
+    if (path.size() < 5 || path.compare(path.size() - 4, 4, ".lua") != 0 || path.find('\\') != std::string::npos ||
+        path.find("..") != std::string::npos || path.find(':') != std::string::npos ||
+        path.find("//") != std::string::npos) {
+        return false;
+    }
+    for (const char* pszFolder : kFolders) {
+        if (path.compare(0, std::strlen(pszFolder), pszFolder) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CGameObject::UpdateAddTime()
@@ -235,6 +263,31 @@ void CGameObject::DeleteChildObject(int nType, uint32_t dwID)
     RemoveFromDrawList(pChild);
     m_mapChild.erase(it);
     delete pChild;
+}
+
+void CGameObject::DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID, lua_State* L)
+{
+    CGameObject* pChild = GetChildObjectByTypeId(static_cast<int>(nType), dwID);
+    if (pChild && pChild->HoldsScriptState(L)) {
+        vx::console::OutputEx(12, "DeleteChildObject TYPE[%u] ID[%u] runs the calling script: deleted late\n", nType,
+                              dwID);
+        pChild->Delete();
+        return;
+    }
+    DeleteChildObject(static_cast<int>(nType), dwID);
+}
+
+bool CGameObject::HoldsScriptState(const lua_State* L) const
+{
+    if (m_pScript && m_pScript->GetLuaState() == L) {
+        return true;
+    }
+    for (const auto& entry : m_mapChild) {
+        if (entry.second->HoldsScriptState(L)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CGameObject::DeleteAllChildObject(CGameObject* pExcept)
@@ -501,6 +554,10 @@ void CGameObject::StartScript(const char* pszPath, bool bCallStart)
         m_pScript = nullptr;
     }
     if (!pszPath || !*pszPath) {
+        return;
+    }
+    if (!IsGameScriptPath(pszPath)) {
+        vx::console::OutputEx(12, "StartScript %s refused: not a game script\n", pszPath);
         return;
     }
     CToLuaScript* pScript = FindScriptObjFromGarbage(pszPath);

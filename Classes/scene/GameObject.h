@@ -15,6 +15,7 @@
 
 class CMainCamera;
 class CToLuaScript;
+struct lua_State;
 namespace vx {
 namespace math {
 class Frustum;
@@ -113,8 +114,9 @@ public:
     virtual void SetPosXYZ(float x, float y, float z);
     virtual float GetDir() { return m_property.fDir; }
     virtual void SetDir(float fRadians) { m_property.fDir = fRadians; }
-    virtual float GetDirAngle() { return m_property.fDir * 57.29578f; }
-    virtual void SetDirAngle(float fDegrees) { m_property.fDir = fDegrees * 0.017453292f; }
+    // Degrees through the game's pi (3.1415925), in double precision.
+    virtual float GetDirAngle() { return static_cast<float>(m_property.fDir * 180.0 / 3.1415925); }
+    virtual void SetDirAngle(float fDegrees) { m_property.fDir = static_cast<float>(fDegrees * 3.1415925 / 180.0); }
 
     // ---- Plain members ----
     tagGameObjectProperty* GetGameObjectProperty() { return &m_property; }
@@ -128,7 +130,7 @@ public:
     uint32_t GetID() const { return m_property.dwID; }
     void SetID(uint32_t dwID) { m_property.dwID = dwID; }
     const char* GetName() const { return m_property.szName; }
-    // Longer names are cut to 63 bytes.
+    // Longer names are cut to at most 63 bytes, on a UTF-8 character boundary.
     void SetName(const char* pszName);
     bool IsDelete() const { return m_bDelete; }
     void Delete() { m_bDelete = true; }
@@ -160,6 +162,15 @@ public:
     static CGameObject* FindSkillFromGarbage(int nSkillID);
     // Facing angle in radians from point 1 to point 2 (0 faces +y).
     static float GetDestDir(float x1, float y1, float x2, float y2);
+    // GetDestDir for scripts (the object itself is not used).
+    float CalculateDestDirByPos(float x1, float y1, float x2, float y2) { return GetDestDir(x1, y1, x2, y2); }
+    // A relative ".lua" path inside one of the game's script folders, without "..".
+    static bool IsGameScriptPath(const char* pszPath);
+    // DeleteChildObject for a script running in L: a child whose subtree holds
+    // the object of that script is only marked (its parent's update parks it).
+    void DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID, lua_State* L);
+    // True when the object or one of its descendants runs its script in L.
+    bool HoldsScriptState(const lua_State* L) const;
 
     static int m_scenePlayerNum;
     static bool m_ismainplayerrender;

@@ -171,4 +171,10 @@ private:
     int m_nLife = -1;
     std::string m_strDeadAction;
     std::string m_strDeadSound;
+
+    // ---- Script-facing members ----
+public:
+    // Loads the meshes and textures of the model groups in use (model ids up to 99,999).
+    void LoadCurGroupModelRes() override;
+    int GetWingID() const { return m_nWingID; }
 };

@@ -704,7 +704,9 @@ int CScene::getAroundPlayerCount(CShape* pShape)
 
 CShape* CScene::getAroundPlayerWithIndex(int n)
 {
-    return n >= 0 && n < static_cast<int>(m_vecPlayer.size()) ? m_vecPlayer[static_cast<size_t>(n)] : nullptr;
+    return n >= 0 && n < static_cast<int>(m_vecPlayer.size())
+               ? static_cast<CShape*>(FindLiveChild(m_vecPlayer[static_cast<size_t>(n)]))
+               : nullptr;
 }
 
 int CScene::IsWolfDead()
@@ -800,7 +802,9 @@ int CScene::GetPlayArroundShapeNum(float x, float y, float r)
 
 CShape* CScene::GetArroundShape(int n)
 {
-    return n >= 0 && n < static_cast<int>(m_vecAround.size()) ? m_vecAround[static_cast<size_t>(n)] : nullptr;
+    return n >= 0 && n < static_cast<int>(m_vecAround.size())
+               ? static_cast<CShape*>(FindLiveChild(m_vecAround[static_cast<size_t>(n)]))
+               : nullptr;
 }
 
 CShape* CScene::GetPlayArroundShape(int n)

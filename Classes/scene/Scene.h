@@ -13,6 +13,16 @@
 #include "scene/GameObject.h"
 #include "scene/SceneConfigMgr.h"
 
+// The result kinds that dealWithResult tells apart.
+enum SCENEFAILEDTYPE {
+    SCENEFAILED_NONE = 0,
+    SCENEFAILED_KILLALL = 1,
+    SCENEFAILED_KILLALL_EX = 2,
+    SCENEFAILED_TIMED = 3,
+    SCENEFAILED_KEYMONSTER = 4,
+    SCENEFAILED_GUARD = 5,
+};
+
 class CMap;
 class CShape;
 class CPlayer;
@@ -408,6 +418,20 @@ protected:
     // Peer state.
     std::vector<uint32_t> m_vShownPlayers;
     std::string m_strPlayerDieFunction;
+
+    // ---- Script-facing forms ----
+public:
+    // A random walkable point (x -10 when none was found).
+    kmVec2 GetRandPos();
+    // Wakes the monster as ActiveMonster does and returns it; nil when absent.
+    CMonster* ActiveMonsterForScript(uint32_t dwID);
+    // The script form: the pointer counts only when it is an object of this
+    // scene (a monster gives its table id, another object its id); any other
+    // pointer is logged and taken as null.
+    void SceneSecondCheck(int nKind, int n, void* pObject);
+    int dealWithResult(SCENEFAILEDTYPE eType) { return dealWithResult(static_cast<int>(eType)); }
+    // The live child at that address, or null (the address is only compared).
+    CGameObject* FindLiveChild(const void* pObject) const;
 };
 
 

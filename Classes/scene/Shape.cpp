@@ -126,6 +126,7 @@ void CShape::Reset()
     m_nBatter = 0;
     m_bShowShadow = true;
     m_bCanBeAttack = true;
+    ResetScriptValues();
     m_bVisible = true;
     SetDir(1.5707964f);
     m_strCurAction = "s000";

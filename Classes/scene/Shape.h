@@ -136,6 +136,43 @@ struct tagStatusWindow {
     uint32_t dwLength = 0;
 };
 
+// The property record of an actor: the object record followed by the
+// fighting values; scripts build free-standing ones.
+struct tagShapeProperty : tagGameObjectProperty {
+    uint32_t m_dwModelID = 0;
+    kmVec3 m_vScale{0.0f, 0.0f, 0.0f};
+    uint32_t m_hp = 0;
+    uint32_t m_preHP = 0;
+    uint32_t m_mp = 0;
+    uint32_t m_Nq = 0;
+    uint32_t m_maxHP = 1;
+    uint32_t m_maxMP = 1;
+    uint32_t m_maxNq = 1;
+    uint32_t m_attack = 1;
+    uint32_t m_defense = 1;
+    uint32_t m_shanbi = 1;
+    uint32_t m_hit = 0;
+    uint32_t m_kangbaoji = 0;
+    uint32_t m_baojidef = 0;
+    uint32_t m_baojiadd = 0;
+    uint32_t m_baoji = 1;
+    float m_speed = 4.8f;
+    int32_t m_nLevel = 0;
+    uint32_t m_nRMBNUM = 0;
+    uint32_t m_nMoney = 0;
+    int32_t m_nCamp = -1;
+};
+
+// A per-actor record kept for scripts.
+struct tagShapeExInfo {
+    uint32_t allTime = 0;
+    uint32_t lastTime = 0;
+    int32_t scenetype = -1;
+    bool bLock = false;
+    bool bRequest = false;
+    void* pCurFunction = nullptr;
+};
+
 class CShape : public CGameObject {
 public:
     static constexpr int kBloodSlots = 10;
@@ -874,6 +911,88 @@ public:
         (void)strText;
         return 0;
     }
+
+    // ---- Script-facing values: rates, flags, offsets, records ----
+public:
+    virtual bool IsKeyMove() const { return false; }
+    virtual int GetKeyState(int) const { return 0; }
+    virtual void ResetPlayerDir() {}
+    virtual void SetBaojiRate(float f) { m_fBaojiRate = f; }
+    virtual void SetMingZhongRate(float f) { m_fMingZhongRate = f; }
+    virtual float GetMingZhongRate() { return m_fMingZhongRate; }
+    virtual float GetBaojiRate() { return m_fBaojiRate; }
+    virtual void LoadCurGroupModelRes() {}
+    virtual void PreLoadAnim(const char* pszName);
+    virtual void PreLoadModel(int nModelID);
+    virtual bool CanBeCatch() { return m_bCanBeCatch; }
+    virtual void EnablePlayerFly(bool b) { m_bPlayerFly = b; }
+    virtual bool IsPlayerFly() { return m_bPlayerFly; }
+    virtual float GetShapeWidth() { return m_rcShape.right - m_rcShape.left; }
+    virtual float GetShapeHeight() { return m_rcShape.bottom - m_rcShape.top; }
+    virtual void JumpToAnimElapse(uint32_t dwMillis) { m_dwAnimElapse = dwMillis; }
+    virtual void SetBaseBaoJi(uint32_t n) { m_dwBaoji = n; }
+    virtual void SetBaseKangBaoJi(uint32_t n) { m_dwKangBaoji = n; }
+    virtual void SetBaseShanBi(uint32_t n) { m_dwShanbi = n; }
+    virtual void SetBaseHit(uint32_t n) { m_dwHit = n; }
+    virtual void SetBaseBaojiHurt(uint32_t n) { m_dwBaojiAdd = n; }
+    virtual void SetBaseBaojiDef(uint32_t n) { m_dwBaojiDef = n; }
+    // The pet follower's state and target point.
+    void SetSpiritState(bool b) { m_bSpiritState = b; }
+    bool GetSpiritState() const { return m_bSpiritState; }
+    void SetSpiritPosXY(float x, float y);
+    void SetSpiritPosXYZ(float x, float y, float z);
+    const kmVec3& GetSpiritPos() const { return m_vSpiritPos; }
+    // The offset movement's current velocity, start velocity and acceleration.
+    void SetVel(kmVec2 v)
+    {
+        m_fCurVX = v.x;
+        m_fCurVY = v.y;
+    }
+    void SetAcc(kmVec2 v) { SetCurMoveOffsetAcc(v); }
+    kmVec2 GetCurMoveOffsetVel() const { return kmVec2{m_fVX0, m_fVY0}; }
+    void SetCurMoveOffsetVel(kmVec2 v)
+    {
+        m_fVX0 = v.x;
+        m_fVY0 = v.y;
+    }
+    kmVec2 GetCurMoveOffsetAcc() const { return kmVec2{m_fAccX, m_fAccY}; }
+    void SetCurMoveOffsetAcc(kmVec2 v)
+    {
+        m_fAccX = v.x;
+        m_fAccY = v.y;
+    }
+    bool IsShowHP() const { return m_bShowHP; }
+    void ShowHP(bool b) { m_bShowHP = b; }
+    int GetBaoShiType() const { return m_nBaoShiType; }
+    int GetFixPos() const { return m_nFixPos; }
+    tagShapeExInfo* GetShapeExInfo() { return &m_exInfo; }
+    bool GetIsJuQingGuai() const { return m_bJuQingGuai; }
+    // The model scale copied out; nothing for a null vector.
+    void GetScale(kmVec3* pOut)
+    {
+        if (pOut) {
+            *pOut = m_vScale;
+        }
+    }
+    // Whether the buffer table asks hits to compare hard-straight values.
+    bool IsBufferNeedCompareHardStraight(int nBufferID);
+    // Whether a hit of the summoner's cached skill can stagger the target.
+    bool CanBeHardStraight(int nSkillID, CShape* pTarget);
+    // Script values back to their start (part of Reset).
+    void ResetScriptValues();
+
+    float m_baojihurt = 0.0f;
+    float m_baojidef = 0.0f;
+
+protected:
+    float m_fBaojiRate = 0.0f;
+    float m_fMingZhongRate = 0.0f;
+    bool m_bCanBeCatch = true;
+    bool m_bSpiritState = false;
+    kmVec3 m_vSpiritPos{0.0f, 0.0f, 0.0f};
+    bool m_bShowHP = true;
+    int m_nBaoShiType = -1;
+    tagShapeExInfo m_exInfo;
 };
 
 // True for the object types that are shapes (player, monster, effect, goods).

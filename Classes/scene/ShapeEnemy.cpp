@@ -170,9 +170,15 @@ int FillReachable(CShape* pSelf, uint32_t dwSkillID, bool bPlayers, std::vector<
     return static_cast<int>(vecOut.size());
 }
 
+// An entry of a search list, only while it is still a live child of the
+// current scene (the list may hold actors deleted since the search).
 CShape* EntryAt(const std::vector<CShape*>& vec, int nIndex)
 {
-    return nIndex >= 0 && nIndex < static_cast<int>(vec.size()) ? vec[static_cast<size_t>(nIndex)] : nullptr;
+    if (nIndex < 0 || nIndex >= static_cast<int>(vec.size())) {
+        return nullptr;
+    }
+    CScene* pScene = GetCurrentScene();
+    return pScene ? static_cast<CShape*>(pScene->FindLiveChild(vec[static_cast<size_t>(nIndex)])) : nullptr;
 }
 
 }  // namespace

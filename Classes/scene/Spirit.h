@@ -46,6 +46,10 @@ public:
     }
     void SetSkillStudied(int nSkillID, int nLevel) { m_mapSkillStudied[nSkillID] = nLevel; }
     void SetSkillEquiped(int nSlot, int nSkillID) { m_mapSkillEquiped[nSlot] = nSkillID; }
+    // Script values: the pet's id as a signed number; the shift-skill level is always 0.
+    int GetOrigid() const { return static_cast<int>(m_dwID); }
+    int GetShiftskilllevel() const { return 0; }
+    void SetShiftskillLevel(int) {}
     int GetCurrentLevel() const { return 0; }
     int GetCurrentStage() const { return 0; }
     int GetCurrentExp() const { return 0; }

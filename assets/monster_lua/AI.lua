@@ -36,3 +36,51 @@ end
 function StandUp_7(monster)
     aicall("StandUp_7")
 end
+
+-- The monster's own script (its table row's AISCRIPT names this file): the
+-- hooks run with the monster as `this`. It finds an enemy, walks up to it and
+-- uses its normal skill; a hurt monster at low HP loses one more point to its
+-- rage. Every call it makes is counted in thiscalls[name].
+thiscalls = {}
+
+local function thiscall(name)
+    thiscalls[name] = (thiscalls[name] or 0) + 1
+end
+
+function Start()
+    thiscall("Start")
+    this:SetIsArrive(true)
+end
+
+function Update()
+    thiscall("Update")
+    local enemy = this:GetFirstEnemy()
+    thiscall("GetFirstEnemy")
+    if enemy == nil or this:GetHP() == 0 then
+        return
+    end
+    if this:Distance(enemy) > 2 then
+        if this:IsArrive() then
+            local x = enemy:GetPosX() > this:GetPosX() and enemy:GetPosX() - 1.5 or enemy:GetPosX() + 1.5
+            this:MoveStep(x, enemy:GetPosY())
+            thiscall("MoveStep")
+        end
+    elseif not this:IsSkillRunning() and this:GetNormalSkillID() > 0 then
+        if this:UseSkill(this:GetNormalSkillID()) then
+            thiscall("UseSkill")
+        end
+    end
+end
+
+-- (LostHP runs OnHurt again: the rage point is taken once per hit.)
+local raging = false
+
+function OnHurt()
+    thiscall("OnHurt")
+    if not raging and this:GetHP() > 1 and this:GetHP() * 4 < this:GetMaxHP() then
+        raging = true
+        this:LostHP(1)
+        raging = false
+        thiscall("LostHP")
+    end
+end
