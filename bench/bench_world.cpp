@@ -121,6 +121,8 @@ public:
     }
 
     bool Reached(int x, int y) const { return m_parent[x + m_grid.GetWidth() * y] != -1; }
+    bool Closed(int x, int y) const { return m_closed[x + m_grid.GetWidth() * y] != 0; }
+    int Parent(int x, int y) const { return m_parent[x + m_grid.GetWidth() * y]; }
     float Cost(int x, int y) const { return m_g[x + m_grid.GetWidth() * y]; }
     long Expanded() const { return std::count(m_closed.begin(), m_closed.end(), 1); }
 
@@ -169,6 +171,19 @@ private:
     std::vector<unsigned char> m_closed;
     std::vector<Entry> m_heap;
 };
+
+// Cells whose closed flag or parent differ between the two searches.
+long DifferingCells(Array2D& grid, const ReferenceAStar& reference)
+{
+    long n = 0;
+    for (int y = 0; y < grid.GetHeight(); ++y)
+        for (int x = 0; x < grid.GetWidth(); ++x) {
+            const PathAStar::tagCell& c = grid.Get(x, y);
+            const int parent = c.nParentX == -1 ? -1 : c.nParentX + grid.GetWidth() * c.nParentY;
+            n += c.bClosed != reference.Closed(x, y) || parent != reference.Parent(x, y) ? 1 : 0;
+        }
+    return n;
+}
 
 long ClosedCells(Array2D& grid)
 {
@@ -245,6 +260,12 @@ void BM_AStarSideBySide(benchmark::State& state)
     }
     const long nExpanded = ClosedCells(grid);
     const long nReferenceExpanded = reference.Expanded();
+    // The same work: the same cells expanded, reached from the same parents
+    // (an unreachable target ends the project's search before any).
+    if (bReached && (nExpanded != nReferenceExpanded || DifferingCells(grid, reference) != 0)) {
+        state.SkipWithError("the searches expand different cells");
+        return;
+    }
 
     double project = 0, ref = 0;
     const unsigned long before = bench::Allocations();

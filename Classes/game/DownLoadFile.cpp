@@ -1,7 +1,5 @@
 #include "game/DownLoadFile.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +7,7 @@
 #include "game/GameManager.h"
 #include "interface/login/VersionUpdateCodes.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "platform/linux/CurlLibs.h"
 #include "vxConsole.h"
 #include "vxResource/vxResource.h"
 
@@ -31,7 +30,6 @@ bool IsHttpURL(const std::string& strURL)
 CDownLoadFile* CDownLoadFile::getInstance()
 {
     if (!s_pInstance) {
-        curl_global_init(CURL_GLOBAL_ALL);
         s_pInstance = new CDownLoadFile();
     }
     return s_pInstance;
@@ -257,7 +255,12 @@ bool CDownLoadFile::Transfer(const std::string& strURL, const std::string& strPa
         nLowSpeed = m_nLowSpeedSec;
         ++m_nTransfers;
     }
-    CURL* curl = curl_easy_init();
+    // libcurl is opened and initialised by the first transfer of the process.
+    const cc::CurlLibs* lib = cc::GetCurlLibs();
+    if (!lib) {
+        return false;
+    }
+    CURL* curl = lib->curl_easy_init();
     if (!curl) {
         vx::console::OutputEx(12, "curl Init Failed -----------cur InitFailed!!!!\n");
         return false;
@@ -265,24 +268,24 @@ bool CDownLoadFile::Transfer(const std::string& strURL, const std::string& strPa
     FILE* fp = fopen(strPath.c_str(), "wb");
     if (!fp) {
         vx::console::OutputEx(12, "cannot write %s\n", strPath.c_str());
-        curl_easy_cleanup(curl);
+        lib->curl_easy_cleanup(curl);
         return false;
     }
-    bool bOk = curl_easy_setopt(curl, CURLOPT_URL, strURL.c_str()) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_data) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_WRITEDATA, fp) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressFunc) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, nConnect) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, nLowSpeed) == CURLE_OK;
+    bool bOk = lib->curl_easy_setopt(curl, CURLOPT_URL, strURL.c_str()) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_data) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_WRITEDATA, fp) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressFunc) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, nConnect) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+               lib->curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, nLowSpeed) == CURLE_OK;
     if (bOk) {
-        const CURLcode rc = curl_easy_perform(curl);
+        const CURLcode rc = lib->curl_easy_perform(curl);
         bOk = rc == CURLE_OK;
         if (!bOk) {
             vx::console::OutputEx(12, "curl told us %d\n", static_cast<int>(rc));
@@ -290,9 +293,9 @@ bool CDownLoadFile::Transfer(const std::string& strURL, const std::string& strPa
     }
     long nCode = 0;
     if (bOk && bNeed200) {
-        bOk = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &nCode) == CURLE_OK && nCode == 200;
+        bOk = lib->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &nCode) == CURLE_OK && nCode == 200;
     }
-    curl_easy_cleanup(curl);
+    lib->curl_easy_cleanup(curl);
     if (fclose(fp) != 0) {
         bOk = false;
     }

@@ -1,6 +1,6 @@
 #include "game/SecretStore.h"
 
-#include <libsecret/secret.h>
+#include "platform/linux/SecretLibs.h"
 
 #include <cstdlib>
 
@@ -37,19 +37,24 @@ bool LoadAccountSecret(const std::string& strAccount, std::string& strPassword)
     if (!SecretStoreReachable() || strAccount.empty()) {
         return false;
     }
+    // libsecret is opened the first time the store is asked.
+    const cc::SecretLibs* lib = cc::GetSecretLibs();
+    if (!lib) {
+        return false;
+    }
     GError* pError = nullptr;
-    gchar* pszPassword = secret_password_lookup_sync(AccountSchema(), nullptr, &pError, "account",
+    gchar* pszPassword = lib->secret_password_lookup_sync(AccountSchema(), nullptr, &pError, "account",
                                                      strAccount.c_str(), nullptr);
     if (pError) {
         vx::console::OutputEx(12, "secret store: %s\n", pError->message);
-        g_error_free(pError);
+        lib->g_error_free(pError);
         return false;
     }
     if (!pszPassword) {
         return false;
     }
     strPassword = pszPassword;
-    secret_password_free(pszPassword);
+    lib->secret_password_free(pszPassword);
     return true;
 }
 
@@ -58,13 +63,17 @@ bool SaveAccountSecret(const std::string& strAccount, const std::string& strPass
     if (!SecretStoreReachable() || strAccount.empty()) {
         return false;
     }
+    const cc::SecretLibs* lib = cc::GetSecretLibs();
+    if (!lib) {
+        return false;
+    }
     GError* pError = nullptr;
-    const gboolean bStored = secret_password_store_sync(AccountSchema(), SECRET_COLLECTION_DEFAULT, "veilclient account",
+    const gboolean bStored = lib->secret_password_store_sync(AccountSchema(), SECRET_COLLECTION_DEFAULT, "veilclient account",
                                                         strPassword.c_str(), nullptr, &pError, "account",
                                                         strAccount.c_str(), nullptr);
     if (pError) {
         vx::console::OutputEx(12, "secret store: %s\n", pError->message);
-        g_error_free(pError);
+        lib->g_error_free(pError);
         return false;
     }
     return bStored != 0;

@@ -196,8 +196,9 @@ void Array2D::Relabel()
 // ---- Open list ----
 
 Heap::Heap(int nCapacity)
-    : m_pData(new Coordinate[static_cast<size_t>(nCapacity) + 1]), m_nCapacity(static_cast<size_t>(nCapacity))
+    : m_pData(new Entry[static_cast<size_t>(nCapacity) + 1]), m_nCapacity(static_cast<size_t>(nCapacity))
 {
+    m_pData[0] = Entry{-HUGE_VALF, 0};
 }
 
 Heap::~Heap()
@@ -208,8 +209,8 @@ Heap::~Heap()
 void Heap::Grow()
 {
     const size_t nNew = m_nCapacity > 0 ? m_nCapacity * 2 : 2;
-    Coordinate* pNew = new Coordinate[nNew + 1];
-    std::memcpy(pNew, m_pData, sizeof(Coordinate) * m_nCount);
+    Entry* pNew = new Entry[nNew + 1];
+    std::memcpy(pNew, m_pData, sizeof(Entry) * m_nCount);
     delete[] m_pData;
     m_pData = pNew;
     m_nCapacity = nNew;
@@ -366,51 +367,66 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
     tagCell* const cells = grid.m_pCells;
     int* const touched = grid.m_pTouched;
     int nTouched = 0;
-    int offset[8];
-    for (int k = 0; k < 8; ++k) {
-        offset[k] = kStepX[k] + w * kStepY[k];
-    }
     // The start cell is closed by the first step.
     touched[nTouched++] = nStartX + w * nStartY;
-    open.Insert(Coordinate{nStartX, nStartY, 0.0f});
+    open.Push(0.0f, Heap::Pack(nStartX, nStartY));
+    int cx = 0, cy = 0, nCur = 0;
+    float g = 0.0f;
+    // Relaxes the neighbour at (cx + dx, cy + dy), cell index nCur + dx + w dy.
+    auto relax = [&](int dx, int dy) {
+        const int nNext = nCur + dx + w * dy;
+        tagCell& next = cells[nNext];
+        if (!next.bWalkable || next.bClosed) {
+            return;
+        }
+        const float fCandidate = g + 1.0f * next.fCost;
+        const bool bFirst = next.nParentX == -1;
+        if (bFirst || next.g > fCandidate) {
+            if (bFirst) {
+                touched[nTouched++] = nNext;
+            }
+            next.nParentX = cx;
+            next.nParentY = cy;
+            next.g = fCandidate;
+            const int nx = cx + dx;
+            const int ny = cy + dy;
+            const int ex = nx - nEndX;
+            const int ey = ny - nEndY;
+            const float fEstimate = static_cast<float>(std::sqrt(static_cast<double>(ex * ex + ey * ey)));
+            open.Push(fCandidate + fEstimate, Heap::Pack(nx, ny));
+        }
+    };
     while (!open.Empty()) {
-        const Coordinate cur = open.PopTop();
-        const int nCur = cur.x + w * cur.y;
+        const uint32_t packed = open.Pop().cell;
+        cx = static_cast<int>(packed & 0xFFFFu);
+        cy = static_cast<int>(packed >> 16);
+        nCur = cx + w * cy;
         tagCell& curCell = cells[nCur];
         if (curCell.bClosed) {
             continue;
         }
         curCell.bClosed = true;
-        if (cur.x == nEndX && cur.y == nEndY) {
+        if (cx == nEndX && cy == nEndY) {
             break;
         }
-        // Cells off the border have all eight neighbours inside.
-        const bool bInner = cur.x > 0 && cur.x < w - 1 && cur.y > 0 && cur.y < h - 1;
-        const float g = curCell.g;
+        g = curCell.g;
+        if (cx > 0 && cx < w - 1 && cy > 0 && cy < h - 1) {
+            // All eight neighbours are inside.
+            relax(0, -1);
+            relax(1, 0);
+            relax(0, 1);
+            relax(-1, 0);
+            relax(1, -1);
+            relax(1, 1);
+            relax(-1, 1);
+            relax(-1, -1);
+            continue;
+        }
         for (int k = 0; k < 8; ++k) {
-            const int nx = cur.x + kStepX[k];
-            const int ny = cur.y + kStepY[k];
-            if (!bInner && (nx < 0 || nx >= w || ny < 0 || ny >= h)) {
-                continue;
-            }
-            const int nNext = nCur + offset[k];
-            tagCell& next = cells[nNext];
-            if (!next.bWalkable || next.bClosed) {
-                continue;
-            }
-            const float fCandidate = g + 1.0f * next.fCost;
-            const bool bFirst = next.nParentX == -1;
-            if (bFirst || next.g > fCandidate) {
-                if (bFirst) {
-                    touched[nTouched++] = nNext;
-                }
-                next.nParentX = cur.x;
-                next.nParentY = cur.y;
-                next.g = fCandidate;
-                const int ex = nx - nEndX;
-                const int ey = ny - nEndY;
-                const float h = static_cast<float>(std::sqrt(static_cast<double>(ex * ex + ey * ey)));
-                open.Insert(Coordinate{nx, ny, fCandidate + h});
+            const int nx = cx + kStepX[k];
+            const int ny = cy + kStepY[k];
+            if (nx >= 0 && nx < w && ny >= 0 && ny < h) {
+                relax(kStepX[k], kStepY[k]);
             }
         }
     }

@@ -88,8 +88,10 @@ inline int CompareCoordinatesDescending(const Coordinate& a, const Coordinate& b
     return a.priority < b.priority ? 1 : (a.priority > b.priority ? -1 : 0);
 }
 
-// Binary heap stored from index 1; the smallest priority on top (ordered by
-// CompareCoordinatesDescending). It keeps its storage and only grows.
+// Binary heap stored from index 1; the smallest priority on top (ordered as
+// CompareCoordinatesDescending orders). An entry holds the priority and the
+// column and row packed in 16 bits each (columns and rows 0..65535, as every
+// grid's are), eight bytes a move. It keeps its storage and only grows.
 class Heap {
 public:
     explicit Heap(int nCapacity);
@@ -101,46 +103,64 @@ public:
     bool Empty() const { return m_nCount == 0; }
     int Count() const { return static_cast<int>(m_nCount); }
     int Capacity() const { return static_cast<int>(m_nCapacity); }
-    void Insert(const Coordinate& c)
+    void Insert(const Coordinate& c) { Push(c.priority, Pack(c.x, c.y)); }
+    Coordinate PopTop()
+    {
+        const Entry e = Pop();
+        return Coordinate{static_cast<int>(e.cell & 0xFFFFu), static_cast<int>(e.cell >> 16), e.priority};
+    }
+
+private:
+    friend void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY);
+
+    struct Entry {
+        float priority;
+        uint32_t cell;
+    };
+    static uint32_t Pack(int x, int y) { return static_cast<uint32_t>(x & 0xFFFF) | static_cast<uint32_t>(y) << 16; }
+
+    // Moves up while smaller than the parent. Slot 0 holds minus infinity,
+    // which nothing is smaller than, so the climb needs no test for the top.
+    void Push(float fPriority, uint32_t cell)
     {
         ++m_nCount;
         if (m_nCount >= m_nCapacity) {
             Grow();
         }
+        Entry* const data = m_pData;
         size_t i = m_nCount;
-        while (i > 1 && CompareCoordinatesDescending(c, m_pData[i / 2]) > 0) {
-            m_pData[i] = m_pData[i / 2];
+        while (fPriority < data[i / 2].priority) {
+            data[i] = data[i / 2];
             i /= 2;
         }
-        m_pData[i] = c;
+        data[i] = Entry{fPriority, cell};
     }
-    // Of two children the right one only when it is smaller; the moved element
+    // Of two children the right one only when it is smaller; the moved entry
     // stops at a child that is not smaller.
-    Coordinate PopTop()
+    Entry Pop()
     {
-        const Coordinate top = m_pData[1];
-        const Coordinate last = m_pData[m_nCount];
+        Entry* const data = m_pData;
+        const Entry top = data[1];
+        const Entry last = data[m_nCount];
         const size_t n = --m_nCount;
         // The freed slot past the end never wins, so choosing a child needs no
         // bounds test.
-        m_pData[n + 1].priority = HUGE_VALF;
+        data[n + 1].priority = HUGE_VALF;
         size_t i = 1;
         for (size_t child = 2; child <= n; child = i * 2) {
-            child += m_pData[child + 1].priority < m_pData[child].priority ? 1 : 0;
-            if (!(last.priority > m_pData[child].priority)) {
+            child += data[child + 1].priority < data[child].priority ? 1 : 0;
+            if (!(last.priority > data[child].priority)) {
                 break;
             }
-            m_pData[i] = m_pData[child];
+            data[i] = data[child];
             i = child;
         }
-        m_pData[i] = last;
+        data[i] = last;
         return top;
     }
-
-private:
     void Grow();
 
-    Coordinate* m_pData;
+    Entry* m_pData;
     // Counted in size_t, which the cells' int and float stores cannot alias.
     size_t m_nCapacity;
     size_t m_nCount = 0;

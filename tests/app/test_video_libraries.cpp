@@ -1,6 +1,8 @@
 // The video libraries cost a run nothing until a video plays: a start-up
 // without the intro clip loads no FFmpeg library, and the intro clip loads
 // them when the start-up page plays it (the dynamic loader's own report).
+// Likewise libcurl and libsecret wait for the first transfer and the first
+// question to the secret store.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,17 @@ TEST(VideoLibraries, LoadedOnlyWhenTheIntroVideoPlays)
         ASSERT_NE(std::string::npos, at) << "the intro clip loads FFmpeg";
         EXPECT_NE(std::string::npos, run.out.find("dynamically loaded", at));
     }
+}
+
+TEST(StartUpLibraries, NoHttpOrSecretLibraryBeforeFirstUse)
+{
+    TempDir home("startlibs");
+    const RunResult run = runReportingLibraries(
+        "--assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") + " --frames 3", home.path());
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_NE(std::string::npos, run.out.find("file=libSDL2")) << "the loader's report is read";
+    EXPECT_EQ(std::string::npos, run.out.find("file=libcurl")) << "no HTTP library at start-up";
+    EXPECT_EQ(std::string::npos, run.out.find("file=libsecret")) << "no secret store library at start-up";
 }
 
 }  // namespace

@@ -309,6 +309,63 @@ TEST_F(PathAStarTest, OpenListGrowsAndPopsInPriorityOrder)
     }
 }
 
+TEST_F(PathAStarTest, EqualPrioritiesLeaveInTextbookHeapOrder)
+{
+    // Ties decide which of two equally good cells is expanded first, so the
+    // open list must pop in exactly the order of a plain binary heap (moves up
+    // while smaller than the parent; of two children the right one only when
+    // smaller; the moved entry stops at a child that is not smaller).
+    std::vector<Coordinate> model(1);
+    auto modelPush = [&](const Coordinate& c) {
+        model.push_back(c);
+        size_t i = model.size() - 1;
+        while (i > 1 && c.priority < model[i / 2].priority) {
+            model[i] = model[i / 2];
+            i /= 2;
+        }
+        model[i] = c;
+    };
+    auto modelPop = [&]() {
+        const Coordinate top = model[1];
+        const Coordinate last = model.back();
+        model.pop_back();
+        const size_t n = model.size() - 1;
+        size_t i = 1;
+        while (2 * i <= n) {
+            size_t child = 2 * i;
+            if (child + 1 <= n && model[child + 1].priority < model[child].priority) ++child;
+            if (!(last.priority > model[child].priority)) break;
+            model[i] = model[child];
+            i = child;
+        }
+        if (n >= 1) model[i] = last;
+        return top;
+    };
+    Heap heap(2);
+    int popped = 0;
+    for (int i = 0; i < 4000; ++i) {
+        // Few distinct priorities, pops mixed with pushes as in a search.
+        const Coordinate c{i % 1600, i / 1600, static_cast<float>((i * 37) % 5)};
+        heap.Insert(c);
+        modelPush(c);
+        if (i % 3 == 2) {
+            const Coordinate a = heap.PopTop();
+            const Coordinate b = modelPop();
+            ASSERT_EQ(b.x, a.x) << "pop " << popped;
+            ASSERT_EQ(b.y, a.y) << "pop " << popped;
+            ++popped;
+        }
+    }
+    while (!heap.Empty()) {
+        const Coordinate a = heap.PopTop();
+        const Coordinate b = modelPop();
+        ASSERT_EQ(b.x, a.x) << "pop " << popped;
+        ASSERT_EQ(b.y, a.y) << "pop " << popped;
+        ++popped;
+    }
+    EXPECT_EQ(4000, popped);
+}
+
 TEST_F(PathAStarTest, PagesDrawingTheirOwnSceneIgnoreTheGrid)
 {
     Wall(40, 40, 0, 63);

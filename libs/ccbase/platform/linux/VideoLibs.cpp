@@ -1,9 +1,5 @@
 #include "platform/linux/VideoLibs.h"
 
-#include <dlfcn.h>
-
-#include "platform/CCCommon.h"
-
 namespace cc {
 
 namespace {
@@ -25,17 +21,8 @@ struct Handles {
     void* avformat = nullptr;
 };
 
-bool Open(const char* pszName, void*& handle)
-{
-    handle = pszName ? dlopen(pszName, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    if (!handle) {
-        const char* pszError = dlerror();
-        CCLog("video: %s cannot be loaded (%s); no video is played", pszName ? pszName : "(none)",
-              pszError ? pszError : "no name");
-        return false;
-    }
-    return true;
-}
+const char* const pszUser = "video";
+const char* const pszConsequence = "no video is played";
 
 }  // namespace
 
@@ -44,23 +31,18 @@ const VideoLibNames& DefaultVideoLibNames()
     return kDefaultNames;
 }
 
-bool OpenVideoLibs(const VideoLibNames& names, VideoLibs& libs)
+bool OpenVideoLibs(const VideoLibNames& names, VideoLibs& table)
 {
-    Handles h;
+    Handles handles;
     // Dependencies first, so that a missing one is named as such.
-    if (!Open(names.avutil, h.avutil) || !Open(names.swscale, h.swscale) || !Open(names.avcodec, h.avcodec) ||
-        !Open(names.avformat, h.avformat)) {
+    if (!(handles.avutil = OpenSharedLib(names.avutil, pszUser, pszConsequence)) ||
+        !(handles.swscale = OpenSharedLib(names.swscale, pszUser, pszConsequence)) ||
+        !(handles.avcodec = OpenSharedLib(names.avcodec, pszUser, pszConsequence)) ||
+        !(handles.avformat = OpenSharedLib(names.avformat, pszUser, pszConsequence))) {
         return false;
     }
     bool bOk = true;
-#define CC_VIDEO_LIB_LOOKUP(lib, name)                                          \
-    libs.name = reinterpret_cast<decltype(libs.name)>(dlsym(h.lib, #name));    \
-    if (!libs.name) {                                                           \
-        CCLog("video: %s has no %s; no video is played", names.lib, #name);     \
-        bOk = false;                                                            \
-    }
-    CC_VIDEO_LIB_FUNCTIONS(CC_VIDEO_LIB_LOOKUP)
-#undef CC_VIDEO_LIB_LOOKUP
+    CC_VIDEO_LIB_FUNCTIONS(CC_SHARED_LIB_LOOKUP)
     return bOk;
 }
 

@@ -3,6 +3,8 @@
 // libraries the first time a video plays (dlopen), so a run that plays no
 // video loads none of them. The headers give only the types.
 
+#include "platform/linux/SharedLibs.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -35,9 +37,7 @@ namespace cc {
     X(avformat, av_read_frame)
 
 struct VideoLibs {
-#define CC_VIDEO_LIB_MEMBER(lib, name) decltype(&::name) name;
-    CC_VIDEO_LIB_FUNCTIONS(CC_VIDEO_LIB_MEMBER)
-#undef CC_VIDEO_LIB_MEMBER
+    CC_VIDEO_LIB_FUNCTIONS(CC_SHARED_LIB_MEMBER)
 };
 
 // File names of the four libraries.

@@ -1,7 +1,5 @@
 #include "vxHttp/vxHttp.h"
 
-#include <curl/curl.h>
-
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -9,6 +7,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/CurlLibs.h"
 
 namespace vx {
 namespace http {
@@ -134,10 +133,9 @@ bool CCHttpClient::lazyInitThreadSemphore()
     if (m_bWorkerStarted) {
         return true;
     }
-    // Once per process, on the main thread, before any transfer.
-    static const CURLcode s_globalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (s_globalInit != CURLE_OK) {
-        cc::CCLog("HttpRequest: libcurl could not be initialised: %s", curl_easy_strerror(s_globalInit));
+    // libcurl is opened and initialised once per process, on the main thread,
+    // before any transfer; without it requests fail with a console line.
+    if (!cc::GetCurlLibs()) {
         return false;
     }
     need_quit = false;
@@ -230,7 +228,9 @@ void CCHttpClient::processTask(CCHttpResponse* response)
         return;
     }
 
-    CURL* curl = curl_easy_init();
+    // Opened by lazyInitThreadSemphore before the worker started.
+    const cc::CurlLibs& lib = *cc::GetCurlLibs();
+    CURL* curl = lib.curl_easy_init();
     if (!curl) {
         response->setErrorBuffer("could not create a transfer");
         return;
@@ -238,7 +238,7 @@ void CCHttpClient::processTask(CCHttpResponse* response)
     curl_slist* headers = nullptr;
     bool headersOk = true;
     for (const std::string& line : request->getHeaders()) {
-        curl_slist* grown = curl_slist_append(headers, line.c_str());
+        curl_slist* grown = lib.curl_slist_append(headers, line.c_str());
         if (!grown) {
             headersOk = false;
             break;
@@ -253,7 +253,7 @@ void CCHttpClient::processTask(CCHttpResponse* response)
     CURLcode code = headersOk ? CURLE_OK : CURLE_OUT_OF_MEMORY;
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK) {
-            code = curl_easy_setopt(curl, option, value);
+            code = lib.curl_easy_setopt(curl, option, value);
         }
     };
     set(CURLOPT_ERRORBUFFER, m_szErrorBuffer);
@@ -283,11 +283,11 @@ void CCHttpClient::processTask(CCHttpResponse* response)
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->getRequestDataSize()));
     }
     if (code == CURLE_OK) {
-        code = curl_easy_perform(curl);
+        code = lib.curl_easy_perform(curl);
     }
 
     long status = 0;
-    const bool haveStatus = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK;
+    const bool haveStatus = lib.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK;
     response->setResponseCode(haveStatus && status > 0 ? static_cast<int>(status) : -1);
 
     if (code != CURLE_OK) {
@@ -296,7 +296,7 @@ void CCHttpClient::processTask(CCHttpResponse* response)
             snprintf(text, sizeof(text), "response larger than %zu bytes", limit);
             response->setErrorBuffer(text);
         } else {
-            response->setErrorBuffer(m_szErrorBuffer[0] ? m_szErrorBuffer : curl_easy_strerror(code));
+            response->setErrorBuffer(m_szErrorBuffer[0] ? m_szErrorBuffer : lib.curl_easy_strerror(code));
         }
     } else if (!haveStatus || status != 200) {
         response->setErrorBuffer(m_szErrorBuffer);
@@ -304,8 +304,8 @@ void CCHttpClient::processTask(CCHttpResponse* response)
         response->setSucceed(true);
     }
 
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    lib.curl_easy_cleanup(curl);
+    lib.curl_slist_free_all(headers);
 }
 
 void CCHttpClient::dispatchResponseCallbacks(float)
