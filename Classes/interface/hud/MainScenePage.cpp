@@ -1,6 +1,8 @@
 #include "interface/hud/MainScenePage.h"
 
 #include "game/GameManager.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
 
 void CMainScenePage::BeginTalk(int nState)
 {
@@ -51,9 +53,35 @@ void CMainScenePage::SetMonsterTalkText(const char* pszName, const char* pszText
     BeginTalk(2);
 }
 
+void CMainScenePage::SetFullScreenTalkText(int nTextID, int nCanSkip)
+{
+    m_nTalkerID = 0;
+    m_nTalkTextID = nTextID;
+    const char* pszText = vx::language::GetStringByID(nTextID);
+    m_strTalkText = pszText ? pszText : "";
+    m_bSkipForbidden = nCanSkip != 1;
+    GameManager::GetInstance()->m_bDisableInput = false;
+    BeginTalk(3);
+}
+
+void CMainScenePage::AddFixPosTalkText(int nTextID, int x, int y, unsigned int dwDuration, unsigned int dwColor)
+{
+    const char* pszText = vx::language::GetStringByID(nTextID);
+    tagTalkInfo info;
+    info.strText = pszText ? pszText : "";
+    info.x = x;
+    info.y = y;
+    info.dwStart = vx::time::GetCurTime();
+    info.dwDuration = dwDuration;
+    info.dwColor = dwColor;
+    m_vFixPosTalk.push_back(info);
+    GameManager::GetInstance()->m_nTalkState = 5;
+}
+
 void CMainScenePage::EndTalk()
 {
     m_bTalkTextShown = true;
+    m_bKeepRageState = GameManager::GetInstance()->GetGameState() == E_FIGHTLOOP;
     GameManager::GetInstance()->m_nTalkState = 0;
 }
 
