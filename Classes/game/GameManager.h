@@ -864,6 +864,19 @@ public:
     bool NewGuide_GetTouchScreen() const { return NewGuide_TouchScreen; }
     void NewGuide_SetTouchScreen(bool bAny) { NewGuide_TouchScreen = bAny; }
     bool GetBeginSceneFlag() const { return BeginSceneFlag; }
+    // Demonstration skills of the guide (GameManagerPrompts.cpp): lent by
+    // GetMoreSkill (BeginSceneFlag set), taken back by ReMoveSkill.
+    void GetMoreSkill(bool bSixth);
+    void ReMoveSkill();
+    std::map<int, int> m_mapDemoSlots;
+    // Accepted from scripts without a visible effect.
+    void SetTaskAddMoney(int nMoney) { (void)nMoney; }
+    void SetUpDaoShu(int nFirst, int nSecond)
+    {
+        (void)nFirst;
+        (void)nSecond;
+    }
+    std::map<int, int> m_mapDemoLearnt;
     int32_t m_nFlyGuideTextID = 0;
     std::string m_strFlyGuideFunction;
     std::string m_strFlyGuideParam;
@@ -1142,6 +1155,20 @@ void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
 // The bag-item arrow named by the monster row's "ORGName" (over that NPC).
 void ShowArrowInNpcHead(int nValue, const char* pszMonsterKey);
 void PushBackSpecialGuideIndex(int nIndex);
+
+// ---- Equipment, gem and skill prompts for scripts (GameManagerPrompts.cpp) ----
+// 1 when a socket of the main player's weapon (231-238, then 230) holds an elemental crystal.
+int CheckHaveJiShi();
+RECTF GetBagStone();
+void GetMoreSkill(bool bSixth);
+void ReMoveSkill();
+void NoticeUseNewSkill(unsigned int nSkill, unsigned int nSlot);
+// Preloads the master test's chosen skills (indices 0 to 5; the page holds five).
+void PreSkillInMasterTest();
+void FreshSkillUpgradePageSkill();
+// The effect page starts effect 1, 2 or 3 from the next frame; another value: nothing.
+void StartPageEffect(unsigned int nEffect);
+void SetTaskAddMoney(int nMoney);
 
 // ---- Chapter map ----
 // Opens the chapter (stage selection) map page with the four values.

@@ -1,13 +1,23 @@
 #include "interface/hud/MainScenePage.h"
 
 #include "game/GameManager.h"
+#include "scene/Scene.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 
 void CMainScenePage::BeginTalk(int nState)
 {
     m_bTalkTextShown = false;
-    GameManager::GetInstance()->m_nTalkState = nState;
+    SetSceneTalk(nState);
+}
+
+void CMainScenePage::SetSceneTalk(int nState)
+{
+    GameManager* gm = GameManager::GetInstance();
+    if (CScene* pScene = gm->GetCurrentScene()) {
+        pScene->m_bTalk = nState != 0;
+    }
+    gm->m_nTalkState = nState;
 }
 
 void CMainScenePage::SetMainPlayerTalkText(int nTextID)
@@ -75,14 +85,14 @@ void CMainScenePage::AddFixPosTalkText(int nTextID, int x, int y, unsigned int d
     info.dwDuration = dwDuration;
     info.dwColor = dwColor;
     m_vFixPosTalk.push_back(info);
-    GameManager::GetInstance()->m_nTalkState = 5;
+    SetSceneTalk(5);
 }
 
 void CMainScenePage::EndTalk()
 {
     m_bTalkTextShown = true;
     m_bKeepRageState = GameManager::GetInstance()->GetGameState() == E_FIGHTLOOP;
-    GameManager::GetInstance()->m_nTalkState = 0;
+    SetSceneTalk(0);
 }
 
 bool CMainScenePage::ShowTalkEnd()

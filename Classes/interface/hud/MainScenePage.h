@@ -51,6 +51,19 @@ public:
         uint32_t dwColor = 0;
     };
     std::vector<tagTalkInfo> m_vFixPosTalk;
+    // The new-skill announcement: the skill, its slot and when it was learnt.
+    void NoticeUseNewSkill(unsigned int nSkill, unsigned int nSlot, uint32_t dwTime)
+    {
+        m_nNewSkill = nSkill;
+        m_nNewSkillSlot = nSlot;
+        m_dwNewSkillTime = dwTime;
+    }
+    unsigned int m_nNewSkill = 0;
+    unsigned int m_nNewSkillSlot = 0;
+    uint32_t m_dwNewSkillTime = 0;
+    // The remembered skill button (-1 none) and its once-only highlight flags.
+    int m_nRememberedSkillButton = -1;
+    bool m_bSkillHighlight[5] = {false, false, false, false, false};
     // The fight-start step: cleared and re-armed by the count-down notify.
     bool m_bFightStarted = false;
     bool m_bFightStartPending = false;
@@ -83,4 +96,6 @@ public:
 
 private:
     void BeginTalk(int nState);
+    // The talk state, and the current scene's talk flag while it is not 0.
+    static void SetSceneTalk(int nState);
 };
