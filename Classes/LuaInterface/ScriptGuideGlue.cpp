@@ -2,6 +2,8 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/FunctionGuidePage.h"
+#include "interface/hud/GodGirlGuidePage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/NpcTalkBoxPage.h"
@@ -44,13 +46,32 @@ int OpenActivityBarGuide(int, int, bool, bool)
     return 0;  // the activity bar is not built yet: no icon to guide
 }
 
-void OpenFunctionGuidePage(int, int) {}
+void OpenFunctionGuidePage(int nFirst, int nSecond)
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (CFunctionGuidePage* pPage = pInterface ? pInterface->GetFunctionGuidePage() : nullptr) {
+        pPage->Open(nFirst, nSecond);
+    }
+}
 
-void CloseFunctionGuidePage() {}
+void CloseFunctionGuidePage()
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CFunctionGuidePage* pPage = pInterface ? pInterface->GetFunctionGuidePage() : nullptr;
+    if (pPage && pPage->IsVisible()) {
+        pPage->ShowWindow(false);
+    }
+}
 
 void CloseGodGirlGuide()
 {
-    GameManager::GetInstance()->NewGuide_ShowGodGirl = false;
+    GameManager* gm = GameManager::GetInstance();
+    gm->NewGuide_ShowGodGirl = false;
+    CInterface* pInterface = gm->GetInterface();
+    if (CGodGirlGuidePage* pGirl = pInterface ? pInterface->GetGodGirlGuidePage() : nullptr) {
+        pGirl->ReLoad();
+        pGirl->ShowWindow(false);
+    }
 }
 
 bool HasMsgBoxPage()

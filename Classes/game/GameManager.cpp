@@ -329,7 +329,12 @@ bool GameManager::IsInGameState() const
 
 bool GameManager::IsGameInNeedCloseGuideState() const
 {
-    return m_eGameState == E_WAITINGENTERSCENE || !vx::net::bIsConnect;
+    return IsGameInNeedCloseGuideState(true);
+}
+
+bool GameManager::IsGameInNeedCloseGuideState(bool bNeedConnect) const
+{
+    return m_eGameState == E_WAITINGENTERSCENE || (bNeedConnect && !vx::net::bIsConnect);
 }
 
 // ---- Game states ----

@@ -42,6 +42,7 @@ class Window;
 
 class CInterface;
 class CMainCamera;
+class CMainScenePage;
 class CScene;
 class CPlayer;
 class CToLuaScript;
@@ -195,6 +196,8 @@ public:
     void AddPopDialog(vx::ui::Dialog* pDialog) { m_listPopDialog.push_back(pDialog); }
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
+    // Waiting to enter a scene, or (with the flag) the game-server connection down.
+    bool IsGameInNeedCloseGuideState(bool bNeedConnect) const;
 
     // The four global scripts, by index; null when not loaded.
     enum EGlobalScript {
@@ -232,6 +235,15 @@ public:
     void NpcTalkWithID(int nMonsterID, int nNameID, int nTextID);
     void NpcTalkWithStr(int nMonsterID, const char* pszText, int nThird);
     void NpcTalkWithStr(const char* pszName, const char* pszText, int nThird);
+    // Full-screen text on the HUD (no keep-state marking); talk state 3.
+    void FullScreenDescWithID(int nTextID, int nCanSkip);
+    // A bubble at a fixed position on the HUD; no page is hidden.
+    void AddFixPosTalkText(int x, int y, int nTextID, unsigned int dwDuration, unsigned int dwColor);
+    // The scene's talk flag, talk state 4, every page hidden.
+    void HeadTalk();
+    void SetGuideMonster(bool bGuide) { m_bGuideMonster = bGuide; }
+    bool GetGuideMonster() const { return m_bGuideMonster; }
+    bool m_bGuideMonster = false;
     void EndTalk();
     int getTalkState() const { return m_nTalkState; }
     void setTalkState(int nState) { m_nTalkState = nState; }
@@ -621,6 +633,9 @@ protected:
     ~GameManager() override;
 
 private:
+    // Marks the HUD to keep its state (when shown and asked), hides every page
+    // and opens the HUD; null without it.
+    CMainScenePage* OpenTalkHud(bool bKeepState);
     void BeginDaoShu(CScene* pScene);
     static bool OnNetMessage(void* pUser, Cmd::t_NullCmd* pCmd, int nLen);
     bool ConnectLoginServer();
@@ -823,6 +838,53 @@ private:
     void RunClikBack();
 
 public:
+
+    // ---- Function-opening guide, centre icon (GameManagerGuideSteps.cpp) ----
+
+    // The target of the function-opening step.
+    void InitNewGuide(const char* pszPage, int nControlID, int nTextID, const char* pszFunction, const char* pszParam,
+                      int nActivityID);
+    // After the flight: the touch guide on the target again (a control of a
+    // page with the left flag, else the activity icon); nothing in scenes 1003,
+    // 2005 and 998 or for a level guide. True when re-armed.
+    bool ReArmFunctionGuide();
+    void SetIsLeft(bool bLeft) { m_bShadowByPage = bLeft; }
+    void SetLevelGuide(bool bLevel) { m_bLevelGuide = bLevel; }
+    void SetIsShadowRect(bool bRect) { m_bIsShadowRect = bRect; }
+    bool GetIsShadowRect() const { return m_bIsShadowRect; }
+    void SetShadowRect(RECTF rc) { m_rcShadow = rc; }
+    // The centre icon with a fresh halo; the guide girl says the text unless it is -1.
+    void ShowNoFly(int nImageSetID, int nIconID, int nGirlTextID);
+    void CloseLevelEffect();
+    // Accessors of the guide step's fields for scripts.
+    bool NewGuide_GetRanderGodGirl() const { return NewGuide_ShowGodGirl; }
+    const char* NewGuide_GetTaskFunctionName() const { return NewGuide_TaskFunction.c_str(); }
+    const char* NewGuide_GetTaskFunctionParam() const { return NewGuide_TaskParam.c_str(); }
+    bool NewGuide_GetGuideFlag() const { return NewGuide_GuideFlag; }
+    void NewGuide_SetGuideFlag(bool bFlag) { NewGuide_GuideFlag = bFlag; }
+    bool NewGuide_GetTouchScreen() const { return NewGuide_TouchScreen; }
+    void NewGuide_SetTouchScreen(bool bAny) { NewGuide_TouchScreen = bAny; }
+    bool GetBeginSceneFlag() const { return BeginSceneFlag; }
+    // Demonstration skills of the guide (GameManagerPrompts.cpp): lent by
+    // GetMoreSkill (BeginSceneFlag set), taken back by ReMoveSkill.
+    void GetMoreSkill(bool bSixth);
+    void ReMoveSkill();
+    std::map<int, int> m_mapDemoSlots;
+    // Accepted from scripts without a visible effect.
+    void SetTaskAddMoney(int nMoney) { (void)nMoney; }
+    void SetUpDaoShu(int nFirst, int nSecond)
+    {
+        (void)nFirst;
+        (void)nSecond;
+    }
+    std::map<int, int> m_mapDemoLearnt;
+    int32_t m_nFlyGuideTextID = 0;
+    std::string m_strFlyGuideFunction;
+    std::string m_strFlyGuideParam;
+    bool m_bLevelGuide = false;
+    unsigned int m_nLevelEffectTexture = 0;
+    float m_fLevelEffectRotation = 0.0f;
+    uint32_t m_dwLevelEffectStart = static_cast<uint32_t>(-1);
 
     // ---- Reward and status overlays (GameManagerRewardOverlays.cpp) ----
 
@@ -1169,6 +1231,10 @@ extern bool g_bDrillGround;
 void PlayerTalkWithID(int nTextID);
 void NpcTalkWithID(int nNpcID, int nTextID, int nValue = 0);
 void EndTalk();
+void FullScreenDescWithID(int nTextID, int nCanSkip);
+void HeadTalk();
+void SetGuideMonster(bool bGuide);
+void SetIsGuideOver(bool bOver);
 bool ShowTalkEnd();
 int GetTalkState();
 void SetIsDoingWaitTouchGuide(bool bDoing);
@@ -1242,6 +1308,66 @@ void Rect2RectTeXiao(const char* pszPage1, int nControl1, const char* pszPage2, 
 void Rect2RectTeXiao(RECTF rcFrom, RECTF rcTo, bool bFromCentre, const char* pszFile, int nAnimID, int nDuration);
 void RenderSkillEffect(int nImageSet, int nIcon, const char* pszPage, int nControlID);
 void RenderSkillEffect(int nImageSet, int nIcon, float x, float y, float fWidth, float fHeight);
+
+// ---- Script forms of the guide steps and devices (GameManagerGuideSteps.cpp) ----
+RECTF NewGuide_GetPos(bool bByPage, const char* pszPage, int nControlID, int nActivityID);
+void NewGuide_AddFly(unsigned int nImageSetID, unsigned int nIconID, RECTF rcDest);
+void NewGuide_ClearFly();
+void NewGuide_Begin(bool bShowGirl, RECTF rc, int nGirlTextID, int nArrowTextID, const char* pszFunction,
+                    const char* pszParam);
+void NewGuide_CloseGodGirl();
+void NewGuide_SetShadowRect(RECTF rc, bool bRectHole);
+// By page: the control's rectangle (NewGuide_GetPos); by activity: its icon on the bar.
+void NewGuide_SetShadowRect(const char* pszPage, int nControlID, bool bRectHole);
+void NewGuide_SetShadowRect(int nActivityID, bool bRectHole);
+void NewGuide_SetTouchRect(RECTF rc, const char* pszFunction, const char* pszParam);
+void NewGuide_SetTouchRect(const char* pszFunction, const char* pszParam);
+void NewGuide_SetTouchRect(const char* pszPage, int nControlID, const char* pszFunction, const char* pszParam);
+void NewGuide_SetTouchRect(int nActivityID, const char* pszFunction, const char* pszParam);
+// The player stiff without end, then the shadow and the touch rectangle.
+void NewGuide_SetClikShadowRect(RECTF rc, bool bRectHole, const char* pszFunction, const char* pszParam);
+void NewGuide_SetClikShadowRect(const char* pszPage, int nControlID, bool bRectHole, const char* pszFunction,
+                                const char* pszParam);
+void NewGuide_SetArrowRect(RECTF rc, int nTextID);
+void NewGuide_SetGodGirlShow(int nTextID);
+void NewGuide_EndGuideState();
+void NewGuide_SetTouchShadow(bool bRect);
+void NewGuide_SetShowShadow(bool bShow);
+void NewGuide_SetClikBackFunction(const char* pszFunction);
+void NewGuide_TaskBegin(int nTaskID, int nBegin, const char* pszFunction, const char* pszParam);
+int NewGuide_GetTaskID();
+// The guide girl with language string 40700.
+void OpenGod();
+void SetIsLeft(bool bLeft);
+void SetIsLevelGuide(bool bLevel);
+void SetIsShadowRect(bool bRect);
+void SetShadowRect(RECTF rc);
+void ShowNoFly(int nImageSetID, int nIconID, int nGirlTextID);
+void SetBlackBack(bool bBack);
+void SetGuideState(bool bState);
+bool GetGuideState();
+void ShowArrowInPage(const char* pszPage, unsigned int nControlID, const char* pszText);
+int CloseArrowInPage();
+int OpenPictureGuideNow(int nImageSetID, int nIconID);
+void ClosePictureGuideNow();
+void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
+// The bag-item arrow named by the monster row's "ORGName" (over that NPC).
+void ShowArrowInNpcHead(int nValue, const char* pszMonsterKey);
+void PushBackSpecialGuideIndex(int nIndex);
+
+// ---- Equipment, gem and skill prompts for scripts (GameManagerPrompts.cpp) ----
+// 1 when a socket of the main player's weapon (231-238, then 230) holds an elemental crystal.
+int CheckHaveJiShi();
+RECTF GetBagStone();
+void GetMoreSkill(bool bSixth);
+void ReMoveSkill();
+void NoticeUseNewSkill(unsigned int nSkill, unsigned int nSlot);
+// Preloads the master test's chosen skills (indices 0 to 5; the page holds five).
+void PreSkillInMasterTest();
+void FreshSkillUpgradePageSkill();
+// The effect page starts effect 1, 2 or 3 from the next frame; another value: nothing.
+void StartPageEffect(unsigned int nEffect);
+void SetTaskAddMoney(int nMoney);
 
 // ---- Chapter map ----
 // Opens the chapter (stage selection) map page with the four values.

@@ -9,8 +9,10 @@
 
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/GodGirlGuidePage.h"
 #include "interface/hud/MainScenePage.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "vxUI/vxControl.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxDialog.h"
@@ -128,42 +130,86 @@ int GameManager::OpenGodGirlGuideNow(const char* pszText)
 {
     m_strGodGirlText = pszText ? pszText : "";
     NewGuide_ShowGodGirl = true;
+    if (CGodGirlGuidePage* pGirl = m_pInterface ? m_pInterface->GetGodGirlGuidePage() : nullptr) {
+        pGirl->Open(m_strGodGirlText.c_str());
+    }
     return 1;
 }
 
 
+// Talk openers hide every page and open the HUD before handing it the line;
+// the HUD keeps its state when it was shown. Nothing without the HUD page.
+CMainScenePage* GameManager::OpenTalkHud(bool bKeepState)
+{
+    CMainScenePage* pHud = TalkHud();
+    if (!pHud) {
+        return nullptr;
+    }
+    if (bKeepState && pHud->IsVisible()) {
+        pHud->m_bKeepRageState = true;
+    }
+    m_pInterface->HideAll();
+    pHud->Open();
+    return pHud;
+}
+
 void GameManager::PlayerTalkWithID(int nTextID)
 {
-    if (CMainScenePage* pHud = TalkHud()) {
+    if (CMainScenePage* pHud = OpenTalkHud(true)) {
         pHud->SetMainPlayerTalkText(nTextID);
     }
 }
 
 void GameManager::PlayerTalkWithStr(const char* pszText)
 {
-    if (CMainScenePage* pHud = TalkHud()) {
+    if (CMainScenePage* pHud = OpenTalkHud(true)) {
         pHud->SetMainPlayerTalkText(pszText);
     }
 }
 
 void GameManager::NpcTalkWithID(int nMonsterID, int nNameID, int nTextID)
 {
-    if (CMainScenePage* pHud = TalkHud()) {
+    if (CMainScenePage* pHud = OpenTalkHud(true)) {
         pHud->SetMonsterTalkText(nMonsterID, nNameID, nTextID);
     }
 }
 
 void GameManager::NpcTalkWithStr(int nMonsterID, const char* pszText, int nThird)
 {
-    if (CMainScenePage* pHud = TalkHud()) {
+    if (CMainScenePage* pHud = OpenTalkHud(true)) {
         pHud->SetMonsterTalkText(nMonsterID, pszText, nThird);
     }
 }
 
 void GameManager::NpcTalkWithStr(const char* pszName, const char* pszText, int nThird)
 {
-    if (CMainScenePage* pHud = TalkHud()) {
+    if (CMainScenePage* pHud = OpenTalkHud(true)) {
         pHud->SetMonsterTalkText(pszName, pszText, nThird);
+    }
+}
+
+void GameManager::FullScreenDescWithID(int nTextID, int nCanSkip)
+{
+    if (CMainScenePage* pHud = OpenTalkHud(false)) {
+        pHud->SetFullScreenTalkText(nTextID, nCanSkip);
+    }
+}
+
+void GameManager::AddFixPosTalkText(int x, int y, int nTextID, unsigned int dwDuration, unsigned int dwColor)
+{
+    if (CMainScenePage* pHud = TalkHud()) {
+        pHud->AddFixPosTalkText(nTextID, x, y, dwDuration, dwColor);
+    }
+}
+
+void GameManager::HeadTalk()
+{
+    if (CScene* pScene = GetCurrentScene()) {
+        pScene->m_bTalk = true;
+    }
+    m_nTalkState = 4;
+    if (m_pInterface) {
+        m_pInterface->HideAll();
     }
 }
 
@@ -171,6 +217,9 @@ void GameManager::EndTalk()
 {
     if (CMainScenePage* pHud = TalkHud()) {
         pHud->EndTalk();
+    }
+    if (CScene* pScene = GetCurrentScene()) {
+        pScene->m_bTalk = false;
     }
     m_nTalkState = 0;
 }
@@ -190,6 +239,26 @@ void NpcTalkWithID(int nNpcID, int nTextID, int nValue)
 void EndTalk()
 {
     GameManager::GetInstance()->EndTalk();
+}
+
+void FullScreenDescWithID(int nTextID, int nCanSkip)
+{
+    GameManager::GetInstance()->FullScreenDescWithID(nTextID, nCanSkip);
+}
+
+void HeadTalk()
+{
+    GameManager::GetInstance()->HeadTalk();
+}
+
+void SetGuideMonster(bool bGuide)
+{
+    GameManager::GetInstance()->SetGuideMonster(bGuide);
+}
+
+void SetIsGuideOver(bool bOver)
+{
+    GameManager::GetInstance()->SetIsGuideOver(bOver);
 }
 
 bool ShowTalkEnd()

@@ -15,6 +15,7 @@
 #include "interface/hud/GodGirlGuidePage.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
@@ -540,4 +541,7 @@ void GameManager::NewGuide_TaskBegin(int nTaskID, int nBegin, const char* pszFun
     NewGuide_TaskID = nTaskID;
     NewGuide_TaskFunction = pszFunction ? pszFunction : "";
     NewGuide_TaskParam = pszParam ? pszParam : "";
+    if (CFreshRoleAttributePage* pPage = m_pInterface ? m_pInterface->GetFreshRoleAttributePage() : nullptr) {
+        pPage->Open(nTaskID);
+    }
 }

@@ -247,6 +247,8 @@ public:
     bool m_bSlowMotion = false;
     bool m_bBlack = false;
     bool m_bConnect = true;
+    // ---- Talk: set while a story talk (or a head talk) runs ----
+    bool m_bTalk = false;
 
 protected:
     void SendEnterScene();

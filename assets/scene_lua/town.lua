@@ -33,3 +33,15 @@ end
 function CallLog()
     return table.concat(calls, " ")
 end
+
+-- The sample guide step: when the role variable GUIDE_BAG is 1 (the server
+-- tells the scene), the player is guided to the info bar's bag; touching it
+-- runs guide_touchbag of the common page script.
+function OnGuideVar(data)
+    note("OnGuideVar(" .. tostring(data) .. ")")
+    if data == "GUIDE_BAG,1" then
+        NewGuide_SetClikShadowRect("simpleinfopage", 1004, true, "guide_touchbag", "bag")
+        NewGuide_SetShowShadow(true)
+    end
+    return 1
+end

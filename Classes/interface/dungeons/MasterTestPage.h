@@ -6,4 +6,14 @@
 class CMasterTestPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // One of the five skills chosen for the test; -1 when the place is empty.
+    struct tagChosenSkill {
+        int nSkillID = -1;
+    };
+    // The chosen skill at the index (0-4); null beyond.
+    tagChosenSkill* GetSkillByIndex(int nIndex)
+    {
+        return nIndex >= 0 && nIndex < 5 ? &m_chosen[nIndex] : nullptr;
+    }
+    tagChosenSkill m_chosen[5];
 };

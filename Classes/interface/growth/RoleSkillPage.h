@@ -11,4 +11,11 @@ public:
     // page's skill list check keeps the answer).
     int DetectionSkillPrompt() const { return m_bSkillPrompt ? 1 : 0; }
     bool m_bSkillPrompt = false;
+    // Re-reads the player's ordinary skills (the page's list comes with the skill pages).
+    void ReadPlayerOrdinarySkill(bool bFresh)
+    {
+        (void)bFresh;
+        ++m_nSkillReads;
+    }
+    int m_nSkillReads = 0;
 };

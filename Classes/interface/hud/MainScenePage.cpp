@@ -1,11 +1,23 @@
 #include "interface/hud/MainScenePage.h"
 
 #include "game/GameManager.h"
+#include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
 
 void CMainScenePage::BeginTalk(int nState)
 {
     m_bTalkTextShown = false;
-    GameManager::GetInstance()->m_nTalkState = nState;
+    SetSceneTalk(nState);
+}
+
+void CMainScenePage::SetSceneTalk(int nState)
+{
+    GameManager* gm = GameManager::GetInstance();
+    if (CScene* pScene = gm->GetCurrentScene()) {
+        pScene->m_bTalk = nState != 0;
+    }
+    gm->m_nTalkState = nState;
 }
 
 void CMainScenePage::SetMainPlayerTalkText(int nTextID)
@@ -51,10 +63,36 @@ void CMainScenePage::SetMonsterTalkText(const char* pszName, const char* pszText
     BeginTalk(2);
 }
 
+void CMainScenePage::SetFullScreenTalkText(int nTextID, int nCanSkip)
+{
+    m_nTalkerID = 0;
+    m_nTalkTextID = nTextID;
+    const char* pszText = vx::language::GetStringByID(nTextID);
+    m_strTalkText = pszText ? pszText : "";
+    m_bSkipForbidden = nCanSkip != 1;
+    GameManager::GetInstance()->m_bDisableInput = false;
+    BeginTalk(3);
+}
+
+void CMainScenePage::AddFixPosTalkText(int nTextID, int x, int y, unsigned int dwDuration, unsigned int dwColor)
+{
+    const char* pszText = vx::language::GetStringByID(nTextID);
+    tagTalkInfo info;
+    info.strText = pszText ? pszText : "";
+    info.x = x;
+    info.y = y;
+    info.dwStart = vx::time::GetCurTime();
+    info.dwDuration = dwDuration;
+    info.dwColor = dwColor;
+    m_vFixPosTalk.push_back(info);
+    SetSceneTalk(5);
+}
+
 void CMainScenePage::EndTalk()
 {
     m_bTalkTextShown = true;
-    GameManager::GetInstance()->m_nTalkState = 0;
+    m_bKeepRageState = GameManager::GetInstance()->GetGameState() == E_FIGHTLOOP;
+    SetSceneTalk(0);
 }
 
 bool CMainScenePage::ShowTalkEnd()

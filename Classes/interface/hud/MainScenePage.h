@@ -3,13 +3,16 @@
 // the guides are kept here in their least form: the last line asked for, and
 // whether its text is fully shown.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vxUI/vxDialog.h"
 
 class CMainScenePage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    void Open() override { ShowWindow(true); }
     // The combo counter; drawn by the frame's battle HUD step.
     void RenderBattleNum() {}
     void CheckDirTouch() {}
@@ -20,6 +23,10 @@ public:
     void SetMonsterTalkText(int nMonsterID, int nNameID, int nTextID);
     void SetMonsterTalkText(int nMonsterID, const char* pszText, int nThird);
     void SetMonsterTalkText(const char* pszName, const char* pszText, int nThird);
+    // Full-screen text (talk state 3); a skip flag of 1 allows the continue mark.
+    void SetFullScreenTalkText(int nTextID, int nCanSkip);
+    // A bubble at a fixed screen position (talk state 5).
+    void AddFixPosTalkText(int nTextID, int x, int y, unsigned int dwDuration, unsigned int dwColor);
     // Ends the talk (talk state 0).
     void EndTalk();
     // 1 when the current talk text is fully shown.
@@ -32,6 +39,31 @@ public:
     std::string m_strTalker;
     std::string m_strTalkText;
     bool m_bTalkTextShown = true;
+    // Set by the talk openers while the HUD was shown: the talk keeps its state.
+    bool m_bKeepRageState = false;
+    bool m_bSkipForbidden = false;
+    struct tagTalkInfo {
+        std::string strText;
+        int x = 0;
+        int y = 0;
+        uint32_t dwStart = 0;
+        uint32_t dwDuration = 0;
+        uint32_t dwColor = 0;
+    };
+    std::vector<tagTalkInfo> m_vFixPosTalk;
+    // The new-skill announcement: the skill, its slot and when it was learnt.
+    void NoticeUseNewSkill(unsigned int nSkill, unsigned int nSlot, uint32_t dwTime)
+    {
+        m_nNewSkill = nSkill;
+        m_nNewSkillSlot = nSlot;
+        m_dwNewSkillTime = dwTime;
+    }
+    unsigned int m_nNewSkill = 0;
+    unsigned int m_nNewSkillSlot = 0;
+    uint32_t m_dwNewSkillTime = 0;
+    // The remembered skill button (-1 none) and its once-only highlight flags.
+    int m_nRememberedSkillButton = -1;
+    bool m_bSkillHighlight[5] = {false, false, false, false, false};
     // The fight-start step: cleared and re-armed by the count-down notify.
     bool m_bFightStarted = false;
     bool m_bFightStartPending = false;
@@ -64,4 +96,6 @@ public:
 
 private:
     void BeginTalk(int nState);
+    // The talk state, and the current scene's talk flag while it is not 0.
+    static void SetSceneTalk(int nState);
 };

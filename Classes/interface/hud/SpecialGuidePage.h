@@ -16,6 +16,8 @@ public:
     // Shows the last card when a main player exists and its index is at least
     // 1; mode 1 skips the opening animation.
     void OpenSpecialGuidePage(unsigned int nMode);
+    // Queues a card, shown in turn.
+    void PushBackSpecialGuideIndex(int nIndex) { m_vGuideIndex.push_back(nIndex); }
     // Drops the first card of the task.
     void DelSpecialGuideIndex(int nTaskID);
 

@@ -1,0 +1,111 @@
+// The headless client against devserver in the town with the sample guide
+// step: the server sets the role variable and tells the town's scene script,
+// whose step points at the info bar's bag; the step's callback in the common
+// page script sends the notify devserver logs and answers with a gained item
+// that flies into the bag, read back in pixels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ConsoleCapture.h"
+#include "DevServerProcess.h"
+#include "GLTestContext.h"
+#include "PageTap.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "scene/Player.h"
+#include "vxModel/vxModelManager.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class GuideScenario : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        // The global scripts (the common page's guide callbacks) as the loading step makes them.
+        m_pManager->initResource();
+    }
+    void TearDown() override
+    {
+        m_pManager->NewGuide_EndGuideState();
+        m_pManager->NewGuide_IndicateRect = RECTF{0, 0, 0, 0};
+        m_pManager->m_vGoodsDropOut.clear();
+        m_pManager->m_vGoodsFlying.clear();
+        m_pManager->m_bDropLaunched = m_pManager->m_bDropTimeMarked = false;
+        WorldScenario::TearDown();
+    }
+
+    static Rgba PixelAt(float x, float y)
+    {
+        int px, py;
+        DesignToWindowPixel(x, y, &px, &py);
+        return GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+    }
+
+    static bool Near(const Rgba& a, const Rgba& b)
+    {
+        return std::abs(int(a.r) - int(b.r)) < 12 && std::abs(int(a.g) - int(b.g)) < 12 &&
+               std::abs(int(a.b) - int(b.b)) < 12;
+    }
+};
+
+using integration_guide = GuideScenario;
+
+TEST_F(integration_guide, bag_guide_step_runs_its_callback_and_the_reward_flies_into_the_bag)
+{
+    DevServerProcess server({"--world", "--guide-bag"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ::testing::AssertionResult entered = ::testing::AssertionSuccess();
+    CaptureConsole([&] { entered = EnterTheTown(server.loginPort()); });
+    ASSERT_TRUE(entered) << server.log();
+
+    // The server's notify starts the step on the bag.
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->NewGuide_GuideFlag; }, 2000)) << server.log();
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    ASSERT_TRUE(bar->IsVisible());
+    RECTF bag{0, 0, 0, 0};
+    bar->GetControl(1004)->GetRect(&bag);
+    EXPECT_EQ(bag.left, m_pManager->NewGuide_IndicateRect.left);
+    EXPECT_EQ(bag.top, m_pManager->NewGuide_IndicateRect.top);
+    EXPECT_EQ(m_pManager->NewGuide_RcallFunction, "guide_touchbag");
+    EXPECT_EQ(m_pManager->GetMainPlayer()->GetVarInt("GUIDE_BAG"), 1);
+
+    // The step's touch inside the bag runs its callback as the touch handler
+    // does (the guided touch itself is covered by the game-layer input tests).
+    EXPECT_TRUE(server.grep("guide bag touched").empty());
+    DoGamePromptGuide(m_pManager->NewGuide_RcallFunction.c_str(), m_pManager->NewGuide_RcallParam.c_str());
+    Tick(16);
+    ASSERT_TRUE(server.waitFor("guide bag touched bag")) << server.log();
+
+    // The drop flies from its row to the bag button with the goods' icon.
+    ASSERT_TRUE(FramesUntil([&] { return !m_pManager->m_vGoodsFlying.empty(); }, 600)) << server.log();
+    const GameManager::goodsDropOut drop = m_pManager->m_vGoodsFlying.front();
+    EXPECT_EQ(drop.strName, "potion_hp");
+    Tick(1);
+    ASSERT_FALSE(m_pManager->m_vGoodsFlying.empty());
+    const kmVec2 row = m_pManager->m_vGoodsFlying.front().vPos;
+    const Rgba onRow = PixelAt(row.x + 40.0f, row.y + 40.0f);
+    kmVec2 last = row;
+    Rgba atButton{0, 0, 0, 0};
+    for (int i = 0; i < 400 && !m_pManager->m_vGoodsFlying.empty(); ++i) {
+        Tick(16);
+        if (m_pManager->m_vGoodsFlying.empty()) break;
+        last = m_pManager->m_vGoodsFlying.front().vPos;
+        atButton = PixelAt(last.x + 40.0f, last.y + 40.0f);
+    }
+    ASSERT_TRUE(m_pManager->m_vGoodsFlying.empty()) << "the flight ends at the bag button";
+    EXPECT_GE(last.y + 80.0f, m_pManager->m_vDropTarget.y - 16.0f) << "the last drawn place is at the button";
+    // Once the drop is gone the same pixels show what lies under it again.
+    for (int i = 0; i < 5; ++i) Tick(16);
+    EXPECT_FALSE(Near(onRow, PixelAt(row.x + 40.0f, row.y + 40.0f))) << "the icon on its row";
+    EXPECT_FALSE(Near(atButton, PixelAt(last.x + 40.0f, last.y + 40.0f))) << "the icon at the button";
+}
+
+}  // namespace
