@@ -13,6 +13,7 @@
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "scene/Scene.h"
+#include "vxResource/vxResource.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -31,30 +32,14 @@ const DrillGroup kDrillGroups[] = {
     {{997, 980, 981}, 1, 0, 0},
 };
 
-// Splits at one separator, keeping the non-empty pieces.
-std::vector<std::string> Pieces(const char* pszText, char cSep)
-{
-    std::vector<std::string> v;
-    std::string cur;
-    for (const char* p = pszText ? pszText : ""; *p; ++p) {
-        if (*p == cSep) {
-            if (!cur.empty()) v.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(*p);
-        }
-    }
-    if (!cur.empty()) v.push_back(cur);
-    return v;
-}
-
 // The text id after the colon of the group's entry in "scenedesc"; -1 when
 // the cell has no such entry.
 int DrillHintText(int nRow, int nIndex)
 {
     const zConfigTable* t = GetYanWuChangTable();
     const char* pszDesc = t ? t->cell(static_cast<uint32_t>(nRow), "scenedesc") : nullptr;
-    const std::vector<std::string> entries = Pieces(pszDesc, '@');
+    std::vector<std::string> entries;
+    vx::resource::stringtok(entries, pszDesc ? pszDesc : "", "@");
     if (nIndex >= static_cast<int>(entries.size())) {
         return -1;
     }

@@ -59,6 +59,25 @@ protected:
         lua_pop(L, 1);
         return s;
     }
+    // Logs in against the server, enters the game and then the scene through
+    // the game core's scene entry, until the scene has loaded.
+    ::testing::AssertionResult EnterLoadedScene(DevServerProcess& server, int nSceneID)
+    {
+        if (vx::model::Manager::GetInstance()->Create() != 1) return ::testing::AssertionFailure() << "models";
+        if (!LogInToGameServer(server.loginPort())) return ::testing::AssertionFailure() << server.log();
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }) || SendEnterGame() != 1 ||
+            !FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) {
+            return ::testing::AssertionFailure() << "no game\n" << server.log();
+        }
+        EnterScene(nSceneID, 0);
+        if (!FramesUntil([&] {
+                CScene* s = m_pManager->GetCurrentScene();
+                return s && s->GetSceneID() == nSceneID && s->GetIsSceneLoadFinish();
+            }, 3000)) {
+            return ::testing::AssertionFailure() << "scene " << nSceneID << " not loaded\n" << server.log();
+        }
+        return ::testing::AssertionSuccess();
+    }
 };
 
 using integration_monster_fight = MonsterFightScenario;
@@ -69,18 +88,7 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
 {
     DevServerProcess server({"--fights"});
     ASSERT_TRUE(server.ok());
-    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
-    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
-    ASSERT_EQ(SendEnterGame(), 1);
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) << server.log();
-
-    // The dungeon through the game core's scene entry.
-    EnterScene(2001, 0);
-    ASSERT_TRUE(FramesUntil([&] {
-        CScene* s = m_pManager->GetCurrentScene();
-        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish();
-    }, 3000)) << server.log();
+    ASSERT_TRUE(EnterLoadedScene(server, 2001));
     CScene* dungeon = m_pManager->GetCurrentScene();
     ASSERT_TRUE(FramesUntil([&] { return dungeon->GetSingleSceneData().count(5) == 1; })) << server.log();
     EXPECT_EQ(dungeon->GetLiveStageMonsters(), 3) << "stage maximum 3";
@@ -158,17 +166,7 @@ TEST_F(integration_monster_fight, go_sign_walks_auto_fight_to_the_next_stage_of_
 {
     DevServerProcess server({"--fights"});
     ASSERT_TRUE(server.ok());
-    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
-    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
-    ASSERT_EQ(SendEnterGame(), 1);
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) << server.log();
-
-    EnterScene(2002, 0);
-    ASSERT_TRUE(FramesUntil([&] {
-        CScene* s = m_pManager->GetCurrentScene();
-        return s && s->GetSceneID() == 2002 && s->GetIsSceneLoadFinish();
-    }, 3000)) << server.log();
+    ASSERT_TRUE(EnterLoadedScene(server, 2002));
     CScene* dungeon = m_pManager->GetCurrentScene();
     EXPECT_NE(dungeon->GetSceneType(), 0) << "shared";
     CMainScenePage* fight = m_pInterface->GetMainScenePage();
