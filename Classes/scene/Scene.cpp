@@ -333,7 +333,7 @@ void CScene::OnLoadingFinished()
 
     if (pMain) {
         SendLoadingFinished();
-        pMain->GetIsNewEnterIn();
+        pMain->GetIsNewEnterIn();  // reading clears the new-entry flag
         if (m_pScript) {
             ExcuteScriptFunction("s_savecurvarforever", "lastregion", nSceneID);
         }
