@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,8 @@
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxListBox.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -55,7 +59,52 @@ void PushMouse(Uint32 nType, float x, float y)
     SDL_PushEvent(&e);
 }
 
+// The page of a step: the slot's page, or the dialog whose layout file name
+// (after the last '/') is the text. Null when there is none.
+vx::ui::Dialog* FindPage(long nSlot, const std::string& strLayout)
+{
+    if (strLayout.empty()) {
+        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        return pTable ? pTable->GetPage(static_cast<int>(nSlot)) : nullptr;
+    }
+    for (vx::ui::Dialog* pDialog : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        const std::string& strFile = pDialog->m_strTemplate;
+        const size_t nSlash = strFile.find_last_of('/');
+        if (strFile.compare(nSlash == std::string::npos ? 0 : nSlash + 1, std::string::npos, strLayout) == 0) {
+            return pDialog;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool InputScript::ParsePage(const std::string& strWord, tagStep& step)
+{
+    if (ParseLong(strWord, 1, CInterface::kSlotCount - 1, &step.a)) {
+        return true;
+    }
+    // A layout file name: letters, digits, '_', '-' and '.', ending in ".xml".
+    if (strWord.size() < 5 || strWord.size() > 64 || strWord.compare(strWord.size() - 4, 4, ".xml") != 0) {
+        return false;
+    }
+    for (const char ch : strWord) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' && ch != '.') {
+            return false;
+        }
+    }
+    step.a = 0;
+    step.strText = strWord;
+    return true;
+}
+
+void InputScript::Press(float x, float y)
+{
+    m_fTapX = x;
+    m_fTapY = y;
+    PushMouse(SDL_MOUSEBUTTONDOWN, m_fTapX, m_fTapY);
+    m_bReleasePending = true;
+}
 
 bool InputScript::Load(const std::string& strPath, std::string& strError)
 {
@@ -96,8 +145,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         if (!(words >> strCmd) || strCmd[0] == '#') {
             continue;
         }
-        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, std::string()};
-        std::string a, b, extra;
+        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, std::string()};
+        std::string a, b, c, extra;
         bool bOk = true;
         if (strCmd == "type") {
             step.eKind = kType;
@@ -105,18 +154,21 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             step.strText = at < strLine.size() ? strLine.substr(at + 1) : std::string();
             bOk = !step.strText.empty() && step.strText.size() < 32;
         } else {
-            words >> a >> b >> extra;
-            bOk = extra.empty();
+            words >> a >> b >> c >> extra;
+            bOk = extra.empty() && (strCmd == "pick" || c.empty());
             if (strCmd == "wait-state") {
                 step.eKind = kWaitState;
                 bOk = bOk && ParseLong(a, 0, 64, &step.a) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
             } else if (strCmd == "wait-page") {
                 step.eKind = kWaitPage;
-                bOk = bOk && ParseLong(a, 1, CInterface::kSlotCount - 1, &step.a) &&
-                      (b.empty() || ParseLong(b, 1, 1000000, &step.b));
+                bOk = bOk && ParsePage(a, step) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
             } else if (strCmd == "tap") {
                 step.eKind = kTap;
-                bOk = bOk && ParseLong(a, 1, CInterface::kSlotCount - 1, &step.a) && ParseLong(b, 0, 0xFFFFFF, &step.b);
+                bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.b);
+            } else if (strCmd == "pick") {
+                step.eKind = kPick;
+                bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.b) &&
+                      ParseLong(c, 0, 0xFFFFFF, &step.c);
             } else if (strCmd == "confirm-update") {
                 step.eKind = kConfirmUpdate;
                 bOk = bOk && b.empty() && (a.empty() || ParseLong(a, 1, 1000000, &step.b));
@@ -148,7 +200,6 @@ void InputScript::Step()
     }
     const tagStep& step = m_vSteps[m_nNext];
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
     ++m_nFramesInStep;
     bool bDone = false;
     switch (step.eKind) {
@@ -156,23 +207,39 @@ void InputScript::Step()
         bDone = static_cast<long>(pManager->GetGameState()) == step.a;
         break;
     case kWaitPage: {
-        vx::ui::Dialog* pPage = pTable ? pTable->GetPage(static_cast<int>(step.a)) : nullptr;
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
         bDone = pPage && pPage->IsVisible();
         break;
     }
-    case kTap: {
-        vx::ui::Dialog* pPage = pTable ? pTable->GetPage(static_cast<int>(step.a)) : nullptr;
+    case kTap:
+    case kPick: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
         vx::ui::Window* pControl = pPage ? pPage->GetControl(static_cast<unsigned int>(step.b)) : nullptr;
-        if (!pControl) {
-            std::fprintf(stderr, "veilclient: input script line %d: no control %ld in slot %ld\n", step.nLine, step.b,
-                         step.a);
+        vx::ui::ListBox* pList = dynamic_cast<vx::ui::ListBox*>(pControl);
+        const char* pszPage = step.strText.empty() ? nullptr : step.strText.c_str();
+        if (!pControl || (step.eKind == kPick && !pList)) {
+            std::fprintf(stderr, "veilclient: input script line %d: no %s %ld in %s %s\n", step.nLine,
+                         step.eKind == kPick ? "list box" : "control", step.b, pszPage ? "page" : "slot",
+                         pszPage ? pszPage : std::to_string(step.a).c_str());
             m_bFailed = true;
             return;
         }
-        m_fTapX = (pControl->m_rect.left + pControl->m_rect.right) / 2.0f;
-        m_fTapY = (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f;
-        PushMouse(SDL_MOUSEBUTTONDOWN, m_fTapX, m_fTapY);
-        m_bReleasePending = true;
+        if (step.eKind == kTap) {
+            Press((pControl->m_rect.left + pControl->m_rect.right) / 2.0f,
+                  (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f);
+        } else {
+            // Rows run down from the item area's upper edge, the first shown at the scroll position.
+            const long nRow = step.c - pList->GetScrollBarPos();
+            if (step.c >= pList->GetItemCount() || nRow < 0 || nRow >= pList->GetDisplayMax()) {
+                std::fprintf(stderr, "veilclient: input script line %d: row %ld of list box %ld is not shown\n",
+                             step.nLine, step.c, step.b);
+                m_bFailed = true;
+                return;
+            }
+            const RECTF& rc = pList->m_rcItemArea;
+            Press((rc.left + rc.right) / 2.0f,
+                  std::trunc(rc.bottom) - (static_cast<float>(nRow) + 0.5f) * static_cast<float>(pList->m_nLineHeight));
+        }
         bDone = true;
         break;
     }
@@ -192,10 +259,7 @@ void InputScript::Step()
         bDone = pManager->GetGameState() != E_VERSIONUPDATE || nStartUp >= 5;
         if (!bDone && nStartUp == 4) {
             // The OK button lies centred on the bottom edge.
-            m_fTapX = static_cast<float>(vx::graphics::GetDesignWidth()) / 2.0f;
-            m_fTapY = 10.0f;
-            PushMouse(SDL_MOUSEBUTTONDOWN, m_fTapX, m_fTapY);
-            m_bReleasePending = true;
+            Press(static_cast<float>(vx::graphics::GetDesignWidth()) / 2.0f, 10.0f);
         }
         break;
     }

@@ -2,14 +2,18 @@
 // Replays the player's steps of a text file, one step a frame, for headless
 // runs (--input-script). Lines, '#' starts a comment:
 //   wait-state STATE [FRAMES]   until the game state is STATE
-//   wait-page SLOT [FRAMES]     until the page in the slot is visible
-//   tap SLOT ID                 press and release at the centre of the control
+//   wait-page PAGE [FRAMES]     until the page is visible
+//   tap PAGE ID                 press and release at the centre of the control
+//   pick PAGE ID ITEM           press and release on row ITEM (from 0) of the
+//                               list box ID; the row must be scrolled into view
 //   type TEXT                   the rest of the line as keyboard text
 //   frames N                    let N frames pass
 //   confirm-update [FRAMES]     until the start-up page is past its resource
 //                               list (state 5 or later, or the game went on),
 //                               tapping its OK button while it asks (state 4)
-// A wait gives up after FRAMES frames (default 900); the script then fails.
+// PAGE is a page-table slot, or the layout file name of a page outside the
+// table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
+// the script then fails, as does a tap or pick on a missing control.
 
 #include <string>
 #include <vector>
@@ -27,14 +31,20 @@ public:
     bool IsFailed() const { return m_bFailed; }
 
 private:
-    enum Kind { kWaitState, kWaitPage, kTap, kType, kFrames, kConfirmUpdate };
+    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate };
     struct tagStep {
         Kind eKind;
         int nLine;
-        long a;
+        long a;  // slot (0 when strText names the page's layout), state or count
         long b;
+        long c;  // pick: the row
         std::string strText;
     };
+
+    // Reads PAGE into the step: a slot or a layout file name.
+    static bool ParsePage(const std::string& strWord, tagStep& step);
+    // Presses at the point; released on the next step.
+    void Press(float x, float y);
 
     std::vector<tagStep> m_vSteps;
     size_t m_nNext = 0;

@@ -61,8 +61,8 @@ void printUsage(FILE* out) {
                  "  --server-list URL  login-server list address instead of loginServerListURL\n"
                  "  --account-service URL  account-service base of the channel logins\n"
                  "  --channel-token TEXT  what the stand-in channel login window reports\n"
-                 "  --input-script FILE  replay taps and typing: wait-state, wait-page, tap, type, frames,\n"
-                 "                     confirm-update\n");
+                 "  --input-script FILE  replay taps and typing: wait-state, wait-page, tap, pick, type,\n"
+                 "                     frames, confirm-update\n");
 }
 
 bool parseNumber(const char* text, long minValue, long maxValue, long* out) {

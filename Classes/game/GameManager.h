@@ -985,6 +985,8 @@ void SetIsDoingWaitTouchGuide(bool bDoing);
 // Runs the common page script's function with the text (none when empty);
 // its result, 0 without a main player or a name.
 int DoGamePromptGuide(const char* pszFunction, const char* pszParam);
+// The same with one number.
+void DoGamePromptGuide(const char* pszFunction, int nValue);
 void SetShowReadyGo(int nCount, int nDuration);
 // Sets the game clock's ratio; the frame puts 1 back after the duration.
 void TimeRadioEffect(float fRatio, unsigned int dwDuration = 1000);

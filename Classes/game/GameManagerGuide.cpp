@@ -218,3 +218,13 @@ int DoGamePromptGuide(const char* pszFunction, const char* pszParam)
     }
     return pPrompt->DoGamePromptGuide(pszFunction, pszParam ? pszParam : "");
 }
+
+void DoGamePromptGuide(const char* pszFunction, int nValue)
+{
+    GameManager* gm = GameManager::GetInstance();
+    CInterface* pInterface = gm->GetInterface();
+    CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
+    if (gm->GetMainPlayer() && pPrompt) {
+        pPrompt->DoGamePromptGuide(pszFunction, nValue);
+    }
+}

@@ -92,3 +92,183 @@ function guide_touchbag(arg)
     playernotify("s_guidebagtouched", arg or "")
     return guidenote("bag", arg)
 end
+
+-- The developer page "ScriptDraw" (made only in developer mode): one control
+-- of each common kind added from the script, and every kind of drawing call of
+-- the engine bindings. Scene scripts ask for it with the guide function
+-- OpenScriptDraw; it opens once the town or fight screen is up. A tap of its
+-- button and a pick in its list are printed ("ScriptDraw click N", "ScriptDraw
+-- pick I TEXT") and shown on the page.
+
+scriptdraw = {clicks = 0, picks = 0, picked = "-", wanted = false}
+
+local SD_BUTTON, SD_STATIC, SD_LIST, SD_EDIT, SD_COMBO, SD_SCROLL, SD_TEXT = 101, 102, 103, 104, 105, 106, 107
+local SD_WHITE = 0xFFFFFFFF
+
+local function sdcontrol(page, kind, id, rect, pieces, text, style, scale)
+    local c = page:AddControl(kind, tostring(id), rect, pieces, "0", "", style or "", "0xffffffff", scale or "1.0")
+    if c == nil then
+        return nil
+    end
+    c = tolua.cast(c, "vx::ui::" .. kind)
+    if text then
+        c:SetWindowText(text)
+    end
+    return c
+end
+
+local function sdstatus()
+    local s = scriptdraw
+    if s.static then
+        s.static:SetWindowText("taps " .. s.clicks .. ", picked " .. s.picked)
+    end
+end
+
+function Start_ScriptDraw(page)
+    local s = scriptdraw
+    s.page = page
+    if page:GetControl(SD_BUTTON) then
+        return 1
+    end
+    s.button = sdcontrol(page, "Button", SD_BUTTON, "20,540,120,56", "ButtonNormal", "Tap")
+    s.static = sdcontrol(page, "Static", SD_STATIC, "150,540,310,56", "StaticNormal1", nil, nil, "0.8")
+    s.static:SetTextColor(0xFF1E2A3A, 0xFF808080, 0x00000000)
+    s.list = sdcontrol(page, "ListBox", SD_LIST, "20,300,200,220", "ListBoxNormal")
+    s.edit = sdcontrol(page, "EditBox", SD_EDIT, "240,470,220,44", "EditBoxNormal")
+    s.combo = sdcontrol(page, "ComboBox", SD_COMBO, "240,410,220,40", "ComboBoxNormal")
+    s.scroll = sdcontrol(page, "Scrollbar", SD_SCROLL, "440,300,20,90", "ScrollbarNormal", nil,
+                         "HWS_VISIBLE,HWS_SBS_VERTICAL,")
+    s.text = sdcontrol(page, "TextEx", SD_TEXT, "20,100,440,180", "EditBoxNormal")
+    for _, name in ipairs({"Sword of Dawn", "Iron Shield", "Healing Potion", "Silver Ring", "Mage Robe"}) do
+        s.list:InsertItem(name, 0, SD_WHITE)
+    end
+    s.edit:InsertText("veil")
+    s.combo:InsertItem("Gold x 120", 1)
+    s.combo:InsertItem("Gems x 3", 2)
+    s.combo:SetSelItem(0)
+    s.scroll:SetMaxPos(10)
+    s.scroll:SetPos(4)
+    s.text:SetText("<C E6AA3C>ScriptDraw</C> adds its <C 5AD27A>controls</C><BR>from the page script.")
+    s.anim = vx.ui.Manager.tagSequecenAnim()
+    s.anim.dwAnimID = 45
+    sdstatus()
+    return 1
+end
+
+-- Reads the button and the list: each tap and each pick once.
+local function sdpoll()
+    local s = scriptdraw
+    if s.button and s.button:TestClick() then
+        s.clicks = s.clicks + 1
+        print("ScriptDraw click " .. s.clicks)
+        sdstatus()
+    end
+    if s.list and s.list:IsSelChanged() then
+        local i = s.list:GetSelItem()
+        s.picks = s.picks + 1
+        s.picked = s.list:GetItemText(i) or "-"
+        print("ScriptDraw pick " .. i .. " " .. s.picked)
+        sdstatus()
+    end
+end
+
+function HandleInput_ScriptDraw(page)
+    sdpoll()
+    return 1
+end
+
+local function sdtexts(font, x, y)
+    local step = 28
+    font:BeginRenderText()
+    font:RenderText(x, y, "1 four colours, scaled", 0xFFFF5050, 0xFFFFFF50, 0xFF50FF50, 0xFF50A0FF, 1)
+    font:RenderText(x, y - step, "2 one colour", SD_WHITE)
+    font:RenderText(x, y - 2 * step, "3 outlined", 0xFFFFD700, 0xFF000000, 1, 1)
+    font:RenderText(RECTF(x, y - 3 * step - 24, x + 440, y - 3 * step + 4), "4 box, four colours", 0xFFFF5050,
+                    0xFFFFFF50, 0xFF50FF50, 0xFF50A0FF, 0)
+    font:RenderText(RECTF(x, y - 4 * step - 24, x + 440, y - 4 * step + 4), "5 box, outlined", 0xFF5AD27A, 0xFF000000,
+                    1, 1)
+    font:RenderText(RECTF(x, y - 5 * step - 24, x + 440, y - 5 * step + 4), "6 box, one colour", 0xFF82B4FA)
+    -- The clip runs along the text, from its start.
+    font:RenderText(x, y - 7 * step, "7 clipped to half", RECTF(0, 0, 110, 30), SD_WHITE)
+    font:EndRenderText()
+end
+
+local function sdicons(mgr, x, y)
+    mgr:DrawIconBegin(25)
+    mgr:DrawIcon(x, y, SD_WHITE, 13)
+    mgr:DrawIcon(x + 30, y, 28, 28, SD_WHITE, 14)
+    mgr:DrawIcon(x + 70, y, 2, SD_WHITE, 15)
+    mgr:DrawIcon(x + 110, y, RECTF(0, 0, 7, 14), 2, SD_WHITE, 16)
+    mgr:DrawIcon(RECTF(x + 140, y, x + 180, y + 28), SD_WHITE, 20)
+    mgr:DrawIconFlip(x + 190, y, 28, 28, SD_WHITE, 40, true, false)
+    mgr:DrawIconRotation(x + 230, y, 28, 28, SD_WHITE, 64, 45)
+    mgr:DrawIconTile(x + 270, y, 56, 28, SD_WHITE, 17)
+    mgr:DrawIconGray(x + 340, y, 28, 28, SD_WHITE, 20, true)
+    mgr:DrawIconEnd()
+end
+
+local function sdshapes(x, y)
+    local g = vx.graphics
+    g.RenderSolidQuad(x, y, 60, 40, 0xFFE6AA3C)
+    g.RenderSolidQuad(RECTF(x + 70, y, x + 130, y + 40), 0xFF5AD27A)
+    g.RenderSolidQuad(RECTF(x + 140, y, x + 200, y + 40), 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, SD_WHITE)
+    g.RenderWireQuad(x + 210, y, 60, 40, SD_WHITE)
+    g.RenderLine(kmVec2(x + 280, y), kmVec2(x + 340, y + 40), 0xFFFFFF00)
+    g.RenderLine(kmVec2(x + 280, y + 40), kmVec2(x + 340, y), 0xFF00FFFF)
+    g.RenderLine(kmVec2(x, y - 10), kmVec2(x + 440, y - 10), 0xFFC080FF)
+end
+
+local function sdtexture(x, y)
+    local tex = ScriptDrawTexture or 0
+    local g = vx.graphics
+    g.RenderTexture(x, y, SD_WHITE, tex)
+    g.RenderTexture(x + 80, y, 64, 64, 0xFFFFA0A0, tex, true, false)
+    g.RenderTexture(x + 160, y, 32, 32, SD_WHITE, tex, RECTF(0, 0, 32, 32))
+    g.RenderTextureRotation(x + 220, y, 48, 48, SD_WHITE, tex, 30)
+    g.RenderTexture(x + 300, y, 48, 96, SD_WHITE, tex, true)
+end
+
+-- Every frame, shown or not: opens the page once it is wanted and the town or
+-- fight screen is up; draws only while shown.
+function Render_ScriptDraw(page)
+    local s = scriptdraw
+    if s.wanted and not page:IsVisible() then
+        local state = GameManager:GetInstance():GetGameState()
+        if state == E_MAINLOOP or state == E_FIGHTLOOP then
+            s.wanted = false
+            page:BeginPopup()
+        end
+    end
+    if not page:IsVisible() then
+        return 1
+    end
+    sdpoll()
+    local mgr = vx.ui.Manager:GetInstance()
+    vx.graphics.RenderSolidQuad(0, 0, 960, 640, 0xFF1E2A3A)
+    page:ParentRender()
+    local font = mgr:GetTypeFont(0)
+    if font then
+        sdtexts(font, 490, 610)
+    end
+    sdicons(mgr, 490, 350)
+    -- The animation steps a keyframe with each tap or pick.
+    s.anim.dwCurTime = 150 * ((s.clicks + s.picks) % 4)
+    mgr:DrawSequenceAnim(880, 340, s.anim, SD_WHITE, 3)
+    sdshapes(490, 270)
+    sdtexture(490, 90)
+    return 1
+end
+
+function Destroy_ScriptDraw(page)
+    scriptdraw = {clicks = 0, picks = 0, picked = "-", wanted = false}
+    return 1
+end
+
+-- Guide function of the scene scripts: asks for the page when it exists.
+function OpenScriptDraw(arg)
+    if scriptdraw.page == nil then
+        return 0
+    end
+    scriptdraw.wanted = true
+    return 1
+end

@@ -15,6 +15,8 @@ end
 
 function Start()
     note("Start")
+    -- The developer page ScriptDraw opens over the town (it exists only in developer mode).
+    DoGamePromptGuide("OpenScriptDraw")
     return 1
 end
 

@@ -43,12 +43,35 @@ TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
     }
 }
 
+// A page named by its layout file is looked up in the UI manager's list (the
+// developer page exists only with --dev); a tap or a pick on a control that
+// is not there ends the run, naming the page.
+TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
+{
+    TempDir dir("inputscript");
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"tap scriptdraw.xml 101\n", "no control 101 in page scriptdraw.xml"},
+        {"pick 129 1000 0\n", "no list box 1000 in slot 129"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = Script(dir, "page.txt", c.text);
+        const RunResult run = runClient("--frames 1000000 --input-script " + quoted(path) + " 2>&1");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
 TEST(InputScript, BadScriptsAreRefused)
 {
     TempDir dir("inputscript");
     const char* cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
                            "wait-state x\n", "type\n", "frames 2 3\n", "confirm-update 0\n",
-                           "confirm-update 3 4\n"};
+                           "confirm-update 3 4\n", "tap 10 1 2\n", "pick 10 1\n", "pick 10 1 x\n",
+                           "pick 10 1 2 3\n", "tap scriptdraw 1\n", "wait-page ../a.xml\n", "tap .xml 1\n"};
     int n = 0;
     for (const char* text : cases) {
         SCOPED_TRACE(text);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameCompare.h"
 #include "GLTestContext.h"
 #include "CCDirector.h"
 #include "layers_scenes/CCLayer.h"
@@ -46,13 +47,7 @@ using vx::ui::Manager;
 namespace {
 
 const char* const kConfig = "EngineConfig/engine_config.xml";
-const int kChannelTolerance = 8;
-// Share of the frame's pixels that may differ by more than the tolerance.
-const double kAllowedOffShare = 0.005;
-// Off pixels allowed in any 32 x 32 window (stepping by 16): scattered noise
-// passes, a small control drawn wrongly or not at all does not.
-const int kWindow = 32;
-const int kAllowedOffInWindow = 64;
+const int kChannelTolerance = FrameComparison::kChannelTolerance;
 
 std::string ReferencePath()
 {
@@ -297,43 +292,13 @@ TEST_F(ShowcasePage, EveryControlShowsOnThePage)
     }
 }
 
-// Where and how much a frame differs from the reference.
-struct Comparison {
-    size_t off = 0;  // pixels with a channel off by more than the tolerance
-    int worst = 0;   // largest channel difference, at (worstX, worstY)
-    int worstX = 0, worstY = 0;
-    int crowded = 0;  // most off pixels in one window, whose lower left is (crowdX, crowdY)
-    int crowdX = 0, crowdY = 0;
-};
-
-Comparison Compare(const Frame& frame, const Frame& reference)
+// Where and how much a frame differs from the reference (GL window coordinates, origin lower left).
+FrameComparison Compare(const Frame& frame, const Frame& reference)
 {
-    Comparison c;
-    const int tile = kWindow / 2;
-    const int tilesX = (frame.width + tile - 1) / tile, tilesY = (frame.height + tile - 1) / tile;
-    std::vector<int> offInTile(static_cast<size_t>(tilesX) * tilesY, 0);
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const Rgba& a = frame.at(x, y);
-            const Rgba& b = reference.at(x, y);
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            if (d > kChannelTolerance) {
-                ++c.off;
-                ++offInTile[static_cast<size_t>(y / tile) * tilesX + x / tile];
-            }
-            if (d > c.worst)
-                c.worst = d, c.worstX = x, c.worstY = y;
-        }
-    for (int ty = 0; ty < tilesY; ++ty)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            int n = 0;
-            for (int dy = 0; dy < 2 && ty + dy < tilesY; ++dy)
-                for (int dx = 0; dx < 2 && tx + dx < tilesX; ++dx)
-                    n += offInTile[static_cast<size_t>(ty + dy) * tilesX + tx + dx];
-            if (n > c.crowded)
-                c.crowded = n, c.crowdX = tx * tile, c.crowdY = ty * tile;
-        }
-    return c;
+    static_assert(sizeof(Rgba) == 4, "frames are RGBA bytes");
+    const auto bytes = [](const Frame& f) { return reinterpret_cast<const unsigned char*>(f.pixels.data()); };
+    return CompareFrames(bytes(frame), frame.pixels.size() * sizeof(Rgba), bytes(reference),
+                         reference.pixels.size() * sizeof(Rgba), frame.width, frame.height);
 }
 
 // The whole frame against the stored picture, with a per-channel tolerance of
@@ -358,16 +323,12 @@ TEST_F(ShowcasePage, FrameMatchesTheReferencePicture)
     ASSERT_EQ(reference.width, frame.width);
     ASSERT_EQ(reference.height, frame.height);
 
-    const Comparison c = Compare(frame, reference);
-    const double share = static_cast<double>(c.off) / frame.pixels.size();
+    const FrameComparison c = Compare(frame, reference);
     std::ostringstream report;
-    report << c.off << " pixels (" << share * 100 << "%) differ by more than " << kChannelTolerance
-           << "; worst difference " << c.worst << " at (" << c.worstX << ", " << c.worstY
-           << ") [GL window coordinates, origin lower left]: " << frame.at(c.worstX, c.worstY) << " against "
-           << reference.at(c.worstX, c.worstY) << "; most in one window: " << c.crowded << " at (" << c.crowdX
-           << ", " << c.crowdY << ")";
+    report << c.Report() << " [GL window coordinates, origin lower left]; worst pixel "
+           << frame.at(c.worstX, c.worstY) << " against " << reference.at(c.worstX, c.worstY);
     std::printf("showcase: %s\n", report.str().c_str());
-    if (share > kAllowedOffShare || c.crowded > kAllowedOffInWindow) {
+    if (!c.Matches()) {
         const std::string actual = std::string(VEIL_BINARY_DIR) + "/showcase-testpage-actual.png";
         SavePng(frame, actual);
         ADD_FAILURE() << report.str() << "\nthis frame: " << actual << "\nreference: " << path;

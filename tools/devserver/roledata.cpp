@@ -7,9 +7,14 @@
 // changed (1/24), a role variable (1/26), a new bag item (1/11), the pet
 // records (1/247 sub-id 259: pet 31 grown, pet 33 new) and the general
 // update (1/247 sub-id 334: general 2 raised in place, general 3 new).
+// --var NAME=VALUE sets a role variable of the role data to a whole number.
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -17,6 +22,23 @@ namespace dev {
 namespace {
 
 bool g_roleUpdates = false;
+std::vector<std::pair<std::string, long>> g_vars;
+
+// Sets each --var in the role data's variable list, adding the ones it lacks.
+void applyVars() {
+    std::string& t = g_st.roleData;
+    for (const auto& v : g_vars) {
+        const std::string key = "{\"varsname\":\"" + v.first + "\",\"varvalue\":";
+        const std::string value = std::to_string(v.second);
+        const size_t at = t.find(key);
+        if (at != std::string::npos) {
+            const size_t from = at + key.size();
+            t.replace(from, t.find('}', from) - from, value);
+        } else if (const size_t list = t.find("\"vars\":["); list != std::string::npos) {
+            t.insert(list + 8, key + value + "},");
+        }
+    }
+}
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 71) {
@@ -99,6 +121,7 @@ void sendRoleUpdates(Conn* c) {
 }
 
 void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::LoggedIn) applyVars();
     static int s_sentTo = 0;
     if (e == WorldEvent::SceneLoaded && g_roleUpdates && s_sentTo != c->id) {
         s_sentTo = c->id;
@@ -106,7 +129,21 @@ void event(Conn* c, WorldEvent e) {
     }
 }
 
-int option(int, char** argv, int i) {
+// NAME=VALUE: a name of letters, digits and '_', a whole number. -1 when malformed.
+int parseVar(const char* text) {
+    const char* eq = text ? std::strchr(text, '=') : nullptr;
+    if (!eq || eq == text || eq - text > 64) return -1;
+    for (const char* p = text; p < eq; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_') return -1;
+    char* end = nullptr;
+    const long value = std::strtol(eq + 1, &end, 10);
+    if (end == eq + 1 || *end != '\0') return -1;
+    g_vars.emplace_back(std::string(text, eq), value);
+    return 2;
+}
+
+int option(int argc, char** argv, int i) {
+    if (std::strcmp(argv[i], "--var") == 0) return i + 1 < argc ? parseVar(argv[i + 1]) : -1;
     if (std::strcmp(argv[i], "--role-updates") != 0) return 0;
     g_roleUpdates = true;
     return 1;
@@ -114,7 +151,9 @@ int option(int, char** argv, int i) {
 
 const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
                                     "[--role-updates]   money, a role variable, a bag item, pet records and a "
-                                    "general update sent once the first scene is loaded",
+                                    "general update sent once the first scene is loaded\n"
+                                    "  [--var NAME=VALUE]   the role variable NAME is VALUE (a whole number) in the "
+                                    "role data",
                                     &event});
 
 }  // namespace

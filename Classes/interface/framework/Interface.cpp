@@ -1,6 +1,7 @@
 #include "interface/framework/Interface.h"
 
 #include "game/MemRecord.h"
+#include "interface/framework/ScriptDrawPage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -65,6 +66,8 @@ int CInterface::init(vx::ui::Dialog*& pPage)
     }
     if (s_nCreateStep == kStepCount - 1) {
         s_nCreateStep = -1;
+        // Developer mode only: the script-drawn sheet of the engine bindings.
+        CScriptDrawPage::CreateForDeveloper();
         HideAll();
         return 1;
     }

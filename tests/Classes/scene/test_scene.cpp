@@ -240,7 +240,8 @@ TEST_F(SceneTest, TheSinglePlayerDungeonTakesStagesAndSendsOnlyItsOwnCommands)
     EXPECT_FLOAT_EQ(35.0f, dungeon->GetStageRightBound());
     ASSERT_EQ(8u, dungeon->GetPreLoadMonsters().size());
     EXPECT_EQ(101u, dungeon->GetPreLoadMonsters()[0].dwMonsterID);
-    EXPECT_EQ(nullptr, dungeon->GetLuaScript());
+    ASSERT_NE(nullptr, dungeon->GetLuaScript()) << "scene_lua/dungeon2001.lua";
+    EXPECT_EQ("Start", LuaString(dungeon, "CallLog"));
     dungeon->OnLoadingFinished();
     Pump();
     EXPECT_EQ(U32(95), NextCommand().substr(6, 4)) << "set-up sends the vital values";

@@ -1,0 +1,46 @@
+#include "interface/framework/ScriptDrawPage.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "game/DebugConsole.h"
+#include "game/GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+const char* const kLayout = "scriptdraw.xml";
+const char* const kTexture = "interfacetexture/npc_halfbody_guard.png";
+
+}  // namespace
+
+CScriptDrawPage::CScriptDrawPage()
+{
+    m_strScriptName = "ScriptDraw";
+}
+
+CScriptDrawPage::~CScriptDrawPage()
+{
+    vx::graphics::DeleteTexture(m_nTexture);
+}
+
+CScriptDrawPage* CScriptDrawPage::CreateForDeveloper()
+{
+    if (!g_bDeveloperMode) {
+        return nullptr;
+    }
+    CScriptDrawPage* pPage = new CScriptDrawPage();
+    pPage->m_nTexture = vx::graphics::CreateTexture(kTexture);
+    CToLuaScript* pHost = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    if (lua_State* L = pHost ? pHost->GetLuaState() : nullptr) {
+        lua_pushnumber(L, pPage->m_nTexture);
+        lua_setglobal(L, "ScriptDrawTexture");
+    }
+    pPage->Create(kLayout, "");
+    vx::ui::Manager::GetInstance()->AddDialog(pPage);
+    pPage->ShowWindow(false);
+    return pPage;
+}
