@@ -320,6 +320,22 @@ void GameManager::OnEnterScene(int nSceneID, int nUnused)
     pStar->SetCamp(3);
     m_pMainPlayer->SetCamp(2);
     m_pMainPlayer->ResetSkillCoolDownTime();
+    // Each side fights by its occupation's arena script, the other side its target.
+    auto arenaScript = [](CPlayer* p) -> const char* {
+        switch (p->GetPlayerProperty().occ) {
+        case 1: return "monster_lua/ArenaSoldier.lua";
+        case 2: return "monster_lua/ArenaMaster.lua";
+        default: return nullptr;
+        }
+    };
+    if (const char* pszScript = arenaScript(pStar)) {
+        pStar->StartScript(pszScript, true);
+    }
+    pStar->m_nEnemyID = static_cast<int>(m_pMainPlayer->GetID());
+    if (const char* pszScript = arenaScript(m_pMainPlayer)) {
+        m_pMainPlayer->StartScript(pszScript, true);
+    }
+    m_pMainPlayer->m_nEnemyID = static_cast<int>(pStar->GetID());
 }
 
 bool GameManager::GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const

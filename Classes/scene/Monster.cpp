@@ -122,8 +122,6 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     }
     const uint32_t dwUseSkillElapse = t->cellToUInt32(r, "USESKILL_ELAPSE");
     const uint32_t dwStandElapse = t->cellToUInt32(r, "STAND_ELAPSE");
-    (void)dwUseSkillElapse;
-    (void)dwStandElapse;
     m_dwShowNameID = t->cellToUInt32(r, "NAME");
     SetName(vx::language::GetStringByID(static_cast<int>(m_dwShowNameID)));
     m_dwNameColour = t->cellToUInt32(r, "NAME_COLOR");
@@ -154,14 +152,13 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
 
     // Race from the language strings 180035-180040.
     const char* pszRace = t->cell(r, "RACE");
-    int nRace = -1;
+    m_nRace = -1;
     for (int i = 0; i < 6 && pszRace; ++i) {
         if (std::strcmp(pszRace, vx::language::GetStringByID(180035 + i)) == 0) {
-            nRace = i;
+            m_nRace = i;
             break;
         }
     }
-    (void)nRace;
     if (const char* pszType = t->cell(r, "MONSTERTYPE")) {
         for (int i = 0; i < 5; ++i) {
             if (std::strcmp(pszType, kMonsterTypeName[i]) == 0) {
@@ -176,6 +173,7 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     m_vecHitSound.insert(m_vecHitSound.end(), pieces.begin(), pieces.end());
     SplitPieces(t->cell(r, "DeadSound"), '#', pieces);
     m_vecDeadSound.insert(m_vecDeadSound.end(), pieces.begin(), pieces.end());
+    m_nHardResist = static_cast<int>(t->cellToUInt32(r, "ResistanceHardStraight"));
     m_nServerMonster = t->cellToInt32(r, "SEVERMONSTER");
     if (m_nServerMonster == 1) {
         SetIsCommander(false);
@@ -246,6 +244,9 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
     const char* pszOrig = t->cell(r, "ORGName");
     m_strOrigName = pszOrig ? pszOrig : "";
     m_dwTableID = r;
+    SetUseSkillTimeElapse(dwUseSkillElapse);
+    SetStandTimeElapse(dwStandElapse);
+    SetRunAwayRate(t->cellToFloat(r, "RUNAWAY_RATE"));
     SetName(vx::language::GetStringByID(static_cast<int>(m_dwShowNameID)));
 
     const uint32_t dwModel = t->cellToUInt32(r, "MODELID");
@@ -254,6 +255,7 @@ bool CMonster::CreateByID(int nMonsterID, bool bPreload, bool bFollowPlayer)
         vx::model::Manager::GetInstance()->GetModel(dwModel);
     }
     SetFinalXSpeed(t->cellToFloat(r, "SPEED"));
+    SetWarnDistance(t->cellToFloat(r, "WARNDISTANCE"));
     SetNormalSkillID(t->cellToInt32(r, "SKILLID"));
     m_vecBossSkill.clear();
     SplitPieces(t->cell(r, "BOSSSKILL_1"), '@', pieces);

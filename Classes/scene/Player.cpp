@@ -55,6 +55,7 @@ void CPlayer::NewSprit()
 void CPlayer::Reset()
 {
     CShape::Reset();
+    m_bNewEnterIn = true;
     for (int i = 0; i < 4; ++i) {
         m_bDirOnly[i] = m_bDiagonal[i] = false;
     }

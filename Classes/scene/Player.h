@@ -229,6 +229,18 @@ public:
     uint32_t GetCurSceneGotExp() const { return m_dwSceneExp; }
     void SetCurSceneGotExp(uint32_t dw) { m_dwSceneExp = dw; }
     uint32_t GetCurSceneGotMoney() const { return m_dwSceneMoney; }
+    // Flags kept for scripts; the scene's opening clears them.
+    bool GetIsWinInCopy() const { return m_bWinInCopy; }
+    void SetIsWinInCopy(bool b) { m_bWinInCopy = b; }
+    bool GetNeedGuideFlag() const { return m_bNeedGuide; }
+    void SetNeedGuideFlag(bool b) { m_bNeedGuide = b; }
+    // True once after the player was created or reset.
+    bool GetIsNewEnterIn()
+    {
+        const bool b = m_bNewEnterIn;
+        m_bNewEnterIn = false;
+        return b;
+    }
     void SetCurSceneGotMoney(uint32_t dw) { m_dwSceneMoney = dw; }
     // Occupation names of the creation table ("OCCNAMELIST"); level -1 is the role's own.
     std::string GetOccName(int nLevel);
@@ -478,7 +490,6 @@ public:
     float GetKangBaoRate();
     int GetWeaponUpgradeLevel() const;
     int GetWeaponLevel() const;
-    int GetRace() const { return m_nRace; }
     int GetHardStraight() const override { return m_nHardStraightValue; }
     float GetAngerTickInterval() const { return m_fAngerTickInterval; }
     int GetAngerSkillContinuousTime() const { return m_nAngerSkillTime; }
@@ -907,8 +918,10 @@ private:
     uint32_t m_dwRelivePrice = 0;
     uint32_t m_dwReHirePrice = 0;
     bool m_bStarPlayer = false;
+    bool m_bWinInCopy = false;
+    bool m_bNeedGuide = false;
+    bool m_bNewEnterIn = true;
     tagPlayerFinalProperty m_finalProperty;
-    int m_nRace = 0;
     int m_nHardStraightValue = 0;
     float m_fAngerTickInterval = 0.0f;
     int m_nAngerSkillTime = 0;

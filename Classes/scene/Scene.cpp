@@ -316,6 +316,7 @@ void CScene::OnLoadingFinished()
     pManager->EnableCameraFollowPlayer(nSceneID != 1112);
     pManager->m_autoMoveCamera.bActive = false;
     pManager->EndTalk();
+    OpenRequestedPages(pMain);
 
     if (nSceneID == 1110) {
         pManager->SetGameState(E_JINGJICHANG);
@@ -324,6 +325,7 @@ void CScene::OnLoadingFinished()
         m_fMinPosX = 0.0f;
         m_fMaxPosX = 20.0f;
     }
+    OpenSceneKindPages();
     if (nSceneID != 1112) {
         pManager->CameraLockPlayerPos();
     }
@@ -331,12 +333,17 @@ void CScene::OnLoadingFinished()
 
     if (pMain) {
         SendLoadingFinished();
+        pMain->GetIsNewEnterIn();  // reading clears the new-entry flag
         if (m_pScript) {
             ExcuteScriptFunction("s_savecurvarforever", "lastregion", nSceneID);
         }
         // A cross-map auto-walk goes on in the new scene; the quest automation looks again.
         pMain->CheckAutoCommands();
         pMain->CheckTasksAndSetCurTaskName();
+        pMain->SetCurSceneGotExp(0);
+        pMain->SetCurSceneGotMoney(0);
+        RefreshTownPrompts(pMain);
+        StartLoadGuides(pMain);
         // The first fight of a new role uses fixed values.
         if (nSceneID == 998 && pMain->GetLevel() == 1) {
             tagPlayerFinalProperty& f = pMain->GetPlayerFinalProperty();
@@ -358,8 +365,22 @@ void CScene::OnLoadingFinished()
             pMain->SetMP(f.mp);
         }
     }
+    if (pMain && isfightmap == 1) {
+        pMain->SetIsWinInCopy(false);
+    }
     m_bLoadFinished = true;
     pManager->m_bEnterSceneRequested = false;
+    if (CInterface* pInterface = pManager->GetInterface()) {
+        if (isfightmap == 1 && pInterface->GetScorePage()) {
+            pInterface->GetScorePage()->ClearRewards();
+        } else if (isfightmap != 1 && pInterface->GetMsgBoxPage()) {
+            pInterface->GetMsgBoxPage()->ShowExerciseTips();
+        }
+    }
+    if (pMain && pMain->GetNeedGuideFlag()) {
+        pMain->SetNeedGuideFlag(false);
+        DoGamePromptGuide("goods_touch_gomap2", "");
+    }
 
     // The fighting general comes along into single-player scenes and the drill and tower scenes.
     static const int kGeneralScenes[] = {970, 971, 972, 973, 974, 975, 978, 980, 981, 984, 985, 986, 994, 997};

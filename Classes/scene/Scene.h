@@ -253,6 +253,12 @@ public:
 protected:
     void SendEnterScene();
     void SendLoadingFinished();
+    // Opening steps of OnLoadingFinished: pages asked for before the scene
+    // loaded, the pages of the scene's kind, the town's prompts, the guides.
+    void OpenRequestedPages(CPlayer* pMain);
+    void OpenSceneKindPages();
+    void RefreshTownPrompts(CPlayer* pMain);
+    void StartLoadGuides(CPlayer* pMain);
 
     std::map<uint32_t, std::list<tagSingleSceneData>> m_mapDrop;
     uint32_t m_dwActiveState = 1;

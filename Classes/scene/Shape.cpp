@@ -109,6 +109,9 @@ void CShape::Reset()
         b = tagBloodText();
     }
     m_nKnockDownNum = 60;
+    m_nHardResist = 0;
+    m_dwUseSkillElapse = 1000;
+    m_dwStandElapse = 2000;
     m_nHurtSrcKind = 0;
     m_dwHurtSrcID = 0;
     m_nFirstEnemyKind = 0;

@@ -461,6 +461,16 @@ public:
     void SetIgnoreBlock(bool b) { m_bIgnoreBlock = b; }
     bool GetIgnoreBlock() const { return m_bIgnoreBlock; }
     bool IsFixPos() const { return m_nFixPos != 0; }
+    // Monster tuning: intervals in ms, run-away rate, warn distance, race.
+    virtual void SetUseSkillTimeElapse(uint32_t dw) { m_dwUseSkillElapse = dw; }
+    virtual uint32_t GetUseSkillTimeElapse() { return m_dwUseSkillElapse; }
+    virtual void SetStandTimeElapse(uint32_t dw) { m_dwStandElapse = dw; }
+    virtual uint32_t GetStandTimeElapse() { return m_dwStandElapse; }
+    virtual void SetRunAwayRate(float f) { m_fRunAwayRate = f; }
+    virtual float GetRunAwayRate() { return m_fRunAwayRate; }
+    virtual void SetWarnDistance(float f) { m_fWarnDistance = f; }
+    virtual float GetWarnDistance() { return m_fWarnDistance; }
+    virtual int GetRace() const { return m_nRace; }
 
     // ---- Actions ----
     virtual void PlayAction(const char* pszName, int nLoop);
@@ -638,6 +648,11 @@ public:
     // One skill object per skill id used (owned; parked with the actor).
     std::list<CSkill*> m_listSkillCache;
     int m_nFixPos = 0;
+    uint32_t m_dwUseSkillElapse = 1000;
+    uint32_t m_dwStandElapse = 2000;
+    float m_fRunAwayRate = 0.0f;
+    float m_fWarnDistance = 0.0f;
+    int m_nRace = 0;
     // This client drives the actor and tells the other players.
     bool m_bCommander = true;
     bool m_bAutoFight = false;

@@ -15,6 +15,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
+#include "interface/framework/Interface.h"
 #include "platform/CCRandom.h"
 #include "scene/AI.h"
 #include "scene/Monster.h"
@@ -58,6 +59,25 @@ protected:
         lua_pop(L, 1);
         return s;
     }
+    // Logs in against the server, enters the game and then the scene through
+    // the game core's scene entry, until the scene has loaded.
+    ::testing::AssertionResult EnterLoadedScene(DevServerProcess& server, int nSceneID)
+    {
+        if (vx::model::Manager::GetInstance()->Create() != 1) return ::testing::AssertionFailure() << "models";
+        if (!LogInToGameServer(server.loginPort())) return ::testing::AssertionFailure() << server.log();
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }) || SendEnterGame() != 1 ||
+            !FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) {
+            return ::testing::AssertionFailure() << "no game\n" << server.log();
+        }
+        EnterScene(nSceneID, 0);
+        if (!FramesUntil([&] {
+                CScene* s = m_pManager->GetCurrentScene();
+                return s && s->GetSceneID() == nSceneID && s->GetIsSceneLoadFinish();
+            }, 3000)) {
+            return ::testing::AssertionFailure() << "scene " << nSceneID << " not loaded\n" << server.log();
+        }
+        return ::testing::AssertionSuccess();
+    }
 };
 
 using integration_monster_fight = MonsterFightScenario;
@@ -68,23 +88,23 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
 {
     DevServerProcess server({"--fights"});
     ASSERT_TRUE(server.ok());
-    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
-    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
-    ASSERT_EQ(SendEnterGame(), 1);
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) << server.log();
-
-    // The dungeon through the game core's scene entry.
-    EnterScene(2001, 0);
-    ASSERT_TRUE(FramesUntil([&] {
-        CScene* s = m_pManager->GetCurrentScene();
-        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish();
-    }, 3000)) << server.log();
+    ASSERT_TRUE(EnterLoadedScene(server, 2001));
     CScene* dungeon = m_pManager->GetCurrentScene();
     ASSERT_TRUE(FramesUntil([&] { return dungeon->GetSingleSceneData().count(5) == 1; })) << server.log();
     EXPECT_EQ(dungeon->GetLiveStageMonsters(), 3) << "stage maximum 3";
 
     CPlayer* me = m_pManager->GetMainPlayer();
+    // The role's fighting general (general 1 of the role data, state 1) came
+    // along: a body of the player's camp built from the general's values.
+    CPlayer* general = dungeon->getFightWuJiang();
+    ASSERT_NE(general, nullptr) << server.log();
+    EXPECT_EQ(general->GetParent(), dungeon);
+    EXPECT_TRUE(general->IsGeneralBody());
+    EXPECT_EQ(general->GetCamp(), me->GetCamp());
+    EXPECT_EQ(general->GetLevel(), 10);
+    EXPECT_GT(general->GetHP(), 0u);
+    EXPECT_TRUE(general->CheckSkill(1001) && general->CheckSkill(1002)) << "the general's own skills";
+    EXPECT_TRUE(m_pInterface->GetWuJiangPage()->IsVisible()) << "the general panel";
     // Skill slots: the normal attack 5 and skill 100, both hurting through the
     // common skill script; the brain builds its skill tree from them.
     const int slots[5] = {5, 100, 0, 0, 0};
@@ -136,4 +156,31 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
     ASSERT_NE(at, std::string::npos);
     const size_t nHex = line.size() - at - 6;
     EXPECT_EQ((nHex / 2 - 26) % 136, 0u) << line;
+}
+
+// The shared dungeon 2002: devserver shows the go sign once the client has
+// loaded it; the auto-fight brain, finding no enemy, walks on; the player's
+// move to the stage's end brings the next stage, which takes the sign away
+// and opens the scene to the right.
+TEST_F(integration_monster_fight, go_sign_walks_auto_fight_to_the_next_stage_of_a_shared_dungeon)
+{
+    DevServerProcess server({"--fights"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterLoadedScene(server, 2002));
+    CScene* dungeon = m_pManager->GetCurrentScene();
+    EXPECT_NE(dungeon->GetSceneType(), 0) << "shared";
+    CMainScenePage* fight = m_pInterface->GetMainScenePage();
+    ASSERT_TRUE(FramesUntil([&] { return fight->InShowGoState() == 1; })) << server.log();
+    EXPECT_TRUE(fight->IsVisible()) << "the fight page shows the go sign";
+    EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 20.0f);
+
+    CPlayer* me = m_pManager->GetMainPlayer();
+    const float fStart = me->GetPosX();
+    me->StartAAI(88);
+    ASSERT_TRUE(FramesUntil([&] { return dungeon->GetNextMinPosX() == 20.0f; }, 3000))
+        << "at x " << me->GetPosX() << " from " << fStart << "\n" << server.log();
+    EXPECT_GE(me->GetPosX(), fStart + 5.0f) << "walked on to the stage's end";
+    EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
+    EXPECT_EQ(fight->InShowGoState(), 0);
+    EXPECT_EQ(server.grep("(next stage)").size(), 1u) << server.log();
 }

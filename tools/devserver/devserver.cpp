@@ -399,7 +399,7 @@ Bytes admission(uint32_t scene, uint32_t level, uint32_t instance) {
     put32(&b, 10, scene);
     put32(&b, 14, level);
     put32(&b, 18, instance);
-    put32(&b, 62, scene == 1000 ? 1 : 0);
+    put32(&b, 62, scene == 1000 ? 1 : scene == 2002 ? 5 : 0);  // 2002: the shared dungeon
     b[66] = 1;
     return b;
 }
@@ -498,7 +498,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         const uint32_t level = get32(cmd, 14);
         if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
         logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
-        if (scene != 1000 && scene != 2001 && scene != 998) {
+        if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998) {
             queue(c, admission(scene, level, 0), "(refused)");
             return true;
         }

@@ -5,10 +5,14 @@
 // reports: deaths (1/28), moves (1/20), kill counts (1/112), the player-down
 // sync (sub-id 62), summon requests (99), the scene-wide no-attack notice
 // (115), player requests (254) and the scene-over report (94), whose length
-// must be 26 + 136 n for its n reward items.
+// must be 26 + 136 n for its n reward items. In the shared dungeon 2002 it
+// shows the go sign and opens the next stage when the player walks to the
+// first stage's end.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -38,8 +42,42 @@ Bytes dropList()
     return b;
 }
 
+// ---- The shared dungeon 2002: the go sign, then the next stage ----
+// Once the client has loaded it, the go sign for 30 s (1/65); when the player's move
+// (1/20, its target x at 22) reaches the first stage's end, the next stage
+// (1/68: its left bound 20, the new right bound 35), once per entry.
+constexpr uint32_t kSharedDungeon = 2002;
+constexpr float kStageEnd = 15.0f;
+std::vector<int> g_nextStageSent;  // connection ids
+
+void showGo(Conn* c)
+{
+    g_nextStageSent.erase(std::remove(g_nextStageSent.begin(), g_nextStageSent.end(), c->id), g_nextStageSent.end());
+    Bytes go = command(1, 65, 10);
+    put32(&go, 6, 30);  // seconds
+    queue(c, go, "(show go)");
+}
+
+void nextStageOnMove(Conn* c, const Bytes& move)
+{
+    if (c->scene != kSharedDungeon || move.size() < 34 ||
+        std::find(g_nextStageSent.begin(), g_nextStageSent.end(), c->id) != g_nextStageSent.end()) {
+        return;
+    }
+    float x = 0.0f;
+    const uint32_t bits = get32(move, 22);
+    std::memcpy(&x, &bits, sizeof(x));
+    if (!(x >= kStageEnd)) return;
+    g_nextStageSent.push_back(c->id);
+    Bytes next = command(1, 68, 14);
+    putF(&next, 6, 20.0f);
+    putF(&next, 10, 35.0f);
+    queue(c, next, "(next stage)");
+}
+
 void onEvent(Conn* c, WorldEvent e)
 {
+    if (g_fights && e == WorldEvent::SceneLoaded && c->scene == kSharedDungeon) showGo(c);
     if (!g_fights || e != WorldEvent::SceneLoaded || c->scene != 2001) return;
     queue(c, dropList(), "(drop list)");
     Bytes commander = command(1, 247, 26);
@@ -57,6 +95,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
     if (param == 28 || param == 20 || param == 112) {
         const char* name = param == 28 ? "death-report" : param == 20 ? "move" : "kill-count";
         recordCommand(c, name, cmd);
+        if (g_fights && param == 20) nextStageOnMove(c, cmd);
         return true;
     }
     if (param != 247) return false;
@@ -90,7 +129,7 @@ int option(int, char** argv, int i)
 
 const RegisterTopic kFights(Topic{"fights", &handle, &option,
                                   "[--fights]   the dungeon's drop list, monster commander and show list; fight "
-                                  "reports recorded",
+                                  "reports recorded; the shared dungeon's go sign and next stage",
                                   &onEvent});
 
 }  // namespace

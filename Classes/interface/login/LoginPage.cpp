@@ -153,6 +153,7 @@ void CLoginPage::ShowIdle(bool bIdle)
 
 void CLoginPage::ReShow()
 {
+    m_bNoticeFlag = true;
     m_fSpinAngle = 0.0f;
     m_nQueuePos = -1;
     m_nLoginState = -1;

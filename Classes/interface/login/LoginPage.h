@@ -53,6 +53,8 @@ public:
     int GetVisibleLines() const { return m_nVisibleLines; }
 
     bool m_bControlsShown = true;
+    // Set each time the page is shown again; the next town queues the activity notice once.
+    bool m_bNoticeFlag = false;
     int m_nQueuePos = -1;
     unsigned char m_byActivityNotice = 1;
     std::string m_strNoticeHeading;

@@ -22,5 +22,7 @@ public:
     // A countdown meant to end in the result ran out while this page was up.
     bool m_bCountdownEnded = false;
     bool m_bTimeOut = false;
+    // The player left by the be-stronger button: the next scene opens that page.
+    bool m_bBeStronger = false;
     int m_nOpenCount = 0;
 };

@@ -50,6 +50,8 @@ public:
     // Scene rewards: an entry of the same key grows by the amount; a new one
     // is kept only with an amount of at least 1.
     void SetReward(const tagReward& reward);
+    // A fight scene starts with no rewards.
+    void ClearRewards() { m_vReward.clear(); }
     tagCard m_cards[kCardCount];
     int m_nCardsSet = 0;
     int m_nDrawCounter = 0;

@@ -12,7 +12,13 @@
 #include <functional>
 #include <string>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include "ConsoleCapture.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "GameTestSupport.h"
 #include "vxInput/vxInput.h"
 #include "CCDirector.h"
@@ -428,8 +434,10 @@ TEST_F(GameFrameTest, StarPlayerArenaTakesTheChallengedPlayerIn)
     scene->isfightmap = 1;
     m_pManager->SetCurrentScene(scene);
     scene->AddObject(me);
+    me->GetPlayerProperty().occ = 2;
     CPlayer* star = new CPlayer();
     star->SetID(4242);
+    star->GetPlayerProperty().occ = 1;
     CMercenaryPage2* hire = m_pInterface->GetMercenaryPage2();
     hire->m_bStarFight = true;
     hire->SetTiaoZhanMingXingPlayer(star);
@@ -446,6 +454,22 @@ TEST_F(GameFrameTest, StarPlayerArenaTakesTheChallengedPlayerIn)
     EXPECT_EQ(me->GetCamp(), 2);
     EXPECT_EQ(hire->m_pChallengedPlayer, nullptr) << "the scene owns him now";
     EXPECT_TRUE(m_pInterface->GetPage(14)->IsVisible()) << "the arena pages";
+    // Each side fights by its occupation's script, the other side its target.
+    struct Side {
+        CPlayer* player;
+        const char* script;
+        CPlayer* enemy;
+    };
+    for (const Side& s : {Side{star, "monster_lua/ArenaSoldier.lua", me}, Side{me, "monster_lua/ArenaMaster.lua", star}}) {
+        SCOPED_TRACE(s.script);
+        ASSERT_NE(s.player->GetLuaScript(), nullptr);
+        EXPECT_EQ(s.player->GetLuaScript()->GetFileName(), s.script);
+        lua_State* L = s.player->GetLuaScript()->GetLuaState();
+        ASSERT_EQ(0, luaL_dostring(L, "return arenacalls.Start"));
+        EXPECT_EQ(lua_tointeger(L, -1), 1) << "started";
+        lua_pop(L, 1);
+        EXPECT_EQ(s.player->GetEnemy(), s.enemy);
+    }
     m_pManager->DeleteCurrentScene();
 }
 

@@ -220,6 +220,41 @@ TEST_F(MonsterFightTest, MonstersAreBuiltFromTheirTableRows)
     EXPECT_EQ(odd->GetOrigID(), 108u) << "a missing row changes nothing";
 }
 
+// The tuning columns reach the shape's accessors (read through the base
+// class, as the AI, the scripts and the debug overlay read them); a pooled
+// monster gets the shape's defaults back on Reset.
+TEST_F(MonsterFightTest, TuningRaceAndHardStraightComeFromTheRow)
+{
+    // The race names of the shipped language table.
+    const char* const kRaces[6] = {"人族", "妖族", "神族", "魔族", "仙族", "鬼族"};
+    for (int i = 0; i < 6; ++i) SetString(180035 + i, kRaces[i]);
+    scene(2001);
+    struct Case {
+        int table;
+        uint32_t useSkill, stand;
+        float runAway, warn;
+        int race, hard;
+    };
+    // Row 109's race text is language string 180037; rows without one have no race.
+    const Case cases[] = {{109, 1500, 2500, 0.25f, 4.5f, 2, 35}, {101, 1000, 1000, 0.0f, 6.0f, -1, 0}};
+    uint32_t id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        CShape* s = monster(++id, c.table);
+        EXPECT_EQ(s->GetUseSkillTimeElapse(), c.useSkill);
+        EXPECT_EQ(s->GetStandTimeElapse(), c.stand);
+        EXPECT_FLOAT_EQ(s->GetRunAwayRate(), c.runAway);
+        EXPECT_FLOAT_EQ(s->GetWarnDistance(), c.warn);
+        EXPECT_EQ(s->GetRace(), c.race);
+        EXPECT_EQ(s->GetHardStraight(), c.hard);
+    }
+    CMonster* pooled = monster(++id, 109);
+    pooled->Reset();
+    EXPECT_EQ(pooled->GetUseSkillTimeElapse(), 1000u);
+    EXPECT_EQ(pooled->GetStandTimeElapse(), 2000u);
+    EXPECT_EQ(pooled->GetHardStraight(), 0);
+}
+
 TEST_F(MonsterFightTest, BossSkillsComeMoreOftenTheMoreTheBossIsHurt)
 {
     scene(2001);
