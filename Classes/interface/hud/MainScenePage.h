@@ -12,7 +12,6 @@
 class CMainScenePage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    void Open() override { ShowWindow(true); }
     // The combo counter; drawn by the frame's battle HUD step.
     void RenderBattleNum() {}
     void CheckDirTouch() {}
