@@ -16,11 +16,8 @@ function(veil_library name dir)
 endfunction()
 
 # Environment every test runs in: headless video and audio, a private writable folder.
-# The software renderer draws on the test's own thread: no worker threads per
-# process competing under ctest -j, and none still ending at LeakSanitizer's exit scan.
 set(VEIL_TEST_ENV
   "SDL_VIDEODRIVER=offscreen"
-  "LP_NUM_THREADS=0"
   "ALSOFT_DRIVERS=null"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
