@@ -20,7 +20,10 @@ set(VEIL_TEST_ENV
   "SDL_VIDEODRIVER=offscreen"
   "ALSOFT_DRIVERS=null"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  # LeakSanitizer's exit scan does not walk the thread-local blocks of libraries
+  # opened at run time (GL drivers, the HTTP and keyring libraries): its record of
+  # them can be stale there and crash the scan.
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "VEIL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
 )
