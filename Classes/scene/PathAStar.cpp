@@ -319,6 +319,10 @@ bool CanStraightPath(float x0, float y0, float x1, float y1)
 {
     const float dx = x1 - x0;
     const float dy = y1 - y0;
+    // Points from outside (NaN, infinite or huge) have no straight path.
+    if (!(std::fabs(dx) * 8.0f < 2147483648.0f) || !(std::fabs(dy) * 8.0f < 2147483648.0f)) {
+        return false;
+    }
     const float L = std::fabs(dx) > std::fabs(dy) ? std::fabs(dx) : std::fabs(dy);
     const int n = static_cast<int>(L * 8.0f);
     // Pages drawing their own scene see no blocked point.
@@ -436,7 +440,8 @@ void PathAStar(Array2D& grid, int nStartX, int nStartY, int nEndX, int nEndY)
 bool FindPath(float x0, float y0, float x1, float y1, PathList& path)
 {
     path.clear();
-    if (IsBlock(x0, y0) || IsBlock(x1, y1)) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || IsBlock(x0, y0) ||
+        IsBlock(x1, y1)) {
         return false;
     }
     Init();

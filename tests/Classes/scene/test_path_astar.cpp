@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,25 @@ TEST_F(PathAStarTest, StraightPathsAndTheSameCell)
     EXPECT_FALSE(FindPath(1.0f, 0.0f, 5.0f, 0.0f, path)) << "a blocked target";
     EXPECT_TRUE(path.empty());
     EXPECT_FALSE(FindPath(1.0f, 0.0f, 250.0f, 0.0f, path)) << "a target outside the grid";
+}
+
+TEST_F(PathAStarTest, PointsFromOutsideThatAreNotNumbersFindNoPath)
+{
+    const float kNaN = std::nanf("");
+    const float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x0, y0, x1, y1;
+    } cases[] = {
+        {1.0f, 0.0f, kNaN, 0.0f}, {kNaN, 0.0f, 2.0f, 0.0f}, {1.0f, kNaN, 2.0f, 0.0f},
+        {1.0f, 0.0f, 2.0f, kInf}, {-kInf, 0.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 3e38f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+        PathAStar::PathList path;
+        EXPECT_FALSE(FindPath(c.x0, c.y0, c.x1, c.y1, path));
+        EXPECT_TRUE(path.empty());
+        EXPECT_FALSE(CanStraightPath(c.x0, c.y0, c.x1, c.y1));
+    }
 }
 
 TEST_F(PathAStarTest, PathGoesRoundTheCornerOfAnLShapedWall)
