@@ -74,6 +74,6 @@ function TurnTownNpc()
     local npc = this:GetMonsterByID(TOWN_NPC_OBJECT)
     if npc ~= nil then
         npc:SetDirAngle(90)
-        npccalls[#npccalls + 1] = ("TurnTownNpc(" .. npc:GetDirAngle() .. ")")
+        npccalls[#npccalls + 1] = string.format("TurnTownNpc(%.0f)", npc:GetDirAngle())
     end
 end
