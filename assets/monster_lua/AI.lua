@@ -51,7 +51,7 @@ end
 -- "aiskills" (dungeon 2001's script ends its scripted fight on it).
 local struck = false
 
-function struckOnce()
+local function struckOnce()
     if struck then
         return
     end
