@@ -1,23 +1,25 @@
 #pragma once
 // Page of page-table slot 109 (layout "exercisebrowsepage.xml").
 
+#include <map>
+#include <set>
+
 #include "vxUI/vxDialog.h"
 
 class CExerciseBrowsePage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    // 1 when the scene is one of the activity's scenes; the activity table's
-    // scene lists come with the activity pages.
-    int IsMeInActivityScene(int nActivityID, int nSceneID) const
-    {
-        (void)nActivityID;
-        (void)nSceneID;
-        return 0;
-    }
+    // 1 when the activity-info row of the activity lists the scene in its
+    // "sceneid" cell (ids separated by ':'), else 0. The scene map is read on
+    // the first call that finds scenes; asked every frame afterwards.
+    int IsMeInActivityScene(int nActivityID, int nSceneID);
     void Open(bool bRefresh)
     {
         (void)bRefresh;
         vx::ui::Dialog::Open();
     }
     using vx::ui::Dialog::Open;
+
+    // Activity id to its scene ids.
+    std::map<int, std::set<int>> m_mapActivityScene;
 };
