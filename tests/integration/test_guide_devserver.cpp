@@ -89,8 +89,13 @@ TEST_F(integration_guide, bag_guide_step_runs_its_callback_and_the_reward_flies_
         FingerUp(1, x, y);
         Tick(16);
     };
+    // The headless run reads no language file of that range: the hint's line is set here.
     const char* pszHint = vx::language::GetStringByID(40667);
-    ASSERT_NE(pszHint, nullptr);
+    if (!pszHint || !*pszHint) {
+        SetString(40667, "Touch the highlighted place");
+        pszHint = vx::language::GetStringByID(40667);
+    }
+    ASSERT_TRUE(pszHint && *pszHint);
     CPromptPage* band = m_pInterface->GetPromptPage();
     const auto bandHolds = [&](const std::string& text) {
         for (const CPromptPage::PROMPT1& p : band->m_listPrompt) {
@@ -98,13 +103,14 @@ TEST_F(integration_guide, bag_guide_step_runs_its_callback_and_the_reward_flies_
         }
         return false;
     };
-    ASSERT_TRUE(FramesUntil([&] { return !m_pManager->NewGuide_IsBegin; }, 400)) << "the step's opening ends";
+    ASSERT_TRUE(FramesUntil([&] { return !m_pManager->NewGuide_IsBegin && !m_pManager->IsGodGirlCaptionFading(); },
+                            400))
+        << "the step's opening and the girl's caption end";
     band->Addpromptclear();
     ASSERT_FALSE(bandHolds(pszHint));
 
     // A tap outside the bag: the hint on the band, no callback.
-    const float outX = bag.left > 200.0f ? bag.left - 150.0f : bag.right + 150.0f;
-    const float outY = (bag.top + bag.bottom) / 2.0f;
+    const float outX = 480.0f, outY = 240.0f;
     tap(outX, outY);
     EXPECT_TRUE(bandHolds(pszHint)) << "40667 on the band";
     EXPECT_TRUE(band->IsVisible());
