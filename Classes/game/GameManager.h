@@ -880,6 +880,16 @@ public:
     // The centre icon with a fresh halo; the guide girl says the text unless it is -1.
     void ShowNoFly(int nImageSetID, int nIconID, int nGirlTextID);
     void CloseLevelEffect();
+    // The second icon of the flight: to the rectangle (whole width and
+    // height), or to the control of the page (nothing without one).
+    void AddFlyIcon(int nImageSetID, int nIconID, RECTF rcDest);
+    void AddFlyIcon(int nImageSetID, int nIconID, const char* pszPage, int nControlID);
+    void SetDoubleFly(bool bShown) { m_secondFly.bShown = bShown; }
+    // The scene arrow at the world point with the label; the bag arrow's item name is emptied.
+    void ShowArrowInSceneByMyPos(float x, float y, float z, int nTextID);
+    // Money, experience and gold of a finished task (fixed: the task row's).
+    void SetRenderMission(int nTaskID, bool bFixed);
+    void PlaySpecialSceneAnimNotice(float x, float y, int nAnimID, int nMillis, float fScale1, float fScale2);
     // Accessors of the guide step's fields for scripts.
     bool NewGuide_GetRanderGodGirl() const { return NewGuide_ShowGodGirl; }
     const char* NewGuide_GetTaskFunctionName() const { return NewGuide_TaskFunction.c_str(); }
@@ -1378,6 +1388,35 @@ void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
 // The bag-item arrow named by the monster row's "ORGName" (over that NPC).
 void ShowArrowInNpcHead(int nValue, const char* pszMonsterKey);
 void PushBackSpecialGuideIndex(int nIndex);
+// The function-opening step: target, flight of the icon, the girl's text unless -1.
+void ShowGuidePage(int nImageSetID, int nIconID, const char* pszPage, int nControlID, int nGirlTextID, int nTextID,
+                   const char* pszFunction, const char* pszParam, bool bLeft, int nActivityID);
+void AddFlyIcon(int nImageSetID, int nIconID, RECTF rcDest);
+void AddFlyIcon(int nImageSetID, int nIconID, const char* pszPage, int nControlID);
+void SetDoubleFly(bool bShown);
+void ShowArrowInSceneByMyPos(float x, float y, float z, int nTextID);
+// The guide girl's touch state.
+void SetTouchState(bool bState);
+// In the loops, the arena and the spider cave: the achievement popup.
+void OpenAchGuidePage(int nAchievementID);
+void SaveGuideMapID(int nMapID);
+RECTF GetGuidePosRect();
+void FullScreenPlayPlistFile(const char* pszFile, int nLife, float fX, float fY, int nDelay);
+void FullScreenPlayerIcon(int nImageSet, int nIcon, float fY, float fWidth, float fHeight, int t1, int t2, int t3);
+// The special-scene notice for a time in seconds.
+void SpecialSceneIconNotify(float x, float y, int nAnimID, int nSeconds, float fScale1, float fScale2);
+// Script forms of the game manager's guide devices, effects and banners.
+void CloseTakeInBagGoodArrow();
+void OpenTouchMoveGuide(float x1, float y1, float x2, float y2, float fSpeed, int nMarkImageSet, unsigned int nMarkIcon,
+                        unsigned int nFingerImageSet, unsigned int nFingerIcon, float fScale);
+void CloseTouchMoveGuide();
+void OpenTouchButtonEffect(const char* pszPage, unsigned int nControlID, unsigned int nValue, unsigned int nIconWidth,
+                           unsigned int nIconHeight);
+void CloseTouchButtonEffect();
+void PlayEffectOnPageControl(const char* pszPage, const char* pszFile, int nControlID);
+void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
+void BgeinScreenChangeRed(const char* pszTexture);
+void StopScreenChangeRed();
 
 // ---- Equipment, gem and skill prompts for scripts (GameManagerPrompts.cpp) ----
 // 1 when a socket of the main player's weapon (231-238, then 230) holds an elemental crystal.

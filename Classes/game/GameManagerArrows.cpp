@@ -14,6 +14,8 @@ void GameManager::ShowTakeInBagGoodsArrow(int nValue, const char* pszName)
 
 void GameManager::CloseTakeInBagGoodsArrow()
 {
+    m_bShowSceneArrow = false;
+    m_nSceneArrowTextID = 0;
     if (GetGameState() == E_FIGHTLOOP) {
         return;
     }

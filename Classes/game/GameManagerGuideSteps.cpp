@@ -10,6 +10,10 @@
 #include "LuaInterface/ScriptGuideWaits.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
+#include "game/GameManagerOverlay.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/generals/MilitaryOfficerIdentificationPage.h"
+#include "interface/growth/AchievementGuidePage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/GodGirlGuidePage.h"
 #include "interface/hud/SpecialGuidePage.h"
@@ -64,6 +68,10 @@ bool GameManager::ReArmFunctionGuide()
     if (nSceneID == 1003 || nSceneID == 2005 || nSceneID == 998 || m_bLevelGuide) {
         return false;
     }
+    // Only a flight that a function guide started has a target.
+    if (m_bShadowByPage ? m_strGuidePage.empty() || m_nGuideControlID < 1 : m_nGuideActivityID < 1) {
+        return false;
+    }
     if (m_bShadowByPage) {
         g_waittouchguide(m_strGuidePage.c_str(), m_nGuideControlID, m_nFlyGuideTextID, -1, true, false,
                          m_strFlyGuideFunction.c_str(), m_strFlyGuideParam.c_str());
@@ -95,6 +103,44 @@ void GameManager::CloseLevelEffect()
     vx::graphics::DeleteTexture(m_nLevelEffectTexture);
     m_nLevelEffectTexture = 0;
     m_bRanderBack = false;
+}
+
+void GameManager::AddFlyIcon(int nImageSetID, int nIconID, RECTF rcDest)
+{
+    SecondFly& f = m_secondFly;
+    f.nImageSet = nImageSetID;
+    f.nIcon = nIconID;
+    f.fLeft = rcDest.left;
+    f.fTop = rcDest.top;
+    const float w = rcDest.right - rcDest.left, h = rcDest.bottom - rcDest.top;
+    f.nWidth = w > 0.0f ? static_cast<uint32_t>(w) : 0;
+    f.nHeight = h > 0.0f ? static_cast<uint32_t>(h) : 0;
+    f.anim.dwAnimID = 11;
+    f.anim.dwCurTime = vx::time::GetCurTime();
+    f.anim.dwTimes = 0;
+    f.bShown = true;
+}
+
+void GameManager::AddFlyIcon(int nImageSetID, int nIconID, const char* pszPage, int nControlID)
+{
+    if (!pszPage || nControlID < 1) {
+        return;
+    }
+    vx::ui::Control* pControl = overlay::FindPageControl(pszPage, static_cast<unsigned int>(nControlID));
+    if (!pControl) {
+        return;
+    }
+    RECTF rc{0.0f, 0.0f, 0.0f, 0.0f};
+    pControl->GetRect(&rc);
+    AddFlyIcon(nImageSetID, nIconID, rc);
+}
+
+void GameManager::ShowArrowInSceneByMyPos(float x, float y, float z, int nTextID)
+{
+    m_bShowSceneArrow = true;
+    m_vSceneArrowPos = kmVec3{x, y, z};
+    m_nSceneArrowTextID = nTextID;
+    m_szTakeInBagArrowName[0] = '\0';
 }
 
 // ---- Free globals of the new-player guide ----
@@ -303,4 +349,79 @@ void PushBackSpecialGuideIndex(int nIndex)
     if (CSpecialGuidePage* pPage = pInterface ? pInterface->GetSpecialGuidePage() : nullptr) {
         pPage->PushBackSpecialGuideIndex(nIndex);
     }
+}
+
+void ShowGuidePage(int nImageSetID, int nIconID, const char* pszPage, int nControlID, int nGirlTextID, int nTextID,
+                   const char* pszFunction, const char* pszParam, bool bLeft, int nActivityID)
+{
+    GameManager* gm = GM();
+    gm->InitNewGuide(pszPage, nControlID, nTextID, pszFunction, pszParam, nActivityID);
+    gm->SetIsLeft(bLeft);
+    gm->RenderSkillEffect(nImageSetID, nIconID, pszPage, nControlID);
+    if (nGirlTextID != -1) {
+        g_waittouchgodgirlguide(LangText(nGirlTextID), 3000, "", "");
+    }
+}
+
+void AddFlyIcon(int nImageSetID, int nIconID, RECTF rcDest)
+{
+    GM()->AddFlyIcon(nImageSetID, nIconID, rcDest);
+}
+
+void AddFlyIcon(int nImageSetID, int nIconID, const char* pszPage, int nControlID)
+{
+    GM()->AddFlyIcon(nImageSetID, nIconID, pszPage, nControlID);
+}
+
+void SetDoubleFly(bool bShown)
+{
+    GM()->SetDoubleFly(bShown);
+}
+
+void ShowArrowInSceneByMyPos(float x, float y, float z, int nTextID)
+{
+    GM()->ShowArrowInSceneByMyPos(x, y, z, nTextID);
+}
+
+void SetTouchState(bool bState)
+{
+    CInterface* pInterface = GM()->GetInterface();
+    if (CGodGirlGuidePage* pPage = pInterface ? pInterface->GetGodGirlGuidePage() : nullptr) {
+        pPage->SetTouchState(bState);
+    }
+}
+
+void OpenAchGuidePage(int nAchievementID)
+{
+    GameManager* gm = GM();
+    const E_GAMESTATE e = gm->GetGameState();
+    if (e != E_MAINLOOP && e != E_FIGHTLOOP && e != E_JINGJICHANG && e != E_SPIDERCAVE) {
+        return;
+    }
+    CInterface* pInterface = gm->GetInterface();
+    CAchievementGuidePage* pPage = pInterface ? pInterface->GetAchievementGuidePage() : nullptr;
+    if (!pPage) {
+        return;
+    }
+    if (e == E_MAINLOOP) {
+        pPage->Open(nAchievementID, true);
+    } else if (pPage->Open(nAchievementID, false) == 1) {
+        gm->m_bShowAchievementPic = true;
+    }
+}
+
+void SaveGuideMapID(int nMapID)
+{
+    CInterface* pInterface = GM()->GetInterface();
+    if (CCustomsSelectPage* pPage = pInterface ? pInterface->GetCustomsSelectPage() : nullptr) {
+        pPage->SetGuideRegionId(nMapID);
+    }
+}
+
+RECTF GetGuidePosRect()
+{
+    CInterface* pInterface = GM()->GetInterface();
+    CMilitaryOfficerIdentificationPage* pPage =
+        pInterface ? pInterface->GetMilitaryOfficerIdentificationPage() : nullptr;
+    return pPage ? pPage->GetRectPos() : RECTF{0.0f, 0.0f, 0.0f, 0.0f};
 }

@@ -7,7 +7,9 @@
 // and the special-scene notice. Design coordinates (origin bottom left, y up);
 // nothing on the per-frame path allocates once warm.
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "game/GameManager.h"
@@ -442,6 +444,135 @@ void GameManager::SetRenderFullScreenPlistFile(const char* pszFile, int nLife, f
     m_vFullScreenPlist.push_back(rec);
 }
 
+void FullScreenPlayPlistFile(const char* pszFile, int nLife, float fX, float fY, int nDelay)
+{
+    GameManager::GetInstance()->SetRenderFullScreenPlistFile(pszFile, nLife, fX, fY, nDelay);
+}
+
+void FullScreenPlayerIcon(int nImageSet, int nIcon, float fY, float fWidth, float fHeight, int t1, int t2, int t3)
+{
+    GameManager::GetInstance()->FullScreenPlayerIcon(nImageSet, nIcon, fY, fWidth, fHeight, t1, t2, t3);
+}
+
+void CloseTakeInBagGoodArrow()
+{
+    GameManager::GetInstance()->CloseTakeInBagGoodsArrow();
+}
+
+void OpenTouchMoveGuide(float x1, float y1, float x2, float y2, float fSpeed, int nMarkImageSet, unsigned int nMarkIcon,
+                        unsigned int nFingerImageSet, unsigned int nFingerIcon, float fScale)
+{
+    GameManager::GetInstance()->RenderFingerEffect(x1, y1, x2, y2, fSpeed, nMarkImageSet, nMarkIcon, nFingerImageSet,
+                                                   nFingerIcon, fScale);
+}
+
+void CloseTouchMoveGuide()
+{
+    GameManager::GetInstance()->CloseTouchMoveGuide();
+}
+
+void OpenTouchButtonEffect(const char* pszPage, unsigned int nControlID, unsigned int nValue, unsigned int nIconWidth,
+                           unsigned int nIconHeight)
+{
+    GameManager::GetInstance()->OpenTouchButtonEffect(pszPage, nControlID, nValue, nIconWidth, nIconHeight);
+}
+
+void CloseTouchButtonEffect()
+{
+    GameManager::GetInstance()->CloseTouchButtonEffect();
+}
+
+void PlayEffectOnPageControl(const char* pszPage, const char* pszFile, int nControlID)
+{
+    GameManager::GetInstance()->PlayEffectOnPageControl(pszPage, pszFile, nControlID);
+}
+
+void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag)
+{
+    GameManager::GetInstance()->SetIsRenderOccUp(bOn, pszPicture, bFlag);
+}
+
+void BgeinScreenChangeRed(const char* pszTexture)
+{
+    GameManager::GetInstance()->BeginScreenChangeRed(pszTexture);
+}
+
+void StopScreenChangeRed()
+{
+    GameManager::GetInstance()->StopScreenChangeRed();
+}
+
+// ---- Mission reward and the special-scene notice ----
+
+void GameManager::SetRenderMission(int nTaskID, bool bFixed)
+{
+    if ((nTaskID < 0 && !m_pMainPlayer) || m_mission.bShown) {
+        return;
+    }
+    // The tables as loaded now (a reloaded table included).
+    zConfigDB* pDB = zConfigDB::GetInstance();
+    const zConfigTable* pTasks = pDB->gettable("task");
+    const uint32_t nRow = static_cast<uint32_t>(nTaskID);
+    MissionReward& m = m_mission;
+    if (bFixed) {
+        if (!pTasks) {
+            return;
+        }
+        m.nMoney = static_cast<int>(static_cast<uint32_t>(pTasks->cellToInt32(nRow, "TAYMONEY")));
+        m.nExp = static_cast<int>(static_cast<uint32_t>(pTasks->cellToInt32(nRow, "TPAYEXP")));
+        m.nGold = 0;
+    } else {
+        if (!m_pMainPlayer || !pTasks) {
+            return;
+        }
+        const std::map<int, taskItem*>& tasks = m_pMainPlayer->GetDailyTasks();
+        auto it = tasks.find(nTaskID);
+        const zConfigTable* pAddon = pDB->gettable("huntertaskaddon");
+        if (it == tasks.end() || !it->second || !pAddon) {
+            return;
+        }
+        const uint32_t nStar = static_cast<uint32_t>(it->second->star);
+        const double k = static_cast<double>(pTasks->cellToInt32(nRow, "TASKTYPENUM")) *
+                         static_cast<double>(pAddon->cellToInt32(nStar, "star")) / 10000.0;
+        const double L = static_cast<double>(m_pMainPlayer->GetLevel());
+        if (pTasks->cellToInt32(nRow, "TSUBEXP") == 1) {
+            m.nExp = static_cast<int>(static_cast<uint32_t>(k * (135.0 * L + 1890.0)));
+        }
+        if (pTasks->cellToInt32(nRow, "TSUBMONEY") == 1) {
+            m.nMoney = static_cast<int>(static_cast<uint32_t>(k * (200.0 * L + 1000.0)));
+        }
+        if (pTasks->cellToInt32(nRow, "TSUBGOLD") == 1) {
+            const double g = static_cast<double>(pAddon->cellToFloat(nStar, "gold")) / 100.0 * 5.0;
+            m.nGold = g > 0.0 ? static_cast<int>(static_cast<uint32_t>(g)) : 0;
+        }
+    }
+    if (m.nMoney != 0 || m.nExp != 0 || m.nGold != 0) {
+        m.bShown = true;
+    }
+}
+
+void GameManager::PlaySpecialSceneAnimNotice(float x, float y, int nAnimID, int nMillis, float fScale1,
+                                             float fScale2)
+{
+    SpecialSceneNotice& n = m_specialNotice;
+    n.anim.dwAnimID = static_cast<uint32_t>(nAnimID);
+    n.anim.dwCurTime = vx::time::GetCurTime();
+    n.anim.dwTimes = 0;
+    n.bHasAnim = nAnimID >= 0;
+    n.nLeft = nMillis;
+    n.fX = x;
+    n.fY = y;
+    n.fScale1 = fScale1;
+    n.fScale2 = fScale2;
+}
+
+void SpecialSceneIconNotify(float x, float y, int nAnimID, int nSeconds, float fScale1, float fScale2)
+{
+    const int64_t ms = static_cast<int64_t>(nSeconds) * 1000;
+    const int nMillis = ms > INT32_MAX ? INT32_MAX : (ms < INT32_MIN ? INT32_MIN : static_cast<int>(ms));
+    GameManager::GetInstance()->PlaySpecialSceneAnimNotice(x, y, nAnimID, nMillis, fScale1, fScale2);
+}
+
 void GameManager::ReleaseOverlayEffects()
 {
     for (vx::ui::ParticleSystemQuad*& p : m_pPageEffect) {
@@ -758,6 +889,7 @@ void GameManager::RenderIconFlight(uint32_t dwElapse)
         if (CLuaActivityPage* pBar = m_pInterface ? m_pInterface->GetLuaActivityPage() : nullptr) {
             pBar->SetNotShwoActivityId(0);
         }
+        ReArmFunctionGuide();
         return;
     }
     const uint32_t dwLeft = f.dwEndTime - dwNow;

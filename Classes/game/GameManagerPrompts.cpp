@@ -1,4 +1,5 @@
-// Skill and gem prompts for scripts: the weapon's elemental crystal test, the
+// Skill and gem prompts for scripts: the improvement marks of the equipment
+// pages, the weapon's elemental crystal test, the
 // demonstration skills lent to a new role by the guide and taken back, the
 // master test's skill preload and the new-skill notices of the fight HUD;
 // the effect page's effects and the task values scripts hand in.
@@ -7,7 +8,17 @@
 
 #include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "interface/dungeons/MasterTestPage.h"
+#include "interface/equipment/EquipUpgradePage.h"
+#include "interface/equipment/InlayPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/generals/MilitaryOfficerAwakenPage.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
+#include "interface/generals/MilitaryOfficerSkillPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "scene/PromptGuide.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/EffectPage.h"
 #include "interface/growth/RoleSkillPage.h"
@@ -26,6 +37,116 @@ GameManager* GM()
 CInterface* Pages()
 {
     return GM()->GetInterface();
+}
+
+// ---- Improvement marks ----
+
+using MarkSetter = void (CEquipMarks::*)(const int*);
+using EquipCheck = void (CPromptGuide::*)(int*, int, int);
+
+struct MarkTarget {
+    CEquipMarks* pPage;
+    MarkSetter set;
+};
+
+bool IsOpen(CPlayer* pPlayer, const char* pszVar)
+{
+    return pPlayer->GetVarInt(pszVar) >= 1;
+}
+
+// Runs the check into the zeroed list and hands the list to the pages in order.
+template <size_t N>
+void HandMarks(CPromptGuide* pPrompt, EquipCheck check, int nMode, const MarkTarget (&targets)[N])
+{
+    int marks[CEquipMarks::kPositions] = {};
+    (pPrompt->*check)(marks, CEquipMarks::kPositions, nMode);
+    for (const MarkTarget& t : targets) {
+        if (t.pPage) {
+            (t.pPage->*t.set)(marks);
+        }
+    }
+}
+
+// The role's pages (simple info, role attribute, upgrade, strengthen, inlay) with one setter.
+template <class Fill>
+void RoleTargets(CInterface* p, MarkSetter set, Fill fill)
+{
+    const MarkTarget t[] = {{p->GetSimpleInfoPage(), set},
+                            {p->GetFreshRoleAttributePage(), set},
+                            {p->GetEquipUpgradePage(), set},
+                            {p->GetStrengthenEquipPage(), set},
+                            {p->GetInlayPage(), set}};
+    fill(t);
+}
+
+// The general's pages: the simple info's and the others' general setter, the
+// equipment page's role setter.
+template <class Fill>
+void GeneralTargets(CInterface* p, MarkSetter general, MarkSetter own, Fill fill)
+{
+    const MarkTarget t[] = {{p->GetSimpleInfoPage(), general},          {p->GetMilitaryOfficerEquipmentPage(), own},
+                            {p->GetMilitaryOfficerAwakenPage(), general}, {p->GetMilitaryOfficerSkillPage(), general},
+                            {p->GetEquipUpgradePage(), general},          {p->GetStrengthenEquipPage(), general},
+                            {p->GetInlayPage(), general}};
+    fill(t);
+}
+
+// A refresher the game's script defines in Lua runs after the marks.
+void RunScriptRefresher(const char* pszName)
+{
+    CToLuaScript* pScript = GM()->GetGlobalScript();
+    if (pScript && pScript->IsLuaFunction(pszName)) {
+        pScript->ExecuteGlobalFunction(pszName);
+    }
+}
+
+void RefreshEquipMarks()
+{
+    CPromptGuide* pPrompt = GM()->GetPromptGuide();
+    CPlayer* pPlayer = GM()->GetMainPlayer();
+    CInterface* pPages = Pages();
+    if (!pPrompt || !pPlayer || !pPages) {
+        return;
+    }
+    const bool bUp = IsOpen(pPlayer, "UPGRADE_OPEN");
+    const bool bStrengthen = IsOpen(pPlayer, "STRENGTHENING_OPEN");
+    if (bUp) {
+        RoleTargets(pPages, &CEquipMarks::SetUpEquipId,
+                    [&](const auto& t) { HandMarks(pPrompt, &CPromptGuide::IsCanUpEquip, 0, t); });
+    }
+    if (bStrengthen) {
+        RoleTargets(pPages, &CEquipMarks::SetStrengeEquipId,
+                    [&](const auto& t) { HandMarks(pPrompt, &CPromptGuide::IsCanStrengeEquip, 0, t); });
+    }
+    if (!IsOpen(pPlayer, "mainbar_hicon_10") || !pPlayer->GetCurrentFightGeneral()) {
+        return;
+    }
+    if (bUp) {
+        GeneralTargets(pPages, &CEquipMarks::SetWuJiangUpEquipId, &CEquipMarks::SetUpEquipId,
+                       [&](const auto& t) { HandMarks(pPrompt, &CPromptGuide::IsCanUpEquip, 1, t); });
+    }
+    if (bStrengthen) {
+        GeneralTargets(pPages, &CEquipMarks::SetWuJiangStrengeEquipId, &CEquipMarks::SetStrengeEquipId,
+                       [&](const auto& t) { HandMarks(pPrompt, &CPromptGuide::IsCanStrengeEquip, 1, t); });
+    }
+    pPrompt->IsCurrentWuJiangWaken();
+    pPrompt->IsCurrentWuJiangCanUpSkill();
+}
+
+void RefreshInlayMarks()
+{
+    CPromptGuide* pPrompt = GM()->GetPromptGuide();
+    CPlayer* pPlayer = GM()->GetMainPlayer();
+    CInterface* pPages = Pages();
+    if (!pPrompt || !pPlayer || !pPages || !IsOpen(pPlayer, "MOSAIC_OPEN")) {
+        return;
+    }
+    RoleTargets(pPages, &CEquipMarks::SetInlayId,
+                [&](const auto& t) { HandMarks(pPrompt, &CPromptGuide::IsCanInplayEquip, 0, t); });
+    if (IsOpen(pPlayer, "mainbar_hicon_10") && pPlayer->GetCurrentFightGeneral()) {
+        GeneralTargets(pPages, &CEquipMarks::SetWuJiangInlayId, &CEquipMarks::SetInlayId,
+                       [&](const auto& t) { HandMarks(pPrompt, &CPromptGuide::IsCanInplayEquip, 1, t); });
+    }
 }
 
 bool IsCrystal(const char* pszKey)
@@ -175,4 +296,16 @@ void StartPageEffect(unsigned int nEffect)
 void SetTaskAddMoney(int nMoney)
 {
     GM()->SetTaskAddMoney(nMoney);
+}
+
+void RefrishEquipHint()
+{
+    RefreshEquipMarks();
+    RunScriptRefresher("RefrishEquipHint");
+}
+
+void RefrishStone()
+{
+    RefreshInlayMarks();
+    RunScriptRefresher("RefrishStone");
 }

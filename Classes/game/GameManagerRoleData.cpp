@@ -173,29 +173,7 @@ bool GameManager::HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen)
     return true;
 }
 
-// ---- Script refreshers and the tower ----
-
-namespace {
-
-void RunScriptRefresher(const char* pszName)
-{
-    CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript();
-    if (pScript && pScript->IsLuaFunction(pszName)) {
-        pScript->ExecuteGlobalFunction(pszName);
-    }
-}
-
-}  // namespace
-
-void RefrishEquipHint()
-{
-    RunScriptRefresher("RefrishEquipHint");
-}
-
-void RefrishStone()
-{
-    RunScriptRefresher("RefrishStone");
-}
+// ---- The tower ----
 
 void OpneWujinshilianwaiting()
 {

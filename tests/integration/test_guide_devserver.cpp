@@ -1,8 +1,10 @@
 // The headless client against devserver in the town with the sample guide
 // step: the server sets the role variable and tells the town's scene script,
-// whose step points at the info bar's bag; the step's callback in the common
-// page script sends the notify devserver logs and answers with a gained item
-// that flies into the bag, read back in pixels.
+// whose step points at the info bar's bag. Finger taps go through SDL: one
+// outside the bag shows the hint on the band, one inside runs the step's
+// callback in the common page script, which sends the notify devserver logs;
+// devserver answers with a gained item that flies into the bag, read back in
+// pixels.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +13,15 @@
 
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
+#include "FingerTouch.h"
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/hud/SimpleInfoPage.h"
 #include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxUIManager.h"
@@ -77,11 +82,44 @@ TEST_F(integration_guide, bag_guide_step_runs_its_callback_and_the_reward_flies_
     EXPECT_EQ(m_pManager->NewGuide_RcallFunction, "guide_touchbag");
     EXPECT_EQ(m_pManager->GetMainPlayer()->GetVarInt("GUIDE_BAG"), 1);
 
-    // The step's touch inside the bag runs its callback as the touch handler
-    // does (the guided touch itself is covered by the game-layer input tests).
-    EXPECT_TRUE(server.grep("guide bag touched").empty());
-    DoGamePromptGuide(m_pManager->NewGuide_RcallFunction.c_str(), m_pManager->NewGuide_RcallParam.c_str());
-    Tick(16);
+    // Fingers on the screen, through the view, the game layer and the UI manager.
+    const auto tap = [&](float x, float y) {
+        FingerDown(1, x, y);
+        Tick(16);
+        FingerUp(1, x, y);
+        Tick(16);
+    };
+    // The headless run reads no language file of that range: the hint's line is set here.
+    const char* pszHint = vx::language::GetStringByID(40667);
+    if (!pszHint || !*pszHint) {
+        SetString(40667, "Touch the highlighted place");
+        pszHint = vx::language::GetStringByID(40667);
+    }
+    ASSERT_TRUE(pszHint && *pszHint);
+    CPromptPage* band = m_pInterface->GetPromptPage();
+    const auto bandHolds = [&](const std::string& text) {
+        for (const CPromptPage::PROMPT1& p : band->m_listPrompt) {
+            if (p.strText.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return !m_pManager->NewGuide_IsBegin && !m_pManager->IsGodGirlCaptionFading(); },
+                            400))
+        << "the step's opening and the girl's caption end";
+    band->Addpromptclear();
+    ASSERT_FALSE(bandHolds(pszHint));
+
+    // A tap outside the bag: the hint on the band, no callback.
+    const float outX = 480.0f, outY = 240.0f;
+    tap(outX, outY);
+    EXPECT_TRUE(bandHolds(pszHint)) << "40667 on the band";
+    EXPECT_TRUE(band->IsVisible());
+    EXPECT_TRUE(m_pManager->NewGuide_GuideFlag) << "the step still waits";
+    for (int i = 0; i < 20; ++i) Tick(16);
+    EXPECT_TRUE(server.grep("guide bag touched").empty()) << server.log();
+
+    // A tap inside the bag runs the step's callback, whose notify devserver logs.
+    tap((bag.left + bag.right) / 2.0f, (bag.top + bag.bottom) / 2.0f);
     ASSERT_TRUE(server.waitFor("guide bag touched bag")) << server.log();
 
     // The drop flies from its row to the bag button with the goods' icon.

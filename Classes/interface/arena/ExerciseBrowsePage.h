@@ -3,19 +3,17 @@
 
 #include <map>
 #include "interface/framework/PageRects.h"
+#include <set>
+
 #include "vxUI/vxDialog.h"
 
 class CExerciseBrowsePage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    // 1 when the scene is one of the activity's scenes; the activity table's
-    // scene lists come with the activity pages.
-    int IsMeInActivityScene(int nActivityID, int nSceneID) const
-    {
-        (void)nActivityID;
-        (void)nSceneID;
-        return 0;
-    }
+    // 1 when the activity-info row of the activity lists the scene in its
+    // "sceneid" cell (ids separated by ':'), else 0. The scene map is read on
+    // the first call that finds scenes; asked every frame afterwards.
+    int IsMeInActivityScene(int nActivityID, int nSceneID);
     void Open(bool bRefresh)
     {
         (void)bRefresh;
@@ -34,4 +32,6 @@ public:
     PageRects<int> m_buttonRects;
     int m_nTouchedVs = -1;
     bool m_bTouchedVsFlag = false;
+    // Activity id to its scene ids.
+    std::map<int, std::set<int>> m_mapActivityScene;
 };

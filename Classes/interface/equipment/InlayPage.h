@@ -4,9 +4,10 @@
 #include <string>
 #include <map>
 #include "interface/framework/PageRects.h"
+#include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
-class CInlayPage : public vx::ui::Dialog {
+class CInlayPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
-class CMilitaryOfficerAwakenPage : public vx::ui::Dialog {
+class CMilitaryOfficerAwakenPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 

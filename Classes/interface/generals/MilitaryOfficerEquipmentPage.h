@@ -1,9 +1,10 @@
 #pragma once
 // Page of page-table slot 194 (layout "militaryofficerequipmentpage.xml").
 
+#include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
-class CMilitaryOfficerEquipmentPage : public vx::ui::Dialog {
+class CMilitaryOfficerEquipmentPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 

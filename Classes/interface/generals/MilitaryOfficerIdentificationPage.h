@@ -1,6 +1,7 @@
 #pragma once
 // Page of page-table slot 195 (layout "militaryofficeridentificationpage.xml").
 
+#include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 
 class CMilitaryOfficerIdentificationPage : public vx::ui::Dialog {
@@ -17,4 +18,25 @@ public:
     using vx::ui::Dialog::Open;
     int m_nOpenTab = 0;
     bool m_bRefreshOnOpen = false;
+    // The challenge button of the catalogue's second row at the list's scroll
+    // offset (row height: the row template 4003).
+    RECTF GetRectPos()
+    {
+        RECTF rc{0.0f, 0.0f, 0.0f, 0.0f};
+        vx::ui::Control* pButton = GetControl(4024);
+        if (!pButton) {
+            return rc;
+        }
+        pButton->GetRect(&rc);
+        RECTF row{0.0f, 0.0f, 0.0f, 0.0f};
+        if (vx::ui::Control* pRow = GetControl(4003)) {
+            pRow->GetRect(&row);
+        }
+        const float fHeight = rc.bottom - rc.top;
+        rc.top = rc.top + m_fScrollOffset - (row.bottom - row.top);
+        rc.bottom = rc.top + fHeight;
+        return rc;
+    }
+    // Scroll offset of the catalogue list.
+    float m_fScrollOffset = 0.0f;
 };

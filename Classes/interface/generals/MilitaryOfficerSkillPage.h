@@ -3,9 +3,10 @@
 
 #include <set>
 
+#include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
-class CMilitaryOfficerSkillPage : public vx::ui::Dialog {
+class CMilitaryOfficerSkillPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 

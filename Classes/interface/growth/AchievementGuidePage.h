@@ -11,6 +11,13 @@ public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // 1 while the popup's 2.5 seconds last, 0 afterwards.
     int RenderPic() const { return vx::time::GetCurTime() - m_dwPopupStart < 2500 ? 1 : 0; }
+    // The popup for an achievement: answers 1 and changes nothing.
+    int Open(int nAchievementID, bool bDirect)
+    {
+        (void)nAchievementID;
+        (void)bDirect;
+        return 1;
+    }
     // Game time the popup started.
     uint32_t m_dwPopupStart = 0;
 };

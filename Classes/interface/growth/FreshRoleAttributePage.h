@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
-class CFreshRoleAttributePage : public vx::ui::Dialog {
+class CFreshRoleAttributePage : public vx::ui::Dialog, public CEquipMarks {
 public:
     // One entry of the side function bar, a row of the role function table.
     struct FUNCTIONBOUTTON {

@@ -31,6 +31,8 @@ public:
     }
     void EndCaptionFade() { m_dwFadeEnd = vx::time::GetCurTime(); }
     const std::string& GetCaption() const { return m_strCaption; }
+    void SetTouchState(bool bState) { m_bTouchState = bState; }
+    bool m_bTouchState = false;
 
 private:
     static const uint32_t kFadeMillis = 1000;

@@ -124,13 +124,6 @@ CSimpleInfoPage::~CSimpleInfoPage()
     vx::graphics::DeleteTexture(m_hLineTexture);
 }
 
-void CSimpleInfoPage::CopyFlags(int* pTo, const int* pFrom)
-{
-    if (pFrom) {
-        std::memcpy(pTo, pFrom, 9 * sizeof(int));
-    }
-}
-
 bool CSimpleInfoPage::Create(const char* pszFile)
 {
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interface/equipment/EquipMarks.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -20,7 +21,7 @@ class TypeFont;
 }
 }  // namespace vx
 
-class CSimpleInfoPage : public vx::ui::Dialog {
+class CSimpleInfoPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     // One queued notice: the first bytes of the server message and a value.
     struct sparam {
@@ -44,12 +45,6 @@ public:
     void addfriendtishi(char* pData, int nLength, int nValue);
     void addladderfightfailtishi(char* pData, int nLength, int nValue);
 
-    void SetUpEquipId(int* pFlags) { CopyFlags(m_nUpEquip, pFlags); }
-    void SetStrengeEquipId(int* pFlags) { CopyFlags(m_nStrengthEquip, pFlags); }
-    void SetInlayId(int* pFlags) { CopyFlags(m_nInlay, pFlags); }
-    void SetWuJiangUpEquipId(int* pFlags) { CopyFlags(m_nGeneralUpEquip, pFlags); }
-    void SetWuJiangStrengeEquipId(int* pFlags) { CopyFlags(m_nGeneralStrengthEquip, pFlags); }
-    void SetWuJiangInlayId(int* pFlags) { CopyFlags(m_nGeneralInlay, pFlags); }
     void SetWuJiangWaken(bool bOn) { m_bGeneralWaken = bOn; }
 
     void PlayFightPowerChangeEffect(bool bPlay);
@@ -88,12 +83,6 @@ public:
     std::vector<sparam> m_vFriend;
     std::vector<sparam> m_vLadder;
     bool m_bNoticeShown = false;
-    int m_nUpEquip[9] = {};
-    int m_nStrengthEquip[9] = {};
-    int m_nInlay[9] = {};
-    int m_nGeneralUpEquip[9] = {};
-    int m_nGeneralStrengthEquip[9] = {};
-    int m_nGeneralInlay[9] = {};
     bool m_bGeneralWaken = false;
     bool m_bGeneralSkill = false;
     bool m_bRoleSkill = false;
@@ -111,7 +100,6 @@ public:
     vx::ui::Manager::tagSequecenAnim m_hintAnim[4];
 
 private:
-    static void CopyFlags(int* pTo, const int* pFrom);
     // Copies the record into the list (replacing the list's content, or
     // skipped when an equal record is queued) and restarts the notice mark.
     void QueueNotice(std::vector<sparam>& list, const char* pData, int nLength, int nValue, bool bReplace = false);

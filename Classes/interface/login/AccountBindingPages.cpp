@@ -122,7 +122,7 @@ void CAccountBindingPage::HandleInput()
     if (!pTable) {
         return;
     }
-    const std::map<int, cc::CCPoint> points = vx::input::Manager::GetInstance()->GetCurTouchesPoint();
+    const vx::input::TouchPointMap points = vx::input::Manager::GetInstance()->GetCurTouchesPoint();
     for (const auto& entry : points) {
         const cc::CCPoint& pt = entry.second;
         if (loginui::InRect(GetControl(3000), pt.x, pt.y)) {

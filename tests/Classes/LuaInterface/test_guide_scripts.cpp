@@ -4,27 +4,40 @@
 // and the function-opening guide's re-arming after its flight.
 
 #include <gtest/gtest.h>
+#include <jansson.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ScriptTestSupport.h"
-#include "interface/framework/Interface.h"
+#include "data/zConfigDB.h"
+#include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/MasterTestPage.h"
+#include "interface/equipment/EquipUpgradePage.h"
+#include "interface/equipment/InlayPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
-#include "interface/hud/EffectPage.h"
-#include "interface/growth/RoleSkillPage.h"
-#include "scene/CGoods.h"
+#include "interface/generals/MilitaryOfficerAwakenPage.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
+#include "interface/generals/MilitaryOfficerSkillPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/growth/RoleSkillPage.h"
+#include "interface/hud/EffectPage.h"
+#include "interface/hud/GodGirlGuidePage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "scene/CGeneral.h"
+#include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "data/zConfigDB.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -434,6 +447,164 @@ TEST_F(GuideScriptTest, FlightEndReArmsTheGuideExceptInThreeScenesAndForLevelGui
     }
 }
 
+TEST_F(GuideScriptTest, ShowGuidePageStoresItsTargetAndFliesTheIconToTheControl)
+{
+    const RECTF bag = ControlRect(m_pInfo, kBag);
+    const GameManager::SkillFly& f = m_pManager->m_skillFly;
+    Lua("ShowGuidePage(5, 3, 'simpleinfopage', 1004, -1, 7, 'cb', 'opened', true, 4)");
+    EXPECT_EQ("simpleinfopage", m_pManager->m_strGuidePage);
+    EXPECT_EQ(kBag, m_pManager->m_nGuideControlID);
+    EXPECT_EQ(7, m_pManager->m_nFlyGuideTextID);
+    EXPECT_EQ("cb", m_pManager->m_strFlyGuideFunction);
+    EXPECT_EQ("opened", m_pManager->m_strFlyGuideParam);
+    EXPECT_EQ(4, m_pManager->m_nGuideActivityID);
+    EXPECT_TRUE(m_pManager->m_bShadowByPage) << "the target kind flag";
+    ASSERT_TRUE(f.bActive);
+    EXPECT_EQ(5, f.nImageSet);
+    EXPECT_EQ(3, f.nIcon);
+    EXPECT_FLOAT_EQ(bag.left, f.fX);
+    EXPECT_FLOAT_EQ(bag.top, f.fY);
+    EXPECT_EQ(static_cast<uint32_t>(bag.right - bag.left), f.nWidth);
+    EXPECT_EQ(0u, Records()) << "-1: no guide girl";
+
+    Lua("ShowGuidePage(5, 3, 'simpleinfopage', 1004, 40700, 7, 'cb', 'again', false, 4)");
+    EXPECT_FALSE(m_pManager->m_bShadowByPage);
+    EXPECT_EQ(1u, Records()) << "the girl's wait";
+    EXPECT_TRUE(m_pManager->NewGuide_ShowGodGirl);
+    // The girl's wait has a time-out of 3,000 ms.
+    Frame(2999);
+    EXPECT_EQ(1u, Records());
+    Frame(2);
+    Frame(0);
+    EXPECT_EQ(0u, Records());
+}
+
+TEST_F(GuideScriptTest, SecondFlyToARectangleOrAControlAndItsShownFlag)
+{
+    const GameManager::SecondFly& f = m_pManager->m_secondFly;
+    const RECTF bag = ControlRect(m_pInfo, kBag);
+    struct Case {
+        const char* call;
+        bool shown;
+        int icon;
+        float left, top;
+        uint32_t width, height;
+    } cases[] = {
+        {"AddFlyIcon(5, 4, RECTF(10.5, 20.25, 60.9, 81.5))", true, 4, 10.5f, 20.25f, 50, 61},
+        {"SetDoubleFly(false)", false, 4, 10.5f, 20.25f, 50, 61},
+        {"AddFlyIcon(5, 6, 'simpleinfopage', 1004)", true, 6, bag.left, bag.top,
+         static_cast<uint32_t>(bag.right - bag.left), static_cast<uint32_t>(bag.bottom - bag.top)},
+        {"SetDoubleFly(false) AddFlyIcon(5, 8, 'nosuchpage', 1004)", false, 6, bag.left, bag.top,
+         static_cast<uint32_t>(bag.right - bag.left), static_cast<uint32_t>(bag.bottom - bag.top)},
+        {"GameManager:GetInstance():AddFlyIcon(5, 9, RECTF(1, 2, 3, 4))", true, 9, 1.0f, 2.0f, 2, 2},
+        {"GameManager:GetInstance():SetDoubleFly(false)", false, 9, 1.0f, 2.0f, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const uint32_t now = vx::time::GetCurTime();
+        Frame(5);
+        Lua(c.call);
+        EXPECT_EQ(c.shown, f.bShown);
+        EXPECT_EQ(5, f.nImageSet);
+        EXPECT_EQ(c.icon, f.nIcon);
+        EXPECT_FLOAT_EQ(c.left, f.fLeft);
+        EXPECT_FLOAT_EQ(c.top, f.fTop);
+        EXPECT_EQ(c.width, f.nWidth);
+        EXPECT_EQ(c.height, f.nHeight);
+        EXPECT_EQ(11u, f.anim.dwAnimID);
+        if (std::string(c.call).find("AddFlyIcon") != std::string::npos && c.shown) {
+            EXPECT_EQ(now + 5, f.anim.dwCurTime) << "the landing animation starts now";
+        }
+    }
+}
+
+TEST_F(GuideScriptTest, FlightEndReArmsOnlyAGuideWithATargetAndNeverInScene1003)
+{
+    struct Case {
+        int scene;
+        const char* step;
+        size_t records;
+    } cases[] = {
+        {1000, "ShowGuidePage(5, 3, 'simpleinfopage', 1004, -1, 7, 'cb', 'opened', true, 0)", 1},
+        {1003, "ShowGuidePage(5, 3, 'simpleinfopage', 1004, -1, 7, 'cb', 'opened', true, 0)", 0},
+        {1000, "GameManager:GetInstance():InitNewGuide('', 0, 0, '', '', 0) SetIsLeft(true) "
+               "RenderSkillEffect(5, 3, 'simpleinfopage', 1004)", 0},
+        {1000, "GameManager:GetInstance():InitNewGuide('', 0, 0, '', '', 0) SetIsLeft(false) "
+               "RenderSkillEffect(5, 3, 'simpleinfopage', 1004)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(c.scene);
+        UseScene(c.scene);
+        Lua(c.step);
+        ASSERT_TRUE(m_pManager->m_skillFly.bActive);
+        Frame(2999);
+        m_pManager->RenderIconFlight(0);
+        EXPECT_EQ(0u, Records()) << "not before the flight's end";
+        Frame(1);
+        m_pManager->RenderIconFlight(0);
+        EXPECT_FALSE(m_pManager->m_skillFly.bActive);
+        EXPECT_EQ(c.records, Records());
+        if (c.records) {
+            LuaCallbackManage::GetInstance()->OnTouchGuideControl();
+            Frame(0);
+            EXPECT_EQ("[opened]", Calls());
+            Lua("calls = ''");
+        }
+        m_pManager->InitNewGuide("", 0, 0, "", "", 0);
+        m_pManager->DeleteCurrentScene();
+        m_bOwnScene = false;
+    }
+}
+
+TEST_F(GuideScriptTest, SceneArrowGirlTouchStateMapIdAndAchievementPopupFromScripts)
+{
+    Lua("ShowTakeInBagGoodsArrow(3, 'potion_hp')");
+    Lua("ShowArrowInSceneByMyPos(1.5, 2.5, -3, 40667)");
+    EXPECT_TRUE(m_pManager->m_bShowSceneArrow);
+    EXPECT_FLOAT_EQ(1.5f, m_pManager->m_vSceneArrowPos.x);
+    EXPECT_FLOAT_EQ(2.5f, m_pManager->m_vSceneArrowPos.y);
+    EXPECT_FLOAT_EQ(-3.0f, m_pManager->m_vSceneArrowPos.z);
+    EXPECT_EQ(40667, m_pManager->m_nSceneArrowTextID);
+    int nValue = 0;
+    EXPECT_EQ(0, m_pManager->GetIsShowTakeUpGoodsInScene(nValue, "potion_hp")) << "the item name is emptied";
+    Lua("GameManager:GetInstance():ShowArrowInSceneByMyPos(4, 5, 6, 0)");
+    EXPECT_FLOAT_EQ(4.0f, m_pManager->m_vSceneArrowPos.x);
+    Lua("CloseTakeInBagGoodArrow()");
+    EXPECT_FALSE(m_pManager->m_bShowSceneArrow);
+
+    CGodGirlGuidePage* pGirl = m_pInterface->GetGodGirlGuidePage();
+    Lua("SetTouchState(true)");
+    EXPECT_TRUE(pGirl->m_bTouchState);
+    Lua("SetTouchState(false)");
+    EXPECT_FALSE(pGirl->m_bTouchState);
+    Lua("GameManager:GetInstance():SetTouchState(true)");
+    EXPECT_TRUE(m_pManager->m_bDisableInput) << "the member is the game layer's input lock";
+    m_pManager->m_bDisableInput = false;
+
+    Lua("SaveGuideMapID(1203)");
+    EXPECT_EQ(1203, m_pInterface->GetCustomsSelectPage()->m_nGuideRegion);
+    Lua("local r = GetGuidePosRect() calls = r.left .. ',' .. r.right .. ',' .. r.top .. ',' .. r.bottom");
+    EXPECT_EQ("0,0,0,0", Calls()) << "no challenge button on the page";
+    Lua("calls = ''");
+
+    const E_GAMESTATE before = m_pManager->GetGameState();
+    struct Case {
+        E_GAMESTATE state;
+        bool popup;
+    } cases[] = {{E_MAINLOOP, false}, {E_FIGHTLOOP, true}, {E_JINGJICHANG, true},
+                 {E_SPIDERCAVE, true}, {E_WAITINGENTERSCENE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        m_pManager->m_bShowAchievementPic = false;
+        m_pManager->m_eGameState = c.state;
+        Lua("OpenAchGuidePage(12)");
+        EXPECT_EQ(c.popup, m_pManager->m_bShowAchievementPic);
+    }
+    m_pManager->m_eGameState = before;
+    m_pManager->m_bShowAchievementPic = false;
+}
+
 TEST_F(GuideScriptTest, CentreIconAndNpcArrow)
 {
     Lua("ShowNoFly(6, 6, -1)");
@@ -486,6 +657,200 @@ protected:
     }
     CPlayer* m_pPlayer = nullptr;
 };
+
+// Which page lists the refreshers hand over: every list starts at 77 and a
+// handed list (no equipment: all 0) replaces it.
+TEST_F(PromptScriptTest, EquipmentMarksGoToTheirPagesByTheOpenFunctions)
+{
+    CGeneral* g = new CGeneral();
+    json_error_t error;
+    json_t* root = json_loads("{\"index\":4,\"level\":10,\"state\":1}", 0, &error);
+    ASSERT_NE(nullptr, root);
+    ASSERT_EQ(1, g->GeneralJsonDecode(root, m_pPlayer));
+    json_decref(root);
+
+    CEquipMarks* pages[] = {m_pInterface->GetSimpleInfoPage(),
+                            m_pInterface->GetFreshRoleAttributePage(),
+                            m_pInterface->GetEquipUpgradePage(),
+                            m_pInterface->GetStrengthenEquipPage(),
+                            m_pInterface->GetInlayPage(),
+                            m_pInterface->GetMilitaryOfficerEquipmentPage(),
+                            m_pInterface->GetMilitaryOfficerAwakenPage(),
+                            m_pInterface->GetMilitaryOfficerSkillPage()};
+    // The six lists of a page as a string of 'x' (handed) and '.' (kept).
+    const auto handed = [&](CEquipMarks* p) {
+        int* lists[] = {p->m_nUpEquip,        p->m_nStrengthEquip,        p->m_nInlay,
+                        p->m_nGeneralUpEquip, p->m_nGeneralStrengthEquip, p->m_nGeneralInlay};
+        std::string out;
+        for (int* l : lists) {
+            out += l[0] == 77 ? '.' : 'x';
+            std::fill(l, l + CEquipMarks::kPositions, 77);
+        }
+        return out;
+    };
+    const auto all = [&] {
+        std::string out;
+        for (CEquipMarks* p : pages) {
+            out += handed(p) + ' ';
+        }
+        return out;
+    };
+    all();
+    bool bGeneral = false;
+    struct Case {
+        const char* what;
+        int up, strengthen, mosaic, generals;
+        bool general;
+        int call;          // 1 RefrishEquipHint, 2 RefrishStone, 3 both
+        const char* want;  // pages in the order above
+    } cases[] = {
+        {"nothing open", 0, 0, 0, 1, false, 3,
+         "...... ...... ...... ...... ...... ...... ...... ...... "},
+        {"strengthening only", 0, 1, 0, 0, false, 1,
+         ".x.... .x.... .x.... .x.... .x.... ...... ...... ...... "},
+        {"upgrade and strengthening, no general", 1, 1, 0, 1, false, 1,
+         "xx.... xx.... xx.... xx.... xx.... ...... ...... ...... "},
+        {"upgrade with the general", 1, 0, 0, 1, true, 1,
+         "x..x.. x..... x..x.. x..x.. x..x.. x..... ...x.. ...x.. "},
+        {"both with the general", 1, 1, 0, 1, true, 1,
+         "xx.xx. xx.... xx.xx. xx.xx. xx.xx. xx.... ...xx. ...xx. "},
+        {"inlay closed", 1, 1, 0, 1, true, 2,
+         "...... ...... ...... ...... ...... ...... ...... ...... "},
+        {"inlay without generals", 0, 0, 1, 0, true, 2,
+         "..x... ..x... ..x... ..x... ..x... ...... ...... ...... "},
+        {"inlay with the general", 0, 0, 1, 1, true, 2,
+         "..x..x ..x... ..x..x ..x..x ..x..x ..x... .....x .....x "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pPlayer->SaveVarInt("UPGRADE_OPEN", c.up);
+        m_pPlayer->SaveVarInt("STRENGTHENING_OPEN", c.strengthen);
+        m_pPlayer->SaveVarInt("MOSAIC_OPEN", c.mosaic);
+        m_pPlayer->SaveVarInt("mainbar_hicon_10", c.generals);
+        if (c.general && !bGeneral) {
+            m_pPlayer->AddGeneral(g);
+            bGeneral = true;
+        }
+        ASSERT_EQ(c.general, m_pPlayer->GetCurrentFightGeneral() != nullptr);
+        if (c.call & 1) {
+            RefrishEquipHint();
+        }
+        if (c.call & 2) {
+            RefrishStone();
+        }
+        EXPECT_EQ(c.want, all());
+    }
+    if (!bGeneral) {
+        delete g;
+    }
+}
+
+// Task rows of this test's own; the sample task table comes back afterwards.
+class MissionScriptTest : public PromptScriptTest {
+protected:
+    void SetUp() override
+    {
+        PromptScriptTest::SetUp();
+        static const char kTasks[] =
+            "tasks\n"
+            "ID,TAYMONEY,TPAYEXP,TASKTYPENUM,TSUBEXP,TSUBMONEY,TSUBGOLD\n"
+            "9001,120,300,0,0,0,0\n"
+            "9002,0,0,0,0,0,0\n"
+            "9003,5,6,2,1,1,1\n"
+            "9004,5,6,2,1,0,0\n";
+        static const char kAddon[] =
+            "hunter task add-ons\n"
+            "star,star,gold\n"
+            "3,5000,250\n";
+        zConfigDB* db = zConfigDB::GetInstance();
+        db->loadtableFromMemory("task", kTasks, sizeof(kTasks) - 1);
+        db->loadtableFromMemory("huntertaskaddon", kAddon, sizeof(kAddon) - 1);
+        m_pPlayer->SetLevel(10);
+    }
+    void TearDown() override
+    {
+        zConfigDB::GetInstance()->loadtable("task", "data/task.csv");
+        m_pManager->m_mission = GameManager::MissionReward{};
+        PromptScriptTest::TearDown();
+    }
+};
+
+TEST_F(MissionScriptTest, MissionRewardFromTheTaskRowOrTheBountyTask)
+{
+    taskItem bounty;
+    bounty.id = 9003;
+    bounty.star = 3;
+    m_pPlayer->AddDailyTask(bounty);
+    bounty.id = 9004;
+    m_pPlayer->AddDailyTask(bounty);
+    struct Case {
+        const char* call;
+        bool shown;
+        int money, exp, gold;
+    } cases[] = {
+        {"SetRenderMission(9001, true)", true, 120, 300, 0},
+        {"SetRenderMission(9002, true)", false, 0, 0, 0},
+        {"SetRenderMission(9001)", true, 120, 300, 0},
+        // k = 2 x 5,000 / 10,000 = 1 at level 10.
+        {"SetRenderMission(9003, false)", true, 3000, 3240, 12},
+        {"SetRenderMission(9004, false)", true, 0, 3240, 0},
+        {"SetRenderMission(9001, false)", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        m_pManager->m_mission = GameManager::MissionReward{};
+        Lua(std::string("GameManager:GetInstance():") + c.call);
+        const GameManager::MissionReward& m = m_pManager->m_mission;
+        EXPECT_EQ(c.shown, m.bShown);
+        EXPECT_EQ(c.money, m.nMoney);
+        EXPECT_EQ(c.exp, m.nExp);
+        EXPECT_EQ(c.gold, m.nGold);
+    }
+    // While one is shown another changes nothing.
+    Lua("GameManager:GetInstance():SetRenderMission(9001, true)");
+    Lua("GameManager:GetInstance():SetRenderMission(9003, false)");
+    EXPECT_EQ(120, m_pManager->m_mission.nMoney);
+}
+
+TEST_F(GuideScriptTest, SpecialNoticeInSecondsOrMillisecondsAndFullScreenEffectsFromScripts)
+{
+    GameManager::SpecialSceneNotice& n = m_pManager->m_specialNotice;
+    const auto frames = [&](const char* call) {
+        Lua(call);
+        int count = 0;
+        while (n.nLeft > 0 && count < 1000) {
+            m_pManager->RenderSpecialSceneNotice(16);
+            ++count;
+        }
+        return count;
+    };
+    const int seconds = frames("SpecialSceneIconNotify(100, 200, 11, 3, 1.0, 0.7)");
+    EXPECT_FLOAT_EQ(100.0f, n.fX);
+    EXPECT_FLOAT_EQ(200.0f, n.fY);
+    EXPECT_EQ(11u, n.anim.dwAnimID);
+    EXPECT_FLOAT_EQ(0.7f, n.fScale2);
+    const int millis = frames("GameManager:GetInstance():PlaySpecialSceneAnimNotice(100, 200, 11, 3000, 1.0, 0.7)");
+    EXPECT_EQ(188, seconds) << "3,000 ms in 16 ms frames";
+    EXPECT_EQ(seconds, millis);
+
+    const size_t before = m_pManager->m_vFullScreenPlist.size();
+    Lua("FullScreenPlayPlistFile('particles_effect/none.plist', 1, 0.5, 0.5)");
+    EXPECT_EQ(before, m_pManager->m_vFullScreenPlist.size()) << "a file that gives no particles";
+    Lua("FullScreenPlayPlistFile('particles_effect/fasan.plist', 2, 0.25, 0.5)");
+    Lua("FullScreenPlayPlistFile('particles_effect/fasan.plist', 2, 0.25, 0.5, 300)");
+    ASSERT_EQ(before + 2, m_pManager->m_vFullScreenPlist.size());
+    EXPECT_EQ(0u, m_pManager->m_vFullScreenPlist[before].dwDelay);
+    EXPECT_EQ(300u, m_pManager->m_vFullScreenPlist[before + 1].dwDelay);
+    m_pManager->ReleaseOverlayEffects();
+
+    Lua("FullScreenPlayerIcon(5, 2, 0.5, 100, 50, 200, 400, 600)");
+    const GameManager::FullIcon& icon = m_pManager->m_fullIcon;
+    EXPECT_TRUE(icon.bShown);
+    EXPECT_EQ(2, icon.nIcon);
+    EXPECT_FLOAT_EQ(0.5f * static_cast<float>(vx::graphics::GetDesignHeight()), icon.fY);
+    EXPECT_EQ(600, icon.t[2]);
+    m_pManager->m_fullIcon = GameManager::FullIcon{};
+}
 
 TEST_F(PromptScriptTest, WeaponCrystalCountsInAnySocketIncludingTheWeaponsOwn)
 {

@@ -22,6 +22,8 @@
 #include "PixelBox.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "data/zConfigDB.h"
 #include "interface/items/BackpackPage.h"
 #include "interface/items/ShoppingMallPage.h"
 #include "interface/hud/SimpleInfoPage.h"
@@ -792,6 +794,171 @@ TEST_F(GameOverlayTest, IconFlightShowsFliesLandsAndEnds)
     EXPECT_FALSE(f.bActive);
     EXPECT_EQ(f.nRingTexture, 0u);
     EXPECT_EQ(pBar->m_nNotShowActivityID, 0);
+}
+
+// Buffer 82 darkens the screen but for a square of five body heights round
+// the player, whose edge the mask texture fades in.
+TEST_F(GameOverlayTest, DarknessMaskLeavesASquareRoundThePlayer)
+{
+    const float W = static_cast<float>(vx::graphics::GetDesignWidth());
+    const float H = static_cast<float>(vx::graphics::GetDesignHeight());
+    // A body at the world point under the screen's middle, small enough that
+    // the square fits the screen whatever the camera.
+    kmVec3 mid{0, 0, 0};
+    m_pManager->Coordinate2DTo3D(W / 2.0f, H / 2.0f, mid);
+    kmVec2 a{0, 0}, b{0, 0};
+    m_pManager->Coordinate3DTo2D(kmVec3{mid.x, mid.y - 0.5f, 0.0f}, a);
+    m_pManager->Coordinate3DTo2D(kmVec3{mid.x, mid.y + 0.5f, 0.0f}, b);
+    const float unit = 5.0f * std::fabs(b.y - a.y);
+    ASSERT_GT(unit, 0.0f);
+    const float half = 200.0f / unit / 2.0f;
+    m_pPlayer->SetShapeRect(RECTF{mid.x - half, mid.x + half, mid.y - half, mid.y + half});
+    m_pManager->Coordinate3DTo2D(kmVec3{mid.x - half, mid.y - half, 0.0f}, a);
+    m_pManager->Coordinate3DTo2D(kmVec3{mid.x + half, mid.y + half, 0.0f}, b);
+    const float side = 5.0f * std::fabs(b.y - a.y);
+    const float cx = (a.x + b.x) / 2.0f, cy = (a.y + b.y) / 2.0f;
+    ASSERT_GT(side, 100.0f);
+    ASSERT_LT(side, 300.0f);
+    ASSERT_GT(cx - side / 2.0f, 20.0f);
+    ASSERT_LT(cx + side / 2.0f, W - 20.0f);
+    ASSERT_GT(cy - side / 2.0f, 20.0f);
+    ASSERT_LT(cy + side / 2.0f, H - 20.0f);
+
+    const auto draw = [&] {
+        BeginWhite2D();
+        m_pManager->RenderDarkMask();
+        m_pManager->End2DRender();
+    };
+    draw();
+    EXPECT_TRUE(pixels::Near(PixelAt(10.0f, 10.0f), Rgba{255, 255, 255, 255})) << "no buffer 82, no mask";
+
+    m_pPlayer->AddBuffer(82, 0, 0);
+    ASSERT_EQ(1, m_pPlayer->GetBuffer(82));
+    draw();
+    const Rgba kDark{119, 119, 119, 255};  // 0x88 black over white
+    struct Probe {
+        const char* what;
+        float x, y;
+        int maxLevel;
+        int minLevel;
+    } probes[] = {
+        {"left of the square", cx - side / 2.0f - 10.0f, cy, 130, 108},
+        {"right of the square", cx + side / 2.0f + 10.0f, cy, 130, 108},
+        {"above", cx, cy + side / 2.0f + 10.0f, 130, 108},
+        {"below", cx, cy - side / 2.0f - 10.0f, 130, 108},
+        {"the square's middle", cx, cy, 255, 235},
+        {"the square's corner", cx - side / 2.0f + 1.0f, cy - side / 2.0f + 1.0f, 30, 0},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        const Rgba px = PixelAt(p.x, p.y);
+        EXPECT_LE(px.r, p.maxLevel);
+        EXPECT_GE(px.r, p.minLevel);
+        EXPECT_EQ(px.r, px.b) << "grey";
+    }
+    EXPECT_TRUE(pixels::Near(PixelAt(2.0f, 2.0f), kDark, 12));
+    m_pPlayer->DelBuffer(82);
+}
+
+// The waiting caption stands centred from 0.7 H, yellow over orange with a
+// black outline, only in a scene of activity 2 with neither page 143 nor the
+// message box shown.
+TEST_F(GameOverlayTest, WaitingCaptionOnlyInTheOverlordScene)
+{
+    static const char kActivities[] = "activities\nID,sceneid\n1,1109\n2,1101:1102\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kActivities, sizeof(kActivities) - 1);
+    CExerciseBrowsePage* pBrowse = m_pInterface->GetExercisBrowsePage();
+    pBrowse->m_mapActivityScene.clear();
+    EXPECT_EQ(1, pBrowse->IsMeInActivityScene(2, 1101));
+    EXPECT_EQ(1, pBrowse->IsMeInActivityScene(2, 1102));
+    EXPECT_EQ(0, pBrowse->IsMeInActivityScene(2, 1109));
+    EXPECT_EQ(1, pBrowse->IsMeInActivityScene(1, 1109));
+    EXPECT_EQ(0, pBrowse->IsMeInActivityScene(3, 1101));
+
+    const float W = static_cast<float>(vx::graphics::GetDesignWidth());
+    const float H = static_cast<float>(vx::graphics::GetDesignHeight());
+    // Pixels of the band round 0.7 H: outline (dark), orange and pale yellow ones.
+    struct Seen {
+        int dark = 0, orange = 0, yellow = 0, outside = 0;
+        float left = 1e9f, right = -1e9f;
+        int outLow = 1 << 20, outHigh = -1;
+    };
+    const auto draw = [&] {
+        BeginWhite2D();
+        m_pManager->RenderWaitingCaption();
+        m_pManager->End2DRender();
+        Seen seen;
+        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+        int y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+        DesignPixel(0.0f, 0.7f * H - 8.0f, &x0, &y0);
+        DesignPixel(W, 0.7f * H + 80.0f, &x1, &y1);
+        for (int y = 0; y < GLTestContext::kHeight; ++y) {
+            for (int x = 0; x < GLTestContext::kWidth; ++x) {
+                const Rgba& p = px[static_cast<size_t>(y * GLTestContext::kWidth + x)];
+                if (p.r > 245 && p.g > 245 && p.b > 245) continue;
+                if (y < y0 || y > y1) {
+                    ++seen.outside;
+                    seen.outLow = std::min(seen.outLow, y);
+                    seen.outHigh = std::max(seen.outHigh, y);
+                    continue;
+                }
+                seen.left = std::min(seen.left, static_cast<float>(x));
+                seen.right = std::max(seen.right, static_cast<float>(x));
+                if (p.r < 60 && p.g < 60 && p.b < 60) ++seen.dark;
+                if (p.r > 200 && p.g > 80 && p.g < 170 && p.b < 90) ++seen.orange;
+                if (p.r > 230 && p.g > 230 && p.b > 150 && p.b < 225) ++seen.yellow;
+            }
+        }
+        return seen;
+    };
+
+    CScene* scene = new CScene();
+    scene->SetID(1101);
+    scene->SetConnect(false);
+    m_pManager->SetCurrentScene(scene);
+    m_pManager->SetIsRenderWaitting("Waiting for the others", true);
+    const Seen shown = draw();
+    EXPECT_GT(shown.dark, 20) << "the outline";
+    EXPECT_GT(shown.orange, 5) << "the lower colour";
+    EXPECT_GT(shown.yellow, 5) << "the upper colour";
+    {
+        int bx = 0, by0 = 0, by1 = 0;
+        DesignPixel(0.0f, 0.7f * H - 8.0f, &bx, &by0);
+        DesignPixel(0.0f, 0.7f * H + 80.0f, &bx, &by1);
+        EXPECT_EQ(shown.outside, 0) << shown.outLow << ".." << shown.outHigh << " band " << by0 << ".." << by1;
+    }
+    int cx = 0, cy = 0;
+    DesignPixel(W / 2.0f, 0.7f * H, &cx, &cy);
+    EXPECT_NEAR((shown.left + shown.right) / 2.0f, static_cast<float>(cx), 4.0f) << "centred";
+
+    struct Case {
+        const char* what;
+        std::function<void()> set, reset;
+    } cases[] = {
+        {"another scene", [&] { scene->SetID(1109); }, [&] { scene->SetID(1101); }},
+        {"flag off", [&] { m_pManager->SetIsRenderWaitting("Waiting for the others", false); },
+         [&] { m_pManager->SetIsRenderWaitting("Waiting for the others", true); }},
+        {"outside the loops", [&] { m_pManager->m_eGameState = E_WAITINGENTERSCENE; },
+         [&] { m_pManager->m_eGameState = E_MAINLOOP; }},
+        {"message box shown", [&] { m_pInterface->GetPage(10)->ShowWindow(true); },
+         [&] { m_pInterface->GetPage(10)->ShowWindow(false); }},
+        {"overlord result shown", [&] { m_pInterface->GetPage(143)->ShowWindow(true); },
+         [&] { m_pInterface->GetPage(143)->ShowWindow(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        const Seen hidden = draw();
+        EXPECT_EQ(hidden.dark + hidden.orange + hidden.yellow + hidden.outside, 0);
+        c.reset();
+    }
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    EXPECT_GT(draw().dark, 20) << "also in the fight loop";
+    m_pManager->SetIsRenderWaitting("", false);
+    m_pManager->DeleteCurrentScene();
+    static const char kNone[] = "activities\nID,sceneid\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kNone, sizeof(kNone) - 1);
+    pBrowse->m_mapActivityScene.clear();
 }
 
 TEST_F(GameOverlayTest, FingerGuideReturnsToItsStartOnceItsXReachesTheEnd)

@@ -112,6 +112,49 @@ void Manager::Update()
     }
 }
 
+const TouchPointMap::Entry* TouchPointMap::Find(int id) const
+{
+    for (const Entry* p = begin(); p != end(); ++p) {
+        if (p->first == id) {
+            return p;
+        }
+    }
+    return end();
+}
+
+bool TouchPointMap::Set(int id, const cc::CCPoint& pos)
+{
+    size_t i = 0;
+    while (i < m_nCount && m_entries[i].first < id) {
+        ++i;
+    }
+    if (i < m_nCount && m_entries[i].first == id) {
+        m_entries[i].second = pos;
+        return true;
+    }
+    if (m_nCount == kCapacity) {
+        return false;
+    }
+    for (size_t j = m_nCount; j > i; --j) {
+        m_entries[j] = m_entries[j - 1];
+    }
+    m_entries[i] = Entry{id, pos};
+    ++m_nCount;
+    return true;
+}
+
+void TouchPointMap::erase(int id)
+{
+    const Entry* p = Find(id);
+    if (p == end()) {
+        return;
+    }
+    for (size_t j = static_cast<size_t>(p - m_entries); j + 1 < m_nCount; ++j) {
+        m_entries[j] = m_entries[j + 1];
+    }
+    --m_nCount;
+}
+
 void Manager::RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount)
 {
     if (!pPoints) {
@@ -121,7 +164,7 @@ void Manager::RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount)
         if (pPoints[i].ended) {
             m_mapTouchPoint.erase(pPoints[i].id);
         } else {
-            m_mapTouchPoint[pPoints[i].id] = pPoints[i].pos;
+            m_mapTouchPoint.Set(pPoints[i].id, pPoints[i].pos);
         }
     }
 }

@@ -7,8 +7,8 @@
 // frame. Nothing drops events. Also keeps the last position of every touch
 // that has not ended.
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -47,6 +47,32 @@ struct tagTouchesPointInfo {
     cc::CCPoint pos;
 };
 
+// The last position of each touch that has not ended, in id order, in fixed
+// storage (no allocation). A touch beyond the capacity is not recorded.
+class TouchPointMap {
+public:
+    static const size_t kCapacity = 16;
+    struct Entry {
+        int first;
+        cc::CCPoint second;
+    };
+
+    const Entry* begin() const { return m_entries; }
+    const Entry* end() const { return m_entries + m_nCount; }
+    size_t size() const { return m_nCount; }
+    bool empty() const { return m_nCount == 0; }
+    size_t count(int id) const { return Find(id) != end() ? 1 : 0; }
+    // Sets the point of the id; false when the id is new and the map is full.
+    bool Set(int id, const cc::CCPoint& pos);
+    void erase(int id);
+
+private:
+    const Entry* Find(int id) const;
+
+    Entry m_entries[kCapacity] = {};
+    size_t m_nCount = 0;
+};
+
 // Guards the event queue; held only for queue accesses.
 extern std::mutex g_touchMutex;
 
@@ -63,7 +89,7 @@ public:
     tagTouchesEvent* GetCurTouchesEvent() { return &m_curEvent; }
     // Ended points remove their id; other points set its position.
     void RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount);
-    const std::map<int, cc::CCPoint>& GetCurTouchesPoint() const { return m_mapTouchPoint; }
+    const TouchPointMap& GetCurTouchesPoint() const { return m_mapTouchPoint; }
     // True while the key (desktop virtual-key code) is held; the application
     // object reports presses and releases of a hardware keyboard.
     bool GetKeyState(unsigned char key) const;
@@ -95,7 +121,7 @@ private:
 
     EventQueue m_queEvent;
     tagTouchesEvent m_curEvent;
-    std::map<int, cc::CCPoint> m_mapTouchPoint;
+    TouchPointMap m_mapTouchPoint;
     bool m_bKeyDown[256] = {};
 };
 
