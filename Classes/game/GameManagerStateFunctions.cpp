@@ -132,9 +132,9 @@ void AutoDir(CShape* pShape)
     }
 }
 
-const char* MercenaryScriptForTemper(int nTemper)
+const char* GeneralAIScript(int nType)
 {
-    switch (nTemper) {
+    switch (nType) {
     case 1: return "monster_lua/general_ai_calm.lua";
     case 2: return "monster_lua/general_ai_strong.lua";
     case 3: return "monster_lua/general_ai_primarycare.lua";
@@ -166,10 +166,12 @@ void ReLiveMercenary(int nMonsterID)
     if (!pGeneral) {
         return;
     }
-    const char* pszScript = MercenaryScriptForTemper(0);
+    // An owned general's temper picks its AI; any other runs the offline player's.
+    const char* pszScript = GeneralAIScript(0);
+    const zConfigTable* pTable = GetGeneralTable();
     for (const auto& owned : pPlayer->GetGenerals()) {
-        if (owned.second == pGeneral) {
-            pszScript = MercenaryScriptForTemper(pGeneral->GetTemper());
+        if (owned.second == pGeneral && pTable) {
+            pszScript = GeneralAIScript(pTable->cellToInt32(static_cast<uint32_t>(pGeneral->GetIndex()), "TYPE"));
             break;
         }
     }

@@ -16,9 +16,11 @@ extern uint32_t g_lastQteTime;
 constexpr int kNoQteTarget = 256;
 
 void AutoDir(CShape* pShape);
+// The AI script of a fighting general or a revived mercenary by its general's
+// TYPE (temper): 1 calm, 2 strong, 3 primary care, 4 reckless, else the
+// offline player's.
+const char* GeneralAIScript(int nType);
 void ReLiveMercenary(int nMonsterID);
-// The AI script a revived mercenary runs for its general's temper.
-const char* MercenaryScriptForTemper(int nTemper);
 int GetFightBeginScene(int nSceneID);
 bool CheckVipFunction(int nRow, int& nNeedLevel);
 bool CheckVipShowFunction(int nRow, int& nNeedLevel);

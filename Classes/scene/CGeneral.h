@@ -65,9 +65,6 @@ public:
     int GetStar() const { return m_nStar; }
     int GetPower() const { return m_nPower; }
     int GetState() const { return m_nState; }
-    // Temper of the general's AI: 1 calm, 2 strong, 3 primary care, 4 reckless.
-    int GetTemper() const { return m_nTemper; }
-    int m_nTemper = 0;
     uint32_t GetOwnerID() const { return m_dwOwnerID; }
     const std::map<int, int>& GetSkills() const { return m_mapSkill; }
     const std::map<int, int>& GetSkillRates() const { return m_mapSkillRate; }
