@@ -48,13 +48,13 @@ void PushTwoDigits(std::vector<int>& out, int n)
     }
 }
 
-void PushSeconds(std::vector<int>& out, int s)
+// Two digits (padded) or the plain digits of n.
+void PushPart(std::vector<int>& out, int n, bool bPadded)
 {
-    const int n = s % 60;
-    if (n > 9) {
-        PushDigits(out, n);
-    } else {
+    if (bPadded) {
         PushTwoDigits(out, n);
+    } else {
+        PushDigits(out, n);
     }
 }
 
@@ -95,32 +95,18 @@ void GameManager::TurnSecondToTimeIcon(int nSeconds, std::vector<int>& out, bool
     out.clear();
     const int s = nSeconds;
     if (bWithHours) {
-        if (s < 36000) {
-            PushTwoDigits(out, s / 3600);
-        } else {
-            PushDigits(out, s / 3600);
-        }
+        PushPart(out, s / 3600, s < 36000);
         out.push_back(49);
         const int r = s % 3600;
-        if (r < 600) {
-            PushTwoDigits(out, r / 60);
-        } else {
-            PushDigits(out, r / 60);
-        }
+        PushPart(out, r / 60, r < 600);
         out.push_back(49);
-        PushSeconds(out, s);
+        PushPart(out, s % 60, s % 60 <= 9);
     } else if (bWithMinutes) {
-        if (s < 600) {
-            PushTwoDigits(out, s / 60);
-        } else {
-            PushDigits(out, s / 60);
-        }
+        PushPart(out, s / 60, s < 600);
         out.push_back(49);
-        PushSeconds(out, s);
-    } else if (s > 9) {
-        PushDigits(out, s);
+        PushPart(out, s % 60, s % 60 <= 9);
     } else {
-        PushTwoDigits(out, s);
+        PushPart(out, s, s <= 9);
     }
 }
 
