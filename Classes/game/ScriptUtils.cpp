@@ -220,15 +220,46 @@ void StrChangeToStr(const std::string& strText, std::vector<std::string>& out, c
 
 int GetTaskIDByVal(const char* pszGuide)
 {
-    zConfigTable* pTable = GetTaskTable();
+    return FindTaskIDByGuide(GetTaskTable(), pszGuide);
+}
+
+int FindTaskIDByGuide(const zConfigTable* pTable, const char* pszGuide)
+{
+    constexpr uint32_t kFirst = 1001;
+    constexpr uint32_t kLast = 6019;
     const char* pszName = pszGuide ? pszGuide : "";
-    for (uint32_t nRow = 1001; nRow <= 6019; ++nRow) {
-        const char* pszCell = pTable ? pTable->cell(nRow, "ACCEPTSUCCESSGUIDE") : "";
-        if (std::strcmp(pszCell, pszName) == 0) {
-            return static_cast<int>(nRow);
+    if (!*pszName || !pTable) {
+        // A missing row reads as empty: the first row without a guide.
+        for (uint32_t nRow = kFirst; nRow <= kLast; ++nRow) {
+            const char* pszCell = pTable ? pTable->cell(nRow, "ACCEPTSUCCESSGUIDE") : "";
+            if (std::strcmp(pszCell, pszName) == 0) {
+                return static_cast<int>(nRow);
+            }
+        }
+        return -1;
+    }
+    // Only rows that exist can hold the name: one walk over them keeps the lowest match.
+    const int nColumn = pTable->rowIndex("ACCEPTSUCCESSGUIDE");
+    int nFound = -1;
+    for (const auto& row : pTable->rows()) {
+        const std::string& key = row.first;
+        if (key.empty() || key.size() > 4 || key[0] < '1' || key[0] > '9' ||
+            static_cast<size_t>(nColumn) >= row.second.size()) {
+            continue;
+        }
+        uint32_t n = 0;
+        bool bDigits = true;
+        for (char ch : key) {
+            bDigits = bDigits && ch >= '0' && ch <= '9';
+            n = n * 10 + static_cast<uint32_t>(ch - '0');
+        }
+        const char* pszCell = row.second[static_cast<size_t>(nColumn)];
+        if (bDigits && n >= kFirst && n <= kLast && (nFound < 0 || static_cast<int>(n) < nFound) && pszCell &&
+            std::strcmp(pszCell, pszName) == 0) {
+            nFound = static_cast<int>(n);
         }
     }
-    return -1;
+    return nFound;
 }
 
 void TNotify3(const char* pszText, const char* pszPrefix)

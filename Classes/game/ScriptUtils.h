@@ -19,6 +19,9 @@ std::vector<std::string> split_only(std::string strText, std::string strSep);
 void StrChangeToStr(const std::string& strText, std::vector<std::string>& out, const char* pszColor);
 // The first task row from 1001 to 6019 whose "ACCEPTSUCCESSGUIDE" equals the name; -1 when none.
 int GetTaskIDByVal(const char* pszGuide);
+class zConfigTable;
+// The same search over a task table (null reads as a table without rows).
+int FindTaskIDByGuide(const zConfigTable* pTable, const char* pszGuide);
 void TNotify3(const char* pszText, const char* pszPrefix);
 // One frame of the shared scrolling notice strip; showing turns false after the last pass.
 void PlayPublicNotice(RECTF rc, const char* pszText, int nPasses, bool& bShowing);

@@ -527,6 +527,22 @@ TEST_F(StateFunctionsTest, MarkupSplittingAndTaskLookups)
     for (const auto& c : npcs) {
         EXPECT_EQ(c.second, Eval(c.first)) << c.first;
     }
+
+    // A task table of its own: the lowest row in range holding the name, whatever the key order.
+    const std::string tasks =
+        "tasks\nID,TTYPE,ACCEPTSUCCESSGUIDE\n1000,1,g\n10000,1,g\n2001,1,g\n1500,1,h\n1002,1,\n6019,1,last\n"
+        "6020,1,over\n0999,1,h\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("tasktest", tasks.data(), tasks.size());
+    const zConfigTable* pTasks = zConfigDB::GetInstance()->gettable("tasktest");
+    ASSERT_NE(nullptr, pTasks);
+    const std::vector<std::pair<const char*, int>> finds = {
+        {"g", 2001}, {"h", 1500}, {"last", 6019}, {"over", -1}, {"", 1001}, {"none", -1},
+    };
+    for (const auto& f : finds) {
+        EXPECT_EQ(f.second, FindTaskIDByGuide(pTasks, f.first)) << f.first;
+    }
+    EXPECT_EQ(-1, FindTaskIDByGuide(nullptr, "g"));
+    EXPECT_EQ(1001, FindTaskIDByGuide(nullptr, ""));
 }
 
 TEST_F(StateFunctionsTest, PublicNoticeRunsItsPassesThenClearsShowing)
