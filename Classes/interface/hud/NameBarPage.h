@@ -15,4 +15,9 @@ public:
     void PlayReviveEffect(int nMercenaryID) { m_nReviveEffectID = nMercenaryID; }
     int m_nBarMode = 0;
     int m_nReviveEffectID = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // The escape of the player's name bar.
+    void Escape() { ++m_nEscapes; }
+    int m_nEscapes = 0;
 };
