@@ -1,16 +1,18 @@
 #include "data/VoiceRecord.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "platform/linux/CCDevice.h"
 #include "vxConsole.h"
-#include "vxFormat/vxFormat.h"
 
 namespace {
+
+constexpr size_t kMaxPath = 255;
+constexpr size_t kMaxID = 64;
 
 bool EndsWithSpx(const char* pszName)
 {
@@ -18,30 +20,63 @@ bool EndsWithSpx(const char* pszName)
     return n > 4 && std::strcmp(pszName + n - 4, ".spx") == 0;
 }
 
-}  // namespace
+bool IsVoiceID(const char* pszID)
+{
+    const size_t n = std::strlen(pszID);
+    if (n == 0 || n > kMaxID) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const char c = pszID[i];
+        const bool bOk = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+        if (!bOk) {
+            return false;
+        }
+    }
+    return true;
+}
 
-void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid)
+std::string VoiceFolder()
 {
     std::string folder = cc::getExternalStoragePath();
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
+    return folder;
+}
+
+}  // namespace
+
+bool VoiceRecordPath(const char* pszUuid, std::string& out)
+{
+    if (!pszUuid || !IsVoiceID(pszUuid)) {
+        vx::console::OutputEx(12, "voice record: id refused\n");
+        return false;
+    }
+    const std::string folder = VoiceFolder();
     if (folder.empty()) {
-        return;
+        return false;
     }
-    char szPath[256];
+    std::string path = folder + "/" + pszUuid + ".spx";
+    if (path.size() > kMaxPath) {
+        vx::console::OutputEx(12, "voice record: path of %zu bytes refused\n", path.size());
+        return false;
+    }
+    out.swap(path);
+    return true;
+}
+
+void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid)
+{
     if (pszUuid && *pszUuid) {
-        if (std::strstr(pszUuid, "..") || std::strchr(pszUuid, '/') || std::strchr(pszUuid, '\\')) {
-            vx::console::OutputEx(0, "DeleteVoiceRecord: refused id outside the voice folder\n");
-            return;
-        }
-        const int n = vx::format::Format(szPath, sizeof(szPath), "%s/%s.spx", folder.c_str(), pszUuid);
-        if (n > 0 && static_cast<size_t>(n) < sizeof(szPath)) {
-            std::remove(szPath);
+        std::string path;
+        if (VoiceRecordPath(pszUuid, path)) {
+            std::remove(path.c_str());
         }
         return;
     }
-    DIR* pDir = opendir(folder.c_str());
+    const std::string folder = VoiceFolder();
+    DIR* pDir = folder.empty() ? nullptr : opendir(folder.c_str());
     if (!pDir) {
         return;
     }
@@ -50,9 +85,10 @@ void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid)
         if (std::strcmp(pszName, ".") == 0 || std::strcmp(pszName, "..") == 0 || !EndsWithSpx(pszName)) {
             continue;
         }
-        const int n = vx::format::Format(szPath, sizeof(szPath), "%s/%s", folder.c_str(), pszName);
-        if (n > 0 && static_cast<size_t>(n) < sizeof(szPath)) {
-            std::remove(szPath);
+        const std::string path = folder + "/" + pszName;
+        struct stat st;
+        if (path.size() <= kMaxPath && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::remove(path.c_str());
         }
     }
     closedir(pDir);

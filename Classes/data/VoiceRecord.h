@@ -1,6 +1,11 @@
 #pragma once
 // Recorded voice messages: Speex files named after the message id in the writable folder.
 
-// Removes "<writable>/<id>.spx"; an empty id removes every ".spx" file of the folder.
-// An id naming another folder ("..", a slash) is refused. Missing files pass silently.
+#include <string>
+
+// "<writable>/<id>.spx" for an id of 1 to 64 letters, digits and "-" whose
+// path fits 255 bytes; false (out untouched) otherwise.
+bool VoiceRecordPath(const char* pszUuid, std::string& out);
+// Removes "<writable>/<id>.spx"; an empty id removes every regular ".spx" file of
+// the folder (not its sub-folders). A refused id or a missing file passes silently.
 void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid);

@@ -20,6 +20,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "net/Command.h"
 #include "platform/CCFileUtils.h"
 #include "cocoa/CCSet.h"
 #include "platform/CCClock.h"
@@ -295,8 +296,11 @@ int GameManager::SendMsgToServer(Cmd::t_NullCmd* pCmd, int nLen)
 
 int GameManager::sendMsgAround(Cmd::t_NullCmd* pCmd, int nLen)
 {
-    static uint8_t s_relay[4096];
-    if (!pCmd || nLen < 0 || static_cast<size_t>(nLen) + 10 > sizeof(s_relay)) {
+    // The wrapped command must hold its header, and the relay one frame.
+    static uint8_t s_relay[vx::net::kMaxCommandSize];
+    const int nHead = static_cast<int>(sizeof(Cmd::t_GameCmd));
+    if (!pCmd || nLen < nHead || nLen > vx::net::kMaxCommandSize - 10) {
+        vx::console::OutputEx(12, "sendMsgAround: command of %d bytes refused\n", nLen);
         return 0;
     }
     std::memset(s_relay, 0, 10);

@@ -1178,6 +1178,32 @@ public:
     // ---- Voice records ----
     // Deletes the saved voice file of that id (no error when missing).
     void DeleteVoiceRecordByUuid(const char* pszVoiceID);
+    // Writes the data as the id's file and gives its path; false for a length
+    // below 1, an id outside [0-9A-Za-z-]{1,64}, or a failed open or write.
+    bool SaveVoiceRecord(const char* pszVoiceID, const char* pData, int nLength, std::string& strOut);
+    // The id's file path when it can be read, else "".
+    std::string GetVoiceRecordPathByUuid(const char* pszVoiceID);
+
+    // ---- Game state for scripts (GameManagerStateFunctions.cpp, GameManagerRequests.cpp) ----
+    void SetPlayerAppearCoordType(unsigned int dwType) { m_dwPlayerAppearCoordType = dwType; }
+    unsigned int GetPlayerAppearCoordType() const { return m_dwPlayerAppearCoordType; }
+    void ResetPlayerAppearCoordTyper() { m_dwPlayerAppearCoordType = 0; }
+    unsigned int m_dwPlayerAppearCoordType = 0;
+    // Hunt-beast kills: current and needed.
+    int m_nHuntBeastNum = 0;
+    int m_nHuntBeastNeedNum = 0;
+    // The purchase receipt (1/243), only with a main player and a connection.
+    bool SendCheckReceiptMsgToServer(const char* pszProductID, const char* pszReceipt);
+
+    // ---- Text, time and number utilities (ScriptUtils.cpp) ----
+    // Local calendar time to Unix seconds (today's daylight-saving flag).
+    unsigned int Time2StandardTime(unsigned int dwYear, unsigned int dwMonth, unsigned int dwDay, unsigned int dwHour,
+                                   unsigned int dwMinute, unsigned int dwSecond);
+    // Digit icons (50-59, colon 49) of a count in seconds.
+    void TurnSecondToTimeIcon(int nSeconds, std::vector<int>& out, bool bWithHours, bool bWithMinutes);
+    bool IsNeedDrawGoodsQuality(unsigned int dwQuality);
+    // Language string 40079, then the power's digits from image set 5.
+    void RenderRecommendedPower(RECTF rc, unsigned int dwPower);
 };
 
 // ---- Globals of the game-manager module ----

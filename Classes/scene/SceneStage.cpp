@@ -13,6 +13,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/hud/MainScenePage.h"
+#include "game/GameStateFunctions.h"
 #include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Monster.h"
@@ -468,22 +469,6 @@ void CScene::UpdateStageClocks(uint32_t e)
     }
 }
 
-namespace {
-
-// AI scripts of a fighting general by the general table's TYPE.
-const char* GeneralScript(int nType)
-{
-    switch (nType) {
-    case 1: return "monster_lua/general_ai_calm.lua";
-    case 2: return "monster_lua/general_ai_strong.lua";
-    case 3: return "monster_lua/general_ai_primarycare.lua";
-    case 4: return "monster_lua/general_ai_reckless.lua";
-    default: return "monster_lua/offlineplayer.lua";
-    }
-}
-
-}  // namespace
-
 int CScene::AddGeneralInScene(CPlayer* pPlayer)
 {
     const zConfigTable* pSkills = GetSkillTable();
@@ -551,7 +536,7 @@ int CScene::AddGeneralInScene(CPlayer* pPlayer)
     AddObject(pBody);
     m_pFightGeneral = pBody;
     pBody->SetCamp(pPlayer->GetCamp());
-    pBody->StartScript(GeneralScript(pTable ? pTable->cellToInt32(dwRow, "TYPE") : 0), true);
+    pBody->StartScript(GeneralAIScript(pTable ? pTable->cellToInt32(dwRow, "TYPE") : 0), true);
     // Bringing a general breaks the objectives that forbid one.
     for (int n = 1; n <= 2; ++n) {
         if (SceneSecondGetType(n) == 9) {

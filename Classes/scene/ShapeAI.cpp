@@ -24,10 +24,6 @@
 
 namespace {
 
-// The QTE target offered by a hurt monster: kind and id, 0 when none.
-int s_nQTEKind = 0;
-uint32_t s_dwQTEID = 0;
-
 bool DecidesHere(CShape* pShape)
 {
     CScene* pScene = GetCurrentScene();
@@ -567,31 +563,4 @@ int CallGameScriptFunction(int nScript, const char* pszName, CMonster* pMonster)
     return pScript->ExecuteGlobalFunction(pszName, pMonster);
 }
 
-// ---- QTE offer ----
-
-bool IsQTEIsEnable()
-{
-    return s_nQTEKind != 0 || s_dwQTEID != 0;
-}
-
-void EnableQTESkill(int nKind, uint32_t dwID)
-{
-    s_nQTEKind = nKind;
-    s_dwQTEID = dwID;
-}
-
-void DisableQTESkill()
-{
-    s_nQTEKind = 0;
-    s_dwQTEID = 0;
-}
-
-CShape* GetQTEDestShape()
-{
-    CScene* pScene = GetCurrentScene();
-    if (!pScene || !IsQTEIsEnable()) {
-        return nullptr;
-    }
-    CGameObject* p = pScene->FindChildObject(s_nQTEKind, s_dwQTEID);
-    return p && (p->GetType() == TYPE_PLAYER || p->GetType() == TYPE_MONSTER) ? static_cast<CShape*>(p) : nullptr;
-}
+// The QTE offer lives with the script functions (GameManagerStateFunctions.cpp).

@@ -25,6 +25,7 @@ std::string offlineRole() {
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 97) return false;
     logLine("devserver: hire for the scene object %u money %u gold %u", get32(cmd, 6), get32(cmd, 10), get32(cmd, 14));
+    if (cmd.size() >= 18) recordCommand(c, "hire-now", cmd.substr(0, 18));
     const std::string z = deflateText(offlineRole());
     if (z.empty()) {
         logLine("devserver: no offline role to send");

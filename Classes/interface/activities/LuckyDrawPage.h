@@ -6,6 +6,9 @@
 class CLuckyDrawPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Starts the draw buttons' cool-down (after a prayer reward request).
+    void SetUpCoolingTime() { ++m_nCoolDowns; }
+    int m_nCoolDowns = 0;
 
     // ---- Script calls (openers, queries, setters, touches) ----
     void Open(bool bFlag)

@@ -53,6 +53,8 @@ public:
     // Ignored below 1; otherwise the scene counts down from the value in the trial form.
     void SetBasicExerciseTime(int nMillis);
     void SetSceneShowTime(bool bShow) { m_bShowTime = bShow; }
+    // Game-clock start of the fight (SetGameBeginTime).
+    uint32_t m_dwGameBeginTime = 0;
     bool GetSceneShowTime() const { return m_bShowTime; }
     // The scene's count-down is shown.
     void SetCountDownVisible(bool bShow) { m_bCountDownVisible = bShow; }

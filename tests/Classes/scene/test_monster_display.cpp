@@ -191,10 +191,13 @@ TEST_F(MonsterDisplayTest, TheQteMarkerStandsOverTheOfferedTargetOnly)
     m_pManager->setTalkState(1);
     m_pManager->m_eGameState = E_FIGHTLOOP;
     EXPECT_GT(Drawn(kQTE).count, 20);
+    // A new offer needs the old one finished.
+    DisableQTESkill();
     EnableQTESkill(TYPE_MONSTER, a->GetID());
     const Box overA = Drawn(kQTE);
     ASSERT_GT(overA.count, 20);
     EXPECT_LT(overA.right, overB.left) << "over the left-hand monster now";
+    DisableQTESkill();
     EnableQTESkill(TYPE_MONSTER, 999);
     EXPECT_EQ(0, Drawn(kQTE).count) << "a target not in the scene";
 }

@@ -1,0 +1,117 @@
+// The headless client in devserver's town: a test script makes the server
+// requests of the script functions and devserver records each command's
+// bytes; a relayed command reaches a second connection in the same scene.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "DevServerProcess.h"
+#include "LuaEval.h"
+#include "SecondClient.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "data/PublicDefineConfig.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "vxModel/vxModelManager.h"
+
+namespace {
+
+using ScriptRequestsScenario = WorldScenario;
+
+// A command as devserver records it: the sequence number zeroed.
+std::string Cmd(int byParam, size_t len)
+{
+    std::string c(len, '\0');
+    c[0] = 1;
+    c[1] = static_cast<char>(byParam);
+    return c;
+}
+
+TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    const std::string token = versionupdate::GetLogicServerInfo().strToken;
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(nullptr, me);
+    CScene* town = m_pManager->GetCurrentScene();
+    ASSERT_NE(nullptr, town);
+    const int townID = town->GetSceneID();
+
+    // A second player in the same scene.
+    SecondClient other(server.gamePort());
+    ASSERT_TRUE(other.LogIn(token));
+    ASSERT_FALSE(other.WaitFor(7).empty()) << server.log();
+    ASSERT_TRUE(other.Send(WireHead(128) + WireU32(static_cast<uint32_t>(townID)) + WireU32(1) + WireU32(99) +
+                           WireF32(1.0f) + WireF32(-2.0f)));
+
+    PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
+    me->SaveVarInt("VIT_ON_HOOK_TIME", 100);
+    me->SaveVarInt("VIT_POINT", 10);
+    CToLuaScript script(true);
+    ASSERT_EQ(0, script.ExecuteString("HireNow(4711)\n"
+                                      "PlayInheritSuccEffect(1, 'uuid-42')\n"
+                                      "RequestPlayerInfoByIdAndType(77, 'somebody', 2)\n"
+                                      "Enter5V1PVPScene()\n"
+                                      "RequestEnterHuntScene()\n"
+                                      "RequestGuaJi(5)\n"
+                                      "SendGeneralSceneEnd(1)\n"
+                                      "RequestMonsterData()\n"
+                                      "OpenFightBossPage()\n"
+                                      "CheckPunish()\n"));
+    // The hire prompt is the game manager's own command.
+    std::string prompt = Cmd(105, 49);
+    ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(&prompt[0]), 49));
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("notifyCheckPunish").empty(); })) << server.log();
+
+    std::string hire = Cmd(97, 18);
+    WirePut32(hire, 6, 4711);
+    std::string mount = Cmd(17, 70);
+    std::memcpy(&mount[6], "uuid-42", 7);
+    std::string search = Cmd(101, 58);
+    WirePut32(search, 10, 77);
+    WirePut32(search, 14, 2);
+    std::memcpy(&search[22], "somebody", 8);
+    std::string hunt = Cmd(247, 22);
+    WirePut32(hunt, 6, 35);
+    std::string idle = Cmd(247, 30);
+    WirePut32(idle, 6, 277);
+    WirePut32(idle, 10, 1);
+    std::string end = Cmd(247, 22);
+    WirePut32(end, 6, 336);
+    WirePut32(end, 10, static_cast<uint32_t>(townID));
+    WirePut32(end, 14, 1);
+    const std::vector<std::pair<const char*, std::string>> wants = {
+        {"hire-now", hire},          {"mount-goods", mount},  {"search-player", search},
+        {"enter-5v1", Cmd(206, 10)}, {"hire-prompt", Cmd(105, 49)}, {"enter-hunt-scene", hunt},
+        {"idle-fight", idle},        {"general-scene-end", end},
+    };
+    for (const auto& w : wants) {
+        EXPECT_TRUE(server.recorded(w.first, w.second)) << w.first << "\n" << server.log();
+    }
+    EXPECT_TRUE(server.grep("expected").empty()) << "no command of a wrong length";
+    for (const char* notify : {"notify target 1 daoshimonsterdata", "notify target 1 notify_BossState",
+                               "notify target 1 notifyCheckPunish"}) {
+        EXPECT_FALSE(server.grep(notify).empty()) << notify << "\n" << server.log();
+    }
+
+    // A relayed command reaches the other connection of the scene.
+    std::string inner = Cmd(53, 32);
+    WirePut32(inner, 6, 0xABCD);
+    ASSERT_EQ(1, m_pManager->sendMsgAround(reinterpret_cast<Cmd::t_NullCmd*>(&inner[0]), 32));
+    Tick(16);
+    const std::string got = other.WaitFor(53);
+    ASSERT_GE(got.size(), 32u) << server.log();  // with the frame's padding
+    EXPECT_EQ(0xABCDu, WireLE32(got, 6));
+    EXPECT_TRUE(server.recorded("relay", inner));
+}
+
+}  // namespace
