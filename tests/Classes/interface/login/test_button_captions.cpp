@@ -210,73 +210,60 @@ TEST_F(ButtonCaptionTest, TheLandingPageShowsTheLoginCaption)
 TEST_F(ButtonCaptionTest, StartUpPageButtonsShowTheirCaptions)
 {
     struct Case {
-        const char* what;
+        const char* page;
         std::function<vx::ui::Dialog*(CInterface*)> open;
-        unsigned int id;
+        std::vector<unsigned int> buttons;
     };
     const Case cases[] = {
-        {"landing page: channel log-out",
-         [](CInterface* ui) {
+        // The channel log-out button.
+        {"landing page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
              ui->GetMoorLandPage()->ControlsShow();
-             return static_cast<vx::ui::Dialog*>(ui->GetMoorLandPage());
+             return ui->GetMoorLandPage();
          },
-         1001},
-        {"login page: register",
-         [](CInterface* ui) {
+         {1001}},
+        // The register button.
+        {"login page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
              ui->GetLoginPage()->ReShow();
-             return static_cast<vx::ui::Dialog*>(ui->GetLoginPage());
+             return ui->GetLoginPage();
          },
-         6001},
-        {"role page: arrow towards card 0",
-         [](CInterface* ui) {
+         {6001}},
+        // The arrows towards either card (each shown while the other card is selected).
+        {"role page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
              CNewCreateRolePage* page = ui->GetNewCreateRolePage();
              page->Open();
              page->GetControl(2000)->ShowWindow(true);
-             return static_cast<vx::ui::Dialog*>(page);
-         },
-         2000},
-        {"role page: arrow towards card 1",
-         [](CInterface* ui) {
-             CNewCreateRolePage* page = ui->GetNewCreateRolePage();
-             page->Open();
              page->GetControl(2001)->ShowWindow(true);
-             return static_cast<vx::ui::Dialog*>(page);
+             return page;
          },
-         2001},
-        {"role name page: confirm",
-         [](CInterface* ui) {
+         {2000, 2001}},
+        // Confirm, random name and cancel.
+        {"role name page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
              ui->GetLoginEditBoxPage()->Open(0);
-             return static_cast<vx::ui::Dialog*>(ui->GetLoginEditBoxPage());
+             return ui->GetLoginEditBoxPage();
          },
-         3000},
-        {"role name page: random name",
-         [](CInterface* ui) {
-             ui->GetLoginEditBoxPage()->Open(0);
-             return static_cast<vx::ui::Dialog*>(ui->GetLoginEditBoxPage());
-         },
-         3001},
-        {"role name page: cancel",
-         [](CInterface* ui) {
-             ui->GetLoginEditBoxPage()->Open(0);
-             return static_cast<vx::ui::Dialog*>(ui->GetLoginEditBoxPage());
-         },
-         4001},
+         {3000, 3001, 4001}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         vx::ui::Dialog* page = c.open(m_pInterface);
         page->ShowWindow(true);
         page->BeginPopup();
         Tick(16);
-        vx::ui::Window* button = page->GetControl(c.id);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->IsVisible());
-        const RECTF rc = button->m_rect;
-        const LightStrokes s = ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
-        EXPECT_GT(s.count, 20) << "caption strokes";
-        EXPECT_LT(s.share, 0.5f) << "over the button's own colour";
-        EXPECT_NEAR(s.cx, 0.5f, 0.15f);
-        EXPECT_NEAR(s.cy, 0.5f, 0.15f);
+        for (unsigned int id : c.buttons) {
+            SCOPED_TRACE(std::string(c.page) + " " + std::to_string(id));
+            vx::ui::Window* button = page->GetControl(id);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->IsVisible());
+            const RECTF rc = button->m_rect;
+            const LightStrokes s = ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
+            EXPECT_GT(s.count, 20) << "caption strokes";
+            EXPECT_LT(s.share, 0.5f) << "over the button's own colour";
+            EXPECT_NEAR(s.cx, 0.5f, 0.15f);
+            EXPECT_NEAR(s.cy, 0.5f, 0.15f);
+        }
         page->EndPopup();
         page->ShowWindow(false);
     }
