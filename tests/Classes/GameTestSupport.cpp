@@ -71,6 +71,9 @@ void GameTest::SetUp()
         vx::graphics::IsFindDesignResolutionSize() ? cc::kResolutionExactFit : cc::kResolutionShowAll);
     m_pManager = GameManager::GetInstance();
     if (!m_pManager->GetInterface()) {
+        // As the loading state: the language tables before the pages, whose
+        // layouts name their texts by id.
+        vx::language::Init("EngineConfig");
         CInterface* pInterface = new CInterface();
         pInterface->CreateAll();
         m_pManager->SetInterface(pInterface);

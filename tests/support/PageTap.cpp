@@ -23,15 +23,54 @@ void DesignToWindowPixel(float x, float y, int* pX, int* pY)
     *pY = static_cast<int>(fFrameHeight - (vp.origin.y + y * pView->getScaleY()) + 0.5f);
 }
 
-std::vector<Rgba> ReadDesignRect(float left, float top, float right, float bottom)
+namespace {
+
+// The window pixels of a design rectangle, a one-pixel border left out.
+void DesignRectPixels(float left, float top, float right, float bottom, int* pX, int* pY, int* pW, int* pH)
 {
     cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
     const cc::CCRect& vp = pView->getViewPortRect();
-    const int x0 = static_cast<int>(vp.origin.x + left * pView->getScaleX()) + 1;
-    const int y0 = static_cast<int>(vp.origin.y + top * pView->getScaleY()) + 1;
-    const int x1 = static_cast<int>(vp.origin.x + right * pView->getScaleX()) - 1;
-    const int y1 = static_cast<int>(vp.origin.y + bottom * pView->getScaleY()) - 1;
-    return GLTestContext::readPixels(x0, y0, x1 - x0, y1 - y0);
+    *pX = static_cast<int>(vp.origin.x + left * pView->getScaleX()) + 1;
+    *pY = static_cast<int>(vp.origin.y + top * pView->getScaleY()) + 1;
+    *pW = static_cast<int>(vp.origin.x + right * pView->getScaleX()) - 1 - *pX;
+    *pH = static_cast<int>(vp.origin.y + bottom * pView->getScaleY()) - 1 - *pY;
+}
+
+}  // namespace
+
+std::vector<Rgba> ReadDesignRect(float left, float top, float right, float bottom)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    DesignRectPixels(left, top, right, bottom, &x, &y, &w, &h);
+    return GLTestContext::readPixels(x, y, w, h);
+}
+
+LightStrokes ReadLightStrokes(float left, float top, float right, float bottom)
+{
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    DesignRectPixels(left, top, right, bottom, &x0, &y0, &w, &h);
+    LightStrokes s;
+    if (w <= 0 || h <= 0) {
+        return s;
+    }
+    const std::vector<Rgba> pixels = GLTestContext::readPixels(x0, y0, w, h);
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba& p = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            if (p.r >= 200 && p.g >= 200 && p.b >= 200) {
+                ++s.count;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    }
+    s.share = static_cast<float>(s.count) / static_cast<float>(w * h);
+    if (s.count > 0) {
+        s.cx = (static_cast<float>(minX + maxX) / 2.0f + 0.5f) / static_cast<float>(w);
+        s.cy = (static_cast<float>(minY + maxY) / 2.0f + 0.5f) / static_cast<float>(h);
+    }
+    return s;
 }
 
 int CountChangedPixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int nTolerance)

@@ -20,6 +20,17 @@ void DesignToWindowPixel(float x, float y, int* pX, int* pY);
 // The pixels the last frame drew inside a design rectangle (left, top, right,
 // bottom with y up; a one-pixel border left out), rows from the bottom.
 std::vector<Rgba> ReadDesignRect(float left, float top, float right, float bottom);
+// Light pixels (every channel 200 or more, such as white caption strokes)
+// inside a design rectangle of the last frame: their number, the share of the
+// rectangle they cover and the centre of their box as fractions of the
+// rectangle's width and height (0.5, 0.5 when centred).
+struct LightStrokes {
+    int count = 0;
+    float share = 0.0f;
+    float cx = 0.0f;
+    float cy = 0.0f;
+};
+LightStrokes ReadLightStrokes(float left, float top, float right, float bottom);
 // How many pixels of two reads of one rectangle differ in some channel by more than the tolerance.
 int CountChangedPixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int nTolerance = 24);
 // Pushes a press at the design point and pumps it.

@@ -889,7 +889,7 @@ TEST_F(ManagerGL, IdleImageSetTexturesArePurgedOnceAndLoadAgainOnUse)
         m->Render();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(common->m_hTexture, 0u);
-    EXPECT_NE(out.find("DeleteImageSetTexture[ui/imageset/common.png"), std::string::npos) << out;
+    EXPECT_NE(out.find("DeleteImageSetTexture[" + common->m_strImageFile), std::string::npos) << out;
     EXPECT_NE(icons->m_hTexture, 0u) << "a set used within the last minute keeps its texture";
 
     // The set gave up its one use: the other user's texture lives on, frame after frame.

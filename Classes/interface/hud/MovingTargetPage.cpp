@@ -1,24 +1,176 @@
 #include "interface/hud/MovingTargetPage.h"
 
+#include "LuaInterface/ToLuaScript.h"
 #include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/WuJiangPage.h"
+#include "net/Command.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
 
-bool CMovingTargetPage::Open(int nLine1, int nLine2, int nLine3)
+namespace {
+
+constexpr int kHintText = 11357;
+
+#pragma pack(push, 1)
+// The scene's clock starts, (1,247)/61.
+struct stTimeStartCmd {
+    Cmd::t_NullCmd head;
+    uint32_t dwSeq;
+    uint32_t dwSubId;
+    int32_t nTimeType;
+};
+#pragma pack(pop)
+static_assert(sizeof(stTimeStartCmd) == 14, "time start command size");
+
+// Scenes whose fighting general shows its panel once the caption closes.
+bool OpensGeneralPanel(int nSceneID)
+{
+    return (nSceneID >= 970 && nSceneID <= 975) || nSceneID == 980 || nSceneID == 981 ||
+           (nSceneID >= 984 && nSceneID <= 986) || nSceneID == 997;
+}
+
+// The scene and the main player held (true) or let go.
+void Freeze(bool bFreeze)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    if (CScene* pScene = pManager->GetCurrentScene()) {
+        pScene->Sleep(bFreeze ? 0xFFFFFFFFu : 0u);
+    }
+    if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
+        pPlayer->BeginCannotMove(bFreeze ? 0xFFFFFFFFu : 0u);
+    }
+}
+
+// A line centred in its control, with a black outline one unit wide.
+void DrawLine(vx::ui::TypeFont* pFont, vx::ui::Window* pCell, const char* pszText, uint32_t dwColor, float fScale)
+{
+    if (!pCell || !pszText || *pszText == '\0') {
+        return;
+    }
+    const RECTF& rc = pCell->m_rect;
+    const float x = rc.left + (rc.right - rc.left - pFont->GetRichTextWidth(pszText) * fScale) / 2.0f;
+    const float y = rc.top + (rc.bottom - rc.top - static_cast<float>(pFont->GetFontSize()) * fScale) / 2.0f;
+    pFont->RenderTextShadowEx(x, y, pszText, dwColor, 0xFF000000u, 1.0f, fScale);
+}
+
+}  // namespace
+
+bool CMovingTargetPage::InitializeRelatrd(int nLine1, int nLine2, int nLine3)
 {
     const int nLines[3] = {nLine1, nLine2, nLine3};
     bool bText = false;
     for (int nID : nLines) {
-        bText = bText || *vx::language::GetStringByID(nID) != '\0';
+        const char* pszText = vx::language::GetStringByID(nID);
+        bText = bText || (pszText && *pszText != '\0');
     }
-    if (!bText || !vx::ui::Manager::GetInstance()->GetTypeFont(0)) {
+    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (!bText || !m_pFont) {
         return false;
     }
     for (int i = 0; i < 3; ++i) {
         m_nLine[i] = nLines[i];
     }
+    m_nHintAlpha = 127;
+    m_nHintStep = 5;
+    Freeze(true);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wStyle8);
+    return true;
+}
+
+bool CMovingTargetPage::Open(int nLine1, int nLine2, int nLine3)
+{
+    if (!InitializeRelatrd(nLine1, nLine2, nLine3)) {
+        return false;
+    }
     PlayUiSoundEffect(1);
     ShowWindow(true);
     BeginPopup();
+    return true;
+}
+
+void CMovingTargetPage::Close()
+{
+    for (int& nLine : m_nLine) {
+        nLine = 0;
+    }
+    Freeze(false);
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    CInterface* pInterface = pManager->GetInterface();
+    if (pScene && pInterface && OpensGeneralPanel(static_cast<int>(pScene->GetID()))) {
+        if (CWuJiangPage* pPanel = pInterface->GetWuJiangPage()) {
+            pPanel->Open();
+        }
+    }
+    EndPopup();
+    ShowWindow(false);
+}
+
+void CMovingTargetPage::Render()
+{
+    if (!IsVisible() || !m_pFont) {
+        return;
+    }
+    vx::ui::Dialog::Render();
+    vx::graphics::RenderSolidQuad(0.0f, 0.0f, static_cast<float>(vx::graphics::GetDesignWidth()),
+                                  static_cast<float>(vx::graphics::GetDesignHeight()), 0x7F000000u);
+    if (vx::ui::Window* pFrame = GetControl(1001)) {
+        vx::ui::Static::DrawImageBegin(0);
+        vx::ui::Static::DrawImage(pFrame->m_rect, m_wStyle8, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImageEnd();
+    }
+    m_pFont->BeginRenderText();
+    for (int i = 0; i < 3; ++i) {
+        const char* pszText = m_nLine[i] != 0 ? vx::language::GetStringByID(m_nLine[i]) : nullptr;
+        DrawLine(m_pFont, GetControl(2000u + static_cast<unsigned int>(i)), pszText,
+                 i == 0 ? 0xFFCADEB4u : 0xFFFFFFFFu, i == 0 ? 2.2f : 1.1f);
+    }
+    if (vx::ui::Window* pHint = GetControl(1002)) {
+        const uint32_t dwColor = static_cast<uint32_t>(m_nHintAlpha) * 0x1000000u + 0x684A31u;
+        m_pFont->RenderText(pHint->m_rect, vx::language::GetStringByID(kHintText), dwColor, 0xFF000000u, 1.0f, 1.0f);
+    }
+    m_pFont->EndRenderText();
+    m_nHintAlpha += m_nHintStep;
+    if (m_nHintAlpha >= 255 || m_nHintAlpha <= 127) {
+        m_nHintAlpha = m_nHintAlpha >= 255 ? 255 : 127;
+        m_nHintStep = -m_nHintStep;
+    }
+}
+
+bool CMovingTargetPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    return IsVisible();
+}
+
+bool CMovingTargetPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    if (!IsVisible()) {
+        return bResult;
+    }
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    CToLuaScript* pScript = pScene ? pScene->GetLuaScript() : nullptr;
+    if (pManager->GetGameState() != E_SPIDERCAVE || (pScript && pScript->IsYed() != 0)) {
+        return true;
+    }
+    stTimeStartCmd cmd;
+    Cmd::InitCommand(cmd, 1, Cmd::MSG_CG_MESSAGEEXT);
+    cmd.dwSubId = 61;
+    cmd.nTimeType = 1;
+    pManager->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,TimeType:%d]\n", 1, 247, 1);
+    if (pScript) {
+        pScript->ExecuteGlobalFunction("timestart");
+    }
+    Close();
     return true;
 }

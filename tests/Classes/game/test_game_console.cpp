@@ -16,6 +16,7 @@ extern "C" {
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "scene/maincamera.h"
 #include "vxInput/vxInput.h"
 #include "vxUI/vxEditBox.h"
@@ -182,6 +183,26 @@ TEST_F(ConsoleTest, EscapeAsksForTheTown)
     DebugKeyDown(27);
     EXPECT_EQ(vx::net::g_curSendSize, 0) << "not without --dev";
     m_pManager->DeleteMainPlayer();
+}
+
+// F6 reads the skills and their scripts again while a scene is open: the
+// cached script texts are dropped so that the next run reads the files.
+TEST_F(ConsoleTest, F6ReadsTheSkillScriptsAgainInAScene)
+{
+    LoadSampleDataOnce();
+    const struct {
+        const char* what;
+        bool scene;
+    } cases[] = {{"no scene", false}, {"in a scene", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pManager->SetCurrentScene(c.scene ? CScene::CreateScene(1000) : nullptr);
+        g_scriptFileName2Content["skill_cached.lua"] = "x = 1";
+        DebugKeyDown(117);
+        EXPECT_EQ(g_scriptFileName2Content.count("skill_cached.lua"), c.scene ? 0u : 1u);
+    }
+    m_pManager->SetCurrentScene(nullptr);
+    g_scriptFileName2Content.erase("skill_cached.lua");
 }
 
 // F8 reloads the resources: new global scripts.

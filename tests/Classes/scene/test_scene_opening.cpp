@@ -311,7 +311,13 @@ TEST_F(SceneOpeningTest, FlagsItClearsAndTheResultPages)
     score->m_vReward.push_back({1, "potion", 2});
     box->m_vExerciseTip.push_back({1, 3, 4});
     box->ShowWindow(false);
+    // Skill 5 of the sample table cools down for 10 s; the opening ends it.
+    m_player->RecordSkillUse(5);
+    ASSERT_FALSE(m_player->CheckSkillCooldown(5));
+    m_player->SetFloating(true);
     CScene* town = Open(1000, 0, E_MAINLOOP);
+    EXPECT_TRUE(m_player->CheckSkillCooldown(5)) << "skill cool-downs cleared";
+    EXPECT_FALSE(m_player->IsFloating());
     EXPECT_TRUE(town->GetIsSceneLoadFinish());
     EXPECT_TRUE(m_player->GetIsWinInCopy()) << "kept outside fights";
     EXPECT_FALSE(m_player->GetIsNewEnterIn()) << "read by the opening";

@@ -356,6 +356,7 @@ public:
 
 TEST_F(ActorDisplayTest, TheWeaponHangsOnItsAttachPointAndIconsStandInTheScene)
 {
+    ConnectPlain();  // no lost-connection box over the scene
     for (int i = 0; i < CInterface::kSlotCount; ++i) {
         if (vx::ui::Dialog* page = m_pInterface->GetPage(i)) page->ShowWindow(false);
     }

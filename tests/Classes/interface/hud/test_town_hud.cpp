@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "FileFolders.h"
 #include "scene/CGeneral.h"
 #include "GLTestContext.h"
@@ -25,6 +29,8 @@
 #include "interface/hud/GamePointLinePage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MiniMapPage.h"
+#include "interface/hud/MovingTargetPage.h"
+#include "interface/generals/WuJiangPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "interface/framework/PromptPage.h"
@@ -60,6 +66,7 @@ namespace {
 class PreloadScene : public CPublicScene {
 public:
     using CScene::m_vecPreLoadMonster;
+    using CScene::m_dwTotalTime;
 };
 
 // A role with a fight power of its own.
@@ -1083,6 +1090,140 @@ TEST_F(TalkBoxTest, ClosingWhileTheScriptWaitsResumesItOnce)
         EXPECT_EQ(Number(*host, "n"), 1.0) << "resumed exactly once";
         EXPECT_EQ(CToLuaScriptMgr::GetInstance()->GetWaitCount(), 0u);
     }
+}
+
+// The info bar's buttons drawn as icons of the common set carry their caption
+// in the icon; the stop-idle-fight button of the idle-fight scene its layout text.
+TEST_F(HudTest, InfoBarButtonsShowTheirCaptions)
+{
+    for (const char* var : {"mainbar_vicon_2", "mainbar_vicon_3", "function_gameactivitynotice", "function_pray"}) {
+        m_pPlayer->SaveVarInt(var, 1);
+    }
+    m_pScene->SetID(949);
+    Town();
+    Tick(16);
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    const struct {
+        unsigned int id;
+        const char* what;
+        int strokes;  // light pixels at least; the small buy button's "+" has few
+    } buttons[] = {
+        {2004, "buy stamina", 3}, {2007, "pray", 8},     {4000, "mail", 8},
+        {4001, "activity notice", 8}, {4002, "rankings", 8}, {4003, "tasks", 8},
+        {10001, "stop idle fight", 20},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.what);
+        vx::ui::Window* button = bar->GetControl(b.id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsVisible());
+        const RECTF rc = button->m_rect;
+        const LightStrokes s = ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
+        EXPECT_GT(s.count, b.strokes) << "caption strokes";
+        EXPECT_LT(s.share, 0.5f) << "over the button's own colour";
+        EXPECT_NEAR(s.cx, 0.5f, 0.2f);
+        EXPECT_NEAR(s.cy, 0.5f, 0.2f);
+    }
+}
+
+// ---- Scene objective caption ----
+
+// The caption holds the scene and the main player from its opening; a tap
+// closes it only in a spider cave whose scene script is not waiting, and then
+// starts the scene's clock on the server and in the script.
+TEST_F(HudTest, SceneCaptionHoldsTheSceneUntilATapInTheCave)
+{
+    ConnectPlain();
+    auto* scene = new PreloadScene();
+    scene->SetID(997);
+    scene->SetConnect(false);
+    m_pManager->SetCurrentScene(scene);
+    auto* script = new CToLuaScript(false);
+    lua_State* L = script->GetLuaState();
+    ASSERT_EQ(0, luaL_dostring(L, "started = 0 function timestart() started = started + 1 end"));
+    scene->SetLuaScript(script);  // the scene owns it
+    auto started = [&] {
+        lua_getglobal(L, "started");
+        const int n = static_cast<int>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        return n;
+    };
+    SetString(11358, "Caption line");
+    SetString(11359, "Second line");
+    CMovingTargetPage* caption = m_pInterface->GetMovingTargetPage();
+    CWuJiangPage* panel = m_pInterface->GetWuJiangPage();
+    panel->ShowWindow(false);
+    Tick(16);
+    EXPECT_FALSE(scene->IsSleep());
+    const uint32_t before = scene->m_dwTotalTime;
+    Tick(16);
+    ASSERT_GT(scene->m_dwTotalTime, before) << "the scene's clock runs before the caption";
+
+    ASSERT_FALSE(caption->Open(0, 0, 0)) << "no text, no caption";
+    ASSERT_TRUE(caption->Open(11358, 11359, 0));
+    EXPECT_TRUE(caption->IsVisible());
+    const uint32_t frozen = scene->m_dwTotalTime;
+    for (int i = 0; i < 10; ++i) Tick(100);
+    EXPECT_TRUE(scene->IsSleep());
+    EXPECT_EQ(scene->m_dwTotalTime, frozen) << "asleep while the caption is shown";
+    EXPECT_TRUE(m_pPlayer->IsInCannotMove());
+
+    // The caption as drawn: the first line in its pale green over the dimmed screen.
+    const RECTF line = caption->GetControl(2000)->m_rect;
+    int green = 0;
+    for (const Rgba& p : ReadDesignRect(line.left, line.top, line.right, line.bottom)) {
+        green += GLTestContext::colorNear(p, Rgba{0xca, 0xde, 0xb4, 255}, 40);
+    }
+    EXPECT_GT(green, 50) << "line 1";
+
+    const RECTF frame = caption->GetControl(1001)->m_rect;
+    auto tap = [&] {
+        PressAt(frame.left + 20.0f, frame.top + 20.0f);
+        Tick(16);
+        ReleaseAt(frame.left + 20.0f, frame.top + 20.0f);
+        Tick(16);
+    };
+    struct Case {
+        const char* what;
+        E_GAMESTATE state;
+        bool suspended;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"town state", E_MAINLOOP, false, false},
+        {"cave, script waiting", E_SPIDERCAVE, true, false},
+        {"cave", E_SPIDERCAVE, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pManager->m_eGameState = c.state;
+        if (c.suspended) {
+            ASSERT_EQ(0, luaL_loadstring(L, "coroutine.yield()"));
+            ASSERT_EQ(LUA_YIELD, lua_resume(L, 0));
+            ASSERT_EQ(1, script->IsYed());
+        }
+        tap();
+        if (c.suspended) {
+            ASSERT_EQ(0, lua_resume(L, 0));
+        }
+        EXPECT_EQ(caption->IsVisible(), !c.closes);
+        EXPECT_EQ(started(), c.closes ? 1 : 0);
+        const std::vector<std::string> sent = SentOf(247, 61);
+        ASSERT_EQ(sent.size(), c.closes ? 1u : 0u);
+        if (c.closes) {
+            EXPECT_EQ(sent[0].size(), 14u);
+            EXPECT_EQ(LE32(sent[0], 10), 1u) << "TimeType";
+        }
+    }
+    Tick(16);
+    EXPECT_FALSE(scene->IsSleep());
+    const uint32_t woken = scene->m_dwTotalTime;
+    Tick(16);
+    EXPECT_GT(scene->m_dwTotalTime, woken);
+    EXPECT_FALSE(m_pPlayer->IsInCannotMove());
+    EXPECT_EQ(caption->m_nLine[0], 0);
+    EXPECT_TRUE(panel->IsVisible()) << "scene 997 shows its general's panel";
+    m_pManager->m_eGameState = E_MAINLOOP;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Image-only buttons carry their caption in their generated sample image: every
 // entry of the caption list kept with the layouts, read back as pixels from the
-// image the game loads, and the landing page's login button as drawn.
+// image the game loads, and the landing page's login button as drawn. Buttons
+// the dialog draws itself carry their caption as layout text; the buttons of
+// the landing, login, role and role-name pages as a player sees them.
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +19,10 @@
 #include "GameTestSupport.h"
 #include "PageTap.h"
 #include "interface/framework/Interface.h"
+#include "interface/login/LoginEditBoxPage.h"
+#include "interface/login/LoginPage.h"
 #include "interface/login/MoorLandPage.h"
+#include "interface/login/NewCreateRolePage.h"
 #include "platform/CCFileUtils.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -128,6 +134,7 @@ bool Light(const unsigned char* p)
 class ButtonCaptionTest : public GameTest {
 };
 
+
 }  // namespace
 
 TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont)
@@ -162,13 +169,17 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
             EXPECT_EQ(light, 0);
             continue;
         }
-        ASSERT_GT(light, 20) << "caption pixels in the button";
-        // Centred, and as wide as the sample font sets the caption (smaller in
-        // a button too narrow for it, with two pixels kept on each side).
+        // A lone symbol such as "+" has few full strokes.
+        const long characters = std::count_if(e.caption.begin(), e.caption.end(),
+                                              [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+        ASSERT_GT(light, characters == 1 ? 6 : 20) << "caption pixels in the button";
+        // Centred, and about as wide as the sample font sets the caption
+        // (smaller in a button too narrow for it, with two pixels kept on each
+        // side; a lone symbol leaves more room beside its strokes than a word).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
         EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
         const float width = font->GetWidthFromString(e.caption.c_str());
-        EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * 0.8f);
+        EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * (characters == 1 ? 0.6f : 0.8f));
         EXPECT_LE(right - left + 1, std::min(width * 1.05f, e.width - 4.0f));
     }
 }
@@ -191,4 +202,69 @@ TEST_F(ButtonCaptionTest, TheLandingPageShowsTheLoginCaption)
     EXPECT_GT(red, static_cast<int>(pixels.size() / 2));
     EXPECT_GT(light, 20) << "the caption";
     page->ShowWindow(false);
+}
+
+// Every button of the start-up pages a player meets without a caption drawn by
+// the page reads as what it does: layout text for the dialog's own buttons,
+// the caption in the icon for the buttons the page draws as an icon.
+TEST_F(ButtonCaptionTest, StartUpPageButtonsShowTheirCaptions)
+{
+    struct Case {
+        const char* page;
+        std::function<vx::ui::Dialog*(CInterface*)> open;
+        std::vector<unsigned int> buttons;
+    };
+    const Case cases[] = {
+        // The channel log-out button.
+        {"landing page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
+             ui->GetMoorLandPage()->ControlsShow();
+             return ui->GetMoorLandPage();
+         },
+         {1001}},
+        // The register button.
+        {"login page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
+             ui->GetLoginPage()->ReShow();
+             return ui->GetLoginPage();
+         },
+         {6001}},
+        // The arrows towards either card (each shown while the other card is selected).
+        {"role page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
+             CNewCreateRolePage* page = ui->GetNewCreateRolePage();
+             page->Open();
+             page->GetControl(2000)->ShowWindow(true);
+             page->GetControl(2001)->ShowWindow(true);
+             return page;
+         },
+         {2000, 2001}},
+        // Confirm, random name and cancel.
+        {"role name page",
+         [](CInterface* ui) -> vx::ui::Dialog* {
+             ui->GetLoginEditBoxPage()->Open(0);
+             return ui->GetLoginEditBoxPage();
+         },
+         {3000, 3001, 4001}},
+    };
+    for (const Case& c : cases) {
+        vx::ui::Dialog* page = c.open(m_pInterface);
+        page->ShowWindow(true);
+        page->BeginPopup();
+        Tick(16);
+        for (unsigned int id : c.buttons) {
+            SCOPED_TRACE(std::string(c.page) + " " + std::to_string(id));
+            vx::ui::Window* button = page->GetControl(id);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->IsVisible());
+            const RECTF rc = button->m_rect;
+            const LightStrokes s = ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
+            EXPECT_GT(s.count, 20) << "caption strokes";
+            EXPECT_LT(s.share, 0.5f) << "over the button's own colour";
+            EXPECT_NEAR(s.cx, 0.5f, 0.15f);
+            EXPECT_NEAR(s.cy, 0.5f, 0.15f);
+        }
+        page->EndPopup();
+        page->ShowWindow(false);
+    }
 }
