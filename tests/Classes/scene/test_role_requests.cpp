@@ -154,7 +154,12 @@ TEST_F(RoleRequestTest, DirectCommandsByteForByte)
 {
     CInterface* pages = m_pInterface;
     pages->GetYanWuChangPage()->m_nCurValue = 17;
+    // The drill result needs a current scene.
+    EXPECT_EQ(0, m_player->YanWuClearing(250));
+    EXPECT_TRUE(QueuedOf(247, 403).empty());
+    m_pManager->SetCurrentScene(new CScene());
     m_player->YanWuClearing(250);
+    m_pManager->SetCurrentScene(nullptr);
     // The next floor is asked only by a player with a script.
     RecordingScript();
     m_player->NextFloor(false);
