@@ -57,7 +57,16 @@ protected:
     }
     void TearDown() override
     {
-        m_main->SetLuaScript(nullptr);
+        // A host of the test is the test's; a script the player started goes to the garbage.
+        bool bOwnHost = false;
+        for (const auto& h : m_hosts) {
+            bOwnHost = bOwnHost || h.get() == m_main->GetLuaScript();
+        }
+        if (bOwnHost) {
+            m_main->SetLuaScript(nullptr);
+        } else {
+            m_main->StartScript("", false);
+        }
         m_hosts.clear();
         m_fresh.clear();
         m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
@@ -317,7 +326,16 @@ TEST_F(PlayerBindingTest, SkillsCombatGeneralsFormationAndSpirit)
 
     // The combat report of the ladder: the name cut on a character boundary.
     m_pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);
-    Run(Host(true), "p:OnFight(1, 7002, 4, 9, string.rep('a', 30) .. '\\228\\184\\173')");
+    EXPECT_EQ("false", Run(Host(true), "tostring(p:OnFight(1, 7002, 4, 9, string.rep('a', 30) .. '\\228\\184\\173'))"));
+    // Every mode answers false; the offline fight sends result, role id and rank.
+    m_pManager->SetFightSceneState(FIGHTSCENESTATE_STAR);
+    EXPECT_EQ("false", Run(Host(true), "tostring(p:OnFight(1, 7002, 4))"));
+    EXPECT_TRUE(QueuedOf(115).empty()) << "the mercenary page's fight flag is clear";
+    m_pManager->SetFightSceneState(FIGHTSCENESTATE_OUTLINE);
+    EXPECT_EQ("false", Run(Host(true), "tostring(p:OnFight(1, 7002, 4))"));
+    const auto offline = QueuedOf(57);
+    ASSERT_EQ(1u, offline.size());
+    EXPECT_EQ(MsgBytes(57, 18).u32(6, 7002).u32(10, 4).u32(14, 1).b.substr(6), offline[0].substr(6));
     const auto ladder = QueuedOf(247, 293);
     ASSERT_EQ(1u, ladder.size());
     EXPECT_EQ(std::string(30, 'a') + std::string(2, '\0'), ladder[0].substr(107, 32));
