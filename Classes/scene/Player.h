@@ -555,8 +555,9 @@ public:
     bool IsMeInTeam() const { return m_bInTeam; }
     int GetReturnScene() const { return m_nReturnScene; }
     void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
-    // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
-    void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
+    // Stores the best combo count as the role variable "MAX_LIANJI_TIME" and
+    // reports it through the player script ("s_updatemaxhit").
+    void SetMaxLianJiTime(int nCount);
     void KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown);
     // Keeps the values and tells the player script's "OnExerciseOver".
     int ExerciseOver(int nWin, int nResult);

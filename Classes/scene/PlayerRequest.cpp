@@ -141,6 +141,12 @@ void CPlayer::GetOnlineBox(int n)
     CallScript(PLAYER_SCRIPT, "s_getonlinereward", {n});
 }
 
+void CPlayer::SetMaxLianJiTime(int nCount)
+{
+    SaveVarInt("MAX_LIANJI_TIME", nCount);
+    CallScript(PLAYER_SCRIPT, "s_updatemaxhit", {Num(nCount)});
+}
+
 int CPlayer::ExerciseOver(int nWin, int nResult)
 {
     m_nExerciseWin = nWin;

@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-}
-
 #include "ActorWorld.h"
+#include "BindingRows.h"
 #include "LuaEval.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/Interface.h"
@@ -29,10 +26,7 @@ extern "C" {
 
 namespace {
 
-struct Row {
-    const char* code;    // expression, or a block when it starts with "do "
-    const char* expect;  // "error: " and a part of the message for a raised error
-};
+using Row = LuaRow;
 
 std::string ReadRole()
 {
@@ -91,65 +85,24 @@ protected:
         return host;
     }
 
-    static std::string Run(CToLuaScript& host, const std::string& code)
-    {
-        const std::string expr = code.rfind("do ", 0) == 0 ? "(function() " + code.substr(3) + " end)()" : code;
-        return EvalLua(host.GetLuaState(), expr);
-    }
-
-    static void Expect(const std::string& want, const std::string& got)
-    {
-        if (want.rfind("error: ", 0) == 0) {
-            EXPECT_NE(std::string::npos, got.find(want.substr(7))) << got;
-        } else {
-            EXPECT_EQ(want, got);
-        }
-    }
+    static std::string Run(CToLuaScript& host, const std::string& code) { return RunLuaRow(host.GetLuaState(), code); }
 
     // Every row in a host of each package.
     template <size_t N>
     void Check(const Row (&rows)[N])
     {
-        for (bool bFull : {true, false}) {
-            CToLuaScript& host = Host(bFull);
-            for (const Row& r : rows) {
-                SCOPED_TRACE(std::string(bFull ? "full: " : "scene: ") + r.code);
-                Expect(r.expect, Run(host, r.code));
-            }
-        }
+        CheckRowsInBothPackages([this](bool bFull) -> CToLuaScript& { return Host(bFull); }, rows);
     }
 
-    // The main player's script records the calls of the named globals with their argument types.
+    // The main player's script records its requests and "OnExerciseOver" with their argument types.
     CToLuaScript& RecordingScript(bool bFull)
     {
         CToLuaScript& host = Host(bFull);
         m_main->SetLuaScript(&host);
-        EXPECT_EQ(0, luaL_dostring(host.GetLuaState(), R"lua(
-            calls = {}
-            local function record(name)
-                return function(...)
-                    local parts = {}
-                    for i = 1, select("#", ...) do
-                        local v = select(i, ...)
-                        parts[i] = type(v) .. ":" .. tostring(v)
-                    end
-                    calls[#calls + 1] = name .. "(" .. table.concat(parts, " ") .. ")"
-                    return 1
-                end
-            end
-            setmetatable(_G, {__index = function(t, name)
-                if type(name) == "string" and (name:sub(1, 2) == "s_" or name == "OnExerciseOver") then
-                    return record(name)
-                end
-            end}))lua"));
+        EXPECT_TRUE(RecordScriptCalls(host.GetLuaState(), "OnExerciseOver"));
         return host;
     }
-    static std::string Calls(CToLuaScript& host)
-    {
-        const std::string s = EvalLua(host.GetLuaState(), "table.concat(calls, ';')");
-        luaL_dostring(host.GetLuaState(), "calls = {}");
-        return s;
-    }
+    static std::string Calls(CToLuaScript& host) { return TakeScriptCalls(host.GetLuaState()); }
 
     CScene* m_scene = nullptr;
     CPlayer* m_main = nullptr;
@@ -419,9 +372,12 @@ TEST_F(PlayerBindingTest, LadderTrialsAndSceneResults)
     Run(host, "p:RiseMoney(8)");
     Run(host, "p:Request2PickupGoods('a\"),os.exit(')");
     Run(host, "p:RequestMuTongReward(3, 4)");
+    Run(host, "p:SetMaxLianJiTime(12)");
     EXPECT_EQ("OnExerciseOver(number:1 number:0 number:0);s_getonlinereward(number:7);s_addmoney(string:8);"
-              "s_delpickupgoods(string:a\"),os.exit();s_mutongzhengreward(number:3 number:4 number:0)",
+              "s_delpickupgoods(string:a\"),os.exit();s_mutongzhengreward(number:3 number:4 number:0);"
+              "s_updatemaxhit(string:12)",
               Calls(host));
+    EXPECT_EQ(12, m_main->GetVarInt("MAX_LIANJI_TIME"));
 
     // The drill result: the score capped at 100.
     m_pInterface->GetYanWuChangPage()->m_nCurValue = 17;

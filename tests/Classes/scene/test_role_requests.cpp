@@ -13,6 +13,7 @@ extern "C" {
 
 #include "ConsoleCapture.h"
 #include "GameTestSupport.h"
+#include "LuaEval.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/Interface.h"
@@ -52,31 +53,9 @@ protected:
     {
         m_script.reset(new CToLuaScript(false));
         m_player->SetLuaScript(m_script.get());
-        ASSERT_EQ(0, luaL_dostring(m_script->GetLuaState(), R"lua(
-            calls = {}
-            setmetatable(_G, {__index = function(t, name)
-                if type(name) == "string" and name:sub(1, 2) == "s_" then
-                    return function(...)
-                        local parts = {}
-                        for i = 1, select("#", ...) do
-                            local v = select(i, ...)
-                            parts[i] = type(v) .. ":" .. tostring(v)
-                        end
-                        calls[#calls + 1] = name .. "(" .. table.concat(parts, " ") .. ")"
-                        return 1
-                    end
-                end
-            end}))lua"));
+        ASSERT_TRUE(RecordScriptCalls(m_script->GetLuaState()));
     }
-    std::string Calls()
-    {
-        lua_State* L = m_script->GetLuaState();
-        luaL_dostring(L, "return table.concat(calls, ';')");
-        std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        luaL_dostring(L, "calls = {}");
-        return s;
-    }
+    std::string Calls() { return TakeScriptCalls(m_script->GetLuaState()); }
 
     CGoods* Goods(const char* uuid, int level, int kind = 0)
     {
