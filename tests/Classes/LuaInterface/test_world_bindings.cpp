@@ -58,8 +58,7 @@ protected:
         m_hosts.push_back(std::make_unique<CToLuaScript>(bFull));
         CToLuaScript& host = *m_hosts.back();
         host.SetVar("scene", "CScene", m_scene);
-        // The player class itself is not bound yet: scripts reach it as an actor.
-        host.SetVar("p", "CShape", m_main);
+        host.SetVar("p", "CPlayer", m_main);
         host.SetVar("m", "CMonster", m_monster);
         return host;
     }
