@@ -136,3 +136,13 @@ function TownRewards(money, task)
     townrewards[#townrewards + 1] = "titles " .. p:GetVar("TITLE_TEXT")
     return 1
 end
+
+-- Shop and page requests of the page openers: passed on to the server's
+-- function of the same name with their arguments.
+for _, name in ipairs({
+    "s_requestshoppinginfo", "s_requestscoreshoppinginfo", "s_requestunionshoppinginfo",
+    "s_requestblackshoppinginfo", "s_requestconvertshopinfo", "s_takeupequip", "s_requestenterworldboss",
+    "s_prayreward",
+}) do
+    _G[name] = function(...) return request(name, ...) end
+end
