@@ -18,6 +18,7 @@
 #include "interface/items/BackpackPage.h"
 #include "net/RoleCommand.h"
 #include "interface/hud/MiniMapPage.h"
+#include "scene/CGeneral.h"
 #include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
 #include "vxModel/vxModel.h"
@@ -232,6 +233,12 @@ public:
     // Flags kept for scripts; the scene's opening clears them.
     bool GetIsWinInCopy() const { return m_bWinInCopy; }
     void SetIsWinInCopy(bool b) { m_bWinInCopy = b; }
+    bool GetIsWinInMasterTest() const { return m_bWinInMasterTest; }
+    void SetIsWinInMasterTest(bool b) { m_bWinInMasterTest = b; }
+    // The MuTong trial's time (scene 973).
+    uint32_t Get973Time() const { return m_dw973Time; }
+    void Set973Time(uint32_t dw) { m_dw973Time = dw; }
+    void Add973Time(uint32_t dw) { m_dw973Time += dw; }
     bool GetNeedGuideFlag() const { return m_bNeedGuide; }
     void SetNeedGuideFlag(bool b) { m_bNeedGuide = b; }
     // True once after the player was created or reset.
@@ -256,9 +263,26 @@ public:
     int AddGeneral(CGeneral* pGeneral);
     CGeneral* GetGeneralByID(int nIndex) const;
     const std::map<int, CGeneral*>& GetGenerals() const { return m_mapGeneral; }
-    const std::map<int, int>& GetGeneralCollectPropetry() const { return m_mapCollectProperty; }
-    const std::map<int, int>& GetZhenfa() const { return m_mapZhenfa; }
+    std::map<int, CGeneral*>& GetGeneral() { return m_mapGeneral; }
+    std::map<int, int>& GetGeneralCollectPropetry() { return m_mapCollectProperty; }
+    void AddCollectGeneralPropetry(int n) { m_mapCollectProperty[n] = n; }
+    // Copies: later changes of the player's maps do not show in them.
+    std::map<int, int> GetZhenfa() const { return m_mapZhenfa; }
+    std::map<ROLE_PROPERTY, int> GetZhenFaAdd() const { return m_mapZhenfaProperty; }
     int GetZhenFaLevel() const { return m_nZhenfaLevel; }
+    void SetZhenFaLevel(int n) { m_nZhenfaLevel = n; }
+    void CleanZhenFa() { m_mapZhenfa.clear(); }
+    void AddZhenFa(int nKey, int nValue) { m_mapZhenfa[nKey] = nValue; }
+    void CleanZhenFaProperty() { m_mapZhenfaProperty.clear(); }
+    void AddZhenFaProperty(const ROLE_PROPERTY& eProperty, int nValue) { m_mapZhenfaProperty[eProperty] = nValue; }
+    // Every following spirit takes the player's x and y.
+    void InitSpritePos();
+    // Plays the action at once on the following spirits in state 1; keeps the last value.
+    void SetSpiritPlayActionNow(const char* pszAction, int nLoop, int nValue);
+    int GetSpiritActionValue() const { return m_nSpiritActionValue; }
+    // Quote ids of the fighting general (general table), 0 when none.
+    int getGeneralQuotationsid();
+    int getGeneralDeathQuotationsid();
     const tagPlayerWing& GetWingInfo() const { return m_wing; }
     const std::map<int, S_YanWu>& GetYanWu() const { return m_mapYanWu; }
     const taskItem& GetMainTask() const { return m_mainTask; }
@@ -336,8 +360,9 @@ public:
     int GetPickUPGoodsNumber() const { return static_cast<int>(m_vPickUp.size()); }
     void CleanupPickUPGoods();
     CGoods* FindScenePickUp();
-    void ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float x, float y);
-    void ReQuest2PickUpGoods(CGoods* pGoods);
+    // Both forms answer 0.
+    int ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float x, float y);
+    int ReQuest2PickUpGoods(CGoods* pGoods);
     // Relays the command to the player himself (1,50); the send's result, 0 for null.
     int SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen);
 
@@ -385,6 +410,15 @@ public:
 
     // ---- Achievements and titles ----
     int GetAchpoint();
+    void SetAchpoint(int n) { m_nAchPoint = n; }
+    std::map<int, stAchieveInfo>& GetAchMap() { return m_mapAchieve; }
+    // A copy of the record under its id (nothing for null).
+    void AddAchievement(const stAchieveInfo* pInfo)
+    {
+        if (pInfo) {
+            m_mapAchieve[pInfo->achid] = *pInfo;
+        }
+    }
     int GetAchState(int nID) const;
     int IsHaveAchCanGet() const;
     const std::map<int, stAchieveInfo>& GetAchievements() const { return m_mapAchieve; }
@@ -395,6 +429,16 @@ public:
     void ScreenShowTitle();
     int syscTitle();
     stUseTitle& GetCurTitle() { return m_curTitle; }
+    // Copies value, name and state (nothing for null).
+    void SetCurTitle(const stUseTitle* pTitle)
+    {
+        if (pTitle) {
+            m_curTitle = *pTitle;
+            m_curTitle.szTitle[sizeof(m_curTitle.szTitle) - 1] = '\0';
+        }
+    }
+    std::map<std::string, stUseTitle>& GetALLTitle() { return m_mapTitle; }
+    std::map<std::string, MTITLE>& GetShowTitle() { return m_mapShowTitle; }
     const std::map<std::string, stUseTitle>& GetTitles() const { return m_mapTitle; }
     const std::map<std::string, MTITLE>& GetShownTitles() const { return m_mapShowTitle; }
 
@@ -415,6 +459,8 @@ public:
     int GetUnionMemberNum() const;
     // The partner page's first offered member is free (0 while the page is hidden).
     int GetFirstUnionMemIsFree() const;
+    // Screen rectangle of the partner page's first free member slot; empty while the page is hidden.
+    RECTF GetFreeUnionMemRectPos() const;
     int SaveMapScore(int nMap, int nScene, int nScore);
     int GetMapScrore(int nMap, int nScene) const;
     // Key of a best scene score: map * 1000 + scene.
@@ -437,6 +483,8 @@ public:
     void SetReLivePrice(uint32_t dw) { m_dwRelivePrice = dw; }
     void SetReHirePrice(uint32_t dw) { m_dwReHirePrice = dw; }
     void SetIsStarPalyer(bool b) { m_bStarPlayer = b; }
+    // Camp 1, the players' side.
+    void ResetCamp() { SetCamp(1); }
     // Puts the skill into the slot and marks it learnt at level 1.
     void StudySkillID(int nSlot, int nID)
     {
@@ -470,6 +518,10 @@ public:
     uint32_t GetKangBaoJi() override { return m_finalProperty.kangbao; }
     uint32_t GetFinalShanBi() override { return m_finalProperty.sanbi; }
     void SetFinalSanBi(uint32_t v) { m_finalProperty.sanbi = v; }
+    uint32_t GetFinalSanBi() const { return m_finalProperty.sanbi; }
+    // The white-tiger damage, kept for scripts.
+    void SetBaiHuHurt(uint32_t v) { m_dwBaiHuHurt = v; }
+    uint32_t GetBaiHuHurt() const { return m_dwBaiHuHurt; }
     uint32_t GetShanbi() override { return m_finalProperty.sanbi; }
     uint32_t GetFinalHit() override { return m_finalProperty.hit; }
     void SetFinalHit(uint32_t v) { m_finalProperty.hit = v; }
@@ -503,14 +555,12 @@ public:
     bool IsMeInTeam() const { return m_bInTeam; }
     int GetReturnScene() const { return m_nReturnScene; }
     void SetReturnScene(int nScene) { m_nReturnScene = nScene; }
-    // Stores the best combo count as the role variable "MAX_LIANJI_TIME".
-    void SetMaxLianJiTime(int nCount) { SaveVarInt("MAX_LIANJI_TIME", nCount); }
+    // Stores the best combo count as the role variable "MAX_LIANJI_TIME" and
+    // reports it through the player script ("s_updatemaxhit").
+    void SetMaxLianJiTime(int nCount);
     void KeyMoveFromForOthers(float x, float y, float fDir, bool bLeft, bool bRight, bool bUp, bool bDown);
-    void ExerciseOver(int nWin, int nResult)
-    {
-        m_nExerciseWin = nWin;
-        m_nExerciseResult = nResult;
-    }
+    // Keeps the values and tells the player script's "OnExerciseOver".
+    int ExerciseOver(int nWin, int nResult);
     // Mining: buffer 6 carries the state while it lasts.
     void BeginMining();
     void StopMining();
@@ -578,6 +628,7 @@ public:
     int GetSkillId(int n) const;
     void SetSkillPos(int nSlot, int nID);
     int GetSkillFreePos() const;
+    int GetSkillNum() const { return static_cast<int>(m_mapSkillPos.size()); }
     void ClientSetSkillpos(int nSlot, int nID);
     void CleanSkillID(int nSlot, int nID);
     void ForgetSkillID(int nID);
@@ -645,6 +696,11 @@ public:
     int GetTaskPross(int nTaskID);
     int GetTaskState(int nTaskID);
     taskItem* GetVisalbeHuntTask();
+    int GetVisableHuntTaskState()
+    {
+        const taskItem* pTask = GetVisalbeHuntTask();
+        return pTask ? pTask->state : 0;
+    }
     int GetShangJinTaskState(int nTaskID);
     int AddQuest(int nTaskID);
     int SetQuestFinish(int nTaskID);
@@ -653,6 +709,12 @@ public:
     void ClearTask();
     void ClearDailyTask();
     void AddDailyTask(const taskItem& task);
+    void AddDailyTask(const taskItem* pTask)
+    {
+        if (pTask) {
+            AddDailyTask(*pTask);
+        }
+    }
     int ShellOutQuest(int nTaskID);
     int GetIsHaveTaskCanShellout();
     int GetIsHvaeDailyTaskCanShellout();
@@ -911,7 +973,12 @@ private:
     std::map<int, CGeneral*> m_mapGeneral;
     std::map<int, int> m_mapCollectProperty;
     std::map<int, int> m_mapZhenfa;
+    std::map<ROLE_PROPERTY, int> m_mapZhenfaProperty;
     int m_nZhenfaLevel = 0;
+    int m_nSpiritActionValue = 0;
+    uint32_t m_dwBaiHuHurt = 0;
+    bool m_bWinInMasterTest = false;
+    uint32_t m_dw973Time = 0;
     std::map<int, S_YanWu> m_mapYanWu;
     bool m_bDie = false;
     bool m_bTimeOut = false;

@@ -141,6 +141,20 @@ void CPlayer::GetOnlineBox(int n)
     CallScript(PLAYER_SCRIPT, "s_getonlinereward", {n});
 }
 
+void CPlayer::SetMaxLianJiTime(int nCount)
+{
+    SaveVarInt("MAX_LIANJI_TIME", nCount);
+    CallScript(PLAYER_SCRIPT, "s_updatemaxhit", {Num(nCount)});
+}
+
+int CPlayer::ExerciseOver(int nWin, int nResult)
+{
+    m_nExerciseWin = nWin;
+    m_nExerciseResult = nResult;
+    CallScript(PLAYER_SCRIPT, "OnExerciseOver", {nWin, nResult, 0});
+    return 1;
+}
+
 int CPlayer::CompundGoods(const char* pszUUID)
 {
     CallScript(PLAYER_SCRIPT, "s_compundgoods", {pszUUID});
@@ -560,9 +574,7 @@ int CPlayer::OnFight(int a, int b, int c, int d, const char* pszName)
         Put32(cmd, 14, static_cast<uint32_t>(c));
         Put32(cmd, 18, static_cast<uint32_t>(a));
         // The name field holds 31 bytes and the terminator.
-        if (pszName) {
-            std::memcpy(&cmd[107], pszName, std::min<size_t>(std::strlen(pszName), 31));
-        }
+        GameManager::CutUtf8(pszName ? pszName : "", reinterpret_cast<char*>(&cmd[107]), 32);
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,res:%d ,roleid:%d ,nrank:%d]\n", 1, 247, a, b,
                               c);
         Send(cmd);
@@ -597,12 +609,20 @@ int CPlayer::NextFloor(bool bShowReward)
 
 int CPlayer::YanWuClearing(int nScore)
 {
+    if (!GameManager::GetInstance()->GetCurrentScene()) {
+        return 0;
+    }
     CInterface* pPages = Pages();
     CYanWuChangPage* pDrill = pPages ? pPages->GetYanWuChangPage() : nullptr;
     std::vector<uint8_t> b = Command(247, 22, 403);
     Put32(b, 10, static_cast<uint32_t>(pDrill ? pDrill->m_nCurValue : 0));
     Put32(b, 14, static_cast<uint32_t>(nScore > 100 ? 100 : nScore));
-    return Send(b);
+    const int nSent = Send(b);
+    if (CEssentialInformation* pInfo = pPages ? pPages->GetEssentialInformation() : nullptr) {
+        pInfo->m_nScore = -1;
+        pInfo->m_nSceneOver = 0;
+    }
+    return nSent;
 }
 
 int CPlayer::zzd_sceneover()
@@ -624,7 +644,7 @@ int CPlayer::zzd_sceneover()
         const CSorcePage::tagReward& r = pScore->m_vReward[i];
         const size_t nOffset = 30 + 36 * i;
         Put32(b, nOffset, static_cast<uint32_t>(r.nAmount));
-        std::memcpy(&b[nOffset + 4], r.strName.data(), std::min<size_t>(r.strName.size(), 31));
+        GameManager::CutUtf8(r.strName.c_str(), reinterpret_cast<char*>(&b[nOffset + 4]), 32);
     }
     return Send(b);
 }

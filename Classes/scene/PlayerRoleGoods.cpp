@@ -591,7 +591,7 @@ CGoods* CPlayer::FindScenePickUp()
     return pBest;
 }
 
-void CPlayer::ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float x, float y)
+int CPlayer::ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float x, float y)
 {
     GameManager* pManager = GameManager::GetInstance();
     CInterface* pInterface = pManager->GetInterface();
@@ -600,13 +600,13 @@ void CPlayer::ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, floa
     }
     CScene* pScene = GetCurrentScene();
     if (pScene && (pScene->GetSceneType() == 0 || pScene->GetSceneType() == 9)) {
-        return;
+        return 0;
     }
     const char* pszID = pszUUID ? pszUUID : "";
     // A cut uuid would name another item: a uuid that does not fit is refused.
     if (std::strlen(pszID) > 63) {
         vx::console::OutputEx(12, "ReQuest2PickUpGoods: uuid of %zu bytes refused\n", std::strlen(pszID));
-        return;
+        return 0;
     }
     Cmd::stPickUpGoodsCmd cmd;
     std::memset(&cmd, 0, sizeof(cmd));
@@ -615,12 +615,13 @@ void CPlayer::ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, floa
     std::memcpy(cmd.szUUID, pszID, std::strlen(pszID));
     pManager->SendMsgToServer(&cmd.head.head, sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,uuid:%s]\n", 1, 71, cmd.szUUID);
+    return 0;
 }
 
-void CPlayer::ReQuest2PickUpGoods(CGoods* pGoods)
+int CPlayer::ReQuest2PickUpGoods(CGoods* pGoods)
 {
     if (!pGoods) {
-        return;
+        return 0;
     }
     CScene* pScene = GetCurrentScene();
     CInterface* pPages = GameManager::GetInstance()->GetInterface();
@@ -628,9 +629,9 @@ void CPlayer::ReQuest2PickUpGoods(CGoods* pGoods)
         pScore->SetRewardByGoods(pGoods);
     }
     if (pScene && pScene->GetSceneType() == 9) {
-        return;
+        return 0;
     }
-    ReQuest2PickUpGoods(pGoods->GetName(), pGoods->GetUUID(), pGoods->GetPosX(), pGoods->GetPosY());
+    return ReQuest2PickUpGoods(pGoods->GetName(), pGoods->GetUUID(), pGoods->GetPosX(), pGoods->GetPosY());
 }
 
 int CPlayer::SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen)

@@ -487,7 +487,7 @@ void CPlayer::DelTitle(const char* pszTitle)
         std::memset(&cmd, 0, sizeof(cmd));
         cmd.head.head.byCmd = 1;
         cmd.head.head.byParam = 143;
-        std::strncpy(cmd.szTitle, pszTitle, sizeof(cmd.szTitle) - 1);
+        GameManager::CutUtf8(pszTitle, cmd.szTitle, sizeof(cmd.szTitle));
         cmd.dwOn = 1;
         pMain->SendCmdToMe(&cmd.head.head, sizeof(cmd));
     }
@@ -572,7 +572,10 @@ void CPlayer::SetUnionMyInfo(const Cmd::stUnionPlayerInfo* pInfo)
         return;
     }
     m_union = *pInfo;
-    m_union.szUnionName[sizeof(m_union.szUnionName) - 1] = '\0';
+    // The name as a whole-character text of at most 127 bytes.
+    char szName[sizeof(pInfo->szUnionName) + 1] = {};
+    std::memcpy(szName, pInfo->szUnionName, sizeof(pInfo->szUnionName));
+    GameManager::CutUtf8(szName, m_union.szUnionName, sizeof(m_union.szUnionName));
     if (m_union.nKind == 1 && (m_union.nClass >= 1 || m_union.nDegree >= 1)) {
         // The format is a language text (downloadable): the checked formatter.
         if (vx::format::Format(m_union.szUnionName, sizeof(m_union.szUnionName), vx::language::GetStringByID(100181),

@@ -112,6 +112,31 @@ function OnQuestNotify(data)
     return 1
 end
 
+-- Town rewards of the sample world, given through the main player: money and
+-- a task added, the nearest drop asked for and the held titles shown to the
+-- players around. Each step done is kept in townrewards.
+townrewards = {}
+
+function TownRewards(money, task)
+    local p = GetMainPlayer()
+    if p == nil then
+        return 0
+    end
+    p:SetMoney(p:GetMoney() + money)
+    townrewards[#townrewards + 1] = "money " .. p:GetMoney()
+    if p:AddQuest(task) then
+        townrewards[#townrewards + 1] = "task " .. task .. " state " .. p:GetTaskState(task)
+    end
+    local drop = p:FindScenePickUp()
+    if drop ~= nil then
+        p:ReQuest2PickUpGoods(drop)
+        townrewards[#townrewards + 1] = "pick up a drop"
+    end
+    p:syscTitle()
+    townrewards[#townrewards + 1] = "titles " .. p:GetVar("TITLE_TEXT")
+    return 1
+end
+
 -- Shop and page requests of the page openers: passed on to the server's
 -- function of the same name with their arguments.
 for _, name in ipairs({

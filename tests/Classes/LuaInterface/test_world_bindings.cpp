@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActorWorld.h"
+#include "BindingRows.h"
 #include "LuaEval.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/Interface.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-struct Row {
-    const char* code;  // expression, or a block when it starts with "do "
-    const char* expect;  // "error: " and a part of the message for a raised error
-};
+using Row = LuaRow;
 
 class WorldBindingTest : public ScriptTest {
 protected:
@@ -62,38 +60,26 @@ protected:
         m_hosts.push_back(std::make_unique<CToLuaScript>(bFull));
         CToLuaScript& host = *m_hosts.back();
         host.SetVar("scene", "CScene", m_scene);
-        // The player class itself is not bound yet: scripts reach it as an actor.
-        host.SetVar("p", "CShape", m_main);
+        host.SetVar("p", "CPlayer", m_main);
         host.SetVar("m", "CMonster", m_monster);
         return host;
     }
 
-    static std::string Run(CToLuaScript& host, const std::string& code)
-    {
-        const std::string expr = code.rfind("do ", 0) == 0 ? "(function() " + code.substr(3) + " end)()" : code;
-        return EvalLua(host.GetLuaState(), expr);
-    }
+    static std::string Run(CToLuaScript& host, const std::string& code) { return RunLuaRow(host.GetLuaState(), code); }
 
     // Every row in a host of each package (given more globals by prepare).
     template <size_t N>
     void Check(const Row (&rows)[N], const std::function<void(CToLuaScript&)>& prepare = nullptr)
     {
-        for (bool bFull : {true, false}) {
-            CToLuaScript& host = Host(bFull);
-            if (prepare) {
-                prepare(host);
-            }
-            for (const Row& r : rows) {
-                SCOPED_TRACE(std::string(bFull ? "full: " : "scene: ") + r.code);
-                const std::string got = Run(host, r.code);
-                const std::string want = r.expect;
-                if (want.rfind("error: ", 0) == 0) {
-                    EXPECT_NE(std::string::npos, got.find(want.substr(7))) << got;
-                } else {
-                    EXPECT_EQ(want, got);
+        CheckRowsInBothPackages(
+            [&](bool bFull) -> CToLuaScript& {
+                CToLuaScript& host = Host(bFull);
+                if (prepare) {
+                    prepare(host);
                 }
-            }
-        }
+                return host;
+            },
+            rows);
     }
 
     CScene* m_scene = nullptr;

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "ConsoleCapture.h"
 #include "GameTestSupport.h"
+#include "LuaEval.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/Interface.h"
@@ -52,31 +53,9 @@ protected:
     {
         m_script.reset(new CToLuaScript(false));
         m_player->SetLuaScript(m_script.get());
-        ASSERT_EQ(0, luaL_dostring(m_script->GetLuaState(), R"lua(
-            calls = {}
-            setmetatable(_G, {__index = function(t, name)
-                if type(name) == "string" and name:sub(1, 2) == "s_" then
-                    return function(...)
-                        local parts = {}
-                        for i = 1, select("#", ...) do
-                            local v = select(i, ...)
-                            parts[i] = type(v) .. ":" .. tostring(v)
-                        end
-                        calls[#calls + 1] = name .. "(" .. table.concat(parts, " ") .. ")"
-                        return 1
-                    end
-                end
-            end}))lua"));
+        ASSERT_TRUE(RecordScriptCalls(m_script->GetLuaState()));
     }
-    std::string Calls()
-    {
-        lua_State* L = m_script->GetLuaState();
-        luaL_dostring(L, "return table.concat(calls, ';')");
-        std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        luaL_dostring(L, "calls = {}");
-        return s;
-    }
+    std::string Calls() { return TakeScriptCalls(m_script->GetLuaState()); }
 
     CGoods* Goods(const char* uuid, int level, int kind = 0)
     {
@@ -154,7 +133,12 @@ TEST_F(RoleRequestTest, DirectCommandsByteForByte)
 {
     CInterface* pages = m_pInterface;
     pages->GetYanWuChangPage()->m_nCurValue = 17;
+    // The drill result needs a current scene.
+    EXPECT_EQ(0, m_player->YanWuClearing(250));
+    EXPECT_TRUE(QueuedOf(247, 403).empty());
+    m_pManager->SetCurrentScene(new CScene());
     m_player->YanWuClearing(250);
+    m_pManager->SetCurrentScene(nullptr);
     // The next floor is asked only by a player with a script.
     RecordingScript();
     m_player->NextFloor(false);
