@@ -33,7 +33,7 @@ function npc_touch_elder(monster)
 end
 
 -- How often each hook ran, by skill id (read by tools and tests).
-skillhooks = { start = {}, update = {}, finish = {}, stop = {} }
+skillhooks = { start = {}, update = {}, finish = {}, stop = {}, gedang = {} }
 
 local function count(list, skill)
     local id = skill:GetSkillID()
@@ -72,4 +72,5 @@ for _, id in ipairs({ 5, 100, 101, 102 }) do
     _G["Update_" .. id] = function(skill) return count(skillhooks.update, skill) end
     _G["End_" .. id] = function(skill) return count(skillhooks.finish, skill) end
     _G["OnSkillStop_" .. id] = function(skill) return count(skillhooks.stop, skill) end
+    _G["OnGeDang_" .. id] = function(skill) return count(skillhooks.gedang, skill) end
 end
