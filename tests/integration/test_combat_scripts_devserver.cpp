@@ -63,7 +63,6 @@ TEST_F(CombatScriptDevServer, SkillScriptMarksItsTargetAndTellsThePeers)
 
     CScene* dungeon = CScene::CreateScene(2002);
     ASSERT_NE(nullptr, dungeon);
-    ASSERT_EQ(5, dungeon->GetSceneType()) << "shared: fight syncs go to the peers";
     m_pManager->SetCurrentScene(dungeon);
     CPlayer* me = new CPlayer();
     me->SetID(4242);
@@ -86,13 +85,17 @@ TEST_F(CombatScriptDevServer, SkillScriptMarksItsTargetAndTellsThePeers)
     dungeon->AddObject(target);
     target->SetShapeRect(RECTF{4.0f, 5.0f, -2.0f, 0.0f});
     m_pManager->m_eGameState = E_MAINLOOP;
+    dungeon->StartScene();
+    dungeon->OnLoadingFinished();
+    ASSERT_EQ(5, dungeon->GetSceneType()) << "shared: fight syncs go to the peers";
 
     me->SetSkillLevel(104, 1);
     ASSERT_TRUE(me->UseSkill(104)) << "skill 104";
     ASSERT_TRUE(FramesUntil([&] { return Common("#skillmarks") == "1"; }, 100)) << Common("#skillmarks");
     const std::string mark = Common("skillmarks[1]");
-    EXPECT_EQ(0u, mark.find("2/1 at ")) << mark;
-    EXPECT_NE(std::string::npos, mark.find(" of ")) << mark;
+    // The monster, and the one position chosen in front of the player: its x
+    // and middle y.
+    EXPECT_EQ("2/1 at 4.5,-1.0 of 1", mark);
 
     // The buffer is on the monster, cast by the player; the mark sits on it
     // and moves with it while the skill runs.
@@ -106,7 +109,7 @@ TEST_F(CombatScriptDevServer, SkillScriptMarksItsTargetAndTellsThePeers)
         if (c.second->GetType() == TYPE_EFFECT && !c.second->IsDelete()) effect = static_cast<CEffect*>(c.second);
     }
     ASSERT_NE(nullptr, effect);
-    EXPECT_EQ(TYPE_FIX, effect->GetEffectType());
+    EXPECT_EQ(0, effect->GetEffectType()) << "fixed";
     target->SetPosXY(5.0f, -2.0f);
     Frame();
     Frame();
