@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "LuaEval.h"
+#include "BindingRows.h"
 #include "scene/PromptGuide.h"
 
 namespace {
 
-struct Row {
-    const char* code;    // expression, or a block when it starts with "do "
-    const char* expect;  // "error: " and a part of the message for a raised error
-};
+using Row = BindingRow;
 
 class CombatBindingTest : public CombatTest {
 protected:
@@ -51,29 +48,13 @@ protected:
         return host;
     }
 
-    static std::string Run(CToLuaScript& host, const std::string& code)
-    {
-        const std::string expr = code.rfind("do ", 0) == 0 ? "(function() " + code.substr(3) + " end)()" : code;
-        return EvalLua(host.GetLuaState(), expr);
-    }
+    static std::string Run(CToLuaScript& host, const std::string& code) { return RunBindingRow(host, code); }
 
     // Every row in a host of each package.
     template <size_t N>
     void Check(const Row (&rows)[N])
     {
-        for (bool bFull : {true, false}) {
-            CToLuaScript& host = Host(bFull);
-            for (const Row& r : rows) {
-                SCOPED_TRACE(std::string(bFull ? "full: " : "scene: ") + r.code);
-                const std::string got = Run(host, r.code);
-                const std::string want = r.expect;
-                if (want.rfind("error: ", 0) == 0) {
-                    EXPECT_NE(std::string::npos, got.find(want.substr(7))) << got;
-                } else {
-                    EXPECT_EQ(want, got);
-                }
-            }
-        }
+        CheckBindingRows([&](bool bFull) -> CToLuaScript& { return Host(bFull); }, rows);
     }
 
     CPlayer* m_foe = nullptr;
