@@ -128,4 +128,41 @@ TEST_F(CombatScriptDevServer, SkillScriptMarksItsTargetAndTellsThePeers)
     EXPECT_EQ(86u, lines[0].size() - at - 6);
 }
 
+// In the dungeon 2001 (scene type 0) the same skill marks the server's
+// monster in front of the player, and nothing goes to the peers.
+TEST_F(CombatScriptDevServer, InDungeon2001TheMarkStaysOnTheClient)
+{
+    DevServerProcess server({"--fights"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(1, vx::model::Manager::GetInstance()->Create());
+    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }));
+    ASSERT_EQ(1, SendEnterGame());
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) << server.log();
+    EnterScene(2001, 0);
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* s = m_pManager->GetCurrentScene();
+        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish();
+    }, 3000)) << server.log();
+    CScene* dungeon = m_pManager->GetCurrentScene();
+    ASSERT_EQ(0, dungeon->GetSceneType());
+    // The server's monster 1 (x 8).
+    ASSERT_TRUE(FramesUntil([&] { return dungeon->GetChildObjectByTypeId(TYPE_MONSTER, 1) != nullptr; })) << server.log();
+    CMonster* target = static_cast<CMonster*>(dungeon->GetChildObjectByTypeId(TYPE_MONSTER, 1));
+    CPlayer* me = m_pManager->GetMainPlayer();
+    me->SaveVarInt("PLAYER_HIT", 100);
+    me->UpdatePlayerFinalProperty();
+    me->SetPosXY(target->GetPosX() - 1.5f, target->GetPosY());
+    me->SetDir(1.5707964f);
+    me->SetSkillLevel(104, 1);
+    ASSERT_TRUE(me->UseSkill(104));
+    ASSERT_TRUE(FramesUntil([&] { return Common("#skillmarks") != "0"; }, 100)) << server.log();
+    const std::string marks = Common("table.concat(skillmarks, ';')");
+    EXPECT_NE(std::string::npos, marks.find("2/1 at ")) << marks;
+    ASSERT_NE(nullptr, target->FindBuffer(12)) << marks;
+    EXPECT_EQ(me, target->FindBuffer(12)->GetShiFangShape());
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(server.grep("scene add-buffer").empty()) << "type 0 sends no fight syncs";
+}
+
 }  // namespace
