@@ -622,6 +622,30 @@ public:
     int32_t m_nReadyGoStep = 0;
     uint32_t m_dwReadyGoEnd = 0;
 
+    // ---- Free game functions: page glue, ready display, refresh time, editor ----
+    void OpenScorePage();
+    void CloseScorePage();
+    void OpenQIFUPage(vx::ui::Dialog* pParent);
+    void OpenJJCPage();
+    void OpenHuodongPage();
+    void OpenShouchongPage();
+    void OpenShopPage(int nValue);
+    void OpenBasicExerciseRewardPage(bool bFlag, int a, int b);
+    void OpenJingJiChangRewardPage(bool bFlag, int a, int b);
+    // A count below 0 or a duration below 1 starts nothing.
+    void SetShowReady(int nCount, int nDuration);
+    void SetMonsterreFreshTime(int nTime);
+    uint32_t GetCurTime();
+    // The mercenary-hire prompt: 1/105, 49 bytes, zero after the header.
+    void BarHirePrompt();
+    bool m_bShowReady = false;
+    int32_t m_nReadyStep = 0;
+    uint32_t m_dwReadyEnd = 0;
+    int32_t m_nMonsterRefreshTime = 0;
+    uint32_t m_dwMonsterRefreshStart = 0;
+    // The game state while the walkability editor is on; -1 = none.
+    int32_t m_nEditBlockState = -1;
+
     // The client id was reported this run.
     bool m_bSendCID2Server = false;
 

@@ -157,18 +157,6 @@ bool GameManager::HandleReMoteCallNoBlock(Cmd::t_NullCmd* pCmd, int nLen)
     return true;
 }
 
-void GameManager::SetShowReadyGo(int nCount, int nDuration)
-{
-    m_nReadyGoStep = nDuration / (nCount + 1);
-    m_bShowReadyGo = true;
-    m_dwReadyGoEnd = vx::time::GetCurTime() + static_cast<uint32_t>(nDuration);
-}
-
-void SetShowReadyGo(int nCount, int nDuration)
-{
-    GameManager::GetInstance()->SetShowReadyGo(nCount, nDuration);
-}
-
 void TimeRadioEffect(float fRatio, unsigned int dwDuration)
 {
     cc::CCTime::gettimeofdayCC(&g_dwTimeRadioStartTime, nullptr);

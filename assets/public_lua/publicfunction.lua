@@ -111,3 +111,13 @@ function OnQuestNotify(data)
     answers.questnotify = data
     return 1
 end
+
+-- Shop and page requests of the page openers: passed on to the server's
+-- function of the same name with their arguments.
+for _, name in ipairs({
+    "s_requestshoppinginfo", "s_requestscoreshoppinginfo", "s_requestunionshoppinginfo",
+    "s_requestblackshoppinginfo", "s_requestconvertshopinfo", "s_takeupequip", "s_requestenterworldboss",
+    "s_prayreward",
+}) do
+    _G[name] = function(...) return request(name, ...) end
+end

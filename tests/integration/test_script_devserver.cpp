@@ -191,4 +191,22 @@ TEST_F(ScriptDevServer, ClientCallsReachOnlyScriptFunctions)
     pPlayer->SetLuaScript(nullptr);
 }
 
+// The mall opener asks through the player's script: the sample public script
+// passes the request on to the server function of the same name.
+TEST_F(ScriptDevServer, MallOpenerArrivesAsTheServerFunctionWithItsArguments)
+{
+    CPlayer* pPlayer = new CPlayer();
+    m_pManager->SetMainPlayer(pPlayer);
+    CToLuaScript playerScript(false);
+    ASSERT_EQ(0, playerScript.ExecuteScriptFile("public_lua/publicfunction.lua"));
+    pPlayer->SetLuaScript(&playerScript);
+    auto page = Run("mall.lua", "OpenCShoppingMallPage(2)\nOpenScoresShoppingPage(4, 5)\n", true);
+    ASSERT_TRUE(FramesUntil([&] { return !m_server.grep("page request s_requestscoreshoppinginfo").empty(); }))
+        << m_server.log();
+    EXPECT_TRUE(m_server.waitFor("page request s_requestshoppinginfo 2,0,0")) << m_server.log();
+    EXPECT_TRUE(m_server.waitFor("notify target 1 s_requestshoppinginfo len 6")) << m_server.log();
+    EXPECT_TRUE(m_server.waitFor("page request s_requestscoreshoppinginfo 4,5,1")) << m_server.log();
+    pPlayer->SetLuaScript(nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Page of page-table slot 111 (layout "bountymissionpage.xml").
 
+#include <map>
+#include "interface/framework/PageRects.h"
 #include "vxUI/vxDialog.h"
 
 class CBountyMissionPage : public vx::ui::Dialog {
@@ -12,4 +14,11 @@ public:
         vx::ui::Dialog::Open();
     }
     using vx::ui::Dialog::Open;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void SetGuide(bool bGuide) { m_bGuide = bGuide; }
+// Where a task's row is drawn; all zeros while it is not shown.
+    RECTF GetTaskShowRect(int nTaskID) const { return m_taskRects.Find(nTaskID); }
+    bool m_bGuide = false;
+    PageRects<int> m_taskRects;
 };

@@ -3,6 +3,7 @@
 // drawing, touches and activity checks come with the activity pages; the
 // script-driven part kept here is the destroy function and the restart.
 
+#include <map>
 #include "interface/framework/DialogBase.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
@@ -37,4 +38,14 @@ public:
     // An activity hidden while its icon flies to the bar; 0 shows all again.
     void SetNotShwoActivityId(int nActivityID) { m_nNotShowActivityID = nActivityID; }
     int m_nNotShowActivityID = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void SetShowAnim(int nActivityID, bool bShow, int nValue)
+    {
+        m_mapShowAnim[nActivityID] = bShow;
+        (void)nValue;
+    }
+    void TouchActivityByID(int nActivityID) { m_nTouchedActivity = nActivityID; }
+    std::map<int, bool> m_mapShowAnim;
+    int m_nTouchedActivity = 0;
 };

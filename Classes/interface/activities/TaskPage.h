@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "interface/framework/PageRects.h"
 #include "vxUI/vxDialog.h"
 
 class CTaskPage : public vx::ui::Dialog {
@@ -44,6 +45,19 @@ private:
         bool bHas = false;
     };
     std::map<std::string, tagNpcTasks, std::less<>> m_mapNpcTasks;
+
+public:
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void Open(bool bRefresh)
+    {
+        m_bRefreshOnOpen = bRefresh;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+    bool m_bRefreshOnOpen = false;
+// Where a task's row is drawn; all zeros while it is not shown.
+    RECTF GetTaskRenderRect(int nTaskID) const { return m_taskRects.Find(nTaskID); }
+    PageRects<int> m_taskRects;
 };
 
 // Refreshes the task page's lists after a task change.

@@ -1,6 +1,7 @@
 #pragma once
 // Page of page-table slot 124 (layout "xunbaodialogpage.xml").
 
+#include <string>
 #include "vxUI/vxDialog.h"
 
 class CXunbaoDialogPage : public vx::ui::Dialog {
@@ -20,4 +21,14 @@ public:
 
     int m_nEvent = -1;
     int m_nValue[3] = {0, 0, 0};
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // Opens with the event and its text.
+    void Open(int nEvent, const char* pszText)
+    {
+        m_nEvent = nEvent;
+        m_strText = pszText ? pszText : "";
+        ShowWindow(true);
+    }
+    std::string m_strText;
 };

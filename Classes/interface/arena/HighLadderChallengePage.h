@@ -19,4 +19,7 @@ public:
     int m_nWaitLeft = 0;
     uint32_t m_dwWaitFreshTime = 0;
     bool m_bWaitFreshed = false;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    bool m_bChallengeState = false;
 };

@@ -8,4 +8,13 @@ public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // The drill hall's current value, reported with a drill result.
     int m_nCurValue = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void Open(bool bFlag)
+    {
+        m_bOpenFlag = bFlag;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+    bool m_bOpenFlag = false;
 };

@@ -16,4 +16,9 @@ public:
 
     // The cave scene the page belongs to.
     int m_nSceneID = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    int GetExercise() const { return m_nExercise; }
+    void ResetExercise() { m_nExercise = 0; }
+    int m_nExercise = 0;
 };

@@ -24,4 +24,7 @@ public:
     unsigned int m_nTargetScene = 0;
     int m_nTaskID = 0;
     bool m_bShowTarget = false;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    int m_nShowDiffPage = 0;
 };

@@ -16,4 +16,12 @@ public:
         return nIndex >= 0 && nIndex < 5 ? &m_chosen[nIndex] : nullptr;
     }
     tagChosenSkill m_chosen[5];
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    int m_nMasterAtk = 0;
+    int m_nMasterHP = 0;
+    int m_nMasterPower = 0;
+    int m_nMasterDefense = 0;
+    int m_nMasterShanBi = 0;
+    int m_nMasterBaoji = 0;
 };

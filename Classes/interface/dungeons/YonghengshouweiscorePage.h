@@ -20,4 +20,13 @@ public:
     int GetResult() const { return m_nResult; }
 
     int m_nResult = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void Open(unsigned int nScore)
+    {
+        m_nScore = nScore;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+    unsigned int m_nScore = 0;
 };

@@ -1,9 +1,20 @@
 #pragma once
 // Page of page-table slot 186 (layout "inlaypage.xml").
 
+#include <string>
+#include <map>
+#include "interface/framework/PageRects.h"
 #include "vxUI/vxDialog.h"
 
 class CInlayPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void FreshPage() { ++m_nFreshCount; }
+// Where a stone is drawn; all zeros when it is not shown.
+    RECTF GetStonePos(const char* pszStone) const { return m_stoneRects.Find(pszStone ? pszStone : ""); }
+    int m_nFreshCount = 0;
+    bool m_bSeqAnimPlay = false;
+    PageRects<std::string> m_stoneRects;
 };

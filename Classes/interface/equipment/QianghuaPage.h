@@ -6,4 +6,12 @@
 class CQianghuaPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // One or ten rune strengthenings of the shown equipment.
+    void TouchFuWenQiangHua() { ++m_nFuWenQiangHua; }
+    void TouchFuWenQiangHua10Time() { m_nFuWenQiangHua += 10; }
+    void ContinueQianghua() { ++m_nContinued; }
+    int m_nFuWenQiangHua = 0;
+    int m_nContinued = 0;
 };

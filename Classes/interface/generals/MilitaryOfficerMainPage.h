@@ -40,4 +40,15 @@ public:
     };
     std::map<int, GENERALHAVELIST> m_mapHaveGeneral;
     std::map<int, GENERALIFICATION> m_mapGeneralCatalogue;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void Open(int nGeneral, int nTab)
+    {
+        m_nOpenGeneral = nGeneral;
+        m_nOpenTab = nTab;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+    int m_nOpenGeneral = 0;
+    int m_nOpenTab = 0;
 };

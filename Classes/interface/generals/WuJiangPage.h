@@ -6,4 +6,9 @@
 class CWuJiangPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // The object id of the general shown; 0 when none.
+    int GetShownGeneralID() const { return m_nShownGeneralID; }
+    int m_nShownGeneralID = 0;
 };

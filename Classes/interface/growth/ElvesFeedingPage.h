@@ -6,4 +6,13 @@
 class CElvesFeedingPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void SetCurSelGoodIndex(int nIndex, bool bFlag)
+    {
+        m_nSelGoodIndex = nIndex;
+        m_bSelFlag = bFlag;
+    }
+    int m_nSelGoodIndex = -1;
+    bool m_bSelFlag = false;
 };

@@ -37,4 +37,8 @@ public:
 
 private:
     std::vector<FUNCTIONBOUTTON> m_vFunctions;
+
+public:
+    // ---- Script calls (openers, queries, setters, touches) ----
+    int m_nUpState = 0;
 };

@@ -18,4 +18,8 @@ public:
         ++m_nSkillReads;
     }
     int m_nSkillReads = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void OnTouchBt(int nButton) { m_nTouchedBt = nButton; }
+    int m_nTouchedBt = -1;
 };

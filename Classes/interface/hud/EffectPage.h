@@ -17,4 +17,8 @@ public:
     }
     unsigned int m_nEffect = 0;
     uint32_t m_dwStartAfter = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void SetTalkContent(int nTalkID) { m_nTalkID = nTalkID; }
+    int m_nTalkID = 0;
 };

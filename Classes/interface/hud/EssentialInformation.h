@@ -142,4 +142,23 @@ private:
     void DrawActivityLines(int nSceneID);
     void SendTrialEnd();
     void DrawTimeIcons(const int* pIcons, size_t nCount, unsigned int nAnchorID);
+
+public:
+    // ---- Script calls (openers, queries, setters, touches) ----
+    uint32_t m_dwCountdownSecond = 0;
+    int m_nCaveCompleteness = 0;
+    int m_nTrialStage = 0;
+    int m_nTrialStageMax = 0;
+    int m_nNeedKill[3] = {0, 0, 0};
+    void SetNeedKillNum(int a, int b, int c)
+    {
+        m_nNeedKill[0] = a;
+        m_nNeedKill[1] = b;
+        m_nNeedKill[2] = c;
+    }
+    void SetTestCurStage(int nStage, int nMax)
+    {
+        m_nTrialStage = nStage;
+        m_nTrialStageMax = nMax;
+    }
 };

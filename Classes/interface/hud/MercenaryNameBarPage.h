@@ -31,4 +31,8 @@ private:
         uint32_t dwBlinkStart = 0;
     };
     tagMercenary m_mercenary[2];
+
+public:
+    // ---- Script calls (openers, queries, setters, touches) ----
+    uint32_t GetMercenaryID(int nIndex) const { return nIndex >= 0 && nIndex < 2 ? m_mercenary[nIndex].dwID : 0; }
 };

@@ -5,6 +5,8 @@
 
 #include "vxUI/vxDialog.h"
 
+class CGoods;
+
 class CBackpackPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
@@ -21,4 +23,10 @@ public:
         unsigned nImageSetID = 0;
         int nQuality = 0;
     };
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // The leaf (from 1) the page opens at.
+    void SetWhenOpenNum(int nLeaf) { m_nWhenOpenNum = nLeaf; }
+    int m_nWhenOpenNum = 1;
+    CGoods* GetGoodsByName(const char* pszName) const;
 };

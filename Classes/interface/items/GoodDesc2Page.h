@@ -1,13 +1,15 @@
 #pragma once
 // Page of page-table slot 37 (layout "gooddesc2page.xml").
 
+#include <map>
 #include <string>
 
+#include "interface/items/GoodDescFunctionButtons.h"
 #include "vxUI/vxDialog.h"
 
 class CGoods;
 
-class CGoodDesc2Page : public vx::ui::Dialog {
+class CGoodDesc2Page : public vx::ui::Dialog, public CGoodDescFunctionButtons {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Uses (or composes) the chosen number of the shown goods.
@@ -24,4 +26,6 @@ public:
     std::string GetGoodsPinZhiColorString(const CGoods* pGoods) const;
     std::string m_strSeeUUID;
     std::string m_strSeeUUID2;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
 };

@@ -23,4 +23,8 @@ public:
 
     std::vector<std::string> m_listUUID;
     std::string m_strCurUUID;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void TouchOkBt() { ++m_nOkTouches; }
+    int m_nOkTouches = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Page of page-table slot 83 (layout "shoppingmallpage.xml").
 
+#include <string>
+#include <map>
+#include "interface/framework/PageRects.h"
 #include "vxUI/vxDialog.h"
 
 class CShoppingMallPage : public vx::ui::Dialog {
@@ -12,4 +15,13 @@ public:
     void BuyGoodsByGold(unsigned int nNum) { m_nBuyNum = nNum; }
 
     unsigned int m_nBuyNum = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // The page re-opened when the mall closes, and the goods it opens at.
+    vx::ui::Dialog* m_pParent = nullptr;
+    void SetOpenGoodsName(const char* pszName) { m_strOpenGoods = pszName ? pszName : ""; }
+    std::string m_strOpenGoods;
+    // The buy button of an offer's goods; all zeros when not shown.
+    RECTF GetButtonRectByOrgName(const char* pszName, int) const { return m_buttonRects.Find(pszName ? pszName : ""); }
+    PageRects<std::string> m_buttonRects;
 };

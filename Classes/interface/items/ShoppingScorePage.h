@@ -10,4 +10,8 @@ public:
     void BuyGoodsByScores(unsigned int nNum) { m_nBuyNum = nNum; }
 
     unsigned int m_nBuyNum = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void SetCurOpenPage(vx::ui::Dialog* pParent) { m_pCurOpenPage = pParent; }
+    vx::ui::Dialog* m_pCurOpenPage = nullptr;
 };

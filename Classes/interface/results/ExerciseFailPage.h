@@ -13,4 +13,8 @@ public:
     void JsonData(const char* pszJson) { m_strJson = pszJson ? pszJson : ""; }
 
     std::string m_strJson;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    // 1 won, 0 lost.
+    int m_nWin = 0;
 };

@@ -25,4 +25,8 @@ public:
     // The player left by the be-stronger button: the next scene opens that page.
     bool m_bBeStronger = false;
     int m_nOpenCount = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    bool m_bNotOpen = false;
+    bool m_bGiveUpRelive = false;
 };

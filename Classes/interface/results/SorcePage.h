@@ -55,4 +55,8 @@ public:
     tagCard m_cards[kCardCount];
     int m_nCardsSet = 0;
     int m_nDrawCounter = 0;
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    bool m_bOpenPtCard = false;
+    bool m_bOpenGoldCard = false;
 };

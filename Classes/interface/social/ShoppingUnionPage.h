@@ -6,4 +6,8 @@
 class CShoppingUnionPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // ---- Script calls (openers, queries, setters, touches) ----
+    void SetCurOpenPage(vx::ui::Dialog* pParent) { m_pCurOpenPage = pParent; }
+    vx::ui::Dialog* m_pCurOpenPage = nullptr;
 };

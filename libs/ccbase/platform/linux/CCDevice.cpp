@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -385,7 +386,38 @@ std::string getExternalStoragePath()
     return WritableFolder();
 }
 
-void OpenURL(const char* /*url*/) {}
+namespace {
+std::string g_strOpenURLProgram = "xdg-open";
+}  // namespace
+
+void SetOpenURLProgram(const std::string& program)
+{
+    g_strOpenURLProgram = program;
+}
+
+void OpenURL(const char* url)
+{
+    if (!url || !*url || g_strOpenURLProgram.empty()) {
+        return;
+    }
+    // Everything the child needs is prepared before the fork. The child forks
+    // the opener and leaves at once, so the opener is never left a zombie.
+    std::string program = g_strOpenURLProgram;
+    std::string address = url;
+    char* argv[] = {&program[0], &address[0], nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0) {
+            execvp(argv[0], argv);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
 
 void Vibrator(int /*milliseconds*/) {}
 

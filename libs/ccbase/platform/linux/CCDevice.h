@@ -50,8 +50,11 @@ std::string getClientID();
 // The writable folder (ends in "/").
 std::string getExternalStoragePath();
 
-// Do nothing on this platform.
+// Hands the address to the desktop's opener program ("xdg-open" unless set) as
+// its one argument, without a shell; the call does not wait for the browser.
 void OpenURL(const char* url);
+void SetOpenURLProgram(const std::string& program);
+// Does nothing on this platform.
 void Vibrator(int milliseconds);
 
 // -1 no network, 0 Wi-Fi (any non-mobile link), 1 mobile network. The answer is

@@ -1,0 +1,716 @@
+// Page openers, page queries and setters, and the free game functions, called
+// from real Lua through the full package under the pinned clock: tables of
+// calls with the page state, script requests or game state they leave.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScriptTestSupport.h"
+#include "game/DownLoadFile.h"
+#include "game/PageFunctions.h"
+#include "interface/framework/AllPages.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "platform/linux/CCDevice.h"
+#include "scene/CGoods.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/maincamera.h"
+#include "vxTime.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+// The player script records the requests the openers make: "name(a,b,c)".
+const char* const kPlayerScript =
+    "calls = ''\n"
+    "for _, n in ipairs({'s_requestshoppinginfo', 's_requestscoreshoppinginfo', 's_requestunionshoppinginfo',\n"
+    "                    's_requestblackshoppinginfo', 's_requestconvertshopinfo', 's_savevarint'}) do\n"
+    "  _G[n] = function(...)\n"
+    "    local t = {}\n"
+    "    for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end\n"
+    "    calls = calls .. n .. '(' .. table.concat(t, ',') .. ')'\n"
+    "    return 1\n"
+    "  end\n"
+    "end\n";
+
+class PageFunctionsTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        LoadSampleDataOnce();
+        m_pInterface->HideAll();
+        m_page = Run("pagecalls.lua", "", true);
+    }
+
+    void TearDown() override
+    {
+        if (m_pManager->GetMainPlayer()) {
+            m_pManager->GetMainPlayer()->SetLuaScript(nullptr);
+            m_pManager->DeleteMainPlayer();
+        }
+        m_playerScript.reset();
+        m_pInterface->HideAll();
+        m_page.reset();
+        ScriptTest::TearDown();
+    }
+
+    void Lua(const std::string& text) { ASSERT_EQ(0, m_page->ExecuteString(text.c_str())) << text; }
+    double LuaNumber(const std::string& expr)
+    {
+        Lua("result = " + expr);
+        return Number(*m_page, "result");
+    }
+
+    // A main player whose script records the requests.
+    CPlayer* MakePlayer()
+    {
+        CPlayer* pPlayer = new CPlayer();
+        m_pManager->SetMainPlayer(pPlayer);
+        m_playerScript = Run("playercalls.lua", kPlayerScript);
+        pPlayer->SetLuaScript(m_playerScript.get());
+        return pPlayer;
+    }
+    std::string PlayerCalls() { return m_playerScript ? Text(*m_playerScript, "calls") : "<none>"; }
+    size_t Toasts() { return m_pInterface->GetPromptPage()->m_listPrompt.size(); }
+
+    // Every visible dialog of the manager.
+    static int VisibleCount()
+    {
+        int n = 0;
+        for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
+            n += p && p->IsVisible() ? 1 : 0;
+        }
+        return n;
+    }
+
+    // A bag item of that key name and uuid.
+    static CGoods* Goods(const std::string& name, const std::string& uuid)
+    {
+        CGoods* g = new CGoods();
+        EXPECT_EQ(1, g->json_decode(("{\"origname\":\"" + name + "\",\"uuid\":\"" + uuid +
+                                     "\",\"propertyarray\":[{\"pid\":2,\"pvalue\":1},{\"pid\":101,\"pvalue\":1}]}")
+                                        .c_str()));
+        return g;
+    }
+
+    std::unique_ptr<CToLuaScript> m_page;
+    std::unique_ptr<CToLuaScript> m_playerScript;
+};
+
+using PageGetter = std::function<vx::ui::Dialog*(CInterface*)>;
+
+// ---- Free game functions ----
+
+TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
+{
+    struct Case {
+        const char* keyword;
+        PageGetter page;
+    };
+    const Case cases[] = {
+        {"worldmap", [](CInterface* t) { return t->GetCustomsSelectPage(); }},
+        {"msg", [](CInterface* t) { return t->GetMsgBoxPage(); }},
+        {"npctalkbox", [](CInterface* t) { return t->GetNpcTalkBox(); }},
+        {"skill", [](CInterface* t) { return t->GetRoleSkillPage(); }},
+        {"itemupgrade", [](CInterface* t) { return t->GetQianghuaPage(); }},
+        {"xunbaoduihua", [](CInterface* t) { return t->GetXunbaoDialogPage(); }},
+        {"packpage", [](CInterface* t) { return t->GetBackpackPage(); }},
+        {"signday", [](CInterface* t) { return t->GetSignInRewardPage(); }},
+        {"teamcopyroomselect", [](CInterface* t) { return t->GetTeamCopyroomSelectPage(); }},
+        {"thearenadirect", [](CInterface* t) { return t->GetTheArenaDirectPage(); }},
+        {"huodong", [](CInterface* t) { return t->GetHuodongPage(); }},
+        {"bountymission", [](CInterface* t) { return t->GetBountyMissionPage(); }},
+        {"unionpage", [](CInterface* t) { return t->GetMyGameUnionInfoPage(); }},
+        {"taskpage", [](CInterface* t) { return t->GetTaskPage(); }},
+        {"dailytaskpage", [](CInterface* t) { return t->GetDailyActivityPointPage(); }},
+        {"jiguancheng", [](CInterface* t) { return t->GetBasicExercisePage(); }},
+        {"spirit", [](CInterface* t) { return t->GetElvesMianPage(); }},
+        {"allgiftbag", [](CInterface* t) { return t->GetGiftBagListPage(); }},
+        {"unionexercisepage", [](CInterface* t) { return t->GetMyUnionExercisesPage(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        m_pInterface->HideAll();
+        Lua(std::string("OpenUI('") + c.keyword + "')");
+        EXPECT_TRUE(c.page(m_pInterface)->IsVisible());
+        EXPECT_EQ(1, VisibleCount());
+    }
+    // The values some keywords open with.
+    EXPECT_EQ(0, m_pInterface->GetXunbaoDialogPage()->m_nEvent);
+    EXPECT_EQ("aaaaaaaaaaaaaaaaaaaaa", m_pInterface->GetXunbaoDialogPage()->m_strText);
+    EXPECT_TRUE(m_pInterface->GetHuodongPage()->m_bOpenFlag);
+    EXPECT_EQ(1, m_pInterface->GetElvesMianPage()->m_nOpenTab);
+    EXPECT_TRUE(m_pInterface->GetTaskPage()->m_bRefreshOnOpen);
+
+    for (const char* other : {"WorldMap", "", "packpage ", "unknown"}) {
+        m_pInterface->HideAll();
+        Lua(std::string("OpenUI('") + other + "')");
+        EXPECT_EQ(0, VisibleCount()) << "'" << other << "'";
+    }
+}
+
+TEST_F(PageFunctionsTest, FightResultAndPageVisibilityByFileName)
+{
+    struct Case {
+        int result;
+        bool score;
+        bool fail;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.result);
+        m_pInterface->HideAll();
+        Lua("OpenFightResultPage(" + std::to_string(c.result) + ")");
+        EXPECT_EQ(c.score, m_pInterface->GetScorePage()->IsVisible());
+        EXPECT_EQ(c.fail, m_pInterface->GetFailPage()->IsVisible());
+    }
+
+    m_pInterface->HideAll();
+    m_pInterface->GetLuaActivityPage()->ShowWindow(true);
+    // The whole name after the last separator, not an ending of it.
+    EXPECT_EQ(1, LuaNumber("CheckUIPageVisible('luaactivitypage.xml')"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('activitypage.xml')"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('960x640/luaactivitypage.xml')"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('scorepage.xml')"));
+    m_pInterface->GetLuaActivityPage()->ShowWindow(false);
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('luaactivitypage.xml')"));
+}
+
+TEST_F(PageFunctionsTest, BagEntriesGiveTheirControlAndLeaf)
+{
+    CPlayer* pPlayer = MakePlayer();
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i + 1);
+        ASSERT_GE(pPlayer->AddGoods(Goods("item_" + n, "u-" + n), false), 0) << i;
+    }
+    struct Case {
+        const char* call;
+        int result;
+    };
+    const Case cases[] = {
+        {"GetControlIDInPackage('item_40')", 7},      {"GetControlIDInPackage('item_1')", 0},
+        {"GetControlIDInPackage('item_33')", 0},      {"GetControlIDInPackage('nothing')", -1},
+        {"GetControlIDInPackageByUUID('u-40')", 7},   {"GetControlIDInPackageByUUID('')", -1},
+        {"GetControlIDInPackageByUUID('u-99')", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, LuaNumber(c.call)) << c.call;
+    }
+
+    struct Leaf {
+        const char* call;
+        int leaf;
+    };
+    const Leaf leaves[] = {
+        {"TurnToGoodPageInPackpage('item_17')", 2},   {"TurnToGoodPageInPackpage('item_16')", 1},
+        {"TurnToGoodPageInPackpage('item_40')", 3},   {"TurnToGoodPageInPackpage('nothing')", 1},
+        {"TurnToGoodPageInPackpageByUUID('u-33')", 3}, {"TurnToGoodPageInPackpageByUUID('u-0')", 1},
+    };
+    CBackpackPage* pBag = m_pInterface->GetBackpackPage();
+    for (const Leaf& l : leaves) {
+        pBag->m_nWhenOpenNum = -1;
+        Lua(l.call);
+        EXPECT_EQ(l.leaf, pBag->m_nWhenOpenNum) << l.call;
+    }
+    // An empty name changes nothing.
+    pBag->m_nWhenOpenNum = -1;
+    Lua("TurnToGoodPageInPackpage('')");
+    EXPECT_EQ(-1, pBag->m_nWhenOpenNum);
+}
+
+TEST_F(PageFunctionsTest, ReadyCountdownsStartOnlyWithACountAndADuration)
+{
+    const uint32_t now = vx::time::GetCurTime();
+    struct Case {
+        const char* call;
+        bool GameManager::*show;
+        int32_t GameManager::*step;
+        uint32_t GameManager::*end;
+        bool started;
+        int32_t stepMs;
+        uint32_t duration;
+    };
+    const Case cases[] = {
+        {"SetShowReadyGo(3, 4000)", &GameManager::m_bShowReadyGo, &GameManager::m_nReadyGoStep,
+         &GameManager::m_dwReadyGoEnd, true, 1000, 4000},
+        {"SetShowReadyGo(0, 1500)", &GameManager::m_bShowReadyGo, &GameManager::m_nReadyGoStep,
+         &GameManager::m_dwReadyGoEnd, true, 1500, 1500},
+        {"SetShowReadyGo(-1, 3000)", &GameManager::m_bShowReadyGo, &GameManager::m_nReadyGoStep,
+         &GameManager::m_dwReadyGoEnd, false, 0, 0},
+        {"SetShowReadyGo(3, 0)", &GameManager::m_bShowReadyGo, &GameManager::m_nReadyGoStep,
+         &GameManager::m_dwReadyGoEnd, false, 0, 0},
+        {"GameManager:GetInstance():SetShowReadyGo(-2, 1000)", &GameManager::m_bShowReadyGo,
+         &GameManager::m_nReadyGoStep, &GameManager::m_dwReadyGoEnd, false, 0, 0},
+        {"SetShowReady(3, 4000)", &GameManager::m_bShowReady, &GameManager::m_nReadyStep, &GameManager::m_dwReadyEnd,
+         true, 1000, 4000},
+        {"GameManager:GetInstance():SetShowReady(1, 999)", &GameManager::m_bShowReady, &GameManager::m_nReadyStep,
+         &GameManager::m_dwReadyEnd, true, 499, 999},
+        {"SetShowReady(-1, 4000)", &GameManager::m_bShowReady, &GameManager::m_nReadyStep,
+         &GameManager::m_dwReadyEnd, false, 0, 0},
+    };
+    GameManager* gm = m_pManager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        gm->*c.show = false;
+        gm->*c.step = 0;
+        gm->*c.end = 0;
+        Lua(c.call);
+        EXPECT_EQ(c.started, gm->*c.show);
+        EXPECT_EQ(c.stepMs, gm->*c.step);
+        EXPECT_EQ(c.started ? now + c.duration : 0u, gm->*c.end);
+    }
+    gm->m_bShowReadyGo = gm->m_bShowReady = false;
+}
+
+TEST_F(PageFunctionsTest, DownloadsRefuseUnsafeNamesAndUnknownFilesHaveNoShare)
+{
+    CDownLoadFile* pDown = CDownLoadFile::getInstance();
+    const std::string base = versionupdate::GetUpdateURL();
+    EXPECT_EQ(0, LuaNumber("GetDownFilePercent('never_asked.txt')"));
+    EXPECT_EQ(0, LuaNumber("GetTotalDownLoadByte('never_asked.txt')"));
+    const int transfers = pDown->GetTransferCount();
+    for (const char* name : {"../x", "/etc/passwd", "a/../../b", ".."}) {
+        SCOPED_TRACE(name);
+        const std::string out = Console([&] { Lua(std::string("RequestDownLoadFile('") + name + "')"); });
+        EXPECT_NE(std::string::npos, out.find("RequestDownLoadFile: name refused"));
+        tagDownLoadFileInfo info;
+        EXPECT_FALSE(pDown->GetCurDownLoadFileInfo((base + name).c_str(), &info));
+    }
+    EXPECT_EQ(transfers, pDown->GetTransferCount());
+}
+
+TEST_F(PageFunctionsTest, WalkabilityEditorRestoresOnlyARememberedState)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    Lua("EditBlock(false)");
+    EXPECT_EQ(E_MAINLOOP, m_pManager->m_eGameState);
+    EXPECT_EQ(-1, m_pManager->m_nEditBlockState);
+    EXPECT_FALSE(PathAStar::IsEditMode());
+
+    m_pInterface->GetLuaActivityPage()->ShowWindow(true);
+    Lua("EditBlock(true)");
+    EXPECT_FALSE(m_pInterface->GetLuaActivityPage()->IsVisible());
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    Lua("EditBlock(false)");
+    EXPECT_EQ(E_MAINLOOP, m_pManager->m_eGameState);
+    EXPECT_FALSE(PathAStar::IsEditMode());
+    Lua("EditBlock(false)");
+    EXPECT_EQ(E_MAINLOOP, m_pManager->m_eGameState);
+}
+
+TEST_F(PageFunctionsTest, CameraShockWaitsForTheGlideAndDrillDifficultyFollowsTheLevel)
+{
+    CMainCamera* pCamera = m_pManager->GetMainCamera();
+    ASSERT_NE(nullptr, pCamera);
+    pCamera->m_bShake = false;
+    m_pManager->m_autoMoveCamera.bActive = true;
+    Lua("ShockCamera(0.5, 300, true, false)");
+    EXPECT_FALSE(pCamera->m_bShake);
+    m_pManager->m_autoMoveCamera.bActive = false;
+    Lua("ShockCamera(0.5, 300, true, false)");
+    EXPECT_TRUE(pCamera->m_bShake);
+    pCamera->m_bShake = false;
+
+    CPlayer* pPlayer = MakePlayer();
+    struct Case {
+        int level;
+        const char* column;
+        int value;
+    };
+    const Case cases[] = {{19, "monsterhp", 0},    {20, "monsterhp", 1200}, {30, "monsterattack", 150},
+                          {35, "monsterhp", 0},    {50, "monsterhp", 6000}, {51, "monsterhp", 0},
+                          {30, "nocolumn", 0}};
+    for (const Case& c : cases) {
+        pPlayer->SetLevel(c.level);
+        EXPECT_EQ(c.value, LuaNumber(std::string("GetYanWuDifficulty('") + c.column + "')"))
+            << c.level << " " << c.column;
+    }
+}
+
+TEST_F(PageFunctionsTest, BrowserGetsOnlyWebAddressesAsOneArgument)
+{
+    TempDir dir("browser");
+    const std::string out = dir.file("args.txt");
+    const std::string opener = dir.file("opener.sh");
+    {
+        std::ofstream f(opener);
+        f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out << "'; done\n";
+    }
+    ASSERT_EQ(0, chmod(opener.c_str(), 0700));
+    cc::SetOpenURLProgram(opener);
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x/y", "http://", "HTTP:x",
+                            "/bin/sh", "https://a\nb"}) {
+        m_page->ExecuteString(("OpenURLInBrowser(" + std::string("[[") + bad + "]])").c_str());
+    }
+    const std::string good = "https://example.org/a b?c=1;touch${IFS}pwned&d='e'";
+    Lua("OpenURLInBrowser([[" + good + "]])");
+    Lua("OpenURLInBrowser('HTTP://Example.org/')");
+    std::string text;
+    for (int i = 0; i < 500 && text.size() < good.size() + 21; ++i) {
+        std::ifstream f(out);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        text = ss.str();
+        if (text.size() < good.size() + 21) {
+            usleep(10000);
+        }
+    }
+    cc::SetOpenURLProgram("xdg-open");
+    // The two web addresses, each one argument as given; nothing else ran.
+    const bool inOrder = text == good + "\nHTTP://Example.org/\n";
+    const bool swapped = text == "HTTP://Example.org/\n" + good + "\n";
+    EXPECT_TRUE(inOrder || swapped) << text;
+    EXPECT_NE(0, access(dir.file("pwned").c_str(), F_OK));
+}
+
+TEST_F(PageFunctionsTest, HirePromptIsFortyNineBytesOfZeroAfterTheHeader)
+{
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    Lua("GameManager:GetInstance():BarHirePrompt()");
+    ASSERT_EQ(4 + 49, vx::net::g_curSendSize);
+    const unsigned char* frame = vx::net::g_sendBuffer;
+    uint32_t header = 0;
+    std::memcpy(&header, frame, 4);
+    EXPECT_EQ(49u, header);
+    EXPECT_EQ(1, frame[4]);
+    EXPECT_EQ(105, frame[5]);
+    for (int i = 10; i < 4 + 49; ++i) {
+        EXPECT_EQ(0, frame[i]) << i;
+    }
+}
+
+// ---- Page openers ----
+
+TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
+{
+    struct Case {
+        const char* call;
+        const char* var;
+        int toast;  // 0: none
+        PageGetter page;
+    };
+    const Case cases[] = {
+        {"OpnePackagePage()", "mainbar_hicon_8", 11689, [](CInterface* t) { return t->GetBackpackPage(); }},
+        {"OpenTaskPage()", "mainbar_hicon_6", 11695, [](CInterface* t) { return t->GetTaskPage(); }},
+        {"OpneElfLineageMainPage()", "mainbar_hicon_5", 11687, [](CInterface* t) { return t->GetElvesMianPage(); }},
+        {"OpenTheChartsPage()", "mainbar_vicon_2", 11694, [](CInterface* t) { return t->GetTheChartsPage(); }},
+        {"OpenMailListPage()", "mainbar_vicon_3", 11693, [](CInterface* t) { return t->GetMailListPage(); }},
+        {"OpneTeamCopyroomSelectPage()", "mainbar_hicon_0", 11690,
+         [](CInterface* t) { return t->GetTeamCopyroomSelectPage(); }},
+        {"OpenSkillPage()", "mainbar_hicon_7", 11692, [](CInterface* t) { return t->GetRoleSkillPage(); }},
+        {"OpenSystemPage()", "mainbar_vicon_4", 11697, [](CInterface* t) { return t->GetSystemPage(); }},
+        {"OpenGuildPage()", "mainbar_hicon_2", 11696, [](CInterface* t) { return t->GetGameUnionListPage(); }},
+        {"OpenMeridianSystemPage()", "mainbar_hicon_9", 0, [](CInterface* t) { return t->GetMeridianSystemPage(); }},
+        {"OpenMilitaryOfficerMainPage()", "mainbar_hicon_10", 0,
+         [](CInterface* t) { return t->GetMilitaryOfficerMainPage(); }},
+        {"OpenMilitaryOfficerIdentificationPage()", "function_wushen", 0,
+         [](CInterface* t) { return t->GetMilitaryOfficerIdentificationPage(); }},
+    };
+    CPlayer* pPlayer = MakePlayer();
+    for (const Case& c : cases) {
+        if (c.toast != 0) {
+            SetString(c.toast, "locked " + std::to_string(c.toast));
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        m_pInterface->HideAll();
+        pPlayer->SaveVarInt(c.var, 0);
+        const size_t before = Toasts();
+        Lua(c.call);
+        EXPECT_FALSE(c.page(m_pInterface)->IsVisible());
+        EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
+        pPlayer->SaveVarInt(c.var, 1);
+        Lua(c.call);
+        EXPECT_TRUE(c.page(m_pInterface)->IsVisible());
+        EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
+    }
+    EXPECT_EQ(2, m_pInterface->GetTheChartsPage()->m_nOpenTab);
+    EXPECT_EQ(-1, m_pInterface->GetMilitaryOfficerMainPage()->m_nOpenGeneral);
+    // Without a main player a locked opener toasts too and opens nothing.
+    m_pManager->GetMainPlayer()->SetLuaScript(nullptr);
+    m_pManager->DeleteMainPlayer();
+    m_pInterface->HideAll();
+    const size_t before = Toasts();
+    Lua("OpnePackagePage()");
+    EXPECT_FALSE(m_pInterface->GetBackpackPage()->IsVisible());
+    EXPECT_EQ(before + 1, Toasts());
+}
+
+TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
+{
+    CPlayer* pPlayer = MakePlayer();
+    // The world map stays shut during idle fight.
+    pPlayer->m_bGuaJi = true;
+    Lua("OPenWorldMap(7)");
+    EXPECT_FALSE(m_pInterface->GetWorldMapPage()->IsVisible());
+    pPlayer->m_bGuaJi = false;
+    Lua("OPenWorldMap(7)");
+    EXPECT_TRUE(m_pInterface->GetWorldMapPage()->IsVisible());
+    EXPECT_EQ(7, m_pInterface->GetWorldMapPage()->m_nMapID);
+    EXPECT_EQ(1, LuaNumber("IsWorldMapOpen() and 1 or 0"));
+
+    // Plunder and escort close each other.
+    m_pInterface->HideAll();
+    Lua("OpenYundartPage()");
+    EXPECT_TRUE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
+    Lua("OpenPlunderdartPage()");
+    EXPECT_TRUE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());
+    EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
+    Lua("OpenYundartPage()");
+    EXPECT_TRUE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
+    EXPECT_FALSE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());
+
+    // The activity notice opens once: the stored variable keeps it shut.
+    CGameActivityNotice* pNotice = m_pInterface->GetGameActivityNoticePage();
+    pPlayer->SaveVarInt("function_gameactivitynotice", 0);
+    Lua("OpenGameActivityNotice()");
+    EXPECT_FALSE(pNotice->IsVisible());
+    pPlayer->SaveVarInt("function_gameactivitynotice", 1);
+    Lua("OpenGameActivityNotice()");
+    EXPECT_TRUE(pNotice->IsVisible());
+    EXPECT_EQ("s_savevarint(GAME_NOTICE,1,1)", PlayerCalls());
+    pPlayer->SaveVarInt("GAME_NOTICE", 1);  // what the server's answer stores
+    pNotice->ShowWindow(false);
+    Lua("OpenGameActivityNotice()");
+    EXPECT_FALSE(pNotice->IsVisible());
+    EXPECT_EQ("s_savevarint(GAME_NOTICE,1,1)", PlayerCalls());
+    Lua("DebuggingGameActivityNotice()");
+    EXPECT_TRUE(pNotice->IsVisible());
+
+    // A sweep whose data fill fails leaves the scene selection open.
+    m_pInterface->HideAll();
+    Lua("OpenSceneSelectPageBySceneID(2001, 1)");
+    CNewSceneSelectPage* pSelect = m_pInterface->GetNewSceneSelectPage();
+    ASSERT_TRUE(pSelect->IsVisible());
+    EXPECT_EQ(2001, pSelect->m_nSceneID);
+    EXPECT_EQ(1, pSelect->m_nDifficulty);
+    EXPECT_EQ(3, pSelect->m_nValue);
+    Lua("OpenSweepPage(0, 1)");
+    EXPECT_TRUE(pSelect->IsVisible());
+    EXPECT_FALSE(m_pInterface->GetSceneSweepPage()->IsVisible());
+    Lua("OpenSweepPage(2001, 1)");
+    EXPECT_FALSE(pSelect->IsVisible());
+    EXPECT_TRUE(pSelect->m_bClosedWithFlag);
+    EXPECT_TRUE(m_pInterface->GetSceneSweepPage()->IsVisible());
+
+    // The ways-to-get page: kind 4 opens nothing; kinds 1 to 3 open on a find.
+    m_pInterface->HideAll();
+    Lua("OpenGoodsLockPage(nil, 'sword_01', 1, 4, 1, 2, 3)");
+    EXPECT_EQ(0, VisibleCount());
+    Lua("OpenGoodsLockPage(nil, 'no_such_goods', 1, 1, 1, 2, 3)");
+    EXPECT_EQ(0, VisibleCount());
+    Lua("OpenGoodsLockPage(nil, 'sword_01', 5, 1, 0, 0, 0)");
+    EXPECT_TRUE(m_pInterface->GetSeekGoodsLockPage2()->IsVisible());
+    EXPECT_EQ("sword_01", m_pInterface->GetSeekGoodsLockPage2()->m_strGoods);
+    EXPECT_EQ(5, m_pInterface->GetSeekGoodsLockPage2()->m_nSeekValue[0]);
+
+    // The drill list below the activity's opening level: its toast, no scene.
+    pPlayer->SetLevel(3);
+    SetString(10923, "drill list locked");
+    const size_t before = Toasts();
+    g_changeScene = false;
+    Lua("OpeneExerciseBrows()");
+    EXPECT_EQ(before + 1, Toasts());
+    EXPECT_FALSE(g_changeScene);
+}
+
+TEST_F(PageFunctionsTest, ShopOpenersAskThroughThePlayerScript)
+{
+    struct Case {
+        const char* call;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"OpenCShoppingMallPage(2)", "s_requestshoppinginfo(2,0,0)"},
+        {"OpenShoppingMallPageByGoods('sword_01', 3)", "s_requestshoppinginfo(3,0,0)"},
+        {"OpenScoresShoppingPage(4, 5)", "s_requestscoreshoppinginfo(4,5,1)"},
+        {"OpenLingPaiShoppingPage(6, 7)", "s_requestscoreshoppinginfo(6,7,2)"},
+        {"OpenUnionShoppingPage(8, 9)", "s_requestunionshoppinginfo(8,9,0)"},
+        {"OpenBlackShoppingPage(10, 11)", "s_requestblackshoppinginfo(10,11,0)"},
+        {"OpenShopConvertPage()", "s_requestconvertshopinfo()"},
+    };
+    // Without a main player nothing is asked.
+    for (const Case& c : cases) {
+        Lua(c.call);
+    }
+    MakePlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Lua("calls = ''");
+        m_playerScript->ExecuteString("calls = ''");
+        Lua(c.call);
+        EXPECT_EQ(c.request, PlayerCalls());
+    }
+    EXPECT_EQ("sword_01", m_pInterface->GetShoppingMallPage()->m_strOpenGoods);
+    // The parent dialog each page keeps (here the pop-up of the moment).
+    vx::ui::Manager::GetInstance()->BeginPopup(m_pInterface->GetVipPage());
+    Lua("OpenCShoppingMallPage(1, GetCurPopUpPage())");
+    EXPECT_EQ(m_pInterface->GetVipPage(), m_pInterface->GetShoppingMallPage()->m_pParent);
+    Lua("OpenUnionShoppingPage(1, 1, GetCurPopUpPage())");
+    EXPECT_EQ(m_pInterface->GetVipPage(), m_pInterface->GetShoppingUnionPage()->m_pCurOpenPage);
+    vx::ui::Manager::GetInstance()->EndPopup();
+}
+
+// ---- Page queries and setters ----
+
+TEST_F(PageFunctionsTest, ControlRectangleByExactFileNameSkipsPagesWithoutTheControl)
+{
+    CSimpleInfoPage* pInfo = m_pInterface->GetSimpleInfoPage();
+    ASSERT_FALSE(pInfo->m_listControl.empty());
+    vx::ui::Control* pControl = pInfo->m_listControl.back();
+    const RECTF rc = *pControl->GetRect();
+    const int id = static_cast<int>(pControl->GetID());
+
+    // A dialog of the same file name in another folder, without that control, in front.
+    vx::ui::Dialog* pOther = new vx::ui::Dialog();
+    pOther->m_strTemplate = "other\\folder\\simpleinfopage.xml";
+    vx::ui::Manager::GetInstance()->AddDialog(pOther);
+
+    Lua("r = GetPageControlRectf('simpleinfopage.xml', " + std::to_string(id) + ")");
+    EXPECT_FLOAT_EQ(rc.left, LuaNumber("r.left"));
+    EXPECT_FLOAT_EQ(rc.right, LuaNumber("r.right"));
+    EXPECT_FLOAT_EQ(rc.top, LuaNumber("r.top"));
+    EXPECT_FLOAT_EQ(rc.bottom, LuaNumber("r.bottom"));
+    for (const std::string& call : std::vector<std::string>{"GetPageControlRectf('infopage.xml', " + std::to_string(id) + ")",
+                                    "GetPageControlRectf('simpleinfopage', " + std::to_string(id) + ")",
+                                    "GetPageControlRectf('simpleinfopage.xml', 987654)",
+                                    "GetPageControlRectf(string.rep('a', 300), 1)"}) {
+        Lua("r = " + call);
+        EXPECT_EQ(0, LuaNumber("r.left + r.right + r.top + r.bottom")) << call;
+    }
+    vx::ui::Manager::DialogList& list = vx::ui::Manager::GetInstance()->GetDialogList();
+    list.erase(std::find(list.begin(), list.end(), pOther));
+    delete pOther;
+}
+
+TEST_F(PageFunctionsTest, OverlaySettersClampAndCountDown)
+{
+    CEssentialInformation* pInfo = m_pInterface->GetEssentialInformation();
+    struct Case {
+        int score;
+        int stored;
+    };
+    for (const Case& c : {Case{150, 100}, Case{-5, 0}, Case{-1, 0}, Case{0, 0}, Case{100, 100}, Case{101, 100},
+                          Case{57, 57}}) {
+        Lua("SetShowSorce(" + std::to_string(c.score) + ")");
+        EXPECT_EQ(c.stored, pInfo->m_nScore) << c.score;
+        EXPECT_EQ(c.stored, LuaNumber("GetShowSorce()"));
+    }
+    Lua("SetTongTianTaTimeDaoShu(true, 3000, 7)");
+    EXPECT_TRUE(pInfo->m_bCountdownRunning);
+    EXPECT_EQ(3000u, pInfo->m_dwCountdownLength);
+    EXPECT_EQ(7u, pInfo->m_dwCountdownSecond);
+    EXPECT_EQ(0, LuaNumber("GetIsEndDaoShu() and 1 or 0"));
+    pInfo->m_dwCountdownElapsed = 3000;
+    EXPECT_EQ(1, LuaNumber("GetIsEndDaoShu() and 1 or 0"));
+    Lua("SetTongTianTaTimeDaoShu(false, 3000, 7)");
+    EXPECT_EQ(0u, pInfo->m_dwCountdownLength);
+    EXPECT_EQ(0u, pInfo->m_dwCountdownSecond);
+    EXPECT_EQ(0u, pInfo->m_dwCountdownElapsed);
+    pInfo->m_bCountdownRunning = false;
+    pInfo->m_nScore = -1;
+}
+
+TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
+{
+    CInterface* t = m_pInterface;
+    struct Case {
+        const char* call;
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nContinued == 1; }},
+        {"PlayInlaySuccEffect(3, true)",
+         [t] { return t->GetXiangQianPage()->m_nEffectHole == 3 && t->GetXiangQianPage()->m_bEffectFlag; }},
+        {"OnTouchXiangQianPageBt(4)", [t] { return t->GetXiangQianPage()->m_nTouchedBt == 4; }},
+        {"PlayGoodsLimitUpEffect()", [t] { return t->GetEquipUpgradePage()->m_nFreshCount == 1; }},
+        {"PlayQiangHuaEffect(9)", [t] { return t->GetStrengthenEquipPage()->m_nEffectValue == 9; }},
+        {"FreshStrengthenPage()", [t] { return t->GetStrengthenEquipPage()->m_nFreshCount == 1; }},
+        {"FreshInlayPage()", [t] { return t->GetInlayPage()->m_nFreshCount == 1; }},
+        {"SetEquipUpGradeSeqAnimPlay(true)", [t] { return t->GetEquipUpgradePage()->m_bSeqAnimPlay; }},
+        {"SetStrengthenEquipSeqAnimPlay(true)", [t] { return t->GetStrengthenEquipPage()->m_bSeqAnimPlay; }},
+        {"SetInlaySeqAnimPlay(true)", [t] { return t->GetInlayPage()->m_bSeqAnimPlay; }},
+        {"SetStoneResult('ok')", [t] { return t->GetStoneComposePage()->m_strResult == "ok"; }},
+        {"FrushGoodList()", [t] { return t->GetStoneComposePage()->m_nFreshCount == 1; }},
+        {"SetGemResult(5)", [t] { return t->GetGemcombiningpage()->m_nGemResult == 5; }},
+        {"SetChongXingResultNotice('up')", [t] { return t->GetChongXingPage()->m_strResultNotice == "up"; }},
+        {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bPlayEffect; }},
+        {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return t->GetGoodDesc2Page()->m_nTouchedFunction == 3; }},
+        {"TouchEquipGooddescPageBt(BUTTONFUNCTIONTYPE_USE)",
+         [t] { return t->GetEquipGoodDescPage()->m_nTouchedFunction == 4; }},
+        {"Tower_OnceChallenge(2, 3)", [t] { return t->GetEndlessTrialPage()->m_nChallenge[1] == 3; }},
+        {"Tower_ResetChallenge(6)", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 6; }},
+        {"CoolDownEndless()", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 0; }},
+        {"SetSpiderCavesCompleteness(40)", [t] { return t->GetEssentialInformation()->m_nCaveCompleteness == 40; }},
+        {"SetMasterNeedKillNum(1, 2, 3)", [t] { return t->GetEssentialInformation()->m_nNeedKill[2] == 3; }},
+        {"SetTestFinishStage(2, 5)", [t] { return t->GetEssentialInformation()->m_nTrialStage == 2; }},
+        {"SetSelectGoodsToFeedSpirit(4, true)", [t] { return t->GetElvesFeedingPage()->m_nSelGoodIndex == 4; }},
+        {"SetSpiritMainLuckyDrawIconId(true, 3, 12, 0.5)",
+         [t] { return t->GetElvesMianPage()->m_luckyDrawIcon.nIcon == 12; }},
+        {"SetSpiritAttributeLuckyDrawIconId(true, 3, 13, 0.5)",
+         [t] { return t->GetElvesAttributePage()->m_luckyDrawIcon.nIcon == 13; }},
+        {"TouchSpiritPageFeedPage(2)", [t] { return t->GetElfLineageMainPage()->m_nTouchedFeedBt == 2; }},
+        {"SetActivityControlAnim(12)", [t] { return t->GetLuaActivityPage()->m_mapShowAnim[12]; }},
+        {"SetLuaActivityShowAnim(13, false)",
+         [t] { return t->GetLuaActivityPage()->m_mapShowAnim.count(13) && !t->GetLuaActivityPage()->m_mapShowAnim[13]; }},
+        {"TouchActivityByID(14)", [t] { return t->GetLuaActivityPage()->m_nTouchedActivity == 14; }},
+        {"OpenBaWangVsPage(2, true)", [t] { return t->GetExercisBrowsePage()->m_nTouchedVs == 2; }},
+        {"TouchGiftBagListPageByPageID(3)", [t] { return t->GetGiftBagListPage()->m_nShowPage == 3; }},
+        {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},
+        {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},
+        {"OnTouchQuickChangeEquipOkBt()", [t] { return t->GetQuickChangeEquip()->m_nOkTouches == 1; }},
+        {"OnTouchSkillPageBt(6)", [t] { return t->GetRoleSkillPage()->m_nTouchedBt == 6; }},
+        {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
+        {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
+        {"SetFailPageNotOpen(true)", [t] { return t->GetFailPage()->m_bNotOpen; }},
+        {"SetForeverGuardWaveTips('wave', 3)", [t] { return t->GetForeverGuardPage()->m_strWaveTips == "wave"; }},
+        {"Escape()", [t] { return t->GetNameBarPage()->m_nEscapes == 1; }},
+        {"ResetSettleAccountsType()", [t] { return t->GetBasicExercisePage()->m_nExercise == 0; }},
+        {"RewardObtain('potion_hp', 3)",
+         [t] {
+             auto& v = t->GetCopyActivityTallyPage()->m_vRewardGoods;
+             return v.size() == 1 && v[0].first == "potion_hp" && v[0].second == 3;
+         }},
+        {"CBuyWin(1)", [t] { return t->GetQianghuaPage()->m_nFuWenQiangHua == 1; }},
+        {"CBuyWin(11)", [t] { return t->GetChongXingPage()->m_nShenXing == 10; }},
+        {"SetEffectPageTalk(40700)", [t] { return t->GetEffectPage()->m_nTalkID == 40700; }},
+    };
+    for (const Case& c : cases) {
+        Lua(c.call);
+        EXPECT_TRUE(c.reached()) << c.call;
+    }
+    // Page values read back by scripts.
+    t->GetEndlessTrialPage()->m_nEnterNumber = 4;
+    t->GetMasterTestPage()->m_nMasterHP = 900;
+    t->GetTestPlacePage()->m_nStageStar = 2;
+    t->GetFreshRoleAttributePage()->m_nUpState = 3;
+    t->GetCustomsSelectPage()->m_nShowDiffPage = 1;
+    t->GetGoodDesc2Page()->m_mapFunctionControl[3] = 1005;  // BUTTONFUNCTIONTYPE_SELL
+    struct Read {
+        const char* expr;
+        double value;
+    };
+    for (const Read& r : {Read{"GetEndlessTrialEnterNumber()", 4}, Read{"GetMasterHP()", 900},
+                          Read{"GetTestPlaceStar()", 2}, Read{"GetUpState()", 3},
+                          Read{"GetCustomsSelectPageShowDiffPage()", 1},
+                          Read{"GetGoodDesFunctionControlId(BUTTONFUNCTIONTYPE_SELL)", 1005},
+                          Read{"GetGoodDesFunctionControlId(BUTTONFUNCTIONTYPE_USE)", 0},
+                          Read{"GetMercenaryID1()", 0}, Read{"GetPageGeneralID()", 0}}) {
+        EXPECT_EQ(r.value, LuaNumber(r.expr)) << r.expr;
+    }
+}
+
+}  // namespace
