@@ -20,6 +20,12 @@ string(REGEX REPLACE "\\(([^()]+)\\*\\) tolua_tousertype\\(tolua_S,1,0\\);\n\tMt
 string(REGEX REPLACE "tolua_constant\\(tolua_S,\"([A-Za-z0-9_]+)\",([A-Za-z0-9_]+)\\)"
        "tolua_constant(tolua_S,\"\\1\",LuaConst::\\2)" src "${src}")
 
+# An object array element takes only an object of its type (tolua++ copies
+# from whatever pointer the value gives, null for nil or a number).
+string(REGEX REPLACE "\n  self->([A-Za-z0-9_]+)\\[tolua_index\\] = \\*\\(\\(([^()*]+)\\*\\)  tolua_tousertype\\(tolua_S,3,0\\)\\);"
+       "\n#ifndef TOLUA_RELEASE\n {\n  tolua_Error tolua_err;\n  if (tolua_isvaluenil(tolua_S,3,&tolua_err) || !tolua_isusertype(tolua_S,3,\"\\2\",0,&tolua_err))\n   tolua_error(tolua_S,\"#vinvalid type in variable assignment.\",&tolua_err);\n }\n#endif\n  self->\\1[tolua_index] = *((\\2*)  tolua_tousertype(tolua_S,3,0));"
+       src "${src}")
+
 # Collectors for every type pushed by value, set right after the types exist.
 string(REGEX MATCHALL "void\\* tolua_obj = LuaMake<[^>]+(>[^>:]*)*>::New\\(tolua_ret\\)" byvalue "${src}")
 set(collectors "")

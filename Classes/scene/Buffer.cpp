@@ -48,6 +48,7 @@ int RestoredModel(int n)
 CBuffer::CBuffer()
 {
     m_property.nType = TYPE_BUFFER;
+    UpdateAddTime();
     ++g_curBufferNum;
     vx::console::OutputEx(11, "New Buffer Current Buffer Num[%d]\n", g_curBufferNum);
 }

@@ -5,6 +5,7 @@
 // removal; its numbers come from the buffer table and from whoever adds it.
 // Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,19 @@ public:
     int GetMpRecover() const { return static_cast<int>(m_dwMPRecover); }
     void AddHPRecover(uint32_t dw) { m_dwHPRecover = dw > m_dwHPRecover ? dw : m_dwHPRecover; }
     void AddMPRecover(uint32_t dw) { m_dwMPRecover = dw > m_dwMPRecover ? dw : m_dwMPRecover; }
+    // Bonuses and reductions only grow; the attack count and HP value are set.
+    void AddAttack(float f) { m_fAttackAdd = std::max(m_fAttackAdd, f); }
+    void AddDefenseAdd(float f) { m_fDefenseAdd = std::max(m_fDefenseAdd, f); }
+    void AddBaoji(float f) { m_fBaojiAdd = std::max(m_fBaojiAdd, f); }
+    void SubAttack(float f) { m_fAttackSub = std::max(m_fAttackSub, f); }
+    void SubDefense(float f) { m_fDefenseSub = std::max(m_fDefenseSub, f); }
+    void AddRebountRate(float f) { m_fReboundRate = std::max(m_fReboundRate, f); }
+    void AddPoisonAttack(uint32_t dw) { m_nPosionAttack = static_cast<int>(std::max(GetPoisonAttackAdd(), dw)); }
+    uint32_t GetPoisonAttackAdd() const { return static_cast<uint32_t>(m_nPosionAttack); }
+    void AddAttackNum(int n) { m_nAttackAddNum = n; }
+    void AddHP(uint32_t dw) { m_nHPAdd = static_cast<int>(dw); }
+    uint32_t GetImageSetId() const { return static_cast<uint32_t>(m_nImageSetID); }
+    uint32_t GetIconId() const { return static_cast<uint32_t>(m_nIconID); }
     uint32_t GetEffectID() const { return m_dwEffectID; }
     int GetBaseHP() const { return m_nBaseHP; }
     size_t GetTickSlotCount() const { return m_vTick.size(); }

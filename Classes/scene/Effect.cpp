@@ -83,7 +83,7 @@ void CEffect::Reset()
 
 void CEffect::AmendTypeFixAngle(float fDegrees)
 {
-    m_fFixAngle = static_cast<float>(static_cast<double>(fDegrees) / 180.0 * 3.1415927);
+    m_fFixAngle = static_cast<float>(static_cast<double>(fDegrees) * 3.1415925 / 180.0);
 }
 
 float CEffect::SetRotZ(float x1, float y1, float x2, float y2)

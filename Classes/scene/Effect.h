@@ -87,6 +87,8 @@ public:
     // Combat: life a projectile keeps after its first hit.
     void SetAutoDelTime(uint32_t dw) { m_dwAutoDelTime = dw; }
     uint32_t GetAutoDelTime() const { return m_dwAutoDelTime; }
+    void SetAttackDeleteLastTime(int n) { m_dwAutoDelTime = static_cast<uint32_t>(n); }
+    int GetAttackDeleteLastTime() const { return static_cast<int>(m_dwAutoDelTime); }
     uint32_t m_dwAutoDelTime = 0;
 
     int m_nCellIndex = -1;

@@ -1,5 +1,6 @@
 #include "scene/PromptGuide.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -316,11 +317,11 @@ void CPromptGuide::IsCanUpEquip(int* pResult, int nCount, int nMode)
     const int nLevel = nMode == 0 ? p->GetLevel() : pGeneral ? pGeneral->GetLevel() : 0;
     const bool bMaterials = UpgradeMaterialsCount();
     for (int i = 1; i <= nCount; ++i) {
-        pResult[i - 1] = 0;
         const CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem) {
             continue;
         }
+        pResult[i - 1] = 0;
         const char* pszName = pItem->GetOrigName();
         const char* pszNext = pGoods->cell(pszName, "nextlevgoods");
         const int nGold = pLimit ? pLimit->cellToInt32(pszName, "gold") : 0;
@@ -345,11 +346,11 @@ void CPromptGuide::IsCanStrengeEquip(int* pResult, int nCount, int nMode)
     }
     CGeneral* pGeneral = nMode == 1 ? p->GetCurrentFightGeneral() : nullptr;
     for (int i = 1; i <= 9; ++i) {
-        pResult[i - 1] = 0;
         const CGoods* pItem = EquipAt(p, pGeneral, nMode, i);
         if (!pItem) {
             continue;
         }
+        pResult[i - 1] = 0;
         const uint32_t g = static_cast<uint32_t>(pItem->getEGP(EGP_GOODSLEVEL) + 1);
         const int nLimit = pItem->getEGP(EGP_LEVELLIMIT);
         const int nCap = nLimit == 1 ? 9 : nLimit == 10 ? 19 : nLimit == 20 ? 29 : nLimit == 30 ? 39
@@ -385,6 +386,39 @@ void CPromptGuide::IsCanInplayEquip(int* pResult, int nCount, int nMode)
             }
         }
     }
+}
+
+namespace {
+
+constexpr int kEquipPositions = 9;
+
+template <class F>
+int EquipCheck(CPromptGuide* pGuide, int nFirst, int nCount, F check)
+{
+    int entries[kEquipPositions] = {nFirst};
+    if (pGuide) {
+        check(pGuide, entries, std::clamp(nCount, 0, kEquipPositions));
+    }
+    return entries[0];
+}
+
+}  // namespace
+
+int PromptIsCanUpEquip(CPromptGuide* pGuide, int nFirst, int nCount, int nMode)
+{
+    return EquipCheck(pGuide, nFirst, nCount, [&](CPromptGuide* g, int* a, int n) { g->IsCanUpEquip(a, n, nMode); });
+}
+
+int PromptIsCanStrengeEquip(CPromptGuide* pGuide, int nFirst, int nCount, int nMode)
+{
+    return EquipCheck(pGuide, nFirst, nCount,
+                      [&](CPromptGuide* g, int* a, int n) { g->IsCanStrengeEquip(a, n, nMode); });
+}
+
+int PromptIsCanInplayEquip(CPromptGuide* pGuide, int nFirst, int nCount, int nMode)
+{
+    return EquipCheck(pGuide, nFirst, nCount,
+                      [&](CPromptGuide* g, int* a, int n) { g->IsCanInplayEquip(a, n, nMode); });
 }
 
 // ---- Checks that ask pages ----

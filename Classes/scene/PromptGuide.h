@@ -28,6 +28,7 @@ public:
 
     // Equipment checks: entry i - 1 of the array holds i when position i
     // qualifies, else 0; mode 0 the role's equipment, 1 the fighting general's.
+    // The upgrade and strengthening checks leave the entries of empty positions.
     void IsCanUpEquip(int* pResult, int nCount, int nMode);
     void IsCanStrengeEquip(int* pResult, int nCount, int nMode);
     void IsCanInplayEquip(int* pResult, int nCount, int nMode);
@@ -51,3 +52,10 @@ private:
     unsigned int m_nMailNoRead = 0;
     int m_nTaskNumber = 0;
 };
+
+// The equipment checks as scripts call them: room for every position, the
+// upgrade count cut to 0-9, entry 1 starting from the script's number and
+// given back.
+int PromptIsCanUpEquip(CPromptGuide* pGuide, int nFirst, int nCount, int nMode);
+int PromptIsCanStrengeEquip(CPromptGuide* pGuide, int nFirst, int nCount, int nMode);
+int PromptIsCanInplayEquip(CPromptGuide* pGuide, int nFirst, int nCount, int nMode);

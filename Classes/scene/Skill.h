@@ -30,9 +30,9 @@ float GetAngleByTowVector(float x1, float y1, float x2, float y2);
 // Scratch record of the skill scripts; only mSkillElapseAdd is read by the game.
 struct tagSkillExInfo {
     int32_t shapeNumber = 0;
-    int32_t shapeID = 0;
+    uint32_t shapeID = 0;
     bool btiDaoMonster = false;
-    int32_t oldWeaponModel = 0;
+    uint32_t oldWeaponModel = 0;
     int32_t no = 0;
     int32_t no1 = 0;
     int32_t no2 = 0;

@@ -150,7 +150,7 @@ void CSkill::CalculateDestShapes(int nStage, int nMode, float fLeft, float fRigh
         if (nMode == 1 || nMode == 2) {
             SearchByMode(nStage, pCaster, p, nMode, bOnce);
         } else if (CheckCanAttack(pCaster, p, nMode, fLeft, fRight, fTop, fBottom, fLeft) == 1) {
-            AddInBeAttachList(nStage, p, true);
+            AddInBeAttachList(nStage, p, bOnce);
         }
     });
 }

@@ -33,7 +33,7 @@ function npc_touch_elder(monster)
 end
 
 -- How often each hook ran, by skill id (read by tools and tests).
-skillhooks = { start = {}, update = {}, finish = {}, stop = {} }
+skillhooks = { start = {}, update = {}, finish = {}, stop = {}, gedang = {} }
 
 local function count(list, skill)
     local id = skill:GetSkillID()
@@ -62,6 +62,34 @@ end
 Skill_Slash = Skill_CommonHurt
 Skill_Fireball = Skill_CommonHurt
 
+-- Hurt window of skill 104, which marks what it hits: each landed target
+-- gets buffer 12 (its defence up, told to the peers), the skill locks on it
+-- and an effect stays on it. skillmarks keeps one line per mark: the target's
+-- kind and id, the first position GetPosByAngleLength chose and their count.
+skillmarks = {}
+
+function Skill_MarkHurt(skill, stage)
+    skill:CalculateDestShapes(stage - 1, true)
+    local src = skill:GetSrcShape()
+    local chosen = skill:GetPosByAngleLength(math.pi / 4, 10)
+    local first = skill.m_vPos[0]
+    for i = 0, skill:GetDestCount() - 1 do
+        local dest = skill:GetDestShape(i)
+        if dest ~= nil and skill:LostHP(src, dest) then
+            dest:AddBuffer(12, skill:GetSrcType(), skill:GetSrcID())
+            skill:SendAddBufferArround(dest, 12)
+            skill:SetLockDestShape(skill:GetDestType(i), skill:GetDestID(i))
+            local mark = skill:AddEffect()
+            mark:SetEffectType(TYPE_FIX)
+            mark:SetFixWhichSide(side_dest)
+            mark:SetEffectLife(-1)
+            skillmarks[#skillmarks + 1] = string.format("%d/%d at %.1f,%.1f of %d", skill:GetDestType(i),
+                skill:GetDestID(i), first.x, first.y, chosen)
+        end
+    end
+    return 1
+end
+
 -- Summon stage event of skill 102.
 function Skill_OnSummon(skill)
     return 1
@@ -72,4 +100,5 @@ for _, id in ipairs({ 5, 100, 101, 102 }) do
     _G["Update_" .. id] = function(skill) return count(skillhooks.update, skill) end
     _G["End_" .. id] = function(skill) return count(skillhooks.finish, skill) end
     _G["OnSkillStop_" .. id] = function(skill) return count(skillhooks.stop, skill) end
+    _G["OnGeDang_" .. id] = function(skill) return count(skillhooks.gedang, skill) end
 end

@@ -192,14 +192,14 @@ TEST_F(PromptTest, EquipmentChecksWriteEveryPosition)
     Guide()->IsCanUpEquip(result, 9, 0);
     EXPECT_EQ(1, result[0]) << "level 20 next item, costs met";
     EXPECT_EQ(0, result[2]) << "the next ring needs level 40";
-    EXPECT_EQ(0, result[1]) << "no item";
-    EXPECT_EQ(0, result[8]);
+    EXPECT_EQ(77, result[1]) << "no item: the entry is left";
+    EXPECT_EQ(77, result[8]);
 
     std::fill(std::begin(result), std::end(result), 77);
     Guide()->IsCanStrengeEquip(result, 9, 0);
     EXPECT_EQ(1, result[0]) << "grade 18 to 19 under the cap 19";
     EXPECT_EQ(0, result[2]) << "grade 19 is the cap of level 10";
-    EXPECT_EQ(0, result[4]);
+    EXPECT_EQ(77, result[4]) << "no item: the entry is left";
 
     std::fill(std::begin(result), std::end(result), 77);
     Guide()->IsCanInplayEquip(result, 9, 0);
@@ -257,8 +257,7 @@ TEST_F(PromptTest, GeneralEquipmentAndUpgradeMaterials)
         if (c.feeEntry) {
             fees["PLA_EQ_UPGRADE"] = {};
         }
-        int up[9], strengthen[9], inlay[9], roleUp[9];
-        std::fill(std::begin(up), std::end(up), 77);
+        int up[9] = {}, strengthen[9] = {}, inlay[9] = {}, roleUp[9] = {};
         Guide()->IsCanUpEquip(up, 9, 1);
         Guide()->IsCanStrengeEquip(strengthen, 9, 1);
         Guide()->IsCanInplayEquip(inlay, 9, 1);
