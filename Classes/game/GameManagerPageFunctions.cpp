@@ -831,11 +831,6 @@ void SetShowFightPowerInfo(bool bShow) { VX_PAGE_CALL(GetSimpleInfoPage, SetShow
 RECTF GetRoleLeftTopRectf() { VX_PAGE_GET(GetSimpleInfoPage, p->GetRoleRectf(), kNoRect); }
 void OnTouchGouMaiTiLi() { VX_PAGE_CALL(GetSimpleInfoPage, TouchGouMaiTiLi()); }
 
-void PlayEffectOnPageControl(const char* pszPage, const char* pszFile, int nControlID)
-{
-    GameManager::GetInstance()->PlayEffectOnPageControl(pszPage, pszFile, nControlID);
-}
-
 int GetMercenaryID1() { VX_PAGE_GET(GetMercenaryNameBarPage, static_cast<int>(p->GetMercenaryID(0)), 0); }
 int GetMercenaryID2() { VX_PAGE_GET(GetMercenaryNameBarPage, static_cast<int>(p->GetMercenaryID(1)), 0); }
 int GetPageGeneralID() { VX_PAGE_GET(GetWuJiangPage, p->GetShownGeneralID(), 0); }

@@ -203,7 +203,6 @@ void PlayEffectOnSimpleInfoPage(int nControlID);
 void SetShowFightPowerInfo(bool bShow);
 RECTF GetRoleLeftTopRectf();
 void OnTouchGouMaiTiLi();
-void PlayEffectOnPageControl(const char* pszPage, const char* pszFile, int nControlID);
 int GetMercenaryID1();
 int GetMercenaryID2();
 int GetPageGeneralID();
