@@ -111,3 +111,11 @@ function OnQuestNotify(data)
     answers.questnotify = data
     return 1
 end
+
+-- Fight HUD potion: the recovery is asked of the server and its heal reported
+-- at once (the potion command, the heal relay and the heal number).
+function s_recover(...)
+    request("s_recover", ...)
+    SetRenderAddHPMP(200, 0)
+    return 1
+end
