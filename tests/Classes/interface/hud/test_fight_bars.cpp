@@ -12,6 +12,7 @@
 #include "interface/hud/EnemyBossNameBarPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/NameBarPage.h"
+#include "scene/SceneConfigMgr.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
 
@@ -23,6 +24,7 @@ protected:
     {
         CombatTest::SetUp();
         vx::language::Init("EngineConfig");
+        ReadSceneConfig();
         m_scene->SetID(2001);
         m_pManager->m_eGameState = E_FIGHTLOOP;
         m_main->SetMaxHP(1000);

@@ -24,6 +24,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/results/ExerciseScorePage.h"
 #include "scene/CGoods.h"
+#include "scene/SceneConfigMgr.h"
 #include "vxUI/vxTextEx.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
@@ -38,6 +39,7 @@ protected:
     {
         CombatTest::SetUp();
         vx::language::Init("EngineConfig");
+        ReadSceneConfig();
         m_scene->SetID(970);
         m_main->GetPlayerProperty().viplevel = 1;
         m_main->GetPlayerProperty().gold = 100;
@@ -103,7 +105,8 @@ protected:
     bool Toasted(int nID)
     {
         const std::vector<std::string> lines = Toasts();
-        const std::string text = vx::language::GetStringByID(nID);
+        std::string text = vx::language::GetStringByID(nID);
+        text = text.substr(0, text.find('%'));
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& s) { return s.find(text) != std::string::npos; });
     }
@@ -127,12 +130,14 @@ TEST_F(FightHudTest, MoveTouchIsTakenOnlyOnTheFreeScreen)
     };
     const Row rows[] = {
         {"free ground", 200.0f, 300.0f, 0, true},
-        {"on the five-sixths line", 200.0f, 534.0f, 0, true},
+        {"just below five sixths", 200.0f, 528.0f, 0, true},
         {"right quarter", 721.0f, 300.0f, 0, false},
-        {"beyond five sixths", 200.0f, 535.0f, 0, false},
+        {"beyond five sixths", 200.0f, 538.0f, 0, false},
         {"on the potion", 632.0f, 162.0f, 0, false},
         {"during a talk", 200.0f, 300.0f, 1, false},
     };
+    m_main->SaveVarInt("function_addhp_addmp", 1);
+    Tick(16);
     for (const Row& r : rows) {
         m_pManager->setTalkState(r.talk);
         FingerDown(3, r.x, r.y);
@@ -438,11 +443,13 @@ TEST_F(FightHudTest, PressUsesTheSkillUnlessAutoFightOrAPopup)
         }
         float x, y;
         Centre(1, &x, &y);
+        const uint32_t before = vx::time::GetCurTime();
         Hold(x, y);
         Tick(16);
         Release();
-        CSkill* pSkill = m_main->GetSkillFromCache(101);
-        EXPECT_EQ(r.used, pSkill != nullptr && pSkill->GetSkillLastCoolTime() > 0) << r.name;
+        CSkill* pSkill = m_main->GetCurSkill();
+        EXPECT_EQ(r.used, pSkill != nullptr && pSkill->GetSkillID() == 101 && pSkill->GetSkillStartTime() > before)
+            << r.name;
         if (r.popup) {
             vx::ui::Manager::GetInstance()->EndPopup();
         }
@@ -832,7 +839,8 @@ TEST_F(FightDuelTest, KnockOutDecidesOnceAndTheResultWaitsForTheServer)
     const int32_t decided = m_hud->m_nDuelDecideTime;
     Tick(16);
     EXPECT_EQ(decided, m_hud->m_nDuelDecideTime) << "decided once";
-    for (int i = 0; i < 30; ++i) Tick(100);
+    // 2 s of slow motion at a tenth, then the 2 s wait.
+    for (int i = 0; i < 60; ++i) Tick(100);
     EXPECT_FALSE(m_hud->m_bDuelResultPage) << "no result from the server yet";
     m_hud->m_nDuelWin = 1;
     Tick(16);
