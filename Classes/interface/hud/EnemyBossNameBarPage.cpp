@@ -261,7 +261,6 @@ void CEnemyBossNameBarPage::BloodAnimation(const RECTF& rcBar, int nHP, int nMax
         return;
     }
     const RECTF rcAnchor = hud::Rect(pAnchor);
-    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     for (const auto& entry : pBoss->GetChildMap()) {
         CGameObject* pChild = entry.second;
         if (!pChild || pChild->GetType() != TYPE_BUFFER) {
@@ -277,18 +276,6 @@ void CEnemyBossNameBarPage::BloodAnimation(const RECTF& rcBar, int nHP, int nMax
         rc.right = rc.left + 32.0f;
         rc.bottom = rcAnchor.bottom - static_cast<float>(i / 10) * 38.0f;
         rc.top = rc.bottom - 32.0f;
-        hud::Icon(static_cast<unsigned int>(pBuffer->GetImageSetID()), static_cast<unsigned int>(pBuffer->GetIconID()),
-                  rc);
-        const int32_t nLeft = static_cast<int32_t>(pBuffer->GetBufferAddTime() + pBuffer->GetBufferLastTime() - dwNow);
-        if (nLeft > 0 && pFont) {
-            char sz[16];
-            CNameBarPage::BuffTimeText(nLeft, sz, sizeof(sz));
-            RECTF rcText = rc;
-            rcText.top = rc.bottom - 16.0f;
-            rcText.bottom = rc.top;
-            pFont->BeginRenderText();
-            pFont->RenderText(rcText, sz, 0xFFD8CAB4, 0xFF000000, 1.0f, 0.7f);
-            pFont->EndRenderText();
-        }
+        CNameBarPage::DrawBuff(pBuffer, rc, dwNow);
     }
 }

@@ -246,7 +246,6 @@ void CNameBarPage::DrawBuffs()
     const RECTF rcAnchor = hud::Rect(pAnchor);
     const float fLeft = static_cast<float>(static_cast<int>(rcAnchor.left));
     const float fBottom = static_cast<float>(static_cast<int>(rcAnchor.bottom));
-    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     const uint32_t dwNow = vx::time::GetCurTime();
     // The child map is walked in id order, not copied.
     for (const auto& entry : pPlayer->GetChildMap()) {
@@ -258,21 +257,24 @@ void CNameBarPage::DrawBuffs()
         if (pBuffer->GetImageSetID() == 0) {
             continue;
         }
-        const RECTF rc = BuffSlot(fLeft, fBottom, m_nBuffsShown++);
-        hud::Icon(static_cast<unsigned int>(pBuffer->GetImageSetID()), static_cast<unsigned int>(pBuffer->GetIconID()),
-                  rc);
-        const int32_t nLeft =
-            static_cast<int32_t>(pBuffer->GetBufferAddTime() + pBuffer->GetBufferLastTime() - dwNow);
-        if (nLeft > 0 && pFont) {
-            char sz[16];
-            BuffTimeText(nLeft, sz, sizeof(sz));
-            RECTF rcText = rc;
-            rcText.top = rc.bottom - 16.0f;
-            rcText.bottom = rc.top;
-            pFont->BeginRenderText();
-            pFont->RenderText(rcText, sz, 0xFFD8CAB4, 0xFF000000, 1.0f, 0.7f);
-            pFont->EndRenderText();
-        }
+        DrawBuff(pBuffer, BuffSlot(fLeft, fBottom, m_nBuffsShown++), dwNow);
+    }
+}
+
+void CNameBarPage::DrawBuff(CBuffer* pBuffer, const RECTF& rc, uint32_t dwNow)
+{
+    hud::Icon(static_cast<unsigned int>(pBuffer->GetImageSetID()), static_cast<unsigned int>(pBuffer->GetIconID()), rc);
+    const int32_t nLeft = static_cast<int32_t>(pBuffer->GetBufferAddTime() + pBuffer->GetBufferLastTime() - dwNow);
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (nLeft > 0 && pFont) {
+        char sz[16];
+        BuffTimeText(nLeft, sz, sizeof(sz));
+        RECTF rcText = rc;
+        rcText.top = rc.bottom - 16.0f;
+        rcText.bottom = rc.top;
+        pFont->BeginRenderText();
+        pFont->RenderText(rcText, sz, 0xFFD8CAB4, 0xFF000000, 1.0f, 0.7f);
+        pFont->EndRenderText();
     }
 }
 

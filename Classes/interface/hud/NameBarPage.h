@@ -12,6 +12,7 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+class CBuffer;
 class CShape;
 
 class CNameBarPage : public vx::ui::Dialog {
@@ -52,6 +53,8 @@ public:
     static void BuffTimeText(int32_t nRemainingMs, char* pszOut, size_t nSize);
     // Slot i of the buff row: 32 x 32, five to a row, further rows 38 higher.
     static RECTF BuffSlot(float fAnchorLeft, float fAnchorBottom, int i);
+    // A buff's icon in the rectangle with its time left under it.
+    static void DrawBuff(CBuffer* pBuffer, const RECTF& rc, uint32_t dwNow);
 
     tagBarAnim m_hp;
     tagBarAnim m_mp;
