@@ -47,6 +47,21 @@ local function thiscall(name)
     thiscalls[name] = (thiscalls[name] or 0) + 1
 end
 
+-- The scene counts the monsters that have struck at least once in its value
+-- "aiskills" (dungeon 2001's script ends its scripted fight on it).
+local struck = false
+
+local function struckOnce()
+    if struck then
+        return
+    end
+    struck = true
+    local scene = GetCurrentScene()
+    if scene ~= nil then
+        scene:AddScriptValue("aiskills", scene:GetScriptValue("aiskills") + 1)
+    end
+end
+
 function Start()
     thiscall("Start")
     this:SetIsArrive(true)
@@ -68,6 +83,7 @@ function Update()
     elseif not this:IsSkillRunning() and this:GetNormalSkillID() > 0 then
         if this:UseSkill(this:GetNormalSkillID()) then
             thiscall("UseSkill")
+            struckOnce()
         end
     end
 end

@@ -16,3 +16,48 @@ end
 function CallLog()
     return table.concat(calls, " ")
 end
+
+-- The fight's own steps, noted in fightcalls: the script brings the first
+-- wave of the current stage itself once the scene has loaded.
+fightcalls = fightcalls or {}
+
+local function fightnote(name)
+    fightcalls[#fightcalls + 1] = name
+end
+
+function FightLog()
+    return table.concat(fightcalls, " ")
+end
+
+function OnLoadFinish()
+    this:CreateMonsterByStage()
+    fightnote("CreateMonsterByStage(" .. this:GetCurRefreshNum() .. "," .. this:GetMonsterCount() .. ")")
+    return 1
+end
+
+-- On the hard level the script ends the fight: once both monsters of its own
+-- AI script have struck the player (they count themselves in the scene value
+-- "aiskills"), it kills the rest and reports the win.
+local HARD = 1
+local fightover = false
+
+function Update()
+    if fightover or this:GetSceneLevel() ~= HARD or not this:GetIsSceneLoadFinish() then
+        return 1
+    end
+    if this:GetScriptValue("aiskills") < 2 then
+        return 1
+    end
+    fightover = true
+    fightnote("aiskills(" .. this:GetScriptValue("aiskills") .. ")")
+    this:KillAllMonster()
+    fightnote("KillAllMonster")
+    this:SetMsgState(FIGHT_WIN)
+    fightnote("SetMsgState(" .. this:GetMsgState() .. ")")
+    return 1
+end
+
+function OnMonsterDie(id)
+    fightnote("OnMonsterDie(" .. id .. ")")
+    return 1
+end

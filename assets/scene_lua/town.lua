@@ -10,6 +10,7 @@ end
 
 function PreCreateMonster()
     note("PreCreateMonster")
+    CreateTownNpc()
     return 1
 end
 
@@ -22,6 +23,7 @@ end
 
 function OnLoadFinish()
     note("OnLoadFinish")
+    TurnTownNpc()
     return 1
 end
 
@@ -44,4 +46,34 @@ function OnGuideVar(data)
         NewGuide_SetShowShadow(true)
     end
     return 1
+end
+
+-- The town's guide NPC (monster row 320, "N_town_guide", object 1001) stands
+-- near the gate; touching it runs TouchTownGuide of the common-skill script.
+-- Once the town has loaded it turns to face along the street (90 degrees).
+TOWN_NPC_OBJECT = 1001
+TOWN_NPC_ROW = 320
+npccalls = npccalls or {}
+
+function NpcLog()
+    return table.concat(npccalls, " ")
+end
+
+function CreateTownNpc()
+    local npc = this:GetMonsterByID(TOWN_NPC_OBJECT)
+    if npc == nil then
+        npc = this:CreateMonster(TOWN_NPC_OBJECT)
+        npc:CreateByID(TOWN_NPC_ROW, false, false)
+    end
+    npc:SetPosXY(6, -1.8)
+    npc:SetTouchFunction("TouchTownGuide")
+    npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
+end
+
+function TurnTownNpc()
+    local npc = this:GetMonsterByID(TOWN_NPC_OBJECT)
+    if npc ~= nil then
+        npc:SetDirAngle(90)
+        npccalls[#npccalls + 1] = string.format("TurnTownNpc(%.0f)", npc:GetDirAngle())
+    end
 end

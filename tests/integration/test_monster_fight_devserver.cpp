@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DevServerProcess.h"
+#include "FightScenario.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
@@ -25,60 +26,6 @@
 #include "vxTime.h"
 
 namespace {
-
-class MonsterFightScenario : public WorldScenario {
-protected:
-    void SetUp() override
-    {
-        WorldScenario::SetUp();
-        // The game's global scripts and object pools as the loading step makes them.
-        m_pManager->initResource();
-        cc::random::Seed(2001);
-    }
-    void TearDown() override
-    {
-        if (CPlayer* me = m_pManager->GetMainPlayer()) me->StopAAI();
-        vx::time::SetTimeRadio(1.0f);
-        m_pManager->m_nSlowKillStart = -1;
-        WorldScenario::TearDown();
-    }
-
-    // The last entry of the common page script's battleresults list.
-    std::string lastResult()
-    {
-        CToLuaScript* page = m_pManager->GetGlobalScript(2);
-        if (!page) return "";
-        lua_State* L = page->GetLuaState();
-        lua_getglobal(L, "battleresults");
-        std::string s;
-        if (lua_istable(L, -1) && lua_objlen(L, -1) > 0) {
-            lua_rawgeti(L, -1, static_cast<int>(lua_objlen(L, -1)));
-            s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        return s;
-    }
-    // Logs in against the server, enters the game and then the scene through
-    // the game core's scene entry, until the scene has loaded.
-    ::testing::AssertionResult EnterLoadedScene(DevServerProcess& server, int nSceneID)
-    {
-        if (vx::model::Manager::GetInstance()->Create() != 1) return ::testing::AssertionFailure() << "models";
-        if (!LogInToGameServer(server.loginPort())) return ::testing::AssertionFailure() << server.log();
-        if (!FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; }) || SendEnterGame() != 1 ||
-            !FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 3000)) {
-            return ::testing::AssertionFailure() << "no game\n" << server.log();
-        }
-        EnterScene(nSceneID, 0);
-        if (!FramesUntil([&] {
-                CScene* s = m_pManager->GetCurrentScene();
-                return s && s->GetSceneID() == nSceneID && s->GetIsSceneLoadFinish();
-            }, 3000)) {
-            return ::testing::AssertionFailure() << "scene " << nSceneID << " not loaded\n" << server.log();
-        }
-        return ::testing::AssertionSuccess();
-    }
-};
 
 using integration_monster_fight = MonsterFightScenario;
 

@@ -5,6 +5,7 @@
 
 #include "ScriptTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
+#include "scene/Spirit.h"
 
 namespace {
 
@@ -72,12 +74,15 @@ protected:
         return EvalLua(host.GetLuaState(), expr);
     }
 
-    // Every row in a host of each package.
+    // Every row in a host of each package (given more globals by prepare).
     template <size_t N>
-    void Check(const Row (&rows)[N])
+    void Check(const Row (&rows)[N], const std::function<void(CToLuaScript&)>& prepare = nullptr)
     {
         for (bool bFull : {true, false}) {
             CToLuaScript& host = Host(bFull);
+            if (prepare) {
+                prepare(host);
+            }
             for (const Row& r : rows) {
                 SCOPED_TRACE(std::string(bFull ? "full: " : "scene: ") + r.code);
                 const std::string got = Run(host, r.code);
@@ -396,6 +401,76 @@ TEST_F(WorldBindingTest, SafetyForms)
     }
 }
 
+// Behaviour kept as the game has it: the hit callback answers false, a pet's
+// shift-skill level cannot be set, a scene without a walkable point gives x -10;
+// and the edge cases of objectives, blood numbers, god time and kill exemptions.
+TEST_F(WorldBindingTest, KeptFormsAndEdgeCases)
+{
+    CSpirit pet;
+    m_scene->SetSceneSecondType(1, 4);
+    m_scene->SetSceneSecondType(2, 7);
+    CMonster* story = AddMonster(701, 7.0f);
+    story->SetJuQingGuai(true);
+    CMonster* spent = AddMonster(702, 8.0f);
+    spent->setExpend(true);
+    const Row rows[] = {
+        {"m:OnAttackSuc()", "false"},
+        {"do local a = sp:GetShiftskilllevel(); sp:SetShiftskillLevel(a + 5); return sp:GetShiftskilllevel() - a", "0"},
+        {"do scene:SetMinPosX(10000); scene:SetMaxPosX(10001); return scene:GetRandPos().x", "-10"},
+        {"do local v = scene:GetRandPos(); v.x = 3; return scene:GetRandPos().x", "-10"},
+        {"scene:SceneSecondGetType(1) .. scene:SceneSecondGetType(0) .. scene:SceneSecondGetType(2)", "477"},
+        {"do scene:KillAllMonster(); return c701:GetHP() .. ',' .. c702:GetHP() .. ',' .. m:GetHP()", "100,100,0"},
+    };
+    Check(rows, [&](CToLuaScript& host) {
+        host.SetVar("sp", "CSpirit", &pet);
+        host.SetVar("c701", "CMonster", story);
+        host.SetVar("c702", "CMonster", spent);
+    });
+
+    // Invulnerable time of PlayActionEx kind 2 lasts its 500 ms; kind 0 starts none.
+    CToLuaScript& host = Host(false);
+    EXPECT_EQ("false", Run(host, "do m:PlayActionEx('s000'); return tostring(m:IsInGodTime())"));
+    EXPECT_EQ("true", Run(host, "do m:PlayActionEx('s000', 1, 2, 500); return tostring(m:IsInGodTime())"));
+    Frame(400);
+    EXPECT_EQ("true", Run(host, "tostring(m:IsInGodTime())"));
+    Frame(200);
+    EXPECT_EQ("false", Run(host, "tostring(m:IsInGodTime())"));
+
+    // A blood number goes to the other players (relayed in (1,35)) only for
+    // kind 15 in a synchronised scene.
+    ConnectPlain();
+    m_scene->SetSceneType(5);
+    vx::net::g_curSendSize = 0;
+    Run(host, "m:SendMsgAddBloodText(30, BLOOD_OTHER)");
+    Run(host, "m:SendMsgAddBloodText(30, BLOOD_ADDMP)");
+    EXPECT_TRUE(QueuedOf(35).empty());
+    Run(host, "m:SendMsgAddBloodText(30, BLOOD_ADDHP)");
+    const auto sent = QueuedOf(35);
+    ASSERT_EQ(1u, sent.size());
+    const std::string inner = sent[0].substr(10);
+    EXPECT_EQ(53, inner[1]);
+    EXPECT_EQ(15u, LE32(inner, 22));
+    EXPECT_EQ(30u, LE32(inner, 26));
+}
+
+// Lists read after their actors left the scene give nil.
+TEST_F(WorldBindingTest, AroundAndOnlyShapeListsGoStale)
+{
+    m_main->SetShapeRect(RECTF{2.8f, 3.2f, -2.5f, -1.5f});
+    CToLuaScript& host = Host(false);
+    EXPECT_EQ("true", Run(host, "scene:GetArroundShapeNum(4, -2, 0.5) >= 1"));
+    EXPECT_EQ("true", Run(host, "scene:GetArroundShape(0) == m"));
+    EXPECT_EQ("1", Run(host, "do m:SetDir(-math.pi / 2); return m:GetCanAttackPlayerOnly(1001)"));
+    EXPECT_EQ("true", Run(host, "m:CanAttackEnemyOnlyShape(0) == p"));
+    // The player steps out of the scene and back: the old entry is not trusted.
+    m_scene->DetachObject(m_main);
+    EXPECT_EQ("nil", Run(host, "m:CanAttackEnemyOnlyShape(0)"));
+    m_scene->AddObject(m_main);
+    m_scene->DeleteChildObject(TYPE_MONSTER, 100005);
+    m_monster = nullptr;
+    EXPECT_EQ("nil", Run(host, "scene:GetArroundShape(0)"));
+}
+
 // The shipped monster script drives its monster through `this`: it finds the
 // player, walks up to it, uses its skill, and loses a point when hurt low.
 TEST_F(WorldBindingTest, MonsterScriptUsesThis)
@@ -418,6 +493,12 @@ TEST_F(WorldBindingTest, MonsterScriptUsesThis)
     m->ScriptUpdate();
     EXPECT_EQ("1", EvalLua(L, "thiscalls.UseSkill"));
     EXPECT_TRUE(m->IsSkillRunning());
+    // Its first strike is counted once in the scene's value "aiskills".
+    EXPECT_EQ(1, m_scene->GetScriptValue("aiskills"));
+    m->StopSkill();
+    m->ScriptUpdate();
+    EXPECT_EQ("2", EvalLua(L, "thiscalls.UseSkill"));
+    EXPECT_EQ(1, m_scene->GetScriptValue("aiskills"));
     // Hurt below a quarter of its HP it loses one more point.
     m->SetHP(20);
     m->ScriptOnHurt();

@@ -1071,7 +1071,7 @@ TEST_F(SceneMsgTest, FreeEnterSceneFallsBackToADefinedDifficulty)
     CPlayer* me = mainPlayer();
     me->SaveVarInt("VIT_POINT", 50);
     me->SetLevel(10);
-    EnterScene(2001, 1);
+    EnterScene(2001, 2);  // no dream level: the first defined of easy and hard
     const auto req = QueuedOf(63);
     ASSERT_EQ(req.size(), 1u);
     EXPECT_EQ(LE32(req[0], 10), 2001u);
