@@ -192,7 +192,12 @@ bool CMainScenePage::Create(const char* pszFile)
 void CMainScenePage::Open()
 {
     CPlayer* pPlayer = MainPlayer();
-    if (IsVisible() || !pPlayer) {
+    if (IsVisible()) {
+        return;
+    }
+    if (!pPlayer) {
+        // Nothing to set up; the page draws nothing until a main player exists.
+        ShowWindow(true);
         return;
     }
     m_shimmerAnim.dwCurTime = m_shimmerAnim.dwTimes = 0;

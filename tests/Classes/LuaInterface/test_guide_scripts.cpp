@@ -208,8 +208,6 @@ TEST_F(GuideScriptTest, RectangleGuideTruncatesItsValuesInOrder)
 TEST_F(GuideScriptTest, TalkWaitsOpenTheRightLine)
 {
     CMainScenePage* pHud = m_pInterface->GetMainScenePage();
-    // The fight HUD opens only for a main player.
-    m_pManager->SetMainPlayer(new CPlayer());
     struct Case {
         const char* call;
         int talker;
@@ -261,8 +259,6 @@ TEST_F(GuideScriptTest, MessageBoxWaitHasOneButtonWithoutANoCallback)
 TEST_F(GuideScriptTest, TalkOpenersHideThePagesAndOpenTheHud)
 {
     CMainScenePage* pHud = m_pInterface->GetMainScenePage();
-    // The fight HUD opens only for a main player.
-    m_pManager->SetMainPlayer(new CPlayer());
     UseScene(1000);
     struct Case {
         const char* call;
