@@ -248,6 +248,7 @@ bool CMainScenePage::ShowTalkEnd()
 void CMainScenePage::EndTalk()
 {
     GameManager* gm = GameManager::GetInstance();
+    const bool bTalking = gm->getTalkState() != 0;
     m_bTalkTextShown = true;
     SetSceneTalk(0);
     ResetTalkControlPos();
@@ -257,7 +258,10 @@ void CMainScenePage::EndTalk()
         }
     }
     m_bKeepRageState = gm->GetGameState() == E_FIGHTLOOP;
-    gm->SetGameState(gm->GetGameState(), true);
+    // The pages of the state come back after a talk; without one nothing was hidden.
+    if (bTalking) {
+        gm->SetGameState(gm->GetGameState(), true);
+    }
 }
 
 // ---- Slide ----
