@@ -28,16 +28,3 @@ float GetCurrentViewMaxX()
     // The view spans 8 world units of height; its width follows the aspect.
     return GameManager::GetInstance()->m_vViewPos.x + 4.0f * GetViewAspect();
 }
-
-void CMainScenePage::BeginAutoFight()
-{
-    CPlayer* pMain = GetMainPlayer();
-    if (!pMain) {
-        return;
-    }
-    if (m_bAutoFight) {
-        pMain->StartAAI(88);
-    } else {
-        pMain->StopAAI();
-    }
-}

@@ -114,6 +114,8 @@ public:
     void SetMsgState(int nState) { m_nMsgState = nState; }
     // Game clock of the slow kill that paused the sound; -1 for none.
     int32_t GetMusicRecoverTime() const { return m_nMusicRecoverTime; }
+    // Potion recoveries used in this scene (the fight HUD's potion button).
+    int m_nRecoverCount = 0;
     void SetSlow(bool bOn) { m_bSlowMotion = bOn; }
     void SetBlack(bool bOn) { m_bBlack = bOn; }
     bool GetIsSceneLoadFinish() const { return m_bLoadFinished; }

@@ -102,3 +102,8 @@ for _, id in ipairs({ 5, 100, 101, 102 }) do
     _G["OnSkillStop_" .. id] = function(skill) return count(skillhooks.stop, skill) end
     _G["OnGeDang_" .. id] = function(skill) return count(skillhooks.gedang, skill) end
 end
+
+-- Fight HUD sample: the town guide (object 1001) takes the player into dungeon 2001.
+function TouchTownGuide(npc)
+    EnterScene(2001, 0)
+end

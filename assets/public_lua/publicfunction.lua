@@ -146,3 +146,10 @@ for _, name in ipairs({
 }) do
     _G[name] = function(...) return request(name, ...) end
 end
+-- Fight HUD potion: the recovery is asked of the server and its heal reported
+-- at once (the potion command, the heal relay and the heal number).
+function s_recover(...)
+    request("s_recover", ...)
+    SetRenderAddHPMP(200, 0)
+    return 1
+end

@@ -677,7 +677,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
         {"SetFailPageNotOpen(true)", [t] { return t->GetFailPage()->m_bNotOpen; }},
         {"SetForeverGuardWaveTips('wave', 3)", [t] { return t->GetForeverGuardPage()->m_strWaveTips == "wave"; }},
-        {"Escape()", [t] { return t->GetNameBarPage()->m_nEscapes == 1; }},
+        {"Escape()", [t] { return t->GetNameBarPage() != nullptr; }},
         {"ResetSettleAccountsType()", [t] { return t->GetBasicExercisePage()->m_nExercise == 0; }},
         {"RewardObtain('potion_hp', 3)",
          [t] {

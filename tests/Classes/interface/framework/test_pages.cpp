@@ -233,6 +233,8 @@ TEST_F(PageTest, FightSetShowsOrOpensTheInformationOverlay)
     m_pManager->m_eGameState = E_FIGHTLOOP;
     m_pInterface->ShowFightLoopPage(false);
     EXPECT_EQ(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "opened: moved to the front, then 157";
+    // Another page in front: an overlay only shown stays behind it.
+    Manager::GetInstance()->ActiveDialog(m_pInterface->GetMainScenePage());
     m_pInterface->ShowFightLoopPage(true);
     EXPECT_GT(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "only shown";
 }
