@@ -11,7 +11,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/MainScenePage.h"
-#include "interface/results/ExerciseScorePage.h"
+#include "game/PageFunctions.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"

@@ -22,7 +22,7 @@
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/framework/MsgBoxPage.h"
-#include "interface/results/ExerciseScorePage.h"
+#include "interface/results/ExerciseFailPage.h"
 #include "scene/CGoods.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxUI/vxTextEx.h"
@@ -845,7 +845,7 @@ TEST_F(FightDuelTest, KnockOutDecidesOnceAndTheResultWaitsForTheServer)
     m_hud->m_nDuelWin = 1;
     Tick(16);
     EXPECT_TRUE(m_hud->m_bDuelResultPage);
-    EXPECT_EQ(1, m_pInterface->GetExerciseScorePage()->m_nWon);
+    EXPECT_EQ(1, m_pInterface->GetExerciseFailPage()->m_nWin);
     m_hud->m_bDuelRunning = false;
     m_main->SetHP(1000);
 }
