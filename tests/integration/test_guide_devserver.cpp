@@ -89,12 +89,9 @@ TEST_F(integration_guide, bag_guide_step_runs_its_callback_and_the_reward_flies_
         FingerUp(1, x, y);
         Tick(16);
     };
-    // The headless run reads no language file of that range: the hint's line is set here.
+    // The shipped texts, as the update page loads them once the resources are current.
+    vx::language::Init("EngineConfig");
     const char* pszHint = vx::language::GetStringByID(40667);
-    if (!pszHint || !*pszHint) {
-        SetString(40667, "Touch the highlighted place");
-        pszHint = vx::language::GetStringByID(40667);
-    }
     ASSERT_TRUE(pszHint && *pszHint);
     CPromptPage* band = m_pInterface->GetPromptPage();
     const auto bandHolds = [&](const std::string& text) {
