@@ -281,6 +281,8 @@ public:
     int m_nGuideFrameRect = -1;
 
 private:
+    // The rage transform starts: the bar runs its transform animation.
+    void BeginNuTransform();
     struct tagCostCache {
         int nSkill = -1;
         int nLevel = -1;

@@ -301,7 +301,7 @@ void CMainScenePage::SetShowSkillEffect(int nIndex)
     }
 }
 
-void CMainScenePage::SetNuState()
+void CMainScenePage::BeginNuTransform()
 {
     m_nTransformStep = 1;
     m_bNqFull = false;
@@ -309,6 +309,11 @@ void CMainScenePage::SetNuState()
     m_nqAnim.dwAnimID = 30;
     Rewind(m_nqAnim);
     m_nNuState = 1;
+}
+
+void CMainScenePage::SetNuState()
+{
+    BeginNuTransform();
     CPlayer* pPlayer = MainPlayer();
     if (!pPlayer) {
         return;
@@ -508,12 +513,7 @@ void CMainScenePage::PressButton(int i)
     const int nID = m_nButtonSkill[i];
     if (i == 5) {
         if (pPlayer->UseSkill(nID)) {
-            m_nTransformStep = 1;
-            m_bNqFull = false;
-            Rewind(m_nqFullAnim);
-            m_nqAnim.dwAnimID = 30;
-            Rewind(m_nqAnim);
-            m_nNuState = 1;
+            BeginNuTransform();
             if (CScene* pScene = GameManager::GetInstance()->GetCurrentScene()) {
                 for (int nSlot = 1; nSlot <= 2; ++nSlot) {
                     if (pScene->SceneSecondGetType(nSlot) == 9) {
