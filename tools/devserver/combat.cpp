@@ -1,7 +1,8 @@
 // Fight syncs of the sample world: the key-move, hit, stagger, push, charge
 // and buffer commands a client relays (1/35) are recorded by name, and the
-// buffers' HP and MP report (1/247 sub-id 95, layout 2) is taken apart. The
-// core relays every (1/35) to the other players of the scene.
+// buffers' HP and MP report (1/247 sub-id 95, layout 2) and the potion's heal
+// (layout 1) are taken apart. The core relays every (1/35) to the other
+// players of the scene.
 
 #include <algorithm>
 
@@ -36,6 +37,13 @@ bool handleCombat(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: buffer hp maxhp %u maxmp %u hp %u mp %u hprec %u mprec %u", get32(cmd, 14),
                 get32(cmd, 18), get32(cmd, 22), get32(cmd, 26), get32(cmd, 30), get32(cmd, 34));
         recordCommand(c, "buffer-hp", cmd.substr(0, 46));
+        return true;
+    }
+    // The potion's heal (layout 1): the HP and MP gained, negated, at 38 and 42.
+    if (param == 247 && cmd.size() >= 46 && get32(cmd, 6) == 95 && get32(cmd, 10) == 1) {
+        logLine("devserver: potion heal hp %d mp %d", -static_cast<int32_t>(get32(cmd, 38)),
+                -static_cast<int32_t>(get32(cmd, 42)));
+        recordCommand(c, "potion-heal", cmd.substr(0, 46));
         return true;
     }
     return false;
