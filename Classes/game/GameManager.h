@@ -855,6 +855,43 @@ public:
     std::string m_strBubbleSource;
     std::vector<std::string> m_vBubbleLines;
 
+    // ---- Connection-control messages (GameManagerConnection.cpp) ----
+    void InitConnectionMsgHandleFun();
+    // 1/250: guides off, the player frozen and the scene asleep behind box 11527.
+    bool HandleClientOffline(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/252: the notice line of the language id at 6.
+    bool HandleLoginLock(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/272: yes/no box 14500; yes goes back to the version check.
+    bool HandleResUpdate(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/273: box 14501 whose button returns to the role page.
+    bool HandleCloseCreateRole(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // ---- Reward and shop messages (GameManagerRewards.cpp) ----
+    void InitRewardMsgHandleFun();
+    // (1,247)/97: the mall's purchase reply; false without a current scene.
+    bool HandleReqBuyProduct(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/116: logged only.
+    bool HandleGameMsgEx(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/117: the gift-code result.
+    bool HandleUseCodeResult(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/90: the prayer reward to the prayer page and money flights.
+    bool HandleBless(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/270: the main player's daily tasks replaced.
+    bool HandleFreshDailyTask(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/286: an activity-point gift collected.
+    bool HandleGetActivityPointGiftRes(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/58: the arena reward prompt.
+    bool HandleArenaReward(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // ---- Game activity messages (GameManagerActivities.cpp) ----
+    void InitActivityMsgHandleFun();
+    // (1,247)/274: a new activity's record, fetched once by echoing the announce.
+    bool HandleUpdateGameActivity(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/283: the open activities; records of ids no longer open are dropped.
+    bool SyncGameActivitySign(Cmd::t_NullCmd* pCmd, int nLen);
+    // The activity records by id, for the notice board and the scripts.
+    const std::map<int32_t, tagActivityC>& GetGameNoticeTable() const { return m_mapActivity; }
+
 private:
     // The stick knob to the point: drags the base and sets the movement flags.
     void MoveStick(const cc::CCPoint& p);
@@ -1347,6 +1384,10 @@ void SetFightScore(int nGrade, const int32_t* pValues);
 void Aggre1V1VS(void* pParam);
 void DisAggre1V1VS(void* pParam);
 void SERVERUPKEEP(void* pParam);
+// The closed role creation's box button: back to the role page.
+void colescreaterole(void* pParam);
+// The gift-code box button: the system page is the active pop-up again when shown.
+void ExchangeSuccessful(void* pParam);
 
 // Role data
 // The equipment-hint and gem-list refreshers: functions of the game's public

@@ -31,6 +31,9 @@ void GameManager::InitMsgExHandleFun()
     InitSceneMsgHandleFun();
     InitTownHudMsgHandleFun();
     InitRoleDataMsgHandleFun();
+    InitConnectionMsgHandleFun();
+    InitRewardMsgHandleFun();
+    InitActivityMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -54,9 +57,7 @@ const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
     {51, "HandleOn1V1Res", "Ladder and duel messages"},
     {54, "HandleFriendUpdateMsg", "Notice, chat, friend, mail and union messages"},
     {80, "HandleOn1V1Cancel", "Ladder and duel messages"},
-    {90, "HandleBless", "Reward and shop messages"},
     {91, "HandleTeamChat", "Notice, chat, friend, mail and union messages"},
-    {97, "HandleReqBuyProduct", "Reward and shop messages"},
     {100, "HandleGetDartVehicleInfo", "Escort, mining and overlord messages"},
     {101, "HandleDartVehicleInfo", "Escort, mining and overlord messages"},
     {102, "HandleFreshGoods", "Escort, mining and overlord messages"},
@@ -67,8 +68,6 @@ const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
     {108, "HandleBuyProtectTimes", "Escort, mining and overlord messages"},
     {109, "HandleBuyRobberTimes", "Escort, mining and overlord messages"},
     {114, "HandleVehicleBack", "Escort, mining and overlord messages"},
-    {116, "HandleGameMsgEx", "Reward and shop messages"},
-    {117, "HandleUseCodeResult", "Reward and shop messages"},
     {255, "HandleOn1V1WinLogic", "Ladder and duel messages"},
     {257, "HandleGameNotie", "Role progress and notice messages"},
     {260, "HandleSpriteFeed", "Spirit and elf messages"},
@@ -76,17 +75,11 @@ const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
     {262, "HandleSpriteState", "Spirit and elf messages"},
     {263, "HandleSpriteLotto", "Spirit and elf messages"},
     {264, "HandleSpriteEssence", "Spirit and elf messages"},
-    {270, "HandleFreshDailyTask", "Reward and shop messages"},
-    {272, "HandleResUpdate", "Connection-control messages"},
-    {273, "HandleCloseCreateRole", "Connection-control messages"},
-    {274, "HandleUpdateGameActivity", "Game activity messages"},
     {275, "HandleLogicDaoShiMonster", "Arena, rankings and PvP messages"},
     {277, "HandleGuaJi", "General and growth-system messages"},
     {279, "HandleGuaJiSpeed", "General and growth-system messages"},
     {280, "HandleGiftGetResult", "Role progress and notice messages"},
     {281, "HandleBaWangYaoQing", "Arena, rankings and PvP messages"},
-    {283, "SyncGameActivitySign", "Game activity messages"},
-    {286, "HandleGetActivityPointGiftRes", "Reward and shop messages"},
     {292, "HandleLadderFighterList", "Ladder and duel messages"},
     {293, "HandleLadderFighterResult", "Ladder and duel messages"},
     {294, "HandleLadderRankList", "Ladder and duel messages"},

@@ -170,13 +170,6 @@ void GameManager::CheckReconnectReply()
     ReconnectServerFailed();
 }
 
-void GameManager::ClearAllSceneGuide()
-{
-    // The guide fields built so far: the touch-move guide and the talk state.
-    m_bTouchMoveGuide = false;
-    m_nTalkState = 0;
-}
-
 void GameManager::CheckAndConnnectLogin()
 {
     if (!m_pClientConnect || m_pClientConnect->IsConnected() || m_pClientConnect->IsConnecting()) {

@@ -2,6 +2,7 @@
 // Page of page-table slot 163 (layout "dailyactivitypointpage.xml").
 
 #include <map>
+#include <set>
 #include "interface/framework/PageRects.h"
 #include "vxUI/vxDialog.h"
 
@@ -25,4 +26,21 @@ public:
     RECTF GetCurCanFinishTaskRectf() const { return m_rcCanFinish; }
     PageRects<int> m_taskRects;
     RECTF m_rcCanFinish{0.0f, 0.0f, 0.0f, 0.0f};
+
+    // ---- Daily tasks and point gifts ----
+    void Refresh() { ++m_nRefreshCount; }
+    void ReloadPointRewards() { ++m_nRewardReloads; }
+    // Marks the point gift of the index taken (or not).
+    void SetGiftHaveGet(int nIndex, bool bGot)
+    {
+        if (bGot) {
+            m_setGiftGot.insert(nIndex);
+        } else {
+            m_setGiftGot.erase(nIndex);
+        }
+    }
+    bool IsGiftHaveGet(int nIndex) const { return m_setGiftGot.count(nIndex) != 0; }
+    int m_nRefreshCount = 0;
+    int m_nRewardReloads = 0;
+    std::set<int> m_setGiftGot;
 };

@@ -6,4 +6,7 @@
 class CDailyTaskPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Rebuilds the list from the main player's daily tasks.
+    void Refresh() { ++m_nRefreshCount; }
+    int m_nRefreshCount = 0;
 };

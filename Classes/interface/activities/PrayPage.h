@@ -1,6 +1,8 @@
 #pragma once
 // Page of page-table slot 39 (layout "praypage.xml").
 
+#include <string>
+
 #include "vxUI/vxDialog.h"
 
 class CPrayPage : public vx::ui::Dialog {
@@ -12,4 +14,8 @@ public:
         vx::ui::Dialog::Open();
     }
     using vx::ui::Dialog::Open;
+    // The prayer reward message (1,247)/90 as received; the handler has checked
+    // that its entries lie inside it.
+    void SetReward(const char* pCmd, int nLen) { m_strReward.assign(pCmd, nLen > 0 ? static_cast<size_t>(nLen) : 0); }
+    std::string m_strReward;
 };

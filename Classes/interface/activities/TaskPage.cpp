@@ -4,6 +4,8 @@
 #include "game/GameManager.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
+#include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/DailyTaskPage.h"
 #include "interface/activities/TaskPage.h"
 #include "scene/Player.h"
 #include "scene/TaskNpc.h"
@@ -121,9 +123,21 @@ bool CTaskPage::HasTaskOnNpc(const char* pszNpc)
 
 void FreshTaskPage()
 {
-    if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
-        if (CTaskPage* pPage = pInterface->GetTaskPage()) {
-            ++pPage->m_nRefreshCount;
-        }
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (!pInterface) {
+        return;
+    }
+    CTaskPage* pTasks = pInterface->GetTaskPage();
+    if (pTasks && pTasks->IsVisible()) {
+        pTasks->Refresh();
+    }
+    CDailyTaskPage* pDaily = pInterface->GetDailyTaskPage();
+    if (pDaily && pDaily->IsVisible()) {
+        pDaily->Refresh();
+    }
+    CDailyActivityPointPage* pPoints = pInterface->GetDailyActivityPointPage();
+    if (pPoints && pPoints->IsVisible()) {
+        pPoints->Refresh();
+        pPoints->ReloadPointRewards();
     }
 }

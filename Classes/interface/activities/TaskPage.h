@@ -36,6 +36,7 @@ public:
     // (the NPC marks ask every frame).
     bool HasTaskOnNpc(const char* pszNpc);
     // Refreshes of the lists asked for since creation.
+    void Refresh() { ++m_nRefreshCount; }
     int m_nRefreshCount = 0;
 
 private:

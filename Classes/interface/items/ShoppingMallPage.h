@@ -1,6 +1,7 @@
 #pragma once
 // Page of page-table slot 83 (layout "shoppingmallpage.xml").
 
+#include <cstdint>
 #include <string>
 #include <map>
 #include "interface/framework/PageRects.h"
@@ -24,4 +25,20 @@ public:
     // The buy button of an offer's goods; all zeros when not shown.
     RECTF GetButtonRectByOrgName(const char* pszName, int) const { return m_buttonRects.Find(pszName ? pszName : ""); }
     PageRects<std::string> m_buttonRects;
+
+    // The purchase reply: result, the two texts and the two values.
+    struct tagBuyReply {
+        int32_t nResult = 0;
+        std::string strText1;
+        std::string strText2;
+        float fValue = 0.0f;
+        int32_t nValue = 0;
+    };
+    void OnRetBuyProduct(int32_t nResult, const char* pszText1, const char* pszText2, float fValue, int32_t nValue)
+    {
+        m_lastBuy = tagBuyReply{nResult, pszText1 ? pszText1 : "", pszText2 ? pszText2 : "", fValue, nValue};
+        ++m_nBuyReplies;
+    }
+    tagBuyReply m_lastBuy;
+    int m_nBuyReplies = 0;
 };

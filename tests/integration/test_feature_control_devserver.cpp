@@ -1,0 +1,81 @@
+// The headless client in the town against devserver's feature messages: an
+// activity announced, fetched with the 22-byte ask and stored; the open
+// activity list; a prayer reward whose money flies to the info bar's bag
+// button, seen in the drawn frames.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServerProcess.h"
+#include "GLTestContext.h"
+#include "PageTap.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
+#include "interface/activities/PrayPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "scene/Player.h"
+#include "vxModel/vxModelManager.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+using integration_feature_control = WorldScenario;
+
+Rgba PixelAt(float x, float y)
+{
+    int px, py;
+    DesignToWindowPixel(x, y, &px, &py);
+    return GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+}
+
+}  // namespace
+
+TEST_F(integration_feature_control, activity_fetch_open_list_and_prayer_money_flight)
+{
+    DevServerProcess server({"--world", "--features"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+
+    // Announced, asked for with the announce's 22 bytes (kind 2, id 12, length 0), stored.
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameNoticeTable().count(12) == 1; })) << server.log();
+    const std::string ask = WireHead(247) + WireU32(274) + WireU32(2) + WireU32(12) + WireU32(0);
+    EXPECT_TRUE(server.recorded("activity-ask", ask)) << server.log();
+    const std::vector<std::string> asks = server.grep("activity ask 22 bytes");
+    ASSERT_EQ(asks.size(), 1u) << "fetched once";
+    EXPECT_EQ(asks[0].find("seq 0 "), std::string::npos) << "the ask carries the client's sequence";
+    const tagActivityC& act = m_pManager->GetGameNoticeTable().at(12);
+    EXPECT_EQ(act.nKind, 2);
+    EXPECT_EQ(act.strText2, "Dragon hunt");
+    EXPECT_EQ(act.strText1, "Beat the dragon before noon");
+    EXPECT_EQ(act.nValue4, 1000);
+    EXPECT_EQ(act.strText5, "Bring a friend");
+
+    // The open list names 12 and 15.
+    EXPECT_TRUE(IsActivityEnabled(12));
+    EXPECT_TRUE(IsActivityEnabled(15));
+
+    // The prayer reward: the page holds the message; its two money entries
+    // merge into one flight that ends at the bag button.
+    ASSERT_TRUE(FramesUntil([&] { return !m_pInterface->GetPrayPage()->m_strReward.empty(); })) << server.log();
+    const int bursts = m_pManager->m_nDropBursts;
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->m_bDropLaunched; }, 200)) << "no flight";
+    ASSERT_EQ(m_pManager->m_vGoodsFlying.size(), 1u);
+    EXPECT_EQ(m_pManager->m_vGoodsFlying[0].strName, "money");
+    EXPECT_EQ(m_pManager->m_vGoodsFlying[0].nCount, 500);
+    const RECTF bag = m_pInterface->GetSimpleInfoPage()->GetControl(1004)->m_rect;
+    EXPECT_FLOAT_EQ(m_pManager->m_vDropTarget.x, (bag.left + bag.right) / 2.0f);
+    EXPECT_FLOAT_EQ(m_pManager->m_vDropTarget.y, (bag.top + bag.bottom) / 2.0f);
+
+    // Where the icon is drawn this frame differs from the same spot once it has flown on.
+    const kmVec2 at = m_pManager->m_vGoodsFlying[0].vPos;
+    Tick(16);
+    const Rgba withIcon = PixelAt(at.x + 40.0f, at.y + 40.0f);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->m_nDropBursts == bursts + 1; }, 200)) << "never reached the bag";
+    EXPECT_FALSE(m_pManager->m_bDropLaunched);
+    for (int i = 0; i < 5; ++i) Tick(16);
+    const Rgba without = PixelAt(at.x + 40.0f, at.y + 40.0f);
+    EXPECT_FALSE(GLTestContext::colorNear(withIcon, without, 8)) << "the money icon was drawn on its way";
+}
