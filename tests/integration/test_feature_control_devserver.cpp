@@ -43,9 +43,10 @@ TEST_F(integration_feature_control, activity_fetch_open_list_and_prayer_money_fl
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameNoticeTable().count(12) == 1; })) << server.log();
     const std::string ask = WireHead(247) + WireU32(274) + WireU32(2) + WireU32(12) + WireU32(0);
     EXPECT_TRUE(server.recorded("activity-ask", ask)) << server.log();
-    const std::vector<std::string> asks = server.grep("activity ask 22 bytes");
+    const std::vector<std::string> asks = server.grep("activity ask seq");
     ASSERT_EQ(asks.size(), 1u) << "fetched once";
     EXPECT_EQ(asks[0].find("seq 0 "), std::string::npos) << "the ask carries the client's sequence";
+    EXPECT_NE(asks[0].find("id 12 length 0"), std::string::npos) << asks[0];
     const tagActivityC& act = m_pManager->GetGameNoticeTable().at(12);
     EXPECT_EQ(act.nKind, 2);
     EXPECT_EQ(act.strText2, "Dragon hunt");

@@ -77,11 +77,11 @@ void sendFeatures(Conn* c) {
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
-    if (param != 247 || cmd.size() < 10 || get32(cmd, 6) != 274) return false;
-    recordCommand(c, "activity-ask", cmd);
-    logLine("devserver: activity ask %u bytes seq %u id %u", static_cast<unsigned>(cmd.size()), get32(cmd, 2),
-            get32(cmd, 14));
-    if (cmd.size() == 22 && get32(cmd, 18) == 0) {
+    if (param != 247 || cmd.size() < 22 || get32(cmd, 6) != 274) return false;
+    // The ask is the announce's 22 bytes (the frame may pad it).
+    recordCommand(c, "activity-ask", cmd.substr(0, 22));
+    logLine("devserver: activity ask seq %u id %u length %u", get32(cmd, 2), get32(cmd, 14), get32(cmd, 18));
+    if (get32(cmd, 18) == 0) {
         queue(c, activityRecord(get32(cmd, 10), get32(cmd, 14), 500), "(activity record)");
     }
     return true;
