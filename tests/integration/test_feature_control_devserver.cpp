@@ -12,7 +12,12 @@
 #include "PageTap.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
+#include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/PrayPage.h"
+#include "interface/arena/TheArenaRewardPage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/items/ShoppingMallPage.h"
+#include "net/ClientConnect.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/SimpleInfoPage.h"
 #include "scene/Player.h"
@@ -79,4 +84,34 @@ TEST_F(integration_feature_control, activity_fetch_open_list_and_prayer_money_fl
     for (int i = 0; i < 5; ++i) Tick(16);
     const Rgba without = PixelAt(at.x + 40.0f, at.y + 40.0f);
     EXPECT_FALSE(GLTestContext::colorNear(withIcon, without, 8)) << "the money icon was drawn on its way";
+}
+
+TEST_F(integration_feature_control, stay_and_reward_messages_reach_their_pages)
+{
+    DevServerProcess server({"--world", "--feature-send",
+                             "login-lock,purchase,code-result,daily-tasks,point-gift,arena-reward,res-update"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(FramesUntil([&] { return box->IsVisible() && box->GetType() == EMSG_YESNO; })) << server.log();
+
+    CShoppingMallPage* mall = m_pInterface->GetShoppingMallPage();
+    EXPECT_EQ(mall->m_nBuyReplies, 1);
+    EXPECT_EQ(mall->m_lastBuy.strText1, "order-0001");
+    EXPECT_EQ(mall->m_lastBuy.strText2, "gem_box");
+    EXPECT_EQ(mall->m_lastBuy.nValue, 60);
+    const auto& daily = m_pManager->GetMainPlayer()->GetDailyTasks();
+    ASSERT_EQ(daily.size(), 2u);
+    EXPECT_EQ(daily.at(502)->star, 1);
+    EXPECT_TRUE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(2));
+    EXPECT_EQ(m_pInterface->GetTheArenaRewardPage()->m_nReward[1], 3000);
+
+    // The update box's no: the box closes and the game goes on, connected.
+    EXPECT_EQ(box->m_pfnYes, &OnReturnVerstionUpdate);
+    TapPage(10, 1003);
+    for (int i = 0; i < 30; ++i) Tick(16);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(m_pManager->GetGameState(), E_MAINLOOP);
+    EXPECT_TRUE(m_pManager->GetClientConnect()->IsConnected());
 }

@@ -4,11 +4,15 @@
 // ((1,247)/274, data length 0), the open activities {12, 15} are listed
 // ((1,247)/283) and a prayer reward of two money entries is given
 // ((1,247)/90). The client's 22-byte ask for an activity record is logged and
-// answered with the record (data length 500). Builders for every layout of
-// these messages sit here for the other switches.
+// answered with the record (data length 500). With --feature-send the other
+// messages of the stay (login lock, forced offline, resource update, closed
+// role creation, purchase, gift codes, daily tasks, point gift, arena reward)
+// are sent by name once the town is loaded.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevServer.h"
@@ -67,7 +71,52 @@ Bytes bless(uint32_t type, const std::vector<uint32_t>& amounts) {
     return r;
 }
 
+// The other messages of the stay, by the names --feature-send takes.
+std::vector<std::pair<std::string, Bytes>> namedMessages() {
+    std::vector<std::pair<std::string, Bytes>> out;
+    Bytes lock = command(1, 252, 10);
+    put32(&lock, 6, 14502);  // notice id
+    out.emplace_back("login-lock", lock);
+    out.emplace_back("offline", command(1, 250, 6));
+    out.emplace_back("res-update", ext(272, 10));
+    out.emplace_back("close-create-role", ext(273, 10));
+    Bytes buy = ext(97, 96);
+    put32(&buy, 10, 1);
+    putF(&buy, 14, 6.0f);
+    put32(&buy, 18, 60);
+    putText(&buy, 22, 65, "order-0001");
+    putText(&buy, 87, 9, "gem_box");
+    out.emplace_back("purchase", buy);
+    out.emplace_back("code-used", ext(116, 10));
+    Bytes code = ext(117, 14);
+    put32(&code, 10, 2);  // already used
+    out.emplace_back("code-result", code);
+    Bytes daily = ext(270, 14 + 28 * 2);
+    put32(&daily, 10, 2);
+    const uint32_t tasks[2][5] = {{501, 1, 1, 0, 3}, {502, 2, 2, 1, 2}};
+    for (size_t i = 0; i < 2; ++i) {
+        for (size_t f = 0; f < 5; ++f) put32(&daily, 14 + 28 * i + 4 * f, tasks[i][f]);
+    }
+    out.emplace_back("daily-tasks", daily);
+    Bytes gift = ext(286, 18);
+    put32(&gift, 14, 2);  // gift index
+    out.emplace_back("point-gift", gift);
+    Bytes arena = command(1, 58, 14);
+    put32(&arena, 6, 120);
+    put32(&arena, 10, 3000);
+    out.emplace_back("arena-reward", arena);
+    return out;
+}
+
+std::vector<std::string> g_send;
+
 void sendFeatures(Conn* c) {
+    for (const auto& named : namedMessages()) {
+        for (const std::string& want : g_send) {
+            if (want == named.first) queue(c, named.second, named.first.c_str());
+        }
+    }
+    if (!g_features) return;
     queue(c, command(1, 26, 10) + "{\"varsname\":\"mainbar_hicon_8\",\"varsvalue\":1}" + std::string(1, '\0'),
           "(set var)");
     queue(c, activityRecord(2, kActivityID, 0), "(activity announced)");
@@ -89,20 +138,41 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     static int s_sentTo = 0;
-    if (e != WorldEvent::SceneLoaded || !g_features || c->scene != kTownScene || s_sentTo == c->id) return;
+    if (e != WorldEvent::SceneLoaded || (!g_features && g_send.empty()) || c->scene != kTownScene ||
+        s_sentTo == c->id)
+        return;
     s_sentTo = c->id;
     sendFeatures(c);
 }
 
-int option(int, char** argv, int i) {
-    if (std::strcmp(argv[i], "--features") != 0) return 0;
-    g_features = true;
-    return 1;
+int option(int argc, char** argv, int i) {
+    if (std::strcmp(argv[i], "--features") == 0) {
+        g_features = true;
+        return 1;
+    }
+    if (std::strcmp(argv[i], "--feature-send") != 0) return 0;
+    if (i + 1 >= argc) return -1;
+    // Names separated by commas, each one of namedMessages().
+    std::string list = argv[i + 1];
+    const auto known = namedMessages();
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, end - start);
+        bool found = false;
+        for (const auto& named : known) found = found || named.first == name;
+        if (!found) return -1;
+        g_send.push_back(name);
+        start = end + 1;
+    }
+    return 2;
 }
 
 const RegisterTopic kFeatures(Topic{"features", &handle, &option,
                                     "[--features]   in town 1000 activity 12 is announced (its record sent when "
-                                    "asked), the open activities listed and a prayer reward of money given",
+                                    "asked), the open activities listed and a prayer reward of money given\n"
+                                    "  [--feature-send NAME,...]   in town 1000 these messages: login-lock, offline, "
+                                    "res-update, close-create-role, purchase, code-used, code-result, daily-tasks, "
+                                    "point-gift, arena-reward",
                                     &event});
 
 }  // namespace
