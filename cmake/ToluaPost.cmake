@@ -37,6 +37,10 @@ foreach(b IN LISTS byvalue)
   endif()
 endforeach()
 string(REPLACE " tolua_reg_types(tolua_S);\n" " tolua_reg_types(tolua_S);\n${collectors}" src "${src}")
+# The pushed object takes the returned value over: one copy of a by-value
+# container (the getter's), not a second one for the script.
+string(REGEX REPLACE "(void\\* tolua_obj = LuaMake<[^\n]*>::New\\()tolua_ret\\)"
+       "\\1std::move(tolua_ret))" src "${src}")
 
 # Type names of the package that no binding registers yet: a function of their
 # own, run by the script host (not by the package), so that an object of such a

@@ -2,6 +2,8 @@
 // progress, the visible scene width and the drill-ground flag.
 
 #include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "scene/Player.h"
 #include "scene/maincamera.h"
 #include "vxInput/vxInput.h"
@@ -20,6 +22,10 @@ vx::input::tagTouchesEvent* GetCurTouchesEvent()
 
 void EndXUProgressBar()
 {
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    if (CMainScenePage* pHud = pPages ? pPages->GetMainScenePage() : nullptr) {
+        pHud->EndXuli();
+    }
     if (CPlayer* pMain = GetMainPlayer()) {
         pMain->SetXULI(false);
     }

@@ -924,5 +924,23 @@ CGoods* GetGoodsByName(const char* pszName) { VX_PAGE_GET(GetBackpackPage, p->Ge
 void SetForeverGuardWaveTips(const char* pszText, int nValue) { VX_PAGE_CALL(GetForeverGuardPage, SetWaveTipsText(pszText ? pszText : "", nValue)); }
 void Escape() { VX_PAGE_CALL(GetNameBarPage, Escape()); }
 
+// ---- Fight HUD rectangles and charge bar ----
+RECTF GetAddHPRectf() { VX_PAGE_GET(GetMainScenePage, p->GetAddHPRectF(), kNoRect); }
+RECTF GetSkill5() { VX_PAGE_GET(GetMainScenePage, p->GetSkill5(), kNoRect); }
+
+void BeginXUProgressBar(unsigned int dwMillis)
+{
+    const int nMillis = dwMillis > 0x7fffffffu ? 0x7fffffff : static_cast<int>(dwMillis);
+    VX_PAGE_CALL(GetMainScenePage, BeginXuli(nMillis));
+    if (CPlayer* pMain = Main()) {
+        pMain->SetXULI(true);
+    }
+}
+
+CMyGameUnionInfoPage::tagMyGameUnionInfo GetGameUnionInfo()
+{
+    VX_PAGE_GET(GetMyGameUnionInfoPage, p->m_stUnionInfo, CMyGameUnionInfoPage::tagMyGameUnionInfo());
+}
+
 #undef VX_PAGE_CALL
 #undef VX_PAGE_GET

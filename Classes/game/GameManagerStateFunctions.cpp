@@ -12,6 +12,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/generals/WuJiangPage.h"
 #include "interface/hud/EssentialInformation.h"
+#include "interface/hud/MainScenePage.h"
 #include "interface/hud/NameBarPage.h"
 #include "scene/CGeneral.h"
 #include "scene/Monster.h"
@@ -88,6 +89,10 @@ void EnableQTESkill(int nKind, uint32_t dwID)
     if (g_qteDestType == kNoQteTarget) {
         g_qteDestType = nKind;
         g_qteDestID = dwID;
+        CInterface* pPages = Pages();
+        if (CMainScenePage* pHud = pPages ? pPages->GetMainScenePage() : nullptr) {
+            pHud->EnableQTE();
+        }
     }
     g_lastQteTime = dwNow;
 }

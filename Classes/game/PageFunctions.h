@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
 #include "vxMath/vxMath.h"
 
 namespace vx {
@@ -277,3 +278,10 @@ int GetCustomsSelectPageShowDiffPage();
 CGoods* GetGoodsByName(const char* pszName);
 void SetForeverGuardWaveTips(const char* pszText, int nValue);
 void Escape();
+// The fight HUD's potion button and fifth skill button (zero without the page).
+RECTF GetAddHPRectf();
+RECTF GetSkill5();
+// Starts the HUD's charge bar for the duration (ms) and marks the main player as charging.
+void BeginXUProgressBar(unsigned int dwMillis);
+// The union record kept by the own-union page (a new record without the page table).
+CMyGameUnionInfoPage::tagMyGameUnionInfo GetGameUnionInfo();

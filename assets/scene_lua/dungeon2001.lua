@@ -37,7 +37,7 @@ end
 
 -- On the hard level the script ends the fight: once both monsters of its own
 -- AI script have struck the player (they count themselves in the scene value
--- "aiskills"), it kills the rest and reports the win.
+-- "aiskills"), it kills the rest, reports the win and settles the score.
 local HARD = 1
 local fightover = false
 
@@ -54,6 +54,10 @@ function Update()
     fightnote("KillAllMonster")
     this:SetMsgState(FIGHT_WIN)
     fightnote("SetMsgState(" .. this:GetMsgState() .. ")")
+    -- The settlement: 75 points a strike (the server keeps at most 100).
+    local score = this:GetScriptValue("aiskills") * 75
+    GetMainPlayer():YanWuClearing(score)
+    fightnote("YanWuClearing(" .. score .. ")")
     return 1
 end
 

@@ -29,6 +29,16 @@
 
 namespace {
 
+// The skill's last effect still alive (the mark the script left).
+CEffect* LiveEffectOf(CSkill* skill)
+{
+    CEffect* effect = nullptr;
+    for (const auto& c : skill->GetChildMap()) {
+        if (c.second->GetType() == TYPE_EFFECT && !c.second->IsDelete()) effect = static_cast<CEffect*>(c.second);
+    }
+    return effect;
+}
+
 class CombatScriptDevServer : public WorldScenario {
 protected:
     void SetUp() override
@@ -104,10 +114,7 @@ TEST_F(CombatScriptDevServer, SkillScriptMarksItsTargetAndTellsThePeers)
     EXPECT_EQ(me, buffer->GetShiFangShape());
     CSkill* skill = me->GetCurSkill();
     ASSERT_NE(nullptr, skill);
-    CEffect* effect = nullptr;
-    for (const auto& c : skill->GetChildMap()) {
-        if (c.second->GetType() == TYPE_EFFECT && !c.second->IsDelete()) effect = static_cast<CEffect*>(c.second);
-    }
+    CEffect* effect = LiveEffectOf(skill);
     ASSERT_NE(nullptr, effect);
     EXPECT_EQ(0, effect->GetEffectType()) << "fixed";
     target->SetPosXY(5.0f, -2.0f);
@@ -129,7 +136,8 @@ TEST_F(CombatScriptDevServer, SkillScriptMarksItsTargetAndTellsThePeers)
 }
 
 // In the dungeon 2001 (scene type 0) the same skill marks the server's
-// monster in front of the player, and nothing goes to the peers.
+// monster in front of the player, its mark follows the monster, and nothing
+// goes to the peers.
 TEST_F(CombatScriptDevServer, InDungeon2001TheMarkStaysOnTheClient)
 {
     DevServerProcess server({"--fights"});
@@ -161,6 +169,18 @@ TEST_F(CombatScriptDevServer, InDungeon2001TheMarkStaysOnTheClient)
     EXPECT_NE(std::string::npos, marks.find("2/1 at ")) << marks;
     ASSERT_NE(nullptr, target->FindBuffer(12)) << marks;
     EXPECT_EQ(me, target->FindBuffer(12)->GetShiFangShape());
+    // The mark on the server's monster goes where the monster goes.
+    CSkill* skill = me->GetCurSkill();
+    ASSERT_NE(nullptr, skill);
+    CEffect* effect = LiveEffectOf(skill);
+    ASSERT_NE(nullptr, effect);
+    const float before = effect->GetPosX();
+    target->SetPosXY(target->GetPosX() + 0.5f, target->GetPosY());
+    Frame();
+    Frame();
+    // The server's monster walks on by itself: the mark is at most a frame's step behind.
+    EXPECT_GT(effect->GetPosX(), before + 0.3f) << "the mark jumped with its monster";
+    EXPECT_NEAR(target->GetPosX(), effect->GetPosX(), 0.1f) << "the mark follows its monster";
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_TRUE(server.grep("scene add-buffer").empty()) << "type 0 sends no fight syncs";
 }

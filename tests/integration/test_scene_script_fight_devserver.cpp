@@ -1,14 +1,15 @@
 // Scripts steering the world against devserver: dungeon 2001's hard level is
 // run by its scene script (the first wave it brings, the monsters of its own
 // AI script finding, walking up to and striking the player, the elite's
-// common AI, the kill of the rest and the reported win), and the town's
-// scene script places its guide NPC and turns it. Pinned game clock, seeded
-// random source, real Lua.
+// common AI, the kill of the rest, the reported win and the settled score),
+// and the town's scene script places its guide NPC and turns it. Pinned game
+// clock, seeded random source, real Lua.
 
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -97,11 +98,26 @@ TEST_F(integration_scene_script_fight, the_scene_script_runs_the_hard_dungeon_wi
     EXPECT_EQ(0u, elite->GetHP());
 
     // The scene script's steps: the wave, both strikes counted, the kill of the
-    // three, each death heard, the win reported.
+    // three, each death heard, the win reported, the score settled.
     EXPECT_EQ("CreateMonsterByStage(0,3) aiskills(2) OnMonsterDie(1) OnMonsterDie(2) OnMonsterDie(3) "
-              "KillAllMonster SetMsgState(0)",
+              "KillAllMonster SetMsgState(0) YanWuClearing(150)",
               EvalIn(dungeon, "FightLog()"));
     EXPECT_EQ(2, dungeon->GetScriptValue("aiskills"));
+
+    // The settlement as devserver got it (ext 403, 22 bytes): the drill page's
+    // value (none entered: 0), the script's score capped at 100, 0.
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("scene drill-result").empty(); })) << server.log();
+    ASSERT_EQ(1u, server.grep("scene drill-result").size()) << server.log();
+    const std::string drillLine = server.grep("scene drill-result").back();
+    EXPECT_NE(std::string::npos, drillLine.find(" scene 2001 ")) << drillLine;
+    const std::string drill = RecordedHex(drillLine);
+    ASSERT_EQ(2u * 22, drill.size()) << drill;
+    EXPECT_EQ(403u, HexU32(drill, 6));
+    EXPECT_EQ(0u, HexU32(drill, 10));
+    const int scored = std::atoi(EvalIn(dungeon, "string.match(FightLog(), 'YanWuClearing%((%d+)%)')").c_str());
+    EXPECT_EQ(150, scored);
+    EXPECT_EQ(static_cast<uint32_t>(std::min(scored, 100)), HexU32(drill, 14)) << "the script's score, capped";
+    EXPECT_EQ(0u, HexU32(drill, 18));
 
     // devserver heard each death (1,28) and the scene-over report (ext 94):
     // 26 + 136 n bytes, result 0.

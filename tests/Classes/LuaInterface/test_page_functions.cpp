@@ -7,18 +7,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BindingRows.h"
 #include "ScriptTestSupport.h"
+#include "data/zConfigDB.h"
 #include "game/DownLoadFile.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/AllPages.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/CGoods.h"
@@ -711,6 +716,153 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
                           Read{"GetMercenaryID1()", 0}, Read{"GetPageGeneralID()", 0}}) {
         EXPECT_EQ(r.value, LuaNumber(r.expr)) << r.expr;
     }
+}
+
+// ---- Fight HUD functions, ways to get, the union record ----
+
+// The HUD's potion button and fifth skill button, and its charge bar with the
+// main player's charging mark, from a host of each package.
+TEST_F(PageFunctionsTest, FightHudRectanglesAndChargeBarFromBothPackages)
+{
+    CMainScenePage* pHud = m_pInterface->GetMainScenePage();
+    ASSERT_NE(nullptr, pHud);
+    const auto text = [](const RECTF& r) {
+        char out[96];
+        std::snprintf(out, sizeof(out), "%g,%g,%g,%g", r.left, r.top, r.right, r.bottom);
+        return std::string(out);
+    };
+    const std::string potion = text(hud::Rect(pHud, 8005));
+    const std::string rage = text(hud::Rect(pHud, 4002));
+    ASSERT_NE(potion, rage);
+    ASSERT_NE("0,0,0,0", potion) << "the layout has the potion button";
+    const auto rect = [](const char* call) {
+        return std::string("do local r = ") + call +
+               " return string.format('%g,%g,%g,%g', r.left, r.top, r.right, r.bottom)";
+    };
+    const std::string rowCode[2] = {rect("GetAddHPRectf()"), rect("GetSkill5()")};
+    const LuaRow rectRows[] = {
+        {rowCode[0].c_str(), potion.c_str()},
+        {rowCode[1].c_str(), rage.c_str()},
+        {"tolua.type(GetSkill5())", "RECTF"},
+    };
+    std::vector<std::unique_ptr<CToLuaScript>> hosts;
+    const auto host = [&](bool bFull) -> CToLuaScript& {
+        hosts.push_back(std::make_unique<CToLuaScript>(bFull));
+        return *hosts.back();
+    };
+    CheckRowsInBothPackages(host, rectRows);
+
+    // Charge: duration, elapsed 0, fired flags cleared, the player marked;
+    // the end clears both. A negative duration is 0.
+    CPlayer* pPlayer = MakePlayer();
+    struct Charge {
+        const char* call;
+        bool on;
+        uint32_t length;
+        bool marked;
+    };
+    const Charge charges[] = {
+        {"BeginXUProgressBar(1500)", true, 1500, true},
+        {"EndXUProgressBar()", false, 1500, false},
+        {"BeginXUProgressBar(-20)", true, 0, true},
+        {"EndXUProgressBar()", false, 0, false},
+    };
+    for (bool bFull : {true, false}) {
+        CToLuaScript& h = host(bFull);
+        for (const Charge& c : charges) {
+            SCOPED_TRACE(std::string(bFull ? "full: " : "scene: ") + c.call);
+            pHud->m_dwXuliElapsed = 77;
+            pHud->m_bXuliFired[1] = true;
+            ASSERT_EQ(0, h.ExecuteString(c.call));
+            EXPECT_EQ(c.on, pHud->m_bXuli);
+            EXPECT_EQ(c.length, pHud->m_dwXuliLength);
+            EXPECT_EQ(c.on ? 0u : 77u, pHud->m_dwXuliElapsed);
+            EXPECT_EQ(!c.on, pHud->m_bXuliFired[1]);
+            EXPECT_EQ(c.marked, pPlayer->GetXULI());
+        }
+    }
+    // Without a main player only the bar starts.
+    pPlayer->SetLuaScript(nullptr);
+    m_pManager->DeleteMainPlayer();
+    Lua("BeginXUProgressBar(900)");
+    EXPECT_TRUE(pHud->m_bXuli);
+    EXPECT_EQ(900u, pHud->m_dwXuliLength);
+    Lua("EndXUProgressBar()");
+    EXPECT_FALSE(pHud->m_bXuli);
+}
+
+// The goods table's "waytoget" picks the look-up panel with the where-to-get
+// list (1) or the second panel (anything else, a missing row too).
+TEST_F(PageFunctionsTest, WaysToGetColumnPicksTheLookUpPanel)
+{
+    const zConfigTable* pGoods = GetGoodsTable();
+    ASSERT_NE(nullptr, pGoods);
+    EXPECT_EQ(1, pGoods->cellToInt32("gem_red_1", "waytoget"));
+    EXPECT_EQ(0, pGoods->cellToInt32("sword_01", "waytoget"));
+    // The panel is chosen by the column; it opens only on a find.
+    struct Case {
+        const char* call;
+        bool firstPanel;
+        bool opened;
+        const char* goods;
+        int value;
+    };
+    const Case cases[] = {
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 6, 1, 0, 0, 0)", true, true, "gem_red_1", 6},
+        {"OpenGoodsLockPage(nil, 'sword_01', 4, 1, 0, 0, 0)", false, true, "sword_01", 4},
+        {"OpenGoodsLockPage(nil, 'huoyanjingshi_1', 2, 1, 0, 0, 0)", false, true, "huoyanjingshi_1", 2},
+        {"OpenGoodsLockPage(nil, 'no_such_goods', 3, 1, 0, 0, 0)", false, false, "no_such_goods", 3},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 2, 9, 0, 0)", true, true, "gem_red_1", 9},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 5, 6, 7)", true, true, "", 5},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 0, 6, 7)", true, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        m_pInterface->HideAll();
+        CSeekGoodsLockPage* pFirst = m_pInterface->GetSeekGoodsLockPage();
+        CSeekGoodsLockPage2* pSecond = m_pInterface->GetSeekGoodsLockPage2();
+        for (CSeekGoodsLookup* p : {static_cast<CSeekGoodsLookup*>(pFirst), static_cast<CSeekGoodsLookup*>(pSecond)}) {
+            p->m_strGoods.clear();
+            p->m_nSeekValue[0] = -1;
+        }
+        Lua(c.call);
+        EXPECT_EQ(c.opened && c.firstPanel, pFirst->IsVisible());
+        EXPECT_EQ(c.opened && !c.firstPanel, pSecond->IsVisible());
+        const CSeekGoodsLookup& chosen = c.firstPanel ? static_cast<const CSeekGoodsLookup&>(*pFirst)
+                                                      : static_cast<const CSeekGoodsLookup&>(*pSecond);
+        const CSeekGoodsLookup& other = c.firstPanel ? static_cast<const CSeekGoodsLookup&>(*pSecond)
+                                                     : static_cast<const CSeekGoodsLookup&>(*pFirst);
+        EXPECT_EQ(c.goods, chosen.m_strGoods);
+        EXPECT_EQ(c.value, chosen.m_nSeekValue[0]);
+        EXPECT_EQ(-1, other.m_nSeekValue[0]) << "the other panel is not asked";
+    }
+}
+
+// GetGameUnionInfo hands back the own-union page's record, a copy.
+TEST_F(PageFunctionsTest, UnionRecordComesFromTheOwnUnionPage)
+{
+    CMyGameUnionInfoPage* pPage = m_pInterface->GetMyGameUnionInfoPage();
+    ASSERT_NE(nullptr, pPage);
+    const CMyGameUnionInfoPage::tagMyGameUnionInfo fresh = GetGameUnionInfo();
+    EXPECT_EQ("", fresh.strName);
+    EXPECT_EQ(0u, fresh.dwMoney);
+    EXPECT_EQ(-1, fresh.nRank) << "no ranking place yet";
+    EXPECT_EQ(0, fresh.byMemberInfo[77]);
+
+    pPage->m_stUnionInfo.strName = "Iron Wolves";
+    pPage->m_stUnionInfo.dwLevel = 3;
+    pPage->m_stUnionInfo.dwMoney = 45000;
+    pPage->m_stUnionInfo.nRank = 2;
+    pPage->m_stUnionInfo.byMemberInfo[77] = 1;
+    CMyGameUnionInfoPage::tagMyGameUnionInfo got = GetGameUnionInfo();
+    EXPECT_EQ("Iron Wolves", got.strName);
+    EXPECT_EQ(3u, got.dwLevel);
+    EXPECT_EQ(45000u, got.dwMoney);
+    EXPECT_EQ(2, got.nRank);
+    EXPECT_EQ(1, got.byMemberInfo[77]);
+    got.dwMoney = 1;
+    EXPECT_EQ(45000u, pPage->m_stUnionInfo.dwMoney) << "a copy";
+    pPage->m_stUnionInfo = CMyGameUnionInfoPage::tagMyGameUnionInfo();
 }
 
 }  // namespace

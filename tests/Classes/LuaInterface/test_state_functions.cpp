@@ -29,6 +29,7 @@
 #include "interface/activities/LuckyDrawPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/hud/MainScenePage.h"
 #include "interface/hud/NameBarPage.h"
 #include "scene/CGeneral.h"
 #include "scene/Player.h"
@@ -106,8 +107,16 @@ protected:
 
 TEST_F(StateFunctionsTest, QteTargetIsTakenOncePerThreeSeconds)
 {
+    // The fight HUD's QTE button shows when a target is armed, only then.
+    CMainScenePage* pHud = m_pInterface->GetMainScenePage();
+    ASSERT_NE(nullptr, pHud);
+    vx::ui::Window* pQte = pHud->GetControl(8006);
+    ASSERT_NE(nullptr, pQte);
+    pQte->ShowWindow(false);
     vx::time::SetCurTime(100000);
     Do("EnableQTESkill(2, 7)");
+    EXPECT_TRUE(pQte->IsVisible());
+    pQte->ShowWindow(false);
     EXPECT_EQ("true", Eval("IsQTEIsEnable()"));
     EXPECT_EQ(2, g_qteDestType);
     EXPECT_EQ(7u, g_qteDestID);
@@ -127,6 +136,7 @@ TEST_F(StateFunctionsTest, QteTargetIsTakenOncePerThreeSeconds)
         Do("EnableQTESkill(" + std::to_string(s.kind) + ", " + std::to_string(s.id) + ")");
         EXPECT_EQ(7u, g_qteDestID);
         EXPECT_EQ(s.stampAfter, g_lastQteTime);
+        EXPECT_FALSE(pQte->IsVisible()) << "the armed target keeps the button as it is";
     }
     vx::time::SetCurTime(104000);
     Do("FinishQTESkill()");
@@ -135,6 +145,11 @@ TEST_F(StateFunctionsTest, QteTargetIsTakenOncePerThreeSeconds)
     EXPECT_EQ(104000u, g_lastQteTime);
     Do("EnableQTESkill(2, 10)");
     EXPECT_EQ("false", Eval("IsQTEIsEnable()")) << "a finish also starts the three seconds";
+    EXPECT_FALSE(pQte->IsVisible());
+    vx::time::SetCurTime(107001);
+    Do("EnableQTESkill(2, 10)");
+    EXPECT_EQ(10u, g_qteDestID);
+    EXPECT_TRUE(pQte->IsVisible()) << "armed again after the three seconds";
     EXPECT_EQ("nil", Eval("GetQTEDestShape()")) << "no current scene";
 }
 
