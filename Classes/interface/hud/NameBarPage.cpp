@@ -236,12 +236,19 @@ void CNameBarPage::DrawBuffs()
     if (!pAnchor) {
         return;
     }
-    const RECTF rcAnchor = hud::Rect(pAnchor);
-    const float fLeft = static_cast<float>(static_cast<int>(rcAnchor.left));
-    const float fBottom = static_cast<float>(static_cast<int>(rcAnchor.bottom));
-    const uint32_t dwNow = vx::time::GetCurTime();
-    // The child map is walked in id order, not copied.
-    for (const auto& entry : pPlayer->GetChildMap()) {
+    m_nBuffsShown = DrawBuffRow(
+        pPlayer, hud::Rect(pAnchor),
+        [](const RECTF& rc, int i) {
+            return BuffSlot(static_cast<float>(static_cast<int>(rc.left)), static_cast<float>(static_cast<int>(rc.bottom)),
+                            i);
+        },
+        vx::time::GetCurTime());
+}
+
+int CNameBarPage::DrawBuffRow(CGameObject* pOwner, const RECTF& rcAnchor, BuffSlotFn pfnSlot, uint32_t dwNow)
+{
+    int n = 0;
+    for (const auto& entry : pOwner->GetChildMap()) {
         CGameObject* pChild = entry.second;
         if (!pChild || pChild->GetType() != TYPE_BUFFER) {
             continue;
@@ -250,8 +257,10 @@ void CNameBarPage::DrawBuffs()
         if (pBuffer->GetImageSetID() == 0) {
             continue;
         }
-        DrawBuff(pBuffer, BuffSlot(fLeft, fBottom, m_nBuffsShown++), dwNow);
+        DrawBuff(pBuffer, pfnSlot(rcAnchor, n), dwNow);
+        ++n;
     }
+    return n;
 }
 
 void CNameBarPage::DrawBuff(CBuffer* pBuffer, const RECTF& rc, uint32_t dwNow)
