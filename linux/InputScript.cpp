@@ -16,6 +16,8 @@
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
+#include "scene/Monster.h"
+#include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxListBox.h"
 #include "vxUI/vxUIManager.h"
@@ -41,6 +43,15 @@ bool ParseLong(const std::string& strText, long nMin, long nMax, long* pOut)
     return true;
 }
 
+// The design point (y up) in window pixels (y down).
+void DesignToWindow(float x, float y, float* pX, float* pY)
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    const cc::CCRect& vp = pView->getViewPortRect();
+    *pX = vp.origin.x + x * pView->getScaleX();
+    *pY = pView->getFrameSize().height - (vp.origin.y + y * pView->getScaleY());
+}
+
 // A mouse event at the design point (y up) through the view's scale and offset.
 void PushMouse(Uint32 nType, float x, float y)
 {
@@ -48,14 +59,35 @@ void PushMouse(Uint32 nType, float x, float y)
     if (!pView) {
         return;
     }
-    const cc::CCRect& vp = pView->getViewPortRect();
+    float px = 0.0f, py = 0.0f;
+    DesignToWindow(x, y, &px, &py);
     SDL_Event e{};
     e.type = nType;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = nType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<int>(vp.origin.x + x * pView->getScaleX() + 0.5f);
-    e.button.y = static_cast<int>(pView->getFrameSize().height - (vp.origin.y + y * pView->getScaleY()) + 0.5f);
+    e.button.x = static_cast<int>(px + 0.5f);
+    e.button.y = static_cast<int>(py + 0.5f);
+    SDL_PushEvent(&e);
+}
+
+// A finger event of the script's own touch device at the design point.
+void PushFinger(Uint32 nType, int nFinger, float x, float y)
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    if (!pView) {
+        return;
+    }
+    float px = 0.0f, py = 0.0f;
+    DesignToWindow(x, y, &px, &py);
+    const cc::CCSize size = pView->getFrameSize();
+    SDL_Event e{};
+    e.type = nType;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = nFinger;
+    e.tfinger.x = size.width > 0.0f ? px / size.width : 0.0f;
+    e.tfinger.y = size.height > 0.0f ? py / size.height : 0.0f;
+    e.tfinger.pressure = nType == SDL_FINGERUP ? 0.0f : 1.0f;
     SDL_PushEvent(&e);
 }
 
@@ -106,6 +138,53 @@ void InputScript::Press(float x, float y)
     m_bReleasePending = true;
 }
 
+void InputScript::Fail(const tagStep& step, const char* pszWhat)
+{
+    std::fprintf(stderr, "veilclient: input script line %d: %s\n", step.nLine, pszWhat);
+    m_bFailed = true;
+}
+
+bool InputScript::Finger(const tagStep& step)
+{
+    const int f = static_cast<int>(step.nFinger);
+    if (step.eKind == kPress) {
+        if (m_bFingerDown[f]) {
+            Fail(step, "the finger is already down");
+            return false;
+        }
+        float x = static_cast<float>(step.c);
+        float y = static_cast<float>(step.d);
+        if (step.a != -1) {
+            vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+            vx::ui::Window* pControl = pPage ? pPage->GetControl(static_cast<unsigned int>(step.b)) : nullptr;
+            if (!pControl) {
+                Fail(step, "no such control");
+                return false;
+            }
+            x = (pControl->m_rect.left + pControl->m_rect.right) / 2.0f;
+            y = (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f;
+        }
+        m_bFingerDown[f] = true;
+        m_fFingerX0[f] = m_fFingerX[f] = x;
+        m_fFingerY0[f] = m_fFingerY[f] = y;
+        PushFinger(SDL_FINGERDOWN, f, x, y);
+        return true;
+    }
+    if (!m_bFingerDown[f]) {
+        Fail(step, "the finger is not down");
+        return false;
+    }
+    if (step.eKind == kMove) {
+        m_fFingerX[f] = m_fFingerX0[f] + static_cast<float>(step.c);
+        m_fFingerY[f] = m_fFingerY0[f] + static_cast<float>(step.d);
+        PushFinger(SDL_FINGERMOTION, f, m_fFingerX[f], m_fFingerY[f]);
+        return true;
+    }
+    m_bFingerDown[f] = false;
+    PushFinger(SDL_FINGERUP, f, m_fFingerX[f], m_fFingerY[f]);
+    return true;
+}
+
 bool InputScript::Load(const std::string& strPath, std::string& strError)
 {
     std::ifstream in(strPath, std::ios::binary);
@@ -145,8 +224,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         if (!(words >> strCmd) || strCmd[0] == '#') {
             continue;
         }
-        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, std::string()};
-        std::string a, b, c, extra;
+        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, 0, 0, std::string()};
+        std::string a, b, c, d, extra;
         bool bOk = true;
         if (strCmd == "type") {
             step.eKind = kType;
@@ -154,8 +233,16 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             step.strText = at < strLine.size() ? strLine.substr(at + 1) : std::string();
             bOk = !step.strText.empty() && step.strText.size() < 32;
         } else {
-            words >> a >> b >> c >> extra;
-            bOk = extra.empty() && (strCmd == "pick" || c.empty());
+            words >> a >> b >> c >> d >> extra;
+            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move";
+            bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
+            if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
+                bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
+                a = b;
+                b = c;
+                c = d;
+                d.clear();
+            }
             if (strCmd == "wait-state") {
                 step.eKind = kWaitState;
                 bOk = bOk && ParseLong(a, 0, 64, &step.a) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
@@ -169,6 +256,24 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kPick;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.b) &&
                       ParseLong(c, 0, 0xFFFFFF, &step.c);
+            } else if (strCmd == "tap-object") {
+                step.eKind = kTapObject;
+                bOk = bOk && b.empty() && ParseLong(a, 0, 0xFFFFFFFFL, &step.a);
+            } else if (strCmd == "press") {
+                step.eKind = kPress;
+                if (a == "at") {
+                    bOk = bOk && ParseLong(b, -100000, 100000, &step.c) && ParseLong(c, -100000, 100000, &step.d);
+                    step.a = -1;
+                } else {
+                    bOk = bOk && c.empty() && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.b);
+                }
+            } else if (strCmd == "move") {
+                step.eKind = kMove;
+                bOk = bOk && c.empty() && ParseLong(a, -100000, 100000, &step.c) &&
+                      ParseLong(b, -100000, 100000, &step.d);
+            } else if (strCmd == "release") {
+                step.eKind = kRelease;
+                bOk = bOk && a.empty();
             } else if (strCmd == "confirm-update") {
                 step.eKind = kConfirmUpdate;
                 bOk = bOk && b.empty() && (a.empty() || ParseLong(a, 1, 1000000, &step.b));
@@ -253,6 +358,30 @@ void InputScript::Step()
     }
     case kFrames:
         bDone = m_nFramesInStep >= step.a;
+        break;
+    case kTapObject: {
+        CScene* pScene = pManager->GetCurrentScene();
+        CMonster* pObject = pScene ? pScene->GetMonsterByID(static_cast<uint32_t>(step.a)) : nullptr;
+        if (!pObject) {
+            Fail(step, "no such object in the scene");
+            return;
+        }
+        const RECTF& rc = pObject->GetShapeBigRect();
+        kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
+        pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, lt);
+        pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
+        pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
+        Press((lt.x + rb.x) / 2.0f, (lt.y + lb.y) / 2.0f);
+        bDone = true;
+        break;
+    }
+    case kPress:
+    case kMove:
+    case kRelease:
+        if (!Finger(step)) {
+            return;
+        }
+        bDone = true;
         break;
     case kConfirmUpdate: {
         const int nStartUp = versionupdate::CVersionUpdatePage::GetInstance()->GetState();

@@ -6,6 +6,12 @@
 //   tap PAGE ID                 press and release at the centre of the control
 //   pick PAGE ID ITEM           press and release on row ITEM (from 0) of the
 //                               list box ID; the row must be scrolled into view
+//   tap-object ID               press and release at the centre of the screen
+//                               box of the current scene's monster object ID
+//   press F PAGE ID             finger F (1-9) goes down at the control's centre
+//   press F at X Y              finger F goes down at the design point (y up)
+//   move F DX DY                finger F moves to DX, DY from where it went down
+//   release F                   finger F goes up where it is
 //   type TEXT                   the rest of the line as keyboard text
 //   frames N                    let N frames pass
 //   confirm-update [FRAMES]     until the start-up page is past its resource
@@ -13,7 +19,8 @@
 //                               tapping its OK button while it asks (state 4)
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
-// the script then fails, as does a tap or pick on a missing control.
+// the script then fails, as does a tap or pick on a missing control or
+// object, and a move or release of a finger that is not down.
 
 #include <string>
 #include <vector>
@@ -31,13 +38,16 @@ public:
     bool IsFailed() const { return m_bFailed; }
 
 private:
-    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate };
+    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease };
+    static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
         int nLine;
         long a;  // slot (0 when strText names the page's layout), state or count
         long b;
-        long c;  // pick: the row
+        long c;  // pick: the row; press, move: x or dx
+        long d;  // press, move: y or dy
+        long nFinger;
         std::string strText;
     };
 
@@ -45,6 +55,9 @@ private:
     static bool ParsePage(const std::string& strWord, tagStep& step);
     // Presses at the point; released on the next step.
     void Press(float x, float y);
+    // The step's finger down, moved or up; false when it cannot be.
+    bool Finger(const tagStep& step);
+    void Fail(const tagStep& step, const char* pszWhat);
 
     std::vector<tagStep> m_vSteps;
     size_t m_nNext = 0;
@@ -53,4 +66,10 @@ private:
     float m_fTapX = 0.0f;
     float m_fTapY = 0.0f;
     bool m_bFailed = false;
+    // Fingers down and where they went down and are now (design points).
+    bool m_bFingerDown[kFingers] = {};
+    float m_fFingerX0[kFingers] = {};
+    float m_fFingerY0[kFingers] = {};
+    float m_fFingerX[kFingers] = {};
+    float m_fFingerY[kFingers] = {};
 };

@@ -5,6 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# --fight: the headless run plays the fight script against devserver's fights.
+input=scripts/demo.input
+serverargs=(--world)
+if [ "${1:-}" = "--fight" ]; then
+  shift
+  input=scripts/fight.input
+  serverargs=(--world --fights)
+fi
+
 bash scripts/setup.sh
 
 build=build/release
@@ -17,7 +26,7 @@ cmake --build "$build" -j"$(nproc)" --target veilclient devserver
 # The local login and game server on free loopback ports; stopped when the client exits.
 devlog=$(mktemp)
 writable=""
-"$build/tools/devserver/devserver" --world --login-port 0 --game-port 0 >"$devlog" &
+"$build/tools/devserver/devserver" "${serverargs[@]}" --login-port 0 --game-port 0 >"$devlog" &
 devpid=$!
 trap 'kill "$devpid" 2>/dev/null; rm -f "$devlog"; [ -z "$writable" ] || rm -rf "$writable"' EXIT
 for _ in $(seq 50); do
@@ -40,8 +49,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # devserver's update list and the one changed script (states 3 and 5).
   writable=$(mktemp -d)
   export XDG_DATA_HOME="$writable"
-  # The demo ends 60 frames after the town is reached; --frames only bounds it.
-  args+=(--frames 6000 --input-script "$PWD/scripts/demo.input" --screenshot "$shot")
+  # The script's last step ends the run; --frames only bounds it.
+  args+=(--frames 9000 --input-script "$PWD/$input" --screenshot "$shot")
 fi
 status=0
 shot=${shot:-}

@@ -14,6 +14,7 @@
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/NameBarPage.h"
+#include "interface/hud/MercenaryNameBarPage.h"
 #include "scene/CGeneral.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
@@ -186,6 +187,9 @@ void ReLiveMercenary(int nMonsterID)
     pMercenary->StartScript(pszScript, true);
     if (CNameBarPage* pBars = Pages() ? Pages()->GetNameBarPage() : nullptr) {
         pBars->PlayReviveEffect(nMonsterID);
+    }
+    if (CMercenaryNameBarPage* pPortraits = Pages() ? Pages()->GetMercenaryNameBarPage() : nullptr) {
+        pPortraits->PlayReLiveSuccEffect(nMonsterID);
     }
 }
 

@@ -246,6 +246,8 @@ public:
     int IsWolfDead();
     int SceneType = 0;
     int isfightmap = 0;
+    // The configuration's bshowteammemberhphead.
+    bool IsShowMemberHpHead() const { return m_bShowMemberHpHead; }
     bool m_bSlowMotion = false;
     bool m_bBlack = false;
     bool m_bConnect = true;

@@ -55,6 +55,11 @@ TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
     } cases[] = {
         {"tap scriptdraw.xml 101\n", "no control 101 in page scriptdraw.xml"},
         {"pick 129 1000 0\n", "no list box 1000 in slot 129"},
+        {"press 1 129 999999\n", "line 1: no such control"},
+        {"frames 2\nmove 1 5 5\n", "line 2: the finger is not down"},
+        {"press 2 at 5 5\nrelease 2\nrelease 2\n", "line 3: the finger is not down"},
+        {"press 3 at 5 5\npress 3 at 6 6\n", "line 2: the finger is already down"},
+        {"tap-object 1001\n", "line 1: no such object in the scene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -71,7 +76,11 @@ TEST(InputScript, BadScriptsAreRefused)
     const char* cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
                            "wait-state x\n", "type\n", "frames 2 3\n", "confirm-update 0\n",
                            "confirm-update 3 4\n", "tap 10 1 2\n", "pick 10 1\n", "pick 10 1 x\n",
-                           "pick 10 1 2 3\n", "tap scriptdraw 1\n", "wait-page ../a.xml\n", "tap .xml 1\n"};
+                           "pick 10 1 2 3\n", "tap scriptdraw 1\n", "wait-page ../a.xml\n", "tap .xml 1\n",
+                           "press 1\n", "press 0 at 1 2\n", "press 10 at 1 2\n", "press 1 at 1\n",
+                           "press 1 at x 2\n", "press 1 129 1000 5\n", "press 1 at 1 2 3\n", "move 1 2\n",
+                           "move 1 2 3 4\n", "release\n", "release 1 2\n", "tap-object\n", "tap-object x\n",
+                           "tap-object 1 2\n"};
     int n = 0;
     for (const char* text : cases) {
         SCOPED_TRACE(text);

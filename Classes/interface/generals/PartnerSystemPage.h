@@ -10,6 +10,9 @@
 class CPartnerSystemPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Opens the page for the scene; the origin says which page led here.
+    void Open(int /*nSceneID*/, int, int, int /*nFrom*/) { vx::ui::Dialog::Open(); }
+    using vx::ui::Dialog::Open;
 
     // Role data: the role counts the offered union members and asks whether
     // the first one is free.

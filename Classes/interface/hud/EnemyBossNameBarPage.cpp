@@ -260,22 +260,15 @@ void CEnemyBossNameBarPage::BloodAnimation(const RECTF& rcBar, int nHP, int nMax
     if (!pBoss || !pAnchor) {
         return;
     }
-    const RECTF rcAnchor = hud::Rect(pAnchor);
-    for (const auto& entry : pBoss->GetChildMap()) {
-        CGameObject* pChild = entry.second;
-        if (!pChild || pChild->GetType() != TYPE_BUFFER) {
-            continue;
-        }
-        CBuffer* pBuffer = static_cast<CBuffer*>(pChild);
-        if (pBuffer->GetImageSetID() == 0) {
-            continue;
-        }
-        const int i = m_nBuffsShown++;
-        RECTF rc;
-        rc.left = rcAnchor.right - 32.0f - static_cast<float>(i % 10) * 38.0f;
-        rc.right = rc.left + 32.0f;
-        rc.bottom = rcAnchor.bottom - static_cast<float>(i / 10) * 38.0f;
-        rc.top = rc.bottom - 32.0f;
-        CNameBarPage::DrawBuff(pBuffer, rc, dwNow);
-    }
+    m_nBuffsShown = CNameBarPage::DrawBuffRow(
+        pBoss, hud::Rect(pAnchor),
+        [](const RECTF& rc, int i) {
+            RECTF slot;
+            slot.left = rc.right - 32.0f - static_cast<float>(i % 10) * 38.0f;
+            slot.right = slot.left + 32.0f;
+            slot.bottom = rc.bottom - static_cast<float>(i / 10) * 38.0f;
+            slot.top = slot.bottom - 32.0f;
+            return slot;
+        },
+        dwNow);
 }

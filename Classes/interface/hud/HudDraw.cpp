@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/login/NewCreateRolePage.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
@@ -61,6 +64,49 @@ void Icon(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t dwCol
     }
     pUI->DrawIconBegin(nSet, false);
     pUI->DrawIconGray(rc.left, rc.top, Width(rc), Height(rc), dwColor, nIcon, bGray);
+    pUI->DrawIconEnd();
+}
+
+void Portrait(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t dwColor, bool bGray)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (nSet == 0 || !pUI->GetImageSet(nSet)) {
+        return;
+    }
+    pUI->DrawIconBegin(nSet, false);
+    if (bGray) {
+        pUI->DrawIconFlipGray(rc.left, rc.top, Width(rc), Height(rc), dwColor, nIcon, true, false, true);
+    } else {
+        pUI->DrawIconFlip(rc.left, rc.top, Width(rc), Height(rc), dwColor, nIcon, true, false);
+    }
+    pUI->DrawIconEnd();
+}
+
+void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon)
+{
+    *pSet = *pIcon = 0;
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    if (CNewCreateRolePage* pRoles = pPages ? pPages->GetNewCreateRolePage() : nullptr) {
+        CNewCreateRolePage::tagNewRoleInfo info;
+        pRoles->GetModelInfo(static_cast<int>(dwOcc), info);
+        *pSet = static_cast<unsigned int>(info.nMinHeadImageSet);
+        *pIcon = static_cast<unsigned int>(info.nMinHeadIcon);
+    }
+}
+
+void HpGauge(const RECTF& rc, uint32_t dwHP, uint32_t dwMaxHP)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (dwMaxHP == 0 || !pUI->GetImageSet(13)) {
+        return;
+    }
+    RECTF part;
+    part.left = 0.0f;
+    part.right = 70.0f;
+    part.top = (1.0f - static_cast<float>(dwHP) / static_cast<float>(dwMaxHP)) * 70.0f;
+    part.bottom = 70.0f;
+    pUI->DrawIconBegin(13, false);
+    pUI->DrawIcon(rc.left, rc.top, part, 1.0f, 0xFFFFFFFF, 8);
     pUI->DrawIconEnd();
 }
 

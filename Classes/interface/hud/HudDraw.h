@@ -31,6 +31,14 @@ void Icon(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t dwCol
 void IconAt(unsigned int nSet, unsigned int nIcon, float x, float y, float fScale = 1.0f);
 // The natural size of an icon; false (0 x 0) when the set or icon is missing.
 bool IconSize(unsigned int nSet, unsigned int nIcon, float* pW, float* pH);
+// A head portrait mirrored over the rectangle (grey when asked); nothing for set 0.
+void Portrait(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t dwColor = 0xFFFFFFFF,
+              bool bGray = false);
+// The small head image set and icon of an occupation; 0 and 0 when unknown.
+void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon);
+// The ally HP gauge: icon 8 of set 13 at the rectangle's top-left, losing its
+// upper part as HP falls; a maximum of 0 draws nothing.
+void HpGauge(const RECTF& rc, uint32_t dwHP, uint32_t dwMaxHP);
 // The language text, "" when it has none.
 const char* Text(int nID);
 // Sets a control's text; a rich-text box (whose SetWindowText hides the

@@ -176,14 +176,7 @@ void CNameBarPage::HeadIcon(int nOcc)
         return;
     }
     m_nHeadOcc = nOcc;
-    m_nHeadSet = m_nHeadIcon = 0;
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
-    if (CNewCreateRolePage* pRoles = pPages ? pPages->GetNewCreateRolePage() : nullptr) {
-        CNewCreateRolePage::tagNewRoleInfo info;
-        pRoles->GetModelInfo(nOcc, info);
-        m_nHeadSet = static_cast<unsigned int>(info.nMinHeadImageSet);
-        m_nHeadIcon = static_cast<unsigned int>(info.nMinHeadIcon);
-    }
+    hud::HeadOf(static_cast<uint32_t>(nOcc), &m_nHeadSet, &m_nHeadIcon);
 }
 
 void CNameBarPage::DrawBar(unsigned int nControl, tagBarAnim& anim, int32_t v, int32_t m, unsigned int nFill, bool bHP)
@@ -243,12 +236,19 @@ void CNameBarPage::DrawBuffs()
     if (!pAnchor) {
         return;
     }
-    const RECTF rcAnchor = hud::Rect(pAnchor);
-    const float fLeft = static_cast<float>(static_cast<int>(rcAnchor.left));
-    const float fBottom = static_cast<float>(static_cast<int>(rcAnchor.bottom));
-    const uint32_t dwNow = vx::time::GetCurTime();
-    // The child map is walked in id order, not copied.
-    for (const auto& entry : pPlayer->GetChildMap()) {
+    m_nBuffsShown = DrawBuffRow(
+        pPlayer, hud::Rect(pAnchor),
+        [](const RECTF& rc, int i) {
+            return BuffSlot(static_cast<float>(static_cast<int>(rc.left)), static_cast<float>(static_cast<int>(rc.bottom)),
+                            i);
+        },
+        vx::time::GetCurTime());
+}
+
+int CNameBarPage::DrawBuffRow(CGameObject* pOwner, const RECTF& rcAnchor, BuffSlotFn pfnSlot, uint32_t dwNow)
+{
+    int n = 0;
+    for (const auto& entry : pOwner->GetChildMap()) {
         CGameObject* pChild = entry.second;
         if (!pChild || pChild->GetType() != TYPE_BUFFER) {
             continue;
@@ -257,8 +257,10 @@ void CNameBarPage::DrawBuffs()
         if (pBuffer->GetImageSetID() == 0) {
             continue;
         }
-        DrawBuff(pBuffer, BuffSlot(fLeft, fBottom, m_nBuffsShown++), dwNow);
+        DrawBuff(pBuffer, pfnSlot(rcAnchor, n), dwNow);
+        ++n;
     }
+    return n;
 }
 
 void CNameBarPage::DrawBuff(CBuffer* pBuffer, const RECTF& rc, uint32_t dwNow)
@@ -337,26 +339,10 @@ void CNameBarPage::DrawGuideGeneral()
         return;
     }
     hud::Icon(13, 7, hud::Rect(this, 1));
-    const RECTF rcHead = hud::Rect(this, 2);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(34, false);
-    pUI->DrawIconFlip(rcHead.left, rcHead.top, hud::Width(rcHead), hud::Height(rcHead), 0xFFFFFFFF,
-                      m_nGuideGeneralIcon, true, false);
-    pUI->DrawIconEnd();
-    CShape* pGeneral = m_pGuideGeneral;
-    const uint32_t dwMax = pGeneral ? pGeneral->GetFinalHP() : 0;
-    if (dwMax == 0) {
-        return;
+    hud::Portrait(34, m_nGuideGeneralIcon, hud::Rect(this, 2));
+    if (CShape* pGeneral = m_pGuideGeneral) {
+        hud::HpGauge(hud::Rect(this, 3), pGeneral->GetHP(), pGeneral->GetFinalHP());
     }
-    const RECTF rcGauge = hud::Rect(this, 3);
-    RECTF part;
-    part.left = 0.0f;
-    part.right = 70.0f;
-    part.top = (1.0f - static_cast<float>(pGeneral->GetHP()) / static_cast<float>(dwMax)) * 70.0f;
-    part.bottom = 70.0f;
-    pUI->DrawIconBegin(13, false);
-    pUI->DrawIcon(rcGauge.left, rcGauge.top, part, 1.0f, 0xFFFFFFFF, 8);
-    pUI->DrawIconEnd();
 }
 
 void CNameBarPage::Render()

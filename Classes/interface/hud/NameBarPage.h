@@ -13,6 +13,7 @@
 #include "vxUI/vxUIManager.h"
 
 class CBuffer;
+class CGameObject;
 class CShape;
 
 class CNameBarPage : public vx::ui::Dialog {
@@ -55,6 +56,10 @@ public:
     static RECTF BuffSlot(float fAnchorLeft, float fAnchorBottom, int i);
     // A buff's icon in the rectangle with its time left under it.
     static void DrawBuff(CBuffer* pBuffer, const RECTF& rc, uint32_t dwNow);
+    // Draws the owner's buffs that have an icon, walking its children in id
+    // order (not copied), buff n at pfnSlot(rcAnchor, n); answers how many.
+    using BuffSlotFn = RECTF (*)(const RECTF& rcAnchor, int i);
+    static int DrawBuffRow(CGameObject* pOwner, const RECTF& rcAnchor, BuffSlotFn pfnSlot, uint32_t dwNow);
 
     tagBarAnim m_hp;
     tagBarAnim m_mp;

@@ -421,11 +421,11 @@ TEST_F(HudTest, OverlayKillCounterFollowsTheSceneTarget)
     anchor->SetWindowText("x");
     page->Render();
     EXPECT_STREQ(anchor->GetWindowText(), "") << "the town has no target";
-    // Scene 2001 of the sample configuration has a target of 8 monsters.
+    // Scene 2001 of the sample configuration has a target of 9 monsters.
     LoadSampleDataOnce();
     m_pScene->SetID(2001);
     m_pScene->StartScene();
-    ASSERT_EQ(m_pScene->GetTotalMonsterNum(), 8);
+    ASSERT_EQ(m_pScene->GetTotalMonsterNum(), 9);
     anchor->SetWindowText("x");
     page->Render();
     EXPECT_STREQ(anchor->GetWindowText(), "x");

@@ -1,0 +1,72 @@
+// veilclient headless at 960 x 640 plays scripts/fight.input against
+// devserver's sample world and fights: the tap on the town guide takes the
+// player into dungeon 2001, the fight HUD's set is up, a held stick walks the
+// player right while fingers hold skill buttons 0 and 1, and the last frame
+// shows the top bar's HP fill and button 0 at their layout rectangles.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr unsigned kWidth = 960;
+constexpr unsigned kHeight = 640;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The pixel at the design point (y up) of a frame of the design size.
+Rgb At(const Png& frame, int x, int y)
+{
+    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * frame.width + static_cast<size_t>(x)) * 4;
+    return Rgb{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+}
+
+TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_touches_fight)
+{
+    DevServerProcess server({"--world", "--fights"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("fighthud");
+    const std::string shot = dir.file("fight.png");
+    const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
+    const std::string args = "--width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
+                             " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " +
+                             quoted(http) + " --channel-token dev-channel-token --frames 9000 --screenshot " +
+                             quoted(shot) + " --input-script " +
+                             quoted(std::string(VEIL_SOURCE_DIR) + "/scripts/fight.input");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(args);
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos);
+
+    // The town first, then the guide's EnterScene(2001, 0): two scene requests (1/63).
+    EXPECT_EQ(server.grep("scene request 1000 ").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("scene request 2001 level 0 ").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("recv game 1/63 ").size(), 2u) << server.log();
+
+    const Png frame = readPng(shot);
+    ASSERT_TRUE(frame.ok) << shot;
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    // The top bar's HP fill (control 1000 of namebarpage.xml, 110,600 200 x 18):
+    // full, so green at both ends (its text lies in the middle).
+    for (const int x : {114, 125, 295, 306}) {
+        const Rgb p = At(frame, x, 609);
+        EXPECT_TRUE(p.g > 150 && p.r < 120 && p.b < 120) << "HP fill at x " << x << ": " << p.r << "," << p.g << ","
+                                                           << p.b;
+    }
+    // Button 0 (control 3000 of mainscenepage.xml, 800,30 120 x 120) shows its
+    // skill's icon, pressed: not the map behind it.
+    const Rgb centre = At(frame, 860, 90);
+    EXPECT_FALSE(centre.b > centre.r + 60 && centre.b > centre.g + 60)
+        << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
+}
+
+}  // namespace
