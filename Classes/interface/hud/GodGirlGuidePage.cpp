@@ -1,5 +1,6 @@
 #include "interface/hud/GodGirlGuidePage.h"
 
+#include "game/GameManager.h"
 #include "interface/hud/HudDraw.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
@@ -95,6 +96,9 @@ void CGodGirlGuidePage::EndCaptionFade()
 
 void CGodGirlGuidePage::NewGuide_Render()
 {
+    if (!GameManager::GetInstance()->NewGuide_ShowGodGirl) {
+        return;
+    }
     vx::ui::Static::DrawImageBegin(16);
     if (vx::ui::Window* pFrame = GetControl(1000)) {
         vx::ui::Static::DrawImage(pFrame->m_rect, m_wStyle1, false, 0xFFFFFFFFu);

@@ -33,8 +33,9 @@ protected:
         m_pManager->SetCurrentScene(m_pScene);
         m_pManager->m_eGameState = E_MAINLOOP;
         m_page = Run("CommonPage.lua", "touched = ''\nfunction GuideCardTouched() touched = touched .. 'x' end\n",
-                     true);
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page.get());
+                     true)
+                     .release();
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page);
         m_pInterface->HideAll();
         vx::ui::Manager::GetInstance()->EndPopup();
     }
@@ -44,7 +45,6 @@ protected:
         m_pInterface->HideAll();
         vx::ui::Manager::GetInstance()->EndPopup();
         m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
-        m_page.reset();
         ScriptTest::TearDown();
     }
 
@@ -62,5 +62,6 @@ protected:
 
     CPlayer* m_pPlayer = nullptr;
     CScene* m_pScene = nullptr;
-    std::unique_ptr<CToLuaScript> m_page;
+    // Parked with the other script objects on tear-down.
+    CToLuaScript* m_page = nullptr;
 };

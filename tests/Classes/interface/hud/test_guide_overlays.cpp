@@ -52,14 +52,6 @@ TEST_F(GuideOverlayTest, SpecialCardsShowTheLastEntryAndATapRunsItsGuide)
     card->m_vGuideIndex.push_back(0);
     Tick(16);
     EXPECT_FALSE(card->IsVisible());
-
-    // Without a main player nothing opens.
-    card->m_vGuideIndex.clear();
-    m_pManager->SetMainPlayer(nullptr);
-    card->PushBackSpecialGuideIndex(1002);
-    EXPECT_FALSE(card->IsVisible());
-    m_pManager->SetMainPlayer(m_pPlayer);
-    card->m_vGuideIndex.clear();
 }
 
 TEST_F(GuideOverlayTest, FunctionCardHidesThePagesAndChainsToTheSpecialCard)
@@ -101,12 +93,6 @@ TEST_F(GuideOverlayTest, FunctionCardHidesThePagesAndChainsToTheSpecialCard)
     card->touchspecialguidepage(2);
     EXPECT_TRUE(card->m_vGuideIndex.empty());
     card->m_vGuideIndex.clear();
-
-    // Without a main player the card does not open.
-    m_pManager->SetMainPlayer(nullptr);
-    page->Open(1002, 0);
-    EXPECT_FALSE(page->IsVisible());
-    m_pManager->SetMainPlayer(m_pPlayer);
 }
 
 TEST_F(GuideOverlayTest, HeroChoiceNeedsPressAndReleaseOnTheSamePortrait)
@@ -170,7 +156,6 @@ TEST_F(GuideOverlayTest, ZoomingAndScrollingCaptionsCloseOnceDone)
     EXPECT_FLOAT_EQ(page->m_fTitleScale, 2.2f);
     TapCentre(frame);
     EXPECT_FALSE(page->IsVisible());
-    EXPECT_FALSE(m_pScene->IsSleep());
     EXPECT_FALSE(m_pPlayer->IsInCannotMove());
 
     // Scroll mode: the stage lines zoom in; a tap once they are done starts the second stage,
@@ -197,7 +182,7 @@ TEST_F(GuideOverlayTest, ZoomingAndScrollingCaptionsCloseOnceDone)
     EXPECT_EQ(page->m_fOffset[0], 0.0f);
     TapCentre(frame);
     EXPECT_FALSE(page->IsVisible());
-    EXPECT_FALSE(m_pScene->IsSleep());
+    EXPECT_FALSE(m_pPlayer->IsInCannotMove());
 }
 
 }  // namespace

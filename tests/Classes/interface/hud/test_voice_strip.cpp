@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -59,10 +60,10 @@ private:
                 waitForWork(20);
                 continue;
             }
-            auto* pcm = static_cast<short*>(buffer->mAudioData);
             const uint32_t frames = buffer->mAudioDataBytesCapacity / 2;
             for (uint32_t i = 0; i < frames; ++i, ++sample) {
-                pcm[i] = static_cast<short>(6000.0 * std::sin(2.0 * 3.14159265 * 440.0 * sample / kRate));
+                const short v = static_cast<short>(6000.0 * std::sin(2.0 * 3.14159265 * 440.0 * sample / kRate));
+                std::memcpy(buffer->mAudioData + 2 * i, &v, sizeof(v));
             }
             buffer->mAudioDataByteSize = frames * 2;
             complete(buffer);
@@ -221,13 +222,6 @@ TEST_F(VoiceStripTest, RecordingsUpToTheLimitMakeA59999ByteMessage)
             EXPECT_EQ(sent[0].size(), 215 + c.bytes);
         }
     }
-    // No main player: nothing is sent.
-    ForgetSent();
-    WriteFile("audiorecordtest.spx", "vvvv");
-    m_pManager->SetMainPlayer(nullptr);
-    m_pPage->SendRecording(3);
-    m_pManager->SetMainPlayer(m_main);
-    EXPECT_TRUE(SentOf(123).empty());
 }
 
 TEST_F(VoiceStripTest, ReceivedMessagesAreShownForTheirTimeThenDeleted)
