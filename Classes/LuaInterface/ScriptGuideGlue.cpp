@@ -59,7 +59,7 @@ void CloseFunctionGuidePage()
     CInterface* pInterface = GameManager::GetInstance()->GetInterface();
     CFunctionGuidePage* pPage = pInterface ? pInterface->GetFunctionGuidePage() : nullptr;
     if (pPage && pPage->IsVisible()) {
-        pPage->ShowWindow(false);
+        pPage->CloseFunctionGuidePage();
     }
 }
 

@@ -28,7 +28,8 @@ bool IsVoiceID(const char* pszID)
     }
     for (size_t i = 0; i < n; ++i) {
         const char c = pszID[i];
-        const bool bOk = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+        const bool bOk = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+                           c == '_';
         if (!bOk) {
             return false;
         }

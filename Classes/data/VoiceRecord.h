@@ -3,7 +3,7 @@
 
 #include <string>
 
-// "<writable>/<id>.spx" for an id of 1 to 64 letters, digits and "-" whose
+// "<writable>/<id>.spx" for an id of 1 to 64 letters, digits, "_" and "-" whose
 // path fits 255 bytes; false (out untouched) otherwise.
 bool VoiceRecordPath(const char* pszUuid, std::string& out);
 // Removes "<writable>/<id>.spx"; an empty id removes every regular ".spx" file of

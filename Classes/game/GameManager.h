@@ -501,6 +501,9 @@ public:
     void InitTownHudMsgHandleFun();
     // 1/249: the line list fills and opens the line page, or the switch to the saved line is confirmed.
     bool HandleToObtainLine(Cmd::t_NullCmd* pCmd, int nLen);
+    // Voice messages (1/123) of the fight voice strip.
+    void InitVoiceStripMsgHandleFun();
+    bool HandleVchageSend(Cmd::t_NullCmd* pCmd, int nLen);
     // 1/82, 1/31 and (1,247)/298: queued on the town info bar.
     bool HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAddFriend(Cmd::t_NullCmd* pCmd, int nLen);

@@ -131,7 +131,7 @@ int GameManager::OpenGodGirlGuideNow(const char* pszText)
     m_strGodGirlText = pszText ? pszText : "";
     NewGuide_ShowGodGirl = true;
     if (CGodGirlGuidePage* pGirl = m_pInterface ? m_pInterface->GetGodGirlGuidePage() : nullptr) {
-        pGirl->Open(m_strGodGirlText.c_str());
+        pGirl->Init(m_strGodGirlText.c_str());
     }
     return 1;
 }

@@ -408,7 +408,7 @@ void GameManager::NewGuide_Begin(bool bShowGirl, RECTF rc, int nGirlTextID, int 
     if (nGirlTextID != -1) {
         NewGuide_ShowGodGirl = bShowGirl;
         if (CGodGirlGuidePage* pGirl = m_pInterface ? m_pInterface->GetGodGirlGuidePage() : nullptr) {
-            pGirl->Open(LangText(nGirlTextID));
+            pGirl->Init(LangText(nGirlTextID));
         }
     }
     if (!AllZero(rc)) {
@@ -506,7 +506,7 @@ void GameManager::NewGuide_SetGodGirlShow(int nTextID)
 {
     NewGuide_ShowGodGirl = true;
     if (CGodGirlGuidePage* pGirl = m_pInterface ? m_pInterface->GetGodGirlGuidePage() : nullptr) {
-        pGirl->Open(LangText(nTextID));
+        pGirl->Init(LangText(nTextID));
     }
 }
 

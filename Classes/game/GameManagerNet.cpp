@@ -34,6 +34,7 @@ void GameManager::InitMsgExHandleFun()
     InitConnectionMsgHandleFun();
     InitRewardMsgHandleFun();
     InitActivityMsgHandleFun();
+    InitVoiceStripMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);

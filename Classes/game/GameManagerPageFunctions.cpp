@@ -300,8 +300,10 @@ void ShowForeverGuardPage()
     }
 }
 
-void OpenSpecialEffectPage(int nKind, int nID1, int nID2, float f1, float f2, float f3, float f4, float f5, float f6,
-                           int nValue1, int nValue2, bool bKeepPages, bool bFlag, int nID, const char* pszText)
+void OpenSpecialEffectPage(int nType, unsigned int nLife, unsigned int nModelID, float fScale, float fAnimScale,
+                           float fDirAngle, float fHeight, float fCameraHeight, float fLookHeight, int nGroup,
+                           int nGroupValue, bool bKeepPages, bool bTint, unsigned int dwTintColor,
+                           const char* pszCaption, bool bRestoreActive)
 {
     CInterface* t = Table();
     if (!t) {
@@ -310,8 +312,9 @@ void OpenSpecialEffectPage(int nKind, int nID1, int nID2, float f1, float f2, fl
     if (!bKeepPages) {
         t->HideAll();
     }
-    t->GetSpecialEffectPage()->Open(nKind, nID1, nID2, f1, f2, f3, f4, f5, f6, nValue1, nValue2, bKeepPages, bFlag,
-                                    nID, pszText ? pszText : "");
+    t->GetSpecialEffectPage()->Open(nType, nLife, nModelID, fScale, fAnimScale, fDirAngle, fHeight, fCameraHeight,
+                                    fLookHeight, nGroup, nGroupValue, bKeepPages, bTint, dwTintColor, pszCaption,
+                                    bRestoreActive);
 }
 
 void CloseSpecialEffectPage()

@@ -288,7 +288,7 @@ void FreshSkillUpgradePageSkill()
 void StartPageEffect(unsigned int nEffect)
 {
     CEffectPage* pPage = Pages() ? Pages()->GetEffectPage() : nullptr;
-    if (pPage && nEffect >= 1 && nEffect <= 3) {
+    if (pPage) {
         pPage->StartEffect(nEffect, 0);
     }
 }

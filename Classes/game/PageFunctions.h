@@ -118,8 +118,11 @@ void ShowStoneCompose();
 void ShowComResult();
 void ShowXunBaoPage();
 void ShowForeverGuardPage();
-void OpenSpecialEffectPage(int nKind, int nID1, int nID2, float f1, float f2, float f3, float f4, float f5, float f6,
-                           int nValue1, int nValue2, bool bKeepPages, bool bFlag, int nID, const char* pszText);
+void OpenSpecialEffectPage(int nType, unsigned int nLife, unsigned int nModelID, float fScale, float fAnimScale,
+                           float fDirAngle, float fHeight, float fCameraHeight, float fLookHeight, int nGroup = 0,
+                           int nGroupValue = 0, bool bKeepPages = false, bool bTint = false,
+                           unsigned int dwTintColor = 1073741824u, const char* pszCaption = "",
+                           bool bRestoreActive = true);
 void CloseSpecialEffectPage();
 void OpenOkMsgBox(const char* pszText, E_MSGBOXTYPE eType);
 void HideAllPage();

@@ -196,6 +196,8 @@ const uint8_t MSG_CG_TOKEN_CHECK = 7;
 const uint8_t MSG_PING_SERVER = 125;
 const uint8_t MSG_CG_MESSAGEEXT = 247;
 const uint8_t MSG_CG_TOKEN_RECONNECTION = 248;
+// Voice messages of the chat room and the fight voice strip.
+const uint8_t MSG_GC_VCHAGE_SEND = 123;
 
 // Zero-fills a command record and writes its header.
 template <class T>

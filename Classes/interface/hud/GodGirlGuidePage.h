@@ -1,41 +1,45 @@
 #pragma once
-// The guide girl of the new-player guide (page-table slot 113): a caption
-// that fades in over a second; a touch during the fade ends it at once.
+// The guide girl of the new-player guide (page-table slot 113): her picture
+// between two frames and a caption typed out at 20 characters a second. The
+// frame loop draws her while the game manager's flag NewGuide_ShowGodGirl is
+// set; the page's own Open, Close and Render do nothing.
 
 #include <cstdint>
 #include <string>
 
-#include "vxTime.h"
 #include "vxUI/vxDialog.h"
 
 class CGodGirlGuidePage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    void NewGuide_Render() {}
-    // Shows the girl with the caption; its fade starts now.
-    void Open(const char* pszText)
-    {
-        m_strCaption = pszText ? pszText : "";
-        m_dwFadeEnd = vx::time::GetCurTime() + kFadeMillis;
-        ShowWindow(true);
-    }
-    // Clears the caption and the picture.
-    void ReLoad()
-    {
-        m_strCaption.clear();
-        m_dwFadeEnd = 0;
-    }
-    bool IsCaptionFading() const
-    {
-        return !m_strCaption.empty() && static_cast<int32_t>(m_dwFadeEnd - vx::time::GetCurTime()) > 0;
-    }
-    void EndCaptionFade() { m_dwFadeEnd = vx::time::GetCurTime(); }
+    static constexpr float kTypeRate = 20.0f;
+
+    ~CGodGirlGuidePage() override;
+    bool Create(const char* pszFile) override;
+    void Open() override {}
+    void Close() override {}
+    void Render() override {}
+
+    // Sets the caption and starts typing it; loads the picture.
+    void Init(const char* pszText);
+    // Frames, picture, dialog and caption; called by the frame loop.
+    void NewGuide_Render();
+    // Empties the caption; frees the picture while the page is visible.
+    void ReLoad();
+    // The caption is still being typed out.
+    bool IsCaptionFading() const;
+    // Shows the whole caption at once.
+    void EndCaptionFade();
     const std::string& GetCaption() const { return m_strCaption; }
     void SetTouchState(bool bState) { m_bTouchState = bState; }
     bool m_bTouchState = false;
 
+    unsigned int m_hPicture = 0;
+    uint16_t m_wStyle1[9] = {};
+    uint16_t m_wStyle2[9] = {};
+    uint32_t m_dwStartTime = 0;
+
 private:
-    static const uint32_t kFadeMillis = 1000;
+    void FreePicture();
     std::string m_strCaption;
-    uint32_t m_dwFadeEnd = 0;
+    size_t m_nCaptionChars = 0;
 };

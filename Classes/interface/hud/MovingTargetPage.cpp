@@ -36,7 +36,10 @@ bool OpensGeneralPanel(int nSceneID)
            (nSceneID >= 984 && nSceneID <= 986) || nSceneID == 997;
 }
 
-// The scene and the main player held (true) or let go.
+}  // namespace
+
+namespace caption {
+
 void Freeze(bool bFreeze)
 {
     GameManager* pManager = GameManager::GetInstance();
@@ -48,19 +51,31 @@ void Freeze(bool bFreeze)
     }
 }
 
-// A line centred in its control, with a black outline one unit wide.
-void DrawLine(vx::ui::TypeFont* pFont, vx::ui::Window* pCell, const char* pszText, uint32_t dwColor, float fScale)
+void DrawLine(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColor, uint32_t dwOutline,
+              float fScale)
 {
-    if (!pCell || !pszText || *pszText == '\0') {
+    if (!pszText || *pszText == '\0') {
         return;
     }
-    const RECTF& rc = pCell->m_rect;
     const float x = rc.left + (rc.right - rc.left - pFont->GetRichTextWidth(pszText) * fScale) / 2.0f;
     const float y = rc.top + (rc.bottom - rc.top - static_cast<float>(pFont->GetFontSize()) * fScale) / 2.0f;
-    pFont->RenderTextShadowEx(x, y, pszText, dwColor, 0xFF000000u, 1.0f, fScale);
+    pFont->RenderTextShadowEx(x, y, pszText, dwColor, dwOutline, 1.0f, fScale);
 }
 
-}  // namespace
+void DrawHint(vx::ui::TypeFont* pFont, vx::ui::Window* pHint, int& nAlpha, int& nStep)
+{
+    if (pHint) {
+        const uint32_t dwColor = static_cast<uint32_t>(nAlpha) * 0x1000000u + 0x684A31u;
+        pFont->RenderText(pHint->m_rect, vx::language::GetStringByID(kHintText), dwColor, 0xFF000000u, 1.0f, 1.0f);
+    }
+    nAlpha += nStep;
+    if (nAlpha >= 255 || nAlpha <= 127) {
+        nAlpha = nAlpha >= 255 ? 255 : 127;
+        nStep = -nStep;
+    }
+}
+
+}  // namespace caption
 
 bool CMovingTargetPage::InitializeRelatrd(int nLine1, int nLine2, int nLine3)
 {
@@ -79,7 +94,7 @@ bool CMovingTargetPage::InitializeRelatrd(int nLine1, int nLine2, int nLine3)
     }
     m_nHintAlpha = 127;
     m_nHintStep = 5;
-    Freeze(true);
+    caption::Freeze(true);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wStyle8);
     return true;
 }
@@ -100,7 +115,7 @@ void CMovingTargetPage::Close()
     for (int& nLine : m_nLine) {
         nLine = 0;
     }
-    Freeze(false);
+    caption::Freeze(false);
     GameManager* pManager = GameManager::GetInstance();
     CScene* pScene = pManager->GetCurrentScene();
     CInterface* pInterface = pManager->GetInterface();
@@ -129,19 +144,13 @@ void CMovingTargetPage::Render()
     m_pFont->BeginRenderText();
     for (int i = 0; i < 3; ++i) {
         const char* pszText = m_nLine[i] != 0 ? vx::language::GetStringByID(m_nLine[i]) : nullptr;
-        DrawLine(m_pFont, GetControl(2000u + static_cast<unsigned int>(i)), pszText,
-                 i == 0 ? 0xFFCADEB4u : 0xFFFFFFFFu, i == 0 ? 2.2f : 1.1f);
+        if (vx::ui::Window* pCell = GetControl(2000u + static_cast<unsigned int>(i))) {
+            caption::DrawLine(m_pFont, pCell->m_rect, pszText, i == 0 ? 0xFFCADEB4u : 0xFFFFFFFFu, 0xFF000000u,
+                              i == 0 ? 2.2f : 1.1f);
+        }
     }
-    if (vx::ui::Window* pHint = GetControl(1002)) {
-        const uint32_t dwColor = static_cast<uint32_t>(m_nHintAlpha) * 0x1000000u + 0x684A31u;
-        m_pFont->RenderText(pHint->m_rect, vx::language::GetStringByID(kHintText), dwColor, 0xFF000000u, 1.0f, 1.0f);
-    }
+    caption::DrawHint(m_pFont, GetControl(1002), m_nHintAlpha, m_nHintStep);
     m_pFont->EndRenderText();
-    m_nHintAlpha += m_nHintStep;
-    if (m_nHintAlpha >= 255 || m_nHintAlpha <= 127) {
-        m_nHintAlpha = m_nHintAlpha >= 255 ? 255 : 127;
-        m_nHintStep = -m_nHintStep;
-    }
 }
 
 bool CMovingTargetPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)

@@ -12,6 +12,17 @@ namespace vx::ui {
 class TypeFont;
 }
 
+// Shared by the two scene objective captions.
+namespace caption {
+// Puts the current scene to sleep and holds the main player (true), or lets both go.
+void Freeze(bool bFreeze);
+// The text centred in the rectangle with an outline one unit wide; nothing for an empty text.
+void DrawLine(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColor, uint32_t dwOutline,
+              float fScale);
+// The pulsing tap hint in its control; the alpha moves by the step between 127 and 255.
+void DrawHint(vx::ui::TypeFont* pFont, vx::ui::Window* pHint, int& nAlpha, int& nStep);
+}  // namespace caption
+
 class CMovingTargetPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }

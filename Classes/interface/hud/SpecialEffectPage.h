@@ -1,38 +1,50 @@
 #pragma once
-// Page of page-table slot 114 (layout "specialeffectpage.xml").
+// Page of page-table slot 114 (layout "specialeffectpage.xml"): 3D effects
+// drawn in a perspective view clipped to control 1000 over the user
+// interface, each with an optional caption and screen tint (only the first
+// tinting effect of a frame tints). An effect goes when its life ends; the
+// page closes itself when none is left. Without a main player nothing opens.
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
+
+class CEffect;
 
 class CSpecialEffectPage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    struct tagSpecialEffect {
+        float fCameraHeight = 0.0f;
+        float fLookHeight = 0.0f;
+        uint8_t byTint = 0;
+        uint32_t dwTintColor = 0;
+        std::string strCaption;
+        CEffect* pEffect = nullptr;
+    };
 
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void Open(int nKind, int nID1, int nID2, float f1, float f2, float f3, float f4, float f5, float f6, int nValue1,
-              int nValue2, bool bKeepPages, bool bFlag, int nID, const char* pszText)
-    {
-        m_nKind = nKind;
-        m_nID[0] = nID1;
-        m_nID[1] = nID2;
-        m_nID[2] = nID;
-        const float f[6] = {f1, f2, f3, f4, f5, f6};
-        for (int i = 0; i < 6; ++i) {
-            m_fValue[i] = f[i];
-        }
-        m_nValue[0] = nValue1;
-        m_nValue[1] = nValue2;
-        m_bKeepPages = bKeepPages;
-        m_bFlag = bFlag;
-        m_strText = pszText ? pszText : "";
-        vx::ui::Dialog::Open();
-    }
+    ~CSpecialEffectPage() override;
+    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Adds one effect (life in ms, -1 until reset) and opens the page. Without
+    // keepExisting the running effects go first; with restoreActive the
+    // current popup is made the popup again when the page closes.
+    void Open(int nType, unsigned int nLife, unsigned int nModelID, float fScale, float fAnimScale, float fDirAngle,
+              float fHeight, float fCameraHeight, float fLookHeight, int nGroup, int nGroupValue, bool bKeepExisting,
+              bool bTint, unsigned int dwTintColor, const char* pszCaption, bool bRestoreActive);
     using vx::ui::Dialog::Open;
-    int m_nKind = 0;
-    int m_nID[3] = {0, 0, 0};
-    float m_fValue[6] = {0, 0, 0, 0, 0, 0};
-    int m_nValue[2] = {0, 0};
-    bool m_bKeepPages = false;
-    bool m_bFlag = false;
-    std::string m_strText;
+    // Destroys every effect.
+    void Reset();
+    void Close() override;
+    void Render() override;
+
+    std::vector<tagSpecialEffect> m_vEffects;
+    vx::ui::Dialog* m_pRestore = nullptr;
+    uint8_t m_byTint = 0;
+    uint32_t m_dwTintColor = 0;
+
+private:
+    void DrawEffect(const tagSpecialEffect& effect, const RECTF& rcView);
+    vx::math::Camera m_camera;
 };

@@ -960,14 +960,19 @@ namespace {
 TEST_F(GuideScriptTest, PageEffectsOneToThreeStartFromTheNextFrame)
 {
     CEffectPage* pPage = m_pInterface->GetEffectPage();
+    pPage->Open();
     for (unsigned int n : {0u, 4u, 1u, 2u, 3u}) {
         SCOPED_TRACE(n);
-        pPage->StartEffect(0, 500);
         Lua("StartPageEffect(" + std::to_string(n) + ")");
-        const bool bStarts = n >= 1 && n <= 3;
-        EXPECT_EQ(bStarts ? n : 0u, pPage->m_nEffect);
-        EXPECT_EQ(bStarts ? 0u : 500u, pPage->m_dwStartAfter);
+        Tick(16);
+        if (n >= 1 && n <= 3) {
+            EXPECT_TRUE(pPage->IsEffectRunning(n));
+        } else {
+            // Types 0 and 4 (asked first) start nothing.
+            for (unsigned int e = 1; e <= 3; ++e) EXPECT_FALSE(pPage->IsEffectRunning(e));
+        }
     }
+    pPage->Close();
 }
 
 }  // namespace

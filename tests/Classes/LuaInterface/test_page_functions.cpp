@@ -691,7 +691,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
          }},
         {"CBuyWin(1)", [t] { return t->GetQianghuaPage()->m_nFuWenQiangHua == 1; }},
         {"CBuyWin(11)", [t] { return t->GetChongXingPage()->m_nShenXing == 10; }},
-        {"SetEffectPageTalk(40700)", [t] { return t->GetEffectPage()->m_nTalkID == 40700; }},
+        {"SetEffectPageTalk(40700)", [t] { return t->GetEffectPage()->GetControl(50002)->IsVisible(); }},
     };
     for (const Case& c : cases) {
         Lua(c.call);
