@@ -15,11 +15,20 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
 
-using integration_feature_ladder = WorldScenario;
+class integration_feature_ladder : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        // The column-name patterns of the elf growth table are language texts.
+        vx::language::Init("EngineConfig");
+    }
+};
 
 TEST_F(integration_feature_ladder, duel_invitation_box_answers_yes)
 {
@@ -52,7 +61,7 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].strName, "Bram");
     EXPECT_EQ(lines[1].strName, "Cira");
-    EXPECT_EQ(lines[1].nKind, 1);
+    EXPECT_EQ(lines[1].nKind, 3) << "rank 5 to 6";
     CElvesMianPage* elves = m_pInterface->GetElvesMianPage();
     ASSERT_TRUE(FramesUntil([&] { return elves->GetElvesData(31) != nullptr; })) << server.log();
     EXPECT_EQ(elves->GetElvesData(32), nullptr) << "closed in the pet book";
