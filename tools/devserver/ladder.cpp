@@ -18,12 +18,6 @@ constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kInviterId = 7002;
 constexpr size_t kLadderRecord = 74;
 
-Bytes ext(uint32_t sub, size_t len) {
-    Bytes b = command(1, 247, len);
-    put32(&b, 6, sub);
-    return b;
-}
-
 // One ladder player record: level, name, rank, role id, grade, points, power.
 void putLadderRecord(Bytes* b, size_t at, uint32_t level, const std::string& name, uint32_t rank, uint32_t roleId,
                      uint32_t grade, uint32_t points, uint32_t power) {
@@ -50,7 +44,7 @@ std::string opponentJson(int i) {
 }
 
 Bytes fighters() {
-    Bytes b = ext(292, 388);
+    Bytes b = extCommand(292, 388);
     put32(&b, 10, 0xFFFFFFFFu);  // no robot
     std::string array = "[";
     for (int i = 0; i < 5; ++i) {
@@ -64,7 +58,7 @@ Bytes fighters() {
 }
 
 Bytes rankList() {
-    Bytes b = ext(294, 14 + kLadderRecord * 5);
+    Bytes b = extCommand(294, 14 + kLadderRecord * 5);
     put32(&b, 10, 5);
     for (int i = 0; i < 5; ++i) {
         putLadderRecord(&b, 14 + kLadderRecord * i, 20 + i, kNames[i], i + 1, 7002 + i, 21 - 4 * i, 40, 9000 - i);
@@ -73,7 +67,7 @@ Bytes rankList() {
 }
 
 Bytes fightRecord(const std::string& self) {
-    Bytes b = ext(295, 18 + 85 * 2);
+    Bytes b = extCommand(295, 18 + 85 * 2);
     put32(&b, 14, 2);
     const uint32_t now = static_cast<uint32_t>(time(nullptr));
     // The role attacked Bram and won; Cira attacked the role and won.
@@ -95,14 +89,14 @@ Bytes fightRecord(const std::string& self) {
 }
 
 Bytes ranks() {
-    Bytes b = ext(297, 158);
+    Bytes b = extCommand(297, 158);
     put32(&b, 50, 5);
     put32(&b, 124, 1);
     return b;
 }
 
 Bytes invitation() {
-    Bytes b = ext(50, 46);
+    Bytes b = extCommand(50, 46);
     putText(&b, 10, 32, "Bram");
     put32(&b, 42, kInviterId);
     return b;

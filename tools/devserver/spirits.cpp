@@ -15,12 +15,6 @@ bool g_elves = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kElfRecord = 52;
 
-Bytes ext(uint32_t sub, size_t len) {
-    Bytes b = command(1, 247, len);
-    put32(&b, 6, sub);
-    return b;
-}
-
 // One elf record: id, serial, level, star, grade, cruise id and end.
 void putElf(Bytes* b, size_t at, uint32_t id, uint32_t serial, uint32_t level, uint32_t star, uint32_t grade,
             uint32_t cruise, uint32_t end) {
@@ -39,17 +33,17 @@ void sendElves(Conn* c) {
     Bytes clock = command(1, 117, 10);
     put32(&clock, 6, now);
     queue(c, clock, "(server time)");
-    Bytes elves = ext(259, 18 + kElfRecord * 2);
+    Bytes elves = extCommand(259, 18 + kElfRecord * 2);
     put32(&elves, 14, 2);
     putElf(&elves, 18, 31, 501, 4, 0, 4, 1, now + 600);
     putElf(&elves, 18 + kElfRecord, 32, 502, 2, 1, 2, 0, 0);
     queue(c, elves, "(elves)");
-    Bytes stage = ext(6, 26);
+    Bytes stage = extCommand(6, 26);
     put32(&stage, 10, 70);
     put32(&stage, 18, 80);
     put32(&stage, 22, 3);
     queue(c, stage, "(spirit stage up)");
-    Bytes cruise = ext(261, 26);
+    Bytes cruise = extCommand(261, 26);
     put32(&cruise, 10, 31);
     put32(&cruise, 14, 501);
     put32(&cruise, 22, now + 900);
