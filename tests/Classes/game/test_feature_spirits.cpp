@@ -511,6 +511,13 @@ TEST_F(FeatureSpiritTest, FightRecordInLocalTime)
         EXPECT_EQ(lines[i].nKind, want[i].kind);
         EXPECT_EQ(lines[i].nRank, want[i].rank);
     }
+    // Seven lines of the player: the page keeps the newest five.
+    MsgBytes seven = MsgBytes::Ext(295, 18).u32(14, 7);
+    for (uint32_t i = 0; i < 7; ++i) seven.append(FightLine(1, i, 3, 3, "Aster", "Op" + std::to_string(i), 0));
+    ASSERT_TRUE(Handle(295, seven.b));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.front().strName, "Op2");
+    EXPECT_EQ(lines.back().strName, "Op6");
 }
 
 TEST_F(FeatureSpiritTest, LadderRanksAndRewardFlag)
