@@ -486,15 +486,24 @@ void Aggre1V1VS(void* pParam)
         pManager->TNotify(183000, "#00ccff", "", "");
         return;
     }
+    uint32_t dwInviter = 0;
+    if (pParam) {
+        std::memcpy(&dwInviter, pParam, sizeof(dwInviter));
+    }
+    Send1V1Answer(0, dwInviter);
+}
+
+void Send1V1Answer(uint32_t dwAnswer, uint32_t dwInviterID)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CPlayer* pPlayer = pManager->GetMainPlayer();
     tag1V1Reply cmd;
     std::memset(&cmd, 0, sizeof(cmd));
     cmd.head.byCmd = 1;
     cmd.head.byParam = 247;
     cmd.dwSubID = 51;
-    cmd.dwResult = 0;
-    if (pParam) {
-        std::memcpy(&cmd.dwInviterID, pParam, sizeof(cmd.dwInviterID));
-    }
+    cmd.dwResult = dwAnswer;
+    cmd.dwInviterID = dwInviterID;
     cmd.dwOwnID = pPlayer ? pPlayer->GetGameObjectProperty()->dwID : 0;
     pManager->GetClientConnect() ? pManager->GetClientConnect()->SendMsg(&cmd.head, sizeof(cmd)) : 0;
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,res:%d ,inID:%d ,reID:%d]\n", cmd.head.byCmd,

@@ -495,6 +495,52 @@ public:
     bool HandleSceneSweepReward(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAddHuntTimesNotify(Cmd::t_NullCmd* pCmd, int nLen);
 
+    // ---- Spirit and elf messages, server clock (GameManagerSpirits.cpp) ----
+
+    // Adds the spirit, elf and server-clock handlers (from InitMsgExHandleFun).
+    void InitSpiritMsgHandleFun();
+    // 1/117: the server time becomes the clock pair.
+    bool HandleGetServerTime(Cmd::t_NullCmd* pCmd, int nLen);
+    // Keeps the server time with the device clock of its arrival.
+    void FreshServiceTime(unsigned int dwServerTime);
+    // (1,247)/1-12 and 43: the companion spirit and its lineage page.
+    bool HandleOpenSpiritInterface(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpiritSkillStudy(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateSpiritInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleEatEquipment(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddSpiritExp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpiritStageUP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpiritMountSkill(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpiritLevelUP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpiritSkillUP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddSpirit(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/259-264: the elves, their pages, cruises and draws.
+    bool HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpriteFeed(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpriteCruise(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpriteState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpriteLotto(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSpriteEssence(Cmd::t_NullCmd* pCmd, int nLen);
+    // The stage-up animation of a new stage: 2016-2019 for stages 2-5, else 0.
+    static int SpiritStageAnimation(int nNewStage);
+
+    // ---- Ladder and duel messages (GameManagerLadder.cpp) ----
+
+    // Adds the ladder and duel handlers (from InitMsgExHandleFun).
+    void InitLadderMsgHandleFun();
+    // (1,247)/292-297: opponents, result, rankings, record, daily reward, ranks.
+    bool HandleLadderFighterList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLadderFighterResult(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLadderRankList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLadderFightRecord(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLadderReward(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLadderRank(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/50, 51, 80 and 255: the duel's invitation, answer, cancel and result.
+    bool HandleOn1V1Iniviter(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOn1V1Res(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOn1V1Cancel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOn1V1WinLogic(Cmd::t_NullCmd* pCmd, int nLen);
+
     // ---- Town HUD: line list, HUD notices, kill counters (GameManagerTownHud.cpp) ----
 
     // Adds the handlers of the line list and the HUD notices (from InitMsgExHandleFun).
@@ -718,10 +764,8 @@ public:
     bool m_bRenderLevelUpOnce = false;
     // The server's Unix time now (the last time sync plus the local seconds since).
     int64_t GetServiceTimeUN() const;
-    // Adds the handlers of the pet and general updates (from InitMsgExHandleFun).
+    // Adds the handlers of the general updates (from InitMsgExHandleFun).
     void InitRoleDataMsgHandleFun();
-    // (1,247)/259: the pet records update the main player's pets.
-    bool HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen);
     // (1,247)/334: the zlib general JSON updates or adds the main player's generals.
     bool HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen);
     // The line composed for a general just obtained (language text 40641).
@@ -1386,6 +1430,8 @@ void SetFightScore(int nGrade, const int32_t* pValues);
 // Message-box callbacks.
 void Aggre1V1VS(void* pParam);
 void DisAggre1V1VS(void* pParam);
+// The duel answer (sub-id 51): 0 accepted, 2 busy.
+void Send1V1Answer(uint32_t dwAnswer, uint32_t dwInviterID);
 void SERVERUPKEEP(void* pParam);
 // The closed role creation's box button: back to the role page.
 void colescreaterole(void* pParam);

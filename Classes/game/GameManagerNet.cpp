@@ -35,6 +35,8 @@ void GameManager::InitMsgExHandleFun()
     InitRewardMsgHandleFun();
     InitActivityMsgHandleFun();
     InitVoiceStripMsgHandleFun();
+    InitSpiritMsgHandleFun();
+    InitLadderMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -44,20 +46,7 @@ void GameManager::InitMsgExHandleFun()
 const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
 {
     static const std::vector<PendingMsgEx> s_routes = {
-    {1, "HandleOpenSpiritInterface", "Spirit and elf messages"},
-    {2, "HandleSpiritSkillStudy", "Spirit and elf messages"},
-    {3, "HandleUpdateSpiritInfo", "Spirit and elf messages"},
-    {4, "HandleEatEquipment", "Spirit and elf messages"},
-    {5, "HandleAddSpiritExp", "Spirit and elf messages"},
-    {6, "HandleSpiritStageUP", "Spirit and elf messages"},
-    {7, "HandleSpiritMountSkill", "Spirit and elf messages"},
-    {11, "HandleSpiritLevelUP", "Spirit and elf messages"},
-    {12, "HandleSpiritSkillUP", "Spirit and elf messages"},
-    {43, "HandleAddSpirit", "Spirit and elf messages"},
-    {50, "HandleOn1V1Iniviter", "Ladder and duel messages"},
-    {51, "HandleOn1V1Res", "Ladder and duel messages"},
     {54, "HandleFriendUpdateMsg", "Notice, chat, friend, mail and union messages"},
-    {80, "HandleOn1V1Cancel", "Ladder and duel messages"},
     {91, "HandleTeamChat", "Notice, chat, friend, mail and union messages"},
     {100, "HandleGetDartVehicleInfo", "Escort, mining and overlord messages"},
     {101, "HandleDartVehicleInfo", "Escort, mining and overlord messages"},
@@ -69,24 +58,12 @@ const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
     {108, "HandleBuyProtectTimes", "Escort, mining and overlord messages"},
     {109, "HandleBuyRobberTimes", "Escort, mining and overlord messages"},
     {114, "HandleVehicleBack", "Escort, mining and overlord messages"},
-    {255, "HandleOn1V1WinLogic", "Ladder and duel messages"},
     {257, "HandleGameNotie", "Role progress and notice messages"},
-    {260, "HandleSpriteFeed", "Spirit and elf messages"},
-    {261, "HandleSpriteCruise", "Spirit and elf messages"},
-    {262, "HandleSpriteState", "Spirit and elf messages"},
-    {263, "HandleSpriteLotto", "Spirit and elf messages"},
-    {264, "HandleSpriteEssence", "Spirit and elf messages"},
     {275, "HandleLogicDaoShiMonster", "Arena, rankings and PvP messages"},
     {277, "HandleGuaJi", "General and growth-system messages"},
     {279, "HandleGuaJiSpeed", "General and growth-system messages"},
     {280, "HandleGiftGetResult", "Role progress and notice messages"},
     {281, "HandleBaWangYaoQing", "Arena, rankings and PvP messages"},
-    {292, "HandleLadderFighterList", "Ladder and duel messages"},
-    {293, "HandleLadderFighterResult", "Ladder and duel messages"},
-    {294, "HandleLadderRankList", "Ladder and duel messages"},
-    {295, "HandleLadderFightRecord", "Ladder and duel messages"},
-    {296, "HandleLadderReward", "Ladder and duel messages"},
-    {297, "HandleLadderRank", "Ladder and duel messages"},
     {301, "HandleHorcruxInfo", "General and growth-system messages"},
     {302, "HandleHorcruxUpate", "General and growth-system messages"},
     {303, "HandleHorcruxStep", "General and growth-system messages"},

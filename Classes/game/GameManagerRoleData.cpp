@@ -1,5 +1,5 @@
 // Game-manager services the role data calls: the attribute-change lines, the
-// level-up banner flags, the server's Unix time, the pet and general updates,
+// level-up banner flags, the server's Unix time, the general updates,
 // the equipment-hint and gem-list refreshers and the tower's waiting page.
 
 #include "game/GameManager.h"
@@ -37,30 +37,7 @@ int64_t GameManager::GetServiceTimeUN() const
 
 namespace {
 
-constexpr uint32_t kSubSpriteData = 259;
 constexpr uint32_t kSubGeneralUpdate = 334;
-// A pet record: thirteen 32-bit values.
-constexpr size_t kSpriteRecord = 52;
-constexpr size_t kSpriteFirst = 18;
-
-Cmd::tagGetSpriteData::Sprite ReadSprite(vx::net::MsgReader& reader, size_t nOffset)
-{
-    Cmd::tagGetSpriteData::Sprite s;
-    s.id = reader.U32(nOffset);
-    s.type = static_cast<int32_t>(reader.U32(nOffset + 4));
-    s.lv = static_cast<int32_t>(reader.U32(nOffset + 8));
-    s.lvexp = reader.U32(nOffset + 12);
-    s.lvallexp = reader.U32(nOffset + 16);
-    s.star = static_cast<int32_t>(reader.U32(nOffset + 20));
-    s.starexp = reader.U32(nOffset + 24);
-    s.starallexp = reader.U32(nOffset + 28);
-    s.state = reader.U32(nOffset + 32);
-    s.character = static_cast<int32_t>(reader.U32(nOffset + 36));
-    s.cruiseid = static_cast<int32_t>(reader.U32(nOffset + 40));
-    s.cruisestate = static_cast<int32_t>(reader.U32(nOffset + 44));
-    s.nextcruisetime = reader.U32(nOffset + 48);
-    return s;
-}
 
 // Language id of the name of a general's colour.
 int ColourTextID(int nColour)
@@ -81,41 +58,7 @@ int ColourTextID(int nColour)
 
 void GameManager::InitRoleDataMsgHandleFun()
 {
-    m_mapMsgExHandleFun[kSubSpriteData] = &GameManager::HandleGetSpriteData;
     m_mapMsgExHandleFun[kSubGeneralUpdate] = &GameManager::HandleGeneralUpdate;
-}
-
-bool GameManager::HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen)
-{
-    vx::console::OutputEx(10, "MSG_CG_SPRITE_NEW_DATA\n");
-    vx::net::MsgReader reader(pCmd, nLen);
-    const uint32_t dwCount = reader.U32(14);
-    if (!reader.Ok()) {
-        vx::console::OutputEx(12, "MSG_CG_SPRITE_NEW_DATA: %d bytes, no count\n", nLen);
-        return true;
-    }
-    // The count is the server's: it must fit the message it came in.
-    const size_t nRoom = (static_cast<size_t>(nLen) - kSpriteFirst) / kSpriteRecord;
-    if (dwCount > nRoom) {
-        vx::console::OutputEx(12, "MSG_CG_SPRITE_NEW_DATA: %u records do not fit %d bytes\n", dwCount, nLen);
-        return true;
-    }
-    for (uint32_t i = 0; i < dwCount && m_pMainPlayer; ++i) {
-        m_pMainPlayer->UpdateSpriteData(ReadSprite(reader, kSpriteFirst + kSpriteRecord * i));
-    }
-    if (!GetSpritebookNewTable()) {
-        vx::console::OutputEx(10, "NULL == GetSpritebookNewTable()\n");
-        return false;
-    }
-    if (!GetSpriteNewTable()) {
-        vx::console::OutputEx(10, "NULL == GetSpriteNewTable()\n");
-        return false;
-    }
-    if (!GetSpriteupNewTable()) {
-        vx::console::OutputEx(10, "NULL == GetSpriteupNewTable()\n");
-        return false;
-    }
-    return true;
 }
 
 bool GameManager::HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen)

@@ -50,9 +50,15 @@ public:
     int GetOrigid() const { return static_cast<int>(m_dwID); }
     int GetShiftskilllevel() const { return 0; }
     void SetShiftskillLevel(int) {}
-    int GetCurrentLevel() const { return 0; }
-    int GetCurrentStage() const { return 0; }
-    int GetCurrentExp() const { return 0; }
+    // The lineage values the spirit messages store (0 until one arrives).
+    int GetCurrentLevel() const { return m_nCurrentLevel; }
+    int GetCurrentStage() const { return m_nCurrentStage; }
+    int GetCurrentExp() const { return static_cast<int>(m_dwCurrentExp); }
+    uint32_t GetModelID() const { return m_dwModelID; }
+    void SetCurrentLevel(int n) { m_nCurrentLevel = n; }
+    void SetCurrentStage(int n) { m_nCurrentStage = n; }
+    void SetCurrentExp(uint32_t dw) { m_dwCurrentExp = dw; }
+    void SetModelID(uint32_t dw) { m_dwModelID = dw; }
     // The skill messages call these; the skill maps stay empty.
     int LearnSkill(int, int) { return 1; }
     int SkillEquipment(int, int) { return 1; }
@@ -105,4 +111,8 @@ private:
     int m_nEffect = 0;
     int m_nEffectGroupLevel = 0;
     int m_nAnimRestarts = 0;
+    int m_nCurrentLevel = 0;
+    int m_nCurrentStage = 0;
+    uint32_t m_dwCurrentExp = 0;
+    uint32_t m_dwModelID = 0;
 };

@@ -272,3 +272,11 @@ function OpenScriptDraw(arg)
     scriptdraw.wanted = true
     return 1
 end
+
+-- The spirit's model changed (old and new model ids): kept for the guide.
+spiritmodelchanges = {}
+
+function JingLingModelChangeEffect(oldmodel, newmodel, extra)
+    table.insert(spiritmodelchanges, oldmodel .. "->" .. newmodel)
+    return 1
+end

@@ -153,3 +153,22 @@ function s_recover(...)
     SetRenderAddHPMP(200, 0)
     return 1
 end
+
+-- Elf task checks the game runs after the elf messages; each call is kept
+-- in spiritcalls as "name:arguments".
+spiritcalls = {}
+
+function CheckSpiritStarTask(value, level, extra)
+    table.insert(spiritcalls, "CheckSpiritStarTask:" .. value .. "," .. level .. "," .. extra)
+    return 1
+end
+
+function CheckFeedSpiritTask()
+    table.insert(spiritcalls, "CheckFeedSpiritTask:")
+    return 1
+end
+
+function CheckAddSpiritTask()
+    table.insert(spiritcalls, "CheckAddSpiritTask:")
+    return 1
+end

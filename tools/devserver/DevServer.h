@@ -135,6 +135,12 @@ std::string getText(const Bytes& b, size_t off, size_t width);
 void putText(Bytes* b, size_t off, size_t width, const std::string& text);
 // A command of len zero bytes with its two ids.
 Bytes command(uint8_t byCmd, uint8_t byParam, size_t len);
+// An extended command (1/247) of len zero bytes with its sub-id at 6.
+inline Bytes extCommand(uint32_t sub, size_t len) {
+    Bytes b = command(1, 247, len);
+    put32(&b, 6, sub);
+    return b;
+}
 std::string deflateText(const std::string& text);
 // The role list 1/5 of the sample world.
 Bytes roleListCommand();

@@ -1,4 +1,5 @@
-// The ladder page's fights left and cool-down, asked by the role.
+// The ladder page's fights left and cool-down, asked by the role; its
+// opponents and fight record lines, filled by the ladder messages.
 
 #include "interface/arena/HighLadderChallengePage.h"
 
@@ -43,4 +44,34 @@ bool CHighLadderChallengePage::FreshFightWaitTime()
     m_dwWaitFreshTime = dwNow;
     m_bWaitFreshed = true;
     return m_nWaitLeft == 0;
+}
+
+CHighLadderChallengePage::~CHighLadderChallengePage()
+{
+    ClearHighLadderAllPlayer();
+}
+
+void CHighLadderChallengePage::ClearHighLadderAllPlayer()
+{
+    for (CPlayer* pPlayer : m_vecPlayer) {
+        delete pPlayer;
+    }
+    m_vecPlayer.clear();
+}
+
+void CHighLadderChallengePage::PushPlayer(CPlayer* pPlayer)
+{
+    if (pPlayer) {
+        m_vecPlayer.push_back(pPlayer);
+    }
+}
+
+void CHighLadderChallengePage::PushHighLadderNotice(int nHour, int nMinute, bool bWon, bool bAttacked,
+                                                    const char* pszName, int nValue, int nKind, int nRank)
+{
+    m_dequeNotice.push_back(
+        tagLadderNotice{nHour, nMinute, bWon, bAttacked, pszName ? pszName : "", nValue, nKind, nRank});
+    while (m_dequeNotice.size() > 5) {
+        m_dequeNotice.pop_front();
+    }
 }

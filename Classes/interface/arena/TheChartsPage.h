@@ -1,6 +1,10 @@
 #pragma once
 // Page of page-table slot 34 (layout "thechartspage.xml").
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "vxUI/vxDialog.h"
 
 class CTheChartsPage : public vx::ui::Dialog {
@@ -15,4 +19,37 @@ public:
     }
     using vx::ui::Dialog::Open;
     int m_nOpenTab = 0;
+
+    // One ranking row.
+    struct _CHARTS_ {
+        int32_t nRank = 0;
+        int32_t nRoleID = 0;
+        std::string strName;
+        int32_t nLevel = 0;
+        int32_t nKind2 = 0;
+        int32_t nKind3 = 0;
+        int32_t nVipLevel = 0;
+        int32_t nOnlineHours = 0;
+        int32_t nLadderDan = 0;
+        int32_t nLadderValue = 0;
+        int32_t nLadderPoints = 0;
+        int32_t nList = 0;
+        int32_t nTrialFloor = 0;
+        int32_t nRowValue = 0;
+        int32_t nTrialExtra = 0;
+    };
+    // Stores the row in place of the row of the same list and rank.
+    void AllPlayerRefresh(const _CHARTS_& row)
+    {
+        for (_CHARTS_& held : m_vecRows) {
+            if (held.nList == row.nList && held.nRank == row.nRank) {
+                held = row;
+                return;
+            }
+        }
+        m_vecRows.push_back(row);
+    }
+    // Shows the page with the rows received.
+    void TrueOpen() { vx::ui::Dialog::Open(); }
+    std::vector<_CHARTS_> m_vecRows;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Page of page-table slot 152 (layout "elvesfeedingpage.xml").
 
+#include <cstdint>
+
 #include "vxUI/vxDialog.h"
 
 class CElvesFeedingPage : public vx::ui::Dialog {
@@ -15,4 +17,12 @@ public:
     }
     int m_nSelGoodIndex = -1;
     bool m_bSelFlag = false;
+    // The elf the page shows (id, serial).
+    void SetSpirit(uint32_t dwID, uint32_t dwSerial)
+    {
+        m_dwSpiritID = dwID;
+        m_dwSpiritSerial = dwSerial;
+    }
+    uint32_t m_dwSpiritID = 0;
+    uint32_t m_dwSpiritSerial = 0;
 };

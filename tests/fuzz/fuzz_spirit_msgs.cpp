@@ -1,0 +1,30 @@
+// The spirit, elf, ladder and duel messages as the server sends them. Byte 0
+// picks the sub-id, the rest follows the extended command's 10-byte header.
+// The game manager has no page table here: the readers run, the pages are not
+// reached.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "net/ClientConnect.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const uint32_t kSubIDs[] = {1,   2,   3,   4,   5,   6,   7,   11,  12, 43, 259, 260, 261, 262, 263,
+                                       264, 292, 293, 294, 295, 296, 297, 50,  51, 80, 255};
+    if (size < 1) {
+        return 0;
+    }
+    static GameManager* s_pManager = GameManager::GetInstance();
+    const uint32_t sub = kSubIDs[data[0] % (sizeof(kSubIDs) / sizeof(kSubIDs[0]))];
+    std::vector<uint8_t> cmd(10, 0);
+    cmd[0] = 1;
+    cmd[1] = 247;
+    for (int i = 0; i < 4; ++i) cmd[6 + i] = static_cast<uint8_t>(sub >> (8 * i));
+    cmd.insert(cmd.end(), data + 1, data + size);
+    s_pManager->HandleMessageExt(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    vx::net::g_curSendSize = 0;
+    return 0;
+}

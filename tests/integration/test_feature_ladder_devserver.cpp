@@ -1,0 +1,72 @@
+// The headless client in the town against devserver: a duel invitation opens
+// the question box, whose yes button sends the 22-byte answer that devserver
+// records; the ladder's messages and the elves reach their pages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServerProcess.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/arena/TheChartsPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/ElvesMianPage.h"
+#include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class integration_feature_ladder : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        // The column-name patterns of the elf growth table are language texts.
+        vx::language::Init("EngineConfig");
+    }
+};
+
+TEST_F(integration_feature_ladder, duel_invitation_box_answers_yes)
+{
+    DevServerProcess server({"--world", "--duel-invite"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(FramesUntil([&] { return box->IsVisible() && box->IsCountingDown(); })) << server.log();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    TapPage(10, 1002);
+    const uint32_t self = m_pManager->GetMainPlayer()->GetGameObjectProperty()->dwID;
+    const std::string answer = WireHead(247) + WireU32(51) + WireU32(0) + WireU32(7002) + WireU32(self);
+    EXPECT_TRUE(FramesUntil([&] { return server.recorded("duel-answer", answer); })) << server.log();
+    EXPECT_FALSE(box->IsVisible());
+}
+
+TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
+{
+    DevServerProcess server({"--world", "--ladder", "--elves"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5; })) << server.log();
+    EXPECT_EQ(self->GetYestadayLadderRank(), 1);
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    ASSERT_EQ(charts->m_vecRows.size(), 5u);
+    EXPECT_EQ(charts->m_vecRows[0].strName, "Bram");
+    EXPECT_EQ(charts->m_vecRows[0].nLadderDan, 21);
+    const auto& lines = m_pInterface->GetHighLadderChallengePage()->m_dequeNotice;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].strName, "Bram");
+    EXPECT_EQ(lines[1].strName, "Cira");
+    EXPECT_EQ(lines[1].nKind, 3) << "rank 5 to 6";
+    CElvesMianPage* elves = m_pInterface->GetElvesMianPage();
+    ASSERT_TRUE(FramesUntil([&] { return elves->GetElvesData(31) != nullptr; })) << server.log();
+    EXPECT_EQ(elves->GetElvesData(32), nullptr) << "closed in the pet book";
+    EXPECT_EQ(elves->GetElvesData(31)->nHP, 150);
+    EXPECT_GT(elves->GetElvesData(31)->dwCruiseEnd, 0u);
+}
+
+}  // namespace

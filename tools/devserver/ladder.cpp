@@ -1,0 +1,155 @@
+// devserver side of the ladder and the duel: with --duel-invite a duel
+// invitation (1,247)/50 from "Bram" (7002) once the town is loaded; with
+// --ladder the ladder's five opponents as zlib role JSON (292), a rank list
+// (294), a fight record (295) and the ranks (297). The duel answer (51,
+// 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte.
+
+#include <ctime>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_duelInvite = false;
+bool g_ladder = false;
+constexpr uint32_t kTownScene = 1000;
+constexpr uint32_t kInviterId = 7002;
+constexpr size_t kLadderRecord = 74;
+
+// One ladder player record: level, name, rank, role id, grade, points, power.
+void putLadderRecord(Bytes* b, size_t at, uint32_t level, const std::string& name, uint32_t rank, uint32_t roleId,
+                     uint32_t grade, uint32_t points, uint32_t power) {
+    put32(b, at, level);
+    put32(b, at + 4, rank * 10);
+    putText(b, at + 8, 32, name);
+    put32(b, at + 40, rank);
+    put32(b, at + 44, roleId);
+    put32(b, at + 48, grade);
+    put32(b, at + 52, points);
+    put32(b, at + 56, power);
+}
+
+const char* const kNames[5] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
+
+// A role JSON of one opponent, as a JSON string (quotes escaped).
+std::string opponentJson(int i) {
+    const std::string id = std::to_string(7002 + i);
+    return "\"{\\\"rolebase\\\":{\\\"rname\\\":\\\"" + std::string(kNames[i]) + "\\\",\\\"roleid\\\":" + id +
+           ",\\\"accid\\\":" + id + ",\\\"level\\\":" + std::to_string(20 + i) +
+           "},\\\"svars\\\":{\\\"vars\\\":[{\\\"varsname\\\":\\\"PLAYER_ATTACK\\\",\\\"varvalue\\\":" +
+           std::to_string(100 + 10 * i) + "},{\\\"varsname\\\":\\\"PLAYER_HP\\\",\\\"varvalue\\\":" +
+           std::to_string(1000 + 100 * i) + "}]}}\"";
+}
+
+Bytes fighters() {
+    Bytes b = extCommand(292, 388);
+    put32(&b, 10, 0xFFFFFFFFu);  // no robot
+    std::string array = "[";
+    for (int i = 0; i < 5; ++i) {
+        putLadderRecord(&b, 14 + kLadderRecord * i, 20 + i, kNames[i], 5 - i, 7002 + i, 3, 40, 5000 + 100 * i);
+        array += (i ? "," : "") + opponentJson(i);
+    }
+    array += "]";
+    const std::string zip = deflateText(array);
+    put32(&b, 384, static_cast<uint32_t>(zip.size()));
+    return b + zip;
+}
+
+Bytes rankList() {
+    Bytes b = extCommand(294, 14 + kLadderRecord * 5);
+    put32(&b, 10, 5);
+    for (int i = 0; i < 5; ++i) {
+        putLadderRecord(&b, 14 + kLadderRecord * i, 20 + i, kNames[i], i + 1, 7002 + i, 21 - 4 * i, 40, 9000 - i);
+    }
+    return b;
+}
+
+Bytes fightRecord(const std::string& self) {
+    Bytes b = extCommand(295, 18 + 85 * 2);
+    put32(&b, 14, 2);
+    const uint32_t now = static_cast<uint32_t>(time(nullptr));
+    // The role attacked Bram and won; Cira attacked the role and won.
+    put32(&b, 18, 1);
+    put32(&b, 22, 30);
+    put32(&b, 26, 12);
+    put32(&b, 30, 5);
+    putText(&b, 34, 32, self);
+    putText(&b, 66, 32, "Bram");
+    put32(&b, 18 + 81, now);
+    put32(&b, 103, 1);
+    put32(&b, 107, 20);
+    put32(&b, 111, 5);
+    put32(&b, 115, 6);
+    putText(&b, 119, 32, "Cira");
+    putText(&b, 151, 32, self);
+    put32(&b, 103 + 81, now);
+    return b;
+}
+
+Bytes ranks() {
+    Bytes b = extCommand(297, 158);
+    put32(&b, 50, 5);
+    put32(&b, 124, 1);
+    return b;
+}
+
+Bytes invitation() {
+    Bytes b = extCommand(50, 46);
+    putText(&b, 10, 32, "Bram");
+    put32(&b, 42, kInviterId);
+    return b;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 247 || cmd.size() < 10) return false;
+    const uint32_t sub = get32(cmd, 6);
+    if (sub == 51 && cmd.size() >= 22) {
+        recordCommand(c, "duel-answer", cmd.substr(0, 22));
+        return true;
+    }
+    if (sub == 80) {
+        recordCommand(c, "duel-cancel", cmd.substr(0, 10));
+        return true;
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    if (g_duelInvite) {
+        queue(c, invitation(), "(duel invitation)");
+        logLine("devserver: duel invitation sent");
+    }
+    if (g_ladder) {
+        queue(c, fighters(), "(ladder opponents)");
+        queue(c, rankList(), "(ladder rank list)");
+        queue(c, fightRecord("Aster"), "(ladder record)");
+        queue(c, ranks(), "(ladder ranks)");
+        logLine("devserver: ladder sent");
+    }
+}
+
+int option(int argc, char** argv, int i) {
+    (void)argc;
+    const std::string a = argv[i];
+    if (a == "--duel-invite") {
+        g_duelInvite = true;
+        return 1;
+    }
+    if (a == "--ladder") {
+        g_ladder = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kLadder(Topic{
+    "ladder", &handle, &option,
+    "[--duel-invite] [--ladder]   once the town is loaded: a duel invitation from Bram; the ladder's\n"
+    "  opponents, rank list, fight record and ranks",
+    &event});
+
+}  // namespace
+}  // namespace dev
