@@ -31,6 +31,8 @@ void GameManager::InitMsgExHandleFun()
     InitSceneMsgHandleFun();
     InitTownHudMsgHandleFun();
     InitRoleDataMsgHandleFun();
+    InitEscortMsgHandleFun();
+    InitSocialMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -52,21 +54,9 @@ const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
     {43, "HandleAddSpirit", "Spirit and elf messages"},
     {50, "HandleOn1V1Iniviter", "Ladder and duel messages"},
     {51, "HandleOn1V1Res", "Ladder and duel messages"},
-    {54, "HandleFriendUpdateMsg", "Notice, chat, friend, mail and union messages"},
     {80, "HandleOn1V1Cancel", "Ladder and duel messages"},
     {90, "HandleBless", "Reward and shop messages"},
-    {91, "HandleTeamChat", "Notice, chat, friend, mail and union messages"},
     {97, "HandleReqBuyProduct", "Reward and shop messages"},
-    {100, "HandleGetDartVehicleInfo", "Escort, mining and overlord messages"},
-    {101, "HandleDartVehicleInfo", "Escort, mining and overlord messages"},
-    {102, "HandleFreshGoods", "Escort, mining and overlord messages"},
-    {103, "HandleStartProtect", "Escort, mining and overlord messages"},
-    {104, "HandleGetRobberList", "Escort, mining and overlord messages"},
-    {105, "HandleRobberList", "Escort, mining and overlord messages"},
-    {107, "HandleRobberGood", "Escort, mining and overlord messages"},
-    {108, "HandleBuyProtectTimes", "Escort, mining and overlord messages"},
-    {109, "HandleBuyRobberTimes", "Escort, mining and overlord messages"},
-    {114, "HandleVehicleBack", "Escort, mining and overlord messages"},
     {116, "HandleGameMsgEx", "Reward and shop messages"},
     {117, "HandleUseCodeResult", "Reward and shop messages"},
     {255, "HandleOn1V1WinLogic", "Ladder and duel messages"},

@@ -18,4 +18,27 @@ public:
         bool bOnline = true;
     };
     std::vector<tagUnionMemberInfo> m_vMemberList;
+
+    // The player's union as the union information message gives it. The
+    // values named by offset have no use on the page beyond their place.
+    struct tagMyGameUnionInfo {
+        std::string strName;
+        uint32_t dwFunds = 0;
+        std::string strText;
+        uint32_t nclass = 0;
+        uint32_t dwLevel = 0;
+        uint32_t dwValue434 = 0;
+        uint32_t dwMemberCount = 0;
+        uint32_t ndegree = 0;
+        uint32_t dwValue426 = 0;
+        uint32_t dwValue442 = 0;
+        uint32_t dwValue530 = 0;
+        std::string strNotice;
+        // The player's own member record, whole.
+        unsigned char byMember[78] = {};
+    };
+    void SetMyUnionInfo(const tagMyGameUnionInfo& info) { m_info = info; }
+    tagMyGameUnionInfo m_info;
+    // Set once union information has arrived.
+    bool m_bReady = false;
 };
