@@ -1,7 +1,6 @@
-// devserver side of notices, chat and mail: with --social, once the town is
+// devserver side of chat and mail: with --social, once the town is
 // loaded, the mail list (1/45: three mails, two unread, one sent at a negative
-// time), a chat line (1/30) and a notice for the information overlay (1/25,
-// place 3) are sent.
+// time) and a chat line (1/30) are sent.
 
 #include <string>
 #include <vector>
@@ -52,17 +51,6 @@ Bytes chatLine(uint32_t channel, const std::string& to, const std::string& from,
     return b + text;
 }
 
-// 1/25: a language text with one argument, colour and place.
-Bytes notice(uint32_t textId, uint32_t colour, uint32_t place, const std::string& arg) {
-    Bytes b = command(1, 25, 278);
-    put32(&b, 6, textId);
-    put32(&b, 10, colour);
-    put32(&b, 14, place);
-    put32(&b, 18, 1);
-    putText(&b, 22, 128, arg);
-    return b;
-}
-
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || !g_social || c->scene != kTownScene) return;
     queue(c,
@@ -71,7 +59,6 @@ void event(Conn* c, WorldEvent e) {
                     {13, "Reward", 1700000000, 1700000000, 0, 2}}),
           "(mail list)");
     queue(c, chatLine(1, "Aster", "Bram", "hello from the square"), "(chat)");
-    queue(c, notice(30174, 0x00ccff, 3, "Bram"), "(notice)");
     logLine("devserver: social messages sent");
 }
 
@@ -84,7 +71,7 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kSocial(Topic{
     "social", nullptr, &option,
-    "[--social]   the mail list, a chat line and an overlay notice are sent once the town is loaded", &event});
+    "[--social]   the mail list and a chat line are sent once the town is loaded", &event});
 
 }  // namespace
 }  // namespace dev
