@@ -50,13 +50,6 @@ constexpr int kBaWangActivity = 2;
 constexpr const char* kNoticeColor = "#00ccff";
 constexpr unsigned int kToastColor = 0x00CCFF;
 
-// Records of count × size starting at nFirst fit the message.
-bool RecordsFit(const vx::net::MsgReader& reader, size_t nFirst, uint32_t dwCount, size_t nSize)
-{
-    return reader.Ok() && reader.Size() >= nFirst &&
-           static_cast<uint64_t>(dwCount) * nSize <= static_cast<uint64_t>(reader.Size() - nFirst);
-}
-
 // False, with a console line, when a field lay past the message's end.
 bool ReadOk(const vx::net::MsgReader& reader, const char* pszName, int nLen)
 {
@@ -152,7 +145,7 @@ bool GameManager::HandleDartVehicleInfo(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwCount = reader.U32(10);
     const int32_t nProtect = reader.I32(14);
-    if (!RecordsFit(reader, 18, dwCount, 8)) {
+    if (!reader.RecordsFit(18, dwCount, 8)) {
         vx::console::OutputEx(12, "MSG_CGEX_DART_VEHICLE_INFO: %u vehicles do not fit %d bytes\n", dwCount, nLen);
         return false;
     }
@@ -176,7 +169,7 @@ bool GameManager::HandleRobberList(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwCount = reader.U32(10);
     const int32_t nRemain = reader.I32(14);
-    if (!RecordsFit(reader, 18, dwCount, kRecord)) {
+    if (!reader.RecordsFit(18, dwCount, kRecord)) {
         vx::console::OutputEx(12, "MSG_CGEX_ROBBER_LIST: %u targets do not fit %d bytes\n", dwCount, nLen);
         return false;
     }

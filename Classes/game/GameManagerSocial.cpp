@@ -50,13 +50,6 @@ constexpr uint32_t MSG_TEAM_CHAT = 91;
 constexpr const char* kNoticeColor = "#00ccff";
 constexpr size_t kMailHeader = sizeof(stMailTitle);
 
-// Records of count × size starting at nFirst fit the message.
-bool RecordsFit(const vx::net::MsgReader& reader, size_t nFirst, uint32_t dwCount, size_t nSize)
-{
-    return reader.Ok() && reader.Size() >= nFirst &&
-           static_cast<uint64_t>(dwCount) * nSize <= static_cast<uint64_t>(reader.Size() - nFirst);
-}
-
 // "year-month-day" of the local calendar date; negative times count as 0.
 std::string MailDate(int32_t nTime)
 {
@@ -223,7 +216,7 @@ bool GameManager::HandleFriendUpdateMsg(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwKind = reader.U32(10);
     const uint32_t dwCount = reader.U32(14);
-    if (!RecordsFit(reader, 18, dwCount, kRecord)) {
+    if (!reader.RecordsFit(18, dwCount, kRecord)) {
         vx::console::OutputEx(12, "MSG_CGEX_FriendUpdateMsg: %u friends do not fit %d bytes\n", dwCount, nLen);
         return false;
     }
@@ -263,7 +256,7 @@ bool GameManager::HandleQuestMail(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_CG_QUEST_MAIL\n");
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwCount = reader.U32(6);
-    if (!RecordsFit(reader, 10, dwCount, kMailHeader)) {
+    if (!reader.RecordsFit(10, dwCount, kMailHeader)) {
         vx::console::OutputEx(12, "MSG_CG_QUEST_MAIL: %u mails do not fit %d bytes\n", dwCount, nLen);
         return true;
     }

@@ -14,7 +14,7 @@ bool CComResultPage::SetResult(const void* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwSeconds = reader.U32(14);
     const uint32_t dwCount = reader.U32(18);
-    if (!reader.Ok() || static_cast<uint64_t>(dwCount) * kRecordSize > reader.Size() - kRecords) {
+    if (!reader.RecordsFit(kRecords, dwCount, kRecordSize)) {
         vx::console::OutputEx(12, "CComResultPage::SetResult: %u rewards do not fit %d bytes\n", dwCount, nLen);
         return false;
     }
