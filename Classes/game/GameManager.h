@@ -1288,6 +1288,50 @@ public:
     bool IsNeedDrawGoodsQuality(unsigned int dwQuality);
     // Language string 40079, then the power's digits from image set 5.
     void RenderRecommendedPower(RECTF rc, unsigned int dwPower);
+
+    // ---- Escort, mining and overlord messages (GameManagerEscort.cpp) ----
+    // Adds the escort, mining and overlord handlers (from InitMsgExHandleFun).
+    void InitEscortMsgHandleFun();
+    bool HandleGetDartVehicleInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDartVehicleInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFreshGoods(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleStartProtect(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetRobberList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRobberList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRobberGood(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBuyProtectTimes(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBuyRobberTimes(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleVehicleBack(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBeginMineNow(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMineUseData(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetMiningReWard(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGetMiningState(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleStopMine(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOnLineBaWang(Cmd::t_NullCmd* pCmd, int nLen);
+    // In the overlord activity scene: every player camp 1, no overlord flag and
+    // no buffers, then all monsters killed. Elsewhere nothing.
+    void ClearBawangState();
+    // In the overlord activity scene: the overlord gets buffers 7 and 8 and
+    // camp 3, everybody else camp 1; with refill all are healed and the main
+    // player reports its vital values (sub-id 95).
+    void SetBaWangState(int nBaWangID, bool bRefill, float fValue1, float fValue2, unsigned int dwDuration);
+    // Set by the overlord fight phase, cleared by every other phase.
+    bool m_bBaWangRunning = false;
+
+    // ---- Notice, chat, friend, mail and union messages (GameManagerSocial.cpp) ----
+    // Adds the notice, chat, friend, mail and union handlers (from InitMsgExHandleFun).
+    void InitSocialMsgHandleFun();
+    bool HandleShowGameNotify(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleChat(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateFriend(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFriendUpdateMsg(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleNewMail(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleQuestMail(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleMailContent(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleDelMail(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTeamChat(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnionQuestInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnionBuildingMsg(Cmd::t_NullCmd* pCmd, int nLen);
 };
 
 // ---- Globals of the game-manager module ----
@@ -1533,6 +1577,15 @@ void PlayEffectOnPageControl(const char* pszPage, const char* pszFile, int nCont
 void SetIsRenderOccUp(bool bOn, const char* pszPicture, bool bFlag);
 void BgeinScreenChangeRed(const char* pszTexture);
 void StopScreenChangeRed();
+
+// ---- Scene timer, overlay notice and language text (GameManagerEscort.cpp, GameManagerSocial.cpp) ----
+// Shows or hides the information page's scene timer.
+void SetSceneShowTime(bool bShow);
+// 0 for a negative time; otherwise the information page counts the scene down from it: 1.
+int SetBasicExerciseTime(int nMillis);
+// The information page's notice text, its notice effect restarted.
+void SetNotifyStr(const char* pszText);
+const char* GetStringByID(int nID);
 
 // ---- Equipment, gem and skill prompts for scripts (GameManagerPrompts.cpp) ----
 // 1 when a socket of the main player's weapon (231-238, then 230) holds an elemental crystal.

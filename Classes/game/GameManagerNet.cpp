@@ -37,6 +37,8 @@ void GameManager::InitMsgExHandleFun()
     InitVoiceStripMsgHandleFun();
     InitSpiritMsgHandleFun();
     InitLadderMsgHandleFun();
+    InitEscortMsgHandleFun();
+    InitSocialMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -46,18 +48,6 @@ void GameManager::InitMsgExHandleFun()
 const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
 {
     static const std::vector<PendingMsgEx> s_routes = {
-    {54, "HandleFriendUpdateMsg", "Notice, chat, friend, mail and union messages"},
-    {91, "HandleTeamChat", "Notice, chat, friend, mail and union messages"},
-    {100, "HandleGetDartVehicleInfo", "Escort, mining and overlord messages"},
-    {101, "HandleDartVehicleInfo", "Escort, mining and overlord messages"},
-    {102, "HandleFreshGoods", "Escort, mining and overlord messages"},
-    {103, "HandleStartProtect", "Escort, mining and overlord messages"},
-    {104, "HandleGetRobberList", "Escort, mining and overlord messages"},
-    {105, "HandleRobberList", "Escort, mining and overlord messages"},
-    {107, "HandleRobberGood", "Escort, mining and overlord messages"},
-    {108, "HandleBuyProtectTimes", "Escort, mining and overlord messages"},
-    {109, "HandleBuyRobberTimes", "Escort, mining and overlord messages"},
-    {114, "HandleVehicleBack", "Escort, mining and overlord messages"},
     {257, "HandleGameNotie", "Role progress and notice messages"},
     {275, "HandleLogicDaoShiMonster", "Arena, rankings and PvP messages"},
     {277, "HandleGuaJi", "General and growth-system messages"},

@@ -49,6 +49,13 @@ public:
         return std::string(reinterpret_cast<const char*>(m_data + off), used);
     }
 
+    // True when the reads so far fit and count records of size bytes from
+    // first lie inside the command (the product taken in 64 bits).
+    bool RecordsFit(size_t first, uint32_t count, size_t size) const
+    {
+        return m_ok && first <= m_len && static_cast<uint64_t>(count) * size <= static_cast<uint64_t>(m_len - first);
+    }
+
     // Pointer to [off, off + width) or null (failure) when it does not fit.
     const unsigned char* Bytes(size_t off, size_t width) {
         return Has(off, width) ? m_data + off : fail<const unsigned char*>();

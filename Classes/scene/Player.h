@@ -445,6 +445,8 @@ public:
     // ---- Mail, union, map scores, sign-in ----
     void addmail(const stMailTitle* pHeader);
     const std::map<int, stMailTitle>& GetMails() const { return m_mapMail; }
+    void ClearMail() { m_mapMail.clear(); }
+    void RemoveMail(int nMailID) { m_mapMail.erase(nMailID); }
     int syscUnion();
     // Copies a player's union record (its badge); a training union's name is made from its values.
     void SetUnionMyInfo(const Cmd::stUnionPlayerInfo* pInfo);
@@ -564,6 +566,10 @@ public:
     // Mining: buffer 6 carries the state while it lasts.
     void BeginMining();
     void StopMining();
+    // The overlord of the overlord activity.
+    void SetIsBaWang(bool b) { m_bBaWang = b; }
+    bool IsBaWang() const { return m_bBaWang; }
+    bool m_bBaWang = false;
 
     // ---- General marker ----
     // Stands for the role's fighting general in a scene.

@@ -14,6 +14,7 @@
 #include "net/RoleCommand.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
+#include "scene/PromptGuide.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
@@ -548,8 +549,19 @@ int CPlayer::syscTitle()
 
 void CPlayer::addmail(const stMailTitle* pHeader)
 {
-    if (pHeader) {
-        m_mapMail[pHeader->nMailID] = *pHeader;
+    if (!pHeader) {
+        return;
+    }
+    m_mapMail[pHeader->nMailID] = *pHeader;
+    // The prompt checks count the unread mails (32-bit read flag at 108).
+    unsigned int nUnread = 0;
+    for (const auto& entry : m_mapMail) {
+        uint32_t dwRead = 0;
+        std::memcpy(&dwRead, reinterpret_cast<const unsigned char*>(&entry.second) + 108, sizeof(dwRead));
+        nUnread += dwRead == 0 ? 1 : 0;
+    }
+    if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+        pGuide->SetMailListNoReadNumber(nUnread);
     }
 }
 

@@ -144,6 +144,8 @@ inline Bytes extCommand(uint32_t sub, size_t len) {
 std::string deflateText(const std::string& text);
 // The role list 1/5 of the sample world.
 Bytes roleListCommand();
+// Scene admission 1/63 (instance 0 refuses).
+Bytes admission(uint32_t scene, uint32_t level, uint32_t instance);
 std::string hexBytes(const Bytes& b);
 // "devserver: scene <name> conn <id> scene <id> bytes <hex>", sequence zeroed:
 // the line tests look for (DevServerProcess::recorded).

@@ -18,4 +18,7 @@ public:
         return false;
     }
     void IsAgreeAddFriend(uint32_t dwKey, uint32_t dwRoleID, const char* pszText, const char* pszName);
+    // Rebuilds the list from the role's friends (counted for the friend messages).
+    void UpDateFriend() { ++m_nListBuilds; }
+    int m_nListBuilds = 0;
 };

@@ -36,4 +36,7 @@ public:
         uint8_t byMemberInfo[78] = {};
     };
     tagMyGameUnionInfo m_stUnionInfo;
+    void SetMyUnionInfo(const tagMyGameUnionInfo& info) { m_stUnionInfo = info; }
+    // Set once union information has arrived.
+    bool m_bReady = false;
 };

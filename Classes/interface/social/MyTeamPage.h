@@ -1,6 +1,10 @@
 #pragma once
 // Page of page-table slot 53 (layout "myteampage.xml").
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "vxUI/vxDialog.h"
 
 class CMyTeamPage : public vx::ui::Dialog {
@@ -29,4 +33,7 @@ public:
 
     int m_nTeamSceneID = 0;
     int m_nTeamDifficulty = 0;
+    // A team member's line: language text of the sender.
+    void AddTalkContent(uint32_t dwSenderID, int nTextID) { m_vTalk.emplace_back(dwSenderID, nTextID); }
+    std::vector<std::pair<uint32_t, int>> m_vTalk;
 };

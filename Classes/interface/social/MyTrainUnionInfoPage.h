@@ -12,4 +12,8 @@ public:
 
     // Role data: the role counts the listed members.
     std::vector<CMyGameUnionInfoPage::tagUnionMemberInfo> m_vMemberList;
+    void SetMyUnionInfo(const CMyGameUnionInfoPage::tagMyGameUnionInfo& info) { m_info = info; }
+    CMyGameUnionInfoPage::tagMyGameUnionInfo m_info;
+    // Set once union information has arrived.
+    bool m_bReady = false;
 };

@@ -1,0 +1,24 @@
+#pragma once
+// A language text used as a format: applied through the checked formatter
+// (a refused format is kept as plain text) and cut to the buffer on a UTF-8
+// character boundary. A null format gives an empty text.
+
+#include <cstddef>
+
+#include "game/GameManager.h"
+#include "vxFormat/vxFormat.h"
+
+template <class... Args>
+void FormatCut(char* pOut, size_t nSize, const char* pszFormat, const Args&... args)
+{
+    if (!pOut || nSize == 0) {
+        return;
+    }
+    pOut[0] = '\0';
+    if (!pszFormat) {
+        return;
+    }
+    char szFull[1024];
+    vx::format::Format(szFull, sizeof(szFull), pszFormat, args...);
+    GameManager::CutUtf8(szFull, pOut, nSize);
+}

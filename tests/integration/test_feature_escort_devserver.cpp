@@ -1,0 +1,80 @@
+// The headless client against devserver: the mail list and a chat line
+// arrive in the town; in the overlord scene the fight phase
+// refills the role and devserver records its vital-value report byte for
+// byte; the escort lists reach the escort and plunder pages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServerProcess.h"
+#include "FightScenario.h"
+#include "WireBytes.h"
+#include "interface/dungeons/SuppliesPlunderedPage.h"
+#include "interface/dungeons/SuppliesToEscortPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/social/ChatRoomPage.h"
+#include "interface/social/MailListPage.h"
+#include "scene/Player.h"
+#include "scene/PromptGuide.h"
+#include "scene/Scene.h"
+#include "vxModel/vxModelManager.h"
+
+namespace {
+
+using integration_feature_msgs = MonsterFightScenario;
+
+}  // namespace
+
+TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
+{
+    DevServerProcess server({"--world", "--social", "--escort"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+
+    CMailListPage* mail = m_pInterface->GetMailListPage();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_vMailInfo.size() == 3u; })) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->GetMails().size(), 3u);
+    EXPECT_EQ(m_pManager->GetPromptGuide()->GetMailListNoReadNumber(), 2u);
+    EXPECT_EQ(mail->m_vMailInfo[0].strTitle, "Welcome");
+    EXPECT_EQ(mail->m_vMailInfo[1].strSendDate, "1970-1-1");
+
+    CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
+    ASSERT_TRUE(FramesUntil([&] { return !chat->m_vMessages.empty(); })) << server.log();
+    EXPECT_EQ(chat->m_vMessages.back(), "hello from the square");
+
+    CSuppliesPlunderedPage* plunder = m_pInterface->GetSuppliesPlunderedPage();
+    ASSERT_TRUE(FramesUntil([&] { return plunder->m_vTraffic.size() == 2u; })) << server.log();
+    EXPECT_EQ(plunder->m_vTraffic[1].strName, "Cira");
+    EXPECT_EQ(plunder->m_nRobNumber, 2);
+    EXPECT_TRUE(plunder->IsVisible());
+    EXPECT_EQ(m_pInterface->GetSuppliesToEscortPage()->m_vVehicleStar.size(), 2u);
+}
+
+TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)
+{
+    DevServerProcess server({"--world", "--overlord"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterLoadedScene(server, 2004));
+    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("overlord fight sent", 10); })) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return me->IsBaWang(); })) << server.log();
+    EXPECT_TRUE(m_pManager->m_bBaWangRunning);
+    EXPECT_EQ(me->GetCamp(), 3);
+    EXPECT_NE(me->FindBuffer(7), nullptr);
+    EXPECT_EQ(me->GetHP(), me->GetMaxHP());
+
+    const std::string report = WireHead(247) + WireU32(95) + WireU32(0) + WireU32(me->GetMaxHP()) +
+                               WireU32(me->GetMaxMP()) + std::string(8, '\0') +
+                               WireU32(me->GetFinalHPRecover() + me->GetBufferHPRecoverAdd()) +
+                               WireU32(me->GetFinalMPRecover() + me->GetBufferMPRecoverAdd()) + WireU32(0) +
+                               std::string(4, '\0');
+    ASSERT_EQ(report.size(), 46u);
+    EXPECT_TRUE(FramesUntil([&] { return server.recorded("overlord-recovery", report); }, 200)) << server.log();
+    for (int i = 0; i < 30; ++i) Tick(16);
+    EXPECT_EQ(server.grep("scene overlord-recovery ").size(), 1u) << server.log();
+}

@@ -1,0 +1,139 @@
+// devserver side of escort, mining and the overlord activity: the overlord
+// scene 2004 is admitted (1/63); with --overlord, once it is loaded the fight
+// phase starts (1/136 phase 2, result -1, the role as the overlord) and every
+// vital-value report that follows in the scene ((1,247)/95, layout 0) is
+// recorded byte for byte as "overlord-recovery". With --escort the vehicle
+// list ((1,247)/101) and the plunder targets ((1,247)/105) are sent once the
+// town is loaded.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+constexpr uint32_t kTownScene = 1000;
+constexpr uint32_t kOverlordScene = 2004;
+// Shared with the other players, as the team dungeon: the client reports it loaded (1/23).
+constexpr uint32_t kOverlordSceneType = 5;
+bool g_overlord = false;
+bool g_escort = false;
+// Connections whose overlord fight phase was sent.
+std::vector<int> g_fightSent;
+
+// 1/136: overlord, player concerned, phase, players gathered, the two
+// buffers' values, their duration, the activity time and the result.
+Bytes overlordState(uint32_t overlord, uint32_t player, uint32_t phase, uint32_t gathered, float value1,
+                    float value2, uint32_t durationMs, uint32_t timeMs, int32_t result) {
+    Bytes b = command(1, 136, 42);
+    put32(&b, 6, overlord);
+    put32(&b, 10, player);
+    put32(&b, 14, phase);
+    put32(&b, 18, gathered);
+    putF(&b, 22, value1);
+    putF(&b, 26, value2);
+    put32(&b, 30, durationMs);
+    put32(&b, 34, timeMs);
+    put32(&b, 38, static_cast<uint32_t>(result));
+    return b;
+}
+
+// (1,247)/101: vehicle id and star value per vehicle, then the protection count.
+Bytes vehicleList(const std::vector<std::pair<uint32_t, uint32_t>>& vehicles, uint32_t protections) {
+    Bytes b = command(1, 247, 18 + 8 * vehicles.size());
+    put32(&b, 6, 101);
+    put32(&b, 10, static_cast<uint32_t>(vehicles.size()));
+    put32(&b, 14, protections);
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        put32(&b, 18 + 8 * i, vehicles[i].first);
+        put32(&b, 22 + 8 * i, vehicles[i].second);
+    }
+    return b;
+}
+
+struct Target {
+    uint32_t star;
+    std::string owner;
+    uint32_t value;
+};
+
+// (1,247)/105: the remaining plunder count and 45-byte target records.
+Bytes robberList(const std::vector<Target>& targets, uint32_t remaining) {
+    Bytes b = command(1, 247, 18 + 45 * targets.size());
+    put32(&b, 6, 105);
+    put32(&b, 10, static_cast<uint32_t>(targets.size()));
+    put32(&b, 14, remaining);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const size_t o = 18 + 45 * i;
+        put32(&b, o, targets[i].star);
+        putText(&b, o + 8, 33, targets[i].owner);
+        put32(&b, o + 41, targets[i].value);
+    }
+    return b;
+}
+
+bool fightSent(const Conn* c) {
+    for (int id : g_fightSent)
+        if (id == c->id) return true;
+    return false;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 63 && g_st.world && cmd.size() >= 67 && get32(cmd, 10) == kOverlordScene) {
+        if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
+        logLine("devserver: scene request %u (overlord)", kOverlordScene);
+        c->scene = kOverlordScene;
+        c->instance = c->nextInstance++;
+        Bytes admitted = admission(kOverlordScene, get32(cmd, 14), c->instance);
+        put32(&admitted, 62, kOverlordSceneType);
+        queue(c, admitted, "(admitted)");
+        worldEvent(c, WorldEvent::SceneAdmitted);
+        return true;
+    }
+    // The overlord refill's report: layout 0 (offsets 10 and 38 zero). The
+    // core logs it too.
+    if (param == 247 && cmd.size() >= 46 && get32(cmd, 6) == 95 && get32(cmd, 10) == 0 && get32(cmd, 38) == 0 &&
+        c->scene == kOverlordScene && fightSent(c)) {
+        recordCommand(c, "overlord-recovery", cmd.substr(0, 46));
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::SceneLoaded && g_overlord && c->scene == kOverlordScene && !fightSent(c)) {
+        queue(c, overlordState(c->roleId, c->roleId, 2, 6, 0.5f, 0.25f, 30000, 0, -1), "(overlord fight)");
+        g_fightSent.push_back(c->id);
+        logLine("devserver: overlord fight sent");
+    }
+    if (e == WorldEvent::SceneLoaded && g_escort && c->scene == kTownScene) {
+        queue(c, vehicleList({{31, 2}, {32, 5}}, 3), "(vehicles)");
+        queue(c, robberList({{4, "Bram", 1200}, {9, "Cira", 5400}}, 2), "(plunder targets)");
+        logLine("devserver: escort lists sent");
+    }
+}
+
+int option(int argc, char** argv, int i) {
+    (void)argc;
+    const std::string a = argv[i];
+    if (a == "--overlord") {
+        g_overlord = true;
+        return 1;
+    }
+    if (a == "--escort") {
+        g_escort = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kEscort(Topic{
+    "escort", &handle, &option,
+    "[--overlord] [--escort]   the overlord fight starts once scene 2004 is loaded (its refill report is\n"
+    "  recorded); the vehicle list and plunder targets are sent once the town is loaded",
+    &event});
+
+}  // namespace
+}  // namespace dev
