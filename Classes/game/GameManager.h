@@ -1204,6 +1204,14 @@ public:
     bool IsNeedDrawGoodsQuality(unsigned int dwQuality);
     // Language string 40079, then the power's digits from image set 5.
     void RenderRecommendedPower(RECTF rc, unsigned int dwPower);
+
+    // ---- Settlement and result popups (GameManagerResults.cpp) ----
+    // Adds the handler of the mining reward (from InitMsgExHandleFun).
+    void InitResultMsgHandleFun();
+    // 1/138: the mining reward fills the common result popup and queues it.
+    bool HandleGetMiningReWard(Cmd::t_NullCmd* pCmd, int nLen);
+    // The overlord activity hides the overlay's invite button (set by the overlord state message).
+    bool m_bBaWangHide = false;
 };
 
 // ---- Globals of the game-manager module ----

@@ -31,6 +31,7 @@ void GameManager::InitMsgExHandleFun()
     InitSceneMsgHandleFun();
     InitTownHudMsgHandleFun();
     InitRoleDataMsgHandleFun();
+    InitResultMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
