@@ -1332,6 +1332,9 @@ public:
     bool HandleTeamChat(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleUnionQuestInfo(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleUnionBuildingMsg(Cmd::t_NullCmd* pCmd, int nLen);
+
+    // The overlord activity hides the overlay's invite button (set by the overlord state message).
+    bool m_bBaWangHide = false;
 };
 
 // ---- Globals of the game-manager module ----

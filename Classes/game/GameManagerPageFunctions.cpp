@@ -430,7 +430,7 @@ void OpenExerciseOverPage(int nWin)
         t->HideAll();
         CExerciseFailPage* p = t->GetExerciseFailPage();
         p->m_nWin = nWin != 0 ? 1 : 0;
-        Show(p);
+        p->Open();
     }
 }
 
@@ -787,7 +787,7 @@ void SetTongTianTaTimeDaoShu(bool bShow, unsigned int dwTotal, unsigned int dwSe
     if (CEssentialInformation* p = PageOf(&CInterface::GetEssentialInformation)) {
         p->m_bCountdownRunning = bShow;
         p->m_dwCountdownLength = bShow ? dwTotal : 0;
-        p->m_dwCountdownSecond = bShow ? dwSecond : 0;
+        p->m_nCountdownScene = bShow ? static_cast<int>(dwSecond) : 0;
         p->m_dwCountdownElapsed = 0;
     }
 }
@@ -857,7 +857,7 @@ void SetSpiderCavesCompleteness(int nValue) { VX_PAGE_CALL(GetEssentialInformati
 void SetMasterNeedKillNum(int a, int b, int c) { VX_PAGE_CALL(GetEssentialInformation, SetNeedKillNum(a, b, c)); }
 void SetFlashScreen(int nMillis) { VX_PAGE_CALL(GetEssentialInformation, SetFlashScreen(nMillis)); }
 void SetTestFinishStage(int a, int b) { VX_PAGE_CALL(GetEssentialInformation, SetTestCurStage(a, b)); }
-int GetShiLianStage() { VX_PAGE_GET(GetEssentialInformation, p->m_nTrialStage, 0); }
+int GetShiLianStage() { VX_PAGE_GET(GetEssentialInformation, p->m_nNextTrialStage, 0); }
 int GetShowSorce() { VX_PAGE_GET(GetEssentialInformation, p->m_nScore, 0); }
 int GetMasterAtk() { VX_PAGE_GET(GetMasterTestPage, p->m_nMasterAtk, 0); }
 int GetMasterHP() { VX_PAGE_GET(GetMasterTestPage, p->m_nMasterHP, 0); }

@@ -1626,15 +1626,16 @@ bool GameManager::HandleSceneCalculateEx(Cmd::t_NullCmd* pCmd, int nLen)
     if (!pRoot) {
         return false;
     }
-    json_decref(pRoot);
     if (dwResult > 2) {
+        json_decref(pRoot);
         return true;
     }
     CExerciseFailPage* pFail = m_pInterface ? m_pInterface->GetExerciseFailPage() : nullptr;
     CYonghengshouweiscorePage* pScore = m_pInterface ? m_pInterface->GetYonghengshouweiscorePage() : nullptr;
     if (pFail) {
-        pFail->JsonData(strJson.c_str());
+        pFail->JsonData(pRoot);
     }
+    json_decref(pRoot);
     if (pScore) {
         pScore->InitData(strJson.c_str());
     }

@@ -92,6 +92,7 @@ bool CEssentialInformation::Create(const char* pszFile)
             p = vx::ui::ParticleSystemQuad::create("particles_effect/bawangtishi.plist");
         }
     }
+    m_notifyAnim.Create("uvcoloranim/xuanzheshanshuo.xml");
     m_highlightAnim.dwAnimID = 16;
     m_highlightAnim.dwCurTime = 0;
     m_vDigitIcons.reserve(8);
@@ -219,6 +220,7 @@ void CEssentialInformation::Open()
         }
         if (pPlayer && nSceneID == 994) {
             m_nTowerFloor = pPlayer->GetVarInt("T_SHOWFLOOR");
+            SetReward(m_nTowerFloor);
         }
         if (pPlayer && nSceneID == 1114) {
             m_nMentorStage = pPlayer->GetVarInt("DAOSHI_SHILIAN_STAGE");
@@ -622,6 +624,7 @@ void CEssentialInformation::Render()
     if (nState == E_SPIDERCAVE) {
         DrawSpiderCave(nSceneID);
     }
+    DrawPanels(nSceneID);
     DrawFlash();
     DrawActivityLines(nSceneID);
     vx::ui::Dialog::Render();

@@ -158,20 +158,65 @@ private:
 
 public:
     // ---- Script calls (openers, queries, setters, touches) ----
-    uint32_t m_dwCountdownSecond = 0;
     int m_nCaveCompleteness = 0;
+
+    // ---- Overlord, trial and tower panels (EssentialInformationPanels.cpp) ----
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    // Kill lines of the overlord feed for the players' object ids.
+    void AddKillerInfo(int nKiller, int nVictim, int nOverlord, int nStreak);
+    // Appends a feed line (one equal to the newest is dropped) and restarts the
+    // sparkle of the line count.
+    void AddRenderInfo(const char* pszText);
+    // The streak line of a name: empty below 2.
+    static void GetStrByconKillNum(std::string& out, const char* pszName, int nStreak);
+    // Type 2: text 180147 with the value; type 1: text 180145; other types nothing.
+    void AddScoresInfo(int nType, int nValue);
+    void AddOtherInfo(const char* pszText);
+    void AddPlayerKillInfo(int nKills, int nSecond)
+    {
+        m_nBaWangKills = nKills;
+        m_nBaWangSecond = nSecond;
+    }
+    // Mentor trial target; kills made are capped at the kills needed.
+    void SetNeedKillNum(int nKind, int nNeeded, int nMade)
+    {
+        m_nMentorKillKind = nKind;
+        m_nMentorKillNeed = nNeeded;
+        m_nMentorKillMade = nMade > nNeeded ? nNeeded : nMade;
+    }
+    // Trial stage of 10 or of 3 stages; other totals store nothing.
+    void SetTestCurStage(int nStage, int nTotal);
+    void SetNotifyStr(const char* pszText);
+    void EndlessTowerDraw();
+    void TianTiTimeDraw();
+    // The icons of the countdown's seconds: more than one (set 5) from 10 s on, else one of set 1.
+    bool CountdownIcons(uint32_t dwRemaining, std::vector<int>& out);
+
+    int m_nMentorKillKind = 0;
+    int m_nMentorKillNeed = 0;
+    int m_nMentorKillMade = 0;
     int m_nTrialStage = 0;
     int m_nTrialStageMax = 0;
-    int m_nNeedKill[3] = {0, 0, 0};
-    void SetNeedKillNum(int a, int b, int c)
-    {
-        m_nNeedKill[0] = a;
-        m_nNeedKill[1] = b;
-        m_nNeedKill[2] = c;
-    }
-    void SetTestCurStage(int nStage, int nMax)
-    {
-        m_nTrialStage = nStage;
-        m_nTrialStageMax = nMax;
-    }
+    int m_nNextTrialStage = 0;
+    bool m_bInvitePressed = false;
+    bool m_bNotifyShown = false;
+    bool m_bNotifyPending = false;
+    uint32_t m_dwNotifyTime = 0;
+    vx::ui::ColorAnim m_notifyAnim;
+    // The countdown's icons of the last drawing.
+    std::vector<int> m_vCountdownIcons;
+    // Feed line height: control 2002's height at the first drawing.
+    float m_fFeedLineHeight = -1.0f;
+
+private:
+    void DrawPanels(int nSceneID);
+    void DrawOverlordPanel();
+    void DrawInviteButton();
+    void DrawMentorPanel();
+    void DrawTrialHighlight();
+    // Runs the countdown one frame and draws it in the tower form (scale 1) or the scene form (1.5).
+    void DrawCountdown(float fScale);
+    void TrimFeed();
+    char m_szPanelLine[256] = {};
 };

@@ -1,24 +1,49 @@
 #pragma once
-// Page of page-table slot 1 (layout "comresultpage.xml").
+// The common result popup (page-table slot 1, layout "comresultpage.xml"):
+// the end of an idle fight or of mining, filled straight from the server's
+// message, with a row of rewards and an OK button.
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "vxUI/vxDialog.h"
 
+namespace vx {
+namespace ui {
+class Button;
+}
+}  // namespace vx
+
 class CComResultPage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-
-    struct REWARD {
-        uint32_t dwKind = 0;
+    struct tagReward {
+        int nImageSetID = 0;
+        int nIconID = 0;
         uint32_t dwAmount = 0;
+        int nQuality = 0;
     };
-    // 1/138, the mining result: the time line (language text 120366 with
-    // hours, minutes and seconds) and the rewards (kind 0 skipped). False, and
-    // nothing changed, when the rewards do not fit the message.
-    bool SetResult(const void* pCmd, int nLen);
-    std::string m_strTime;
-    std::vector<REWARD> m_vReward;
+
+    bool Create(const char* pszFile) override;
+    void Open() override;
+    // Only hides the page; the rewards stay until the next SetResult.
+    void Close() override { ShowWindow(false); }
+    void HandleInput() override;
+    void Render() override;
+
+    // Fills the page from an idle-fight end (1/247 sub-id 277) or a mining
+    // reward (1/138) of nLen received bytes; any other message, or one whose
+    // entry count is below 0 or runs past its end, changes nothing.
+    // Returns whether the page was filled.
+    bool SetResult(const void* pMsg, int nLen);
+
+    std::deque<tagReward> m_listReward;
+    // The duration line of control 3001.
+    std::string m_strDuration;
+
+private:
+    void SetHeader(int nTitleID, uint32_t dwSeconds);
+
+    vx::ui::Button* m_pOk = nullptr;
+    char m_szLine[64] = {};
 };

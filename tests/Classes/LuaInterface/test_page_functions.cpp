@@ -617,13 +617,13 @@ TEST_F(PageFunctionsTest, OverlaySettersClampAndCountDown)
     Lua("SetTongTianTaTimeDaoShu(true, 3000, 7)");
     EXPECT_TRUE(pInfo->m_bCountdownRunning);
     EXPECT_EQ(3000u, pInfo->m_dwCountdownLength);
-    EXPECT_EQ(7u, pInfo->m_dwCountdownSecond);
+    EXPECT_EQ(7, pInfo->m_nCountdownScene);
     EXPECT_EQ(0, LuaNumber("GetIsEndDaoShu() and 1 or 0"));
     pInfo->m_dwCountdownElapsed = 3000;
     EXPECT_EQ(1, LuaNumber("GetIsEndDaoShu() and 1 or 0"));
     Lua("SetTongTianTaTimeDaoShu(false, 3000, 7)");
     EXPECT_EQ(0u, pInfo->m_dwCountdownLength);
-    EXPECT_EQ(0u, pInfo->m_dwCountdownSecond);
+    EXPECT_EQ(0, pInfo->m_nCountdownScene);
     EXPECT_EQ(0u, pInfo->m_dwCountdownElapsed);
     pInfo->m_bCountdownRunning = false;
     pInfo->m_nScore = -1;
@@ -660,8 +660,8 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"Tower_ResetChallenge(6)", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 6; }},
         {"CoolDownEndless()", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 0; }},
         {"SetSpiderCavesCompleteness(40)", [t] { return t->GetEssentialInformation()->m_nCaveCompleteness == 40; }},
-        {"SetMasterNeedKillNum(1, 2, 3)", [t] { return t->GetEssentialInformation()->m_nNeedKill[2] == 3; }},
-        {"SetTestFinishStage(2, 5)", [t] { return t->GetEssentialInformation()->m_nTrialStage == 2; }},
+        {"SetMasterNeedKillNum(1, 2, 3)", [t] { return t->GetEssentialInformation()->m_nMentorKillMade == 2; }},
+        {"SetTestFinishStage(2, 10)", [t] { return t->GetEssentialInformation()->m_nNextTrialStage == 3; }},
         {"SetSelectGoodsToFeedSpirit(4, true)", [t] { return t->GetElvesFeedingPage()->m_nSelGoodIndex == 4; }},
         {"SetSpiritMainLuckyDrawIconId(true, 3, 12, 0.5)",
          [t] { return t->GetElvesMianPage()->m_luckyDrawIcon.nIcon == 12; }},
@@ -686,8 +686,8 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"ResetSettleAccountsType()", [t] { return t->GetBasicExercisePage()->m_nExercise == 0; }},
         {"RewardObtain('potion_hp', 3)",
          [t] {
-             auto& v = t->GetCopyActivityTallyPage()->m_vRewardGoods;
-             return v.size() == 1 && v[0].first == "potion_hp" && v[0].second == 3;
+             auto& m = t->GetCopyActivityTallyPage()->m_mapReward;
+             return m.size() == 1 && m.count("potion_hp") == 1 && m.at("potion_hp").nCount == 3;
          }},
         {"CBuyWin(1)", [t] { return t->GetQianghuaPage()->m_nFuWenQiangHua == 1; }},
         {"CBuyWin(11)", [t] { return t->GetChongXingPage()->m_nShenXing == 10; }},

@@ -57,7 +57,7 @@ protected:
         m_pPlunder->m_dwRefreshUnlock = 0;
         m_pEscort->Reset();
         m_pMining->m_listReward.clear();
-        m_pInterface->GetComResultPage()->m_vReward.clear();
+        m_pInterface->GetComResultPage()->m_listReward.clear();
     }
     void TearDown() override
     {
@@ -206,10 +206,11 @@ TEST_F(EscortMsgTest, MiningStartRewardLinesAndResult)
     result.u32(14, 3661).u32(18, 3).u32(22, 1).u32(26, 500).u32(30, 0).u32(34, 9).u32(38, 1001).u32(42, 2);
     Feed(result);
     CComResultPage* page = m_pInterface->GetComResultPage();
-    EXPECT_EQ(page->m_strTime, "采矿时长：1小时1分1秒");
-    ASSERT_EQ(page->m_vReward.size(), 2u);
-    EXPECT_EQ(page->m_vReward[1].dwKind, 1001u);
-    EXPECT_EQ(page->m_vReward[1].dwAmount, 2u);
+    EXPECT_EQ(page->m_strDuration, "采矿时长：1小时1分1秒");
+    ASSERT_EQ(page->m_listReward.size(), 2u);
+    EXPECT_EQ(page->m_listReward[0].dwAmount, 500u);
+    EXPECT_EQ(page->m_listReward[1].nIconID, 12) << "goods 1001's icon";
+    EXPECT_EQ(page->m_listReward[1].dwAmount, 2u);
     ASSERT_EQ(m_pManager->m_listPopDialog.size(), 1u);
     EXPECT_EQ(m_pManager->m_listPopDialog.front(), page);
 
@@ -382,8 +383,8 @@ TEST_F(EscortMsgTest, DamagedMessagesChangeNothing)
         {"1/139 short", MsgBytes(139, 17).b, "MSG_CG_GETMINING_STATE: 17 bytes"},
         {"114 short", MsgBytes::Ext(114, 16).b, "MSG_CGEX_NOTIFY_VEHICLE_BACK: 16 bytes"},
         {"1/135 short", MsgBytes(135, 16).b, "too short"},
-        {"1/138 count too big", MsgBytes(138, 30).u32(18, 2).b, "rewards do not fit"},
-        {"1/138 short", MsgBytes(138, 20).b, "rewards do not fit"},
+        {"1/138 count too big", MsgBytes(138, 30).u32(18, 2).b, "entries do not fit"},
+        {"1/138 short", MsgBytes(138, 20).b, "MSG_CG_GETMINING_REWARD"},
         {"1/136 short", MsgBytes(136, 41).b, "MSG_CG_ONLINE_BAWANG: 41 bytes"},
     };
     for (const Case& c : cases) {
@@ -393,7 +394,7 @@ TEST_F(EscortMsgTest, DamagedMessagesChangeNothing)
         EXPECT_FALSE(m_pPlunder->IsVisible()) << c.name;
         EXPECT_FALSE(m_pMining->IsVisible()) << c.name;
         EXPECT_TRUE(m_pMining->m_listReward.empty()) << c.name;
-        EXPECT_TRUE(m_pInterface->GetComResultPage()->m_vReward.empty()) << c.name;
+        EXPECT_TRUE(m_pInterface->GetComResultPage()->m_listReward.empty()) << c.name;
         EXPECT_TRUE(m_pManager->m_listPopDialog.empty()) << c.name;
         EXPECT_FALSE(m_pManager->m_bRenderWaitting) << c.name;
     }

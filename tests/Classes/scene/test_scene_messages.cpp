@@ -948,10 +948,10 @@ TEST_F(SceneMsgTest, TreasureHuntExerciseAndTeamRefusal)
     EXPECT_EQ(me->m_nExerciseWin, -1);
     exercise(2, "not json");
     EXPECT_EQ(me->m_nExerciseWin, -1);
-    exercise(2, "{\"result\":7}");
+    exercise(2, "{\"result\":7,\"tipid\":31}");
     EXPECT_EQ(me->m_nExerciseWin, 0);
     EXPECT_EQ(me->m_nExerciseResult, 7);
-    EXPECT_EQ(m_pInterface->GetExerciseFailPage()->m_strJson, "{\"result\":7}");
+    EXPECT_EQ(m_pInterface->GetExerciseFailPage()->m_nTipID, 31);
 
     // In a team whose scene is another one: the leave-team question, no request.
     me->m_bInTeam = true;
