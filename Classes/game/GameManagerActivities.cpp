@@ -92,7 +92,7 @@ bool GameManager::SyncGameActivitySign(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwCount = reader.U32(10);
-    if (!reader.Ok() || !gmmsg::RecordsFit(reader, 14, dwCount, 4)) {
+    if (!reader.RecordsFit(14, dwCount, 4)) {
         gmmsg::BadMessage("open activities", nLen);
         return true;
     }

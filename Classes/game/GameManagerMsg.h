@@ -18,12 +18,6 @@ inline void BadMessage(const char* pszName, int nLen)
     vx::console::OutputEx(12, "%s: %d bytes do not hold the message\n", pszName, nLen);
 }
 
-// count records of size bytes from offset off lie inside the message.
-inline bool RecordsFit(const vx::net::MsgReader& reader, size_t off, uint32_t count, size_t size)
-{
-    return reader.Has(off, 0) && static_cast<uint64_t>(count) * size <= reader.Size() - off;
-}
-
 // An IEEE 754 single at the offset (0 and a failure mark when it does not fit).
 inline float ReadF32(vx::net::MsgReader& reader, size_t off)
 {

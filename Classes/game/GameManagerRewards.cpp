@@ -128,7 +128,7 @@ bool GameManager::HandleBless(Cmd::t_NullCmd* pCmd, int nLen)
     vx::net::MsgReader reader(pCmd, nLen);
     const int32_t nType = reader.I32(10);
     const uint32_t dwCount = reader.U32(18);
-    if (!reader.Ok() || !gmmsg::RecordsFit(reader, 22, dwCount, kBlessEntrySize)) {
+    if (!reader.RecordsFit(22, dwCount, kBlessEntrySize)) {
         gmmsg::BadMessage("MSG_CG_BLESS", nLen);
         return true;
     }
@@ -147,7 +147,7 @@ bool GameManager::HandleFreshDailyTask(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwCount = reader.U32(10);
-    if (!reader.Ok() || !gmmsg::RecordsFit(reader, 14, dwCount, kTaskItemSize)) {
+    if (!reader.RecordsFit(14, dwCount, kTaskItemSize)) {
         gmmsg::BadMessage("daily tasks", nLen);
         return true;
     }
