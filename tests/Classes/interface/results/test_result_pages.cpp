@@ -590,8 +590,9 @@ TEST_F(ResultPagesTest, ReliveButtonChecksAndTheLeaveButtonReportsTheEscape)
         {"gold enough", 4004, 3, 0, 500, 0, 0, false, true},
     };
     for (const Case& c : cases) {
-        m_fail->Close();
+        // The box's closing shows its parent again: closed first.
         m_pInterface->GetMsgBoxPage()->Close();
+        m_fail->Close();
         m_scene->SetID(static_cast<uint32_t>(c.scene));
         m_main->GetPlayerProperty().viplevel = 0;
         for (const char* n : {"DW_COST_RELIVE_NUM", "DW_FREE_RELIVE_NUM", "DW_MONEY_RELIVE_NUM", "DW_GOLD_RELIVE_NUM"}) {
@@ -623,6 +624,7 @@ TEST_F(ResultPagesTest, ReliveButtonChecksAndTheLeaveButtonReportsTheEscape)
 
     // Leave: the escape is reported in a scene with a punish time, the boss bar hides, back to town.
     m_pInterface->GetMsgBoxPage()->Close();
+    m_fail->Close();
     for (int scene : {4001, 4004}) {
         m_fail->Close();
         m_scene->SetID(static_cast<uint32_t>(scene));
