@@ -87,7 +87,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
         return false;
     }
     if (param != 77 || !g_st.world) return false;
-    recordCommand(c, "draw", cmd);
+    // The request is 163 bytes; what follows is the frame's padding.
+    recordCommand(c, "draw", cmd.substr(0, 163));
     const int draws = ++g_draws[c->id];
     queue(c, command(1, 77, 163), "(lottery item)");
     queue(c, lottery(draws > 2 ? 2 : draws), "(lottery update)");
