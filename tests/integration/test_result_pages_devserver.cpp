@@ -85,7 +85,9 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
     for (const auto& r : score->m_vReward) got[r.strName] = r.nAmount;
     EXPECT_EQ(got, want);
     for (const auto& r : score->m_vReward) {
-        if (r.strName == "ring_04") EXPECT_EQ(r.byValue, 1) << "devserver flags the first goods";
+        if (r.strName == "ring_04") {
+            EXPECT_EQ(r.byValue, 1) << "devserver flags the first goods";
+        }
     }
 
     // Score complete, continue, the cards deal in.
