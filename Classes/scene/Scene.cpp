@@ -373,6 +373,7 @@ void CScene::OnLoadingFinished()
     if (CInterface* pInterface = pManager->GetInterface()) {
         if (isfightmap == 1 && pInterface->GetScorePage()) {
             pInterface->GetScorePage()->ClearRewards();
+            pInterface->GetScorePage()->CheckShowFightAgainBt();
         } else if (isfightmap != 1 && pInterface->GetMsgBoxPage()) {
             pInterface->GetMsgBoxPage()->ShowExerciseTips();
         }

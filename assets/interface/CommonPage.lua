@@ -57,6 +57,13 @@ battleresults = {}
 
 function preonbattewin(sceneid)
     table.insert(battleresults, "win:" .. sceneid)
+    -- The scene reports its win to the server (whose settlement fills the
+    -- result page); a three-second countdown then opens the result page.
+    local scene = GetCurrentScene()
+    if scene and scene:GetMsgState() == -1 then
+        scene:SetMsgState(FIGHT_WIN)
+    end
+    OpenDaoshuOver(3, 180168, true)
     return 1
 end
 

@@ -172,3 +172,12 @@ function CheckAddSpiritTask()
     table.insert(spiritcalls, "CheckAddSpiritTask:")
     return 1
 end
+
+-- The defeat page asks the player script before it opens: a fight that
+-- handles its own defeat sets keepfailpageclosed and the page stays closed.
+function s_FailPageSetData()
+    if keepfailpageclosed then
+        SetFailPageNotOpen(true)
+    end
+    return 1
+end

@@ -115,7 +115,8 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
     // the scene starts; the revival enters again and reports twice more.
     const char* kReport = "recovery hp-given 0 maxhp 1000 maxmp 200 hprec 12 mprec 4 missing 0";
     ASSERT_TRUE(FramesUntil([&] { return server.grep(kReport).size() >= 4; })) << server.log();
-    EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
+    // The defeat page that HP 0 opened closed itself on the revival.
+    EXPECT_FALSE(m_pInterface->GetFailPage()->IsVisible());
     EXPECT_EQ(me->GetHP(), 1000u);
     EXPECT_EQ(server.grep(kReport).size(), 4u) << server.log();
 

@@ -179,4 +179,8 @@ struct RegisterTopic {
 };
 void worldEvent(Conn* c, WorldEvent e);
 
+// Answers a scene-over report (1/247 sub-id 94) with the scene's settlement
+// (results.cpp); nothing outside the scenes it knows.
+void answerSceneOver(Conn* c, const Bytes& report);
+
 }  // namespace dev

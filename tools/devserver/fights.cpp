@@ -113,6 +113,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
             return true;
         }
         recordCommand(c, "scene-over", cmd.substr(0, 26 + 136 * static_cast<size_t>(n)));
+        answerSceneOver(c, cmd);
         return true;
     }
     default: return false;

@@ -125,6 +125,9 @@ void OpenDaoshuOver(int nSeconds, int nFormatID, bool bWithResult)
         return;
     }
     CFailPage* pFail = pTable->GetFailPage();
+    if (bWithResult && pFail) {
+        pFail->m_bCountdownEnded = false;
+    }
     if (bWithResult && pFail && pFail->IsVisible()) {
         pFail->m_bCountdownEnded = true;
     } else {
@@ -162,11 +165,11 @@ void OpenFightResultPage(int nResult)
     }
     if (nResult == 1) {
         if (CFailPage* pFail = pTable->GetFailPage(); pFail && !pFail->IsVisible()) {
-            pFail->Open();
+            pFail->Open(false);
         }
     } else if (nResult == 0) {
         if (CSorcePage* pScore = pTable->GetScorePage()) {
-            pScore->Open();
+            pScore->Open(false);
         }
     }
 }

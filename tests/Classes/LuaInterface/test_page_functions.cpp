@@ -173,6 +173,9 @@ TEST_F(PageFunctionsTest, FightResultAndPageVisibilityByFileName)
         bool score;
         bool fail;
     };
+    // The score page opens only with the game connection up, the defeat page only with a main player.
+    ConnectPlain();
+    if (!m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
     for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
         SCOPED_TRACE(c.result);
         m_pInterface->HideAll();

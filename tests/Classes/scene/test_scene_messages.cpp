@@ -844,20 +844,23 @@ TEST_F(SceneMsgTest, ResultCardsStagesAndDrops)
     }
     parse(result);
     EXPECT_EQ(page->m_nCardsSet, 8);
-    EXPECT_EQ(page->m_cards[7].nValue1, 7);
-    EXPECT_EQ(page->m_cards[7].nValue2, 907);
-    EXPECT_EQ(page->m_cards[7].nValue3, 307);
+    EXPECT_EQ(page->m_cards[7].nPrice, 7);
+    EXPECT_EQ(page->m_cards[7].nAmount, 907);
+    EXPECT_EQ(page->m_cards[7].nCurrency, 307);
     EXPECT_EQ(page->m_cGrade, 3);
     ASSERT_EQ(page->m_vValues.size(), 22u);
     EXPECT_EQ(page->m_vValues[0], 11);
     EXPECT_EQ(page->m_vValues[2], 33);
-    ASSERT_EQ(page->m_vReward.size(), 2u);
-    EXPECT_EQ(page->m_vReward[0].strName, "sword_01");
-    EXPECT_EQ(page->m_vReward[0].byValue, 1);
-    EXPECT_EQ(page->m_vReward[0].nAmount, 2);
-    EXPECT_EQ(page->m_vReward[1].strName, "gem_02");
-    EXPECT_EQ(page->m_vReward[1].byValue, 0);
-    EXPECT_EQ(page->m_vReward[1].nAmount, 1);
+    // The experience first (money and essence of 0 are not listed), then the goods.
+    ASSERT_EQ(page->m_vReward.size(), 3u);
+    EXPECT_EQ(page->m_vReward[0].strName, "exp");
+    EXPECT_EQ(page->m_vReward[0].nAmount, 11);
+    EXPECT_EQ(page->m_vReward[1].strName, "sword_01");
+    EXPECT_EQ(page->m_vReward[1].byValue, 1);
+    EXPECT_EQ(page->m_vReward[1].nAmount, 2);
+    EXPECT_EQ(page->m_vReward[2].strName, "gem_02");
+    EXPECT_EQ(page->m_vReward[2].byValue, 0);
+    EXPECT_EQ(page->m_vReward[2].nAmount, 1);
     EXPECT_TRUE(me->m_bBattleWin);
 
     // -1 freezes without a page; 0 opens the time-out fail page.

@@ -684,6 +684,8 @@ TEST_F(PageTest, CancelGivesThePopupBackOnlyToAVisibleParent)
 TEST_F(PageTest, CountdownOverlayCountsAndOpensTheResultOnlyWhenAsked)
 {
     SetString(39998, "%d");
+    // The result page opens only with the game connection up.
+    ConnectPlain();
     for (bool withResult : {false, true}) {
         SCOPED_TRACE(withResult);
         CDaojishiPage* page = m_pInterface->GetDaojishiPage();

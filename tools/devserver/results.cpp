@@ -1,0 +1,114 @@
+// devserver side of the fight results: the settlement (1/66) that answers the
+// scene-over report of dungeon 2001 (money, experience, essence, two goods, the
+// first flagged, twelve cards of which the client shows eight), and the card
+// draws: each draw request (1/77, recorded as "draw") is answered with 1/77
+// and the new card states (1/140): the free draw wins top card 1 and turns the
+// other top cards face down, the paid draw does the same in the bottom row.
+// The defeat page's escape report (notify "notifyCheckPunish") is recorded.
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+constexpr size_t kCard = 145;
+constexpr uint32_t kDungeon = 2001;
+
+struct Card {
+    uint8_t kind;
+    uint32_t price, currency, amount;
+    const char* key;
+};
+
+// Card 4 carries the price of the paid draw: 50 gold.
+const Card kCards[12] = {
+    {3, 0, 0, 1, "sword_01"}, {1, 0, 0, 500, "money"},     {3, 0, 0, 1, "ring_04"},  {1, 0, 0, 800, "exp"},
+    {3, 50, 2, 1, "cloth_00"}, {3, 0, 0, 2, "scroll_02"},  {1, 0, 0, 20, "gold"},    {3, 0, 0, 1, "gem_red_1"},
+    {3, 0, 0, 1, "armor_01"}, {3, 0, 0, 1, "potion_hp"},   {1, 0, 0, 100, "money"},  {1, 0, 0, 5, "gold"},
+};
+
+// Draws made per connection in the current scene.
+std::map<int, int> g_draws;
+
+void putCard(Bytes* b, size_t off, const Card& card, uint32_t state)
+{
+    (*b)[off] = static_cast<char>(card.kind);
+    put32(b, off + 1, card.price);
+    put32(b, off + 5, card.currency);
+    put32(b, off + 9, card.amount);
+    put32(b, off + 13, state);
+    putText(b, off + 17, 128, card.key);
+}
+
+// The card states after n draws: the won card 1, the rest of its row face down.
+uint32_t cardState(int draws, size_t i)
+{
+    const size_t row = i / 4;
+    if (static_cast<int>(row) >= draws) return 0;
+    return i % 4 == 1 ? 1 : 2;
+}
+
+Bytes settlement(uint32_t seconds)
+{
+    Bytes b = command(1, 66, 1457 + 12 * kCard);
+    b[6] = 1;                // stay on the page until a button
+    put32(&b, 7, seconds);   // fight time
+    put32(&b, 15, 1200);     // experience
+    put32(&b, 19, 300);      // money
+    put32(&b, 27, 15);       // magic essence
+    put32(&b, 35, 3);        // three stars
+    for (size_t off = 63; off <= 107; off += 4) put32(&b, off, static_cast<uint32_t>(-1));
+    put32(&b, 123, 12);
+    b[127] = 1;  // the first goods is new
+    putText(&b, 127 + 5, 128, "ring_04");
+    putText(&b, 127 + 133 + 5, 128, "scroll_02");
+    for (size_t i = 0; i < 12; ++i) putCard(&b, 1457 + i * kCard, kCards[i], 0);
+    return b;
+}
+
+Bytes lottery(int draws)
+{
+    Bytes b = command(1, 140, 10 + 8 * kCard);
+    put32(&b, 6, 8);
+    for (size_t i = 0; i < 8; ++i) putCard(&b, 10 + i * kCard, kCards[i], cardState(draws, i));
+    return b;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd)
+{
+    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "notifyCheckPunish") {
+        const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+        const std::string data = cmd.substr(142, n);
+        logLine("devserver: check punish %s", data.substr(0, data.find('\0')).c_str());
+        return false;
+    }
+    if (param != 77 || !g_st.world) return false;
+    // The request is 163 bytes; what follows is the frame's padding.
+    recordCommand(c, "draw", cmd.substr(0, 163));
+    const int draws = ++g_draws[c->id];
+    queue(c, command(1, 77, 163), "(lottery item)");
+    queue(c, lottery(draws > 2 ? 2 : draws), "(lottery update)");
+    return true;
+}
+
+void onEvent(Conn* c, WorldEvent e)
+{
+    if (e == WorldEvent::SceneAdmitted) g_draws.erase(c->id);
+}
+
+const RegisterTopic kResults(Topic{"results", &handle, nullptr, nullptr, &onEvent});
+
+}  // namespace
+
+void answerSceneOver(Conn* c, const Bytes& report)
+{
+    if (!g_st.world || c->scene != kDungeon) return;
+    g_draws.erase(c->id);
+    queue(c, settlement(get32(report, 10)), "(settlement)");
+}
+
+}  // namespace dev
