@@ -107,16 +107,6 @@ public:
     uint32_t m_dwFlashNext = 0;
     int m_nMentorStage = 0;
     std::string m_strNotify;
-    // The server notice text; its notice effect starts again (game clock).
-    void SetNotifyStr(const char* pszText)
-    {
-        m_strNotify = pszText ? pszText : "";
-        m_dwNotifyStart = vx::time::GetCurTime();
-    }
-    uint32_t m_dwNotifyStart = 0;
-    // The activity's extra line (the overlord's name).
-    void AddOtherInfo(const char* pszText) { m_strOtherInfo = pszText ? pszText : ""; }
-    std::string m_strOtherInfo;
     uint32_t m_dwInviteCooldownEnd = 0;
     // The three kill-feed particles; particle 0 also marks the spider cave.
     vx::ui::ParticleSystemQuad* m_pParticle[3] = {nullptr, nullptr, nullptr};

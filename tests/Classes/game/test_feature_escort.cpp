@@ -290,7 +290,9 @@ TEST_F(EscortMsgTest, OverlordFightRefillsEveryPlayerAndReportsOnce)
     EXPECT_EQ(sent[0].substr(22, 8), std::string(8, '\0'));
     EXPECT_EQ(sent[0].substr(42, 4), std::string(4, '\0'));
     EXPECT_TRUE(Prompted("Bram成为了霸王"));
-    EXPECT_EQ(m_pInterface->GetEssentialInformation()->m_strOtherInfo, "当前霸王：Bram");
+    const auto& feed = m_pInterface->GetEssentialInformation()->m_listFeed;
+    ASSERT_FALSE(feed.empty());
+    EXPECT_EQ(feed.back().strText, "当前霸王：Bram");
 }
 
 TEST_F(EscortMsgTest, OverlordPhaseTable)
