@@ -176,7 +176,7 @@ TEST_F(GameStateTest, EachStateShowsItsPages)
         {E_CREATEROLE, {178}},
         {E_GAMESERVERLIST, {16}},
         {E_MAINLOOP, {20, 21, 22, 27, 62, 74}},
-        {E_FIGHTLOOP, {14, 15, 25, 74, 157}},
+        {E_FIGHTLOOP, {14, 15, 25, 74}},
         {E_WAITINGENTERSCENE, {8}},
         {E_SELECTROLE, {178}},
         {E_JINGJICHANG, {14, 74}},

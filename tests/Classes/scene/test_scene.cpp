@@ -238,7 +238,7 @@ TEST_F(SceneTest, TheSinglePlayerDungeonTakesStagesAndSendsOnlyItsOwnCommands)
     EXPECT_FLOAT_EQ(0.0f, dungeon->GetMinPosX()) << "with stages the bounds keep their defaults";
     EXPECT_FLOAT_EQ(15.0f, dungeon->GetMaxPosX());
     EXPECT_FLOAT_EQ(35.0f, dungeon->GetStageRightBound());
-    ASSERT_EQ(8u, dungeon->GetPreLoadMonsters().size());
+    ASSERT_EQ(9u, dungeon->GetPreLoadMonsters().size());
     EXPECT_EQ(101u, dungeon->GetPreLoadMonsters()[0].dwMonsterID);
     ASSERT_NE(nullptr, dungeon->GetLuaScript()) << "scene_lua/dungeon2001.lua";
     EXPECT_EQ("Start", LuaString(dungeon, "CallLog"));

@@ -161,7 +161,7 @@ TEST_F(SceneConfigTest, TheSampleTownAndDungeon)
     const std::vector<MonsterStage>& stages = dungeon->Stages[ESCENELEVEL_EASY];
     ASSERT_EQ(2u, stages.size());
     EXPECT_EQ(5u, stages[0].monsters.size());
-    EXPECT_EQ(3u, stages[1].monsters.size());
+    EXPECT_EQ(4u, stages[1].monsters.size());
     EXPECT_EQ(3, stages[0].stagemaxmonster);
 }
 

@@ -1133,9 +1133,9 @@ TEST_F(SceneMsgTest, LoadingPageStartsTheSceneAndLoadsOneEntryAFrame)
     page->Render();
     EXPECT_TRUE(s->GetPreLoadMonsters().empty()) << "not started before the third frame";
     page->Render();
-    ASSERT_EQ(s->GetPreLoadMonsters().size(), 8u);
+    ASSERT_EQ(s->GetPreLoadMonsters().size(), 9u);
     const int models = static_cast<int>(s->GetPreLoadModelIDs().size());
-    const int total = models + 8;
+    const int total = models + 9;
     int frames = 0;
     while (!page->m_bLoadingDone && frames < 100) {
         page->Render();

@@ -194,7 +194,7 @@ TEST_F(PageTest, PageSets)
              t->GetMyTeamPage()->m_bMeInTeam = false;
          },
          {20, 21, 22, 27, 62, 74, 142}},
-        {"fight", [](CInterface* t) { t->ShowFightLoopPage(true); }, {14, 15, 25, 74, 157}},
+        {"fight", [](CInterface* t) { t->ShowFightLoopPage(true); }, {14, 15, 25, 74}},
         {"arena", [](CInterface* t) { t->ShowJingJiChangPage(true); }, {14, 74}},
         {"spider cave", [](CInterface* t) { t->ShowSpiderCavePage(); }, {14, 15, 74}},
         {"world boss", [](CInterface* t) { t->ShowWorldBossPage(); }, {14, 15, 74, 89}},
@@ -232,7 +232,8 @@ TEST_F(PageTest, FightSetShowsOrOpensTheInformationOverlay)
 {
     m_pManager->m_eGameState = E_FIGHTLOOP;
     m_pInterface->ShowFightLoopPage(false);
-    EXPECT_EQ(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "opened: moved to the front, then 157";
+    EXPECT_EQ(ListIndex(m_pInterface->GetEssentialInformation()), 0)
+        << "opened: moved to the front (the team-member page stays closed outside a team fight map)";
     // Another page in front: an overlay only shown stays behind it.
     Manager::GetInstance()->ActiveDialog(m_pInterface->GetMainScenePage());
     m_pInterface->ShowFightLoopPage(true);
