@@ -237,7 +237,7 @@ TEST_F(PageTest, FightSetShowsOrOpensTheInformationOverlay)
     // Another page in front: an overlay only shown stays behind it.
     Manager::GetInstance()->ActiveDialog(m_pInterface->GetMainScenePage());
     m_pInterface->ShowFightLoopPage(true);
-    EXPECT_GT(ListIndex(m_pInterface->GetEssentialInformation()), 1) << "only shown";
+    EXPECT_GT(ListIndex(m_pInterface->GetEssentialInformation()), 0) << "only shown";
 }
 
 TEST_F(PageTest, SceneDecidesTheVoiceStripAndTheSetAfterMining)

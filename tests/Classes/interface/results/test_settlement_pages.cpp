@@ -231,8 +231,9 @@ TEST_F(SettlementTest, PictureAndDimmingAreDrawn)
     m_tally->Open(6, 0, 0, "");
     Tick(16);
     const Rgba red = ReadDesignRect(rc.left + 10, rc.top + 10, rc.right - 10, rc.bottom - 10)[pic.size() / 2];
-    EXPECT_NEAR(red.r, 210, 6);
-    EXPECT_NEAR(red.g, 30, 6);
+    // The captioned defeat picture's ground, 0x5a1010.
+    EXPECT_NEAR(red.r, 0x5a, 6);
+    EXPECT_NEAR(red.g, 0x10, 6);
 }
 
 // ---- Common result popup ----
