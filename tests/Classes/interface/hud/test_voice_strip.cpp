@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kRate = 8000;
 
+// Samples of the tone handed to the recorder since the input last started.
+std::atomic<int> g_toneSamples{0};
+
 // Stands in for the microphone: half a second of a 440 Hz tone into the
 // enqueued buffers, then silence until the recorder stops it.
 class ToneInput : public cc::AudioQueue {
@@ -39,6 +42,7 @@ public:
     ~ToneInput() override { stop(); }
     bool start() override
     {
+        g_toneSamples = 0;
         m_thread = std::thread([this] { run(); });
         return true;
     }
@@ -67,6 +71,7 @@ private:
             }
             buffer->mAudioDataByteSize = frames * 2;
             complete(buffer);
+            g_toneSamples = sample;
         }
     }
     std::thread m_thread;
@@ -120,6 +125,12 @@ protected:
         const float y = (button.top + button.bottom) / 2.0f;
         PressAt(x, y);
         Tick(1);
+        // The microphone runs on its own thread: let it hand over the whole
+        // tone before the release stops it, however busy the machine is.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (g_toneSamples < kRate / 2 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         Tick(static_cast<int>(dwMillis) - 1);
         ReleaseAt(x, y);
         Tick(1);
