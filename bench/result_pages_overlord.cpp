@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/Interface.h"
@@ -27,6 +28,8 @@ void BM_ResultPages_OverlordFeed(benchmark::State& state)
     CInterface* pInterface = pManager->GetInterface();
     pManager->GetCurrentScene()->SetID(1101);
     pManager->m_eGameState = E_FIGHTLOOP;
+    // The benchmark's game reads no tables at start: the activity table it needs.
+    zConfigDB::GetInstance()->loadtable("activityinfo", "data/activityinfo.csv");
     pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
     CEssentialInformation* pInfo = pInterface->GetEssentialInformation();
     pInfo->Open();

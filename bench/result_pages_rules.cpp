@@ -22,11 +22,13 @@ void BM_RulesPopup_Scroll200(benchmark::State& state)
     if (!pManager) return;
     bench::EnsurePages(pManager);
     bench::EnterTown(pManager, "Aster", 12);
-    std::string text = "990002,";
+    // The shipped texts, then the rules text of 200 lines.
+    vx::language::Init("EngineConfig");
+    std::string text = "199902,";
     for (int i = 1; i <= 200; ++i) text += (i > 1 ? "#BR#" : "") + ("Rule line " + std::to_string(i));
     vx::language::ParseLineString(text.c_str());
     CBossDescPage* pPage = pManager->GetInterface()->GetBossDescPage();
-    if (pPage->Init("990002", nullptr) != 1) {
+    if (pPage->Init("199902", nullptr) != 1) {
         state.SkipWithError("no font for the rules");
         return;
     }
