@@ -406,7 +406,7 @@ TEST_F(ResultPagesTest, PaidDrawShortOfGoldOrMoneyStillSends)
         EXPECT_EQ(box->IsVisible(), c.box) << c.currency << "/" << c.gold << "/" << c.money;
         if (c.box) EXPECT_NE(box->m_strText.find(vx::language::GetStringByID(180371)), std::string::npos);
         if (c.notice) EXPECT_TRUE(Prompted(c.notice));
-        // Kept as specified: the request goes out in every case and the server decides.
+        // The request goes out in every case: the server decides.
         EXPECT_EQ(SentOf(77).size(), 1u);
     }
 }
@@ -564,7 +564,7 @@ TEST_F(ResultPagesTest, LeaveCountdownAndTheScenesThatKeepThePage)
         EXPECT_EQ(m_fail->m_nCountdown, 0);
         if (scene == 978) {
             EXPECT_TRUE(SceneRequests().empty());
-            EXPECT_TRUE(m_fail->IsVisible()) << "kept as specified: the page stays at 0";
+            EXPECT_TRUE(m_fail->IsVisible()) << "the page stays at 0 in these scenes";
         } else {
             EXPECT_EQ(SceneRequests(), std::vector<uint32_t>{1000});
         }
