@@ -541,6 +541,36 @@ public:
     bool HandleOn1V1Cancel(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleOn1V1WinLogic(Cmd::t_NullCmd* pCmd, int nLen);
 
+    // ---- Arena, rankings and PvP messages (GameManagerArena.cpp) ----
+
+    // Adds the arena, ranking and PvP handlers (from InitMsgExHandleFun).
+    void InitArenaMsgHandleFun();
+    // 1/201, 1/61: the arena rankings and the other ranking lists.
+    bool HandleOffLineArenaRank(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLogicRankUpdate(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/223: the arena's reward states.
+    bool HandleQuestArenaHistoryRank(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/56: the arena opponent (zlib role JSON).
+    bool HandleLogicArenaFighter(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/220, 1/221: the arena history; a ladder promotion announcement.
+    bool HandleFightRecord(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFightAdvance(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/101: a searched player.
+    bool HandleSearchPlayer(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/120, 1/121: the online hero fight's start and result.
+    bool HandleHeroFightInit(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHeroFightResult(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/206: the five-against-one scene refused.
+    bool HandleEnter5X1PvpScene(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/305, 281: five-against-one rooms and invitations.
+    bool HandleBaWangRoom(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleBaWangYaoQing(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/275: the mentor trial's opponent (zlib role JSON).
+    bool HandleLogicDaoShiMonster(Cmd::t_NullCmd* pCmd, int nLen);
+    // (1,247)/401, 403: the drill ground's tasks and a drill's end.
+    bool HandleUpdateYanwu(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleYanwuEnd(Cmd::t_NullCmd* pCmd, int nLen);
+
     // ---- Town HUD: line list, HUD notices, kill counters (GameManagerTownHud.cpp) ----
 
     // Adds the handlers of the line list and the HUD notices (from InitMsgExHandleFun).

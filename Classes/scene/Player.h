@@ -8,6 +8,7 @@
 
 #include <jansson.h>
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -162,12 +163,43 @@ struct tagStoneInfo {
     unsigned nIcon = 0;
 };
 
-// A drill result.
+// A drill result; the drill update message also fills the state.
 struct S_YanWu {
     int32_t star = 0;
     int32_t type = 0;
+    int32_t state = 0;
     bool flag = false;
 };
+
+// One fight of the arena history (188 bytes on the wire and in memory).
+struct sArenaReocrd {
+    int32_t nValue[5] = {0, 0, 0, 0, 0};
+    char szName[32] = {};
+    char szText1[64] = {};
+    char szText2[64] = {};
+    // The arena page counts the records whose value here is above 0.
+    int32_t nCount = 0;
+    // Not copied by assignment.
+    int32_t nReserved = 0;
+
+    sArenaReocrd() = default;
+    sArenaReocrd(const sArenaReocrd& other) { *this = other; }
+    sArenaReocrd& operator=(const sArenaReocrd& other)
+    {
+        if (this != &other) {
+            std::memcpy(nValue, other.nValue, sizeof(nValue));
+            nCount = other.nCount;
+            std::memset(szName, 0, sizeof(szName));
+            std::memcpy(szName, other.szName, sizeof(szName));
+            std::memset(szText1, 0, sizeof(szText1));
+            std::memcpy(szText1, other.szText1, sizeof(szText1));
+            std::memset(szText2, 0, sizeof(szText2));
+            std::memcpy(szText2, other.szText2, sizeof(szText2));
+        }
+        return *this;
+    }
+};
+static_assert(sizeof(sArenaReocrd) == 188, "an arena record is 188 bytes");
 
 class CPlayer;
 
@@ -226,6 +258,14 @@ public:
     int GetFightLevel() const { return m_nFightLevel; }
     int GetArenaRank() const { return m_nArenaRank; }
     int GetArenaLevel() const { return m_nArenaLevel; }
+    // The ladder dan and the two arena values of the fight-record message.
+    void SetArenaValues(int nDan, int nLevel, int nRank)
+    {
+        m_nFightLevel = nDan;
+        m_nArenaLevel = nLevel;
+        m_nArenaRank = nRank;
+    }
+    std::vector<sArenaReocrd>& GetArenaRecords() { return m_vecArenaRecord; }
     int GetShift() const { return m_nShift; }
     uint32_t GetCurSceneGotExp() const { return m_dwSceneExp; }
     void SetCurSceneGotExp(uint32_t dw) { m_dwSceneExp = dw; }
@@ -285,6 +325,7 @@ public:
     int getGeneralDeathQuotationsid();
     const tagPlayerWing& GetWingInfo() const { return m_wing; }
     const std::map<int, S_YanWu>& GetYanWu() const { return m_mapYanWu; }
+    std::map<int, S_YanWu>& GetYanWuMap() { return m_mapYanWu; }
     const taskItem& GetMainTask() const { return m_mainTask; }
     const std::map<int, taskItem*>& GetCircleTasks() const { return m_mapCircleTask; }
     const std::map<int, taskItem*>& GetHuntTasks() const { return m_mapHuntTask; }
@@ -986,6 +1027,8 @@ private:
     bool m_bWinInMasterTest = false;
     uint32_t m_dw973Time = 0;
     std::map<int, S_YanWu> m_mapYanWu;
+    // The arena history of the fight-record message.
+    std::vector<sArenaReocrd> m_vecArenaRecord;
     bool m_bDie = false;
     bool m_bTimeOut = false;
     uint32_t m_dwRelivePrice = 0;

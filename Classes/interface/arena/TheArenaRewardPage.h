@@ -15,4 +15,22 @@ public:
     }
     int m_nReward[2] = {0, 0};
     int m_nPrompts = 0;
+
+    // Reward states: 1 claimable, 2 not claimable, 3 claimed.
+    void SetRankReward(int nState) { m_nRankState = nState; }
+    void SetDanReward(int nState) { m_nDanState = nState; }
+    void SetKingReward(int nState) { m_nKingState = nState; }
+    using vx::ui::Dialog::Close;
+    void Close(int nReason)
+    {
+        m_nCloseReason = nReason;
+        vx::ui::Dialog::Close();
+    }
+    int m_nRank = 0;
+    int m_nValue = 0;
+    int m_nDanStates[4] = {0, 0, 0, 0};
+    int m_nRankState = 0;
+    int m_nDanState = 0;
+    int m_nKingState = 0;
+    int m_nCloseReason = -1;
 };

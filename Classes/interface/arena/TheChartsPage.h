@@ -15,6 +15,7 @@ public:
     void Open(int nTab)
     {
         m_nOpenTab = nTab;
+        m_bPageOpen = true;
         vx::ui::Dialog::Open();
     }
     using vx::ui::Dialog::Open;
@@ -52,4 +53,25 @@ public:
     // Shows the page with the rows received.
     void TrueOpen() { vx::ui::Dialog::Open(); }
     std::vector<_CHARTS_> m_vecRows;
+
+    static constexpr int kLists = 7;
+    // The number of rows a list (1 to 7) shows.
+    void SetShowSize(int nList, int nCount)
+    {
+        if (nList >= 1 && nList <= kLists) {
+            m_nShowSize[nList - 1] = nCount;
+        }
+    }
+    // The player's own row of a list (1 to 7).
+    void PlayerOneselfRefresh(const _CHARTS_& row, int nList)
+    {
+        if (nList >= 1 && nList <= kLists) {
+            m_ownRow[nList - 1] = row;
+        }
+    }
+    // 1 once the page was opened.
+    int GetPageOpen() const { return m_bPageOpen ? 1 : 0; }
+    int m_nShowSize[kLists] = {};
+    _CHARTS_ m_ownRow[kLists];
+    bool m_bPageOpen = false;
 };

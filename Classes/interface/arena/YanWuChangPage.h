@@ -17,4 +17,7 @@ public:
     }
     using vx::ui::Dialog::Open;
     bool m_bOpenFlag = false;
+    // The drill task list changed.
+    void RefreshData() { ++m_nRefreshes; }
+    int m_nRefreshes = 0;
 };

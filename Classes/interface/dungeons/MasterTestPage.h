@@ -24,4 +24,6 @@ public:
     int m_nMasterDefense = 0;
     int m_nMasterShanBi = 0;
     int m_nMasterBaoji = 0;
+    // The mentor-trial opponent's values; then the trial scene 1114 is entered.
+    void SetMonsterData(int nAtk, int nHP, int nPower, int nDefense, int nShanBi, int nBaoji);
 };

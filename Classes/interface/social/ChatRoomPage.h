@@ -26,6 +26,18 @@ public:
 
     std::vector<std::string> m_vMessages;
     int m_nLastChannel = 0;
+
+    // A five-against-one room invitation line.
+    struct BaInvitation {
+        int nRoom = 0;
+        std::string strInviter;
+        int nValue = 0;
+    };
+    void CreateBaInvitationMsg(int nRoom, const char* pszInviter, int nValue)
+    {
+        m_vBaInvitation.push_back(BaInvitation{nRoom, pszInviter ? pszInviter : "", nValue});
+    }
+    std::vector<BaInvitation> m_vBaInvitation;
 };
 
 // Copies the text (cut at a character boundary to nBufferSize - 1 bytes, at

@@ -24,3 +24,17 @@ void CMyTeamPage::Reset()
         }
     }
 }
+
+void CMyTeamPage::AddTeamMemberInfo(CPlayer* pPlayer)
+{
+    if (!pPlayer) {
+        return;
+    }
+    for (std::unique_ptr<CPlayer>& held : m_vecMemberInfo) {
+        if (held->GetID() == pPlayer->GetID()) {
+            held.reset(pPlayer);
+            return;
+        }
+    }
+    m_vecMemberInfo.emplace_back(pPlayer);
+}

@@ -2,9 +2,11 @@
 // Page of page-table slot 53 (layout "myteampage.xml").
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "scene/Player.h"
 #include "vxUI/vxDialog.h"
 
 class CMyTeamPage : public vx::ui::Dialog {
@@ -36,4 +38,9 @@ public:
     // A team member's line: language text of the sender.
     void AddTalkContent(uint32_t dwSenderID, int nTextID) { m_vTalk.emplace_back(dwSenderID, nTextID); }
     std::vector<std::pair<uint32_t, int>> m_vTalk;
+
+    // A team member's details: kept, in place of an older copy of the same
+    // member; the page deletes them.
+    void AddTeamMemberInfo(CPlayer* pPlayer);
+    std::vector<std::unique_ptr<CPlayer>> m_vecMemberInfo;
 };
