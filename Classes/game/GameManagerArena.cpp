@@ -11,7 +11,9 @@
 #include <jansson.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
@@ -502,10 +504,7 @@ bool GameManager::HandleSearchPlayer(Cmd::t_NullCmd* pCmd, int nLen)
         TNotify(nResult, kNoticeColor, nullptr, nullptr);
         return true;
     }
-    if (!m_pInterface) {
-        return true;
-    }
-    if (nPurpose == 0 || nPurpose == 1 || nPurpose == 2) {
+    if ((nPurpose == 0 || nPurpose == 1 || nPurpose == 2) && m_pInterface) {
         CPlayer* pPlayer = DecodeRole(new CPlayer(), strJson.data(), strJson.size(), "MSG_SEARCH_PLAYER");
         if (!pPlayer) {
             return true;
@@ -525,7 +524,8 @@ bool GameManager::HandleSearchPlayer(Cmd::t_NullCmd* pCmd, int nLen)
         }
         return true;
     }
-    if (nPurpose != 3 || !m_pCurScene || m_pCurScene->GetSceneID() != kSelfChallengeScene || !m_pMainPlayer) {
+    const bool bSelfChallenge = nPurpose == 3 && m_pCurScene && m_pCurScene->GetSceneID() == kSelfChallengeScene;
+    if (!bSelfChallenge || !m_pMainPlayer) {
         return true;
     }
     COfflinePlayer* pCopy = DecodeRole(new COfflinePlayer(), strJson.data(), strJson.size(), "MSG_SEARCH_PLAYER");
@@ -551,11 +551,9 @@ bool GameManager::HandleSearchPlayer(Cmd::t_NullCmd* pCmd, int nLen)
     pCopy->m_nEnemyID = static_cast<int>(dwSelf);
     SetFightSceneState(FIGHTSCENESTATE_LADDER);
     SetGameState(E_JINGJICHANG, false);
-    if (CJingJiChangeMyHpPage* pMyHp = m_pInterface->GetJingJiChangMyHpPage()) {
-        pMyHp->SetEnemyPlayerId(dwCopy);
-    }
-    if (CJingJiChangeEnemyHpPage* pEnemyHp = m_pInterface->GetJingJiChangEnemyHpPage()) {
-        pEnemyHp->SetEnemyPlayerId(dwCopy);
+    if (m_pInterface) {
+        m_pInterface->GetJingJiChangMyHpPage()->SetEnemyPlayerId(dwCopy);
+        m_pInterface->GetJingJiChangEnemyHpPage()->SetEnemyPlayerId(dwCopy);
     }
     return true;
 }

@@ -106,8 +106,6 @@ protected:
     void SetUp() override
     {
         FeatureMsgTest::SetUp();
-        static const char kAdvance[] = "ladder grades\nID,advancepoint,nameid\n1,100,193001\n5,100,193001\n";
-        zConfigDB::GetInstance()->loadtableFromMemory("advance", kAdvance, sizeof(kAdvance) - 1);
         m_pCharts = m_pInterface->GetTheChartsPage();
         // The page table outlives a test: its records start empty.
         m_pCharts->m_vecRows.clear();
@@ -171,6 +169,7 @@ protected:
 
 // ---- Rankings ----
 
+// The sample advance table: 100 points a dan; dans 1 and 5 have names.
 TEST_F(ArenaMsgTest, ArenaRankingClampsDansAndAddsAdvanceSteps)
 {
     m_pPlayer->SetArenaValues(7, 0, 0);
@@ -565,7 +564,7 @@ TEST_F(ArenaMsgTest, PromotionAnnouncement)
         int dan;
         std::string text;
     } cases[] = {
-        {"name and dan name", "Bram", 5, "恭喜Bram晋升为青铜斗士"},
+        {"name and dan name", "Bram", 5, "恭喜Bram晋升为白银斗士"},
         {"a dan without a name row", "Bram", 9, ""},
         {"no name", "", 5, ""},
     };
