@@ -39,6 +39,8 @@ void GameManager::InitMsgExHandleFun()
     InitLadderMsgHandleFun();
     InitEscortMsgHandleFun();
     InitSocialMsgHandleFun();
+    InitTeamMsgHandleFun();
+    InitHireMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
