@@ -55,7 +55,8 @@ void BM_HireList5(benchmark::State& state)
     }
     uLongf zipped = compressBound(stream.size());
     std::string zip(zipped, '\0');
-    compress2(reinterpret_cast<Bytef*>(&zip[0]), &zipped, reinterpret_cast<const Bytef*>(stream.data()), stream.size(), 6);
+    compress2(reinterpret_cast<Bytef*>(&zip[0]), &zipped, reinterpret_cast<const Bytef*>(stream.data()), stream.size(),
+              6);
     zip.resize(zipped);
     std::string cmd(14, '\0');
     cmd[0] = 1;

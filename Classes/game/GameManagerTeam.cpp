@@ -143,7 +143,8 @@ int GameManager::InvitationRefusal(int nMapID, int nDifficulty) const
         const char* pszRow = pUnion->cellindex("mapid", nMapID);
         if (pszRow[0] != '\0') {
             static const char* const kLevelColumn[] = {"normal_level", "hard_level", "dream_level"};
-            const int nNeeded = nDifficulty >= 0 && nDifficulty <= 2 ? pUnion->cellToInt32(pszRow, kLevelColumn[nDifficulty]) : 0;
+            const int nNeeded =
+                nDifficulty >= 0 && nDifficulty <= 2 ? pUnion->cellToInt32(pszRow, kLevelColumn[nDifficulty]) : 0;
             return pMe->GetRoleLevel() < nNeeded ? kRefuseLevel : 0;
         }
     }

@@ -1,5 +1,5 @@
 // devserver side of teams and hiring: with --team-invite-hard a team
-// invitation (1/82) to union-activity map 3201 at the hard difficulty, which
+// invitation (1/82) to union-activity map 3301 at the hard difficulty, which
 // needs role level 40, is sent once the town is loaded; with --hire-list the
 // hireable list (1/104: five offline players as a deflated stream of two
 // values, fight power and role JSON) follows it. Invitation refusals (1/83
@@ -19,7 +19,7 @@ namespace {
 bool g_inviteHard = false;
 bool g_hireList = false;
 constexpr uint32_t kTownScene = 1000;
-constexpr uint32_t kUnionMap = 3201;
+constexpr uint32_t kUnionMap = 3301;
 constexpr size_t kRefusalSize = 86;
 
 void sendHardInvitation(Conn* c) {
@@ -102,7 +102,7 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kTeams(Topic{
     "teams and hire", &handle, &option,
-    "[--team-invite-hard]   a team invitation to union map 3201 at the hard difficulty (role level 40) once the\n"
+    "[--team-invite-hard]   a team invitation to union map 3301 at the hard difficulty (role level 40) once the\n"
     "  town is loaded; refusals (1/83) are logged\n"
     "  [--hire-list]   the hireable list (1/104, five offline players) once the town is loaded",
     &event});

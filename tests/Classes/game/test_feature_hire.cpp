@@ -4,6 +4,7 @@
 // market, history, revive, dismissal, price, income, the star-player
 // challenge, and damaged messages that change nothing.
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ protected:
         m_pHire->ClearHired();
         m_pHire->m_playerData = CMercenaryPage1::PLAYERDATA();
         m_pHire->m_vHireRecord.clear();
+        m_pHire->SetStatus(0);
+        m_pHire->GetIncome(0, 0);
         m_pMarket->ClearMercenary();
         m_pMarket->ClearMingXingMercenary();
         m_pMarket->SetLastFightTime(0);
@@ -168,7 +171,9 @@ TEST_F(HireMsgTest, HiredMercenaryThatDoesNotDecodeIsDropped)
 TEST_F(HireMsgTest, HireableListKeepsFiveAndSkipsWhatDoesNotDecode)
 {
     std::string stream;
-    for (uint32_t i = 0; i < 6; ++i) stream += ListEntry(10 + i, 20 + i, 3000 + static_cast<int32_t>(i), Role(7200 + i, "P"));
+    for (uint32_t i = 0; i < 6; ++i) {
+        stream += ListEntry(10 + i, 20 + i, 3000 + static_cast<int32_t>(i), Role(7200 + i, "P"));
+    }
     stream += ListEntry(1, 2, 3, "{}");
     Feed(HireList(7, stream));
     ASSERT_EQ(m_pList->m_vMercenary.size(), 5u);
@@ -343,13 +348,11 @@ TEST_F(HireMsgTest, StarChallengeAsksForTheArenaScene)
     EXPECT_EQ(m_pMarket->m_pChallengedPlayer->GetID(), 7802u);
     // Already in scene 1110: the opponent is released.
     g_changeScene = false;
-    CScene* arena = CScene::CreateScene(1110);
-    m_pManager->SetCurrentScene(arena);
+    m_pScene->SetID(1110);
     Feed(challenge(Deflate(Role(7803, "Star3"))));
+    m_pScene->SetID(1000);
     EXPECT_EQ(m_pMarket->m_pChallengedPlayer->GetID(), 7802u);
     EXPECT_FALSE(g_changeScene);
-    m_pManager->SetCurrentScene(m_pScene);
-    delete arena;
 }
 
 // ---- Damaged messages ----

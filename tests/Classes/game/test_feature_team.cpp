@@ -36,7 +36,9 @@ const char kCustomsPass[] = "c\nID,PRESCENEID\n3403,3401\n3404,3405\n";
 
 std::string Invitation(uint32_t inviter, int32_t map, int32_t difficulty, int32_t key, int32_t value)
 {
-    return MsgBytes(82, 60).u32(6, inviter).i32(10, map).i32(14, difficulty).i32(18, key).i32(22, value).text(26, "Bram").b;
+    MsgBytes m(82, 60);
+    m.u32(6, inviter).i32(10, map).i32(14, difficulty).i32(18, key).i32(22, value).text(26, "Bram");
+    return m.b;
 }
 
 // A 57-byte member record.
@@ -56,7 +58,9 @@ MsgBytes MemberList(int32_t team, const std::vector<std::string>& members)
 // A 52-byte visible team record.
 std::string Team(const std::string& name, int32_t scene, int32_t difficulty, int32_t id, int32_t members, int32_t shown)
 {
-    return MsgBytes(0, 52).text(0, name).i32(32, scene).i32(36, difficulty).i32(40, id).i32(44, members).i32(48, shown).b;
+    MsgBytes r(0, 52);
+    r.text(0, name).i32(32, scene).i32(36, difficulty).i32(40, id).i32(44, members).i32(48, shown);
+    return r.b;
 }
 
 // A 44-byte nearby player record.
@@ -83,6 +87,10 @@ protected:
     }
     void TearDown() override
     {
+        m_pMyTeam->ShowWindow(false);
+        m_pInterface->GetTeamListPage()->ShowWindow(false);
+        m_pInterface->GetNewSceneSelectPage()->ShowWindow(false);
+        m_pInterface->GetBasicExercisePage()->ShowWindow(false);
         ReadSceneConfig();
         FeatureMsgTest::TearDown();
     }
@@ -265,7 +273,8 @@ TEST_F(TeamMsgTest, VisibleTeamsReplaceTheListAndLeaveTheAskingPage)
         list->ShowWindow(false);
         stage->ShowWindow(c.stageShown);
         exercise->ShowWindow(c.exerciseShown);
-        Feed(teams({Team("Wolves", 2001, 1, 31, 2, 7), Team("Ghost", 2001, 0, 0, 1, 1), Team("Owls", 975, 0, 32, 3, 9)}));
+        Feed(teams(
+            {Team("Wolves", 2001, 1, 31, 2, 7), Team("Ghost", 2001, 0, 0, 1, 1), Team("Owls", 975, 0, 32, 3, 9)}));
         ASSERT_EQ(list->m_mapTeam.size(), 2u) << c.name << ": emptied, and team id 0 ignored";
         const CTeamListPage::tagTeamInfo& wolves = list->m_mapTeam[31];
         EXPECT_EQ(wolves.strTeamName, "Wolves");
@@ -303,7 +312,9 @@ TEST_F(TeamMsgTest, NearbyPlayersFillTheInvitationAndFriendLists)
 
 TEST_F(TeamMsgTest, TeamLineGoesToTheChatRoom)
 {
-    Feed(MsgBytes(137, 18).i32(6, 1).i32(10, -2).i32(14, 3).append("Wolves need a healer").append(std::string(1, '\0')).append("x"));
+    MsgBytes line(137, 18);
+    line.i32(6, 1).i32(10, -2).i32(14, 3).append("Wolves need a healer").append(std::string(1, '\0')).append("x");
+    Feed(line);
     Feed(MsgBytes(137, 18).i32(6, 4).append("cut at the end"));
     const auto& lines = m_pInterface->GetChatRoomPage()->m_vSystemTeamInfo;
     ASSERT_EQ(lines.size(), 2u);

@@ -462,9 +462,6 @@ TEST_F(HudTest, OverlaySpiderCaveParticleBurnsAtItsAnchor)
 
 // ---- Town info bar ----
 
-// A union-activity map of the sample table that a level-12 role may join at difficulty 0.
-constexpr int kUnionMap = 3201;
-
 std::string Invitation(uint32_t inviter, int scene, int level, int occupation, const char* name)
 {
     return MsgBytes(82, 60).u32(6, inviter).i32(10, scene).i32(14, level).i32(22, occupation).text(26, name).b;
@@ -478,16 +475,19 @@ std::string FriendRequest(uint32_t requester, const char* name)
 TEST_F(HudTest, InfoBarAnswersFriendRequestsFirstThenInvitations)
 {
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    // Invitations to map 0 pass the team rule as a union activity open to every level.
+    static const char kUnion[] = "u\nID,mapid,normal_level,hard_level,dream_level\n1,0,0,0,0\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("gonghuihuodong", kUnion, sizeof(kUnion) - 1);
     Town();
     auto parse = [&](std::string bytes) {
         m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&bytes[0]), static_cast<int>(bytes.size()));
     };
-    parse(Invitation(71, kUnionMap, 0, 2, "Bo"));
-    parse(Invitation(71, kUnionMap, 0, 2, "Bo"));
+    parse(Invitation(71, 0, 0, 2, "Bo"));
+    parse(Invitation(71, 0, 0, 2, "Bo"));
     EXPECT_EQ(bar->m_vInvite.size(), 1u) << "an equal invitation is not queued twice";
     parse(FriendRequest(8, "Cy"));
     m_pInterface->GetMyTeamPage()->m_bMeInTeam = true;
-    parse(Invitation(72, kUnionMap, 0, 3, "Di"));
+    parse(Invitation(72, 0, 0, 3, "Di"));
     m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
     EXPECT_EQ(bar->m_vInvite.size(), 1u) << "no invitation is queued while in a team";
     ASSERT_TRUE(bar->GetControl(10000)->IsVisible());
