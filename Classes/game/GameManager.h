@@ -580,8 +580,7 @@ public:
     // Voice messages (1/123) of the fight voice strip.
     void InitVoiceStripMsgHandleFun();
     bool HandleVchageSend(Cmd::t_NullCmd* pCmd, int nLen);
-    // 1/82, 1/31 and (1,247)/298: queued on the town info bar.
-    bool HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/31 and (1,247)/298: queued on the town info bar.
     bool HandleAddFriend(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleOnBeFightInLadder(Cmd::t_NullCmd* pCmd, int nLen);
     int GetKillTNum() const { return m_nKillTNum; }
@@ -1347,6 +1346,40 @@ public:
     void SetBaWangState(int nBaWangID, bool bRefill, float fValue1, float fValue2, unsigned int dwDuration);
     // Set by the overlord fight phase, cleared by every other phase.
     bool m_bBaWangRunning = false;
+
+    // ---- Team messages (GameManagerTeam.cpp) ----
+    void InitTeamMsgHandleFun();
+    bool HandleCreateTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    // 1/82: queued on the town info bar, or refused at once (1/83 back).
+    bool HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleJoinTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleQuitTeam(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTeamMemberList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTeamMemberUpdate(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleVisibleTeamList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleQuestNearby(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleTeamNew(Cmd::t_NullCmd* pCmd, int nLen);
+    // The refusal text of an invitation to the map at the difficulty: 0 when
+    // the main player may accept it, else 30623 or 30628.
+    int InvitationRefusal(int nMapID, int nDifficulty) const;
+
+    // ---- Hire messages (GameManagerHire.cpp) ----
+    void InitHireMsgHandleFun();
+    bool HandleGetOffLinePlayerData(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHiredPlayerList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHiredPlayerListEx(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHiredPlayerRecord(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOpenFightWithStarPlayerList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOpenHiredPlayerHistory(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReliveHiredPlayer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFireHiredPLayer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleOpenFullHiredPlayerList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleModifyPlayerPrice(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHireSelectedPlayer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandlePckbeHiredBenefit(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleFightWithStarPlayer(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReMoveFightStarPlayerCoolDown(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReHireSamePlayer(Cmd::t_NullCmd* pCmd, int nLen);
 
     // ---- Notice, chat, friend, mail and union messages (GameManagerSocial.cpp) ----
     // Adds the notice, chat, friend, mail and union handlers (from InitMsgExHandleFun).

@@ -40,6 +40,8 @@ void GameManager::InitMsgExHandleFun()
     InitEscortMsgHandleFun();
     InitSocialMsgHandleFun();
     InitArenaMsgHandleFun();
+    InitTeamMsgHandleFun();
+    InitHireMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);

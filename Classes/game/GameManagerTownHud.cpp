@@ -1,6 +1,6 @@
-// Town HUD messages: the line list (1/249) for the line page, and the team
-// invitation (1/82), friend request (1/31) and ladder defeat ((1,247)/298)
-// queued on the town info bar.
+// Town HUD messages: the line list (1/249) for the line page, and the friend
+// request (1/31) and ladder defeat ((1,247)/298) queued on the town info bar
+// (team invitations come through GameManagerTeam.cpp).
 
 #include "game/GameManager.h"
 #include "cocoa/CCTime.h"
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint8_t MSG_CG_ADDFRIEND = 31;
-constexpr uint8_t MSG_INVITE_JOIN_TEAM = 82;
 constexpr uint8_t MSG_CG_LINE_MSG = 249;
 constexpr uint32_t MSG_ON_BE_FIGHT_IN_LADDER = 298;
 
@@ -29,7 +28,6 @@ CSimpleInfoPage* InfoBar(CInterface* pTable)
 void GameManager::InitTownHudMsgHandleFun()
 {
     m_msgHandleFun[MSG_CG_LINE_MSG] = &GameManager::HandleToObtainLine;
-    m_msgHandleFun[MSG_INVITE_JOIN_TEAM] = &GameManager::HandleInviteJoinTeam;
     m_msgHandleFun[MSG_CG_ADDFRIEND] = &GameManager::HandleAddFriend;
     m_mapMsgExHandleFun[MSG_ON_BE_FIGHT_IN_LADDER] = &GameManager::HandleOnBeFightInLadder;
 }
@@ -66,19 +64,6 @@ bool GameManager::HandleToObtainLine(Cmd::t_NullCmd* pCmd, int nLen)
         pPage->SetLineInfo(reader.I32(nAt), reader.I32(nAt + 4) < 2);
     }
     pPage->Open(true);
-    return true;
-}
-
-bool GameManager::HandleInviteJoinTeam(Cmd::t_NullCmd* pCmd, int nLen)
-{
-    vx::console::OutputEx(10, "MSG_INVITE_JOIN_TEAM\n");
-    vx::net::MsgReader reader(pCmd, nLen);
-    const int32_t nOccupation = reader.I32(22);
-    CSimpleInfoPage* pBar = InfoBar(m_pInterface);
-    if (!reader.Ok() || !pBar) {
-        return false;
-    }
-    pBar->yaoqingtishi(reinterpret_cast<char*>(pCmd), nLen, nOccupation);
     return true;
 }
 

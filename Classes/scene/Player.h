@@ -891,6 +891,9 @@ public:
     int m_nModelID = 0;
     bool m_bTeamLeader = false;
     bool m_bInTeam = false;
+    // The main player's team (0 = none) and its hired mercenary's object id.
+    int32_t m_nTeamID = 0;
+    uint32_t m_dwHiredMercenaryID = 0;
     bool m_bBattleWin = false;
     // Set when the scene result arrived.
     int m_nSceneOver = 0;

@@ -31,7 +31,7 @@ Bytes lineList(uint32_t count) {
 void sendNotices(Conn* c) {
     Bytes invite = command(1, 82, 60);
     put32(&invite, 6, 7002);            // inviter id
-    put32(&invite, 10, 0);              // scene: none
+    put32(&invite, 10, 3301);           // union-activity map any role may join at difficulty 0
     put32(&invite, 14, 0);              // difficulty
     put32(&invite, 22, 2);              // inviter occupation
     putText(&invite, 26, 32, "Bram");

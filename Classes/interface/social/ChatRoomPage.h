@@ -24,7 +24,20 @@ public:
         m_vMessages.emplace_back(pszText ? pszText : "", pszText && nLength > 0 ? static_cast<size_t>(nLength) : 0);
     }
 
+    // A team line of the system: its text and three values.
+    struct tagSystemTeamInfo {
+        std::string strText;
+        int nValue1 = 0;
+        int nValue2 = 0;
+        int nValue3 = 0;
+    };
+    void decodesysteaminfo(const char* pszText, int nValue1, int nValue2, int nValue3)
+    {
+        m_vSystemTeamInfo.push_back(tagSystemTeamInfo{pszText ? pszText : "", nValue1, nValue2, nValue3});
+    }
+
     std::vector<std::string> m_vMessages;
+    std::vector<tagSystemTeamInfo> m_vSystemTeamInfo;
     int m_nLastChannel = 0;
 
     // A five-against-one room invitation line.

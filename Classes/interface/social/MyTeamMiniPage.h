@@ -1,6 +1,7 @@
 #pragma once
 // Page of page-table slot 142 (layout "myteamminipage.xml").
 
+#include "interface/social/MyTeamPage.h"
 #include "vxUI/vxDialog.h"
 
 class CMyTeamMiniPage : public vx::ui::Dialog {
@@ -11,4 +12,16 @@ public:
     void MsgBox(int nSceneID) { m_nAskedSceneID = nSceneID; }
 
     int m_nAskedSceneID = 0;
+
+    // The team shown beside the HUD.
+    void FreshMember(const CMyTeamPage::tagMyTeamInfo& team) { m_team = team; }
+    CMyTeamPage::tagMyTeamInfo m_team;
+    // The team was left: the scene the leave-team question remembered is the
+    // one to enter now (-1 or 0: none).
+    void EnterUpScene()
+    {
+        m_nEnterUpScene = m_nAskedSceneID;
+        m_nAskedSceneID = 0;
+    }
+    int m_nEnterUpScene = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,31 @@ public:
     }
 
     bool m_bMeInTeam = false;
+
+    // One team member (a record of the member list).
+    struct member {
+        std::string strName;
+        int32_t nValue1 = 0;
+        uint32_t dwID = 0;
+        bool bLeader = false;
+        int32_t nValue2 = 0;
+    };
+    // The team: id 0 and no members when the player is in none.
+    struct tagMyTeamInfo {
+        int32_t nTeamID = 0;
+        std::string strTeamName;
+        int32_t nValue1 = 0;
+        int32_t nValue2 = 0;
+        int32_t nLeaderID = 0;
+        std::vector<member> members;
+    };
+    // Keeps the team; the player is in a team while its id is not 0.
+    void FreshMyTeam(const tagMyTeamInfo& team)
+    {
+        m_team = team;
+        m_bMeInTeam = team.nTeamID != 0;
+    }
+    tagMyTeamInfo m_team;
 
     // Whether the team may enter the scene at the difficulty: the team's own
     // scene and difficulty, or any while the team has none.

@@ -130,7 +130,7 @@ protected:
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         m_pInterface->GetJingJiChangMyHpPage()->m_dwEnemyID = 0;
         m_pInterface->GetJingJiChangEnemyHpPage()->m_dwEnemyID = 0;
-        m_pInterface->GetAddfriendPage()->m_vecFound.clear();
+        m_pInterface->GetAddfriendPage()->m_vPlayer.clear();
         m_pInterface->GetPlayersinfoPage()->Close();
         g_sendRequestEnterSceneMsg = false;
         g_sendRequestEnterSceneTime = 0;
@@ -434,7 +434,7 @@ TEST_F(ArenaMsgTest, SearchedPlayerByPurpose)
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(40103)));
 
     Feed(Search(1, 0, 3210, Role(7002, "Bram", 27)));
-    const auto& found = m_pInterface->GetAddfriendPage()->m_vecFound;
+    const auto& found = m_pInterface->GetAddfriendPage()->m_vPlayer;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].strName, "Bram");
     EXPECT_EQ(found[0].nLevel, 27);

@@ -475,6 +475,9 @@ std::string FriendRequest(uint32_t requester, const char* name)
 TEST_F(HudTest, InfoBarAnswersFriendRequestsFirstThenInvitations)
 {
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    // Invitations to map 0 pass the team rule as a union activity open to every level.
+    static const char kUnion[] = "u\nID,mapid,normal_level,hard_level,dream_level\n1,0,0,0,0\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("gonghuihuodong", kUnion, sizeof(kUnion) - 1);
     Town();
     auto parse = [&](std::string bytes) {
         m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&bytes[0]), static_cast<int>(bytes.size()));

@@ -1,0 +1,74 @@
+// The headless client in the town against devserver: an invitation to a
+// union activity the role is too low for is refused on the spot with the
+// 86-byte answer devserver logs; a hire for the scene brings a mercenary
+// fighting beside the player under AI 99; the hireable list fills its page.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServerProcess.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/MercenaryListPage.h"
+#include "interface/hud/MercenaryNameBarPage.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "scene/AI.h"
+#include "scene/OfflinePlayer.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+
+namespace {
+
+using integration_feature_team = WorldScenario;
+
+TEST_F(integration_feature_team, invitation_the_role_may_not_accept_is_refused)
+{
+    DevServerProcess server({"--world", "--team-invite-hard"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    // Role level 12 below the map's hard level 40: text 30628 back to inviter 7003, team key 4242.
+    const std::string refusal = WireHead(83) + WireU32(0) + WireU32(7003) + WireU32(4242) + WireU32(30628) +
+                                std::string(64, '\0');
+    ASSERT_EQ(refusal.size(), 86u);
+    EXPECT_TRUE(FramesUntil([&] { return server.recorded("invitation-refusal", refusal); })) << server.log();
+    EXPECT_EQ(server.grep("devserver: invitation refused: inviter 7003 team key 4242 text 30628 (86 bytes)").size(), 1u)
+        << server.log();
+    EXPECT_TRUE(m_pInterface->GetSimpleInfoPage()->m_vInvite.empty()) << "nothing queued on the info bar";
+}
+
+TEST_F(integration_feature_team, hired_mercenary_fights_under_ai_99)
+{
+    DevServerProcess server({"--world", "--hire-list"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CMercenaryListPage* list = m_pInterface->GetMercenaryListPage();
+    ASSERT_TRUE(FramesUntil([&] { return list->m_bListShown; })) << server.log();
+    ASSERT_EQ(list->m_vMercenary.size(), 5u);
+    EXPECT_EQ(list->m_vMercenary[0].pPlayer->GetID(), 7610u);
+    EXPECT_EQ(list->m_vMercenary[4].pPlayer->GetVarInt("PLAYER_POWER"), 3400);
+    EXPECT_EQ(list->m_vMercenary[2].dwValue1, 102u);
+    EXPECT_EQ(list->m_vMercenary[2].dwValue2, 202u);
+
+    // Hire for the scene: object id, money 300, gold 0; the answer is 1/98 in mode 1.
+    const std::string hire = WireHead(97) + WireU32(0) + WireU32(300) + WireU32(0);
+    ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(const_cast<char*>(hire.data())),
+                                             static_cast<int>(hire.size())));
+    CScene* town = m_pManager->GetCurrentScene();
+    ASSERT_NE(town, nullptr);
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return town->GetPlayerByID(7002) != nullptr; })) << server.log();
+    CPlayer* hired = town->GetPlayerByID(7002);
+    EXPECT_EQ(hired->IsHiredShape(), 1);
+    EXPECT_EQ(hired->GetAAI().GetAIID(), COfflinePlayer::kAIID);
+    EXPECT_EQ(me->m_dwHiredMercenaryID, 7002u);
+    EXPECT_EQ(m_pInterface->GetMercenaryNameBarPage()->GetMercenaryID(0), 7002u);
+    EXPECT_GT(hired->GetHP(), 0u);
+    EXPECT_EQ(hired->GetHP(), hired->GetMaxHP());
+    // It keeps living in the scene frame after frame.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(town->GetPlayerByID(7002), hired);
+}
+
+}  // namespace
