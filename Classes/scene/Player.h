@@ -284,6 +284,8 @@ public:
     int getGeneralQuotationsid();
     int getGeneralDeathQuotationsid();
     const tagPlayerWing& GetWingInfo() const { return m_wing; }
+    // The horcrux record the server's horcrux message replaces.
+    tagPlayerWing& GetHorcrux() { return m_wing; }
     const std::map<int, S_YanWu>& GetYanWu() const { return m_mapYanWu; }
     const taskItem& GetMainTask() const { return m_mainTask; }
     const std::map<int, taskItem*>& GetCircleTasks() const { return m_mapCircleTask; }
