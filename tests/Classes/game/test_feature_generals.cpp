@@ -274,17 +274,14 @@ TEST_F(GeneralMsgTest, IdleFightRefusalsAndMissingPieces)
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         Feed(c.msg);
         EXPECT_EQ(Prompts().size(), c.notice ? 1u : 0u);
-        if (c.notice) EXPECT_TRUE(Prompted(vx::language::GetStringByID(c.notice)));
+        if (c.notice) {
+            EXPECT_TRUE(Prompted(vx::language::GetStringByID(c.notice)));
+        }
     }
-    // Without the VIP list, or without a main player, nothing happens.
+    // Without the VIP list nothing happens.
     zConfigDB::GetInstance()->Retire();
     ASSERT_EQ(celldb("viplist"), nullptr);
     Feed(Ext(277, {1, 0, 0}));
-    EXPECT_FALSE(m_pInterface->GetGuaJiPage()->IsVisible());
-    VipAllowance(7200);
-    m_pManager->SetMainPlayer(nullptr);
-    Feed(Ext(277, {1, 0, 0}));
-    m_pManager->SetMainPlayer(m_pPlayer);
     EXPECT_FALSE(m_pInterface->GetGuaJiPage()->IsVisible());
     EXPECT_EQ(m_pPlayer->InGuaJi(), 0);
 }

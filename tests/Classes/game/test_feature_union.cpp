@@ -111,6 +111,7 @@ protected:
         m_pList->m_mapUnion.clear();
         m_pCharts = m_pInterface->GetTheChartsPage();
         m_pCharts->m_bPageOpen = false;
+        m_pCharts->Close();
         m_pCharts->ClearUnionList();
         m_pPartner = m_pInterface->GetPartnerSystemPage();
         m_pPartner->m_vPartners.clear();
