@@ -1396,6 +1396,42 @@ public:
     bool HandleUnionQuestInfo(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleUnionBuildingMsg(Cmd::t_NullCmd* pCmd, int nLen);
 
+    // ---- Union messages (GameManagerUnion.cpp) ----
+    // Adds the union list, member, event and own-union handlers (from InitMsgExHandleFun).
+    void InitUnionMsgHandleFun();
+    bool HandleUnionList(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnionMember(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnionInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdatePlayerUnion(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUnionInfoArray(Cmd::t_NullCmd* pCmd, int nLen);
+    // One union event record (222 bytes) as a dated line of the union page
+    // of the role's union type; records without their texts are skipped.
+    void AddUnionEvent(const unsigned char* pRecord);
+
+    // ---- General and growth-system messages (GameManagerGenerals.cpp) ----
+    // Adds the general, formation, horcrux, acupoint and idle-fight handlers (from InitMsgExHandleFun).
+    void InitGeneralMsgHandleFun();
+    bool HandleGeneralUpgradeStar(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralSkillUp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralEuipUpLevel(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralFightQuest(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralCollectReward(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralSceneEnd(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralFight(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGeneralChange(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleZhenfalist(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpgradeZhenfa(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleZhenFaAttribute(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHorcruxInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHorcruxUpate(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHorcruxStep(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleHorcruxChange(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateAcupointInfo(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAddAcupointExp(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleAcupointLevelUP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGuaJi(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGuaJiSpeed(Cmd::t_NullCmd* pCmd, int nLen);
+
     // The overlord activity hides the overlay's invite button (set by the overlord state message).
     bool m_bBaWangHide = false;
 };

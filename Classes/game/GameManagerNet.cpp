@@ -42,6 +42,8 @@ void GameManager::InitMsgExHandleFun()
     InitArenaMsgHandleFun();
     InitTeamMsgHandleFun();
     InitHireMsgHandleFun();
+    InitUnionMsgHandleFun();
+    InitGeneralMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -52,27 +54,7 @@ const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
 {
     static const std::vector<PendingMsgEx> s_routes = {
     {257, "HandleGameNotie", "Role progress and notice messages"},
-    {277, "HandleGuaJi", "General and growth-system messages"},
-    {279, "HandleGuaJiSpeed", "General and growth-system messages"},
     {280, "HandleGiftGetResult", "Role progress and notice messages"},
-    {301, "HandleHorcruxInfo", "General and growth-system messages"},
-    {302, "HandleHorcruxUpate", "General and growth-system messages"},
-    {303, "HandleHorcruxStep", "General and growth-system messages"},
-    {304, "HandleHorcruxChange", "General and growth-system messages"},
-    {330, "HandleGeneralUpgradeStar", "General and growth-system messages"},
-    {331, "HandleGeneralSkillUp", "General and growth-system messages"},
-    {332, "HandleGeneralEuipUpLevel", "General and growth-system messages"},
-    {333, "HandleGeneralFightQuest", "General and growth-system messages"},
-    {335, "HandleGeneralCollectReward", "General and growth-system messages"},
-    {336, "HandleGeneralSceneEnd", "General and growth-system messages"},
-    {337, "HandleGeneralFight", "General and growth-system messages"},
-    {339, "HandleGeneralChange", "General and growth-system messages"},
-    {341, "HandleZhenfalist", "General and growth-system messages"},
-    {342, "HandleUpgradeZhenfa", "General and growth-system messages"},
-    {343, "HandleZhenFaAttribute", "General and growth-system messages"},
-    {361, "HandleUpdateAcupointInfo", "General and growth-system messages"},
-    {362, "HandleAddAcupointExp", "General and growth-system messages"},
-    {363, "HandleAcupointLevelUP", "General and growth-system messages"},
     };
     return s_routes;
 }

@@ -80,7 +80,13 @@ bool GameManager::HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen)
     const size_t nCount = json_is_array(pRoot) && pMain ? json_array_size(pRoot) : 0;
     for (size_t i = 0; i < nCount; ++i) {
         json_t* pEntry = json_array_get(pRoot, i);
-        const int nIndex = jsonnum::ToInt32(json_object_get(pEntry, "geid"));
+        json_t* pIndex = json_object_get(pEntry, "geid");
+        // Without its index an element names no general: skipped.
+        if (!json_is_number(pIndex)) {
+            vx::console::OutputEx(12, "general update: an element without a general index skipped\n");
+            continue;
+        }
+        const int nIndex = jsonnum::ToInt32(pIndex);
         json_t* pData = json_object_get(pEntry, "generaldata");
         if (CGeneral* pHeld = pMain->GetGeneralByID(nIndex)) {
             pHeld->GeneralJsonDecode(pData, pMain);
@@ -100,7 +106,7 @@ bool GameManager::HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen)
         const uint32_t nRow = static_cast<uint32_t>(pNew->GetIndex());
         const int nColour = pTable ? pTable->cellToInt32(nRow, "color") : 0;
         const int nName = pTable ? pTable->cellToInt32(nRow, "nameid") : 0;
-        // Composed for the tally; a language text (downloadable): the checked formatter.
+        // Shown as a toast; a language text (downloadable): the checked formatter.
         char szLine[256];
         if (vx::format::Format(szLine, sizeof(szLine), vx::language::GetStringByID(40641),
                                vx::language::GetStringByID(ColourTextID(nColour)),
@@ -108,6 +114,7 @@ bool GameManager::HandleGeneralUpdate(Cmd::t_NullCmd* pCmd, int nLen)
             szLine[0] = '\0';
         }
         m_strGotGeneralLine = szLine;
+        TNotify3(szLine, "#00ccff");
     }
     json_decref(pRoot);
     if (CMilitaryOfficerMainPage* pPage = m_pInterface ? m_pInterface->GetMilitaryOfficerMainPage() : nullptr) {

@@ -324,6 +324,8 @@ public:
     int getGeneralQuotationsid();
     int getGeneralDeathQuotationsid();
     const tagPlayerWing& GetWingInfo() const { return m_wing; }
+    // The horcrux record the server's horcrux message replaces.
+    tagPlayerWing& GetHorcrux() { return m_wing; }
     const std::map<int, S_YanWu>& GetYanWu() const { return m_mapYanWu; }
     std::map<int, S_YanWu>& GetYanWuMap() { return m_mapYanWu; }
     const taskItem& GetMainTask() const { return m_mainTask; }

@@ -2,6 +2,8 @@
 // Page of page-table slot 34 (layout "thechartspage.xml").
 
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,11 @@ public:
         m_vecRows.push_back(row);
     }
     // Shows the page with the rows received.
-    void TrueOpen() { vx::ui::Dialog::Open(); }
+    void TrueOpen()
+    {
+        m_bPageOpen = true;
+        vx::ui::Dialog::Open();
+    }
     std::vector<_CHARTS_> m_vecRows;
 
     static constexpr int kLists = 7;
@@ -74,4 +80,24 @@ public:
     int m_nShowSize[kLists] = {};
     _CHARTS_ m_ownRow[kLists];
     bool m_bPageOpen = false;
+
+    // ---- Union ranking ----
+    // One union of the union ranking, keyed by its ranking value.
+    struct _UNIONS_ {
+        uint32_t dwUnionID = 0;
+        int32_t nRank = 0;
+        std::string strName;
+        std::string strLeader;
+        int32_t nValue[4] = {0, 0, 0, 0};
+    };
+    void ClearUnionList() { m_mapUnions.clear(); }
+    void SetUnionListInfo(const _UNIONS_& info) { m_mapUnions[info.nRank] = info; }
+    // Keeps the first 20 unions by key.
+    void SortUnionList()
+    {
+        while (m_mapUnions.size() > 20) {
+            m_mapUnions.erase(std::prev(m_mapUnions.end()));
+        }
+    }
+    std::map<int32_t, _UNIONS_> m_mapUnions;
 };

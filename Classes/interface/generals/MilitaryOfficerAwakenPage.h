@@ -15,4 +15,9 @@ public:
     // needed) from the generals page's record; the general-skill hint.
     void GetMaterialData(std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED>& materials);
     bool m_bSkillHint = false;
+
+    // The general shown: its name's language text id (0: none).
+    int m_nGeneralNameID = 0;
+    // Set when the server reports the star raised.
+    bool m_bStarRaised = false;
 };

@@ -39,4 +39,8 @@ public:
     }
     // Scroll offset of the catalogue list.
     float m_fScrollOffset = 0.0f;
+
+    // The catalogue's bonuses follow the collected generals: read again.
+    void ReadAttributesData() { ++m_nAttributeReads; }
+    int m_nAttributeReads = 0;
 };

@@ -3,6 +3,7 @@
 // which the return to the login page does, is here.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     // Role data: rebuilds the roster (general indexes) from the main player's generals.
     void GetGeneralList();
     std::vector<int> m_vecGeneral;
+    // Marks the generals standing in the main player's formation.
+    void DetectionGeneralLaw();
+    std::set<int> m_setInFormation;
 
     // Feature prompts: the owned-general records and the catalogue of all
     // generals, by general id, as far as the prompts read them.

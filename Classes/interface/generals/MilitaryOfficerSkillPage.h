@@ -17,4 +17,15 @@ public:
     int m_nGeneralId = 0;
     std::set<int> m_setCanUpSkill;
     bool m_bAwakenHint = false;
+
+    // A skill the server reports raised: shown for the general (kept).
+    void RefreshGeneralSkill(int nGeneral, int nSkillID, bool bRaised)
+    {
+        m_nRefreshGeneral = nGeneral;
+        m_nRefreshSkill = nSkillID;
+        m_bRefreshRaised = bRaised;
+    }
+    int m_nRefreshGeneral = 0;
+    int m_nRefreshSkill = 0;
+    bool m_bRefreshRaised = false;
 };

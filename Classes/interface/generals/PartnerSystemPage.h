@@ -28,4 +28,22 @@ public:
     };
     bool GetFirstPlayerIsFree() const { return !m_vPartners.empty() && m_vPartners.front().free != 0; }
     std::vector<PARTNER> m_vPartners;
+
+    // ---- The union member list as partners ----
+    // 1 while the page waits for the member list it asked for.
+    int FromPartnerOpen() const { return m_bFromPartner ? 1 : 0; }
+    // Readies the partner list for a new member list: 1.
+    int InitPartnerInfo()
+    {
+        m_vPartners.clear();
+        return 1;
+    }
+    void SetPartnerInfo(const PARTNER& partner) { m_vPartners.push_back(partner); }
+    // Shows the partners; the request is answered.
+    void OpenParthenPage()
+    {
+        m_bFromPartner = false;
+        vx::ui::Dialog::Open();
+    }
+    bool m_bFromPartner = false;
 };

@@ -5,7 +5,9 @@
 
 void CMeridianSystemPage::SetAcupointInfo(int nID, int nLevel, int nExp, int nExpTotal, bool bAnimate)
 {
-    (void)bAnimate;
+    if (bAnimate) {
+        m_nAnimateID = nID;
+    }
     tagAcupoint& point = m_mapAcupoint[nID];
     point.nLevel = nLevel;
     point.nExp = nExp;

@@ -20,6 +20,10 @@ public:
     void SetAcupointInfo(int nID, int nLevel, int nExp, int nExpTotal, bool bAnimate);
     void SetOpneStatic();
     std::map<int, tagAcupoint> m_mapAcupoint;
+    // The acupoint whose gain animates (0: none yet).
+    int m_nAnimateID = 0;
+    // Shows the page with the acupoints received.
+    void TrueOpen() { vx::ui::Dialog::Open(); }
 
     // Feature prompts: whether the page's hint is to be shown (its acupoint
     // check keeps the answer).

@@ -15,9 +15,43 @@ public:
     struct tagUnionMemberInfo {
         uint32_t dwRoleID = 0;
         std::string strName;
+        std::string strPosition;
+        int32_t nPower = 0;
+        int32_t nLevel = 0;
+        int32_t nPositionType = 0;
+        int32_t nSceneID = 0;
+        int32_t nValue56 = 0;
         bool bOnline = true;
+        int32_t nOccupation = 0;
+        int32_t nLogoutTime = 0;
+        int32_t nValue68 = 0;
     };
     std::vector<tagUnionMemberInfo> m_vMemberList;
+
+    // ---- Members and event records (the training union page shares them) ----
+    static constexpr int kMembersPerPage = 8;
+    // One dated event line.
+    struct tagUnionRecord {
+        uint32_t dwTime = 0;
+        std::string strDate;
+        std::string strText;
+    };
+    // Language text of a member's position name (0 for an unknown position).
+    static int PositionTextID(int nPositionType);
+    // The member with its position name.
+    void SetUnionMemberInfo(const tagUnionMemberInfo& member) { AddMember(m_vMemberList, member); }
+    // Online members first, in arrival order; pages of eight.
+    void SortMemberList() { m_nMemberPages = SortMembers(m_vMemberList); }
+    void ClearUnionMemberInfo() { m_vMemberList.clear(); }
+    // The line dated "%d-%d-%d" (local calendar) from the Unix time.
+    void SetUnionRecord(uint32_t dwTime, const char* pszText) { AddRecord(m_vRecord, dwTime, pszText); }
+    void ClearUnionRecord() { m_vRecord.clear(); }
+    std::vector<tagUnionRecord> m_vRecord;
+    int m_nMemberPages = 0;
+
+    static void AddMember(std::vector<tagUnionMemberInfo>& list, const tagUnionMemberInfo& member);
+    static int SortMembers(std::vector<tagUnionMemberInfo>& list);
+    static void AddRecord(std::vector<tagUnionRecord>& list, uint32_t dwTime, const char* pszText);
 
     // The player's union, as the union information reply gives it; a new
     // record has empty texts, zeros and no ranking place (-1).

@@ -1,0 +1,107 @@
+// The headless client in the town against devserver: the union list, the
+// members and the union events reach their pages, and the player's own union
+// record (1/159) is announced to a second connection in the town as 1/146;
+// the generals' formation, horcrux and acupoints and a new general arrive.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "DevServerProcess.h"
+#include "SecondClient.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/growth/MeridianSystemPage.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "interface/social/GameUnionListPage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
+#include "scene/Player.h"
+#include "vxFormat/vxFormat.h"
+#include "vxLanguage/vxLanguage.h"
+
+namespace {
+
+class integration_feature_union : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        // The union event formats are language texts.
+        vx::language::Init("EngineConfig");
+    }
+};
+
+TEST_F(integration_feature_union, own_union_reaches_a_second_connection_as_1_146)
+{
+    DevServerProcess server({"--world", "--union", "--var", "UNION_TYPE=2"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return self->GetUnionInfo().nUnionID == 5; })) << server.log();
+    EXPECT_STREQ(self->GetUnionInfo().szUnionName, "Oakshield");
+
+    // The pages of the union: the list by level then members, the members
+    // with the role's own position, the events as dated lines.
+    CGameUnionListPage* list = m_pInterface->GetGameUnionListPage();
+    ASSERT_EQ(list->m_mapUnion.size(), 3u);
+    EXPECT_EQ(list->m_mapUnion.at(0).strName, "Stormcrow");
+    EXPECT_EQ(list->m_mapUnion.at(1).strName, "Oakshield");
+    EXPECT_EQ(list->m_dwSelectUnion, 6u);
+    CMyGameUnionInfoPage* mine = m_pInterface->GetMyGameUnionInfoPage();
+    ASSERT_EQ(mine->m_vMemberList.size(), 3u);
+    EXPECT_EQ(mine->m_vMemberList.back().strName, "Cira") << "offline members last";
+    EXPECT_EQ(self->GetUnionInfo().nPosition, 4);
+    ASSERT_EQ(mine->m_vRecord.size(), 2u);
+    EXPECT_NE(mine->m_vRecord[0].strText.find("Cira"), std::string::npos);
+    EXPECT_NE(mine->m_vRecord[1].strText.find(vx::language::GetStringByID(100157)), std::string::npos);
+
+    // A second player arrives in the town: the client announces its union to it.
+    SecondClient other(server.gamePort());
+    ASSERT_TRUE(other.LogIn(versionupdate::GetLogicServerInfo().strToken));
+    ASSERT_FALSE(other.WaitFor(7).empty()) << server.log();
+    ASSERT_TRUE(other.Send(WireHead(128) + WireU32(1000) + WireU32(1) + WireU32(99) + WireF32(1.0f) + WireF32(-2.0f)));
+    ASSERT_TRUE(other.Send(WireHead(23) + WireU32(1000) + WireU32(15) + WireU32(99) + WireField("Bryn", 32)));
+    std::string sync;
+    ASSERT_TRUE(FramesUntil([&] {
+        sync = other.WaitFor(146, 10);
+        return !sync.empty();
+    })) << server.log();
+    ASSERT_GE(sync.size(), 162u);
+    EXPECT_EQ(WireLE32(sync, 6), self->GetGameObjectProperty()->dwID);
+    EXPECT_EQ(WireLE32(sync, 10), 5u);
+    EXPECT_EQ(sync.substr(14, 10), std::string("Oakshield") + '\0');
+    EXPECT_FALSE(server.grep("devserver: scene union-sync").empty()) << server.log();
+}
+
+TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_pages)
+{
+    DevServerProcess server({"--world", "--generals", "--role-updates"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
+    ASSERT_TRUE(FramesUntil([&] { return meridian->IsVisible() && self->GetGeneralByID(3) != nullptr; }))
+        << server.log();
+    EXPECT_EQ(self->GetZhenfa(), (std::map<int, int>{{2, 1}, {3, 4}}));
+    EXPECT_EQ(self->GetZhenFaLevel(), 2);
+    EXPECT_EQ(self->GetZhenFaAdd().size(), 2u);
+    EXPECT_EQ(self->GetWingInfo().wingSet, (std::set<int32_t>{1, 2}));
+    ASSERT_EQ(meridian->m_mapAcupoint.size(), 2u);
+    EXPECT_EQ(meridian->m_mapAcupoint.at(1).nExpTotal, 25);
+    // The new general (3) is announced; the raised one (2) is not.
+    // General 3 has no sample row: no colour name, no name.
+    char szLine[256];
+    vx::format::Format(szLine, sizeof(szLine), vx::language::GetStringByID(40641), "", "");
+    size_t lines = 0;
+    for (const CPromptPage::PROMPT1& prompt : m_pInterface->GetPromptPage()->m_listPrompt) {
+        lines += prompt.strText == std::string("#00ccff") + szLine ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1u);
+}
+
+}  // namespace
