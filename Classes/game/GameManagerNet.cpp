@@ -39,6 +39,7 @@ void GameManager::InitMsgExHandleFun()
     InitLadderMsgHandleFun();
     InitEscortMsgHandleFun();
     InitSocialMsgHandleFun();
+    InitProgressMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -48,11 +49,9 @@ void GameManager::InitMsgExHandleFun()
 const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
 {
     static const std::vector<PendingMsgEx> s_routes = {
-    {257, "HandleGameNotie", "Role progress and notice messages"},
     {275, "HandleLogicDaoShiMonster", "Arena, rankings and PvP messages"},
     {277, "HandleGuaJi", "General and growth-system messages"},
     {279, "HandleGuaJiSpeed", "General and growth-system messages"},
-    {280, "HandleGiftGetResult", "Role progress and notice messages"},
     {281, "HandleBaWangYaoQing", "Arena, rankings and PvP messages"},
     {301, "HandleHorcruxInfo", "General and growth-system messages"},
     {302, "HandleHorcruxUpate", "General and growth-system messages"},
