@@ -470,6 +470,7 @@ TEST_F(ProgressMsgTest, DamagedMessagesChangeNothing)
     CBackpackPage* bag = m_pInterface->GetBackpackPage();
     bag->m_vGoods.clear();
     m_pInterface->GetGiftBagListPage()->m_nFreshCanGetID = -1;
+    const int emptySlot = m_pPlayer->GetSkillID(0);
     const std::string data(64, 'd');
     struct Case {
         const char* name;
@@ -491,7 +492,7 @@ TEST_F(ProgressMsgTest, DamagedMessagesChangeNothing)
         {"1/124 length field cut", VoiceData("v-5", 64, data).resize(72).b},
         {"1/124 length past the message", VoiceData("v-5", 65, data).b},
         {"1/124 length -2^31", VoiceData("v-5", INT32_MIN, data).b},
-        {"1/73 cut", MsgBytes(73, 12).b},
+        {"1/73 cut", MsgBytes(73, 12).i32(6, 0).b},
         {"280 cut", MsgBytes::Ext(280, 16).i32(10, 6).b},
         {"1/123 cut", MsgBytes(123, 210).u8(14, 2).b},
     };
@@ -505,7 +506,7 @@ TEST_F(ProgressMsgTest, DamagedMessagesChangeNothing)
         EXPECT_TRUE(bag->m_vGoods.empty()) << c.name;
         EXPECT_FALSE(Exists("v-5.spx")) << c.name;
         EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vVoices.empty()) << c.name;
-        EXPECT_EQ(m_pPlayer->GetSkillID(0), 0) << c.name;
+        EXPECT_EQ(m_pPlayer->GetSkillID(0), emptySlot) << c.name;
         EXPECT_EQ(m_pInterface->GetGiftBagListPage()->m_nFreshCanGetID, -1) << c.name;
     }
     EXPECT_FALSE(m_pManager->m_bShowNewTitle);
