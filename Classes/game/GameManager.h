@@ -45,6 +45,7 @@ class CMainCamera;
 class CMainScenePage;
 class CScene;
 class CPlayer;
+class CMonster;
 class CToLuaScript;
 class CPromptGuide;
 
@@ -1431,6 +1432,27 @@ public:
     bool HandleAcupointLevelUP(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleGuaJi(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleGuaJiSpeed(Cmd::t_NullCmd* pCmd, int nLen);
+    // ---- Role progress and notice messages (GameManagerProgress.cpp) ----
+    // Adds the bounty, bag, title, achievement, announcement, voice-fetch,
+    // skill and gift handlers (from InitMsgExHandleFun).
+    void InitProgressMsgHandleFun();
+    bool HandleHuntTask(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleReFreshBag(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleLogicEquipReFresh(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSaveReFreshEquip(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateUsingTitle(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleUpdateAchiviment(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleSysNotify(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGameNotie(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleVchatGetVMessage(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleRoleStudySkill(Cmd::t_NullCmd* pCmd, int nLen);
+    bool HandleGiftGetResult(Cmd::t_NullCmd* pCmd, int nLen);
+    // The remembered NPC (scripts, or a touch of NPC object 39): kept by kind
+    // and id and found again in the current scene, so a scene change cannot
+    // leave it dangling. Null forgets it.
+    void SetNpc(CMonster* pNpc);
+    CMonster* GetRememberedNpc();
+    uint32_t m_dwRememberedNpcID = 0;
 
     // The overlord activity hides the overlay's invite button (set by the overlord state message).
     bool m_bBaWangHide = false;

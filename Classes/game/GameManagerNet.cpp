@@ -44,6 +44,7 @@ void GameManager::InitMsgExHandleFun()
     InitHireMsgHandleFun();
     InitUnionMsgHandleFun();
     InitGeneralMsgHandleFun();
+    InitProgressMsgHandleFun();
     m_mapMsgExHandleFun[312] = &GameManager::HandleGameQueue;
     if (m_pClientConnect) {
         m_pClientConnect->SetMsgParse(&GameManager::OnNetMessage, this);
@@ -53,8 +54,6 @@ void GameManager::InitMsgExHandleFun()
 const std::vector<GameManager::PendingMsgEx>& GameManager::PendingMsgExRoutes()
 {
     static const std::vector<PendingMsgEx> s_routes = {
-    {257, "HandleGameNotie", "Role progress and notice messages"},
-    {280, "HandleGiftGetResult", "Role progress and notice messages"},
     };
     return s_routes;
 }

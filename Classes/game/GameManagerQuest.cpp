@@ -1,12 +1,19 @@
-// Quest messages of the game server: progress (1/94) and a new quest (1/133).
+// Quest messages of the game server: progress (1/94, finishing circle task
+// 2000001 runs the remembered NPC's "npc_touch_037") and a new quest (1/133).
 #include <cstdio>
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/Monster.h"
 #include "scene/Player.h"
 #include "vxConsole.h"
 
 namespace {
+
+// The circle task whose finishing runs the remembered NPC's touch function.
+constexpr int kNpcQuest = 2000001;
+constexpr int kNpcQuestState = 4;
 
 int32_t ReadI32(const Cmd::t_NullCmd* pCmd, size_t nOffset)
 {
@@ -24,11 +31,19 @@ bool GameManager::HandleUpdateQuest(Cmd::t_NullCmd* pCmd, int nLen)
         return false;
     }
     const int nTaskID = ReadI32(pCmd, 6);
-    m_pMainPlayer->UpdateQuest(nTaskID, ReadI32(pCmd, 10), ReadI32(pCmd, 14));
+    const int nState = ReadI32(pCmd, 14);
+    m_pMainPlayer->UpdateQuest(nTaskID, ReadI32(pCmd, 10), nState);
     if (nTaskID > 1999999) {
         char szName[48];
         std::snprintf(szName, sizeof(szName), "CircleTask_%d", nTaskID);
         m_pMainPlayer->SaveVarInt(szName, 1);
+    }
+    if (nTaskID == kNpcQuest && nState == kNpcQuestState) {
+        CMonster* pNpc = GetRememberedNpc();
+        CToLuaScript* pScript = GetGlobalScript(GLOBAL_SCRIPT_SKILL);
+        if (pNpc && pScript) {
+            pScript->ExecuteGlobalFunction("npc_touch_037", pNpc);
+        }
     }
     return true;
 }

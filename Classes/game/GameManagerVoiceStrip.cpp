@@ -1,6 +1,6 @@
 // Voice messages from the server (1/123): chat type 6 goes to the fight voice
-// strip after its id and length are checked; other chat types belong to the
-// chat room.
+// strip after its id and length are checked; other chat types are announced
+// in the chat room.
 
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/FightSceneChatPage.h"
+#include "interface/social/ChatRoomPage.h"
 #include "net/Command.h"
 #include "net/MsgReader.h"
 #include "vxConsole.h"
@@ -53,8 +54,14 @@ bool GameManager::HandleVchageSend(Cmd::t_NullCmd* pCmd, int nLen)
         return false;
     }
     if (byType != CFightSceneChatPage::kChatType) {
-        vx::console::OutputEx(12, "MSG_GC_VCHAGE_SEND: chat type %d is not handled here\n", byType);
-        return false;
+        // Other channels announce a voice message the chat room fetches later:
+        // uuid at 79, receiver at 143, its data length at 207, time at 10.
+        CChatRoomPage* pRoom = m_pInterface ? m_pInterface->GetChatRoomPage() : nullptr;
+        if (pRoom) {
+            pRoom->OnRecieveVoice(strName.c_str(), reader.Text(143, 64).c_str(), byType,
+                                  reader.Text(79, kVoiceIDBytes).c_str(), reader.I32(207), reader.I32(10));
+        }
+        return true;
     }
     if (!IsVoiceID(strVoiceID)) {
         vx::console::OutputEx(12, "MSG_GC_VCHAGE_SEND: voice id refused\n");

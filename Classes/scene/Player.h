@@ -385,6 +385,10 @@ public:
     void GetBackPackData() { ++m_nBackPackRefresh; }
     // One row per bag slot holding an owned item, in slot order.
     void GetBackPackData(std::vector<CBackpackPage::BACKPACKGOODS>& rows);
+    // The goods by uid ("uid", "item") and the equipment and bag slots
+    // ("equip", "bags"), as role data and the bag message carry them.
+    void json_decode_items(json_t* pItems);
+    void json_decode_bags(json_t* pBags);
     void GetStoneList(std::vector<tagStoneInfo>& list) const;
     void AddInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const;
     void DelInStoneList(std::vector<tagStoneInfo>& list, const char* pszUUID) const;
@@ -959,9 +963,7 @@ private:
         std::string strName;
     };
     void json_decode_rolebase(json_t* pBase, int& nResult);
-    void json_decode_items(json_t* pItems);
     void json_decode_skills(json_t* pSkills);
-    void json_decode_bags(json_t* pBags);
     void json_decode_tasks(json_t* pTasks);
     void json_decode_friend(json_t* pFriends);
     void json_decode_titles(json_t* pTitles);

@@ -32,6 +32,13 @@ function npc_touch_elder(monster)
     npccall("npc_touch_elder")
 end
 
+-- Finishing circle task 2000001 runs the remembered NPC's touch; npctouched
+-- keeps that NPC's object id.
+function npc_touch_037(monster)
+    npccall("npc_touch_037")
+    npctouched = monster:GetID()
+end
+
 -- How often each hook ran, by skill id (read by tools and tests).
 skillhooks = { start = {}, update = {}, finish = {}, stop = {}, gedang = {} }
 

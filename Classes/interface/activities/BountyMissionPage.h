@@ -20,5 +20,8 @@ public:
 // Where a task's row is drawn; all zeros while it is not shown.
     RECTF GetTaskShowRect(int nTaskID) const { return m_taskRects.Find(nTaskID); }
     bool m_bGuide = false;
+    // The bounty tasks changed: the page redraws its buttons.
+    void RefurbishButtonType() { ++m_nButtonRefresh; }
+    int m_nButtonRefresh = 0;
     PageRects<int> m_taskRects;
 };

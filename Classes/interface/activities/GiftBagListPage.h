@@ -25,6 +25,9 @@ public:
     void FreshShowChapter(int nPage) { m_nShowPage = nPage; }
     void FreshShowGift(int nChapter) { m_nShowChapter = nChapter; }
     void FreshGiftByIndex(int nIndex) { m_nFreshedGift = nIndex; }
+    // A gift was claimed: which gifts can be claimed is worked out again (0 = all).
+    void FreshGiftCanGet(int nGiftID) { m_nFreshCanGetID = nGiftID; }
+    int m_nFreshCanGetID = -1;
     bool GetIsHaveCanGet() const { return m_nCanGetNumber > 0; }
     // Rectangles of a page tab, a chapter row and a gift's button; all zeros when not shown.
     RECTF GetPageRectfByID(int nID) const { return m_pageRects.Find(nID); }

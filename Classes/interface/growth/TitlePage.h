@@ -22,6 +22,9 @@ public:
     // (and for every key before the page has been opened once).
     const tagTitleInfo* GetTitleInfoByTitleOriname(const char* pszKey) const;
     void ReadTitleCsvData();
+    // A title message changed the role's titles: the page re-reads them.
+    void FreshTitleFromMsg() { ++m_nFreshFromMsg; }
+    int m_nFreshFromMsg = 0;
 
     std::map<std::string, tagTitleInfo> m_mapTitleInfo;
 };

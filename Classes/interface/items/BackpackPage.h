@@ -2,6 +2,7 @@
 // Page of page-table slot 26 (layout "backpackpage.xml").
 
 #include <string>
+#include <vector>
 
 #include "vxUI/vxDialog.h"
 
@@ -29,4 +30,6 @@ public:
     void SetWhenOpenNum(int nLeaf) { m_nWhenOpenNum = nLeaf; }
     int m_nWhenOpenNum = 1;
     CGoods* GetGoodsByName(const char* pszName) const;
+    // The rows the bag shows, rebuilt from the role's bag (CPlayer::GetBackPackData).
+    std::vector<BACKPACKGOODS> m_vGoods;
 };

@@ -51,6 +51,24 @@ public:
         m_vBaInvitation.push_back(BaInvitation{nRoom, pszInviter ? pszInviter : "", nValue});
     }
     std::vector<BaInvitation> m_vBaInvitation;
+    // A voice message announced on a channel: kept until its data is fetched.
+    struct tagVoiceEntry {
+        std::string strName;
+        std::string strReceiver;
+        int nChannel = 0;
+        std::string strVoiceID;
+        int nLength = 0;
+        int nTime = 0;
+    };
+    void OnRecieveVoice(const char* pszName, const char* pszReceiver, int nChannel, const char* pszVoiceID,
+                        int nLength, int nTime);
+    // The fetched data of a voice message: saved as its voice record and
+    // played. Nothing for a refused id or an empty body.
+    void OnGetVoiceData(const char* pszVoiceID, int nLength, const char* pData);
+
+    std::vector<tagVoiceEntry> m_vVoices;
+    // Path of the voice record saved last (empty before the first).
+    std::string m_strLastVoicePath;
 };
 
 // Copies the text (cut at a character boundary to nBufferSize - 1 bytes, at

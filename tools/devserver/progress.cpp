@@ -1,0 +1,103 @@
+// devserver side of the role's progress and notices: once the town is loaded,
+// --notice sends an announcement 1/99 (text 193301 with five arguments) and
+// --voice-record sends a voice record 1/124: the id "v-progress-1" and half a
+// second of a 440 Hz tone in Speex narrowband records (4-byte little-endian
+// length, one frame of 160 samples at 8 kHz, quality 5).
+
+#include <speex/speex.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_notice = false;
+bool g_voice = false;
+constexpr uint32_t kTownScene = 1000;
+constexpr int kFrame = 160;
+constexpr int kRate = 8000;
+
+Bytes notice() {
+    Bytes b = command(1, 99, 662);
+    put32(&b, 6, 193301);
+    put32(&b, 10, 1);
+    put32(&b, 14, 5);
+    const char* const args[5] = {"Aster", "天坛", "Bram", "金币", "宝石"};
+    for (int i = 0; i < 5; ++i) putText(&b, 18 + 128 * i, 128, args[i]);
+    return b;
+}
+
+// Half a second of the tone as voice file records.
+std::string toneRecords() {
+    void* enc = speex_encoder_init(&speex_nb_mode);
+    int quality = 5;
+    speex_encoder_ctl(enc, SPEEX_SET_QUALITY, &quality);
+    SpeexBits bits;
+    speex_bits_init(&bits);
+    std::string out;
+    short frame[kFrame];
+    char packet[1000];
+    for (int f = 0; f < kRate / 2 / kFrame; ++f) {
+        for (int i = 0; i < kFrame; ++i) {
+            const double t = static_cast<double>(f * kFrame + i) / kRate;
+            frame[i] = static_cast<short>(8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * t));
+        }
+        speex_bits_reset(&bits);
+        speex_encode_int(enc, frame, &bits);
+        const int n = speex_bits_write(&bits, packet, sizeof(packet));
+        Bytes len(4, '\0');
+        put32(&len, 0, static_cast<uint32_t>(n));
+        out += len;
+        out.append(packet, static_cast<size_t>(n));
+    }
+    speex_bits_destroy(&bits);
+    speex_encoder_destroy(enc);
+    return out;
+}
+
+Bytes voiceRecord() {
+    const std::string data = toneRecords();
+    Bytes b = command(1, 124, 74);
+    putText(&b, 6, 64, "v-progress-1");
+    put32(&b, 70, static_cast<uint32_t>(data.size()));
+    return b + data;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    if (g_notice) {
+        queue(c, notice(), "(announcement)");
+        logLine("devserver: announcement sent");
+    }
+    if (g_voice) {
+        const Bytes record = voiceRecord();
+        queue(c, record, "(voice record)");
+        logLine("devserver: voice record of %zu bytes sent", record.size() - 74);
+    }
+}
+
+int option(int, char** argv, int i) {
+    if (std::strcmp(argv[i], "--notice") == 0) {
+        g_notice = true;
+        return 1;
+    }
+    if (std::strcmp(argv[i], "--voice-record") == 0) {
+        g_voice = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kProgress(Topic{"progress", nullptr, &option,
+                                    "[--notice]   once the town is loaded: an announcement 1/99 (text 193301, five "
+                                    "arguments)\n"
+                                    "[--voice-record]   once the town is loaded: a voice record 1/124 \"v-progress-1\" "
+                                    "(half a second of a 440 Hz tone)",
+                                    &event});
+
+}  // namespace
+}  // namespace dev
