@@ -169,6 +169,20 @@ struct S_YanWu {
     bool flag = false;
 };
 
+// One fight of the player's arena history (188 bytes, as the fight-record
+// message carries it): the five values are the arena points, money, honour
+// and the counts of the first and second item; the texts the opponent's name
+// and the two items' key names.
+struct sArenaReocrd {
+    int32_t nValue[5] = {};
+    char szName[32] = {};
+    char szItem1[64] = {};
+    char szItem2[64] = {};
+    int32_t nResult = 0;
+    uint8_t reserved[4] = {};
+};
+static_assert(sizeof(sArenaReocrd) == 188, "arena fight record size");
+
 class CPlayer;
 
 // Live player objects.
@@ -226,6 +240,16 @@ public:
     int GetFightLevel() const { return m_nFightLevel; }
     int GetArenaRank() const { return m_nArenaRank; }
     int GetArenaLevel() const { return m_nArenaLevel; }
+    // The offline-arena standing: dan, points within it and rank (0 unranked).
+    int GetArenaPoint() const { return m_nArenaPoint; }
+    void SetArenaStanding(int nDan, int nPoint, int nRank)
+    {
+        m_nFightLevel = nDan;
+        m_nArenaPoint = nPoint;
+        m_nArenaRank = nRank;
+    }
+    // The arena fight history, oldest first.
+    std::vector<sArenaReocrd>& GetArenaRecords() { return m_vecArenaRecord; }
     int GetShift() const { return m_nShift; }
     uint32_t GetCurSceneGotExp() const { return m_dwSceneExp; }
     void SetCurSceneGotExp(uint32_t dw) { m_dwSceneExp = dw; }
@@ -948,6 +972,9 @@ private:
     int m_nFightLevel = 0;
     int m_nArenaRank = 0;
     int m_nArenaLevel = 0;
+    // Points within the arena dan (m_nFightLevel) and the arena fight history.
+    int m_nArenaPoint = 0;
+    std::vector<sArenaReocrd> m_vecArenaRecord;
     int m_nShift = 0;
     uint32_t m_dwSceneExp = 0;
     uint32_t m_dwSceneMoney = 0;

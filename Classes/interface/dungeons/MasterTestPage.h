@@ -24,4 +24,6 @@ public:
     int m_nMasterDefense = 0;
     int m_nMasterShanBi = 0;
     int m_nMasterBaoji = 0;
+    // Set by a won fight; the page reveals the next stage.
+    bool m_bWin = false;
 };
