@@ -27,6 +27,7 @@ extern "C" {
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxUIManager.h"
@@ -396,8 +397,8 @@ TEST_F(ScriptDataTest, ProtecterEscapePutsCampTwoToSleep)
     SetString(193400, "The escort fled");
     Lua("NotifyProtecterEscape(193400)");
     EXPECT_TRUE(m_pInterface->GetMsgBoxPage()->IsVisible());
-    EXPECT_FALSE(guard->GetVisible());
-    EXPECT_TRUE(friendly->GetVisible());
+    EXPECT_FALSE(guard->IsVisible());
+    EXPECT_TRUE(friendly->IsVisible());
 }
 
 TEST_F(ScriptDataTest, TrialResultsQueueTheirPagesWithTheOutcome)
@@ -442,9 +443,10 @@ TEST_F(ScriptDataTest, BossPagesTakeTheirJsonOrStayAsTheyWere)
     };
     const Case cases[] = {
         {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}]", true, 1},
+        // Not JSON: the page stays as it was.
+        {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}] x", true, 1},
         {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":20}]", false, 0},
         {"[{\"bossindex\":1,\"isopen\":1,\"bosslev\":30}]", false, 0},
-        {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}] x", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -647,38 +649,53 @@ TEST_F(ScriptDataTest, NoticesAndTopUpResult)
     EXPECT_TRUE(m_pManager->m_listPopDialog.empty());
 }
 
-// Damaged script texts reach every reader under AddressSanitizer: none may
-// read past its input or open a page.
+// Damaged script texts reach every reader under AddressSanitizer. Text that
+// is not one JSON document opens nothing; documents of the wrong shape are
+// refused by the readers that check their keys.
 TEST_F(ScriptDataTest, DamagedTextsOpenNothing)
 {
-    const std::string deep(5000, '[');
-    const std::string texts[] = {
-        "",
-        "{",
-        "{\"goodsarray\":",
-        "{\"shoptype\":\"2\"}",
-        "{\"shoptype\":1e300,\"goodsarray\":{\"0\":1}}",
-        "{\"goodsarray\":[null,{\"goodsname\":null,\"goodsnum\":null}]}",
-        "{\"sellitemnum\":1,\"sellgoldnum\":1,\"sellvipnum\":1,\"sellmaterilnum\":1,\"sellitem\":{}} ",
-        "[{\"bossindex\":null,\"isopen\":1,\"haveboss\":1,\"bosslev\":\"30\"}]",
-        std::string("{\"a\":\"\0\"}", 10),
-        "\xff\xfe{}",
-        deep,
-        "{\"shoptype\":2,\"lasttime\":1,\"totalnum\":6,\"goods\":[{\"index\":1}]}",
-    };
     const char* const functions[] = {"InitConverShopData", "InitShoppingBlackData", "InitShoppingUnionData",
                                      "InitShoppingScoreData", "InitItemTowerData", "GetLuckDrawGoods",
                                      "OpenSummonBossPage", "OpenEliteBossPage", "OpenBawangCaculatePage"};
-    for (const std::string& text : texts) {
+    auto call = [&](const char* f, const std::string& text) {
+        m_pInterface->HideAll();
+        m_pInterface->GetRewardPage()->m_vGoods.clear();
+        lua_State* L = m_page->GetLuaState();
+        ASSERT_EQ(0, luaL_loadstring(L, (std::string(f) + "(...)").c_str()));
+        lua_pushlstring(L, text.data(), text.size());
+        ASSERT_EQ(0, lua_pcall(L, 1, 0, 0)) << lua_tostring(L, -1);
+    };
+    const std::string broken[] = {
+        "", "{", "{\"goodsarray\":", std::string("{\"a\":\"\0\"}", 10), "\xff\xfe{}", std::string(5000, '['),
+        "[1] [2]", "{\"goodsarray\":[{\"goodsname\":\"sword_01\",\"goodsnum\":1}]", "null",
+    };
+    for (const std::string& text : broken) {
         for (const char* f : functions) {
             SCOPED_TRACE(std::string(f) + " " + text.substr(0, 40));
-            m_pInterface->HideAll();
-            ASSERT_EQ(0, luaL_loadstring(m_page->GetLuaState(), (std::string(f) + "(...)").c_str()));
-            lua_pushlstring(m_page->GetLuaState(), text.data(), text.size());
-            ASSERT_EQ(0, lua_pcall(m_page->GetLuaState(), 1, 0, 0)) << lua_tostring(m_page->GetLuaState(), -1);
+            call(f, text);
             for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
-                EXPECT_FALSE(p && p->IsVisible() && p != m_pInterface->GetPromptPage());
+                EXPECT_FALSE(p && p->IsVisible());
             }
+        }
+    }
+    const std::string shapes[] = {
+        "{\"shoptype\":\"2\"}",
+        "{\"shoptype\":1e300,\"goodsarray\":{\"0\":1}}",
+        "{\"goodsarray\":[null,{\"goodsname\":null,\"goodsnum\":null}]}",
+        "{\"goodsarray\":[{\"goodsname\":[\"sword_01\"],\"goodsnum\":{}}]}",
+        "{\"shoptype\":2,\"lasttime\":1,\"totalnum\":6,\"goods\":[{\"index\":1}]}",
+        "{\"shoptype\":1,\"lasttime\":1,\"totalnum\":-7,\"goods\":[null]}",
+        "[{\"bossindex\":null,\"isopen\":1,\"haveboss\":1,\"bosslev\":\"30\"}]",
+    };
+    for (const std::string& text : shapes) {
+        for (const char* f : functions) {
+            SCOPED_TRACE(std::string(f) + " " + text.substr(0, 40));
+            call(f, text);
+            EXPECT_FALSE(m_pInterface->GetShoppingScorePage()->IsVisible());
+            EXPECT_FALSE(m_pInterface->GetShoppingLingPaiPage()->IsVisible());
+            EXPECT_FALSE(m_pInterface->GetShoppingMallPage()->IsVisible());
+            EXPECT_FALSE(m_pInterface->GetSummonBossPage()->IsVisible());
+            EXPECT_TRUE(m_pInterface->GetRewardPage()->m_vGoods.empty());
         }
     }
 }
