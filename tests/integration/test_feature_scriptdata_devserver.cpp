@@ -1,6 +1,7 @@
 // The headless client in the town against devserver: the mall's non-blocking
 // data call (1/251) is answered with the mall's JSON, which the shared public
-// script hands to the mall; the mall opens at the goods the opener named.
+// script's callback hands to the mall; the mall opens at the goods the opener
+// named.
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,9 @@ TEST_F(integration_feature_scriptdata, mall_data_call_opens_the_mall_at_the_name
 
     CToLuaScript page(true);
     ASSERT_EQ(0, page.ExecuteString("OpenShoppingMallPageByGoods('statue_01', 1, nil)\n"
-                                    "rcall_NoBlock('s_requestshoppinginfo', '1,0,0', 'InitItemTowerData')\n"));
+                                    "rcall_NoBlock('s_requestshoppinginfo', '1,0,0', 'OnShoppingInfo')\n"));
     ASSERT_TRUE(FramesUntil([&] { return mall->IsVisible(); })) << server.log();
-    EXPECT_TRUE(server.waitFor("mall data to InitItemTowerData")) << server.log();
+    EXPECT_TRUE(server.waitFor("mall data to OnShoppingInfo")) << server.log();
     ASSERT_EQ(mall->m_vecOffers[1].size(), 10u);
     EXPECT_EQ(mall->m_vecOffers[1][4], "statue_01");
     EXPECT_FLOAT_EQ(mall->m_fScrollOffset, 340.0f) << "offer 4 is on row 2, the largest offset of ten offers";
@@ -61,7 +62,7 @@ TEST_F(integration_feature_scriptdata, mall_data_call_opens_the_mall_at_the_name
 
     // The next answer, with no goods named, opens the mall at its top.
     mall->ShowWindow(false);
-    ASSERT_EQ(0, page.ExecuteString("rcall_NoBlock('s_requestshoppinginfo', '1,0,0', 'InitItemTowerData')\n"));
+    ASSERT_EQ(0, page.ExecuteString("rcall_NoBlock('s_requestshoppinginfo', '1,0,0', 'OnShoppingInfo')\n"));
     ASSERT_TRUE(FramesUntil([&] { return mall->IsVisible(); })) << server.log();
     EXPECT_FLOAT_EQ(mall->m_fScrollOffset, 0.0f);
 }
