@@ -613,8 +613,8 @@ public:
         m_vViewPos.x = x;
         m_vViewPos.y = 0.0f;
     }
-    // A world-boss skill position (0-5); false outside the table.
-    bool GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const;
+    // A world-boss skill position (0-5); (0, 0) for any other index.
+    kmVec2 GetWorldBossSkillPosByIndex(int nIndex) const;
     CScene* GetPageScene(int nIndex) const { return nIndex >= 0 && nIndex < 3 ? m_pPageScene[nIndex] : nullptr; }
 
     // Game-clock time of the first slow-motion kill; -1 before it.

@@ -338,14 +338,12 @@ void GameManager::OnEnterScene(int nSceneID, int nUnused)
     m_pMainPlayer->m_nEnemyID = static_cast<int>(pStar->GetID());
 }
 
-bool GameManager::GetWorldBossSkillPosByIndex(int nIndex, int& x, int& y) const
+kmVec2 GameManager::GetWorldBossSkillPosByIndex(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= 6) {
-        return false;
+        return kmVec2{0.0f, 0.0f};
     }
-    x = m_worldBossSkillPos[nIndex][0];
-    y = m_worldBossSkillPos[nIndex][1];
-    return true;
+    return kmVec2{static_cast<float>(m_worldBossSkillPos[nIndex][0]), static_cast<float>(m_worldBossSkillPos[nIndex][1])};
 }
 
 void EnterScene(int nSceneID, int nDifficulty)

@@ -15,6 +15,12 @@ function OnEcho(data)
     return 1
 end
 
+-- Callback of the mall's data call ("s_requestshoppinginfo"): the answer fills the mall.
+function OnShoppingInfo(data)
+    InitItemTowerData(data)
+    return 1
+end
+
 -- Fight rules the game asks the main player's script.
 
 -- Stagger adjustment from the attacker's and the target's fighting power:

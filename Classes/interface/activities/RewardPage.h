@@ -1,6 +1,8 @@
 #pragma once
 // The reward popup (page-table slot 199); it draws its waiting rewards only while its show flag is set.
 
+#include <algorithm>
+
 #include "game/GameManager.h"
 #include "vxUI/vxDialog.h"
 
@@ -11,8 +13,21 @@ public:
     using goodsDropOut = GameManager::goodsDropOut;
 
     void ShowReward(bool bShow) { m_bShowReward = bShow; }
-    // A drop that arrives while a reward-showing page is open is listed here.
-    void SetGoodsData(const goodsDropOut& drop) { m_vGoods.push_back(drop); }
+    // Lists the reward, merged into an entry of the same name and quality, and
+    // opens the popup when it is hidden.
+    void SetGoodsData(const goodsDropOut& drop)
+    {
+        auto same = [&](const goodsDropOut& d) { return d.strName == drop.strName && d.nQuality == drop.nQuality; };
+        auto it = std::find_if(m_vGoods.begin(), m_vGoods.end(), same);
+        if (it != m_vGoods.end()) {
+            it->nCount += drop.nCount;
+        } else {
+            m_vGoods.push_back(drop);
+        }
+        if (!IsVisible()) {
+            Open();
+        }
+    }
 
     std::vector<goodsDropOut> m_vGoods;
 

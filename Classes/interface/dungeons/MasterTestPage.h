@@ -26,4 +26,6 @@ public:
     int m_nMasterBaoji = 0;
     // The mentor-trial opponent's values; then the trial scene 1114 is entered.
     void SetMonsterData(int nAtk, int nHP, int nPower, int nDefense, int nShanBi, int nBaoji);
+    // Set by a won fight; the page reveals the next stage.
+    bool m_bWin = false;
 };

@@ -13,4 +13,6 @@ public:
     bool JudgeAllPass() const { return m_bAllPass; }
     int m_nStageStar = 0;
     bool m_bAllPass = false;
+    // The last fight: 1 won, 0 lost, -1 none yet.
+    int m_nWinState = -1;
 };

@@ -80,9 +80,10 @@ void AddPublicNotify(const char* pszText)
 {
     CInterface* pInterface = GameManager::GetInstance()->GetInterface();
     CPublicNotifyPage* pPage = pInterface ? pInterface->GetPublicNotifyPage() : nullptr;
-    if (pPage && pszText) {
+    if (pPage && pszText && pszText[0] != '\0') {
         CPublicNotifyPage::PublicNotify notify;
         notify.strText = pszText;
+        notify.nValue = 1;
         pPage->AddNotify(&notify);
     }
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <map>
+#include <vector>
+
+#include <jansson.h>
 #include "interface/framework/PageRects.h"
 #include "vxUI/vxDialog.h"
 
@@ -20,8 +23,33 @@ public:
     // ---- Script calls (openers, queries, setters, touches) ----
     // The page re-opened when the mall closes, and the goods it opens at.
     vx::ui::Dialog* m_pParent = nullptr;
-    void SetOpenGoodsName(const char* pszName) { m_strOpenGoods = pszName ? pszName : ""; }
+    void SetOpenGoodsName(const char* pszName)
+    {
+        if (pszName) {
+            m_strOpenGoods = pszName;
+            m_bOpenAtGoods = true;
+        }
+    }
     std::string m_strOpenGoods;
+    bool m_bOpenAtGoods = false;
+
+    // Tabs: 0 top-up, 1 item, 2 VIP, 3 material.
+    static constexpr int kTabs = 4;
+    // Fills the offers from the server's answer: "shoptype", the four counts
+    // and the four offer arrays (elements without "origname" are skipped).
+    // 0 without the goods table or the object, or when a count is missing.
+    int InitData(json_t* pRoot);
+    // Opens the page scrolled to the remembered goods, then forgets it.
+    void OpenDestPos();
+    // Scrolls the current tab so that the goods' row is at the top.
+    void SetButtonInSight(const std::string& strGoods);
+    // The largest scroll offset of the current tab (0 for six offers or fewer).
+    float MaxScrollOffset() const;
+
+    int m_nShopType = 0;
+    int m_nOfferCount[kTabs] = {};
+    std::vector<std::string> m_vecOffers[kTabs];
+    float m_fScrollOffset = 0.0f;
     // The buy button of an offer's goods; all zeros when not shown.
     RECTF GetButtonRectByOrgName(const char* pszName, int) const { return m_buttonRects.Find(pszName ? pszName : ""); }
     PageRects<std::string> m_buttonRects;

@@ -1,0 +1,60 @@
+// The JSON texts scripts hand to the shops, the mall, the lucky draw and the
+// boss pages. Byte 0 picks the function, the rest is the text. The page table
+// exists, so every page reader runs; a main player stands in town.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "game/ScriptResults.h"
+#include "interface/framework/Interface.h"
+#include "net/ClientConnect.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    if (!fuzz::OpenView()) {
+        return 0;
+    }
+    vx::language::Init("EngineConfig");
+    ReadAllData();
+    GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        pManager->SetInterface(pInterface);
+    }
+    CPlayer* pPlayer = new CPlayer();
+    pPlayer->SetID(7001);
+    pManager->SetMainPlayer(pPlayer);
+    CScene* pScene = CScene::CreateScene(1000);
+    pScene->AddObject(pPlayer);
+    pManager->SetCurrentScene(pScene);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using Reader = void (*)(const char*);
+    static const Reader kReaders[] = {InitConverShopData,   InitShoppingBlackData, InitShoppingUnionData,
+                                      InitShoppingScoreData, InitItemTowerData,     GetLuckDrawGoods,
+                                      OpenSummonBossPage,    OpenEliteBossPage,     OpenBawangCaculatePage};
+    if (size < 1 || !GameManager::GetInstance()->GetInterface()) {
+        return 0;
+    }
+    const std::string text = fuzz::Text(data + 1, size - 1);
+    kReaders[data[0] % (sizeof(kReaders) / sizeof(kReaders[0]))](text.c_str());
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    pInterface->HideAll();
+    pInterface->GetRewardPage()->m_vGoods.clear();
+    vx::net::g_curSendSize = 0;
+    fuzz::EndFrame();
+    return 0;
+}
