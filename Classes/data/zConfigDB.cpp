@@ -111,17 +111,6 @@ const TableSource kTables[kTableCount] = {
 
 zConfigTable* g_tableGetters[kTableCount] = {};
 
-// A table (re)parsed under a getter's name is what that getter answers from now on.
-void RefreshGetter(const char* pszName, zConfigTable* pTable)
-{
-    for (int i = 0; i < kTableCount; ++i) {
-        if (std::strcmp(kTables[i].name, pszName) == 0) {
-            g_tableGetters[i] = pTable;
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 // ---- zConfigTable ----
@@ -303,7 +292,6 @@ void zConfigDB::ParseLine(zConfigTable*& pTable, const char* pszName, const char
             pNew->m_columns[std::string(p, n)] = index++;
         });
         pTable = pNew.get();
-        RefreshGetter(pszName, pTable);
         auto it = m_tables.find(std::string_view(pszName));
         if (it != m_tables.end()) {
             RetireTable(std::move(it->second));

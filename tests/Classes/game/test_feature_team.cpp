@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "FeatureMsgSupport.h"
+#include "FileFolders.h"
+#include "TempDir.h"
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/hud/SimpleInfoPage.h"
@@ -87,6 +89,10 @@ protected:
     }
     void TearDown() override
     {
+        if (m_bOwnTables) {
+            UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+            ReadAllData();
+        }
         m_pMyTeam->ShowWindow(false);
         m_pInterface->GetTeamListPage()->ShowWindow(false);
         m_pInterface->GetNewSceneSelectPage()->ShowWindow(false);
@@ -105,8 +111,21 @@ protected:
         return out;
     }
 
+    // The game reads only these two tables until the test ends.
+    void UseOwnTables()
+    {
+        ASSERT_TRUE(m_data.write("data/gonghuihuodong.csv", kUnionActivities));
+        ASSERT_TRUE(m_data.write("data/customspassinformation.csv", kCustomsPass));
+        m_bOwnTables = true;
+        UseFileFolders(m_data.folder(), m_writable.folder());
+        ReadAllData();
+    }
+
     CSimpleInfoPage* m_pBar = nullptr;
     CMyTeamPage* m_pMyTeam = nullptr;
+    TempDir m_data{"teamtables"};
+    TempDir m_writable{"teamwritable"};
+    bool m_bOwnTables = false;
 };
 
 }  // namespace
@@ -116,8 +135,7 @@ protected:
 TEST_F(TeamMsgTest, InvitationIsQueuedOrRefusedByTheScenesTheRoleMayEnter)
 {
     ASSERT_EQ(SceneConfigMgr::GetInstance()->loadtext(kScenes), 1);
-    zConfigDB::GetInstance()->loadtableFromMemory("gonghuihuodong", kUnionActivities, sizeof(kUnionActivities) - 1);
-    zConfigDB::GetInstance()->loadtableFromMemory("customspassinformation", kCustomsPass, sizeof(kCustomsPass) - 1);
+    UseOwnTables();
     m_pPlayer->SaveMapScore(34, 3402, 0);
     m_pPlayer->SaveMapScore(34, 3401, 1);
     m_pPlayer->SaveMapScore(34, 3405, 0);

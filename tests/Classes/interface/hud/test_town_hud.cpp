@@ -475,19 +475,22 @@ std::string FriendRequest(uint32_t requester, const char* name)
 TEST_F(HudTest, InfoBarAnswersFriendRequestsFirstThenInvitations)
 {
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
-    // Invitations to map 0 pass the team rule as a union activity open to every level.
-    static const char kUnion[] = "u\nID,mapid,normal_level,hard_level,dream_level\n1,0,0,0,0\n";
-    zConfigDB::GetInstance()->loadtableFromMemory("gonghuihuodong", kUnion, sizeof(kUnion) - 1);
+    // Invitations to the sample union activity 3301, open to level 12 at difficulty 0.
+    ASSERT_EQ(SceneConfigMgr::GetInstance()->loadtext(
+                  "<SceneConfig><Scene id=\"3301\" mapid=\"0\" mapnameid=\"0\" scenenameid=\"199011\" SceneType=\"0\" "
+                  "isfightmap=\"1\"><Easy><Stages/></Easy></Scene></SceneConfig>"),
+              1);
+    SetString(199011, "union drill");
     Town();
     auto parse = [&](std::string bytes) {
         m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&bytes[0]), static_cast<int>(bytes.size()));
     };
-    parse(Invitation(71, 0, 0, 2, "Bo"));
-    parse(Invitation(71, 0, 0, 2, "Bo"));
+    parse(Invitation(71, 3301, 0, 2, "Bo"));
+    parse(Invitation(71, 3301, 0, 2, "Bo"));
     EXPECT_EQ(bar->m_vInvite.size(), 1u) << "an equal invitation is not queued twice";
     parse(FriendRequest(8, "Cy"));
     m_pInterface->GetMyTeamPage()->m_bMeInTeam = true;
-    parse(Invitation(72, 0, 0, 3, "Di"));
+    parse(Invitation(72, 3301, 0, 3, "Di"));
     m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
     EXPECT_EQ(bar->m_vInvite.size(), 1u) << "no invitation is queued while in a team";
     ASSERT_TRUE(bar->GetControl(10000)->IsVisible());
