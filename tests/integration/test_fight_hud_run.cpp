@@ -1,8 +1,9 @@
 // veilclient headless at 960 x 640 plays scripts/fight.input against
 // devserver's sample world and fights: the tap on the town guide takes the
 // player into dungeon 2001, the fight HUD's set is up, a held stick walks the
-// player right while fingers hold skill buttons 0 and 1, and the last frame
-// shows the top bar's HP fill and button 0 at their layout rectangles.
+// player right while fingers hold skill buttons 0 and 1, whose skills strike
+// the stage's monsters down, and the last frame shows the top bar's HP fill
+// and button 0 at their layout rectangles.
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,16 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     EXPECT_EQ(server.grep("scene request 1000 ").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("scene request 2001 level 0 ").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("recv game 1/63 ").size(), 2u) << server.log();
+    // The held buttons fight: the first stage's monsters die (1/28 reports).
+    EXPECT_GE(server.grep("scene death-report conn").size(), 3u) << server.log();
 
     const Png frame = readPng(shot);
     ASSERT_TRUE(frame.ok) << shot;
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
     // The top bar's HP fill (control 1000 of namebarpage.xml, 110,600 200 x 18):
-    // full, so green at both ends (its text lies in the middle).
-    for (const int x : {114, 125, 295, 306}) {
+    // the player is hurt but alive, so its left end is green (its text lies in the middle).
+    for (const int x : {114, 125}) {
         const Rgb p = At(frame, x, 609);
         EXPECT_TRUE(p.g > 150 && p.r < 120 && p.b < 120) << "HP fill at x " << x << ": " << p.r << "," << p.g << ","
                                                            << p.b;

@@ -10,8 +10,9 @@
 void CTeammemberNameBarPage::Open()
 {
     CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    // Shown beside the fight, not as a popup: a popup would hold the HUD's skill buttons.
     if (pScene && pScene->isfightmap >= 1 && pScene->IsShowMemberHpHead()) {
-        vx::ui::Dialog::Open();
+        ShowWindow(true);
     }
 }
 

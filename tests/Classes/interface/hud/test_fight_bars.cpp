@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "CombatTestSupport.h"
+#include "GLTestContext.h"
+#include "PageTap.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/EnemyBossNameBarPage.h"
+#include "interface/hud/EnemyNameBarPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/NameBarPage.h"
 #include "scene/SceneConfigMgr.h"
@@ -218,6 +221,63 @@ TEST_F(FightBarsTest, BossDeathBlinksThreeTimesAndWaitsDuringATalk)
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_EQ(3, bar->m_nBlinkShown);
     EXPECT_EQ(std::string(14, '#') + std::string(15, '.') + std::string(15, '#') + std::string(15, '.') +
+                  std::string(15, '#') + ".",
+              marks);
+}
+
+// The enemy bar over another player: one red layer right-aligned to HP, the
+// "HP|maximum" text, a maximum of 0 drawing no fill (read back from the frame)
+// and the death blink of 15 frames on, 15 off, three times.
+TEST_F(FightBarsTest, EnemyBarLayerTextZeroMaximumAndDeathBlink)
+{
+    CPlayer* foe = AddOpponent(901, 6.0f, 1000);
+    CEnemyNameBarPage* bar = m_pInterface->GetEnemyNameBarPage();
+    bar->Rest();
+    bar->SetEnemyInfo(foe->GetID(), foe->GetType());
+    bar->ShowWindow(true);
+    const RECTF rc = hud::Rect(bar, 2002);
+    const float W = hud::Width(rc);
+    ASSERT_GT(W, 0.0f);
+    const auto redAt = [&](float x) {
+        int px, py;
+        DesignToWindowPixel(x, rc.top + 3.0f, &px, &py);
+        const Rgba c = GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+        return c.r > 150 && c.g < 90 && c.b < 90;
+    };
+    struct Row {
+        uint32_t hp;
+        float share;
+        const char* text;
+    };
+    const Row rows[] = {{1000, 1.0f, "1000|1000"}, {400, 0.4f, "400|1000"}};
+    for (const Row& r : rows) {
+        foe->SetHP(r.hp);
+        Tick(16);
+        EXPECT_TRUE(bar->IsVisible()) << r.hp;
+        EXPECT_NEAR(r.share * W, bar->m_fDrawnFill, 0.01f) << r.hp;
+        EXPECT_STREQ(r.text, bar->GetControl(2002)->GetWindowText()) << r.hp;
+        EXPECT_TRUE(redAt(rc.right - 4.0f)) << r.hp << ": the right end is filled";
+        EXPECT_EQ(r.share > 0.9f, redAt(rc.left + 4.0f)) << r.hp << ": the left end only when full";
+    }
+
+    // A maximum of 0: no fill, no division.
+    Stats(foe, {{"PLAYER_HP", 0}});
+    foe->SetHP(0);
+    ASSERT_EQ(0u, foe->GetFinalHP());
+    Tick(16);
+    EXPECT_FLOAT_EQ(-1.0f, bar->m_fDrawnFill);
+    EXPECT_FALSE(redAt(rc.right - 4.0f));
+    EXPECT_STREQ("0|0", bar->GetControl(2002)->GetWindowText());
+
+    // HP 0 blinks the mark three times, then the page hides.
+    EXPECT_FALSE(bar->m_bAlive);
+    std::string marks = bar->GetControl(2004)->IsVisible() ? "#" : ".";
+    for (int i = 0; i < 100 && bar->IsVisible(); ++i) {
+        Tick(16);
+        marks += bar->GetControl(2004)->IsVisible() ? '#' : '.';
+    }
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_EQ(std::string(15, '#') + std::string(15, '.') + std::string(15, '#') + std::string(15, '.') +
                   std::string(15, '#') + ".",
               marks);
 }
