@@ -43,6 +43,20 @@ bool ParseLong(const std::string& strText, long nMin, long nMax, long* pOut)
     return true;
 }
 
+// A screenshot's name becomes a file name: no paths.
+bool IsShotName(const std::string& strName)
+{
+    if (strName.empty() || strName.size() > 63) {
+        return false;
+    }
+    for (const char c : strName) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The design point (y up) in window pixels (y down).
 void DesignToWindow(float x, float y, float* pX, float* pY)
 {
@@ -277,6 +291,10 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "confirm-update") {
                 step.eKind = kConfirmUpdate;
                 bOk = bOk && b.empty() && (a.empty() || ParseLong(a, 1, 1000000, &step.b));
+            } else if (strCmd == "screenshot") {
+                step.eKind = kScreenshot;
+                step.strText = a;
+                bOk = bOk && b.empty() && IsShotName(a);
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -359,6 +377,10 @@ void InputScript::Step()
     case kFrames:
         bDone = m_nFramesInStep >= step.a;
         break;
+    case kScreenshot:
+        m_strScreenshot = step.strText;
+        bDone = true;
+        break;
     case kTapObject: {
         CScene* pScene = pManager->GetCurrentScene();
         CMonster* pObject = pScene ? pScene->GetMonsterByID(static_cast<uint32_t>(step.a)) : nullptr;
@@ -401,4 +423,14 @@ void InputScript::Step()
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;
     }
+}
+
+bool InputScript::TakeScreenshot(std::string& strName)
+{
+    if (m_strScreenshot.empty()) {
+        return false;
+    }
+    strName.swap(m_strScreenshot);
+    m_strScreenshot.clear();
+    return true;
 }

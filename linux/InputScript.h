@@ -17,6 +17,9 @@
 //   confirm-update [FRAMES]     until the start-up page is past its resource
 //                               list (state 5 or later, or the game went on),
 //                               tapping its OK button while it asks (state 4)
+//   screenshot NAME             the frame is saved as NAME.png (NAME: 1-63 of
+//                               A-Z a-z 0-9 _ -); the runner takes it with
+//                               TakeScreenshot
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
 // the script then fails, as does a tap or pick on a missing control or
@@ -36,9 +39,12 @@ public:
     void Step();
     bool IsDone() const { return m_nNext >= m_vSteps.size() && !m_bReleasePending; }
     bool IsFailed() const { return m_bFailed; }
+    // The name of a screenshot the last step asked for, once; false when none.
+    bool TakeScreenshot(std::string& strName);
 
 private:
-    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease };
+    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease,
+                kScreenshot };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -66,6 +72,7 @@ private:
     float m_fTapX = 0.0f;
     float m_fTapY = 0.0f;
     bool m_bFailed = false;
+    std::string m_strScreenshot;
     // Fingers down and where they went down and are now (design points).
     bool m_bFingerDown[kFingers] = {};
     float m_fFingerX0[kFingers] = {};

@@ -151,6 +151,10 @@ struct FrameWatch {
     FrameImage image;
     InputScript* script = nullptr;
     std::string lua;
+    // The --screenshot path, and the frames the input script asks to save.
+    std::string screenshot;
+    FrameImage shot;
+    bool shotFailed = false;
 };
 
 void onPresent(void* user) {
@@ -160,6 +164,20 @@ void onPresent(void* user) {
         watch->script->Step();
         if (watch->script->IsFailed()) {
             cc::CCDirector::sharedDirector()->end();
+        }
+        std::string name;
+        if (watch->script->TakeScreenshot(name)) {
+            // Beside the --screenshot file, or in the current folder.
+            const size_t slash = watch->screenshot.rfind('/');
+            const std::string path =
+                (slash == std::string::npos ? std::string() : watch->screenshot.substr(0, slash + 1)) + name + ".png";
+            if (ReadFrame(watch->shot) && WritePng(path, watch->shot)) {
+                std::printf("screenshot %s\n", path.c_str());
+            } else {
+                std::fprintf(stderr, "veilclient: screenshot %s not written\n", path.c_str());
+                watch->shotFailed = true;
+                cc::CCDirector::sharedDirector()->end();
+            }
         }
     }
     if (watch->framesDrawn == 1 && !watch->lua.empty()) {
@@ -218,6 +236,7 @@ int main(int argc, char** argv) {
     watch.script = options.inputScript.empty() ? nullptr : &script;
     watch.framesWanted = options.frames;
     watch.capture = !options.screenshot.empty();
+    watch.screenshot = options.screenshot;
     watch.lua = options.lua;
     view->setPresentHook(&onPresent, &watch);
 
@@ -231,7 +250,7 @@ int main(int argc, char** argv) {
         endedView->setPresentHook(nullptr, nullptr);
     }
     if (watch.script) {
-        if (script.IsFailed() || !script.IsDone()) {
+        if (script.IsFailed() || !script.IsDone() || watch.shotFailed) {
             std::fprintf(stderr, "veilclient: input script not finished\n");
             return 1;
         }

@@ -857,6 +857,9 @@ void SetSpiderCavesCompleteness(int nValue) { VX_PAGE_CALL(GetEssentialInformati
 void SetMasterNeedKillNum(int a, int b, int c) { VX_PAGE_CALL(GetEssentialInformation, SetNeedKillNum(a, b, c)); }
 void SetFlashScreen(int nMillis) { VX_PAGE_CALL(GetEssentialInformation, SetFlashScreen(nMillis)); }
 void SetTestFinishStage(int a, int b) { VX_PAGE_CALL(GetEssentialInformation, SetTestCurStage(a, b)); }
+void AddBaWangKillerInfo(int a, int b, int c, int d) { VX_PAGE_CALL(GetEssentialInformation, AddKillerInfo(a, b, c, d)); }
+void AddBaWangKillInfo(int a, int b) { VX_PAGE_CALL(GetEssentialInformation, AddPlayerKillInfo(a, b)); }
+void AddBaWangScoreInfo(int a, int b) { VX_PAGE_CALL(GetEssentialInformation, AddScoresInfo(a, b)); }
 int GetShiLianStage() { VX_PAGE_GET(GetEssentialInformation, p->m_nNextTrialStage, 0); }
 int GetShowSorce() { VX_PAGE_GET(GetEssentialInformation, p->m_nScore, 0); }
 int GetMasterAtk() { VX_PAGE_GET(GetMasterTestPage, p->m_nMasterAtk, 0); }

@@ -230,6 +230,13 @@ void SetSpiderCavesCompleteness(int nValue);
 void SetMasterNeedKillNum(int a, int b, int c);
 void SetFlashScreen(int nMillis);
 void SetTestFinishStage(int a, int b);
+// The overlord feed of the scene information overlay.
+void AddBaWangKillerInfo(int nKiller, int nVictim, int nOverlord, int nStreak);
+void AddBaWangKillInfo(int nKills, int nSecond);
+void AddBaWangScoreInfo(int nType, int nValue);
+// A line with the name of that player of the current scene (texts 180142, 180144).
+void AddBaWangEnterInfo(int nObjectID);
+void AddBaWangLeaveInfo(int nObjectID);
 int GetShiLianStage();
 int GetShowSorce();
 int GetMasterAtk();

@@ -28,6 +28,21 @@ TEST(InputScript, StepsRunAndTheRunSaysSo)
     EXPECT_EQ(lastLine(run.out), "input script done");
 }
 
+TEST(InputScript, AScreenshotStepSavesThatFrameBesideTheLastOne)
+{
+    TempDir dir("inputscript");
+    const std::string path = Script(dir, "shot.txt", "frames 2\nscreenshot early-1\nframes 2\n");
+    const RunResult run = runClient("--frames 50 --width 320 --height 200 --screenshot " +
+                                    quoted(dir.file("last.png")) + " --input-script " + quoted(path));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("screenshot " + dir.file("early-1.png") + "\n"), std::string::npos) << run.out;
+    const Png early = readPng(dir.file("early-1.png"));
+    ASSERT_TRUE(early.ok);
+    EXPECT_EQ(early.width, 320u);
+    EXPECT_EQ(early.height, 200u);
+    EXPECT_TRUE(readPng(dir.file("last.png")).ok);
+}
+
 TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
 {
     TempDir dir("inputscript");
@@ -73,16 +88,17 @@ TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
 TEST(InputScript, BadScriptsAreRefused)
 {
     TempDir dir("inputscript");
-    const char* cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
-                           "wait-state x\n", "type\n", "frames 2 3\n", "confirm-update 0\n",
-                           "confirm-update 3 4\n", "tap 10 1 2\n", "pick 10 1\n", "pick 10 1 x\n",
-                           "pick 10 1 2 3\n", "tap scriptdraw 1\n", "wait-page ../a.xml\n", "tap .xml 1\n",
-                           "press 1\n", "press 0 at 1 2\n", "press 10 at 1 2\n", "press 1 at 1\n",
-                           "press 1 at x 2\n", "press 1 129 1000 5\n", "press 1 at 1 2 3\n", "move 1 2\n",
-                           "move 1 2 3 4\n", "release\n", "release 1 2\n", "tap-object\n", "tap-object x\n",
-                           "tap-object 1 2\n"};
+    const std::string cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
+                                 "wait-state x\n", "type\n", "frames 2 3\n", "confirm-update 0\n",
+                                 "confirm-update 3 4\n", "tap 10 1 2\n", "pick 10 1\n", "pick 10 1 x\n",
+                                 "pick 10 1 2 3\n", "tap scriptdraw 1\n", "wait-page ../a.xml\n", "tap .xml 1\n",
+                                 "press 1\n", "press 0 at 1 2\n", "press 10 at 1 2\n", "press 1 at 1\n",
+                                 "press 1 at x 2\n", "press 1 129 1000 5\n", "press 1 at 1 2 3\n", "move 1 2\n",
+                                 "move 1 2 3 4\n", "release\n", "release 1 2\n", "tap-object\n", "tap-object x\n",
+                                 "tap-object 1 2\n", "screenshot\n", "screenshot ../a\n", "screenshot a b\n",
+                                 "screenshot a.png\n", "screenshot " + std::string(64, 'a') + "\n"};
     int n = 0;
-    for (const char* text : cases) {
+    for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         const std::string path = Script(dir, "bad" + std::to_string(n++) + ".txt", text);
         const RunResult run = runClient("--frames 3 --input-script " + quoted(path) + " 2>/dev/null");

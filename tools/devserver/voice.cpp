@@ -1,7 +1,8 @@
 // devserver side of the fight voice strip: a voice message 1/123 of chat type
 // 6 is recorded ("voice", its 215-byte head) and echoed back to the sender
-// with a voice id filled in ("v-<count>"; "../x" with --voice-bad-id, which a
-// client must refuse).
+// with a voice id filled in ("v-<count>"). With --voice-bad-id an echo with
+// the id "../x", which a client must refuse, goes first; the usual echo after
+// it shows that the client read past it.
 
 #include <cstring>
 #include <string>
@@ -21,8 +22,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     logLine("devserver: voice message of %u bytes, %u s", n, get32(cmd, 207));
     if (n > cmd.size() - 215) return true;
     Bytes echo = cmd.substr(0, 215 + n);
-    const std::string id = g_badID ? std::string("../x") : "v-" + std::to_string(++g_count);
-    putText(&echo, 143, 64, id);
+    if (g_badID) {
+        putText(&echo, 143, 64, "../x");
+        queue(c, echo, "(voice echo, bad id)");
+    }
+    echo.replace(143, 64, 64, '\0');
+    putText(&echo, 143, 64, "v-" + std::to_string(++g_count));
     queue(c, echo, "(voice echo)");
     return true;
 }
@@ -35,7 +40,7 @@ int option(int, char** argv, int i) {
 
 const RegisterTopic kVoice(Topic{"voice", &handle, &option,
                                  "[--voice-bad-id]   voice messages 1/123 of chat type 6 are echoed with the voice "
-                                 "id \"../x\" in place of \"v-<count>\"",
+                                 "id \"../x\" before the echo with \"v-<count>\"",
                                  nullptr});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "game/PageFunctions.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -195,6 +196,34 @@ void CEssentialInformation::AddOtherInfo(const char* pszText)
     }
     TrimFeed();
     AddRenderInfo(pszText);
+}
+
+namespace {
+
+// A player of the current scene entering or leaving: its name, escaped like
+// the kill lines', into the feed.
+void AddPlayerLine(int nTextID, int nObjectID)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    CInterface* pTable = pManager->GetInterface();
+    CPlayer* pPlayer = pScene ? pScene->FindMonsterById(static_cast<uint32_t>(nObjectID)) : nullptr;
+    CEssentialInformation* pInfo = pTable ? pTable->GetEssentialInformation() : nullptr;
+    if (pPlayer && pInfo) {
+        pInfo->AddOtherInfo(FormatLine(nTextID, FeedName(pPlayer).c_str()).c_str());
+    }
+}
+
+}  // namespace
+
+void AddBaWangEnterInfo(int nObjectID)
+{
+    AddPlayerLine(180142, nObjectID);
+}
+
+void AddBaWangLeaveInfo(int nObjectID)
+{
+    AddPlayerLine(180144, nObjectID);
 }
 
 void CEssentialInformation::DrawOverlordPanel()

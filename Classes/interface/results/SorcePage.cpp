@@ -16,6 +16,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/EssentialInformation.h"
+#include "interface/hud/FightSceneChatPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/NameBarPage.h"
@@ -319,6 +320,7 @@ void CSorcePage::Open(bool bDirect)
     if (!pConnect || !pConnect->IsConnected()) {
         return;
     }
+    CFightSceneChatPage::StopMusic(true);
     Show(this, 20006, false);
     PlayUiSoundEffect(35);
     Center(true, true);

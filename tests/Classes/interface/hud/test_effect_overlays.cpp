@@ -17,6 +17,7 @@
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/SpecialEffectPage.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxUI/vxScrollbar.h"
 
 namespace {
@@ -129,6 +130,52 @@ TEST_F(EffectOverlayTest, OnlyTheFirstTintIsDrawnAndTheEffectStaysInsideItsViewp
     Tick(16);
     EXPECT_FALSE(page->IsVisible());
     EXPECT_TRUE(page->m_vEffects.empty());
+}
+
+// Pixels of the rectangle that differ from the background colour.
+int Drawn(float left, float top, float right, float bottom, const Rgba& background)
+{
+    int n = 0;
+    for (const Rgba& p : ReadDesignRect(left, top, right, bottom)) n += !GLTestContext::colorNear(p, background, 8);
+    return n;
+}
+
+TEST_F(EffectOverlayTest, TheModelIsDrawnInsideItsViewportOnlyAndTheDepthTestIsPutBack)
+{
+    CSpecialEffectPage* page = m_pInterface->GetSpecialEffectPage();
+    vx::model::Manager::GetInstance()->Create();
+    // The golem, untinted, without a caption, large enough to reach past the viewport's edges.
+    Lua("OpenSpecialEffectPage(4, 4294967295, 2, 8.0, 1.0, 0.0, -1.0, 1.0, 0.0, 0, 0, false, false, 0, '', false)");
+    ASSERT_TRUE(page->IsVisible());
+    const RECTF view = hud::Rect(page, 1000);
+    const float w = vx::graphics::GetDesignWidth();
+    const float h = vx::graphics::GetDesignHeight();
+    const Rgba grey{40, 40, 40, 255};
+    struct Case {
+        const char* what;
+        bool depthBefore;
+    };
+    const Case cases[] = {{"depth test off before", false}, {"depth test on before", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glClearColor(grey.r / 255.0f, grey.g / 255.0f, grey.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (c.depthBefore) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        page->Render();
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, c.depthBefore);
+        EXPECT_GT(Drawn(view.left, view.top, view.right, view.bottom, grey), 200) << "the model shows";
+        // One design unit of margin around the viewport for the pixel rounding.
+        EXPECT_EQ(Drawn(0.0f, 0.0f, view.left - 1.0f, h, grey), 0) << "left";
+        EXPECT_EQ(Drawn(view.right + 1.0f, 0.0f, w, h, grey), 0) << "right";
+        EXPECT_EQ(Drawn(view.left, 0.0f, view.right, view.top - 1.0f, grey), 0) << "below";
+        EXPECT_EQ(Drawn(view.left, view.bottom + 1.0f, view.right, h, grey), 0) << "above";
+    }
+    glDisable(GL_DEPTH_TEST);
+    page->Close();
 }
 
 class RulesPopupTest : public GuideOverlayTest {

@@ -160,6 +160,25 @@ TEST_F(OverlordPanelTest, FeedTrimsRestartsParticlesAndForgetsOldLines)
     EXPECT_TRUE(Feed().empty());
 }
 
+TEST_F(OverlordPanelTest, ScriptFunctionsFeedTheOverlay)
+{
+    const std::string rival = "Rival\xEF\xBC\x83" "ff0000";
+    auto lua = [&](const char* text) { ASSERT_EQ(0, m_common->ExecuteString(text)) << text; };
+    lua("AddBaWangEnterInfo(5001)");
+    lua("AddBaWangLeaveInfo(5002)");
+    lua("AddBaWangEnterInfo(9999)");  // not in the scene: no line
+    EXPECT_EQ(Feed(), (std::vector<std::string>{Line(180142, rival.c_str()), Line(180144, "Other")}));
+    lua("AddBaWangKillerInfo(4242, 5002, 5002, 1)");
+    lua("AddBaWangScoreInfo(1, 0)");
+    EXPECT_EQ(Feed(), (std::vector<std::string>{Line(180144, "Other"), Line(180184, "Other"),
+                                                vx::language::GetStringByID(180145)}));
+    lua("AddBaWangKillInfo(7, 3)");
+    EXPECT_EQ(m_info->m_nBaWangKills, 7);
+    EXPECT_EQ(m_info->m_nBaWangSecond, 3);
+    lua("SetNotifyStr('next wave')");
+    EXPECT_EQ(m_info->m_strNotify, "next wave");
+}
+
 TEST_F(OverlordPanelTest, InviteButtonCooldown)
 {
     m_info->Open();

@@ -6,22 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CombatTestSupport.h"
 #include "PageTap.h"
+#include "ToneInput.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/FightSceneChatPage.h"
 #include "interface/hud/HudDraw.h"
-#include "vxTool/AudioQueue.h"
 #include "vxTool/SpeexPlayer.h"
 #include "vxTool/VoiceMessage.h"
 #include "vxTool/vxTool.h"
@@ -29,75 +26,15 @@
 
 namespace {
 
-constexpr int kRate = 8000;
-
-// Samples of the tone handed to the recorder since the input last started.
-std::atomic<int> g_toneSamples{0};
-
-// Stands in for the microphone: half a second of a 440 Hz tone into the
-// enqueued buffers, then silence until the recorder stops it.
-class ToneInput : public cc::AudioQueue {
-public:
-    ToneInput(Callback callback, void* user) : AudioQueue({kRate, 1, 2}, callback, user) {}
-    ~ToneInput() override { stop(); }
-    bool start() override
-    {
-        g_toneSamples = 0;
-        m_thread = std::thread([this] { run(); });
-        return true;
-    }
-    void stop() override
-    {
-        if (!m_thread.joinable()) return;
-        requestStop();
-        m_thread.join();
-        resetQueue();
-    }
-
-private:
-    void run()
-    {
-        int sample = 0;
-        while (sample < kRate / 2 && !stopRequested()) {
-            cc::AudioQueueBuffer* buffer = takeEnqueued();
-            if (!buffer) {
-                waitForWork(20);
-                continue;
-            }
-            const uint32_t frames = buffer->mAudioDataBytesCapacity / 2;
-            for (uint32_t i = 0; i < frames; ++i, ++sample) {
-                const short v = static_cast<short>(6000.0 * std::sin(2.0 * 3.14159265 * 440.0 * sample / kRate));
-                std::memcpy(buffer->mAudioData + 2 * i, &v, sizeof(v));
-            }
-            buffer->mAudioDataByteSize = frames * 2;
-            complete(buffer);
-            g_toneSamples = sample;
-        }
-    }
-    std::thread m_thread;
-};
-
-std::unique_ptr<cc::AudioQueue> NewToneInput(int, cc::AudioQueue::Callback callback, void* user)
-{
-    return std::unique_ptr<cc::AudioQueue>(new ToneInput(callback, user));
-}
-
-bool WaitForEncoder()
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!vx::tool::IsEncodeFinish()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using tone::kRate;
+using tone::WaitForEncoder;
 
 class VoiceStripTest : public CombatTest {
 protected:
     void SetUp() override
     {
         CombatTest::SetUp();
-        cc::SetAudioInputQueueFactory(&NewToneInput);
+        cc::SetAudioInputQueueFactory(&tone::NewInput);
         m_main->SetName("Aster");
         m_main->GetPlayerProperty().occ = 1;
         m_pInterface->HideAll();
@@ -125,12 +62,7 @@ protected:
         const float y = (button.top + button.bottom) / 2.0f;
         PressAt(x, y);
         Tick(1);
-        // The microphone runs on its own thread: let it hand over the whole
-        // tone before the release stops it, however busy the machine is.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (g_toneSamples < kRate / 2 && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        tone::WaitForWholeTone();
         Tick(static_cast<int>(dwMillis) - 1);
         ReleaseAt(x, y);
         Tick(1);

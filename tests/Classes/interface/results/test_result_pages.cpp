@@ -11,6 +11,7 @@
 #include "CombatTestSupport.h"
 #include "PageTap.h"
 #include "PixelBox.h"
+#include "SimpleAudioEngine.h"
 #include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -263,8 +264,13 @@ TEST_F(ResultPagesTest, GoodsKeysAreReadWithinTheirFieldAndCardsStopAtEight)
 TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
 {
     Parse(Settlement(2, 1200, 300, 15, {{1, "ring_04"}}, 8));
+    ccaudio::SimpleAudioEngine* audio = ccaudio::SimpleAudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(1.0f);
+    audio->setEffectsVolume(1.0f);
     OpenFightResultPage(0);
     ASSERT_TRUE(m_score->IsVisible());
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.0f) << "the fight's music stops";
+    EXPECT_EQ(audio->getEffectsVolume(), 1.0f) << "the page's own sounds play";
     EXPECT_FALSE(m_score->m_bCardView);
     EXPECT_STREQ(m_score->m_szLine[0], "1200");
     EXPECT_STREQ(m_score->m_szLine[1], "300");
