@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "CCDirector.h"
+#include "FrameCapture.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -277,6 +279,16 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "confirm-update") {
                 step.eKind = kConfirmUpdate;
                 bOk = bOk && b.empty() && (a.empty() || ParseLong(a, 1, 1000000, &step.b));
+            } else if (strCmd == "back") {
+                step.eKind = kBack;
+                bOk = bOk && a.empty();
+            } else if (strCmd == "screenshot") {
+                step.eKind = kScreenshot;
+                step.strText = a;
+                bOk = bOk && !a.empty() && b.empty() && a.size() < 256;
+                if (bOk && (a.size() < 4 || a.compare(a.size() - 4, 4, ".png") != 0)) {
+                    step.strText += ".png";
+                }
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -383,6 +395,21 @@ void InputScript::Step()
         }
         bDone = true;
         break;
+    case kBack:
+        cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
+        bDone = true;
+        break;
+    case kScreenshot: {
+        FrameImage image;
+        if (!ReadFrame(image) || !WritePng(step.strText, image)) {
+            Fail(step, "no screenshot written");
+            return;
+        }
+        std::printf("%s\n", step.strText.c_str());
+        std::fflush(stdout);
+        bDone = true;
+        break;
+    }
     case kConfirmUpdate: {
         const int nStartUp = versionupdate::CVersionUpdatePage::GetInstance()->GetState();
         bDone = pManager->GetGameState() != E_VERSIONUPDATE || nStartUp >= 5;

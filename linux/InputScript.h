@@ -14,6 +14,9 @@
 //   release F                   finger F goes up where it is
 //   type TEXT                   the rest of the line as keyboard text
 //   frames N                    let N frames pass
+//   back                        the device's back key
+//   screenshot NAME             the frame just drawn as a PNG file NAME
+//                               (".png" added when missing); prints NAME
 //   confirm-update [FRAMES]     until the start-up page is past its resource
 //                               list (state 5 or later, or the game went on),
 //                               tapping its OK button while it asks (state 4)
@@ -38,7 +41,8 @@ public:
     bool IsFailed() const { return m_bFailed; }
 
 private:
-    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease };
+    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
+                kScreenshot };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;

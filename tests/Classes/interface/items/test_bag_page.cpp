@@ -63,7 +63,6 @@ protected:
                                      std::to_string(i + 1) + "}]}";
             ASSERT_TRUE(g->json_decode(json.c_str()));
             m_main->AddGoods(g, false);
-            m_main->SetGoodsInBags(i, g, false);
         }
     }
     void OpenBag(int whenOpen = 0)
@@ -114,6 +113,7 @@ protected:
 
 TEST_F(BagPageTest, ItemsFillCellsInListOrder)
 {
+    m_main->SaveVarInt("BAG_COUNT", 3);
     Fill(33);
     OpenBag(2);
     EXPECT_EQ(m_bag->GetCurPageIndex(), 1);
@@ -172,7 +172,9 @@ TEST_F(BagPageTest, LockedCellsAskAndUnlockOneUnitAtATime)
         } else {
             EXPECT_FALSE(SentText("s_unlockbag")) << c.what;
         }
-        if (c.toast) EXPECT_TRUE(Prompted(c.toast)) << c.what;
+        if (c.toast) {
+            EXPECT_TRUE(Prompted(c.toast)) << c.what;
+        }
         if (c.buyGold) {
             ASSERT_TRUE(m_box->IsVisible()) << "the buy-gold question";
             EXPECT_EQ(m_box->m_strText, vx::language::GetStringByID(180371));

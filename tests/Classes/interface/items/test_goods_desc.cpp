@@ -272,7 +272,9 @@ TEST_F(GoodsDescTest, StarGemAndCrystalBlocks)
     m_page->GetJingShiShuXing(crystal, body, false);
     EXPECT_EQ(Joined(body), T(30498) + "|" + T(30052) + ": +150|" + T(77115) + ": +6||");
     for (const Page::DescLine& line : body) {
-        if (line.size() == 2) EXPECT_EQ(line.front().color, 0xFFCE1900u);
+        if (line.size() == 2) {
+            EXPECT_EQ(line.front().color, 0xFFCE1900u);
+        }
     }
     EXPECT_EQ(m_page->m_col[1].gemIcon[6][1], goods->cellToInt32("gem_fz_3", "iconid"));
     EXPECT_EQ(m_page->m_col[0].gemIcon[6][0], -1);
