@@ -145,6 +145,8 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
         {"allgiftbag", [](CInterface* t) { return t->GetGiftBagListPage(); }},
         {"unionexercisepage", [](CInterface* t) { return t->GetMyUnionExercisesPage(); }},
     };
+    // The bag opens only for a main player.
+    if (!m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         m_pInterface->HideAll();

@@ -240,22 +240,25 @@ TEST_F(BagPageTest, DragsTurnPagesAndTapsStayTaps)
     DragTo(x - 100.0f, y);
     Tick(16);
     ReleaseAt(x - 100.0f, y);
+    Tick(16);
     for (int i = 0; i < 200 && m_bag->m_nSlideState != 0; ++i) Tick(16);
     EXPECT_EQ(m_bag->GetCurPageIndex(), 1);
     EXPECT_FLOAT_EQ(m_bag->m_fOffset, step);
     // Far past the start the offset stops following at two thirds of a page.
     m_bag->m_nCurPageIndex = 0;
     m_bag->m_fOffset = 0.0f;
+    CellCentre(0, &x, &y);
     PressAt(x, y);
     Tick(16);
     for (int i = 1; i <= 20; ++i) {
-        DragTo(x + 60.0f * static_cast<float>(i), y);
+        DragTo(x + 35.0f * static_cast<float>(i), y);
         Tick(16);
     }
     const float band = m_bag->m_fPageWidth * 2.0f / 3.0f;
     EXPECT_LE(m_bag->m_fOffset, -band + 0.5f);
-    EXPECT_GT(m_bag->m_fOffset, -band - 61.0f) << "stops within one move past the band";
-    ReleaseAt(x + 1200.0f, y);
+    EXPECT_GT(m_bag->m_fOffset, -band - 36.0f) << "stops within one move past the band";
+    ReleaseAt(x + 700.0f, y);
+    Tick(16);
     for (int i = 0; i < 400 && m_bag->m_nSlideState != 0; ++i) Tick(16);
     EXPECT_FLOAT_EQ(m_bag->m_fOffset, 0.0f);
 }
@@ -286,10 +289,10 @@ TEST_F(BagPageTest, TidyAndSideBar)
         const bool pressed = m_bag->m_nBarPressed == static_cast<int>(i);
         EXPECT_EQ(pressed, !locked && entries[i].strCallFunction != "GoToBackpackPage") << entries[i].strCallFunction;
         // Sliding off the entry releases it.
-        DragTo(x + 200.0f, y + 200.0f);
+        DragTo(x + 200.0f, y);
         Tick(16);
         EXPECT_EQ(m_bag->m_nBarPressed, -1);
-        ReleaseAt(x + 200.0f, y + 200.0f);
+        ReleaseAt(x + 200.0f, y);
         Tick(16);
     }
 }
