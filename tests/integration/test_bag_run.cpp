@@ -71,17 +71,21 @@ TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
     ASSERT_EQ(grid.width, kWidth);
     ASSERT_EQ(popup.height, kHeight);
     // Cells (backpackpage.xml: 8 x 4 from 178,412, pitch 74 across and 100 down):
-    // cell 15 is open and empty, cell 16 locked with one unit open.
-    const Rgb open = At(grid, 178 + 7 * 74 + 32, 312 + 32);
-    const Rgb locked = At(grid, 178 + 32, 212 + 32);
-    EXPECT_GT(Diff(open, locked), 30) << "open " << open.r << "," << open.g << "," << open.b << " locked " << locked.r
-                                      << "," << locked.g << "," << locked.b;
-    // The popup's two column frames and its first button cover the grid.
-    for (const auto& p : {std::pair<int, int>{152, 300}, std::pair<int, int>{462, 300}}) {
-        EXPECT_GT(Diff(At(popup, p.first, p.second), At(grid, p.first, p.second)), 0)
-            << "column frame edge at " << p.first;
-    }
-    EXPECT_GT(Diff(At(popup, 864, 540), At(grid, 864, 540)), 30) << "button 5000";
+    // the potion stack in cell 0 is drawn, open cell 15 holds nothing.
+    const Rgb item = At(grid, 178 + 32, 412 + 32);
+    const Rgb empty = At(grid, 178 + 7 * 74 + 32, 312 + 32);
+    EXPECT_GT(Diff(item, empty), 30) << "item " << item.r << "," << item.g << "," << item.b << " empty " << empty.r
+                                     << "," << empty.g << "," << empty.b;
+    // The popup's right column (frames, head lines) and its button column cover the grid.
+    auto changed = [&](int left, int bottom, int right, int top) {
+        int n = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) n += Diff(At(popup, x, y), At(grid, x, y)) > 30 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_GT(changed(460, 60, 760, 580), 2000) << "the right column";
+    EXPECT_GT(changed(780, 480, 948, 580), 200) << "the wear button at 5000";
 }
 
 }  // namespace
