@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "CCDirector.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -291,6 +292,9 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "confirm-update") {
                 step.eKind = kConfirmUpdate;
                 bOk = bOk && b.empty() && (a.empty() || ParseLong(a, 1, 1000000, &step.b));
+            } else if (strCmd == "back") {
+                step.eKind = kBack;
+                bOk = bOk && a.empty();
             } else if (strCmd == "screenshot") {
                 step.eKind = kScreenshot;
                 step.strText = a;
@@ -403,6 +407,10 @@ void InputScript::Step()
         if (!Finger(step)) {
             return;
         }
+        bDone = true;
+        break;
+    case kBack:
+        cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
         bDone = true;
         break;
     case kConfirmUpdate: {

@@ -14,6 +14,7 @@
 //   release F                   finger F goes up where it is
 //   type TEXT                   the rest of the line as keyboard text
 //   frames N                    let N frames pass
+//   back                        the device's back key
 //   confirm-update [FRAMES]     until the start-up page is past its resource
 //                               list (state 5 or later, or the game went on),
 //                               tapping its OK button while it asks (state 4)
@@ -43,7 +44,7 @@ public:
     bool TakeScreenshot(std::string& strName);
 
 private:
-    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease,
+    enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
                 kScreenshot };
     static constexpr int kFingers = 10;
     struct tagStep {

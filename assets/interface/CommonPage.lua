@@ -287,3 +287,15 @@ function JingLingModelChangeEffect(oldmodel, newmodel, extra)
     table.insert(spiritmodelchanges, oldmodel .. "->" .. newmodel)
     return 1
 end
+
+-- Where-to-get guides of the goods pages: the data is the entry's scene id, or
+-- nothing for entries without one. The sample world records the last guide.
+lastgoodsguide = ""
+local function goodsguide(name, data)
+    lastgoodsguide = name .. ":" .. (data or "")
+    return 1
+end
+function goods_touch_shop(data) return goodsguide("goods_touch_shop", data) end
+function goods_touch_scene(data) return goodsguide("goods_touch_scene", data) end
+function goods_touch_npc(data) return goodsguide("goods_touch_npc", data) end
+function goods_touch_gemcom(data) return goodsguide("goods_touch_gemcom", data) end

@@ -187,3 +187,26 @@ function s_FailPageSetData()
     end
     return 1
 end
+
+-- The side function bar's entries (data/RoleFunction.csv "callfunction").
+function GoToBackpackPage()
+    OpenUI("packpage")
+    return 1
+end
+
+function GoToSkillupgradePage()
+    OpenUI("skill")
+    return 1
+end
+
+function GoToFreshRoleAttributePage()
+    return 0
+end
+
+function GoToMeridianSystemPage()
+    return 0
+end
+
+function GoToSystemPage()
+    return 0
+end

@@ -6,6 +6,11 @@
 class CCustomsSelectPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // The player's rank on the scene: 0 for scene 0, -1 when no chapter holds it.
+    int GetSceneRank(int nSceneID);
+    // 1 when some chapter holds the scene with a rank of 0 or more.
+    int IsSceneOpen(int nSceneID);
     // The region a task's walk leads to on the chapter map.
     void SetGuideRegionId(int nRegionID) { m_nGuideRegion = nRegionID; }
     int m_nGuideRegion = 0;

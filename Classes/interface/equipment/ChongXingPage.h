@@ -8,6 +8,13 @@ class CChongXingPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 
+    // The step to targetStar of an equipment of that quality, level limit and
+    // position: material, count, money, odds (percent), the attribute rate and
+    // flat bonus (flat is only written when the tables are loaded).
+    void CalCulateUpStarInfo(int nQuality, int nTargetStar, std::string& strMaterial, int& nCount, int& nMoney,
+                             int& nOdds, float& fRate, int& nFlat, int nLevelLimit, int nPosition,
+                             bool bConvertMaterial);
+
     // ---- Script calls (openers, queries, setters, touches) ----
     // One or ten star raises of the shown equipment.
     void TouchShenXing() { ++m_nShenXing; }

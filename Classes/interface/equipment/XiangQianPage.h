@@ -7,6 +7,13 @@ class CXiangQianPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 
+    // Adds the gem's "inlayequipment" row to the twelve totals (attack, MP
+    // regeneration, defence, dodge, HP regeneration, HP, MP, critical,
+    // critical defence, hit, critical damage, critical damage defence).
+    void CalculateStoneAddValueInfo(const char* pszGem, int& nGongJi, int& nMpHuiFu, int& nFangYu, int& nShanBi,
+                                    int& nHpHuiFu, int& nHp, int& nMp, int& nBaoJi, int& nKangBaoJi, int& nHit,
+                                    int& nBaoJiAdd, int& nBaoJiDef);
+
     // ---- Script calls (openers, queries, setters, touches) ----
     void PlayInlaySuccEffectInHole(int nHole, bool bFlag)
     {

@@ -145,6 +145,8 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
         {"allgiftbag", [](CInterface* t) { return t->GetGiftBagListPage(); }},
         {"unionexercisepage", [](CInterface* t) { return t->GetMyUnionExercisesPage(); }},
     };
+    // The bag opens only for a main player.
+    if (!m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         m_pInterface->HideAll();
@@ -227,14 +229,16 @@ TEST_F(PageFunctionsTest, BagEntriesGiveTheirControlAndLeaf)
     };
     CBackpackPage* pBag = m_pInterface->GetBackpackPage();
     for (const Leaf& l : leaves) {
-        pBag->m_nWhenOpenNum = -1;
+        // Leaves 1 and 2 open pages 0 and 1; leaf 3 is refused by the page.
+        pBag->m_nCurPageIndex = 9;
         Lua(l.call);
-        EXPECT_EQ(l.leaf, pBag->m_nWhenOpenNum) << l.call;
+        EXPECT_EQ(l.leaf < 3 ? l.leaf - 1 : 9, pBag->GetCurPageIndex()) << l.call;
     }
     // An empty name changes nothing.
-    pBag->m_nWhenOpenNum = -1;
+    pBag->m_nCurPageIndex = 9;
     Lua("TurnToGoodPageInPackpage('')");
-    EXPECT_EQ(-1, pBag->m_nWhenOpenNum);
+    EXPECT_EQ(9, pBag->GetCurPageIndex());
+    pBag->m_nCurPageIndex = 0;
 }
 
 TEST_F(PageFunctionsTest, ReadyCountdownsStartOnlyWithACountAndADuration)
@@ -656,7 +660,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetGemResult(5)", [t] { return t->GetGemcombiningpage()->m_nGemResult == 5; }},
         {"SetChongXingResultNotice('up')", [t] { return t->GetChongXingPage()->m_strResultNotice == "up"; }},
         {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bPlayEffect; }},
-        {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return t->GetGoodDesc2Page()->m_nTouchedFunction == 3; }},
+        {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return t->GetGoodDesc2Page()->m_nLastFunction == 0; }},
         {"TouchEquipGooddescPageBt(BUTTONFUNCTIONTYPE_USE)",
          [t] { return t->GetEquipGoodDescPage()->m_nTouchedFunction == 4; }},
         {"Tower_OnceChallenge(2, 3)", [t] { return t->GetEndlessTrialPage()->m_nChallenge[1] == 3; }},
@@ -706,7 +710,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     t->GetTestPlacePage()->m_nStageStar = 2;
     t->GetFreshRoleAttributePage()->m_nUpState = 3;
     t->GetCustomsSelectPage()->m_nShowDiffPage = 1;
-    t->GetGoodDesc2Page()->m_mapFunctionControl[3] = 1005;  // BUTTONFUNCTIONTYPE_SELL
+    t->GetGoodDesc2Page()->m_buttons = {{1, 1}, {3, 3}};  // wear and BUTTONFUNCTIONTYPE_SELL
     struct Read {
         const char* expr;
         double value;
@@ -714,7 +718,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     for (const Read& r : {Read{"GetEndlessTrialEnterNumber()", 4}, Read{"GetMasterHP()", 900},
                           Read{"GetTestPlaceStar()", 2}, Read{"GetUpState()", 3},
                           Read{"GetCustomsSelectPageShowDiffPage()", 1},
-                          Read{"GetGoodDesFunctionControlId(BUTTONFUNCTIONTYPE_SELL)", 1005},
+                          Read{"GetGoodDesFunctionControlId(BUTTONFUNCTIONTYPE_SELL)", 5001},
                           Read{"GetGoodDesFunctionControlId(BUTTONFUNCTIONTYPE_USE)", 0},
                           Read{"GetMercenaryID1()", 0}, Read{"GetPageGeneralID()", 0}}) {
         EXPECT_EQ(r.value, LuaNumber(r.expr)) << r.expr;

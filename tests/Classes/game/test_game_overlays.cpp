@@ -728,10 +728,11 @@ TEST_F(GameOverlayTest, BlinkHighlightStaysWithItsBagPageAndCountsItsBlinks)
     Tick(16);
     EXPECT_TRUE(m_pManager->m_vTopicDraw.empty()) << "slot 1 holds nothing";
     m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 0, 0, 5, 100);
-    m_pInterface->GetPage(37)->ShowWindow(true);
+    // The goods popup describing an item (it closes itself when it shows nothing).
+    m_pInterface->GetGoodDesc2Page()->ShowGoodDesc(&goods, 3);
     Tick(16);
     EXPECT_TRUE(m_pManager->m_vTopicDraw.empty());
-    m_pInterface->GetPage(37)->ShowWindow(false);
+    m_pInterface->GetGoodDesc2Page()->Close();
 
     // Mount slots are keyed: a new record replaces the one of its key.
     m_pManager->ObtainGoodsOnPackEffect("simpleinfopage.xml", 3, 5001, 0, 4, 100);

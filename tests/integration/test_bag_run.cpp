@@ -1,0 +1,82 @@
+// veilclient headless at 960 x 640 plays tests/fixtures/bag.input against
+// devserver's sample world with one bag unit open: from the town the back key
+// and the system page's side bar open the bag, the tidy goes to the server,
+// a locked cell is unlocked through the message box, and a tap on the bag
+// armour opens the goods popup beside the worn armour.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr unsigned kWidth = 960;
+constexpr unsigned kHeight = 640;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Png& frame, int x, int y)
+{
+    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * frame.width + static_cast<size_t>(x)) * 4;
+    return Rgb{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+}
+
+int Diff(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
+{
+    DevServerProcess server({"--world", "--bag-count", "1"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("bagrun");
+    // The grid picture is saved beside the last frame's, in the test's folder.
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/bag.input";
+    const std::string gridShot = dir.file("bag-grid.png");
+    const std::string shot = dir.file("popup.png");
+    const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
+    const std::string args = "--width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
+                             " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " +
+                             quoted(http) + " --channel-token dev-channel-token --frames 9000 --screenshot " +
+                             quoted(shot) + " --input-script " + quoted(scriptPath);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(args);
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos);
+    EXPECT_NE(run.out.find(gridShot), std::string::npos) << "the screenshot step prints its file";
+
+    // The tidy arrived as 1/95 inside the role command and was answered; unit 2 was asked for.
+    EXPECT_EQ(server.grep("tidy the bag").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_unlockbag unit 2").size(), 1u) << server.log();
+
+    const Png grid = readPng(gridShot);
+    const Png popup = readPng(shot);
+    ASSERT_TRUE(grid.ok && popup.ok);
+    ASSERT_EQ(grid.width, kWidth);
+    ASSERT_EQ(popup.height, kHeight);
+    // Cells (backpackpage.xml: 8 x 4 from 178,412, pitch 74 across and 100 down):
+    // the potion stack in cell 0 is drawn, open cell 15 holds nothing.
+    const Rgb item = At(grid, 178 + 32, 412 + 32);
+    const Rgb empty = At(grid, 178 + 7 * 74 + 32, 312 + 32);
+    EXPECT_GT(Diff(item, empty), 30) << "item " << item.r << "," << item.g << "," << item.b << " empty " << empty.r
+                                     << "," << empty.g << "," << empty.b;
+    // The popup's right column (frames, head lines) and its button column cover the grid.
+    auto changed = [&](int left, int bottom, int right, int top) {
+        int n = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) n += Diff(At(popup, x, y), At(grid, x, y)) > 30 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_GT(changed(460, 60, 760, 580), 2000) << "the right column";
+    EXPECT_GT(changed(780, 480, 948, 580), 200) << "the wear button at 5000";
+}
+
+}  // namespace

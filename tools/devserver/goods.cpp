@@ -1,0 +1,107 @@
+// devserver side of the bag: the tidy request (1/95 inside the role command
+// 1/50) is recorded byte for byte and answered with the bag message 1/95
+// (the sample role's "bags" and "items" as one JSON text at offset 10); the
+// unlock notify "s_unlockbag" raises BAG_COUNT (1/26) to its unit unless
+// --refuse-unlock; --bag-count N sets BAG_COUNT once the role has entered.
+
+#include <cstdlib>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+int g_bagCount = -1;
+bool g_refuseUnlock = false;
+
+// The JSON value of a top-level member of the role data ("" when absent):
+// braces and brackets matched outside strings.
+std::string member(const std::string& json, const std::string& key) {
+    const std::string tag = "\"" + key + "\"";
+    size_t at = json.find(tag);
+    if (at == std::string::npos) return "";
+    at = json.find(':', at + tag.size());
+    if (at == std::string::npos) return "";
+    size_t start = json.find_first_of("{[", at);
+    if (start == std::string::npos) return "";
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = start; i < json.size(); ++i) {
+        const char ch = json[i];
+        if (inString) {
+            if (ch == '\\') ++i;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (ch == '"') inString = true;
+        else if (ch == '{' || ch == '[') ++depth;
+        else if ((ch == '}' || ch == ']') && --depth == 0) return json.substr(start, i - start + 1);
+    }
+    return "";
+}
+
+Bytes bagMessage() {
+    const std::string text = "{\"bags\":" + member(g_st.roleData, "bags") + ",\"items\":" +
+                             member(g_st.roleData, "items") + "}";
+    return command(1, 95, 10) + text + std::string(1, '\0');
+}
+
+Bytes bagCount(int n) {
+    return command(1, 26, 10) + "{\"varsname\":\"BAG_COUNT\",\"varsvalue\":" + std::to_string(n) + "}" +
+           std::string(1, '\0');
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 95 && cmd.size() == 10) {
+        // The tidy, as relayed by the role command.
+        recordCommand(c, "tidy", cmd);
+        logLine("devserver: tidy the bag");
+        queue(c, bagMessage(), "(bag)");
+        return true;
+    }
+    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_unlockbag") {
+        const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+        const std::string data = cmd.substr(142, n);
+        const int unit = std::atoi(data.c_str());
+        logLine("devserver: notify s_unlockbag unit %d%s", unit, g_refuseUnlock ? " refused" : "");
+        if (!g_refuseUnlock && unit >= 1 && unit <= 6) {
+            if (unit > g_bagCount) g_bagCount = unit;
+            queue(c, bagCount(g_bagCount), "(bag count)");
+        }
+        return true;
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::EnteredGame && g_bagCount >= 0) {
+        queue(c, bagCount(g_bagCount), "(bag count)");
+    }
+}
+
+int option(int argc, char** argv, int i) {
+    const std::string a = argv[i];
+    if (a == "--bag-count") {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (!end || *end || n < 0 || n > 6) return -1;
+        g_bagCount = static_cast<int>(n);
+        return 2;
+    }
+    if (a == "--refuse-unlock") {
+        g_refuseUnlock = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kGoods(Topic{
+    "goods", &handle, &option,
+    "[--bag-count N] [--refuse-unlock]   BAG_COUNT (0-6) sent once the role has entered; \"s_unlockbag\"\n"
+    "  left unanswered",
+    &event});
+
+}  // namespace
+}  // namespace dev
