@@ -84,19 +84,6 @@ CMonster* SceneMonster(int nMonsterID)
     return pScene ? pScene->GetMonsterByID(static_cast<uint32_t>(nMonsterID)) : nullptr;
 }
 
-// A line of the overlord log: the language format with the monster's name.
-void AddBaWangMonsterLine(int nMonsterID, int nStringID)
-{
-    CMonster* pMonster = SceneMonster(nMonsterID);
-    CEssentialInformation* pInfo = PageOf(&CInterface::GetEssentialInformation);
-    if (!pMonster || !pInfo) {
-        return;
-    }
-    char szLine[256];
-    FormatCut(szLine, sizeof(szLine), vx::language::GetStringByID(nStringID), pMonster->GetName());
-    pInfo->AddOtherInfo(szLine);
-}
-
 // The boss dies on screen: its death sound, skill and movement stopped, its
 // script's "DeadEffect", stiff without end, the death actions, no hit points.
 void DieOnScreen(CShape* pShape)
@@ -243,37 +230,6 @@ void AddBossRewardList(bool bWin, int a, int b, int c, int d, int e, int f, int 
     if (CJingJiChangRewardPage* p = PageOf(&CInterface::GetJingJiChangRewardPage)) {
         p->Open(bWin, a, b, c, d, e, f, g, h);
     }
-}
-
-void AddBaWangKillerInfo(int nKiller, int nVictim, int nOverlord, int nStreak)
-{
-    if (CEssentialInformation* p = PageOf(&CInterface::GetEssentialInformation)) {
-        p->AddKillerInfo(nKiller, nVictim, nOverlord, nStreak);
-    }
-}
-
-void AddBaWangKillInfo(int nKills, int nSecond)
-{
-    if (CEssentialInformation* p = PageOf(&CInterface::GetEssentialInformation)) {
-        p->AddPlayerKillInfo(nKills, nSecond);
-    }
-}
-
-void AddBaWangScoreInfo(int nType, int nValue)
-{
-    if (CEssentialInformation* p = PageOf(&CInterface::GetEssentialInformation)) {
-        p->AddScoresInfo(nType, nValue);
-    }
-}
-
-void AddBaWangEnterInfo(int nMonsterID)
-{
-    AddBaWangMonsterLine(nMonsterID, 180142);
-}
-
-void AddBaWangLeaveInfo(int nMonsterID)
-{
-    AddBaWangMonsterLine(nMonsterID, 180144);
 }
 
 kmVec2 GetWorldBossSkillPosByIndex(int nIndex)

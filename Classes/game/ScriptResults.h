@@ -13,11 +13,6 @@
 void Settlement(const char* pszResult, int nValue);
 void AddBossHurtList(int nRank, int nRoleID, int nLevel, const char* pszName, int nHurt, int nOcc, float fPercent);
 void AddBossRewardList(bool bWin, int a, int b, int c, int d, int e, int f, int g, int h);
-void AddBaWangKillerInfo(int nKiller, int nVictim, int nOverlord, int nStreak);
-void AddBaWangKillInfo(int nKills, int nSecond);
-void AddBaWangScoreInfo(int nType, int nValue);
-void AddBaWangEnterInfo(int nMonsterID);
-void AddBaWangLeaveInfo(int nMonsterID);
 // (0, 0) outside 0-5.
 kmVec2 GetWorldBossSkillPosByIndex(int nIndex);
 void OpenSummonBossPage(const char* pszJson);

@@ -16,6 +16,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "net/Command.h"
+#include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
@@ -200,17 +201,24 @@ void CEssentialInformation::AddOtherInfo(const char* pszText)
 
 namespace {
 
-// A player of the current scene entering or leaving: its name, escaped like
+// A monster or player of the current scene entering or leaving: its name, escaped like
 // the kill lines', into the feed.
 void AddPlayerLine(int nTextID, int nObjectID)
 {
     GameManager* pManager = GameManager::GetInstance();
     CScene* pScene = pManager->GetCurrentScene();
     CInterface* pTable = pManager->GetInterface();
-    CPlayer* pPlayer = pScene ? pScene->FindMonsterById(static_cast<uint32_t>(nObjectID)) : nullptr;
+    // A monster of the scene, or another player in it.
+    CGameObject* pObject = nullptr;
+    if (pScene) {
+        pObject = pScene->GetMonsterByID(static_cast<uint32_t>(nObjectID));
+        if (!pObject) {
+            pObject = pScene->FindMonsterById(static_cast<uint32_t>(nObjectID));
+        }
+    }
     CEssentialInformation* pInfo = pTable ? pTable->GetEssentialInformation() : nullptr;
-    if (pPlayer && pInfo) {
-        pInfo->AddOtherInfo(FormatLine(nTextID, FeedName(pPlayer).c_str()).c_str());
+    if (pObject && pInfo) {
+        pInfo->AddOtherInfo(FormatLine(nTextID, FeedName(pObject).c_str()).c_str());
     }
 }
 

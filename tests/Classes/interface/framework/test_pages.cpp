@@ -274,7 +274,7 @@ TEST_F(FirstTownSetTest, OnlyTownPagesCountAsTheTown)
     EXPECT_EQ(m_pInterface->IsNotOnlyMainLoopPageOpen(), 1) << "nothing recorded yet";
     m_pInterface->ShowMainLoopPage();
     EXPECT_EQ(m_pInterface->IsNotOnlyMainLoopPageOpen(), 0);
-    m_pInterface->GetBackpackPage()->Open();
+    m_pInterface->GetAddfriendPage()->Open();
     EXPECT_EQ(m_pInterface->IsNotOnlyMainLoopPageOpen(), 1);
 }
 
