@@ -2,8 +2,11 @@
 // Page of page-table slot 109 (layout "exercisebrowsepage.xml").
 
 #include <map>
-#include "interface/framework/PageRects.h"
 #include <set>
+#include <string>
+#include <vector>
+
+#include "interface/framework/PageRects.h"
 
 #include "vxUI/vxDialog.h"
 
@@ -24,14 +27,31 @@ public:
     // ---- Script calls (openers, queries, setters, touches) ----
 // Where a button is drawn; all zeros when it is not shown.
     RECTF GetButtonRectF(int nButton) const { return m_buttonRects.Find(nButton); }
-    void TouchVsByIndex(int nIndex, bool bFlag)
-    {
-        m_nTouchedVs = nIndex;
-        m_bTouchedVsFlag = bFlag;
-    }
+    // Starts the card at the index by its label, after re-reading the card
+    // list when bReload is set; an index past the list does nothing.
+    void TouchVsByIndex(int nIndex, bool bReload);
+
+    // One card of the browser, from a row of the activity-info table.
+    struct ACTIVITY {
+        int nID = 0;
+        int nOpen = 0;  // 0 when closed (or the role is below its open level)
+        int nNameID = 0;
+        int nOpenLevel = 0;
+        int nSynopsisID = 0;
+        int nIcon = 0;
+        int nImageSet = 0;
+        std::string strEvent;
+        int nLabel = 0;  // 1 ladder, 2 five-against-one room, 3 offline arena
+    };
+    // Rebuilds the card list; 0 when the activity-info table is not loaded.
+    int ReadTableInfo();
+    // Start a card's mode (the shared checks first).
+    void TianTi(int nIndex, bool bReload);
+    void BaWangVs(int nIndex, bool bReload);
+    void OffLineVs(int nIndex, bool bReload);
+    std::vector<ACTIVITY> m_vActivities;
+
     PageRects<int> m_buttonRects;
-    int m_nTouchedVs = -1;
-    bool m_bTouchedVsFlag = false;
     // Activity id to its scene ids.
     std::map<int, std::set<int>> m_mapActivityScene;
 };

@@ -24,4 +24,13 @@ public:
         m_vecRoom.push_back(room);
     }
     std::vector<ROOM> m_vecRoom;
+
+    // Opened from the activity browser (true) or elsewhere.
+    void Open(bool bFromBrowser)
+    {
+        m_bFromBrowser = bFromBrowser;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+    bool m_bFromBrowser = false;
 };

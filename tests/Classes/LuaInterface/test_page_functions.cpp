@@ -679,7 +679,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetLuaActivityShowAnim(13, false)",
          [t] { return t->GetLuaActivityPage()->m_mapShowAnim.count(13) && !t->GetLuaActivityPage()->m_mapShowAnim[13]; }},
         {"TouchActivityByID(14)", [t] { return t->GetLuaActivityPage()->m_nTouchedActivity == 14; }},
-        {"OpenBaWangVsPage(2, true)", [t] { return t->GetExercisBrowsePage()->m_nTouchedVs == 2; }},
+        {"OpenBaWangVsPage(2, true)", [t] { return !t->GetExercisBrowsePage()->m_vActivities.empty(); }},
         {"TouchGiftBagListPageByPageID(3)", [t] { return t->GetGiftBagListPage()->m_nShowPage == 3; }},
         {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},
         {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "FeatureMsgSupport.h"
+#include "data/zConfigDB.h"
+#include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/arena/JingJiChangRewardPage.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
@@ -728,4 +730,63 @@ TEST_F(ArenaMsgTest, DamagedMessagesChangeNothing)
         EXPECT_TRUE(Prompts().empty());
         EXPECT_TRUE(m_pPlayer->GetYanWu().empty());
     }
+}
+
+// ---- The activity browser's cards started by index ----
+
+TEST_F(ArenaMsgTest, BrowserCardStartsItsModeByLabel)
+{
+    ConnectPlain();
+    // Rows out of key order; row 4 is closed, row 5 needs level 60, row 6 has no mode.
+    // (Label 1 enters the ladder scene itself, which this fixture's scene cannot take.)
+    static const char kCards[] =
+        "activities\nID,openlevel,nameid,functiondispark,activitylabel\n"
+        "3,1,0,1,3\n1,1,0,1,1\n2,1,0,1,2\n4,1,0,0,3\n5,60,0,1,3\n6,1,0,1,9\n0,1,0,1,1\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kCards, sizeof(kCards) - 1);
+    CExerciseBrowsePage* browser = m_pInterface->GetExercisBrowsePage();
+    CSiDouRoomPage* room = m_pInterface->GetSiDouRoomPage();
+    m_pPlayer->SetLevel(30);
+    ASSERT_EQ(browser->ReadTableInfo(), 1);
+    std::vector<int> ids;
+    for (const auto& card : browser->m_vActivities) ids.push_back(card.nID);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "row 0 left out, sorted by id";
+    EXPECT_EQ(browser->m_vActivities[4].nOpen, 0) << "below its open level";
+
+    struct Case {
+        const char* name;
+        int index;
+        bool room, arena;
+        int toast;
+    } cases[] = {
+        {"label 2: the five-against-one room", 1, true, false, 0},
+        {"label 3: the offline arena", 2, false, true, 0},
+        {"closed card", 3, false, false, 10923},
+        {"above the role's level", 4, false, false, 10923},
+        {"no mode", 5, false, false, 0},
+        {"past the list", 6, false, false, 0},
+        {"negative index", -1, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pArena->Close();
+        room->Close();
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        browser->TouchVsByIndex(c.index, false);
+        EXPECT_EQ(room->IsVisible(), c.room);
+        EXPECT_EQ(m_pArena->IsVisible(), c.arena);
+        if (c.arena) {
+            EXPECT_TRUE(m_pArena->m_bOpenFlag);
+        }
+        const std::string toast = std::string("#00ccff") + vx::language::GetStringByID(c.toast);
+        const auto& prompts = m_pInterface->GetPromptPage()->m_listPrompt;
+        EXPECT_EQ(prompts.size(), c.toast ? 1u : 0u);
+        if (c.toast && !prompts.empty()) {
+            EXPECT_EQ(prompts.front().strText, toast);
+        }
+    }
+    // A reload re-reads the cards: with the sample table index 2 is past them.
+    zConfigDB::GetInstance()->loadtable("activityinfo", "data/activityinfo.csv");
+    browser->TouchVsByIndex(2, true);
+    EXPECT_EQ(browser->m_vActivities.size(), 2u);
+    EXPECT_FALSE(m_pArena->IsVisible());
 }
