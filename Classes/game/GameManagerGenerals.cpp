@@ -243,7 +243,12 @@ bool GameManager::HandleZhenFaAttribute(Cmd::t_NullCmd* pCmd, int nLen)
     m_pMainPlayer->CleanZhenFaProperty();
     for (int32_t i = 0; i < nCount; ++i) {
         const size_t nAt = 14 + static_cast<size_t>(i) * kFormationEntry;
-        m_pMainPlayer->AddZhenFaProperty(static_cast<ROLE_PROPERTY>(reader.I32(nAt)), reader.I32(nAt + 4));
+        // Only the role's property ids name a property; others are skipped.
+        const int32_t nProperty = reader.I32(nAt);
+        if (nProperty < ERP_BASEHP || nProperty > ERP_BASE_RAGE) {
+            continue;
+        }
+        m_pMainPlayer->AddZhenFaProperty(static_cast<ROLE_PROPERTY>(nProperty), reader.I32(nAt + 4));
     }
     return true;
 }

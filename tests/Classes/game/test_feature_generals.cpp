@@ -168,6 +168,9 @@ TEST_F(GeneralMsgTest, FormationListAttributesAndHorcrux)
     ASSERT_EQ(attributes.size(), 2u);
     EXPECT_EQ(attributes.at(static_cast<ROLE_PROPERTY>(1)), 150);
     EXPECT_EQ(attributes.at(static_cast<ROLE_PROPERTY>(3)), 20);
+    // An id that names no property of the role is skipped (found by the fuzzer).
+    Feed(Ext(343, {2, 9830400, 5, 13, 7}));
+    EXPECT_EQ(m_pPlayer->GetZhenFaAdd(), (std::map<ROLE_PROPERTY, int>{{ERP_BASE_RAGE, 7}}));
     Feed(Ext(342, {0}));
     EXPECT_TRUE(Prompts().empty());
     Feed(Ext(342, {1}));
