@@ -1430,6 +1430,7 @@ public:
     bool HandleUpdateAcupointInfo(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAddAcupointExp(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleAcupointLevelUP(Cmd::t_NullCmd* pCmd, int nLen);
+    bool ApplyAcupointRecord(Cmd::t_NullCmd* pCmd, int nLen, const char* pszName);
     bool HandleGuaJi(Cmd::t_NullCmd* pCmd, int nLen);
     bool HandleGuaJiSpeed(Cmd::t_NullCmd* pCmd, int nLen);
     // ---- Role progress and notice messages (GameManagerProgress.cpp) ----

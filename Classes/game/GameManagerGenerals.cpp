@@ -323,16 +323,18 @@ bool GameManager::HandleUpdateAcupointInfo(Cmd::t_NullCmd* pCmd, int nLen)
     return true;
 }
 
-bool GameManager::HandleAddAcupointExp(Cmd::t_NullCmd* pCmd, int nLen)
+// The acupoint record both acupoint answers carry (id, level, stage, experience
+// from offset 10), handed to the meridian page.
+bool GameManager::ApplyAcupointRecord(Cmd::t_NullCmd* pCmd, int nLen, const char* pszName)
 {
-    vx::console::OutputEx(10, "MSG_CGEX_ADDACUPOINTEXP\n");
+    vx::console::OutputEx(10, "%s\n", pszName);
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwID = reader.U32(10);
     const uint32_t dwLevel = reader.U32(14);
     const uint32_t dwStage = reader.U32(18);
     const uint32_t dwExp = reader.U32(22);
     CMeridianSystemPage* pPage = m_pInterface ? m_pInterface->GetMeridianSystemPage() : nullptr;
-    if (!ReadOk(reader, "MSG_CGEX_ADDACUPOINTEXP", nLen) || !pPage) {
+    if (!ReadOk(reader, pszName, nLen) || !pPage) {
         return false;
     }
     pPage->SetAcupointInfo(static_cast<int>(dwID), static_cast<int>(dwStage), static_cast<int>(dwLevel),
@@ -340,21 +342,14 @@ bool GameManager::HandleAddAcupointExp(Cmd::t_NullCmd* pCmd, int nLen)
     return true;
 }
 
+bool GameManager::HandleAddAcupointExp(Cmd::t_NullCmd* pCmd, int nLen)
+{
+    return ApplyAcupointRecord(pCmd, nLen, "MSG_CGEX_ADDACUPOINTEXP");
+}
+
 bool GameManager::HandleAcupointLevelUP(Cmd::t_NullCmd* pCmd, int nLen)
 {
-    vx::console::OutputEx(10, "MSG_CG_ACUPOINT_LEVELUP\n");
-    vx::net::MsgReader reader(pCmd, nLen);
-    const uint32_t dwID = reader.U32(10);
-    const uint32_t dwLevel = reader.U32(14);
-    const uint32_t dwStage = reader.U32(18);
-    const uint32_t dwExp = reader.U32(22);
-    CMeridianSystemPage* pPage = m_pInterface ? m_pInterface->GetMeridianSystemPage() : nullptr;
-    if (!ReadOk(reader, "MSG_CG_ACUPOINT_LEVELUP", nLen) || !pPage) {
-        return false;
-    }
-    pPage->SetAcupointInfo(static_cast<int>(dwID), static_cast<int>(dwStage), static_cast<int>(dwLevel),
-                           static_cast<int>(dwExp), true);
-    return true;
+    return ApplyAcupointRecord(pCmd, nLen, "MSG_CG_ACUPOINT_LEVELUP");
 }
 
 // ---- Idle fight ----
