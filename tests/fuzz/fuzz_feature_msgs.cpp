@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "game/GameManager.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
@@ -15,28 +16,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const uint32_t kExt[] = {90, 97, 117, 270, 274, 283, 286};
-    static const uint8_t kPlain[] = {58, 252};
     static GameManager* s_pManager = [] {
         GameManager* p = GameManager::GetInstance();
         p->SetMainPlayer(new CPlayer());
         p->SetCurrentScene(CScene::CreateScene(1000));
         return p;
     }();
-    if (size < 1) {
+    std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {58, 252},
+                                             {90, 97, 117, 270, 274, 283, 286}, true);
+    if (cmd.empty()) {
         return 0;
     }
-    const size_t nPick = data[0] % (sizeof(kExt) / sizeof(kExt[0]) + sizeof(kPlain));
-    std::vector<uint8_t> cmd(6, 0);
-    cmd[0] = 1;
-    if (nPick < sizeof(kExt) / sizeof(kExt[0])) {
-        cmd[1] = 247;
-        const uint32_t dwSubID = kExt[nPick];
-        for (int i = 0; i < 4; ++i) cmd.push_back(static_cast<uint8_t>(dwSubID >> (8 * i)));
-    } else {
-        cmd[1] = kPlain[nPick - sizeof(kExt) / sizeof(kExt[0])];
-    }
-    cmd.insert(cmd.end(), data + 1, data + size);
     s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
     // Keep what grows bounded across runs.
     s_pManager->m_mapActivity.clear();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "game/GameManager.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
@@ -16,8 +17,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const uint8_t kPlain[] = {240, 95, 74, 92, 144, 141, 99, 123, 124, 73};
-    static const uint32_t kExt[] = {257, 280};
     static GameManager* s_pManager = [] {
         GameManager* p = GameManager::GetInstance();
         CPlayer* pPlayer = new CPlayer();
@@ -26,20 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p->SetCurrentScene(CScene::CreateScene(1000));
         return p;
     }();
-    if (size < 1) {
+    std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {240, 95, 74, 92, 144, 141, 99, 123, 124, 73},
+                                             {257, 280});
+    if (cmd.empty()) {
         return 0;
     }
-    const size_t nPick = data[0] % (sizeof(kPlain) + sizeof(kExt) / sizeof(kExt[0]));
-    std::vector<uint8_t> cmd(6, 0);
-    cmd[0] = 1;
-    if (nPick < sizeof(kPlain)) {
-        cmd[1] = kPlain[nPick];
-    } else {
-        cmd[1] = 247;
-        const uint32_t dwSubID = kExt[nPick - sizeof(kPlain)];
-        for (int i = 0; i < 4; ++i) cmd.push_back(static_cast<uint8_t>(dwSubID >> (8 * i)));
-    }
-    cmd.insert(cmd.end(), data + 1, data + size);
     s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
     // Keep what grows bounded across runs.
     CPlayer* pPlayer = s_pManager->GetMainPlayer();

@@ -94,4 +94,29 @@ std::string Text(const uint8_t* data, size_t size)
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+std::vector<uint8_t> GameMsg(const uint8_t* data, size_t size, std::initializer_list<uint8_t> plain,
+                             std::initializer_list<uint32_t> ext, bool bExtFirst)
+{
+    std::vector<uint8_t> cmd;
+    const size_t nCount = plain.size() + ext.size();
+    if (size < 1 || nCount == 0) {
+        return cmd;
+    }
+    const size_t nPick = data[0] % nCount;
+    const size_t nFirst = bExtFirst ? ext.size() : plain.size();
+    const bool bExt = (nPick < nFirst) == bExtFirst;
+    const size_t nIndex = nPick < nFirst ? nPick : nPick - nFirst;
+    cmd.assign(6, 0);
+    cmd[0] = 1;
+    if (bExt) {
+        cmd[1] = 247;
+        const uint32_t dwSubID = ext.begin()[nIndex];
+        for (int i = 0; i < 4; ++i) cmd.push_back(static_cast<uint8_t>(dwSubID >> (8 * i)));
+    } else {
+        cmd[1] = plain.begin()[nIndex];
+    }
+    cmd.insert(cmd.end(), data + 1, data + size);
+    return cmd;
+}
+
 }  // namespace fuzz

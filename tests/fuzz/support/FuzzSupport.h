@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -28,5 +30,13 @@ void EndFrame();
 
 // The input as text: its bytes followed by a terminating zero.
 std::string Text(const uint8_t* data, size_t size);
+
+// A game message picked by the input's byte 0 and followed by the input's
+// other bytes: the picks are the plain commands (1/p, a 6-byte header) then
+// the extended sub-ids (1/247 and the sub-id, 10 bytes), or the sub-ids
+// first when bExtFirst. The order is the corpus's: seeds depend on it.
+// Empty when the input is.
+std::vector<uint8_t> GameMsg(const uint8_t* data, size_t size, std::initializer_list<uint8_t> plain,
+                             std::initializer_list<uint32_t> ext, bool bExtFirst = false);
 
 }  // namespace fuzz
