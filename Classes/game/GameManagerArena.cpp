@@ -7,6 +7,7 @@
 // through vx::net::MsgReader; a message that does not hold them changes nothing.
 
 #include "game/GameManager.h"
+#include "game/GameManagerMsg.h"
 
 #include <jansson.h>
 
@@ -46,6 +47,9 @@
 
 namespace {
 
+using gmmsg::ReadF32;
+using gmmsg::ReadOk;
+
 constexpr uint8_t MSG_CG_LOGIC_ARENA_FIGHTER = 56;
 constexpr uint8_t MSG_CG_LOGIC_RANKUPDATE = 61;
 constexpr uint8_t MSG_SEARCH_PLAYER = 101;
@@ -78,22 +82,6 @@ constexpr int kNoOpponentText = 10873;
 int ClampDan(int32_t nDan)
 {
     return nDan < 1 ? 1 : (nDan > kMaxDan ? kMaxDan : nDan);
-}
-
-bool ReadOk(const vx::net::MsgReader& reader, const char* pszName, int nLen)
-{
-    if (!reader.Ok()) {
-        vx::console::OutputEx(12, "%s: %d bytes do not hold the message\n", pszName, nLen);
-    }
-    return reader.Ok();
-}
-
-float F32(vx::net::MsgReader& reader, size_t nOff)
-{
-    const uint32_t dw = reader.U32(nOff);
-    float f;
-    std::memcpy(&f, &dw, sizeof(f));
-    return f;
 }
 
 // Decodes a role JSON text into the player; a text that is not a role leaves
@@ -455,7 +443,7 @@ bool GameManager::HandleFightRecord(Cmd::t_NullCmd* pCmd, int nLen)
     records.resize(dwCount);
     for (uint32_t i = 0; i < dwCount; ++i) {
         sArenaReocrd& record = records[i];
-        std::memcpy(&record, reader.Bytes(22 + sizeof(sArenaReocrd) * i, sizeof(sArenaReocrd)), sizeof(record));
+        std::memcpy(static_cast<void*>(&record), reader.Bytes(22 + sizeof(sArenaReocrd) * i, sizeof(sArenaReocrd)), sizeof(record));
         // The texts stay terminated inside their areas whatever arrived.
         record.szName[sizeof(record.szName) - 1] = '\0';
         record.szText1[sizeof(record.szText1) - 1] = '\0';
@@ -565,10 +553,10 @@ bool GameManager::HandleHeroFightInit(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_GC_HEROFIGHT_INIT\n");
     vx::net::MsgReader reader(pCmd, nLen);
     const uint32_t dwOpponent = reader.U32(6);
-    const float fX = F32(reader, 10);
-    const float fY = F32(reader, 14);
-    const float fOpponentX = F32(reader, 18);
-    const float fOpponentY = F32(reader, 22);
+    const float fX = ReadF32(reader, 10);
+    const float fY = ReadF32(reader, 14);
+    const float fOpponentX = ReadF32(reader, 18);
+    const float fOpponentY = ReadF32(reader, 22);
     if (!ReadOk(reader, "MSG_GC_HEROFIGHT_INIT", nLen)) {
         return false;
     }

@@ -5,6 +5,7 @@
 // Index: escort handlers · mining handlers · overlord state · scene timer functions
 
 #include "game/GameManager.h"
+#include "game/GameManagerMsg.h"
 
 #include <cstring>
 
@@ -26,6 +27,8 @@
 #include "vxLanguage/vxLanguage.h"
 
 namespace {
+
+using gmmsg::ReadOk;
 
 constexpr uint32_t MSG_CGEX_GET_DART_VEHICLE_INFO = 100;
 constexpr uint32_t MSG_CGEX_DART_VEHICLE_INFO = 101;
@@ -49,15 +52,6 @@ constexpr uint32_t MSG_CGEX_RESET_SERVER_PLAYER = 95;
 constexpr int kBaWangActivity = 2;
 constexpr const char* kNoticeColor = "#00ccff";
 constexpr unsigned int kToastColor = 0x00CCFF;
-
-// False, with a console line, when a field lay past the message's end.
-bool ReadOk(const vx::net::MsgReader& reader, const char* pszName, int nLen)
-{
-    if (!reader.Ok()) {
-        vx::console::OutputEx(12, "%s: %d bytes are too short\n", pszName, nLen);
-    }
-    return reader.Ok();
-}
 
 // The player faces the mine: -90 when it stands right of it, else 90.
 void FaceMine(CPlayer* pPlayer, CGameObject* pMine)

@@ -6,6 +6,7 @@
 // Index: generals · formation · horcrux · acupoints · idle fight
 
 #include "game/GameManager.h"
+#include "game/GameManagerMsg.h"
 
 #include "data/zConfigDB.h"
 #include "game/PageFunctions.h"
@@ -25,6 +26,8 @@
 #include "vxLanguage/vxLanguage.h"
 
 namespace {
+
+using gmmsg::ReadOk;
 
 constexpr uint32_t MSG_CGEX_GUAJI = 277;
 constexpr uint32_t MSG_CGEX_GUAJI_SPEED = 279;
@@ -53,15 +56,6 @@ constexpr size_t kFormationEntry = 8;
 constexpr size_t kAcupointRecord = 16;
 // Where the horcrux ids start, one i32 each.
 constexpr size_t kHorcruxIds = 30;
-
-// False, with a console line, when a field lay past the message's end.
-bool ReadOk(const vx::net::MsgReader& reader, const char* pszName, int nLen)
-{
-    if (!reader.Ok()) {
-        vx::console::OutputEx(12, "%s: %d bytes are too short\n", pszName, nLen);
-    }
-    return reader.Ok();
-}
 
 // The entry count at nCountAt when that many records of nSize bytes follow
 // from nFirst; -1 (with a console line) otherwise.

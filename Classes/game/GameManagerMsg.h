@@ -18,6 +18,15 @@ inline void BadMessage(const char* pszName, int nLen)
     vx::console::OutputEx(12, "%s: %d bytes do not hold the message\n", pszName, nLen);
 }
 
+// False, with a console line, when a field lay past the message's end.
+inline bool ReadOk(const vx::net::MsgReader& reader, const char* pszName, int nLen)
+{
+    if (!reader.Ok()) {
+        BadMessage(pszName, nLen);
+    }
+    return reader.Ok();
+}
+
 // An IEEE 754 single at the offset (0 and a failure mark when it does not fit).
 inline float ReadF32(vx::net::MsgReader& reader, size_t off)
 {
