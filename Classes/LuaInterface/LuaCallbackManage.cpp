@@ -450,12 +450,13 @@ tagwaitmsgboxback::tagwaitmsgboxback(int nTimeOut) : m_dwDeadline(CallbackDeadli
 int tagwaitmsgboxback::checkisright(const char* pszText, const char* pszYes, const char* pszYesArg, const char* pszNo,
                                     const char* pszNoArg)
 {
-    if (!pszYes || !*pszYes || !HasMsgBoxPage()) {
+    // Absent (null) differs from "": "" is a given callback that calls nothing.
+    if (!pszYes || !HasMsgBoxPage()) {
         return 0;
     }
     m_strYes = pszYes;
     m_strYesArg = pszYesArg ? pszYesArg : "";
-    const bool bYesNo = pszNo && *pszNo;
+    const bool bYesNo = pszNo != nullptr;
     if (bYesNo) {
         m_strNo = pszNo;
         m_strNoArg = pszNoArg ? pszNoArg : "";
