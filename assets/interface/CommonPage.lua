@@ -316,7 +316,7 @@ end
 function TownGuide_OnRect(arg)
     townnote("rect", arg)
     NewGuide_EndGuideState()
-    g_waittouchguide("simpleinfopage", 1004, 0, -1, false, false, "TownGuide_OnBag", "bag")
+    g_waittouchguide("simpleinfopage", 1004, 0, -1, true, false, "TownGuide_OnBag", "bag")
 end
 
 function TownGuide_OnBag(arg)

@@ -91,6 +91,7 @@ TEST_F(integration_town_guide, rectangle_step_bag_guide_and_talk_box_by_taps_the
     TapCentre(bag);
     ASSERT_TRUE(FramesUntil([&] { return Calls() == "rect:rect;bag:bag"; }, 100)) << Calls();
     EXPECT_FALSE(m_pManager->GetGuideState());
+    ASSERT_EQ(E_MAINLOOP, m_pManager->GetGameState()) << "still in the town: the touch, not a scene change, ended it";
 
     // The talk box: "Later" (5) above "Yes" (2); a tap on "Yes" answers 2.
     NpcTalkBoxPage* box = m_pInterface->GetNpcTalkBox();
@@ -108,16 +109,17 @@ TEST_F(integration_town_guide, rectangle_step_bag_guide_and_talk_box_by_taps_the
         EXPECT_EQ("true", Eval("SendNotifyToServer('s_townguide_over', string.rep('g', 59858), 1)"));
     });
     EXPECT_NE(std::string::npos, out.find("refused")) << out;
-    ASSERT_TRUE(server.waitFor("notify target 1 s_townguide len 59858")) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("notify target 1 s_townguide len 59858").empty(); }, 300))
+        << server.log();
 
     // The non-blocking call: the server's answer runs the public script's callback.
     Do("rcall_NoBlock('GetServerTime', '{}', 'OnServerTime')");
-    ASSERT_TRUE(server.waitFor("rcall_noblock GetServerTime callback OnServerTime")) << server.log();
     CToLuaScript* pPublic = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC);
     ASSERT_NE(nullptr, pPublic);
     ASSERT_TRUE(FramesUntil([&] { return EvalLua(pPublic->GetLuaState(), "answers.servertime") != "nil"; }, 200))
         << server.log();
     EXPECT_EQ("{\"ret\":1,\"time\":1700000000}", EvalLua(pPublic->GetLuaState(), "answers.servertime"));
+    EXPECT_EQ(1u, server.grep("rcall_noblock GetServerTime callback OnServerTime len 3").size()) << server.log();
     EXPECT_TRUE(server.grep("s_townguide_over").empty()) << "refused: nothing sent";
 }
 

@@ -93,6 +93,8 @@ TEST_F(WaitsPackageTest, WaitsWrittenWithTheirDefaults)
         {"g_waitplayerormonstertalkendEx(0, 'hi', 0)", true, 1},
         {"g_talkbox('{\"A\": 2}')", true, 1},
         {"g_talkbox('{not json')", true, 0},
+        {"g_talkbox('[1, 2]')", true, 1},  // JSON without options: an empty box
+        {"g_talkbox('{\"name\": 1e300, \"content\": \"99999999999999999999\", \"A\": 2}')", true, 1},
         {"g_waitskillfinish(99, 2)", true, 0},  // no such object in the scene
         {"g_ontouchfreeusebtn(99)", true, 0},
         {"g_waitmsgboxtouchback('text')", true, 0},  // no yes callback
