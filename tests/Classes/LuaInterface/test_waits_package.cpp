@@ -210,6 +210,24 @@ TEST_F(WaitsPackageTest, OneButtonBoxCallsItsYesCallbackWithoutAnArgument)
     EXPECT_EQ(0u, Records());
 }
 
+TEST_F(WaitsPackageTest, AWaitAddedByACallbackJoinsTheSamePassAndOnePressEndsEveryBoxWait)
+{
+    Lua("function again(a) calls = calls .. '<' .. a .. '>'; g_wait(0, 'cb', 'inner') end");
+    Lua("g_wait(0, 'again', 'outer')");
+    Frame(1);
+    EXPECT_EQ("<outer>[inner]", Calls());
+    EXPECT_EQ(0u, Records());
+
+    Lua("calls = ''");
+    Lua("g_waitmsgboxtouchback('one', -1, 'cb', 'first')");
+    Lua("g_waitmsgboxtouchback('two', -1, 'cb', 'second', 'cb', 'no')");
+    ASSERT_EQ(2u, Records());
+    LuaCallbackManage::GetInstance()->ontouchyes();
+    Frame(0);
+    EXPECT_EQ("[first][second]", Calls());
+    EXPECT_EQ(0u, Records());
+}
+
 // ---- Script commands at their limits ----
 
 class ScriptSendTest : public WaitsPackageTest {
@@ -375,6 +393,7 @@ TEST_F(WaitsPackageTest, TextsByIdAndTimeTexts)
         const char* value;
     } cases[] = {
         {"GetStringByID(194000)", "a sample %s text"},
+        {"GetStringByID(-5)", ""},
         {"SetTimetoStr(59, '')", "00:00:59"},
         {"SetTimetoStr(36000, 'replaced')", "10:00:00"},
         {"SetTimetoStr(3700, '', false)", "01:40"},
