@@ -1,6 +1,7 @@
 // Script host costs: building a host with the scene package (µs), one call
-// into a Lua global (ns), and the blocking-wait loop over 200 pending waits
-// (µs per Loop, operator new calls per Loop after warm-up: should be 0).
+// into a Lua global (ns), the blocking-wait loop over 200 pending waits and
+// the non-blocking pass over 200 pending g_wait records (µs per Loop,
+// operator new calls per Loop after warm-up: should be 0).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "CCDirector.h"
 #include "game/GameManager.h"
+#include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "net/ClientConnect.h"
@@ -70,5 +72,31 @@ void BM_LoopPendingWaits(benchmark::State& state)
     vx::net::bIsConnect = false;
 }
 BENCHMARK(BM_LoopPendingWaits)->Unit(benchmark::kMicrosecond);
+
+void BM_LoopPendingCallbacks(benchmark::State& state)
+{
+    if (!bench::OpenHeadlessView(state)) {
+        return;
+    }
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    cc::CCDirector::sharedDirector()->mainLoop();
+    GameManager::GetInstance()->m_eGameState = E_MAINLOOP;
+    vx::net::bIsConnect = true;
+    // Registered by a script of the full package, as pages do.
+    CToLuaScript page(true);
+    page.ExecuteString("for i = 1, 200 do g_wait(100000000, 'OnWaitOver', 'w' .. i) end");
+    LuaCallbackManage* manage = LuaCallbackManage::GetInstance();
+    manage->Loop();  // warm
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        manage->Loop();
+    }
+    bench::ReportAllocations(state, before);
+    state.counters["records"] = static_cast<double>(manage->GetRecordCount());
+    // Leaving the game ends them.
+    vx::net::bIsConnect = false;
+    manage->Loop();
+}
+BENCHMARK(BM_LoopPendingCallbacks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -250,9 +250,12 @@ int tagtalkbox::checkisright(const char* pszJson)
         json_t* value;
         json_object_foreach(root, key, value) {
             if (!strcmp(key, "name") || !strcmp(key, "content")) {
-                const int n = json_is_number(value)   ? static_cast<int>(json_number_value(value))
-                              : json_is_string(value) ? atoi(json_string_value(value))
-                                                      : 0;
+                // Read as a number, held to the range of an id.
+                double d = json_is_number(value)   ? json_number_value(value)
+                           : json_is_string(value) ? static_cast<double>(strtoll(json_string_value(value), nullptr, 10))
+                                                   : 0.0;
+                d = std::isfinite(d) ? std::min(std::max(d, -2147483648.0), 2147483647.0) : 0.0;
+                const int n = static_cast<int>(d);
                 (key[0] == 'n' ? nNpcID : nTextID) = n;
             } else if (!strcmp(key, "npcpicpath")) {
                 strPic = json_is_string(value) ? json_string_value(value) : "";
@@ -450,12 +453,13 @@ tagwaitmsgboxback::tagwaitmsgboxback(int nTimeOut) : m_dwDeadline(CallbackDeadli
 int tagwaitmsgboxback::checkisright(const char* pszText, const char* pszYes, const char* pszYesArg, const char* pszNo,
                                     const char* pszNoArg)
 {
-    if (!pszYes || !*pszYes || !HasMsgBoxPage()) {
+    // Absent (null) differs from "": "" is a given callback that calls nothing.
+    if (!pszYes || !HasMsgBoxPage()) {
         return 0;
     }
     m_strYes = pszYes;
     m_strYesArg = pszYesArg ? pszYesArg : "";
-    const bool bYesNo = pszNo && *pszNo;
+    const bool bYesNo = pszNo != nullptr;
     if (bYesNo) {
         m_strNo = pszNo;
         m_strNoArg = pszNoArg ? pszNoArg : "";

@@ -25,6 +25,11 @@ void ShowNpcTalkBox(lua_State* L, int nNpcID, int nTextID,
     }
 }
 
+void ClearAllSceneGuide()
+{
+    GameManager::GetInstance()->ClearAllSceneGuide();
+}
+
 void CloseNpcTalkBox()
 {
     g_talkBoxShown.bOpen = false;

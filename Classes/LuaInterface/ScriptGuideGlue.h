@@ -31,6 +31,8 @@ int OpenActivityBarGuide(int nActivityID, int nTextID, bool bForced, bool bPanel
 void OpenFunctionGuidePage(int nFirst, int nSecond);
 void CloseFunctionGuidePage();
 void CloseGodGirlGuide();
+// Every scene guide off (the game manager's own clearing).
+void ClearAllSceneGuide();
 // A touch during a talk (UI sound 3): true when the HUD shows the whole text
 // already (or there is no HUD), so the talk may end; otherwise the text is
 // shown whole at once and false is returned.

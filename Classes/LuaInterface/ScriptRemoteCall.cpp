@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "interface/framework/PageText.h"
 #include "net/ClientConnect.h"
 #include "vxConsole.h"
 
@@ -28,12 +29,13 @@ uint32_t GetU32(const uint8_t* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// A zero-filled text field of nSize bytes holding at most nSize - 1 characters.
+// A zero-filled text field of nSize bytes holding at most nSize - 1 bytes of
+// the name, cut on a character boundary.
 void PutName(uint8_t* p, size_t nSize, const char* psz)
 {
     memset(p, 0, nSize);
     if (psz) {
-        memcpy(p, psz, strnlen(psz, nSize - 1));
+        memcpy(p, psz, Utf8CutLength(psz, strnlen(psz, nSize), nSize - 1));
     }
 }
 
@@ -164,7 +166,8 @@ bool ReadNoBlockAnswer(const uint8_t* pData, size_t nLen, NoBlockAnswer& out)
 void AddPendingCallback(const char* pszCallback)
 {
     if (pszCallback && *pszCallback) {
-        g_vPendingCallbacks.emplace_back(pszCallback, strnlen(pszCallback, 31));
+        // As the record's field holds it.
+        g_vPendingCallbacks.emplace_back(pszCallback, Utf8CutLength(pszCallback, strnlen(pszCallback, 32), 31));
     }
 }
 

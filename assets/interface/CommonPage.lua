@@ -299,3 +299,31 @@ function goods_touch_shop(data) return goodsguide("goods_touch_shop", data) end
 function goods_touch_scene(data) return goodsguide("goods_touch_scene", data) end
 function goods_touch_npc(data) return goodsguide("goods_touch_npc", data) end
 function goods_touch_gemcom(data) return goodsguide("goods_touch_gemcom", data) end
+
+-- The town's sample guide: a step on a screen rectangle, then a guide on the
+-- info bar's bag, then a talk box with two answers. Each callback keeps its
+-- call in townguide ("name:argument").
+townguide = {}
+
+local function townnote(name, arg)
+    table.insert(townguide, name .. ":" .. (arg or ""))
+end
+
+function TownGuide_Begin()
+    NewGuide_Begin(false, RECTF(400, 200, 560, 280), -1, -1, "TownGuide_OnRect", "rect")
+end
+
+function TownGuide_OnRect(arg)
+    townnote("rect", arg)
+    NewGuide_EndGuideState()
+    g_waittouchguide("simpleinfopage", 1004, 0, -1, true, false, "TownGuide_OnBag", "bag")
+end
+
+function TownGuide_OnBag(arg)
+    townnote("bag", arg)
+    g_talkbox('{"name": 0, "content": 194000, "Yes": 2, "Later": 5}', "TownGuide_OnTalk")
+end
+
+function TownGuide_OnTalk(answer)
+    townnote("talk", answer)
+end

@@ -145,8 +145,10 @@ TEST_F(GuideScriptTest, WaitsAreCreatedOnlyWhenTheStateAndTheConnectionAllow)
         {"g_waittouchguide('simpleinfopage', 4321, 1, 100, false, false, 'cb', 'a')", true, false, 0},
         {"g_waittouchactivitypageguide(3, 1, 100, false, false, 'cb', 'a')", true, false, 0},
         {"g_waittouchhuodongguide(3, 1, 100, false, false, 'cb', 'a')", true, false, 0},
-        {"g_waitmsgboxtouchback('text', 100, 'cb', 'y', '', '')", true, false, 1},
-        {"g_waitmsgboxtouchback('text', 100, '', 'y', 'cb', 'n')", true, false, 0},
+        {"g_waitmsgboxtouchback('text', 100, 'cb', 'y')", true, false, 1},
+        {"g_waitmsgboxtouchback('text', 100, '', 'y', 'cb', 'n')", true, false, 1},
+        {"g_waitmsgboxtouchback('text', 100, nil, 'y', 'cb', 'n')", true, false, 0},
+        {"g_waitmsgboxtouchback('text')", true, false, 0},
         {"g_waitskillfinish(99, 2, 'cb', 'a', false)", true, false, 0},
         {"g_ontouchfreeusebtn(99, 'cb', 'a')", true, false, 0},
         {"g_talkbox('{not json', 'cb', 'a')", true, false, 0},
@@ -253,18 +255,18 @@ TEST_F(GuideScriptTest, TalkWaitsOpenTheRightLine)
 TEST_F(GuideScriptTest, MessageBoxWaitHasOneButtonWithoutANoCallback)
 {
     CMsgBoxPage* pBox = m_pInterface->GetMsgBoxPage();
-    Lua("g_waitmsgboxtouchback('one', -1, 'cb', 'yes', '', '')");
+    Lua("g_waitmsgboxtouchback('one', -1, 'cb')");
     ASSERT_EQ(1u, Records());
     EXPECT_TRUE(pBox->IsVisible());
     EXPECT_EQ(EMSG_OK, pBox->GetType());
     LuaCallbackManage::GetInstance()->ontouchyes();
     Frame(0);
-    EXPECT_EQ("[yes]", Calls());
+    EXPECT_EQ("[nil]", Calls()) << "no argument";
     Lua("g_waitmsgboxtouchback('two', -1, 'cb', 'yes', 'cb', 'no')");
     EXPECT_EQ(EMSG_YESNO, pBox->GetType());
     LuaCallbackManage::GetInstance()->ontouchno();
     Frame(0);
-    EXPECT_EQ("[yes][no]", Calls());
+    EXPECT_EQ("[nil][no]", Calls());
 }
 
 // ---- Talk and guide glue ----

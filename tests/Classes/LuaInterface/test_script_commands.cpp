@@ -273,12 +273,14 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
     } cases[] = {
         {"yes", "no", 1, true, EMSG_YESNO, "yes:A"},
         {"yes", "no", 2, true, EMSG_YESNO, "no:B"},
-        {"yes", "", 1, true, EMSG_OK, "yes:A"},
+        {"yes", nullptr, 1, true, EMSG_OK, "yes:A"},
+        {"yes", "", 1, true, EMSG_YESNO, "yes:A"},  // "" is a given no callback
+        {"", "no", 1, true, EMSG_YESNO, ""},         // a given empty yes callback calls nothing
         {"yes", "no", 0, true, EMSG_YESNO, ""},
-        {"", "no", 0, false, EMSG_OK, ""},
+        {nullptr, "no", 0, false, EMSG_OK, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.calls);
+        SCOPED_TRACE(std::string(c.yes ? c.yes : "<null>") + "/" + (c.no ? c.no : "<null>"));
         ASSERT_EQ(0, pPage->ExecuteString("calls = ''"));
         auto* pRecord = new tagwaitmsgboxback(100);
         const int opened = pRecord->checkisright("question", c.yes, "A", c.no, "B");

@@ -129,7 +129,7 @@ TEST_F(ScriptDrawPageTest, SceneScriptsOpenItOnceTheScreenIsUp)
 }
 
 // The guide call from a scene-package script reaches the page script's global
-// with the text (a number read as its text), without one for an empty text,
+// with the number or the text, without one for an empty text,
 // and not at all without a main player or a name.
 TEST_F(ScriptDrawPageTest, GuideCallReachesThePageScript)
 {
@@ -141,7 +141,8 @@ TEST_F(ScriptDrawPageTest, GuideCallReachesThePageScript)
         const char* seen;
     } cases[] = {
         {true, "DoGamePromptGuide('guide_arg', 'x')", "string:x"},
-        {true, "DoGamePromptGuide('guide_arg', 7)", "string:7"},
+        {true, "DoGamePromptGuide('guide_arg', 7)", "number:7"},
+        {true, "DoGamePromptGuide('guide_arg', '7')", "number:7"},  // a numeric text passes the number check
         {true, "DoGamePromptGuide('guide_arg')", "nil:nil"},
         {true, "DoGamePromptGuide('guide_arg', '')", "nil:nil"},
         {true, "DoGamePromptGuide('', 'x')", "none"},
