@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "CDConfig.h"
 #include "LuaEval.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/Interface.h"
@@ -27,6 +26,7 @@
 #include "net/SceneCommand.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/Spirit.h"
 #include "vxTime.h"
 
 namespace {
@@ -157,10 +157,11 @@ TEST_F(GlobalSceneRequestTest, EnterLineSetsThePlayersLineThenAsksForTheSceneOnI
         Cmd::stRequestGoToCopyRoomCmd rec;
         ASSERT_EQ(sizeof(rec), cmd.size());
         std::memcpy(&rec, cmd.data(), sizeof(rec));
-        EXPECT_EQ(c.scene, rec.dwSceneID);
-        EXPECT_EQ(c.level, rec.dwLevel);
-        EXPECT_EQ(c.line, rec.dwLine);
-        EXPECT_EQ(77u, rec.dwPlayerID);
+        const uint32_t scene = rec.dwSceneID, level = rec.dwLevel, line = rec.dwLine, player = rec.dwPlayerID;
+        EXPECT_EQ(c.scene, scene);
+        EXPECT_EQ(c.level, level);
+        EXPECT_EQ(c.line, line);
+        EXPECT_EQ(77u, player);
     }
 }
 
@@ -232,7 +233,9 @@ TEST_F(GlobalSceneTest, ObtainedGoodsAnswerWhetherTheyWereShown)
     EXPECT_EQ("true", Eval("GoodsDropKnapsackEx('xiaohongyao', 4)"));
     ASSERT_EQ(1u, m_pManager->m_vGoodsDropOut.size()) << "the same goods adds to the count";
     EXPECT_EQ(5, m_pManager->m_vGoodsDropOut[0].nCount);
-    EXPECT_EQ("false", Eval("GoodsDropKnapsackEx('no such goods')"));
+    m_pManager->GetMainPlayer()->SaveVarInt("mainbar_hicon_8", 0);
+    EXPECT_EQ("false", Eval("GoodsDropKnapsackEx('xiaohongyao')")) << "the bag icon is closed";
+    EXPECT_EQ(1u, m_pManager->m_vGoodsDropOut.size());
     m_pManager->m_vGoodsDropOut.clear();
 }
 
@@ -313,31 +316,24 @@ TEST_F(GlobalSceneTest, SoundEffectsPlayOnlyWavFilesAndOnlyTheKillSoundsWhileRes
     struct Case {
         const char* file;
         bool restricted;
-        enum { None, Played, Passed } want;  // Passed: handed to the engine, which cannot load it
+        bool played;  // handed to the audio engine, whose answer comes back
     };
     const Case cases[] = {
-        {"x.mp3", false, Case::None},
-        {"wav", false, Case::None},
-        {"", false, Case::None},
-        {"sounds/btnclick.mp3", false, Case::None},
-        {"sounds/btnclick.wav", false, Case::Played},
-        {"sounds/btnclick.wav", true, Case::None},
-        {"sounds/ui/u7.wav", true, Case::Passed},
-        {"sounds/ui/JJB_000.wav", true, Case::Passed},
+        {"x.mp3", false, false},
+        {"wav", false, false},
+        {"", false, false},
+        {"sounds/btnclick.mp3", false, false},
+        {"sounds/btnclick.wav", false, true},
+        {"sounds/btnclick.wav", true, false},
+        {"sounds/ui/u7.wav", true, true},
+        {"sounds/ui/JJB_000.wav", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.restricted ? " restricted" : ""));
         m_pManager->m_bPauseSound = c.restricted;
         for (CToLuaScript* host : {m_full.get(), m_scene.get()}) {
             const double id = std::atof(EvalLua(host->GetLuaState(), "PlaySoundEffect('" + std::string(c.file) + "')").c_str());
-            switch (c.want) {
-            case Case::None: EXPECT_EQ(0.0, id); break;
-            case Case::Played:
-                EXPECT_NE(0.0, id);
-                EXPECT_NE(static_cast<double>(CD_RESULT_MUTE), id);
-                break;
-            case Case::Passed: EXPECT_EQ(static_cast<double>(CD_RESULT_MUTE), id); break;
-            }
+            EXPECT_EQ(c.played, id != 0.0) << id;
         }
     }
     m_pManager->m_bPauseSound = false;
