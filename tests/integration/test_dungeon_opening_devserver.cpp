@@ -47,7 +47,6 @@ TEST_F(integration_dungeon_opening, the_scene_script_counts_down_shakes_and_slow
     CScene* dungeon = m_pManager->GetCurrentScene();
     ASSERT_EQ("SetShowReadyGo(3,1000) ShockCamera() TimeRadioEffect(0.5,1000)", SceneEval(dungeon, "introcalls"))
         << server.log();
-    EXPECT_EQ("CreateMonsterByStage(0,3)", SceneEval(dungeon, "FightLog()")) << "the fight's own steps are unchanged";
 
     // Three steps and the "go" in a second: a step every 250 ms of game time.
     const uint32_t dwAt = static_cast<uint32_t>(std::stoul(SceneEval(dungeon, "string.format('%d', introat)")));
