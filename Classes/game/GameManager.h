@@ -621,7 +621,7 @@ public:
     int64_t m_nSlowKillStart = -1;
     float m_fTimeRadio = 1.0f;
     cc::cc_timeval m_tDarkStart{0, 0};
-    uint32_t m_dwDarkLength = 0;
+    uint32_t m_dwDarkLength = 1000;
     // Music silenced by a slow-motion kill.
     bool m_bPauseSound = false;
     int32_t m_worldBossSkillPos[6][2] = {};
@@ -1582,8 +1582,9 @@ void CaculateError(void* pParam);
 // The not-enough-stamina box: buy stamina, or back to a town.
 void TiLi_BuZu_GouMai(void* pParam);
 void TiLi_BuZu_Return(void* pParam);
-// Plays a "wav" file (only the kill sounds while a slow-motion kill pauses sound).
-void PlaySoundEffect(const char* pszPath);
+// Plays a "wav" file (only the kill sounds while a slow-motion kill pauses sound);
+// the audio engine's effect id, 0 when nothing plays.
+unsigned int PlaySoundEffect(const char* pszPath);
 // Ends the pause a slow kill put on the sound and resumes the paused effects.
 void RecoverPlayMusic();
 // The main player's fighting general joins the current scene; its panel opens.
@@ -1592,7 +1593,9 @@ void SetSpiritPosXY(float x, float y);
 class CEffect;
 CEffect* AddEffectByCellIndex(int nCell, unsigned int dwModelID, float x, float y, float fAngleX, float fDirDegrees);
 void AllShapeCanBeAttack(bool bOn);
-void GoodsDropKnapsackEx(const char* pszName, int nCount);
+bool GoodsDropKnapsackEx(const char* pszName, int nCount = 1);
+// True blocks every touch, false lets touches through.
+void EnableTouchState(bool bBlocked);
 // Grade and 22 values for the result page.
 void SetFightScore(int nGrade, const int32_t* pValues);
 

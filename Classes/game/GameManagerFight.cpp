@@ -84,11 +84,11 @@ const char* const kSlowKillSounds[] = {"sounds/ui/u7.wav", "sounds/ui/u6.wav", "
 
 }  // namespace
 
-void PlaySoundEffect(const char* pszPath)
+unsigned int PlaySoundEffect(const char* pszPath)
 {
     const size_t nLen = pszPath ? std::strlen(pszPath) : 0;
     if (nLen <= 3 || std::strcmp(pszPath + nLen - 3, "wav") != 0) {
-        return;
+        return 0;
     }
     if (GameManager::GetInstance()->m_bPauseSound) {
         bool bAllowed = false;
@@ -96,10 +96,10 @@ void PlaySoundEffect(const char* pszPath)
             bAllowed = bAllowed || std::strcmp(pszSound, pszPath) == 0;
         }
         if (!bAllowed) {
-            return;
+            return 0;
         }
     }
-    ccaudio::SimpleAudioEngine::getInstance()->playEffect(pszPath, false, 1.0f, 0.0f, 1.0f);
+    return ccaudio::SimpleAudioEngine::getInstance()->playEffect(pszPath, false, 1.0f, 0.0f, 1.0f);
 }
 
 void RecoverPlayMusic()

@@ -11,12 +11,11 @@
 void BlackEffect(bool bOn, uint32_t dwMillis)
 {
     GameManager* pManager = GameManager::GetInstance();
+    pManager->m_dwDarkLength = dwMillis;
     if (bOn) {
         cc::CCTime::gettimeofdayCC(&pManager->m_tDarkStart, nullptr);
-        pManager->m_dwDarkLength = dwMillis;
     } else {
         pManager->m_tDarkStart = cc::cc_timeval{0, 0};
-        pManager->m_dwDarkLength = 0;
         if (CScene* pScene = pManager->GetCurrentScene()) {
             pScene->SetBlack(false);
         }

@@ -98,6 +98,11 @@ void GameManager::SetCanInput(bool bCan)
     }
 }
 
+void EnableTouchState(bool bBlocked)
+{
+    GameManager::GetInstance()->SetTouchState(bBlocked);
+}
+
 bool GameManager::IsGodGirlCaptionFading() const
 {
     CGodGirlGuidePage* pGirl = GodGirl();

@@ -647,7 +647,7 @@ bool GameManager::HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen)
     return true;
 }
 
-void GoodsDropKnapsackEx(const char* pszName, int nCount)
+bool GoodsDropKnapsackEx(const char* pszName, int nCount)
 {
-    GameManager::GetInstance()->GoodsDropKnapsack(pszName, nCount);
+    return GameManager::GetInstance()->GoodsDropKnapsack(pszName, nCount);
 }

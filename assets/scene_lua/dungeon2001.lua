@@ -29,9 +29,26 @@ function FightLog()
     return table.concat(fightcalls, " ")
 end
 
+-- A role with the variable DUNGEON_INTRO set gets the opening: the ready-go
+-- count-down, a camera shake and a second of half-speed time, noted in introcalls.
+introcalls = ""
+
+local function Opening()
+    local me = GetMainPlayer()
+    if not me or me:GetVarInt("DUNGEON_INTRO") == 0 then
+        return
+    end
+    introat = GetCurTime()
+    SetShowReadyGo(3, 1000)
+    ShockCamera()
+    TimeRadioEffect(0.5, 1000)
+    introcalls = "SetShowReadyGo(3,1000) ShockCamera() TimeRadioEffect(0.5,1000)"
+end
+
 function OnLoadFinish()
     this:CreateMonsterByStage()
     fightnote("CreateMonsterByStage(" .. this:GetCurRefreshNum() .. "," .. this:GetMonsterCount() .. ")")
+    Opening()
     return 1
 end
 
