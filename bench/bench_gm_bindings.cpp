@@ -72,6 +72,7 @@ bool SetUpWaits(benchmark::State& state, Waits& w)
     w.pPage = new CToLuaScript(true);
     if (luaL_dostring(w.pPage->GetLuaState(), "fired = 0 function OnBenchWait(a) fired = fired + 1 end") != 0) {
         state.SkipWithError("page script");
+        delete w.pPage;
         return false;
     }
     w.pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, w.pPage);
@@ -83,8 +84,8 @@ void TearDownWaits(Waits& w)
     // Pending records complete under the close-guide condition.
     vx::net::bIsConnect = false;
     LuaCallbackManage::GetInstance()->Loop();
+    // The manager owns its global scripts: this deletes the page script.
     w.pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
-    delete w.pPage;
 }
 
 // 200 records of 48 hours: the walk asks each and keeps it.
