@@ -20,6 +20,10 @@ string(REGEX REPLACE "\\(([^()]+)\\*\\) tolua_tousertype\\(tolua_S,1,0\\);\n\tMt
 string(REGEX REPLACE "tolua_constant\\(tolua_S,\"([A-Za-z0-9_]+)\",([A-Za-z0-9_]+)\\)"
        "tolua_constant(tolua_S,\"\\1\",LuaConst::\\2)" src "${src}")
 
+# A member bound from outside the class (tolua_outside GameManager_X @ X) names
+# its Lua name in the self check, as every other member does.
+string(REPLACE "invalid 'self' in function 'GameManager_" "invalid 'self' in function '" src "${src}")
+
 # An object array element takes only an object of its type (tolua++ copies
 # from whatever pointer the value gives, null for nil or a number).
 string(REGEX REPLACE "\n  self->([A-Za-z0-9_]+)\\[tolua_index\\] = \\*\\(\\(([^()*]+)\\*\\)  tolua_tousertype\\(tolua_S,3,0\\)\\);"

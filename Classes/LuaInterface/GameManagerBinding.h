@@ -9,6 +9,7 @@
 #include "interface/framework/Interface.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "LuaInterface/GameManagerFrameBinding.h"
 
 #define TOLUA_DISABLE_tolua_LuaInterface_GameManager_new00
 #define TOLUA_DISABLE_tolua_LuaInterface_GameManager_new00_local

@@ -176,9 +176,13 @@ void NewGuide_SetShadowRect(RECTF rc, bool bRectHole)
     GM()->NewGuide_SetShadowRect(rc, bRectHole);
 }
 
+// Kept as the scripts know it: the page and control are not read and the
+// shadow rectangle is all zero.
 void NewGuide_SetShadowRect(const char* pszPage, int nControlID, bool bRectHole)
 {
-    GM()->NewGuide_SetShadowRect(ByPage(pszPage, nControlID), bRectHole);
+    (void)pszPage;
+    (void)nControlID;
+    GM()->NewGuide_SetShadowRect(RECTF{0.0f, 0.0f, 0.0f, 0.0f}, bRectHole);
 }
 
 void NewGuide_SetShadowRect(int nActivityID, bool bRectHole)

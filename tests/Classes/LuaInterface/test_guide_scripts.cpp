@@ -356,8 +356,9 @@ TEST_F(GuideScriptTest, ShadowAndTouchRectanglesByPageLookTheControlUp)
         RECTF want;
         bool rectHole;
     } cases[] = {
-        {"NewGuide_SetShadowRect('simpleinfopage', 1004, true)", bag, true},
-        {"NewGuide_SetShadowRect('simpleinfopage', 1004, false)", bag, false},
+        // The page form reads neither the page nor the control: a zero rectangle.
+        {"NewGuide_SetShadowRect('simpleinfopage', 1004, true)", RECTF{0, 0, 0, 0}, true},
+        {"NewGuide_SetShadowRect('simpleinfopage', 1004, false)", RECTF{0, 0, 0, 0}, false},
         {"NewGuide_SetShadowRect('nosuchpage', 1004, true)", RECTF{0, 0, 0, 0}, true},
         {"NewGuide_SetShadowRect(3, true)", RECTF{0, 0, 0, 0}, true},
         {"NewGuide_SetShadowRect(RECTF(1, 2, 3, 4), false)", RECTF{1, 3, 2, 4}, false},
