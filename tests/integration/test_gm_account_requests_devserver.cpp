@@ -11,6 +11,10 @@
 
 #include <string>
 
+extern "C" {
+#include <lua.h>
+}
+
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "WorldScenario.h"
@@ -120,7 +124,8 @@ TEST_F(GmAccountRequests, ReceiptOfAScriptReachesTheGameServer)
     const std::string product = "product = string.rep('p', 61) .. '\xe2\x82\xac'\n";
     Run(product + "gm:SendCheckReceiptMsgToServer(product, string.rep('r', 59917))");
     const std::string kept = "product \"" + std::string(61, 'p') + "\"";
-    ASSERT_TRUE(Arrives(server, "length field 59918, 59918 bytes carried")) << server.log();
+    ASSERT_TRUE(Arrives(server, "length field 59918")) << server.log();
+    EXPECT_TRUE(server.grep("not carried whole").empty()) << server.log();
     const std::vector<std::string> got = server.grep("devserver: receipt buyer");
     ASSERT_EQ(1u, got.size());
     EXPECT_NE(std::string::npos, got[0].find("buyer " + std::to_string(buyer) + " ")) << got[0];

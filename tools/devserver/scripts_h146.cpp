@@ -14,10 +14,11 @@ const size_t kReceiptHead = 82;
 
 bool handle(Conn*, uint8_t param, const Bytes& cmd) {
     if (param != 243 || cmd.size() < kReceiptHead) return false;
+    // The frame may carry padding after the receipt.
     const uint32_t field = get32(cmd, 78);
-    const size_t carried = cmd.size() - kReceiptHead;
-    logLine("devserver: receipt buyer %u kind %u product \"%s\" length field %u, %zu bytes carried", get32(cmd, 6),
-            get32(cmd, 10), getText(cmd, 14, 64).c_str(), field, carried);
+    const bool whole = field >= 1 && cmd.size() - kReceiptHead >= field && cmd[kReceiptHead + field - 1] == '\0';
+    logLine("devserver: receipt buyer %u kind %u product \"%s\" length field %u%s", get32(cmd, 6), get32(cmd, 10),
+            getText(cmd, 14, 64).c_str(), field, whole ? "" : " (not carried whole)");
     return true;
 }
 
