@@ -48,6 +48,7 @@ class CPlayer;
 class CMonster;
 class CToLuaScript;
 class CPromptGuide;
+class tagcallbackParent;
 
 enum E_GAMESTATE : int {
     E_VERSIONUPDATE = 0,
@@ -247,7 +248,8 @@ public:
     bool m_bGuideMonster = false;
     void EndTalk();
     int getTalkState() const { return m_nTalkState; }
-    void setTalkState(int nState) { m_nTalkState = nState; }
+    // The game's current scene (if any) into dialogue mode for a non-zero state, then the state.
+    void setTalkState(int nState);
 
     // ---- Full-screen feature pages (GameManagerFeaturePages.cpp) ----
 
@@ -318,7 +320,8 @@ public:
     // 10718, mode 0 sets "00:00", other modes leave out alone.
     static void ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int nZeroMode);
     // Compact (9,999 / 1,234 + "ten thousand" / 12 + "hundred million") or grouped
-    // (1,234,567) number text; out is emptied first. A minus sign stays in front of the digits.
+    // (1,234,567) number text; out is emptied first. Grouped, a minus sign stays in front of the
+    // digits; compact, the comma follows the text's first character, sign included (-123: "-,123").
     static void ChangeNum2Simple(int n, std::string& out, bool bGrouped);
     // The server's local calendar time now, from the clock pair kept at the last
     // synchronisation (local time from the project clock).
@@ -968,6 +971,28 @@ public:
     bool SyncGameActivitySign(Cmd::t_NullCmd* pCmd, int nLen);
     // The activity records by id, for the notice board and the scripts.
     const std::map<int32_t, tagActivityC>& GetGameNoticeTable() const { return m_mapActivity; }
+
+    // ---- overlays, icons, accounts, texts ----
+    void GoodsDropoutClear() { m_vGoodsDropOut.clear(); }
+    // The icon's size in that image set times the scale: true and both set;
+    // without the set false and both 0.
+    bool GetIconSize(float& fWidth, float& fHeight, unsigned int nImageSetID, unsigned int nIconID,
+                     float fScale = 1.0f);
+    void SetIsOtherAccountLogin(bool bOther) { m_bOtherLogin = bOther; }
+    void SetNetGame(bool bNet = false) { m_bNetGame = bNet; }
+    bool m_bNetGame = false;
+    bool GetIsLibaoOpen() const { return m_bLibaoOpen; }
+    void SetIsLibaoOpen(bool bOpen) { m_bLibaoOpen = bOpen; }
+    bool m_bLibaoOpen = false;
+    std::string GetLoginNotice() const { return m_strLoginNotice; }
+    // While set only the slow-kill interface sounds play.
+    bool GetIsPauseSound() const { return m_bPauseSound; }
+    void SetPauseSound(bool bPause) { m_bPauseSound = bPause; }
+    void SetBuyFlag(int nFlag) { m_nBuyFlag = nFlag; }
+    int GetBuyFlag() const { return m_nBuyFlag; }
+    int m_nBuyFlag = 0;
+    // Hands the record to the non-blocking wait list; null is ignored.
+    void pushluacallback(tagcallbackParent* pRecord);
 
 private:
     // The stick knob to the point: drags the base and sets the movement flags.

@@ -214,10 +214,10 @@ void GameManager::ChangeUint2TimeStrNoHour(int nSeconds, std::string& out, int n
 void GameManager::ChangeNum2Simple(int n, std::string& out, bool bGrouped)
 {
     out.clear();
-    const bool negative = n < 0;
-    const long long magnitude = negative ? -static_cast<long long>(n) : n;
     char digits[32];
     if (bGrouped) {
+        const bool negative = n < 0;
+        const long long magnitude = negative ? -static_cast<long long>(n) : n;
         const int len = std::snprintf(digits, sizeof(digits), "%lld", magnitude);
         if (negative) {
             out += '-';
@@ -230,19 +230,18 @@ void GameManager::ChangeNum2Simple(int n, std::string& out, bool bGrouped)
         }
         return;
     }
-    long long shown = magnitude;
+    long long shown = n;
     int unit = 0;
-    if (magnitude > 99999999) {
-        shown = magnitude / 100000000;
+    if (n > 99999999) {
+        shown = n / 100000000;
         unit = 30170;
-    } else if (magnitude > 9999) {
-        shown = magnitude / 10000;
+    } else if (n > 9999) {
+        shown = n / 10000;
         unit = 30169;
     }
+    // The comma goes after the first character of the number's text, a minus
+    // sign included: -123 reads "-,123" (kept as the pages have always shown it).
     const int len = std::snprintf(digits, sizeof(digits), "%lld", shown);
-    if (negative) {
-        out += '-';
-    }
     out += digits[0];
     if (len > 3) {
         out += ',';

@@ -74,7 +74,8 @@ bool SendCheckReceiptMsgToServer(const char* pszReceipt, const char* pszProductI
     const uint32_t dwBuyerType = pPlayer ? static_cast<uint32_t>(pPlayer->GetGameObjectProperty()->nType) : 0;
     std::memcpy(s_cmd + 6, &dwBuyerID, 4);
     std::memcpy(s_cmd + 10, &dwBuyerType, 4);
-    std::strncpy(reinterpret_cast<char*>(s_cmd + 14), pszProductID ? pszProductID : "", 63);
+    // At most 63 bytes of the product id, cut on a character boundary.
+    GameManager::CutUtf8(pszProductID ? pszProductID : "", reinterpret_cast<char*>(s_cmd + 14), 64);
     const uint32_t dwField = static_cast<uint32_t>(nLength + 1);
     std::memcpy(s_cmd + 78, &dwField, 4);
     std::memcpy(s_cmd + kReceiptHeadSize, pszText, nLength);

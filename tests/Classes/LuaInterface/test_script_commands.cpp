@@ -513,8 +513,8 @@ TEST_F(ScriptWorldTest, GameManagerIsReachedButNeitherMadeNorDeletedByScripts)
          "error: argument #1 is 'boolean'; 'GameManager' expected."},
         {"return GameManager:GetInstance():MsgBox('x')", "error: argument #3 is '[no object]'; 'number' expected."},
         // A std::string& parameter comes back as an extra result.
-        {"return GameManager:ChangeUint2TimeStr(3725, 'left ')", "left 01:02:05"},
-        {"return select('#', GameManager:ChangeUint2TimeStr(5, ''))", "1"},
+        {"return GameManager:GetInstance():ChangeUint2TimeStr(3725, 'left ')", "left 01:02:05"},
+        {"return select('#', GameManager:GetInstance():ChangeUint2TimeStr(5, ''))", "1"},
         // A record returned by value is a copy the script owns.
         {"local t = GameManager:GetInstance():GetServiceTime(); return tolua.type(t)", "tm"},
         {"setStringForKey('scripttest.key', 'v1'); return getStringForKey('scripttest.key')", "v1"},

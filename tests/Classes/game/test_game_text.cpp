@@ -137,6 +137,7 @@ TEST(GameTextFormat, CompactNumbers)
         {9999, false, "9,999"},     {999, false, "999"},           {12345678, false, "1,234万"},
         {100000000, false, "1亿"},  {2147483647, false, "21亿"},   {1234567, true, "1,234,567"},
         {123, true, "123"},         {-1234567, true, "-1,234,567"}, {0, false, "0"},
+        {-123, false, "-,123"},
     };
     for (const auto& c : cases) {
         std::string out = "stale";
