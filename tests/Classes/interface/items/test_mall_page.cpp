@@ -16,6 +16,7 @@
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "data/zConfigDB.h"
 #include "game/ScriptResults.h"
 #include "interface/framework/InputNumOrTextPage.h"
 #include "interface/framework/Interface.h"
@@ -201,13 +202,13 @@ TEST_F(MallTest, SaleTypesAndTheCountdownByWholeSeconds)
     EXPECT_EQ(items[0].saletype, 0) << "\"timelimite\" 0 is a normal price";
     EXPECT_EQ(items[0].costless, 0);
     EXPECT_EQ(items[3].timelimite, 0u) << "sale type 2 has no countdown";
-    // 600-ms frames: six whole seconds in 3.6 s of frames, none lost to the frame rhythm.
+    // 600-ms frames: six whole seconds in 6.6 s, none lost to the frame rhythm.
     for (int i = 0; i < 11; ++i) Tick(600);
     EXPECT_EQ(items[1].saletype, 0) << "a discount at 1 s turns normal on the next step";
     EXPECT_EQ(items[2].saletype, 0);
     EXPECT_EQ(items[2].timelimite, 0u);
     EXPECT_EQ(items[3].saletype, 2);
-    // Nothing is counted while the page is hidden... until it is drawn again.
+    // Nothing is counted while the page is hidden.
     Fill(MallJson(1, {OfferJson(1, "ring_04", 1, 100, 80, 100)}));
     m_mall->ShowWindow(false);
     Tick(5000);
@@ -252,7 +253,7 @@ TEST_F(MallTest, ListsScrollPastSixOffersAndFlingWithinTheirEnd)
         int offers;
         float maxOffset;
     };
-    for (const Case& c : {Case{6, 0.0f}, Case{7, 170.0f}, Case{8, 170.0f}, Case{9, 340.0f}, Case{40, 3400.0f}}) {
+    for (const Case& c : {Case{6, 0.0f}, Case{7, 170.0f}, Case{8, 170.0f}, Case{9, 340.0f}, Case{40, 2890.0f}}) {
         Fill(MallJson(1, Items(c.offers)));
         EXPECT_FLOAT_EQ(m_mall->MaxScrollOffset(), c.maxOffset) << c.offers;
         // A fast upward drag flings the list; it never passes either end.
@@ -320,16 +321,14 @@ TEST_F(MallTest, HeaderTextAndFirstPurchaseBadges)
 
 TEST_F(MallTest, AGuidedVipOfferGetsOneArrow)
 {
-    zConfigTable* pGuide = GetWingUpdateGoodsFromTable();
-    ASSERT_NE(pGuide, nullptr);
-    const std::string line = "guide_sword,sword_01,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
-    zConfigDB::GetInstance()->ParseLineString("wingupdategoodsfrom", line.c_str(), 3);
-    m_mall->m_strGuideKey = "guide_sword";
+    // The sample guide row names two goods and the VIP tab.
+    m_mall->m_strGuideKey = "vip_guide_sword";
     Fill(MallJson(2, Items(2), {}, {OfferJson(5, "sword_01"), OfferJson(6, "ring_04")}));
     ASSERT_TRUE(m_mall->IsVisible());
     EXPECT_TRUE(m_mall->GoldOffers(2)[0].guide);
     EXPECT_FALSE(m_mall->GoldOffers(2)[1].guide);
     Tick(16);
+    EXPECT_EQ(m_mall->m_nShopType, 2);
     EXPECT_EQ(m_mall->m_guideRects.size(), 1u) << "one arrow, over the icon";
 }
 
@@ -418,6 +417,7 @@ TEST_F(MallTest, TheChosenNumberBuysThroughThePlayerScript)
         ASSERT_EQ(sent.size(), 1u) << c.func;
         EXPECT_EQ(sent[0], "4,2,0");
         // The waiting index is used once.
+        ForgetSent();
         m_mall->BuyGoodsByGold(3);
         EXPECT_TRUE(Notifies(c.func).empty());
         m_mall->Close();
