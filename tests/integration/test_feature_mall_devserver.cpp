@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DevServerProcess.h"
+#include "PageTap.h"
 #include "WorldScenario.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/InputNumOrTextPage.h"
