@@ -52,7 +52,7 @@ void BM_MallAnswer40(benchmark::State& state)
         benchmark::DoNotOptimize(pMall->m_fScrollOffset);
     }
     bench::ReportAllocations(state, before);
-    if (pMall->m_vecOffers[1].size() != 40 || !pMall->IsVisible()) {
+    if (pMall->GoldOffers(1).size() != 40 || !pMall->IsVisible()) {
         state.SkipWithError("the mall did not take its answer");
     }
 }

@@ -39,24 +39,30 @@ std::string LoginJson(const QLSDK::Info& info)
     return strText;
 }
 
-QLSDK::Info BuyInfo(const char* pszJson)
+// The purchase order of bridge id 6 as the channel's payment takes it: product
+// id and callback information = "order", name = "item", price = "singlePrice",
+// count = "amount", callback address = "url". False when the text is not a
+// JSON object (no payment starts).
+bool BuyInfo(const char* pszJson, QLSDK::Info& info)
 {
-    QLSDK::Info info;
     json_error_t error;
     json_t* pRoot = json_loads(pszJson, 0, &error);
-    if (json_is_object(pRoot)) {
-        const char* pszKey = nullptr;
-        json_t* pValue = nullptr;
-        json_object_foreach(pRoot, pszKey, pValue) {
-            if (json_is_string(pValue)) {
-                info[pszKey] = json_string_value(pValue);
-            } else if (json_is_integer(pValue)) {
-                info[pszKey] = std::to_string(json_integer_value(pValue));
-            }
-        }
+    if (!json_is_object(pRoot)) {
+        json_decref(pRoot);
+        return false;
     }
+    auto text = [pRoot](const char* pszKey) {
+        json_t* p = json_object_get(pRoot, pszKey);
+        return std::string(json_is_string(p) ? json_string_value(p) : "");
+    };
+    info["productId"] = text("order");
+    info["productName"] = text("item");
+    info["productPrice"] = text("singlePrice");
+    info["productCount"] = text("amount");
+    info["callbackInfo"] = text("order");
+    info["callbackUrl"] = text("url");
     json_decref(pRoot);
-    return info;
+    return true;
 }
 
 }  // namespace
@@ -107,11 +113,19 @@ void InitChannelShell()
             pChannel->logoutWithExtendInfo();
             break;
         case 6:
-            pChannel->payWithBuyInfo(BuyInfo(pszText), [](int nCode, const QLSDK::Info& info) {
+        {
+            QLSDK::Info buy;
+            if (!BuyInfo(pszText, buy)) {
+                vx::console::OutputEx(12, "channel pay: the order is not a JSON object\n");
+                break;
+            }
+            // The outcome is only logged; the bought gold arrives from the game server.
+            pChannel->payWithBuyInfo(buy, [](int nCode, const QLSDK::Info& info) {
                 auto it = info.find("orderId");
                 vx::console::OutputEx(10, "channel pay %d %s\n", nCode, it != info.end() ? it->second.c_str() : "");
             });
             break;
+        }
         default:
             break;
         }

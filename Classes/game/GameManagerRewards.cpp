@@ -29,6 +29,7 @@ constexpr uint32_t MSG_CGEX_USE_ACTIVICATION_CODE_RESULT = 117;
 constexpr uint32_t MSG_FRESH_DAILY_TASK = 270;
 constexpr uint32_t MSG_ACTIVITY_POINT_GIFT = 286;
 
+constexpr int kBuyProductSize = 407;
 constexpr size_t kBlessEntrySize = 8;
 constexpr size_t kTaskItemSize = 28;
 
@@ -51,20 +52,27 @@ bool GameManager::HandleReqBuyProduct(Cmd::t_NullCmd* pCmd, int nLen)
         return false;
     }
     vx::console::OutputEx(10, "Rev tagReqBuyProduct\n");
+    if (nLen < kBuyProductSize) {
+        gmmsg::BadMessage("tagReqBuyProduct", nLen);
+        return true;
+    }
     vx::net::MsgReader reader(pCmd, nLen);
-    const int32_t nResult = reader.I32(10);
-    const float fValue = gmmsg::ReadF32(reader, 14);
-    const int32_t nValue = reader.I32(18);
-    const std::string strText1 = reader.Text(22, 65);
-    // The second text runs to its zero byte or the end of the message.
-    const std::string strText2 = reader.Text(87, reader.Size() > 87 ? reader.Size() - 87 : 0);
+    const int32_t nIndex = reader.I32(10);
+    const float fPrice = gmmsg::ReadF32(reader, 14);
+    const int32_t nAmount = reader.I32(18);
+    const std::string strOrder = reader.Text(22, 65);
+    const std::string strNotify = reader.Text(87, 256);
     if (!reader.Ok()) {
         gmmsg::BadMessage("tagReqBuyProduct", nLen);
         return true;
     }
-    if (CShoppingMallPage* pMall = m_pInterface ? m_pInterface->GetShoppingMallPage() : nullptr) {
-        pMall->OnRetBuyProduct(nResult, strText1.c_str(), strText2.c_str(), fValue, nValue);
+    // Only the answer to the top-up this client asked for is confirmed.
+    CShoppingMallPage* pMall = m_pInterface ? m_pInterface->GetShoppingMallPage() : nullptr;
+    if (!pMall || !pMall->IsTopUpPending(nIndex)) {
+        vx::console::OutputEx(12, "tagReqBuyProduct: no top-up of offer %d is pending\n", nIndex);
+        return true;
     }
+    pMall->OnRetBuyProduct(nIndex, strOrder.c_str(), strNotify.c_str(), fPrice, nAmount);
     return true;
 }
 

@@ -126,7 +126,7 @@ void InitItemTowerData(const char* pszJson)
     if (pMall->m_bOpenAtGoods) {
         pMall->OpenDestPos();
     } else {
-        pMall->vx::ui::Dialog::Open();
+        pMall->Open();
     }
 }
 

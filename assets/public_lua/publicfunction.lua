@@ -21,6 +21,17 @@ function OnShoppingInfo(data)
     return 1
 end
 
+-- Callback of a paid top-up ("text|vip level|vip experience|amount"): the
+-- top-up success page.
+function OnChargeSuccess(data)
+    local text, level, exp, amount = string.match(data, "^(.-)|(%-?%d+)|(%-?%d+)|(%-?%d+)$")
+    if text == nil then
+        return 0
+    end
+    InitChargeSuccessData(text, tonumber(level), tonumber(exp), tonumber(amount))
+    return 1
+end
+
 -- Fight rules the game asks the main player's script.
 
 -- Stagger adjustment from the attacker's and the target's fighting power:

@@ -96,11 +96,8 @@ TEST_F(integration_feature_control, stay_and_reward_messages_reach_their_pages)
     CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
     ASSERT_TRUE(FramesUntil([&] { return box->IsVisible() && box->GetType() == EMSG_YESNO; })) << server.log();
 
-    CShoppingMallPage* mall = m_pInterface->GetShoppingMallPage();
-    EXPECT_EQ(mall->m_nBuyReplies, 1);
-    EXPECT_EQ(mall->m_lastBuy.strText1, "order-0001");
-    EXPECT_EQ(mall->m_lastBuy.strText2, "gem_box");
-    EXPECT_EQ(mall->m_lastBuy.nValue, 60);
+    // The unasked, short top-up answer confirms nothing.
+    EXPECT_FALSE(m_pInterface->GetShoppingMallPage()->IsTopUpPending(1));
     const auto& daily = m_pManager->GetMainPlayer()->GetDailyTasks();
     ASSERT_EQ(daily.size(), 2u);
     EXPECT_EQ(daily.at(502)->star, 1);

@@ -55,8 +55,8 @@ TEST_F(integration_feature_scriptdata, mall_data_call_opens_the_mall_at_the_name
                                     "rcall_NoBlock('s_requestshoppinginfo', '1,0,0', 'OnShoppingInfo')\n"));
     ASSERT_TRUE(FramesUntil([&] { return mall->IsVisible(); })) << server.log();
     EXPECT_TRUE(server.waitFor("mall data to OnShoppingInfo")) << server.log();
-    ASSERT_EQ(mall->m_vecOffers[1].size(), 10u);
-    EXPECT_EQ(mall->m_vecOffers[1][4], "statue_01");
+    ASSERT_EQ(mall->GoldOffers(1).size(), 10u);
+    EXPECT_EQ(mall->GoldOffers(1)[4].origname, "statue_01");
     EXPECT_FLOAT_EQ(mall->m_fScrollOffset, 340.0f) << "offer 4 is on row 2, the largest offset of ten offers";
     EXPECT_TRUE(mall->m_strOpenGoods.empty());
 

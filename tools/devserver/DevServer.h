@@ -178,6 +178,8 @@ struct RegisterTopic {
     explicit RegisterTopic(const Topic& t) { topics().push_back(t); }
 };
 void worldEvent(Conn* c, WorldEvent e);
+// "/Pay" posts the HTTP side took (mall.cpp answers them on the game side).
+extern std::atomic<int> g_payPosts;
 
 // Answers a scene-over report (1/247 sub-id 94) with the scene's settlement
 // (results.cpp); nothing outside the scenes it knows.

@@ -767,7 +767,9 @@ void handleGame(Conn* c, const Bytes& cmd) {
         if (ok) worldEvent(c, WorldEvent::LoggedIn);
         break;
     }
-    case 125:  // ping: echoed
+    case 125:  // ping: echoed (topics may add to the reply)
+        for (const Topic& t : topics())
+            if (t.game) t.game(c, param, cmd);
         queue(c, cmd, nullptr);
         break;
     case 160: {  // union settings (274 bytes, padding after them): recorded, not answered
@@ -1085,6 +1087,7 @@ void handleHttp(int fd) {
     if (method == "POST" && path == "/Pay") {
         const std::string price = formField(body, "price");
         logLine("devserver: http /Pay price %s", price.c_str());
+        ++g_payPosts;
         httpAnswer(fd, 200, "application/json",
                    "{\"orderId\":\"dev-order-" + std::to_string(++g_orderSerial) + "\"}");
         return;

@@ -8,11 +8,10 @@ public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 
     // ---- Script calls (openers, queries, setters, touches) ----
-    void Open(vx::ui::Dialog* pParent)
-    {
-        m_pParent = pParent;
-        vx::ui::Dialog::Open();
-    }
+    // Pops the page up over the parent it returns to; with a main player in a
+    // team the team panel asks to leave the team instead. Nothing without a
+    // main player.
+    void Open(vx::ui::Dialog* pParent);
     using vx::ui::Dialog::Open;
     vx::ui::Dialog* m_pParent = nullptr;
 };

@@ -38,6 +38,7 @@ public:
     using vx::ui::Dialog::Open;
 
     unsigned int GetValue() const { return m_nValue; }
+    unsigned int GetMax() const { return m_nMax; }
     int GetKind() const { return m_nKind; }
 
 private:

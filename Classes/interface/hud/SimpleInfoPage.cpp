@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/PageFunctions.h"
 #include "data/zConfigDB.h"
 #include "interface/social/FriendPage.h"
 #include "interface/hud/HudDraw.h"
@@ -954,7 +955,7 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             OpenPage(41);
             break;
         case 2:
-            OpenPage(83);
+            OpenCShoppingMallPage(0, nullptr);
             break;
         case 3:
             TouchGouMaiTiLi();

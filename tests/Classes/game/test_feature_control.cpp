@@ -274,24 +274,23 @@ TEST_F(RewardMsgs, AcceptedCodeBoxButtonPopsTheSystemPageAgain)
 TEST_F(RewardMsgs, PurchaseReplyReachesTheMallOnlyWithAScene)
 {
     CShoppingMallPage* mall = m_pInterface->GetShoppingMallPage();
-    const MsgBytes reply = MsgBytes::Ext(97, 96).i32(10, 1).f32(14, 6.5f).i32(18, 60).text(22, "order-77").text(87, "gem_box");
+    MsgBytes reply = MsgBytes::Ext(97, 407).i32(10, 1).f32(14, 6.5f).i32(18, 60).text(22, "order-77");
+    reply.text(87, "http://127.0.0.1:8080/Pay");
+    mall->m_nPendingTopUp = 1;
     m_pManager->SetCurrentScene(nullptr);
     MsgBytes copy = reply;
-    EXPECT_FALSE(m_pManager->HandleReqBuyProduct(reinterpret_cast<Cmd::t_NullCmd*>(&copy.b[0]), 96));
-    EXPECT_EQ(mall->m_nBuyReplies, 0);
+    EXPECT_FALSE(m_pManager->HandleReqBuyProduct(reinterpret_cast<Cmd::t_NullCmd*>(&copy.b[0]), 407));
+    EXPECT_TRUE(mall->IsTopUpPending(1)) << "without a scene the answer is not taken";
     m_pScene = CScene::CreateScene(1000);
     m_pScene->SetConnect(false);
     m_pManager->SetCurrentScene(m_pScene);
+    // Shorter than 407 bytes, or for another offer: still pending.
+    Parse(MsgBytes::Ext(97, 406).i32(10, 1));
+    Parse(MsgBytes::Ext(97, 407).i32(10, 2));
+    EXPECT_TRUE(mall->IsTopUpPending(1));
     Parse(reply);
-    ASSERT_EQ(mall->m_nBuyReplies, 1);
-    EXPECT_EQ(mall->m_lastBuy.nResult, 1);
-    EXPECT_EQ(mall->m_lastBuy.strText1, "order-77");
-    EXPECT_EQ(mall->m_lastBuy.strText2, "gem_box");
-    EXPECT_FLOAT_EQ(mall->m_lastBuy.fValue, 6.5f);
-    EXPECT_EQ(mall->m_lastBuy.nValue, 60);
-    // A second text without its zero byte ends with the message.
-    Parse(MsgBytes::Ext(97, 90).text(87, "abc"));
-    EXPECT_EQ(mall->m_lastBuy.strText2, "abc");
+    EXPECT_FALSE(mall->IsTopUpPending(1)) << "the answer is taken once";
+    mall->m_nPendingTopUp = CShoppingMallPage::kNoTopUp;
 }
 
 MsgBytes Bless(int32_t type, const std::vector<int32_t>& amounts)
@@ -524,7 +523,7 @@ TEST_F(FeatureMsgTest, DamagedMessagesAreLoggedAndChangeNothing)
                        m_pManager->m_vGoodsDropOut.size(),
                        QueuedCommands().size(),
                        m_pInterface->GetPrayPage()->m_strReward,
-                       m_pInterface->GetShoppingMallPage()->m_nBuyReplies,
+                       m_pInterface->GetShoppingMallPage()->m_nPendingTopUp,
                        m_pInterface->GetTheArenaRewardPage()->m_nPrompts,
                        m_pInterface->GetDailyActivityPointPage()->m_setGiftGot.size()};
     };

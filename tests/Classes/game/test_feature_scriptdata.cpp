@@ -544,7 +544,9 @@ std::string MallAnswer(int count)
 {
     std::string items;
     for (int i = 0; i < count; ++i) {
-        items += std::string(i ? "," : "") + "{\"origname\":\"goods_" + std::to_string(i) + "\"}";
+        items += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i + 1) +
+                 ",\"viplevel\":0,\"origname\":\"goods_" + std::to_string(i) +
+                 "\",\"goodstype\":0,\"costtype\":0,\"cost\":10,\"limittype\":0}";
     }
     return "{\"shoptype\":1,\"sellitemnum\":" + std::to_string(count) +
            ",\"sellgoldnum\":0,\"sellvipnum\":0,\"sellmaterilnum\":0,\"sellitem\":[" + items + ",{\"index\":9}]}";
@@ -557,7 +559,7 @@ TEST_F(ScriptDataTest, MallOpensAtTheNamedGoodsThenPlainly)
     EXPECT_EQ(PlayerCalls(), "s_requestshoppinginfo(1,0,0)");
     Lua("InitItemTowerData(" + Q(MallAnswer(10)) + ")");
     EXPECT_TRUE(mall->IsVisible());
-    EXPECT_EQ(mall->m_vecOffers[1].size(), 10u) << "the element without \"origname\" is skipped";
+    EXPECT_EQ(mall->GoldOffers(1).size(), 10u) << "the element without \"origname\" is skipped";
     EXPECT_FLOAT_EQ(mall->m_fScrollOffset, 340.0f) << "row 2, clamped to the largest offset of ten offers";
     EXPECT_TRUE(mall->m_strOpenGoods.empty()) << "the name is forgotten";
 

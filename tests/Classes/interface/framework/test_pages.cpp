@@ -662,7 +662,7 @@ TEST_F(PageTest, CancelGivesThePopupBackOnlyToAVisibleParent)
 {
     CInputNumOrTextPage* box = m_pInterface->GetInputNumOrTextPage();
     CShoppingMallPage* mall = m_pInterface->GetShoppingMallPage();
-    mall->Open();
+    mall->BeginPopup();
     box->Open(5, "buy", 9, 1, 1, mall, 0);
     EXPECT_EQ(Manager::GetInstance()->GetPopUpDialog(), box);
     TapPage(102, 1001);
@@ -674,10 +674,12 @@ TEST_F(PageTest, CancelGivesThePopupBackOnlyToAVisibleParent)
     TapPage(102, 1001);
     EXPECT_FALSE(mall->IsVisible()) << "a hidden parent stays hidden";
 
-    mall->Open();
+    mall->BeginPopup();
+    mall->m_nShopType = 1;
+    mall->m_nItemBuyIndex = 7;
     box->Open(5, "buy", 9, 1, 3, mall, 0);
     TapPage(102, 1000);
-    EXPECT_EQ(mall->m_nBuyNum, 3u) << "the mall buys the number shown";
+    EXPECT_EQ(mall->m_nItemBuyIndex, 0) << "the mall buys with the waiting offer";
 }
 
 // ---- Overlays ----

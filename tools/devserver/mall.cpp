@@ -1,0 +1,238 @@
+// devserver side of the mall: the notify "s_requestshoppinginfo" (1/3) is
+// answered with a client call of the public script's OnShoppingInfo carrying
+// the mall's JSON (seven top-ups with a month card, item offers with a 3-s
+// discount and a weekly limit, VIP and material offers), on the tab the
+// notify's first argument names. The gold buys ("s_buygoodscostsgold",
+// "s_buyvipgood", "s_buymaterialgoods") take the price from gold or money
+// (1/24) and count limited offers in their DW_ variable (1/26). A top-up
+// request (1/247 sub-id 97, 407 bytes) is recorded and answered with an order
+// id holding a quote and the "/Pay" address of the HTTP side, unless
+// --refuse-topup; after a "/Pay" post the next ping brings the client call
+// OnChargeSuccess ("text|vip level|vip experience|amount").
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DevServer.h"
+
+namespace dev {
+
+std::atomic<int> g_payPosts{0};
+
+namespace {
+
+bool g_refuseTopUp = false;
+int g_chargesSent = 0;
+int g_orders = 0;
+// The role's currencies as this server keeps them (role.json's values).
+uint32_t g_gold = 320;
+uint32_t g_money = 15000;
+uint32_t g_vipExp = 150;
+
+struct TopUp {
+    int index;
+    const char* name;
+    float cost;
+    uint32_t gold, bonus, reward;
+};
+const TopUp kTopUps[] = {
+    {1, "monthcard", 25.0f, 300, 0, 0},  {2, "gold_bag", 6.0f, 60, 60, 0},     {3, "gold_bag", 30.0f, 300, 300, 0},
+    {4, "gold_bag", 68.0f, 680, 0, 10},  {5, "gold_bag", 128.0f, 1280, 0, 15}, {6, "gold_bag", 328.0f, 3280, 0, 20},
+    {7, "gold_bag", 648.0f, 6480, 0, 25},
+};
+
+// tab 1 item, 2 VIP, 3 material; sale 1 with seconds left; limit type and count.
+struct Offer {
+    int tab, index;
+    const char* name;
+    int viplevel, sale, costtype, cost, costless, seconds, limittype, numlimit;
+};
+const Offer kOffers[] = {
+    {1, 1, "potion_hp", 0, 0, 0, 40, 0, 0, 0, 0},
+    {1, 2, "gem_red_1", 0, 1, 0, 100, 80, 3, 0, 0},
+    {1, 3, "scroll_02", 0, 0, 0, 30, 0, 0, 2, 5},
+    {1, 4, "ring_04", 0, 2, 0, 120, 90, 0, 0, 0},
+    {1, 5, "cloth_00", 0, 0, 0, 60, 0, 0, 1, 3},
+    {1, 6, "statue_01", 0, 0, 0, 200, 0, 0, 0, 0},
+    {2, 11, "sword_01", 3, 0, 1, 5000, 0, 0, 4, 1},
+    {2, 12, "armor_01", 0, 2, 0, 150, 120, 0, 0, 0},
+    {3, 21, "huoyanjingshi_1", 0, 0, 1, 2000, 0, 0, 1, 10},
+    {3, 22, "leitingjingshi_1", 0, 0, 0, 25, 0, 0, 0, 0},
+};
+
+const char* const kLimitWords[3] = {"GOLDTOWER", "VIPTOWER", "MATERIAL"};
+const char* const kPeriods[4] = {"DAY", "WEEK", "MONTH", "CONST"};
+
+std::string num(double d) {
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "%g", d);
+    return sz;
+}
+
+std::string mallJson(int tab) {
+    std::string gold, lists[4];
+    for (const TopUp& t : kTopUps) {
+        gold += std::string(gold.empty() ? "" : ",") + "{\"index\":" + std::to_string(t.index) + ",\"origname\":\"" +
+                t.name + "\",\"type\":1,\"rewardper\":" + std::to_string(t.reward) +
+                ",\"appproductid\":\"com.veil.gold" + std::to_string(t.index) + "\",\"selkaproductid\":\"veil.gold." +
+                std::to_string(t.index) + "\",\"liunumber\":" + std::to_string(t.index) +
+                ",\"sellcost\":" + num(t.cost) + ",\"buybacknum\":" + std::to_string(t.bonus) +
+                ",\"sellnum\":" + std::to_string(t.gold) + ",\"firstimageid\":25,\"firsticonid\":60}";
+    }
+    int counts[4] = {7, 0, 0, 0};
+    for (const Offer& o : kOffers) {
+        std::string& list = lists[o.tab];
+        list += std::string(list.empty() ? "" : ",") + "{\"index\":" + std::to_string(o.index) +
+                ",\"viplevel\":" + std::to_string(o.viplevel) + ",\"origname\":\"" + o.name +
+                "\",\"goodstype\":" + std::to_string(o.sale) + ",\"costtype\":" + std::to_string(o.costtype) +
+                ",\"cost\":" + std::to_string(o.cost) + ",\"costless\":" + std::to_string(o.costless) +
+                ",\"timelimite\":" + std::to_string(o.seconds) + ",\"limittype\":" + std::to_string(o.limittype) +
+                ",\"numlimit\":" + std::to_string(o.limittype ? o.numlimit : -1) + "}";
+        ++counts[o.tab];
+    }
+    return "{\"shoptype\":" + std::to_string(tab) + ",\"sellitemnum\":" + std::to_string(counts[1]) +
+           ",\"sellgoldnum\":" + std::to_string(counts[0]) + ",\"sellvipnum\":" + std::to_string(counts[2]) +
+           ",\"sellmaterilnum\":" + std::to_string(counts[3]) + ",\"sellitem\":[" + lists[1] + "],\"sellgold\":[" +
+           gold + "],\"sellvip\":[" + lists[2] + "],\"sellmaterial\":[" + lists[3] + "]}";
+}
+
+// A client call (1/4) of a public-script function with its data text.
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
+
+Bytes moneyChanged() {
+    Bytes b = command(1, 24, 47);
+    const uint32_t values[10] = {12, 40, g_gold, g_money, 35, 2400, g_vipExp, 1, 0, 60};
+    for (int i = 0; i < 10; ++i) put32(&b, 6 + i * 4, values[i]);
+    b[46] = 1;
+    return b;
+}
+
+Bytes setVar(const std::string& name, int value) {
+    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
+           std::string(1, '\0');
+}
+
+// "a,b,c" as numbers.
+std::vector<long> args(const std::string& data) {
+    std::vector<long> out;
+    const char* p = data.c_str();
+    while (*p) {
+        char* end = nullptr;
+        out.push_back(std::strtol(p, &end, 10));
+        if (end == p) break;
+        p = *end == ',' ? end + 1 : end;
+    }
+    return out;
+}
+
+void buy(Conn* c, const std::string& func, const std::string& data) {
+    const int tab = func == "s_buygoodscostsgold" ? 1 : func == "s_buyvipgood" ? 2 : 3;
+    const std::vector<long> a = args(data);
+    const long index = a.size() > 0 ? a[0] : 0;
+    const long count = a.size() > 1 ? a[1] : 0;
+    logLine("devserver: mall buy %s index %ld count %ld", func.c_str(), index, count);
+    for (const Offer& o : kOffers) {
+        if (o.tab != tab || o.index != index || count < 1) continue;
+        const uint64_t price = static_cast<uint64_t>(o.sale == 1 || o.sale == 2 ? o.costless : o.cost) * count;
+        uint32_t& balance = tab == 1 || o.costtype == 0 ? g_gold : g_money;
+        if (price > balance) {
+            logLine("devserver: mall buy refused, %llu over the balance", static_cast<unsigned long long>(price));
+            return;
+        }
+        balance -= static_cast<uint32_t>(price);
+        queue(c, moneyChanged(), "(money changed)");
+        if (o.limittype >= 1 && o.limittype <= 4) {
+            static std::map<std::string, int> s_bought;
+            const std::string var =
+                std::string("DW_") + kLimitWords[tab - 1] + "_" + kPeriods[o.limittype - 1] + "_" + o.name;
+            s_bought[var] += static_cast<int>(count);
+            queue(c, setVar(var, s_bought[var]), "(set var)");
+        }
+        return;
+    }
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 125 && g_payPosts.load() > g_chargesSent) {
+        // The paid gold: one level of VIP experience and the amount.
+        g_chargesSent = g_payPosts.load();
+        g_gold += 60;
+        g_vipExp += 600;
+        queue(c, moneyChanged(), "(money changed)");
+        queue(c, clientCall("OnChargeSuccess", "60 gold|1|" + std::to_string(g_vipExp) + "|60"), "(client call)");
+        logLine("devserver: mall charge success sent");
+        return false;
+    }
+    if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 97) {
+        if (cmd.size() < 407) {
+            logLine("devserver: top-up request of %zu bytes refused", cmd.size());
+            return true;
+        }
+        recordCommand(c, "top-up-request", cmd.substr(0, 407));
+        if (g_refuseTopUp) {
+            logLine("devserver: top-up request refused");
+            return true;
+        }
+        const int index = static_cast<int>(get32(cmd, 10));
+        for (const TopUp& t : kTopUps) {
+            if (t.index != index) continue;
+            Bytes r = extCommand(97, 407);
+            put32(&r, 10, static_cast<uint32_t>(index));
+            putF(&r, 14, t.cost);
+            put32(&r, 18, t.gold);
+            putText(&r, 22, 65, "dev\"order\"-" + std::to_string(++g_orders));
+            const std::string base = g_st.updateUrl.substr(0, g_st.updateUrl.rfind("/update/"));
+            putText(&r, 87, 256, base + "/Pay");
+            queue(c, r, "(top-up order)");
+            logLine("devserver: top-up order %d for offer %d", g_orders, index);
+            return true;
+        }
+        return true;
+    }
+    if (param != 3 || cmd.size() < 142) return false;
+    const std::string func = getText(cmd, 10, 128);
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    std::string data = cmd.substr(142, n);
+    data = data.substr(0, data.find('\0'));
+    if (func == "s_requestshoppinginfo") {
+        const long tab = args(data).empty() ? 1 : args(data)[0];
+        const std::string json = mallJson(tab >= 0 && tab <= 3 ? static_cast<int>(tab) : 1);
+        queue(c, clientCall("OnShoppingInfo", json), "(mall data)");
+        logLine("devserver: mall data sent (%zu bytes)", json.size());
+        // Recording topics still see the notify.
+        return false;
+    }
+    if (func == "s_buygoodscostsgold" || func == "s_buyvipgood" || func == "s_buymaterialgoods") {
+        buy(c, func, data);
+        return false;
+    }
+    return false;
+}
+
+int option(int argc, char** argv, int i) {
+    (void)argc;
+    if (std::string(argv[i]) == "--refuse-topup") {
+        g_refuseTopUp = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kMall(Topic{"mall", &handle, &option,
+                                "[--refuse-topup]   top-up requests (1/247 sub-id 97) are recorded, never answered",
+                                nullptr});
+
+}  // namespace
+}  // namespace dev
