@@ -643,7 +643,7 @@ TEST_F(ScriptDataTest, NoticesAndTopUpResult)
 
     Lua("InitChargeSuccessData('thanks', 3, 120, 60)");
     EXPECT_EQ(m_pManager->m_listPopDialog, std::list<vx::ui::Dialog*>{m_pInterface->GetChargeSuccessPage()});
-    EXPECT_EQ(m_pInterface->GetChargeSuccessPage()->m_nAmount, 60);
+    EXPECT_EQ(m_pInterface->GetChargeSuccessPage()->m_nAmountLeft, 60);
     m_pManager->m_listPopDialog.clear();
     Lua("InitChargeSuccessData(nil, 3, 120, 60)");
     EXPECT_TRUE(m_pManager->m_listPopDialog.empty());
