@@ -179,12 +179,12 @@ void CPhysicalBuying::Render()
             pBuy->Enable(nLeft >= 1);
         }
         if (nLeft >= 1) {
-            FormatCut(sz, sizeof(sz), Text(160158), nLeft, nBuyCount);
+            FormatCut(m_szLeft, sizeof(m_szLeft), Text(160158), nLeft, nBuyCount);
         } else {
-            FormatCut(sz, sizeof(sz), Text(160160), 0, nBuyCount);
+            FormatCut(m_szLeft, sizeof(m_szLeft), Text(160160), 0, nBuyCount);
         }
         const RECTF rc = hud::Rect(this, 2002);
-        m_pFont->RenderTextEx(rc.left, rc.top + (hud::Height(rc) - 0.8f * fs) / 2.0f, sz, 0xFFFFFFFFu, 0.8f);
+        m_pFont->RenderTextEx(rc.left, rc.top + (hud::Height(rc) - 0.8f * fs) / 2.0f, m_szLeft, 0xFFFFFFFFu, 0.8f);
     }
     m_pFont->EndRenderText();
     DrawForeground();

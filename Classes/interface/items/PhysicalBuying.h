@@ -36,6 +36,8 @@ public:
     int m_nCap = 0;
     int m_nSecondsLeft = 0;
     char m_szPrice[256] = {};
+    // The purchases-left line as last drawn.
+    char m_szLeft[256] = {};
 
 private:
     int SecondsLeftNow() const;

@@ -124,8 +124,8 @@ int CShopConvertPage::InitData(json_t* pRoot)
     }
     m_list.Reset();
     if (!m_vGoods.empty()) {
+        // The first offer as a tap selects it: its count at least 1, as its count box shows.
         Select(0);
-        g_GoodsConve.nCount = m_vGoods[0].nInitCount < 0 ? 0 : m_vGoods[0].nInitCount;
     }
     const bool bScroll = m_vGoods.size() > static_cast<size_t>(kRowsShown);
     if (vx::ui::Window* pStandIn = GetControl(1006)) {

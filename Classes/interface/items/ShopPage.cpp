@@ -130,7 +130,8 @@ void CShopPage::ClearSelection()
 
 void CShopPage::ShopRefresh(int nShopID)
 {
-    const zConfigTable* pShop = GetShopGoodsTable();
+    // The table of that name as it stands (reloads included).
+    const zConfigTable* pShop = celldb("shopgoods");
     const zConfigTable* pGoods = GetGoodsTable();
     if (!pShop || !pGoods) {
         return;
