@@ -14,6 +14,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/items/PhysicalBuying.h"
 #include "interface/items/ShopConvertPage.h"
+#include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"

@@ -527,7 +527,8 @@ TEST_F(ScriptDataTest, PlainShopsOpenOnAnObjectOnly)
         const char* json;
         bool open;
     };
-    const Case cases[] = {{"{\"goods\":[{},{}]}", true}, {"[1,2]", false}, {"{\"goods\":[]", false}, {"", false}};
+    const Case cases[] = {
+        {"{\"cellnum\":2,\"goods\":[{},{}]}", true}, {"[1,2]", false}, {"{\"goods\":[]", false}, {"", false}};
     for (const Shop& s : shops) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(s.function) + " " + c.json);
