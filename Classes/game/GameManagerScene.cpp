@@ -412,9 +412,7 @@ void TiLi_BuZu_GouMai(void* pParam)
     }
     CInterface* pInterface = GameManager::GetInstance()->GetInterface();
     if (CPhysicalBuying* pBuy = pInterface ? pInterface->GetPhysicalBuying() : nullptr) {
-        pBuy->m_nSceneID = nScene;
-        pBuy->m_nDifficulty = nDifficulty;
-        pBuy->Open();
+        pBuy->Open(nScene, nDifficulty);
     }
 }
 

@@ -32,6 +32,12 @@ function OnChargeSuccess(data)
     return 1
 end
 
+-- The server's client call with the exchange shop's offers ("s_requestconvertshopinfo").
+function OnConvertShopInfo(data)
+    InitConverShopData(data)
+    return 1
+end
+
 -- Fight rules the game asks the main player's script.
 
 -- Stagger adjustment from the attacker's and the target's fighting power:

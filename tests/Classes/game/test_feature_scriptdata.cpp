@@ -527,7 +527,8 @@ TEST_F(ScriptDataTest, PlainShopsOpenOnAnObjectOnly)
         const char* json;
         bool open;
     };
-    const Case cases[] = {{"{\"goods\":[{},{}]}", true}, {"[1,2]", false}, {"{\"goods\":[]", false}, {"", false}};
+    const Case cases[] = {
+        {"{\"cellnum\":2,\"goods\":[{},{}]}", true}, {"[1,2]", false}, {"{\"goods\":[]", false}, {"", false}};
     for (const Shop& s : shops) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(s.function) + " " + c.json);
@@ -645,7 +646,7 @@ TEST_F(ScriptDataTest, NoticesAndTopUpResult)
 
     Lua("InitChargeSuccessData('thanks', 3, 120, 60)");
     EXPECT_EQ(m_pManager->m_listPopDialog, std::list<vx::ui::Dialog*>{m_pInterface->GetChargeSuccessPage()});
-    EXPECT_EQ(m_pInterface->GetChargeSuccessPage()->m_nAmount, 60);
+    EXPECT_EQ(m_pInterface->GetChargeSuccessPage()->m_nAmountLeft, 60);
     m_pManager->m_listPopDialog.clear();
     Lua("InitChargeSuccessData(nil, 3, 120, 60)");
     EXPECT_TRUE(m_pManager->m_listPopDialog.empty());

@@ -394,8 +394,9 @@ TEST_F(RoleDataTest, PickUpListMergesStacksAndLongUuidsAreRefused)
     EXPECT_EQ(me->AddGoods2PickUP(Goods("sword_01", "b", Prop(2, 2)).c_str()), 1);
     EXPECT_EQ(me->AddGoods2PickUP(Goods("potion_hp", "c", Prop(2, 1) + "," + Prop(101, 3)).c_str()), 0);
     EXPECT_EQ(me->GetPickUPGoods(0)->getEGP(EGP_CURRENTACCOUNT), 5u);
-    EXPECT_EQ(m_pInterface->GetGetItemPage()->m_nLastAdded, 1) << "the list's last index";
-    EXPECT_FALSE(m_pInterface->GetGetItemPage()->m_bLastNew);
+    // The merge slides the list's last slot in again, its count shown.
+    EXPECT_EQ(m_pInterface->GetGetItemPage()->m_slots[1].bySliding, 1) << "the list's last index";
+    EXPECT_EQ(m_pInterface->GetGetItemPage()->m_slots[1].byHideCount, 0);
     EXPECT_EQ(me->AddGoods2PickUP("{bad"), -1);
     EXPECT_EQ(me->AddGoods2PickUP(nullptr), 0);
     EXPECT_EQ(me->GetPickUPGoodsNumber(), 2);

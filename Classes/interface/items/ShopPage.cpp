@@ -1,0 +1,543 @@
+// NPC shop page.
+//   Opening and filling: Create, Open, ShopRefresh, ShowSelection, Close
+//   Frame: Render, StepCount, ShopNewsOutput
+//   Touches: TouchBegan, TouchMoved, TouchEnded, TapRows
+//   Buying: HandleInput, BuySelected and the box's answers
+
+#include "interface/items/ShopPage.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
+#include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "utility/FormatCut.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
+#include "vxUI/vxButton.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxScrollbar.h"
+#include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+constexpr float kTapSlop = 30.0f;
+constexpr uint32_t kDetailColor = 0xFFD8CAB4u;
+
+CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+
+CShopPage* Shop()
+{
+    CInterface* t = GameManager::GetInstance()->GetInterface();
+    return t ? t->GetShopPage() : nullptr;
+}
+
+// Name colour of a quality; black for any other.
+uint32_t QualityColor(int nQuality)
+{
+    static const uint32_t kColors[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 0xFFFF7800u, 0xFFFF0000u};
+    return nQuality >= 0 && nQuality <= 4 ? kColors[nQuality] : 0xFF000000u;
+}
+
+// Frame icon (image set 15) of a quality; a quality outside 0-4 takes the white frame.
+unsigned int QualityFrame(int nQuality)
+{
+    return nQuality >= 0 && nQuality <= 4 ? 4u + static_cast<unsigned int>(nQuality) : 4u;
+}
+
+int OccupationText(int nOcc)
+{
+    switch (nOcc) {
+    case 1: return 10178;
+    case 2: return 10179;
+    case 3: return 10180;
+    case 4: return 10181;
+    default: return 10184;
+    }
+}
+
+bool TapDistance(float x0, float y0, float x1, float y1)
+{
+    return std::fabs(x1 - x0) <= kTapSlop && std::fabs(y1 - y0) <= kTapSlop;
+}
+
+}  // namespace
+
+bool CShopPage::Create(const char* pszFile)
+{
+    if (!vx::ui::Dialog::Create(pszFile)) {
+        return false;
+    }
+    Center(true, true);
+    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
+        pBar->ModifyStyle(0, vx::ui::HWS_SBS_VERTICAL);
+        pBar->SetMaxPos(0);
+        pBar->SetPos(0);
+        pBar->Enable(false);
+        pBar->ShowWindow(false);
+    }
+    return true;
+}
+
+void CShopPage::Open(int nShopID)
+{
+    PlayUiSoundEffect(1);
+    ClearSelection();
+    m_nTouchID = -1;
+    m_hold.Release();
+    m_fDownX = m_fDownY = 0.0f;
+    ShopRefresh(nShopID);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wStatic8);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbar);
+    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", m_wStatic2);
+    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal3", m_wStatic3);
+    BeginPopup();
+}
+
+void CShopPage::Close()
+{
+    ShowWindow(false);
+    m_scroll.Reset();
+}
+
+void CShopPage::ClearSelection()
+{
+    m_strOrigName.clear();
+    m_nCurrencyText = 0;
+    m_nCount = 0;
+    m_nNameID = 0;
+    m_nQuality = 0;
+    m_nUnitPrice = 0;
+    m_nDescID = 0;
+    m_nLevelLimit = 0;
+    m_nOcc = 0;
+    m_nMaxCount = 0;
+}
+
+void CShopPage::ShopRefresh(int nShopID)
+{
+    // The table of that name as it stands (reloads included).
+    const zConfigTable* pShop = celldb("shopgoods");
+    const zConfigTable* pGoods = GetGoodsTable();
+    if (!pShop || !pGoods) {
+        return;
+    }
+    m_mapGoods.clear();
+    if (pShop->rowIndex("ORIGNAME") < pShop->columnCount()) {
+        for (const auto& row : pShop->rows()) {
+            const char* pszKey = row.first.c_str();
+            if (pShop->cellToInt32(pszKey, "SHOPID") != nShopID) {
+                continue;
+            }
+            const int32_t nPos = pShop->cellToInt32(pszKey, "SHOPPOS");
+            if (m_mapGoods.count(nPos) != 0) {
+                continue;
+            }
+            _SHOP_GOODS_ g;
+            g.origname = pShop->cell(pszKey, "ORIGNAME");
+            const char* pszName = g.origname.c_str();
+            g.goodstype = pShop->cellToInt32(pszKey, "GOODSTYPE");
+            g.unitprice = pShop->cellToInt32(pszKey, "PRICE");
+            g.pricenum = pShop->cellToInt32(pszKey, "PRICENUM");
+            g.pricenum2 = g.pricenum;
+            g.nameid = pGoods->cellToInt32(pszName, "nameid");
+            g.levellimit = pGoods->cellToInt32(pszName, "levellimit");
+            g.occ = pGoods->cellToInt32(pszName, "occ");
+            g.descid = pGoods->cellToInt32(pszName, "descid");
+            g.iconid = pGoods->cellToInt32(pszName, "iconid");
+            g.imagesetid = pGoods->cellToInt32(pszName, "imagesetid");
+            g.pinzhi = pGoods->cellToInt32(pszName, "pinzhi");
+            g.maxcount = pGoods->cellToInt32(pszName, "maxcount");
+            g.tablegoodstype = pGoods->cellToInt32(pszName, "goodstype");
+            m_mapGoods.emplace(nPos, std::move(g));
+        }
+    }
+    m_nSelected = 0;
+    if (m_mapGoods.empty()) {
+        // An empty shop shows no details and offers nothing to buy.
+        ClearSelection();
+        for (unsigned int nID : {3000u, 3003u, 3004u, 3005u, 3006u}) {
+            hud::SetText(GetControl(nID), "");
+        }
+        for (unsigned int nID : {3007u, 3008u, 3009u}) {
+            if (vx::ui::Window* w = GetControl(nID)) {
+                w->ShowWindow(false);
+            }
+        }
+        ShowScrollbar(false);
+        return;
+    }
+    if (vx::ui::Window* pBuy = GetControl(3009)) {
+        pBuy->ShowWindow(true);
+    }
+    ShowSelection(m_mapGoods.begin()->second);
+    ShowScrollbar(m_mapGoods.size() > static_cast<size_t>(kRowsShown));
+}
+
+void CShopPage::ShowScrollbar(bool bScroll)
+{
+    if (vx::ui::Window* pStandIn = GetControl(1006)) {
+        pStandIn->ShowWindow(!bScroll);
+    }
+    auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005));
+    if (!pBar) {
+        return;
+    }
+    pBar->ShowWindow(bScroll);
+    if (bScroll) {
+        const float n = static_cast<float>(m_mapGoods.size());
+        pBar->SetMaxPos(static_cast<int>((n - kRowsShown) / n * hud::Height(hud::Rect(pBar))));
+    }
+}
+
+void CShopPage::ShowSelection(const _SHOP_GOODS_& g)
+{
+    m_strOrigName = g.origname;
+    m_nCurrencyText = g.goodstype == 0 ? 10265 : 10264;
+    m_nCount = g.pricenum < 1 ? 1 : g.pricenum;
+    m_nNameID = g.nameid;
+    m_nQuality = g.pinzhi;
+    m_nUnitPrice = g.unitprice;
+    m_nDescID = g.descid;
+    m_nLevelLimit = g.levellimit;
+    m_nOcc = g.occ;
+    m_nMaxCount = g.maxcount;
+    m_dwNameColor = QualityColor(g.pinzhi);
+
+    const bool bButtons = g.maxcount > 1;
+    vx::ui::Window* pMinus = GetControl(3007);
+    for (unsigned int nID : {3007u, 3008u}) {
+        if (vx::ui::Window* w = GetControl(nID)) {
+            w->ShowWindow(bButtons);
+        }
+    }
+    vx::ui::Window* pCount = GetControl(3006);
+    if (pMinus && pCount) {
+        RECTF rc = *pCount->GetRect();
+        const float w = hud::Width(rc);
+        rc.left = pMinus->GetRect()->right + (bButtons ? 18.0f : 75.0f);
+        rc.right = rc.left + w;
+        pCount->SetRect(&rc);
+    }
+    if (vx::ui::Window* pName = GetControl(3000)) {
+        pName->SetTextColor(m_dwNameColor, m_dwNameColor, 0xFF000000u);
+        hud::SetText(pName, Text(g.nameid));
+    }
+    if (g.levellimit == 0) {
+        hud::SetText(GetControl(3003), Text(10263));
+    } else {
+        FormatCut(m_szText, sizeof(m_szText), Text(10401), g.levellimit);
+        hud::SetText(GetControl(3003), m_szText);
+    }
+    FormatCut(m_szText, sizeof(m_szText), Text(10402), Text(OccupationText(g.occ)));
+    hud::SetText(GetControl(3004), m_szText);
+    if (vx::ui::Window* pDesc = GetControl(3005)) {
+        pDesc->SetTextColor(kDetailColor, kDetailColor, 0xFF000000u);
+        hud::SetText(pDesc, Text(g.descid));
+    }
+    std::snprintf(m_szText, sizeof(m_szText), "%d", m_nCount);
+    hud::SetText(pCount, m_szText);
+}
+
+float CShopPage::MaxOffset() const
+{
+    const int n = static_cast<int>(m_mapGoods.size());
+    return n > kRowsShown ? static_cast<float>(n - kRowsShown) * kRowStep : 0.0f;
+}
+
+RECTF CShopPage::RowRect(unsigned int nTemplate, int nRow) const
+{
+    RECTF rc = hud::Rect(const_cast<CShopPage*>(this), nTemplate);
+    const float dy = m_scroll.fOffset - kRowStep * static_cast<float>(nRow);
+    rc.top += dy;
+    rc.bottom += dy;
+    return rc;
+}
+
+// ---- Frame ----
+
+void CShopPage::StepCount()
+{
+    if (!m_hold.bHeld) {
+        return;
+    }
+    const vx::ui::Window* pButton = GetControl(m_hold.nButton == 0 ? 3007 : 3008);
+    if (!pButton || !pButton->IsVisible()) {
+        return;
+    }
+    int nToast = 0;
+    const int n = m_hold.Step(static_cast<float>(vx::time::GetTimeElapse()) / 1000.0f, m_nCount, m_nMaxCount, &nToast);
+    if (nToast) {
+        GameManager::GetInstance()->TNoastL(nToast, 0x00CCFF);
+    }
+    if (n != m_nCount) {
+        m_nCount = n;
+        std::snprintf(m_szText, sizeof(m_szText), "%d", m_nCount);
+        hud::SetText(GetControl(3006), m_szText);
+    }
+}
+
+void CShopPage::Render()
+{
+    if (!IsVisible() || !m_pFont) {
+        return;
+    }
+    DrawBackGround();
+    const RECTF list = hud::Rect(this, 2000);
+    vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wGroupBox, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImage(RECTF{list.left - 5.0f, list.right, list.top - 5.0f, list.bottom + 5.0f}, m_wStatic1,
+                              false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    hud::Icon(13, 1, hud::Rect(this, 3001));
+    vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(hud::Rect(this, 3002), m_wStatic8, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    hud::Icon(0, 189, hud::Rect(this, 1002));
+    hud::Icon(26, 46, hud::Rect(this, 1003));
+
+    const vx::ui::Window* pMinus = GetControl(3007);
+    const vx::ui::Window* pPlus = GetControl(3008);
+    if (pMinus && !pMinus->IsVisible()) {
+        const RECTF rc = hud::Rect(pMinus);
+        const float fs = static_cast<float>(m_pFont->GetFontSize());
+        m_pFont->BeginRenderText();
+        m_pFont->RenderText(rc.left, rc.top + (hud::Height(rc) - fs) / 2.0f, Text(10515), 0xFFF3CE9Fu, 1.0f);
+        m_pFont->EndRenderText();
+    } else if (pMinus) {
+        const RECTF rc = hud::Rect(pMinus);
+        hud::Icon(0, 1, m_hold.bHeld && m_hold.nButton == 0 ? hud::Grow(rc, 5.0f) : rc);
+    }
+    if (pPlus && pPlus->IsVisible()) {
+        const RECTF rc = hud::Rect(pPlus);
+        hud::Icon(0, 48, m_hold.bHeld && m_hold.nButton == 1 ? hud::Grow(rc, 5.0f) : rc);
+    }
+    StepCount();
+
+    DrawControl();
+    if (m_mapGoods.size() <= static_cast<size_t>(kRowsShown)) {
+        vx::ui::Static::DrawImageBegin(0);
+        vx::ui::Static::DrawImage(hud::Rect(this, 1006), m_wScrollbar, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImageEnd();
+    }
+    DrawForeground();
+
+    m_scroll.Advance();
+    if (m_mapGoods.size() > static_cast<size_t>(kRowsShown)) {
+        m_scroll.Clamp(MaxOffset());
+        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
+            pBar->SetPos(static_cast<int>(m_scroll.fOffset / MaxOffset() * static_cast<float>(pBar->GetMaxPos())));
+        }
+    }
+    vx::graphics::BeginClipRectRender(&list, 0);
+    ShopNewsOutput(static_cast<int>(m_scroll.fOffset / kRowStep));
+    vx::graphics::EndClipRectRender();
+}
+
+void CShopPage::ShopNewsOutput(int nFirst)
+{
+    const RECTF list = hud::Rect(this, 2000);
+    auto local = [&list](RECTF rc) {
+        rc.left -= list.left;
+        rc.right -= list.left;
+        rc.top -= list.top;
+        rc.bottom -= list.top;
+        return rc;
+    };
+    const float fs = static_cast<float>(m_pFont->GetFontSize());
+    int i = 0;
+    for (auto it = m_mapGoods.begin(); it != m_mapGoods.end(); ++it, ++i) {
+        if (i < nFirst) {
+            continue;
+        }
+        if (i > nFirst + kRowsShown) {
+            break;
+        }
+        const _SHOP_GOODS_& g = it->second;
+        const RECTF icon = local(RowRect(4000, i));
+        if (GameManager::GetInstance()->IsNeedDrawGoodsQuality(static_cast<unsigned int>(g.tablegoodstype))) {
+            hud::Icon(15, QualityFrame(g.pinzhi), hud::Grow(icon, 5.0f));
+        }
+        hud::Icon(static_cast<unsigned int>(g.imagesetid), static_cast<unsigned int>(g.iconid), icon);
+        vx::ui::Static::DrawImageBegin(16);
+        vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_wStatic2, false, 0xFFFFFFFFu);
+        if (i == m_nSelected) {
+            vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_wStatic3, false, 0xFFFFFFFFu);
+        }
+        vx::ui::Static::DrawImageEnd();
+        const RECTF name = local(RowRect(4002, i));
+        const RECTF price = local(RowRect(4003, i));
+        hud::Icon(0, g.goodstype == 0 ? 30u : 29u, RECTF{price.left, price.left + 29.6f, price.top, price.top + 25.6f});
+        std::snprintf(m_szText, sizeof(m_szText), "%d", g.unitprice);
+        m_pFont->BeginRenderText();
+        m_pFont->RenderText(name.left, name.top + (hud::Height(name) - fs) / 2.0f, Text(g.nameid), QualityColor(g.pinzhi),
+                            0xFF000000u, 1.0f, 1.0f);
+        m_pFont->RenderText(price.left + 32.0f, price.top + (hud::Height(price) - fs) / 2.0f, m_szText, 0xFF977C64u,
+                            0xFF000000u, 1.0f, 1.0f);
+        m_pFont->EndRenderText();
+    }
+    for (int k = static_cast<int>(m_mapGoods.size()); k < kRowsShown; ++k) {
+        hud::Icon(0, 83, local(RowRect(4000, k)));
+        vx::ui::Static::DrawImageBegin(16);
+        vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_wStatic2, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImageEnd();
+    }
+}
+
+// ---- Touches ----
+
+bool CShopPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (!pTouch || !IsVisible()) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    for (int k = 0; k < 2; ++k) {
+        const vx::ui::Window* pButton = GetControl(k == 0 ? 3007 : 3008);
+        if (pButton && pButton->IsVisible() && hud::Inside(hud::Rect(pButton), pt.x, pt.y)) {
+            m_hold.Press(k);
+            return bResult;
+        }
+    }
+    if (m_nTouchID != -1 || !hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
+        return bResult;
+    }
+    m_nTouchID = pTouch->getID();
+    m_fDownX = pt.x;
+    m_fDownY = pt.y;
+    if (m_mapGoods.size() > static_cast<size_t>(kRowsShown)) {
+        m_scroll.Begin(pt.x, pt.y);
+    }
+    return bResult;
+}
+
+bool CShopPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (pTouch && pTouch->getID() == m_nTouchID && m_scroll.bDrag) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        m_scroll.Move(pt.x, pt.y);
+    }
+    return bResult;
+}
+
+bool CShopPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    m_hold.Release();
+    if (!pTouch || pTouch->getID() != m_nTouchID) {
+        return bResult;
+    }
+    m_nTouchID = -1;
+    const cc::CCPoint pt = pTouch->getLocation();
+    if (TapDistance(m_fDownX, m_fDownY, pt.x, pt.y)) {
+        m_scroll.bDrag = false;
+        TapRows(pt.x, pt.y);
+    } else if (m_scroll.bDrag && m_mapGoods.size() > static_cast<size_t>(kRowsShown)) {
+        m_scroll.Release();
+    }
+    m_scroll.bDrag = false;
+    return bResult;
+}
+
+void CShopPage::TapRows(float x, float y)
+{
+    const RECTF list = hud::Rect(this, 2000);
+    if (!(x > list.left && x < list.right && y > list.top && y < list.bottom)) {
+        return;
+    }
+    int i = 0;
+    for (auto it = m_mapGoods.begin(); it != m_mapGoods.end(); ++it, ++i) {
+        if (!hud::Inside(RowRect(2001, i), x, y)) {
+            continue;
+        }
+        PlayUiSoundEffect(3);
+        if (i != m_nSelected) {
+            m_nSelected = i;
+            ShowSelection(it->second);
+        }
+        return;
+    }
+}
+
+// ---- Buying ----
+
+void CShopPage::HandleInput()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    auto* pClose = dynamic_cast<vx::ui::Button*>(GetControl(1004));
+    if (pClose && pClose->TestClick()) {
+        PlayUiSoundEffect(2);
+        Close();
+        return;
+    }
+    auto* pBuy = dynamic_cast<vx::ui::Button*>(GetControl(3009));
+    if (!pBuy || !pBuy->TestClick()) {
+        return;
+    }
+    CPlayer* pMain = Main();
+    if (!pMain || m_mapGoods.empty() || m_strOrigName.empty()) {
+        return;
+    }
+    const int64_t nBalance = m_nCurrencyText == 10265   ? static_cast<int64_t>(pMain->GetMoney())
+                             : m_nCurrencyText == 10264 ? static_cast<int64_t>(pMain->GetGold())
+                                                        : 0;
+    const int64_t nCost = static_cast<int64_t>(m_nCount) * m_nUnitPrice;
+    if (nBalance < nCost) {
+        FormatCut(m_szText, sizeof(m_szText), Text(10266), Text(m_nCurrencyText));
+        std::vector<std::string> lines{m_szText};
+        GameManager::GetInstance()->TNoastL(lines, 0x00CCFF);
+        return;
+    }
+    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
+    if (!pBox) {
+        return;
+    }
+    char sz[512];
+    const int nShownCost = nCost > INT32_MAX ? INT32_MAX : static_cast<int>(nCost);
+    FormatCut(sz, sizeof(sz), Text(10177), Text(m_nNameID), m_nCount, nShownCost, Text(m_nCurrencyText));
+    pBox->Open(sz, EMSG_YESNO, ShopBuyGoods, ShopNotBuy, 10176, 30137, 30140, false, false);
+    pBox->SetParentDlg(this);
+    pBox->SetCloseEvent(ShopNotBuy);
+}
+
+void CShopPage::BuySelected()
+{
+    CPlayer* pMain = Main();
+    if (pMain && !m_strOrigName.empty() && m_nCount > 0) {
+        pMain->BuyGoods(m_strOrigName.c_str(), m_nCount);
+    }
+}
+
+void ShopBuyGoods(void*)
+{
+    if (CShopPage* p = Shop()) {
+        p->BuySelected();
+        p->BeginPopup();
+    }
+}
+
+void ShopNotBuy(void*)
+{
+    if (CShopPage* p = Shop()) {
+        p->BeginPopup();
+    }
+}
