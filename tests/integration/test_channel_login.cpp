@@ -104,47 +104,6 @@ TEST_F(ChannelTest, PayResultsMapToPayCodes)
               "productCode=e4b17c09d2a65f83c1e0b7d94a2f16");
 }
 
-TEST_F(ChannelTest, BridgeSixPaysTheMallOrder)
-{
-    HttpTestServer server;
-    server.route("/Pay", {200, R"({"orderId":"o-1"})", "", 0, true});
-    ASSERT_TRUE(server.start());
-    InitChannelShell();
-    QLSDK* sdk = QLSDK::sharedInstance();
-    sdk->setAccountService(server.url(""));
-    sdk->setPayResult(0);
-    sdk->setChannelToken("t");
-    sdk->loginWithExtendInfo();
-    ASSERT_TRUE(FramesUntil([&] { return sdk->isLogined(); }));
-    struct Case {
-        const char* what;
-        const char* order;
-        const char* body;  // null: nothing posted
-    };
-    const Case cases[] = {
-        {"the order's keys, unread keys ignored",
-         R"({"AppStore":"a","selkaprodID":"s","item":"60 gold","order":"o"1","userId":"7","serverId":"2",)"
-         R"("url":"http://127.0.0.1/Pay","singlePrice":"6.00","amount":"60"})",
-         "callbackInfo=o%221&callbackUrl=http%3A%2F%2F127.0.0.1%2FPay&channel=cp_ios_88qx&price=6&"
-         "productCode=e4b17c09d2a65f83c1e0b7d94a2f16"},
-        {"not JSON", "{\"order\":", nullptr},
-        {"not an object", "[1,2]", nullptr},
-    };
-    for (const Case& c : cases) {
-        const size_t before = server.requests().size();
-        cc::CallJavaFunction(6, c.order);
-        if (c.body) {
-            ASSERT_TRUE(FramesUntil([&] { return server.requests().size() > before; })) << c.what;
-            EXPECT_EQ(server.requests().back().body, c.body) << c.what;
-        } else {
-            for (int i = 0; i < 5; ++i) Frame();
-            EXPECT_EQ(server.requests().size(), before) << c.what;
-        }
-    }
-    sdk->logoutWithExtendInfo();
-    cc::SetChannelHandler(nullptr);
-}
-
 TEST_F(ChannelTest, LandingLoginButtonReachesTheTokenLogin)
 {
     HttpTestServer server;

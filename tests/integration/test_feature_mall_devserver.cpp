@@ -65,7 +65,7 @@ TEST_F(integration_feature_mall, gold_buy_and_top_up_order)
     ASSERT_TRUE(FramesUntil([&] { return mall->IsVisible(); })) << server.log();
     EXPECT_EQ(server.grep("mall data sent").size(), 1u);
     ASSERT_EQ(mall->m_nShopType, 1);
-    ASSERT_EQ(mall->ShownCount(1), 6);
+    ASSERT_EQ(mall->ShownCount(1), 10);
     EXPECT_EQ(mall->ShownCount(0), 7);
 
     // Two potions at 40 gold.

@@ -178,6 +178,8 @@ struct RegisterTopic {
     explicit RegisterTopic(const Topic& t) { topics().push_back(t); }
 };
 void worldEvent(Conn* c, WorldEvent e);
+// The mall's JSON on a tab (mall.cpp).
+std::string mallJson(int tab);
 // "/Pay" posts the HTTP side took (mall.cpp answers them on the game side).
 extern std::atomic<int> g_payPosts;
 

@@ -1,8 +1,7 @@
-// devserver side of the mall: the notify "s_requestshoppinginfo" (1/3) is
-// answered with a client call of the public script's OnShoppingInfo carrying
-// the mall's JSON (seven top-ups with a month card, item offers with a 3-s
-// discount and a weekly limit, VIP and material offers), on the tab the
-// notify's first argument names. The gold buys ("s_buygoodscostsgold",
+// devserver side of the mall: the mall's JSON (mallJson: seven top-ups with a
+// month card, ten item offers with a 3-s discount and a weekly limit, VIP and
+// material offers; shopdata.cpp answers "s_requestshoppinginfo" with it). The
+// gold buys ("s_buygoodscostsgold",
 // "s_buyvipgood", "s_buymaterialgoods") take the price from gold or money
 // (1/24) and count limited offers in their DW_ variable (1/26). A top-up
 // request (1/247 sub-id 97, 407 bytes) is recorded and answered with an order
@@ -54,12 +53,16 @@ struct Offer {
     int viplevel, sale, costtype, cost, costless, seconds, limittype, numlimit;
 };
 const Offer kOffers[] = {
-    {1, 1, "potion_hp", 0, 0, 0, 40, 0, 0, 0, 0},
-    {1, 2, "gem_red_1", 0, 1, 0, 100, 80, 3, 0, 0},
-    {1, 3, "scroll_02", 0, 0, 0, 30, 0, 0, 2, 5},
-    {1, 4, "ring_04", 0, 2, 0, 120, 90, 0, 0, 0},
-    {1, 5, "cloth_00", 0, 0, 0, 60, 0, 0, 1, 3},
-    {1, 6, "statue_01", 0, 0, 0, 200, 0, 0, 0, 0},
+    {1, 1, "sword_01", 0, 0, 0, 40, 0, 0, 0, 0},
+    {1, 2, "armor_01", 0, 1, 0, 100, 80, 3, 0, 0},
+    {1, 3, "potion_hp", 0, 0, 0, 30, 0, 0, 2, 5},
+    {1, 4, "gem_red_1", 0, 2, 0, 120, 90, 0, 0, 0},
+    {1, 5, "statue_01", 0, 0, 0, 60, 0, 0, 1, 3},
+    {1, 6, "cloth_00", 0, 0, 0, 50, 0, 0, 0, 0},
+    {1, 7, "ring_04", 0, 0, 0, 70, 0, 0, 0, 0},
+    {1, 8, "scroll_02", 0, 0, 0, 20, 0, 0, 0, 0},
+    {1, 9, "huoyanjingshi_1", 0, 0, 0, 90, 0, 0, 0, 0},
+    {1, 10, "leitingjingshi_1", 0, 0, 0, 90, 0, 0, 0, 0},
     {2, 11, "sword_01", 3, 0, 1, 5000, 0, 0, 4, 1},
     {2, 12, "armor_01", 0, 2, 0, 150, 120, 0, 0, 0},
     {3, 21, "huoyanjingshi_1", 0, 0, 1, 2000, 0, 0, 1, 10},
@@ -74,6 +77,8 @@ std::string num(double d) {
     std::snprintf(sz, sizeof(sz), "%g", d);
     return sz;
 }
+
+}  // namespace
 
 std::string mallJson(int tab) {
     std::string gold, lists[4];
@@ -101,6 +106,8 @@ std::string mallJson(int tab) {
            ",\"sellmaterilnum\":" + std::to_string(counts[3]) + ",\"sellitem\":[" + lists[1] + "],\"sellgold\":[" +
            gold + "],\"sellvip\":[" + lists[2] + "],\"sellmaterial\":[" + lists[3] + "]}";
 }
+
+namespace {
 
 // A client call (1/4) of a public-script function with its data text.
 Bytes clientCall(const std::string& func, const std::string& data) {
@@ -206,14 +213,6 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
     std::string data = cmd.substr(142, n);
     data = data.substr(0, data.find('\0'));
-    if (func == "s_requestshoppinginfo") {
-        const long tab = args(data).empty() ? 1 : args(data)[0];
-        const std::string json = mallJson(tab >= 0 && tab <= 3 ? static_cast<int>(tab) : 1);
-        queue(c, clientCall("OnShoppingInfo", json), "(mall data)");
-        logLine("devserver: mall data sent (%zu bytes)", json.size());
-        // Recording topics still see the notify.
-        return false;
-    }
     if (func == "s_buygoodscostsgold" || func == "s_buyvipgood" || func == "s_buymaterialgoods") {
         buy(c, func, data);
         return false;

@@ -1,8 +1,8 @@
 // devserver side of the shops' data: a non-blocking call (1/251) of the
 // server function "s_requestshoppinginfo" is answered with the mall's JSON
-// (ten item offers of the sample goods, on the tab the call's data names
-// first, 1 when it names none), sent back through 1/251 to the callback the
-// call gave. Answers to non-blocking calls are not cut; remote-call answers
+// (mall.cpp's offers, on the tab the call's data names first, 1 when it names
+// none), sent back through 1/251 to the callback the call gave; the player
+// script's notify of the same name gets it as a client call. Answers to non-blocking calls are not cut; remote-call answers
 // (1/2) stay cut as the core cuts them.
 
 #include <algorithm>
@@ -14,24 +14,30 @@
 namespace dev {
 namespace {
 
-const char* const kMallGoods[] = {"sword_01",  "armor_01", "potion_hp", "gem_red_1",       "statue_01",
-                                  "cloth_00",  "ring_04",  "scroll_02", "huoyanjingshi_1", "leitingjingshi_1"};
+// A client call (1/4) of a public-script function with its data text.
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
 
-std::string mallJson(int tab) {
-    std::string items;
-    int index = 1;
-    for (const char* goods : kMallGoods) {
-        items += std::string(items.empty() ? "" : ",") + "{\"index\":" + std::to_string(index++) +
-                 ",\"viplevel\":0,\"origname\":\"" + goods +
-                 "\",\"goodstype\":0,\"costtype\":0,\"cost\":" + std::to_string(10 * index) + ",\"limittype\":0}";
-    }
-    const std::string count = std::to_string(sizeof(kMallGoods) / sizeof(kMallGoods[0]));
-    return "{\"shoptype\":" + std::to_string(tab) + ",\"sellitemnum\":" + count +
-           ",\"sellgoldnum\":0,\"sellvipnum\":0,\"sellmaterilnum\":0,\"sellitem\":[" + items +
-           "],\"sellgold\":[],\"sellvip\":[],\"sellmaterial\":[]}";
+// The player script's notify (1/3) is answered with a client call of the
+// public script's OnShoppingInfo; recording topics still see the notify.
+bool notify(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 142 || getText(cmd, 10, 128) != "s_requestshoppinginfo") return false;
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    const std::string data = cmd.substr(142, n);
+    const int tab = std::atoi(data.c_str());
+    const std::string json = mallJson(tab >= 0 && tab <= 3 && !data.empty() && data[0] != '\0' ? tab : 1);
+    queue(c, clientCall("OnShoppingInfo", json), "(mall data)");
+    logLine("devserver: mall data sent (%zu bytes)", json.size());
+    return false;
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3) return notify(c, cmd);
     if (param != 251 || cmd.size() < 74 || getText(cmd, 6, 32) != "s_requestshoppinginfo") return false;
     const size_t n = std::min<size_t>(get32(cmd, 70), cmd.size() - 74);
     const std::string data = cmd.substr(74, n);
