@@ -16,17 +16,21 @@ std::vector<uint8_t> SampleBlockGrid()
     return grid;
 }
 
-std::vector<std::string> SampleBlockFiles()
+std::vector<uint8_t> OpenBlockGrid()
 {
-    return {"map/town.xml.block", "map/dungeon.xml.block"};
+    return std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight, 0);
 }
 
 bool WriteSampleBlocks(const std::string& root)
 {
-    const std::vector<uint8_t> grid = SampleBlockGrid();
+    const struct {
+        const char* rel;
+        std::vector<uint8_t> grid;
+    } files[] = {{"map/town.xml.block", SampleBlockGrid()}, {"map/dungeon.xml.block", OpenBlockGrid()}};
     bool ok = true;
-    for (const std::string& rel : SampleBlockFiles()) {
-        const std::string path = root + "/" + rel;
+    for (const auto& file : files) {
+        const std::vector<uint8_t>& grid = file.grid;
+        const std::string path = root + "/" + file.rel;
         const std::string tmp = path + ".tmp";
         FILE* fp = std::fopen(tmp.c_str(), "wb");
         bool written = fp && std::fwrite(grid.data(), 1, grid.size(), fp) == grid.size();
