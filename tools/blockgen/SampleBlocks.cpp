@@ -16,21 +16,17 @@ std::vector<uint8_t> SampleBlockGrid()
     return grid;
 }
 
-std::vector<uint8_t> OpenBlockGrid()
+std::vector<std::string> SampleBlockFiles()
 {
-    return std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight, 0);
+    return {"map/town.xml.block", "map/dungeon.xml.block"};
 }
 
 bool WriteSampleBlocks(const std::string& root)
 {
-    const struct {
-        const char* rel;
-        std::vector<uint8_t> grid;
-    } files[] = {{"map/town.xml.block", SampleBlockGrid()}, {"map/dungeon.xml.block", OpenBlockGrid()}};
+    const std::vector<uint8_t> grid = SampleBlockGrid();
     bool ok = true;
-    for (const auto& file : files) {
-        const std::vector<uint8_t>& grid = file.grid;
-        const std::string path = root + "/" + file.rel;
+    for (const std::string& rel : SampleBlockFiles()) {
+        const std::string path = root + "/" + rel;
         const std::string tmp = path + ".tmp";
         FILE* fp = std::fopen(tmp.c_str(), "wb");
         bool written = fp && std::fwrite(grid.data(), 1, grid.size(), fp) == grid.size();

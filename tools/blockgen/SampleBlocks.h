@@ -1,9 +1,8 @@
 #pragma once
 // The walkability grids of the sample maps: 1,600 x 64 cells, one byte per
 // cell in column order (64 rows of column 0, then column 1, ...), 9 blocking.
-// The town carries an L-shaped wall: an arm standing at x 12 from y -2 up to
-// the top, and a foot along y -2 from x 12 to x 15. The dungeon's grid is open:
-// its stages are fought along that lane.
+// Both sample maps carry the same L-shaped wall: an arm standing at x 12 from
+// y -2 up to the top, and a foot along y -2 from x 12 to x 15.
 
 #include <cstdint>
 #include <string>
@@ -17,11 +16,10 @@ const int kHeight = 64;
 const int kArmColumn0 = 96, kArmColumn1 = 97, kArmRow0 = 16, kArmRow1 = 63;
 const int kFootColumn0 = 96, kFootColumn1 = 119, kFootRow0 = 16, kFootRow1 = 17;
 
-// The town's grid, with the wall.
 std::vector<uint8_t> SampleBlockGrid();
 
-// The dungeon's grid: nothing blocks.
-std::vector<uint8_t> OpenBlockGrid();
+// The files written below the assets root, relative to it.
+std::vector<std::string> SampleBlockFiles();
 
 // Writes every sample grid below root (each atomically); false when any write failed.
 bool WriteSampleBlocks(const std::string& root);
