@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/EnemyBossNameBarPage.h"
@@ -29,10 +30,11 @@ public:
     using CScene::m_vecStageMonster;
 };
 
+// Ten buffers of the sample row that has an icon (bars skip icon-less rows).
 void AddBuffs(CShape* pShape, uint32_t dwFirstID)
 {
     for (uint32_t i = 0; i < 10; ++i) {
-        CBuffer* pBuffer = new CBuffer(1);
+        CBuffer* pBuffer = new CBuffer(12);
         pBuffer->SetID(dwFirstID + i);
         pBuffer->SetBufferLastTime(90000);
         pShape->AddObject(pBuffer);
@@ -44,6 +46,8 @@ void BM_FightHud_Frame(benchmark::State& state)
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-fighthud/");
     if (!pManager) return;
+    // The sample tables: the buffer rows carry the buff icons the bars draw.
+    ReadAllData();
     bench::EnsurePages(pManager);
     ReadSceneConfig();
     bench::StartScene(pManager, clock, 200.0f);

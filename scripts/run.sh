@@ -11,7 +11,7 @@ serverargs=(--world)
 if [ "${1:-}" = "--fight" ]; then
   shift
   input=scripts/fight.input
-  serverargs=(--world --fights)
+  serverargs=(--world --fights --var function_addhp_addmp=1)
 fi
 
 bash scripts/setup.sh

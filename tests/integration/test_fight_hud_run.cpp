@@ -2,8 +2,9 @@
 // devserver's sample world and fights: the tap on the town guide takes the
 // player into dungeon 2001, the fight HUD's set is up, a held stick walks the
 // player right while fingers hold skill buttons 0 and 1, whose skills strike
-// the stage's monsters down, and the last frame shows the top bar's HP fill
-// and button 0 at their layout rectangles.
+// the stage's monsters down, the potion heals (its command and the heal's
+// relay reach devserver), and the last frame shows the top bar's HP fill and
+// button 0 at their layout rectangles.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ Rgb At(const Png& frame, int x, int y)
 
 TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_touches_fight)
 {
-    DevServerProcess server({"--world", "--fights"});
+    DevServerProcess server({"--world", "--fights", "--var", "function_addhp_addmp=1"});
     ASSERT_TRUE(server.ok());
     TempDir dir("fighthud");
     const std::string shot = dir.file("fight.png");
@@ -53,6 +54,11 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     EXPECT_EQ(server.grep("recv game 1/63 ").size(), 2u) << server.log();
     // The held buttons fight: the first stage's monsters die (1/28 reports).
     EXPECT_GE(server.grep("scene death-report conn").size(), 3u) << server.log();
+    // The potion, tapped once hurt: the recovery asked of the player's script,
+    // the 46-byte heal report (1/247 sub-id 95) and the heal relayed (1/35, kind 15).
+    EXPECT_GE(server.grep("notify target 1 s_recover ").size(), 1u) << server.log();
+    EXPECT_GE(server.grep("potion heal hp 200 mp 0").size(), 1u) << server.log();
+    EXPECT_GE(server.grep("scene add-blood conn").size(), 1u) << server.log();
 
     const Png frame = readPng(shot);
     ASSERT_TRUE(frame.ok) << shot;
