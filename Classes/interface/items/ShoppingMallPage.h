@@ -31,6 +31,8 @@ public:
         }
     }
     std::string m_strOpenGoods;
+    // Goods key whose guide names are marked when the page next opens.
+    std::string m_strGuideKey;
     bool m_bOpenAtGoods = false;
 
     // Tabs: 0 top-up, 1 item, 2 VIP, 3 material.
