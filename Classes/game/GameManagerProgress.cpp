@@ -181,7 +181,7 @@ bool GameManager::HandleReFreshBag(Cmd::t_NullCmd* pCmd, int nLen)
     m_pMainPlayer->json_decode_items(json_object_get(pRoot, "items"));
     json_decref(pRoot);
     if (CBackpackPage* pPage = m_pInterface ? m_pInterface->GetBackpackPage() : nullptr) {
-        m_pMainPlayer->GetBackPackData(pPage->m_vGoods);
+        pPage->RefreshItems();
     }
     return true;
 }

@@ -67,7 +67,13 @@ TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
     const Rgb empty = At(grid, 178 + 7 * 74 + 32, 312 + 32);
     EXPECT_GT(Diff(item, empty), 30) << "item " << item.r << "," << item.g << "," << item.b << " empty " << empty.r
                                      << "," << empty.g << "," << empty.b;
-    // The popup's right column (frames, head lines) and its button column cover the grid.
+    // Open cells show icon 83, locked ones icon 142 (unit 2, from cell 16, is
+    // locked): sampled near a corner, away from the lock's caption.
+    const Rgb open = At(grid, 178 + 7 * 74 + 6, 312 + 6);
+    const Rgb locked = At(grid, 178 + 6, 212 + 6);
+    EXPECT_LT(Diff(open, Rgb{0x5c, 0x46, 0x30}), 30) << "open " << open.r << "," << open.g << "," << open.b;
+    EXPECT_LT(Diff(locked, Rgb{0x34, 0x34, 0x3c}), 30) << "locked " << locked.r << "," << locked.g << "," << locked.b;
+    // The popup's two columns (frames, head lines) and its button column cover the grid.
     auto changed = [&](int left, int bottom, int right, int top) {
         int n = 0;
         for (int y = bottom; y < top; ++y) {
@@ -75,8 +81,12 @@ TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
         }
         return n;
     };
+    EXPECT_GT(changed(150, 60, 450, 580), 2000) << "the left column";
     EXPECT_GT(changed(460, 60, 760, 580), 2000) << "the right column";
     EXPECT_GT(changed(780, 480, 948, 580), 200) << "the wear button at 5000";
+    // Button 5000 is wear, drawn with its face, icon 16, left of its label.
+    const Rgb wear = At(popup, 790, 515);
+    EXPECT_LT(Diff(wear, Rgb{0xd9, 0xb7, 0x7a}), 30) << "wear " << wear.r << "," << wear.g << "," << wear.b;
 }
 
 }  // namespace

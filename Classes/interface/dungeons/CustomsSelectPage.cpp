@@ -3,6 +3,8 @@
 #include "interface/dungeons/CustomsSelectPage.h"
 
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "scene/Player.h"
 
 int CCustomsSelectPage::GetSceneRank(int nSceneID)
 {
@@ -10,12 +12,14 @@ int CCustomsSelectPage::GetSceneRank(int nSceneID)
         return 0;
     }
     const zConfigTable* pPass = GetCustomsPassInformationTable();
-    if (!pPass || nSceneID < 0 || pPass->cellToInt32(static_cast<uint32_t>(nSceneID), "INCHAPTER") <= 0) {
+    const int nChapter =
+        pPass && nSceneID > 0 ? pPass->cellToInt32(static_cast<uint32_t>(nSceneID), "INCHAPTER") : 0;
+    if (nChapter <= 0) {
         return -1;
     }
-    // Stars earned come with the chapter map's own records; a stage of a
-    // chapter counts as open without stars until then.
-    return 0;
+    // The rank is the player's best score on the stage, read afresh: -1 until played.
+    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    return pMain ? pMain->GetMapScrore(nChapter, nSceneID) : -1;
 }
 
 int CCustomsSelectPage::IsSceneOpen(int nSceneID)

@@ -7,7 +7,8 @@ class CCustomsSelectPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 
-    // The player's rank on the scene: 0 for scene 0, -1 when no chapter holds it.
+    // The player's rank (best score) on the scene: 0 for scene 0, -1 when no
+    // chapter holds it or the player has no score there.
     int GetSceneRank(int nSceneID);
     // 1 when some chapter holds the scene with a rank of 0 or more.
     int IsSceneOpen(int nSceneID);

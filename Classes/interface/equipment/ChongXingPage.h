@@ -7,6 +7,11 @@
 class CChongXingPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Shows the page for the main player's goods of that id; nothing without it.
+    void Open(const char* pszUUID);
+    using vx::ui::Dialog::Open;
+    // The goods the page works on; empty while closed.
+    std::string m_strGoodsID;
 
     // The step to targetStar of an equipment of that quality, level limit and
     // position: material, count, money, odds (percent), the attribute rate and

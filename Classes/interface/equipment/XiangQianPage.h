@@ -1,11 +1,17 @@
 #pragma once
 // Page of page-table slot 49 (layout "xiangqianpage.xml").
 
+#include <string>
+
 #include "vxUI/vxDialog.h"
 
 class CXiangQianPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Shows the page for the main player's goods of that id.
+    void Open(const char* pszUUID);
+    using vx::ui::Dialog::Open;
+    std::string m_strGoodsID;
 
     // Adds the gem's "inlayequipment" row to the twelve totals (attack, MP
     // regeneration, defence, dodge, HP regeneration, HP, MP, critical,

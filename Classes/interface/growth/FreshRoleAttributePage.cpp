@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
 
 namespace {
 
@@ -40,4 +44,20 @@ void CFreshRoleAttributePage::ReadFunctionData()
         m_vFunctions.push_back(entry);
     }
     std::sort(m_vFunctions.begin(), m_vFunctions.end(), &FunctionsSortSeria);
+}
+
+void CFreshRoleAttributePage::FreshDescinfo(int nPosition)
+{
+    GameManager* gm = GameManager::GetInstance();
+    CPlayer* pMain = gm->GetMainPlayer();
+    const CGoods* pWorn = pMain && nPosition >= 1 && nPosition <= 9 ? pMain->GetGoodsByPosInEquip(nPosition) : nullptr;
+    CGoodDesc2Page* pBuilder = gm->GetInterface() ? gm->GetInterface()->GetGoodDesc2Page() : nullptr;
+    if (!pWorn || !pBuilder || m_strDescUUID == pWorn->GetUUID()) {
+        return;
+    }
+    m_strDescUUID = pWorn->GetUUID();
+    m_descHead.clear();
+    m_descBody.clear();
+    unsigned int nMoney = 0, nGold = 0;
+    pBuilder->SetGoodDescLineInfoLeft(m_strDescUUID.c_str(), m_descHead, m_descBody, nMoney, nGold, 0, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interface/equipment/EquipMarks.h"
+#include "interface/items/GoodDesc2Page.h"
 #include "vxUI/vxDialog.h"
 
 class CFreshRoleAttributePage : public vx::ui::Dialog, public CEquipMarks {
@@ -35,6 +36,14 @@ public:
     void ReadFunctionData();
     static bool FunctionsSortSeria(const FUNCTIONBOUTTON& a, const FUNCTIONBOUTTON& b) { return a.dwSortID < b.dwSortID; }
     const std::vector<FUNCTIONBOUTTON>& GetFunctionEntries() const { return m_vFunctions; }
+
+    // Shows the description of the player's item worn at the position (1-9)
+    // unless that item is already the one shown.
+    void FreshDescinfo(int nPosition);
+    // The worn item described, and its description lines.
+    std::string m_strDescUUID;
+    CGoodDesc2Page::Description m_descHead;
+    CGoodDesc2Page::Description m_descBody;
 
 private:
     std::vector<FUNCTIONBOUTTON> m_vFunctions;

@@ -107,6 +107,8 @@ public:
         bool bTextsWritten = false;
     };
     Line m_lines[kLines];
+    // Scene a where-to-get guide leads to, for the scene-selection page; -1 = none.
+    int32_t m_nPendingTarget = -1;
     vx::ui::Manager::tagSequecenAnim m_stateGlow[3];
     int m_nPressedLine = -1;
     int m_nTouchID = -1;

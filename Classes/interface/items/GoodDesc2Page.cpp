@@ -1,7 +1,7 @@
 // Goods description popup.
 //   Showing: ShowGoodDesc (by id, by object), PriceTexts, ChooseButtons, ReadGuides, SetUpColumn
 //   Opening and closing: Open, Close, HandleInput, MoveControlPlace
-//   Buttons: GetFunctionControlIndex, TouchFunctionBt, RunFunction
+//   Buttons: GetFunctionControlIndex, TouchFunctionBt (actions in GoodDescActions.cpp)
 //   Frame: Render, RenderColumn, RenderGuides, RenderButtons
 //   Touches: TouchBegan, TouchMoved, TouchEnded
 
@@ -508,13 +508,6 @@ void CGoodDesc2Page::TouchFunctionBt(int nKind)
     }
 }
 
-void CGoodDesc2Page::RunFunction(int nKind)
-{
-    // The goods actions (wear, sell, use, compose, the enhancement pages) act
-    // on the shown goods; they come with their own page code.
-    m_nLastFunction = nKind;
-}
-
 RECTF CGoodDesc2Page::ButtonBand(int k) const
 {
     float fIconW = 0.0f, fIconH = 0.0f;
@@ -522,6 +515,13 @@ RECTF CGoodDesc2Page::ButtonBand(int k) const
     const RECTF col = hud::Rect(const_cast<CGoodDesc2Page*>(this), 4000);
     const float top = col.bottom - fIconH - static_cast<float>(k) * (fIconH + 27.0f);
     return RECTF{col.left, col.left + kButtonWidth, top, top + fIconH};
+}
+
+bool CGoodDesc2Page::GuideStillPressable(const GoodsInfoGuide& g) const
+{
+    CPlayer* pMain = Main();
+    return pMain && pMain->GetRoleLevel() >= g.level && !(g.name == 20049 && Var("function_gemcom") <= 0) &&
+           !(g.name == 27104 && Var("function_pray") <= 0);
 }
 
 bool CGoodDesc2Page::GuideActive(const GoodsInfoGuide& g) const
@@ -803,6 +803,9 @@ void CGoodDesc2Page::RenderButtons()
             m_release[0] = m_release[1] = -1.0f;
             m_nPressedButton = 0;
             RunFunction(nKind);
+            if (!IsVisible()) {
+                return;  // the action closed the popup
+            }
         }
         const ButtonLook& look = kButtons[nKind];
         const bool bPressed = m_nPressedButton == nKind;
@@ -867,12 +870,7 @@ bool CGoodDesc2Page::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             const float dy = m_fListOffset - static_cast<float>(i) * p;
             bt.top += dy;
             bt.bottom += dy;
-            const GoodsInfoGuide& g = m_guides[static_cast<size_t>(i)];
-            CPlayer* pMain = Main();
-            const bool bOpen = pMain && pMain->GetRoleLevel() >= g.level &&
-                               !(g.name == 20049 && Var("function_gemcom") <= 0) &&
-                               !(g.name == 27104 && Var("function_pray") <= 0);
-            if (hud::Inside(bt, pt.x, pt.y) && bOpen) {
+            if (hud::Inside(bt, pt.x, pt.y) && GuideStillPressable(m_guides[static_cast<size_t>(i)])) {
                 m_nPressedGuide = i;
             }
         }
@@ -955,24 +953,10 @@ bool CGoodDesc2Page::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     m_bListDrag = false;
     if (m_nPressedGuide >= 0 && m_nPressedGuide < static_cast<int>(m_guides.size()) &&
         std::abs(pt.x - m_listDown[0]) <= 30.0f && std::abs(pt.y - m_listDown[1]) <= 30.0f) {
-        const GoodsInfoGuide g = m_guides[static_cast<size_t>(m_nPressedGuide)];
-        CPlayer* pMain = Main();
-        if (pMain && pMain->GetRoleLevel() >= g.level) {
-            CInterface* pTable = Table();
-            CCustomsSelectPage* pMap = pTable ? pTable->GetCustomsSelectPage() : nullptr;
-            if (g.level != 0 && g.level > pMain->GetRoleLevel()) {
-                GameManager::GetInstance()->TNotify(40533, "#00ccff", "", "");
-            } else if (pMap && pMap->GetSceneRank(g.sceneid) < 0) {
-                GameManager::GetInstance()->TNotify(40533, "#00ccff", "", "");
-            } else {
-                char szScene[32] = "";
-                if (g.sceneid != 0) {
-                    std::snprintf(szScene, sizeof(szScene), "%d", g.sceneid);
-                }
-                DoGamePromptGuide(g.touchfunction.c_str(), szScene);
-            }
+        if (GuideStillPressable(m_guides[static_cast<size_t>(m_nPressedGuide)])) {
+            TouchGuide(m_nPressedGuide);
             if (IsVisible()) Close();
-            if (pTable) {
+            if (CInterface* pTable = Table()) {
                 for (vx::ui::Dialog* p : {static_cast<vx::ui::Dialog*>(pTable->GetPlayersinfoPage()),
                                           static_cast<vx::ui::Dialog*>(pTable->GetBackpackPage())}) {
                     if (p && p->IsVisible()) p->Close();

@@ -101,9 +101,31 @@ public:
     void TouchFunctionBt(int nKind);
     std::string GetCurSeeGoodsUUID() const { return m_strSeeUUID; }
     std::string GetCurSeeGoodsUUID2() const { return m_strSeeUUID2; }
+
+    // ---- Goods actions (on the shown goods id; each clears the pressed button) ----
+    void TakeUpEquip();
+    void TrueTakeUpEquip();
+    void TakeDownEquip();
+    void AskToSellGoods();
+    void SellGoods();
+    void UseGoods();
+    void AskToAllUseGoods();
+    void UpStarGoods();
+    void QiangHuaGoods();
+    void HeChengGoods();
+    void InlayGoods();
+    void UpLevelGoods();
+    void XiLianGoods();
+    void FenJieGoods();
+    void InheritGoods();
+    void SpecialHeChengGoods();
+    void SpecialPLHeChengGoods();
+    void DuiHuanGoods();
+    // Runs where-to-get entry nIndex of the shown goods.
+    void TouchGuide(int nIndex);
     // Numbers chosen in the number box for use and batch compose.
-    void UseMyNumGoods(unsigned int nNum) { m_nUseNum = nNum; }
-    void UseMyNumSpecialPLHeChengGoods(unsigned int nNum) { m_nComposeNum = nNum; }
+    void UseMyNumGoods(unsigned int nNum);
+    void UseMyNumSpecialPLHeChengGoods(unsigned int nNum);
 
     // ---- Description lines and rich text ----
     // Splits a text with FONT colour tags and BR breaks into positioned,
@@ -178,10 +200,6 @@ public:
     uint32_t m_dwTouchDown = 0;
     uint32_t m_dwTouchUp = 0;
     float m_fTouchDownY = 0.0f;
-    unsigned int m_nUseNum = 0;
-    unsigned int m_nComposeNum = 0;
-    // The last action a button ran (the goods actions act on it).
-    int m_nLastFunction = 0;
     vx::ui::TypeFont* m_pFont = nullptr;
     uint16_t m_wStatic1[9] = {};
     uint16_t m_wGroupBox[9] = {};
@@ -192,6 +210,8 @@ public:
     float LineHeight() const;
     // The guide entry's caption and whether its button is active.
     bool GuideActive(const GoodsInfoGuide& g) const;
+    // The entry can be pressed: role level and feature gates (scenes aside).
+    bool GuideStillPressable(const GoodsInfoGuide& g) const;
     // Button band k (in key order).
     RECTF ButtonBand(int k) const;
 
@@ -202,6 +222,15 @@ private:
     void ReadGuides(const CGoods* pShown);
     void SetUpColumn(int c);
     void RunFunction(int nKind);
+    // The shown goods when the main player holds it.
+    CGoods* HeldGoods() const;
+    // Closes, then hands the held goods' id to a page opener.
+    template <typename F>
+    void CloseAndOpen(F&& fnOpen);
+    // Sends wear (17) or take off (18) for the goods id.
+    static void SendMountCommand(uint8_t byParam, const std::string& strUUID);
+    // The blessing offer of a short-of-money compose; true when it took over.
+    bool OfferBlessing();
     void RenderColumn(int c);
     void RenderGuides();
     void RenderButtons();
@@ -211,3 +240,8 @@ private:
     // Pieces built while splitting (kept to reuse their storage).
     std::vector<tagstringAndColor> m_pass;
 };
+
+// Message box answers of the goods popup.
+void CallSellGoods(void* pParam);
+void GoodDescPrayMoney(void* pParam);
+void GoodDescCancelBuyGold(void* pParam);

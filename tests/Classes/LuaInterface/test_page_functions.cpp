@@ -660,7 +660,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetGemResult(5)", [t] { return t->GetGemcombiningpage()->m_nGemResult == 5; }},
         {"SetChongXingResultNotice('up')", [t] { return t->GetChongXingPage()->m_strResultNotice == "up"; }},
         {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bPlayEffect; }},
-        {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return t->GetGoodDesc2Page()->m_nLastFunction == 0; }},
+        {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return !t->GetGoodDesc2Page()->IsVisible() && !t->GetMsgBoxPage()->IsVisible(); }},
         {"TouchEquipGooddescPageBt(BUTTONFUNCTIONTYPE_USE)",
          [t] { return t->GetEquipGoodDescPage()->m_nTouchedFunction == 4; }},
         {"Tower_OnceChallenge(2, 3)", [t] { return t->GetEndlessTrialPage()->m_nChallenge[1] == 3; }},

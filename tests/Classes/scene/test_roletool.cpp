@@ -26,7 +26,7 @@ TEST(Roletool, PrintsTheSampleRole)
         RunTool(std::string(VEIL_SOURCE_DIR) + "/assets/devserver/role.json BAG_COUNT DW_TIME_VIP_LEVEL TITLE_TEXT", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out,
-              "name Aster\nlevel 12\nvip 1\nattack 180\nhp 1000\nfree bag slots 28\n"
+              "name Aster\nlevel 12\nvip 1\nattack 180\nhp 1000\nfree bag slots 26\n"
               "equip 1 u-sword-1 sword_01\nequip 2 u-armor-1 armor_01\n"
               "general 1 level 10 star 2 state 1 items 2\ngeneral 2 level 6 star 1 state 0 items 1\n"
               "var BAG_COUNT 2\nvar DW_TIME_VIP_LEVEL 3\nvar TITLE_TEXT \"Wanderer\"\n");

@@ -402,9 +402,11 @@ TEST_F(GoodsDescTest, ButtonsByGoodsAndPlace)
     EXPECT_TRUE(m_page->m_col[0].bGem) << "the worn sword has sockets too";
     EXPECT_EQ(m_page->m_col[1].nArea, 3);
     m_page->TouchFunctionBt(16);
-    EXPECT_EQ(m_page->m_nLastFunction, 0) << "exchange is never run by a script";
+    EXPECT_TRUE(m_page->IsVisible()) << "exchange is never run by a script";
     m_page->TouchFunctionBt(7);
-    EXPECT_EQ(m_page->m_nLastFunction, 7);
+    EXPECT_FALSE(m_page->IsVisible());
+    EXPECT_EQ(m_pInterface->GetQianghuaPage()->m_strGoodsID, "bagsword") << "strengthen opens for the goods";
+    m_pInterface->GetQianghuaPage()->Close();
 }
 
 TEST_F(GoodsDescTest, StarCaptionAndWhereToGet)
