@@ -708,10 +708,6 @@ public:
     void OpenScorePage();
     void CloseScorePage();
     void OpenQIFUPage(vx::ui::Dialog* pParent);
-    // The gift-bag-open flag: set when an item is used or a lucky draw asked for.
-    bool GetIsLibaoOpen() const { return m_bIsLibaoOpen; }
-    void SetIsLibaoOpen(bool bOpen) { m_bIsLibaoOpen = bOpen; }
-    bool m_bIsLibaoOpen = false;
     void OpenJJCPage();
     void OpenHuodongPage();
     void OpenShouchongPage();

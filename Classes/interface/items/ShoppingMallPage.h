@@ -151,8 +151,6 @@ public:
     bool m_bDialogFlag = false;
     vx::ui::Dialog* m_pParent = nullptr;
     std::string m_strOpenGoods;
-    // Goods key whose guide names are marked when the page next opens.
-    std::string m_strGuideKey;
     bool m_bOpenAtGoods = false;
     // Goods key whose guided offers the next Open marks.
     std::string m_strGuideKey;
