@@ -86,15 +86,9 @@ public:
 
 private:
     void Select(int nRow);
-    void StepCount();
 
     vx::ui::TypeFont* m_pFont = nullptr;
-    uint16_t m_wGroupBox[9] = {};
-    uint16_t m_wStatic1[9] = {};
-    uint16_t m_wStatic8[9] = {};
-    uint16_t m_wScrollbar[9] = {};
-    uint16_t m_wStatic2[9] = {};
-    uint16_t m_wStatic3[9] = {};
+    shopui::FrameArt m_art;
 };
 
 // The selected offer, shared by the page and its message-box answers.

@@ -1,6 +1,6 @@
 // NPC shop page.
 //   Opening and filling: Create, Open, ShopRefresh, ShowSelection, Close
-//   Frame: Render, StepCount, ShopNewsOutput
+//   Frame: Render, ShopNewsOutput
 //   Touches: TouchBegan, TouchMoved, TouchEnded, TapRows
 //   Buying: HandleInput, BuySelected and the box's answers
 
@@ -22,7 +22,6 @@
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
-#include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
@@ -99,12 +98,7 @@ void CShopPage::Open(int nShopID)
     m_hold.Release();
     m_fDownX = m_fDownY = 0.0f;
     ShopRefresh(nShopID);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wStatic8);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbar);
-    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", m_wStatic2);
-    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal3", m_wStatic3);
+    m_art.Load();
     BeginPopup();
 }
 
@@ -270,79 +264,22 @@ RECTF CShopPage::RowRect(unsigned int nTemplate, int nRow) const
 
 // ---- Frame ----
 
-void CShopPage::StepCount()
-{
-    if (!m_hold.bHeld) {
-        return;
-    }
-    const vx::ui::Window* pButton = GetControl(m_hold.nButton == 0 ? 3007 : 3008);
-    if (!pButton || !pButton->IsVisible()) {
-        return;
-    }
-    int nToast = 0;
-    const int n = m_hold.Step(static_cast<float>(vx::time::GetTimeElapse()) / 1000.0f, m_nCount, m_nMaxCount, &nToast);
-    if (nToast) {
-        GameManager::GetInstance()->TNoastL(nToast, 0x00CCFF);
-    }
-    if (n != m_nCount) {
-        m_nCount = n;
-        std::snprintf(m_szText, sizeof(m_szText), "%d", m_nCount);
-        hud::SetText(GetControl(3006), m_szText);
-    }
-}
-
 void CShopPage::Render()
 {
     if (!IsVisible() || !m_pFont) {
         return;
     }
     DrawBackGround();
-    const RECTF list = hud::Rect(this, 2000);
-    vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wGroupBox, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImage(RECTF{list.left - 5.0f, list.right, list.top - 5.0f, list.bottom + 5.0f}, m_wStatic1,
-                              false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImageEnd();
-    hud::Icon(13, 1, hud::Rect(this, 3001));
-    vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 3002), m_wStatic8, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImageEnd();
-    hud::Icon(0, 189, hud::Rect(this, 1002));
-    hud::Icon(26, 46, hud::Rect(this, 1003));
+    shopui::DrawFrame(this, m_art, 26, 46, m_hold, m_pFont, Text(10515));
+    shopui::StepHeld(this, m_hold, m_nCount, m_nMaxCount, m_szText, sizeof(m_szText));
 
-    const vx::ui::Window* pMinus = GetControl(3007);
-    const vx::ui::Window* pPlus = GetControl(3008);
-    if (pMinus && !pMinus->IsVisible()) {
-        const RECTF rc = hud::Rect(pMinus);
-        const float fs = static_cast<float>(m_pFont->GetFontSize());
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText(rc.left, rc.top + (hud::Height(rc) - fs) / 2.0f, Text(10515), 0xFFF3CE9Fu, 1.0f);
-        m_pFont->EndRenderText();
-    } else if (pMinus) {
-        const RECTF rc = hud::Rect(pMinus);
-        hud::Icon(0, 1, m_hold.bHeld && m_hold.nButton == 0 ? hud::Grow(rc, 5.0f) : rc);
-    }
-    if (pPlus && pPlus->IsVisible()) {
-        const RECTF rc = hud::Rect(pPlus);
-        hud::Icon(0, 48, m_hold.bHeld && m_hold.nButton == 1 ? hud::Grow(rc, 5.0f) : rc);
-    }
-    StepCount();
-
+    const bool bScrolls = m_mapGoods.size() > static_cast<size_t>(kRowsShown);
     DrawControl();
-    if (m_mapGoods.size() <= static_cast<size_t>(kRowsShown)) {
-        vx::ui::Static::DrawImageBegin(0);
-        vx::ui::Static::DrawImage(hud::Rect(this, 1006), m_wScrollbar, false, 0xFFFFFFFFu);
-        vx::ui::Static::DrawImageEnd();
-    }
+    shopui::CoverScrollbar(this, m_art, bScrolls);
     DrawForeground();
 
-    m_scroll.Advance();
-    if (m_mapGoods.size() > static_cast<size_t>(kRowsShown)) {
-        m_scroll.Clamp(MaxOffset());
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-            pBar->SetPos(static_cast<int>(m_scroll.fOffset / MaxOffset() * static_cast<float>(pBar->GetMaxPos())));
-        }
-    }
+    shopui::FollowList(m_scroll, bScrolls, MaxOffset(), GetControl(1005));
+    const RECTF list = hud::Rect(this, 2000);
     vx::graphics::BeginClipRectRender(&list, 0);
     ShopNewsOutput(static_cast<int>(m_scroll.fOffset / kRowStep));
     vx::graphics::EndClipRectRender();
@@ -374,9 +311,9 @@ void CShopPage::ShopNewsOutput(int nFirst)
         }
         hud::Icon(static_cast<unsigned int>(g.imagesetid), static_cast<unsigned int>(g.iconid), icon);
         vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_wStatic2, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_art.wStatic2, false, 0xFFFFFFFFu);
         if (i == m_nSelected) {
-            vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_wStatic3, false, 0xFFFFFFFFu);
+            vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_art.wStatic3, false, 0xFFFFFFFFu);
         }
         vx::ui::Static::DrawImageEnd();
         const RECTF name = local(RowRect(4002, i));
@@ -393,7 +330,7 @@ void CShopPage::ShopNewsOutput(int nFirst)
     for (int k = static_cast<int>(m_mapGoods.size()); k < kRowsShown; ++k) {
         hud::Icon(0, 83, local(RowRect(4000, k)));
         vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_wStatic2, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_art.wStatic2, false, 0xFFFFFFFFu);
         vx::ui::Static::DrawImageEnd();
     }
 }

@@ -85,16 +85,10 @@ private:
     void ShowSelection(const _SHOP_GOODS_& g);
     void ClearSelection();
     void ShowScrollbar(bool bScroll);
-    void StepCount();
     void TapRows(float x, float y);
 
     vx::ui::TypeFont* m_pFont = nullptr;
-    uint16_t m_wGroupBox[9] = {};
-    uint16_t m_wStatic1[9] = {};
-    uint16_t m_wStatic8[9] = {};
-    uint16_t m_wScrollbar[9] = {};
-    uint16_t m_wStatic2[9] = {};
-    uint16_t m_wStatic3[9] = {};
+    shopui::FrameArt m_art;
 };
 
 // The confirmation box's answers (one untyped pointer each).
