@@ -74,3 +74,34 @@ std::vector<std::string> filesIn(const std::string& folder)
     }
     return names;
 }
+
+std::string devRunArgs(int httpPort, const std::string& inputScript, const std::string& shot, int frames)
+{
+    const std::string http = "http://127.0.0.1:" + std::to_string(httpPort);
+    return "--width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
+           " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " + quoted(http) +
+           " --channel-token dev-channel-token --frames " + std::to_string(frames) + " --screenshot " + quoted(shot) +
+           " --input-script " + quoted(inputScript);
+}
+
+Rgb pixelAt(const Png& frame, int x, int y)
+{
+    const size_t i = (static_cast<size_t>(frame.height - 1 - static_cast<unsigned>(y)) * frame.width +
+                      static_cast<size_t>(x)) * 4;
+    return Rgb{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+}
+
+int colourDiff(const Rgb& a, const Rgb& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+int drawnPixels(const Png& frame, int left, int bottom, int right, int top, int bx, int by)
+{
+    const Rgb back = pixelAt(frame, bx, by);
+    int n = 0;
+    for (int y = bottom; y < top; ++y) {
+        for (int x = left; x < right; ++x) n += colourDiff(pixelAt(frame, x, y), back) > 40 ? 1 : 0;
+    }
+    return n;
+}

@@ -26,5 +26,18 @@ struct Png {
     std::vector<unsigned char> rgba;
 };
 Png readPng(const std::string& path);
+
+// Arguments of a headless 960 x 640 run against devserver's sample world:
+// its HTTP server, an input script and the last frame's screenshot.
+std::string devRunArgs(int httpPort, const std::string& inputScript, const std::string& shot, int frames = 9000);
+
+struct Rgb {
+    int r, g, b;
+};
+// The pixel at (x, y), y counted up from the bottom row as the layouts do.
+Rgb pixelAt(const Png& frame, int x, int y);
+int colourDiff(const Rgb& a, const Rgb& b);
+// Pixels of the box that differ by more than 40 from the colour at (bx, by).
+int drawnPixels(const Png& frame, int left, int bottom, int right, int top, int bx, int by);
 // Names in a folder, "." and ".." left out.
 std::vector<std::string> filesIn(const std::string& folder);

@@ -17,21 +17,6 @@
 
 namespace {
 
-constexpr unsigned kWidth = 960;
-constexpr unsigned kHeight = 640;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const Png& frame, int x, int y)
-{
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * frame.width + static_cast<size_t>(x)) * 4;
-    return Rgb{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
-}
-
-int Diff(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
 TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
 {
     DevServerProcess server({"--world", "--bag-count", "1"});
@@ -41,11 +26,7 @@ TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/bag.input";
     const std::string gridShot = dir.file("bag-grid.png");
     const std::string shot = dir.file("popup.png");
-    const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
-    const std::string args = "--width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
-                             " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " +
-                             quoted(http) + " --channel-token dev-channel-token --frames 9000 --screenshot " +
-                             quoted(shot) + " --input-script " + quoted(scriptPath);
+    const std::string args = devRunArgs(server.httpPort(), scriptPath, shot);
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run = runClient(args);
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
@@ -59,25 +40,25 @@ TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
     const Png grid = readPng(gridShot);
     const Png popup = readPng(shot);
     ASSERT_TRUE(grid.ok && popup.ok);
-    ASSERT_EQ(grid.width, kWidth);
-    ASSERT_EQ(popup.height, kHeight);
+    ASSERT_EQ(grid.width, 960u);
+    ASSERT_EQ(popup.height, 640u);
     // Cells (backpackpage.xml: 8 x 4 from 178,412, pitch 74 across and 100 down):
     // the potion stack in cell 0 is drawn, open cell 15 holds nothing.
-    const Rgb item = At(grid, 178 + 32, 412 + 32);
-    const Rgb empty = At(grid, 178 + 7 * 74 + 32, 312 + 32);
-    EXPECT_GT(Diff(item, empty), 30) << "item " << item.r << "," << item.g << "," << item.b << " empty " << empty.r
+    const Rgb item = pixelAt(grid, 178 + 32, 412 + 32);
+    const Rgb empty = pixelAt(grid, 178 + 7 * 74 + 32, 312 + 32);
+    EXPECT_GT(colourDiff(item, empty), 30) << "item " << item.r << "," << item.g << "," << item.b << " empty " << empty.r
                                      << "," << empty.g << "," << empty.b;
     // Open cells show icon 83, locked ones icon 142 (unit 2, from cell 16, is
     // locked): sampled near a corner, away from the lock's caption.
-    const Rgb open = At(grid, 178 + 7 * 74 + 6, 312 + 6);
-    const Rgb locked = At(grid, 178 + 6, 212 + 6);
-    EXPECT_LT(Diff(open, Rgb{0x5c, 0x46, 0x30}), 30) << "open " << open.r << "," << open.g << "," << open.b;
-    EXPECT_LT(Diff(locked, Rgb{0x34, 0x34, 0x3c}), 30) << "locked " << locked.r << "," << locked.g << "," << locked.b;
+    const Rgb open = pixelAt(grid, 178 + 7 * 74 + 6, 312 + 6);
+    const Rgb locked = pixelAt(grid, 178 + 6, 212 + 6);
+    EXPECT_LT(colourDiff(open, Rgb{0x5c, 0x46, 0x30}), 30) << "open " << open.r << "," << open.g << "," << open.b;
+    EXPECT_LT(colourDiff(locked, Rgb{0x34, 0x34, 0x3c}), 30) << "locked " << locked.r << "," << locked.g << "," << locked.b;
     // The popup's two columns (frames, head lines) and its button column cover the grid.
     auto changed = [&](int left, int bottom, int right, int top) {
         int n = 0;
         for (int y = bottom; y < top; ++y) {
-            for (int x = left; x < right; ++x) n += Diff(At(popup, x, y), At(grid, x, y)) > 30 ? 1 : 0;
+            for (int x = left; x < right; ++x) n += colourDiff(pixelAt(popup, x, y), pixelAt(grid, x, y)) > 30 ? 1 : 0;
         }
         return n;
     };
@@ -85,8 +66,8 @@ TEST(integration_bag, the_bag_tidies_unlocks_and_opens_the_goods_popup)
     EXPECT_GT(changed(460, 60, 760, 580), 2000) << "the right column";
     EXPECT_GT(changed(780, 480, 948, 580), 200) << "the wear button at 5000";
     // Button 5000 is wear, drawn with its face, icon 16, left of its label.
-    const Rgb wear = At(popup, 790, 515);
-    EXPECT_LT(Diff(wear, Rgb{0xd9, 0xb7, 0x7a}), 30) << "wear " << wear.r << "," << wear.g << "," << wear.b;
+    const Rgb wear = pixelAt(popup, 790, 515);
+    EXPECT_LT(colourDiff(wear, Rgb{0xd9, 0xb7, 0x7a}), 30) << "wear " << wear.r << "," << wear.g << "," << wear.b;
 }
 
 }  // namespace

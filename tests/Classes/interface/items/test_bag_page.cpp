@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CombatTestSupport.h"
+#include "ItemsPageTest.h"
 #include "PageTap.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
@@ -23,20 +23,12 @@
 
 namespace {
 
-class BagPageTest : public CombatTest {
+class BagPageTest : public ItemsPageTest {
 protected:
     void SetUp() override
     {
-        CombatTest::SetUp();
-        vx::language::Init("EngineConfig");
-        m_pManager->m_eGameState = E_MAINLOOP;
-        m_main->SetLevel(30);
-        m_main->SaveVarInt("BAG_COUNT", 2);
+        ItemsPageTest::SetUp();
         m_main->GetPlayerProperty().gold = 1000;
-        m_player = new CToLuaScript(false);
-        m_player->ExecuteScriptFile("public_lua/publicfunction.lua");
-        m_main->SetLuaScript(m_player);
-        vx::ui::Manager::GetInstance()->EndPopup();
         m_bag = m_pInterface->GetBackpackPage();
         m_desc = m_pInterface->GetGoodDesc2Page();
         m_box = m_pInterface->GetMsgBoxPage();
@@ -88,24 +80,6 @@ protected:
         ReleaseAt(x, y);
         Tick(16);
     }
-    bool Prompted(int nTextID)
-    {
-        const std::string want = vx::language::GetStringByID(nTextID);
-        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
-            if (p.strText.find(want) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Whether a sent command carries the text (script calls name their function).
-    bool SentText(const std::string& text)
-    {
-        for (const std::string& c : Sent()) {
-            if (c.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    CToLuaScript* m_player = nullptr;
     CBackpackPage* m_bag = nullptr;
     CGoodDesc2Page* m_desc = nullptr;
     CMsgBoxPage* m_box = nullptr;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CombatTestSupport.h"
+#include "ItemsPageTest.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/equipment/ChongXingPage.h"
@@ -36,23 +36,16 @@
 namespace {
 
 using Page = CGoodDesc2Page;
-using Props = std::vector<std::pair<int, int>>;
+using Props = ItemsPageTest::Props;
 
 // A sword of the sample table: type 2 at position 1, quality 1.
 const Props kSword = {{2, 2}, {200, 1}, {201, 1}, {300, 100}, {301, 20}};
 
-class GoodsActionsTest : public CombatTest {
+class GoodsActionsTest : public ItemsPageTest {
 protected:
     void SetUp() override
     {
-        CombatTest::SetUp();
-        vx::language::Init("EngineConfig");
-        m_pManager->m_eGameState = E_MAINLOOP;
-        m_main->SetLevel(30);
-        m_main->SaveVarInt("BAG_COUNT", 2);
-        m_player = new CToLuaScript(false);
-        m_player->ExecuteScriptFile("public_lua/publicfunction.lua");
-        m_main->SetLuaScript(m_player);
+        ItemsPageTest::SetUp();
         m_pageScript = new CToLuaScript(true);
         m_pageScript->ExecuteString("steps = '' function step(a) steps = steps .. '[' .. tostring(a) .. ']' end "
                                     "item_usepotion = step goods_touch_shop = step goods_touch_scene = step "
@@ -83,25 +76,6 @@ protected:
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
     }
 
-    CGoods* Goods(const std::string& uuid, const char* orig, const Props& props, int wornAt = -1)
-    {
-        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
-        for (const auto& p : props) {
-            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
-                    ",\"pvalue\":" + std::to_string(p.second) + "}";
-        }
-        json += "]}";
-        CGoods* g = new CGoods();
-        EXPECT_TRUE(g->json_decode(json.c_str()));
-        m_main->AddGoods(g, false);
-        if (wornAt >= 0) {
-            for (int i = 0; i < CPlayer::kBagSlots; ++i) {
-                if (m_main->GetGoodsInBag(i) == g) m_main->SetGoodsInBags(i, nullptr, false);
-            }
-            m_main->SetGoodsInEquip(wornAt, g);
-        }
-        return g;
-    }
     static Props With(Props p, std::initializer_list<std::pair<int, int>> more)
     {
         for (const auto& m : more) {
@@ -116,27 +90,7 @@ protected:
         }
         return p;
     }
-    bool Prompted(const std::string& want)
-    {
-        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
-            if (p.strText.find(want) != std::string::npos) return true;
-        }
-        return false;
-    }
-    static std::string T(int id) { return vx::language::GetStringByID(id); }
-    static std::string Formatted(int id, int n)
-    {
-        char sz[256];
-        FormatCut(sz, sizeof(sz), vx::language::GetStringByID(id), n);
-        return sz;
-    }
-    bool SentText(const std::string& text)
-    {
-        for (const std::string& c : Sent()) {
-            if (c.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    static std::string T(int id) { return Text(id); }
     // The goods id field of a sent wear / take-off command.
     static std::string IdField(const std::string& c) { return c.size() == 70 ? std::string(c.c_str() + 6) : "?"; }
     std::string Steps()

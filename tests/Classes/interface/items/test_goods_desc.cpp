@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CombatTestSupport.h"
+#include "ItemsPageTest.h"
 #include "data/zConfigDB.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/framework/Interface.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using Page = CGoodDesc2Page;
-using Props = std::vector<std::pair<int, int>>;
+using Props = ItemsPageTest::Props;
 
 struct Piece {
     std::string text;
@@ -30,18 +30,13 @@ struct Piece {
     bool newLine;
 };
 
-class GoodsDescTest : public CombatTest {
+class GoodsDescTest : public ItemsPageTest {
 protected:
     void SetUp() override
     {
-        CombatTest::SetUp();
-        vx::language::Init("EngineConfig");
-        m_pManager->m_eGameState = E_MAINLOOP;
-        m_main->SetLevel(30);
-        m_main->SaveVarInt("BAG_COUNT", 2);
+        ItemsPageTest::SetUp();
         m_page = m_pInterface->GetGoodDesc2Page();
         m_page->Close();
-        vx::ui::Manager::GetInstance()->EndPopup();
     }
     void TearDown() override
     {
@@ -49,26 +44,6 @@ protected:
         CombatTest::TearDown();
     }
 
-    // A goods of the main player with these properties, in the bag or worn at a position.
-    CGoods* Goods(const std::string& uuid, const char* orig, const Props& props, int wornAt = -1)
-    {
-        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
-        for (const auto& p : props) {
-            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
-                    ",\"pvalue\":" + std::to_string(p.second) + "}";
-        }
-        json += "]}";
-        CGoods* g = new CGoods();
-        EXPECT_TRUE(g->json_decode(json.c_str()));
-        m_main->AddGoods(g, false);
-        if (wornAt >= 0) {
-            for (int i = 0; i < CPlayer::kBagSlots; ++i) {
-                if (m_main->GetGoodsInBag(i) == g) m_main->SetGoodsInBags(i, nullptr, false);
-            }
-            m_main->SetGoodsInEquip(wornAt, g);
-        }
-        return g;
-    }
     static std::vector<std::string> Texts(const Page::DescLine& line)
     {
         std::vector<std::string> out;

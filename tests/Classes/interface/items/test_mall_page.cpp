@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "CombatTestSupport.h"
+#include "ItemsPageTest.h"
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -75,20 +75,13 @@ std::vector<std::string> Items(int n)
     return v;
 }
 
-class MallTest : public CombatTest {
+class MallTest : public ItemsPageTest {
 protected:
     void SetUp() override
     {
-        CombatTest::SetUp();
-        vx::language::Init("EngineConfig");
-        m_pManager->m_eGameState = E_MAINLOOP;
-        m_main->SetLevel(30);
+        ItemsPageTest::SetUp();
         m_main->GetPlayerProperty().gold = 1000;
         m_main->GetPlayerProperty().money = 500;
-        m_player = new CToLuaScript(false);
-        m_player->ExecuteScriptFile("public_lua/publicfunction.lua");
-        m_main->SetLuaScript(m_player);
-        vx::ui::Manager::GetInstance()->EndPopup();
         m_mall = m_pInterface->GetShoppingMallPage();
         m_box = m_pInterface->GetMsgBoxPage();
         m_input = m_pInterface->GetInputNumOrTextPage();
@@ -134,9 +127,7 @@ protected:
         }
         return out;
     }
-    std::string Text(int id) { return vx::language::GetStringByID(id); }
 
-    CToLuaScript* m_player = nullptr;
     CShoppingMallPage* m_mall = nullptr;
     CMsgBoxPage* m_box = nullptr;
     CInputNumOrTextPage* m_input = nullptr;
