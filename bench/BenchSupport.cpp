@@ -16,6 +16,7 @@ extern "C" {
 #include "CCDirector.h"
 #include "game/GameManager.h"
 #include "data/PublicDefineConfig.h"
+#include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "km/GL/matrix.h"
 #include "km/km.h"
@@ -27,6 +28,7 @@ extern "C" {
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 #include "vxUI/vxUIManager.h"
 
@@ -77,6 +79,23 @@ GameManager* PrepareGame(benchmark::State& state, const char* writableFolder)
         PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
     }
     return s_pManager;
+}
+
+GameManager* PrepareTown(benchmark::State& state, const char* writableFolder, int level)
+{
+    GameManager* pManager = PrepareGame(state, writableFolder);
+    if (!pManager) {
+        return nullptr;
+    }
+    static bool s_bData = false;
+    if (!s_bData) {
+        ReadAllData();
+        vx::language::Init("EngineConfig");
+        s_bData = true;
+    }
+    EnsurePages(pManager);
+    EnterTown(pManager, "Aster", level);
+    return pManager;
 }
 
 void LoadOrtho(float width, float height)

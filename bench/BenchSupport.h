@@ -46,6 +46,23 @@ CScene* StartScene(GameManager* pManager, cc::clock::ManualClock& clock, float m
 // E_MAINLOOP and no pop-up.
 void EnterTown(GameManager* pManager, const char* name, int level);
 
+// The town of a page benchmark: PrepareGame, the shipped tables and texts read
+// once, every page made and EnterTown with "Aster" at `level`.
+GameManager* PrepareTown(benchmark::State& state, const char* writableFolder, int level);
+
+// A frame benchmark: `frame` run nWarm times, then once per iteration; the
+// counter "allocs" is operator new calls per frame once warm.
+template <class Frame>
+void RunFrames(benchmark::State& state, int nWarm, Frame&& frame)
+{
+    for (int i = 0; i < nWarm; ++i) frame();
+    const unsigned long before = Allocations();
+    for (auto _ : state) {
+        frame();
+    }
+    ReportAllocations(state, before);
+}
+
 // Projection: orthographic width x height, depth ±1024; model-view: identity.
 void LoadOrtho(float width, float height);
 

@@ -24,16 +24,8 @@ namespace {
 
 GameManager* PrepareBag(benchmark::State& state)
 {
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-bag/");
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-bag/", 30);
     if (!pManager) return nullptr;
-    static bool s_bData = false;
-    if (!s_bData) {
-        ReadAllData();
-        vx::language::Init("EngineConfig");
-        s_bData = true;
-    }
-    bench::EnsurePages(pManager);
-    bench::EnterTown(pManager, "Aster", 30);
     CPlayer* pPlayer = pManager->GetMainPlayer();
     pPlayer->SaveVarInt("BAG_COUNT", 6);
     pPlayer->SaveVarInt("function_qianghua", 1);
@@ -88,12 +80,7 @@ void BM_BagPages_SlidingGridUnderPopup(benchmark::State& state)
         ++nFrame;
         pManager->visit();
     };
-    for (int i = 0; i < 400; ++i) frame();
-    const unsigned long before = bench::Allocations();
-    for (auto _ : state) {
-        frame();
-    }
-    bench::ReportAllocations(state, before);
+    bench::RunFrames(state, 400, frame);
     state.counters["items"] = static_cast<double>(pBag->m_vGoods.size());
     state.counters["body_lines"] = static_cast<double>(pDesc->m_col[1].body.size());
     pDesc->Close();

@@ -1,8 +1,8 @@
-// The shop pages: one town frame (GameManager::visit) with the mall open on
+// The shop pages, one town frame (GameManager::visit) each, in µs per frame
+// and operator new calls per frame once warm (0 expected): the mall open on
 // 40 item offers (timed discounts counting down, sale-type-2 discounts and
 // limits read live from the role variables) while the list is flung up and
-// down, in µs per frame and operator new calls per frame once warm (0
-// expected).
+// down; the NPC shop with its plus button held.
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +11,12 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/items/ShopPage.h"
 #include "interface/items/ShoppingMallPage.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
-#include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -42,16 +41,8 @@ std::string MallJson()
 void BM_ShopPages_MallFlinging40Offers(benchmark::State& state)
 {
     cc::clock::ManualClock clock(1700000000LL * 1000000);
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-shop/");
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-shop/", 30);
     if (!pManager) return;
-    static bool s_bData = false;
-    if (!s_bData) {
-        ReadAllData();
-        vx::language::Init("EngineConfig");
-        s_bData = true;
-    }
-    bench::EnsurePages(pManager);
-    bench::EnterTown(pManager, "Aster", 30);
     CPlayer* pPlayer = pManager->GetMainPlayer();
     pPlayer->SaveVarInt("DW_GOLDTOWER_DAY_potion_hp", 1);
     pPlayer->SaveVarInt("DW_GOLDTOWER_WEEK_gem_red_1", 2);
@@ -77,16 +68,49 @@ void BM_ShopPages_MallFlinging40Offers(benchmark::State& state)
         ++nFrame;
         pManager->visit();
     };
-    for (int i = 0; i < 400; ++i) frame();
-    const unsigned long before = bench::Allocations();
-    for (auto _ : state) {
-        frame();
-    }
-    bench::ReportAllocations(state, before);
+    bench::RunFrames(state, 400, frame);
     state.counters["offers"] = static_cast<double>(pMall->ShownCount(1));
     state.counters["offset"] = pMall->m_fScrollOffset;
     pMall->Close();
 }
 BENCHMARK(BM_ShopPages_MallFlinging40Offers)->Unit(benchmark::kMicrosecond);
+
+// The NPC shop: shop 1 open, its plus button held (three a frame, the count
+// wound back before the top so no toast is raised) and the list flinging.
+void BM_ShopPages_NpcShopHeldPlus(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-shop/", 30);
+    if (!pManager) return;
+    CShopPage* pShop = pManager->GetInterface()->GetShopPage();
+    pShop->Close();
+    pShop->Open(1);
+    if (pShop->m_mapGoods.size() < 5) {
+        state.SkipWithError("shop 1 has too few goods");
+        return;
+    }
+    // The third row: gem_gj_1, up to 99 at a time.
+    pShop->m_nSelected = 2;
+    pShop->m_nMaxCount = 99;
+    pShop->m_nCount = 5;
+    pShop->m_hold.Press(1);
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(16);
+        if (pShop->Count() > 90) {
+            pShop->m_nCount = 2;
+        }
+        if (nFrame % 120 == 0) {
+            pShop->m_scroll.nFrames = 90;
+            pShop->m_scroll.fSpeed = (nFrame / 120) % 2 == 0 ? 0.05f : -0.05f;
+        }
+        ++nFrame;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["count"] = static_cast<double>(pShop->Count());
+    pShop->Close();
+}
+BENCHMARK(BM_ShopPages_NpcShopHeldPlus)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
