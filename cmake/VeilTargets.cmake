@@ -15,6 +15,26 @@ function(veil_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# The headers that most game and test sources include; with VEIL_PCH they are
+# compiled once per target.
+set(VEIL_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
+  <set> <string> <unordered_map> <utility> <vector>)
+set(VEIL_PCH_GAME
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManager.h
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Player.h
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Scene.h
+  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/Interface.h
+  ${CMAKE_SOURCE_DIR}/Classes/data/zConfigDB.h
+  ${CMAKE_SOURCE_DIR}/libs/vxEngine/source/vxUI/vxUIManager.h
+  ${CMAKE_SOURCE_DIR}/libs/vxEngine/source/vxGraphics/vxGraphics.h)
+
+# veil_precompile(TARGET HEADERS...): the headers precompiled for the target when VEIL_PCH is on.
+function(veil_precompile target)
+  if(VEIL_PCH AND TARGET ${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # Environment every test runs in: headless video and audio, a private writable folder.
 set(VEIL_TEST_ENV
   "SDL_VIDEODRIVER=offscreen"

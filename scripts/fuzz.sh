@@ -44,7 +44,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
 export CCACHE_BASEDIR=$PWD
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEIL_FUZZ=ON -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"${VEIL_BUILD_JOBS:-$(nproc)}" --target fuzz_all modelgen
 
 targets=()
 for src in tests/fuzz/fuzz_*.cpp; do
@@ -58,6 +57,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz.sh: no target named$only" >&2
   exit 2
 fi
+# Only the targets asked for are built.
+cmake --build "$build" -j"${VEIL_BUILD_JOBS:-$(nproc)}" --target modelgen "${targets[@]/#/fuzz_}"
 
 # Generated sample models for the model targets.
 models=$build/seeds/models

@@ -13,6 +13,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
 export CCACHE_BASEDIR=$PWD
 # Objects with debug information are shared between clones too (not keyed on the build folder).
 export CCACHE_NOHASHDIR=true
+# The build precompiles common headers; the cache needs these to keep such objects.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 ccache=ON
 if ! command -v ccache >/dev/null || ! mkdir -p "$CCACHE_DIR" 2>/dev/null || [ ! -w "$CCACHE_DIR" ]; then
   echo "test.sh: compiler cache not usable ($CCACHE_DIR); building without it"
@@ -26,7 +28,7 @@ mark="$build/.source-mark"
 touch "$mark"
 
 start=$(date +%s)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_BENCH=OFF -DVEIL_PCH=ON \
   -DVEIL_CCACHE=$ccache >/dev/null
 cmake --build "$build" -j"$jobs"
 built=$(date +%s)
