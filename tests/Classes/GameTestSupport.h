@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LoopbackPeer.h"
 
@@ -17,6 +19,17 @@
 #include "platform/CCClock.h"
 
 class CInterface;
+
+// The JSON of a goods as the server sends it: its key, id and property pairs.
+inline std::string GoodsJson(const std::string& uuid, const char* orig, const std::vector<std::pair<int, int>>& props)
+{
+    std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
+    for (const auto& p : props) {
+        json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
+                ",\"pvalue\":" + std::to_string(p.second) + "}";
+    }
+    return json + "]}";
+}
 
 class GameTest : public ::testing::Test {
 protected:

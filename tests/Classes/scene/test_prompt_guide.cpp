@@ -85,14 +85,8 @@ protected:
     // An owned item of the role, in a bag slot.
     CGoods* Bag(const std::string& uuid, const char* orig, std::initializer_list<std::pair<int, int>> props)
     {
-        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
-        for (const auto& p : props) {
-            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
-                    ",\"pvalue\":" + std::to_string(p.second) + "}";
-        }
-        json += "]}";
         CGoods* g = new CGoods();
-        EXPECT_TRUE(g->json_decode(json.c_str()));
+        EXPECT_TRUE(g->json_decode(GoodsJson(uuid, orig, props).c_str()));
         m_player->AddGoods(g, false);
         return g;
     }

@@ -69,14 +69,8 @@ protected:
     // A goods of the main player with these properties, in the bag or worn at a position.
     CGoods* Goods(const std::string& uuid, const char* orig, const Props& props, int wornAt = -1)
     {
-        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
-        for (const auto& p : props) {
-            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
-                    ",\"pvalue\":" + std::to_string(p.second) + "}";
-        }
-        json += "]}";
         CGoods* g = new CGoods();
-        EXPECT_TRUE(g->json_decode(json.c_str()));
+        EXPECT_TRUE(g->json_decode(GoodsJson(uuid, orig, props).c_str()));
         m_main->AddGoods(g, false);
         if (wornAt >= 0) {
             for (int i = 0; i < CPlayer::kBagSlots; ++i) {

@@ -49,12 +49,7 @@ protected:
     void Fill(int n)
     {
         for (int i = 0; i < n; ++i) {
-            CGoods* g = new CGoods();
-            const std::string json = "{\"origname\":\"potion_hp\",\"uuid\":\"p" + std::to_string(i) +
-                                     "\",\"propertyarray\":[{\"pid\":2,\"pvalue\":1},{\"pid\":101,\"pvalue\":" +
-                                     std::to_string(i + 1) + "}]}";
-            ASSERT_TRUE(g->json_decode(json.c_str()));
-            m_main->AddGoods(g, false);
+            Goods("p" + std::to_string(i), "potion_hp", {{2, 1}, {101, i + 1}});
         }
     }
     void OpenBag(int whenOpen = 0)
