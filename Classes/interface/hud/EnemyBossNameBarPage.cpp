@@ -43,10 +43,7 @@ void CEnemyBossNameBarPage::Rest()
     m_nBossKind = -1;
     m_nAnimLayers = 0;
     m_bBloodVisible = true;
-    m_bActive = false;
-    m_fTrailWidth = 0.0f;
-    m_nFlashAlpha = 0;
-    m_dwNextStep = 0;
+    m_drain.Reset();
     m_nTrailColour = 91;
 }
 
@@ -88,9 +85,7 @@ int CEnemyBossNameBarPage::UpdateEnemyBossInfo()
             m_nLayers = m_nAnimLayers = BloodBars(pMonster->GetMonsterID());
             m_nColour = 91;
         }
-        m_nBlinkFrames = 0;
-        m_nBlinkShown = 0;
-        m_bBlinkOn = true;
+        m_blink.Reset();
         m_bAlive = true;
     }
     if (!bMonster) {
@@ -137,7 +132,7 @@ void CEnemyBossNameBarPage::Render()
             p->ShowWindow(false);
         }
     }
-    if (m_nBlinkShown >= 3) {
+    if (m_blink.Done()) {
         m_bAlive = true;
         return;
     }
@@ -176,26 +171,10 @@ void CEnemyBossNameBarPage::Render()
     if (vx::ui::Window* p = GetControl(1005)) {
         p->ShowWindow(k >= 1);
     }
-    if (!m_bAlive) {
-        vx::ui::Window* pMark = GetControl(1004);
-        if (m_bBlinkOn) {
-            if (pMark) {
-                pMark->ShowWindow(true);
-                hud::Icon(0, 96, hud::Rect(pMark));
-            }
-            if (++m_nBlinkFrames >= 15) {
-                m_bBlinkOn = false;
-                m_nBlinkFrames = 0;
-                ++m_nBlinkShown;
-            }
-        } else {
-            if (pMark) {
-                pMark->ShowWindow(false);
-            }
-            if (++m_nBlinkFrames >= 15) {
-                m_bBlinkOn = true;
-                m_nBlinkFrames = 0;
-            }
+    if (!m_bAlive && m_blink.Step()) {
+        if (vx::ui::Window* pMark = GetControl(1004)) {
+            pMark->ShowWindow(true);
+            hud::Icon(0, 96, hud::Rect(pMark));
         }
     }
     vx::ui::Dialog::Render();
@@ -221,33 +200,16 @@ void CEnemyBossNameBarPage::BloodAnimation(const RECTF& rcBar, int nHP, int nMax
     const int k = v / w;
     const int fill = W * (v - k * w) / w;
     const uint32_t dwNow = vx::time::GetCurTime();
-    bool bDraw = true;
     if (v != m_nLastHP) {
-        m_nFlashAlpha = 255;
-        m_dwNextStep = dwNow + 40;
-        m_nSteps = 0;
-        m_bActive = true;
         const int old = W * (m_nLastHP - (m_nLastHP / w) * w) / w;
-        m_nFlashWidth = old;
-        m_fTrailWidth = m_fTrailWidthStart = old - fill > 0 ? static_cast<float>(old - fill) : 0.0f;
+        m_drain.Start(static_cast<float>(old), static_cast<float>(fill), dwNow);
         m_nLastHP = v;
-    } else if (!m_bActive) {
-        bDraw = false;
     }
-    if (bDraw) {
-        if (dwNow >= m_dwNextStep) {
-            m_fTrailWidth = std::max(0.0f, m_fTrailWidth - 0.125f * m_fTrailWidthStart);
-            m_nFlashAlpha = std::max(0, m_nFlashAlpha - 31);
-            m_dwNextStep = dwNow + 40;
-            if (++m_nSteps >= 8) {
-                m_bActive = false;
-            }
-        }
+    if (m_drain.Step(dwNow)) {
         const float fx = static_cast<float>(x);
-        BarIcon(5, fx + static_cast<float>(W - m_nFlashWidth), static_cast<float>(y),
-                static_cast<float>(m_nFlashWidth), static_cast<float>(H),
-                (static_cast<uint32_t>(m_nFlashAlpha) << 24) | 0xFFFFFF);
-        const float fTrail = m_fTrailWidth;
+        BarIcon(5, fx + static_cast<float>(W) - m_drain.fFlashWidth, static_cast<float>(y), m_drain.fFlashWidth,
+                static_cast<float>(H), m_drain.FlashColour());
+        const float fTrail = m_drain.fTrailWidth;
         BarIcon(static_cast<unsigned int>(k == 0 ? 95 : m_nTrailColour),
                 fx + static_cast<float>(W - fill) - fTrail, static_cast<float>(y), static_cast<float>(fill) + fTrail,
                 static_cast<float>(H));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "interface/hud/BarDrain.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 
@@ -46,20 +47,10 @@ public:
     int m_nLevel = 0;
     int m_nFull = 0;
     int m_nColour = 91;
-    // Drain.
     int m_nLastHP = 0;
-    int m_nFlashAlpha = 0;
-    uint32_t m_dwNextStep = 0;
-    int m_nSteps = 0;
-    int m_nFlashWidth = 0;
-    float m_fTrailWidth = 0.0f;
-    float m_fTrailWidthStart = 0.0f;
+    hud::BarDrain m_drain;
     int m_nTrailColour = 91;
-    bool m_bActive = false;
-    // Death blink.
-    int m_nBlinkFrames = 0;
-    int m_nBlinkShown = 0;
-    bool m_bBlinkOn = true;
+    hud::DeathBlink m_blink;
     bool m_bAlive = true;
     // Layer drawn last frame: k, the fill width and the two icons.
     int m_nDrawnK = 0;

@@ -32,10 +32,7 @@ void CEnemyNameBarPage::Rest()
 {
     m_dwEnemyID = static_cast<uint32_t>(-1);
     m_nEnemyKind = -1;
-    m_bActive = false;
-    m_fTrailWidth = 0.0f;
-    m_nFlashAlpha = 0;
-    m_dwNextStep = 0;
+    m_drain.Reset();
 }
 
 CShape* CEnemyNameBarPage::Target()
@@ -71,7 +68,7 @@ void CEnemyNameBarPage::Render()
     if (pMark) {
         pMark->ShowWindow(false);
     }
-    if (m_nBlinkShown >= 3) {
+    if (m_blink.Done()) {
         m_bAlive = true;
         return;
     }
@@ -90,29 +87,15 @@ void CEnemyNameBarPage::Render()
     std::snprintf(m_szText[1], sizeof(m_szText[1]), "Lv%d", m_nLevel);
     hud::SetText(GetControl(2003), m_szText[1]);
     if (m_nHP > 0) {
-        m_nBlinkFrames = 0;
-        m_nBlinkShown = 0;
-        m_bBlinkOn = true;
+        m_blink.Reset();
         m_bAlive = true;
     } else if (m_bAlive) {
         m_bAlive = false;
     }
     ShowWindow(true);
-    if (!m_bAlive) {
-        if (m_bBlinkOn) {
-            if (pMark) {
-                pMark->ShowWindow(true);
-                hud::Icon(0, 96, hud::Rect(pMark));
-            }
-            if (++m_nBlinkFrames >= 15) {
-                m_bBlinkOn = false;
-                m_nBlinkFrames = 0;
-                ++m_nBlinkShown;
-            }
-        } else if (++m_nBlinkFrames >= 15) {
-            m_bBlinkOn = true;
-            m_nBlinkFrames = 0;
-        }
+    if (!m_bAlive && m_blink.Step() && pMark) {
+        pMark->ShowWindow(true);
+        hud::Icon(0, 96, hud::Rect(pMark));
     }
     vx::ui::Dialog::Render();
 }
@@ -129,26 +112,13 @@ void CEnemyNameBarPage::DrainAnimation(const RECTF& rcBar)
     const float fFill = W * static_cast<float>(m_nHP) / fMax;
     const uint32_t dwNow = vx::time::GetCurTime();
     if (m_nHP != m_nLastHP) {
-        m_nFlashAlpha = 255;
-        m_dwNextStep = dwNow + 40;
-        m_nSteps = 0;
-        m_bActive = true;
-        m_fFlashWidth = W * static_cast<float>(m_nLastHP) / fMax;
-        m_fTrailWidth = m_fTrailWidthStart = std::max(0.0f, m_fFlashWidth - fFill);
+        m_drain.Start(W * static_cast<float>(m_nLastHP) / fMax, fFill, dwNow);
         m_nLastHP = m_nHP;
-    } else if (!m_bActive) {
+    }
+    if (!m_drain.Step(dwNow)) {
         return;
     }
-    if (dwNow >= m_dwNextStep) {
-        m_fTrailWidth = std::max(0.0f, m_fTrailWidth - 0.125f * m_fTrailWidthStart);
-        m_nFlashAlpha = std::max(0, m_nFlashAlpha - 31);
-        m_dwNextStep = dwNow + 40;
-        if (++m_nSteps >= 8) {
-            m_bActive = false;
-        }
-    }
     const float fH = hud::Height(rcBar);
-    BarIcon(5, rcBar.right - m_fFlashWidth, rcBar.top, m_fFlashWidth, fH,
-            (static_cast<uint32_t>(m_nFlashAlpha) << 24) | 0xFFFFFF);
-    BarIcon(22, rcBar.right - fFill - m_fTrailWidth, rcBar.top, fFill + m_fTrailWidth, fH);
+    BarIcon(5, rcBar.right - m_drain.fFlashWidth, rcBar.top, m_drain.fFlashWidth, fH, m_drain.FlashColour());
+    BarIcon(22, rcBar.right - fFill - m_drain.fTrailWidth, rcBar.top, fFill + m_drain.fTrailWidth, fH);
 }

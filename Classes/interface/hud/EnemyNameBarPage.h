@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "interface/hud/BarDrain.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 
@@ -31,19 +32,9 @@ public:
     int m_nHP = 0;
     int m_nMaxHP = 0;
     int m_nLevel = 0;
-    // Drain.
     int m_nLastHP = 0;
-    int m_nFlashAlpha = 0;
-    uint32_t m_dwNextStep = 0;
-    int m_nSteps = 0;
-    float m_fFlashWidth = 0.0f;
-    float m_fTrailWidth = 0.0f;
-    float m_fTrailWidthStart = 0.0f;
-    bool m_bActive = false;
-    // Death blink.
-    int m_nBlinkFrames = 0;
-    int m_nBlinkShown = 0;
-    bool m_bBlinkOn = true;
+    hud::BarDrain m_drain;
+    hud::DeathBlink m_blink;
     bool m_bAlive = true;
     // Fill width drawn last frame (-1: none).
     float m_fDrawnFill = -1.0f;

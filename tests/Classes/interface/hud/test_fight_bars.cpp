@@ -209,9 +209,9 @@ TEST_F(FightBarsTest, BossDeathBlinksThreeTimesAndWaitsDuringATalk)
     EXPECT_FALSE(bar->m_bAlive);
     // Idle during a talk (mode 5): neither the blink nor the drain moves.
     m_pManager->setTalkState(5);
-    const int frames = bar->m_nBlinkFrames;
+    const int frames = bar->m_blink.nFrames;
     for (int i = 0; i < 10; ++i) Tick(16);
-    EXPECT_EQ(frames, bar->m_nBlinkFrames);
+    EXPECT_EQ(frames, bar->m_blink.nFrames);
     m_pManager->setTalkState(0);
     std::string marks;
     for (int i = 0; i < 100 && bar->IsVisible(); ++i) {
@@ -219,7 +219,7 @@ TEST_F(FightBarsTest, BossDeathBlinksThreeTimesAndWaitsDuringATalk)
         marks += bar->GetControl(1004)->IsVisible() ? '#' : '.';
     }
     EXPECT_FALSE(bar->IsVisible());
-    EXPECT_EQ(3, bar->m_nBlinkShown);
+    EXPECT_EQ(3, bar->m_blink.nShown);
     EXPECT_EQ(std::string(14, '#') + std::string(15, '.') + std::string(15, '#') + std::string(15, '.') +
                   std::string(15, '#') + ".",
               marks);
