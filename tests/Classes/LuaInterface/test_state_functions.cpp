@@ -671,7 +671,7 @@ TEST_F(VoiceFilesTest, SavingLookupAndCleanUp)
     EXPECT_EQ(std::string("x\0y", 3), Read(m_writable.file("Abc-9.spx")));
 
     // Ids outside [0-9A-Za-z-]{1,64} are refused and the disk is unchanged.
-    for (const std::string id : {std::string("../x"), std::string("a/b"), std::string("a.b"), std::string(""),
+    for (const std::string& id : {std::string("../x"), std::string("a/b"), std::string("a.b"), std::string(""),
                                  std::string(65, 'a')}) {
         SCOPED_TRACE(id);
         std::string out = "untouched";

@@ -271,7 +271,7 @@ TEST_F(EscortMsgTest, OverlordFightRefillsEveryPlayerAndReportsOnce)
     for (CPlayer* p : Players()) {
         // The overlord's buffers raise his maximum; everybody is full.
         EXPECT_EQ(p->GetHP(), p->GetMaxHP()) << p->GetName();
-        if (p->GetID() != 7002) EXPECT_EQ(p->GetHP(), 1000u) << p->GetName();
+        if (p->GetID() != 7002) { EXPECT_EQ(p->GetHP(), 1000u) << p->GetName(); }
         EXPECT_EQ(p->GetMP(), 200u) << p->GetName();
         EXPECT_EQ(p->GetNq(), 50) << p->GetName();
         const bool overlord = p->GetID() == 7002;

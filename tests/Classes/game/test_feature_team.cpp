@@ -228,7 +228,7 @@ TEST_F(TeamMsgTest, CreateTeamOpensTheTeamPageOrShowsTheRefusal)
         Feed(MsgBytes(80, 18).i32(14, c.result));
         EXPECT_EQ(m_pMyTeam->IsVisible(), c.opens) << c.result;
         EXPECT_EQ(Prompts().empty(), c.notice == 0) << c.result;
-        if (c.notice != 0) EXPECT_TRUE(Prompted(vx::language::GetStringByID(c.notice))) << c.result;
+        if (c.notice != 0) { EXPECT_TRUE(Prompted(vx::language::GetStringByID(c.notice))) << c.result; }
         vx::ui::Manager::GetInstance()->EndPopup();
     }
 }
@@ -303,7 +303,7 @@ TEST_F(TeamMsgTest, VisibleTeamsReplaceTheListAndLeaveTheAskingPage)
         EXPECT_EQ(list->IsVisible(), c.stageShown || c.exerciseShown) << c.name;
         EXPECT_FALSE(stage->IsVisible()) << c.name;
         EXPECT_FALSE(exercise->IsVisible()) << c.name;
-        if (c.stageShown) EXPECT_TRUE(stage->m_bClosedWithFlag) << c.name;
+        if (c.stageShown) { EXPECT_TRUE(stage->m_bClosedWithFlag) << c.name; }
         vx::ui::Manager::GetInstance()->EndPopup();
     }
 }

@@ -410,8 +410,8 @@ TEST_F(ResultPagesTest, PaidDrawShortOfGoldOrMoneyStillSends)
         TapPage(18, 90007);
         CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
         EXPECT_EQ(box->IsVisible(), c.box) << c.currency << "/" << c.gold << "/" << c.money;
-        if (c.box) EXPECT_NE(box->m_strText.find(vx::language::GetStringByID(180371)), std::string::npos);
-        if (c.notice) EXPECT_TRUE(Prompted(c.notice));
+        if (c.box) { EXPECT_NE(box->m_strText.find(vx::language::GetStringByID(180371)), std::string::npos); }
+        if (c.notice) { EXPECT_TRUE(Prompted(c.notice)); }
         // The request goes out in every case: the server decides.
         EXPECT_EQ(SentOf(77).size(), 1u);
     }
@@ -521,7 +521,7 @@ TEST_F(ResultPagesTest, ReliveOfferTable)
             EXPECT_EQ(m_fail->m_nCoinKind, c.coinKind) << c.what;
         }
         EXPECT_EQ(m_fail->m_bTimeRelive, c.timed) << c.what;
-        if (c.timed) EXPECT_EQ(m_fail->m_nWait, c.wait) << c.what;
+        if (c.timed) { EXPECT_EQ(m_fail->m_nWait, c.wait) << c.what; }
         EXPECT_EQ(m_fail->m_nCountdown, 30) << c.what;
     }
 }
@@ -541,7 +541,7 @@ TEST_F(ResultPagesTest, TimedReliveAskedEachSecondUntilHpAboveZero)
     for (int second = 1; second <= 23; ++second) {
         for (int i = 0; i < 10; ++i) Tick(100);
         const int now = static_cast<int>(SentOf(3).size());
-        if (second < 21) EXPECT_EQ(now, 0) << second;
+        if (second < 21) { EXPECT_EQ(now, 0) << second; }
         asked = now;
     }
     EXPECT_EQ(asked, 3) << "seconds 21, 22 and 23";
@@ -614,7 +614,7 @@ TEST_F(ResultPagesTest, ReliveButtonChecksAndTheLeaveButtonReportsTheEscape)
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         Reset();
         TapPage(70, 2000);
-        if (c.toast) EXPECT_TRUE(Prompted(c.toast)) << c.what;
+        if (c.toast) { EXPECT_TRUE(Prompted(c.toast)) << c.what; }
         EXPECT_EQ(m_pInterface->GetMsgBoxPage()->IsVisible(), c.box) << c.what;
         bool asked = false;
         for (const std::string& s : SentOf(3)) asked = asked || s.find("s_reliveEx") != std::string::npos;
