@@ -192,7 +192,10 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     const auto& points = m_pInterface->GetMeridianSystemPage()->m_mapAcupoint;
     ASSERT_EQ(points.count(1), 1u);
     EXPECT_EQ(points.at(1).nExpTotal, 100);
-    EXPECT_EQ(m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral, (std::vector<int>{1, 2}));
+    const auto& listed = m_pInterface->GetMilitaryOfficerMainPage()->rosterList;
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].id, 1u);
+    EXPECT_EQ(listed[1].id, 2u);
 }
 
 TEST_F(RoleDataTest, SlotsTasksFriendsAndNames)
