@@ -777,7 +777,6 @@ bool CMilitaryOfficerMainPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEve
                 RefreshShownSlots();
             }
             m_nPressedRow = -1;
-            return bResult;
         }
         for (loginui::FlingScroll* pList : {&m_list, &m_attr}) {
             if (pList->bDrag && pList->FarFromStart(pt.x, pt.y)) {
