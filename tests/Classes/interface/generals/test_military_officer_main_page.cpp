@@ -199,7 +199,7 @@ TEST_F(GeneralsPageTest, CatalogueSplitsPropertiesAndDefenceGenerals)
 {
     // The sample general table's "addproperty" and "deffencegeneral" cells.
     m_page->ReadGeneralTable();
-    ASSERT_EQ(m_page->catalogueMap.size(), 4u);
+    ASSERT_EQ(m_page->catalogueMap.size(), 5u);
     const auto& one = m_page->catalogueMap.at(1);  // HP:0, three valid pieces, a fourth
     EXPECT_EQ(one.propertyKeys[0], "ERP_BASEATTACKADD") << "a zero value does not count";
     EXPECT_EQ(one.propertyValues[0], 120);
