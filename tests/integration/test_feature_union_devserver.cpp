@@ -94,9 +94,10 @@ TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_p
     ASSERT_EQ(meridian->m_mapAcupoint.size(), 2u);
     EXPECT_EQ(meridian->m_mapAcupoint.at(1).nExpTotal, 25);
     // The new general (3) is announced; the raised one (2) is not.
-    // General 3 has no sample row: no colour name, no name.
+    // General 3's sample row: colour 3 (text 40642), name 195020.
     char szLine[256];
-    vx::format::Format(szLine, sizeof(szLine), vx::language::GetStringByID(40641), "", "");
+    vx::format::Format(szLine, sizeof(szLine), vx::language::GetStringByID(40641), vx::language::GetStringByID(40642),
+                       vx::language::GetStringByID(195020));
     size_t lines = 0;
     for (const CPromptPage::PROMPT1& prompt : m_pInterface->GetPromptPage()->m_listPrompt) {
         lines += prompt.strText == std::string("#00ccff") + szLine ? 1 : 0;
