@@ -49,10 +49,19 @@ void sendGenerals(Conn* c) {
 std::pair<size_t, size_t> generalObject(const std::string& role, uint32_t id) {
     const size_t list = role.find("\"generals\":{\"generals\":[");
     if (list == std::string::npos) return {std::string::npos, 0};
+    // The list ends at the bracket matching its opening one.
+    size_t end = std::string::npos;
+    int brackets = 0;
+    for (size_t i = role.find('[', list); i < role.size(); ++i) {
+        if (role[i] == '[') ++brackets;
+        if (role[i] == ']' && --brackets == 0) {
+            end = i;
+            break;
+        }
+    }
     const std::string key = "{\"index\":" + std::to_string(id) + ",";
     const size_t at = role.find(key, list);
-    const size_t end = role.find("]}", list);  // the end of the list's last general
-    if (at == std::string::npos || (end != std::string::npos && at > end)) return {std::string::npos, 0};
+    if (at == std::string::npos || at > end) return {std::string::npos, 0};
     int depth = 0;
     for (size_t i = at; i < role.size(); ++i) {
         if (role[i] == '{') ++depth;
