@@ -385,7 +385,9 @@ void CMilitaryOfficerMainPage::MilitaryOfficerBasicRender()
         // Nothing needed: a full bar (no division by zero).
         float f = nNeed != 0 ? static_cast<float>(nCur) / static_cast<float>(nNeed) : 1.0f;
         f = std::max(0.0f, std::min(1.0f, f));
-        hud::Icon(0, 23, RECTF{bar.left, bar.left + hud::Width(bar) * f, bar.top, bar.bottom});
+        if (f > 0.0f) {
+            hud::Icon(0, 23, RECTF{bar.left, bar.left + hud::Width(bar) * f, bar.top, bar.bottom});
+        }
     }
     char sz[256];
     FormatCut(sz, sizeof(sz), Text(10249), nCur, nNeed);

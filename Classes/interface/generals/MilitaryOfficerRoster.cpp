@@ -244,6 +244,7 @@ int CMilitaryOfficerMainPage::GetGeneralList()
         ReadAwaken(r, *pUpgrade, pSkills);
         rosterMap.emplace(id, r);
     }
+    // Records of generals the player no longer has stay listed until log-out (DeletGeneral).
     SortHaveGeneral(rosterMap, rosterList);
     return 1;
 }

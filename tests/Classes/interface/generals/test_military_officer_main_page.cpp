@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -384,6 +385,39 @@ TEST_F(GeneralsPageTest, SevenEquippedSlotsShowTheFirstSixAndOpenTheEquipmentPag
     EXPECT_EQ(equip->m_nOpenIcon, 2);
     EXPECT_FALSE(m_page->IsVisible());
     equip->Close();
+}
+
+TEST_F(GeneralsPageTest, ExperienceBarFillsByProgressAndNothingNeededIsFull)
+{
+    // Level 1 (total 50, next 200): 50 is no progress, 125 half; past the table nothing is needed: full.
+    struct Case {
+        const char* what;
+        int level, exp;
+        bool leftFilled, rightFilled;
+    } cases[] = {{"no progress", 1, 50, false, false},
+                 {"half way", 1, 125, true, false},
+                 {"nothing needed", 999, 0, true, true}};
+    std::vector<Rgba> emptyLeft, emptyRight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_page->Close();
+        DropGenerals();
+        m_page->DeletGeneral();
+        Give("\"index\":1,\"state\":1,\"level\":" + std::to_string(c.level) + ",\"nexp\":" + std::to_string(c.exp));
+        OpenPage(1);
+        Tick(16);
+        // The bar's two ends, away from its centred text, against the empty bar.
+        const RECTF bar = Rect(6013);
+        const auto left = ReadDesignRect(bar.left + 2.0f, bar.top + 2.0f, bar.left + 12.0f, bar.bottom - 2.0f);
+        const auto right = ReadDesignRect(bar.right - 12.0f, bar.top + 2.0f, bar.right - 2.0f, bar.bottom - 2.0f);
+        if (emptyLeft.empty()) {
+            emptyLeft = left;
+            emptyRight = right;
+            continue;
+        }
+        EXPECT_EQ(CountChangedPixels(emptyLeft, left) > 20, c.leftFilled);
+        EXPECT_EQ(CountChangedPixels(emptyRight, right) > 20, c.rightFilled);
+    }
 }
 
 TEST_F(GeneralsPageTest, ModelTurnsWithTheTrackedFingerOnly)
