@@ -15,6 +15,11 @@
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "TempDir.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "scene/CGeneral.h"
+#include "scene/Player.h"
 
 namespace {
 
@@ -101,6 +106,40 @@ TEST(integration_generals, the_generals_page_sets_the_fighting_general)
         }
     }
     EXPECT_GT(dark, 20) << "the 1004 caption";
+}
+
+// In the town against devserver: the request for general 2 makes it the
+// fighting general (general 1 withdrawn) and the update re-sorts the roster;
+// with --refuse-general the request is recorded and nothing comes back.
+class integration_generals_world : public WorldScenario {};
+
+TEST_F(integration_generals_world, the_fighting_general_request_is_answered_or_refused)
+{
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        std::vector<std::string> args = {"--world"};
+        if (refuse) args.push_back("--refuse-general");
+        DevServerProcess server(args);
+        ASSERT_TRUE(server.ok());
+        ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+        CPlayer* self = m_pManager->GetMainPlayer();
+        CMilitaryOfficerMainPage* roster = m_pInterface->GetMilitaryOfficerMainPage();
+        ASSERT_TRUE(FramesUntil([&] { return !roster->rosterList.empty(); })) << server.log();
+        EXPECT_EQ(roster->rosterList.front().id, 1u);
+        ASSERT_TRUE(CMilitaryOfficerMainPage::SendFightGeneral(2));
+        ASSERT_TRUE(FramesUntil([&] { return !server.grep("scene fight-general").empty(); })) << server.log();
+        if (refuse) {
+            for (int i = 0; i < 30; ++i) Frame();
+            EXPECT_EQ(self->GetGeneralByID(2)->GetState(), 0);
+            EXPECT_TRUE(server.grep("(general update)").empty()) << server.log();
+            continue;
+        }
+        ASSERT_TRUE(FramesUntil([&] { return self->GetGeneralByID(2)->GetState() == 1; })) << server.log();
+        EXPECT_EQ(self->GetGeneralByID(1)->GetState(), 0);
+        EXPECT_EQ(self->GetGeneralByID(2)->GetSkills().at(1003), 1) << "the update carries the whole general";
+        EXPECT_EQ(roster->rosterList.front().id, 2u) << "the update re-sorts the list";
+        EXPECT_EQ(self->getCurrentFightGeneralID(), 2);
+    }
 }
 
 }  // namespace

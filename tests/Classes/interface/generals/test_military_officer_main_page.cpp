@@ -480,6 +480,10 @@ TEST_F(GeneralsPageTest, FightingButtonSendsOrAsksFirst)
     ASSERT_TRUE(m_box->IsVisible());
     EXPECT_NE(m_box->m_strText.find(vx::language::GetStringByID(40611)), std::string::npos);
     EXPECT_NE(m_box->m_strText.find("#00b34a"), std::string::npos) << "the quality's colour code";
+    // The box: title 4000 with 30140, yes 1002 with 30136, no 1003 with 30137.
+    EXPECT_STREQ(m_box->GetControl(4000)->GetWindowText(), vx::language::GetStringByID(30140));
+    EXPECT_STREQ(m_box->GetControl(1002)->GetWindowText(), vx::language::GetStringByID(30136));
+    EXPECT_STREQ(m_box->GetControl(1003)->GetWindowText(), vx::language::GetStringByID(30137));
     EXPECT_EQ(m_box->m_pfnYes, &ConfirmGeneralFight);
     EXPECT_EQ(m_box->m_pfnNo, &CancelGeneralFight);
     EXPECT_EQ(m_page->pendingFightGeneralId, 2);
