@@ -191,20 +191,19 @@ void CMilitaryOfficerMainPage::FreeTextures()
 
 // ---- Frame ----
 
-float CMilitaryOfficerMainPage::ListMax() const
+float CMilitaryOfficerMainPage::ListMax()
 {
-    return static_cast<float>(rosterList.size()) * m_fRowHeight - hud::Height(hud::Rect(const_cast<CMilitaryOfficerMainPage*>(this), 4001));
+    return static_cast<float>(rosterList.size()) * m_fRowHeight - hud::Height(hud::Rect(this, 4001));
 }
 
-float CMilitaryOfficerMainPage::AttrMax() const
+float CMilitaryOfficerMainPage::AttrMax()
 {
-    return static_cast<float>(attributeMap.size()) * m_fAttrHeight -
-           hud::Height(hud::Rect(const_cast<CMilitaryOfficerMainPage*>(this), 5001));
+    return static_cast<float>(attributeMap.size()) * m_fAttrHeight - hud::Height(hud::Rect(this, 5001));
 }
 
-RECTF CMilitaryOfficerMainPage::RowRect(int nRow) const
+RECTF CMilitaryOfficerMainPage::RowRect(int nRow)
 {
-    const RECTF tmpl = hud::Rect(const_cast<CMilitaryOfficerMainPage*>(this), 4002);
+    const RECTF tmpl = hud::Rect(this, 4002);
     return Moved(tmpl, 0.0f, m_list.fOffset - static_cast<float>(nRow) * m_fRowHeight);
 }
 

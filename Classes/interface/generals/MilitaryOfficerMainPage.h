@@ -186,9 +186,11 @@ private:
     void FightButton();
     void LoadTextures();
     void FreeTextures();
-    RECTF RowRect(int nRow) const;
-    float ListMax() const;
-    float AttrMax() const;
+    // Row i of the generals list as drawn at the current offset.
+    RECTF RowRect(int nRow);
+    // Largest offsets of the two lists.
+    float ListMax();
+    float AttrMax();
 
     vx::ui::TypeFont* m_pFont = nullptr;
     uint32_t m_hBack1 = 0, m_hBack2 = 0, m_hRing1 = 0, m_hRing2 = 0;
