@@ -376,7 +376,8 @@ void CMilitaryOfficerMainPage::MilitaryOfficerBasicRender()
     int nCur = 0, nNeed = 0;
     if (pOwned) {
         if (pOwned->GetNextEXP() != 0) {
-            nCur = pOwned->GetExp() - pOwned->GetCurEXP();
+            // Experience below the level's total (server data) shows no progress, never a negative one.
+            nCur = std::max(0, pOwned->GetExp() - pOwned->GetCurEXP());
             nNeed = pOwned->GetNextEXP() - pOwned->GetCurEXP();
         } else {
             nCur = nNeed = pOwned->GetUpNeedEXP();

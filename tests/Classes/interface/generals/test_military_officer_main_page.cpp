@@ -390,14 +390,16 @@ TEST_F(GeneralsPageTest, SevenEquippedSlotsShowTheFirstSixAndOpenTheEquipmentPag
 TEST_F(GeneralsPageTest, ExperienceBarFillsByProgressAndNothingNeededIsFull)
 {
     // Level 1 (total 50, next 200): 50 is no progress, 125 half; past the table nothing is needed: full.
+    // 10, below the level's total, reads as no progress: the same bar and text "0/150", not "-40/150".
     struct Case {
         const char* what;
         int level, exp;
         bool leftFilled, rightFilled;
     } cases[] = {{"no progress", 1, 50, false, false},
                  {"half way", 1, 125, true, false},
-                 {"nothing needed", 999, 0, true, true}};
-    std::vector<Rgba> emptyLeft, emptyRight;
+                 {"nothing needed", 999, 0, true, true},
+                 {"below the level's total", 1, 10, false, false}};
+    std::vector<Rgba> emptyLeft, emptyRight, emptyBar;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_page->Close();
@@ -410,13 +412,18 @@ TEST_F(GeneralsPageTest, ExperienceBarFillsByProgressAndNothingNeededIsFull)
         const RECTF bar = Rect(6013);
         const auto left = ReadDesignRect(bar.left + 2.0f, bar.top + 2.0f, bar.left + 12.0f, bar.bottom - 2.0f);
         const auto right = ReadDesignRect(bar.right - 12.0f, bar.top + 2.0f, bar.right - 2.0f, bar.bottom - 2.0f);
+        const auto whole = ReadDesignRect(bar.left, bar.top, bar.right, bar.bottom);
         if (emptyLeft.empty()) {
             emptyLeft = left;
             emptyRight = right;
+            emptyBar = whole;
             continue;
         }
         EXPECT_EQ(CountChangedPixels(emptyLeft, left) > 20, c.leftFilled);
         EXPECT_EQ(CountChangedPixels(emptyRight, right) > 20, c.rightFilled);
+        if (!c.leftFilled) {
+            EXPECT_EQ(CountChangedPixels(emptyBar, whole), 0) << "bar and text as with no progress";
+        }
     }
 }
 
