@@ -87,7 +87,7 @@ TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_p
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
     ASSERT_TRUE(FramesUntil([&] { return meridian->IsVisible() && self->GetGeneralByID(3) != nullptr; }))
         << server.log();
-    EXPECT_EQ(self->GetZhenfa(), (std::map<int, int>{{2, 1}, {3, 4}}));
+    EXPECT_EQ(self->GetZhenfa(), (std::map<int, int>{{1, 2}, {2, 1}, {3, 4}}));
     EXPECT_EQ(self->GetZhenFaLevel(), 2);
     EXPECT_EQ(self->GetZhenFaAdd().size(), 2u);
     EXPECT_EQ(self->GetWingInfo().wingSet, (std::set<int32_t>{1, 2}));

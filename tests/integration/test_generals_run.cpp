@@ -97,6 +97,12 @@ TEST(integration_generals, the_generals_page_sets_the_fighting_general)
         const int top = 520 - row * 110;
         EXPECT_GT(distinct(145, top - 100, 415, top - 10, listGround), 500) << "row " << row;
     }
+    // The selected row (general 2, now first) carries the highlight frame along its left edge; the next
+    // row's edge is bare list frame.
+    EXPECT_GT(Diff(At(page, 143, 465), At(page, 143, 355)), 40) << "the selected row's highlight";
+    // The backdrop halves (beijing_1, beijing_2 of the caption list) below the panels.
+    EXPECT_LT(Diff(At(page, 20, 20), Rgb{0x2e, 0x2a, 0x3a}), 30) << "the left backdrop";
+    EXPECT_LT(Diff(At(page, 940, 20), Rgb{0x2a, 0x2e, 0x3a}), 30) << "the right backdrop";
     // The button's caption (11966 now: general 2 fights) is drawn in black over the button face.
     int dark = 0;
     for (int y = 64; y < 104; ++y) {
@@ -108,9 +114,10 @@ TEST(integration_generals, the_generals_page_sets_the_fighting_general)
     EXPECT_GT(dark, 20) << "the 1004 caption";
 }
 
-// In the town against devserver: the request for general 2 makes it the
-// fighting general (general 1 withdrawn) and the update re-sorts the roster;
-// with --refuse-general the request is recorded and nothing comes back.
+// In the town against devserver: the formation and its attributes arrive after
+// every login; the request for general 2 makes it the fighting general (general
+// 1 withdrawn) and the update re-sorts the roster; with --refuse-general the
+// request is recorded and nothing comes back.
 class integration_generals_world : public WorldScenario {};
 
 TEST_F(integration_generals_world, the_fighting_general_request_is_answered_or_refused)
@@ -126,6 +133,10 @@ TEST_F(integration_generals_world, the_fighting_general_request_is_answered_or_r
         CMilitaryOfficerMainPage* roster = m_pInterface->GetMilitaryOfficerMainPage();
         ASSERT_TRUE(FramesUntil([&] { return !roster->rosterList.empty(); })) << server.log();
         EXPECT_EQ(roster->rosterList.front().id, 1u);
+        // Every login gets the formation (general 2 at place 1) and its attributes.
+        ASSERT_TRUE(FramesUntil([&] { return self->GetZhenfa().size() == 3u; })) << server.log();
+        EXPECT_EQ(self->GetZhenfa().at(1), 2);
+        EXPECT_EQ(self->GetZhenFaAdd().size(), 2u);
         ASSERT_TRUE(CMilitaryOfficerMainPage::SendFightGeneral(2));
         ASSERT_TRUE(FramesUntil([&] { return !server.grep("scene fight-general").empty(); })) << server.log();
         if (refuse) {

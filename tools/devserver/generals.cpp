@@ -1,7 +1,8 @@
-// devserver side of the generals' growth systems: with --generals a client
-// that has loaded the town gets the formation (341), its attributes (343),
-// the horcrux (301) and the acupoints (361). (The general update, 334, comes
-// with --role-updates.) The fighting-general request (1/247 sub-id 337) is
+// devserver side of the generals' growth systems: every login of the world
+// role gets the formation (341) and its attributes (343) once its first scene
+// has loaded; with --generals a client that has loaded the town also gets the
+// horcrux (301) and the acupoints (361). (The general update, 334, comes with
+// --role-updates.) The fighting-general request (1/247 sub-id 337) is
 // recorded; the general named becomes the fighting general (the fighting one
 // named is withdrawn) and a general update (334) carries both generals with
 // their new states, also kept in the role data. --refuse-general records the
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -33,11 +35,14 @@ Bytes extValues(uint32_t sub, std::initializer_list<uint32_t> values) {
     return b;
 }
 
-void sendGenerals(Conn* c) {
-    // Formation level 2: general 1 at place 2, general 4 at place 3.
-    queue(c, extValues(341, {2, 2, 2, 1, 3, 4}), "(formation list)");
-    // Attack (2) +120, defence (3) +60.
+// Formation level 2: general 2 at place 1, general 1 at place 2, general 4 at
+// place 3; attack (2) +120, defence (3) +60.
+void sendFormation(Conn* c) {
+    queue(c, extValues(341, {2, 3, 1, 2, 2, 1, 3, 4}), "(formation list)");
     queue(c, extValues(343, {2, 2, 120, 3, 60}), "(formation attributes)");
+}
+
+void sendGenerals(Conn* c) {
     queue(c, extValues(301, {1, 3, 40, 2, 2, 1, 2}), "(horcrux)");
     // Acupoints 1 and 2: id, level, stage, experience.
     queue(c, extValues(361, {2, 1, 3, 1, 25, 2, 1, 1, 0}), "(acupoints)");
@@ -119,7 +124,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::SceneLoaded && c->scene == kTownScene && g_generals) sendGenerals(c);
+    static std::set<int> s_formationSent;  // connections given the formation
+    if (e != WorldEvent::SceneLoaded) return;
+    if (c->roleId != 0 && s_formationSent.insert(c->id).second) sendFormation(c);
+    if (c->scene == kTownScene && g_generals) sendGenerals(c);
 }
 
 int option(int argc, char** argv, int i) {
@@ -135,8 +143,7 @@ int option(int argc, char** argv, int i) {
 }
 
 const RegisterTopic kGenerals(Topic{"generals", &handle, &option,
-                                    "[--generals]   in the town: formation, formation attributes, horcrux and "
-                                    "acupoints\n"
+                                    "[--generals]   in the town: horcrux and acupoints\n"
                                     "  [--refuse-general]   the fighting-general request gets no answer",
                                     &event});
 
