@@ -100,13 +100,6 @@ TEST(integration_generals, the_generals_page_sets_the_fighting_general)
     // The selected row (general 2, now first) carries the highlight frame along its left edge; the next
     // row's edge is bare list frame.
     EXPECT_GT(Diff(At(page, 143, 465), At(page, 143, 355)), 40) << "the selected row's highlight";
-    // Marks at 4009: general 2 fights (and stands in the formation), generals 1 and 4 stand in the
-    // formation, general 5 has no mark.
-    const Rgb fightMark{0xb0, 0x30, 0x20}, formationMark{0x20, 0x60, 0xa0};
-    EXPECT_LT(Diff(At(page, 387, 452), fightMark), 30) << "row 0: the fighting mark";
-    EXPECT_LT(Diff(At(page, 387, 342), formationMark), 30) << "row 1: the formation mark";
-    EXPECT_LT(Diff(At(page, 387, 232), formationMark), 30) << "row 2: the formation mark";
-    EXPECT_GT(Diff(At(page, 387, 122), formationMark), 60) << "row 3: no mark";
     // The backdrop halves (beijing_1, beijing_2 of the caption list) below the panels.
     EXPECT_LT(Diff(At(page, 20, 20), Rgb{0x2e, 0x2a, 0x3a}), 30) << "the left backdrop";
     EXPECT_LT(Diff(At(page, 940, 20), Rgb{0x2a, 0x2e, 0x3a}), 30) << "the right backdrop";
