@@ -126,7 +126,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 void event(Conn* c, WorldEvent e) {
     static std::set<int> s_formationSent;  // connections given the formation
     if (e != WorldEvent::SceneLoaded) return;
-    if (c->roleId != 0 && s_formationSent.insert(c->id).second) sendFormation(c);
+    if (g_st.world && c->roleId != 0 && s_formationSent.insert(c->id).second) sendFormation(c);
     if (c->scene == kTownScene && g_generals) sendGenerals(c);
 }
 
