@@ -610,7 +610,7 @@ void OpenMeridianSystemPage()
 void OpenMilitaryOfficerMainPage()
 {
     if (Unlocked("mainbar_hicon_10", 0)) {
-        PageOf(&CInterface::GetMilitaryOfficerMainPage)->Open(-1, 0);
+        PageOf(&CInterface::GetMilitaryOfficerMainPage)->Open(0xFFFFFFFFu, 0.0f);
     }
 }
 

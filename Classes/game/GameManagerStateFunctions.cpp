@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/generals/WuJiangPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/MainScenePage.h"
@@ -174,10 +175,13 @@ void ReLiveMercenary(int nMonsterID)
     }
     // An owned general's temper picks its AI; any other runs the offline player's.
     const char* pszScript = GeneralAIScript(0);
-    const zConfigTable* pTable = GetGeneralTable();
+    const CMilitaryOfficerMainPage* pRoster = Pages() ? Pages()->GetMilitaryOfficerMainPage() : nullptr;
     for (const auto& owned : pPlayer->GetGenerals()) {
-        if (owned.second == pGeneral && pTable) {
-            pszScript = GeneralAIScript(pTable->cellToInt32(static_cast<uint32_t>(pGeneral->GetIndex()), "TYPE"));
+        if (owned.second == pGeneral && pRoster) {
+            const auto it = pRoster->rosterMap.find(static_cast<uint32_t>(pGeneral->GetIndex()));
+            if (it != pRoster->rosterMap.end()) {
+                pszScript = GeneralAIScript(static_cast<int>(it->second.character));
+            }
             break;
         }
     }

@@ -298,8 +298,8 @@ void CPlayer::RenderGeneralWeaponSpecial(CMainCamera* /*pCamera*/, vx::model::ta
         return;
     }
     bool bListed = false;
-    for (int n : pPage->m_vecGeneral) {
-        bListed = bListed || n == nGeneral;
+    for (const CMilitaryOfficerMainPage::GENERALHAVELIST& r : pPage->rosterList) {
+        bListed = bListed || r.id == static_cast<uint32_t>(nGeneral);
     }
     vx::model::Model* pBody = ModelOf(GetModelID());
     if (!bListed || !pBody) {

@@ -440,10 +440,10 @@ void ForChallengeableGenerals(CPlayer* p, F f)
     if (!pGenerals || Var(p, "function_wushen") <= 0) {
         return;
     }
-    for (const auto& entry : pGenerals->m_mapGeneralCatalogue) {
+    for (const auto& entry : pGenerals->catalogueMap) {
         const CMilitaryOfficerMainPage::GENERALIFICATION& g = entry.second;
-        if (pGenerals->m_mapHaveGeneral.count(entry.first) == 0 && g.camp < 4 &&
-            BagAmount(p, g.goodsname.c_str()) >= g.goodsnum && !f(g)) {
+        if (pGenerals->rosterMap.count(entry.first) == 0 && g.camp < 4 &&
+            static_cast<int64_t>(BagAmount(p, g.goodsname.c_str())) >= static_cast<int64_t>(g.goodsnum) && !f(g)) {
             return;
         }
     }
@@ -521,15 +521,17 @@ bool CPromptGuide::IsCurrentWuJiangWaken()
     CMilitaryOfficerMainPage* pGenerals = pInterface->GetMilitaryOfficerMainPage();
     const int nGeneral = p->getCurrentFightGeneralID();
     if (pGenerals && nGeneral != 0 && Var(p, "mainbar_hicon_10") > 0) {
-        const auto it = pGenerals->m_mapHaveGeneral.find(nGeneral);
-        if (it != pGenerals->m_mapHaveGeneral.end()) {
+        const auto it = pGenerals->rosterMap.find(static_cast<uint32_t>(nGeneral));
+        if (it != pGenerals->rosterMap.end()) {
             const CMilitaryOfficerMainPage::GENERALHAVELIST& g = it->second;
-            const int64_t nPurse = g.costkind == "money"  ? static_cast<int64_t>(p->GetMoney())
-                                   : g.costkind == "gold" ? static_cast<int64_t>(p->GetGold())
-                                                          : 0;
-            bWaken = g.star < g.starceiling && g.nextstarlevel <= g.level && g.cost <= nPurse &&
-                     BagAmount(p, g.materialname1.c_str()) >= g.materialnum1 &&
-                     BagAmount(p, g.materialname2.c_str()) >= g.materialnum2;
+            const std::string& kind = g.awakenCostKeys[0];
+            const int64_t nPurse = kind == "money"  ? static_cast<int64_t>(p->GetMoney())
+                                   : kind == "gold" ? static_cast<int64_t>(p->GetGold())
+                                                    : 0;
+            bWaken = static_cast<int64_t>(g.star) < static_cast<int64_t>(g.starceiling) && g.awakenLevel <= g.level &&
+                     g.awakenCostAmounts[0] <= nPurse &&
+                     BagAmount(p, g.awakenCostKeys[1].c_str()) >= g.awakenCostAmounts[1] &&
+                     BagAmount(p, g.awakenCostKeys[2].c_str()) >= g.awakenCostAmounts[2];
         }
     }
     if (!bWaken) {

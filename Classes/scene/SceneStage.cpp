@@ -475,9 +475,10 @@ int CScene::AddGeneralInScene(CPlayer* pPlayer)
     CGeneral* pGeneral = pPlayer ? pPlayer->GetCurrentFightGeneral() : nullptr;
     CInterface* pPages = GameManager::GetInstance()->GetInterface();
     const CMilitaryOfficerMainPage* pRoster = pPages ? pPages->GetMilitaryOfficerMainPage() : nullptr;
+    const uint32_t dwFighting = pPlayer ? static_cast<uint32_t>(pPlayer->getCurrentFightGeneralID()) : 0;
     if (!pSkills || !pGeneral || !pRoster ||
-        std::find(pRoster->m_vecGeneral.begin(), pRoster->m_vecGeneral.end(), pPlayer->getCurrentFightGeneralID()) ==
-            pRoster->m_vecGeneral.end()) {
+        std::none_of(pRoster->rosterList.begin(), pRoster->rosterList.end(),
+                     [dwFighting](const CMilitaryOfficerMainPage::GENERALHAVELIST& r) { return r.id == dwFighting; })) {
         return 0;
     }
     const zConfigTable* pTable = GetGeneralTable();
@@ -536,7 +537,9 @@ int CScene::AddGeneralInScene(CPlayer* pPlayer)
     AddObject(pBody);
     m_pFightGeneral = pBody;
     pBody->SetCamp(pPlayer->GetCamp());
-    pBody->StartScript(GeneralAIScript(pTable ? pTable->cellToInt32(dwRow, "TYPE") : 0), true);
+    const auto itRecord = pRoster->rosterMap.find(dwFighting);
+    pBody->StartScript(
+        GeneralAIScript(itRecord != pRoster->rosterMap.end() ? static_cast<int>(itRecord->second.character) : 0), true);
     // Bringing a general breaks the objectives that forbid one.
     for (int n = 1; n <= 2; ++n) {
         if (SceneSecondGetType(n) == 9) {

@@ -227,3 +227,8 @@ end
 function GoToSystemPage()
     return 0
 end
+
+function GoToMilitaryOfficerMainPage()
+    OpenMilitaryOfficerMainPage()
+    return 1
+end

@@ -87,16 +87,17 @@ TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_p
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
     ASSERT_TRUE(FramesUntil([&] { return meridian->IsVisible() && self->GetGeneralByID(3) != nullptr; }))
         << server.log();
-    EXPECT_EQ(self->GetZhenfa(), (std::map<int, int>{{2, 1}, {3, 4}}));
+    EXPECT_EQ(self->GetZhenfa(), (std::map<int, int>{{1, 2}, {2, 1}, {3, 4}}));
     EXPECT_EQ(self->GetZhenFaLevel(), 2);
     EXPECT_EQ(self->GetZhenFaAdd().size(), 2u);
     EXPECT_EQ(self->GetWingInfo().wingSet, (std::set<int32_t>{1, 2}));
     ASSERT_EQ(meridian->m_mapAcupoint.size(), 2u);
     EXPECT_EQ(meridian->m_mapAcupoint.at(1).nExpTotal, 25);
     // The new general (3) is announced; the raised one (2) is not.
-    // General 3 has no sample row: no colour name, no name.
+    // General 3's sample row: colour 3 (text 40642), name 195020.
     char szLine[256];
-    vx::format::Format(szLine, sizeof(szLine), vx::language::GetStringByID(40641), "", "");
+    vx::format::Format(szLine, sizeof(szLine), vx::language::GetStringByID(40641), vx::language::GetStringByID(40642),
+                       vx::language::GetStringByID(195020));
     size_t lines = 0;
     for (const CPromptPage::PROMPT1& prompt : m_pInterface->GetPromptPage()->m_listPrompt) {
         lines += prompt.strText == std::string("#00ccff") + szLine ? 1 : 0;

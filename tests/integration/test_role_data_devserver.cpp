@@ -85,7 +85,7 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     EXPECT_NE(rook->GetEquipe(2), nullptr) << "equipment absent from the update stays";
     EXPECT_EQ(me->GetGeneralByID(3)->GetColor(), 3);
     EXPECT_EQ(me->GetGeneralByID(1)->GetLevel(), 10);
-    EXPECT_EQ(me->GetGenerals().size(), 3u);
+    EXPECT_EQ(me->GetGenerals().size(), 5u) << "1, 2, 4 and 5 of the role data and 3";
 
     // A drop at the player's feet: picked once more than a second has passed.
     CGoods* drop = CGoods::CreateGoods("potion_hp");

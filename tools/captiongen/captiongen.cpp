@@ -8,7 +8,11 @@
 //                                     the base's with the tiles below it
 //   icon NAME W H 0xRRGGBB [CAPTION]  one tile of the last set, named as the pages
 //                                     draw it (it replaces the base's icon)
-//   image FILE W H 0xRRGGBB [CAPTION] one picture (PNG) of its own
+//   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
+//                                     square in the first colour, the fill in the
+//                                     second (transparent without one)
+//   image FILE W H 0xRRGGBB [CAPTION] one picture of its own (JPEG when FILE ends
+//                                     in ".jpg", else PNG)
 // Each tile or picture is its colour with the caption centred on it in white over
 // a dark shadow, drawn with the given font at the size (smaller when it does not
 // fit). Base sets are read below the --base folder (the shipped assets); files
@@ -18,6 +22,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <jpeglib.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
@@ -43,10 +48,22 @@ struct Tile {
     int y = 0;
 };
 
+// A frame style: a 3 x 3 block of pieces, the centre one the fill.
+struct Style {
+    std::string name;
+    int piece = 0;
+    unsigned rgb = 0;
+    bool filled = false;
+    unsigned fill = 0;
+    int x = 0;
+    int y = 0;
+};
+
 struct Set {
     std::string file;  // without ".xml"
     std::string base;  // the set it copies, below the base folder; empty for none
     std::vector<Tile> tiles;
+    std::vector<Style> styles;
 };
 
 struct Image {
@@ -68,7 +85,7 @@ struct Image {
             }
         }
     }
-    void Fill(int x0, int y0, int w, int h, unsigned rgb)
+    void Fill(int x0, int y0, int w, int h, unsigned rgb, unsigned char alpha = 255)
     {
         for (int y = y0; y < y0 + h; ++y) {
             for (int x = x0; x < x0 + w; ++x) {
@@ -76,7 +93,7 @@ struct Image {
                 p[0] = static_cast<unsigned char>(rgb >> 16);
                 p[1] = static_cast<unsigned char>(rgb >> 8);
                 p[2] = static_cast<unsigned char>(rgb);
-                p[3] = 255;
+                p[3] = alpha;
             }
         }
     }
@@ -221,6 +238,45 @@ bool WritePng(const std::string& path, const Image& image)
     return WriteAtomically(path, bytes);
 }
 
+// Baseline JPEG of the opaque pixels, quality 90.
+bool WriteJpeg(const std::string& path, const Image& image)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(image.width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const unsigned char* from = &image.rgba[static_cast<size_t>(info.next_scanline) * image.width * 4];
+        for (int x = 0; x < image.width; ++x) {
+            std::memcpy(&row[static_cast<size_t>(x) * 3], from + static_cast<size_t>(x) * 4, 3);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    const std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return WriteAtomically(path, bytes);
+}
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    const size_t n = std::strlen(end);
+    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
 bool ReadPng(const std::string& path, Image* image)
 {
     png_image png{};
@@ -259,6 +315,21 @@ bool ReadTile(std::istringstream& in, Tile* tile)
     tile->caption = first == std::string::npos ? std::string() : tile->caption.substr(first);
     while (!tile->caption.empty() && (tile->caption.back() == '\r' || tile->caption.back() == ' ')) {
         tile->caption.pop_back();
+    }
+    return true;
+}
+
+// A style line's piece size and colours.
+bool ReadStyle(std::istringstream& in, Style* style)
+{
+    std::string colour, fill;
+    if (!(in >> style->name >> style->piece >> colour) || style->piece <= 0 || style->piece > 64) {
+        return false;
+    }
+    style->rgb = static_cast<unsigned>(std::strtoul(colour.c_str(), nullptr, 16)) & 0xFFFFFF;
+    if (in >> fill) {
+        style->filled = true;
+        style->fill = static_cast<unsigned>(std::strtoul(fill.c_str(), nullptr, 16)) & 0xFFFFFF;
     }
     return true;
 }
@@ -310,6 +381,12 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         height += t.height + 2;
         width = std::max(width, t.width + 2);
     }
+    for (Style& st : set.styles) {
+        st.x = 1;
+        st.y = height + 1;
+        height += 3 * st.piece + 2;
+        width = std::max(width, 3 * st.piece + 2);
+    }
     Image image(PowerOfTwo(width), PowerOfTwo(height), 0);
     image.Paste(base);
     for (const Tile& t : set.tiles) {
@@ -327,6 +404,32 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         icon->SetAttribute("ypos", t.y);
         icon->SetAttribute("width", t.width);
         icon->SetAttribute("height", t.height);
+    }
+    // Pieces in the order left to right, top to bottom of the block.
+    static const char* const kPieces[3][3] = {{"FrameTopLeft", "FrameTop", "FrameTopRight"},
+                                              {"FrameLeft", "FrameFill", "FrameRight"},
+                                              {"FrameBottomLeft", "FrameBottom", "FrameBottomRight"}};
+    for (const Style& st : set.styles) {
+        const int p = st.piece;
+        image.Fill(st.x - 1, st.y - 1, 3 * p + 2, 3 * p + 2, st.rgb);
+        image.Fill(st.x + p, st.y + p, p, p, st.fill, st.filled ? 255 : 0);
+        tinyxml2::XMLElement* group = root->FirstChildElement(st.name.c_str());
+        if (group) {
+            group->DeleteChildren();
+        } else {
+            group = doc.NewElement(st.name.c_str());
+            root->InsertFirstChild(group);
+        }
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                tinyxml2::XMLElement* piece = group->InsertNewChildElement("Image");
+                piece->SetAttribute("name", kPieces[r][c]);
+                piece->SetAttribute("xpos", st.x + c * p);
+                piece->SetAttribute("ypos", st.y + r * p);
+                piece->SetAttribute("width", p);
+                piece->SetAttribute("height", p);
+            }
+        }
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
@@ -379,13 +482,16 @@ int main(int argc, char** argv)
         if (kind == "set" && fields >> tile.name && SafeName(tile.name) &&
             (!(fields >> from) || (from == "from" && fields >> base && SafeName(base)))) {
             const size_t dot = tile.name.rfind(".xml");
-            sets.push_back({dot == std::string::npos ? tile.name : tile.name.substr(0, dot), base, {}});
+            sets.push_back({dot == std::string::npos ? tile.name : tile.name.substr(0, dot), base, {}, {}});
         } else if (kind == "icon" && !sets.empty() && ReadTile(fields, &tile)) {
             sets.back().tiles.push_back(tile);
+        } else if (Style style; kind == "style" && !sets.empty() && ReadStyle(fields, &style)) {
+            sets.back().styles.push_back(style);
         } else if (kind == "image" && ReadTile(fields, &tile) && SafeName(tile.name)) {
             Image image(tile.width, tile.height, tile.rgb);
             DrawCaption(face, size, tile.caption, &image, 0, 0, tile.width, tile.height);
-            ok = WritePng(out + "/" + tile.name, image) && ok;
+            const std::string path = out + "/" + tile.name;
+            ok = (EndsWith(tile.name, ".jpg") ? WriteJpeg(path, image) : WritePng(path, image)) && ok;
         } else {
             std::fprintf(stderr, "captiongen: %s:%d: cannot read \"%s\"\n", list.c_str(), number, line.c_str());
             ok = false;

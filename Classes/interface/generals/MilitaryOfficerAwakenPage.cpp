@@ -15,12 +15,14 @@ void CMilitaryOfficerAwakenPage::GetMaterialData(
     if (!p || !pGenerals) {
         return;
     }
-    const auto it = pGenerals->m_mapHaveGeneral.find(p->getCurrentFightGeneralID());
-    if (it == pGenerals->m_mapHaveGeneral.end()) {
+    const auto it = pGenerals->rosterMap.find(static_cast<uint32_t>(p->getCurrentFightGeneralID()));
+    if (it == pGenerals->rosterMap.end()) {
         return;
     }
-    const std::pair<const std::string*, int> needs[2] = {{&it->second.materialname1, it->second.materialnum1},
-                                                         {&it->second.materialname2, it->second.materialnum2}};
+    // Costs 2 and 3 are the two materials (cost 1 is the currency).
+    const std::pair<const std::string*, int> needs[2] = {
+        {&it->second.awakenCostKeys[1], it->second.awakenCostAmounts[1]},
+        {&it->second.awakenCostKeys[2], it->second.awakenCostAmounts[2]}};
     for (const auto& need : needs) {
         if (need.first->empty()) {
             continue;
@@ -30,5 +32,16 @@ void CMilitaryOfficerAwakenPage::GetMaterialData(
         m.nHave = p->GetBagBackGoodsNumberORIGNAME(need.first->c_str());
         m.nNeed = need.second;
         materials.push_back(m);
+    }
+}
+
+void CMilitaryOfficerAwakenPage::Open(uint32_t dwGeneral, float fOffset)
+{
+    m_dwOpenGeneral = dwGeneral;
+    m_fOpenOffset = fOffset;
+    vx::ui::Dialog::Open();
+    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    if (CMilitaryOfficerMainPage* pRoster = pTable ? pTable->GetMilitaryOfficerMainPage() : nullptr) {
+        pRoster->CloseRelatedPage(this);
     }
 }

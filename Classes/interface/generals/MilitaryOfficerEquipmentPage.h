@@ -1,12 +1,23 @@
 #pragma once
 // Page of page-table slot 194 (layout "militaryofficerequipmentpage.xml").
 
+#include <cstdint>
 #include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
 class CMilitaryOfficerEquipmentPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Shown for a general's item: the roster list's offset to hand back, the
+    // equipment slot (1-10) and the icon (0-5) it was opened from; closes the
+    // other visible general page.
+    void Open(uint32_t dwGeneral, float fOffset, int nSlot, int nIcon);
+    using vx::ui::Dialog::Open;
+    uint32_t m_dwOpenGeneral = 0;
+    float m_fOpenOffset = 0.0f;
+    int m_nOpenSlot = 0;
+    int m_nOpenIcon = 0;
 
     // Feature prompts: the fighting general's awakening and skill hints.
     void SetWuJiangWaken(bool b) { m_bAwakenHint = b; }

@@ -1,6 +1,7 @@
 #pragma once
 // Page of page-table slot 193 (layout "militaryofficerskillpage.xml").
 
+#include <cstdint>
 #include <set>
 
 #include "interface/equipment/EquipMarks.h"
@@ -9,6 +10,13 @@
 class CMilitaryOfficerSkillPage : public vx::ui::Dialog, public CEquipMarks {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+
+    // Shown for a general, with the roster list's offset to hand back to the
+    // generals page; closes the other visible general page.
+    void Open(uint32_t dwGeneral, float fOffset);
+    using vx::ui::Dialog::Open;
+    uint32_t m_dwOpenGeneral = 0;
+    float m_fOpenOffset = 0.0f;
 
     // Feature prompts: the general the page shows (set by the caller), whether
     // it can raise a skill (the page's skill check keeps the answer per

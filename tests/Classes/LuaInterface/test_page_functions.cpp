@@ -450,7 +450,7 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
     }
     EXPECT_EQ(2, m_pInterface->GetTheChartsPage()->m_nOpenTab);
-    EXPECT_EQ(-1, m_pInterface->GetMilitaryOfficerMainPage()->m_nOpenGeneral);
+    EXPECT_EQ(-1, m_pInterface->GetMilitaryOfficerMainPage()->selectedGeneralId);
     // Without a main player a locked opener toasts too and opens nothing.
     m_pManager->GetMainPlayer()->SetLuaScript(nullptr);
     m_pManager->DeleteMainPlayer();

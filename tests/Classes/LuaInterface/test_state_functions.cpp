@@ -29,6 +29,7 @@
 #include "interface/activities/LuckyDrawPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/NameBarPage.h"
 #include "scene/CGeneral.h"
@@ -249,12 +250,14 @@ TEST_F(StateFunctionsTest, AMercenaryIsRevivedOnlyWhenDeadWithItsTempersScript)
     pMercenary->m_dwMaxHP = 500;
     pMercenary->SetHP(20);
     m_pScene->AddObject(pMercenary);
-    // The fighting general (state 1): sample general 1, of TYPE 2.
+    // The fighting general (state 1): sample general 1, of character 2.
     json_t* j = json_pack("{s:i, s:i}", "index", 1, "state", 1);
     CGeneral* pGeneral = new CGeneral();
     pGeneral->GeneralJsonDecode(j, m_pPlayer);
     json_decref(j);
     m_pPlayer->AddGeneral(pGeneral);
+    // The temper comes from the generals page's record (character 2).
+    m_pInterface->GetMilitaryOfficerMainPage()->GetGeneralList();
 
     Do("ReLiveMercenary(55)");
     EXPECT_TRUE(Prompted("still alive"));

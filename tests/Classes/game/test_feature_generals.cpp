@@ -161,7 +161,10 @@ TEST_F(GeneralMsgTest, FormationListAttributesAndHorcrux)
     Feed(Ext(341, {3, 2, 11, 1, 12, 4}));
     EXPECT_EQ(m_pPlayer->GetZhenfa(), (std::map<int, int>{{11, 1}, {12, 4}}));
     EXPECT_EQ(m_pPlayer->GetZhenFaLevel(), 3);
-    EXPECT_EQ(m_pInterface->GetMilitaryOfficerMainPage()->m_setInFormation, (std::set<int>{11, 12}));
+    // The marks go to the generals standing in the places (the map's values).
+    for (const auto& entry : m_pInterface->GetMilitaryOfficerMainPage()->rosterMap) {
+        EXPECT_EQ(entry.second.inFormation, entry.first == 1u || entry.first == 4u) << entry.first;
+    }
 
     Feed(Ext(343, {2, 1, 150, 3, 20}));
     const std::map<ROLE_PROPERTY, int> attributes = m_pPlayer->GetZhenFaAdd();

@@ -252,7 +252,7 @@ TEST_F(PlayerDisplayTest, AGeneralBodyHoldsItsGeneralsTwoWeapons)
     EXPECT_EQ(0, above(13, kGlow[0]));
 
     // A general the generals page does not list holds nothing.
-    m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral.clear();
+    m_pInterface->GetMilitaryOfficerMainPage()->DeletGeneral();
     Frames(16);
     EXPECT_EQ(0, above(12, kGlow[0]) + above(13, kGlow[1]));
 }

@@ -323,13 +323,13 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     base.level = 30;
     base.star = 2;
     base.starceiling = 5;
-    base.nextstarlevel = 30;
-    base.costkind = "money";
-    base.cost = 500;
-    base.materialname1 = "ore";
-    base.materialnum1 = 4;
-    base.materialname2 = "dust";
-    base.materialnum2 = 1;
+    base.awakenLevel = 30;
+    base.awakenCostKeys[0] = "money";
+    base.awakenCostAmounts[0] = 500;
+    base.awakenCostKeys[1] = "ore";
+    base.awakenCostAmounts[1] = 4;
+    base.awakenCostKeys[2] = "dust";
+    base.awakenCostAmounts[2] = 1;
     struct Case {
         const char* what;
         void (*change)(CMilitaryOfficerMainPage::GENERALHAVELIST&);
@@ -338,17 +338,17 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     const Case cases[] = {
         {"all met", [](CMilitaryOfficerMainPage::GENERALHAVELIST&) {}, true},
         {"at the star ceiling", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.star = 5; }, false},
-        {"level below the next star", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.nextstarlevel = 31; }, false},
-        {"money short", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.cost = 501; }, false},
-        {"paid in gold", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.costkind = "gold"; r.cost = 20; }, true},
-        {"another cost kind reads 0", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.costkind = "jade"; r.cost = 1; }, false},
-        {"second material short", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.materialnum2 = 2; }, false},
+        {"level below the next star", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.awakenLevel = 31; }, false},
+        {"money short", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.awakenCostAmounts[0] = 501; }, false},
+        {"paid in gold", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.awakenCostKeys[0] = "gold"; r.awakenCostAmounts[0] = 20; }, true},
+        {"another cost kind reads 0", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.awakenCostKeys[0] = "jade"; r.awakenCostAmounts[0] = 1; }, false},
+        {"second material short", [](CMilitaryOfficerMainPage::GENERALHAVELIST& r) { r.awakenCostAmounts[2] = 2; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CMilitaryOfficerMainPage::GENERALHAVELIST r = base;
         c.change(r);
-        generals->m_mapHaveGeneral[4] = r;
+        generals->rosterMap[4] = r;
         EXPECT_EQ(c.want, Guide()->IsCurrentWuJiangWaken());
         EXPECT_EQ(c.want, bar->m_bGeneralWaken);
         EXPECT_EQ(c.want, generalEquip->m_bAwakenHint);
@@ -360,20 +360,33 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     EXPECT_EQ("dust", materials[1].strOrigName);
     EXPECT_EQ(1, materials[1].nHave);
     EXPECT_EQ(2, materials[1].nNeed);
-    generals->m_mapHaveGeneral.clear();
+    generals->rosterMap.clear();
     EXPECT_FALSE(Guide()->IsCurrentWuJiangWaken()) << "a general missing from the list";
 }
+
+namespace {
+
+CMilitaryOfficerMainPage::GENERALIFICATION Catalogue(int32_t camp, const char* goods, uint32_t num)
+{
+    CMilitaryOfficerMainPage::GENERALIFICATION g;
+    g.camp = camp;
+    g.goodsname = goods;
+    g.goodsnum = num;
+    return g;
+}
+
+}  // namespace
 
 TEST_F(PromptTest, CatalogueGiftsTowerAndArenaReward)
 {
     CMilitaryOfficerMainPage* generals = m_pInterface->GetMilitaryOfficerMainPage();
-    generals->m_mapHaveGeneral.clear();
-    generals->m_mapGeneralCatalogue.clear();
-    generals->m_mapGeneralCatalogue[1] = {0, "seal_a", 2};
-    generals->m_mapGeneralCatalogue[2] = {2, "seal_b", 1};
-    generals->m_mapGeneralCatalogue[3] = {4, "seal_b", 1};
-    generals->m_mapGeneralCatalogue[4] = {3, "seal_b", 1};
-    generals->m_mapHaveGeneral[4] = {};
+    generals->rosterMap.clear();
+    generals->catalogueMap.clear();
+    generals->catalogueMap[1] = Catalogue(0, "seal_a", 2);
+    generals->catalogueMap[2] = Catalogue(2, "seal_b", 1);
+    generals->catalogueMap[3] = Catalogue(4, "seal_b", 1);
+    generals->catalogueMap[4] = Catalogue(3, "seal_b", 1);
+    generals->rosterMap[4] = {};
     Bag("sa", "seal_a", {{101, 1}});
     Bag("sb", "seal_b", {{101, 1}});
     bool camps[4] = {true, true, true, true};
@@ -386,10 +399,10 @@ TEST_F(PromptTest, CatalogueGiftsTowerAndArenaReward)
     EXPECT_FALSE(camps[0]) << "one seal of two";
     EXPECT_TRUE(camps[2]);
     EXPECT_FALSE(camps[3]) << "owned";
-    generals->m_mapGeneralCatalogue.erase(2);
+    generals->catalogueMap.erase(2);
     EXPECT_EQ(0, Guide()->ValkyrieCatalogChallenge()) << "camp 4 and owned generals do not count";
-    generals->m_mapGeneralCatalogue.clear();
-    generals->m_mapHaveGeneral.clear();
+    generals->catalogueMap.clear();
+    generals->rosterMap.clear();
 
     CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
     gifts->m_nCanGetNumber = 3;

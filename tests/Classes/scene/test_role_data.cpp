@@ -180,7 +180,7 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetMapScrore(2, 1), 3);
     EXPECT_EQ(p->GetArenaRank(), 35);
     EXPECT_EQ(p->GetWingInfo().wingSet.size(), 2u);
-    ASSERT_EQ(p->GetGenerals().size(), 2u);
+    ASSERT_EQ(p->GetGenerals().size(), 4u);
     EXPECT_NE(p->GetGeneralByID(1)->GetEquipe(1), nullptr);
     EXPECT_EQ(p->GetZhenfa().at(1), 2);
     EXPECT_EQ(p->GetYanWu().at(1).star, 2);
@@ -192,7 +192,13 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     const auto& points = m_pInterface->GetMeridianSystemPage()->m_mapAcupoint;
     ASSERT_EQ(points.count(1), 1u);
     EXPECT_EQ(points.at(1).nExpTotal, 100);
-    EXPECT_EQ(m_pInterface->GetMilitaryOfficerMainPage()->m_vecGeneral, (std::vector<int>{1, 2}));
+    const auto& listed = m_pInterface->GetMilitaryOfficerMainPage()->rosterList;
+    // The fighting general first, then by power.
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].id, 1u);
+    EXPECT_EQ(listed[1].id, 4u);
+    EXPECT_EQ(listed[2].id, 2u);
+    EXPECT_EQ(listed[3].id, 5u);
 }
 
 TEST_F(RoleDataTest, SlotsTasksFriendsAndNames)

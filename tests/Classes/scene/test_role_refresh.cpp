@@ -437,7 +437,7 @@ TEST_F(RoleRefreshTest, GeneralUpdatesDecodeInPlaceOrAddAndDropWhatFails)
     SetString(40643, "purple");
     SetString(40610, "Vale");
     CMilitaryOfficerMainPage* roster = m_pInterface->GetMilitaryOfficerMainPage();
-    roster->m_vecGeneral.clear();
+    roster->DeletGeneral();
     send(GeneralUpdate("[{\"geid\":1,\"generaldata\":{\"index\":1,\"level\":3,\"color\":2}},"
                        "{\"geid\":0,\"generaldata\":{\"level\":9}},"
                        "{\"geid\":5,\"generaldata\":null}]"));
@@ -445,7 +445,8 @@ TEST_F(RoleRefreshTest, GeneralUpdatesDecodeInPlaceOrAddAndDropWhatFails)
     CGeneral* vale = m_player->GetGeneralByID(1);
     ASSERT_NE(vale, nullptr);
     EXPECT_EQ(vale->GetLevel(), 3);
-    EXPECT_EQ(roster->m_vecGeneral, std::vector<int>{1});
+    ASSERT_EQ(roster->rosterList.size(), 1u);
+    EXPECT_EQ(roster->rosterList[0].id, 1u);
     CCopyActivityTallyPage* tally = m_pInterface->GetCopyActivityTallyPage();
     EXPECT_TRUE(tally->m_bGotGeneral);
     EXPECT_EQ(tally->m_gotGeneral.nNameID, 40610);

@@ -619,7 +619,7 @@ TEST_F(SceneTest, TheFightingGeneralJoinsTheFight)
     json_decref(json);
     me->AddGeneral(general);
     CMilitaryOfficerMainPage* roster = m_pInterface->GetMilitaryOfficerMainPage();
-    roster->m_vecGeneral.clear();
+    roster->DeletGeneral();
     EXPECT_EQ(0, dungeon->AddGeneralInScene(me)) << "not on the generals page's list";
     EXPECT_EQ(nullptr, dungeon->GetGeneral());
     roster->GetGeneralList();

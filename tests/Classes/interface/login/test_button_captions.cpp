@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "interface/login/MoorLandPage.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 
@@ -38,7 +41,17 @@ struct CaptionEntry {
     std::string caption;
 };
 
-std::vector<CaptionEntry> ReadCaptionList()
+// A frame style line: its set, name, piece size, border and fill (none: transparent).
+struct StyleEntry {
+    std::string set;
+    std::string name;
+    int piece = 0;
+    unsigned border = 0;
+    bool filled = false;
+    unsigned fill = 0;
+};
+
+std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = nullptr)
 {
     std::ifstream in(VEIL_SOURCE_DIR "/assets/interface/960x640/captions.txt");
     std::vector<CaptionEntry> entries;
@@ -52,6 +65,19 @@ std::vector<CaptionEntry> ReadCaptionList()
         }
         if (kind == "set") {
             fields >> set;
+            continue;
+        }
+        if (kind == "style") {
+            StyleEntry st;
+            std::string border, fill;
+            fields >> st.name >> st.piece >> border;
+            st.set = set;
+            st.border = static_cast<unsigned>(std::stoul(border, nullptr, 16));
+            st.filled = static_cast<bool>(fields >> fill);
+            st.fill = st.filled ? static_cast<unsigned>(std::stoul(fill, nullptr, 16)) : 0;
+            if (styles) {
+                styles->push_back(st);
+            }
             continue;
         }
         CaptionEntry e;
@@ -80,6 +106,24 @@ struct Picture {
 bool ReadPicture(const std::string& name, Picture* out)
 {
     const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0) {
+        // JPEG pictures through the base layer's decoder, widened to RGBA.
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        cc::CCImage image;
+        if (path.empty() || !image.initWithImageData(bytes.data(), static_cast<long>(bytes.size()),
+                                                     cc::CCImage::kFmtJpg)) {
+            return false;
+        }
+        const size_t n = static_cast<size_t>(image.getWidth()) * image.getHeight();
+        const size_t step = image.hasAlpha() ? 4 : 3;
+        out->width = image.getWidth();
+        out->rgba.assign(n * 4, 255);
+        for (size_t i = 0; i < n; ++i) {
+            std::memcpy(&out->rgba[i * 4], image.getData() + i * step, 3);
+        }
+        return true;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (path.empty() || !png_image_begin_read_from_file(&image, path.c_str())) {
@@ -181,6 +225,43 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         const float width = font->GetWidthFromString(e.caption.c_str());
         EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * (characters == 1 ? 0.6f : 0.8f));
         EXPECT_LE(right - left + 1, std::min(width * 1.05f, e.width - 4.0f));
+    }
+}
+
+// Every listed frame style: its nine pieces in the set, the edges in the border
+// colour, the middle in the fill colour or transparent.
+TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
+{
+    std::vector<StyleEntry> styles;
+    ReadCaptionList(&styles);
+    ASSERT_GE(styles.size(), 2u);
+    for (const StyleEntry& st : styles) {
+        SCOPED_TRACE(st.set + " " + st.name);
+        const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(st.set.c_str());
+        tinyxml2::XMLDocument doc;
+        ASSERT_FALSE(path.empty());
+        ASSERT_EQ(doc.LoadFile(path.c_str()), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* root = doc.FirstChildElement("ImageSet");
+        ASSERT_NE(root, nullptr);
+        const tinyxml2::XMLElement* group = root->FirstChildElement(st.name.c_str());
+        ASSERT_NE(group, nullptr);
+        Picture picture;
+        ASSERT_TRUE(ReadPicture(root->Attribute("imagefile"), &picture));
+        int pieces = 0;
+        for (const tinyxml2::XMLElement* i = group->FirstChildElement("Image"); i; i = i->NextSiblingElement("Image")) {
+            ++pieces;
+            EXPECT_EQ(i->IntAttribute("width"), st.piece);
+            const unsigned char* p = picture.At(i->IntAttribute("xpos") + st.piece / 2,
+                                                i->IntAttribute("ypos") + st.piece / 2);
+            if (std::string(i->Attribute("name")) != "FrameFill") {
+                EXPECT_TRUE(Near(p, st.border, 8) && p[3] == 255) << i->Attribute("name");
+            } else if (st.filled) {
+                EXPECT_TRUE(Near(p, st.fill, 8) && p[3] == 255);
+            } else {
+                EXPECT_EQ(p[3], 0) << "an open middle";
+            }
+        }
+        EXPECT_EQ(pieces, 9);
     }
 }
 

@@ -761,9 +761,9 @@ TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
     CFreshRoleAttributePage* bar = m_pInterface->GetFreshRoleAttributePage();
     bar->ReadFunctionData();
     const auto& entries = bar->GetFunctionEntries();
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 6u);
     const char* order[] = {"GoToFreshRoleAttributePage", "GoToBackpackPage", "GoToSkillupgradePage",
-                           "GoToMeridianSystemPage", "GoToSystemPage"};
+                           "GoToMeridianSystemPage", "GoToSystemPage", "GoToMilitaryOfficerMainPage"};
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].strCallFunction, order[i]) << "ordered by sort key";
     }
