@@ -3,8 +3,9 @@
 // player into dungeon 2001, the fight HUD's set is up, a held stick walks the
 // player right while fingers hold skill buttons 0 and 1, whose skills strike
 // the stage's monsters down, the boss stage's quake hurts the player, the
-// potion heals (its command and the heal's relay reach devserver), and the
-// script's "fight" picture shows the top bar's HP fill and button 0 at their
+// potion heals (its command and the heal's relay reach devserver), the boss
+// and the stage's key monster fall and the win is reported, and the
+// script's "fight" picture shows the top bar's HP fill, the boss bar's layer and button 0 at their
 // layout rectangles.
 
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     EXPECT_GE(server.grep("notify target 1 s_recover ").size(), 1u) << server.log();
     EXPECT_GE(server.grep("potion heal hp 200 mp 0").size(), 1u) << server.log();
     EXPECT_GE(server.grep("scene add-blood conn").size(), 1u) << server.log();
+    // The boss and the last key monster fall: the page script's preonbattewin
+    // marks the win and the scene reports it (1/247 sub-id 94, result 0 = won).
+    const auto over = server.grep("scene scene-over conn");
+    ASSERT_EQ(over.size(), 1u) << server.log();
+    const size_t at = over.front().find("bytes ");
+    ASSERT_NE(at, std::string::npos) << over.front();
+    const std::string hex = over.front().substr(at + 6);
+    ASSERT_GE(hex.size(), 52u) << hex;
+    EXPECT_EQ(hex.substr(0, 4), "01f7") << hex;
+    EXPECT_EQ(hex.substr(12, 8), "5e000000") << hex;
+    EXPECT_EQ(hex.substr(28, 8), "00000000") << "won: " << hex;
 
     const std::string picture = dir.file("fight.png");
     EXPECT_NE(run.out.find("screenshot " + picture), std::string::npos) << run.out;
@@ -75,6 +87,17 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
         const Rgb p = At(frame, x, 609);
         EXPECT_TRUE(p.g > 150 && p.r < 120 && p.b < 120) << "HP fill at x " << x << ": " << p.r << "," << p.g << ","
                                                            << p.b;
+    }
+    // The boss bar's HP area (control 1002 of enemybossnamebarpage.xml, 540,575
+    // 300 x 24): the boss has been hit, so its left part shows a layer colour
+    // (icons 91-95 of image set 0), whichever layer the boss is on.
+    const Rgb layers[] = {{224, 32, 32}, {32, 96, 224}, {32, 224, 32}, {255, 0, 255}, {32, 32, 128}};
+    for (const int x : {560, 650}) {
+        const Rgb p = At(frame, x, 587);
+        bool layer = false;
+        for (const Rgb& c : layers)
+            layer = layer || (std::abs(p.r - c.r) < 16 && std::abs(p.g - c.g) < 16 && std::abs(p.b - c.b) < 16);
+        EXPECT_TRUE(layer) << "boss layer at x " << x << ": " << p.r << "," << p.g << "," << p.b;
     }
     // Button 0 (control 3000 of mainscenepage.xml, 800,30 120 x 120) shows its
     // skill's icon, pressed: not the map behind it.

@@ -26,7 +26,7 @@ std::vector<uint8_t> DungeonBlockGrid()
 {
     std::vector<uint8_t> grid(static_cast<size_t>(kWidth) * kHeight, 0);
     Block(grid, 0, kWidth - 1, 0, kLaneRow0 - 1);
-    Block(grid, 0, kWidth - 1, kLaneRow1 + 1, kHeight - 1);
+    Block(grid, 0, kWidth - 1, kLaneRow1 + 1, kLaneWallRow1);
     return grid;
 }
 

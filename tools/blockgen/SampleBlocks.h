@@ -3,8 +3,9 @@
 // cell in column order (64 rows of column 0, then column 1, ...), 9 blocking.
 // The town carries an L-shaped wall: an arm standing at x 12 from y -2 up to
 // the top, and a foot along y -2 from x 12 to x 15. The dungeon has no wall
-// across its fight lane: the lane (y -2.75 to -1.25) is open from end to end,
-// what lies above and below it is closed.
+// across its fight lane: the lane (y -3 to -1.5) is open from end to end,
+// closed below and walled along its far side (y -1.5 to -1); the ground
+// beyond that wall is open but out of the lane's reach.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,8 @@ const int kHeight = 64;
 // The town's wall in cells (inclusive).
 const int kArmColumn0 = 96, kArmColumn1 = 97, kArmRow0 = 16, kArmRow1 = 63;
 const int kFootColumn0 = 96, kFootColumn1 = 119, kFootRow0 = 16, kFootRow1 = 17;
-// The dungeon's open lane in rows (inclusive).
-const int kLaneRow0 = 10, kLaneRow1 = 21;
+// The dungeon's open lane and the wall above it, in rows (inclusive).
+const int kLaneRow0 = 8, kLaneRow1 = 19, kLaneWallRow1 = 23;
 
 // The town's grid.
 std::vector<uint8_t> SampleBlockGrid();
