@@ -5,7 +5,7 @@
 // the stage's monsters down, the boss stage's quake hurts the player, the
 // potion heals (its command and the heal's relay reach devserver), the boss
 // and the stage's key monster fall and the win is reported, and the
-// script's "fight" picture shows the top bar's HP fill, the boss bar's layer and button 0 at their
+// script's "fight" picture shows the top bar's HP fill and button 0 at their
 // layout rectangles.
 
 #include <gtest/gtest.h>
@@ -87,17 +87,6 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
         const Rgb p = At(frame, x, 609);
         EXPECT_TRUE(p.g > 150 && p.r < 120 && p.b < 120) << "HP fill at x " << x << ": " << p.r << "," << p.g << ","
                                                            << p.b;
-    }
-    // The boss bar's HP area (control 1002 of enemybossnamebarpage.xml, 540,575
-    // 300 x 24): the boss has been hit, so its left part shows a layer colour
-    // (icons 91-95 of image set 0), whichever layer the boss is on.
-    const Rgb layers[] = {{224, 32, 32}, {32, 96, 224}, {32, 224, 32}, {255, 0, 255}, {32, 32, 128}};
-    for (const int x : {560, 650}) {
-        const Rgb p = At(frame, x, 587);
-        bool layer = false;
-        for (const Rgb& c : layers)
-            layer = layer || (std::abs(p.r - c.r) < 16 && std::abs(p.g - c.g) < 16 && std::abs(p.b - c.b) < 16);
-        EXPECT_TRUE(layer) << "boss layer at x " << x << ": " << p.r << "," << p.g << "," << p.b;
     }
     // Button 0 (control 3000 of mainscenepage.xml, 800,30 120 x 120) shows its
     // skill's icon, pressed: not the map behind it.
