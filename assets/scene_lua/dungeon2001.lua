@@ -55,10 +55,26 @@ end
 -- On the hard level the script ends the fight: once both monsters of its own
 -- AI script have struck the player (they count themselves in the scene value
 -- "aiskills"), it kills the rest, reports the win and settles the score.
-local HARD = 1
+local EASY, HARD = 0, 1
 local fightover = false
 
+-- On the easy level the boss's stage opens with a quake that takes a fifth
+-- of the player's HP: the fight HUD's potion then has something to heal.
+local quaked = false
+
+local function Quake()
+    quaked = true
+    ShockCamera(0.5, 600)
+    local me = GetMainPlayer()
+    if me and me:GetHP() > me:GetMaxHP() / 5 then
+        me:SetHP(me:GetHP() - math.floor(me:GetMaxHP() / 5))
+    end
+end
+
 function Update()
+    if not quaked and this:GetSceneLevel() == EASY and this:GetIsSceneLoadFinish() and this:GetCurRefreshNum() == 1 then
+        Quake()
+    end
     if fightover or this:GetSceneLevel() ~= HARD or not this:GetIsSceneLoadFinish() then
         return 1
     end
