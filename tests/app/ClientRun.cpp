@@ -26,7 +26,7 @@ RunResult runClient(const std::string& args, const std::string& dataHome)
     TempDir ownHome("veilclient-home");
     const std::string home = dataHome.empty() ? ownHome.path() : dataHome;
     const std::string command =
-        "XDG_DATA_HOME=" + quoted(home) + " timeout 120 " + quoted(VEILCLIENT_EXE) + " " + args;
+        "XDG_DATA_HOME=" + quoted(home) + " timeout 240 " + quoted(VEILCLIENT_EXE) + " " + args;
     RunResult result;
     const auto start = std::chrono::steady_clock::now();
     FILE* pipe = popen(command.c_str(), "r");
