@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "AppDelegate.h"
@@ -19,6 +20,8 @@
 #include "InputScript.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "platform/CCClock.h"
+#include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
 #include "SimpleAudioEngine.h"
@@ -29,6 +32,9 @@ namespace {
 // The one application object, constructed before main runs.
 AppDelegate s_appDelegate;
 
+// Where a fixed-step run's clock starts: 2026-01-01 00:00:00 UTC.
+constexpr int64_t kFixedStepStartMicros = 1767225600LL * 1000000;
+
 struct Options {
     std::string assets;
     std::string screenshot;
@@ -37,6 +43,7 @@ struct Options {
     long height = 768;
     bool dev = false;
     bool traceFrame = false;
+    bool fixedStep = false;
     std::string lua;  // developer mode: a Lua text run once the game is up
     std::string loginHost;
     std::string inputScript;
@@ -46,7 +53,8 @@ struct Options {
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
-                 "                  [--dev] [--trace-frame] [--login-server HOST:PORT] [--lua TEXT]\n"
+                 "                  [--dev] [--trace-frame] [--fixed-step] [--login-server HOST:PORT]\n"
+                 "                  [--lua TEXT]\n"
                  "                  [--input-script FILE] [--server-list URL] [--account-service URL]\n"
                  "                  [--channel-token TEXT]\n"
                  "  --assets DIR       folder of the game files\n"
@@ -55,6 +63,8 @@ void printUsage(FILE* out) {
                  "  --width, --height  window size in pixels (default 1024 x 768)\n"
                  "  --dev              developer mode: debug keys and the debug console\n"
                  "  --trace-frame      log the step numbers of every game frame\n"
+                 "  --fixed-step       every frame is 1/30 s of game time, drawn without waiting, on a\n"
+                 "                     clock that starts at a fixed date (replays come out the same)\n"
                  "  --login-server HOST:PORT  login server to use instead of the list, DefineIP and LoginPort\n"
                  "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
                  "                     after the first frame\n"
@@ -93,6 +103,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
             continue;
         } else if (std::strcmp(arg, "--trace-frame") == 0) {
             options->traceFrame = true;
+            continue;
+        } else if (std::strcmp(arg, "--fixed-step") == 0) {
+            options->fixedStep = true;
             continue;
         } else if (std::strcmp(arg, "--login-server") == 0) {
             const char* colon = value ? std::strrchr(value, ':') : nullptr;
@@ -207,6 +220,13 @@ int main(int argc, char** argv) {
     }
     if (!options.assets.empty()) {
         cc::platform::SetResourceFolder(options.assets);
+    }
+    // Installed before anything reads the clock: the frame driver's epoch and the
+    // game's random seed come from it.
+    std::unique_ptr<cc::clock::ManualClock> fixedClock;
+    if (options.fixedStep) {
+        fixedClock = std::make_unique<cc::clock::ManualClock>(kFixedStepStartMicros);
+        cc::CCApplication::sharedApplication()->setFixedStepClock(fixedClock.get());
     }
 
     AppDelegate::SetDeveloperMode(options.dev);

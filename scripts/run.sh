@@ -5,13 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# --fight: the headless run plays the fight script against devserver's fights.
+# --fight: the headless run plays the fight script against devserver's fights,
+# in fixed-step frames so that it comes out the same on any machine.
 input=scripts/demo.input
 serverargs=(--world)
+replay=()
 if [ "${1:-}" = "--fight" ]; then
   shift
   input=scripts/fight.input
   serverargs=(--world --fights --var function_addhp_addmp=1)
+  replay=(--fixed-step)
 fi
 
 bash scripts/setup.sh
@@ -50,7 +53,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   writable=$(mktemp -d)
   export XDG_DATA_HOME="$writable"
   # The script's last step ends the run; --frames only bounds it.
-  args+=(--frames 9000 --input-script "$PWD/$input" --screenshot "$shot")
+  args+=(--frames 9000 --input-script "$PWD/$input" --screenshot "$shot" "${replay[@]}")
 fi
 status=0
 shot=${shot:-}

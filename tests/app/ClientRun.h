@@ -28,7 +28,8 @@ struct Png {
 Png readPng(const std::string& path);
 
 // Arguments of a headless 960 x 640 run against devserver's sample world:
-// its HTTP server, an input script and the last frame's screenshot.
+// its HTTP server, an input script and the last frame's screenshot. Frames are
+// fixed steps, so that the run comes out the same however loaded the machine is.
 std::string devRunArgs(int httpPort, const std::string& inputScript, const std::string& shot, int frames = 9000);
 
 struct Rgb {

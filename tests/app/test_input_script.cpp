@@ -52,7 +52,7 @@ TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
     for (const char* text : {"wait-state 3 10\n", "confirm-update 10\n"}) {
         SCOPED_TRACE(text);
         const std::string path = Script(dir, "wait.txt", text);
-        const RunResult run = runClient("--frames 1000000 --input-script " + quoted(path) + " 2>&1");
+        const RunResult run = runClient("--fixed-step --frames 1000000 --input-script " + quoted(path) + " 2>&1");
         EXPECT_EQ(run.exitCode, 1) << run.out;
         EXPECT_NE(run.out.find("input script line 1 timed out"), std::string::npos) << run.out;
     }
@@ -79,7 +79,7 @@ TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string path = Script(dir, "page.txt", c.text);
-        const RunResult run = runClient("--frames 1000000 --input-script " + quoted(path) + " 2>&1");
+        const RunResult run = runClient("--fixed-step --frames 1000000 --input-script " + quoted(path) + " 2>&1");
         EXPECT_EQ(run.exitCode, 1) << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
     }

@@ -19,32 +19,13 @@
 
 namespace {
 
-constexpr unsigned kWidth = 960;
-constexpr unsigned kHeight = 640;
-
-struct Rgb {
-    int r, g, b;
-};
-
-// The pixel at the design point (y up) of a frame of the design size.
-Rgb At(const Png& frame, int x, int y)
-{
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * frame.width + static_cast<size_t>(x)) * 4;
-    return Rgb{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
-}
-
 TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_touches_fight)
 {
     DevServerProcess server({"--world", "--fights", "--var", "function_addhp_addmp=1"});
     ASSERT_TRUE(server.ok());
     TempDir dir("fighthud");
     const std::string shot = dir.file("last.png");
-    const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
-    const std::string args = "--width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
-                             " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " +
-                             quoted(http) + " --channel-token dev-channel-token --frames 9000 --screenshot " +
-                             quoted(shot) + " --input-script " +
-                             quoted(std::string(VEIL_SOURCE_DIR) + "/scripts/fight.input");
+    const std::string args = devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/scripts/fight.input", shot);
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run = runClient(args);
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
@@ -78,19 +59,19 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     EXPECT_NE(run.out.find("screenshot " + picture), std::string::npos) << run.out;
     const Png frame = readPng(picture);
     ASSERT_TRUE(frame.ok) << picture;
-    ASSERT_EQ(frame.width, kWidth);
-    ASSERT_EQ(frame.height, kHeight);
+    ASSERT_EQ(frame.width, 960u);
+    ASSERT_EQ(frame.height, 640u);
     // The top bar's HP fill (control 1000 of namebarpage.xml, 110,600 200 x 18):
     // the player was hurt by the quake but is alive, so its left end is green
     // (its text lies in the middle).
     for (const int x : {114, 125}) {
-        const Rgb p = At(frame, x, 609);
+        const Rgb p = pixelAt(frame, x, 609);
         EXPECT_TRUE(p.g > 150 && p.r < 120 && p.b < 120) << "HP fill at x " << x << ": " << p.r << "," << p.g << ","
                                                            << p.b;
     }
     // Button 0 (control 3000 of mainscenepage.xml, 800,30 120 x 120) shows its
     // skill's icon, pressed: not the map behind it.
-    const Rgb centre = At(frame, 860, 90);
+    const Rgb centre = pixelAt(frame, 860, 90);
     EXPECT_FALSE(centre.b > centre.r + 60 && centre.b > centre.g + 60)
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
 }

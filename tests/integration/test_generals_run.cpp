@@ -23,21 +23,6 @@
 
 namespace {
 
-constexpr unsigned kWidth = 960;
-constexpr unsigned kHeight = 640;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const Png& frame, int x, int y)
-{
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * frame.width + static_cast<size_t>(x)) * 4;
-    return Rgb{frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
-}
-
-int Diff(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
 TEST(integration_generals, the_generals_page_sets_the_fighting_general)
 {
     DevServerProcess server({"--world", "--var", "mainbar_hicon_10=1"});
@@ -46,11 +31,7 @@ TEST(integration_generals, the_generals_page_sets_the_fighting_general)
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/generals.input";
     const std::string pageShot = dir.file("generals.png");
     const std::string shot = dir.file("last.png");
-    const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
-    const std::string args = "--width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
-                             " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " +
-                             quoted(http) + " --channel-token dev-channel-token --frames 9000 --screenshot " +
-                             quoted(shot) + " --input-script " + quoted(scriptPath);
+    const std::string args = devRunArgs(server.httpPort(), scriptPath, shot);
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run = runClient(args);
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
@@ -65,49 +46,49 @@ TEST(integration_generals, the_generals_page_sets_the_fighting_general)
 
     const Png page = readPng(pageShot);
     ASSERT_TRUE(page.ok);
-    ASSERT_EQ(page.width, kWidth);
-    ASSERT_EQ(page.height, kHeight);
+    ASSERT_EQ(page.width, 960u);
+    ASSERT_EQ(page.height, 640u);
     // militaryofficermainpage.xml: model area 6014 at 512,200 (108 x 290) over
     // the frame; equipment frames (icon 143) 6006-6011; list rows from 410 down
     // in 110-unit steps inside 4001 (140,70 - 420,520); button 1004 at 500,64.
     auto distinct = [&](int left, int bottom, int right, int top, const Rgb& ground) {
         int n = 0;
         for (int y = bottom; y < top; ++y) {
-            for (int x = left; x < right; ++x) n += Diff(At(page, x, y), ground) > 40 ? 1 : 0;
+            for (int x = left; x < right; ++x) n += colourDiff(pixelAt(page, x, y), ground) > 40 ? 1 : 0;
         }
         return n;
     };
-    const Rgb frame = At(page, 445, 65);
+    const Rgb frame = pixelAt(page, 445, 65);
     EXPECT_GT(distinct(512, 200, 620, 490, frame), 300) << "the model";
     const int slots[6][2] = {{450, 420}, {450, 350}, {450, 280}, {624, 420}, {624, 350}, {624, 280}};
     // General 2 wears one item (armour, slot 2): the first icon holds it, the other five show the bare frame.
     const Rgb slotFace{0x5a, 0x4a, 0x36};
     for (int i = 0; i < 6; ++i) {
-        const Rgb corner = At(page, slots[i][0] + 2, slots[i][1] + 53);
+        const Rgb corner = pixelAt(page, slots[i][0] + 2, slots[i][1] + 53);
         if (i == 0) {
-            EXPECT_GT(Diff(corner, slotFace), 40) << "the worn item's frame";
+            EXPECT_GT(colourDiff(corner, slotFace), 40) << "the worn item's frame";
         } else {
-            EXPECT_LT(Diff(corner, slotFace), 40) << "slot frame " << i << ": " << corner.r << "," << corner.g << ","
+            EXPECT_LT(colourDiff(corner, slotFace), 40) << "slot frame " << i << ": " << corner.r << "," << corner.g << ","
                                                   << corner.b;
         }
     }
     // Four listed generals: every row drawn differs from the list frame around it.
-    const Rgb listGround = At(page, 135, 300);
+    const Rgb listGround = pixelAt(page, 135, 300);
     for (int row = 0; row < 4; ++row) {
         const int top = 520 - row * 110;
         EXPECT_GT(distinct(145, top - 100, 415, top - 10, listGround), 500) << "row " << row;
     }
     // The selected row (general 2, now first) carries the highlight frame along its left edge; the next
     // row's edge is bare list frame.
-    EXPECT_GT(Diff(At(page, 143, 465), At(page, 143, 355)), 40) << "the selected row's highlight";
+    EXPECT_GT(colourDiff(pixelAt(page, 143, 465), pixelAt(page, 143, 355)), 40) << "the selected row's highlight";
     // The backdrop halves (beijing_1, beijing_2 of the caption list) below the panels.
-    EXPECT_LT(Diff(At(page, 20, 20), Rgb{0x2e, 0x2a, 0x3a}), 30) << "the left backdrop";
-    EXPECT_LT(Diff(At(page, 940, 20), Rgb{0x2a, 0x2e, 0x3a}), 30) << "the right backdrop";
+    EXPECT_LT(colourDiff(pixelAt(page, 20, 20), Rgb{0x2e, 0x2a, 0x3a}), 30) << "the left backdrop";
+    EXPECT_LT(colourDiff(pixelAt(page, 940, 20), Rgb{0x2a, 0x2e, 0x3a}), 30) << "the right backdrop";
     // The button's caption (11966 now: general 2 fights) is drawn in black over the button face.
     int dark = 0;
     for (int y = 64; y < 104; ++y) {
         for (int x = 500; x < 630; ++x) {
-            const Rgb p = At(page, x, y);
+            const Rgb p = pixelAt(page, x, y);
             dark += p.r + p.g + p.b < 90 ? 1 : 0;
         }
     }

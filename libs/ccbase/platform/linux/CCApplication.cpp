@@ -49,6 +49,10 @@ int CCApplication::run() {
             continue;
         }
         int64_t wait = caller->nextFrameMicros() - now;
+        if (m_pFixedStep) {
+            m_pFixedStep->Advance(wait > 0 ? wait : 0);
+            continue;
+        }
         if (wait > kMaxNapMicros) {
             wait = kMaxNapMicros;
         }

@@ -9,6 +9,10 @@
 
 namespace cc {
 
+namespace clock {
+class ManualClock;
+}
+
 class CCApplication : public CCApplicationProtocol {
 public:
     // Records this object as the shared application.
@@ -39,8 +43,17 @@ public:
     // Language of a locale name such as "zh_CN.UTF-8"; English for unknown codes.
     static ccLanguageType languageFromLocale(const char* locale);
 
+    // Fixed-step frames (replayed headless runs): instead of sleeping, the
+    // frame loop moves this clock on to the next frame's time, so every frame
+    // is one animation interval of game time however long it took to draw.
+    // Null (the default): real time.
+    void setFixedStepClock(clock::ManualClock* pClock) { m_pFixedStep = pClock; }
+
 protected:
     static CCApplication* sm_pSharedApplication;
+
+private:
+    clock::ManualClock* m_pFixedStep = nullptr;
 };
 
 }  // namespace cc
