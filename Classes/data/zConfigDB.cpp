@@ -292,12 +292,6 @@ void zConfigDB::ParseLine(zConfigTable*& pTable, const char* pszName, const char
             pNew->m_columns[std::string(p, n)] = index++;
         });
         pTable = pNew.get();
-        // A table read again is what its getter answers from now on.
-        for (int i = 0; i < kTableCount; ++i) {
-            if (g_tableGetters[i] && std::strcmp(kTables[i].name, pszName) == 0) {
-                g_tableGetters[i] = pTable;
-            }
-        }
         auto it = m_tables.find(std::string_view(pszName));
         if (it != m_tables.end()) {
             RetireTable(std::move(it->second));

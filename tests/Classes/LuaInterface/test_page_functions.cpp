@@ -647,6 +647,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     if (!m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
     t->GetStrengthenEquipPage()->m_nTenTimesLeft = 5;
     t->GetStrengthenEquipPage()->GetControl(5001)->ShowWindow(true);
+    t->GetInlayPage()->ShowWindow(true);  // shows no item: a refresh closes it
     const Case cases[] = {
         {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nContinued == 1; }},
         {"PlayInlaySuccEffect(3, true)",
@@ -655,7 +656,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"PlayGoodsLimitUpEffect()", [t] { return t->GetEquipUpgradePage()->m_nFreshCount == 1; }},
         {"PlayQiangHuaEffect(-1)", [t] { return t->GetStrengthenEquipPage()->m_nTenTimesLeft == 0; }},
         {"FreshStrengthenPage()", [t] { return !t->GetStrengthenEquipPage()->GetControl(5001)->IsVisible(); }},
-        {"FreshInlayPage()", [t] { return t->GetInlayPage()->m_nFreshCount == 1; }},
+        {"FreshInlayPage()", [t] { return !t->GetInlayPage()->IsVisible(); }},
         {"SetEquipUpGradeSeqAnimPlay(true)", [t] { return t->GetEquipUpgradePage()->m_bSeqAnimPlay; }},
         {"SetStrengthenEquipSeqAnimPlay(true)", [t] { return t->GetStrengthenEquipPage()->m_bSeqAnimPlay; }},
         {"SetInlaySeqAnimPlay(true)", [t] { return t->GetInlayPage()->m_bSeqAnimPlay; }},

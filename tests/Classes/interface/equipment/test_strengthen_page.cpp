@@ -4,7 +4,9 @@
 // requests.
 
 #include <cstring>
+#include <memory>
 
+#include "SampleTablesOverride.h"
 #include "../items/ShopPageTest.h"
 #include "data/zConfigDB.h"
 #include "interface/equipment/EquipUpgradePage.h"
@@ -42,8 +44,8 @@ protected:
     void SetUp() override
     {
         ShopPageTest::SetUp();
-        zConfigDB::GetInstance()->loadtableFromMemory("equipupgradexpand", kUpgrade, std::strlen(kUpgrade));
-        zConfigDB::GetInstance()->loadtableFromMemory("consumeqianghua", kParam, std::strlen(kParam));
+        m_tables = std::make_unique<SampleTablesOverride>(std::vector<std::pair<std::string, std::string>>{
+            {"upgradexpand.csv", kUpgrade}, {"consumeparam.csv", kParam}});
         m_page = m_pInterface->GetStrengthenEquipPage();
         m_page->Close();
         m_role = m_pInterface->GetFreshRoleAttributePage();
@@ -63,8 +65,7 @@ protected:
         m_page->Close();
         m_buy->Close();
         m_role->ShowWindow(false);
-        zConfigDB::GetInstance()->loadtable("equipupgradexpand", "data/upgradexpand.csv");
-        zConfigDB::GetInstance()->loadtable("consumeqianghua", "data/consumeparam.csv");
+        m_tables.reset();
         ShopPageTest::TearDown();
     }
     // A sword of the level limit at the strengthen level, worn at position 1; the page opened on it.
@@ -88,6 +89,7 @@ protected:
         return n;
     }
 
+    std::unique_ptr<SampleTablesOverride> m_tables;
     int m_nSwords = 0;
     CStrengthenEquipPage* m_page = nullptr;
     CFreshRoleAttributePage* m_role = nullptr;

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include <memory>
+
+#include "SampleTablesOverride.h"
 #include "ShopPageTest.h"
 #include "data/zConfigDB.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
@@ -39,8 +42,9 @@ protected:
     void SetUp() override
     {
         ShopPageTest::SetUp();
-        zConfigDB::GetInstance()->loadtableFromMemory("simplebuy", kSimpleBuy, std::strlen(kSimpleBuy));
-        zConfigDB::GetInstance()->loadtableFromMemory("materialfeefunction", kFee, std::strlen(kFee));
+        m_tables = std::make_unique<SampleTablesOverride>(
+            std::vector<std::pair<std::string, std::string>>{{"simplebuy.csv", kSimpleBuy},
+                                                             {"materialfeefunction.csv", kFee}});
         m_page = m_pInterface->GetGoldSupplementaryMaterialshPage();
         m_page->ReadTables();
         m_page->Close();
@@ -50,8 +54,7 @@ protected:
     void TearDown() override
     {
         m_page->Close();
-        zConfigDB::GetInstance()->loadtable("simplebuy", "data/simplebuy.csv");
-        zConfigDB::GetInstance()->loadtable("materialfeefunction", "data/materialfeefunction.csv");
+        m_tables.reset();
         m_page->ReadTables();
         ShopPageTest::TearDown();
     }
@@ -72,6 +75,7 @@ protected:
         return "";
     }
 
+    std::unique_ptr<SampleTablesOverride> m_tables;
     CGoldSupplementaryMaterialshPage* m_page = nullptr;
 };
 
