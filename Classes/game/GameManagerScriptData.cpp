@@ -100,14 +100,15 @@ void InitShoppingScoreData(const char* pszJson)
     if (nShopType == 2) {
         CShoppingLingPaiPage* pPage = PageOf(&CInterface::GetShoppingLingPaiPage);
         if (pPage && pPage->InitData(doc.get()) == 1) {
-            pPage->vx::ui::Dialog::Open();
-        } else {
+            pPage->Open();
+        } else if (!pPage || pPage->TakeRefusalNotice()) {
+            // Once per opening: the countdown's repeated requests do not repeat it.
             GameManager::GetInstance()->TNotify(160137, "#00ccff", "", "");
         }
     } else if (nShopType == 1) {
         CShoppingScorePage* pPage = PageOf(&CInterface::GetShoppingScorePage);
         if (pPage && pPage->InitData(doc.get()) == 1) {
-            pPage->vx::ui::Dialog::Open();
+            pPage->Open();
         }
     }
 }

@@ -40,6 +40,8 @@ public:
     // Shows the description of the player's item worn at the position (1-9)
     // unless that item is already the one shown.
     void FreshDescinfo(int nPosition);
+    // Refreshes the shown role attributes (the page shows none yet).
+    void SetRoleAttribute() {}
     // The worn item described, and its description lines.
     std::string m_strDescUUID;
     CGoodDesc2Page::Description m_descHead;

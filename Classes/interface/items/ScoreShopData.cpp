@@ -45,6 +45,10 @@ int tagScoreShopData::Read(json_t* pRoot, bool bTokenShop)
     } else {
         nCellsInUse = std::clamp(nTotal, 0, kCells);
     }
+    // A refill starts from empty cells, so none keeps an earlier offer.
+    for (tagCell& c : cells) {
+        c = tagCell{};
+    }
     for (size_t i = 0; i < nEntries; ++i) {
         json_t* e = json_array_get(pGoods, i);
         tagCell& cell = cells[i];

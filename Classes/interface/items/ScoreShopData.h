@@ -27,6 +27,7 @@ struct tagScoreShopData {
     // Fills from the answer ("lasttime", "totalnum", "goods"). The score shop
     // takes any "totalnum" (at most six cells are used); the token shop only 6,
     // using as many cells as "goods" has entries. A missing key or a null entry
-    // refuses the data; cells read before it stay. 1 when accepted.
+    // refuses the data; cells read before it stay. The cells are emptied before
+    // the entries are read. 1 when accepted.
     int Read(json_t* pRoot, bool bTokenShop);
 };

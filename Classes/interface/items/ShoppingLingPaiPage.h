@@ -1,19 +1,23 @@
 #pragma once
-// Page of page-table slot 197 (layout "shoppinglingpaipage.xml").
+// Page of page-table slot 197 (layout "shoppinglingpaipage.xml"): the token
+// shop, selling six offers for the points of "FM_YANWU_POINT".
 
-#include "interface/items/ScoreShopData.h"
-#include "vxUI/vxDialog.h"
+#include "interface/items/PointShopPage.h"
 
-class CShoppingLingPaiPage : public vx::ui::Dialog {
+class CShoppingLingPaiPage : public CPointShopPage {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    CShoppingLingPaiPage();
+    void Open() override;
     // Set while the page's purchase dialog is up: goods drops wait for it.
     bool m_bDialogFlag = false;
+    // Whether a refused answer is told: always while the page is closed, once
+    // per opening while it is open (its countdown keeps asking).
+    bool TakeRefusalNotice();
 
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void SetCurOpenPage(vx::ui::Dialog* pParent) { m_pCurOpenPage = pParent; }
-    vx::ui::Dialog* m_pCurOpenPage = nullptr;
-    // The server's offers; 1 when accepted (the object is neither kept nor freed).
-    int InitData(json_t* pRoot) { return m_data.Read(pRoot, true); }
-    tagScoreShopData m_data;
+protected:
+    void Request(int a, int b) override;
+    void LookUp(const char* pszName) override;
+
+private:
+    bool m_bRefusalShown = false;
 };

@@ -1,21 +1,14 @@
 #pragma once
-// Page of page-table slot 108 (layout "shoppingscorepage.xml").
+// Page of page-table slot 108 (layout "shoppingscorepage.xml"): the score
+// shop, selling up to six offers for the points of "TOTALSCORES".
 
-#include "interface/items/ScoreShopData.h"
-#include "vxUI/vxDialog.h"
+#include "interface/items/PointShopPage.h"
 
-class CShoppingScorePage : public vx::ui::Dialog {
+class CShoppingScorePage : public CPointShopPage {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
-    // Buys the chosen number of the selected goods with scores.
-    void BuyGoodsByScores(unsigned int nNum) { m_nBuyNum = nNum; }
+    CShoppingScorePage();
 
-    unsigned int m_nBuyNum = 0;
-
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void SetCurOpenPage(vx::ui::Dialog* pParent) { m_pCurOpenPage = pParent; }
-    vx::ui::Dialog* m_pCurOpenPage = nullptr;
-    // The server's offers; 1 when accepted (the object is neither kept nor freed).
-    int InitData(json_t* pRoot) { return m_data.Read(pRoot, false); }
-    tagScoreShopData m_data;
+protected:
+    void Request(int a, int b) override;
+    void LookUp(const char* pszName) override;
 };

@@ -643,15 +643,20 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         const char* call;
         std::function<bool()> reached;
     };
+    // A ten-times run under way, and a ten-times button the VIP rule hides from a VIP-0 player.
+    if (!m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
+    t->GetStrengthenEquipPage()->m_nTenTimesLeft = 5;
+    t->GetStrengthenEquipPage()->GetControl(5001)->ShowWindow(true);
+    t->GetInlayPage()->ShowWindow(true);  // shows no item: a refresh closes it
     const Case cases[] = {
         {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nContinued == 1; }},
         {"PlayInlaySuccEffect(3, true)",
          [t] { return t->GetXiangQianPage()->m_nEffectHole == 3 && t->GetXiangQianPage()->m_bEffectFlag; }},
         {"OnTouchXiangQianPageBt(4)", [t] { return t->GetXiangQianPage()->m_nTouchedBt == 4; }},
         {"PlayGoodsLimitUpEffect()", [t] { return t->GetEquipUpgradePage()->m_nFreshCount == 1; }},
-        {"PlayQiangHuaEffect(9)", [t] { return t->GetStrengthenEquipPage()->m_nEffectValue == 9; }},
-        {"FreshStrengthenPage()", [t] { return t->GetStrengthenEquipPage()->m_nFreshCount == 1; }},
-        {"FreshInlayPage()", [t] { return t->GetInlayPage()->m_nFreshCount == 1; }},
+        {"PlayQiangHuaEffect(-1)", [t] { return t->GetStrengthenEquipPage()->m_nTenTimesLeft == 0; }},
+        {"FreshStrengthenPage()", [t] { return !t->GetStrengthenEquipPage()->GetControl(5001)->IsVisible(); }},
+        {"FreshInlayPage()", [t] { return !t->GetInlayPage()->IsVisible(); }},
         {"SetEquipUpGradeSeqAnimPlay(true)", [t] { return t->GetEquipUpgradePage()->m_bSeqAnimPlay; }},
         {"SetStrengthenEquipSeqAnimPlay(true)", [t] { return t->GetStrengthenEquipPage()->m_bSeqAnimPlay; }},
         {"SetInlaySeqAnimPlay(true)", [t] { return t->GetInlayPage()->m_bSeqAnimPlay; }},

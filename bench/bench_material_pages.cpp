@@ -1,0 +1,128 @@
+// The material pages, one town frame (GameManager::visit) each, in µs per
+// frame and operator new calls per frame once warm (0 expected): the
+// strengthening page on a worn sword with both material rows, the hint marks
+// and a running ten-times pace check; the inlay page with 40 attack gems in
+// its list while the list is flung up and down.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchSupport.h"
+#include "game/GameManager.h"
+#include "interface/equipment/InlayPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/growth/FreshRoleAttributePage.h"
+#include "platform/CCClock.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+
+namespace {
+
+// A goods of the main player, in the bag or worn at the position.
+CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, const std::string& props, int wornAt = -1)
+{
+    CGoods* g = new CGoods();
+    const std::string json =
+        std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[" + props + "]}";
+    if (!g->json_decode(json.c_str())) {
+        delete g;
+        return nullptr;
+    }
+    pPlayer->AddGoods(g, false);
+    if (wornAt >= 0) {
+        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+            if (pPlayer->GetGoodsInBag(i) == g) pPlayer->SetGoodsInBags(i, nullptr, false);
+        }
+        pPlayer->SetGoodsInEquip(wornAt, g);
+    }
+    return g;
+}
+
+std::string Prop(int id, int value)
+{
+    return "{\"pid\":" + std::to_string(id) + ",\"pvalue\":" + std::to_string(value) + "}";
+}
+
+void BM_MaterialPages_StrengtheningFrame(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-material/", 30);
+    if (!pManager) return;
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CInterface* t = pManager->GetInterface();
+    pPlayer->SaveVarInt("STRENGTHENING_OPEN", 1);
+    AddGoods(pPlayer, "bench-sword", "sword_01",
+             Prop(EGP_GOODSLEVEL, 5) + "," + Prop(EGP_LEVELLIMIT, 30) + "," + Prop(EGP_PINZHI, 2) + "," +
+                 Prop(EGP_EQUIPPOS, 1) + "," + Prop(EGP_BASEATTACKADD, 120) + "," + Prop(EGP_BASEHP, 300),
+             1);
+    AddGoods(pPlayer, "bench-runes", "qianghuafuwen", Prop(EGP_CURRENTACCOUNT, 3));
+    CFreshRoleAttributePage* pRole = t->GetFreshRoleAttributePage();
+    pRole->ShowWindow(true);
+    CStrengthenEquipPage* pPage = t->GetStrengthenEquipPage();
+    const int marks[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    pPage->SetUpEquipId(marks);
+    pPage->SetInlayId(marks);
+    pPage->Open(1, pRole);
+    if (!pPage->IsVisible()) {
+        state.SkipWithError("the strengthening page did not open");
+        return;
+    }
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["odds"] = pPage->m_nOdds;
+    pPage->Close();
+    pRole->ShowWindow(false);
+}
+BENCHMARK(BM_MaterialPages_StrengtheningFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MaterialPages_InlayFlinging40Gems(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-material/", 30);
+    if (!pManager) return;
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CInterface* t = pManager->GetInterface();
+    pPlayer->SaveVarInt("MOSAIC_OPEN", 1);
+    pPlayer->SaveVarInt("BAG_COUNT", 6);
+    AddGoods(pPlayer, "bench-inlay-sword", "sword_01",
+             Prop(EGP_GOODSTYPE, 1) + "," + Prop(EGP_HOLE_GEM_GJ, 1) + "," + Prop(EGP_HOLE_NUM, 4) + "," +
+                 Prop(EGP_HOLE_GEM_2, 3501),
+             2);
+    for (int i = 0; i < 40; ++i) {
+        const int level = 1 + i % 6;
+        AddGoods(pPlayer, "bench-gem-" + std::to_string(i), ("gem_gj_" + std::to_string(level)).c_str(),
+                 Prop(EGP_GOODSTYPE, 5) + "," + Prop(EGP_GEM_LEVEL, level) + "," + Prop(EGP_CURRENTACCOUNT, 1));
+    }
+    CFreshRoleAttributePage* pRole = t->GetFreshRoleAttributePage();
+    pRole->ShowWindow(true);
+    CInlayPage* pPage = t->GetInlayPage();
+    pPage->Open(2, pRole);
+    if (!pPage->IsVisible() || pPage->m_gemList.size() < 40) {
+        state.SkipWithError("the inlay page did not list the 40 gems");
+        return;
+    }
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        // A fling every 90 frames, alternately down and up the list.
+        if (nFrame % 90 == 0) {
+            pPage->m_nFlingFrames = CInlayPage::kFlingFrames;
+            pPage->m_fFlingSpeed = (nFrame / 90) % 2 == 0 ? 0.8f : -0.8f;
+        }
+        ++nFrame;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["gems"] = static_cast<double>(pPage->m_gemList.size());
+    state.counters["offset"] = pPage->m_fScrollOffset;
+    pPage->Close();
+    pRole->ShowWindow(false);
+}
+BENCHMARK(BM_MaterialPages_InlayFlinging40Gems)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
