@@ -1,0 +1,420 @@
+// The enhancement pages a goods popup leads to: the buy-and-strengthen box,
+// the star-up page with its one-step and ten-step requests, the inheritance
+// page with its carry-over and blinking, and the quick-change prompt's queue.
+// Shipped tables and texts, the public script as the player's script (its
+// requests read back from the loopback connection), taps through the UI
+// manager under the pinned clock.
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "game/PageFunctions.h"
+#include "interface/equipment/ChongXingPage.h"
+#include "interface/equipment/EquipInheritPage.h"
+#include "interface/equipment/QiangHuaMsgBoxPage.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/items/QuickChangeEquip.h"
+#include "interface/items/ShopPageTest.h"
+#include "vxTime.h"
+#include "vxUI/vxEditBox.h"
+#include "vxUI/vxFont.h"
+
+namespace {
+
+using Props = std::vector<std::pair<int, int>>;
+
+// A white sword of position 1 and level limit 10 (a star cost row exists for 10).
+const Props kSword = {{2, 2}, {200, 1}, {201, 0}, {202, 10}, {300, 100}, {320, 300}};
+
+class EnhancePagesTest : public ShopPageTest {
+protected:
+    void SetUp() override
+    {
+        ShopPageTest::SetUp();
+        m_buy = m_pInterface->GetQiangHuaMsgBoxPage();
+        m_star = m_pInterface->GetChongXingPage();
+        m_inherit = m_pInterface->GetEquipInheritPage();
+        m_quick = m_pInterface->GetQuickChangeEquip();
+        CloseAll();
+        tagPlayerProperty& prop = m_main->GetPlayerProperty();
+        prop.gold = 1000;
+        prop.money = 1000000;
+        prop.viplevel = 6;
+        s_calls.clear();
+    }
+    void TearDown() override
+    {
+        CloseAll();
+        m_quick->m_listUUID.clear();
+        m_quick->m_strCurUUID.clear();
+        ShopPageTest::TearDown();
+    }
+    void CloseAll()
+    {
+        for (vx::ui::Dialog* p : std::initializer_list<vx::ui::Dialog*>{m_buy, m_star, m_inherit, m_quick, m_box}) {
+            p->Close();
+        }
+        ForgetPrompts();
+    }
+    CGoods* Goods(const std::string& uuid, const Props& props, int wornAt = -1, const char* orig = "sword_03")
+    {
+        std::string json = std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
+        for (const auto& p : props) {
+            json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(p.first) +
+                    ",\"pvalue\":" + std::to_string(p.second) + "}";
+        }
+        json += "]}";
+        CGoods* g = new CGoods();
+        EXPECT_TRUE(g->json_decode(json.c_str()));
+        m_main->AddGoods(g, false);
+        if (wornAt >= 0) {
+            for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+                if (m_main->GetGoodsInBag(i) == g) m_main->SetGoodsInBags(i, nullptr, false);
+            }
+            m_main->SetGoodsInEquip(wornAt, g);
+        }
+        return g;
+    }
+    static Props With(Props p, std::initializer_list<std::pair<int, int>> more)
+    {
+        for (const auto& m : more) {
+            auto it = std::find_if(p.begin(), p.end(), [&](const auto& q) { return q.first == m.first; });
+            if (it != p.end()) {
+                it->second = m.second;
+            } else {
+                p.push_back(m);
+            }
+        }
+        return p;
+    }
+    // The requests of one player-script function, oldest first.
+    std::vector<std::string> Calls(const std::string& name)
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : Sent()) {
+            if (c.find(name) != std::string::npos) out.push_back(c);
+        }
+        return out;
+    }
+    vx::ui::EditBox* Edit() { return dynamic_cast<vx::ui::EditBox*>(m_buy->GetControl(4000)); }
+    std::string EditText() { return Edit() ? Edit()->GetEditTextUTF8() : "?"; }
+    // One input pass of the box: a tap on its title.
+    void Pass() { TapPage(175, 2000); }
+
+    static void Yes() { s_calls.push_back("yes"); }
+    static void No()
+    {
+        // Runs after the box closed and raised its return page.
+        CInterface* t = GameManager::GetInstance()->GetInterface();
+        s_calls.push_back(std::string("no") + (t->GetQiangHuaMsgBoxPage()->IsVisible() ? " open" : " closed") +
+                          (vx::ui::Manager::GetInstance()->GetPopUpDialog() == t->GetChongXingPage() ? " raised" : ""));
+    }
+
+    CQiangHuaMsgBoxPage* m_buy = nullptr;
+    CChongXingPage* m_star = nullptr;
+    CEquipInheritPage* m_inherit = nullptr;
+    CQuickChangeEquip* m_quick = nullptr;
+    static std::vector<std::string> s_calls;
+};
+
+std::vector<std::string> EnhancePagesTest::s_calls;
+
+// ---- Buy-and-strengthen box ----
+
+TEST_F(EnhancePagesTest, BuyBoxKeepsTheAmountWithinWhatTheGoldPays)
+{
+    m_main->GetPlayerProperty().gold = 100;  // "qianghuafuwen" costs 40: at most 2
+    m_buy->Open(1, "qianghuafuwen", 3, Yes, No, 0);
+    ASSERT_TRUE(m_buy->IsVisible());
+    EXPECT_EQ(m_buy->m_nUnitPrice, 40);
+    EXPECT_EQ(EditText(), "3") << "the proposed count first";
+    EXPECT_EQ(ControlText(m_buy, 1000), Text(40149));
+    Pass();
+    EXPECT_EQ(EditText(), "2") << "then the affordable maximum";
+    Pass();
+    EXPECT_EQ(m_buy->GetNum(), 2);
+    EXPECT_EQ(m_buy->GetNum() * m_buy->m_nUnitPrice, 80);
+
+    struct Case {
+        const char* typed;
+        std::string shown;
+        int num;
+    } cases[] = {{"5", "2", 2}, {"07", "", 0}, {"1", "1", 1}};
+    for (const Case& c : cases) {
+        Edit()->Clear();
+        Edit()->InsertText(c.typed);
+        Pass();
+        Pass();
+        EXPECT_EQ(EditText(), c.shown) << c.typed;
+        EXPECT_EQ(m_buy->GetNum(), c.num) << c.typed;
+    }
+
+    // Minus stops at 1, plus at the affordable maximum.
+    TapPage(175, 4001);
+    EXPECT_EQ(m_buy->GetNum(), 1);
+    TapPage(175, 4002);
+    TapPage(175, 4002);
+    EXPECT_EQ(m_buy->GetNum(), 2);
+    EXPECT_EQ(EditText(), "2");
+
+    TapPage(175, 1000);
+    EXPECT_FALSE(m_buy->IsVisible());
+    EXPECT_EQ(s_calls, std::vector<std::string>{"yes"});
+    EXPECT_EQ(m_buy->GetNum(), 2);
+}
+
+TEST_F(EnhancePagesTest, BuyBoxCancelRunsAfterTheReturnPageIsRaised)
+{
+    Goods("cx", kSword);
+    m_star->Open("cx");
+    m_buy->Open(1, "xingshi_1", 2, Yes, No, 1);
+    m_buy->m_pReturnPage = m_star;
+    m_buy->SetParam("cx", "xingshi_1");
+    EXPECT_EQ(ControlText(m_buy, 1000), Text(40157)) << "the second set of texts";
+    struct Read {
+        int n;
+        const char* value;
+    } reads[] = {{0, "xingshi_1"}, {1, "cx"}, {2, "xingshi_1"}, {7, "xingshi_1"}};
+    for (const Read& r : reads) {
+        EXPECT_EQ(m_buy->GetParam(r.n), r.value) << r.n;
+    }
+    m_buy->SetParam("other", nullptr);
+    EXPECT_EQ(m_buy->GetParam(2), "xingshi_1") << "a null second parameter keeps the first";
+    Tick(16);
+    TapPage(175, 5000);
+    EXPECT_EQ(s_calls, std::vector<std::string>{"no closed raised"});
+    EXPECT_FALSE(m_buy->m_bAltText);
+    EXPECT_EQ(m_buy->m_pReturnPage, nullptr);
+}
+
+TEST_F(EnhancePagesTest, BuyBoxWithoutAPriceBuysNothing)
+{
+    m_buy->Open(1, "potion_hp", 4, Yes, No, 0);
+    EXPECT_EQ(m_buy->m_nUnitPrice, 0);
+    EXPECT_EQ(m_buy->AffordableMax(), 0);
+    Pass();
+    Pass();
+    EXPECT_EQ(m_buy->GetNum(), 0);
+    TapPage(175, 4002);
+    EXPECT_EQ(m_buy->GetNum(), 0);
+
+    // Nothing opens while a scene loads.
+    m_buy->Close();
+    m_pManager->m_eGameState = E_WAITINGENTERSCENE;
+    m_buy->Open(1, "qianghuafuwen", 4, Yes, No, 0);
+    EXPECT_FALSE(m_buy->IsVisible());
+    m_pManager->m_eGameState = E_MAINLOOP;
+}
+
+// ---- Star-up page ----
+
+TEST_F(EnhancePagesTest, StarCapAndStarDisplay)
+{
+    Goods("cap20", kSword);
+    Goods("cap30", With(kSword, {{202, 30}}));
+    m_star->Open("cap20");
+    EXPECT_EQ(m_star->m_nStarCap, 20);
+    m_star->Open("cap30");
+    EXPECT_EQ(m_star->m_nStarCap, 30);
+    EXPECT_TRUE(m_star->IsVisible());
+
+    struct Case {
+        int star, stage, pips, litIcon;
+    } cases[] = {{0, 0, 0, 38}, {9, 0, 9, 38}, {10, 0, 10, 38}, {11, 1, 1, 39}, {20, 1, 10, 39},
+                 {35, 3, 5, 42}, {60, 5, 10, 44}, {61, 6, 1, 200}};
+    for (const Case& c : cases) {
+        int stage = -1, pips = -1;
+        CChongXingPage::StarStage(c.star, stage, pips);
+        EXPECT_EQ(stage, c.stage) << c.star;
+        EXPECT_EQ(pips, c.pips) << c.star;
+        EXPECT_EQ(CChongXingPage::PipIcon(stage, true), c.litIcon) << c.star;
+        EXPECT_EQ(CChongXingPage::PipIcon(stage, false), 200) << c.star;
+    }
+}
+
+TEST_F(EnhancePagesTest, OneStepBuysTheMissingMaterialOrAsksForGold)
+{
+    // Star 1 → 2 takes 3 star stones (price 20 each).
+    Goods("cx", With(kSword, {{251, 1}}));
+    struct Case {
+        uint32_t gold;
+        bool buyBox;
+    } cases[] = {{59, false}, {60, true}};
+    for (const Case& c : cases) {
+        m_main->GetPlayerProperty().gold = c.gold;
+        m_star->Open("cx");
+        Tick(16);
+        TapPage(50, 3003);
+        EXPECT_EQ(m_buy->IsVisible(), c.buyBox) << c.gold;
+        EXPECT_EQ(m_box->IsVisible(), !c.buyBox) << c.gold;
+        if (c.buyBox) {
+            EXPECT_EQ(m_buy->GetNum(), 3);
+            EXPECT_EQ(m_buy->GetParam(1), "cx");
+            EXPECT_EQ(m_buy->GetParam(2), "xingshi_1");
+            TapPage(175, 1000);
+            EXPECT_TRUE(SentText("xingshi_1:3,2")) << "bought for one step";
+        } else {
+            EXPECT_EQ(m_box->m_strText, Formatted(39920, 3, Text(40104), 60));
+        }
+        CloseAll();
+        ForgetSent();
+    }
+
+    // With the stones: the step is requested.
+    GiveBagGoods("xingshi_1", 3);
+    m_star->Open("cx");
+    TapPage(50, 3003);
+    EXPECT_EQ(Calls("s_equipupstar").size(), 1u);
+    EXPECT_TRUE(SentText("cx"));
+}
+
+TEST_F(EnhancePagesTest, ShortOfMoneyBelowLevel21IsANotice)
+{
+    Goods("cx", kSword);
+    GiveBagGoods("xingshi_1", 10);
+    m_main->GetPlayerProperty().money = 0;
+    m_main->SaveVarInt("FREE_BLESS_COUNT", 0);
+    struct Case {
+        int level;
+        bool prayerBox;
+    } cases[] = {{20, false}, {21, true}};
+    for (const Case& c : cases) {
+        m_main->SetLevel(c.level);
+        m_star->Open("cx");
+        TapPage(50, 3003);
+        EXPECT_EQ(m_box->IsVisible(), c.prayerBox) << c.level;
+        EXPECT_EQ(Prompted(Text(30417)), !c.prayerBox) << c.level;
+        if (c.prayerBox) {
+            EXPECT_EQ(m_box->m_strText, Text(180474));
+        }
+        EXPECT_TRUE(Calls("s_equipupstar").empty());
+        CloseAll();
+    }
+}
+
+TEST_F(EnhancePagesTest, TenStepsNeedTheVipLevelsOfRow14)
+{
+    Goods("cx", kSword);
+    struct Case {
+        uint32_t vip;
+        bool shown;
+        bool vipBox;
+    } cases[] = {{3, false, false}, {4, true, true}, {5, true, true}, {6, true, false}};
+    for (const Case& c : cases) {
+        m_main->GetPlayerProperty().viplevel = c.vip;
+        m_star->Open("cx");
+        EXPECT_EQ(Shown(m_star, 3004), c.shown) << c.vip;
+        m_star->TouchShenXing10Time();
+        EXPECT_EQ(m_box->IsVisible() && m_box->m_strText == Formatted(180497, 6), c.vipBox) << c.vip;
+        CloseAll();
+    }
+}
+
+TEST_F(EnhancePagesTest, TenStepTotalsCountStepsPastTheCapAtTheCap)
+{
+    // Stones per step: 5 at star 19, 6 at star 20 (cap 20).
+    m_main->GetPlayerProperty().gold = 5000;
+    struct Case {
+        int star;
+        int missing;
+    } cases[] = {{18, 5 + 9 * 6}, {19, 10 * 6}};
+    for (const Case& c : cases) {
+        const std::string id = "s" + std::to_string(c.star);
+        Goods(id, With(kSword, {{251, c.star}}));
+        m_star->Open(id.c_str());
+        m_star->TouchShenXing10Time();
+        ASSERT_TRUE(m_box->IsVisible()) << c.star;
+        EXPECT_NE(m_box->m_strText.find(Formatted(30867, c.missing, Text(40104))), std::string::npos)
+            << c.star << ": " << m_box->m_strText;
+        EXPECT_NE(m_box->m_strText.find(Formatted(30868, c.missing * 20)), std::string::npos) << c.star;
+        ForgetSent();
+        TapPage(10, 1001);
+        EXPECT_TRUE(SentText("xingshi_1:" + std::to_string(c.missing) + ",11")) << c.star << ": one purchase";
+        CloseAll();
+    }
+}
+
+TEST_F(EnhancePagesTest, TenStepRunRequestsEachStepAfterItsResult)
+{
+    Goods("cx", kSword);
+    GiveBagGoods("xingshi_1", 99);
+    struct Case {
+        const char* what;
+        int stopAfter;  // results before "stop"; 0 = none
+        size_t requests;
+    } cases[] = {{"a whole run", 0, 10}, {"stopped after the third", 3, 3}};
+    for (const Case& c : cases) {
+        ForgetSent();
+        m_star->Open("cx");
+        TapPage(50, 3004);
+        ASSERT_EQ(Calls("s_upstar10").size(), 1u) << c.what;
+        EXPECT_FALSE(m_star->GetControl(3003)->IsEnable()) << c.what;
+        for (int step = 1; step <= 12; ++step) {
+            if (c.stopAfter && step == c.stopAfter) {
+                SetChongXingResultNotice("stop");
+            }
+            ::PlayChongXingEffect(step % 2 == 0);
+            const size_t before = Calls("s_upstar10").size();
+            Tick(250);
+            EXPECT_EQ(Calls("s_upstar10").size(), before) << c.what << ": not before 250 ms";
+            Tick(16);
+        }
+        const std::vector<std::string> calls = Calls("s_upstar10");
+        ASSERT_EQ(calls.size(), c.requests) << c.what;
+        EXPECT_NE(calls[0].find("cx,1"), std::string::npos) << c.what << ": the first step says so";
+        for (size_t i = 1; i < calls.size(); ++i) {
+            EXPECT_NE(calls[i].find("cx,0"), std::string::npos) << c.what << " " << i;
+        }
+        EXPECT_EQ(m_star->m_nRunCounter, 0) << c.what;
+        EXPECT_TRUE(m_star->GetControl(3003)->IsEnable()) << c.what;
+        m_star->Close();
+    }
+}
+
+TEST_F(EnhancePagesTest, ResultNoticesKeepWhatFitsTheBox)
+{
+    Goods("cx", kSword);
+    m_star->Open("cx");
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(pFont, nullptr);
+    const int keep = static_cast<int>(hud::Height(hud::Rect(m_star, 1101)) / (pFont->GetFontSize() * 1.5f));
+    ASSERT_GE(keep, 1);
+    SetChongXingResultNotice("");
+    EXPECT_TRUE(m_star->m_notices.empty());
+    for (int i = 0; i < keep + 2; ++i) {
+        SetChongXingResultNotice(("r" + std::to_string(i)).c_str());
+    }
+    ASSERT_EQ(static_cast<int>(m_star->m_notices.size()), keep);
+    EXPECT_EQ(m_star->m_notices.front(), "r2") << "the oldest go first";
+    EXPECT_EQ(m_star->m_notices.back(), "r" + std::to_string(keep + 1));
+    Tick(16);
+    m_star->Close();
+    EXPECT_TRUE(m_star->m_notices.empty());
+}
+
+TEST_F(EnhancePagesTest, RulesColumnIsBuiltOncePerStar)
+{
+    CGoods* g = Goods("cx", With(kSword, {{251, 3}}));
+    m_star->Open("cx");
+    const int builds = m_star->m_nRightBuilds;
+    for (int i = 0; i < 5; ++i) Tick(16);
+    EXPECT_EQ(m_star->m_nRightBuilds, builds) << "unchanged frames reuse the column";
+    ASSERT_FALSE(m_star->m_rulesBox.empty());
+    bool bVisibleDefault = false;
+    for (const auto& line : m_star->m_rulesBox) {
+        for (const auto& run : line) {
+            bVisibleDefault = bVisibleDefault || (run.color >> 24) == 0xFF;
+            EXPECT_NE(run.color >> 24, 0u) << "no run of the rules is invisible: " << run.text;
+        }
+    }
+    EXPECT_TRUE(bVisibleDefault);
+    g->setEGP(EGP_EUIP_STAR, 4);
+    Tick(16);
+    EXPECT_EQ(m_star->m_nShownStar, 4);
+    EXPECT_GT(m_star->m_nRightBuilds, builds) << "a new star rebuilds it";
+    ASSERT_FALSE(m_star->m_starNextBox.empty());
+}
+
+}  // namespace
