@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
@@ -415,6 +416,225 @@ TEST_F(EnhancePagesTest, RulesColumnIsBuiltOncePerStar)
     EXPECT_EQ(m_star->m_nShownStar, 4);
     EXPECT_GT(m_star->m_nRightBuilds, builds) << "a new star rebuilds it";
     ASSERT_FALSE(m_star->m_starNextBox.empty());
+}
+
+// ---- Inheritance page ----
+
+TEST_F(EnhancePagesTest, BlinkingAlphaFollowsTheSharedCycle)
+{
+    // A call 700 ms or more after the cycle's start restarts it.
+    const uint32_t t0 = vx::time::GetCurTime() + 100000;
+    vx::time::SetCurTime(t0);
+    m_inherit->CalculateAffa();
+    const uint32_t start = t0 + 1000;
+    vx::time::SetCurTime(start);
+    ASSERT_EQ(m_inherit->CalculateAffa(), 255);
+    struct Case {
+        uint32_t ms;
+        int alpha;
+    } cases[] = {{0, 255},   {99, 255},  {100, 205}, {250, 155}, {350, 105},
+                 {499, 105}, {550, 155}, {650, 205}, {699, 205}, {700, 255}};
+    for (const Case& c : cases) {
+        vx::time::SetCurTime(start + c.ms);
+        EXPECT_EQ(m_inherit->CalculateAffa(), c.alpha) << c.ms;
+    }
+    // The 700 ms call restarted the cycle; every caller shares it.
+    vx::time::SetCurTime(start + 700 + 150);
+    EXPECT_EQ(m_inherit->CalculateAffa(), 205);
+    EXPECT_EQ(m_inherit->CalculateAffa(), 205);
+}
+
+TEST_F(EnhancePagesTest, CarriedLevelsAndStarsNeverExceedTheWornOnes)
+{
+    // Runes per level of a white level-20 sword: 1, 1, 1, 1, 2 (6 for +5); an
+    // orange one needs 2, 2, 2, 2, 4. Stars cost only at level limits 0, 10 and 30.
+    const Props worn20 = {{2, 2}, {200, 1}, {201, 0}, {202, 20}, {300, 100}};
+    struct Case {
+        const char* what;
+        Props worn;
+        Props fresh;
+        int level, star;
+        int notice;  // 0 = the page opens
+    } cases[] = {
+        {"same runes per level: every level", With(worn20, {{3, 5}}), worn20, 5, 0, 0},
+        {"twice the runes: the levels the sum pays", With(worn20, {{3, 5}}), With(worn20, {{201, 3}}), 3, 0, 0},
+        {"stars on the same kind", With(kSword, {{251, 3}}), kSword, 0, 3, 0},
+        {"stars and levels", With(kSword, {{251, 2}, {3, 2}}), kSword, 2, 2, 0},
+        {"stars worth nothing cannot buy one", With(worn20, {{251, 1}}), kSword, 0, 0, 30808},
+        {"levels that buy none", With(worn20, {{3, 1}}), With(worn20, {{201, 4}}), 0, 0, 30809},
+        {"neither", worn20, worn20, 0, 0, -1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string worn = "w" + std::to_string(n), fresh = "n" + std::to_string(n++);
+        Goods(worn, c.worn, 1);
+        Goods(fresh, c.fresh);
+        const int opened = m_inherit->Open(fresh.c_str());
+        EXPECT_EQ(opened, c.notice == 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(m_inherit->IsVisible(), c.notice == 0) << c.what;
+        int level = -1, star = -1;
+        m_inherit->CalculateLastUp(level, star);
+        EXPECT_EQ(level, c.level) << c.what;
+        EXPECT_EQ(star, c.star) << c.what;
+        if (c.notice > 0) {
+            EXPECT_TRUE(Prompted(Text(c.notice))) << c.what;
+        }
+        if (c.notice == 0) {
+            EXPECT_EQ(m_inherit->m_nResultStar, c.star) << c.what;
+            ASSERT_FALSE(m_inherit->m_newHead.empty()) << c.what;
+            const auto& name = m_inherit->m_newHead.front();
+            const bool plus = name.size() == 2 && name.back().text == "+" + std::to_string(c.level) && name.back().blink;
+            EXPECT_EQ(plus, c.level > 0) << c.what << ": the carried level blinks after the name";
+        }
+        CloseAll();
+    }
+}
+
+TEST_F(EnhancePagesTest, InheritAndWearDecideOnce)
+{
+    Goods("worn", With(kSword, {{3, 0}, {251, 2}}), 1);
+    Goods("fresh", kSword);
+    struct Case {
+        const char* what;
+        unsigned int button;
+        bool inherit, wear;
+    } cases[] = {{"inherit", 4001, true, false}, {"wear without inheriting", 4000, false, true}, {"close", 10000, false, false}};
+    for (const Case& c : cases) {
+        ForgetSent();
+        ASSERT_EQ(m_inherit->Open("fresh"), 1) << c.what;
+        Tick(16);
+        TapPage(56, c.button);
+        EXPECT_FALSE(m_inherit->IsVisible()) << c.what;
+        const std::vector<std::string> inherit = Calls("s_inherit");
+        EXPECT_EQ(inherit.size(), c.inherit ? 1u : 0u) << c.what;
+        if (c.inherit) {
+            EXPECT_NE(inherit[0].find("worn,fresh"), std::string::npos) << c.what << ": worn id first";
+        }
+        const std::vector<std::string> wear = SentOf(17);
+        ASSERT_EQ(wear.size(), c.wear ? 1u : 0u) << c.what;
+        if (c.wear) {
+            EXPECT_EQ(wear[0].size(), 70u);
+            EXPECT_EQ(std::string(wear[0].c_str() + 6), "fresh");
+            EXPECT_EQ(Calls("s_takeupequip").size(), 1u) << c.what;
+        }
+    }
+    // The server's answer wears the new one.
+    ForgetSent();
+    PlayInheritSuccEffect(1, "fresh");
+    EXPECT_EQ(SentOf(17).size(), 1u);
+    EXPECT_EQ(Calls("s_takeupequip").size(), 1u);
+
+    // A worn equipment gone closes the page on the next input.
+    ASSERT_EQ(m_inherit->Open("fresh"), 1);
+    m_main->DelGoodsInBags(m_main->GetGoodsByID("worn"));
+    TapPage(56, 4001);
+    EXPECT_FALSE(m_inherit->IsVisible());
+    EXPECT_TRUE(Calls("s_inherit").empty());
+}
+
+TEST_F(EnhancePagesTest, InheritBodiesScrollOnlyByStraightDragsAndFlicks)
+{
+    // Many attributes make a long right body; the left one is short.
+    Props lots = kSword;
+    for (int p : {301, 311, 312, 313, 314, 303, 304, 305, 306, 307}) lots.push_back({p, 10});
+    lots.push_back({321, 301});
+    lots.push_back({322, 311});
+    Goods("worn", {{2, 2}, {200, 1}, {201, 0}, {202, 10}, {251, 5}}, 1);
+    Goods("fresh", lots);
+    ASSERT_EQ(m_inherit->Open("fresh"), 1);
+    Tick(16);
+    const RECTF box = hud::Rect(m_inherit, m_inherit->m_right.box);
+    const RECTF left = hud::Rect(m_inherit, m_inherit->m_left.box);
+    ASSERT_GT(hud::Height(box), 0.0f);
+    EXPECT_FALSE(m_inherit->GetControl(1303)->IsVisible()) << "a short body shows no scrollbar";
+    EXPECT_TRUE(m_inherit->GetControl(2303)->IsVisible());
+    const int start = m_inherit->m_right.scroll;
+    const float x = (box.left + box.right) / 2.0f, y = (box.top + box.bottom) / 2.0f;
+
+    // A drag that moves sideways does not scroll.
+    PressAt(x, y);
+    Tick(16);
+    DragTo(x + 3.0f, y + 40.0f);
+    Tick(16);
+    ReleaseAt(x + 3.0f, y + 40.0f);
+    m_inherit->m_right.glide = 0;
+    EXPECT_EQ(m_inherit->m_right.scroll, start);
+
+    // A straight drag and its flick do.
+    PressAt(x, y);
+    Tick(16);
+    DragTo(x, y + 40.0f);
+    ReleaseAt(x, y + 40.0f);
+    Tick(16);
+    EXPECT_GT(m_inherit->m_right.scroll, start);
+    EXPECT_LE(m_inherit->m_right.scroll, static_cast<int>(m_inherit->m_newBody.size()) * 100) << "clamped";
+
+    // The short body never moves.
+    const int leftStart = m_inherit->m_left.scroll;
+    const float lx = (left.left + left.right) / 2.0f, ly = (left.top + left.bottom) / 2.0f;
+    PressAt(lx, ly);
+    Tick(16);
+    DragTo(lx, ly + 40.0f);
+    ReleaseAt(lx, ly + 40.0f);
+    Tick(16);
+    EXPECT_EQ(m_inherit->m_left.scroll, leftStart);
+}
+
+// ---- Quick-change prompt ----
+
+TEST_F(EnhancePagesTest, QuickChangeQueuesOnlyBetterEquipment)
+{
+    const Props helmet = {{2, 3}, {200, 3}, {202, 1}};
+    Goods("worn", With(helmet, {{901, 50}}), 3, "helmet_01");
+    struct Case {
+        const char* what;
+        const char* uuid;
+        int power;
+        int queued;
+        std::list<std::string> queue;
+    } cases[] = {
+        {"better than the worn one", "h1", 80, 1, {"h1"}},
+        {"lower than the queued one", "h2", 70, 0, {"h1"}},
+        {"higher replaces the queued one", "h3", 90, 1, {"h3"}},
+        {"equal to the worn one", "h4", 50, 0, {"h3"}},
+    };
+    for (const Case& c : cases) {
+        Goods(c.uuid, With(helmet, {{901, c.power}}), -1, "helmet_02");
+        EXPECT_EQ(m_quick->AddGoods(c.uuid, true), c.queued) << c.what;
+        EXPECT_EQ(m_quick->m_listUUID, c.queue) << c.what << ": a refused goods leaves the queue as it was";
+    }
+    EXPECT_TRUE(m_quick->IsVisible());
+    EXPECT_EQ(m_quick->m_strCurUUID, "h3");
+
+    // OK wears the offer through the goods popup and moves on.
+    ForgetSent();
+    OnTouchQuickChangeEquipOkBt();
+    const std::vector<std::string> wear = SentOf(17);
+    ASSERT_EQ(wear.size(), 1u);
+    EXPECT_EQ(std::string(wear[0].c_str() + 6), "h3");
+    EXPECT_TRUE(m_quick->m_listUUID.empty());
+    EXPECT_FALSE(m_quick->IsVisible());
+}
+
+TEST_F(EnhancePagesTest, QuickChangeCapAndFightState)
+{
+    const Props helmet = {{2, 3}, {200, 3}, {202, 1}, {901, 80}};
+    Goods("h", helmet, -1, "helmet_02");
+    const int cap = std::atoi(Text(185028));
+    ASSERT_GT(cap, 0);
+    m_main->SetLevel(cap + 1);
+    EXPECT_EQ(m_quick->AddGoods("h", true), 0) << "above the cap with the flag";
+    EXPECT_EQ(m_quick->AddGoods("h", false), 1) << "the same call without it";
+    m_quick->Close();
+    m_quick->m_listUUID.clear();
+    m_main->SetLevel(cap);
+    m_pManager->m_eGameState = static_cast<E_GAMESTATE>(4);
+    EXPECT_EQ(m_quick->AddGoods("h", true), 1);
+    EXPECT_FALSE(m_quick->IsVisible()) << "queued during a fight, not shown";
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_quick->Open();
+    EXPECT_TRUE(m_quick->IsVisible());
+    EXPECT_EQ(m_quick->AddGoods("gone", true), 0);
 }
 
 }  // namespace
