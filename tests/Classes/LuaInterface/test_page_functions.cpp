@@ -662,7 +662,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bResultArrived; }},
         {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return !t->GetGoodDesc2Page()->IsVisible() && !t->GetMsgBoxPage()->IsVisible(); }},
         {"TouchEquipGooddescPageBt(BUTTONFUNCTIONTYPE_USE)",
-         [t] { return t->GetEquipGoodDescPage()->m_nTouchedFunction == 4; }},
+         [t] { return !t->GetEquipGoodDescPage()->IsVisible() && t->GetEquipGoodDescPage()->m_nPressedButton == 0; }},
         {"Tower_OnceChallenge(2, 3)", [t] { return t->GetEndlessTrialPage()->m_nChallenge[1] == 3; }},
         {"Tower_ResetChallenge(6)", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 6; }},
         {"CoolDownEndless()", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 0; }},

@@ -15,6 +15,7 @@
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
+#include "interface/items/EquipGoodDescPage.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/QuickChangeEquip.h"
 #include "interface/items/ShopPageTest.h"
@@ -635,6 +636,93 @@ TEST_F(EnhancePagesTest, QuickChangeCapAndFightState)
     m_quick->Open();
     EXPECT_TRUE(m_quick->IsVisible());
     EXPECT_EQ(m_quick->AddGoods("gone", true), 0);
+}
+
+// ---- Equipment description page ----
+
+TEST_F(EnhancePagesTest, EquipDescButtonsFollowTheirKeyOrder)
+{
+    CEquipGoodDescPage* page = m_pInterface->GetEquipGoodDescPage();
+    Goods("worn", kSword, 1);
+    page->m_strGoodsID = "worn";
+    page->m_buttons.clear();
+    page->Open();
+    for (int kind : {2, 6, 7, 9, 11}) {
+        EXPECT_EQ(page->GetFunctionControlIndex(kind), 0) << kind;
+    }
+    page->TouchFunctionBt(6);
+    EXPECT_TRUE(page->IsVisible()) << "no button, no action";
+
+    page->m_buttons = {{9, 9}, {6, 6}, {7, 7}};
+    EXPECT_EQ(page->GetFunctionControlIndex(6), 5000);
+    EXPECT_EQ(page->GetFunctionControlIndex(7), 5001);
+    EXPECT_EQ(page->GetFunctionControlIndex(9), 5002);
+    EXPECT_EQ(page->GetFunctionControlIndex(2), 0);
+    page->TouchFunctionBt(6);
+    EXPECT_FALSE(page->IsVisible());
+    EXPECT_TRUE(m_star->IsVisible()) << "star-up opens for the goods";
+    EXPECT_EQ(m_star->m_strGoodsID, "worn");
+    m_star->Close();
+
+    // The take-off button is drawn only while the bag icon is open.
+    page->m_buttons = {{2, 2}};
+    m_main->SaveVarInt("mainbar_hicon_8", 0);
+    EXPECT_FALSE(page->IsFunctionDrawn(2));
+    m_main->SaveVarInt("mainbar_hicon_8", 1);
+    EXPECT_TRUE(page->IsFunctionDrawn(2));
+    page->Open();
+    ForgetSent();
+    page->TouchFunctionBt(2);
+    const std::vector<std::string> off = SentOf(18);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(std::string(off[0].c_str() + 6), "worn");
+    page->m_buttons.clear();
+}
+
+TEST_F(EnhancePagesTest, EquipDescExtraLinesAndRecommendationTaps)
+{
+    CEquipGoodDescPage* page = m_pInterface->GetEquipGoodDescPage();
+    Goods("worn", With(kSword, {{281, 270}, {291, 125}, {282, 261}, {292, 30}}), 1);
+    page->m_strGoodsID = "worn";
+    CEquipGoodDescPage::tagRecommendEquipInfo r;
+    r.name = "sword_03";
+    r.height = 120.0f;
+    r.compareValues[0] = 150;
+    page->m_recommends = {r};
+    page->SetSelectRecommendEquip("");
+    page->Open();
+    auto hasRun = [&](const std::string& text) {
+        for (const auto& line : page->m_body) {
+            for (const auto& run : line) {
+                if (run.text == text) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasRun("+12.5%")) << "kind 270 shows a tenth of its value";
+    EXPECT_TRUE(hasRun("+30")) << "kind 261 shows its value";
+    EXPECT_FALSE(hasRun("150")) << "no comparison before a choice";
+
+    const RECTF area = hud::Rect(page, 2200);
+    const RECTF cell = hud::Rect(page, 2101);
+    ASSERT_GE(hud::Width(cell), 65.0f);
+    const float x = cell.left + 5.0f;
+    const float y = area.bottom - hud::Width(cell) / 2.0f;
+    // Releases inside the entry's cell: a tap ends within 50 px of its start.
+    struct Case {
+        float dx;
+        bool selected;
+    } cases[] = {{57.0f, false}, {40.0f, true}, {0.0f, false}};
+    for (const Case& c : cases) {
+        PressAt(x, y);
+        Tick(16);
+        ReleaseAt(x + c.dx, y);
+        Tick(16);
+        EXPECT_EQ(page->m_recommends[0].selected, c.selected) << c.dx;
+        EXPECT_EQ(hasRun("150"), c.selected) << c.dx << ": the comparison follows the choice";
+    }
+    page->m_recommends.clear();
+    page->Close();
 }
 
 }  // namespace
