@@ -14,6 +14,8 @@
 #include "game/PageFunctions.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
+#include "interface/equipment/HunQiPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
 #include "interface/items/EquipGoodDescPage.h"
 #include "interface/items/GoodDesc2Page.h"
@@ -722,6 +724,70 @@ TEST_F(EnhancePagesTest, EquipDescExtraLinesAndRecommendationTaps)
         EXPECT_EQ(hasRun("150"), c.selected) << c.dx << ": the comparison follows the choice";
     }
     page->m_recommends.clear();
+    page->Close();
+}
+
+// ---- Hunqi page ----
+
+TEST_F(EnhancePagesTest, HunqiRowsAttributesAndNextLevelGains)
+{
+    CHunQiPage* page = m_pInterface->GetHunQiPage();
+    struct Case {
+        int step, level;
+        uint32_t row, next;
+        const char* hp;
+        int gain;  // HP gain shown with the toggle on
+        const char* toggled;
+    } cases[] = {
+        {0, 1, 1001, 1002, "20", 10, "30"},
+        {2, 5, 3005, 0, "250", 0, "250"},
+    };
+    for (const Case& c : cases) {
+        page->Close();
+        m_main->GetHorcrux().curStep = c.step;
+        m_main->GetHorcrux().curLevel = c.level;
+        page->Open();
+        ASSERT_TRUE(page->IsVisible()) << c.row;
+        EXPECT_EQ(page->m_dwRow, c.row);
+        EXPECT_EQ(page->m_dwNextRow, c.next);
+        EXPECT_EQ(page->m_attrText[40450], c.hp) << c.row;
+        EXPECT_EQ(ControlText(page, 4000), Text(40441));
+        TapPage(190, 4000);
+        EXPECT_TRUE(page->m_bNextLevel);
+        EXPECT_EQ(ControlText(page, 4000), Text(40464)) << c.row;
+        EXPECT_EQ(page->m_attrText[40450], c.toggled) << c.row << ": a last level keeps its attributes";
+        EXPECT_EQ(page->m_attrGain[40450], c.gain) << c.row;
+        TapPage(190, 4000);
+        EXPECT_EQ(page->m_attrText[40450], c.hp) << c.row;
+        EXPECT_EQ(ControlText(page, 4000), Text(40441));
+    }
+    // Row 3005's "HI" is "0": its companion text stands for it.
+    EXPECT_EQ(page->m_attrText[40458], "0");
+    EXPECT_EQ(page->m_attrCompanion[40458], 40459);
+    Tick(16);
+    page->Close();
+    EXPECT_FALSE(page->IsVisible());
+}
+
+TEST_F(EnhancePagesTest, HunqiBagTabCannotBeSelected)
+{
+    CHunQiPage* page = m_pInterface->GetHunQiPage();
+    m_pInterface->GetFreshRoleAttributePage()->ReadFunctionData();
+    page->Open();
+    ASSERT_TRUE(page->IsVisible());
+    const auto& entries = m_pInterface->GetFreshRoleAttributePage()->GetFunctionEntries();
+    ASSERT_GE(entries.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        float x = 0.0f, y = 0.0f;
+        WindowCentre(*page->GetControl(3000 + static_cast<unsigned int>(i)), &x, &y);
+        PressAt(x, y);
+        Tick(16);
+        const bool bag = entries[i].strCallFunction == "GoToBackpackPage";
+        EXPECT_EQ(page->m_nSelectedTab, bag ? -1 : static_cast<int>(i)) << entries[i].strCallFunction;
+        ReleaseAt(x, y);
+        Tick(16);
+        EXPECT_EQ(page->m_nSelectedTab, -1);
+    }
     page->Close();
 }
 
