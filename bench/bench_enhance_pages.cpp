@@ -1,7 +1,8 @@
 // The enhancement pages: one town frame (GameManager::visit) with the star-up
 // page open during a ten-step run (a result every 300 ms, the run's next step
-// requested after it), and one with the inheritance page blinking its right
-// column; µs per frame and operator new calls per frame once warm (0 expected).
+// requested after it), one with the inheritance page blinking its right
+// column, and one with the hunqi page showing the next level's gains; µs per
+// frame and operator new calls per frame once warm (0 expected).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "game/GameManager.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
+#include "interface/equipment/HunQiPage.h"
 #include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
 #include "scene/CGoods.h"
@@ -113,5 +115,29 @@ void BM_EnhancePages_InheritFrameBlinking(benchmark::State& state)
     pPage->Close();
 }
 BENCHMARK(BM_EnhancePages_InheritFrameBlinking)->Unit(benchmark::kMicrosecond);
+
+void BM_EnhancePages_HunqiFrame(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = Prepare(state);
+    if (!pManager) return;
+    CHunQiPage* pPage = pManager->GetInterface()->GetHunQiPage();
+    pManager->GetMainPlayer()->GetHorcrux().curLevel = 1;
+    pPage->Close();
+    pPage->Open();
+    pPage->ToggleNextLevel();
+    const auto frame = [&] {
+        clock.AdvanceMillis(16);
+        pManager->visit();
+    };
+    for (int i = 0; i < 400; ++i) frame();
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        frame();
+    }
+    bench::ReportAllocations(state, before);
+    pPage->Close();
+}
+BENCHMARK(BM_EnhancePages_HunqiFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -305,12 +305,7 @@ void CEquipInheritPage::CalculateLastUp(int& nLevel, int& nStar)
     const int L = static_cast<int>(pWorn->getEGP(EGP_GOODSLEVEL));
     if (L >= 1) {
         const int64_t nWorn = RuneSum(pWorn, L);
-        int64_t nSum = 0;
-        for (int n = 1; n <= L; ++n) {
-            nSum += RuneSum(pNew, n) - RuneSum(pNew, n - 1);
-            if (nSum > nWorn) {
-                break;
-            }
+        for (int n = 1; n <= L && RuneSum(pNew, n) <= nWorn; ++n) {
             nLevel = n;
         }
     }
