@@ -554,22 +554,27 @@ TEST_F(EnhancePagesTest, InheritBodiesScrollOnlyByStraightDragsAndFlicks)
     const int start = m_inherit->m_right.scroll;
     const float x = (box.left + box.right) / 2.0f, y = (box.top + box.bottom) / 2.0f;
 
-    // A drag that moves sideways does not scroll.
+    // A drag that moves sideways does not scroll (its release still flicks).
     PressAt(x, y);
     Tick(16);
     DragTo(x + 3.0f, y + 40.0f);
     Tick(16);
-    ReleaseAt(x + 3.0f, y + 40.0f);
-    m_inherit->m_right.glide = 0;
     EXPECT_EQ(m_inherit->m_right.scroll, start);
+    ReleaseAt(x + 3.0f, y + 40.0f);
+    Tick(16);
+    m_inherit->m_right.glide = 0;
+    m_inherit->m_right.scroll = start;
 
-    // A straight drag and its flick do.
+    // A straight drag does, and its flick glides on.
     PressAt(x, y);
     Tick(16);
     DragTo(x, y + 40.0f);
+    Tick(16);
+    const int dragged = m_inherit->m_right.scroll;
+    EXPECT_GT(dragged, start);
     ReleaseAt(x, y + 40.0f);
     Tick(16);
-    EXPECT_GT(m_inherit->m_right.scroll, start);
+    EXPECT_GT(m_inherit->m_right.scroll, dragged);
     EXPECT_LE(m_inherit->m_right.scroll, static_cast<int>(m_inherit->m_newBody.size()) * 100) << "clamped";
 
     // The short body never moves.
@@ -611,7 +616,7 @@ TEST_F(EnhancePagesTest, QuickChangeQueuesOnlyBetterEquipment)
 
     // OK wears the offer through the goods popup and moves on.
     ForgetSent();
-    OnTouchQuickChangeEquipOkBt();
+    TapPage(5, 1001);
     const std::vector<std::string> wear = SentOf(17);
     ASSERT_EQ(wear.size(), 1u);
     EXPECT_EQ(std::string(wear[0].c_str() + 6), "h3");
