@@ -3,7 +3,13 @@
 // (the sample role's "bags" and "items" as one JSON text at offset 10); the
 // unlock notify "s_unlockbag" raises BAG_COUNT (1/26) to its unit unless
 // --refuse-unlock; --bag-count N sets BAG_COUNT once the role has entered.
+// Goods actions: wear (1/17) and take off (1/18), 70 bytes, are recorded and
+// logged with their id; the star-up notifies "s_equipupstar" and "s_upstar10"
+// are answered with the client call OnEquipStarResult ("stop" after the Nth
+// with --star-stop N); "s_inherit" with OnInheritResult and the new id;
+// "s_compundxs" and "s_sellgoods" are logged.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +20,17 @@ namespace {
 
 int g_bagCount = -1;
 bool g_refuseUnlock = false;
+int g_starStop = 0;
+int g_starSteps = 0;
+
+// A client call (1/4) of a public-script function with its data text.
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
 
 // The JSON value of a top-level member of the role data ("" when absent):
 // braces and brackets matched outside strings.
@@ -60,6 +77,37 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         queue(c, bagMessage(), "(bag)");
         return true;
     }
+    if ((param == 17 || param == 18) && cmd.size() == 70) {
+        const std::string id = getText(cmd, 6, 64);
+        recordCommand(c, param == 17 ? "wear" : "take off", cmd);
+        logLine("devserver: %s %s (70 bytes)", param == 17 ? "wear" : "take off", id.c_str());
+        return true;
+    }
+    if (param == 3 && cmd.size() >= 142) {
+        const std::string func = getText(cmd, 10, 128);
+        const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+        std::string data = cmd.substr(142, n);
+        data = data.substr(0, data.find('\0'));
+        if (func == "s_equipupstar" || func == "s_upstar10") {
+            ++g_starSteps;
+            const bool stop = g_starStop > 0 && g_starSteps >= g_starStop;
+            logLine("devserver: notify %s %s%s", func.c_str(), data.c_str(), stop ? " (stop)" : "");
+            queue(c, clientCall("OnEquipStarResult", stop ? "stop" : "+1"), "(star result)");
+            return true;
+        }
+        if (func == "s_inherit") {
+            logLine("devserver: notify s_inherit %s", data.c_str());
+            const size_t comma = data.find(',');
+            if (comma != std::string::npos) {
+                queue(c, clientCall("OnInheritResult", data.substr(comma + 1)), "(inherit result)");
+            }
+            return true;
+        }
+        if (func == "s_compundxs" || func == "s_sellgoods") {
+            logLine("devserver: notify %s %s", func.c_str(), data.c_str());
+            return false;
+        }
+    }
     if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_unlockbag") {
         const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
         const std::string data = cmd.substr(142, n);
@@ -94,13 +142,22 @@ int option(int argc, char** argv, int i) {
         g_refuseUnlock = true;
         return 1;
     }
+    if (a == "--star-stop") {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (!end || *end || n < 1 || n > 100) return -1;
+        g_starStop = static_cast<int>(n);
+        return 2;
+    }
     return 0;
 }
 
 const RegisterTopic kGoods(Topic{
     "goods", &handle, &option,
     "[--bag-count N] [--refuse-unlock]   BAG_COUNT (0-6) sent once the role has entered; \"s_unlockbag\"\n"
-    "  left unanswered",
+    "  left unanswered\n"
+    "  [--star-stop N]   the Nth star-up step (1-100) is answered \"stop\"",
     &event});
 
 }  // namespace
