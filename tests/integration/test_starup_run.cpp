@@ -49,6 +49,15 @@ TEST(integration_starup, the_popup_opens_the_star_up_page_and_a_step_is_answered
         }
     }
     EXPECT_GT(white, 5);
+    // Star 0: ten unlit pips (icon 200, grey) in row 4001 from x 540, 34 apart,
+    // sampled near each pip's lower-left corner.
+    for (int i = 0; i < 10; ++i) {
+        const int x = 540 + 34 * i + 4, y = 517;
+        const size_t at = (static_cast<size_t>(kHeight - 1 - y) * frame.width + static_cast<size_t>(x)) * 4;
+        const int r = frame.rgba[at], g = frame.rgba[at + 1], b = frame.rgba[at + 2];
+        EXPECT_LT(std::abs(r - 0x50) + std::abs(g - 0x50) + std::abs(b - 0x50), 40) << "pip " << i << ": " << r << ","
+                                                                                  << g << "," << b;
+    }
 }
 
 }  // namespace
