@@ -2,6 +2,7 @@
 //   Opening and closing: Create, Open, Close
 //   Attributes: UpdateHorcruxInfo, InitMap, GetHorcruxAttrList, ToggleNextLevel
 //   Input and frame: HandleInput, the touch handlers, Render
+//   Model: DrawCenter, DrawCenterModel
 
 #include "interface/equipment/HunQiPage.h"
 
@@ -16,9 +17,14 @@
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "km/GL/matrix.h"
+#include <GLES2/gl2.h>
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModel.h"
+#include "vxModel/vxModelInstance.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -103,6 +109,9 @@ void CHunQiPage::Close()
 {
     ShowWindow(false);
     vx::graphics::DeleteTexture(m_hBackdrop);
+    if (m_dwModelId != 0) {
+        vx::model::Manager::GetInstance()->DelModel(m_dwModelId);
+    }
 }
 
 void CHunQiPage::InitMap()
@@ -125,6 +134,14 @@ void CHunQiPage::UpdateHorcruxInfo()
     m_dwRow = static_cast<uint32_t>(h.curStep * 1000 + h.curLevel + 1000);
     m_dwNextRow = pTable->cellToUInt32(m_dwRow, "NEXTLEVEL");
     m_nNameId = pTable->cellToInt32(m_dwRow, "NAME");
+    m_dwModelId = pTable->cellToUInt32(m_dwRow, "MODELID");
+    m_dwGroupId = pTable->cellToUInt32(m_dwRow, "GROUPID");
+    m_dwGroupLevel = pTable->cellToUInt32(m_dwRow, "GROUPLEVEL");
+    m_dwWingGroupId = pTable->cellToUInt32(m_dwRow, "GROUPWINGID");
+    m_dwWingLevel = pTable->cellToUInt32(m_dwRow, "GROUPWINGLEVEL");
+    const char* pszAction = pTable->cell(m_dwRow, "ACTION");
+    m_strAction = pszAction ? pszAction : "";
+    m_fScale = pTable->cellToFloat(m_dwRow, "SCALE");
     InitMap();
     GetHorcruxAttrList(m_dwRow, false);
 }
@@ -354,4 +371,78 @@ void CHunQiPage::Render()
     }
     vx::graphics::EndClipRectRender();
     DrawControl();
+    DrawCenter();
+}
+
+// ---- Model ----
+
+void CHunQiPage::DrawCenter()
+{
+    const RECTF rc = hud::Rect(this, 1003);
+    const float w = hud::Width(rc);
+    const float h = hud::Height(rc);
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return;
+    }
+    const GLboolean bDepth = glIsEnabled(GL_DEPTH_TEST);
+    vx::graphics::BeginClipRectRender(&rc, 60);
+    kmMat4 ortho;
+    kmMat4OrthographicProjection(&ortho, -1.0f, 1.0f, -h / w, h / w, 0.1f, 256.0f);
+    // The camera's view is left-handed: what lies in front has positive depth.
+    ortho.mat[10] = -ortho.mat[10];
+    kmGLLoadMatrix(&ortho);
+    m_camera.SetPosition(0.0f, 0.0f, 1.0f);
+    m_camera.SetLookAt(0.0f, 0.0f, 0.0f);
+    m_camera.SetUp(kmVec3(0.0f, 1.0f, 0.0f));
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLLoadMatrix(&m_camera.GetViewMatrix());
+    glEnable(GL_DEPTH_TEST);
+    DrawCenterModel(11, m_dwModelId, m_dwGroupId, m_dwGroupLevel, m_dwWingGroupId, m_dwWingLevel, m_strAction.c_str(),
+                    0.0f, 0.0f, m_fScale);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPopMatrix();
+    vx::graphics::EndClipRectRender();
+    if (!bDepth) {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void CHunQiPage::DrawCenterModel(int nSlot, uint32_t dwModel, uint32_t dwGroup, uint32_t dwGroupLevel,
+                                 uint32_t dwWingGroup, uint32_t dwWingLevel, const char* pszAction, float, float,
+                                 float fScale)
+{
+    // Kept for the program's lifetime, one per slot.
+    static vx::model::tagAnimInfo s_anim[12];
+    vx::model::Model* pModel = vx::model::Manager::GetInstance()->GetModel(dwModel);
+    if (!pModel || nSlot < 0 || nSlot >= 12) {
+        return;
+    }
+    pModel->ShowGroup(true, 0, dwGroup, dwGroupLevel, 0);
+    for (uint32_t g = 1; g <= 5; ++g) {
+        pModel->ShowGroup(false, g, dwWingGroup, dwWingLevel, 0);
+    }
+    vx::model::tagAnimInfo& info = s_anim[nSlot];
+    const vx::model::Model::tagAnimDesc* pAnim = pszAction ? pModel->FindAnimDesc(pszAction) : nullptr;
+    if (pAnim) {
+        info.m_nCurAnim = static_cast<uint32_t>(static_cast<uint16_t>(pAnim->m_nFileIndex));
+        info.m_nCurAnimLength = static_cast<uint32_t>(pAnim->m_nLength > 0 ? pAnim->m_nLength : 0);
+        info.m_nCurTime += static_cast<uint32_t>(static_cast<float>(vx::time::GetTimeElapse()) * 0.5f);
+        if (info.m_nCurTime > info.m_nCurAnimLength) {
+            info.m_nCurTime = 0;
+            ++info.m_nLoopCount;
+        }
+    } else {
+        info.m_nCurAnim = 0;
+        info.m_nCurTime = 0;
+    }
+    kmMat4 scale, move;
+    vx::math::MathMatrixScaling(&scale, fScale, fScale, fScale);
+    kmMat4Translation(&move, -5.0f, 0.0f, 0.0f);
+    kmMat4Multiply(&info.m_matWorld, &move, &scale);
+    info.m_matView = m_camera.GetViewMatrix();
+    info.m_matBillboardZ = m_camera.GetBillboardZ();
+    info.m_matBillboardY = m_camera.GetBillboardY();
+    pModel->Calculate(0, 0xFFFFFFFFu, info, reinterpret_cast<uintptr_t>(&info));
+    pModel->Render(info.m_matBillboardZ, info.m_matBillboardY);
 }

@@ -5,6 +5,8 @@
 // requests read back from the loopback connection), taps through the UI
 // manager under the pinned clock.
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <list>
 #include <string>
@@ -21,6 +23,9 @@
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/QuickChangeEquip.h"
 #include "interface/items/ShopPageTest.h"
+#include "PageTap.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxFont.h"
@@ -770,6 +775,52 @@ TEST_F(EnhancePagesTest, HunqiRowsAttributesAndNextLevelGains)
     EXPECT_EQ(page->m_attrText[40458], "0");
     EXPECT_EQ(page->m_attrCompanion[40458], 40459);
     Tick(16);
+    page->Close();
+    EXPECT_FALSE(page->IsVisible());
+}
+
+// The sample hunqi (model 2810, centred 5 units right of its origin) is
+// drawn inside the viewport 1003 and nowhere else: the page drawn with and
+// without the model differs inside 1003 only. Close frees the model.
+TEST_F(EnhancePagesTest, HunqiModelInsideItsViewport)
+{
+    CHunQiPage* page = m_pInterface->GetHunQiPage();
+    vx::model::Manager::GetInstance()->Create();
+    page->Close();
+    m_main->GetHorcrux().curStep = 0;
+    m_main->GetHorcrux().curLevel = 1;
+    page->Open();
+    ASSERT_TRUE(page->IsVisible());
+    ASSERT_EQ(page->m_dwModelId, 2810u);
+    const float w = vx::graphics::GetDesignWidth();
+    const float h = vx::graphics::GetDesignHeight();
+    const RECTF view = hud::Rect(page, 1003);
+    // The viewport and the four bands around it, one design unit of margin
+    // left for the pixel rounding.
+    const RECTF boxes[5] = {view,
+                            {0.0f, view.left - 1.0f, 0.0f, h},
+                            {view.right + 1.0f, w, 0.0f, h},
+                            {view.left, view.right, 0.0f, view.top - 1.0f},
+                            {view.left, view.right, view.bottom + 1.0f, h}};
+    auto draw = [&](uint32_t dwModel) {
+        page->m_dwModelId = dwModel;
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        page->Render();
+        std::vector<std::vector<Rgba>> out;
+        for (const RECTF& b : boxes) out.push_back(ReadDesignRect(b.left, b.top, b.right, b.bottom));
+        return out;
+    };
+    const auto with = draw(2810);
+    const auto without = draw(0);
+    int changed[5] = {};
+    for (size_t k = 0; k < 5; ++k) {
+        ASSERT_EQ(with[k].size(), without[k].size());
+        for (size_t i = 0; i < with[k].size(); ++i) changed[k] += GLTestContext::colorNear(with[k][i], without[k][i], 8) ? 0 : 1;
+    }
+    EXPECT_GT(changed[0], 200) << "the model shows";
+    for (size_t k = 1; k < 5; ++k) EXPECT_EQ(changed[k], 0) << "band " << k << ": clipped to the viewport";
+    page->m_dwModelId = 2810;
     page->Close();
     EXPECT_FALSE(page->IsVisible());
 }
