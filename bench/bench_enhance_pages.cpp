@@ -1,8 +1,8 @@
 // The enhancement pages: one town frame (GameManager::visit) with the star-up
 // page open during a ten-step run (a result every 300 ms, the run's next step
 // requested after it), one with the inheritance page blinking its right
-// column, and one with the hunqi page showing the next level's gains; µs per
-// frame and operator new calls per frame once warm (0 expected).
+// column, and one with the hunqi page showing its model and the next level's
+// gains; µs per frame and operator new calls per frame once warm (0 expected).
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +126,10 @@ void BM_EnhancePages_HunqiFrame(benchmark::State& state)
     pPage->Close();
     pPage->Open();
     pPage->ToggleNextLevel();
+    if (pPage->m_dwModelId == 0) {
+        state.SkipWithError("no hunqi model in the row");
+        return;
+    }
     const auto frame = [&] {
         clock.AdvanceMillis(16);
         pManager->visit();

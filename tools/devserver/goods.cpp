@@ -185,7 +185,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: %s %s (70 bytes)", param == 17 ? "wear" : "take off", id.c_str());
         if (param == 17) wear(c, id);
         else takeOff(c, id);
-        return true;
+        // The script-request topic records the wear as well.
+        return false;
     }
     if (param == 3 && cmd.size() >= 142) {
         const std::string func = getText(cmd, 10, 128);
