@@ -32,6 +32,23 @@ function OnChargeSuccess(data)
     return 1
 end
 
+-- The server's client call with one star-up step's result ("s_equipupstar",
+-- "s_upstar10"): the result text, or "stop" to end a ten-step run.
+function OnEquipStarResult(data)
+    SetChongXingResultNotice(data)
+    if data ~= "stop" then
+        PlayChongXingEffect(true)
+    end
+    return 1
+end
+
+-- The server's client call after an inheritance ("s_inherit"): the new
+-- equipment's id, which is then worn.
+function OnInheritResult(data)
+    PlayInheritSuccEffect(1, data)
+    return 1
+end
+
 -- The server's client call with the exchange shop's offers ("s_requestconvertshopinfo").
 function OnConvertShopInfo(data)
     InitConverShopData(data)

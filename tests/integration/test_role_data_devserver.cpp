@@ -17,6 +17,8 @@
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/items/QuickChangeEquip.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/CGeneral.h"
@@ -113,4 +115,40 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     ASSERT_TRUE(FramesUntil([&] { return server.waitFor("scene union-sync", 10); })) << server.log();
     EXPECT_TRUE(server.recorded("title-sync", WireHead(145) + WireU32(7001) + WireU32(0))) << server.log();
     EXPECT_EQ(server.grep("scene union-sync").size(), 1u);
+}
+
+// --new-helmet: a better helmet arrives in the bag once in town and the
+// quick-change prompt offers it; its OK wears it (1/17, answered with 1/14 and
+// 1/13: the worn helmet goes to the new one's bag slot) and the popup's
+// take-off (1/18, answered with 1/13 and 1/14) puts it back in the bag.
+TEST_F(integration_role_data, new_helmet_offered_worn_and_taken_off)
+{
+    SetString(185028, "30");  // the sample's level cap of the offers
+    DevServerProcess server({"--world", "--new-helmet"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->GetGoodsPosInEquip("u-helm-1"), 3);
+
+    CQuickChangeEquip* quick = m_pInterface->GetQuickChangeEquip();
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsByID("u-helm-2") != nullptr; })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return quick->IsVisible(); })) << server.log();
+    EXPECT_EQ(quick->m_strCurUUID, "u-helm-2");
+    const int slot = me->GetGoodsPosInBags("u-helm-2");
+    ASSERT_GE(slot, 0);
+
+    quick->TouchOkBt();
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsPosInEquip("u-helm-2") == 3; })) << server.log();
+    EXPECT_TRUE(server.recorded("wear", WireHead(17) + WireField("u-helm-2", 64))) << server.log();
+    EXPECT_EQ(me->GetGoodsPosInBags("u-helm-1"), slot);
+    EXPECT_FALSE(quick->IsVisible());
+
+    CGoodDesc2Page* popup = m_pInterface->GetGoodDesc2Page();
+    popup->ShowGoodDesc("u-helm-2", CGoodDesc2Page::GOODDESC_EQUIP);
+    popup->TakeDownEquip();
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsPosInEquip("u-helm-2") == -1; })) << server.log();
+    EXPECT_TRUE(server.recorded("take off", WireHead(18) + WireField("u-helm-2", 64))) << server.log();
+    EXPECT_GE(me->GetGoodsPosInBags("u-helm-2"), 0);
+    EXPECT_EQ(me->GetGoodsPosInEquip("u-helm-1"), -1);
 }

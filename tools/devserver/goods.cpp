@@ -3,9 +3,19 @@
 // (the sample role's "bags" and "items" as one JSON text at offset 10); the
 // unlock notify "s_unlockbag" raises BAG_COUNT (1/26) to its unit unless
 // --refuse-unlock; --bag-count N sets BAG_COUNT once the role has entered.
+// Goods actions: wear (1/17) and take off (1/18), 70 bytes, are recorded and
+// logged with their id; wear moves the item to its equipment position (1/14)
+// and the worn one into its bag slot (1/13); take off moves the item to the
+// first free bag slot (1/13) and clears its position (1/14). --new-helmet
+// adds a better helmet to the bag (1/11) once the first scene is loaded.
+// The star-up notifies "s_equipupstar" and "s_upstar10" are answered with the client call OnEquipStarResult ("stop" after the Nth
+// with --star-stop N); "s_inherit" with OnInheritResult and the new id;
+// "s_compundxs" and "s_sellgoods" are logged.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -14,6 +24,29 @@ namespace {
 
 int g_bagCount = -1;
 bool g_refuseUnlock = false;
+int g_starStop = 0;
+int g_starSteps = 0;
+bool g_newHelmet = false;
+bool g_helmetSent = false;
+bool g_slotsRead = false;
+std::vector<std::string> g_equip;
+std::vector<std::string> g_bag;
+
+// The better helmet of --new-helmet (the worn sample helmet is u-helm-1).
+const char kNewHelmet[] =
+    "{\"origname\":\"helmet_02\",\"uuid\":\"u-helm-2\",\"propertyarray\":[{\"pid\":2,\"pvalue\":3},"
+    "{\"pid\":3,\"pvalue\":0},{\"pid\":101,\"pvalue\":1},{\"pid\":200,\"pvalue\":3},{\"pid\":201,\"pvalue\":3},"
+    "{\"pid\":202,\"pvalue\":1},{\"pid\":301,\"pvalue\":40},{\"pid\":311,\"pvalue\":200},"
+    "{\"pid\":901,\"pvalue\":420}]}";
+
+// A client call (1/4) of a public-script function with its data text.
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
 
 // The JSON value of a top-level member of the role data ("" when absent):
 // braces and brackets matched outside strings.
@@ -52,6 +85,91 @@ Bytes bagCount(int n) {
            std::string(1, '\0');
 }
 
+// The texts of a JSON array of texts ("" for anything else).
+std::vector<std::string> textList(const std::string& array) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = array.find('"', at)) != std::string::npos) {
+        const size_t end = array.find('"', at + 1);
+        if (end == std::string::npos) break;
+        out.push_back(array.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return out;
+}
+
+void readSlots() {
+    if (g_slotsRead) return;
+    g_slotsRead = true;
+    const std::string bags = member(g_st.roleData, "bags");
+    g_equip = textList(member(bags, "equip"));
+    g_bag = textList(member(bags, "bags"));
+    g_equip.resize(10);
+}
+
+// EGP_EQUIPPOS (200) of an item of the role data or of the new helmet; -1
+// when unknown.
+int equipPos(const std::string& uuid) {
+    for (const std::string& json : {g_st.roleData, std::string(kNewHelmet)}) {
+        const size_t at = json.find("\"uuid\":\"" + uuid + "\"");
+        if (at == std::string::npos) continue;
+        const size_t end = json.find("]}", at);
+        const std::string tag = "{\"pid\":200,\"pvalue\":";
+        const size_t p = json.find(tag, at);
+        if (p == std::string::npos || p > end) return -1;
+        const int pos = std::atoi(json.c_str() + p + tag.size());
+        return pos >= 0 && pos <= 9 ? pos : -1;
+    }
+    return -1;
+}
+
+int indexOf(const std::vector<std::string>& list, const std::string& id) {
+    const auto it = std::find(list.begin(), list.end(), id);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// 1/13 (bag) or 1/14 (equipment) with one record: slot and uuid.
+Bytes setSlot(uint8_t param, int slot, const std::string& uuid) {
+    Bytes r = command(1, param, 10 + 68);
+    put32(&r, 6, 1);
+    put32(&r, 10, static_cast<uint32_t>(slot));
+    putText(&r, 14, 64, uuid);
+    return r;
+}
+
+void wear(Conn* c, const std::string& id) {
+    readSlots();
+    const int slot = indexOf(g_bag, id);
+    const int pos = equipPos(id);
+    if (slot < 0 || pos < 0) {
+        logLine("devserver: wear %s refused (not in the bag or no position)", id.c_str());
+        return;
+    }
+    const std::string old = g_equip[static_cast<size_t>(pos)];
+    g_equip[static_cast<size_t>(pos)] = id;
+    g_bag[static_cast<size_t>(slot)] = old;
+    queue(c, setSlot(14, pos, id), "(set goods in equipment)");
+    queue(c, setSlot(13, slot, old), "(set goods in bags)");
+}
+
+void takeOff(Conn* c, const std::string& id) {
+    readSlots();
+    const int pos = indexOf(g_equip, id);
+    if (pos < 0 || id.empty()) {
+        logLine("devserver: take off %s refused (not worn)", id.c_str());
+        return;
+    }
+    int slot = indexOf(g_bag, "");
+    if (slot < 0) {
+        slot = static_cast<int>(g_bag.size());
+        g_bag.push_back("");
+    }
+    g_bag[static_cast<size_t>(slot)] = id;
+    g_equip[static_cast<size_t>(pos)].clear();
+    queue(c, setSlot(13, slot, id), "(set goods in bags)");
+    queue(c, setSlot(14, pos, ""), "(set goods in equipment)");
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 95 && cmd.size() == 10) {
         // The tidy, as relayed by the role command.
@@ -59,6 +177,41 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: tidy the bag");
         queue(c, bagMessage(), "(bag)");
         return true;
+    }
+    if ((param == 17 || param == 18) && cmd.size() >= 70) {
+        // The cipher pads the command; the first 70 bytes are the request.
+        const std::string id = getText(cmd, 6, 64);
+        recordCommand(c, param == 17 ? "wear" : "take off", cmd.substr(0, 70));
+        logLine("devserver: %s %s (70 bytes)", param == 17 ? "wear" : "take off", id.c_str());
+        if (param == 17) wear(c, id);
+        else takeOff(c, id);
+        // The script-request topic records the wear as well.
+        return false;
+    }
+    if (param == 3 && cmd.size() >= 142) {
+        const std::string func = getText(cmd, 10, 128);
+        const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+        std::string data = cmd.substr(142, n);
+        data = data.substr(0, data.find('\0'));
+        if (func == "s_equipupstar" || func == "s_upstar10") {
+            ++g_starSteps;
+            const bool stop = g_starStop > 0 && g_starSteps >= g_starStop;
+            logLine("devserver: notify %s %s%s", func.c_str(), data.c_str(), stop ? " (stop)" : "");
+            queue(c, clientCall("OnEquipStarResult", stop ? "stop" : "+1"), "(star result)");
+            return true;
+        }
+        if (func == "s_inherit") {
+            logLine("devserver: notify s_inherit %s", data.c_str());
+            const size_t comma = data.find(',');
+            if (comma != std::string::npos) {
+                queue(c, clientCall("OnInheritResult", data.substr(comma + 1)), "(inherit result)");
+            }
+            return true;
+        }
+        if (func == "s_compundxs" || func == "s_sellgoods") {
+            logLine("devserver: notify %s %s", func.c_str(), data.c_str());
+            return false;
+        }
     }
     if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_unlockbag") {
         const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
@@ -78,6 +231,17 @@ void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::EnteredGame && g_bagCount >= 0) {
         queue(c, bagCount(g_bagCount), "(bag count)");
     }
+    if (e == WorldEvent::SceneLoaded && g_newHelmet && !g_helmetSent) {
+        g_helmetSent = true;
+        readSlots();
+        const int slot = indexOf(g_bag, "");
+        if (slot >= 0) g_bag[static_cast<size_t>(slot)] = "u-helm-2";
+        else g_bag.push_back("u-helm-2");
+        Bytes add = command(1, 11, 11);
+        add[6] = 1;
+        queue(c, add + kNewHelmet + std::string(1, '\0'), "(add goods)");
+        logLine("devserver: new helmet u-helm-2 sent");
+    }
 }
 
 int option(int argc, char** argv, int i) {
@@ -90,9 +254,21 @@ int option(int argc, char** argv, int i) {
         g_bagCount = static_cast<int>(n);
         return 2;
     }
+    if (a == "--new-helmet") {
+        g_newHelmet = true;
+        return 1;
+    }
     if (a == "--refuse-unlock") {
         g_refuseUnlock = true;
         return 1;
+    }
+    if (a == "--star-stop") {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (!end || *end || n < 1 || n > 100) return -1;
+        g_starStop = static_cast<int>(n);
+        return 2;
     }
     return 0;
 }
@@ -100,7 +276,9 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kGoods(Topic{
     "goods", &handle, &option,
     "[--bag-count N] [--refuse-unlock]   BAG_COUNT (0-6) sent once the role has entered; \"s_unlockbag\"\n"
-    "  left unanswered",
+    "  left unanswered\n"
+    "  [--star-stop N]   the Nth star-up step (1-100) is answered \"stop\"\n"
+    "  [--new-helmet]   a better helmet (u-helm-2) added to the bag once the first scene is loaded",
     &event});
 
 }  // namespace

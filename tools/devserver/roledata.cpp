@@ -7,11 +7,14 @@
 // changed (1/24), a role variable (1/26), a new bag item (1/11), the pet
 // records (1/247 sub-id 259: pet 31 grown, pet 33 new) and the general
 // update (1/247 sub-id 334: general 2 raised in place, general 3 new).
-// --var NAME=VALUE sets a role variable of the role data to a whole number.
+// --var NAME=VALUE sets a role variable of the role data to a whole number;
+// --vip N sets the role's VIP experience to row N's "vipvalue" of the VIP
+// list (data/viplist.csv), which makes its VIP level N.
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,36 @@ namespace {
 
 bool g_roleUpdates = false;
 std::vector<std::pair<std::string, long>> g_vars;
+int g_vip = -1;
+
+// Row N's "vipvalue" (the second cell) of the VIP list; -1 when absent.
+long vipValue(int level) {
+    std::ifstream in(g_st.dataDir + "/../data/viplist.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || line.compare(0, comma, std::to_string(level)) != 0) continue;
+        char* end = nullptr;
+        const long v = std::strtol(line.c_str() + comma + 1, &end, 10);
+        return end != line.c_str() + comma + 1 && *end == ',' ? v : -1;
+    }
+    return -1;
+}
+
+// --vip: the role's "vipexp" becomes the row's value.
+void applyVip() {
+    if (g_vip < 0) return;
+    const long value = vipValue(g_vip);
+    std::string& t = g_st.roleData;
+    const std::string key = "\"vipexp\":";
+    const size_t at = t.find(key);
+    if (value < 0 || at == std::string::npos) {
+        logLine("devserver: no VIP level %d in viplist.csv", g_vip);
+        return;
+    }
+    const size_t from = at + key.size();
+    t.replace(from, t.find_first_of(",}", from) - from, std::to_string(value));
+}
 
 // Sets each --var in the role data's variable list, adding the ones it lacks.
 void applyVars() {
@@ -121,7 +154,10 @@ void sendRoleUpdates(Conn* c) {
 }
 
 void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::LoggedIn) applyVars();
+    if (e == WorldEvent::LoggedIn) {
+        applyVars();
+        applyVip();
+    }
     static int s_sentTo = 0;
     if (e == WorldEvent::SceneLoaded && g_roleUpdates && s_sentTo != c->id) {
         s_sentTo = c->id;
@@ -144,6 +180,14 @@ int parseVar(const char* text) {
 
 int option(int argc, char** argv, int i) {
     if (std::strcmp(argv[i], "--var") == 0) return i + 1 < argc ? parseVar(argv[i + 1]) : -1;
+    if (std::strcmp(argv[i], "--vip") == 0) {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end || n < 0 || n > 20) return -1;
+        g_vip = static_cast<int>(n);
+        return 2;
+    }
     if (std::strcmp(argv[i], "--role-updates") != 0) return 0;
     g_roleUpdates = true;
     return 1;
@@ -153,7 +197,9 @@ const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
                                     "[--role-updates]   money, a role variable, a bag item, pet records and a "
                                     "general update sent once the first scene is loaded\n"
                                     "  [--var NAME=VALUE]   the role variable NAME is VALUE (a whole number) in the "
-                                    "role data",
+                                    "role data\n"
+                                    "  [--vip N]   the role's VIP level is N (0-20): its VIP experience is row N's "
+                                    "\"vipvalue\" of data/viplist.csv",
                                     &event});
 
 }  // namespace

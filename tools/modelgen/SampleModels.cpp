@@ -425,6 +425,9 @@ const FixedModel kFixed[] = {
     {2101, "slash", {-0.6f, 0.4f, -0.02f}, {0.6f, 1.4f, 0.02f}, 1, 0xFFF0F0FFu},
     {2102, "firebolt", {-0.3f, -0.2f, -0.2f}, {0.3f, 0.2f, 0.2f}, 1, 0xFFFF6020u},
     {1207, "growaura", {-0.7f, 0.0f, -0.02f}, {0.7f, 2.0f, 0.02f}, 1, 0xFFFFD040u},
+    // The hunqi of the hunqi page, centred 5 units right: the page draws it
+    // moved 5 units left.
+    {2810, "hunqi", {4.6f, -0.7f, -0.2f}, {5.4f, 0.7f, 0.2f}, 1, 0xFFB040F0u},
     {1108, "guardglow", {-0.5f, 0.0f, -0.02f}, {0.5f, 1.6f, 0.02f}, 1, 0xFF40A0FFu},
     {2014, "poisonmark", {-0.4f, 1.6f, -0.02f}, {0.4f, 2.0f, 0.02f}, 1, 0xFF40FF40u},
     // Over an NPC's head: a task to hand in (2800), a task offered (2801); over a QTE target (2802).

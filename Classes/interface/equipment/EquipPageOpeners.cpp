@@ -1,11 +1,9 @@
 // Openers of the equipment pages that work on one goods id (strengthen,
-// inlay, star-up, level-up, wash, inheritance, blueprint combine).
+// inlay, level-up, wash, blueprint combine).
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
-#include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipCombinPage.h"
-#include "interface/equipment/EquipInheritPage.h"
 #include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/WashRefinePage.h"
@@ -36,8 +34,6 @@ bool ShowFor(vx::ui::Dialog* pPage, std::string& strID, const char* pszUUID)
 
 }  // namespace
 
-void CChongXingPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
-
 void CQianghuaPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
 
 void CXiangQianPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
@@ -55,18 +51,6 @@ void CEquipLevelUpPage::Open(const char* pszUUID)
         return;
     }
     ShowFor(this, m_strGoodsID, pszUUID);
-}
-
-int CEquipInheritPage::Open(const char* pszUUID)
-{
-    const CGoods* pGoods = Held(pszUUID);
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
-    const CGoods* pWorn = pGoods ? pMain->GetGoodsByPosInEquip(static_cast<int>(pGoods->getEGP(EGP_EQUIPPOS))) : nullptr;
-    if (!pWorn) {
-        return 0;
-    }
-    m_strWornID = pWorn->GetUUID();
-    return ShowFor(this, m_strNewID, pszUUID) ? 1 : 0;
 }
 
 int CEquipCombinPage::SetEquipCombin(const char* pszUUID)

@@ -121,6 +121,9 @@ public:
     void SpecialHeChengGoods();
     void SpecialPLHeChengGoods();
     void DuiHuanGoods();
+    // Sends wear (17) or take off (18) for the goods id, 70 bytes; an id of
+    // 64 bytes or more is refused (a cut id would name another item).
+    static void SendMountCommand(uint8_t byParam, const std::string& strUUID);
     // Runs where-to-get entry nIndex of the shown goods.
     void TouchGuide(int nIndex);
     // Numbers chosen in the number box for use and batch compose.
@@ -227,8 +230,6 @@ private:
     // Closes, then hands the held goods' id to a page opener.
     template <typename F>
     void CloseAndOpen(F&& fnOpen);
-    // Sends wear (17) or take off (18) for the goods id.
-    static void SendMountCommand(uint8_t byParam, const std::string& strUUID);
     // The blessing offer of a short-of-money compose; true when it took over.
     bool OfferBlessing();
     void RenderColumn(int c);

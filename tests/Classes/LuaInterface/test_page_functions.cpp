@@ -663,11 +663,11 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetStoneResult('ok')", [t] { return t->GetStoneComposePage()->m_strResult == "ok"; }},
         {"FrushGoodList()", [t] { return t->GetStoneComposePage()->m_nFreshCount == 1; }},
         {"SetGemResult(5)", [t] { return t->GetGemcombiningpage()->m_nGemResult == 5; }},
-        {"SetChongXingResultNotice('up')", [t] { return t->GetChongXingPage()->m_strResultNotice == "up"; }},
-        {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bPlayEffect; }},
+        {"SetChongXingResultNotice('up')", [t] { return !t->GetChongXingPage()->m_notices.empty() && t->GetChongXingPage()->m_notices.back() == "up"; }},
+        {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bResultArrived; }},
         {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return !t->GetGoodDesc2Page()->IsVisible() && !t->GetMsgBoxPage()->IsVisible(); }},
         {"TouchEquipGooddescPageBt(BUTTONFUNCTIONTYPE_USE)",
-         [t] { return t->GetEquipGoodDescPage()->m_nTouchedFunction == 4; }},
+         [t] { return !t->GetEquipGoodDescPage()->IsVisible() && t->GetEquipGoodDescPage()->m_nPressedButton == 0; }},
         {"Tower_OnceChallenge(2, 3)", [t] { return t->GetEndlessTrialPage()->m_nChallenge[1] == 3; }},
         {"Tower_ResetChallenge(6)", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 6; }},
         {"CoolDownEndless()", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 0; }},
@@ -688,7 +688,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"TouchGiftBagListPageByPageID(3)", [t] { return t->GetGiftBagListPage()->m_nShowPage == 3; }},
         {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},
         {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},
-        {"OnTouchQuickChangeEquipOkBt()", [t] { return t->GetQuickChangeEquip()->m_nOkTouches == 1; }},
+        {"OnTouchQuickChangeEquipOkBt()", [t] { return !t->GetQuickChangeEquip()->IsVisible(); }},
         {"OnTouchSkillPageBt(6)", [t] { return t->GetRoleSkillPage()->m_nTouchedBt == 6; }},
         {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
@@ -702,7 +702,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
              return m.size() == 1 && m.count("potion_hp") == 1 && m.at("potion_hp").nCount == 3;
          }},
         {"CBuyWin(1)", [t] { return t->GetQianghuaPage()->m_nFuWenQiangHua == 1; }},
-        {"CBuyWin(11)", [t] { return t->GetChongXingPage()->m_nShenXing == 10; }},
+        {"CBuyWin(11)", [t] { return t->GetChongXingPage()->m_nRunCounter == 0; }},
         {"SetEffectPageTalk(40700)", [t] { return t->GetEffectPage()->GetControl(50002)->IsVisible(); }},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <functional>
 #include <map>
 #include <string>
@@ -710,7 +711,8 @@ TEST_F(HudTest, TownSetShowsTheGuideCardAndTheQuickChangeOnlyWithSomethingWaitin
     EXPECT_TRUE(guide->IsVisible());
     EXPECT_TRUE(quick->IsVisible());
     EXPECT_EQ(quick->m_strCurUUID, "sword-1");
-    EXPECT_TRUE(quick->m_listUUID.empty());
+    // The shown offer stays at the front until it is worn; the sold one never queued.
+    EXPECT_EQ(quick->m_listUUID, std::list<std::string>{"sword-1"});
 
     // A card index below 1 is not shown; the guide removes a walked-to task's card.
     guide->m_vGuideIndex = {1002, 0};
