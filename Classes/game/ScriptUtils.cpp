@@ -62,7 +62,8 @@ void PushPart(std::vector<int>& out, int n, bool bPadded)
 
 void SetTimetoStr(unsigned int dwSeconds, std::string& out, bool bWithHours)
 {
-    char szHour[255], szMinute[255], szSecond[255], szAll[255];
+    // Each part holds an unsigned number (at most 11 characters with its leading 0).
+    char szHour[16], szMinute[16], szSecond[16], szAll[64];
     TwoDigitText(szHour, sizeof(szHour), dwSeconds / 3600, dwSeconds >= 36000);
     const unsigned int r = dwSeconds % 3600;
     TwoDigitText(szMinute, sizeof(szMinute), r / 60, r >= 600);

@@ -40,5 +40,15 @@ Rgb pixelAt(const Png& frame, int x, int y);
 int colourDiff(const Rgb& a, const Rgb& b);
 // Pixels of the box that differ by more than 40 from the colour at (bx, by).
 int drawnPixels(const Png& frame, int left, int bottom, int right, int top, int bx, int by);
+// Pixels of the box (left <= x < right, bottom <= y < top) whose colour passes the test.
+template <class Test>
+int countPixels(const Png& frame, int left, int bottom, int right, int top, Test test)
+{
+    int n = 0;
+    for (int y = bottom; y < top; ++y) {
+        for (int x = left; x < right; ++x) n += test(pixelAt(frame, x, y)) ? 1 : 0;
+    }
+    return n;
+}
 // Names in a folder, "." and ".." left out.
 std::vector<std::string> filesIn(const std::string& folder);

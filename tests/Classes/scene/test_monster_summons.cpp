@@ -81,7 +81,9 @@ TEST_F(CombatTest, SummonStagesFollowTheirLimitMode)
             EXPECT_EQ(TYPE_PLAYER, m->GetSummonSrcShapeType());
             EXPECT_EQ(c.keepsSkill ? 100u : 0u, m->GetSummonSrcSkillID());
             EXPECT_LE(std::fabs(m->GetPosX() - m_main->GetPosX()), 2.0f + 1e-3f) << "placed around the caster";
-            if (c.mode == 2) EXPECT_EQ(177u, m->GetHP()) << "the caster's HP";
+            if (c.mode == 2) {
+                EXPECT_EQ(177u, m->GetHP()) << "the caster's HP";
+            }
         }
         EXPECT_EQ(c.made, nNew);
         Step(16, {s});

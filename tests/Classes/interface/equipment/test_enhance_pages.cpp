@@ -633,7 +633,7 @@ TEST_F(EnhancePagesTest, QuickChangeCapAndFightState)
 {
     const Props helmet = {{2, 3}, {200, 3}, {202, 1}, {901, 80}};
     Goods("h", helmet, -1, "helmet_02");
-    const int cap = std::atoi(Text(185028));
+    const int cap = std::atoi(Text(185028).c_str());
     ASSERT_GT(cap, 0);
     m_main->SetLevel(cap + 1);
     EXPECT_EQ(m_quick->AddGoods("h", true), 0) << "above the cap with the flag";
