@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "interface/items/BackpackPage.h"
 #include "game/GameManagerMsg.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
@@ -53,9 +54,15 @@ int IntMember(json_t* pObject, const char* pszKey)
                               : (json_is_real(p) ? static_cast<int>(json_real_value(p)) : 0);
 }
 
-void RefreshBackPack(CPlayer* pPlayer)
+// The bag page's records follow every change of the bag (the page refills them
+// from the player); without a page table only the player's refresh is counted.
+void RefreshBackPack(CPlayer* pPlayer, CInterface* pInterface)
 {
-    pPlayer->GetBackPackData();
+    if (CBackpackPage* pPage = pInterface ? pInterface->GetBackpackPage() : nullptr) {
+        pPage->RefreshItems();
+    } else {
+        pPlayer->GetBackPackData();
+    }
 }
 
 }  // namespace
@@ -513,7 +520,7 @@ bool GameManager::HandleAddGoods(Cmd::t_NullCmd* pCmd, int nLen)
     if (m_pMainPlayer->AddGoods(pGoods, bGain) < 0 && m_pMainPlayer->GetGoodsByID(pGoods->GetUUID()) != pGoods) {
         // An item already owned: the copy is not kept.
         AddToGarbage(pGoods);
-        RefreshBackPack(m_pMainPlayer);
+        RefreshBackPack(m_pMainPlayer, m_pInterface);
         return true;
     }
     const int nType = pGoods->getEGP(EGP_GOODSTYPE);
@@ -522,7 +529,7 @@ bool GameManager::HandleAddGoods(Cmd::t_NullCmd* pCmd, int nLen)
             pQuick->AddGoods(pGoods->GetUUID(), true);
         }
     }
-    RefreshBackPack(m_pMainPlayer);
+    RefreshBackPack(m_pMainPlayer, m_pInterface);
     return true;
 }
 
@@ -540,7 +547,7 @@ bool GameManager::HandleDelGoods(Cmd::t_NullCmd* pCmd, int nLen)
     }
     if (CGoods* pGoods = m_pMainPlayer->GetGoodsByID(strUUID.c_str())) {
         m_pMainPlayer->DelGoodsInBags(pGoods);
-        RefreshBackPack(m_pMainPlayer);
+        RefreshBackPack(m_pMainPlayer, m_pInterface);
     }
     return true;
 }
@@ -589,7 +596,7 @@ bool GameManager::SetGoodsPlaces(Cmd::t_NullCmd* pCmd, int nLen, bool bEquip)
             m_pMainPlayer->SetGoodsInBags(static_cast<int>(r.first), pGoods, true);
         }
     }
-    RefreshBackPack(m_pMainPlayer);
+    RefreshBackPack(m_pMainPlayer, m_pInterface);
     return true;
 }
 
@@ -643,7 +650,7 @@ bool GameManager::HandleReFreshGoodsProperty(Cmd::t_NullCmd* pCmd, int nLen)
     if (nQuiet <= 0 && nAfter > nBefore && bGain && (m_eGameState == E_MAINLOOP || m_eGameState == E_JINGJICHANG)) {
         GoodsDropKnapsack(pGoods->GetOrigName(), nAfter - nBefore);
     }
-    RefreshBackPack(m_pMainPlayer);
+    RefreshBackPack(m_pMainPlayer, m_pInterface);
     return true;
 }
 

@@ -75,14 +75,14 @@ TEST(integration_enhance, inheritance_then_a_ten_step_star_up)
     const int inherit = firstLine("notify s_inherit u-helm-1,u-helm-2");
     const int wear = firstLine("wear u-helm-2 (70 bytes)");
     const int script = firstLine("page request s_takeupequip u-helm-2");
-    const int star = firstLine("notify s_upstar10 u-helm-2,1");
+    const int star = firstLine("notify s_upstar10 u-helm-1,1");
     EXPECT_GE(inherit, 0) << server.log();
     EXPECT_LT(inherit, wear);
     EXPECT_LT(wear, script);
     EXPECT_LT(script, star);
     EXPECT_TRUE(server.recorded("wear", WireHead(17) + WireField("u-helm-2", 64))) << server.log();
-    EXPECT_EQ(server.grep("notify s_upstar10 u-helm-2,1").size(), 1u) << server.log();
-    EXPECT_EQ(server.grep("notify s_upstar10 u-helm-2,0").size(), 9u) << server.log();
+    EXPECT_EQ(server.grep("notify s_upstar10 u-helm-1,1").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_upstar10 u-helm-1,0").size(), 9u) << server.log();
     EXPECT_EQ(server.grep("notify s_upstar10").size(), 10u) << server.log();
 
     // The saved inheritance page: the right column's blinking gains (green

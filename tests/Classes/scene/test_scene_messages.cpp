@@ -13,6 +13,7 @@
 #include "GameTestSupport.h"
 #include "ConsoleCapture.h"
 #include "SceneMsgSupport.h"
+#include "interface/items/BackpackPage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "interface/hud/EssentialInformation.h"
@@ -326,6 +327,12 @@ TEST_F(SceneMsgTest, GoodsAddedPlacedAndRefreshed)
     parse(MsgBytes(13, 10 + 136).u32(6, 2).u32(10, 5).text(14, "g1").u32(78, 0).text(82, "nope"));
     EXPECT_EQ(p->GetGoodsInBag(5), p->GetGoodsByID("g1"));
     EXPECT_EQ(p->GetGoodsInBag(0), nullptr);
+    // The bag page's records follow the bag: g1 is listed from its new slot.
+    bool listed = false;
+    for (const CBackpackPage::BACKPACKGOODS& row : m_pInterface->GetBackpackPage()->m_vGoods) {
+        listed = listed || row.strUUID == "g1";
+    }
+    EXPECT_TRUE(listed);
     parse(MsgBytes(14, 78).u32(6, 1).u32(10, 3).text(14, "g1"));
     EXPECT_EQ(p->GetGoodsPosInEquip("g1"), 3);
     // A bag slot beyond 255 or a count beyond the bytes: nothing changes.
