@@ -135,22 +135,31 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
 
     // The cards (controls 10000-10007, 120 x 160, rows at y 330 and 130, one
     // every 160 from x 170) as devserver's 1/140 left them: the free draw won
-    // top card 1, the paid draw bottom card 5 (both framed by the pulse, 15
-    // wider a side); the other top cards lie face down (the dark back), the
-    // other bottom cards are shown.
-    const Png cards = readPng(dir.file("result.png"));
-    ASSERT_TRUE(cards.ok);
+    // top card 1, the paid draw bottom card 5; the other top cards lie face
+    // down (the dark back), the other bottom cards are shown. The won cards'
+    // frames (15 wider a side) pulse: half a pulse apart, one of the two
+    // pictures shows each frame against the gap beside it; the others have none.
+    const Png cards[2] = {readPng(dir.file("result.png")), readPng(dir.file("result2.png"))};
+    ASSERT_TRUE(cards[0].ok && cards[1].ok);
     const Rgb back{30, 42, 90};
     for (const int row : {0, 1}) {
         const int y = row == 0 ? 410 : 210;
         for (int i = 0; i < 4; ++i) {
-            const Rgb centre = pixelAt(cards, 230 + 160 * i, y);
-            const Rgb frameLeft = pixelAt(cards, 163 + 160 * i, y);
             const bool won = i == 1;
+            const Rgb centre = pixelAt(cards[0], 230 + 160 * i, y);
             EXPECT_EQ(colourDiff(centre, back) < 20, row == 0 && !won)
                 << "card " << row * 4 + i << ": " << centre.r << "," << centre.g << "," << centre.b;
-            EXPECT_EQ(frameLeft.r > 90 && frameLeft.g > 100 && frameLeft.b > 140, won)
-                << "frame of card " << row * 4 + i << ": " << frameLeft.r << "," << frameLeft.g << "," << frameLeft.b;
+            int framed = 0;
+            for (const Png& shot : cards) {
+                const Rgb band = pixelAt(shot, 163 + 160 * i, y);
+                const Rgb gap = pixelAt(shot, 150 + 160 * i, y);
+                framed += colourDiff(band, gap) > 60 ? 1 : 0;
+            }
+            if (won) {
+                EXPECT_GE(framed, 1) << "frame of card " << row * 4 + i;
+            } else {
+                EXPECT_EQ(framed, 0) << "frame of card " << row * 4 + i;
+            }
         }
     }
 }
