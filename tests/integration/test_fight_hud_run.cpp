@@ -4,12 +4,12 @@
 // player right while fingers hold skill buttons 0 and 1, whose skills strike
 // the stage's monsters down, the boss stage's quake hurts the player, the
 // potion heals (its command and the heal's relay reach devserver), the boss
-// and the stage's key monster fall and the win is reported, and the
-// script's "fight" picture shows the top bar's HP fill, button 0 and the
-// boss bar's layer at their layout rectangles. After the win the countdown
+// and the stage's key monster fall and the win is reported, and the script's
+// pictures show the top bar's HP fill, button 0, button 1's cooldown digit and
+// the boss bar's layer at their layout rectangles. After the win the countdown
 // opens the result page: the "score" picture holds the rewards, the free and
-// the paid draw are answered by devserver's card states, the "result" picture
-// shows the cards, and the page's back button returns to the town.
+// the paid draw are answered by devserver's card states, the "result" pictures
+// show the cards, and the page's back button returns to the town.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,24 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     const Rgb centre = pixelAt(frame, 860, 90);
     EXPECT_FALSE(centre.b > centre.r + 60 && centre.b > centre.g + 60)
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
+    // Button 1 (control 6000, 680,20 80 x 80) cools after its strike: the
+    // pictures taken a turn's hold after its press, before any win, show the
+    // whole seconds left as one digit icon of set 5 (50 + digit, the sample
+    // set's 2 x 2 squares of the digit's colour), 10 left of the button's
+    // centre and 27 above its bottom (x 710, y 47), on the pressed button.
+    const Rgb digitColour[3] = {{255, 225, 25}, {0, 130, 200}, {245, 130, 48}};  // "0", "1", "2"
+    for (const char* name : {"fight", "boss1", "boss2"}) {
+        const Png shot = readPng(dir.file(std::string(name) + ".png"));
+        ASSERT_TRUE(shot.ok) << name;
+        const Rgb dot = pixelAt(shot, 710, 47);
+        bool digit = false;
+        for (const Rgb& c : digitColour) digit = digit || colourDiff(dot, c) < 12;
+        EXPECT_TRUE(digit) << name << ": " << dot.r << "," << dot.g << "," << dot.b;
+        EXPECT_LT(colourDiff(pixelAt(shot, 711, 48), dot), 12) << name;
+        EXPECT_GT(colourDiff(pixelAt(shot, 705, 47), dot), 60) << name;
+        EXPECT_GT(colourDiff(pixelAt(shot, 712, 47), dot), 60) << name;
+    }
+
     // The boss bar shows once the boss is struck, which happens in a turn that
     // varies from run to run: one of the boss stage's pictures shows a layer's
     // fill (blue, dark blue as the layers go) at control 1002 of
