@@ -228,10 +228,11 @@ int CScene::dealWithResult(int nFailType)
     if (!pPage) {
         return 0;
     }
-    if (bWin) {
-        return pPage->ExecuteGlobalFunction("preonbattewin", GetSceneID());
-    }
-    return pPage->ExecuteGlobalFunction("preonbattefailed", GetSceneID(), nFail, 0);
+    const char* pszFunction = bWin ? "preonbattewin" : "preonbattefailed";
+    const int nRet = bWin ? pPage->ExecuteGlobalFunction(pszFunction, GetSceneID())
+                          : pPage->ExecuteGlobalFunction(pszFunction, GetSceneID(), nFail, 0);
+    vx::console::OutputEx(14, "scene %d result: %s -> %d\n", GetSceneID(), pszFunction, nRet);
+    return nRet;
 }
 
 void CScene::SendSceneCaculateMsg(int nUnused, int nResult)

@@ -4,9 +4,12 @@
 // player right while fingers hold skill buttons 0 and 1, whose skills strike
 // the stage's monsters down, the boss stage's quake hurts the player, the
 // potion heals (its command and the heal's relay reach devserver), the boss
-// and the stage's key monster fall and the win is reported, and the
-// script's "fight" picture shows the top bar's HP fill and button 0 at their
-// layout rectangles.
+// and the stage's key monster fall and the win is reported, and the script's
+// pictures show the top bar's HP fill, button 0, button 1's cooldown digit and
+// the boss bar's layer at their layout rectangles. After the win the countdown
+// opens the result page: the "score" picture holds the rewards, the free and
+// the paid draw are answered by devserver's card states, the "result" pictures
+// show the cards, and the page's back button returns to the town.
 
 #include <gtest/gtest.h>
 
@@ -31,10 +34,11 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos);
 
-    // The town first, then the guide's EnterScene(2001, 0): two scene requests (1/63).
-    EXPECT_EQ(server.grep("scene request 1000 ").size(), 1u) << server.log();
+    // The town, the guide's EnterScene(2001, 0) and the town again after the
+    // result page: three scene requests (1/63).
+    EXPECT_EQ(server.grep("scene request 1000 ").size(), 2u) << server.log();
     EXPECT_EQ(server.grep("scene request 2001 level 0 ").size(), 1u) << server.log();
-    EXPECT_EQ(server.grep("recv game 1/63 ").size(), 2u) << server.log();
+    EXPECT_EQ(server.grep("recv game 1/63 ").size(), 3u) << server.log();
     // The held buttons fight: the first stage's five monsters die (1/28
     // reports) and its key monster's fall opens the boss stage.
     EXPECT_GE(server.grep("scene death-report conn").size(), 5u) << server.log();
@@ -45,6 +49,7 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     EXPECT_GE(server.grep("scene add-blood conn").size(), 1u) << server.log();
     // The boss and the last key monster fall: the page script's preonbattewin
     // marks the win and the scene reports it (1/247 sub-id 94, result 0 = won).
+    EXPECT_NE(run.out.find("scene 2001 result: preonbattewin -> 1"), std::string::npos) << run.out;
     const auto over = server.grep("scene scene-over conn");
     ASSERT_EQ(over.size(), 1u) << server.log();
     const size_t at = over.front().find("bytes ");
@@ -74,6 +79,108 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     const Rgb centre = pixelAt(frame, 860, 90);
     EXPECT_FALSE(centre.b > centre.r + 60 && centre.b > centre.g + 60)
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
+    // Button 1 (control 6000, 680,20 80 x 80) cools after its strike: the
+    // pictures taken a turn's hold after its press, before any win, show the
+    // whole seconds left as one digit icon of set 5 (50 + digit, the sample
+    // set's 2 x 2 squares of the digit's colour), 10 left of the button's
+    // centre and 27 above its bottom (x 710, y 47), on the pressed button.
+    const Rgb digitColour[3] = {{255, 225, 25}, {0, 130, 200}, {245, 130, 48}};  // "0", "1", "2"
+    for (const char* name : {"fight", "boss1", "boss2"}) {
+        const Png shot = readPng(dir.file(std::string(name) + ".png"));
+        ASSERT_TRUE(shot.ok) << name;
+        const Rgb dot = pixelAt(shot, 710, 47);
+        bool digit = false;
+        for (const Rgb& c : digitColour) digit = digit || colourDiff(dot, c) < 12;
+        EXPECT_TRUE(digit) << name << ": " << dot.r << "," << dot.g << "," << dot.b;
+        EXPECT_LT(colourDiff(pixelAt(shot, 711, 48), dot), 12) << name;
+        EXPECT_GT(colourDiff(pixelAt(shot, 705, 47), dot), 60) << name;
+        EXPECT_GT(colourDiff(pixelAt(shot, 712, 47), dot), 60) << name;
+    }
+
+    // The boss bar shows once the boss is struck, which happens in a turn that
+    // varies from run to run: one of the boss stage's pictures shows a layer's
+    // fill (blue, dark blue as the layers go) at control 1002 of
+    // enemybossnamebarpage.xml (540,575 300 x 24), one colour from its left end
+    // on (the right end lies under the map corner), unlike the frame above it.
+    int bossShown = 0;
+    for (const char* name : {"fight", "boss1", "boss2", "boss3", "boss4", "boss5", "boss6"}) {
+        const Png shot = readPng(dir.file(std::string(name) + ".png"));
+        ASSERT_TRUE(shot.ok) << name;
+        const Rgb first = pixelAt(shot, 545, 587);
+        bool layer = first.r < 60 && first.b >= 120;
+        for (const int x : {545, 620, 690}) {
+            const Rgb p = pixelAt(shot, x, 587);
+            layer = layer && colourDiff(p, first) < 8 && colourDiff(p, pixelAt(shot, x, 603)) > 40;
+        }
+        bossShown += layer ? 1 : 0;
+    }
+    EXPECT_GE(bossShown, 1) << "no picture of the boss stage shows the boss layer";
+
+    // The result page. The countdown is the win's (opened by preonbattewin);
+    // each press of the draw button sends one 163-byte 1/77, and the town's
+    // scene request follows the draws.
+    const std::string log = server.log();
+    const auto draws = server.grep("scene draw conn");
+    ASSERT_EQ(draws.size(), 2u) << log;
+    for (const std::string& line : draws) {
+        const size_t b = line.find("bytes ");
+        ASSERT_NE(b, std::string::npos) << line;
+        EXPECT_EQ(line.size() - (b + 6), 2u * 163u) << line;
+        EXPECT_EQ(line.substr(b + 6, 4), "014d") << line;
+    }
+    EXPECT_EQ(server.grep("send game 1/140 ").size(), 2u) << log;
+    EXPECT_LT(log.find("(settlement)"), log.find("scene draw conn")) << log;
+    EXPECT_LT(log.rfind("scene draw conn"), log.rfind("scene request 1000 ")) << log;
+
+    // The score view's rewards (control 20003 of scorepage.xml, 300,120 64 x 64,
+    // one slot every 76): the goods picked up in the fight, which the win's
+    // report lists (how many varies with the fight), first; then the
+    // settlement's money and experience (drawn as lines, not in their slots),
+    // its essence and its new ring.
+    const int picked = static_cast<int>(std::strtoul(hex.substr(36, 2).c_str(), nullptr, 16));
+    ASSERT_GE(picked, 1) << hex;
+    ASSERT_LE(picked, 5) << hex;
+    const Png score = readPng(dir.file("score.png"));
+    ASSERT_TRUE(score.ok);
+    auto slotDrawn = [&](int slot) {
+        const Rgb p = pixelAt(score, 332 + 76 * slot, 152);
+        return p.r > 240 && p.g > 240 && p.b > 240;
+    };
+    EXPECT_TRUE(slotDrawn(0)) << "first picked-up goods; report " << hex;
+    EXPECT_FALSE(slotDrawn(picked)) << "money's slot; report " << hex;
+    EXPECT_FALSE(slotDrawn(picked + 1)) << "experience's slot; report " << hex;
+    EXPECT_TRUE(slotDrawn(picked + 3)) << "the settlement's ring; report " << hex;
+
+    // The cards (controls 10000-10007, 120 x 160, rows at y 330 and 130, one
+    // every 160 from x 170) as devserver's 1/140 left them: the free draw won
+    // top card 1, the paid draw bottom card 5; the other top cards lie face
+    // down (the dark back), the other bottom cards are shown. The won cards'
+    // frames (15 wider a side) pulse: half a pulse apart, one of the two
+    // pictures shows each frame against the gap beside it; the others have none.
+    const Png cards[2] = {readPng(dir.file("result.png")), readPng(dir.file("result2.png"))};
+    ASSERT_TRUE(cards[0].ok && cards[1].ok);
+    const Rgb back{30, 42, 90};
+    for (const int row : {0, 1}) {
+        const int y = row == 0 ? 410 : 210;
+        for (int i = 0; i < 4; ++i) {
+            const bool won = i == 1;
+            const Rgb centre = pixelAt(cards[0], 230 + 160 * i, y);
+            EXPECT_EQ(colourDiff(centre, back) < 20, row == 0 && !won)
+                << "card " << row * 4 + i << ": " << centre.r << "," << centre.g << "," << centre.b;
+            int framed = 0;
+            for (const Png& shot : cards) {
+                const Rgb band = pixelAt(shot, 163 + 160 * i, y);
+                const Rgb gap = pixelAt(shot, 150 + 160 * i, y);
+                framed += colourDiff(band, gap) > 60 ? 1 : 0;
+            }
+            if (won) {
+                EXPECT_GE(framed, 1) << "frame of card " << row * 4 + i;
+            } else {
+                EXPECT_EQ(framed, 0) << "frame of card " << row * 4 + i;
+            }
+        }
+    }
 }
 
 }  // namespace
+
