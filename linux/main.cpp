@@ -64,7 +64,7 @@ void printUsage(FILE* out) {
                  "  --dev              developer mode: debug keys and the debug console\n"
                  "  --trace-frame      log the step numbers of every game frame\n"
                  "  --fixed-step       every frame is 1/30 s of game time, drawn without waiting, on a\n"
-                 "                     clock that starts at a fixed date (replays come out the same)\n"
+                 "                     clock that starts at a fixed date (replays do not depend on speed)\n"
                  "  --login-server HOST:PORT  login server to use instead of the list, DefineIP and LoginPort\n"
                  "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
                  "                     after the first frame\n"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # --fight: the headless run plays the fight script against devserver's fights,
-# in fixed-step frames so that it comes out the same on any machine.
+# in fixed-step frames so that the machine's speed does not change the fight.
 input=scripts/demo.input
 serverargs=(--world)
 replay=()

@@ -29,7 +29,7 @@ Png readPng(const std::string& path);
 
 // Arguments of a headless 960 x 640 run against devserver's sample world:
 // its HTTP server, an input script and the last frame's screenshot. Frames are
-// fixed steps, so that the run comes out the same however loaded the machine is.
+// fixed steps, so that the machine's load does not change the run's game time.
 std::string devRunArgs(int httpPort, const std::string& inputScript, const std::string& shot, int frames = 9000);
 
 struct Rgb {

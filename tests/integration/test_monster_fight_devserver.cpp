@@ -129,5 +129,7 @@ TEST_F(integration_monster_fight, go_sign_walks_auto_fight_to_the_next_stage_of_
     EXPECT_GE(me->GetPosX(), fStart + 5.0f) << "walked on to the stage's end";
     EXPECT_FLOAT_EQ(dungeon->GetMaxPosX(), 35.0f);
     EXPECT_EQ(fight->InShowGoState(), 0);
+    // devserver logs the stage after sending it: its line may follow a frame later.
+    EXPECT_TRUE(FramesUntil([&] { return !server.grep("(next stage)").empty(); }, 200)) << server.log();
     EXPECT_EQ(server.grep("(next stage)").size(), 1u) << server.log();
 }
