@@ -139,16 +139,21 @@ TEST_F(integration_role_data, new_helmet_offered_worn_and_taken_off)
     ASSERT_GE(slot, 0);
 
     quick->TouchOkBt();
-    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsPosInEquip("u-helm-2") == 3; })) << server.log();
-    EXPECT_TRUE(server.recorded("wear", WireHead(17) + WireField("u-helm-2", 64))) << server.log();
-    EXPECT_EQ(me->GetGoodsPosInBags("u-helm-1"), slot);
+    // The answer comes as two messages (1/14, then 1/13), and devserver's log may trail them by a frame.
+    ASSERT_TRUE(FramesUntil([&] {
+        return me->GetGoodsPosInEquip("u-helm-2") == 3 && me->GetGoodsPosInBags("u-helm-1") == slot;
+    })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return server.recorded("wear", WireHead(17) + WireField("u-helm-2", 64)); }, 200))
+        << server.log();
     EXPECT_FALSE(quick->IsVisible());
 
     CGoodDesc2Page* popup = m_pInterface->GetGoodDesc2Page();
     popup->ShowGoodDesc("u-helm-2", CGoodDesc2Page::GOODDESC_EQUIP);
     popup->TakeDownEquip();
-    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsPosInEquip("u-helm-2") == -1; })) << server.log();
-    EXPECT_TRUE(server.recorded("take off", WireHead(18) + WireField("u-helm-2", 64))) << server.log();
-    EXPECT_GE(me->GetGoodsPosInBags("u-helm-2"), 0);
+    ASSERT_TRUE(FramesUntil([&] {
+        return me->GetGoodsPosInEquip("u-helm-2") == -1 && me->GetGoodsPosInBags("u-helm-2") >= 0;
+    })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return server.recorded("take off", WireHead(18) + WireField("u-helm-2", 64)); }, 200))
+        << server.log();
     EXPECT_EQ(me->GetGoodsPosInEquip("u-helm-1"), -1);
 }
