@@ -40,16 +40,8 @@ CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const std::string& p
 
 GameManager* Prepare(benchmark::State& state)
 {
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-enhance/");
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-enhance/", 30);
     if (!pManager) return nullptr;
-    static bool s_bData = false;
-    if (!s_bData) {
-        ReadAllData();
-        vx::language::Init("EngineConfig");
-        s_bData = true;
-    }
-    bench::EnsurePages(pManager);
-    bench::EnterTown(pManager, "Aster", 30);
     CPlayer* pPlayer = pManager->GetMainPlayer();
     tagPlayerProperty& prop = pPlayer->GetPlayerProperty();
     prop.money = 100000000;
@@ -80,12 +72,7 @@ void BM_EnhancePages_StarUpFrameDuringTenStepRun(benchmark::State& state)
         if (++nFrame % 19 == 0) pPage->PlayChongXingEffect(nFrame % 38 == 0);
         pManager->visit();
     };
-    for (int i = 0; i < 400; ++i) frame();
-    const unsigned long before = bench::Allocations();
-    for (auto _ : state) {
-        frame();
-    }
-    bench::ReportAllocations(state, before);
+    bench::RunFrames(state, 400, frame);
     state.counters["rules_builds"] = static_cast<double>(pPage->m_nRightBuilds);
     pPage->Close();
 }
@@ -105,12 +92,7 @@ void BM_EnhancePages_InheritFrameBlinking(benchmark::State& state)
         clock.AdvanceMillis(16);
         pManager->visit();
     };
-    for (int i = 0; i < 400; ++i) frame();
-    const unsigned long before = bench::Allocations();
-    for (auto _ : state) {
-        frame();
-    }
-    bench::ReportAllocations(state, before);
+    bench::RunFrames(state, 400, frame);
     state.counters["right_lines"] = static_cast<double>(pPage->m_newBody.size());
     pPage->Close();
 }
@@ -134,12 +116,7 @@ void BM_EnhancePages_HunqiFrame(benchmark::State& state)
         clock.AdvanceMillis(16);
         pManager->visit();
     };
-    for (int i = 0; i < 400; ++i) frame();
-    const unsigned long before = bench::Allocations();
-    for (auto _ : state) {
-        frame();
-    }
-    bench::ReportAllocations(state, before);
+    bench::RunFrames(state, 400, frame);
     pPage->Close();
 }
 BENCHMARK(BM_EnhancePages_HunqiFrame)->Unit(benchmark::kMicrosecond);

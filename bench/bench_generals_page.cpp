@@ -22,16 +22,8 @@ namespace {
 
 GameManager* PrepareGenerals(benchmark::State& state)
 {
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-generals/");
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-generals/", 30);
     if (!pManager) return nullptr;
-    static bool s_bData = false;
-    if (!s_bData) {
-        ReadAllData();
-        vx::language::Init("EngineConfig");
-        s_bData = true;
-    }
-    bench::EnsurePages(pManager);
-    bench::EnterTown(pManager, "Aster", 30);
     CPlayer* pPlayer = pManager->GetMainPlayer();
     pPlayer->SaveVarInt("mainbar_hicon_10", 1);
     for (int id = 1; id <= 8; ++id) {
@@ -74,12 +66,7 @@ void BM_GeneralsPage_GlidingListAndModel(benchmark::State& state)
         ++nFrame;
         pManager->visit();
     };
-    for (int i = 0; i < 400; ++i) frame();
-    const unsigned long before = bench::Allocations();
-    for (auto _ : state) {
-        frame();
-    }
-    bench::ReportAllocations(state, before);
+    bench::RunFrames(state, 400, frame);
     state.counters["generals"] = static_cast<double>(pPage->rosterList.size());
     state.counters["visible"] = pPage->IsVisible() ? 1.0 : 0.0;
     pPage->Close();
