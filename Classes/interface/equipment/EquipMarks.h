@@ -3,7 +3,14 @@
 // i - 1 holds i when position i can be upgraded, strengthened or inlaid (the
 // role's, and the fighting general's), else 0.
 
+#include <cstdint>
 #include <cstring>
+
+#include "vxUI/vxUIManager.h"
+
+namespace vx::ui {
+class Dialog;
+}
 
 class CEquipMarks {
 public:
@@ -22,6 +29,14 @@ public:
     int m_nGeneralUpEquip[kPositions] = {};
     int m_nGeneralStrengthEquip[kPositions] = {};
     int m_nGeneralInlay[kPositions] = {};
+
+protected:
+    // The sequence animation of a tab's hint.
+    static constexpr uint32_t kHintAnim = 43;
+    // The hints of a position page's two tabs: the hint animation over tab
+    // nTab0 (nTab1) for each entry of pMarks0 (pMarks1) naming the shown position.
+    static void DrawTabHints(vx::ui::Dialog* pPage, int nEquipPos, vx::ui::Manager::tagSequecenAnim (&anims)[2],
+                             unsigned int nTab0, const int* pMarks0, unsigned int nTab1, const int* pMarks1);
 
 private:
     static void Copy(int* pTo, const int* pFrom)

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr uint32_t kResultAnim = 60;
-constexpr uint32_t kHintAnim = 43;
 constexpr float kSwipeX = 120.0f;
 constexpr float kSwipeY = 49.0f;
 
@@ -604,24 +603,7 @@ void CInlayPage::RenderSockets()
 
 void CInlayPage::DrawHint()
 {
-    if (!ForPlayer()) {
-        return;
+    if (ForPlayer()) {
+        DrawTabHints(this, m_nEquipPos, m_hintAnim, 4001, m_nUpEquip, 4002, m_nStrengthEquip);
     }
-    for (int k = 0; k < kPositions; ++k) {
-        if (m_nUpEquip[k] == m_nEquipPos) {
-            DrawHintAnimation(hud::Rect(this, 4001), m_hintAnim[0]);
-        }
-        if (m_nStrengthEquip[k] == m_nEquipPos) {
-            DrawHintAnimation(hud::Rect(this, 4002), m_hintAnim[1]);
-        }
-    }
-}
-
-void CInlayPage::DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& anim)
-{
-    if (anim.dwAnimID != kHintAnim) {
-        return;
-    }
-    anim.dwCurTime += vx::time::GetTimeElapse();
-    vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcTab.left + 15.0f, rcTab.top + 20.0f, anim, 0xFFFFFFFFu, 1.0f);
 }

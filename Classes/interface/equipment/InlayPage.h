@@ -85,7 +85,6 @@ private:
     void RanderJewe();
     void RenderSockets();
     void DrawHint();
-    void DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& anim);
 
     unsigned int m_hBgLeft = 0;
     unsigned int m_hBgRight = 0;

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kResultAnim = 60;
-constexpr int kHintAnim = 43;
 const char* const kNotice = "#00ccff";
 
 CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
@@ -655,24 +654,7 @@ void CStrengthenEquipPage::RanderEquipData(const RECTF& rcColumn, int nTextID, i
 
 void CStrengthenEquipPage::DrawHint()
 {
-    if (!ForPlayer()) {
-        return;
+    if (ForPlayer()) {
+        DrawTabHints(this, m_nEquipPos, m_hintAnim, 4001, m_nUpEquip, 4003, m_nInlay);
     }
-    for (int k = 0; k < kPositions; ++k) {
-        if (m_nUpEquip[k] == m_nEquipPos) {
-            DrawHintAnimation(hud::Rect(this, 4001), m_hintAnim[0]);
-        }
-        if (m_nInlay[k] == m_nEquipPos) {
-            DrawHintAnimation(hud::Rect(this, 4003), m_hintAnim[1]);
-        }
-    }
-}
-
-void CStrengthenEquipPage::DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& anim)
-{
-    if (anim.dwAnimID != static_cast<uint32_t>(kHintAnim)) {
-        return;
-    }
-    anim.dwCurTime += vx::time::GetTimeElapse();
-    vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcTab.left + 15.0f, rcTab.top + 20.0f, anim, 0xFFFFFFFFu, 1.0f);
 }

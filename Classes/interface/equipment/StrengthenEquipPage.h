@@ -96,7 +96,6 @@ private:
     void RenderColumn(unsigned int nID, const PropertyRecord& rec);
     void RenderValues();
     void DrawHint();
-    void DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& anim);
 
     unsigned int m_hBgLeft = 0;
     unsigned int m_hBgRight = 0;

@@ -1,0 +1,33 @@
+// The tab hints of the position pages.
+
+#include "interface/equipment/EquipMarks.h"
+
+#include "interface/hud/HudDraw.h"
+#include "vxTime.h"
+#include "vxUI/vxDialog.h"
+
+namespace {
+
+void DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& anim, uint32_t dwAnim)
+{
+    if (anim.dwAnimID != dwAnim) {
+        return;
+    }
+    anim.dwCurTime += vx::time::GetTimeElapse();
+    vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcTab.left + 15.0f, rcTab.top + 20.0f, anim, 0xFFFFFFFFu, 1.0f);
+}
+
+}  // namespace
+
+void CEquipMarks::DrawTabHints(vx::ui::Dialog* pPage, int nEquipPos, vx::ui::Manager::tagSequecenAnim (&anims)[2],
+                               unsigned int nTab0, const int* pMarks0, unsigned int nTab1, const int* pMarks1)
+{
+    for (int k = 0; k < kPositions; ++k) {
+        if (pMarks0[k] == nEquipPos) {
+            DrawHintAnimation(hud::Rect(pPage, nTab0), anims[0], kHintAnim);
+        }
+        if (pMarks1[k] == nEquipPos) {
+            DrawHintAnimation(hud::Rect(pPage, nTab1), anims[1], kHintAnim);
+        }
+    }
+}
