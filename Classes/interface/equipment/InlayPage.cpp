@@ -17,8 +17,10 @@
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -45,6 +47,30 @@ vx::ui::Dialog* RolePage()
 {
     CInterface* t = Pages();
     return t ? t->GetFreshRoleAttributePage() : nullptr;
+}
+
+CMilitaryOfficerEquipmentPage* GeneralPage()
+{
+    CInterface* t = Pages();
+    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
+}
+
+// The general-equipment page's selected general and position (0, 0 without a selection).
+void GeneralSelection(int& nGeneral, int& nPosition)
+{
+    nGeneral = nPosition = 0;
+    if (CMilitaryOfficerEquipmentPage* pPage = GeneralPage()) {
+        pPage->GetMilitaryOfficerIdAndEquipment(nGeneral, nPosition);
+    }
+}
+
+// The selected general's item at the position; null without one.
+CGoods* GeneralItem(CPlayer* pMain, int nPosition)
+{
+    int nGeneral = 0, nSelected = 0;
+    GeneralSelection(nGeneral, nSelected);
+    const CGeneral* pGeneral = pMain->GetGeneralByID(nGeneral);
+    return pGeneral ? pGeneral->GetEquipe(nPosition) : nullptr;
 }
 
 CGoods* GoodsOf(const std::string& strID)
@@ -112,8 +138,9 @@ void CInlayPage::Open(int nPosition, vx::ui::Dialog* pParent)
     m_pParentPage = pParent;
     if (pParent == RolePage() && pParent->IsVisible()) {
         m_pItem = pMain->GetGoodsByPosInEquip(nPosition);
+    } else if (pParent == GeneralPage() && pParent->IsVisible()) {
+        m_pItem = GeneralItem(pMain, nPosition);
     }
-    // The general-equipment page's selection is not available yet: its items keep the page closed.
     if (!m_pItem) {
         return;
     }
@@ -150,6 +177,10 @@ bool CInlayPage::BuildList()
     std::map<std::string, int> gems;
     if (ForPlayer()) {
         pMain->GetBaoShiList(m_pItem, gems);
+    } else if (ForGeneral()) {
+        int nGeneral = 0, nPosition = 0;
+        GeneralSelection(nGeneral, nPosition);
+        pMain->GetGeneralBaoShiList(nGeneral, nPosition, gems);
     }
     for (const auto& g : gems) {
         if (pMain->GetGoodsByID(g.first.c_str())) {
@@ -178,6 +209,8 @@ void CInlayPage::FreshPage()
     CPlayer* pMain = Main();
     if (pMain && ForPlayer()) {
         m_pItem = pMain->GetGoodsByPosInEquip(m_nEquipPos);
+    } else if (pMain && ForGeneral()) {
+        m_pItem = GeneralItem(pMain, m_nEquipPos);
     }
     if (!m_pItem) {
         Close();
@@ -202,6 +235,12 @@ bool CInlayPage::ForPlayer() const
 {
     vx::ui::Dialog* pRole = RolePage();
     return m_pParentPage && m_pParentPage == pRole && pRole->IsVisible();
+}
+
+bool CInlayPage::ForGeneral() const
+{
+    vx::ui::Dialog* pGeneral = GeneralPage();
+    return m_pParentPage && m_pParentPage == pGeneral && pGeneral->IsVisible();
 }
 
 // ---- Touches and choosing ----
@@ -353,6 +392,8 @@ void CInlayPage::HandleInput()
             if (pParent == t->GetFreshRoleAttributePage() && pParent->IsVisible()) {
                 t->GetFreshRoleAttributePage()->FreshDescinfo(m_nEquipPos);
                 t->GetFreshRoleAttributePage()->SetRoleAttribute();
+            } else if (pParent == t->GetMilitaryOfficerEquipmentPage() && pParent->IsVisible()) {
+                t->GetMilitaryOfficerEquipmentPage()->FreshDescinfo(m_nEquipPos);
             }
             pParent->BeginPopup();
         }
@@ -397,9 +438,19 @@ void CInlayPage::HandleInput()
         if (nSlot >= 0 && ForPlayer()) {
             pMain->RemoveGem(m_pItem->GetUUID(), m_nSelectedSocket + 1, nSlot);
             bSent = true;
+        } else if (nSlot >= 0 && ForGeneral()) {
+            int nGeneral = 0, nPosition = 0;
+            GeneralSelection(nGeneral, nPosition);
+            pMain->GeneralRemoveGem(nGeneral, nPosition, m_nSelectedSocket + 1, nSlot);
+            bSent = true;
         }
     } else if (CheckFinish() && ForPlayer()) {
         pMain->InlayGem(m_pItem->GetUUID(), m_strSelectedGemId.c_str(), m_nSelectedSocket + 1);
+        bSent = true;
+    } else if (CheckFinish() && ForGeneral()) {
+        int nGeneral = 0, nPosition = 0;
+        GeneralSelection(nGeneral, nPosition);
+        pMain->GeneralInlayGem(nGeneral, nPosition, m_strSelectedGemId.c_str(), m_nSelectedSocket + 1);
         bSent = true;
     }
     if (bSent) {
@@ -605,5 +656,7 @@ void CInlayPage::DrawHint()
 {
     if (ForPlayer()) {
         DrawTabHints(this, m_nEquipPos, m_hintAnim, 4001, m_nUpEquip, 4002, m_nStrengthEquip);
+    } else if (ForGeneral()) {
+        DrawTabHints(this, m_nEquipPos, m_hintAnim, 4001, m_nGeneralUpEquip, 4002, m_nGeneralStrengthEquip);
     }
 }

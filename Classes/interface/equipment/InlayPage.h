@@ -38,7 +38,8 @@ public:
     bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
     // Opens for the item worn at the position (1-9) as seen from the parent
-    // (role-attribute page: the player's item). Nothing opens when a gate fails.
+    // (role-attribute page: the player's item; general-equipment page: the
+    // selected general's item). Nothing opens when a gate fails.
     void Open(int nPosition, vx::ui::Dialog* pParent);
     using vx::ui::Dialog::Open;
 
@@ -80,6 +81,7 @@ public:
 
 private:
     bool ForPlayer() const;
+    bool ForGeneral() const;
     bool BuildList();
     void SelectTappedRow();
     void RanderJewe();

@@ -17,8 +17,10 @@
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -45,6 +47,25 @@ vx::ui::Dialog* RolePage()
 {
     CInterface* t = Pages();
     return t ? t->GetFreshRoleAttributePage() : nullptr;
+}
+
+CMilitaryOfficerEquipmentPage* GeneralPage()
+{
+    CInterface* t = Pages();
+    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
+}
+
+// The general-equipment page's selected general's item at the position; null without one.
+CGoods* GeneralItem(CPlayer* pMain, int nPosition)
+{
+    CMilitaryOfficerEquipmentPage* pPage = GeneralPage();
+    if (!pPage) {
+        return nullptr;
+    }
+    int nGeneral = 0, nSelected = 0;
+    pPage->GetMilitaryOfficerIdAndEquipment(nGeneral, nSelected);
+    const CGeneral* pGeneral = pMain->GetGeneralByID(nGeneral);
+    return pGeneral ? pGeneral->GetEquipe(nPosition) : nullptr;
 }
 
 // The goods properties of the two columns, and the names of their rows in drawing order.
@@ -121,8 +142,9 @@ void CStrengthenEquipPage::Open(int nPosition, vx::ui::Dialog* pParent)
     m_pParentPage = pParent;
     if (pParent == RolePage() && pParent->IsVisible()) {
         m_pItem = pMain->GetGoodsByPosInEquip(nPosition);
+    } else if (pParent == GeneralPage() && pParent->IsVisible()) {
+        m_pItem = GeneralItem(pMain, nPosition);
     }
-    // The general-equipment page's selection is not available yet: its items keep the page closed.
     if (!m_pItem) {
         return;
     }
@@ -300,11 +322,24 @@ bool CStrengthenEquipPage::ForPlayer() const
     return m_pParentPage && m_pParentPage == pRole && pRole->IsVisible();
 }
 
+bool CStrengthenEquipPage::ForGeneral() const
+{
+    vx::ui::Dialog* pGeneral = GeneralPage();
+    return m_pParentPage && m_pParentPage == pGeneral && pGeneral->IsVisible();
+}
+
 void CStrengthenEquipPage::SendRequest(int a, int b, int c)
 {
     CPlayer* pMain = Main();
-    if (pMain && m_pItem && ForPlayer()) {
+    if (!pMain || !m_pItem) {
+        return;
+    }
+    if (ForPlayer()) {
         pMain->UpgradeGoods(m_pItem->GetUUID(), a, b, c);
+    } else if (ForGeneral()) {
+        int nGeneral = 0, nPosition = 0;
+        GeneralPage()->GetMilitaryOfficerIdAndEquipment(nGeneral, nPosition);
+        pMain->UpgradeGeneralGoods(nGeneral, nPosition, a, b, c);
     }
 }
 
@@ -411,6 +446,8 @@ void CStrengthenEquipPage::HandleInput()
             if (pParent == t->GetFreshRoleAttributePage() && pParent->IsVisible()) {
                 t->GetFreshRoleAttributePage()->FreshDescinfo(m_nEquipPos);
                 t->GetFreshRoleAttributePage()->SetRoleAttribute();
+            } else if (pParent == t->GetMilitaryOfficerEquipmentPage() && pParent->IsVisible()) {
+                t->GetMilitaryOfficerEquipmentPage()->FreshDescinfo(m_nEquipPos);
             }
             pParent->BeginPopup();
         }
@@ -656,5 +693,7 @@ void CStrengthenEquipPage::DrawHint()
 {
     if (ForPlayer()) {
         DrawTabHints(this, m_nEquipPos, m_hintAnim, 4001, m_nUpEquip, 4003, m_nInlay);
+    } else if (ForGeneral()) {
+        DrawTabHints(this, m_nEquipPos, m_hintAnim, 4001, m_nGeneralUpEquip, 4003, m_nGeneralInlay);
     }
 }

@@ -49,7 +49,8 @@ public:
     bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
     // Opens for the item worn at the position (1-9) as seen from the parent
-    // (role-attribute page: the player's item). Nothing opens when a gate fails.
+    // (role-attribute page: the player's item; general-equipment page: the
+    // selected general's item). Nothing opens when a gate fails.
     void Open(int nPosition, vx::ui::Dialog* pParent);
     using vx::ui::Dialog::Open;
 
@@ -86,6 +87,7 @@ public:
 
 private:
     bool ForPlayer() const;
+    bool ForGeneral() const;
     void SendRequest(int a, int b, int c);
     void SetTenTimesButton();
     void OpenMaterialsPage(std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED>& materials);

@@ -2,6 +2,8 @@
 // Page of page-table slot 194 (layout "militaryofficerequipmentpage.xml").
 
 #include <cstdint>
+#include <string>
+
 #include "interface/equipment/EquipMarks.h"
 #include "vxUI/vxDialog.h"
 
@@ -18,6 +20,16 @@ public:
     float m_fOpenOffset = 0.0f;
     int m_nOpenSlot = 0;
     int m_nOpenIcon = 0;
+
+    // The selected general and equipment position when the role has that
+    // general and it wears an item there; else 0 and 0.
+    void GetMilitaryOfficerIdAndEquipment(int& nGeneral, int& nPosition) const;
+    // Shows the description of the selected general's item at the position;
+    // nothing without such an item.
+    void FreshDescinfo(int nPosition);
+    // The id of the item whose description is shown, and its position.
+    std::string m_strDescItem;
+    int m_nDescPosition = 0;
 
     // Feature prompts: the fighting general's awakening and skill hints.
     void SetWuJiangWaken(bool b) { m_bAwakenHint = b; }

@@ -3,8 +3,12 @@
 // touches through the UI manager and the public script's requests.
 
 #include "../items/ShopPageTest.h"
+#include <jansson.h>
+
 #include "interface/equipment/InlayPage.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
+#include "scene/CGeneral.h"
 
 namespace {
 
@@ -162,6 +166,108 @@ TEST_F(InlayPageTest, AShortListNeverScrolls)
     ReleaseAt(CX(area), area.top + 180.0f);
     for (int i = 0; i < 5; ++i) Tick(16);
     EXPECT_EQ(m_page->m_fScrollOffset, 0.0f);
+}
+
+// General 7 wears a sword with four open sockets at position 1 (socket 4
+// holds an attack gem); the general-equipment page shows it, the
+// role-attribute page hidden; the gems come from the role's bag.
+class GeneralInlayTest : public InlayPageTest {
+protected:
+    void SetUp() override
+    {
+        InlayPageTest::SetUp();
+        m_role->ShowWindow(false);
+        json_t* json = json_loads("{\"index\":7,\"state\":1,\"level\":20,\"star\":1}", 0, nullptr);
+        ASSERT_NE(json, nullptr);
+        CGeneral* g = new CGeneral();
+        ASSERT_EQ(1, g->GeneralJsonDecode(json, m_main));
+        json_decref(json);
+        m_generalSword = new CGoods();
+        ASSERT_TRUE(m_generalSword->json_decode(
+            GoodsJson("general-sword", "sword_01",
+                      {{EGP_GOODSTYPE, 1}, {EGP_EQUIPPOS, 1}, {EGP_HOLE_GEM_GJ, 1}, {EGP_HOLE_NUM, 4},
+                       {EGP_HOLE_GEM_4, 3501}})
+                .c_str()));
+        ASSERT_TRUE(g->MountGoods(m_generalSword));
+        ASSERT_EQ(1, m_main->AddGeneral(g));
+        m_general = m_pInterface->GetMilitaryOfficerEquipmentPage();
+        m_general->m_dwOpenGeneral = 7;
+        m_general->m_nOpenSlot = 1;
+        m_general->ShowWindow(true);
+    }
+    void TearDown() override
+    {
+        m_page->Close();
+        m_general->ShowWindow(false);
+        m_general->m_dwOpenGeneral = 0;
+        m_general->m_nOpenSlot = 0;
+        for (auto& entry : m_main->GetGeneral()) delete entry.second;
+        m_main->GetGeneral().clear();
+        InlayPageTest::TearDown();
+    }
+    void OpenForGeneral()
+    {
+        m_page->Close();
+        m_page->Open(1, m_general);
+        Tick(16);
+        ASSERT_TRUE(m_page->IsVisible());
+    }
+
+    CMilitaryOfficerEquipmentPage* m_general = nullptr;
+    CGoods* m_generalSword = nullptr;
+};
+
+TEST_F(GeneralInlayTest, AGeneralsItemTakesAndGivesGemsThroughTheGeneralRequests)
+{
+    Gem("g1", 3);
+    Gem("g2", 5);
+    OpenForGeneral();
+    EXPECT_EQ(m_page->m_pItem, m_generalSword);
+    EXPECT_EQ(ListIds(), (std::vector<std::string>{"g2", "g1"})) << "the general's fitting gems";
+    ForgetSent();
+    // Inlay the first row's gem into socket 1.
+    TapAt(Row(0));
+    TapAt(Socket(0));
+    TapPage(186, 5000);
+    EXPECT_TRUE(SentText("s_inlaygeneralgem"));
+    EXPECT_TRUE(SentText("7,1,g2,1"));
+    EXPECT_FALSE(SentText("s_inlaygem"));
+    // Take the gem of socket 4 out.
+    ForgetSent();
+    TapAt(Socket(3));
+    TapPage(186, 5000);
+    EXPECT_TRUE(SentText("s_generalremove"));
+    EXPECT_TRUE(SentText("7,1,4,")) << "general, position, socket 4, then the free bag slot";
+    EXPECT_EQ(m_page->m_nResultSocket, 3);
+    // The refresh re-reads the general's item.
+    m_page->FreshPage();
+    EXPECT_TRUE(m_page->IsVisible());
+    EXPECT_EQ(m_page->m_pItem, m_generalSword);
+    // The general no longer selected: the refresh closes the page.
+    m_general->m_nOpenSlot = 2;
+    m_page->FreshPage();
+    EXPECT_FALSE(m_page->IsVisible());
+}
+
+TEST_F(GeneralInlayTest, GeneralHintsAndTheBackButtonRefreshTheGeneralPage)
+{
+    const int on[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int none[9] = {};
+    m_page->SetUpEquipId(on);
+    m_page->SetStrengeEquipId(none);
+    m_page->SetWuJiangUpEquipId(none);
+    m_page->SetWuJiangStrengeEquipId(on);
+    OpenForGeneral();
+    m_page->m_hintAnim[0].dwCurTime = m_page->m_hintAnim[1].dwCurTime = 0;
+    Tick(40);
+    EXPECT_EQ(m_page->m_hintAnim[0].dwCurTime, 0u) << "the role's upgrade list does not apply";
+    EXPECT_GT(m_page->m_hintAnim[1].dwCurTime, 0u) << "the general's position 1 can be strengthened";
+    m_general->m_strDescItem.clear();
+    m_general->m_nDescPosition = 0;
+    TapPage(186, 4000);
+    EXPECT_FALSE(m_page->IsVisible());
+    EXPECT_EQ(m_general->m_strDescItem, "general-sword");
+    EXPECT_EQ(m_general->m_nDescPosition, 1);
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include <jansson.h>
+#include "scene/CGeneral.h"
 
 namespace {
 
@@ -259,6 +262,123 @@ TEST_F(StrengthenPageTest, HintMarksShowTheOtherOperationsOfThePosition)
     m_page->m_hintAnim[0].dwCurTime = 0;
     Tick(40);
     EXPECT_EQ(m_page->m_hintAnim[0].dwCurTime, 0u);
+}
+
+// General 7 of the role wears a sword at position 1; the general-equipment
+// page shows it with that position selected, the role-attribute page hidden.
+class GeneralStrengthenTest : public StrengthenPageTest {
+protected:
+    void SetUp() override
+    {
+        StrengthenPageTest::SetUp();
+        m_role->ShowWindow(false);
+        json_t* json = json_loads("{\"index\":7,\"state\":1,\"level\":20,\"star\":1}", 0, nullptr);
+        ASSERT_NE(json, nullptr);
+        CGeneral* g = new CGeneral();
+        ASSERT_EQ(1, g->GeneralJsonDecode(json, m_main));
+        json_decref(json);
+        m_sword = new CGoods();
+        ASSERT_TRUE(m_sword->json_decode(GoodsJson("general-sword", "sword_01",
+                                                   {{EGP_GOODSLEVEL, 0}, {EGP_LEVELLIMIT, 15}, {EGP_PINZHI, 0},
+                                                    {EGP_EQUIPPOS, 1}, {EGP_BASEATTACKADD, 40}})
+                                             .c_str()));
+        ASSERT_TRUE(g->MountGoods(m_sword));
+        ASSERT_EQ(1, m_main->AddGeneral(g));
+        m_general = m_pInterface->GetMilitaryOfficerEquipmentPage();
+        m_general->m_dwOpenGeneral = 7;
+        m_general->m_nOpenSlot = 1;
+        m_general->ShowWindow(true);
+    }
+    void TearDown() override
+    {
+        m_page->Close();
+        m_general->ShowWindow(false);
+        m_general->m_dwOpenGeneral = 0;
+        m_general->m_nOpenSlot = 0;
+        for (auto& entry : m_main->GetGeneral()) delete entry.second;
+        m_main->GetGeneral().clear();
+        StrengthenPageTest::TearDown();
+    }
+
+    CMilitaryOfficerEquipmentPage* m_general = nullptr;
+    CGoods* m_sword = nullptr;
+};
+
+TEST_F(GeneralStrengthenTest, SelectionQueryNamesOnlyAGeneralWearingAnItemThere)
+{
+    struct Case {
+        uint32_t general;
+        int position;
+        int wantGeneral, wantPosition;
+    } cases[] = {{7, 1, 7, 1}, {7, 2, 0, 0}, {8, 1, 0, 0}};
+    for (const Case& c : cases) {
+        m_general->m_dwOpenGeneral = c.general;
+        m_general->m_nOpenSlot = c.position;
+        int general = -1, position = -1;
+        m_general->GetMilitaryOfficerIdAndEquipment(general, position);
+        EXPECT_EQ(general, c.wantGeneral) << c.general << "/" << c.position;
+        EXPECT_EQ(position, c.wantPosition) << c.general << "/" << c.position;
+    }
+    // Without a selected general the page finds no item and stays closed.
+    m_page->Open(1, m_general);
+    EXPECT_FALSE(m_page->IsVisible());
+}
+
+TEST_F(GeneralStrengthenTest, AGeneralsItemIsStrengthenedThroughTheGeneralRequest)
+{
+    GiveBagGoods("qianghuafuwen", 50);
+    m_page->Open(1, m_general);
+    Tick(16);
+    ASSERT_TRUE(m_page->IsVisible());
+    EXPECT_EQ(m_page->m_pItem, m_sword);
+    EXPECT_EQ(m_page->m_nLevelCap, 15);
+    ForgetSent();
+    TapPage(185, 5000);
+    EXPECT_TRUE(SentText("s_upgradeGeneralGoods")) << "the general's request";
+    EXPECT_TRUE(SentText("7,1,0,0,1"));
+    EXPECT_EQ(Requests(), 0) << "no request for the role's own item";
+    // A ten-times run goes through the general's request as well.
+    ForgetSent();
+    TapPage(185, 5001);
+    EXPECT_TRUE(SentText("7,1,1,1,1"));
+    for (int i = 0; i < 8; ++i) Tick(100);
+    EXPECT_TRUE(SentText("7,1,1,0,0")) << "a follow-up of the run";
+    m_page->PlayQiangHuaEffect(-1);
+    // The general page hidden: nothing is sent any more.
+    m_general->ShowWindow(false);
+    ForgetSent();
+    m_page->TouchQiangHua();
+    EXPECT_FALSE(SentText("s_upgradeGeneralGoods"));
+    m_general->ShowWindow(true);
+}
+
+TEST_F(GeneralStrengthenTest, GeneralHintsAndTheBackButtonRefreshTheGeneralPage)
+{
+    const int up[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int inlay[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int none[9] = {};
+    // The role's lists do not apply under the general-equipment page.
+    m_page->SetUpEquipId(up);
+    m_page->SetInlayId(inlay);
+    m_page->SetWuJiangUpEquipId(none);
+    m_page->SetWuJiangInlayId(inlay);
+    m_page->Open(1, m_general);
+    Tick(16);
+    ASSERT_TRUE(m_page->IsVisible());
+    m_page->m_hintAnim[0].dwCurTime = m_page->m_hintAnim[1].dwCurTime = 0;
+    Tick(40);
+    EXPECT_EQ(m_page->m_hintAnim[0].dwCurTime, 0u) << "the general's position 1 cannot be upgraded";
+    EXPECT_GT(m_page->m_hintAnim[1].dwCurTime, 0u) << "it can take a gem";
+    // Back: the general page shows the item's description again and comes to the front.
+    m_general->m_strDescItem.clear();
+    m_general->m_nDescPosition = 0;
+    TapPage(185, 4000);
+    EXPECT_FALSE(m_page->IsVisible());
+    EXPECT_EQ(m_general->m_strDescItem, "general-sword");
+    EXPECT_EQ(m_general->m_nDescPosition, 1);
+    // A position without an item leaves the description as it is.
+    m_general->FreshDescinfo(2);
+    EXPECT_EQ(m_general->m_nDescPosition, 1);
 }
 
 TEST_F(StrengthenPageTest, TenTimesButtonFollowsTheVipRow)
