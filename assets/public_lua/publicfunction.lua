@@ -49,6 +49,32 @@ function OnInheritResult(data)
     return 1
 end
 
+-- The server's client call after a strengthen request ("s_upgradegoods"):
+-- the result, negative for a failure that ends a ten-times run.
+function OnStrengthenResult(data)
+    local result = tonumber(data) or -1
+    FreshStrengthenPage()
+    if result >= 0 then
+        SetStrengthenEquipSeqAnimPlay(true)
+    end
+    PlayQiangHuaEffect(result)
+    return 1
+end
+
+-- The server's client call after a gem went into or out of a socket
+-- ("s_inlaygem", "s_remove").
+function OnInlayResult(data)
+    FreshInlayPage()
+    SetInlaySeqAnimPlay(true)
+    return 1
+end
+
+-- The server's client call after a gem combination ("s_compundgem").
+function OnGemCompoundResult(data)
+    SetGemResult(tonumber(data) or -1)
+    return 1
+end
+
 -- The server's client call with the exchange shop's offers ("s_requestconvertshopinfo").
 function OnConvertShopInfo(data)
     InitConverShopData(data)

@@ -6,17 +6,32 @@
 // inheritance page, whose blinking preview is saved; the inheritance is asked
 // for and the helmet worn; the old helmet's star-up page then runs a ten-step
 // series of answered steps.
+// In process against devserver: the worn sword's strengthen page buys its
+// missing materials and is strengthened; devserver's goods answers (1/11,
+// 1/15) and its result call reach the bag, the item and the page.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientRun.h"
 #include "DevServerProcess.h"
+#include "SampleTablesOverride.h"
 #include "TempDir.h"
 #include "WireBytes.h"
+#include "WorldScenario.h"
+#include "interface/equipment/Gemcombiningpage.h"
+#include "interface/equipment/InlayPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -99,6 +114,127 @@ TEST(integration_enhance, inheritance_then_a_ten_step_star_up)
     });
     EXPECT_GT(white, 100);
     EXPECT_GT(grey, 2000);
+}
+
+// The sample strengthen table with two materials for the worn +25 sword's next level.
+const char kUpgradeWithMaterials[] =
+    "upgrade\n"
+    "LEVEL,propery,basepropery,cmoney,cgold,odds,fail_upgrade,fuwenoriname,fuwen,cgoldtomoney,goodsname1,goodsnum1,"
+    "goodsname2,goodsnum2\n"
+    "25,12500,250,2500,0,2500,2,qianghuafuwen,6,100,qianghuafuwen,2,gem_gj_1,1\n"
+    "26,13000,260,2600,0,2200,2,qianghuafuwen,6,100,qianghuafuwen,2,gem_gj_1,1\n"
+    "27,13500,270,2700,0,1900,2,qianghuafuwen,6,100,qianghuafuwen,2,gem_gj_1,1\n";
+
+class integration_enhance_answers : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        vx::language::Init("EngineConfig");
+        m_tables = std::make_unique<SampleTablesOverride>(
+            std::vector<std::pair<std::string, std::string>>{{"upgradexpand.csv", kUpgradeWithMaterials}});
+    }
+    void TearDown() override
+    {
+        m_pInterface->GetStrengthenEquipPage()->Close();
+        m_pInterface->GetGoldSupplementaryMaterialshPage()->Close();
+        m_pInterface->GetFreshRoleAttributePage()->ShowWindow(false);
+        m_tables.reset();
+        WorldScenario::TearDown();
+    }
+
+    std::unique_ptr<SampleTablesOverride> m_tables;
+};
+
+TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengthened)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    self->SaveVarInt("STRENGTHENING_OPEN", 1);
+    self->GetPlayerProperty().gold = 5000;
+    self->GetPlayerProperty().money = 100000;
+    CGoods* sword = self->GetGoodsByPosInEquip(1);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_STREQ(sword->GetUUID(), "u-sword-1");
+    ASSERT_EQ(sword->getEGP(EGP_GOODSLEVEL), 25u);
+    sword->setEGP(EGP_LEVELLIMIT, 30);  // cap 39
+    CGoldSupplementaryMaterialshPage* buy = m_pInterface->GetGoldSupplementaryMaterialshPage();
+    buy->ReadTables();
+    CFreshRoleAttributePage* role = m_pInterface->GetFreshRoleAttributePage();
+    role->ShowWindow(true);
+    CStrengthenEquipPage* page = m_pInterface->GetStrengthenEquipPage();
+    page->Open(1, role);
+    ASSERT_TRUE(page->IsVisible());
+    Frame();
+
+    // Once, both materials short: the buy page instead of a request.
+    TapPage(185, 5000);
+    ASSERT_TRUE(buy->IsVisible());
+    EXPECT_TRUE(server.grep("s_upgradegoods").empty()) << server.log();
+    TapPage(206, 1002);
+    EXPECT_FALSE(buy->IsVisible());
+    ASSERT_TRUE(FramesUntil([&] {
+        return self->GetGoodsAmountInBags("qianghuafuwen") >= 2 && self->GetGoodsAmountInBags("gem_gj_1") >= 1;
+    })) << server.log();
+    EXPECT_EQ(server.grep("notify s_simplebuymore").size(), 1u) << server.log();
+
+    // Once again: the request, the level raised by the 1/15 update and the
+    // result call refreshing the page and starting its animation.
+    page->m_bSeqAnimPlay = false;
+    page->m_resultAnim.dwCurTime = 0;
+    TapPage(185, 5000);
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_GOODSLEVEL) == 26u; })) << server.log();
+    EXPECT_EQ(server.grep("notify s_upgradegoods u-sword-1,0,0,1").size(), 1u) << server.log();
+    EXPECT_TRUE(page->m_bSeqAnimPlay || page->m_resultAnim.dwCurTime > 0) << "the result animation started";
+    EXPECT_EQ(page->m_current.nValues[0], sword->GetCurBaseProperty(EGP_BASEATTACKADD)) << "the page re-read the item";
+    EXPECT_TRUE(page->IsVisible());
+}
+
+TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    CGoods* sword = self->GetGoodsByPosInEquip(1);
+    ASSERT_NE(sword, nullptr);
+    // Three attack gems bought as one new stack (1/11).
+    self->BuyGoodsMore("gem_gj_1:3", 0);
+    ASSERT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 3; })) << server.log();
+    std::string gem;
+    for (int i = 0; i < CPlayer::kBagSlots && gem.empty(); ++i) {
+        if (const CGoods* g = self->GetGoodsInBag(i); g && std::string(g->GetOrigName()) == "gem_gj_1") gem = g->GetUUID();
+    }
+    ASSERT_FALSE(gem.empty());
+
+    // Into socket 2: the socket holds the gem's goods index, the stack is one less.
+    CInlayPage* inlay = m_pInterface->GetInlayPage();
+    inlay->m_bSeqAnimPlay = false;
+    self->InlayGem("u-sword-1", gem.c_str(), 2);
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_2) == 3501u; })) << server.log();
+    EXPECT_EQ(self->GetGoodsAmountInBags("gem_gj_1"), 2);
+    EXPECT_TRUE(FramesUntil([&] { return inlay->m_bSeqAnimPlay; }, 20)) << "the result call";
+    // Out again into the bag.
+    self->RemoveGem("u-sword-1", 2, self->GetOneEmptyPosInBag());
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_2) == 0u; })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 3; })) << server.log();
+    // A socket out of range and an unknown item are refused without an answer.
+    self->InlayGem("u-sword-1", gem.c_str(), 7);
+    self->InlayGem("no-such-item", gem.c_str(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return server.grep("s_inlaygem refused").size() == 2u; })) << server.log();
+
+    // Three level-1 gems become one of level 2; the page gets result 1.
+    CGemcombiningpage* combine = m_pInterface->GetGemcombiningpage();
+    combine->m_nGemResult = 0;
+    self->CompundGem("gem_gj_1", "gem_gj_2", 3, 5, 0);
+    ASSERT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_2") == 1; })) << server.log();
+    EXPECT_EQ(self->GetGoodsAmountInBags("gem_gj_1"), 0) << "the emptied stack deleted (1/12)";
+    EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == 1; }, 20));
+    // Short of gems: refused, result -1.
+    self->CompundGem("gem_gj_1", "gem_gj_2", 2, 5, 0);
+    EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == -1; })) << server.log();
 }
 
 }  // namespace

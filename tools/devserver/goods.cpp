@@ -11,10 +11,21 @@
 // The star-up notifies "s_equipupstar" and "s_upstar10" are answered with the client call OnEquipStarResult ("stop" after the Nth
 // with --star-stop N); "s_inherit" with OnInheritResult and the new id;
 // "s_compundxs" and "s_sellgoods" are logged.
+// Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
+// adds the goods to their bag stacks (1/15) or as new stacks (1/11);
+// "s_upgradegoods" raises the item's strengthen level (1/15), takes the next
+// level's materials of data/upgradexpand.csv and calls OnStrengthenResult;
+// "s_inlaygem" and "s_remove" move a gem between the bag and a socket (1/15,
+// 1/11, 1/12) and call OnInlayResult; "s_compundgem" turns the gems into one
+// of the next level and calls OnGemCompoundResult. Counts are bounded; an
+// unknown item or a bad text is logged and left unanswered.
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevServer.h"
@@ -170,6 +181,314 @@ void takeOff(Conn* c, const std::string& id) {
     queue(c, setSlot(14, pos, ""), "(set goods in equipment)");
 }
 
+// ------------------------------------------------------ enhancement answers
+
+// A goods of the sample role: key, id and property values.
+struct Item {
+    std::string orig;
+    std::string uuid;
+    std::vector<std::pair<int, int>> props;
+    int get(int pid) const {
+        for (const auto& p : props) {
+            if (p.first == pid) return p.second;
+        }
+        return 0;
+    }
+    void set(int pid, int value) {
+        for (auto& p : props) {
+            if (p.first == pid) {
+                p.second = value;
+                return;
+            }
+        }
+        props.emplace_back(pid, value);
+    }
+    std::string json() const {
+        std::string out = "{\"origname\":\"" + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[";
+        for (size_t i = 0; i < props.size(); ++i) {
+            if (i) out += ",";
+            out += "{\"pid\":" + std::to_string(props[i].first) + ",\"pvalue\":" + std::to_string(props[i].second) + "}";
+        }
+        return out + "]}";
+    }
+};
+
+constexpr int kPidLevel = 3;
+constexpr int kPidCount = 101;
+constexpr int kPidSocket1 = 231;
+constexpr int kMaxCount = 9999;
+
+std::map<std::string, Item> g_items;
+bool g_itemsRead = false;
+int g_newItems = 0;
+
+// The items of the role data ("origname", "uuid", "propertyarray" of pid and pvalue pairs).
+void readItems() {
+    if (g_itemsRead) return;
+    g_itemsRead = true;
+    const std::string items = member(g_st.roleData, "items");
+    const std::string origTag = "\"origname\":\"", uuidTag = "\"uuid\":\"";
+    size_t at = 0;
+    while ((at = items.find(origTag, at)) != std::string::npos) {
+        Item it;
+        const size_t origEnd = items.find('"', at + origTag.size());
+        const size_t u = items.find(uuidTag, at);
+        if (origEnd == std::string::npos || u == std::string::npos) break;
+        it.orig = items.substr(at + origTag.size(), origEnd - at - origTag.size());
+        const size_t uEnd = items.find('"', u + uuidTag.size());
+        if (uEnd == std::string::npos) break;
+        it.uuid = items.substr(u + uuidTag.size(), uEnd - u - uuidTag.size());
+        const std::string props = member(items.substr(uEnd), "propertyarray");
+        size_t p = 0;
+        while ((p = props.find("\"pid\":", p)) != std::string::npos) {
+            const int pid = std::atoi(props.c_str() + p + 6);
+            const size_t v = props.find("\"pvalue\":", p);
+            if (v == std::string::npos) break;
+            it.props.emplace_back(pid, std::atoi(props.c_str() + v + 9));
+            p = v;
+        }
+        g_items[it.uuid] = it;
+        at = uEnd;
+    }
+}
+
+// The cells of the row of a data table (title line, header line, rows) whose first cell is key.
+std::map<std::string, std::string> tableRow(const std::string& file, const std::string& key) {
+    std::map<std::string, std::string> row;
+    std::ifstream in(g_st.dataDir + "/../data/" + file);
+    std::string line;
+    std::vector<std::string> header;
+    auto split = [](const std::string& l) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (;;) {
+            const size_t comma = l.find(',', start);
+            cells.push_back(l.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        for (std::string& cell : cells) {
+            while (!cell.empty() && (cell.back() == '\r' || cell.back() == '\n')) cell.pop_back();
+        }
+        return cells;
+    };
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (n == 0) continue;
+        const std::vector<std::string> cells = split(line);
+        if (n == 1) {
+            header = cells;
+            continue;
+        }
+        if (cells.empty() || cells[0] != key) continue;
+        for (size_t i = 0; i < cells.size() && i < header.size(); ++i) row[header[i]] = cells[i];
+        break;
+    }
+    return row;
+}
+
+int boundedCount(const std::string& text) {
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    return end && *end == '\0' && !text.empty() && n >= 1 && n <= kMaxCount ? static_cast<int>(n) : 0;
+}
+
+// 1/15 with the item's JSON (a role item: general 0, position 0).
+Bytes refreshItem(const Item& it, bool gain) {
+    Bytes r = command(1, 15, 84);
+    r[18] = gain ? 1 : 0;
+    putText(&r, 20, 64, it.uuid);
+    return r + it.json() + std::string(1, '\0');
+}
+
+// The first bag stack of the goods key, null without one.
+Item* stackOf(const std::string& orig) {
+    readSlots();
+    for (const std::string& id : g_bag) {
+        auto it = g_items.find(id);
+        if (it != g_items.end() && it->second.orig == orig) return &it->second;
+    }
+    return nullptr;
+}
+
+// Adds n of the goods: to its stack (1/15) or as a new stack in the first free slot (1/11).
+void addGoods(Conn* c, const std::string& orig, int n) {
+    if (Item* stack = stackOf(orig)) {
+        stack->set(kPidCount, std::min(stack->get(kPidCount) + n, kMaxCount));
+        queue(c, refreshItem(*stack, true), "(refresh goods)");
+        return;
+    }
+    Item it;
+    it.orig = orig;
+    it.uuid = "dev-" + orig + "-" + std::to_string(++g_newItems);
+    const std::map<std::string, std::string> goods = tableRow("goods.csv", orig);
+    const auto type = goods.find("goodstype");
+    it.props = {{2, type == goods.end() ? 0 : std::atoi(type->second.c_str())}, {kPidCount, n}};
+    g_items[it.uuid] = it;
+    const int slot = indexOf(g_bag, "");
+    if (slot >= 0) g_bag[static_cast<size_t>(slot)] = it.uuid;
+    else g_bag.push_back(it.uuid);
+    Bytes add = command(1, 11, 11);
+    add[6] = 1;
+    queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
+}
+
+// Takes n of the goods from its bag stacks (1/15, or 1/12 for an emptied stack); false when short.
+bool takeGoods(Conn* c, const std::string& orig, int n) {
+    readSlots();
+    int have = 0;
+    for (const std::string& id : g_bag) {
+        auto it = g_items.find(id);
+        if (it != g_items.end() && it->second.orig == orig) have += it->second.get(kPidCount);
+    }
+    if (have < n) return false;
+    for (std::string& id : g_bag) {
+        auto it = g_items.find(id);
+        if (n == 0 || it == g_items.end() || it->second.orig != orig) continue;
+        const int take = std::min(n, it->second.get(kPidCount));
+        n -= take;
+        it->second.set(kPidCount, it->second.get(kPidCount) - take);
+        if (it->second.get(kPidCount) > 0) {
+            queue(c, refreshItem(it->second, false), "(refresh goods)");
+        } else {
+            queue(c, command(1, 12, 6) + id + std::string(1, '\0'), "(delete goods)");
+            g_items.erase(it);
+            id.clear();
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> splitOn(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(sep, start);
+        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}
+
+std::string unquoted(std::string text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+// "name:count@name:count,0": each goods added.
+void simpleBuyMore(Conn* c, const std::string& data) {
+    const size_t comma = data.rfind(',');
+    const std::string text = data.substr(0, comma);
+    for (const std::string& entry : splitOn(text, '@')) {
+        const size_t colon = entry.rfind(':');
+        const int n = colon == std::string::npos ? 0 : boundedCount(entry.substr(colon + 1));
+        if (n == 0 || colon == 0) {
+            logLine("devserver: s_simplebuymore entry \"%s\" refused", entry.c_str());
+            continue;
+        }
+        addGoods(c, entry.substr(0, colon), n);
+    }
+}
+
+// "uuid,a,b,c": one strengthen level up, the next level's materials taken.
+void upgradeGoods(Conn* c, const std::string& data) {
+    const std::vector<std::string> args = splitOn(data, ',');
+    auto it = g_items.find(unquoted(args[0]));
+    if (it == g_items.end()) {
+        logLine("devserver: s_upgradegoods of an unknown item");
+        return;
+    }
+    Item& item = it->second;
+    const int level = item.get(kPidLevel);
+    const std::map<std::string, std::string> row = tableRow("upgradexpand.csv", std::to_string(level + 1));
+    std::vector<std::pair<std::string, int>> need;
+    for (const char* k : {"1", "2"}) {
+        const auto name = row.find(std::string("goodsname") + k);
+        const auto num = row.find(std::string("goodsnum") + k);
+        if (name != row.end() && !name->second.empty() && num != row.end()) {
+            need.emplace_back(name->second, boundedCount(num->second));
+        }
+    }
+    for (const auto& n : need) {
+        if (n.second > 0 && !takeGoods(c, n.first, n.second)) {
+            logLine("devserver: s_upgradegoods %s short of %s", item.uuid.c_str(), n.first.c_str());
+            queue(c, clientCall("OnStrengthenResult", "-1"), "(strengthen result)");
+            return;
+        }
+    }
+    item.set(kPidLevel, level + 1);
+    queue(c, refreshItem(item, false), "(refresh goods)");
+    queue(c, clientCall("OnStrengthenResult", "1"), "(strengthen result)");
+}
+
+// "uuid,gem,socket" (inlay) or "uuid,socket,slot" (remove).
+void inlayOrRemove(Conn* c, const std::string& func, const std::string& data) {
+    const std::vector<std::string> args = splitOn(data, ',');
+    auto it = args.size() == 3 ? g_items.find(unquoted(args[0])) : g_items.end();
+    const int socket = args.size() == 3 ? boundedCount(args[func == "s_inlaygem" ? 2 : 1]) : 0;
+    if (it == g_items.end() || socket < 1 || socket > 6) {
+        logLine("devserver: %s refused (%s)", func.c_str(), data.c_str());
+        return;
+    }
+    Item& item = it->second;
+    const int pid = kPidSocket1 + socket - 1;
+    if (func == "s_inlaygem") {
+        auto gem = g_items.find(unquoted(args[1]));
+        const int index = gem == g_items.end() ? 0 : std::atoi(tableRow("goods.csv", gem->second.orig)["index"].c_str());
+        if (index <= 0 || item.get(pid) != 0 || !takeGoods(c, gem->second.orig, 1)) {
+            logLine("devserver: s_inlaygem refused (%s)", data.c_str());
+            return;
+        }
+        item.set(pid, index);
+    } else {
+        const int index = item.get(pid);
+        std::string orig;
+        std::ifstream in(g_st.dataDir + "/../data/goods.csv");
+        for (std::string line; index > 0 && std::getline(in, line);) {
+            const std::vector<std::string> cells = splitOn(line, ',');
+            if (cells.size() > 1 && std::atoi(cells[1].c_str()) == index) {
+                orig = cells[0];
+                break;
+            }
+        }
+        if (orig.empty()) {
+            logLine("devserver: s_remove refused (%s)", data.c_str());
+            return;
+        }
+        item.set(pid, 0);
+        addGoods(c, orig, 1);
+    }
+    queue(c, refreshItem(item, false), "(refresh goods)");
+    queue(c, clientCall("OnInlayResult", "1"), "(inlay result)");
+}
+
+// "gem,next,count,type,0": count gems become one of the next level.
+void compoundGem(Conn* c, const std::string& data) {
+    const std::vector<std::string> args = splitOn(data, ',');
+    const int n = args.size() >= 3 ? boundedCount(args[2]) : 0;
+    if (n < 2 || n > 4 || !takeGoods(c, unquoted(args[0]), n)) {
+        logLine("devserver: s_compundgem refused (%s)", data.c_str());
+        queue(c, clientCall("OnGemCompoundResult", "-1"), "(gem result)");
+        return;
+    }
+    addGoods(c, unquoted(args[1]), 1);
+    queue(c, clientCall("OnGemCompoundResult", "1"), "(gem result)");
+}
+
+// The enhancement requests; false for any other function.
+bool enhancement(Conn* c, const std::string& func, const std::string& data) {
+    if (func != "s_simplebuymore" && func != "s_upgradegoods" && func != "s_inlaygem" && func != "s_remove" &&
+        func != "s_compundgem") {
+        return false;
+    }
+    logLine("devserver: notify %s %s", func.c_str(), data.c_str());
+    readItems();
+    if (func == "s_simplebuymore") simpleBuyMore(c, data);
+    else if (func == "s_upgradegoods") upgradeGoods(c, data);
+    else if (func == "s_compundgem") compoundGem(c, data);
+    else inlayOrRemove(c, func, data);
+    return true;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 95 && cmd.size() == 10) {
         // The tidy, as relayed by the role command.
@@ -206,6 +525,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             if (comma != std::string::npos) {
                 queue(c, clientCall("OnInheritResult", data.substr(comma + 1)), "(inherit result)");
             }
+            return true;
+        }
+        if (enhancement(c, func, data)) {
             return true;
         }
         if (func == "s_compundxs" || func == "s_sellgoods") {
