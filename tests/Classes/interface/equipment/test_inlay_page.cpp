@@ -5,7 +5,9 @@
 #include "../items/ShopPageTest.h"
 #include <jansson.h>
 
+#include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "scene/CGeneral.h"
@@ -268,6 +270,29 @@ TEST_F(GeneralInlayTest, GeneralHintsAndTheBackButtonRefreshTheGeneralPage)
     EXPECT_FALSE(m_page->IsVisible());
     EXPECT_EQ(m_general->m_strDescItem, "general-sword");
     EXPECT_EQ(m_general->m_nDescPosition, 1);
+}
+
+TEST_F(GeneralInlayTest, TabsKeepThePositionAndTheGeneralParent)
+{
+    // The upgrade tab: shown with the position and the parent.
+    OpenForGeneral();
+    TapPage(186, 4001);
+    EXPECT_FALSE(m_page->IsVisible());
+    CEquipUpgradePage* up = m_pInterface->GetEquipUpgradePage();
+    EXPECT_TRUE(up->IsVisible());
+    EXPECT_EQ(up->m_nEquipPos, 1);
+    EXPECT_EQ(up->m_pParentPage, m_general);
+    up->ShowWindow(false);
+    // The strengthen tab: the strengthening page on the same general's item.
+    m_main->SaveVarInt("STRENGTHENING_OPEN", 1);
+    OpenForGeneral();
+    TapPage(186, 4002);
+    EXPECT_FALSE(m_page->IsVisible());
+    CStrengthenEquipPage* strengthen = m_pInterface->GetStrengthenEquipPage();
+    EXPECT_TRUE(strengthen->IsVisible());
+    EXPECT_EQ(strengthen->m_pItem, m_generalSword);
+    EXPECT_EQ(strengthen->m_pParentPage, m_general);
+    strengthen->Close();
 }
 
 }  // namespace
