@@ -301,3 +301,48 @@ TEST_F(RolePanelTest, DescriptionListClampsWhenDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+// The panel drawn alone over a cleared frame: pixels of a control's rectangle.
+class RolePanelPixelsTest : public RolePanelTest {
+protected:
+    std::vector<Rgba> Draw(unsigned int nID)
+    {
+        Tick(16);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_page->EquipmentInformationRender();
+        const RECTF rc = hud::Rect(m_page.get(), nID);
+        return ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    }
+    void Home()
+    {
+        for (auto& c : m_page->m_mapControls) {
+            m_page->GetControl(c.first)->MoveTo(static_cast<int>(c.second.rcHome.left),
+                                                static_cast<int>(c.second.rcHome.top));
+        }
+    }
+};
+
+TEST_F(RolePanelPixelsTest, GreyTabWhileClosedAndNoIconForAnUnknownGem)
+{
+    Home();
+    Goods("sock", "sword_01", {{EGP_HOLE_GEM_1, 3901}}, 1);
+    m_page->m_nSelectedPos = 1;
+    m_main->SaveVarInt("STRENGTHENING_OPEN", 0);
+    const auto grey = Draw(6004);
+    m_main->SaveVarInt("STRENGTHENING_OPEN", 1);
+    const auto open = Draw(6004);
+    EXPECT_GT(CountChangedPixels(grey, open), 20) << "the strengthen tab is grey while closed";
+
+    const auto withGem = Draw(6008);
+    m_main->GetGoodsByPosInEquip(1)->setEGP(EGP_HOLE_GEM_1, 9999);
+    const auto unknown = Draw(6008);
+    m_main->GetGoodsByPosInEquip(1)->setEGP(EGP_HOLE_GEM_1, 0);
+    const auto empty = Draw(6008);
+    EXPECT_GT(CountChangedPixels(withGem, empty), 20) << "a known gem shows its icon";
+    EXPECT_EQ(CountChangedPixels(unknown, empty), 0) << "a gem without a goods row shows none";
+}
+
+}  // namespace
