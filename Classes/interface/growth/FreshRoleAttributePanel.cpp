@@ -421,7 +421,7 @@ void CFreshRoleAttributePage::EquipmentInformationRender()
             hud::IconSize(5, static_cast<unsigned int>(m_vPowerDigits[0]), &fW, &fH);
             fW *= 0.8f;
             fH *= 0.8f;
-            float x = pFont->GetRichTextWidth(d.strText.c_str()) * d.fScale + 5.0f;
+            float x = pFont->GetRichTextWidth(d.strText.c_str()) + 5.0f;
             const float yIcon = fBottom + (h - fH) / 2.0f;
             // Most significant first; digit d (from the least significant) steps
             // the next one by the icon width less 0.5 × d.
