@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "SampleTablesOverride.h"
+#include "TempDir.h"
+#include "platform/CCFileUtils.h"
+#include "vxGraphics/vxGraphics.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/items/ItemsPageTest.h"
 
@@ -189,6 +192,75 @@ TEST_F(StrengthenLinesTest, BonusRunsAndNameColour)
     EXPECT_EQ(now, (std::vector<std::string>{"Atk+100", "+15"}));
     EXPECT_EQ(title.front().front().color, 0xFFE300E6u);
     EXPECT_EQ(Texts(title.front())[1], "+2");
+}
+
+// The right builder on a page with the info box (2102, 300 wide) and the rune button (3000).
+class StrengthenRightLinesTest : public StrengthenLinesTest {
+protected:
+    void SetUp() override
+    {
+        StrengthenLinesTest::SetUp();
+        const std::string strFile = "interface/" + std::to_string(vx::graphics::GetDesignWidth()) + "x" +
+                                    std::to_string(vx::graphics::GetDesignHeight()) + "/qianghuatest.xml";
+        ASSERT_TRUE(m_dir.write(strFile, R"(<?xml version="1.0" encoding="UTF-8"?>
+<Dialog text="" style="" rect="0,0,960,640" image_rect="" imagesetID="0" fontID="0"><Control>
+<Static id="2102" text="" style="HWS_VISIBLE," rect="500,100,300,300" imagesetID="0" fontID="0"/>
+<Button id="3000" text="" style="HWS_VISIBLE," rect="500,40,100,40" imagesetID="0" fontID="0"/>
+</Control></Dialog>
+)"));
+        cc::CCFileUtils* pFiles = cc::CCFileUtils::sharedFileUtils();
+        m_saved = pFiles->getSearchPaths();
+        std::vector<std::string> paths{m_dir.folder()};
+        paths.insert(paths.end(), m_saved.begin(), m_saved.end());
+        pFiles->setSearchPaths(paths);
+        m_own = std::make_unique<CQianghuaPage>();
+        ASSERT_TRUE(m_own->Create("qianghuatest.xml"));
+        m_own->m_nLevelCap = 20;
+    }
+    void TearDown() override
+    {
+        m_own->Destroy();
+        m_own.reset();
+        cc::CCFileUtils::sharedFileUtils()->setSearchPaths(m_saved);
+        StrengthenLinesTest::TearDown();
+    }
+    TempDir m_dir{"qianghua"};
+    std::vector<std::string> m_saved;
+    std::unique_ptr<CQianghuaPage> m_own;
+};
+
+TEST_F(StrengthenRightLinesTest, CapTextRichTextAndRuneButton)
+{
+    SetString(32010, "one two three four five six seven eight nine ten eleven twelve thirteen fourteen");
+    SetString(30186, "Runes");
+    SetString(30187, "%s x%d");
+    Goods("top", "sword_01", {{EGP_GOODSLEVEL, 20}});
+    CQianghuaPage::Description spare, infoCount, info;
+    unsigned int a = 0, b = 0;
+    m_own->SetGoodDescLineInfoRight("top", spare, infoCount, info, a, b);
+    std::vector<std::string> firsts;
+    for (const auto& line : info) firsts.push_back(line.empty() ? "" : line.front().text);
+    ASSERT_GE(firsts.size(), 4u) << "the cap text wraps into two or more lines, then two rich lines";
+    EXPECT_EQ(firsts.front().rfind("one two", 0), 0u);
+    EXPECT_EQ(firsts[firsts.size() - 2], "Rich one");
+    EXPECT_EQ(firsts.back(), "rich two");
+
+    // Below the cap with a rune cost the rune lines and the button show.
+    vx::ui::Window* pButton = m_own->GetControl(3000);
+    ASSERT_NE(pButton, nullptr);
+    Goods("low", "sword_01", {{EGP_GOODSLEVEL, 9}, {EGP_PINZHI, 0}, {EGP_EQUIPPOS, 1}});
+    m_own->SetGoodDescLineInfoRight("low", spare, infoCount, info, a, b);
+    EXPECT_TRUE(pButton->IsVisible());
+    EXPECT_EQ(m_own->m_nRuneCount, 3);
+    EXPECT_EQ(m_own->m_strRuneName, "qianghuafuwen");
+    EXPECT_EQ(m_own->m_nStepMoney, 1100);
+    EXPECT_EQ(m_own->m_nStepGold, 11);
+    EXPECT_EQ(m_own->m_strOdds, "70%");
+    bool bRunes = false;
+    for (const auto& line : infoCount) {
+        bRunes = bRunes || (!line.empty() && line.front().text == "Runes");
+    }
+    EXPECT_TRUE(bRunes);
 }
 
 TEST_F(StrengthenLinesTest, RightLines)
