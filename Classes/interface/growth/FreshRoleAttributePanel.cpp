@@ -267,6 +267,7 @@ void CFreshRoleAttributePage::ChangeClntrols()
 {
     const float d = std::fabs(static_cast<float>(vx::time::GetTimeElapse()) / 1000.0f * 2000.0f);
     const float fOut = static_cast<float>(vx::graphics::GetDesignWidth()) + 10.0f;
+    const auto background = m_mapControls.find(6000);
     for (unsigned int nID : kPanelControls) {
         auto it = m_mapControls.find(nID);
         if (it == m_mapControls.end() || it->second.nState == 0) {
@@ -286,7 +287,8 @@ void CFreshRoleAttributePage::ChangeClntrols()
         } else if (c.nState == 1) {
             if (w) w->MoveWindow(static_cast<int>(d), 0);
             c.rcCur = Moved(c.rcCur, d, 0.0f);
-            if (m_mapControls[6000].rcCur.left >= fOut) {
+            // 6000 moves first, so every control stops in the same frame.
+            if (background != m_mapControls.end() && background->second.rcCur.left >= fOut) {
                 m_nPanelState = -1;
                 m_nSelectedPos = -1;
                 c.nState = 0;
