@@ -5,12 +5,16 @@
 #include "game/GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
+#include "interface/framework/Interface.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "scene/Buffer.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -22,6 +26,51 @@ float Rate(float fValue, float fCoefficient)
         return 0.0f;
     }
     return fValue / fCoefficient;
+}
+
+// The whole-set bonus tier the worn equipment reaches, added to the values:
+// a flat amount above 0, then a percentage above 0 of the value before it.
+void AddWholeSetBonus(const CPlayer& player, tagPlayerFinalProperty& f)
+{
+    int nNeeded = 0, nLowest = 0, nEquipped = 0;
+    player.GetAllEquipUpGradeLevel(nNeeded, nLowest, nEquipped);
+    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CFreshRoleAttributePage* pRole = pTable ? pTable->GetFreshRoleAttributePage() : nullptr;
+    if (nEquipped < nNeeded || !pRole) {
+        return;
+    }
+    CFreshRoleAttributePage::tagAllEquipUpgradeOrStarAddPro reached, next;
+    bool bReached = false;
+    if (!pRole->GetAllEquipUpgradeAddProByLevel(nLowest, reached, next, bReached) || !bReached) {
+        return;
+    }
+    auto add = [](auto& field, const CFreshRoleAttributePage::tagAllEquipUpgradeOrStarAddProDetal& a) {
+        using T = std::remove_reference_t<decltype(field)>;
+        const T before = field;
+        if (a.nValue > 0) {
+            field = static_cast<T>(field + static_cast<T>(a.nValue));
+        }
+        if (a.nPercent > 0) {
+            field = static_cast<T>(field + static_cast<T>(static_cast<double>(before) * a.nPercent / 100.0));
+        }
+    };
+    for (const auto& a : reached.vAdditions) {
+        switch (a.nProperty) {
+        case EGP_BASEATTACKADD: add(f.attack, a); break;
+        case EGP_BASEDEFENSEADD: add(f.defense, a); break;
+        case EGP_BASEHP: add(f.hp, a); break;
+        case EGP_BASEMP: add(f.mp, a); break;
+        case EGP_BASE_HPRECOVER: add(f.hprecover, a); break;
+        case EGP_BASE_MPRECOVER: add(f.mprecover, a); break;
+        case EGP_BASECRITICAL: add(f.baoji, a); break;
+        case EGP_BASEDODGE: add(f.sanbi, a); break;
+        case EGP_BASEHIT: add(f.hit, a); break;
+        case EGP_BASECRITICAL_DEF: add(f.kangbao, a); break;
+        case EGP_BASECRITICAL_HURT: add(f.baojihurt, a); break;
+        case EGP_BASECRITICAL_HURT_DEF: add(f.baojidef, a); break;
+        default: break;
+        }
+    }
 }
 
 }  // namespace
@@ -60,6 +109,9 @@ void CPlayer::UpdatePlayerFinalProperty()
     f.hp = static_cast<uint32_t>(GetVarInt("PLAYER_HP"));
     f.mp = static_cast<uint32_t>(GetVarInt("PLAYER_MP"));
     f.sanbi = static_cast<uint32_t>(GetVarInt("PLAYER_DODGE"));
+    if (bMain) {
+        AddWholeSetBonus(*this, f);
+    }
     UpdateAngerTicking();
     SetBaseAttack(f.attack);
     SetBaseDefense(f.defense);

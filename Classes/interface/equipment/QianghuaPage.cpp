@@ -1,5 +1,7 @@
 // The strengthen page's bonus and cost look-ups (also used by the description
-// builders and the inheritance page).
+// builders and the inheritance page), and its two description-line builders.
+//   Rules: GetCurPinZhiLevelAdd, GetUpgradeExpend
+//   Lines: SetGoodDescLineInfoLeft, SetGoodDescLineInfoRight, ClearDescContent
 
 #include "interface/equipment/QianghuaPage.h"
 
@@ -9,6 +11,14 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "utility/FormatCut.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 void CQianghuaPage::GetCurPinZhiLevelAdd(float& fRate, int nLevel, int nQuality, int& nFlat)
 {
@@ -75,9 +85,10 @@ void CQianghuaPage::GetUpgradeExpend(int& nMoney, int& nGold, int& nOdds, int& n
     nBasePropery = pCost->cellToInt32(dwRow, "basepropery");
     nRuneCount = pCost->cellToInt32(dwRow, "fuwen");
     strRuneName = pCost->cell(dwRow, "fuwenoriname");
-    if (!strRuneName.empty()) {
-        const zConfigTable* pGoods = GetGoodsTable();
-        nRuneNameID = pGoods ? pGoods->cellToInt32(strRuneName.c_str(), "nameid") : 0;
+    // Without a rune name or goods table the caller's value stays.
+    const zConfigTable* pGoods = GetGoodsTable();
+    if (!strRuneName.empty() && pGoods) {
+        nRuneNameID = pGoods->cellToInt32(strRuneName.c_str(), "nameid");
     }
     if (bGoldToMoney && nGold > 0) {
         nMoney += nGold * pCost->cellToInt32(dwRow, "cgoldtomoney");
@@ -87,4 +98,334 @@ void CQianghuaPage::GetUpgradeExpend(int& nMoney, int& nGold, int& nOdds, int& n
     const float fRunes = static_cast<float>(Tenths(u) * Tenths(p) * Tenths(q)) / 1000.0f * static_cast<float>(nRuneCount);
     nRuneCount = std::max(static_cast<int>(fRunes), 1);
     fPropery /= 10000.0f;
+}
+
+// ---- Description lines ----
+
+namespace {
+
+using Run = CQianghuaPage::tagDescContent;
+using Line = CQianghuaPage::DescLine;
+using Lines = CQianghuaPage::Description;
+
+constexpr uint32_t kPlain = 0xFFD8CAB4;
+constexpr uint32_t kValue = 0xFF4EE0DE;
+constexpr uint32_t kBonus = 0xFFA3CC00;
+constexpr uint32_t kNote = 0xFFD47C25;
+constexpr uint32_t kRed = 0xFFFF0000;
+
+// Base attributes the boxes list, with their labels.
+struct Attribute {
+    int property;
+    int label;
+};
+const Attribute kAttributes[6] = {{EGP_BASEATTACKADD, 30050}, {EGP_BASEDEFENSEADD, 30051}, {EGP_BASEHP, 30052},
+                                  {EGP_BASEMP, 30333},        {EGP_BASE_HPRECOVER, 30332}, {EGP_BASE_MPRECOVER, 30330}};
+
+// One builder's scratch run and line: fields not set keep the last run's.
+struct Builder {
+    Run run;
+    Line line;
+    void Add(const char* pszText, uint32_t dwColor, int x, int nSize = -1)
+    {
+        run.type = 1;
+        run.text = pszText ? pszText : "";
+        run.color = dwColor;
+        run.x = x;
+        if (nSize >= 0) {
+            run.size = nSize;
+        }
+        line.push_back(run);
+    }
+    void Finish(Lines& a) { Finish(&a, nullptr); }
+    void Finish(Lines& a, Lines& b) { Finish(&a, &b); }
+    void Finish(Lines* a, Lines* b)
+    {
+        if (a) a->push_back(line);
+        if (b) b->push_back(line);
+        line.clear();
+    }
+};
+
+float Width(vx::ui::TypeFont* pFont, const char* psz) { return pFont && psz ? pFont->GetWidthFromString(psz) : 0.0f; }
+float RichWidth(vx::ui::TypeFont* pFont, const char* psz) { return pFont && psz ? pFont->GetRichTextWidth(psz) : 0.0f; }
+
+uint32_t QualityColor(const CGoods* g)
+{
+    static const uint32_t kColors[5] = {0xFFD8CAB4, 0xFF0096FF, 0xFFE300E6, 0xFFFF7800, 0xFFFF0000};
+    if (!g->checkEGP(EGP_PINZHI)) {
+        return kPlain;
+    }
+    const int q = static_cast<int>(g->getEGP(EGP_PINZHI));
+    return q >= 0 && q <= 4 ? kColors[q] : 0xFFFFFFFF;
+}
+
+// The bonus of a base attribute v at a strengthen level.
+int Bonus(uint32_t v, float fRate, int nFlat) { return nFlat + static_cast<int>(static_cast<float>(v) * fRate); }
+
+// The attribute lines of one box: label and value, then the bonus run when
+// bAlways or the bonus is above 0.
+void AttributeLines(const CGoods* g, vx::ui::TypeFont* pFont, float fRate, int nFlat, bool bAlways, Builder& b,
+                    Lines& count, Lines& box)
+{
+    char sz[1024];
+    for (const Attribute& a : kAttributes) {
+        if (!g->checkEGP(a.property)) {
+            continue;
+        }
+        const uint32_t v = g->getEGP(a.property);
+        FormatCut(sz, sizeof(sz), "%s+%d", hud::Text(a.label), static_cast<int>(v));
+        b.Add(sz, kValue, 0);
+        const int nBonus = Bonus(v, fRate, nFlat);
+        if (bAlways || nBonus > 0) {
+            const int x = static_cast<int>(RichWidth(pFont, sz) + 20.0f);
+            FormatCut(sz, sizeof(sz), "+%d", nBonus);
+            b.Add(sz, kBonus, x);
+        }
+        b.Finish(count, box);
+    }
+}
+
+}  // namespace
+
+void CQianghuaPage::ClearDescContent()
+{
+    m_title.clear();
+    m_count.clear();
+    m_spare.clear();
+    m_infoCount.clear();
+}
+
+void CQianghuaPage::SetGoodDescLineInfoLeft(const char* pszGoodsID, Description& title, Description& count,
+                                            Description& current, Description& after, unsigned int& nSumA,
+                                            unsigned int& nSumB)
+{
+    title.clear();
+    count.clear();
+    current.clear();
+    after.clear();
+    nSumA = nSumB = 0;
+    GameManager* gm = GameManager::GetInstance();
+    CPlayer* pMain = gm->GetMainPlayer();
+    if (!pMain || !pszGoodsID || !*pszGoodsID) {
+        return;
+    }
+    const CGoods* g = pMain->GetGoodsByID(pszGoodsID);
+    if (!g) {
+        return;
+    }
+    nSumA = static_cast<unsigned int>(static_cast<double>(g->getEGP(EGP_ALL_CAST_MONEY)) * 0.5) +
+            g->getEGP(EGP_PRICE) * g->getEGP(EGP_CURRENTACCOUNT);
+    nSumB = g->getEGP(EGP_CURRENTACCOUNT) * static_cast<unsigned int>(static_cast<double>(g->getEGP(EGP_ALL_CAST_GOLD)) * 0.5);
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    char sz[1024];
+    Builder b;
+
+    // Name, "+level" and the cap.
+    FormatCut(sz, sizeof(sz), "%s", hud::Text(static_cast<int>(g->GetGoodsNameID())));
+    float x = Width(pFont, sz);
+    b.Add(sz, QualityColor(g), 0, 1);
+    const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
+    if (g->checkEGP(EGP_GOODSLEVEL) && nLevel != 0) {
+        FormatCut(sz, sizeof(sz), "+%d", nLevel);
+        b.Add(sz, 0xFFCBBEAA, static_cast<int>(x), 1);
+        x += Width(pFont, sz);
+    }
+    FormatCut(sz, sizeof(sz), hud::Text(30864), m_nLevelCap);
+    b.Add(sz, 0xFFFFCC33, static_cast<int>(x), 0);
+    b.Finish(title);
+    // Power, grade, level limit, profession.
+    FormatCut(sz, sizeof(sz), "%s:+%d", hud::Text(30000), static_cast<int>(g->GetGoodsPower()));
+    b.Add(sz, 0xFFD835D6, 0, 2);
+    b.Finish(title);
+    struct Grade {
+        int text;
+        uint32_t color;
+    };
+    static const Grade kGrades[6] = {{10976, kPlain},      {10976, kPlain},      {10977, 0xFF0096FF},
+                                     {10978, 0xFFE300E6}, {10979, 0xFFFF7800}, {10980, 0xFFFF0000}};
+    const uint32_t dwGrade = g->getEGP(EGP_QUALITY);
+    const Grade& grade = dwGrade >= 1 && dwGrade <= 5 ? kGrades[dwGrade] : kGrades[0];
+    FormatCut(sz, sizeof(sz), "%s", hud::Text(10975));
+    b.Add(sz, kPlain, 0, 2);
+    const int nGradeX = static_cast<int>(0.8f * Width(pFont, hud::Text(10975)));
+    FormatCut(sz, sizeof(sz), "%s", hud::Text(grade.text));
+    b.Add(sz, grade.color, nGradeX, 2);
+    b.Finish(title);
+    if (g->checkEGP(EGP_LEVELLIMIT)) {
+        FormatCut(sz, sizeof(sz), hud::Text(30168), static_cast<int>(g->getEGP(EGP_LEVELLIMIT)));
+        b.Add(sz, kPlain, 0, 2);
+        b.Finish(title);
+    }
+    std::string strOcc = hud::Text(30210);
+    const uint32_t dwOcc = g->getEGP(EGP_OCC);
+    CInterface* pTable = gm->GetInterface();
+    if (g->checkEGP(EGP_OCC) && dwOcc != 0 && pTable && pTable->GetNewCreateRolePage()) {
+        CNewCreateRolePage* pCreate = pTable->GetNewCreateRolePage();
+        CNewCreateRolePage::tagNewRoleInfo info;
+        pCreate->GetModelInfo(static_cast<int>(dwOcc), info);
+        strOcc = pCreate->GetRoleOccName(info, 0);
+    }
+    FormatCut(sz, sizeof(sz), hud::Text(30209), strOcc.c_str());
+    b.Add(sz, kPlain, 0, 2);
+    b.Finish(title);
+
+    // Present attributes.
+    b.Add(hud::Text(30352), kPlain, 0);
+    b.Finish(count, current);
+    float fRate = 0.0f;
+    int nFlat = 0;
+    GetCurPinZhiLevelAdd(fRate, nLevel, static_cast<int>(g->getEGP(EGP_PINZHI)), nFlat);
+    AttributeLines(g, pFont, fRate, nFlat, false, b, count, current);
+
+    // After the next step, below the cap only.
+    if (static_cast<uint32_t>(nLevel) >= static_cast<uint32_t>(m_nLevelCap)) {
+        return;
+    }
+    b.Add("", kPlain, 0);
+    b.Finish(count, current);
+    b.Add(hud::Text(30343), kPlain, 0);
+    b.Finish(count, after);
+    int nMoney = 0, nGold = 0, nOdds = 0, nFail = 0, nRuneID = 0, nRunes = 0;
+    std::string strRune;
+    fRate = 0.0f;
+    nFlat = 0;
+    GetUpgradeExpend(nMoney, nGold, nOdds, nFail, fRate, nLevel + 1, static_cast<int>(g->getEGP(EGP_PINZHI)), nFlat,
+                     m_nLevelCap, strRune, nRuneID, nRunes, static_cast<int>(g->getEGP(EGP_EQUIPPOS)), false);
+    AttributeLines(g, pFont, fRate, nFlat, true, b, count, after);
+}
+
+void CQianghuaPage::SetGoodDescLineInfoRight(const char* pszGoodsID, Description& spare, Description& infoCount,
+                                             Description& info, unsigned int& nSumA, unsigned int& nSumB)
+{
+    spare.clear();
+    infoCount.clear();
+    info.clear();
+    nSumA = nSumB = 0;
+    GameManager* gm = GameManager::GetInstance();
+    CPlayer* pMain = gm->GetMainPlayer();
+    if (!pMain || !pszGoodsID || !*pszGoodsID || !GetLimitTable()) {
+        return;
+    }
+    const CGoods* g = pMain->GetGoodsByID(pszGoodsID);
+    if (!g) {
+        return;
+    }
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    CInterface* pTable = gm->GetInterface();
+    vx::ui::Window* pBox = GetControl(2102);
+    const float fBoxWidth = pBox ? hud::Width(hud::Rect(pBox)) : 0.0f;
+    char sz[1024];
+    Builder b;
+    // The rich text 30353, a line per started piece, into both lists.
+    auto richLines = [&]() {
+        CGoodDesc2Page* pDesc = pTable ? pTable->GetGoodDesc2Page() : nullptr;
+        if (!pDesc) {
+            return;
+        }
+        std::vector<CGoodDesc2Page::tagstringAndColor> pieces;
+        pDesc->StringChange(hud::Text(30353), pieces, 1, 0.0f, 0.0f, fBoxWidth, 0.8f);
+        for (const auto& piece : pieces) {
+            if (piece.newLine && !b.line.empty()) {
+                b.Finish(infoCount, info);
+            }
+            b.Add(piece.text.c_str(), piece.color, static_cast<int>(piece.x));
+        }
+        if (!b.line.empty()) {
+            b.Finish(infoCount, info);
+        }
+    };
+
+    const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
+    if (static_cast<uint32_t>(nLevel) >= static_cast<uint32_t>(m_nLevelCap)) {
+        b.Add(hud::Text(30346), 0xFFC3742C, 0);
+        b.Finish(infoCount);
+        std::vector<std::string> pieces;
+        if (pFont) {
+            pFont->SplitText(hud::Text(32010), fBoxWidth, pieces, 0.8f);
+        }
+        for (const std::string& piece : pieces) {
+            b.Add(piece.c_str(), kPlain, 0);
+            b.Finish(infoCount, info);
+        }
+        richLines();
+        return;
+    }
+
+    const int nQuality = static_cast<int>(g->getEGP(EGP_PINZHI));
+    const int nPos = static_cast<int>(g->getEGP(EGP_EQUIPPOS));
+    int nMoney = 0, nGold = 0, nOdds = 0, nFail = 0, nFlat = 0, nRuneID = 0, nRunes = 0;
+    float fRate = 0.0f;
+    std::string strRune;
+    GetUpgradeExpend(nMoney, nGold, nOdds, nFail, fRate, nLevel + 1, nQuality, nFlat, m_nLevelCap, strRune, nRuneID,
+                     nRunes, nPos, false);
+    b.Add(hud::Text(30344), kNote, 0);
+    FormatCut(sz, sizeof(sz), "%d%%", nOdds);
+    b.Add(sz, 0xFFF3CE9F, static_cast<int>(Width(pFont, hud::Text(30344)) + 5.0f));
+    b.Finish(infoCount);
+    m_strOdds = sz;
+    m_nNextMoney = nMoney;
+    m_nNextGold = nGold;
+    m_nNextRunes = nRunes;
+
+    b.Add(hud::Text(30346), 0xFFC3742C, 0);
+    b.Finish(infoCount);
+    richLines();
+    b.Add("", kPlain, 0);
+    b.Finish(infoCount);
+
+    // VIP protection.
+    const zConfigTable* pVip = GetVipFunctionTable();
+    const uint32_t dwVipLevel = pVip ? pVip->cellToUInt32(13u, "vip_level") : 0;
+    if (pMain->GetVipLevel() >= dwVipLevel) {
+        const char* pszFirst = hud::Text(30356);
+        b.Add(pszFirst, kNote, 0);
+        int nMoney2 = 0, nGold2 = 0, nOdds2 = 0, nFail2 = 0, nFlat2 = 0, nRuneID2 = 0, nRunes2 = 0;
+        float fRate2 = 0.0f;
+        std::string strRune2;
+        GetUpgradeExpend(nMoney2, nGold2, nOdds2, nFail2, fRate2, nLevel + 1, nQuality, nFlat2, m_nLevelCap, strRune2,
+                         nRuneID2, nRunes2, nPos, false);
+        const int x = static_cast<int>(0.8f * Width(pFont, pszFirst));
+        FormatCut(sz, sizeof(sz), "%d", nFail2);
+        b.Add(sz, kPlain, x);
+        b.Add(hud::Text(30433), kNote, static_cast<int>(static_cast<float>(x) + 0.8f * Width(pFont, sz)));
+    } else {
+        b.Add(hud::Text(120342), kNote, 0);
+    }
+    b.Finish(infoCount, info);
+
+    // Costs.
+    b.Add("", kPlain, 0);
+    b.Finish(infoCount);
+    b.Add(hud::Text(30354), kNote, 0);
+    b.Finish(infoCount);
+    if (nMoney > 0) {
+        FormatCut(sz, sizeof(sz), hud::Text(32000), hud::Text(30110), nMoney);
+        b.Add(sz, pMain->GetMoney() < static_cast<uint32_t>(nMoney) ? kRed : kPlain, 0);
+        b.Finish(infoCount);
+    }
+    if (nGold > 0) {
+        FormatCut(sz, sizeof(sz), hud::Text(32000), hud::Text(30355), nGold);
+        b.Add(sz, pMain->GetGold() < static_cast<uint32_t>(nGold) ? kRed : kPlain, 0);
+        b.Finish(infoCount);
+    }
+    vx::ui::Window* pRuneButton = GetControl(3000);
+    if (pRuneButton) {
+        pRuneButton->ShowWindow(false);
+    }
+    if (nRunes >= 1 && nRuneID >= 1) {
+        b.Add(hud::Text(30186), kNote, 0);
+        b.Finish(infoCount);
+        FormatCut(sz, sizeof(sz), hud::Text(30187), hud::Text(nRuneID), nRunes);
+        b.Add(sz, pMain->GetGoodsAmountInBags(strRune.c_str()) < nRunes ? kRed : kPlain, 0);
+        b.Finish(infoCount);
+        m_nRuneNameID = nRuneID;
+        m_nRuneCount = nRunes;
+        m_strRuneName = strRune;
+        if (pRuneButton) {
+            pRuneButton->ShowWindow(true);
+        }
+    }
+    m_nStepMoney = nMoney;
+    m_nStepGold = nGold;
 }

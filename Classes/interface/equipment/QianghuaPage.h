@@ -1,12 +1,22 @@
 #pragma once
 // Page of page-table slot 48 (layout "qianghuapage.xml").
 
+#include <list>
 #include <string>
 
+#include "interface/items/GoodDesc2Page.h"
 #include "vxUI/vxDialog.h"
 
 class CQianghuaPage : public vx::ui::Dialog {
 public:
+    // A description run with a size: in the name block size 1 is drawn at
+    // scale 1.0, any other size at 0.8.
+    struct tagDescContent : CGoodDesc2Page::tagDescContent {
+        int size = 0;
+    };
+    using DescLine = std::list<tagDescContent>;
+    using Description = std::list<DescLine>;
+
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Shows the page for the main player's bag or worn goods of that id.
     void Open(const char* pszUUID);
@@ -24,6 +34,37 @@ public:
     void GetUpgradeExpend(int& nMoney, int& nGold, int& nOdds, int& nFailUpgrade, float& fPropery, int nLevel,
                           int nQuality, int& nBasePropery, int nLevelCap, std::string& strRuneName, int& nRuneNameID,
                           int& nRuneCount, int nPosition, bool bGoldToMoney);
+
+    // ---- Description lines ----
+    // Name block into title; present attributes into current, those after the
+    // next step into after (only below the cap); every line of current and
+    // after, in order, into count. The sums are the goods' sell values.
+    // Everything stays empty without a player or goods of that id.
+    void SetGoodDescLineInfoLeft(const char* pszGoodsID, Description& title, Description& count,
+                                 Description& current, Description& after, unsigned int& nSumA, unsigned int& nSumB);
+    // Odds, VIP protection and cost lines into infoCount, the drawn subset
+    // into info; stores the next step's costs below. spare is emptied and the
+    // sums set to 0.
+    void SetGoodDescLineInfoRight(const char* pszGoodsID, Description& spare, Description& infoCount,
+                                  Description& info, unsigned int& nSumA, unsigned int& nSumB);
+    void ClearDescContent();
+
+    // The strengthen cap of the shown goods (its level limit, at least 20).
+    int m_nLevelCap = 20;
+    Description m_title;
+    Description m_count;
+    Description m_spare;
+    Description m_infoCount;
+    // The next step as the right builder found it.
+    std::string m_strOdds;
+    int m_nNextMoney = 0;
+    int m_nNextGold = 0;
+    int m_nNextRunes = 0;
+    int m_nRuneNameID = 0;
+    int m_nRuneCount = 0;
+    std::string m_strRuneName;
+    int m_nStepMoney = 0;
+    int m_nStepGold = 0;
 
     // ---- Script calls (openers, queries, setters, touches) ----
     // One or ten rune strengthenings of the shown equipment.

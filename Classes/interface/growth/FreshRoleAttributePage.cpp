@@ -18,6 +18,7 @@ bool CFreshRoleAttributePage::Create(const char* pszFile)
 {
     vx::ui::Dialog::Create(pszFile);
     Center(true, true);
+    LoadAllEquipUpgradeOrStarAddProTable();
     ReadFunctionData();
     return true;
 }
