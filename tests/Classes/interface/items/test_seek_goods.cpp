@@ -384,7 +384,7 @@ TEST_F(SeekGoodsTest, GuidesRunThroughThePageScript)
         {"scene 0 shop, empty guide name", "seek_blade", 0, nullptr, false, "[nil]", -1, "", false},
         {"scene closed", "seek_blade", 1, nullptr, false, "", -1, "", true},
         {"scene open", "seek_blade", 1, nullptr, true, "[2001]", 2001, "", false},
-        {"a name the script does not define", "seek_blade", 0, "print", false, "", -1, "", false},
+        {"a bound name the script does not define", "seek_blade", 0, "ShowStoneCompose", false, "", -1, "", false},
         {"a library table's name", "seek_blade", 0, "os.exit", false, "", -1, "", false},
     };
     for (const Case& c : cases) {
@@ -403,6 +403,7 @@ TEST_F(SeekGoodsTest, GuidesRunThroughThePageScript)
         EXPECT_EQ(Prompted("scene closed"), c.notice);
         EXPECT_EQ(m_first->IsVisible(), c.notice) << "the panel stays only after the notice";
         EXPECT_EQ(mall->IsVisible(), c.notice) << "the mall is one of the pages a guide closes";
+        EXPECT_FALSE(m_pInterface->GetStoneComposePage()->IsVisible());
         m_first->Close();
     }
 }
