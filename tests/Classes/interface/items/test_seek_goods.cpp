@@ -30,6 +30,9 @@ protected:
         m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_pageScript);
         m_first = m_pInterface->GetSeekGoodsLockPage();
         m_second = m_pInterface->GetSeekGoodsLockPage2();
+        m_first->Close();
+        m_second->Close();
+        m_first->m_nInertiaSteps = m_second->m_nInertiaSteps = 0;
         m_pInterface->HideAll();
         vx::ui::Manager::GetInstance()->EndPopup();
         for (int id : {180346, 180348, 180349, 40659, 40660}) SetString(id, "L" + std::to_string(id));
@@ -187,6 +190,20 @@ TEST_F(SeekGoodsTest, FlickThresholdsOfTheDescription)
         EXPECT_FALSE(m_first->m_bTextDragArmed);
         Tick(16);
     }
+}
+
+// The description and a list of five share one inertia: in a frame each
+// takes a step from the count and moves by the speed times the count left.
+TEST_F(SeekGoodsTest, OneFlickMovesBothOverflowingAreas)
+{
+    OpenFirst("seek_blade");
+    m_first->m_guides.push_back(m_first->m_guides.back());
+    m_first->m_nInertiaSteps = 90;
+    m_first->m_fVelocity = 0.01f;
+    Tick(16);
+    EXPECT_EQ(m_first->m_nInertiaSteps, 88);
+    EXPECT_NEAR(m_first->m_fTextOffset, 0.89f, 1e-4f);
+    EXPECT_NEAR(m_first->m_fListOffset, 0.88f, 1e-4f);
 }
 
 // A description that overflows shows the bar and follows drags; one that fits
