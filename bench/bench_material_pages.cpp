@@ -126,3 +126,45 @@ void BM_MaterialPages_InlayFlinging40Gems(benchmark::State& state)
 BENCHMARK(BM_MaterialPages_InlayFlinging40Gems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The goods look-up panel over the town: a long description and a five-entry
+// where-to-get list, both flung up and down by the shared inertia.
+#include "interface/items/SeekGoodsLockPage.h"
+
+namespace {
+
+void BM_MaterialPages_LookUpPanelFlinging(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-material/", 30);
+    if (!pManager) return;
+    CSeekGoodsLockPage* pPanel = pManager->GetInterface()->GetSeekGoodsLockPage();
+    if (pPanel->LookUp("seek_blade", 1) != 1) {
+        state.SkipWithError("the look-up was refused");
+        return;
+    }
+    pPanel->Open(nullptr);
+    if (!pPanel->IsVisible()) {
+        state.SkipWithError("the look-up panel did not open");
+        return;
+    }
+    pPanel->m_guides.push_back(pPanel->m_guides.back());
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        // A fling every 90 frames, alternately down and up.
+        if (nFrame % 90 == 0) {
+            pPanel->m_nInertiaSteps = 90;
+            pPanel->m_fVelocity = (nFrame / 90) % 2 == 0 ? 0.05f : -0.05f;
+        }
+        ++nFrame;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["lines"] = pPanel->m_nLineCount;
+    state.counters["rows"] = static_cast<double>(pPanel->m_guides.size());
+    pPanel->Close();
+}
+BENCHMARK(BM_MaterialPages_LookUpPanelFlinging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -655,17 +655,20 @@ void OpenGoodsLockPage(vx::ui::Dialog* pParent, const char* pszName, int nValue,
     CSeekGoodsLockPage* pPage =
         bFirst ? t->GetSeekGoodsLockPage() : static_cast<CSeekGoodsLockPage*>(nullptr);
     CSeekGoodsLockPage2* pPage2 = bFirst ? nullptr : t->GetSeekGoodsLockPage2();
+    CSeekGoodsLookup* pPanel = pPage ? static_cast<CSeekGoodsLookup*>(pPage) : pPage2;
+    if (!pPanel) {
+        return;
+    }
     int nFound = 0;
     switch (nWayKind) {
     case 1:
-        nFound = pPage ? pPage->SeekGoods(pszName, nValue) : pPage2->SeekGoods(pszName, nValue);
-        nFound = nFound == 1 ? 1 : 0;
+        nFound = pPanel->LookUp(pszName, nValue) == 1 ? 1 : 0;
         break;
-    case 3:
-        nFound = pPage ? pPage->SeekGoods(a, b, c) : pPage2->SeekGoods(a, b, c);
+    case 2:
+        nFound = pPanel->LookUp(a, pszName);
         break;
     default:
-        nFound = pPage ? pPage->SeekGoods(a, pszName) : pPage2->SeekGoods(a, pszName);
+        nFound = pPanel->LookUp(pszName, a, b, c);
         break;
     }
     if (nFound != 0) {

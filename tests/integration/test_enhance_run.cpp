@@ -9,6 +9,8 @@
 // In process against devserver: the worn sword's strengthen page buys its
 // missing materials and is strengthened; devserver's goods answers (1/11,
 // 1/15) and its result call reach the bag, the item and the page.
+// lookup.input: a mall offer opens the goods look-up panel with its
+// where-to-get list; the mall guide closes the panel and the mall.
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,41 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     // Short of gems: refused, result -1.
     self->CompundGem("gem_gj_1", "gem_gj_2", 2, 5, 0);
     EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == -1; })) << server.log();
+}
+
+TEST(integration_enhance, a_mall_offer_opens_the_look_up_panel_and_its_mall_guide)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("lookuprun");
+    const std::string shot = dir.file("last.png");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/lookup.input", shot));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    // The mall was asked for; the look-up and its guide send nothing.
+    EXPECT_GE(server.grep("page request s_requestshoppinginfo").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("mall buy").size(), 0u) << server.log();
+
+    // The panel: the gem's red icon at 185-265 x 455-535, its name in the
+    // quality colour (magenta) in 280-460 x 510-550, the empty description
+    // area (pale frame, 190-440 x 100-300), and the dark captions of guide row
+    // 0 ("Mall", 575-765 x 455-495) and of row 2 with its level lock (255-295).
+    const auto pale = [](const Rgb& p) { return p.r > 170 && p.g > 180 && p.b > 200; };
+    const auto dark = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
+    const Png panel = readPng(dir.file("lookup.png"));
+    ASSERT_TRUE(panel.ok);
+    ASSERT_EQ(panel.width, 960u);
+    EXPECT_GT(countPixels(panel, 190, 460, 260, 530, [](const Rgb& p) { return p.r > 90 && p.g < 50 && p.b < 50; }), 3000);
+    EXPECT_GT(countPixels(panel, 280, 510, 460, 550, [](const Rgb& p) { return p.r > 150 && p.b > 150 && p.g < 100; }), 20);
+    EXPECT_GT(countPixels(panel, 190, 100, 440, 300, pale), 45000);
+    EXPECT_GT(countPixels(panel, 575, 455, 765, 495, dark), 30);
+    EXPECT_GT(countPixels(panel, 575, 255, 765, 295, dark), 30);
+
+    // The mall guide closed the panel and the mall: the town shows there.
+    const Png done = readPng(dir.file("lookup-done.png"));
+    ASSERT_TRUE(done.ok);
+    EXPECT_LT(countPixels(done, 190, 100, 440, 300, pale), 5000);
 }
 
 }  // namespace

@@ -75,3 +75,17 @@ void CHighLadderChallengePage::PushHighLadderNotice(int nHour, int nMinute, bool
         m_dequeNotice.pop_front();
     }
 }
+
+void CHighLadderChallengePage::Close(int nKeepID)
+{
+    vx::ui::Dialog::Close();
+    std::vector<CPlayer*> kept;
+    for (CPlayer* pPlayer : m_vecPlayer) {
+        if (nKeepID != -1 && pPlayer->GetID() == static_cast<uint32_t>(nKeepID)) {
+            kept.push_back(pPlayer);
+        } else {
+            delete pPlayer;
+        }
+    }
+    m_vecPlayer.swap(kept);
+}

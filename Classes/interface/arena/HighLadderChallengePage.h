@@ -55,4 +55,9 @@ public:
 
     // ---- Script calls (openers, queries, setters, touches) ----
     bool m_bChallengeState = false;
+
+    // Hides the page and deletes the opponents it shows: all of them with -1,
+    // else all but the one whose id is given.
+    using vx::ui::Dialog::Close;
+    void Close(int nKeepID);
 };

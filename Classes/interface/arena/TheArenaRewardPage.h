@@ -20,12 +20,9 @@ public:
     void SetRankReward(int nState) { m_nRankState = nState; }
     void SetDanReward(int nState) { m_nDanState = nState; }
     void SetKingReward(int nState) { m_nKingState = nState; }
+    // Hides the page; with 4, 5 or 6 the ladder challenge page opens again.
     using vx::ui::Dialog::Close;
-    void Close(int nReason)
-    {
-        m_nCloseReason = nReason;
-        vx::ui::Dialog::Close();
-    }
+    void Close(int nReason);
     int m_nRank = 0;
     int m_nValue = 0;
     int m_nDanStates[4] = {0, 0, 0, 0};

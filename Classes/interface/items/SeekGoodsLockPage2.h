@@ -1,19 +1,25 @@
 #pragma once
-// Page of page-table slot 200 (layout "seekgoodslock2page.xml").
+// Page of page-table slot 200 (layout "seekgoodslock2page.xml"): the goods
+// look-up panel without the where-to-get list. Its type-1 look-up reads the
+// first six base properties only. It opens while the new-player guide runs.
+// Callers that open it directly after a refused look-up show the goods of the
+// previous look-up; the panel keeps its content until the next fill.
 
 #include "interface/items/SeekGoodsLookup.h"
-#include "vxUI/vxDialog.h"
 
-class CSeekGoodsLockPage2 : public vx::ui::Dialog, public CSeekGoodsLookup {
+class CSeekGoodsLockPage2 : public CSeekGoodsLookup {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    ~CSeekGoodsLockPage2() override;
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    void Render() override;
 
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void Open(vx::ui::Dialog* pParent)
-    {
-        m_pParent = pParent;
-        vx::ui::Dialog::Open();
-    }
+    // Shows the panel as last filled, over the parent; nothing without the where-to-get table.
+    void Open(vx::ui::Dialog* pParent);
     using vx::ui::Dialog::Open;
-    vx::ui::Dialog* m_pParent = nullptr;
+
+protected:
+    bool AllPropertiesByName() const override { return false; }
+    const std::vector<unsigned int>& FrameControls() const override;
 };

@@ -23,7 +23,7 @@ void CShoppingScorePage::LookUp(const char* pszName)
 {
     CInterface* t = GameManager::GetInstance()->GetInterface();
     if (CSeekGoodsLockPage2* pPanel = t ? t->GetSeekGoodsLockPage2() : nullptr) {
-        pPanel->SeekGoods(pszName, -1);
+        pPanel->LookUp(pszName, -1);
         pPanel->Open(this);
     }
 }

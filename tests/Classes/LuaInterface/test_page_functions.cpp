@@ -522,12 +522,12 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     m_pInterface->HideAll();
     Lua("OpenGoodsLockPage(nil, 'sword_01', 1, 4, 1, 2, 3)");
     EXPECT_EQ(0, VisibleCount());
-    Lua("OpenGoodsLockPage(nil, 'no_such_goods', 1, 1, 1, 2, 3)");
+    Lua("OpenGoodsLockPage(nil, '', 1, 1, 1, 2, 3)");
     EXPECT_EQ(0, VisibleCount());
     Lua("OpenGoodsLockPage(nil, 'sword_01', 5, 1, 0, 0, 0)");
     EXPECT_TRUE(m_pInterface->GetSeekGoodsLockPage2()->IsVisible());
-    EXPECT_EQ("sword_01", m_pInterface->GetSeekGoodsLockPage2()->m_strGoods);
-    EXPECT_EQ(5, m_pInterface->GetSeekGoodsLockPage2()->m_nSeekValue[0]);
+    EXPECT_EQ("sword_01", m_pInterface->GetSeekGoodsLockPage2()->m_strGoodsName);
+    EXPECT_EQ(5, m_pInterface->GetSeekGoodsLockPage2()->m_nVariant);
 
     // The drill list below the activity's opening level: its toast, no scene.
     pPlayer->SetLevel(3);
@@ -823,10 +823,11 @@ TEST_F(PageFunctionsTest, WaysToGetColumnPicksTheLookUpPanel)
         {"OpenGoodsLockPage(nil, 'gem_red_1', 6, 1, 0, 0, 0)", true, true, "gem_red_1", 6},
         {"OpenGoodsLockPage(nil, 'sword_01', 4, 1, 0, 0, 0)", false, true, "sword_01", 4},
         {"OpenGoodsLockPage(nil, 'huoyanjingshi_1', 2, 1, 0, 0, 0)", false, true, "huoyanjingshi_1", 2},
-        {"OpenGoodsLockPage(nil, 'no_such_goods', 3, 1, 0, 0, 0)", false, false, "no_such_goods", 3},
-        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 2, 9, 0, 0)", true, true, "gem_red_1", 9},
-        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 5, 6, 7)", true, true, "", 5},
-        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 0, 6, 7)", true, false, "", 0},
+        {"OpenGoodsLockPage(nil, '', 3, 1, 0, 0, 0)", false, false, "", 99},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 2, 195700, 0, 0)", true, true, "gem_red_1", -1},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 2, 195798, 0, 0)", true, false, "", 99},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 195701, 6, 7)", true, true, "gem_red_1", -1},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 195701, -6, 7)", true, false, "", 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -834,8 +835,8 @@ TEST_F(PageFunctionsTest, WaysToGetColumnPicksTheLookUpPanel)
         CSeekGoodsLockPage* pFirst = m_pInterface->GetSeekGoodsLockPage();
         CSeekGoodsLockPage2* pSecond = m_pInterface->GetSeekGoodsLockPage2();
         for (CSeekGoodsLookup* p : {static_cast<CSeekGoodsLookup*>(pFirst), static_cast<CSeekGoodsLookup*>(pSecond)}) {
-            p->m_strGoods.clear();
-            p->m_nSeekValue[0] = -1;
+            p->m_strGoodsName.clear();
+            p->m_nVariant = 99;
         }
         Lua(c.call);
         EXPECT_EQ(c.opened && c.firstPanel, pFirst->IsVisible());
@@ -844,9 +845,9 @@ TEST_F(PageFunctionsTest, WaysToGetColumnPicksTheLookUpPanel)
                                                       : static_cast<const CSeekGoodsLookup&>(*pSecond);
         const CSeekGoodsLookup& other = c.firstPanel ? static_cast<const CSeekGoodsLookup&>(*pSecond)
                                                      : static_cast<const CSeekGoodsLookup&>(*pFirst);
-        EXPECT_EQ(c.goods, chosen.m_strGoods);
-        EXPECT_EQ(c.value, chosen.m_nSeekValue[0]);
-        EXPECT_EQ(-1, other.m_nSeekValue[0]) << "the other panel is not asked";
+        EXPECT_EQ(c.goods, chosen.m_strGoodsName);
+        EXPECT_EQ(c.value, chosen.m_nVariant);
+        EXPECT_EQ(99, other.m_nVariant) << "the other panel is not asked";
     }
 }
 
