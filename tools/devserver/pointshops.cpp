@@ -68,7 +68,7 @@ const BlackOffer kBlackSets[2][8] = {
      {38, "sword_03", 0, 1, 1, 200, true}},
     {{41, "potion_hp", 1, 10, 1, 15, false},
      {42, "gem_fy_1", 0, 1, 2, 800, false},
-     {43, "statue_01", 0, 1, 3, 200, false},
+     {43, "scroll_02", 0, 4, 3, 200, false},
      {44, "armor_01", 0, 1, 1, 120, false},
      {45, "yaoping", 0, 5, 2, 300, false},
      {46, "cloth_00", 0, 1, 3, 90, false},
