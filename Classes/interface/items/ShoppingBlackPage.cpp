@@ -284,7 +284,7 @@ void CShoppingBlackPage::RelatedOutput(int nFirstRow)
         v.nIcon = g.nIcon;
         v.bStamp = g.bSold;
         v.bDiscount = g.bCostLess;
-        v.nCostIcon = g.nCostType == 1 ? 29 : g.nCostType == 2 ? 30 : g.nCostType == 3 ? 144 : -1;
+        v.nCostIcon = CostIcon(g.nCostType);
         v.fCostW = 37.0f;
         v.fCostH = 32.0f;
         v.pszName = g.szName;

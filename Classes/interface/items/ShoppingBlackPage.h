@@ -64,6 +64,12 @@ public:
     static int RefreshPrice(int nCount);
     // A language text as a whole number in 0 .. kPriceBound (0 when it is none).
     static int TextNumber(int nID);
+    // The cost icon of image set 0 for a cost type: 29 gold, 30 money, 144
+    // points; -1 (none) for any other type.
+    static int CostIcon(int nCostType)
+    {
+        return nCostType == 1 ? 29 : nCostType == 2 ? 30 : nCostType == 3 ? 144 : -1;
+    }
     int Rows() const { return (m_nGoodsNum + 1) / 2; }
     bool Scrolls() const { return m_nGoodsNum >= 7; }
     // The scroll bound: (rows - 3) rows.

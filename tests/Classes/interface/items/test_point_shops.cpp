@@ -330,6 +330,8 @@ TEST_F(BlackShopTest, CurrenciesBoughtOffersAndUnknownCostTypes)
     TapBuy(1);
     TapBuy(2);
     EXPECT_EQ(Count("s_buyblackgood"), 0) << "bought, and cost type 4";
+    const int icons[][2] = {{1, 29}, {2, 30}, {3, 144}, {4, -1}, {0, -1}};
+    for (const auto& c : icons) EXPECT_EQ(CShoppingBlackPage::CostIcon(c[0]), c[1]) << "cost type " << c[0];
     EXPECT_FALSE(m_box->IsVisible());
     TapBuy(4);
     ASSERT_TRUE(m_box->IsVisible()) << "gold short";
