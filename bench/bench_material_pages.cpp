@@ -2,7 +2,8 @@
 // frame and operator new calls per frame once warm (0 expected): the
 // strengthening page on a worn sword with both material rows, the hint marks
 // and a running ten-times pace check; the inlay page with 40 attack gems in
-// its list while the list is flung up and down.
+// its list while the list is flung up and down; the black market with 30
+// offers gliding up and down its rows.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +11,12 @@
 
 #include "BenchSupport.h"
 #include "game/GameManager.h"
+#include "game/ScriptResults.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/items/ShoppingBlackPage.h"
 #include "platform/CCClock.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -124,6 +127,47 @@ void BM_MaterialPages_InlayFlinging40Gems(benchmark::State& state)
     pRole->ShowWindow(false);
 }
 BENCHMARK(BM_MaterialPages_InlayFlinging40Gems)->Unit(benchmark::kMicrosecond);
+
+void BM_MaterialPages_BlackMarket30Offers(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-material/", 30);
+    if (!pManager) return;
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CInterface* t = pManager->GetInterface();
+    pPlayer->SaveVarInt("FM_CANYE_POINT", 300);
+    static const char* const kGoods[] = {"sword_01", "potion_hp", "gem_gj_1", "armor_01", "ring_04", "scroll_02"};
+    std::string goods;
+    for (int i = 0; i < 30; ++i) {
+        goods += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i + 1) + ",\"orgname\":\"" +
+                 kGoods[i % 6] + "\",\"iscostless\":" + std::to_string(i % 5 == 0 ? 1 : 0) +
+                 ",\"sellnum\":" + std::to_string(1 + i % 4) + ",\"costtype\":" + std::to_string(1 + i % 3) +
+                 ",\"costnum\":" + std::to_string(10 * (i + 1)) + ",\"issell\":" + std::to_string(i % 7 == 0 ? 1 : 0) +
+                 "}";
+    }
+    InitShoppingBlackData(("{\"lasttime\":100000,\"goods\":[" + goods + "]}").c_str());
+    CShoppingBlackPage* pPage = t->GetShoppingBlackPage();
+    if (!pPage->IsVisible() || pPage->m_nGoodsNum != 30) {
+        state.SkipWithError("the black market did not open with 30 offers");
+        return;
+    }
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        // A glide every 90 frames, alternately down and up the rows.
+        if (nFrame % 90 == 0) {
+            pPage->m_scroll.nFrames = 90;
+            pPage->m_scroll.fSpeed = (nFrame / 90) % 2 == 0 ? 0.8f : -0.8f;
+        }
+        ++nFrame;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["offers"] = pPage->m_nGoodsNum;
+    state.counters["offset"] = pPage->m_scroll.fOffset;
+    pPage->Close();
+}
+BENCHMARK(BM_MaterialPages_BlackMarket30Offers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

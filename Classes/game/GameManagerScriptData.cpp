@@ -82,7 +82,10 @@ void InitConverShopData(const char* pszJson)
 
 void InitShoppingBlackData(const char* pszJson)
 {
-    FillAndOpen(&CInterface::GetShoppingBlackPage, pszJson);
+    CShoppingBlackPage* pPage = PageOf(&CInterface::GetShoppingBlackPage);
+    if (Fill(pPage, pszJson)) {
+        pPage->Open();
+    }
 }
 
 void InitShoppingUnionData(const char* pszJson)

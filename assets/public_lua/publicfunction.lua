@@ -81,6 +81,20 @@ function OnConvertShopInfo(data)
     return 1
 end
 
+-- The server's client call with the score or token shop's offers
+-- ("s_requestscoreshoppinginfo", "s_buygoodscostscore").
+function OnScoreShopInfo(data)
+    InitShoppingScoreData(data)
+    return 1
+end
+
+-- The server's client call with the black market's offers
+-- ("s_requestblackshoppinginfo", "s_buyblackgood").
+function OnBlackShopInfo(data)
+    InitShoppingBlackData(data)
+    return 1
+end
+
 -- Fight rules the game asks the main player's script.
 
 -- Stagger adjustment from the attacker's and the target's fighting power:
@@ -273,5 +287,15 @@ end
 
 function GoToMilitaryOfficerMainPage()
     OpenMilitaryOfficerMainPage()
+    return 1
+end
+
+function GoToScoreShoppingPage()
+    OpenScoresShoppingPage(1, 0)
+    return 1
+end
+
+function GoToBlackShoppingPage()
+    OpenBlackShoppingPage(1, 0)
     return 1
 end

@@ -11,9 +11,13 @@
 // 1/15) and its result call reach the bag, the item and the page.
 // lookup.input: a mall offer opens the goods look-up panel with its
 // where-to-get list; the mall guide closes the panel and the mall.
+// shops.input: the side bar's score-shop and black-market entries open both
+// shops on devserver's answers; the black market is refreshed and an offer
+// bought.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -272,6 +276,72 @@ TEST(integration_enhance, a_mall_offer_opens_the_look_up_panel_and_its_mall_guid
     const Png done = readPng(dir.file("lookup-done.png"));
     ASSERT_TRUE(done.ok);
     EXPECT_LT(countPixels(done, 190, 100, 440, 300, pale), 5000);
+}
+
+TEST(integration_enhance, the_score_shop_and_the_black_market_with_a_refresh)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("shopsrun");
+    const std::string shot = dir.file("last.png");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run =
+        runClient(devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/shops.input", shot));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+
+    // Both shop requests, the paid refresh (20 gold: no refresh yet today) and
+    // the purchase of the renewed first offer, in that order.
+    const std::vector<std::string> lines = server.lines();
+    auto firstLine = [&](const std::string& text) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int score = firstLine("notify s_requestscoreshoppinginfo 1,0,1");
+    const int black = firstLine("notify s_requestblackshoppinginfo 1,0,0");
+    const int refresh = firstLine("black market refreshed for 20 gold");
+    const int buy = firstLine("notify s_buyblackgood 41,0,0");
+    EXPECT_GE(score, 0) << server.log();
+    EXPECT_LT(score, black);
+    EXPECT_LT(black, refresh);
+    EXPECT_LT(refresh, buy);
+    EXPECT_EQ(server.grep("notify s_buyblackgood").size(), 1u) << server.log();
+    EXPECT_TRUE(server.grep("purchase").empty()) << "nothing refused: " << server.log();
+
+    // Buy buttons (cell i: template 1008 or 1009 at x 100 or 490, y 400 or
+    // 405 less 125 a row; the button 235-355 units right of the cell's left
+    // edge, 17.5-66.5 above its lower edge): blue while they sell, grey when
+    // disabled.
+    const auto blue = [](const Rgb& p) { return p.b > p.r + 60 && p.b > 150; };
+    const auto grey = [](const Rgb& p) {
+        return std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12 && p.r > 110 && p.r < 200;
+    };
+    const auto button = [](const Png& f, int cell, int top, auto test) {
+        const int x = (cell % 2 == 0 ? 100 : 490) + 240, y = top - 125 * (cell / 2) + 22;
+        return countPixels(f, x, y, x + 110, y + 40, test);
+    };
+    // The score shop: six offers, the third sold out (devserver's offer 13).
+    const Png scoreShop = readPng(dir.file("score-shop.png"));
+    ASSERT_TRUE(scoreShop.ok);
+    ASSERT_EQ(scoreShop.width, 960u);
+    for (int cell = 0; cell < 6; ++cell) {
+        if (cell == 2) {
+            EXPECT_GT(button(scoreShop, cell, 400, grey), 2000) << "sold out";
+        } else {
+            EXPECT_GT(button(scoreShop, cell, 400, blue), 2000) << "cell " << cell;
+        }
+    }
+    // The black market after the refresh: eight offers, so the scrollbar
+    // (885-901 x 130-530) shows its thumb at the top; the first offer, just
+    // bought, has a disabled button and the second still sells.
+    const Png blackMarket = readPng(dir.file("black-market.png"));
+    ASSERT_TRUE(blackMarket.ok);
+    EXPECT_GT(button(blackMarket, 0, 405, grey), 2000) << "bought";
+    EXPECT_GT(button(blackMarket, 1, 405, blue), 2000);
+    EXPECT_GT(countPixels(blackMarket, 887, 330, 899, 520, blue), 1000) << "the scrollbar's thumb at the top";
+    EXPECT_LT(countPixels(blackMarket, 887, 140, 899, 220, blue), 100);
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
 // The headless client in the town against devserver: the stamina page's
 // request on opening and a purchase answered with the new variables, the
-// exchange shop filled by the server's client call, and the pick-up goods
-// sent to the town.
+// exchange shop filled by the server's client call, the pick-up goods
+// sent to the town, and the point shops and the black market answered and
+// sold through devserver.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DevServerProcess.h"
+#include "PageTap.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/items/PhysicalBuying.h"
 #include "interface/items/ShopConvertPage.h"
+#include "interface/items/ShoppingBlackPage.h"
+#include "interface/items/ShoppingLingPaiPage.h"
+#include "interface/items/ShoppingScorePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
@@ -27,6 +33,26 @@ protected:
     {
         WorldScenario::SetUp();
         vx::language::Init("EngineConfig");
+    }
+    void TapAt(const RECTF& rc)
+    {
+        PressAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+        ReleaseAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+    }
+    bool Prompted(int nTextID)
+    {
+        const std::string want = vx::language::GetStringByID(nTextID);
+        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
+            if (p.strText.find(want) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int Potions()
+    {
+        CGoods* g = m_pManager->GetMainPlayer()->GetGoodsByID("u-potion-1");
+        return g ? static_cast<int>(g->GetGoodsCurNumber()) : -1;
     }
 };
 
@@ -73,6 +99,64 @@ TEST_F(integration_feature_shops, pickups_reach_the_list_in_town)
     CPlayer* self = m_pManager->GetMainPlayer();
     ASSERT_TRUE(FramesUntil([&] { return self->GetPickUPGoodsNumber() == 2; })) << server.log();
     EXPECT_STREQ(self->GetPickUPGoods(1)->GetUUID(), "pick-2");
+}
+
+TEST_F(integration_feature_shops, score_shop_sells_for_points_and_the_token_shop_is_refused)
+{
+    DevServerProcess server({"--world", "--refuse-token"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    CShoppingScorePage* score = m_pInterface->GetShoppingScorePage();
+    OpenScoresShoppingPage(1, 0, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return score->IsVisible(); })) << server.log();
+    EXPECT_EQ(self->GetVarInt("TOTALSCORES"), 2000);
+    ASSERT_EQ(score->m_data.nCellsInUse, 6);
+    EXPECT_TRUE(score->m_data.cells[2].SoldOut());
+    const int before = Potions();
+    ASSERT_GT(before, 0);
+    // Five potions for 100 points: the points, the bag's stack and the offer's count come back.
+    TapAt(score->BuyRect(0));
+    ASSERT_TRUE(FramesUntil([&] { return score->m_data.cells[0].nSold == 1; })) << server.log();
+    EXPECT_EQ(self->GetVarInt("TOTALSCORES"), 1900);
+    EXPECT_EQ(Potions(), before + 5);
+    EXPECT_EQ(server.grep("notify s_buygoodscostscore 11,1,0").size(), 1u) << server.log();
+    score->Close();
+
+    // The token shop's "totalnum" 5 is refused and told once.
+    m_pInterface->GetPromptPage()->m_listPrompt.clear();
+    OpenLingPaiShoppingPage(1, 0, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return Prompted(160137); })) << server.log();
+    EXPECT_FALSE(m_pInterface->GetShoppingLingPaiPage()->IsVisible());
+    EXPECT_FALSE(server.grep("notify s_requestscoreshoppinginfo 1,0,2").empty()) << server.log();
+}
+
+TEST_F(integration_feature_shops, black_market_sells_for_money_and_points)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    self->SetLevel(30);
+    CShoppingBlackPage* black = m_pInterface->GetShoppingBlackPage();
+    OpenBlackShoppingPage(1, 0, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return black->IsVisible(); })) << server.log();
+    ASSERT_EQ(black->m_nGoodsNum, 8);
+    EXPECT_TRUE(black->GetControl(1006)->IsVisible()) << "eight offers scroll";
+    EXPECT_EQ(black->m_nRefreshPrice, 20);
+    EXPECT_EQ(self->GetVarInt("FM_CANYE_POINT"), 300);
+    const uint32_t money = self->GetMoney();
+    const int before = Potions();
+    // Offer 31: five potions for 500 money.
+    TapAt(black->BuyRect(0));
+    ASSERT_TRUE(FramesUntil([&] { return black->m_nGoodsNum == 8 && black->m_vGoods[0].bSold; })) << server.log();
+    EXPECT_EQ(self->GetMoney(), money - 500);
+    EXPECT_EQ(Potions(), before + 5);
+    // Offer 33: 120 of the 300 points.
+    TapAt(black->BuyRect(2));
+    ASSERT_TRUE(FramesUntil([&] { return black->m_nGoodsNum == 8 && black->m_vGoods[2].bSold; })) << server.log();
+    EXPECT_EQ(self->GetVarInt("FM_CANYE_POINT"), 180);
+    EXPECT_EQ(server.grep("notify s_buyblackgood").size(), 2u) << server.log();
 }
 
 }  // namespace

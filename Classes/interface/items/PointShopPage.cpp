@@ -1,6 +1,7 @@
 // The score and token shops' shared frame.
 //   Data and opening: InitData, MakeLooks, Create, Open, Close, BuyGoodsByScores
-//   Frame: Render, RelatedOutput, RenderCountdown, RenderRefresh
+//   Shared frame pieces (pointshop::)
+//   Frame: Render, RelatedOutput
 //   Input: HandleInput, TouchBegan, TouchMoved, TouchEnded
 
 #include "interface/items/PointShopPage.h"
@@ -38,6 +39,12 @@ bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
     return b && b->TestClick();
 }
 
+}  // namespace
+
+// ---- Shared frame pieces ----
+
+namespace pointshop {
+
 bool FramedType(int nType)
 {
     switch (nType) {
@@ -48,21 +55,143 @@ bool FramedType(int nType)
     }
 }
 
-}  // namespace
+void FreeBackdrop(unsigned int hBack[2])
+{
+    vx::graphics::DeleteTexture(hBack[0]);
+    vx::graphics::DeleteTexture(hBack[1]);
+    hBack[0] = hBack[1] = 0;
+}
+
+void LoadBackdrop(unsigned int hBack[2])
+{
+    FreeBackdrop(hBack);
+    hBack[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
+    hBack[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
+}
+
+void DrawBackdrop(const unsigned int hBack[2])
+{
+    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
+    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
+    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
+    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, hBack[0], false);
+    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, hBack[1], false);
+    vx::graphics::EndSelfAlphaBlendMode();
+}
+
+void DrawBanner(vx::ui::Dialog* pPage, unsigned int nID, const char* pszTitle, vx::ui::TypeFont* pFont)
+{
+    const RECTF title = hud::Rect(pPage, nID);
+    const float fHalf = hud::Width(title) / 2.0f;
+    hud::Icon(25, 24, RECTF{title.left, title.left + fHalf + 5.0f, title.top, title.bottom});
+    // The right half mirrored: drawn from its right edge leftwards.
+    hud::Icon(25, 24, RECTF{title.right, title.left + fHalf - 0.5f, title.top, title.bottom});
+    pFont->BeginRenderText();
+    pFont->RenderText(title, pszTitle, 0xFFF1CB9Du, 0xFFF1CB9Du, 0xFFA02318u, 0xFFA02318u, 0xFF000000u, 1.0f, 1.5f);
+    pFont->EndRenderText();
+}
+
+bool TickCountdown(uint32_t& dwCountdown, uint32_t& dwLastTick, uint32_t dwNow)
+{
+    if (dwNow - dwLastTick <= 1000) {
+        return false;
+    }
+    dwLastTick = dwNow;
+    if (dwCountdown < 2) {
+        // Kept as the shops renew: at 0 the offers are asked for again once a second.
+        dwCountdown = 0;
+        return true;
+    }
+    --dwCountdown;
+    return false;
+}
+
+void Countdown::Draw(vx::ui::Dialog* pPage, unsigned int nID, int nFormatID, uint32_t dwCountdown,
+                     vx::ui::TypeFont* pFont)
+{
+    if (dwShown != dwCountdown) {
+        dwShown = dwCountdown;
+        std::string strTime;
+        SetTimetoStr(dwCountdown, strTime, true);
+        FormatCut(szText, sizeof(szText), Text(nFormatID), strTime.c_str());
+    }
+    pFont->BeginRenderText();
+    pFont->RenderText(hud::Rect(pPage, nID), szText, 0xFFD47C25u, 0xFF000000u, 1.0f, 1.0f);
+    pFont->EndRenderText();
+}
+
+void DrawRefresh(vx::ui::Dialog* pPage, unsigned int nID, vx::ui::TypeFont* pFont, const char* pszLabel, float fIconW,
+                 float fIconH, int nCost)
+{
+    const RECTF rc = hud::Rect(pPage, nID);
+    const float fs = static_cast<float>(pFont->GetFontSize());
+    char szCost[64];
+    std::snprintf(szCost, sizeof(szCost), "%d%s", nCost, Text(180266));
+    const float w1 = pFont->GetWidthFromString(pszLabel), w2 = pFont->GetWidthFromString(szCost);
+    float x = rc.left + (hud::Width(rc) - (w1 + fIconW + w2)) / 2.0f;
+    const float y = rc.top + (hud::Height(rc) - fs) / 2.0f;
+    pFont->BeginRenderText();
+    pFont->RenderText(x, y, pszLabel, 0xFF000000u, 1.0f);
+    pFont->EndRenderText();
+    x += w1;
+    hud::Icon(0, 29, RECTF{x, x + fIconW, rc.top + (hud::Height(rc) - fIconH) / 2.0f,
+                          rc.top + (hud::Height(rc) + fIconH) / 2.0f});
+    x += fIconW;
+    pFont->BeginRenderText();
+    pFont->RenderText(x, y, szCost, 0xFF000000u, 1.0f);
+    pFont->EndRenderText();
+}
+
+RECTF IconArea(const RECTF& c) { return RECTF{c.left + 25.0f, c.left + 105.0f, c.top + 17.5f, c.top + 97.5f}; }
+
+RECTF BuyArea(const RECTF& c) { return RECTF{c.right - 145.0f, c.right - 25.0f, c.top + 17.5f, c.top + 66.5f}; }
+
+void DrawCell(const CellView& v, vx::ui::TypeFont* pFont)
+{
+    const float x0 = v.rc.left, y0 = v.rc.top, y1 = v.rc.bottom;
+    vx::ui::Static::DrawImageBegin(16);
+    vx::ui::Static::DrawImage(v.rc, v.pBack, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    if (v.bFrame) {
+        hud::IconAt(15, static_cast<unsigned>(v.nFrameIcon), x0 + 25.0f, y0 + 17.5f);
+    }
+    const RECTF icon{x0 + 30.0f, x0 + 110.0f, y0 + 22.5f, y0 + 102.5f};
+    hud::Icon(static_cast<unsigned>(v.nImageSet), static_cast<unsigned>(v.nIcon), icon);
+    if (v.bDiscount) {
+        hud::Icon(25, 73, RECTF{icon.left, icon.left + 70.0f, icon.top, icon.top + 44.0f});
+    }
+    if (v.bStamp) {
+        hud::Icon(27, 8, icon);
+    }
+    if (v.nCostIcon >= 0) {
+        hud::Icon(0, static_cast<unsigned>(v.nCostIcon),
+                  RECTF{x0 + 120.0f, x0 + 120.0f + v.fCostW, y0 + 25.0f, y0 + 25.0f + v.fCostH});
+    }
+    const RECTF buy = BuyArea(v.rc);
+    vx::ui::Button::DrawImageBegin(0);
+    vx::ui::Button::DrawImage(buy, v.pButton, v.eButton, false, 0xFFFFFFFFu);
+    vx::ui::Button::DrawImageEnd();
+    pFont->BeginRenderText();
+    pFont->RenderTextEx(x0 + 120.0f, y1 - 47.5f, v.pszName, v.dwColour, 1.0f);
+    pFont->RenderText(x0 + 153.0f, y0 + 30.0f, v.pszCost, 0xFFD8CAB4u, 1.0f);
+    pFont->RenderText(buy, v.pszBuy, 0xFF000000u, 1.0f);
+    pFont->EndRenderText();
+}
+
+}  // namespace pointshop
 
 // ---- Data and opening ----
 
 CPointShopPage::~CPointShopPage()
 {
-    vx::graphics::DeleteTexture(m_hBack[0]);
-    vx::graphics::DeleteTexture(m_hBack[1]);
+    pointshop::FreeBackdrop(m_hBack);
 }
 
 int CPointShopPage::InitData(json_t* pRoot)
 {
     const int nAccepted = m_data.Read(pRoot, m_kind.bTokenShop);
     m_dwCountdown = static_cast<uint32_t>(std::max(m_data.nLastTime, 0));
-    m_dwShownCountdown = UINT32_MAX;
+    m_countdown.dwShown = UINT32_MAX;
     MakeLooks();
     return nAccepted;
 }
@@ -82,7 +211,7 @@ void CPointShopPage::MakeLooks()
         unsigned int dwColour = 0;
         GameManager::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, l.nFrameIcon);
         l.dwColour = dwColour;
-        l.bFrame = FramedType(pGoods->cellToInt32(n, "goodstype"));
+        l.bFrame = pointshop::FramedType(pGoods->cellToInt32(n, "goodstype"));
         l.nImageSet = pGoods->cellToInt32(n, "imagesetid");
         l.nIcon = pGoods->cellToInt32(n, "iconid");
         if (c.nNum < 2) {
@@ -117,10 +246,7 @@ void CPointShopPage::Open()
     m_nPoints = pMain ? pMain->GetVarInt(m_kind.pszPointsVar) : 0;
     m_dwLastTick = vx::time::GetCurTime();
     m_nRefreshCost = kRefreshCost;
-    vx::graphics::DeleteTexture(m_hBack[0]);
-    vx::graphics::DeleteTexture(m_hBack[1]);
-    m_hBack[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
-    m_hBack[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
+    pointshop::LoadBackdrop(m_hBack);
     vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
     vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", m_wStatic2);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
@@ -131,8 +257,7 @@ void CPointShopPage::Open()
 void CPointShopPage::Close()
 {
     ShowWindow(false);
-    vx::graphics::DeleteTexture(m_hBack[0]);
-    vx::graphics::DeleteTexture(m_hBack[1]);
+    pointshop::FreeBackdrop(m_hBack);
     vx::ui::Dialog* pParent = m_pCurOpenPage;
     m_pCurOpenPage = nullptr;
     if (pParent && pParent->IsVisible()) {
@@ -161,14 +286,12 @@ RECTF CPointShopPage::CellRect(int i)
 
 RECTF CPointShopPage::BuyRect(int i)
 {
-    const RECTF c = CellRect(i);
-    return RECTF{c.right - 145.0f, c.right - 25.0f, c.top + 17.5f, c.top + 66.5f};
+    return pointshop::BuyArea(CellRect(i));
 }
 
 RECTF CPointShopPage::IconRect(int i)
 {
-    const RECTF c = CellRect(i);
-    return RECTF{c.left + 25.0f, c.left + 105.0f, c.top + 17.5f, c.top + 97.5f};
+    return pointshop::IconArea(CellRect(i));
 }
 
 // ---- Frame ----
@@ -180,22 +303,9 @@ void CPointShopPage::Render()
     }
     CPlayer* pMain = Main();
     m_nPoints = pMain ? pMain->GetVarInt(m_kind.pszPointsVar) : 0;
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBack[0], false);
-    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBack[1], false);
-    vx::graphics::EndSelfAlphaBlendMode();
+    pointshop::DrawBackdrop(m_hBack);
     DrawBackGround();
-    const RECTF title = hud::Rect(this, 1001);
-    const float fHalf = hud::Width(title) / 2.0f;
-    hud::Icon(25, 24, RECTF{title.left, title.left + fHalf + 5.0f, title.top, title.bottom});
-    // The right half mirrored: drawn from its right edge leftwards.
-    hud::Icon(25, 24, RECTF{title.right, title.left + fHalf - 0.5f, title.top, title.bottom});
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(title, Text(m_kind.nTitleText), 0xFFF1CB9Du, 0xFFF1CB9Du, 0xFFA02318u, 0xFFA02318u,
-                        0xFF000000u, 1.0f, 1.5f);
-    m_pFont->EndRenderText();
+    pointshop::DrawBanner(this, 1001, Text(m_kind.nTitleText), m_pFont);
     vx::ui::Static::DrawImageBegin(0);
     vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wGroupBox, false, 0xFFFFFFFFu);
     vx::ui::Static::DrawImage(hud::Rect(this, 2000), m_wStatic1, false, 0xFFFFFFFFu);
@@ -213,25 +323,15 @@ void CPointShopPage::Render()
     m_pFont->RenderText(value.left, value.top + (hud::Height(value) - fs) / 2.0f, sz, 0xFF682828u, 1.0f);
     m_pFont->EndRenderText();
 
-    const uint32_t dwNow = vx::time::GetCurTime();
-    if (dwNow - m_dwLastTick > 1000) {
-        if (m_dwCountdown < 2) {
-            // Kept as the shop renews: at 0 the offers are asked for again once a second.
-            m_dwCountdown = 0;
-            Request(1, 0);
-        } else {
-            --m_dwCountdown;
-        }
-        m_dwLastTick = dwNow;
+    if (pointshop::TickCountdown(m_dwCountdown, m_dwLastTick, vx::time::GetCurTime())) {
+        Request(1, 0);
     }
-    RenderCountdown();
-    RenderRefresh();
+    m_countdown.Draw(this, m_kind.nCountdownID, 180296, m_dwCountdown, m_pFont);
+    pointshop::DrawRefresh(this, m_kind.nRefreshID, m_pFont, Text(180295), 33.0f, 33.0f, m_nRefreshCost);
 }
 
 void CPointShopPage::RelatedOutput()
 {
-    const float fs = static_cast<float>(m_pFont->GetFontSize());
-    (void)fs;
     const RECTF clip = hud::Rect(this, 3001);
     // Inside the clip drawing is relative to its lower-left corner.
     const float dx = m_kind.bClipCells ? clip.left : 0.0f, dy = m_kind.bClipCells ? clip.top : 0.0f;
@@ -244,72 +344,29 @@ void CPointShopPage::RelatedOutput()
         }
         const tagScoreShopData::tagCell& c = m_data.cells[i];
         const CellLook& l = m_look[i];
-        RECTF rc = CellRect(i);
-        rc = RECTF{rc.left - dx, rc.right - dx, rc.top - dy, rc.bottom - dy};
-        const float x0 = rc.left, x1 = rc.right, y0 = rc.top, y1 = rc.bottom;
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(rc, m_wStatic2, false, 0xFFFFFFFFu);
-        vx::ui::Static::DrawImageEnd();
-        if (l.bFrame) {
-            hud::IconAt(15, static_cast<unsigned>(l.nFrameIcon), x0 + 25.0f, y0 + 17.5f);
-        }
-        const RECTF icon{x0 + 30.0f, x0 + 110.0f, y0 + 22.5f, y0 + 102.5f};
-        hud::Icon(static_cast<unsigned>(l.nImageSet), static_cast<unsigned>(l.nIcon), icon);
-        if (c.SoldOut()) {
-            hud::Icon(27, 8, icon);
-        }
-        hud::Icon(0, m_kind.nPointsIcon, RECTF{x0 + 120.0f, x0 + 153.0f, y0 + 25.0f, y0 + 58.0f});
-        const RECTF buy{x1 - 145.0f, x1 - 25.0f, y0 + 17.5f, y0 + 66.5f};
-        const vx::ui::Button::BTNSTATUS eLook = c.SoldOut()      ? vx::ui::Button::BTN_DISABLED
-                                                : m_nHeldCell == i ? vx::ui::Button::BTN_PUSHED
-                                                                   : vx::ui::Button::BTN_NORMAL;
-        vx::ui::Button::DrawImageBegin(0);
-        vx::ui::Button::DrawImage(buy, m_wButton, eLook, false, 0xFFFFFFFFu);
-        vx::ui::Button::DrawImageEnd();
-        m_pFont->BeginRenderText();
-        m_pFont->RenderTextEx(x0 + 120.0f, y1 - 47.5f, l.szName, l.dwColour, 1.0f);
-        m_pFont->RenderText(x0 + 153.0f, y0 + 30.0f, l.szCost, 0xFFD8CAB4u, 1.0f);
-        m_pFont->RenderText(buy, l.szBuy, 0xFF000000u, 1.0f);
-        m_pFont->EndRenderText();
+        const RECTF rc = CellRect(i);
+        pointshop::CellView v;
+        v.rc = RECTF{rc.left - dx, rc.right - dx, rc.top - dy, rc.bottom - dy};
+        v.pBack = m_wStatic2;
+        v.pButton = m_wButton;
+        v.bFrame = l.bFrame;
+        v.nFrameIcon = l.nFrameIcon;
+        v.nImageSet = l.nImageSet;
+        v.nIcon = l.nIcon;
+        v.bStamp = c.SoldOut();
+        v.nCostIcon = static_cast<int>(m_kind.nPointsIcon);
+        v.pszName = l.szName;
+        v.dwColour = l.dwColour;
+        v.pszCost = l.szCost;
+        v.eButton = c.SoldOut()      ? vx::ui::Button::BTN_DISABLED
+                    : m_nHeldCell == i ? vx::ui::Button::BTN_PUSHED
+                                       : vx::ui::Button::BTN_NORMAL;
+        v.pszBuy = l.szBuy;
+        pointshop::DrawCell(v, m_pFont);
     }
     if (m_kind.bClipCells) {
         vx::graphics::EndClipRectRender();
     }
-}
-
-void CPointShopPage::RenderCountdown()
-{
-    if (m_dwShownCountdown != m_dwCountdown) {
-        m_dwShownCountdown = m_dwCountdown;
-        std::string strTime;
-        SetTimetoStr(m_dwCountdown, strTime, true);
-        FormatCut(m_szCountdown, sizeof(m_szCountdown), Text(180296), strTime.c_str());
-    }
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(hud::Rect(this, m_kind.nCountdownID), m_szCountdown, 0xFFD47C25u, 0xFF000000u, 1.0f, 1.0f);
-    m_pFont->EndRenderText();
-}
-
-void CPointShopPage::RenderRefresh()
-{
-    const RECTF rc = hud::Rect(this, m_kind.nRefreshID);
-    const float fs = static_cast<float>(m_pFont->GetFontSize());
-    char szCost[64];
-    std::snprintf(szCost, sizeof(szCost), "%d%s", m_nRefreshCost, Text(180266));
-    const char* pszLabel = Text(180295);
-    const float w1 = m_pFont->GetWidthFromString(pszLabel), w2 = m_pFont->GetWidthFromString(szCost);
-    float x = rc.left + (hud::Width(rc) - (w1 + 33.0f + w2)) / 2.0f;
-    const float y = rc.top + (hud::Height(rc) - fs) / 2.0f;
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(x, y, pszLabel, 0xFF000000u, 1.0f);
-    m_pFont->EndRenderText();
-    x += w1;
-    hud::Icon(0, 29, RECTF{x, x + 33.0f, rc.top + (hud::Height(rc) - 33.0f) / 2.0f,
-                          rc.top + (hud::Height(rc) + 33.0f) / 2.0f});
-    x += 33.0f;
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(x, y, szCost, 0xFF000000u, 1.0f);
-    m_pFont->EndRenderText();
 }
 
 // ---- Input ----

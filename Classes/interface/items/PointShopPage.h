@@ -7,11 +7,65 @@
 #include <cstdint>
 
 #include "interface/items/ScoreShopData.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxDialog.h"
 
 namespace vx::ui {
 class TypeFont;
 }
+
+// The frame pieces the point shops and the black market share.
+namespace pointshop {
+
+// The two backdrop halves: created afresh (earlier handles deleted), deleted, drawn.
+void LoadBackdrop(unsigned int hBack[2]);
+void FreeBackdrop(unsigned int hBack[2]);
+void DrawBackdrop(const unsigned int hBack[2]);
+// The title banner on the control (icon 24 of image set 25, its right half
+// mirrored) with the title text.
+void DrawBanner(vx::ui::Dialog* pPage, unsigned int nID, const char* pszTitle, vx::ui::TypeFont* pFont);
+// One frame of the renewal countdown: true when the shop is to be asked again
+// (the count ran out; at 0 this repeats once a second).
+bool TickCountdown(uint32_t& dwCountdown, uint32_t& dwLastTick, uint32_t dwNow);
+// The countdown text of the format text id in the control; formatted again
+// only when the count changed.
+struct Countdown {
+    uint32_t dwShown = UINT32_MAX;
+    char szText[128] = {};
+    void Draw(vx::ui::Dialog* pPage, unsigned int nID, int nFormatID, uint32_t dwCountdown, vx::ui::TypeFont* pFont);
+};
+// The refresh label in the button: the label, icon 29 of image set 0 at the
+// size, then the cost and text 180266, centred together, black.
+void DrawRefresh(vx::ui::Dialog* pPage, unsigned int nID, vx::ui::TypeFont* pFont, const char* pszLabel, float fIconW,
+                 float fIconH, int nCost);
+
+// One offer cell as drawn, in the coordinates it is drawn at.
+struct CellView {
+    RECTF rc{};
+    const uint16_t* pBack = nullptr;    // "StaticNormal2" (image set 16)
+    const uint16_t* pButton = nullptr;  // "ButtonNormal" (image set 0)
+    bool bFrame = false;
+    int nFrameIcon = 0;
+    int nImageSet = 0;
+    int nIcon = 0;
+    bool bStamp = false;     // sold out: icon 8 of image set 27 over the goods
+    bool bDiscount = false;  // icon 73 of image set 25 at 70 x 44 on the goods
+    int nCostIcon = -1;      // image set 0; -1 none
+    float fCostW = 33.0f, fCostH = 33.0f;
+    const char* pszName = "";
+    uint32_t dwColour = 0xFFFFFFFFu;
+    const char* pszCost = "";
+    vx::ui::Button::BTNSTATUS eButton = vx::ui::Button::BTN_NORMAL;
+    const char* pszBuy = "";
+};
+void DrawCell(const CellView& v, vx::ui::TypeFont* pFont);
+// The goods icon's touch area and the buy button of a cell rectangle.
+RECTF IconArea(const RECTF& rc);
+RECTF BuyArea(const RECTF& rc);
+// Goods types drawn with their quality frame.
+bool FramedType(int nType);
+
+}  // namespace pointshop
 
 class CPointShopPage : public vx::ui::Dialog {
 public:
@@ -80,7 +134,6 @@ public:
     uint32_t m_dwLastTick = 0;
     int m_nLastPressed = 0;
     int m_nRefreshCost = kRefreshCost;
-    char m_szCountdown[128] = {};
 
 protected:
     // Asks the server for the shop (first flag, refresh flag).
@@ -91,11 +144,9 @@ protected:
 private:
     void MakeLooks();
     void RelatedOutput();
-    void RenderCountdown();
-    void RenderRefresh();
 
     Kind m_kind;
-    uint32_t m_dwShownCountdown = UINT32_MAX;
+    pointshop::Countdown m_countdown;
     unsigned int m_hBack[2] = {};
     uint16_t m_wButton[36] = {};
     uint16_t m_wStatic2[9] = {};

@@ -520,7 +520,6 @@ TEST_F(ScriptDataTest, PlainShopsOpenOnAnObjectOnly)
     };
     const Shop shops[] = {
         {"InitConverShopData", [](CInterface* t) -> vx::ui::Dialog* { return t->GetShopConvertPage(); }},
-        {"InitShoppingBlackData", [](CInterface* t) -> vx::ui::Dialog* { return t->GetShoppingBlackPage(); }},
         {"InitShoppingUnionData", [](CInterface* t) -> vx::ui::Dialog* { return t->GetShoppingUnionPage(); }},
     };
     struct Case {

@@ -761,9 +761,10 @@ TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
     CFreshRoleAttributePage* bar = m_pInterface->GetFreshRoleAttributePage();
     bar->ReadFunctionData();
     const auto& entries = bar->GetFunctionEntries();
-    ASSERT_EQ(entries.size(), 6u);
+    ASSERT_EQ(entries.size(), 8u);
     const char* order[] = {"GoToFreshRoleAttributePage", "GoToBackpackPage", "GoToSkillupgradePage",
-                           "GoToMeridianSystemPage", "GoToSystemPage", "GoToMilitaryOfficerMainPage"};
+                           "GoToMeridianSystemPage", "GoToSystemPage", "GoToMilitaryOfficerMainPage",
+                           "GoToScoreShoppingPage", "GoToBlackShoppingPage"};
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].strCallFunction, order[i]) << "ordered by sort key";
     }

@@ -1,0 +1,260 @@
+// devserver side of the point shops and the black market. The player
+// script's notifies (1/3):
+// - "s_requestscoreshoppinginfo" (a,refresh,shop type): shop type 1 the score
+//   shop, 2 the token shop (refused with "totalnum" 5 under --refuse-token);
+//   answered with the role's points (1/26) and the client call OnScoreShopInfo
+//   with the offers ("lasttime" 3). A paid refresh takes 10 gold (1/24).
+// - "s_requestblackshoppinginfo" (a,refresh,0): the black market's eight
+//   offers; a paid refresh takes min(20 + refreshes x 10, 100) gold (1/24),
+//   counts DW_BLACK_SHOPPING_REFRESH_NUM (1/26) and renews the offers. The
+//   answer is the points and the refresh count (1/26), then OnBlackShopInfo.
+// - "s_buygoodscostscore" (index,shop type,0) and "s_buyblackgood" (index,0,0):
+//   the price is taken (points 1/26, gold or money 1/24), the offer counted,
+//   a bought potion raises the bag's potion stack (1/15), and the shop's
+//   offers are sent again. Each is logged ("devserver: notify ... ").
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+bool g_refuseToken = false;
+// The role's currencies as this topic keeps them (role.json's gold and money).
+uint32_t g_gold = 320;
+uint32_t g_money = 15000;
+int g_scores = 2000;    // TOTALSCORES
+int g_tokens = 900;     // FM_YANWU_POINT
+int g_canye = 300;      // FM_CANYE_POINT
+int g_refreshes = 0;    // DW_BLACK_SHOPPING_REFRESH_NUM
+int g_potions = 12;     // the sample bag's potion stack u-potion-1
+int g_blackRound = 0;   // which offer set the black market shows
+
+struct PointOffer {
+    int index;
+    const char* name;
+    int maxsell, sold, num, cost;
+};
+// Score shop (type 1) and token shop (type 2).
+std::vector<PointOffer> g_score = {
+    {11, "potion_hp", 3, 0, 5, 100}, {12, "gem_gj_1", 2, 0, 1, 300}, {13, "sword_01", 1, 1, 1, 800},
+    {14, "ring_04", 1, 0, 1, 600},   {15, "scroll_02", 5, 0, 2, 50}, {16, "armor_01", 1, 0, 1, 900},
+};
+std::vector<PointOffer> g_token = {
+    {21, "gem_fy_1", 2, 0, 1, 200}, {22, "potion_hp", 5, 0, 3, 60}, {23, "cloak_04", 1, 0, 1, 700},
+    {24, "yaoping", 9, 0, 5, 30},   {25, "sword_03", 1, 0, 1, 900}, {26, "scroll_02", 3, 0, 1, 80},
+};
+
+struct BlackOffer {
+    int index;
+    const char* name;
+    int costless, sellnum, costtype, cost;
+    bool sold;
+};
+// Two offer sets; a paid refresh moves to the other one.
+const BlackOffer kBlackSets[2][8] = {
+    {{31, "potion_hp", 0, 5, 2, 500, false},
+     {32, "gem_gj_1", 1, 1, 1, 30, false},
+     {33, "huoyanjingshi_1", 0, 2, 3, 120, false},
+     {34, "ring_04", 0, 1, 1, 80, false},
+     {35, "scroll_02", 0, 3, 2, 900, false},
+     {36, "cloak_04", 0, 1, 3, 250, false},
+     {37, "leitingjingshi_1", 1, 2, 2, 1500, false},
+     {38, "sword_03", 0, 1, 1, 200, true}},
+    {{41, "potion_hp", 1, 10, 1, 15, false},
+     {42, "gem_fy_1", 0, 1, 2, 800, false},
+     {43, "scroll_02", 0, 4, 3, 200, false},
+     {44, "armor_01", 0, 1, 1, 120, false},
+     {45, "yaoping", 0, 5, 2, 300, false},
+     {46, "cloth_00", 0, 1, 3, 90, false},
+     {47, "gem_gj_1", 1, 2, 1, 60, false},
+     {48, "huoyanjingshi_1", 0, 1, 2, 2000, false}},
+};
+std::vector<BlackOffer> g_black(std::begin(kBlackSets[0]), std::end(kBlackSets[0]));
+
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
+
+Bytes setVar(const char* name, int value) {
+    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
+           std::string(1, '\0');
+}
+
+// The money record (1/24): gold at 2, money at 3; the other values as the
+// sample role's record holds them.
+Bytes moneyRecord() {
+    uint32_t values[10] = {12, 40, g_gold, g_money, 35, 2400, 150, 1, 0, 60};
+    Bytes b = command(1, 24, 47);
+    for (int i = 0; i < 10; ++i) put32(&b, 6 + i * 4, values[i]);
+    b[46] = 1;
+    return b;
+}
+
+// 1/15 for the potion stack: role item, gain shown.
+Bytes potionRefresh() {
+    Bytes b = command(1, 15, 84);
+    b[18] = 1;
+    putText(&b, 20, 64, "u-potion-1");
+    return b + "{\"origname\":\"potion_hp\",\"uuid\":\"u-potion-1\",\"propertyarray\":[{\"pid\":2,\"pvalue\":3},"
+               "{\"pid\":101,\"pvalue\":" + std::to_string(g_potions) + "}]}" + std::string(1, '\0');
+}
+
+std::string pointJson(int type) {
+    const std::vector<PointOffer>& list = type == 2 ? g_token : g_score;
+    std::string goods;
+    for (const PointOffer& o : list) {
+        goods += std::string(goods.empty() ? "" : ",") + "{\"index\":" + std::to_string(o.index) +
+                 ",\"maxsell\":" + std::to_string(o.maxsell) + ",\"issell\":" + std::to_string(o.sold) +
+                 ",\"num\":" + std::to_string(o.num) + ",\"scorecost\":" + std::to_string(o.cost) +
+                 ",\"origname\":\"" + o.name + "\"}";
+    }
+    const int total = type == 2 && g_refuseToken ? 5 : 6;
+    return "{\"shoptype\":" + std::to_string(type) + ",\"lasttime\":3,\"totalnum\":" + std::to_string(total) +
+           ",\"goods\":[" + goods + "]}";
+}
+
+std::string blackJson() {
+    std::string goods;
+    for (const BlackOffer& o : g_black) {
+        goods += std::string(goods.empty() ? "" : ",") + "{\"index\":" + std::to_string(o.index) +
+                 ",\"orgname\":\"" + o.name + "\",\"iscostless\":" + std::to_string(o.costless) +
+                 ",\"sellnum\":" + std::to_string(o.sellnum) + ",\"costtype\":" + std::to_string(o.costtype) +
+                 ",\"costnum\":" + std::to_string(o.cost) + ",\"issell\":" + (o.sold ? "1" : "0") + "}";
+    }
+    return "{\"lasttime\":600,\"goods\":[" + goods + "]}";
+}
+
+void sendPointShop(Conn* c, int type) {
+    queue(c, type == 2 ? setVar("FM_YANWU_POINT", g_tokens) : setVar("TOTALSCORES", g_scores), "(set var)");
+    queue(c, clientCall("OnScoreShopInfo", pointJson(type)), "(point shop offers)");
+}
+
+void sendBlack(Conn* c) {
+    queue(c, setVar("FM_CANYE_POINT", g_canye), "(set var)");
+    queue(c, setVar("DW_BLACK_SHOPPING_REFRESH_NUM", g_refreshes), "(set var)");
+    queue(c, clientCall("OnBlackShopInfo", blackJson()), "(black market offers)");
+}
+
+// The three numbers of a call's data ("a,b,c"); missing ones are 0.
+void args(const std::string& data, long out[3]) {
+    const char* p = data.c_str();
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        out[i] = std::strtol(p, &end, 10);
+        if (end == p) out[i] = 0;
+        p = std::strchr(end, ',');
+        if (!p) {
+            for (int k = i + 1; k < 3; ++k) out[k] = 0;
+            return;
+        }
+        ++p;
+    }
+}
+
+void gainPotions(Conn* c, const char* name, int count) {
+    if (std::strcmp(name, "potion_hp") != 0 || count <= 0) return;
+    g_potions += count;
+    queue(c, potionRefresh(), "(goods refreshed)");
+}
+
+void buyPoints(Conn* c, long index, long type) {
+    std::vector<PointOffer>& list = type == 2 ? g_token : g_score;
+    int& points = type == 2 ? g_tokens : g_scores;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const PointOffer& o) { return o.index == index; });
+    if (it == list.end() || it->maxsell - it->sold < 1 || points < it->cost) {
+        logLine("devserver: point shop purchase %ld refused", index);
+        return;
+    }
+    points -= it->cost;
+    ++it->sold;
+    gainPotions(c, it->name, it->num);
+    sendPointShop(c, type == 2 ? 2 : 1);
+}
+
+void buyBlack(Conn* c, long index) {
+    const auto it = std::find_if(g_black.begin(), g_black.end(), [&](const BlackOffer& o) { return o.index == index; });
+    if (it == g_black.end() || it->sold) {
+        logLine("devserver: black market purchase %ld refused", index);
+        return;
+    }
+    const uint32_t cost = static_cast<uint32_t>(it->cost);
+    if (it->costtype == 1 && g_gold >= cost) {
+        g_gold -= cost;
+    } else if (it->costtype == 2 && g_money >= cost) {
+        g_money -= cost;
+    } else if (it->costtype == 3 && g_canye >= it->cost) {
+        g_canye -= it->cost;
+    } else {
+        logLine("devserver: black market purchase %ld refused", index);
+        return;
+    }
+    it->sold = true;
+    if (it->costtype != 3) queue(c, moneyRecord(), "(money changed)");
+    gainPotions(c, it->name, it->sellnum);
+    sendBlack(c);
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 3 || cmd.size() < 142) return false;
+    const std::string func = getText(cmd, 10, 128);
+    if (func != "s_requestscoreshoppinginfo" && func != "s_requestblackshoppinginfo" &&
+        func != "s_buygoodscostscore" && func != "s_buyblackgood")
+        return false;
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    std::string data = cmd.substr(142, n);
+    data = data.substr(0, data.find('\0'));
+    logLine("devserver: notify %s %s", func.c_str(), data.c_str());
+    long a[3];
+    args(data, a);
+    if (func == "s_requestscoreshoppinginfo") {
+        const int type = a[2] == 2 ? 2 : 1;
+        if (a[1] == 1) {
+            if (g_gold < 10) return false;
+            g_gold -= 10;
+            queue(c, moneyRecord(), "(money changed)");
+            for (PointOffer& o : type == 2 ? g_token : g_score) o.sold = 0;
+        }
+        sendPointShop(c, type);
+    } else if (func == "s_requestblackshoppinginfo") {
+        if (a[1] == 1) {
+            const uint32_t price = static_cast<uint32_t>(std::min(20 + g_refreshes * 10, 100));
+            if (g_gold < price) return false;
+            g_gold -= price;
+            ++g_refreshes;
+            g_blackRound = 1 - g_blackRound;
+            g_black.assign(std::begin(kBlackSets[g_blackRound]), std::end(kBlackSets[g_blackRound]));
+            queue(c, moneyRecord(), "(money changed)");
+            logLine("devserver: black market refreshed for %u gold", price);
+        }
+        sendBlack(c);
+    } else if (func == "s_buygoodscostscore") {
+        buyPoints(c, a[0], a[1]);
+    } else {
+        buyBlack(c, a[0]);
+    }
+    // Answered; recording topics and the core still see the notify.
+    return false;
+}
+
+int option(int, char** argv, int i) {
+    if (std::strcmp(argv[i], "--refuse-token") != 0) return 0;
+    g_refuseToken = true;
+    return 1;
+}
+
+const RegisterTopic kPointShops(Topic{"pointshops", &handle, &option,
+                                      "[--refuse-token]   the token shop's offers carry \"totalnum\" 5 (refused)",
+                                      nullptr});
+
+}  // namespace
+}  // namespace dev
