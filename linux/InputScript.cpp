@@ -17,7 +17,9 @@
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxListBox.h"
@@ -242,7 +244,18 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, 0, 0, std::string()};
         std::string a, b, c, d, extra;
         bool bOk = true;
-        if (strCmd == "type") {
+        if (strCmd == "call") {
+            // call NAME [N...]: a global function of the public script with up to three integers.
+            step.eKind = kCall;
+            words >> step.strText;
+            bOk = IsShotName(step.strText);
+            std::string arg;
+            step.b = 0;
+            while (bOk && words >> arg) {
+                bOk = step.b < 3 && ParseLong(arg, -2147483647L, 2147483647L, &step.args[step.b]);
+                ++step.b;
+            }
+        } else if (strCmd == "type") {
             step.eKind = kType;
             const size_t at = strLine.find("type") + 4;
             step.strText = at < strLine.size() ? strLine.substr(at + 1) : std::string();
@@ -299,6 +312,10 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kScreenshot;
                 step.strText = a;
                 bOk = bOk && b.empty() && IsShotName(a);
+            } else if (strCmd == "tap-at") {
+                step.eKind = kTapAt;
+                bOk = bOk && ParsePage(a, step) && ParseLong(b, -100000, 100000, &step.c) &&
+                      ParseLong(c, -100000, 100000, &step.d);
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -409,6 +426,34 @@ void InputScript::Step()
         }
         bDone = true;
         break;
+    case kTapAt: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        if (!pPage || !pPage->IsVisible()) {
+            Fail(step, "the page is not shown");
+            return;
+        }
+        Press(static_cast<float>(step.c), static_cast<float>(step.d));
+        bDone = true;
+        break;
+    }
+    case kCall: {
+        CToLuaScript* pScript = pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC);
+        if (!pScript || !IsGameScriptFunction(pScript, step.strText.c_str())) {
+            Fail(step, "no such function of the public script");
+            return;
+        }
+        const char* f = step.strText.c_str();
+        const int a0 = static_cast<int>(step.args[0]), a1 = static_cast<int>(step.args[1]),
+                  a2 = static_cast<int>(step.args[2]);
+        switch (step.b) {
+        case 0: pScript->ExecuteGlobalFunction(f); break;
+        case 1: pScript->ExecuteGlobalFunction(f, a0); break;
+        case 2: pScript->ExecuteGlobalFunction(f, a0, a1); break;
+        default: pScript->ExecuteGlobalFunction(f, a0, a1, a2); break;
+        }
+        bDone = true;
+        break;
+    }
     case kBack:
         cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
         bDone = true;
