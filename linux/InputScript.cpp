@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+extern "C" {
+#include <lua.h>
+}
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -19,7 +23,6 @@
 #include "platform/linux/CCEGLView.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
-#include "scene/PlayerAutoCommand.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxListBox.h"
@@ -245,14 +248,21 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         std::string a, b, c, d, extra;
         bool bOk = true;
         if (strCmd == "call") {
-            // call NAME [N...]: a global function of the public script with up to three integers.
+            // call NAME [ARG...]: a global function of the public script with up
+            // to four integers or booleans ("true", "false").
             step.eKind = kCall;
             words >> step.strText;
             bOk = IsShotName(step.strText);
             std::string arg;
             step.b = 0;
             while (bOk && words >> arg) {
-                bOk = step.b < 3 && ParseLong(arg, -2147483647L, 2147483647L, &step.args[step.b]);
+                bOk = step.b < 4;
+                if (bOk && (arg == "true" || arg == "false")) {
+                    step.c |= 1L << step.b;
+                    step.args[step.b] = arg == "true" ? 1 : 0;
+                } else {
+                    bOk = bOk && ParseLong(arg, -2147483647L, 2147483647L, &step.args[step.b]);
+                }
                 ++step.b;
             }
         } else if (strCmd == "type") {
@@ -438,18 +448,29 @@ void InputScript::Step()
     }
     case kCall: {
         CToLuaScript* pScript = pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC);
-        if (!pScript || !IsGameScriptFunction(pScript, step.strText.c_str())) {
+        lua_State* L = pScript ? pScript->GetLuaState() : nullptr;
+        if (!L) {
+            Fail(step, "no public script");
+            return;
+        }
+        lua_getglobal(L, step.strText.c_str());
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
             Fail(step, "no such function of the public script");
             return;
         }
-        const char* f = step.strText.c_str();
-        const int a0 = static_cast<int>(step.args[0]), a1 = static_cast<int>(step.args[1]),
-                  a2 = static_cast<int>(step.args[2]);
-        switch (step.b) {
-        case 0: pScript->ExecuteGlobalFunction(f); break;
-        case 1: pScript->ExecuteGlobalFunction(f, a0); break;
-        case 2: pScript->ExecuteGlobalFunction(f, a0, a1); break;
-        default: pScript->ExecuteGlobalFunction(f, a0, a1, a2); break;
+        for (long i = 0; i < step.b; ++i) {
+            if (step.c & (1L << i)) {
+                lua_pushboolean(L, step.args[i] != 0);
+            } else {
+                lua_pushnumber(L, static_cast<lua_Number>(step.args[i]));
+            }
+        }
+        if (lua_pcall(L, static_cast<int>(step.b), 0, 0) != 0) {
+            std::fprintf(stderr, "veilclient: input script line %d: %s\n", step.nLine, lua_tostring(L, -1));
+            lua_pop(L, 1);
+            m_bFailed = true;
+            return;
         }
         bDone = true;
         break;

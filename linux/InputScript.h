@@ -56,8 +56,8 @@ private:
         long d;  // press, move: y or dy
         long nFinger;
         std::string strText;
-        // call: the arguments and their count (in b).
-        long args[3] = {0, 0, 0};
+        // call: the arguments, their count (in b) and which are booleans (bits of c).
+        long args[4] = {0, 0, 0, 0};
     };
 
     // Reads PAGE into the step: a slot or a layout file name.

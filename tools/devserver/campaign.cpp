@@ -64,8 +64,8 @@ void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && g_sweepResult && c->scene == kTownScene && !sweepSent(c)) {
         queue(c,
               sweepResult(1001, 0, 2,
-                          {{"exp", 100, 1, 0}, {"money", 300, 1, 0}, {"xiaohongyao", 2, 1, 0},
-                           {"exp", 100, 2, 0}, {"xiaohongyao", 1, 2, 0}, {"xiaohongyao", 3, 2, 1}}),
+                          {{"exp", 100, 1, 0}, {"money", 300, 1, 0}, {"potion_hp", 2, 1, 0},
+                           {"exp", 100, 2, 0}, {"potion_hp", 1, 2, 0}, {"potion_hp", 3, 2, 1}}),
               "(sweep result)");
         g_sweepSent.push_back(c->id);
         logLine("devserver: sweep result sent");

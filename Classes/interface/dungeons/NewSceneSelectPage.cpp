@@ -155,9 +155,31 @@ void CNewSceneSelectPage::Open(int nSceneID, int nRank, int nChapter, int nRetur
     m_vecDrops = marked;
     m_vecDrops.insert(m_vecDrops.end(), rest.begin(), rest.end());
 
-    m_vecDescLines.clear();
+    WrapTexts();
     m_nTouchID = m_nPressedDrop = -1;
     BeginPopup();
+}
+
+void CNewSceneSelectPage::WrapTexts()
+{
+    m_vecDescLines.clear();
+    m_vecGoalLines.clear();
+    m_nDescPlainLines = 0;
+    if (!m_pFont) {
+        return;
+    }
+    const RECTF line = hud::Rect(this, 1015);
+    char sz[1024];
+    std::snprintf(sz, sizeof(sz), "    %s", Text(m_nDescID));
+    m_pFont->SplitText(sz, hud::Width(line), m_vecDescLines, 1.0f);
+    std::vector<std::string> plain;
+    m_pFont->SplitText(Text(m_nDescID), hud::Width(line), plain, 1.0f);
+    m_nDescPlainLines = static_cast<int>(plain.size());
+    const float w = hud::Width(hud::Rect(this, 4005));
+    for (const OTHERGOALS& g : m_vecGoals) {
+        m_vecGoalLines.emplace_back();
+        m_pFont->SplitText(g.strText.c_str(), w, m_vecGoalLines.back(), 0.9f);
+    }
 }
 
 void CNewSceneSelectPage::ReadDrops(const char* pszCell, int nParts, std::vector<REWRDGOODS>& marked,
@@ -393,10 +415,7 @@ void CNewSceneSelectPage::RenderTexts()
     const RECTF goals = hud::Rect(this, 4005);
     const float h = static_cast<float>(static_cast<int>(hud::Height(goals)));
     float d = 0.0f;
-    std::vector<std::string> lines;
-    for (const OTHERGOALS& g : m_vecGoals) {
-        lines.clear();
-        m_pFont->SplitText(g.strText.c_str(), hud::Width(goals), lines, 0.9f);
+    for (const std::vector<std::string>& lines : m_vecGoalLines) {
         for (const std::string& l : lines) {
             m_pFont->RenderText(goals.left, goals.top - d, l.c_str(), 0xFF000000u, 0.9f);
             d += h;
@@ -456,10 +475,6 @@ void CNewSceneSelectPage::DrawTaskDescription()
 {
     const RECTF line = hud::Rect(this, 1015);
     const RECTF area = hud::Rect(this, 1010);
-    char sz[1024];
-    std::snprintf(sz, sizeof(sz), "    %s", Text(m_nDescID));
-    m_vecDescLines.clear();
-    m_pFont->SplitText(sz, hud::Width(line), m_vecDescLines, 1.0f);
     const int L = std::max(static_cast<int>(hud::Height(line)), 1);
     const int V = static_cast<int>(hud::Height(area));
     const int T = L * static_cast<int>(m_vecDescLines.size());
@@ -516,7 +531,7 @@ void CNewSceneSelectPage::HandleInput()
             GameManager::GetInstance()->TNotify(10626, "#00ccff", "", "");
             return;
         }
-        GameManager::GetInstance()->EnterScene(m_nSceneID, 0);
+        ::EnterScene(m_nSceneID, 0);
         Close(false);
     } else if (Clicked(this, 4006)) {
         uint8_t cmd[18] = {};
@@ -567,15 +582,10 @@ bool CNewSceneSelectPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         if (!hud::Inside(DropRect(m_nPressedDrop), pt.x, pt.y)) m_nPressedDrop = -1;
         return bResult;
     }
-    if (!m_pFont) {
-        return bResult;
-    }
     const RECTF area = hud::Rect(this, 1010);
     const RECTF line = hud::Rect(this, 1015);
-    m_vecDescLines.clear();
-    m_pFont->SplitText(Text(m_nDescID), hud::Width(line), m_vecDescLines, 1.0f);
     const int L = std::max(static_cast<int>(hud::Height(line)), 1);
-    if (static_cast<int>(m_vecDescLines.size()) > static_cast<int>(hud::Height(area)) / L &&
+    if (m_nDescPlainLines > static_cast<int>(hud::Height(area)) / L &&
         hud::Inside(area, pt.x, pt.y)) {
         m_fScroll += pt.y - static_cast<float>(m_nTouchStartY);
         m_nTouchStartX = static_cast<int>(pt.x);

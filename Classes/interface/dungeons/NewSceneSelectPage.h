@@ -86,7 +86,13 @@ private:
     void RenderTexts();
     void ReadDrops(const char* pszCell, int nParts, std::vector<REWRDGOODS>& marked, std::vector<REWRDGOODS>& rest);
 
+    // Wraps the description and the objectives once per opening (drawing then allocates nothing).
+    void WrapTexts();
+
     vx::ui::TypeFont* m_pFont = nullptr;
     unsigned int m_hPicture = 0;
     std::vector<std::string> m_vecDescLines;
+    std::vector<std::vector<std::string>> m_vecGoalLines;
+    // Lines of the description without its indent (the scroll test of a drag).
+    int m_nDescPlainLines = 0;
 };
