@@ -36,6 +36,18 @@ TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
     ASSERT_TRUE(results.ok);
     EXPECT_GT(drawnPixels(results, 260, 360, 700, 485, 142, 120), 3000) << "the first round's block";
     EXPECT_GT(drawnPixels(results, 270, 60, 700, 140, 142, 120), 500) << "the buttons below the list";
+    // The stamp settles in the middle of the last block: x 380-580 at y 230-330 once the list has scrolled.
+    const int red = countPixels(results, 385, 235, 575, 325, [](const Rgb& c) { return c.r > 140 && c.g < 80 && c.b < 80; });
+    EXPECT_GT(red, 5000) << "the sweep-complete stamp";
+
+    // customsselectpage.xml: the chapter strip at 60-900 x 80-540 shows map_1.jpg
+    // (green-brown), stage 1001 at 150-230 x 300-380 and stage 1002 at 330-410 x 380-460.
+    const Png map = readPng(dir.file("chapter-map.png"));
+    ASSERT_TRUE(map.ok);
+    const Rgb back = pixelAt(map, 800, 150);
+    EXPECT_LT(colourDiff(back, Rgb{0x3c, 0x5a, 0x2a}), 60) << back.r << "," << back.g << "," << back.b;
+    EXPECT_GT(drawnPixels(map, 155, 305, 225, 375, 800, 150), 2000) << "stage 1001's icon";
+    EXPECT_GT(drawnPixels(map, 335, 385, 405, 455, 800, 150), 2000) << "stage 1002's icon";
 
     // newsceneselectpage.xml: the drop cells from x 490 at y 210-270, the
     // enter button at 630-760 x 80-130, the picture at 200-460 x 360-530.

@@ -348,7 +348,7 @@ void CSceneSweepRewardPage::RenderSweepInfo()
         vx::ui::Static::DrawImageEnd();
         if (b.bFinal) {
             const RECTF s = hud::Rect(this, 5000);
-            const float top = y - (col.bottom - s.top) - hud::Height(s);
+            const float top = y - (col.bottom - s.bottom) - hud::Height(s);
             const float o = m_fStampOffset;
             if (m_hStamp) {
                 vx::graphics::RenderTexture(s.left - view.left - o, top - 0.2f * o, hud::Width(s) + 2.0f * o,
