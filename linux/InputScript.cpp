@@ -272,7 +272,7 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             bOk = !step.strText.empty() && step.strText.size() < 32;
         } else {
             words >> a >> b >> c >> d >> extra;
-            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move";
+            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
                 bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
