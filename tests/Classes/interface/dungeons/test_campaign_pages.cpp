@@ -259,6 +259,32 @@ TEST_F(CampaignPageTest, APendingStageOpensItsDetailPageWithTheMap)
     EXPECT_EQ(-1, m_map->m_nGuideRegion);
 }
 
+TEST_F(CampaignPageTest, NewlyOpenedHardAndHeroStagesAreAnnouncedOnce)
+{
+    m_main->SaveMapScore(1, 1001, 3);
+    struct Case {
+        const char* what;
+        int chapter, scene;  // a stage opened (record 0) before the map opens; 0 none
+        std::vector<const char*> sent, notSent;
+    } cases[] = {
+        {"only a hero stage, not the first", 1, 1202, {"open_hero,1202,0", "Clik_Hero,1,0"}, {"open_hrad"}},
+        {"a hard and a hero stage", 1, 1101, {"open_hrad,1101,0", "open_hero,1202,0"}, {"Clik_"}},
+    };
+    for (const Case& c : cases) {
+        m_main->SaveMapScore(c.chapter, c.scene, 0);
+        ForgetSent();
+        OpenMap(1);
+        for (const char* t : c.sent) EXPECT_TRUE(SentText(t)) << c.what << ": " << t;
+        for (const char* t : c.notSent) EXPECT_FALSE(SentText(t)) << c.what << ": " << t;
+    }
+    // Both already announced: nothing is stored again.
+    m_main->SaveVarInt("open_hrad", 1101);
+    m_main->SaveVarInt("open_hero", 1202);
+    ForgetSent();
+    OpenMap(1);
+    EXPECT_FALSE(SentText("s_savevarint"));
+}
+
 // ---- Stage detail ----
 
 TEST_F(CampaignPageTest, TheOriginChoosesTheButtonsAndTheReturnPage)
