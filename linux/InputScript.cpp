@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+extern "C" {
+#include <lua.h>
+}
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +21,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCEGLView.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
@@ -242,14 +247,32 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, 0, 0, std::string()};
         std::string a, b, c, d, extra;
         bool bOk = true;
-        if (strCmd == "type") {
+        if (strCmd == "call") {
+            // call NAME [ARG...]: a global function of the public script with up
+            // to four integers or booleans ("true", "false").
+            step.eKind = kCall;
+            words >> step.strText;
+            bOk = IsShotName(step.strText);
+            std::string arg;
+            step.b = 0;
+            while (bOk && words >> arg) {
+                bOk = step.b < 4;
+                if (bOk && (arg == "true" || arg == "false")) {
+                    step.c |= 1L << step.b;
+                    step.args[step.b] = arg == "true" ? 1 : 0;
+                } else {
+                    bOk = bOk && ParseLong(arg, -2147483647L, 2147483647L, &step.args[step.b]);
+                }
+                ++step.b;
+            }
+        } else if (strCmd == "type") {
             step.eKind = kType;
             const size_t at = strLine.find("type") + 4;
             step.strText = at < strLine.size() ? strLine.substr(at + 1) : std::string();
             bOk = !step.strText.empty() && step.strText.size() < 32;
         } else {
             words >> a >> b >> c >> d >> extra;
-            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move";
+            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
                 bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
@@ -299,6 +322,10 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kScreenshot;
                 step.strText = a;
                 bOk = bOk && b.empty() && IsShotName(a);
+            } else if (strCmd == "tap-at") {
+                step.eKind = kTapAt;
+                bOk = bOk && ParsePage(a, step) && ParseLong(b, -100000, 100000, &step.c) &&
+                      ParseLong(c, -100000, 100000, &step.d);
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -409,6 +436,45 @@ void InputScript::Step()
         }
         bDone = true;
         break;
+    case kTapAt: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        if (!pPage || !pPage->IsVisible()) {
+            Fail(step, "the page is not shown");
+            return;
+        }
+        Press(static_cast<float>(step.c), static_cast<float>(step.d));
+        bDone = true;
+        break;
+    }
+    case kCall: {
+        CToLuaScript* pScript = pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC);
+        lua_State* L = pScript ? pScript->GetLuaState() : nullptr;
+        if (!L) {
+            Fail(step, "no public script");
+            return;
+        }
+        lua_getglobal(L, step.strText.c_str());
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            Fail(step, "no such function of the public script");
+            return;
+        }
+        for (long i = 0; i < step.b; ++i) {
+            if (step.c & (1L << i)) {
+                lua_pushboolean(L, step.args[i] != 0);
+            } else {
+                lua_pushnumber(L, static_cast<lua_Number>(step.args[i]));
+            }
+        }
+        if (lua_pcall(L, static_cast<int>(step.b), 0, 0) != 0) {
+            std::fprintf(stderr, "veilclient: input script line %d: %s\n", step.nLine, lua_tostring(L, -1));
+            lua_pop(L, 1);
+            m_bFailed = true;
+            return;
+        }
+        bDone = true;
+        break;
+    }
     case kBack:
         cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
         bDone = true;

@@ -45,7 +45,7 @@ public:
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
-                kScreenshot };
+                kScreenshot, kTapAt, kCall };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -56,6 +56,8 @@ private:
         long d;  // press, move: y or dy
         long nFinger;
         std::string strText;
+        // call: the arguments, their count (in b) and which are booleans (bits of c).
+        long args[4] = {0, 0, 0, 0};
     };
 
     // Reads PAGE into the step: a slot or a layout file name.

@@ -415,12 +415,12 @@ void OpenSweepPage(int a, int b)
     Show(t->GetSceneSweepPage());
 }
 
-void OpenSceneSelectPageBySceneID(int nSceneID, int nDifficulty)
+void OpenSceneSelectPageBySceneID(int nMapID, int nSceneID)
 {
     CPlayer* pMain = Main();
     CNewSceneSelectPage* p = PageOf(&CInterface::GetNewSceneSelectPage);
     if (p && pMain) {
-        p->Open(nDifficulty, pMain->GetMapScrore(nSceneID, nDifficulty), nSceneID, 3, 0);
+        p->Open(nSceneID, pMain->GetMapScrore(nMapID, nSceneID), nMapID, 3, 0);
     }
 }
 

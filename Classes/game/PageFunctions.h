@@ -136,7 +136,7 @@ void OpenWorldBossPage();
 void OpenEliteBossPage();
 void OpenTestPlacePage(bool bFlag);
 void OpenSweepPage(int a, int b);
-void OpenSceneSelectPageBySceneID(int nSceneID, int nDifficulty);
+void OpenSceneSelectPageBySceneID(int nMapID, int nSceneID);
 void OpenExerciseOverPage(int nWin);
 void OpenYonghengshouweiscorepage(int nScore);
 void OpenUnionHallPage();

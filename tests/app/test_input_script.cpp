@@ -75,6 +75,8 @@ TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
         {"press 2 at 5 5\nrelease 2\nrelease 2\n", "line 3: the finger is not down"},
         {"press 3 at 5 5\npress 3 at 6 6\n", "line 2: the finger is already down"},
         {"tap-object 1001\n", "line 1: no such object in the scene"},
+        {"tap-at 180 10 10\n", "line 1: the page is not shown"},
+        {"call NoSuchGlobal 1 true\n", "input script line 1: no"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -96,7 +98,9 @@ TEST(InputScript, BadScriptsAreRefused)
                                  "press 1 at x 2\n", "press 1 129 1000 5\n", "press 1 at 1 2 3\n", "move 1 2\n",
                                  "move 1 2 3 4\n", "release\n", "release 1 2\n", "tap-object\n", "tap-object x\n",
                                  "tap-object 1 2\n", "screenshot\n", "screenshot ../a\n", "screenshot a b\n",
-                                 "screenshot a.png\n", "screenshot " + std::string(64, 'a') + "\n"};
+                                 "screenshot a.png\n", "screenshot " + std::string(64, 'a') + "\n",
+                                 "tap-at 180 1\n", "tap-at 180 1 2 3\n", "tap-at 180 x 2\n", "call\n",
+                                 "call a/b\n", "call f 1 2 3 4 5\n", "call f x\n", "call f 1.5\n"};
     int n = 0;
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

@@ -24,4 +24,7 @@ public:
     void RefurbishButtonType() { ++m_nButtonRefresh; }
     int m_nButtonRefresh = 0;
     PageRects<int> m_taskRects;
+    // Opens the stage detail page on the task's destination stage (scene
+    // "TDESTREGIONID", chapter "TDESTMAPID", the player's rank there).
+    void OpenTaskStage(int nTaskID);
 };

@@ -20,4 +20,10 @@ public:
     }
     int m_nSceneID = 0;
     int m_nDifficulty = 0;
+
+    // One or ten sweeps of the prepared scene; the results page learns the
+    // count first so that its sweep-again repeats it.
+    void SweepOnce();
+    void SweepTen();
+    int m_nSweepsAsked = 0;
 };

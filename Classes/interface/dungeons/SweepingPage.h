@@ -24,4 +24,12 @@ public:
         m_vecRows.push_back({{a, b, c}, pszItem1 ? pszItem1 : "", nAmount1, pszItem2 ? pszItem2 : "", nAmount2});
     }
     std::vector<tagSweepRow> m_vecRows;
+
+    // Reopens the stage detail page of the stored stage, then drops the
+    // remaining rounds and the list and hides itself.
+    void Close() override;
+    int m_nSceneID = 0;
+    int m_nRank = -1;
+    int m_nChapter = 0;
+    int m_nRoundsLeft = 0;
 };

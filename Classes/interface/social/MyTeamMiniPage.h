@@ -24,4 +24,6 @@ public:
         m_nAskedSceneID = 0;
     }
     int m_nEnterUpScene = 0;
+    // Hides the HUD team panel and opens the full team page instead.
+    void TouchBg();
 };

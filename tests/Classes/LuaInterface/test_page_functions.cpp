@@ -504,18 +504,17 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
 
     // A sweep whose data fill fails leaves the scene selection open.
     m_pInterface->HideAll();
-    Lua("OpenSceneSelectPageBySceneID(2001, 1)");
+    Lua("OpenSceneSelectPageBySceneID(2, 2001)");
     CNewSceneSelectPage* pSelect = m_pInterface->GetNewSceneSelectPage();
     ASSERT_TRUE(pSelect->IsVisible());
     EXPECT_EQ(2001, pSelect->m_nSceneID);
-    EXPECT_EQ(1, pSelect->m_nDifficulty);
-    EXPECT_EQ(3, pSelect->m_nValue);
+    EXPECT_EQ(2, pSelect->m_nChapter);
+    EXPECT_EQ(3, pSelect->m_nReturnPage);
     Lua("OpenSweepPage(0, 1)");
     EXPECT_TRUE(pSelect->IsVisible());
     EXPECT_FALSE(m_pInterface->GetSceneSweepPage()->IsVisible());
     Lua("OpenSweepPage(2001, 1)");
     EXPECT_FALSE(pSelect->IsVisible());
-    EXPECT_TRUE(pSelect->m_bClosedWithFlag);
     EXPECT_TRUE(m_pInterface->GetSceneSweepPage()->IsVisible());
 
     // The ways-to-get page: kind 4 opens nothing; kinds 1 to 3 open on a find.

@@ -303,7 +303,6 @@ TEST_F(TeamMsgTest, VisibleTeamsReplaceTheListAndLeaveTheAskingPage)
         EXPECT_EQ(list->IsVisible(), c.stageShown || c.exerciseShown) << c.name;
         EXPECT_FALSE(stage->IsVisible()) << c.name;
         EXPECT_FALSE(exercise->IsVisible()) << c.name;
-        if (c.stageShown) { EXPECT_TRUE(stage->m_bClosedWithFlag) << c.name; }
         vx::ui::Manager::GetInstance()->EndPopup();
     }
 }

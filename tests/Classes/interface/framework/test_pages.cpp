@@ -568,6 +568,10 @@ TEST_F(PageTest, IdFormLinkOutsideTheTableClosesTheBoxAndTheEscort)
 TEST_F(PageTest, ChapterLinkOpensTheLatestPlayedChapter)
 {
     CCustomsSelectPage* chapters = m_pInterface->GetCustomsSelectPage();
+    // The map opens in town with its tables read.
+    LoadSampleDataOnce();
+    const E_GAMESTATE eState = m_pManager->m_eGameState;
+    m_pManager->m_eGameState = E_MAINLOOP;
     CPlayer* player = new CPlayer();
     m_pManager->SetMainPlayer(player);
     struct {
@@ -586,6 +590,7 @@ TEST_F(PageTest, ChapterLinkOpensTheLatestPlayedChapter)
     }
     chapters->ShowWindow(false);
     m_pManager->DeleteMainPlayer();
+    m_pManager->m_eGameState = eState;
 }
 
 // ---- Input box ----

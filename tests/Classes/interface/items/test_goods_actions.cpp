@@ -14,6 +14,7 @@
 #include "ItemsPageTest.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/dungeons/CustomsSelectPage.h"
+#include "scene/SceneConfigMgr.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/equipment/EquipLevelUpPage.h"
@@ -460,6 +461,9 @@ TEST_F(GoodsActionsTest, PageButtonsHandTheGoodsIdOn)
 TEST_F(GoodsActionsTest, SceneRanksComeFromTheChapterStagesScores)
 {
     CCustomsSelectPage* pMap = m_pInterface->GetCustomsSelectPage();
+    // The chapters as the map builds them at start-up, from the shipped scenes.
+    if (!SceneConfigMgr::GetInstance()->getSceneConfig(2001, ESCENELEVEL_EASY)) ReadSceneConfig();
+    pMap->ReadMapChapterContent();
     struct Case {
         const char* what;
         int scene;

@@ -17,6 +17,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/EnemyBossNameBarPage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/results/FailPage.h"
 #include "interface/results/SorceOverChoosePage.h"
 #include "interface/results/SorcePage.h"
@@ -722,6 +723,8 @@ TEST_F(ResultPagesTest, ChoicePageFightsAgainAtTheFirstDefinedLevel)
         TapPage(137, 1001);
         EXPECT_EQ(Prompted(30751), c.notice) << c.scene;
         choose->Close();
+        // The chapter map the defined scene opened comes to the front; put it away.
+        m_pInterface->GetCustomsSelectPage()->Close();
     }
 }
 
