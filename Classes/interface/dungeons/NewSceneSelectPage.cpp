@@ -606,7 +606,7 @@ bool CNewSceneSelectPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (nDrop >= 0 && nDrop < static_cast<int>(m_vecDrops.size())) {
         CInterface* t = Pages();
         if (CSeekGoodsLockPage2* p = t ? t->GetSeekGoodsLockPage2() : nullptr) {
-            p->SeekGoods(m_vecDrops[static_cast<size_t>(nDrop)].strName.c_str(), -1);
+            p->LookUp(m_vecDrops[static_cast<size_t>(nDrop)].strName.c_str(), -1);
             p->Open(this);
         }
     }
