@@ -361,7 +361,7 @@ bool CEndlessTrialRankPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     const cc::CCPoint pt = pTouch->getLocation();
     if (std::fabs(pt.x - m_fDownX) > 30.0f || std::fabs(pt.y - m_fDownY) > 30.0f) {
         if (static_cast<int>(m_listData.size()) > kVisibleRows && m_bDragging) {
-            if (m_fDragStep > 1.0f) {
+            if (std::fabs(m_fDragStep) > 1.0f) {
                 m_nInertiaFrames = 90;
                 m_fInertiaStep = m_fDragStep * 4.0f / 8100.0f * 2.5f;
             }

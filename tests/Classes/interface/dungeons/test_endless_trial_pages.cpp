@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "SampleTablesOverride.h"
+#include "data/TowerConfig.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
 #include "interface/dungeons/EndlessTrialRewardPage.h"
+#include "interface/growth/PlayersinfoPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
 #include "vxUI/vxScrollbar.h"
@@ -38,6 +40,9 @@ protected:
         m_rank = m_pInterface->GetEndlessTrialRankPage();
         m_reward = m_pInterface->GetEndlessTrialRewardPage();
         ForgetPrompts();
+        // Other suites load tower files of their own; the page starts floors of the sample one.
+        ASSERT_EQ(LoadTowerConfig(), 1);
+        ASSERT_NE(GetFloorInfo(56), nullptr);
     }
     void TearDown() override
     {
@@ -383,6 +388,11 @@ TEST_F(TowerPageTest, RowTapsAskOncePerTwoSecondsWithTheNameCut)
     EXPECT_EQ(LE32(asked[0], 10), 7003u);
     EXPECT_EQ(asked[0].substr(22, 32), std::string(30, 'a') + std::string(2, '\0'));
     EXPECT_EQ(LE32(asked[0], 54), 0u);
+    // The player's information shown over the ranking gives it back when it closes.
+    CPlayersinfoPage* pInfo = m_pInterface->GetPlayersinfoPage();
+    pInfo->BeginPopup();
+    pInfo->Close();
+    EXPECT_EQ(vx::ui::Manager::GetInstance()->GetPopUpDialog(), m_rank);
 }
 
 // ---- the floor rewards ----
