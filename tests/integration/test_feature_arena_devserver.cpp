@@ -11,9 +11,12 @@
 #include "DevServerProcess.h"
 #include "PageTap.h"
 #include "WorldScenario.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
 #include "interface/framework/Interface.h"
@@ -80,6 +83,26 @@ TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_ask
 
     rank->Close();
     EXPECT_TRUE(tower->IsVisible()) << "closing the ranking reopens the tower";
+
+    // A sweep of floors 4-12: the yes of the question asks the server through
+    // the public script, whose answer starts the sweep display.
+    CToLuaScript* pub = new CToLuaScript(false);
+    pub->ExecuteScriptFile("public_lua/publicfunction.lua");
+    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, pub);
+    main->GetPlayerProperty().gold = 100;
+    const RECTF sweep = hud::Rect(tower, 3004);
+    PressAt((sweep.left + sweep.right) / 2.0f, (sweep.top + sweep.bottom) / 2.0f);
+    Tick(16);
+    ReleaseAt((sweep.left + sweep.right) / 2.0f, (sweep.top + sweep.bottom) / 2.0f);
+    Tick(16);
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(box->IsVisible());
+    ASSERT_NE(box->m_pfnYes, nullptr);
+    box->m_pfnYes(nullptr);
+    box->Close();
+    EXPECT_TRUE(FramesUntil([&] { return tower->m_bSweeping; })) << server.log();
+    EXPECT_EQ(server.grep("s_onceChallenge").size(), 1u) << server.log();
+    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);
 }
 
 }  // namespace
