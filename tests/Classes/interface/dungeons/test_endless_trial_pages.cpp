@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FingerTouch.h"
 #include "SampleTablesOverride.h"
 #include "data/TowerConfig.h"
 #include "interface/dungeons/EndlessTrialPage.h"
@@ -200,6 +201,32 @@ TEST_F(TowerPageTest, FloorCellsStartEveryFifthFloorUpToTheBest)
         }
         if (c.toast) EXPECT_TRUE(Prompted(c.toast));
     }
+}
+
+TEST_F(TowerPageTest, ASecondFingerChangesNothing)
+{
+    OpenWith(Vars{0, 12, 0, 0, 0, 0});
+    const RECTF window = hud::Rect(m_page, 4000);
+    const RECTF cell = hud::Rect(m_page, 4001);
+    const float cx = (cell.left + cell.right) / 2.0f, cy = (cell.top + cell.bottom) / 2.0f;
+    // The first finger drags in the window's empty top right; the second taps floor 1.
+    FingerDown(1, window.right - 10.0f, window.bottom - 10.0f);
+    Tick(16);
+    FingerDown(2, cx, cy);
+    Tick(16);
+    FingerUp(2, cx, cy);
+    Tick(16);
+    EXPECT_FALSE(SentText("s_starttower"));
+    EXPECT_EQ(m_page->m_nPendingFloor, -1);
+    FingerUp(1, window.right - 10.0f, window.bottom - 10.0f);
+    Tick(16);
+    EXPECT_FALSE(SentText("s_starttower"));
+    // Alone, the same tap starts floor 1.
+    FingerDown(3, cx, cy);
+    Tick(16);
+    FingerUp(3, cx, cy);
+    Tick(16);
+    EXPECT_TRUE(SentWith({"s_starttower", "1,0,0"}));
 }
 
 TEST_F(TowerPageTest, RunButtonsFollowTheDaysEntries)
