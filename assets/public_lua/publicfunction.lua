@@ -150,6 +150,7 @@ local requests = {
     "s_recover", "s_unlockbag", "s_rewardsign", "s_shaodang", "s_rewardAchievement", "s_StartSceneTime",
     "s_payladdercount", "s_buyarenafight", "s_cleanCD", "s_starttower", "s_cooldowntower", "s_continuetower",
     "s_mutongzhengreward", "s_addquest", "s_shelloutquest", "updatequestmysel", "s_setskillpos", "s_sellgoods",
+    "s_onceChallenge",
 }
 for _, name in ipairs(requests) do
     _G[name] = function(...) return request(name, ...) end
@@ -297,5 +298,32 @@ end
 
 function GoToBlackShoppingPage()
     OpenBlackShoppingPage(1, 0)
+    return 1
+end
+
+-- The endless tower's entry (as the activity bar runs it).
+function GoToEndlessTrialPage()
+    OpenWujinshilianPage()
+    return 1
+end
+
+-- The server's client calls with the tower's answers: a sweep request
+-- ("s_onceChallenge") as "type|duration in ms", a reset purchase
+-- ("s_cooldowntower") as "type".
+function OnTowerSweep(data)
+    local kind, duration = string.match(data, "^(%-?%d+)|(%d+)$")
+    if kind == nil then
+        return 0
+    end
+    Tower_OnceChallenge(tonumber(kind), tonumber(duration))
+    return 1
+end
+
+function OnTowerReset(data)
+    local kind = string.match(data, "^(%-?%d+)$")
+    if kind == nil then
+        return 0
+    end
+    Tower_ResetChallenge(tonumber(kind))
     return 1
 end

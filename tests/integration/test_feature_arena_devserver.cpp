@@ -1,13 +1,22 @@
 // The headless client in the town against devserver: the arena's opponent
 // list (the role itself, an opponent and a third player, zlib role JSON) puts
-// the opponent on the fight-prepare page.
+// the opponent on the fight-prepare page; the tower ranking of nine rows
+// (two with the same floors) replaces the tower page and a tapped row asks
+// for that player's information.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DevServerProcess.h"
+#include "PageTap.h"
 #include "WorldScenario.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "game/PageFunctions.h"
+#include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/EndlessTrialRankPage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
 #include "interface/framework/Interface.h"
@@ -36,6 +45,64 @@ TEST_F(integration_feature_arena, opponent_list_fills_the_fight_prepare_page)
     ASSERT_NE(town->GetPlayerByID(7003), nullptr);
     EXPECT_FALSE(town->GetPlayerByID(7003)->IsVisible());
     EXPECT_FALSE(town->GetPlayerByID(7002)->IsVisible());
+}
+
+TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_asks_for_the_player)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* main = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return main->GetVarInt("T_MAXFLOOR") == 12; })) << server.log();
+    OpenWujinshilianPage();
+    CEndlessTrialPage* tower = m_pInterface->GetEndlessTrialPage();
+    ASSERT_TRUE(tower->IsVisible());
+    EXPECT_EQ(tower->m_nSweepFloor, main->GetVarInt("T_FINISHFLOOR"));
+
+    CEndlessTrialRankPage* rank = m_pInterface->GetEndlessTrialRankPage();
+    rank->Open();
+    ASSERT_TRUE(FramesUntil([&] { return rank->IsVisible(); })) << server.log();
+    const auto asked = server.grep("scene tower ranking");
+    ASSERT_EQ(asked.size(), 1u) << server.log();
+    EXPECT_NE(asked[0].find("bytes 013b00000000ffffffff"), std::string::npos) << asked[0];
+    EXPECT_FALSE(tower->IsVisible());
+    std::string names;
+    for (const auto& row : rank->m_listData) names += row.strName + " ";
+    EXPECT_EQ(names, "Bram Cira Dorn Eli Fay Gus Hana Ivo Jo ") << "Cira and Dorn share 40 floors";
+    EXPECT_TRUE(rank->GetControl(2001)->IsVisible());
+
+    // The second row (Cira, 7003).
+    const RECTF row = rank->RowRect(1);
+    PressAt((row.left + row.right) / 2.0f, (row.top + row.bottom) / 2.0f);
+    Tick(16);
+    ReleaseAt((row.left + row.right) / 2.0f, (row.top + row.bottom) / 2.0f);
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("player information 7003 Cira").empty(); })) << server.log();
+    const auto info = server.grep("scene player information");
+    ASSERT_EQ(info.size(), 1u) << server.log();
+    EXPECT_NE(info[0].find("bytes 01650000000000000000"), std::string::npos) << info[0];
+
+    rank->Close();
+    EXPECT_TRUE(tower->IsVisible()) << "closing the ranking reopens the tower";
+
+    // A sweep of floors 4-12: the yes of the question asks the server through
+    // the public script, whose answer starts the sweep display.
+    CToLuaScript* pub = new CToLuaScript(false);
+    pub->ExecuteScriptFile("public_lua/publicfunction.lua");
+    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, pub);
+    main->GetPlayerProperty().gold = 100;
+    const RECTF sweep = hud::Rect(tower, 3004);
+    PressAt((sweep.left + sweep.right) / 2.0f, (sweep.top + sweep.bottom) / 2.0f);
+    Tick(16);
+    ReleaseAt((sweep.left + sweep.right) / 2.0f, (sweep.top + sweep.bottom) / 2.0f);
+    Tick(16);
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(box->IsVisible());
+    ASSERT_NE(box->m_pfnYes, nullptr);
+    box->m_pfnYes(nullptr);
+    box->Close();
+    EXPECT_TRUE(FramesUntil([&] { return tower->m_bSweeping; })) << server.log();
+    EXPECT_EQ(server.grep("s_onceChallenge").size(), 1u) << server.log();
+    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ public:
         vx::ui::Dialog::Open();
     }
     CPlayer* GetPlayer() const { return m_pPlayer.get(); }
+    // Hides the page; the tower ranking it was opened from comes back to the front.
+    void Close() override;
 
 private:
     std::unique_ptr<CPlayer> m_pPlayer;

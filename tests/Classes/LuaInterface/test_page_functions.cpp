@@ -667,9 +667,8 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"TouchGooddescPageBt(BUTTONFUNCTIONTYPE_SELL)", [t] { return !t->GetGoodDesc2Page()->IsVisible() && !t->GetMsgBoxPage()->IsVisible(); }},
         {"TouchEquipGooddescPageBt(BUTTONFUNCTIONTYPE_USE)",
          [t] { return !t->GetEquipGoodDescPage()->IsVisible() && t->GetEquipGoodDescPage()->m_nPressedButton == 0; }},
-        {"Tower_OnceChallenge(2, 3)", [t] { return t->GetEndlessTrialPage()->m_nChallenge[1] == 3; }},
-        {"Tower_ResetChallenge(6)", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 6; }},
-        {"CoolDownEndless()", [t] { return t->GetEndlessTrialPage()->m_nResetChallenge == 0; }},
+        {"Tower_OnceChallenge(0, 3000)", [t] { return t->GetEndlessTrialPage()->m_bSweeping; }},
+        {"CoolDownEndless()", [t] { return !t->GetEndlessTrialPage()->m_bSweeping; }},
         {"SetSpiderCavesCompleteness(40)", [t] { return t->GetEssentialInformation()->m_nCaveCompleteness == 40; }},
         {"SetMasterNeedKillNum(1, 2, 3)", [t] { return t->GetEssentialInformation()->m_nMentorKillMade == 2; }},
         {"SetTestFinishStage(2, 10)", [t] { return t->GetEssentialInformation()->m_nNextTrialStage == 3; }},
@@ -709,7 +708,6 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         EXPECT_TRUE(c.reached()) << c.call;
     }
     // Page values read back by scripts.
-    t->GetEndlessTrialPage()->m_nEnterNumber = 4;
     t->GetMasterTestPage()->m_nMasterHP = 900;
     t->GetTestPlacePage()->m_nStageStar = 2;
     t->GetFreshRoleAttributePage()->m_nUpState = 3;
@@ -719,7 +717,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         const char* expr;
         double value;
     };
-    for (const Read& r : {Read{"GetEndlessTrialEnterNumber()", 4}, Read{"GetMasterHP()", 900},
+    for (const Read& r : {Read{"GetEndlessTrialEnterNumber()", 1}, Read{"GetMasterHP()", 900},
                           Read{"GetTestPlaceStar()", 2}, Read{"GetUpState()", 3},
                           Read{"GetCustomsSelectPageShowDiffPage()", 1},
                           Read{"GetGoodDesFunctionControlId(BUTTONFUNCTIONTYPE_SELL)", 5001},

@@ -127,8 +127,8 @@ protected:
         m_pPrepare->Close();
         m_pPrepare->m_dwVsPlayerID = 0;
         m_pInterface->GetEndlessTrialPage()->Close();
-        m_pInterface->GetEndlessTrialRankPage()->m_vecData.clear();
-        m_pInterface->GetEndlessTrialRankPage()->m_nShown = 0;
+        m_pInterface->GetEndlessTrialRankPage()->m_listData.clear();
+        m_pInterface->GetEndlessTrialRankPage()->ShowWindow(false);
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         m_pInterface->GetJingJiChangMyHpPage()->m_dwEnemyID = 0;
         m_pInterface->GetJingJiChangEnemyHpPage()->m_dwEnemyID = 0;
@@ -263,11 +263,12 @@ TEST_F(ArenaMsgTest, RankUpdateByKindOnAnOpenedPage)
         EXPECT_EQ(ownRow.nOnlineHours, c.ownHours);
         EXPECT_EQ(ownRow.nTrialFloor, c.ownFloor);
     }
-    const auto& trial = m_pInterface->GetEndlessTrialRankPage()->m_vecData;
+    const auto& trial = m_pInterface->GetEndlessTrialRankPage()->m_listData;
     ASSERT_EQ(trial.size(), 1u);
-    EXPECT_EQ(trial[0].strName, "Bram");
-    EXPECT_EQ(trial[0].nFloor, 12);
-    EXPECT_EQ(trial[0].nExtra, 77);
+    EXPECT_EQ(trial.front().strName, "Bram");
+    EXPECT_EQ(trial.front().nFloor, 12);
+    EXPECT_EQ(trial.front().nRowValue, 500);
+    EXPECT_EQ(trial.front().nExtra, 77);
 
     // Kind 4 changes nothing on the page.
     m_pCharts->m_vecRows.clear();
@@ -290,8 +291,8 @@ TEST_F(ArenaMsgTest, RankUpdateOnANeverOpenedPage)
     CEndlessTrialRankPage* trialRank = m_pInterface->GetEndlessTrialRankPage();
     for (bool trialShown : {false, true}) {
         SCOPED_TRACE(trialShown ? "endless trial shown" : "endless trial hidden");
-        trialRank->m_vecData.clear();
-        trialRank->m_nShown = 0;
+        trialRank->m_listData.clear();
+        trialRank->ShowWindow(false);
         m_pCharts->m_ownRow[4] = CTheChartsPage::_CHARTS_();
         if (trialShown) {
             m_pInterface->GetEndlessTrialPage()->Open();
@@ -302,14 +303,14 @@ TEST_F(ArenaMsgTest, RankUpdateOnANeverOpenedPage)
                         {RankRow(2, 0, 9, 30, "Cira", 1, 7003), RankRow(1, 0, 8, 40, "Bram", 1, 7002)}));
         EXPECT_TRUE(m_pCharts->m_vecRows.empty());
         EXPECT_FALSE(m_pCharts->IsVisible());
-        ASSERT_EQ(trialRank->m_vecData.size(), 2u);
+        ASSERT_EQ(trialRank->m_listData.size(), 2u);
         if (trialShown) {
-            // Only the endless-trial ranking is sorted and shown.
-            EXPECT_EQ(trialRank->m_nShown, 1);
-            EXPECT_EQ(trialRank->m_vecData[0].strName, "Bram");
+            // Only the endless-trial ranking is sorted (greater value first) and shown.
+            EXPECT_TRUE(trialRank->IsVisible());
+            EXPECT_EQ(trialRank->m_listData.front().strName, "Bram");
             EXPECT_EQ(m_pCharts->m_ownRow[4].nRank, 0);
         } else {
-            EXPECT_EQ(trialRank->m_nShown, 0);
+            EXPECT_FALSE(trialRank->IsVisible());
             EXPECT_EQ(m_pCharts->m_ownRow[4].nRank, 4);
         }
     }

@@ -254,7 +254,7 @@ TEST_F(OverlordPanelTest, TrialStagesAndMentorTarget)
 
 TEST_F(OverlordPanelTest, TowerCellsSkipZeroCounts)
 {
-    // Sample floor 4: experience, sword_01 × 2, potion_hp × 0, statue_01 × 1; no floor 5.
+    // Sample floor 4: experience, sword_01 × 2, potion_hp × 0, statue_01 × 1; no floor 101.
     m_info->SetReward(4);
     ASSERT_EQ(m_info->m_vTowerGoods.size(), 3u);
     EXPECT_EQ(m_info->m_vTowerGoods[0].strName, "exp");
@@ -262,7 +262,7 @@ TEST_F(OverlordPanelTest, TowerCellsSkipZeroCounts)
     EXPECT_TRUE(m_info->m_vTowerGoods[1].bFrame);
     EXPECT_EQ(m_info->m_vTowerGoods[2].strName, "statue_01") << "the cell below moves up";
     EXPECT_FALSE(m_info->m_vTowerGoods[2].bFrame);
-    m_info->SetReward(5);
+    m_info->SetReward(101);
     EXPECT_TRUE(m_info->m_vTowerGoods.empty());
 
     // The floor variable changing rebuilds the cells while the tower draws.
@@ -270,9 +270,9 @@ TEST_F(OverlordPanelTest, TowerCellsSkipZeroCounts)
     m_main->SaveVarInt("T_SHOWFLOOR", 4);
     m_info->Open();
     EXPECT_EQ(m_info->m_vTowerGoods.size(), 3u);
-    m_main->SaveVarInt("T_SHOWFLOOR", 5);
+    m_main->SaveVarInt("T_SHOWFLOOR", 101);
     Tick(16);
-    EXPECT_EQ(m_info->m_nTowerFloor, 5);
+    EXPECT_EQ(m_info->m_nTowerFloor, 101);
     EXPECT_TRUE(m_info->m_vTowerGoods.empty());
 }
 

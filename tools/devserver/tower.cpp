@@ -1,0 +1,118 @@
+// devserver side of the endless tower: once the role has entered, its tower
+// variables (best floor 12, floors finished 3, not yet entered today) as role
+// variables (1/26); the ranking request 1/59 (10 bytes) is recorded and
+// answered with a tower ranking 1/61 of kind 6 of nine rows, two of them with
+// the same ranked value; the player-information request 1/101 (58 bytes) is
+// recorded (the core still answers it). The tower's script notifies
+// ("s_starttower", "s_continuetower") are logged by the core's notify line;
+// "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
+// one-second sweep display) and "s_cooldowntower" with OnTowerReset "0". With
+// --open-tower the town's load is followed by the client call
+// GoToEndlessTrialPage, the tower's entry of the public script.
+
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+constexpr size_t kRankHead = 74;
+constexpr uint32_t kTownScene = 1000;
+bool g_openTower = false;
+constexpr size_t kRankRecord = 60;
+
+Bytes roleVar(const char* name, int value) {
+    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
+           std::string(1, '\0');
+}
+
+// One ranking row: rank, second value (12), ranked value (16), name,
+// occupation (52), role id (56).
+void putRankRow(Bytes* b, size_t at, uint32_t rank, uint32_t second, uint32_t value, const std::string& name,
+                uint32_t occ, uint32_t roleId) {
+    put32(b, at, rank);
+    put32(b, at + 8, 1);
+    put32(b, at + 12, second);
+    put32(b, at + 16, value);
+    putText(b, at + 20, 32, name);
+    put32(b, at + 52, occ);
+    put32(b, at + 56, roleId);
+}
+
+Bytes towerRanking() {
+    struct Row {
+        const char* name;
+        uint32_t value;
+        uint32_t occ;
+    };
+    // Cira and Dorn share 40 floors; the client keeps their order.
+    const Row rows[9] = {{"Bram", 55, 1}, {"Cira", 40, 2}, {"Dorn", 40, 3}, {"Eli", 35, 4}, {"Fay", 30, 1},
+                         {"Gus", 25, 2},  {"Hana", 20, 3}, {"Ivo", 15, 4},  {"Jo", 10, 1}};
+    Bytes b = command(1, 61, kRankHead + kRankRecord * 9);
+    put32(&b, 6, 6);
+    put32(&b, 10, 9);
+    put32(&b, 14, 0);  // the role itself is not ranked
+    for (uint32_t i = 0; i < 9; ++i) {
+        putRankRow(&b, kRankHead + kRankRecord * i, i + 1, 1000 * (9 - i), rows[i].value, rows[i].name, rows[i].occ,
+                   7002 + i);
+    }
+    return b;
+}
+
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3 && cmd.size() >= 142) {
+        const std::string func = getText(cmd, 10, 128);
+        if (func == "s_onceChallenge") {
+            queue(c, clientCall("OnTowerSweep", "0|1000"), "(tower sweep)");
+        } else if (func == "s_cooldowntower") {
+            queue(c, clientCall("OnTowerReset", "0"), "(tower reset)");
+        }
+        return false;
+    }
+    if (param == 59 && cmd.size() >= 10) {
+        recordCommand(c, "tower ranking", cmd.substr(0, 10));
+        queue(c, towerRanking(), "(tower ranking)");
+        return true;
+    }
+    if (param == 101 && cmd.size() >= 58) {
+        recordCommand(c, "player information", cmd.substr(0, 58));
+        logLine("devserver: player information %u %s", get32(cmd, 10), getText(cmd, 22, 32).c_str());
+        return false;
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::EnteredGame) {
+        queue(c, roleVar("T_MAXFLOOR", 12), "(tower best floor)");
+        queue(c, roleVar("T_FINISHFLOOR", 3), "(tower floors finished)");
+    } else if (e == WorldEvent::SceneLoaded && c->scene == kTownScene && g_openTower) {
+        queue(c, clientCall("GoToEndlessTrialPage", ""), "(tower entry)");
+        logLine("devserver: tower entry sent");
+    }
+}
+
+int option(int argc, char** argv, int i) {
+    (void)argc;
+    if (std::string(argv[i]) == "--open-tower") {
+        g_openTower = true;
+        return 1;
+    }
+    return 0;
+}
+
+const RegisterTopic kTower(Topic{"tower", &handle, &option,
+                                 "[--open-tower]   once the town is loaded: the client call GoToEndlessTrialPage",
+                                 &event});
+
+}  // namespace
+}  // namespace dev
