@@ -301,12 +301,6 @@ function GoToBlackShoppingPage()
     return 1
 end
 
--- The endless tower's entry (as the activity bar runs it).
-function GoToEndlessTrialPage()
-    OpenWujinshilianPage()
-    return 1
-end
-
 -- The server's client calls with the tower's answers: a sweep request
 -- ("s_onceChallenge") as "type|duration in ms", a reset purchase
 -- ("s_cooldowntower") as "type".

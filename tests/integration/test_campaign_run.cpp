@@ -1,7 +1,8 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/campaign.input against
 // devserver's sample world with --sweep-result: the sweep results arrive in
 // town and are revealed to the stamp, the chapter map opens on chapter 1 and
-// stage 1001's detail page asks the server for the stage.
+// stage 1001's detail page asks the server for the stage; the endless tower
+// page then continues a run and starts floor 1.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,14 @@ TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
     EXPECT_GT(drawnPixels(stage, 490, 210, 610, 270, 142, 120), 1000) << "the drop cells";
     EXPECT_GT(drawnPixels(stage, 632, 82, 758, 128, 142, 120), 2000) << "the enter button";
     EXPECT_GT(drawnPixels(stage, 205, 365, 455, 525, 142, 120), 5000) << "the picture";
+
+    // The tower: the start button continues the run, the first floor cell starts floor 1.
+    EXPECT_EQ(server.grep("s_continuetower").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("s_starttower").size(), 1u) << server.log();
+    // endlesstrialpage.xml: the start button at 780-920 x 110-160.
+    const Png tower = readPng(dir.file("tower-page.png"));
+    ASSERT_TRUE(tower.ok);
+    EXPECT_GT(drawnPixels(tower, 780, 110, 920, 160, 5, 5), 500) << "the start button";
 }
 
 }  // namespace

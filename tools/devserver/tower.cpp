@@ -6,9 +6,7 @@
 // recorded (the core still answers it). The tower's script notifies
 // ("s_starttower", "s_continuetower") are logged by the core's notify line;
 // "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
-// one-second sweep display) and "s_cooldowntower" with OnTowerReset "0". With
-// --open-tower the town's load is followed by the client call
-// GoToEndlessTrialPage, the tower's entry of the public script.
+// one-second sweep display) and "s_cooldowntower" with OnTowerReset "0".
 
 #include <string>
 
@@ -18,8 +16,6 @@ namespace dev {
 namespace {
 
 constexpr size_t kRankHead = 74;
-constexpr uint32_t kTownScene = 1000;
-bool g_openTower = false;
 constexpr size_t kRankRecord = 60;
 
 Bytes roleVar(const char* name, int value) {
@@ -95,24 +91,10 @@ void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::EnteredGame) {
         queue(c, roleVar("T_MAXFLOOR", 12), "(tower best floor)");
         queue(c, roleVar("T_FINISHFLOOR", 3), "(tower floors finished)");
-    } else if (e == WorldEvent::SceneLoaded && c->scene == kTownScene && g_openTower) {
-        queue(c, clientCall("GoToEndlessTrialPage", ""), "(tower entry)");
-        logLine("devserver: tower entry sent");
     }
 }
 
-int option(int argc, char** argv, int i) {
-    (void)argc;
-    if (std::string(argv[i]) == "--open-tower") {
-        g_openTower = true;
-        return 1;
-    }
-    return 0;
-}
-
-const RegisterTopic kTower(Topic{"tower", &handle, &option,
-                                 "[--open-tower]   once the town is loaded: the client call GoToEndlessTrialPage",
-                                 &event});
+const RegisterTopic kTower(Topic{"tower", &handle, nullptr, nullptr, &event});
 
 }  // namespace
 }  // namespace dev
