@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "interface/framework/AllPages.h"
 #include "interface/hud/HudDraw.h"
+#include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxScrollbar.h"
@@ -386,6 +387,12 @@ TEST_F(SeekGoodsTest, GuidesRunThroughThePageScript)
 {
     CMiniMapPage* mini = m_pInterface->GetMiniMapPage();
     CShoppingMallPage* mall = m_pInterface->GetShoppingMallPage();
+    // The shipped scenes and the chapter map as at creation (the pages were
+    // made before the tables were read): scene 2001 is a stage of chapter 2.
+    if (!SceneConfigMgr::GetInstance()->getSceneConfig(2001, ESCENELEVEL_EASY)) {
+        ReadSceneConfig();
+    }
+    m_pInterface->GetCustomsSelectPage()->ReadMapChapterContent();
     struct Case {
         const char* what;
         const char* goods;
