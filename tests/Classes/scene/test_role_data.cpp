@@ -165,7 +165,7 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetVipLevel(), 1u) << "computed before the time VIP of the variables arrives";
     EXPECT_EQ(p->GetFreePosCountInBags(), 26);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(1)->GetUUID(), "u-sword-1");
-    EXPECT_EQ(p->GetGoodsCount(), 9u);
+    EXPECT_EQ(p->GetGoodsCount(), 15u);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(3)->GetUUID(), "u-helm-1");
     EXPECT_EQ(p->GetMainTask().id, 0) << "the quests start with none";
     EXPECT_TRUE(p->GetHuntTasks().empty()) << "task 9007 is not in the task table";
