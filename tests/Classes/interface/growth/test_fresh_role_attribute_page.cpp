@@ -320,7 +320,9 @@ TEST_F(RoleSheetTest, HintMarksOnlyAnOpenFeature)
     Tick(16);
     EXPECT_GT(m_page->HintAnim(2).dwCurTime, 0u) << "hint 2 plays";
     for (int k = 0; k < 9; ++k) {
-        if (k != 2) EXPECT_EQ(m_page->HintAnim(k).dwCurTime, 0u) << k;
+        if (k != 2) {
+            EXPECT_EQ(m_page->HintAnim(k).dwCurTime, 0u) << k;
+        }
     }
     const int none[9] = {};
     m_page->SetStrengeEquipId(none);
