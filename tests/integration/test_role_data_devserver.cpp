@@ -63,7 +63,7 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsByID("u-gold-1") != nullptr; })) << server.log();
     EXPECT_EQ(me->GetMoney(), 15500u);
     EXPECT_EQ(me->GetVarInt("VIT_POINT"), 45);
-    EXPECT_EQ(me->GetGoodsPosInBags("u-gold-1"), 7);
+    EXPECT_EQ(me->GetGoodsPosInBags("u-gold-1"), 6) << "the runes lie in cell 20";
     EXPECT_EQ(me->GetFreePosCountInBags(), 24);
 
     // The pet records: pet 31 grown in place, pet 33 added.

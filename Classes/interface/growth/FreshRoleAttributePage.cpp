@@ -40,11 +40,9 @@ namespace {
 const size_t kMaxFunctions = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kSlots = 9;
-// The sixteen controls of the description panel.
-const unsigned int kPanelIDs[16] = {6000, 6001, 6002, 6003, 6004, 6005, 6007, 6008,
-                                    6009, 6010, 6011, 6012, 6013, 6014, 6015, 6016};
-const char* const kTextures[4] = {"interfacetexture/juese_bj.png", "interfacetexture/loading_3.png",
-                                  "interfacetexture/beijing_1.jpg", "interfacetexture/beijing_2.jpg"};
+// Ring, left and right background half.
+const char* const kTextures[3] = {"interfacetexture/juese_bj.png", "interfacetexture/beijing_1.jpg",
+                                  "interfacetexture/beijing_2.jpg"};
 // The three features of the hint arrays and the panel tabs, in this order.
 const char* const kFeatureVars[3] = {"UPGRADE_OPEN", "STRENGTHENING_OPEN", "MOSAIC_OPEN"};
 
@@ -112,6 +110,9 @@ CFreshRoleAttributePage::CFreshRoleAttributePage()
     for (auto& a : m_hintAnims) {
         a.dwAnimID = 43;
     }
+    for (auto& a : m_tabHints) {
+        a.dwAnimID = 43;
+    }
     m_selectMarker.dwAnimID = 19;
     m_closeGlow.dwAnimID = 59;
 }
@@ -126,9 +127,9 @@ bool CFreshRoleAttributePage::Create(const char* pszFile)
         p->ShowWindow(false);
     }
     m_mapControls.clear();
-    for (unsigned int nID : kPanelIDs) {
+    for (unsigned int nID : kPanelControls) {
         CONTROLS c;
-        c.home = c.rect = hud::Rect(this, nID);
+        c.rcHome = c.rcCur = hud::Rect(this, nID);
         m_mapControls[nID] = c;
     }
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
@@ -173,7 +174,7 @@ int CFreshRoleAttributePage::Initialize()
     m_nPanelClose = -1;
     m_nModelTouchID = -1;
     m_nTitleState = -1;
-    m_nUpState = -1;
+    m_nPanelState = -1;
     m_nSelectedPos = -1;
     m_fRingAngle = 0.0f;
     m_nListAlpha = 255;
@@ -195,16 +196,17 @@ int CFreshRoleAttributePage::Initialize()
         m_fModelAngle = -90.0f;
         break;
     }
-    m_fAttrClipHeight = HeightOf(this, 5001);
+    const float fClip = HeightOf(this, 5001);
     const float fRow = HeightOf(this, 5002);
-    m_nAttrVisible = fRow > 0.0f ? static_cast<unsigned int>(m_fAttrClipHeight / fRow) : 0;
+    m_nAttrVisible = fRow > 0.0f ? static_cast<unsigned int>(fClip / fRow) : 0;
     const float fLine = HeightOf(this, 6016);
     m_nDescVisible = fLine > 0.0f ? static_cast<unsigned int>(HeightOf(this, 6002) / fLine) : 0;
     FreeTextures();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         m_hTextures[i] = vx::graphics::CreateTexture(kTextures[i], false);
     }
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    m_nNamePlateTexture = vx::graphics::CreateTexture("interfacetexture/loading_3.png", false);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStaticNormal1);
     vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
     return 1;
 }
@@ -215,6 +217,9 @@ void CFreshRoleAttributePage::FreeTextures()
         if (h) {
             vx::graphics::DeleteTexture(h);
         }
+    }
+    if (m_nNamePlateTexture) {
+        vx::graphics::DeleteTexture(m_nNamePlateTexture);
     }
 }
 
@@ -333,7 +338,7 @@ void CFreshRoleAttributePage::ShowWindowClotrols(bool bAttributes)
             p->ShowWindow(bAttributes);
         }
     }
-    for (unsigned int nID : kPanelIDs) {
+    for (unsigned int nID : kPanelControls) {
         if (vx::ui::Window* p = GetControl(nID)) {
             p->ShowWindow(!bAttributes);
         }
@@ -360,10 +365,10 @@ void CFreshRoleAttributePage::Render()
     PlayMoldRender();
     DrawForeground();
     ChangeClntrols();
-    if (m_nUpState != 1) {
+    if (m_nPanelState != 1) {
         RoleAttribute();
     }
-    if (m_nUpState != -1) {
+    if (m_nPanelState != -1) {
         EquipmentInformationRender();
     }
     DrawHint();
@@ -374,11 +379,11 @@ void CFreshRoleAttributePage::BackgroundRender()
     const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
     const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
     vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (m_hTextures[2]) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[2], false);
+    if (m_hTextures[1]) {
+        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[1], false);
     }
-    if (m_hTextures[3]) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[3], false);
+    if (m_hTextures[2]) {
+        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[2], false);
     }
     vx::graphics::EndSelfAlphaBlendMode();
     static const unsigned int kIcons[3][2] = {{2000, 29}, {2002, 30}, {2004, 31}};
@@ -534,7 +539,7 @@ void CFreshRoleAttributePage::RoleAttribute()
 {
     const uint32_t dwAlpha = static_cast<uint32_t>(m_nListAlpha & 0xFF) << 24;
     vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 5000), m_wStatic1, false, dwAlpha | 0xFFFFFFu);
+    vx::ui::Static::DrawImage(hud::Rect(this, 5000), m_wStaticNormal1, false, dwAlpha | 0xFFFFFFu);
     vx::ui::Static::DrawImageEnd();
 
     const RECTF clip = hud::Rect(this, 5001);
@@ -618,10 +623,14 @@ void CFreshRoleAttributePage::DrawHint()
 
 void CFreshRoleAttributePage::DrawHintAnimation(const RECTF& rc, int nIndex)
 {
-    if (nIndex < 0 || nIndex >= 12 || m_hintAnims[nIndex].dwAnimID != 43) {
+    if (nIndex < 0 || nIndex >= 12) {
         return;
     }
-    vx::ui::Manager::tagSequecenAnim& a = m_hintAnims[nIndex];
+    // Entries 0-8 mark the slots, 9-11 the panel's three tabs.
+    vx::ui::Manager::tagSequecenAnim& a = nIndex < 9 ? m_hintAnims[nIndex] : m_tabHints[nIndex - 9];
+    if (a.dwAnimID != 43) {
+        return;
+    }
     a.dwCurTime += vx::time::GetTimeElapse();
     const bool bTab = nIndex >= 9;
     vx::ui::Manager::GetInstance()->DrawSequenceAnim(bTab ? rc.right - 83.0f : rc.left + 15.0f,
@@ -638,12 +647,12 @@ bool CFreshRoleAttributePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEven
     }
     m_nTouchID = pTouch->getID();
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_nUpState == 1 && In(this, 6015, pt)) {
+    if (m_nPanelState == 1 && In(this, 6015, pt)) {
         PlayUiSoundEffect(3);
         m_nPanelClose = 1;
         return bResult;
     }
-    if (m_nUpState == -1 && In(this, 5005, pt)) {
+    if (m_nPanelState == -1 && In(this, 5005, pt)) {
         if (Var("function_chenghao") > 0) {
             PlayUiSoundEffect(3);
             m_nTitleState = 2;
@@ -656,7 +665,7 @@ bool CFreshRoleAttributePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEven
             m_nPressedSlot = i;
         }
     }
-    if (m_nUpState == 1) {
+    if (m_nPanelState == 1) {
         for (int t = 0; t < 3; ++t) {
             if (In(this, 6003u + static_cast<unsigned int>(t), pt)) {
                 if (Var(kFeatureVars[t]) > 0) {
@@ -674,7 +683,7 @@ bool CFreshRoleAttributePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEven
         m_nModelTouchID = pTouch->getID();
         return bResult;
     }
-    if (m_nUpState == -1 && In(this, 5001, pt)) {
+    if (m_nPanelState == -1 && In(this, 5001, pt)) {
         m_attrScroll.fStartX = m_attrScroll.fLastX = pt.x;
         m_attrScroll.fStartY = m_attrScroll.fLastY = pt.y;
         if (m_nAttrVisible < m_mapAttributes.size()) {
@@ -682,7 +691,7 @@ bool CFreshRoleAttributePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEven
             m_attrScroll.nFrames = 0;
             m_attrScroll.fSpeed = 0.0f;
         }
-    } else if (m_nUpState == 1 && In(this, 6002, pt)) {
+    } else if (m_nPanelState == 1 && In(this, 6002, pt)) {
         m_descScroll.fStartX = m_descScroll.fLastX = pt.x;
         m_descScroll.fStartY = m_descScroll.fLastY = pt.y;
         if (m_nDescVisible < m_vDesc.size()) {
@@ -799,7 +808,7 @@ void CFreshRoleAttributePage::OpenPanelFor(int nPosition)
     for (auto& c : m_mapControls) {
         c.second.nState = 2;
     }
-    m_nUpState = 0;
+    m_nPanelState = 0;
     m_nListAlpha = 0;
     ShowWindowClotrols(false);
     m_nSelectedPos = nPosition;
@@ -814,7 +823,7 @@ void CFreshRoleAttributePage::ClosePanel()
     for (auto& c : m_mapControls) {
         c.second.nState = 1;
     }
-    m_nUpState = 0;
+    m_nPanelState = 0;
     ShowWindowClotrols(true);
     m_nListAlpha = 255;
     m_attrScroll.Reset();

@@ -43,14 +43,6 @@ public:
         uint32_t dwFormatID = 0;
         std::string strIdentific;
     };
-    // One control of the sliding description panel: 0 at rest, 1 sliding out
-    // to the right, 2 sliding in to the left.
-    struct CONTROLS {
-        int32_t nState = 0;
-        RECTF rect{};
-        RECTF home{};
-    };
-
     CFreshRoleAttributePage();
     ~CFreshRoleAttributePage() override;
 
@@ -85,7 +77,7 @@ public:
     void DrawHintAnimation(const RECTF& rc, int nIndex);
 
     // Read by the script global GetUpState and the tests.
-    int GetPanelState() const { return m_nUpState; }
+    int GetPanelState() const { return m_nPanelState; }
     int GetSelectedPos() const { return m_nSelectedPos; }
     float GetModelAngle() const { return m_fModelAngle; }
     const std::map<uint32_t, ROLEATTRIBUTES>& GetAttributes() const { return m_mapAttributes; }
@@ -93,7 +85,11 @@ public:
     unsigned int GetVisibleRows() const { return m_nAttrVisible; }
     float GetRowHeight() const;
     const FunctionBar& GetFunctionBar() const { return m_bar; }
-    unsigned int GetTexture(int i) const { return i >= 0 && i < 4 ? m_hTextures[i] : 0; }
+    // Ring, name plate, left and right background half.
+    unsigned int GetTexture(int i) const
+    {
+        return i == 1 ? m_nNamePlateTexture : i == 0 ? m_hTextures[0] : i >= 2 && i < 4 ? m_hTextures[i - 1] : 0;
+    }
     // The value text of an attribute line as drawn (format refused: the format as plain text).
     static void FormatAttribute(const ROLEATTRIBUTES& a, char* pszOut, size_t nSize);
 
@@ -108,66 +104,66 @@ private:
 
     std::vector<FUNCTIONBOUTTON> m_vFunctions;
     std::map<uint32_t, ROLEATTRIBUTES> m_mapAttributes;
-    std::map<uint32_t, CONTROLS> m_mapControls;
     vx::ui::TypeFont* m_pFont = nullptr;
     FunctionBar m_bar{3000, "GoToFreshRoleAttributePage"};
 
     int m_nTouchID = -1;
     int m_nPressedSlot = -1;
-    int m_nPressedTab = -1;
     int m_nPanelClose = -1;
     int m_nModelTouchID = -1;
     int m_nTitleState = -1;
     float m_fModelAngle = -90.0f;
-    int m_nSelectedPos = -1;
 
-    float m_fAttrClipHeight = 0.0f;
     unsigned int m_nAttrVisible = 0;
     loginui::FlingScroll m_attrScroll;
     int m_nListAlpha = 255;
     float m_fRingAngle = 0.0f;
-    // Ring, name plate, left and right background half.
-    unsigned int m_hTextures[4] = {};
-    vx::ui::Manager::tagSequecenAnim m_hintAnims[12];
+    // Ring, left and right background half (the name plate is the panel's).
+    unsigned int m_hTextures[3] = {};
+    // Hint pulses of the nine slots (the three tabs' are the panel's).
+    vx::ui::Manager::tagSequecenAnim m_hintAnims[9];
     vx::ui::Manager::tagSequecenAnim m_selectMarker;
-    vx::ui::Manager::tagSequecenAnim m_closeGlow;
-    uint16_t m_wStatic1[9] = {};
     uint16_t m_wButton[9] = {};
     // The animation state of the model drawn in the page.
     vx::model::tagAnimInfo m_modelAnim;
 
 public:
     // ---- description panel ----
-    // Lines and power digits of the shown item, the panel state (-1 list,
-    // 0 sliding, 1 shown) and the description list's scrolling; the
-    // operations below are the panel's own.
+    // Declared here until the panel's own file lands; its block replaces this one.
     struct DESC {
-        int32_t nKind = 1;
+        int nType = 1;
         float fScale = 0.9f;
         bool bIcon = false;
         uint32_t dwIconID = 0;
         std::string strText;
     };
-    std::vector<DESC> m_vDesc;
-    std::vector<int32_t> m_vPowerDigits;
-    int m_nUpState = -1;
-    unsigned int m_nDescVisible = 0;
-    loginui::FlingScroll m_descScroll;
+    struct CONTROLS {
+        int nState = 0;
+        RECTF rcCur{};
+        RECTF rcHome{};
+    };
     void GetGoodDesc(const char* pszUUID);
     void ClntrolsReset();
     void ChangeClntrols();
     void EquipmentInformationRender();
-    // ---- end of description panel ----
-
+    static const unsigned int kPanelControls[16];
+    std::map<unsigned int, CONTROLS> m_mapControls;
+    std::vector<DESC> m_vDesc;
+    std::vector<int> m_vPowerDigits;
+    unsigned int m_nDescVisible = 0;
+    loginui::FlingScroll m_descScroll;
+    int m_nPanelState = -1;
+    int m_nSelectedPos = -1;
+    int m_nPressedTab = -1;
+    vx::ui::Manager::tagSequecenAnim m_tabHints[3];
+    vx::ui::Manager::tagSequecenAnim m_closeGlow;
+    unsigned int m_nNamePlateTexture = 0;
+    uint16_t m_wStaticNormal1[9] = {};
     // ---- whole-set bonus ----
     void LoadAllEquipUpgradeOrStarAddProTable();
-    // ---- end of whole-set bonus ----
+    // ---- end of panel and whole-set bonus ----
 
-    std::map<uint32_t, CONTROLS>& GetPanelControls() { return m_mapControls; }
     int GetListAlpha() const { return m_nListAlpha; }
-    void SetSelectedPos(int n) { m_nSelectedPos = n; }
     int GetPressedTab() const { return m_nPressedTab; }
     vx::ui::Manager::tagSequecenAnim& HintAnim(int i) { return m_hintAnims[i]; }
-    vx::ui::Manager::tagSequecenAnim& CloseGlow() { return m_closeGlow; }
-    unsigned int GetNamePlate() const { return m_hTextures[1]; }
 };

@@ -5,25 +5,29 @@
 
 #include "interface/growth/FreshRoleAttributePage.h"
 
+const unsigned int CFreshRoleAttributePage::kPanelControls[16] = {6000, 6001, 6002, 6003, 6004, 6005, 6007, 6008,
+                                                                  6009, 6010, 6011, 6012, 6013, 6014, 6015, 6016};
+
 void CFreshRoleAttributePage::GetGoodDesc(const char* /*pszUUID*/) {}
 
 void CFreshRoleAttributePage::ClntrolsReset()
 {
-    for (auto& c : GetPanelControls()) {
+    for (auto& c : m_mapControls) {
         c.second.nState = 0;
     }
-    m_nUpState = -1;
+    m_nPanelState = -1;
+    m_nSelectedPos = -1;
 }
 
 void CFreshRoleAttributePage::ChangeClntrols()
 {
     // No slide yet: the panel arrives and leaves at once.
-    for (auto& c : GetPanelControls()) {
+    for (auto& c : m_mapControls) {
         if (c.second.nState == 2) {
-            m_nUpState = 1;
+            m_nPanelState = 1;
         } else if (c.second.nState == 1) {
-            m_nUpState = -1;
-            SetSelectedPos(-1);
+            m_nPanelState = -1;
+            m_nSelectedPos = -1;
         }
         c.second.nState = 0;
     }
