@@ -875,7 +875,7 @@ void SetSelectGoodsToFeedSpirit(int nIndex, bool bFlag) { VX_PAGE_CALL(GetElvesF
 void SetSpiritMainLuckyDrawIconId(bool bFlag, int nImageSet, int nIcon, float fScale) { VX_PAGE_CALL(GetElvesMianPage, SetSpiritLuckyDrawIconId(bFlag, nImageSet, nIcon, fScale)); }
 void SetSpiritAttributeLuckyDrawIconId(bool bFlag, int nImageSet, int nIcon, float fScale) { VX_PAGE_CALL(GetElvesAttributePage, SetSpiritLuckyDrawIconId(bFlag, nImageSet, nIcon, fScale)); }
 void TouchSpiritPageFeedPage(int nButton) { VX_PAGE_CALL(GetElfLineageMainPage, TouchFeedPageBt(nButton)); }
-int GetUpState() { VX_PAGE_GET(GetFreshRoleAttributePage, p->m_nUpState, 0); }
+int GetUpState() { VX_PAGE_GET(GetFreshRoleAttributePage, p->GetPanelState(), 0); }
 void NormalLevels() { VX_PAGE_CALL(GetMiniMapPage, NormalLevels()); }
 void TouchMinimapXunLu() { VX_PAGE_CALL(GetMiniMapPage, TouchControlToTask(-1, -1)); }
 int GetSettleAccountsType() { VX_PAGE_GET(GetBasicExercisePage, p->GetExercise(), 0); }

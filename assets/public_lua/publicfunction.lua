@@ -275,7 +275,8 @@ function GoToSkillupgradePage()
 end
 
 function GoToFreshRoleAttributePage()
-    return 0
+    OpenFreshRoleAttributePage()
+    return 1
 end
 
 function GoToMeridianSystemPage()

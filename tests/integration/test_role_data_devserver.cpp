@@ -51,7 +51,7 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
         bEntered = FramesUntil([&] { return m_pManager->GetGameState() == E_WAITINGENTERSCENE; });
     });
     ASSERT_TRUE(bEntered) << server.log();
-    EXPECT_NE(console.find("role Aster level 12 vip 1 free bag slots 26"), std::string::npos) << console;
+    EXPECT_NE(console.find("role Aster level 12 vip 1 free bag slots 25"), std::string::npos) << console;
     CPlayer* me = m_pManager->GetMainPlayer();
     ASSERT_NE(me, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; })) << server.log();
@@ -63,8 +63,8 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsByID("u-gold-1") != nullptr; })) << server.log();
     EXPECT_EQ(me->GetMoney(), 15500u);
     EXPECT_EQ(me->GetVarInt("VIT_POINT"), 45);
-    EXPECT_EQ(me->GetGoodsPosInBags("u-gold-1"), 6);
-    EXPECT_EQ(me->GetFreePosCountInBags(), 25);
+    EXPECT_EQ(me->GetGoodsPosInBags("u-gold-1"), 6) << "the runes lie in cell 20";
+    EXPECT_EQ(me->GetFreePosCountInBags(), 24);
 
     // The pet records: pet 31 grown in place, pet 33 added.
     ASSERT_TRUE(FramesUntil([&] { return me->GetSpiritList().size() == 3; })) << server.log();

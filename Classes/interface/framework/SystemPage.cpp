@@ -109,8 +109,6 @@ bool CSystemPage::Create(const char* pszFile)
         p->ShowWindow(false);
     }
     ReadSettings();
-    m_anim.dwAnimID = 19;
-    m_anim.dwCurTime = 0;
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     return true;
 }
@@ -135,7 +133,8 @@ void CSystemPage::ShowPlayersLabel()
 
 void CSystemPage::Initialize()
 {
-    m_anim.dwCurTime = 0;
+    m_bar.ResetMarker();
+    m_bar.Reset();
     for (bool& b : m_bArrowActive) {
         b = true;
     }
@@ -238,28 +237,6 @@ int CSystemPage::ArrowAt(float x, float y) const
     return -1;
 }
 
-bool CSystemPage::PlaceUnlocked(int nPlace) const
-{
-    CInterface* pTable = Pages();
-    CFreshRoleAttributePage* pBar = pTable ? pTable->GetFreshRoleAttributePage() : nullptr;
-    if (!pBar || nPlace < 0 || nPlace >= static_cast<int>(pBar->GetFunctionEntries().size())) {
-        return false;
-    }
-    const CFreshRoleAttributePage::FUNCTIONBOUTTON& entry = pBar->GetFunctionEntries()[static_cast<size_t>(nPlace)];
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
-    return entry.strScriptVariable.empty() || (pPlayer && pPlayer->GetVarInt(entry.strScriptVariable.c_str()) > 0);
-}
-
-int CSystemPage::PlaceAt(float x, float y) const
-{
-    for (int i = 0; i < 8; ++i) {
-        if (loginui::InRect(const_cast<CSystemPage*>(this)->GetControl(20000 + static_cast<unsigned int>(i)), x, y)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 bool CSystemPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
@@ -272,15 +249,7 @@ bool CSystemPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             return bResult;
         }
     }
-    const int nPlace = PlaceAt(pt.x, pt.y);
-    if (nPlace >= 0 && PlaceUnlocked(nPlace)) {
-        const CFreshRoleAttributePage::FUNCTIONBOUTTON& entry =
-            Pages()->GetFreshRoleAttributePage()->GetFunctionEntries()[static_cast<size_t>(nPlace)];
-        if (entry.strCallFunction != "GoToSystemPage") {
-            PlayUiSoundEffect(3);
-            m_nPressedPlace = nPlace;
-        }
-    }
+    m_bar.TouchBegan(this, pt.x, pt.y);
     return bResult;
 }
 
@@ -291,9 +260,7 @@ bool CSystemPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nPressedArrow > 0 && !loginui::InRect(GetControl(kArrowIDs[m_nPressedArrow - 1]), pt.x, pt.y)) {
         m_nPressedArrow = -1;
     }
-    if (m_nPressedPlace >= 0 && PlaceAt(pt.x, pt.y) != m_nPressedPlace) {
-        m_nPressedPlace = -1;
-    }
+    m_bar.TouchMoved(this, pt.x, pt.y);
     return bResult;
 }
 
@@ -303,13 +270,8 @@ bool CSystemPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nPressedArrow > 0) {
         ActOnArrow(m_nPressedArrow);
         m_nPressedArrow = -1;
-    } else if (m_nPressedPlace >= 0) {
-        CToLuaScript* pNav = GameManager::GetInstance()->GetGlobalScript();
-        CFreshRoleAttributePage* pBar = Pages() ? Pages()->GetFreshRoleAttributePage() : nullptr;
-        if (pNav && pBar && m_nPressedPlace < static_cast<int>(pBar->GetFunctionEntries().size())) {
-            pNav->ExecuteGlobalFunction(pBar->GetFunctionEntries()[static_cast<size_t>(m_nPressedPlace)].strCallFunction.c_str());
-        }
-        m_nPressedPlace = -1;
+    } else {
+        m_bar.TouchEnded();
     }
     return bResult;
 }
@@ -451,43 +413,7 @@ void CSystemPage::BackgroundRender()
             m_pFont->EndRenderText();
         }
     }
-    CFreshRoleAttributePage* pBar = Pages() ? Pages()->GetFreshRoleAttributePage() : nullptr;
-    if (!pBar) {
-        return;
-    }
-    const auto& entries = pBar->GetFunctionEntries();
-    for (int i = 0; i < 8 && i < static_cast<int>(entries.size()); ++i) {
-        vx::ui::Window* pPlace = GetControl(20000 + static_cast<unsigned int>(i));
-        if (!pPlace) {
-            continue;
-        }
-        const CFreshRoleAttributePage::FUNCTIONBOUTTON& entry = entries[static_cast<size_t>(i)];
-        const bool bUnlocked = PlaceUnlocked(i);
-        RECTF rc = pPlace->m_rect;
-        if (i == m_nPressedPlace) {
-            rc.left -= 5.0f, rc.right += 5.0f, rc.top -= 5.0f, rc.bottom += 5.0f;
-        }
-        pUI->DrawIconBegin(entry.dwImageSetID, false);
-        pUI->DrawIconGray(&rc, 0xffffffff, entry.dwIconID, !bUnlocked);
-        pUI->DrawIconEnd();
-        if (!bUnlocked) {
-            RECTF rcLock = pPlace->m_rect;
-            rcLock.top = (rcLock.top + rcLock.bottom) * 0.5f;
-            pUI->DrawIconBegin(15, false);
-            pUI->DrawIcon(&rcLock, 0xffffffff, 19);
-            pUI->DrawIconEnd();
-            if (m_pFont) {
-                m_pFont->BeginRenderText();
-                m_pFont->RenderText(pPlace->m_rect, loginui::CText(11016), 0xffcbcbcb, 0.9f);
-                m_pFont->EndRenderText();
-            }
-        }
-        if (entry.strCallFunction == "GoToSystemPage") {
-            m_anim.dwCurTime += vx::time::GetTimeElapse();
-            pUI->DrawSequenceAnim(pPlace->m_rect.left, pPlace->m_rect.top, pPlace->m_rect.right - pPlace->m_rect.left,
-                                  pPlace->m_rect.bottom - pPlace->m_rect.top, m_anim, 0xffffffff);
-        }
-    }
+    m_bar.Render(this, m_pFont);
 }
 
 void CSystemPage::Render()

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "interface/FunctionBar.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -47,8 +48,6 @@ private:
     void SetSwitchLabel(unsigned int nID, bool bOn, uint32_t dwOffColor);
     void ShowPlayersLabel();
     int ArrowAt(float x, float y) const;
-    int PlaceAt(float x, float y) const;
-    bool PlaceUnlocked(int nPlace) const;
     void ActOnArrow(int nArrow);
 
     int m_nShowPlayers = 15;
@@ -56,10 +55,10 @@ private:
     unsigned char m_byEffect = 1;
     bool m_bArrowActive[6] = {true, true, true, true, true, true};
     int m_nPressedArrow = -1;
-    int m_nPressedPlace = -1;
     vx::ui::TypeFont* m_pFont = nullptr;
     unsigned int m_hBack[2] = {0, 0};
-    vx::ui::Manager::tagSequecenAnim m_anim;
+    // The side bar in controls 20000-20007.
+    FunctionBar m_bar{20000, "GoToSystemPage"};
     char m_szValues[3][32] = {};
 };
 

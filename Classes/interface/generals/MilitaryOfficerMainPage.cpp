@@ -41,7 +41,6 @@
 namespace {
 
 constexpr float kTapSlop = 30.0f;
-constexpr int kBarEntries = 8;
 constexpr int kFilledRows = 4;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -65,19 +64,6 @@ const CGeneral* OwnedGeneral(int nID)
     }
     const auto it = p->GetGenerals().find(nID);
     return it != p->GetGenerals().end() ? it->second : nullptr;
-}
-
-const std::vector<CFreshRoleAttributePage::FUNCTIONBOUTTON>* BarEntries()
-{
-    CInterface* t = Table();
-    CFreshRoleAttributePage* p = t ? t->GetFreshRoleAttributePage() : nullptr;
-    return p ? &p->GetFunctionEntries() : nullptr;
-}
-
-bool EntryOpen(const CFreshRoleAttributePage::FUNCTIONBOUTTON& e)
-{
-    CPlayer* p = Main();
-    return e.strScriptVariable.empty() || (p && p->GetVarInt(e.strScriptVariable.c_str()) >= 1);
 }
 
 // Quality colour (ARGB) and its colour code.
@@ -148,10 +134,9 @@ bool CMilitaryOfficerMainPage::Create(const char* pszFile)
     }
     Center(true, true);
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    m_animTab.dwAnimID = 19;
     m_animUp.dwAnimID = 41;
     m_animDown.dwAnimID = 42;
-    m_animTab.dwTimes = m_animUp.dwTimes = m_animDown.dwTimes = 0;
+    m_animUp.dwTimes = m_animDown.dwTimes = 0;
     m_colorAnim.Create("uvcoloranim/xuanzheshanshuo.xml");
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal7", m_wStatic7);
@@ -281,31 +266,7 @@ void CMilitaryOfficerMainPage::BackgroundRender()
             m_pFont->EndRenderText();
         }
     }
-    const auto* pEntries = BarEntries();
-    if (!pEntries) {
-        return;
-    }
-    const int n = std::min(static_cast<int>(pEntries->size()), kBarEntries);
-    float fStripW = 0.0f, fStripH = 0.0f;
-    hud::IconSize(15, 9, &fStripW, &fStripH);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    for (int i = 0; i < n; ++i) {
-        const CFreshRoleAttributePage::FUNCTIONBOUTTON& e = (*pEntries)[static_cast<size_t>(i)];
-        const RECTF rc = hud::Rect(this, 3000u + static_cast<unsigned int>(i));
-        const bool bOpen = EntryOpen(e);
-        hud::Icon(e.dwImageSetID, e.dwIconID, m_nPressedTab == i ? hud::Grow(rc, 5.0f) : rc, kWhite, !bOpen);
-        if (!bOpen) {
-            const RECTF strip{rc.left, rc.right, rc.top, rc.top + fStripH};
-            hud::Icon(15, 19, strip);
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(strip, Text(11016), 0xFFCBCBCBu, 0.9f);
-            m_pFont->EndRenderText();
-        }
-        if (e.strCallFunction == "GoToMilitaryOfficerMainPage") {
-            m_animTab.dwCurTime += vx::time::GetTimeElapse();
-            pUI->DrawSequenceAnim(rc.left, rc.top, hud::Width(rc), hud::Height(rc), m_animTab, kWhite);
-        }
-    }
+    m_bar.Render(this, m_pFont);
 }
 
 void CMilitaryOfficerMainPage::RefreshShownSlots()
@@ -661,23 +622,7 @@ bool CMilitaryOfficerMainPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEve
         m_nModelTouchID = pTouch->getID();
         return bResult;
     }
-    for (int i = 0; i < kBarEntries; ++i) {
-        if (!hud::Inside(hud::Rect(this, 3000u + static_cast<unsigned int>(i)), pt.x, pt.y)) {
-            continue;
-        }
-        const auto* pEntries = BarEntries();
-        if (!pEntries || i >= static_cast<int>(pEntries->size())) {
-            return bResult;
-        }
-        const CFreshRoleAttributePage::FUNCTIONBOUTTON& e = (*pEntries)[static_cast<size_t>(i)];
-        if (!EntryOpen(e)) {
-            return bResult;
-        }
-        // The entry of this page does nothing here.
-        if (e.strCallFunction != "GoToMilitaryOfficerMainPage") {
-            PlayUiSoundEffect(3);
-            m_nPressedTab = i;
-        }
+    if (m_bar.TouchBegan(this, pt.x, pt.y)) {
         return bResult;
     }
     const RECTF area = hud::Rect(this, 4001);
@@ -725,10 +670,7 @@ bool CMilitaryOfficerMainPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEve
         m_nPressedIcon = -1;
         m_nPressedSlot = 0;
     }
-    if (m_nPressedTab >= 0 &&
-        !hud::Inside(hud::Rect(this, 3000u + static_cast<unsigned int>(m_nPressedTab)), pt.x, pt.y)) {
-        m_nPressedTab = -1;
-    }
+    m_bar.TouchMoved(this, pt.x, pt.y);
     if (m_nPressedRow >= 0 && !hud::Inside(RowRect(m_nPressedRow), pt.x, pt.y)) {
         m_nPressedRow = -1;
     }
@@ -763,7 +705,7 @@ bool CMilitaryOfficerMainPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEve
         m_nPressedIcon = -1;
         m_nPressedSlot = 0;
     }
-    if (m_nPressedTab < 0) {
+    if (m_bar.GetPressed() < 0) {
         if (pTouch->getID() == m_nModelTouchID) {
             m_nModelTouchID = -1;
         } else if (m_nPressedRow >= 0) {
@@ -788,15 +730,6 @@ bool CMilitaryOfficerMainPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEve
         }
         return bResult;
     }
-    const auto* pEntries = BarEntries();
-    CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript();
-    if (pEntries && pScript && m_nPressedTab < static_cast<int>(pEntries->size())) {
-        const std::string& fn = (*pEntries)[static_cast<size_t>(m_nPressedTab)].strCallFunction;
-        // Names from the table reach only functions the script defines.
-        if (pScript->IsLuaFunction(fn.c_str())) {
-            pScript->ExecuteGlobalFunction(fn.c_str());
-        }
-    }
-    m_nPressedTab = -1;
+    m_bar.TouchEnded();
     return bResult;
 }

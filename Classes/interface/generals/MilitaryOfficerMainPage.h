@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/FunctionBar.h"
 #include "interface/framework/FlingScroll.h"
 #include "vxModel/vxModelInstance.h"
 #include "vxUI/vxDialog.h"
@@ -170,7 +171,7 @@ public:
     float GetModelAngle() const { return m_fAngle; }
     bool IsActionPlaying() const { return m_bAction; }
     int GetPressedRow() const { return m_nPressedRow; }
-    int GetPressedTab() const { return m_nPressedTab; }
+    int GetPressedTab() const { return m_bar.GetPressed(); }
     float GetRowHeight() const { return m_fRowHeight; }
     int GetRowsFit() const { return m_nRowsFit; }
     // The equipment slots (1-10) shown in the six icons, in order; 0: none.
@@ -197,13 +198,14 @@ private:
     unsigned short m_wStatic1[9] = {}, m_wStatic7[9] = {}, m_wStatic8[9] = {};
     unsigned short m_wSelect[9] = {}, m_wRow[9] = {};
     vx::ui::ColorAnim m_colorAnim;
-    vx::ui::Manager::tagSequecenAnim m_animTab, m_animUp, m_animDown;
+    vx::ui::Manager::tagSequecenAnim m_animUp, m_animDown;
+    // The side bar in controls 3000-3007.
+    FunctionBar m_bar{3000, "GoToMilitaryOfficerMainPage"};
     CEffect* m_pHalo = nullptr;
     vx::model::tagAnimInfo m_animHands[3];
 
     int m_nTouchID = -1;
     int m_nModelTouchID = -1;
-    int m_nPressedTab = -1;
     int m_nPressedSlot = 0;
     int m_nPressedIcon = -1;
     int m_nPressedRow = -1;

@@ -496,9 +496,11 @@ int CMilitaryOfficerMainPage::Initialize(uint32_t dwGeneral, float fOffset)
     }
     pendingFightGeneralId = -1;
     m_nTouchID = m_nModelTouchID = -1;
-    m_nPressedTab = m_nPressedIcon = m_nPressedRow = -1;
+    m_nPressedIcon = m_nPressedRow = -1;
+    m_bar.Reset();
+    m_bar.ResetMarker();
     m_nPressedSlot = 0;
-    m_animTab.dwCurTime = m_animUp.dwCurTime = m_animDown.dwCurTime = 0;
+    m_animUp.dwCurTime = m_animDown.dwCurTime = 0;
     m_bAction = false;
     m_dwActionEnd = 0;
     selectedGeneralId = static_cast<int32_t>(dwGeneral);

@@ -1,16 +1,27 @@
 #pragma once
-// Page of page-table slot 182 (layout "freshroleattributepage.xml"): so far
-// the side function bar's entries that the full-screen pages draw.
+// The role sheet, page-table slot 182 (layout "freshroleattributepage.xml"):
+// currencies, the turning model, name, occupation, level and experience, the
+// nine worn slots with their marks, the scrolling attribute list, the title
+// button and the function bar. A tapped worn slot slides in the description
+// panel. The page also holds the function bar's entries that every full-screen
+// page draws, and the hint arrays of the worn items. Once warm a frame
+// allocates nothing: texts go through fixed buffers.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "interface/FunctionBar.h"
 #include "interface/equipment/EquipMarks.h"
 #include "interface/framework/FlingScroll.h"
-#include "interface/items/GoodDesc2Page.h"
+#include "vxModel/vxModelInstance.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
+
+namespace vx::ui {
+class TypeFont;
+}
 
 class CFreshRoleAttributePage : public vx::ui::Dialog, public CEquipMarks {
 public:
@@ -25,29 +36,62 @@ public:
         // Role variable that unlocks the entry; empty: always unlocked.
         std::string strScriptVariable;
     };
+    // One line of the attribute list, a row of the attribute order table.
+    struct ROLEATTRIBUTES {
+        int32_t value = 0;
+        uint32_t dwNameID = 0;
+        uint32_t dwFormatID = 0;
+        std::string strIdentific;
+    };
+    CFreshRoleAttributePage();
+    ~CFreshRoleAttributePage() override;
 
     bool Create(const char* pszFile) override;
-    void Open(int nTab)
-    {
-        (void)nTab;
-        vx::ui::Dialog::Open();
-    }
+    // Nothing while visible; 0 (nothing) before the VIP list is loaded. A guide
+    // id other than 0 runs the guide the game manager stored.
+    int Open(int nGuide);
     using vx::ui::Dialog::Open;
+    void Close() override;
+    void Render() override;
+    void HandleInput() override;
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
-    // The first eight rows of the role function table, ordered by sort key.
+    // 0 without the main player, the goods, role function or attribute order
+    // table; else resets the page for an opening and returns 1.
+    int Initialize();
+    // Copies the role variables into the attribute list.
+    void SetRoleAttribute();
+    void ReadRoleAttribute();
+    // The first eight rows of the role function table, ordered by sort key
+    // (equal keys keep table order).
     void ReadFunctionData();
     static bool FunctionsSortSeria(const FUNCTIONBOUTTON& a, const FUNCTIONBOUTTON& b) { return a.dwSortID < b.dwSortID; }
     const std::vector<FUNCTIONBOUTTON>& GetFunctionEntries() const { return m_vFunctions; }
-
-    // Shows the description of the player's item worn at the position (1-9)
-    // unless that item is already the one shown.
+    // Rebuilds the description of the item worn at the position (1-9); nothing otherwise.
     void FreshDescinfo(int nPosition);
-    // Refreshes the shown role attributes (the page shows none yet).
-    void SetRoleAttribute() {}
-    // The worn item described, and its description lines.
-    std::string m_strDescUUID;
-    CGoodDesc2Page::Description m_descHead;
-    CGoodDesc2Page::Description m_descBody;
+    // true: the attribute controls show and the panel controls hide; false the opposite.
+    void ShowWindowClotrols(bool bAttributes);
+    void DrawHint();
+    void DrawHintAnimation(const RECTF& rc, int nIndex);
+
+    // Read by the script global GetUpState and the tests.
+    int GetPanelState() const { return m_nPanelState; }
+    int GetSelectedPos() const { return m_nSelectedPos; }
+    float GetModelAngle() const { return m_fModelAngle; }
+    const std::map<uint32_t, ROLEATTRIBUTES>& GetAttributes() const { return m_mapAttributes; }
+    const loginui::FlingScroll& GetAttributeScroll() const { return m_attrScroll; }
+    unsigned int GetVisibleRows() const { return m_nAttrVisible; }
+    float GetRowHeight() const;
+    const FunctionBar& GetFunctionBar() const { return m_bar; }
+    // Ring, name plate, left and right background half.
+    unsigned int GetTexture(int i) const
+    {
+        return i == 1 ? m_nNamePlateTexture : i == 0 ? m_hTextures[0] : i >= 2 && i < 4 ? m_hTextures[i - 1] : 0;
+    }
+    // The value text of an attribute line as drawn (format refused: the format as plain text).
+    static void FormatAttribute(const ROLEATTRIBUTES& a, char* pszOut, size_t nSize);
 
     // ---- description panel ----
     // The right-hand panel describing one worn item; slides in over the
@@ -122,9 +166,41 @@ public:
     // ---- end of panel and whole-set bonus ----
 
 private:
+    void BackgroundRender();
+    void PlayBasic();
+    void PlayMoldRender();
+    void RoleAttribute();
+    void FreeTextures();
+    void OpenPanelFor(int nPosition);
+    void ClosePanel();
+
     std::vector<FUNCTIONBOUTTON> m_vFunctions;
+    std::map<uint32_t, ROLEATTRIBUTES> m_mapAttributes;
+    vx::ui::TypeFont* m_pFont = nullptr;
+    FunctionBar m_bar{3000, "GoToFreshRoleAttributePage"};
+
+    int m_nTouchID = -1;
+    int m_nPressedSlot = -1;
+    int m_nPanelClose = -1;
+    int m_nModelTouchID = -1;
+    int m_nTitleState = -1;
+    float m_fModelAngle = -90.0f;
+
+    unsigned int m_nAttrVisible = 0;
+    loginui::FlingScroll m_attrScroll;
+    int m_nListAlpha = 255;
+    float m_fRingAngle = 0.0f;
+    // Ring, left and right background half (the name plate is the panel's).
+    unsigned int m_hTextures[3] = {};
+    // Hint pulses of the nine slots (the three tabs' are the panel's).
+    vx::ui::Manager::tagSequecenAnim m_hintAnims[9];
+    vx::ui::Manager::tagSequecenAnim m_selectMarker;
+    uint16_t m_wButton[9] = {};
+    // The animation state of the model drawn in the page.
+    vx::model::tagAnimInfo m_modelAnim;
 
 public:
-    // ---- Script calls (openers, queries, setters, touches) ----
-    int m_nUpState = 0;
+    int GetListAlpha() const { return m_nListAlpha; }
+    int GetPressedTab() const { return m_nPressedTab; }
+    vx::ui::Manager::tagSequecenAnim& HintAnim(int i) { return m_hintAnims[i]; }
 };

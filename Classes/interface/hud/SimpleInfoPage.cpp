@@ -11,6 +11,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -80,6 +81,15 @@ void OpenPage(int nSlot)
 {
     if (vx::ui::Dialog* p = Page(nSlot)) {
         p->Open();
+    }
+}
+
+// The role sheet opens through its own opening, which prepares the page.
+void OpenRoleSheet()
+{
+    CInterface* pTable = Table();
+    if (CFreshRoleAttributePage* p = pTable ? pTable->GetFreshRoleAttributePage() : nullptr) {
+        p->Open(0);
     }
 }
 
@@ -932,7 +942,7 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
                 OpenPage(m_bGeneralWaken ? 192 : m_bGeneralSkill ? 193 : 194);
                 break;
             case 6:
-                OpenPage(182);
+                OpenRoleSheet();
                 break;
             case 8:
                 OpenPage(187);
@@ -949,7 +959,7 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nLeftPressed != -1) {
         switch (m_nLeftPressed) {
         case 0:
-            OpenPage(182);
+            OpenRoleSheet();
             break;
         case 1:
             OpenPage(41);

@@ -35,7 +35,6 @@
 namespace {
 
 constexpr float kTapSlop = 30.0f;
-constexpr int kBarEntries = 8;
 constexpr int kMaxUnit = 6;
 
 CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
@@ -46,19 +45,6 @@ CBackpackPage* Bag()
 {
     CInterface* t = Table();
     return t ? t->GetBackpackPage() : nullptr;
-}
-
-const std::vector<CFreshRoleAttributePage::FUNCTIONBOUTTON>* BarEntries()
-{
-    CInterface* t = Table();
-    CFreshRoleAttributePage* p = t ? t->GetFreshRoleAttributePage() : nullptr;
-    return p ? &p->GetFunctionEntries() : nullptr;
-}
-
-bool EntryOpen(const CFreshRoleAttributePage::FUNCTIONBOUTTON& e)
-{
-    CPlayer* pMain = Main();
-    return e.strScriptVariable.empty() || (pMain && pMain->GetVarInt(e.strScriptVariable.c_str()) >= 1);
 }
 
 // The bag again as the popup, when it is shown.
@@ -98,8 +84,6 @@ bool CBackpackPage::Create(const char* pszFile)
         return false;
     }
     Center(true, true);
-    m_anim.dwAnimID = 19;
-    m_anim.dwCurTime = 0;
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     for (int i = 0; i < kCellsPerPage; ++i) {
         m_cells[i] = hud::Rect(this, 5000u + static_cast<unsigned int>(i));
@@ -115,7 +99,7 @@ int CBackpackPage::Initialize()
         return 0;
     }
     RefreshItems();
-    m_anim.dwCurTime = 0;
+    m_bar.ResetMarker();
     m_nUnlockCost = 0;
     m_nSlideState = 0;
     m_fOffset = 0.0f;
@@ -124,7 +108,7 @@ int CBackpackPage::Initialize()
     m_last[0] = m_last[1] = m_down[0] = m_down[1] = 0.0f;
     m_nTouchID = -1;
     m_nTidyPressed = -1;
-    m_nBarPressed = -1;
+    m_bar.Reset();
     m_fPageWidth = hud::Width(hud::Rect(this, 1002));
     for (int i = 0; i < kCellsPerPage; ++i) {
         m_cells[i] = hud::Rect(this, 5000u + static_cast<unsigned int>(i));
@@ -289,31 +273,7 @@ void CBackpackPage::RenderCurrencies()
 
 void CBackpackPage::RenderSideBar()
 {
-    const auto* pEntries = BarEntries();
-    if (!pEntries) {
-        return;
-    }
-    const int n = std::min(static_cast<int>(pEntries->size()), kBarEntries);
-    float fStripW = 0.0f, fStripH = 0.0f;
-    hud::IconSize(15, 9, &fStripW, &fStripH);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    for (int i = 0; i < n; ++i) {
-        const CFreshRoleAttributePage::FUNCTIONBOUTTON& e = (*pEntries)[static_cast<size_t>(i)];
-        const RECTF rc = hud::Rect(this, 3000u + static_cast<unsigned int>(i));
-        const bool bOpen = EntryOpen(e);
-        hud::Icon(e.dwImageSetID, e.dwIconID, m_nBarPressed == i ? hud::Grow(rc, 5.0f) : rc, 0xFFFFFFFFu, !bOpen);
-        if (!bOpen) {
-            const RECTF strip{rc.left, rc.right, rc.top, rc.top + fStripH};
-            hud::Icon(15, 19, strip);
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(strip, Text(11016), 0xFFCBCBCBu, 0.9f);
-            m_pFont->EndRenderText();
-        }
-        if (e.strCallFunction == "GoToBackpackPage") {
-            m_anim.dwCurTime += vx::time::GetTimeElapse();
-            pUI->DrawSequenceAnim(rc.left, rc.top, hud::Width(rc), hud::Height(rc), m_anim, 0xFFFFFFFFu);
-        }
-    }
+    m_bar.Render(this, m_pFont);
 }
 
 void CBackpackPage::SlideStep()
@@ -428,22 +388,7 @@ bool CBackpackPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         m_nTidyPressed = 1;
         return bResult;
     }
-    for (int i = 0; i < kBarEntries; ++i) {
-        if (!hud::Inside(hud::Rect(this, 3000u + static_cast<unsigned int>(i)), pt.x, pt.y)) {
-            continue;
-        }
-        const auto* pEntries = BarEntries();
-        if (!pEntries || i >= static_cast<int>(pEntries->size())) {
-            return bResult;
-        }
-        const CFreshRoleAttributePage::FUNCTIONBOUTTON& e = (*pEntries)[static_cast<size_t>(i)];
-        if (!EntryOpen(e)) {
-            return bResult;
-        }
-        if (e.strCallFunction != "GoToBackpackPage") {
-            PlayUiSoundEffect(3);
-            m_nBarPressed = i;
-        }
+    if (m_bar.TouchBegan(this, pt.x, pt.y)) {
         return bResult;
     }
     if (hud::Inside(hud::Rect(this, 1002), pt.x, pt.y) && m_nSlideState == 0) {
@@ -462,10 +407,7 @@ bool CBackpackPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_nBarPressed >= 0 &&
-        !hud::Inside(hud::Rect(this, 3000u + static_cast<unsigned int>(m_nBarPressed)), pt.x, pt.y)) {
-        m_nBarPressed = -1;
-    }
+    m_bar.TouchMoved(this, pt.x, pt.y);
     if (m_nTidyPressed == 1 && !hud::Inside(hud::Rect(this, 4003), pt.x, pt.y)) {
         m_nTidyPressed = -1;
     }
@@ -488,17 +430,8 @@ bool CBackpackPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_nBarPressed >= 0) {
-        const auto* pEntries = BarEntries();
-        CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript();
-        if (pEntries && pScript && m_nBarPressed < static_cast<int>(pEntries->size())) {
-            const std::string& fn = (*pEntries)[static_cast<size_t>(m_nBarPressed)].strCallFunction;
-            // Names from the table reach only functions the script defines.
-            if (pScript->IsLuaFunction(fn.c_str())) {
-                pScript->ExecuteGlobalFunction(fn.c_str());
-            }
-        }
-        m_nBarPressed = -1;
+    if (m_bar.TouchEnded()) {
+        // The entry's function ran.
     } else if (m_nTidyPressed == 1) {
         SendTidy();
         m_nTidyPressed = -1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/FunctionBar.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -72,10 +73,10 @@ public:
 
     std::vector<BACKPACKGOODS> m_vGoods;
     vx::ui::TypeFont* m_pFont = nullptr;
-    vx::ui::Manager::tagSequecenAnim m_anim;
+    // The side bar in controls 3000-3007.
+    FunctionBar m_bar{3000, "GoToBackpackPage"};
     int m_nTouchID = -1;
     int m_nTidyPressed = -1;
-    int m_nBarPressed = -1;
     int m_nUnlockCost = 0;
     unsigned int m_hBack1 = 0;
     unsigned int m_hBack2 = 0;

@@ -710,7 +710,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     // Page values read back by scripts.
     t->GetMasterTestPage()->m_nMasterHP = 900;
     t->GetTestPlacePage()->m_nStageStar = 2;
-    t->GetFreshRoleAttributePage()->m_nUpState = 3;
+    t->GetFreshRoleAttributePage()->m_nPanelState = 3;
     t->GetCustomsSelectPage()->m_nShowDiffPage = 1;
     t->GetGoodDesc2Page()->m_buttons = {{1, 1}, {3, 3}};  // wear and BUTTONFUNCTIONTYPE_SELL
     struct Read {

@@ -194,7 +194,7 @@ TEST_F(PlayerBindingTest, TasksBagGoodsAndEquipment)
         {"tostring(p:GetGoodsByPosInEquip(10))", "nil"},
         {"tolua.type(p:GetGoodsByPosInEquip(1))", "CGoods"},
         {"p:GetGoodsByPosInEquip(1) == p:GetGoodsByID('u-sword-1')", "true"},
-        {"p:GetFreePosCountInBags()", "26"},
+        {"p:GetFreePosCountInBags()", "25"},
         {"do p:SaveVarInt('BAG_COUNT', 17); local a = p:GetFreePosCountInBags(); p:SaveVarInt('BAG_COUNT', 0); "
          "local b = p:GetFreePosCountInBags(); p:SaveVarInt('BAG_COUNT', 2); return a .. ',' .. b",
          "-1,0"},

@@ -163,9 +163,9 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetMoney(), 15000u);
     EXPECT_EQ(p->GetExp(), 13250u) << "half way through level 12";
     EXPECT_EQ(p->GetVipLevel(), 1u) << "computed before the time VIP of the variables arrives";
-    EXPECT_EQ(p->GetFreePosCountInBags(), 26);
+    EXPECT_EQ(p->GetFreePosCountInBags(), 25);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(1)->GetUUID(), "u-sword-1");
-    EXPECT_EQ(p->GetGoodsCount(), 9u);
+    EXPECT_EQ(p->GetGoodsCount(), 16u);
     EXPECT_STREQ(p->GetGoodsByPosInEquip(3)->GetUUID(), "u-helm-1");
     EXPECT_EQ(p->GetMainTask().id, 0) << "the quests start with none";
     EXPECT_TRUE(p->GetHuntTasks().empty()) << "task 9007 is not in the task table";
@@ -509,7 +509,7 @@ TEST_F(RoleDataTest, GemListsAndSockets)
 
     std::vector<CBackpackPage::BACKPACKGOODS> rows;
     p->GetBackPackData(rows);
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].strUUID, "u-potion-1");
     EXPECT_EQ(rows[0].nAmount, 12);
     EXPECT_EQ(rows[0].nImageSetID, 4u);

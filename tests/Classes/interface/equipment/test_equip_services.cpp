@@ -114,7 +114,7 @@ TEST_F(EquipServicesTest, GemValuesAddUp)
     EXPECT_EQ(got, (std::vector<int>{21, 0, 16, 0, 0, 150, 0, 0, 0, 6, 0, 0}));
 }
 
-TEST_F(EquipServicesTest, RolePageDescribesTheWornItemOnce)
+TEST_F(EquipServicesTest, RolePageRefreshesOnlyAWornPosition)
 {
     CFreshRoleAttributePage* pRole = m_pInterface->GetFreshRoleAttributePage();
     CGoods* g = new CGoods();
@@ -125,18 +125,15 @@ TEST_F(EquipServicesTest, RolePageDescribesTheWornItemOnce)
         if (m_main->GetGoodsInBag(i) == g) m_main->SetGoodsInBags(i, nullptr, false);
     }
     m_main->SetGoodsInEquip(1, g);
-    pRole->m_strDescUUID.clear();
-    pRole->FreshDescinfo(2);
-    EXPECT_TRUE(pRole->m_strDescUUID.empty()) << "nothing worn at 2";
-    pRole->FreshDescinfo(1);
-    EXPECT_EQ(pRole->m_strDescUUID, "worn");
-    ASSERT_FALSE(pRole->m_descHead.empty());
-    // The same item again is not rebuilt.
-    pRole->m_descBody.clear();
-    pRole->FreshDescinfo(1);
-    EXPECT_TRUE(pRole->m_descBody.empty());
-    pRole->FreshDescinfo(10);
-    EXPECT_EQ(pRole->m_strDescUUID, "worn") << "positions run 1-9";
+    // Positions without a worn item, or outside 1-9, leave the shown lines alone.
+    pRole->m_vDesc.assign(1, CFreshRoleAttributePage::DESC());
+    pRole->m_vDesc[0].strText = "kept";
+    for (int nPos : {2, 0, 10, -1}) {
+        pRole->FreshDescinfo(nPos);
+        ASSERT_EQ(pRole->m_vDesc.size(), 1u) << nPos;
+        EXPECT_EQ(pRole->m_vDesc[0].strText, "kept") << nPos;
+    }
+    pRole->m_vDesc.clear();
 }
 
 }  // namespace

@@ -255,12 +255,12 @@ TEST_F(BagPageTest, TidyAndSideBar)
         WindowCentre(*m_bag->GetControl(3000u + static_cast<unsigned int>(i)), &x, &y);
         PressAt(x, y);
         Tick(16);
-        const bool pressed = m_bag->m_nBarPressed == static_cast<int>(i);
+        const bool pressed = m_bag->m_bar.GetPressed() == static_cast<int>(i);
         EXPECT_EQ(pressed, !locked && entries[i].strCallFunction != "GoToBackpackPage") << entries[i].strCallFunction;
         // Sliding off the entry releases it.
         DragTo(x + 200.0f, y);
         Tick(16);
-        EXPECT_EQ(m_bag->m_nBarPressed, -1);
+        EXPECT_EQ(m_bag->m_bar.GetPressed(), -1);
         ReleaseAt(x + 200.0f, y);
         Tick(16);
     }

@@ -1,0 +1,77 @@
+// veilclient headless at 960 x 640 plays tests/fixtures/role-sheet.input
+// against devserver's sample world: from the town the info bar's role button
+// opens the role sheet, with the nine worn slots, the +5 sword and the
+// attribute list; a tap on the sword brings in its panel, whose strengthen tab
+// opens the strengthen page, whose step asks the server to strengthen it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+// Pixels of a design rectangle (left, bottom, right, top) that differ from a colour.
+int Differing(const Png& png, int left, int bottom, int right, int top, const Rgb& from)
+{
+    int n = 0;
+    for (int y = bottom; y < top; ++y) {
+        for (int x = left; x < right; ++x) n += colourDiff(pixelAt(png, x, y), from) > 40 ? 1 : 0;
+    }
+    return n;
+}
+
+// Light pixels (text strokes) of a design rectangle.
+int Light(const Png& png, int left, int bottom, int right, int top)
+{
+    int n = 0;
+    for (int y = bottom; y < top; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Rgb p = pixelAt(png, x, y);
+            n += p.r >= 200 && p.g >= 200 && p.b >= 200 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_the_strengthen_page)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("rolesheet");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/role-sheet.input";
+    const std::string listShot = dir.file("role-list.png");
+    const std::string shot = dir.file("last.png");
+    const std::string args = devRunArgs(server.httpPort(), scriptPath, shot);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(args);
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(listShot), std::string::npos) << "the screenshot step prints its file";
+    EXPECT_EQ(server.grep("s_upgradegoods").size(), 1u) << server.log();
+
+    const Png list = readPng(listShot);
+    ASSERT_TRUE(list.ok);
+    ASSERT_EQ(list.width, 960u);
+    ASSERT_EQ(list.height, 640u);
+    // freshroleattributepage.xml: slots 80 x 80 at x 110 and 500 from y 440
+    // down by 90, the ninth at 305,40. Every slot holds a worn item: its
+    // frame and icon differ from the empty slot's icon 143 (0x5a4a36).
+    const int slots[9][2] = {{110, 440}, {110, 350}, {110, 260}, {110, 170}, {500, 440},
+                             {500, 350}, {500, 260}, {500, 170}, {305, 40}};
+    for (const auto& s : slots) {
+        EXPECT_GT(Differing(list, s[0] + 10, s[1] + 10, s[0] + 70, s[1] + 70, Rgb{0x5a, 0x4a, 0x36}), 1000)
+            << "slot at " << s[0] << "," << s[1];
+    }
+    // The sword's "+5": white strokes along the slot's lower edge.
+    EXPECT_GT(Light(list, 130, 440, 170, 470), 15) << "the strengthen level under the sword";
+    // The attribute list: dark name and value text over the light panel, in rows.
+    EXPECT_GT(Differing(list, 625, 500, 775, 530, pixelAt(list, 930, 505)), 30) << "first row's name";
+    EXPECT_GT(Differing(list, 790, 500, 910, 530, pixelAt(list, 930, 505)), 10) << "first row's value";
+}
+
+}  // namespace
