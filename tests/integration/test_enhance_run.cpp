@@ -122,14 +122,15 @@ TEST(integration_enhance, inheritance_then_a_ten_step_star_up)
     EXPECT_GT(grey, 2000);
 }
 
-// The sample strengthen table with two materials for the worn +25 sword's next level.
+// The sample strengthen table with two materials for the worn +5 sword's next
+// level; the role carries 20 runes, so both are short.
 const char kUpgradeWithMaterials[] =
     "upgrade\n"
     "LEVEL,propery,basepropery,cmoney,cgold,odds,fail_upgrade,fuwenoriname,fuwen,cgoldtomoney,goodsname1,goodsnum1,"
     "goodsname2,goodsnum2\n"
-    "25,12500,250,2500,0,2500,2,qianghuafuwen,6,100,qianghuafuwen,2,gem_gj_1,1\n"
-    "26,13000,260,2600,0,2200,2,qianghuafuwen,6,100,qianghuafuwen,2,gem_gj_1,1\n"
-    "27,13500,270,2700,0,1900,2,qianghuafuwen,6,100,qianghuafuwen,2,gem_gj_1,1\n";
+    "5,12500,250,2500,0,2500,2,qianghuafuwen,6,100,qianghuafuwen,30,gem_gj_1,1\n"
+    "6,13000,260,2600,0,2200,2,qianghuafuwen,6,100,qianghuafuwen,30,gem_gj_1,1\n"
+    "7,13500,270,2700,0,1900,2,qianghuafuwen,6,100,qianghuafuwen,30,gem_gj_1,1\n";
 
 class integration_enhance_answers : public WorldScenario {
 protected:
@@ -164,7 +165,7 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
     CGoods* sword = self->GetGoodsByPosInEquip(1);
     ASSERT_NE(sword, nullptr);
     ASSERT_STREQ(sword->GetUUID(), "u-sword-1");
-    ASSERT_EQ(sword->getEGP(EGP_GOODSLEVEL), 25u);
+    ASSERT_EQ(sword->getEGP(EGP_GOODSLEVEL), 5u);
     sword->setEGP(EGP_LEVELLIMIT, 30);  // cap 39
     CGoldSupplementaryMaterialshPage* buy = m_pInterface->GetGoldSupplementaryMaterialshPage();
     buy->ReadTables();
@@ -182,7 +183,7 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
     TapPage(206, 1002);
     EXPECT_FALSE(buy->IsVisible());
     ASSERT_TRUE(FramesUntil([&] {
-        return self->GetGoodsAmountInBags("qianghuafuwen") >= 2 && self->GetGoodsAmountInBags("gem_gj_1") >= 1;
+        return self->GetGoodsAmountInBags("qianghuafuwen") >= 30 && self->GetGoodsAmountInBags("gem_gj_1") >= 1;
     })) << server.log();
     EXPECT_EQ(server.grep("notify s_simplebuymore").size(), 1u) << server.log();
 
@@ -191,7 +192,7 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
     page->m_bSeqAnimPlay = false;
     page->m_resultAnim.dwCurTime = 0;
     TapPage(185, 5000);
-    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_GOODSLEVEL) == 26u; })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_GOODSLEVEL) == 6u; })) << server.log();
     EXPECT_EQ(server.grep("notify s_upgradegoods u-sword-1,0,0,1").size(), 1u) << server.log();
     EXPECT_TRUE(page->m_bSeqAnimPlay || page->m_resultAnim.dwCurTime > 0) << "the result animation started";
     EXPECT_EQ(page->m_current.nValues[0], sword->GetCurBaseProperty(EGP_BASEATTACKADD)) << "the page re-read the item";
@@ -215,16 +216,17 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     }
     ASSERT_FALSE(gem.empty());
 
-    // Into socket 2: the socket holds the gem's goods index, the stack is one less.
+    // Into socket 3 (the sword carries gems in 1 and 2): the socket holds the
+    // gem's goods index, the stack is one less.
     CInlayPage* inlay = m_pInterface->GetInlayPage();
     inlay->m_bSeqAnimPlay = false;
-    self->InlayGem("u-sword-1", gem.c_str(), 2);
-    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_2) == 3501u; })) << server.log();
+    self->InlayGem("u-sword-1", gem.c_str(), 3);
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_3) == 3501u; })) << server.log();
     EXPECT_EQ(self->GetGoodsAmountInBags("gem_gj_1"), 2);
     EXPECT_TRUE(FramesUntil([&] { return inlay->m_bSeqAnimPlay; }, 20)) << "the result call";
     // Out again into the bag.
-    self->RemoveGem("u-sword-1", 2, self->GetOneEmptyPosInBag());
-    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_2) == 0u; })) << server.log();
+    self->RemoveGem("u-sword-1", 3, self->GetOneEmptyPosInBag());
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_3) == 0u; })) << server.log();
     EXPECT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 3; })) << server.log();
     // A socket out of range and an unknown item are refused without an answer.
     self->InlayGem("u-sword-1", gem.c_str(), 7);
