@@ -9,11 +9,10 @@
 // In process against devserver: the worn sword's strengthen page buys its
 // missing materials and is strengthened; devserver's goods answers (1/11,
 // 1/15) and its result call reach the bag, the item and the page.
-// lookup.input: a mall offer opens the goods look-up panel with its
-// where-to-get list; the mall guide closes the panel and the mall.
-// shops.input: the side bar's score-shop and black-market entries open both
-// shops on devserver's answers; the black market is refreshed and an offer
-// bought.
+// enhance.input: from the role sheet, a worn sword's strengthen page buys its
+// missing gems, looks one up and strengthens the sword; the sheet's side bar
+// then opens the score shop and the black market, which is refreshed and an
+// offer bought.
 
 #include <gtest/gtest.h>
 
@@ -207,9 +206,9 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     CPlayer* self = m_pManager->GetMainPlayer();
     CGoods* sword = self->GetGoodsByPosInEquip(1);
     ASSERT_NE(sword, nullptr);
-    // Three attack gems bought as one new stack (1/11).
-    self->BuyGoodsMore("gem_gj_1:3", 0);
-    ASSERT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 3; })) << server.log();
+    // One batch of ten attack gems bought as one new stack (1/11).
+    self->BuyGoodsMore("gem_gj_1:1", 0);
+    ASSERT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 10; })) << server.log();
     std::string gem;
     for (int i = 0; i < CPlayer::kBagSlots && gem.empty(); ++i) {
         if (const CGoods* g = self->GetGoodsInBag(i); g && std::string(g->GetOrigName()) == "gem_gj_1") gem = g->GetUUID();
@@ -222,75 +221,80 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     inlay->m_bSeqAnimPlay = false;
     self->InlayGem("u-sword-1", gem.c_str(), 3);
     ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_3) == 3501u; })) << server.log();
-    EXPECT_EQ(self->GetGoodsAmountInBags("gem_gj_1"), 2);
+    EXPECT_EQ(self->GetGoodsAmountInBags("gem_gj_1"), 9);
     EXPECT_TRUE(FramesUntil([&] { return inlay->m_bSeqAnimPlay; }, 20)) << "the result call";
     // Out again into the bag.
     self->RemoveGem("u-sword-1", 3, self->GetOneEmptyPosInBag());
     ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_3) == 0u; })) << server.log();
-    EXPECT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 3; })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 10; })) << server.log();
     // A socket out of range and an unknown item are refused without an answer.
     self->InlayGem("u-sword-1", gem.c_str(), 7);
     self->InlayGem("no-such-item", gem.c_str(), 1);
     ASSERT_TRUE(FramesUntil([&] { return server.grep("s_inlaygem refused").size() == 2u; })) << server.log();
 
-    // Three level-1 gems become one of level 2; the page gets result 1.
+    // Four, four and two level-1 gems become one of level 2 each; the page gets result 1.
     CGemcombiningpage* combine = m_pInterface->GetGemcombiningpage();
-    combine->m_nGemResult = 0;
-    self->CompundGem("gem_gj_1", "gem_gj_2", 3, 5, 0);
-    ASSERT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_2") == 1; })) << server.log();
+    int made = 0;
+    for (int n : {4, 4, 2}) {
+        combine->m_nGemResult = 0;
+        self->CompundGem("gem_gj_1", "gem_gj_2", n, 5, 0);
+        ++made;
+        ASSERT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_2") == made; })) << server.log();
+        EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == 1; }, 20));
+    }
     EXPECT_EQ(self->GetGoodsAmountInBags("gem_gj_1"), 0) << "the emptied stack deleted (1/12)";
-    EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == 1; }, 20));
     // Short of gems: refused, result -1.
     self->CompundGem("gem_gj_1", "gem_gj_2", 2, 5, 0);
     EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == -1; })) << server.log();
 }
 
-TEST(integration_enhance, a_mall_offer_opens_the_look_up_panel_and_its_mall_guide)
+TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
 {
     DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
-    TempDir dir("lookuprun");
-    const std::string shot = dir.file("last.png");
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const RunResult run = runClient(devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/lookup.input", shot));
-    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
-    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    // The mall was asked for; the look-up and its guide send nothing.
-    EXPECT_GE(server.grep("page request s_requestshoppinginfo").size(), 1u) << server.log();
-    EXPECT_EQ(server.grep("mall buy").size(), 0u) << server.log();
-
-    // The panel: the gem's red icon at 185-265 x 455-535, its name in the
-    // quality colour (magenta) in 280-460 x 510-550, the empty description
-    // area (pale frame, 190-440 x 100-300), and the dark captions of guide row
-    // 0 ("Mall", 575-765 x 455-495) and of row 2 with its level lock (255-295).
-    const auto pale = [](const Rgb& p) { return p.r > 170 && p.g > 180 && p.b > 200; };
-    const auto dark = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
-    const Png panel = readPng(dir.file("lookup.png"));
-    ASSERT_TRUE(panel.ok);
-    ASSERT_EQ(panel.width, 960u);
-    EXPECT_GT(countPixels(panel, 190, 460, 260, 530, [](const Rgb& p) { return p.r > 90 && p.g < 50 && p.b < 50; }), 3000);
-    EXPECT_GT(countPixels(panel, 280, 510, 460, 550, [](const Rgb& p) { return p.r > 150 && p.b > 150 && p.g < 100; }), 20);
-    EXPECT_GT(countPixels(panel, 190, 100, 440, 300, pale), 45000);
-    EXPECT_GT(countPixels(panel, 575, 455, 765, 495, dark), 30);
-    EXPECT_GT(countPixels(panel, 575, 255, 765, 295, dark), 30);
-
-    // The mall guide closed the panel and the mall: the town shows there.
-    const Png done = readPng(dir.file("lookup-done.png"));
-    ASSERT_TRUE(done.ok);
-    EXPECT_LT(countPixels(done, 190, 100, 440, 300, pale), 5000);
-}
-
-TEST(integration_enhance, the_score_shop_and_the_black_market_with_a_refresh)
-{
-    DevServerProcess server({"--world"});
-    ASSERT_TRUE(server.ok());
-    TempDir dir("shopsrun");
+    TempDir dir("enhancerun");
     const std::string shot = dir.file("last.png");
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run =
-        runClient(devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/shops.input", shot));
+        runClient(devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/enhance.input", shot));
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+
+    // The attack gems were bought once, looked up, and the sword strengthened once.
+    EXPECT_EQ(server.grep("notify s_simplebuymore").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_upgradegoods u-worn-9").size(), 1u) << server.log();
+
+    // The strengthen page after the purchase (strengthenequippage.xml): the
+    // sword's white icon in 2007 (shrunk by 15: 295-355 x 435-495); the two
+    // material rows, each with the gem's dark red icon (530-580 x 225-275 and
+    // 55 lower) and its count in green now that both suffice (2018, 760-890);
+    // the inlay hint the bag's attack gem raises for the free socket, at tab
+    // 4003's left + 15, top + 20 (945-960 x 270-290), none at tab 4001.
+    const Png strengthen = readPng(dir.file("strengthen.png"));
+    ASSERT_TRUE(strengthen.ok);
+    ASSERT_EQ(strengthen.width, 960u);
+    const auto white = [](const Rgb& p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+    const auto darkRed = [](const Rgb& p) { return p.r > 100 && p.g < 40 && p.b < 40; };
+    const auto green = [](const Rgb& p) { return p.g > p.r + 50 && p.g > p.b + 50; };
+    const auto mark = [](const Rgb& p) { return p.b > p.r + 20 && p.r < 100; };
+    EXPECT_GT(countPixels(strengthen, 297, 437, 353, 493, white), 2500) << "the item";
+    for (int row = 0; row < 2; ++row) {
+        const int bottom = 225 - 55 * row;
+        EXPECT_GT(countPixels(strengthen, 532, bottom + 2, 578, bottom + 48, darkRed), 1000) << "material row " << row;
+        EXPECT_GT(countPixels(strengthen, 760, bottom, 890, bottom + 50, green), 20) << "material row " << row;
+    }
+    EXPECT_GT(countPixels(strengthen, 945, 268, 960, 290, mark), 50) << "the inlay hint";
+    EXPECT_EQ(countPixels(strengthen, 945, 468, 960, 490, mark), 0) << "no upgrade hint";
+
+    // The look-up panel for the first material: the gem's red icon
+    // (185-265 x 455-535), the dark captions of the where-to-get rows 0
+    // ("Mall", 575-765 x 455-495) and 2 (255-295).
+    const auto dark = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
+    const Png lookup = readPng(dir.file("lookup.png"));
+    ASSERT_TRUE(lookup.ok);
+    EXPECT_GT(countPixels(lookup, 190, 460, 260, 530, [](const Rgb& p) { return p.r > 90 && p.g < 50 && p.b < 50; }), 3000);
+    EXPECT_GT(countPixels(lookup, 575, 455, 765, 495, dark), 30);
+    EXPECT_GT(countPixels(lookup, 575, 255, 765, 295, dark), 30);
 
     // Both shop requests, the paid refresh (20 gold: no refresh yet today) and
     // the purchase of the renewed first offer, in that order.

@@ -374,7 +374,8 @@ std::string unquoted(std::string text) {
     return text;
 }
 
-// "name:count@name:count,0": each goods added.
+// "name:count@name:count,0": each goods added; a goods sold in batches of
+// more than one piece (simplebuy.csv "num") counts batches.
 void simpleBuyMore(Conn* c, const std::string& data) {
     const size_t comma = data.rfind(',');
     const std::string text = data.substr(0, comma);
@@ -385,7 +386,11 @@ void simpleBuyMore(Conn* c, const std::string& data) {
             logLine("devserver: s_simplebuymore entry \"%s\" refused", entry.c_str());
             continue;
         }
-        addGoods(c, entry.substr(0, colon), n);
+        const std::string name = entry.substr(0, colon);
+        const std::map<std::string, std::string> row = tableRow("simplebuy.csv", name);
+        const auto batch = row.find("num");
+        const int pieces = batch == row.end() ? 1 : std::max(1, boundedCount(batch->second));
+        addGoods(c, name, std::min(n * pieces, 9999));
     }
 }
 
