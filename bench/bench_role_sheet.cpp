@@ -1,7 +1,9 @@
 // The role sheet: one town frame (GameManager::visit) with the sheet open over
-// nine worn items, the turning model and the sixteen-row attribute list kept
-// gliding by a drag released every 120 frames, in µs per frame and operator
-// new calls per frame once warm (0 expected).
+// nine worn items and the turning model; the sixteen-row attribute list kept
+// gliding by a drag released every 120 frames, and the description panel of a
+// worn sword with two gems and 40 lines sliding in and out every 200 frames
+// while its list glides; in µs per frame and operator new calls per frame
+// once warm (0 expected). Also the line build of that sword (µs a build).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -43,10 +46,34 @@ GameManager* PrepareSheet(benchmark::State& state)
         }
         pPlayer->SetGoodsInEquip(pos, g);
     }
+    if (!pPlayer->GetGoodsByID("bench-panel")) {
+        // Long description text (wrapped into many lines) and every base attribute.
+        vx::language::ParseLineString(
+            "196200,A long description of a sword that was forged in the far north and carried through many wars "
+            "by the guard of the old king; its edge never dulls and its weight never tires the hand that holds "
+            "it, so that a soldier may fight from dawn until night without rest and still strike as hard as at "
+            "the first blow of the day, which is why the smiths of the capital still speak of it with awe and "
+            "why every young fighter of the kingdom dreams of holding it once before growing old and grey");
+        CGoods* g = new CGoods();
+        std::string json = "{\"origname\":\"sword_01\",\"uuid\":\"bench-panel\",\"propertyarray\":[{\"pid\":2,"
+                           "\"pvalue\":2},{\"pid\":3,\"pvalue\":5},{\"pid\":202,\"pvalue\":30},{\"pid\":205,"
+                           "\"pvalue\":196200},{\"pid\":900,\"pvalue\":12345},{\"pid\":231,\"pvalue\":3901},"
+                           "{\"pid\":232,\"pvalue\":3501}";
+        for (int p : {300, 301, 303, 304, 305, 306, 307, 308, 311, 312, 313, 314}) {
+            json += ",{\"pid\":" + std::to_string(p) + ",\"pvalue\":100}";
+        }
+        json += "]}";
+        g->json_decode(json.c_str());
+        pPlayer->AddGoods(g, false);
+        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+            if (pPlayer->GetGoodsInBag(i) == g) pPlayer->SetGoodsInBags(i, nullptr, false);
+        }
+        pPlayer->SetGoodsInEquip(1, g);
+    }
     return pManager;
 }
 
-void BM_RolePages_ModelAndGlidingList(benchmark::State& state)
+void BM_RoleSheet_ModelListAndSlidingPanel(benchmark::State& state)
 {
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = PrepareSheet(state);
@@ -64,6 +91,8 @@ void BM_RolePages_ModelAndGlidingList(benchmark::State& state)
     const float x = (list.left + list.right) / 2.0f;
     const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
     const float y = fH - (list.top + list.bottom) / 2.0f;
+    pSheet->m_nSelectedPos = 1;
+    pSheet->GetGoodDesc("bench-panel");
     cc::CCTouch touch;
     int nFrame = 0;
     const auto frame = [&] {
@@ -79,14 +108,36 @@ void BM_RolePages_ModelAndGlidingList(benchmark::State& state)
             pSheet->TouchMoved(&touch, nullptr);
             pSheet->TouchEnded(&touch, nullptr);
         }
+        if (nFrame % 200 == 100) {
+            // The panel slides in (or out) and its list glides.
+            const int nState = pSheet->m_nPanelState == 1 ? 1 : 2;
+            for (auto& c : pSheet->m_mapControls) c.second.nState = nState;
+            pSheet->m_nPanelState = 0;
+            pSheet->m_descScroll.nFrames = 90;
+            pSheet->m_descScroll.fSpeed = (nFrame / 200) % 2 == 0 ? 0.05f : -0.05f;
+        }
         ++nFrame;
         pManager->visit();
     };
     bench::RunFrames(state, 400, frame);
     state.counters["rows"] = static_cast<double>(pSheet->GetAttributes().size());
-    state.counters["offset"] = pSheet->GetAttributeScroll().fOffset;
+    state.counters["lines"] = static_cast<double>(pSheet->m_vDesc.size());
     pSheet->Close();
 }
-BENCHMARK(BM_RolePages_ModelAndGlidingList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoleSheet_ModelListAndSlidingPanel)->Unit(benchmark::kMicrosecond);
+
+
+void BM_RoleSheet_GetGoodDesc(benchmark::State& state)
+{
+    GameManager* pManager = PrepareSheet(state);
+    if (!pManager) return;
+    CFreshRoleAttributePage* pSheet = pManager->GetInterface()->GetFreshRoleAttributePage();
+    for (auto _ : state) {
+        pSheet->GetGoodDesc("bench-panel");
+        benchmark::DoNotOptimize(pSheet->m_vDesc.size());
+    }
+    state.counters["lines"] = static_cast<double>(pSheet->m_vDesc.size());
+}
+BENCHMARK(BM_RoleSheet_GetGoodDesc)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
