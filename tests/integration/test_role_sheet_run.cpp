@@ -52,7 +52,7 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(listShot), std::string::npos) << "the screenshot step prints its file";
-    EXPECT_EQ(server.grep("s_upgradegoods").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_upgradegoods u-sword-1").size(), 1u) << server.log();
 
     const Png list = readPng(listShot);
     ASSERT_TRUE(list.ok);
@@ -72,6 +72,27 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     // The attribute list: dark name and value text over the light panel, in rows.
     EXPECT_GT(Differing(list, 625, 500, 775, 530, pixelAt(list, 930, 505)), 30) << "first row's name";
     EXPECT_GT(Differing(list, 790, 500, 910, 530, pixelAt(list, 930, 505)), 10) << "first row's value";
+
+    // The sword's description panel (600-940 x 60-560): its light ground
+    // under the lines, the sword's two gems in the first sockets (dark red,
+    // from 705,462 a cell 37 wide), the red upgrade tab 6003 (615-705 x
+    // 75-125); the side bar's first entry, the mall (magenta, 20-80 x 510-570).
+    const Png panel = readPng(dir.file("role-sheet.png"));
+    ASSERT_TRUE(panel.ok);
+    const auto light = [](const Rgb& p) { return p.r > 180 && p.g > 190 && p.b > 210; };
+    const auto darkRed = [](const Rgb& p) { return p.r > 90 && p.g < 40 && p.b < 40; };
+    EXPECT_GT(countPixels(panel, 610, 150, 930, 300, light), 20000) << "the panel";
+    for (int socket = 0; socket < 2; ++socket) {
+        const int x = 708 + 37 * socket;
+        EXPECT_GT(countPixels(panel, x, 465, x + 28, 492, darkRed), 400) << "gem " << socket;
+    }
+    EXPECT_EQ(countPixels(panel, 782, 465, 810, 492, darkRed), 0) << "the third socket is empty";
+    EXPECT_GT(countPixels(panel, 617, 80, 703, 120, [](const Rgb& p) { return p.r > 200 && p.g < 80 && p.b < 120; }),
+              2000)
+        << "the upgrade tab";
+    EXPECT_GT(countPixels(panel, 22, 512, 78, 568, [](const Rgb& p) { return p.r > 150 && p.b > 150 && p.g < 100; }),
+              1000)
+        << "the side bar's mall entry";
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ TempDir::~TempDir()
 {
     if (m_path.empty())
         return;
+    // VEIL_KEEP_TEMP=1 keeps the folder (screenshots, logs) for a look after the run.
+    if (const char* keep = std::getenv("VEIL_KEEP_TEMP"); keep && *keep == '1') {
+        std::fprintf(stderr, "kept %s\n", m_path.c_str());
+        return;
+    }
     std::error_code ec;
     // Folders a test made read-only must not keep their contents from being removed.
     for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
