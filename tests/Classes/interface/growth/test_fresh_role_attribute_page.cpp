@@ -14,6 +14,7 @@
 #include "LuaEval.h"
 #include "PageTap.h"
 #include "data/zConfigDB.h"
+#include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
@@ -375,6 +376,36 @@ TEST_F(RoleSheetTest, WornSlotTapsOpenSwitchAndCloseThePanel)
     ASSERT_TRUE(PanelSettles(-1));
     EXPECT_EQ(m_page->GetSelectedPos(), -1);
     EXPECT_EQ(m_page->GetListAlpha(), 255);
+}
+
+// The panel's strengthen tab opens the strengthen page on the item's
+// position over the sheet; that page's back button rebuilds the panel's
+// lines for the item as it now is.
+TEST_F(RoleSheetTest, StrengthenTabOpensThePositionPageAndItsBackRefreshesThePanel)
+{
+    m_main->SaveVarInt("STRENGTHENING_OPEN", 1);
+    Wear(1, "worn-1", 5);
+    OpenPage();
+    TapControl(4000);
+    ASSERT_TRUE(PanelSettles(1));
+    TapControl(6004);
+    CStrengthenEquipPage* strengthen = m_pInterface->GetStrengthenEquipPage();
+    ASSERT_TRUE(strengthen->IsVisible());
+    EXPECT_EQ(strengthen->m_nEquipPos, 1);
+    EXPECT_EQ(strengthen->m_pParentPage, m_page);
+    // The server's answer raised the sword; the panel still holds the old lines.
+    m_main->GetGoodsByPosInEquip(1)->setEGP(EGP_GOODSLEVEL, 6);
+    m_page->m_vDesc.clear();
+    const RECTF back = hud::Rect(strengthen, 4000);
+    PressAt(Cx(back), Cy(back));
+    Tick(16);
+    ReleaseAt(Cx(back), Cy(back));
+    Tick(16);
+    EXPECT_FALSE(strengthen->IsVisible());
+    EXPECT_TRUE(m_page->IsVisible());
+    EXPECT_EQ(m_page->GetSelectedPos(), 1);
+    EXPECT_FALSE(m_page->m_vDesc.empty()) << "the hand-back rebuilt the lines";
+    strengthen->Close();
 }
 
 TEST_F(RoleSheetTest, TitleButtonNeedsItsFeature)
