@@ -19,6 +19,7 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+class CGoods;
 namespace vx::ui {
 class TypeFont;
 }
