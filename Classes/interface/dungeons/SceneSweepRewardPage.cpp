@@ -298,6 +298,11 @@ RECTF CSceneSweepRewardPage::GoodsCell(int i, float fHeaderY) const
     return RECTF{x, x + w, y, y + h};
 }
 
+float CSceneSweepRewardPage::CountLeft(int nCount, const RECTF& rc, float fTextWidth)
+{
+    return nCount >= 100000 ? rc.left + (hud::Width(rc) - fTextWidth) / 2.0f : rc.right - 5.0f - fTextWidth;
+}
+
 void CSceneSweepRewardPage::DrawCell(const Reward& r, const RECTF& rc)
 {
     if (r.bFramed) {
@@ -308,7 +313,7 @@ void CSceneSweepRewardPage::DrawCell(const Reward& r, const RECTF& rc)
     char sz[64];
     FormatCut(sz, sizeof(sz), Text(10512), r.nCount);
     const float w = 0.9f * m_pFont->GetWidthFromString(sz);
-    const float x = r.nCount >= 100000 ? rc.left + (hud::Width(rc) - w) / 2.0f : rc.right - 5.0f - w;
+    const float x = CountLeft(r.nCount, rc, w);
     m_pFont->BeginRenderText();
     m_pFont->RenderText(x, rc.top + 5.0f, sz, 0xFFD8CAB4u, 0.9f);
     m_pFont->EndRenderText();

@@ -119,6 +119,9 @@ public:
     int m_nPressedExtra = -1;
     int m_nPressedBlock = -1;
 
+    // Left edge of a cell's count text: right-aligned 5 units from the cell's right
+    // edge, centred from 100000 on.
+    static float CountLeft(int nCount, const RECTF& rc, float fTextWidth);
 private:
     void RenderSweepInfo();
     void DrawCell(const Reward& r, const RECTF& rc);

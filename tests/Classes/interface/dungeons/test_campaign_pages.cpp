@@ -439,6 +439,21 @@ TEST_F(CampaignPageTest, SweepRepliesBuildOneBlockPerRound)
     EXPECT_TRUE(m_results->m_vecBlocks[2].bFinal);
 }
 
+// A count of 100000 or more is centred in its cell; below, right-aligned 5
+// units from the cell's right edge.
+TEST_F(CampaignPageTest, GoodsCountsAreCentredFromOneHundredThousand)
+{
+    const RECTF cell{100.0f, 180.0f, 200.0f, 280.0f};
+    const struct {
+        int count;
+        float textWidth;
+        float left;
+    } cases[] = {{100000, 40.0f, 120.0f}, {250000, 60.0f, 110.0f}, {99999, 36.0f, 139.0f}, {1, 8.0f, 167.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(c.left, CSceneSweepRewardPage::CountLeft(c.count, cell, c.textWidth)) << c.count;
+    }
+}
+
 TEST_F(CampaignPageTest, SweepRepliesAreBoundedByTheirLength)
 {
     struct Case {
