@@ -1,0 +1,56 @@
+// The sweep results reply (1/247/311) as the results page reads it: a 34-byte
+// head (entry count at 18, rounds at 22, scene at 26) and 80-byte entries
+// (name, value, round, extra flag, last flag). The page table exists and a
+// main player stands in town; a reply the page takes is also drawn once.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/dungeons/SceneSweepRewardPage.h"
+#include "interface/framework/Interface.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    if (!fuzz::OpenView()) {
+        return 0;
+    }
+    vx::language::Init("EngineConfig");
+    ReadAllData();
+    GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        pManager->SetInterface(pInterface);
+    }
+    CPlayer* pPlayer = new CPlayer();
+    pPlayer->SetID(7001);
+    pManager->SetMainPlayer(pPlayer);
+    CScene* pScene = CScene::CreateScene(1000);
+    pScene->AddObject(pPlayer);
+    pManager->SetCurrentScene(pScene);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    if (!pInterface) {
+        return 0;
+    }
+    CSceneSweepRewardPage* pPage = pInterface->GetSceneSweepRewardPage();
+    if (pPage->InitData(data, static_cast<int>(size)) == 1) {
+        pPage->Open();
+        pPage->Render();
+    }
+    pInterface->HideAll();
+    fuzz::EndFrame();
+    return 0;
+}
