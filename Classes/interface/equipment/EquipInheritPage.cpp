@@ -519,24 +519,6 @@ void CEquipInheritPage::SendWear()
     }
 }
 
-bool CEquipInheritPage::Scrolls(const Body& b, const Description& body) const
-{
-    return b.box != 0 && static_cast<float>(body.size()) > hud::Height(hud::Rect(const_cast<CEquipInheritPage*>(this), b.box)) / Step();
-}
-
-void CEquipInheritPage::Clamp(Body& b, const Description& body) const
-{
-    const float fBox = hud::Height(hud::Rect(const_cast<CEquipInheritPage*>(this), b.box));
-    const int nLow = static_cast<int>(fBox - 30.0f);
-    const int nHigh = static_cast<int>(static_cast<float>(body.size()) * Step());
-    if (b.scroll <= nLow) {
-        b.scroll = nLow;
-    }
-    if (b.scroll >= nHigh) {
-        b.scroll = nHigh;
-    }
-}
-
 bool CEquipInheritPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     vx::ui::Dialog::TouchBegan(pTouch, pEvent);
@@ -545,8 +527,8 @@ bool CEquipInheritPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = pTouch->getLocation();
     for (Body* b : {&m_left, &m_right}) {
-        if (b->box != 0 && hud::Inside(hud::Rect(this, b->box), pt.x, pt.y)) {
-            b->speed = 0.0f;
+        if (b->box != 0) {
+            b->Down(hud::Rect(this, b->box), pt.x, pt.y);
         }
     }
     m_fTouchStartY = pt.y;
@@ -565,14 +547,9 @@ bool CEquipInheritPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     const std::pair<Body*, const Description*> bodies[] = {{&m_left, &m_wornBody}, {&m_right, &m_newBody}};
     for (const auto& entry : bodies) {
         Body& b = *entry.first;
-        if (!Scrolls(b, *entry.second)) {
-            continue;
+        if (b.box != 0) {
+            b.Move(hud::Rect(this, b.box), entry.second->size(), Step(), prev.x, prev.y, pt.x, pt.y);
         }
-        const RECTF box = hud::Rect(this, b.box);
-        if (hud::Inside(box, prev.x, prev.y) && hud::Inside(box, pt.x, pt.y) && pt.x == prev.x && pt.y != prev.y) {
-            b.scroll += static_cast<int>(pt.y - prev.y);
-        }
-        Clamp(b, *entry.second);
     }
     return true;
 }
@@ -586,10 +563,8 @@ bool CEquipInheritPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     const cc::CCPoint pt = pTouch->getLocation();
     m_dwTouchEndTime = vx::time::GetCurTime();
     for (Body* b : {&m_left, &m_right}) {
-        if (b->box != 0 && hud::Inside(hud::Rect(this, b->box), pt.x, pt.y)) {
-            const uint32_t dt = m_dwTouchEndTime - m_dwTouchStartTime;
-            b->speed = dt != 0 ? (pt.y - m_fTouchStartY) / static_cast<float>(dt) : 0.0f;
-            b->glide = 90;
+        if (b->box != 0) {
+            b->Up(hud::Rect(this, b->box), pt.x, pt.y, m_fTouchStartY, m_dwTouchStartTime, m_dwTouchEndTime);
         }
     }
     return true;
@@ -601,12 +576,9 @@ void CEquipInheritPage::AutoMove()
     const std::pair<Body*, const Description*> bodies[] = {{&m_left, &m_wornBody}, {&m_right, &m_newBody}};
     for (const auto& entry : bodies) {
         Body& b = *entry.first;
-        if (b.glide <= 0 || !Scrolls(b, *entry.second)) {
-            continue;
+        if (b.box != 0) {
+            b.Frame(hud::Rect(this, b.box), entry.second->size(), Step(), fFrame);
         }
-        b.glide = static_cast<int>(static_cast<float>(b.glide) - fFrame * 0.01f);
-        b.scroll = static_cast<int>(static_cast<float>(b.scroll) + static_cast<float>(b.glide) * b.speed * 0.25f);
-        Clamp(b, *entry.second);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "interface/equipment/DescScroll.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "vxUI/vxDialog.h"
 
@@ -51,12 +52,9 @@ public:
     void AutoMove();
 
     // The body that scrolls: its box, scroll, speed and glide.
-    struct Body {
+    struct Body : DescScroll {
         unsigned int box = 0;
         unsigned int bar = 0;
-        int scroll = 0;
-        float speed = 0.0f;
-        int glide = 0;
     };
 
     std::string m_strWornID;
@@ -79,8 +77,6 @@ private:
     // 128 bytes, goes to pszStar).
     void ShowBody(Body& b, unsigned int nBox, unsigned int nBar, unsigned int nPanel, int nStar, const Description& body,
                   char* pszStar);
-    bool Scrolls(const Body& b, const Description& body) const;
-    void Clamp(Body& b, const Description& body) const;
     void SendWear();
 
     uint16_t m_wFrameStyle[9] = {};

@@ -2,6 +2,7 @@
 // builders and the inheritance page), and its two description-line builders.
 //   Rules: GetCurPinZhiLevelAdd, GetUpgradeExpend
 //   Lines: SetGoodDescLineInfoLeft, SetGoodDescLineInfoRight, ClearDescContent
+//   Frame and touches: Create, the touch handlers, AutoMove, Render
 
 #include "interface/equipment/QianghuaPage.h"
 
@@ -17,6 +18,8 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 
@@ -428,4 +431,161 @@ void CQianghuaPage::SetGoodDescLineInfoRight(const char* pszGoodsID, Description
     }
     m_nStepMoney = nMoney;
     m_nStepGold = nGold;
+}
+
+// ---- Frame and touches ----
+
+namespace {
+
+vx::ui::TypeFont* Font0() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
+float FontHeight(vx::ui::TypeFont* pFont) { return pFont ? static_cast<float>(pFont->GetFontSize()) : 20.0f; }
+float LineStep() { return FontHeight(Font0()) + 5.0f; }
+
+// Box 2200 draws every run as text at 1.0 with RenderTextEx; the others draw
+// text at the box's scale and icons font height square.
+void DrawBox(vx::ui::TypeFont* pFont, const CQianghuaPage::Description& lines, const RECTF& box, int nClip,
+             float fScale, bool bEx)
+{
+    const float fs = FontHeight(pFont);
+    vx::graphics::BeginClipRectRender(&box, nClip);
+    float y = hud::Height(box) - 35.0f;
+    for (const auto& line : lines) {
+        for (const auto& run : line) {
+            const float x = static_cast<float>(run.x) + 15.0f;
+            if (bEx) {
+                pFont->BeginRenderText();
+                pFont->RenderTextEx(x, y, run.text.c_str(), run.color, 1.0f);
+                pFont->EndRenderText();
+            } else if (run.type == 0) {
+                hud::Icon(static_cast<unsigned int>(run.imageSetId), static_cast<unsigned int>(run.iconId),
+                          RECTF{x, x + fs, y, y + fs}, 0xFFFFFFFFu);
+            } else {
+                pFont->BeginRenderText();
+                pFont->RenderText(x, y, run.text.c_str(), run.color, fScale);
+                pFont->EndRenderText();
+            }
+        }
+        y -= fs + 5.0f;
+    }
+    vx::graphics::EndClipRectRender();
+}
+
+}  // namespace
+
+bool CQianghuaPage::Create(const char* pszFile)
+{
+    if (!vx::ui::Dialog::Create(pszFile)) {
+        return false;
+    }
+    m_leftScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 1200)) - 30.0f);
+    m_rightScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 2200)) - 30.0f);
+    return true;
+}
+
+bool CQianghuaPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (!pTouch) {
+        return true;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    m_leftScroll.Down(hud::Rect(this, 1200), pt.x, pt.y);
+    m_rightScroll.Down(hud::Rect(this, 2200), pt.x, pt.y);
+    m_fTouchDownY = pt.y;
+    m_dwTouchDownTime = vx::time::GetCurTime();
+    return true;
+}
+
+bool CQianghuaPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (!pTouch) {
+        return true;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    const cc::CCPoint prev = pTouch->getPreviousLocation();
+    const float fStep = LineStep();
+    m_leftScroll.Move(hud::Rect(this, 1200), m_count.size(), fStep, prev.x, prev.y, pt.x, pt.y);
+    m_rightScroll.Move(hud::Rect(this, 2200), m_infoCount.size(), fStep, prev.x, prev.y, pt.x, pt.y);
+    return true;
+}
+
+bool CQianghuaPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    if (!pTouch) {
+        return true;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    m_dwTouchUpTime = vx::time::GetCurTime();
+    m_leftScroll.Up(hud::Rect(this, 1200), pt.x, pt.y, m_fTouchDownY, m_dwTouchDownTime, m_dwTouchUpTime);
+    m_rightScroll.Up(hud::Rect(this, 2200), pt.x, pt.y, m_fTouchDownY, m_dwTouchDownTime, m_dwTouchUpTime);
+    return true;
+}
+
+void CQianghuaPage::AutoMove()
+{
+    const float fFrame = static_cast<float>(vx::time::GetTimeElapse());
+    const float fStep = LineStep();
+    m_leftScroll.Frame(hud::Rect(this, 1200), m_count.size(), fStep, fFrame);
+    m_rightScroll.Frame(hud::Rect(this, 2200), m_infoCount.size(), fStep, fFrame);
+}
+
+void CQianghuaPage::DrawNameBlock()
+{
+    vx::ui::TypeFont* pFont = Font0();
+    if (!pFont || m_title.empty()) {
+        return;
+    }
+    const float fs = FontHeight(pFont);
+    const RECTF name = hud::Rect(this, 1100);
+    const RECTF side = hud::Rect(this, 1102);
+    pFont->BeginRenderText();
+    float x = 0.0f, y = 0.0f;
+    int n = 0;
+    for (const auto& line : m_title) {
+        if (n == 0) {
+            float w = 0.0f;
+            for (const auto& run : line) {
+                w += pFont->GetWidthFromString(run.text.c_str());
+            }
+            x = name.left + hud::Width(name) / 2.0f - w / 2.0f;
+            y = (side.top + side.bottom) / 2.0f + static_cast<float>(m_title.size() - 1) * (fs + 10.0f) / 2.0f;
+        } else if (n == 1) {
+            x = side.right + 5.0f;
+            y = side.bottom - fs + 5.0f;
+        } else {
+            y -= 0.8f * fs + 2.0f;
+        }
+        for (const auto& run : line) {
+            pFont->RenderText(x + static_cast<float>(run.x), y, run.text.c_str(), run.color,
+                              run.size == 1 ? 1.0f : 0.8f);
+        }
+        ++n;
+    }
+    pFont->EndRenderText();
+}
+
+void CQianghuaPage::DrawLineBoxes()
+{
+    vx::ui::TypeFont* pFont = Font0();
+    if (!pFont) {
+        return;
+    }
+    DrawBox(pFont, m_current, hud::Rect(this, 1200), 110, 1.0f, false);
+    DrawBox(pFont, m_after, hud::Rect(this, 2200), 111, 1.0f, true);
+    DrawBox(pFont, m_info, hud::Rect(this, 2102), 112, 0.8f, false);
+}
+
+void CQianghuaPage::Render()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    DrawBackGround();
+    DrawControl();
+    AutoMove();
+    DrawNameBlock();
+    DrawLineBoxes();
+    DrawForeground();
 }

@@ -4,6 +4,7 @@
 #include <list>
 #include <string>
 
+#include "interface/equipment/DescScroll.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "vxUI/vxDialog.h"
 
@@ -17,7 +18,17 @@ public:
     using DescLine = std::list<tagDescContent>;
     using Description = std::list<DescLine>;
 
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // The two boxes' offsets start at their tops.
+    bool Create(const char* pszFile) override;
+    // Drag scrolling of box 1200 (by the count lines) and box 2200 (by the
+    // info count lines), after the dialog's own handling.
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    // Background, controls, the name block and the three line boxes, foreground.
+    void Render() override;
+    // The glide of both boxes, one frame.
+    void AutoMove();
     // Shows the page for the main player's bag or worn goods of that id.
     void Open(const char* pszUUID);
     using vx::ui::Dialog::Open;
@@ -55,6 +66,15 @@ public:
     Description m_count;
     Description m_spare;
     Description m_infoCount;
+    Description m_current;
+    Description m_after;
+    Description m_info;
+    // Scroll state of box 1200 and box 2200.
+    DescScroll m_leftScroll;
+    DescScroll m_rightScroll;
+    float m_fTouchDownY = 0.0f;
+    uint32_t m_dwTouchDownTime = 0;
+    uint32_t m_dwTouchUpTime = 0;
     // The next step as the right builder found it.
     std::string m_strOdds;
     int m_nNextMoney = 0;
@@ -73,4 +93,10 @@ public:
     void ContinueQianghua() { ++m_nContinued; }
     int m_nFuWenQiangHua = 0;
     int m_nContinued = 0;
+
+private:
+    // The title lines centred on 1100, the further ones beside 1102.
+    void DrawNameBlock();
+    // The current lines in 1200, the after lines in 2200, the info lines in 2102.
+    void DrawLineBoxes();
 };

@@ -24,6 +24,8 @@ namespace vx::ui {
 class TypeFont;
 }
 
+class CGoods;
+
 class CFreshRoleAttributePage : public vx::ui::Dialog, public CEquipMarks {
 public:
     // One entry of the side function bar, a row of the role function table.

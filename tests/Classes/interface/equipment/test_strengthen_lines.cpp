@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "PageTap.h"
 #include "SampleTablesOverride.h"
 #include "TempDir.h"
 #include "platform/CCFileUtils.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 #include "interface/equipment/QianghuaPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/items/ItemsPageTest.h"
 
 namespace {
@@ -194,7 +198,8 @@ TEST_F(StrengthenLinesTest, BonusRunsAndNameColour)
     EXPECT_EQ(Texts(title.front())[1], "+2");
 }
 
-// The right builder on a page with the info box (2102, 300 wide) and the rune button (3000).
+// A page of its own with the info box (2102, 300 wide), the rune button
+// (3000), the name controls (1100, 1102) and the two line boxes (1200, 2200).
 class StrengthenRightLinesTest : public StrengthenLinesTest {
 protected:
     void SetUp() override
@@ -205,6 +210,10 @@ protected:
         ASSERT_TRUE(m_dir.write(strFile, R"(<?xml version="1.0" encoding="UTF-8"?>
 <Dialog text="" style="" rect="0,0,960,640" image_rect="" imagesetID="0" fontID="0"><Control>
 <Static id="2102" text="" style="HWS_VISIBLE," rect="500,100,300,300" imagesetID="0" fontID="0"/>
+<Static id="1100" text="" style="HWS_VISIBLE," rect="20,540,400,60" imagesetID="0" fontID="0"/>
+<Static id="1102" text="" style="HWS_VISIBLE," rect="20,420,80,80" imagesetID="0" fontID="0"/>
+<Static id="1200" text="" style="HWS_VISIBLE," rect="20,150,220,200" imagesetID="0" fontID="0"/>
+<Static id="2200" text="" style="HWS_VISIBLE," rect="260,150,220,200" imagesetID="0" fontID="0"/>
 <Button id="3000" text="" style="HWS_VISIBLE," rect="500,40,100,40" imagesetID="0" fontID="0"/>
 </Control></Dialog>
 )"));
@@ -219,6 +228,9 @@ protected:
     }
     void TearDown() override
     {
+        if (m_own->IsVisible()) {
+            m_own->EndPopup();
+        }
         m_own->Destroy();
         m_own.reset();
         cc::CCFileUtils::sharedFileUtils()->setSearchPaths(m_saved);
@@ -309,6 +321,162 @@ TEST_F(StrengthenLinesTest, RightLines)
     Tables({{"upgradexpand.csv", kUpgrade}, {"consumeparam.csv", kParam}, {"limit.csv", ""}});
     m_qh->SetGoodDescLineInfoRight("r1", spare, infoCount, info, a, b);
     EXPECT_TRUE(infoCount.empty());
+}
+
+// ---- The page's line boxes: drag scrolling and drawing ----
+
+class StrengthenBoxesTest : public StrengthenRightLinesTest {
+protected:
+    void SetUp() override
+    {
+        StrengthenRightLinesTest::SetUp();
+        m_own->BeginPopup();
+        m_step = static_cast<float>(vx::ui::Manager::GetInstance()->GetTypeFont(0)->GetFontSize()) + 5.0f;
+    }
+    static CQianghuaPage::Description Lines(size_t n, const char* text = "Attack+100", uint32_t color = 0xFFFFFFFFu)
+    {
+        CQianghuaPage::tagDescContent run;
+        run.text = text;
+        run.color = color;
+        return CQianghuaPage::Description(n, CQianghuaPage::DescLine{run});
+    }
+    // A drag of the box's middle by (dx, dy), starting dyFrom points off the middle.
+    void Drag(unsigned int nBox, float dx, float dy, float dyFrom = 0.0f)
+    {
+        const RECTF box = hud::Rect(m_own.get(), nBox);
+        const float x = (box.left + box.right) / 2.0f, y = (box.top + box.bottom) / 2.0f + dyFrom;
+        PressAt(x, y);
+        Tick(16);
+        DragTo(x + dx, y + dy);
+        Tick(16);
+        ReleaseAt(x + dx, y + dy);
+    }
+    // The page alone over a cleared frame; the light strokes of a rectangle.
+    LightStrokes Draw(const RECTF& rc)
+    {
+        Tick(16);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_own->Render();
+        return ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
+    }
+    LightStrokes Draw(unsigned int nID) { return Draw(hud::Rect(m_own.get(), nID)); }
+    float m_step = 25.0f;
+};
+
+TEST_F(StrengthenBoxesTest, DragsOnlyStraightInsideALongBoxAndClamps)
+{
+    const float h = hud::Height(hud::Rect(m_own.get(), 1200));
+    const int low = static_cast<int>(h - 30.0f);
+    ASSERT_EQ(m_own->m_leftScroll.scroll, low) << "the offset starts at the box top";
+    ASSERT_EQ(m_own->m_rightScroll.scroll, static_cast<int>(hud::Height(hud::Rect(m_own.get(), 2200)) - 30.0f));
+    const size_t longBox = 30, shortBox = 3;
+    const int high = static_cast<int>(static_cast<float>(longBox) * m_step);
+    struct Case {
+        const char* what;
+        unsigned int box;
+        size_t count, infoCount;
+        int from;
+        float dx, dy, dyFrom;
+        int left, right;  // offsets after the drag
+    } cases[] = {
+        {"a straight drag moves the left box by the count lines", 1200, longBox, shortBox, low, 0, 40, 0, low + 40, low},
+        {"the right box follows the info count lines", 2200, shortBox, longBox, low, 0, 40, 0, low, low + 40},
+        {"a sideways move does not drag", 1200, longBox, longBox, low, 3, 40, 0, low, low},
+        {"a box that is not too long never moves", 1200, shortBox, longBox, low, 0, 40, 0, low, low},
+        {"from outside into the box does not drag", 1200, longBox, longBox, low, 0, 40, -h / 2.0f - 20.0f, low, low},
+        {"held at lines x step", 1200, longBox, longBox, high - 10, 0, 40, 0, high, low},
+        {"held at the box height - 30", 1200, longBox, longBox, low + 10, 0, -40, 0, low, low},
+    };
+    for (const Case& c : cases) {
+        m_own->m_count = Lines(c.count);
+        m_own->m_infoCount = Lines(c.infoCount);
+        m_own->m_leftScroll = DescScroll{};
+        m_own->m_rightScroll = DescScroll{};
+        (c.box == 1200 ? m_own->m_leftScroll : m_own->m_rightScroll).scroll = c.from;
+        (c.box == 1200 ? m_own->m_rightScroll : m_own->m_leftScroll).scroll = low;
+        Drag(c.box, c.dx, c.dy, c.dyFrom);
+        EXPECT_EQ(m_own->m_leftScroll.scroll, c.left) << c.what;
+        EXPECT_EQ(m_own->m_rightScroll.scroll, c.right) << c.what;
+        // No glide into the next case.
+        m_own->m_leftScroll.glide = m_own->m_rightScroll.glide = 0;
+        Tick(16);
+    }
+}
+
+TEST_F(StrengthenBoxesTest, ReleaseGlidesWithTheDragSpeed)
+{
+    m_own->m_count = Lines(30);
+    const int low = m_own->m_leftScroll.scroll;
+    // About 40 points in 32 ms; the release is taken on the next frame, which
+    // also glides once: 89 frames left, offset + speed x 89 x 0.25.
+    Drag(1200, 0, 40);
+    EXPECT_EQ(m_own->m_leftScroll.scroll, low + 40);
+    Tick(16);
+    const float speed = m_own->m_leftScroll.speed;
+    EXPECT_NEAR(speed, 40.0f / 32.0f, 0.05f);
+    EXPECT_EQ(m_own->m_leftScroll.glide, 89);
+    EXPECT_EQ(m_own->m_leftScroll.scroll, static_cast<int>(static_cast<float>(low + 40) + speed * 89.0f * 0.25f));
+    for (int i = 0; i < 100; ++i) Tick(16);
+    EXPECT_EQ(m_own->m_leftScroll.scroll, static_cast<int>(30.0f * m_step)) << "the glide stops at the bound";
+
+    // A touch down inside the box zeroes the speed; a touch down or up outside
+    // it leaves speed and glide.
+    const RECTF box = hud::Rect(m_own.get(), 1200);
+    const float x = (box.left + box.right) / 2.0f, y = (box.top + box.bottom) / 2.0f;
+    m_own->m_leftScroll.glide = 0;
+    m_own->m_leftScroll.speed = 2.0f;
+    PressAt(box.right + 20.0f, y);
+    Tick(16);
+    ReleaseAt(box.right + 20.0f, y + 30.0f);
+    Tick(16);
+    EXPECT_FLOAT_EQ(m_own->m_leftScroll.speed, 2.0f);
+    EXPECT_EQ(m_own->m_leftScroll.glide, 0);
+    PressAt(x, y);
+    Tick(16);
+    EXPECT_FLOAT_EQ(m_own->m_leftScroll.speed, 0.0f);
+    ReleaseAt(x, y);
+    Tick(16);
+
+    // A touch lifted in the millisecond it came down has no speed.
+    DescScroll s;
+    s.speed = 3.0f;
+    s.Up(box, x, y, y - 50.0f, 500, 500);
+    EXPECT_FLOAT_EQ(s.speed, 0.0f);
+    EXPECT_EQ(s.glide, 90);
+}
+
+TEST_F(StrengthenBoxesTest, BoxesDrawClippedFromTheirTopAndTheNameCentred)
+{
+    m_own->m_current = Lines(30);
+    m_own->m_after = Lines(2);
+    m_own->m_info = Lines(1);
+    EXPECT_GT(Draw(1200).share, 0.02f) << "the box is full of lines";
+    RECTF below = hud::Rect(m_own.get(), 1200);
+    const float h = hud::Height(below);
+    below.top -= h;
+    below.bottom -= h;
+    EXPECT_EQ(Draw(below).count, 0) << "lines past the box are clipped";
+    const LightStrokes after = Draw(2200);
+    EXPECT_GT(after.count, 0);
+    EXPECT_GT(after.cy, 0.7f) << "two lines at the top of the box";
+    EXPECT_GT(Draw(2102).cy, 0.8f);
+
+    // One line in the left box and in the info box: the info box draws at 0.8;
+    // the boxes stay at their tops whatever the offset.
+    m_own->m_current = Lines(1);
+    const LightStrokes top = Draw(1200);
+    EXPECT_LT(Draw(2102).count, top.count);
+    m_own->m_leftScroll.scroll += 60;
+    EXPECT_FLOAT_EQ(Draw(1200).cy, top.cy);
+
+    // A title of one line is centred on 1100, at the height of 1102's middle.
+    m_own->m_title = Lines(1, "Sword");
+    const RECTF name = hud::Rect(m_own.get(), 1100), side = hud::Rect(m_own.get(), 1102);
+    const float mid = (side.top + side.bottom) / 2.0f;
+    const LightStrokes title = Draw(RECTF{name.left, name.right, mid - 30.0f, mid + 30.0f});
+    EXPECT_GT(title.count, 0);
+    EXPECT_NEAR(title.cx, 0.5f, 0.05f);
 }
 
 }  // namespace
