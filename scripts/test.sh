@@ -7,14 +7,16 @@ bash scripts/setup.sh
 
 build=${VEIL_TEST_BUILD:-build/test}
 jobs=${VEIL_TEST_JOBS:-$(nproc)}
-# One compiler cache per machine, shared by every clone; paths are made relative to
-# the clone. A cache folder that cannot be written means building without the cache.
+# One compiler cache per machine; paths are made relative to the clone. A cache
+# folder that cannot be written means building without the cache.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
 export CCACHE_BASEDIR=$PWD
-# Objects with debug information are shared between clones too (not keyed on the build folder).
-export CCACHE_NOHASHDIR=true
 # The build precompiles common headers; the cache needs these to keep such objects.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Objects with debug information stay keyed on the build folder: a precompiled
+# header holds the absolute paths of its headers, and one taken from another
+# clone's folder would bring that clone's headers into this build.
+unset CCACHE_NOHASHDIR
 ccache=ON
 if ! command -v ccache >/dev/null || ! mkdir -p "$CCACHE_DIR" 2>/dev/null || [ ! -w "$CCACHE_DIR" ]; then
   echo "test.sh: compiler cache not usable ($CCACHE_DIR); building without it"
