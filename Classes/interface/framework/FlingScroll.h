@@ -15,6 +15,13 @@ struct FlingScroll {
     float fStartX = 0.0f, fStartY = 0.0f;
 
     void Reset() { *this = FlingScroll(); }
+    // Where a touch began, for the tap-or-drag decision (also on a list
+    // too short to drag).
+    void Press(float x, float y)
+    {
+        fStartX = x;
+        fStartY = y;
+    }
     // A touch starting on a scrollable list.
     void Begin(float x, float y)
     {
@@ -35,13 +42,18 @@ struct FlingScroll {
         fLastX = x;
         fLastY = y;
     }
-    // A release that moved more than 30 units from its start.
-    void Release()
+    // Flings for 90 frames when the last step is beyond ±1.
+    void Fling()
     {
         if (fStep > 1.0f || fStep < -1.0f) {
             nFrames = 90;
             fSpeed = fStep * 4.0f / 8100.0f * 2.5f;
         }
+    }
+    // A release that moved more than 30 units from its start.
+    void Release()
+    {
+        Fling();
         fLastX = fLastY = 0.0f;
     }
     // One frame of fling.

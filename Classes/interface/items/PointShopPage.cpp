@@ -55,6 +55,25 @@ bool FramedType(int nType)
     }
 }
 
+void QueryStyles(uint16_t wButton[36], uint16_t wStatic2[9], uint16_t wGroupBox[9], uint16_t wStatic1[9])
+{
+    vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", wButton);
+    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", wStatic2);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", wGroupBox);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", wStatic1);
+}
+
+void ClosePage(vx::ui::Dialog* pPage, unsigned int hBack[2], vx::ui::Dialog*& pParent)
+{
+    pPage->ShowWindow(false);
+    FreeBackdrop(hBack);
+    vx::ui::Dialog* pBack = pParent;
+    pParent = nullptr;
+    if (pBack && pBack->IsVisible()) {
+        pBack->BeginPopup();
+    }
+}
+
 void FreeBackdrop(unsigned int hBack[2])
 {
     vx::graphics::DeleteTexture(hBack[0]);
@@ -247,22 +266,13 @@ void CPointShopPage::Open()
     m_dwLastTick = vx::time::GetCurTime();
     m_nRefreshCost = kRefreshCost;
     pointshop::LoadBackdrop(m_hBack);
-    vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
-    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", m_wStatic2);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    pointshop::QueryStyles(m_wButton, m_wStatic2, m_wGroupBox, m_wStatic1);
     BeginPopup();
 }
 
 void CPointShopPage::Close()
 {
-    ShowWindow(false);
-    pointshop::FreeBackdrop(m_hBack);
-    vx::ui::Dialog* pParent = m_pCurOpenPage;
-    m_pCurOpenPage = nullptr;
-    if (pParent && pParent->IsVisible()) {
-        pParent->BeginPopup();
-    }
+    pointshop::ClosePage(this, m_hBack, m_pCurOpenPage);
 }
 
 void CPointShopPage::BuyGoodsByScores(unsigned int)

@@ -88,9 +88,9 @@ protected:
     void TapCell(int k)
     {
         const int h = k / 4 + 1;
-        m_page->m_fOffset = -static_cast<float>(h - 1) * m_page->RowHeight();
+        m_page->m_scroll.fOffset = -static_cast<float>(h - 1) * m_page->RowHeight();
         RECTF rc = hud::Rect(m_page, 4001u + static_cast<unsigned int>(k % 4));
-        const float dy = m_page->m_fOffset + static_cast<float>(h - 1) * m_page->RowHeight();
+        const float dy = m_page->m_scroll.fOffset + static_cast<float>(h - 1) * m_page->RowHeight();
         rc.top += dy;
         rc.bottom += dy;
         TapAt(rc);
@@ -319,12 +319,12 @@ TEST_F(TowerPageTest, EntryIsOpenAgainTenMinutesAfterTheLast)
 TEST_F(TowerPageTest, OpeningShowsTheFinishedFloorsRowAndReward)
 {
     OpenWith(Vars{0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(m_page->m_fOffset, 0.0f);
+    EXPECT_EQ(m_page->m_scroll.fOffset, 0.0f);
     EXPECT_TRUE(m_page->m_bHasReward) << "floor 0 shows the reward of floor 1";
     EXPECT_EQ(m_page->m_strGoods1, "potion_hp");
     EXPECT_EQ(ControlText(m_page, 7001), Formatted(10966, 1));
     OpenWith(Vars{9, 12, 1, 0, 0, 0});
-    EXPECT_EQ(m_page->m_fOffset, -2.0f * m_page->RowHeight()) << "floor 9 lies in row 3";
+    EXPECT_EQ(m_page->m_scroll.fOffset, -2.0f * m_page->RowHeight()) << "floor 9 lies in row 3";
     EXPECT_EQ(ControlText(m_page, 7002), Formatted(40685, 12));
 }
 
