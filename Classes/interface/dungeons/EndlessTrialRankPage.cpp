@@ -314,10 +314,7 @@ bool CEndlessTrialRankPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!hud::Inside(hud::Rect(this, 2002), pt.x, pt.y)) {
         return bResult;
     }
-    m_scroll.Press(pt.x, pt.y);
-    if (static_cast<int>(m_listData.size()) > kVisibleRows) {
-        m_scroll.Begin(pt.x, pt.y);
-    }
+    m_scroll.Touch(pt.x, pt.y, static_cast<int>(m_listData.size()) > kVisibleRows);
     return bResult;
 }
 
@@ -342,14 +339,9 @@ bool CEndlessTrialRankPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_scroll.FarFromStart(pt.x, pt.y)) {
-        if (static_cast<int>(m_listData.size()) > kVisibleRows && m_scroll.bDrag) {
-            m_scroll.Release();
-        }
-        m_scroll.bDrag = false;
+    if (!m_scroll.Tap(pt.x, pt.y, static_cast<int>(m_listData.size()) > kVisibleRows)) {
         return bResult;
     }
-    m_scroll.bDrag = false;
     if (!hud::Inside(hud::Rect(this, 2002), pt.x, pt.y)) {
         return bResult;
     }

@@ -332,10 +332,7 @@ bool CEndlessTrialRewardPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEven
     if (!hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
         return bResult;
     }
-    m_scroll.Press(pt.x, pt.y);
-    if (static_cast<int>(m_mapReward.size()) > kVisibleRows) {
-        m_scroll.Begin(pt.x, pt.y);
-    }
+    m_scroll.Touch(pt.x, pt.y, static_cast<int>(m_mapReward.size()) > kVisibleRows);
     return bResult;
 }
 
@@ -360,14 +357,9 @@ bool CEndlessTrialRewardPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEven
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_scroll.FarFromStart(pt.x, pt.y)) {
-        if (static_cast<int>(m_mapReward.size()) > kVisibleRows && m_scroll.bDrag) {
-            m_scroll.Release();
-        }
-        m_scroll.bDrag = false;
+    if (!m_scroll.Tap(pt.x, pt.y, static_cast<int>(m_mapReward.size()) > kVisibleRows)) {
         return bResult;
     }
-    m_scroll.bDrag = false;
     if (!hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
         return bResult;
     }

@@ -56,6 +56,17 @@ struct FlingScroll {
         Fling();
         fLastX = fLastY = 0.0f;
     }
+    // A touch on a list: its start always, the drag only when the list scrolls.
+    void Touch(float x, float y, bool bScrolls)
+    {
+        Press(x, y);
+        if (bScrolls) {
+            Begin(x, y);
+        }
+    }
+    // The end of a touch on a list: true for a tap (within 30 units of its
+    // start); otherwise a drag of a list that scrolls is released. Ends the drag.
+    bool Tap(float x, float y, bool bScrolls);
     // One frame of fling.
     void Advance()
     {
@@ -85,6 +96,16 @@ inline bool MovedFar(float x0, float y0, float x1, float y1)
 inline bool FlingScroll::FarFromStart(float x, float y) const
 {
     return MovedFar(fStartX, fStartY, x, y);
+}
+
+inline bool FlingScroll::Tap(float x, float y, bool bScrolls)
+{
+    const bool bTap = !FarFromStart(x, y);
+    if (!bTap && bScrolls && bDrag) {
+        Release();
+    }
+    bDrag = false;
+    return bTap;
 }
 
 }  // namespace loginui

@@ -265,10 +265,7 @@ bool CGamePointLinePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             break;
         }
     }
-    m_scroll.Press(pt.x, pt.y);
-    if (m_vLines.size() > kVisibleEntries) {
-        m_scroll.Begin(pt.x, pt.y);
-    }
+    m_scroll.Touch(pt.x, pt.y, m_vLines.size() > kVisibleEntries);
     return bResult;
 }
 
@@ -296,7 +293,7 @@ bool CGamePointLinePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (!m_scroll.FarFromStart(pt.x, pt.y)) {
+    if (m_scroll.Tap(pt.x, pt.y, m_vLines.size() > kVisibleEntries)) {
         if (hud::Inside(hud::Rect(this, 1003), pt.x, pt.y) && m_nSelected >= 0 &&
             hud::Inside(FrameCell(static_cast<size_t>(m_nSelected)), pt.x, pt.y)) {
             PlayUiSoundEffect(3);
@@ -314,8 +311,6 @@ bool CGamePointLinePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
                 Close();
             }
         }
-    } else if (m_vLines.size() > kVisibleEntries && m_scroll.bDrag) {
-        m_scroll.Release();
     }
     m_nSelected = -1;
     return bResult;
