@@ -422,6 +422,61 @@ TEST_F(TowerPageTest, RowTapsAskOncePerTwoSecondsWithTheNameCut)
     EXPECT_EQ(vx::ui::Manager::GetInstance()->GetPopUpDialog(), m_rank);
 }
 
+TEST_F(TowerPageTest, ListsDragAndFlingWithinTheirEnds)
+{
+    // The floor rows scroll below 0 only: a drag up is held at 0, one down flings on.
+    OpenWith(Vars{0, 12, 0, 0, 0, 0});
+    const RECTF window = hud::Rect(m_page, 4000);
+    const float x = window.right - 10.0f;
+    float y = window.bottom - 10.0f;
+    FingerDown(1, x, y);
+    Tick(16);
+    for (int i = 0; i < 5; ++i) {
+        FingerMove(1, x, y += 10.0f);
+        Tick(16);
+    }
+    FingerUp(1, x, y);
+    Tick(16);
+    EXPECT_EQ(m_page->m_scroll.fOffset, 0.0f);
+    y = window.bottom - 10.0f;
+    FingerDown(2, x, y);
+    Tick(16);
+    for (int i = 0; i < 5; ++i) {
+        FingerMove(2, x, y -= 10.0f);
+        Tick(16);
+    }
+    FingerUp(2, x, y);
+    Tick(16);
+    EXPECT_EQ(m_page->m_scroll.nFrames, 89);
+    EXPECT_LT(m_page->m_scroll.fSpeed, 0.0f);
+    const float fReleased = m_page->m_scroll.fOffset;
+    EXPECT_NEAR(fReleased, -50.0f, 2.0f);
+    for (int i = 0; i < 100; ++i) Tick(16);
+    EXPECT_EQ(m_page->m_scroll.nFrames, 0);
+    EXPECT_LT(m_page->m_scroll.fOffset, fReleased - 10.0f);
+
+    // The ranking of nine rows scrolls 51 at most; a drag taps no row.
+    m_rank->Open();
+    for (int i = 0; i < 9; ++i) m_rank->ObtainData(Row(7002 + i, i + 1, 50 - i, "P" + std::to_string(i)));
+    m_rank->RelatedOperate();
+    Tick(16);
+    ForgetSent();
+    const RECTF row = m_rank->RowRect(0);
+    const float rx = (row.left + row.right) / 2.0f;
+    float ry = (row.top + row.bottom) / 2.0f;
+    FingerDown(3, rx, ry);
+    Tick(16);
+    for (int i = 0; i < 8; ++i) {
+        FingerMove(3, rx, ry += 10.0f);
+        Tick(16);
+    }
+    FingerUp(3, rx, ry);
+    for (int i = 0; i < 100; ++i) Tick(16);
+    EXPECT_EQ(m_rank->m_scroll.fOffset, m_rank->MaxOffset());
+    EXPECT_FALSE(m_rank->m_scroll.bDrag);
+    EXPECT_TRUE(SentOf(101).empty());
+}
+
 // ---- the floor rewards ----
 
 TEST_F(TowerPageTest, RewardsListBlocksOfFiveFloors)
