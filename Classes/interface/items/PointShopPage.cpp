@@ -74,6 +74,11 @@ void ClosePage(vx::ui::Dialog* pPage, unsigned int hBack[2], vx::ui::Dialog*& pP
     }
 }
 
+vx::ui::Button::BTNSTATUS BuyStatus(bool bSold, bool bHeld)
+{
+    return bSold ? vx::ui::Button::BTN_DISABLED : bHeld ? vx::ui::Button::BTN_PUSHED : vx::ui::Button::BTN_NORMAL;
+}
+
 void FreeBackdrop(unsigned int hBack[2])
 {
     vx::graphics::DeleteTexture(hBack[0]);
@@ -368,9 +373,7 @@ void CPointShopPage::RelatedOutput()
         v.pszName = l.szName;
         v.dwColour = l.dwColour;
         v.pszCost = l.szCost;
-        v.eButton = c.SoldOut()      ? vx::ui::Button::BTN_DISABLED
-                    : m_nHeldCell == i ? vx::ui::Button::BTN_PUSHED
-                                       : vx::ui::Button::BTN_NORMAL;
+        v.eButton = pointshop::BuyStatus(c.SoldOut(), m_nHeldCell == i);
         v.pszBuy = l.szBuy;
         pointshop::DrawCell(v, m_pFont);
     }

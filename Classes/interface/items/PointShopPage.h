@@ -65,6 +65,8 @@ struct CellView {
     const char* pszBuy = "";
 };
 void DrawCell(const CellView& v, vx::ui::TypeFont* pFont);
+// The buy button's look: disabled when sold out, pushed while held.
+vx::ui::Button::BTNSTATUS BuyStatus(bool bSold, bool bHeld);
 // The goods icon's touch area and the buy button of a cell rectangle.
 RECTF IconArea(const RECTF& rc);
 RECTF BuyArea(const RECTF& rc);

@@ -281,9 +281,7 @@ void CShoppingBlackPage::RelatedOutput(int nFirstRow)
         v.pszName = g.szName;
         v.dwColour = g.dwColour;
         v.pszCost = g.szCost;
-        v.eButton = g.bSold ? vx::ui::Button::BTN_DISABLED
-                    : m_nHeldCell == i ? vx::ui::Button::BTN_PUSHED
-                                       : vx::ui::Button::BTN_NORMAL;
+        v.eButton = pointshop::BuyStatus(g.bSold, m_nHeldCell == i);
         v.pszBuy = pszBuy;
         pointshop::DrawCell(v, m_pFont);
     }
