@@ -320,12 +320,7 @@ void CEndlessTrialRewardPage::DrawRewarData(int nFirstRow)
 bool CEndlessTrialRewardPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();

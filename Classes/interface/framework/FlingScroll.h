@@ -86,6 +86,16 @@ struct FlingScroll {
     }
 };
 
+// The one finger a page follows, from its touch until it lifts: true when
+// the touch is that finger (taken when none is followed).
+inline bool TakeTouch(int& nTouchID, int nID)
+{
+    if (nTouchID == -1) {
+        nTouchID = nID;
+    }
+    return nTouchID == nID;
+}
+
 // More than 30 units from the start in x or in y.
 inline bool MovedFar(float x0, float y0, float x1, float y1)
 {
