@@ -92,8 +92,8 @@ void BM_CampaignPages_TowerFloorsWhileSweeping(benchmark::State& state)
         clock.AdvanceMillis(16);
         // A fling up, then down, every 120 frames; the sweep display restarts when it ends.
         if (nFrame % 120 == 0) {
-            pTower->m_nInertiaFrames = 90;
-            pTower->m_fInertiaStep = (nFrame / 120) % 2 == 0 ? -0.05f : 0.05f;
+            pTower->m_scroll.nFrames = 90;
+            pTower->m_scroll.fSpeed = (nFrame / 120) % 2 == 0 ? -0.05f : 0.05f;
         }
         if (!pTower->m_bSweeping) {
             pTower->m_bSweeping = true;
@@ -105,7 +105,7 @@ void BM_CampaignPages_TowerFloorsWhileSweeping(benchmark::State& state)
         pManager->visit();
     };
     bench::RunFrames(state, 400, frame);
-    state.counters["offset"] = static_cast<double>(pTower->m_fOffset);
+    state.counters["offset"] = static_cast<double>(pTower->m_scroll.fOffset);
     pTower->Close();
 }
 BENCHMARK(BM_CampaignPages_TowerFloorsWhileSweeping)->Unit(benchmark::kMicrosecond);
@@ -135,8 +135,8 @@ void BM_CampaignPages_TowerRankingGliding(benchmark::State& state)
     const auto frame = [&] {
         clock.AdvanceMillis(16);
         if (nFrame % 120 == 0) {
-            pRank->m_nInertiaFrames = 90;
-            pRank->m_fInertiaStep = (nFrame / 120) % 2 == 0 ? 0.1f : -0.1f;
+            pRank->m_scroll.nFrames = 90;
+            pRank->m_scroll.fSpeed = (nFrame / 120) % 2 == 0 ? 0.1f : -0.1f;
         }
         ++nFrame;
         pManager->visit();

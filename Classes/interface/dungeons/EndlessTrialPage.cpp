@@ -3,7 +3,6 @@
 #include "interface/dungeons/EndlessTrialPage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -204,7 +203,7 @@ void CEndlessTrialPage::Open()
     m_nPendingButton = -1;
     m_nPendingFloor = -1;
     m_fRowHeight = hud::Height(hud::Rect(this, 4000));
-    m_fOffset = m_nSweepFloor == 0 ? 0.0f : -static_cast<float>((m_nSweepFloor - 1) / 4) * m_fRowHeight;
+    m_scroll.fOffset = m_nSweepFloor == 0 ? 0.0f : -static_cast<float>((m_nSweepFloor - 1) / 4) * m_fRowHeight;
     SetMaxFloorText();
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
@@ -239,13 +238,7 @@ void CEndlessTrialPage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    m_bDragging = false;
-    m_fOffset = 0.0f;
-    m_fDragStep = 0.0f;
-    m_nInertiaFrames = 0;
-    m_fInertiaStep = 0.0f;
-    m_fLastX = m_fLastY = 0.0f;
-    m_fDownX = m_fDownY = 0.0f;
+    m_scroll.Reset();
 }
 
 int CEndlessTrialPage::GetShowNum()
@@ -318,7 +311,7 @@ void CEndlessTrialPage::ResetChallenge(int nType)
         return;
     }
     m_bSweeping = false;
-    m_fOffset = 0.0f;
+    m_scroll.fOffset = 0.0f;
     if (vx::ui::Window* w = GetControl(3005)) {
         w->ShowWindow(false);
         w->Enable(false);
@@ -451,14 +444,11 @@ void CEndlessTrialPage::Render()
     DrawForeground();
 
     const float fRow = m_fRowHeight;
-    if (m_nInertiaFrames > 0) {
-        --m_nInertiaFrames;
-        m_fOffset += m_fInertiaStep * static_cast<float>(m_nInertiaFrames);
-    }
-    m_fOffset = std::min(0.0f, std::max(m_fOffset, -static_cast<float>(kRows - 1) * fRow));
+    m_scroll.Advance();
+    m_scroll.fOffset = std::min(0.0f, std::max(m_scroll.fOffset, -static_cast<float>(kRows - 1) * fRow));
     const RECTF rcWindow = hud::Rect(this, 4000);
     vx::graphics::BeginClipRectRender(&rcWindow, 25);
-    DrwaFloorStructure(fRow > 0.0f ? 1 - static_cast<int>(m_fOffset / fRow) : 1);
+    DrwaFloorStructure(fRow > 0.0f ? 1 - static_cast<int>(m_scroll.fOffset / fRow) : 1);
     vx::graphics::EndClipRectRender();
 
     hud::Icon(106, 6, hud::Rect(this, 9013));
@@ -495,7 +485,7 @@ void CEndlessTrialPage::DrwaFloorStructure(int nFirstRow)
         const uint32_t dwNow = vx::time::GetCurTime();
         const uint32_t t = dwNow - m_dwStepStart;
         if (t > m_dwSweepDuration / 50) {
-            m_fOffset -= 1.9f;
+            m_scroll.fOffset -= 1.9f;
         }
         if (t > m_dwSweepDuration / 5) {
             m_dwStepStart = dwNow;
@@ -511,7 +501,7 @@ void CEndlessTrialPage::DrwaFloorStructure(int nFirstRow)
     const float fRow = m_fRowHeight;
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     auto local = [&](RECTF rc, int nRow) {
-        const float dy = static_cast<float>(nRow - 1) * fRow + m_fOffset;
+        const float dy = static_cast<float>(nRow - 1) * fRow + m_scroll.fOffset;
         rc = Moved(rc, dy);
         rc.left -= rcWindow.left;
         rc.right -= rcWindow.left;
@@ -555,12 +545,7 @@ void CEndlessTrialPage::DrwaFloorStructure(int nFirstRow)
 bool CEndlessTrialPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
@@ -581,15 +566,14 @@ bool CEndlessTrialPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             return bResult;
         }
     }
-    m_bDragging = false;
+    m_scroll.bDrag = false;
     if (!hud::Inside(hud::Rect(this, 4000), pt.x, pt.y)) {
         return bResult;
     }
-    m_fDownX = pt.x;
-    m_fDownY = pt.y;
+    m_scroll.Press(pt.x, pt.y);
     for (int h = 1; h <= 6; ++h) {
         for (int j = 0; j < 4; ++j) {
-            const RECTF rc = Moved(hud::Rect(this, 4001 + j), m_fOffset + static_cast<float>(h - 1) * m_fRowHeight);
+            const RECTF rc = Moved(hud::Rect(this, 4001 + j), m_scroll.fOffset + static_cast<float>(h - 1) * m_fRowHeight);
             if (hud::Inside(rc, pt.x, pt.y)) {
                 const int k = 4 * (h - 1) + j;
                 m_rcTouchedCell = rc;
@@ -599,11 +583,7 @@ bool CEndlessTrialPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             }
         }
     }
-    m_bDragging = true;
-    m_nInertiaFrames = 0;
-    m_fInertiaStep = 0.0f;
-    m_fLastX = pt.x;
-    m_fLastY = pt.y;
+    m_scroll.Begin(pt.x, pt.y);
     return bResult;
 }
 
@@ -617,11 +597,8 @@ bool CEndlessTrialPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nPendingFloor != -1 && !hud::Inside(m_rcTouchedCell, pt.x, pt.y)) {
         m_nPendingFloor = -1;
     }
-    if (m_bDragging) {
-        m_fDragStep = pt.y - m_fLastY;
-        m_fOffset += m_fDragStep;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
+    if (m_scroll.bDrag) {
+        m_scroll.Move(pt.x, pt.y);
     }
     return bResult;
 }
@@ -642,11 +619,9 @@ bool CEndlessTrialPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         const int nValue = m_nPendingFloor;
         m_nPendingFloor = -1;
         RunFloorTouch(nValue);
-    } else if (m_bDragging && (std::fabs(pt.x - m_fDownX) > 30.0f || std::fabs(pt.y - m_fDownY) > 30.0f)) {
-        if (std::fabs(m_fDragStep) > 1.0f) {
-            m_nInertiaFrames = 90;
-            m_fInertiaStep = m_fDragStep * 4.0f / 8100.0f * 2.5f;
-        }
+    } else if (m_scroll.bDrag && m_scroll.FarFromStart(pt.x, pt.y)) {
+        // This page keeps its drag and last point after the release.
+        m_scroll.Fling();
     }
     return bResult;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "interface/framework/FlingScroll.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -57,15 +58,8 @@ public:
     float RowHeight() const { return m_fRowHeight; }
 
     // ---- state (read by the tests) ----
-    float m_fOffset = 0.0f;
-    float m_fDragStep = 0.0f;
-    int m_nInertiaFrames = 0;
-    float m_fInertiaStep = 0.0f;
-    float m_fLastX = 0.0f;
-    float m_fLastY = 0.0f;
-    float m_fDownX = 0.0f;
-    float m_fDownY = 0.0f;
-    bool m_bDragging = false;
+    // The floor rows scroll with offsets from 0 down to -(rows - 1) * row height.
+    loginui::FlingScroll m_scroll;
     int m_nTouchID = -1;
     int m_nPendingButton = -1;
     int m_nPendingFloor = -1;

@@ -1,7 +1,6 @@
 #include "interface/dungeons/EndlessTrialRankPage.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/GameManager.h"
 #include "interface/dungeons/EndlessTrialPage.h"
@@ -101,12 +100,7 @@ int CEndlessTrialRankPage::Init()
     m_nTouchID = -1;
     m_dwClickGuard = 0;
     m_dwLastClick = 0;
-    m_fOffset = 0.0f;
-    m_fDragStep = 0.0f;
-    m_nInertiaFrames = 0;
-    m_fInertiaStep = 0.0f;
-    m_fLastX = m_fLastY = m_fDownX = m_fDownY = 0.0f;
-    m_bDragging = false;
+    m_scroll.Reset();
     m_nScrollMax = 0;
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
@@ -192,7 +186,7 @@ float CEndlessTrialRankPage::MaxOffset() const
 RECTF CEndlessTrialRankPage::RowRect(int nRow) const
 {
     RECTF rc = hud::Rect(const_cast<CEndlessTrialRankPage*>(this), 2003);
-    const float dy = m_fOffset - kRowHeight * static_cast<float>(nRow);
+    const float dy = m_scroll.fOffset - kRowHeight * static_cast<float>(nRow);
     rc.top += dy;
     rc.bottom += dy;
     return rc;
@@ -226,19 +220,16 @@ void CEndlessTrialRankPage::Render()
     DrawControl();
     DrawForeground();
     if (n > kVisibleRows) {
-        if (m_nInertiaFrames > 0) {
-            --m_nInertiaFrames;
-            m_fOffset += m_fInertiaStep * static_cast<float>(m_nInertiaFrames);
-        }
+        m_scroll.Advance();
         const float fMax = MaxOffset();
-        m_fOffset = std::min(std::max(m_fOffset, 0.0f), fMax);
+        m_scroll.Clamp(fMax);
         if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(2001))) {
-            pBar->SetPos(static_cast<int>(m_fOffset / fMax * static_cast<float>(m_nScrollMax)));
+            pBar->SetPos(static_cast<int>(m_scroll.fOffset / fMax * static_cast<float>(m_nScrollMax)));
         }
     }
     const RECTF rcArea = hud::Rect(this, 2002);
     vx::graphics::BeginClipRectRender(&rcArea, 26);
-    RenderRankingList(static_cast<int>(m_fOffset / kRowHeight));
+    RenderRankingList(static_cast<int>(m_scroll.fOffset / kRowHeight));
     vx::graphics::EndClipRectRender();
 }
 
@@ -251,7 +242,7 @@ void CEndlessTrialRankPage::RenderRankingList(int nFirstRow)
     const RECTF rc3003 = hud::Rect(this, 3003);
     const RECTF rcTemplate = hud::Rect(this, 2003);
     auto moved = [&](RECTF rc, int i) {
-        const float dy = m_fOffset - kRowHeight * static_cast<float>(i);
+        const float dy = m_scroll.fOffset - kRowHeight * static_cast<float>(i);
         rc.top += dy;
         rc.bottom += dy;
         return Local(rc, rcArea);
@@ -311,27 +302,14 @@ void CEndlessTrialRankPage::RenderRankingList(int nFirstRow)
 bool CEndlessTrialRankPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
     if (!hud::Inside(hud::Rect(this, 2002), pt.x, pt.y)) {
         return bResult;
     }
-    m_fDownX = pt.x;
-    m_fDownY = pt.y;
-    if (static_cast<int>(m_listData.size()) > kVisibleRows) {
-        m_bDragging = true;
-        m_nInertiaFrames = 0;
-        m_fInertiaStep = 0.0f;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
-    }
+    m_scroll.Touch(pt.x, pt.y, static_cast<int>(m_listData.size()) > kVisibleRows);
     return bResult;
 }
 
@@ -342,11 +320,8 @@ bool CEndlessTrialRankPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_bDragging) {
-        m_fDragStep = pt.y - m_fLastY;
-        m_fOffset += m_fDragStep;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
+    if (m_scroll.bDrag) {
+        m_scroll.Move(pt.x, pt.y);
     }
     return bResult;
 }
@@ -359,18 +334,9 @@ bool CEndlessTrialRankPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (std::fabs(pt.x - m_fDownX) > 30.0f || std::fabs(pt.y - m_fDownY) > 30.0f) {
-        if (static_cast<int>(m_listData.size()) > kVisibleRows && m_bDragging) {
-            if (std::fabs(m_fDragStep) > 1.0f) {
-                m_nInertiaFrames = 90;
-                m_fInertiaStep = m_fDragStep * 4.0f / 8100.0f * 2.5f;
-            }
-            m_fLastX = m_fLastY = 0.0f;
-        }
-        m_bDragging = false;
+    if (!m_scroll.Tap(pt.x, pt.y, static_cast<int>(m_listData.size()) > kVisibleRows)) {
         return bResult;
     }
-    m_bDragging = false;
     if (!hud::Inside(hud::Rect(this, 2002), pt.x, pt.y)) {
         return bResult;
     }
@@ -384,7 +350,7 @@ bool CEndlessTrialRankPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_dwClickGuard = dwNow + 2000;
     m_dwLastClick = dwNow;
-    const int nFirst = static_cast<int>(m_fOffset / kRowHeight);
+    const int nFirst = static_cast<int>(m_scroll.fOffset / kRowHeight);
     int i = 0;
     for (const ENDLESSTRIALDATA& row : m_listData) {
         if (i > nFirst + kVisibleRows) {

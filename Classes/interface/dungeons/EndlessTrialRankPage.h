@@ -11,6 +11,7 @@
 #include <list>
 #include <string>
 
+#include "interface/framework/FlingScroll.h"
 #include "vxUI/vxDialog.h"
 
 namespace vx {
@@ -69,15 +70,7 @@ public:
     uint32_t m_dwClickGuard = 0;
     uint32_t m_dwLastClick = 0;
     bool m_bGuardSet = false;
-    float m_fOffset = 0.0f;
-    float m_fDragStep = 0.0f;
-    int m_nInertiaFrames = 0;
-    float m_fInertiaStep = 0.0f;
-    float m_fLastX = 0.0f;
-    float m_fLastY = 0.0f;
-    float m_fDownX = 0.0f;
-    float m_fDownY = 0.0f;
-    bool m_bDragging = false;
+    loginui::FlingScroll m_scroll;
     int m_nScrollMax = 0;
 
 private:

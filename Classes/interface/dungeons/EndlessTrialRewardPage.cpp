@@ -89,12 +89,7 @@ void CEndlessTrialRewardPage::Init()
 {
     m_nTouchID = -1;
     m_moreAnim.dwCurTime = 0;
-    m_bDragging = false;
-    m_fOffset = 0.0f;
-    m_fDragStep = 0.0f;
-    m_nInertiaFrames = 0;
-    m_fInertiaStep = 0.0f;
-    m_fLastX = m_fLastY = m_fDownX = m_fDownY = 0.0f;
+    m_scroll.Reset();
     m_mapReward.clear();
     if (const zConfigTable* pTable = GetTowerrewardTable()) {
         // Cells are read by the row's running number, not by its own key.
@@ -197,16 +192,13 @@ void CEndlessTrialRewardPage::Render()
     DrawControl();
     DrawForeground();
     if (n > kVisibleRows) {
-        if (m_nInertiaFrames > 0) {
-            --m_nInertiaFrames;
-            m_fOffset += m_fInertiaStep * static_cast<float>(m_nInertiaFrames);
-        }
+        m_scroll.Advance();
         const float fMax = MaxOffset();
-        m_fOffset = std::min(std::max(m_fOffset, 0.0f), fMax);
+        m_scroll.Clamp(fMax);
         if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-            pBar->SetPos(static_cast<int>(m_fOffset / fMax * static_cast<float>(m_nScrollMax)));
+            pBar->SetPos(static_cast<int>(m_scroll.fOffset / fMax * static_cast<float>(m_nScrollMax)));
         }
-        if (m_fOffset < fMax) {
+        if (m_scroll.fOffset < fMax) {
             m_moreAnim.dwCurTime += vx::time::GetTimeElapse();
             const RECTF rc = hud::Rect(this, 1003);
             pUI->DrawSequenceAnim((rc.left + rc.right) / 2.0f - 27.65f, (rc.top + rc.bottom) / 2.0f - 25.2f,
@@ -215,7 +207,7 @@ void CEndlessTrialRewardPage::Render()
     }
     const RECTF rcArea = hud::Rect(this, 2000);
     vx::graphics::BeginClipRectRender(&rcArea, 27);
-    DrawRewarData(static_cast<int>(std::trunc(m_fOffset)) / static_cast<int>(kRowHeight));
+    DrawRewarData(static_cast<int>(std::trunc(m_scroll.fOffset)) / static_cast<int>(kRowHeight));
     vx::graphics::EndClipRectRender();
 }
 
@@ -267,7 +259,7 @@ void CEndlessTrialRewardPage::DrawRewarData(int nFirstRow)
             continue;
         }
         const _ENDLESS_REWARD_& block = entry.second;
-        const float dy = m_fOffset - kRowHeight * static_cast<float>(i);
+        const float dy = m_scroll.fOffset - kRowHeight * static_cast<float>(i);
         auto at = [&](int t) {
             RECTF rc = rcT[t];
             rc.top += dy - rcArea.top;
@@ -328,27 +320,14 @@ void CEndlessTrialRewardPage::DrawRewarData(int nFirstRow)
 bool CEndlessTrialRewardPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
     if (!hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
         return bResult;
     }
-    m_fDownX = pt.x;
-    m_fDownY = pt.y;
-    if (static_cast<int>(m_mapReward.size()) > kVisibleRows) {
-        m_bDragging = true;
-        m_nInertiaFrames = 0;
-        m_fInertiaStep = 0.0f;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
-    }
+    m_scroll.Touch(pt.x, pt.y, static_cast<int>(m_mapReward.size()) > kVisibleRows);
     return bResult;
 }
 
@@ -359,11 +338,8 @@ bool CEndlessTrialRewardPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEven
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_bDragging) {
-        m_fDragStep = pt.y - m_fLastY;
-        m_fOffset += m_fDragStep;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
+    if (m_scroll.bDrag) {
+        m_scroll.Move(pt.x, pt.y);
     }
     return bResult;
 }
@@ -376,24 +352,16 @@ bool CEndlessTrialRewardPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEven
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    const bool bTap = std::fabs(pt.x - m_fDownX) <= 30.0f && std::fabs(pt.y - m_fDownY) <= 30.0f;
-    if (!bTap) {
-        if (static_cast<int>(m_mapReward.size()) > kVisibleRows && m_bDragging && std::fabs(m_fDragStep) > 1.0f) {
-            m_nInertiaFrames = 90;
-            m_fInertiaStep = m_fDragStep * 4.0f / 8100.0f * 2.5f;
-        }
-        m_fLastX = m_fLastY = 0.0f;
-        m_bDragging = false;
+    if (!m_scroll.Tap(pt.x, pt.y, static_cast<int>(m_mapReward.size()) > kVisibleRows)) {
         return bResult;
     }
-    m_bDragging = false;
     if (!hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
         return bResult;
     }
     int i = 0;
     for (const auto& entry : m_mapReward) {
         const _ENDLESS_REWARD_& block = entry.second;
-        const float dy = m_fOffset - kRowHeight * static_cast<float>(i);
+        const float dy = m_scroll.fOffset - kRowHeight * static_cast<float>(i);
         auto slot = [&](unsigned int nID) {
             RECTF rc = hud::Rect(this, nID);
             rc.top += dy;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "interface/framework/FlingScroll.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -53,15 +54,7 @@ public:
 
     std::map<int, _ENDLESS_REWARD_> m_mapReward;
     int m_nTouchID = -1;
-    float m_fOffset = 0.0f;
-    float m_fDragStep = 0.0f;
-    int m_nInertiaFrames = 0;
-    float m_fInertiaStep = 0.0f;
-    float m_fLastX = 0.0f;
-    float m_fLastY = 0.0f;
-    float m_fDownX = 0.0f;
-    float m_fDownY = 0.0f;
-    bool m_bDragging = false;
+    loginui::FlingScroll m_scroll;
     int m_nScrollMax = 0;
     vx::ui::Manager::tagSequecenAnim m_moreAnim;
 

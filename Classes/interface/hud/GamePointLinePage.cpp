@@ -1,7 +1,6 @@
 #include "interface/hud/GamePointLinePage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -78,13 +77,8 @@ void CGamePointLinePage::Open(bool bTeamCheck)
 
 void CGamePointLinePage::Init()
 {
-    m_bDragging = false;
+    m_scroll.Reset();
     m_moreAnim.dwCurTime = 0;
-    m_fOffset = 0.0f;
-    m_fLastStep = 0.0f;
-    m_fInertiaStep = 0.0f;
-    m_nInertiaFrames = 0;
-    m_fLastX = m_fLastY = m_fDownX = m_fDownY = 0.0f;
     m_nTouchID = -1;
     m_nSelected = -1;
     m_fPitch = hud::Height(hud::Rect(this, 2000));
@@ -127,7 +121,7 @@ RECTF CGamePointLinePage::Cell(size_t nIndex, unsigned int nLeftID, unsigned int
 {
     vx::ui::Dialog* pSelf = const_cast<CGamePointLinePage*>(this);
     RECTF rc = hud::Rect(pSelf, nIndex % 2 == 0 ? nLeftID : nRightID);
-    const float fDown = static_cast<float>(nIndex / 2) * m_fPitch - m_fOffset;
+    const float fDown = static_cast<float>(nIndex / 2) * m_fPitch - m_scroll.fOffset;
     rc.top -= fDown;
     rc.bottom -= fDown;
     return rc;
@@ -189,19 +183,16 @@ void CGamePointLinePage::Render()
     bool bAtEnd = true;
     if (n > kVisibleEntries) {
         bAtEnd = false;
-        if (m_nInertiaFrames > 0) {
-            --m_nInertiaFrames;
-            m_fOffset += m_fInertiaStep * static_cast<float>(m_nInertiaFrames);
-        }
+        m_scroll.Advance();
         const float fMax = MaxOffset();
-        if (m_fOffset >= fMax) {
-            m_fOffset = fMax;
+        if (m_scroll.fOffset >= fMax) {
+            m_scroll.fOffset = fMax;
             bAtEnd = true;
-        } else if (m_fOffset < 0.0f) {
-            m_fOffset = 0.0f;
+        } else if (m_scroll.fOffset < 0.0f) {
+            m_scroll.fOffset = 0.0f;
         }
     }
-    const int nFirstRow = m_fPitch > 0.0f ? static_cast<int>(static_cast<float>(static_cast<int>(m_fOffset)) / m_fPitch) : 0;
+    const int nFirstRow = m_fPitch > 0.0f ? static_cast<int>(static_cast<float>(static_cast<int>(m_scroll.fOffset)) / m_fPitch) : 0;
     LineChooseDraw(nFirstRow);
     if (!bAtEnd) {
         m_moreAnim.dwCurTime += vx::time::GetTimeElapse();
@@ -254,15 +245,10 @@ void CGamePointLinePage::LineChooseDraw(int nFirstRow)
 bool CGamePointLinePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
-        return bResult;
-    }
-    m_bDragging = false;
+    m_scroll.bDrag = false;
     const cc::CCPoint pt = pTouch->getLocation();
     if (!hud::Inside(hud::Rect(this, 1003), pt.x, pt.y)) {
         return bResult;
@@ -274,15 +260,7 @@ bool CGamePointLinePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             break;
         }
     }
-    m_fDownX = pt.x;
-    m_fDownY = pt.y;
-    if (m_vLines.size() > kVisibleEntries) {
-        m_bDragging = true;
-        m_nInertiaFrames = 0;
-        m_fInertiaStep = 0.0f;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
-    }
+    m_scroll.Touch(pt.x, pt.y, m_vLines.size() > kVisibleEntries);
     return bResult;
 }
 
@@ -296,11 +274,8 @@ bool CGamePointLinePage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nSelected >= 0 && !hud::Inside(FrameCell(static_cast<size_t>(m_nSelected)), pt.x, pt.y)) {
         m_nSelected = -1;
     }
-    if (m_vLines.size() > kVisibleEntries && m_bDragging) {
-        m_fLastStep = pt.y - m_fLastY;
-        m_fOffset += m_fLastStep;
-        m_fLastX = pt.x;
-        m_fLastY = pt.y;
+    if (m_vLines.size() > kVisibleEntries && m_scroll.bDrag) {
+        m_scroll.Move(pt.x, pt.y);
     }
     return bResult;
 }
@@ -313,8 +288,7 @@ bool CGamePointLinePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nTouchID = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    const bool bTap = std::fabs(pt.x - m_fDownX) <= 30.0f && std::fabs(pt.y - m_fDownY) <= 30.0f;
-    if (bTap) {
+    if (m_scroll.Tap(pt.x, pt.y, m_vLines.size() > kVisibleEntries)) {
         if (hud::Inside(hud::Rect(this, 1003), pt.x, pt.y) && m_nSelected >= 0 &&
             hud::Inside(FrameCell(static_cast<size_t>(m_nSelected)), pt.x, pt.y)) {
             PlayUiSoundEffect(3);
@@ -332,13 +306,6 @@ bool CGamePointLinePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
                 Close();
             }
         }
-    } else if (m_vLines.size() > kVisibleEntries && m_bDragging) {
-        if (m_fLastStep > 1.0f || m_fLastStep < -1.0f) {
-            m_nInertiaFrames = 90;
-            m_fInertiaStep = m_fLastStep * 4.0f / 8100.0f * 2.5f;
-        }
-        m_fLastX = 0.0f;
-        m_fLastY = 0.0f;
     }
     m_nSelected = -1;
     return bResult;

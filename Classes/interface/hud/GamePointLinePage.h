@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interface/framework/FlingScroll.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -49,15 +50,7 @@ public:
     int m_nTouchID = -1;
     int m_nSelected = -1;
     float m_fPitch = 0.0f;
-    bool m_bDragging = false;
-    float m_fOffset = 0.0f;
-    float m_fLastStep = 0.0f;
-    float m_fInertiaStep = 0.0f;
-    int m_nInertiaFrames = 0;
-    float m_fLastX = 0.0f;
-    float m_fLastY = 0.0f;
-    float m_fDownX = 0.0f;
-    float m_fDownY = 0.0f;
+    loginui::FlingScroll m_scroll;
     std::vector<LINEINFO> m_vLines;
     vx::ui::Manager::tagSequecenAnim m_moreAnim;
     vx::ui::TypeFont* m_pFont = nullptr;

@@ -55,6 +55,30 @@ bool FramedType(int nType)
     }
 }
 
+void QueryStyles(uint16_t wButton[36], uint16_t wStatic2[9], uint16_t wGroupBox[9], uint16_t wStatic1[9])
+{
+    vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", wButton);
+    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", wStatic2);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", wGroupBox);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", wStatic1);
+}
+
+void ClosePage(vx::ui::Dialog* pPage, unsigned int hBack[2], vx::ui::Dialog*& pParent)
+{
+    pPage->ShowWindow(false);
+    FreeBackdrop(hBack);
+    vx::ui::Dialog* pBack = pParent;
+    pParent = nullptr;
+    if (pBack && pBack->IsVisible()) {
+        pBack->BeginPopup();
+    }
+}
+
+vx::ui::Button::BTNSTATUS BuyStatus(bool bSold, bool bHeld)
+{
+    return bSold ? vx::ui::Button::BTN_DISABLED : bHeld ? vx::ui::Button::BTN_PUSHED : vx::ui::Button::BTN_NORMAL;
+}
+
 void FreeBackdrop(unsigned int hBack[2])
 {
     vx::graphics::DeleteTexture(hBack[0]);
@@ -247,22 +271,13 @@ void CPointShopPage::Open()
     m_dwLastTick = vx::time::GetCurTime();
     m_nRefreshCost = kRefreshCost;
     pointshop::LoadBackdrop(m_hBack);
-    vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
-    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", m_wStatic2);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    pointshop::QueryStyles(m_wButton, m_wStatic2, m_wGroupBox, m_wStatic1);
     BeginPopup();
 }
 
 void CPointShopPage::Close()
 {
-    ShowWindow(false);
-    pointshop::FreeBackdrop(m_hBack);
-    vx::ui::Dialog* pParent = m_pCurOpenPage;
-    m_pCurOpenPage = nullptr;
-    if (pParent && pParent->IsVisible()) {
-        pParent->BeginPopup();
-    }
+    pointshop::ClosePage(this, m_hBack, m_pCurOpenPage);
 }
 
 void CPointShopPage::BuyGoodsByScores(unsigned int)
@@ -358,9 +373,7 @@ void CPointShopPage::RelatedOutput()
         v.pszName = l.szName;
         v.dwColour = l.dwColour;
         v.pszCost = l.szCost;
-        v.eButton = c.SoldOut()      ? vx::ui::Button::BTN_DISABLED
-                    : m_nHeldCell == i ? vx::ui::Button::BTN_PUSHED
-                                       : vx::ui::Button::BTN_NORMAL;
+        v.eButton = pointshop::BuyStatus(c.SoldOut(), m_nHeldCell == i);
         v.pszBuy = l.szBuy;
         pointshop::DrawCell(v, m_pFont);
     }

@@ -21,6 +21,12 @@ namespace pointshop {
 void LoadBackdrop(unsigned int hBack[2]);
 void FreeBackdrop(unsigned int hBack[2]);
 void DrawBackdrop(const unsigned int hBack[2]);
+// The frame pieces' style indices: "ButtonNormal" (image set 0),
+// "StaticNormal2" (16), "GroupBoxNormal" and "StaticNormal1" (0).
+void QueryStyles(uint16_t wButton[36], uint16_t wStatic2[9], uint16_t wGroupBox[9], uint16_t wStatic1[9]);
+// Hides the page, frees its backdrop and gives the modal state back to the
+// page it was opened from when that is still shown.
+void ClosePage(vx::ui::Dialog* pPage, unsigned int hBack[2], vx::ui::Dialog*& pParent);
 // The title banner on the control (icon 24 of image set 25, its right half
 // mirrored) with the title text.
 void DrawBanner(vx::ui::Dialog* pPage, unsigned int nID, const char* pszTitle, vx::ui::TypeFont* pFont);
@@ -59,6 +65,8 @@ struct CellView {
     const char* pszBuy = "";
 };
 void DrawCell(const CellView& v, vx::ui::TypeFont* pFont);
+// The buy button's look: disabled when sold out, pushed while held.
+vx::ui::Button::BTNSTATUS BuyStatus(bool bSold, bool bHeld);
 // The goods icon's touch area and the buy button of a cell rectangle.
 RECTF IconArea(const RECTF& rc);
 RECTF BuyArea(const RECTF& rc);

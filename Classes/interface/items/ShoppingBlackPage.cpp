@@ -185,22 +185,13 @@ void CShoppingBlackPage::Open()
     m_nRefreshCount = pMain ? pMain->GetVarInt("DW_BLACK_SHOPPING_REFRESH_NUM") : 0;
     m_nRefreshPrice = RefreshPrice(m_nRefreshCount);
     pointshop::LoadBackdrop(m_hBack);
-    vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
-    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal2", m_wStatic2);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    pointshop::QueryStyles(m_wButton, m_wStatic2, m_wGroupBox, m_wStatic1);
     BeginPopup();
 }
 
 void CShoppingBlackPage::Close()
 {
-    ShowWindow(false);
-    pointshop::FreeBackdrop(m_hBack);
-    vx::ui::Dialog* pParent = m_pCurOpenPage;
-    m_pCurOpenPage = nullptr;
-    if (pParent && pParent->IsVisible()) {
-        pParent->BeginPopup();
-    }
+    pointshop::ClosePage(this, m_hBack, m_pCurOpenPage);
 }
 
 float CShoppingBlackPage::MaxOffset() const { return static_cast<float>(Rows() - 3) * kRowStep; }
@@ -290,9 +281,7 @@ void CShoppingBlackPage::RelatedOutput(int nFirstRow)
         v.pszName = g.szName;
         v.dwColour = g.dwColour;
         v.pszCost = g.szCost;
-        v.eButton = g.bSold ? vx::ui::Button::BTN_DISABLED
-                    : m_nHeldCell == i ? vx::ui::Button::BTN_PUSHED
-                                       : vx::ui::Button::BTN_NORMAL;
+        v.eButton = pointshop::BuyStatus(g.bSold, m_nHeldCell == i);
         v.pszBuy = pszBuy;
         pointshop::DrawCell(v, m_pFont);
     }

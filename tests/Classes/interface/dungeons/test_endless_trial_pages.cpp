@@ -88,9 +88,9 @@ protected:
     void TapCell(int k)
     {
         const int h = k / 4 + 1;
-        m_page->m_fOffset = -static_cast<float>(h - 1) * m_page->RowHeight();
+        m_page->m_scroll.fOffset = -static_cast<float>(h - 1) * m_page->RowHeight();
         RECTF rc = hud::Rect(m_page, 4001u + static_cast<unsigned int>(k % 4));
-        const float dy = m_page->m_fOffset + static_cast<float>(h - 1) * m_page->RowHeight();
+        const float dy = m_page->m_scroll.fOffset + static_cast<float>(h - 1) * m_page->RowHeight();
         rc.top += dy;
         rc.bottom += dy;
         TapAt(rc);
@@ -319,12 +319,12 @@ TEST_F(TowerPageTest, EntryIsOpenAgainTenMinutesAfterTheLast)
 TEST_F(TowerPageTest, OpeningShowsTheFinishedFloorsRowAndReward)
 {
     OpenWith(Vars{0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(m_page->m_fOffset, 0.0f);
+    EXPECT_EQ(m_page->m_scroll.fOffset, 0.0f);
     EXPECT_TRUE(m_page->m_bHasReward) << "floor 0 shows the reward of floor 1";
     EXPECT_EQ(m_page->m_strGoods1, "potion_hp");
     EXPECT_EQ(ControlText(m_page, 7001), Formatted(10966, 1));
     OpenWith(Vars{9, 12, 1, 0, 0, 0});
-    EXPECT_EQ(m_page->m_fOffset, -2.0f * m_page->RowHeight()) << "floor 9 lies in row 3";
+    EXPECT_EQ(m_page->m_scroll.fOffset, -2.0f * m_page->RowHeight()) << "floor 9 lies in row 3";
     EXPECT_EQ(ControlText(m_page, 7002), Formatted(40685, 12));
 }
 
@@ -420,6 +420,61 @@ TEST_F(TowerPageTest, RowTapsAskOncePerTwoSecondsWithTheNameCut)
     pInfo->BeginPopup();
     pInfo->Close();
     EXPECT_EQ(vx::ui::Manager::GetInstance()->GetPopUpDialog(), m_rank);
+}
+
+TEST_F(TowerPageTest, ListsDragAndFlingWithinTheirEnds)
+{
+    // The floor rows scroll below 0 only: a drag up is held at 0, one down flings on.
+    OpenWith(Vars{0, 12, 0, 0, 0, 0});
+    const RECTF window = hud::Rect(m_page, 4000);
+    const float x = window.right - 10.0f;
+    float y = window.bottom - 10.0f;
+    FingerDown(1, x, y);
+    Tick(16);
+    for (int i = 0; i < 5; ++i) {
+        FingerMove(1, x, y += 10.0f);
+        Tick(16);
+    }
+    FingerUp(1, x, y);
+    Tick(16);
+    EXPECT_EQ(m_page->m_scroll.fOffset, 0.0f);
+    y = window.bottom - 10.0f;
+    FingerDown(2, x, y);
+    Tick(16);
+    for (int i = 0; i < 5; ++i) {
+        FingerMove(2, x, y -= 10.0f);
+        Tick(16);
+    }
+    FingerUp(2, x, y);
+    Tick(16);
+    EXPECT_EQ(m_page->m_scroll.nFrames, 89);
+    EXPECT_LT(m_page->m_scroll.fSpeed, 0.0f);
+    const float fReleased = m_page->m_scroll.fOffset;
+    EXPECT_NEAR(fReleased, -50.0f, 2.0f);
+    for (int i = 0; i < 100; ++i) Tick(16);
+    EXPECT_EQ(m_page->m_scroll.nFrames, 0);
+    EXPECT_LT(m_page->m_scroll.fOffset, fReleased - 10.0f);
+
+    // The ranking of nine rows scrolls 51 at most; a drag taps no row.
+    m_rank->Open();
+    for (int i = 0; i < 9; ++i) m_rank->ObtainData(Row(7002 + i, i + 1, 50 - i, "P" + std::to_string(i)));
+    m_rank->RelatedOperate();
+    Tick(16);
+    ForgetSent();
+    const RECTF row = m_rank->RowRect(0);
+    const float rx = (row.left + row.right) / 2.0f;
+    float ry = (row.top + row.bottom) / 2.0f;
+    FingerDown(3, rx, ry);
+    Tick(16);
+    for (int i = 0; i < 8; ++i) {
+        FingerMove(3, rx, ry += 10.0f);
+        Tick(16);
+    }
+    FingerUp(3, rx, ry);
+    for (int i = 0; i < 100; ++i) Tick(16);
+    EXPECT_EQ(m_rank->m_scroll.fOffset, m_rank->MaxOffset());
+    EXPECT_FALSE(m_rank->m_scroll.bDrag);
+    EXPECT_TRUE(SentOf(101).empty());
 }
 
 // ---- the floor rewards ----

@@ -762,15 +762,15 @@ TEST_F(HudTest, LinePageScrollsTapsAndAsksInATeam)
         Tick(16);
     }
     ReleaseAt(x, y);
-    const float before = page->m_fOffset;
+    const float before = page->m_scroll.fOffset;
     Tick(16);
-    EXPECT_EQ(page->m_nInertiaFrames, 89) << "90 frames, the first drawn with the release";
+    EXPECT_EQ(page->m_scroll.nFrames, 89) << "90 frames, the first drawn with the release";
     // Design points land on whole window pixels: the step is 10 within a pixel.
-    EXPECT_NEAR(page->m_fLastStep, 10.0f, 0.5f);
-    EXPECT_NEAR(page->m_fInertiaStep, page->m_fLastStep * 4.0f / 8100.0f * 2.5f, 1e-6);
+    EXPECT_NEAR(page->m_scroll.fStep, 10.0f, 0.5f);
+    EXPECT_NEAR(page->m_scroll.fSpeed, page->m_scroll.fStep * 4.0f / 8100.0f * 2.5f, 1e-6);
     for (int i = 0; i < 95; ++i) page->Render();
     // 89 + 88 + ... + 0 steps: about 49.4 units for a step of exactly 10.
-    EXPECT_NEAR(page->m_fOffset - before, page->m_fInertiaStep * 4005.0f, 0.01f);
+    EXPECT_NEAR(page->m_scroll.fOffset - before, page->m_scroll.fSpeed * 4005.0f, 0.01f);
 
     // The current line toasts, another is entered.
     page->LineInfoClear();
