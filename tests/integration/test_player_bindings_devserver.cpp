@@ -57,9 +57,10 @@ TEST_F(integration_player_bindings, town_rewards_through_the_main_player)
               EvalLua(script->GetLuaState(), "table.concat(townrewards, ';')"));
 
     ASSERT_TRUE(FramesUntil([&] { return server.waitFor("scene title-sync", 10); })) << server.log();
-    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("pick up potion_hp", 10); })) << server.log();
-    EXPECT_TRUE(server.recorded("pick-up", WireHead(71) + std::string(64, '\0') + WireField("potion_hp", 64) + WireU32(0)))
-        << server.log();
+    // devserver logs the pick-up before its record line: wait for the record.
+    EXPECT_TRUE(FramesUntil([&] {
+        return server.recorded("pick-up", WireHead(71) + std::string(64, '\0') + WireField("potion_hp", 64) + WireU32(0));
+    })) << server.log();
     // The title in state 2 of the sample role, 136 bytes after the player id and the count.
     stUseTitle title;
     std::memcpy(&title, me->GetTitle("Wanderer"), sizeof(title));

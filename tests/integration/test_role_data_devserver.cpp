@@ -100,8 +100,10 @@ TEST_F(integration_role_data, decoded_role_pick_up_titles_and_updates)
     EXPECT_FALSE(drop->IsPicked());
     ASSERT_TRUE(FramesUntil([&] { return drop->IsPicked(); }, 200)) << server.log();
     const std::string uuid = WireField("potion_hp", 64);
-    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("pick up potion_hp", 10); })) << server.log();
-    EXPECT_TRUE(server.recorded("pick-up", WireHead(71) + std::string(64, '\0') + uuid + WireU32(0))) << server.log();
+    // devserver logs the pick-up before its record line: wait for the record.
+    EXPECT_TRUE(FramesUntil([&] {
+        return server.recorded("pick-up", WireHead(71) + std::string(64, '\0') + uuid + WireU32(0));
+    })) << server.log();
 
     // The title in use taken off: relayed to the player himself.
     me->DelTitle("Wanderer");
