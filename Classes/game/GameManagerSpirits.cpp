@@ -75,6 +75,22 @@ const char* ColumnName(char* pszOut, size_t nSize, int nTextID, uint32_t dwValue
     return pszOut;
 }
 
+// A float attribute as an int, held inside the int range (the server's level
+// and star scale the table values without bound); NaN is 0.
+int ToInt(float f)
+{
+    if (!(f == f)) {
+        return 0;
+    }
+    if (f >= 2147483520.0f) {
+        return 2147483520;
+    }
+    if (f <= -2147483648.0f) {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(f);
+}
+
 // The twelve attributes of an elf from its sprite_new row and the factor T.
 void ElfAttributes(const zConfigTable* pSprite, uint32_t dwID, float fT, uint32_t dwL,
                    CElvesMianPage::ELVESDATA& e)
@@ -88,7 +104,7 @@ void ElfAttributes(const zConfigTable* pSprite, uint32_t dwID, float fT, uint32_
                   {"MP_recover", &e.nMPRecover}};
     for (const auto& c : scaled) {
         const int32_t nV = pSprite->cellToInt32(dwID, c.pszColumn);
-        *c.pValue = nV != 0 ? static_cast<int>(fT * static_cast<float>(nV)) : 0;
+        *c.pValue = nV != 0 ? ToInt(fT * static_cast<float>(nV)) : 0;
     }
     // Scaled by T with L added.
     const struct {
@@ -98,12 +114,12 @@ void ElfAttributes(const zConfigTable* pSprite, uint32_t dwID, float fT, uint32_
                   {"kangbaoji", &e.nKangBaoJi}, {"hit", &e.nHit}};
     for (const auto& c : raised) {
         const int32_t nV = pSprite->cellToInt32(dwID, c.pszColumn);
-        *c.pValue = nV != 0 ? static_cast<int>(fT * static_cast<float>(nV) + fL) : 0;
+        *c.pValue = nV != 0 ? ToInt(fT * static_cast<float>(nV) + fL) : 0;
     }
     const int32_t nAdd = pSprite->cellToInt32(dwID, "baojiadd");
-    e.fBaoJiAdd = nAdd != 0 ? static_cast<float>(static_cast<int>(fT * static_cast<float>(nAdd) + fL)) : 0.0f;
+    e.fBaoJiAdd = nAdd != 0 ? static_cast<float>(ToInt(fT * static_cast<float>(nAdd) + fL)) : 0.0f;
     const int32_t nDef = pSprite->cellToInt32(dwID, "baojidef");
-    e.fBaoJiDef = nDef != 0 ? static_cast<float>(static_cast<int>(fT * static_cast<float>(nDef) + fL)) : 0.0f;
+    e.fBaoJiDef = nDef != 0 ? static_cast<float>(ToInt(fT * static_cast<float>(nDef) + fL)) : 0.0f;
 }
 
 // The model effect of an elf entry, from its spritebook row.
