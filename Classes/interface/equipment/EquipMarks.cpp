@@ -1,7 +1,14 @@
-// The tab hints of the position pages.
+// The tab hints, back button and tabs of the position pages.
 
 #include "interface/equipment/EquipMarks.h"
 
+#include "game/GameManager.h"
+#include "interface/equipment/EquipUpgradePage.h"
+#include "interface/equipment/InlayPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
@@ -29,5 +36,35 @@ void CEquipMarks::DrawTabHints(vx::ui::Dialog* pPage, int nEquipPos, vx::ui::Man
         if (pMarks1[k] == nEquipPos) {
             DrawHintAnimation(hud::Rect(pPage, nTab1), anims[1], kHintAnim);
         }
+    }
+}
+
+void CEquipMarks::HandBack(vx::ui::Dialog* pParent, int nEquipPos)
+{
+    CInterface* t = GameManager::GetInstance()->GetInterface();
+    if (!pParent || !t) {
+        return;
+    }
+    if (pParent == t->GetFreshRoleAttributePage() && pParent->IsVisible()) {
+        t->GetFreshRoleAttributePage()->FreshDescinfo(nEquipPos);
+        t->GetFreshRoleAttributePage()->SetRoleAttribute();
+    } else if (pParent == t->GetMilitaryOfficerEquipmentPage() && pParent->IsVisible()) {
+        t->GetMilitaryOfficerEquipmentPage()->FreshDescinfo(nEquipPos);
+    }
+    pParent->BeginPopup();
+}
+
+void CEquipMarks::OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dialog* pParent)
+{
+    CInterface* t = GameManager::GetInstance()->GetInterface();
+    if (!t) {
+        return;
+    }
+    if (nTab == 4001u && t->GetEquipUpgradePage()) {
+        t->GetEquipUpgradePage()->Open(nEquipPos, pParent);
+    } else if (nTab == 4002u && t->GetStrengthenEquipPage()) {
+        t->GetStrengthenEquipPage()->Open(nEquipPos, pParent);
+    } else if (nTab == 4003u && t->GetInlayPage()) {
+        t->GetInlayPage()->Open(nEquipPos, pParent);
     }
 }

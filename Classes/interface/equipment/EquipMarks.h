@@ -37,6 +37,12 @@ protected:
     // nTab0 (nTab1) for each entry of pMarks0 (pMarks1) naming the shown position.
     static void DrawTabHints(vx::ui::Dialog* pPage, int nEquipPos, vx::ui::Manager::tagSequecenAnim (&anims)[2],
                              unsigned int nTab0, const int* pMarks0, unsigned int nTab1, const int* pMarks1);
+    // A position page's back button: the parent (role sheet or general-equipment
+    // page), while shown, redraws the position's item and takes the modal state back.
+    static void HandBack(vx::ui::Dialog* pParent, int nEquipPos);
+    // A position page's tab: the upgrade (4001), strengthen (4002) or inlay (4003)
+    // page opens on the same position and parent.
+    static void OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dialog* pParent);
 
 private:
     static void Copy(int* pTo, const int* pFrom)

@@ -385,18 +385,8 @@ void CInlayPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    CInterface* t = Pages();
     if (Clicked(this, 4000)) {
-        vx::ui::Dialog* pParent = m_pParentPage;
-        if (pParent && t) {
-            if (pParent == t->GetFreshRoleAttributePage() && pParent->IsVisible()) {
-                t->GetFreshRoleAttributePage()->FreshDescinfo(m_nEquipPos);
-                t->GetFreshRoleAttributePage()->SetRoleAttribute();
-            } else if (pParent == t->GetMilitaryOfficerEquipmentPage() && pParent->IsVisible()) {
-                t->GetMilitaryOfficerEquipmentPage()->FreshDescinfo(m_nEquipPos);
-            }
-            pParent->BeginPopup();
-        }
+        HandBack(m_pParentPage, m_nEquipPos);
         Close();
         return;
     }
@@ -407,11 +397,7 @@ void CInlayPage::HandleInput()
         const int nPos = m_nEquipPos;
         vx::ui::Dialog* pParent = m_pParentPage;
         Close();
-        if (t && nTab == 4001u && t->GetEquipUpgradePage()) {
-            t->GetEquipUpgradePage()->Open(nPos, pParent);
-        } else if (t && nTab == 4002u && t->GetStrengthenEquipPage()) {
-            t->GetStrengthenEquipPage()->Open(nPos, pParent);
-        }
+        OpenPositionPage(nTab, nPos, pParent);
         return;
     }
     if (!Clicked(this, 5000)) {

@@ -439,34 +439,21 @@ void CStrengthenEquipPage::HandleInput()
         }
         return;
     }
-    CInterface* t = Pages();
     if (Clicked(this, 4000)) {
-        vx::ui::Dialog* pParent = m_pParentPage;
-        if (pParent && t) {
-            if (pParent == t->GetFreshRoleAttributePage() && pParent->IsVisible()) {
-                t->GetFreshRoleAttributePage()->FreshDescinfo(m_nEquipPos);
-                t->GetFreshRoleAttributePage()->SetRoleAttribute();
-            } else if (pParent == t->GetMilitaryOfficerEquipmentPage() && pParent->IsVisible()) {
-                t->GetMilitaryOfficerEquipmentPage()->FreshDescinfo(m_nEquipPos);
-            }
-            pParent->BeginPopup();
-        }
+        HandBack(m_pParentPage, m_nEquipPos);
         Close();
-    } else if (Clicked(this, 4001)) {
-        const int nPos = m_nEquipPos;
-        vx::ui::Dialog* pParent = m_pParentPage;
-        Close();
-        if (t && t->GetEquipUpgradePage()) {
-            t->GetEquipUpgradePage()->Open(nPos, pParent);
+        return;
+    }
+    for (unsigned int nTab : {4001u, 4003u}) {
+        if (Clicked(this, nTab)) {
+            const int nPos = m_nEquipPos;
+            vx::ui::Dialog* pParent = m_pParentPage;
+            Close();
+            OpenPositionPage(nTab, nPos, pParent);
+            return;
         }
-    } else if (Clicked(this, 4003)) {
-        const int nPos = m_nEquipPos;
-        vx::ui::Dialog* pParent = m_pParentPage;
-        Close();
-        if (t && t->GetInlayPage()) {
-            t->GetInlayPage()->Open(nPos, pParent);
-        }
-    } else if (Clicked(this, 5000)) {
+    }
+    if (Clicked(this, 5000)) {
         StrengthenOnce();
     } else if (Clicked(this, 5001)) {
         StrengthenTenTimes();
