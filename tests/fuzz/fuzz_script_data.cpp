@@ -6,37 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "data/zConfigDB.h"
+#include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "game/ScriptResults.h"
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
-#include "vxLanguage/vxLanguage.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     (void)argc;
     (void)argv;
-    if (!fuzz::OpenView()) {
-        return 0;
-    }
-    vx::language::Init("EngineConfig");
-    ReadAllData();
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pManager->GetInterface()) {
-        CInterface* pInterface = new CInterface();
-        pInterface->CreateAll();
-        pManager->SetInterface(pInterface);
-    }
-    CPlayer* pPlayer = new CPlayer();
-    pPlayer->SetID(7001);
-    pManager->SetMainPlayer(pPlayer);
-    CScene* pScene = CScene::CreateScene(1000);
-    pScene->AddObject(pPlayer);
-    pManager->SetCurrentScene(pScene);
+    fuzz::OpenTown();
     return 0;
 }
 

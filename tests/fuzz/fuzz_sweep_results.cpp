@@ -6,36 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzSupport.h"
-#include "data/zConfigDB.h"
+#include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/dungeons/SceneSweepRewardPage.h"
 #include "interface/framework/Interface.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
-#include "vxLanguage/vxLanguage.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     (void)argc;
     (void)argv;
-    if (!fuzz::OpenView()) {
-        return 0;
-    }
-    vx::language::Init("EngineConfig");
-    ReadAllData();
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pManager->GetInterface()) {
-        CInterface* pInterface = new CInterface();
-        pInterface->CreateAll();
-        pManager->SetInterface(pInterface);
-    }
-    CPlayer* pPlayer = new CPlayer();
-    pPlayer->SetID(7001);
-    pManager->SetMainPlayer(pPlayer);
-    CScene* pScene = CScene::CreateScene(1000);
-    pScene->AddObject(pPlayer);
-    pManager->SetCurrentScene(pScene);
+    fuzz::OpenTown();
     return 0;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// Set-up of the fuzz targets that need the game's pages: the headless view,
+// the language texts, every game table and the page table, and a main player
+// (7001) standing in town 1000.
+
+#include "FuzzSupport.h"
+#include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
+
+namespace fuzz {
+
+// Once per process (from LLVMFuzzerInitialize); false without a view.
+inline bool OpenTown()
+{
+    if (!OpenView()) {
+        return false;
+    }
+    vx::language::Init("EngineConfig");
+    ReadAllData();
+    GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetInterface()) {
+        CInterface* pInterface = new CInterface();
+        pInterface->CreateAll();
+        pManager->SetInterface(pInterface);
+    }
+    CPlayer* pPlayer = new CPlayer();
+    pPlayer->SetID(7001);
+    pManager->SetMainPlayer(pPlayer);
+    CScene* pScene = CScene::CreateScene(1000);
+    pScene->AddObject(pPlayer);
+    pManager->SetCurrentScene(pScene);
+    return true;
+}
+
+}  // namespace fuzz
