@@ -53,6 +53,10 @@ end
 -- Once the town has loaded it turns to face along the street (90 degrees).
 TOWN_NPC_OBJECT = 1001
 TOWN_NPC_ROW = 320
+-- Beside it stands the stage teleport (row 304): a task aimed at it walks
+-- there and then opens the chapter map on the task's stage.
+TOWN_TELEPORT_OBJECT = 1002
+TOWN_TELEPORT_ROW = 304
 npccalls = npccalls or {}
 
 function NpcLog()
@@ -68,6 +72,12 @@ function CreateTownNpc()
     npc:SetPosXY(6, -1.8)
     npc:SetTouchFunction("TouchTownGuide")
     npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
+    local gate = this:GetMonsterByID(TOWN_TELEPORT_OBJECT)
+    if gate == nil then
+        gate = this:CreateMonster(TOWN_TELEPORT_OBJECT)
+        gate:CreateByID(TOWN_TELEPORT_ROW, false, false)
+    end
+    gate:SetPosXY(8, -1.8)
 end
 
 function TurnTownNpc()

@@ -1,6 +1,7 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/campaign.input against
 // devserver's sample world with --sweep-result: the sweep results arrive in
-// town and are revealed to the stamp, the chapter map opens on chapter 1 and
+// town and are revealed to the stamp; with --map-task the tracker's main task
+// walks to the stage teleport and the chapter map opens on chapter 1;
 // stage 1001's detail page asks the server for the stage; the endless tower
 // page then continues a run and starts floor 1.
 
@@ -17,7 +18,7 @@ namespace {
 
 TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
 {
-    DevServerProcess server({"--world", "--sweep-result"});
+    DevServerProcess server({"--world", "--sweep-result", "--map-task"});
     ASSERT_TRUE(server.ok());
     TempDir dir("campaignrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/campaign.input";

@@ -4,7 +4,9 @@
 // "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
 // sub-ids 293, 284, 403, 251, 276, 297, 295, 340, 342) are recorded. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
-// scene has loaded; --new-role-tasks sends the role without main and circle tasks.
+// scene has loaded; --new-role-tasks sends the role without main and circle tasks;
+// --map-task sends it running main task 1003, whose walk to the town's stage
+// teleport ends in the chapter map's guide to stage 1001.
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,8 @@ namespace {
 bool g_delays = false;
 // The role starts without main and circle tasks (the quest automation then offers task 1000).
 bool g_noTasks = false;
+// The role's main task is 1003, running.
+bool g_mapTask = false;
 
 // Notify record: target at 6, function at 10 (128), data length at 138, data at 142.
 std::string notifyData(const Bytes& cmd) {
@@ -116,16 +120,22 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
 }
 
+// Replaces the role data's main task.
+void setMainTask(const char* task) {
+    std::string& t = g_st.roleData;
+    const size_t at = t.find("\"maintask\":{");
+    const size_t end = at == std::string::npos ? at : t.find('}', at);
+    if (end != std::string::npos) {
+        t.replace(at, end + 1 - at, std::string("\"maintask\":") + task);
+    }
+}
+
 // The role data of a new role: no main task and no circle tasks.
 void dropTasks() {
+    setMainTask("{\"taskid\":0,\"taskstate\":0,\"taskprocess\":0}");
     std::string& t = g_st.roleData;
-    size_t at = t.find("\"maintask\":{");
-    size_t end = at == std::string::npos ? at : t.find('}', at);
-    if (end != std::string::npos) {
-        t.replace(at, end + 1 - at, "\"maintask\":{\"taskid\":0,\"taskstate\":0,\"taskprocess\":0}");
-    }
-    at = t.find("\"circletask\":[");
-    end = at == std::string::npos ? at : t.find(']', at);
+    const size_t at = t.find("\"circletask\":[");
+    const size_t end = at == std::string::npos ? at : t.find(']', at);
     if (end != std::string::npos) {
         t.replace(at, end + 1 - at, "\"circletask\":[]");
     }
@@ -134,6 +144,7 @@ void dropTasks() {
 // Once per connection, when the first scene has loaded (the player script runs by then).
 void event(Conn* c, WorldEvent e) {
     if (g_noTasks && e == WorldEvent::LoggedIn) dropTasks();
+    if (g_mapTask && e == WorldEvent::LoggedIn) setMainTask("{\"taskid\":1003,\"taskstate\":1,\"taskprocess\":0}");
     static std::set<int> s_sent;
     if (!g_delays || e != WorldEvent::SceneLoaded || !s_sent.insert(c->id).second) return;
     Bytes change = command(1, 247, 18);
@@ -161,12 +172,17 @@ int option(int argc, char** argv, int i) {
         g_noTasks = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--map-task") == 0) {
+        g_mapTask = true;
+        return 1;
+    }
     return 0;
 }
 
 const RegisterTopic kQuests(Topic{"quests", &handle, &option,
-                                  "[--quest-delays] [--new-role-tasks]   a scene change delayed by 2,000 ms and a delayed notify\n"
-                                  "  after the first scene has loaded; a role without main and circle tasks",
+                                  "[--quest-delays] [--new-role-tasks] [--map-task]   a scene change delayed by 2,000 ms and a\n"
+                                  "  delayed notify after the first scene has loaded; a role without main and circle tasks;\n"
+                                  "  running main task 1003 (its walk ends in the chapter map's guide)",
                                   &event});
 
 }  // namespace

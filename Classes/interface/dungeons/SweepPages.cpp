@@ -55,6 +55,8 @@ void CMapAwardPage::Close()
 
 #include "data/zConfigDB.h"
 #include "interface/activities/BountyMissionPage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/login/LoginBoxes.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "scene/Player.h"
 
@@ -69,6 +71,32 @@ void CBountyMissionPage::OpenTaskStage(int nTaskID)
     const int nScene = pTask->cellToInt32(static_cast<uint32_t>(nTaskID), "TDESTREGIONID");
     const int nMap = pTask->cellToInt32(static_cast<uint32_t>(nTaskID), "TDESTMAPID");
     p->Open(nScene, pMain->GetMapScrore(nMap, nScene), nMap, 0, 0);
+}
+
+namespace {
+
+void LeaveTeamForScene(void*)
+{
+    SendLeaveTeam();
+}
+
+void StayInTeam(void*)
+{
+    if (CMyTeamMiniPage* pMini = Pages() ? Pages()->GetMyTeamMiniPage() : nullptr) {
+        pMini->m_nAskedSceneID = 0;
+    }
+}
+
+}  // namespace
+
+void CMyTeamMiniPage::MsgBox(int nSceneID)
+{
+    m_nAskedSceneID = nSceneID;
+    if (CMsgBoxPage* pBox = Pages() ? Pages()->GetMsgBoxPage() : nullptr) {
+        pBox->Open(loginui::CText(150000), EMSG_YESNO, &LeaveTeamForScene, &StayInTeam, 30136, 30137,
+                   30140, false, false);
+        pBox->SetCloseEvent(&StayInTeam);
+    }
 }
 
 void CMyTeamMiniPage::TouchBg()

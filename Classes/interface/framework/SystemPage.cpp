@@ -32,13 +32,8 @@ struct stShowPlayersCmd {
     uint32_t dwSubID;
     int32_t nCount;
 };
-struct stLeaveTeamCmd {
-    Cmd::t_GameCmd head;
-    uint32_t dwZero;
-};
 #pragma pack(pop)
 static_assert(sizeof(stShowPlayersCmd) == 14, "players-shown command is 14 bytes");
-static_assert(sizeof(stLeaveTeamCmd) == 10, "leave-team command is 10 bytes");
 
 // Arrows 1-6 in the order left/right players, music, effects.
 const unsigned int kArrowIDs[6] = {2003, 2002, 3003, 3002, 4003, 4002};
@@ -530,13 +525,7 @@ void GotoMining(void* pParam)
 void OnYesLeaveTeamAndSystemPage(void* pParam)
 {
     (void)pParam;
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
-    if (pPlayer) {
-        stLeaveTeamCmd cmd{};
-        cmd.head.head.byCmd = 1;
-        cmd.head.head.byParam = 85;
-        pPlayer->SendCmdToMe(&cmd.head.head, sizeof(cmd));
-    }
+    SendLeaveTeam();
     if (CSystemPage* pPage = Page()) {
         pPage->Open(false);
     }

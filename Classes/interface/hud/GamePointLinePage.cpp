@@ -23,15 +23,6 @@
 
 namespace {
 
-#pragma pack(push, 1)
-struct stLeaveTeamCmd {
-    Cmd::t_NullCmd head;
-    uint32_t dwSeq;
-    uint32_t dwZero;
-};
-#pragma pack(pop)
-static_assert(sizeof(stLeaveTeamCmd) == 10, "leave-team command is 10 bytes");
-
 CInterface* Table()
 {
     return GameManager::GetInstance()->GetInterface();
@@ -327,12 +318,7 @@ void OnYesLeaveTeamAndGamePointLinePage(void* pParam)
             }
         }
     }
-    GameManager* pManager = GameManager::GetInstance();
-    if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
-        stLeaveTeamCmd leave;
-        Cmd::InitCommand(leave, 1, 85);
-        pPlayer->SendCmdToMe(&leave.head, static_cast<int>(sizeof(leave)));
-    }
+    SendLeaveTeam();
     if (CGamePointLinePage* pPage = pTable ? pTable->GetGamePointLinePage() : nullptr) {
         pPage->Open(false);
     }

@@ -8,8 +8,10 @@ class CMyTeamMiniPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
 
-    // Asks whether to leave the team before entering the scene.
-    void MsgBox(int nSceneID) { m_nAskedSceneID = nSceneID; }
+    // Asks whether to leave the team (text 150000) and remembers the scene to
+    // enter once it is left (-1: none); yes asks the server to leave, no
+    // forgets the scene.
+    void MsgBox(int nSceneID);
 
     int m_nAskedSceneID = 0;
 

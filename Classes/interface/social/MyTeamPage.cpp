@@ -2,6 +2,29 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "net/Command.h"
+
+namespace {
+
+#pragma pack(push, 1)
+struct stLeaveTeamCmd {
+    Cmd::t_GameCmd head;
+    uint32_t dwZero;
+};
+#pragma pack(pop)
+static_assert(sizeof(stLeaveTeamCmd) == 10, "leave-team command is 10 bytes");
+
+}  // namespace
+
+void SendLeaveTeam()
+{
+    if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+        stLeaveTeamCmd cmd{};
+        cmd.head.head.byCmd = 1;
+        cmd.head.head.byParam = 85;
+        pPlayer->SendCmdToMe(&cmd.head.head, static_cast<int>(sizeof(cmd)));
+    }
+}
 
 void CMyTeamPage::Close(bool bReset)
 {

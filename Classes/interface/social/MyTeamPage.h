@@ -10,6 +10,9 @@
 #include "scene/Player.h"
 #include "vxUI/vxDialog.h"
 
+// Asks the server to take the main player out of its team (1/85).
+void SendLeaveTeam();
+
 class CMyTeamPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }

@@ -32,7 +32,9 @@ extern "C" {
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/MovingTargetPage.h"
 #include "interface/generals/WuJiangPage.h"
+#include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/items/QuickChangeEquip.h"
@@ -816,6 +818,33 @@ TEST_F(HudTest, LinePageScrollsTapsAndAsksInATeam)
 }
 
 // ---- Route finder ----
+
+// The team panel's question before a scene: yes asks the server to leave
+// (the scene is entered once the team is left), no forgets the scene.
+TEST_F(HudTest, TeamPanelAsksToLeaveBeforeAScene)
+{
+    ConnectPlain();
+    SetString(150000, "leave the team?");
+    CMyTeamMiniPage* mini = m_pInterface->GetMyTeamMiniPage();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    mini->MsgBox(2001);
+    EXPECT_EQ(mini->m_nAskedSceneID, 2001);
+    ASSERT_TRUE(box->IsVisible());
+    EXPECT_NE(box->m_strText.find("leave the team?"), std::string::npos) << box->m_strText;
+    ASSERT_NE(box->m_pfnYes, nullptr);
+    box->m_pfnYes(nullptr);
+    const std::vector<std::string> leave = SentOf(85);
+    ASSERT_EQ(leave.size(), 1u);
+    EXPECT_EQ(leave[0].size(), 10u);
+    EXPECT_EQ(mini->m_nAskedSceneID, 2001) << "kept for the team-left answer";
+
+    box->Close();
+    mini->MsgBox(-1);
+    ASSERT_NE(box->m_pfnNo, nullptr);
+    box->m_pfnNo(nullptr);
+    EXPECT_EQ(mini->m_nAskedSceneID, 0);
+    EXPECT_EQ(SentOf(85).size(), 1u);
+}
 
 struct RouteCase {
     const char* name;
