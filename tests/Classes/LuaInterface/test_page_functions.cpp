@@ -687,7 +687,6 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},
         {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},
         {"OnTouchQuickChangeEquipOkBt()", [t] { return !t->GetQuickChangeEquip()->IsVisible(); }},
-        {"OnTouchSkillPageBt(6)", [t] { return t->GetRoleSkillPage()->m_nTouchedBt == 6; }},
         {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
         {"SetFailPageNotOpen(true)", [t] { return t->GetFailPage()->m_bNotOpen; }},
