@@ -82,6 +82,8 @@ TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_p
 {
     DevServerProcess server({"--world", "--generals", "--role-updates"});
     ASSERT_TRUE(server.ok());
+    // The meridian page keeps the acupoints of its table (read at creation).
+    m_pInterface->GetMeridianSystemPage()->ReadMeridianData();
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();

@@ -27,7 +27,9 @@ int Differing(const Png& png, int left, int bottom, int right, int top, const Rg
 
 TEST(integration_growth, the_side_bar_leads_through_the_skill_and_meridian_pages)
 {
-    DevServerProcess server({"--world"});
+    // The skill and meridian features open for this run only: in other runs the
+    // town's skill button would point at the new learnable skill.
+    DevServerProcess server({"--world", "--var", "mainbar_hicon_7=1", "--var", "mainbar_hicon_9=1"});
     ASSERT_TRUE(server.ok());
     TempDir dir("growth");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/growth.input";

@@ -206,6 +206,7 @@ TEST_F(GeneralMsgTest, FormationListAttributesAndHorcrux)
 TEST_F(GeneralMsgTest, AcupointsFillAndOpenTheMeridianPage)
 {
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
+    meridian->ReadMeridianData();  // the acupoints of the table, read at creation
     MsgBytes list = MsgBytes::Ext(361, 14 + 32);
     list.i32(10, 2);
     list.u32(14, 5).u32(18, 3).u32(22, 1).u32(26, 40);   // id 5: level 3, stage 1, experience 40
