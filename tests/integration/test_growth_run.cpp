@@ -2,7 +2,8 @@
 // devserver's sample world: from the town the role sheet's side bar opens the
 // skill page, where the second skill is learnt; the side bar then opens the
 // meridian page once devserver's acupoints arrive, whose ten-times button
-// sends ten practices, one per answer; the side bar leads back to the sheet.
+// sends ten practices, one per answer (the page saved as meridian.png); the
+// side bar leads back to the sheet.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,14 @@ TEST(integration_growth, the_side_bar_leads_through_the_skill_and_meridian_pages
     EXPECT_GT(Differing(skills, 640, 330, 930, 334, ground), 300) << "6000's lower edge";
     EXPECT_GT(Differing(skills, 640, 100, 930, 104, ground), 300) << "6001's lower edge";
     EXPECT_GT(Differing(skills, 770, 50, 900, 80, ground), 1500) << "the learn button";
+
+    // meridiansystempage.xml: the experience bar 6002 (433,338, 224 x 18) of
+    // the first acupoint filled to 20 of 100 after the ten answers (10 + 10).
+    const Png meridian = readPng(dir.file("meridian.png"));
+    ASSERT_TRUE(meridian.ok);
+    const auto teal = [](const Rgb& p) { return p.g > 150 && p.b > 120 && p.r < 100; };
+    EXPECT_GT(countPixels(meridian, 436, 341, 474, 353, teal), 400) << "the bar's fill";
+    EXPECT_EQ(countPixels(meridian, 482, 341, 530, 353, teal), 0) << "the fill stops at 20 of 100";
 }
 
 }  // namespace

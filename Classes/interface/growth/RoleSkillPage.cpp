@@ -873,7 +873,9 @@ void CRoleSkillPage::CurrentSkillInformation()
         vx::ui::Static::DrawImage(desc, m_wStaticNormal7, false, 0x7FFFFFFFu);
         vx::ui::Static::DrawImageEnd();
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(desc.left, desc.top, pszDesc, kWhite, 0.9f);
+        // From the box's upper edge down.
+        const float fLine = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
+        m_pFont->RenderText(desc.left, desc.bottom - fLine, pszDesc, kWhite, 0.9f);
     }
     vx::ui::Window* pButton = GetControl(kStudyButton);
     if (pButton && pButton->IsVisible()) {
