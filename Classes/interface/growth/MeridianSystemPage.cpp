@@ -70,6 +70,57 @@ void SendExt(uint32_t dwSub, const uint32_t* pValues, size_t nValues)
     GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), nLen);
 }
 
+// Calls draw(line) for each line of the text no wider than fWidth at the
+// scale, breaking between UTF-8 characters (a line holds at most 255 bytes);
+// returns the number of lines. Allocates nothing.
+template <class Draw>
+int ForEachLine(vx::ui::TypeFont* pFont, const char* pszText, float fWidth, float fScale, Draw&& draw)
+{
+    char line[256];
+    size_t n = 0;
+    int nLines = 0;
+    for (const char* p = pszText ? pszText : ""; *p;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        for (size_t k = 1; k < len; ++k) {
+            if (!p[k]) {
+                len = k;
+                break;
+            }
+        }
+        if (n + len >= sizeof(line)) {
+            line[n] = '\0';
+            draw(line, nLines++);
+            n = 0;
+        }
+        std::memcpy(line + n, p, len);
+        line[n + len] = '\0';
+        if (n > 0 && pFont->GetWidthFromString(line) * fScale > fWidth) {
+            line[n] = '\0';
+            draw(line, nLines++);
+            std::memmove(line, p, len);
+            n = 0;
+        }
+        n += len;
+        p += len;
+    }
+    if (n > 0) {
+        line[n] = '\0';
+        draw(line, nLines++);
+    }
+    return nLines;
+}
+
+// A text in lines no wider than the area, white at 0.9, the first line at
+// its upper edge and each further line one line lower.
+void TextInArea(vx::ui::TypeFont* pFont, const RECTF& area, const char* pszText)
+{
+    const float fLine = 0.9f * static_cast<float>(pFont->GetFontSize());
+    ForEachLine(pFont, pszText, hud::Width(area), 0.9f, [&](const char* psz, int i) {
+        pFont->RenderTextEx(area.left, area.bottom - fLine * static_cast<float>(i + 1), psz, 0xFFFFFFFFu, 0.9f);
+    });
+}
+
 }  // namespace
 
 // ---- Life ----
@@ -745,7 +796,16 @@ void CMeridianSystemPage::MeridianRender()
         m_pFont->EndRenderText();
         hud::Icon(2, 7, plate, kWhite, m.bLocked);
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(plate, Text(static_cast<int>(m.dwNameID)), m.bLocked ? kWhite : 0xFF9E9E9Eu, 1.0f);
+        // The name in lines as wide as the plate, the block centred, the first line uppermost.
+        const char* pszName = Text(static_cast<int>(m.dwNameID));
+        const float fLine = static_cast<float>(m_pFont->GetFontSize());
+        const int nLines = ForEachLine(m_pFont, pszName, hud::Width(plate), 1.0f, [](const char*, int) {});
+        const float fTop = (plate.top + plate.bottom) / 2.0f + fLine * static_cast<float>(nLines) / 2.0f;
+        ForEachLine(m_pFont, pszName, hud::Width(plate), 1.0f, [&](const char* psz, int i) {
+            const float w = static_cast<float>(m_pFont->GetWidthFromString(psz));
+            m_pFont->RenderText((plate.left + plate.right - w) / 2.0f, fTop - fLine * static_cast<float>(i + 1), psz,
+                                m.bLocked ? kWhite : 0xFF9E9E9Eu, 1.0f);
+        });
         m_pFont->EndRenderText();
         if (m.bHint) {
             m_hintAnims[k].dwCurTime += dwElapse;
@@ -813,7 +873,7 @@ void CMeridianSystemPage::CurrSelectAcupoint()
                             0.9f);
     }
     if (m_nState == 1) {
-        m_pFont->RenderTextEx(area.left, area.bottom - 0.9f * fFont, Text(10435), kWhite, 0.9f);
+        TextInArea(m_pFont, area, Text(10435));
         const int nStage = NextStageLevel(m.nLevel);
         std::snprintf(sz, sizeof(sz), "%s%d", Text(40250), nStage);
         m_pFont->RenderText(hud::Rect(this, 6008), sz, p->GetLevel() < nStage ? 0xFF682828u : kLabel, 0.9f);
@@ -849,7 +909,7 @@ void CMeridianSystemPage::CurrSelectAcupoint()
         const int a = pAdd ? pAdd->cellToInt32(static_cast<uint32_t>(m.nLevel), szCol[0]) : 0;
         const int b = pAdd ? pAdd->cellToInt32(static_cast<uint32_t>(m.nLevel), szCol[1]) : 0;
         vx::format::Format(sz, sizeof(sz), Text(10440), a, b);
-        m_pFont->RenderTextEx(area.left, area.bottom - 0.9f * fFont, sz, kWhite, 0.9f);
+        TextInArea(m_pFont, area, sz);
         const int nMoney = Cost(10441, m_dwCurID, m.nLevel);
         const struct {
             unsigned int nID;
