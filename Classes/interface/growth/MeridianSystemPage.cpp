@@ -789,8 +789,10 @@ void CMeridianSystemPage::MeridianRender()
             std::snprintf(sz, sizeof(sz), "%d", m.nLevel);
             const float w = static_cast<float>(m_pFont->GetWidthFromString(sz)) * 2.0f;
             const float h = static_cast<float>(m_pFont->GetFontSize()) * 2.0f;
-            m_pFont->RenderText((icon.left + icon.right - w) / 2.0f, (icon.top + icon.bottom - h) / 2.0f, sz,
-                                0xFF61FBFBu, 0xFF0790BDu, 1.0f, 2.0f);
+            const float tx = (icon.left + icon.right - w) / 2.0f, ty = (icon.top + icon.bottom - h) / 2.0f;
+            // The outline, then the glyphs light at the top fading to cyan.
+            m_pFont->RenderText(tx, ty, sz, 0xFF61FBFBu, 0xFF0790BDu, 1.0f, 2.0f);
+            m_pFont->RenderText(tx, ty, sz, 0xFFDDFFF6u, 0xFFDDFFF6u, 0xFF61FBFBu, 0xFF61FBFBu, 2.0f);
         }
         const RECTF plate = hud::Rect(this, 5000u + nK);
         m_pFont->EndRenderText();
