@@ -12,6 +12,7 @@
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/GodGirlGuidePage.h"
+#include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/SimpleInfoPage.h"
@@ -342,6 +343,15 @@ void CScene::OnLoadingFinished()
         pMain->CheckTasksAndSetCurTaskName();
         pMain->SetCurSceneGotExp(0);
         pMain->SetCurSceneGotMoney(0);
+        // The skill page's list follows the learnt levels after every load.
+        CInterface* pTable = pManager->GetInterface();
+        CRoleSkillPage* pSkills = pTable ? pTable->GetRoleSkillPage() : nullptr;
+        if (pSkills && pMain->GetVarInt("mainbar_hicon_7") >= 1) {
+            if (pSkills->GetSkills().empty()) {
+                pSkills->ObtainCurOcupationSkill();
+            }
+            pSkills->ReadPlayerOrdinarySkill(false);
+        }
         RefreshTownPrompts(pMain);
         StartLoadGuides(pMain);
         // The first fight of a new role uses fixed values.

@@ -15,6 +15,18 @@ function OnEcho(data)
     return 1
 end
 
+-- The sample world's answer to a skill learnt or raised: "id,level" sets the
+-- learnt skill's level, then the skill page reads the levels again.
+function OnSkillChanged(data)
+    local id, level = string.match(data or "", "^(%d+),(%d+)$")
+    local p = GetMainPlayer()
+    if p and id then
+        p:UpdateSkill(tonumber(id), tonumber(level))
+    end
+    FreshSkillUpgradePageSkill()
+    return 1
+end
+
 -- Callback of the mall's data call ("s_requestshoppinginfo"): the answer fills the mall.
 function OnShoppingInfo(data)
     InitItemTowerData(data)
@@ -270,7 +282,7 @@ function GoToBackpackPage()
 end
 
 function GoToSkillupgradePage()
-    OpenUI("skill")
+    OpenSkillPage()
     return 1
 end
 
@@ -280,7 +292,8 @@ function GoToFreshRoleAttributePage()
 end
 
 function GoToMeridianSystemPage()
-    return 0
+    OpenMeridianSystemPage()
+    return 1
 end
 
 function GoToSystemPage()

@@ -82,6 +82,8 @@ TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_p
 {
     DevServerProcess server({"--world", "--generals", "--role-updates"});
     ASSERT_TRUE(server.ok());
+    // The meridian page keeps the acupoints of its table (read at creation).
+    m_pInterface->GetMeridianSystemPage()->ReadMeridianData();
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
@@ -91,7 +93,7 @@ TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_p
     EXPECT_EQ(self->GetZhenFaLevel(), 2);
     EXPECT_EQ(self->GetZhenFaAdd().size(), 2u);
     EXPECT_EQ(self->GetWingInfo().wingSet, (std::set<int32_t>{1, 2}));
-    ASSERT_EQ(meridian->m_mapAcupoint.size(), 2u);
+    ASSERT_EQ(meridian->m_mapAcupoint.size(), 8u) << "the acupoint table's rows";
     EXPECT_EQ(meridian->m_mapAcupoint.at(1).nExpTotal, 25);
     // The new general (3) is announced; the raised one (2) is not.
     // General 3's sample row: colour 3 (text 40642), name 195020.

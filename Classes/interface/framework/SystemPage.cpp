@@ -476,6 +476,10 @@ void BackLogin(void* pParam)
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMilitaryOfficerMainPage()) {
         pTable->GetMilitaryOfficerMainPage()->DeletGeneral();
     }
+    // The next role builds its own skill list.
+    if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetRoleSkillPage()) {
+        pTable->GetRoleSkillPage()->ClearRoleSkill();
+    }
     versionupdate::CVersionUpdatePage::GetInstance()->SetState(7);
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMoorLandPage()) {
         pTable->GetMoorLandPage()->ControlsShow();

@@ -945,10 +945,10 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
                 OpenRoleSheet();
                 break;
             case 8:
-                OpenPage(187);
+                OpenMeridianSystemPage();
                 break;
             case 10:
-                OpenPage(183);
+                OpenSkillPage();
                 break;
             default:
                 break;

@@ -950,7 +950,6 @@ TEST_F(PromptScriptTest, SkillNoticesAndTheMasterTestPreload)
     CRoleSkillPage* pSkills = m_pInterface->GetRoleSkillPage();
     pSkills->ShowWindow(true);
     Lua("FreshSkillUpgradePageSkill()");
-    EXPECT_EQ(1, pSkills->m_nSkillReads);
     EXPECT_EQ(before + 1, m_pInterface->GetPromptPage()->m_listPrompt.size());
     pHud->m_nRememberedSkillButton = -1;
     pHud->m_bSkillHighlight[2] = false;

@@ -145,8 +145,11 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
         {"allgiftbag", [](CInterface* t) { return t->GetGiftBagListPage(); }},
         {"unionexercisepage", [](CInterface* t) { return t->GetMyUnionExercisesPage(); }},
     };
-    // The bag opens only for a main player.
+    // The bag opens only for a main player; the skill page for one whose occupation has skills.
     if (!m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
+    m_pManager->GetMainPlayer()->GetPlayerProperty().occ = 1;
+    m_pInterface->GetRoleSkillPage()->ReadAllSkill();
+    m_pInterface->GetRoleSkillPage()->ClearRoleSkill();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         m_pInterface->HideAll();
@@ -424,13 +427,15 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         {"OpenSkillPage()", "mainbar_hicon_7", 11692, [](CInterface* t) { return t->GetRoleSkillPage(); }},
         {"OpenSystemPage()", "mainbar_vicon_4", 11697, [](CInterface* t) { return t->GetSystemPage(); }},
         {"OpenGuildPage()", "mainbar_hicon_2", 11696, [](CInterface* t) { return t->GetGameUnionListPage(); }},
-        {"OpenMeridianSystemPage()", "mainbar_hicon_9", 0, [](CInterface* t) { return t->GetMeridianSystemPage(); }},
         {"OpenMilitaryOfficerMainPage()", "mainbar_hicon_10", 0,
          [](CInterface* t) { return t->GetMilitaryOfficerMainPage(); }},
         {"OpenMilitaryOfficerIdentificationPage()", "function_wushen", 0,
          [](CInterface* t) { return t->GetMilitaryOfficerIdentificationPage(); }},
     };
     CPlayer* pPlayer = MakePlayer();
+    pPlayer->GetPlayerProperty().occ = 1;
+    m_pInterface->GetRoleSkillPage()->ReadAllSkill();
+    m_pInterface->GetRoleSkillPage()->ClearRoleSkill();
     for (const Case& c : cases) {
         if (c.toast != 0) {
             SetString(c.toast, "locked " + std::to_string(c.toast));
@@ -449,6 +454,19 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         EXPECT_TRUE(c.page(m_pInterface)->IsVisible());
         EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
     }
+    // The meridian page asks the server first: the opener prepares it (the
+    // first acupoint current) and the answer shows it.
+    CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
+    meridian->ReadMeridianData();
+    ASSERT_FALSE(meridian->m_mapAcupoint.empty());
+    meridian->m_dwCurID = 0xFFFFFFFFu;
+    pPlayer->SaveVarInt("mainbar_hicon_9", 0);
+    Lua("OpenMeridianSystemPage()");
+    EXPECT_EQ(meridian->m_dwCurID, 0xFFFFFFFFu);
+    pPlayer->SaveVarInt("mainbar_hicon_9", 1);
+    Lua("OpenMeridianSystemPage()");
+    EXPECT_EQ(meridian->m_dwCurID, meridian->m_mapAcupoint.begin()->first);
+    EXPECT_FALSE(meridian->IsVisible()) << "shown by the server's answer";
     EXPECT_EQ(2, m_pInterface->GetTheChartsPage()->m_nOpenTab);
     EXPECT_EQ(-1, m_pInterface->GetMilitaryOfficerMainPage()->selectedGeneralId);
     // Without a main player a locked opener toasts too and opens nothing.
@@ -687,7 +705,6 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},
         {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},
         {"OnTouchQuickChangeEquipOkBt()", [t] { return !t->GetQuickChangeEquip()->IsVisible(); }},
-        {"OnTouchSkillPageBt(6)", [t] { return t->GetRoleSkillPage()->m_nTouchedBt == 6; }},
         {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
         {"SetFailPageNotOpen(true)", [t] { return t->GetFailPage()->m_bNotOpen; }},

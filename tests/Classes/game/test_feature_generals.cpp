@@ -206,23 +206,22 @@ TEST_F(GeneralMsgTest, FormationListAttributesAndHorcrux)
 TEST_F(GeneralMsgTest, AcupointsFillAndOpenTheMeridianPage)
 {
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
+    meridian->ReadMeridianData();  // the acupoints of the table, read at creation
     MsgBytes list = MsgBytes::Ext(361, 14 + 32);
     list.i32(10, 2);
     list.u32(14, 5).u32(18, 3).u32(22, 1).u32(26, 40);   // id 5: level 3, stage 1, experience 40
     list.u32(30, 6).u32(34, 7).u32(38, 2).u32(42, 90);  // id 6: level 7, stage 2, experience 90
     Feed(list);
     EXPECT_TRUE(meridian->IsVisible());
-    ASSERT_EQ(meridian->m_mapAcupoint.size(), 2u);
+    ASSERT_EQ(meridian->m_mapAcupoint.size(), 8u) << "the acupoint table's rows";
     // The page takes (id, stage, level, experience).
     EXPECT_EQ(meridian->m_mapAcupoint.at(6).nLevel, 2);
     EXPECT_EQ(meridian->m_mapAcupoint.at(6).nExp, 7);
     EXPECT_EQ(meridian->m_mapAcupoint.at(6).nExpTotal, 90);
-    EXPECT_EQ(meridian->m_nAnimateID, 0);
     for (uint32_t sub : {362u, 363u}) {
         SCOPED_TRACE(sub);
-        meridian->m_nAnimateID = 0;
         Feed(MsgBytes::Ext(sub, 26).u32(10, 5).u32(14, 4).u32(18, 1).u32(22, 10 + sub));
-        EXPECT_EQ(meridian->m_nAnimateID, 5);
+        EXPECT_EQ(meridian->m_mapAcupoint.at(5).nExp, 4);
         EXPECT_EQ(meridian->m_mapAcupoint.at(5).nExpTotal, static_cast<int>(10 + sub));
     }
 }

@@ -272,8 +272,24 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
     CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
     CRoleSkillPage* skills = m_pInterface->GetRoleSkillPage();
-    meridian->m_bShowDetect = true;
-    skills->m_bSkillPrompt = true;
+    // A learnable skill of the occupation and an affordable acupoint (need
+    // column "%d_xp" is text 10312, costs 10441-10443).
+    SetString(10312, "%d_xp");
+    SetString(10441, "%d_money");
+    SetString(10442, "%d_gold");
+    SetString(10443, "%d_zhenqi");
+    Put("data/skill.csv", "skill\nID,POS,SKILLTYPE,OCC,UNLOCKLEV,CONSUMETYPR,SKILLMAXLEVEL\n7,1,0,1,1,1,5\n");
+    Put("data/skillupgradeparam.csv", "cost\nLEVEL,1_money,1_critters,1_levellimit\n1,0,0,1\n");
+    Put("data/acupoint.csv", "acupoint\nID,NAMEID,OPENLEVEL,EFFECTID,PROMOTIONMAXLEVEL\n3,1,1,1,5\n");
+    Put("data/acupointxp.csv", "xp\nLEVEL,3_xp\n0,10\n");
+    Put("data/acupointcost.csv", "cost\nLEVEL,3_money,3_gold,3_zhenqi,NEXTSTAGELEVEL\n0,10,0,2,0\n");
+    ReadAllData();
+    skills->ReadAllSkill();
+    skills->ClearRoleSkill();
+    meridian->ReadMeridianData();
+    meridian->SetOpneStatic();
+    m_player->SetMoney(50, false);
+    m_player->SetEnergy(5, false);
     bar->m_bMeridian = bar->m_bRoleSkill = false;
     EXPECT_EQ(0, Guide()->DetectionMeridianPrompt()) << "mainbar_hicon_9 closed";
     EXPECT_EQ(0, Guide()->DetectionSkillPrompt()) << "mainbar_hicon_7 closed";
@@ -283,8 +299,8 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     EXPECT_EQ(1, Guide()->DetectionMeridianPrompt());
     EXPECT_EQ(1, Guide()->DetectionSkillPrompt());
     EXPECT_TRUE(bar->m_bMeridian && bar->m_bRoleSkill);
-    meridian->m_bShowDetect = false;
-    EXPECT_EQ(0, Guide()->DetectionMeridianPrompt());
+    m_player->SetEnergy(1, false);
+    EXPECT_EQ(0, Guide()->DetectionMeridianPrompt()) << "short of energy";
     EXPECT_FALSE(bar->m_bMeridian);
 
     // The fighting general: index 4 in state 1, its skill page answers by general.

@@ -157,6 +157,8 @@ TEST_F(RoleDataTest, RolebaseIdentityAndRequiredKeys)
 
 TEST_F(RoleDataTest, SampleRoleFillsEverySection)
 {
+    // The meridian page keeps the acupoints of its table (read at creation).
+    m_pInterface->GetMeridianSystemPage()->ReadMeridianData();
     CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR "/assets/devserver/role.json"));
     EXPECT_STREQ(p->GetName(), "Aster");
     EXPECT_EQ(p->GetRoleLevel(), 12);

@@ -196,7 +196,10 @@ TEST_F(SceneOpeningTest, PagesAskedForBeforeTheSceneLoaded)
 TEST_F(SceneOpeningTest, TheTownRechecksTheHints)
 {
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
-    m_pInterface->GetRoleSkillPage()->m_bSkillPrompt = true;
+    // An occupation-1 skill that opens at level 1 can be learnt: the page answers 1.
+    m_player->GetPlayerProperty().occ = 1;
+    m_pInterface->GetRoleSkillPage()->ReadAllSkill();
+    m_pInterface->GetRoleSkillPage()->ClearRoleSkill();
     m_player->SaveVarInt("mainbar_hicon_7", 1);
     struct Case {
         const char* name;

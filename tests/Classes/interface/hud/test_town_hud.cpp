@@ -38,6 +38,8 @@ extern "C" {
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/items/QuickChangeEquip.h"
+#include "interface/growth/MeridianSystemPage.h"
+#include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/SimpleInfoPage.h"
 #include "interface/hud/SpecialGuidePage.h"
 #include "interface/hud/WaitingEnterScenePage.h"
@@ -659,6 +661,47 @@ TEST_F(HudTest, InfoBarGeneralHintNeedsAFightingGeneral)
     m_pPlayer->SaveVarInt("mainbar_hicon_10", 0);
     Tick(16);
     EXPECT_TRUE(bar->HintKinds().empty()) << "generals locked";
+}
+
+// The skill and meridian hints open their pages: the skill page at once,
+// the meridian page by asking the server for the acupoints first.
+TEST_F(HudTest, InfoBarSkillAndMeridianHintsOpenTheirPages)
+{
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    CRoleSkillPage* skills = m_pInterface->GetRoleSkillPage();
+    CMeridianSystemPage* meridian = m_pInterface->GetMeridianSystemPage();
+    skills->ReadAllSkill();
+    skills->ClearRoleSkill();
+    meridian->ReadMeridianData();
+    m_pPlayer->GetPlayerProperty().occ = 1;
+    m_pPlayer->SaveVarInt("mainbar_hicon_7", 1);
+    m_pPlayer->SaveVarInt("mainbar_hicon_9", 1);
+    ConnectPlain();
+    struct Case {
+        bool skill;
+        int kind;
+    };
+    for (const Case& c : {Case{false, 8}, Case{true, 10}}) {
+        SCOPED_TRACE(c.kind);
+        bar->m_bRoleSkill = c.skill;
+        bar->m_bMeridian = !c.skill;
+        Town();
+        Tick(16);
+        ASSERT_EQ(bar->HintKinds(), std::vector<int>{c.kind});
+        ASSERT_EQ(bar->m_vHintRect.size(), 1u);
+        const RECTF rc = bar->m_vHintRect[0];
+        PressAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+        ReleaseAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+        if (c.skill) {
+            EXPECT_TRUE(skills->IsVisible());
+        } else {
+            EXPECT_EQ(SentOf(247, 361).size(), 1u) << "the acupoints asked";
+            EXPECT_FALSE(meridian->IsVisible()) << "until they arrive";
+        }
+    }
+    skills->Close();
 }
 
 TEST_F(HudTest, InfoBarTouchesSendTheirCommands)
