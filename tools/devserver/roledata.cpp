@@ -1,6 +1,8 @@
 // devserver side of the role data: the pick-up of a drop (1/71) is recorded
 // with its uuid; a command the client relays to itself (1/50, e.g. the
-// title-off command 1/143) is recorded and sent back to it; the title and
+// title command 1/143) is recorded and sent back to it, and a wear (1) or
+// take-off (2) is answered with the titles update 1/144 (operation 0, the
+// role, no records, the worn title record at 18: the title, or none); the title and
 // union syncs to the players around (1/145, 1/146 inside 1/35) are recorded
 // by name before the core relays them. With --role-updates devserver also
 // sends role updates once the client has loaded its first scene: money
@@ -73,6 +75,18 @@ void applyVars() {
     }
 }
 
+// 1/144 operation 0 for the role: no records, the worn title (empty: none) at 18.
+Bytes titleUpdate(const Conn* c, const std::string& title) {
+    Bytes b = command(1, 144, 154);
+    put32(&b, 6, 0);
+    put32(&b, 10, c->roleId);
+    put32(&b, 14, 0);
+    put32(&b, 18, title.empty() ? 0u : 1700000000u);
+    putText(&b, 22, 128, title);
+    put32(&b, 150, title.empty() ? 0u : 2u);
+    return b;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 71) {
         if (cmd.size() < 138) return true;
@@ -91,6 +105,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             // The title-off command comes back to the player himself.
             recordCommand(c, "title-off", inner);
             queue(c, inner, "(relayed to the sender)");
+            if (inner.size() >= 138) {
+                const uint32_t flag = get32(inner, 134);
+                if (flag == 1 || flag == 2) {
+                    queue(c, titleUpdate(c, flag == 1 ? getText(inner, 6, 128) : std::string()), "(title in use)");
+                }
+            }
             return true;
         }
         // Any other command is taken as sent by the player.
