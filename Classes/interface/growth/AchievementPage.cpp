@@ -45,7 +45,7 @@ void DrawStyle(int nSet, const unsigned short* pPieces, const RECTF& rc, uint32_
 
 void DrawButton(const unsigned short* pPieces, const RECTF& rc, vx::ui::Button::BTNSTATUS e)
 {
-    unsigned short pieces[9];
+    unsigned short pieces[36];
     std::memcpy(pieces, pPieces, sizeof(pieces));
     vx::ui::Button::DrawImageBegin(0);
     vx::ui::Button::DrawImage(rc, pieces, e, false, kWhite);

@@ -120,5 +120,5 @@ private:
     unsigned int m_hTextures[2] = {0, 0};
     vx::ui::TypeFont* m_pFont = nullptr;
     unsigned short m_wStatic2[9] = {}, m_wGroupBox[9] = {}, m_wScrollbar[9] = {}, m_wStatic7[9] = {};
-    unsigned short m_wButton[9] = {}, m_wButton2[9] = {};
+    unsigned short m_wButton[36] = {}, m_wButton2[36] = {};  // a button style has 36 pieces
 };

@@ -131,7 +131,8 @@ void CPlayersinfoPage::Open()
     if (pCreate) {
         pCreate->GetModelInfo(static_cast<int>(m_pPlayer->GetOcupation()), info);
     }
-    if (info.nOcc == -1) {
+    // No entry for the occupation: nothing was copied (the look-up still sets the occupation).
+    if (info.nOcc == -1 || (info.nModelID == 0 && info.vOccNames.empty())) {
         return;
     }
     m_fModelAngle = -info.fRoleAngle;
