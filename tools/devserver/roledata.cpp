@@ -1,8 +1,9 @@
 // devserver side of the role data: the pick-up of a drop (1/71) is recorded
 // with its uuid; a command the client relays to itself (1/50, e.g. the
-// title command 1/143) is recorded and sent back to it, and a wear (1) or
-// take-off (2) is answered with the titles update 1/144 (operation 0, the
-// role, no records, the worn title record at 18: the title, or none); the title and
+// title command 1/143) is recorded and sent back to it, and answered with the
+// titles update 1/144 (operation 0, the role, no records, the worn title
+// record at 18): flag 1 wears another title, flag 1 for the title in use and
+// flag 2 leave none in use; the title and
 // union syncs to the players around (1/145, 1/146 inside 1/35) are recorded
 // by name before the core relays them. With --role-updates devserver also
 // sends role updates once the client has loaded its first scene: money
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +77,21 @@ void applyVars() {
     }
 }
 
+// The title each connection's role has in use; the role data's at first.
+std::string& wornTitle(const Conn* c) {
+    static std::map<int, std::string> worn;  // by connection id
+    const auto it = worn.find(c->id);
+    if (it != worn.end()) return it->second;
+    const std::string key = "\"curtitle\":{\"title\":\"";
+    const size_t at = g_st.roleData.find(key);
+    std::string title;
+    if (at != std::string::npos) {
+        const size_t from = at + key.size();
+        title = g_st.roleData.substr(from, g_st.roleData.find('"', from) - from);
+    }
+    return worn[c->id] = title;
+}
+
 // 1/144 operation 0 for the role: no records, the worn title (empty: none) at 18.
 Bytes titleUpdate(const Conn* c, const std::string& title) {
     Bytes b = command(1, 144, 154);
@@ -106,9 +123,14 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             recordCommand(c, "title-off", inner);
             queue(c, inner, "(relayed to the sender)");
             if (inner.size() >= 138) {
+                // Flag 1 for another title wears it; flag 1 for the title in
+                // use (a held title given up) and flag 2 leave none in use.
                 const uint32_t flag = get32(inner, 134);
+                const std::string title = getText(inner, 6, 128);
+                std::string& worn = wornTitle(c);
                 if (flag == 1 || flag == 2) {
-                    queue(c, titleUpdate(c, flag == 1 ? getText(inner, 6, 128) : std::string()), "(title in use)");
+                    worn = flag == 1 && title != worn ? title : std::string();
+                    queue(c, titleUpdate(c, worn), "(title in use)");
                 }
             }
             return true;
