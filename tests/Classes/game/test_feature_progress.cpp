@@ -363,7 +363,8 @@ TEST_F(ProgressMsgTest, AchievementRecordsPointsAndThePopup)
     Feed(Achievement(12, 2, 4, 50, {{1, 4, 1}}));
     EXPECT_TRUE(m_pManager->m_bShowAchievementPic) << "reached now";
     EXPECT_EQ(m_pPlayer->GetAchState(12), 2);
-    Feed(Achievement(14, 2, 0, 50, {{1, 3, 1}}));
+    // The page takes the record's reward flag (0 here), not its time (7).
+    Feed(Achievement(14, 2, 7, 50, {{1, 3, 1}}));
     EXPECT_EQ(listed(14)->nState, 2);
     EXPECT_EQ(listed(14)->byRewardTaken, 0);
     page->Close();
