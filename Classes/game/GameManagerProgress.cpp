@@ -318,7 +318,7 @@ bool GameManager::HandleUpdateAchiviment(Cmd::t_NullCmd* pCmd, int nLen)
     m_pMainPlayer->AddAchievement(&info);
     if (CAchievementPage* pPage = m_pInterface ? m_pInterface->GetAchievementPage() : nullptr) {
         const auto it = info.steps.find(1);
-        pPage->SetAchievementData(info.achid, nState, info.time, it == info.steps.end() ? 0 : it->second.curstep);
+        pPage->SetAchievementData(info.achid, nState, info.nreward, it == info.steps.end() ? 0 : it->second.curstep);
     }
     if (nState == 2 && nOldState != 2) {
         OpenAchGuidePage(info.achid);

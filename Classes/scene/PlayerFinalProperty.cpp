@@ -7,6 +7,7 @@
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/growth/TitlePage.h"
 #include "scene/Buffer.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -30,6 +31,40 @@ float Rate(float fValue, float fCoefficient)
 
 // The whole-set bonus tier the worn equipment reaches, added to the values:
 // a flat amount above 0, then a percentage above 0 of the value before it.
+// Every attribute above 0 of the title in use, from the titles page's catalogue.
+void AddTitleBonus(CPlayer& player, tagPlayerFinalProperty& f)
+{
+    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    const CTitlePage* pTitles = pTable ? pTable->GetTitlePage() : nullptr;
+    const CTitlePage::tagTitleInfo* pInfo =
+        pTitles ? pTitles->GetTitleInfoByTitleOriname(player.GetCurTitle().szTitle) : nullptr;
+    if (!pInfo) {
+        return;
+    }
+    for (const auto& e : pInfo->mapAddPro) {
+        const int v = e.second.nValue;
+        if (v <= 0) {
+            continue;
+        }
+        const uint32_t u = static_cast<uint32_t>(v);
+        switch (e.second.nProperty) {
+        case 1: f.hp += u; break;
+        case 2: f.mp += u; break;
+        case 3: f.attack += u; break;
+        case 4: f.defense += u; break;
+        case 5: f.hprecover += u; break;
+        case 6: f.mprecover += u; break;
+        case 7: f.hit += u; break;
+        case 8: f.sanbi += u; break;
+        case 9: f.baoji += u; break;
+        case 10: f.kangbao += u; break;
+        case 11: f.baojihurt += static_cast<float>(v); break;
+        case 12: f.baojidef += static_cast<float>(v); break;
+        default: break;
+        }
+    }
+}
+
 void AddWholeSetBonus(const CPlayer& player, tagPlayerFinalProperty& f)
 {
     int nNeeded = 0, nLowest = 0, nEquipped = 0;
@@ -111,6 +146,7 @@ void CPlayer::UpdatePlayerFinalProperty()
     f.sanbi = static_cast<uint32_t>(GetVarInt("PLAYER_DODGE"));
     if (bMain) {
         AddWholeSetBonus(*this, f);
+        AddTitleBonus(*this, f);
     }
     UpdateAngerTicking();
     SetBaseAttack(f.attack);

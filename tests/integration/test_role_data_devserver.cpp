@@ -12,10 +12,13 @@
 
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
+#include "PageTap.h"
 #include "WorldScenario.h"
 #include "WireBytes.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/AchievementPage.h"
+#include "interface/growth/PlayersinfoPage.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/QuickChangeEquip.h"
@@ -158,4 +161,46 @@ TEST_F(integration_role_data, new_helmet_offered_worn_and_taken_off)
     EXPECT_TRUE(FramesUntil([&] { return server.recorded("take off", WireHead(18) + WireField("u-helm-2", 64)); }, 200))
         << server.log();
     EXPECT_EQ(me->GetGoodsPosInEquip("u-helm-1"), -1);
+}
+
+// An achievement reward claimed on the achievement page is answered with the
+// achievement's update (1/141), which marks the entry taken; a player
+// information request (1/101, purpose 0) is answered with a found player that
+// the other player's sheet shows.
+TEST_F(integration_role_data, achievement_claim_and_player_information_are_answered)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->GetAchState(31), 2);
+
+    CAchievementPage* page = m_pInterface->GetAchievementPage();
+    page->Open(false, 2, 0, -1, nullptr);
+    ASSERT_TRUE(page->IsVisible());
+    const CAchievementPage::ACHIMENTINFORMATION* first = page->ChapterEntry(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->nID, 31) << "claimable entries lead, by id";
+    ASSERT_EQ(first->byRewardTaken, 0);
+    const RECTF button = page->RewardRect(0);
+    PressAt((button.left + button.right) / 2.0f, (button.top + button.bottom) / 2.0f);
+    Tick(16);
+    ReleaseAt((button.left + button.right) / 2.0f, (button.top + button.bottom) / 2.0f);
+    ASSERT_TRUE(FramesUntil([&] { return page->ChapterEntry(0)->byRewardTaken == 1; })) << server.log();
+    EXPECT_EQ(server.grep("notify s_rewardAchievement 31").size(), 1u) << server.log();
+    EXPECT_EQ(me->GetAchpoint(), 35 + 30);
+    page->Close();
+
+    unsigned char request[58] = {1, 101};
+    const uint32_t roleID = 7002;
+    std::memcpy(request + 10, &roleID, 4);
+    std::memcpy(request + 22, "Briar", 5);
+    ASSERT_EQ(m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(request), sizeof(request)), 1);
+    CPlayersinfoPage* info = m_pInterface->GetPlayersinfoPage();
+    ASSERT_TRUE(FramesUntil([&] { return info->IsVisible(); })) << server.log();
+    ASSERT_NE(info->GetPlayer(), nullptr);
+    EXPECT_EQ(info->GetPlayer()->GetVarInt("PLAYER_POWER"), 4200);
+    EXPECT_FALSE(info->GetAttributes().empty());
+    info->Close();
 }

@@ -1,6 +1,9 @@
 // devserver side of the role data: the pick-up of a drop (1/71) is recorded
 // with its uuid; a command the client relays to itself (1/50, e.g. the
-// title-off command 1/143) is recorded and sent back to it; the title and
+// title command 1/143) is recorded and sent back to it, and answered with the
+// titles update 1/144 (operation 0, the role, no records, the worn title
+// record at 18): flag 1 wears another title, flag 1 for the title in use and
+// flag 2 leave none in use; the title and
 // union syncs to the players around (1/145, 1/146 inside 1/35) are recorded
 // by name before the core relays them. With --role-updates devserver also
 // sends role updates once the client has loaded its first scene: money
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +77,33 @@ void applyVars() {
     }
 }
 
+// The title each connection's role has in use; the role data's at first.
+std::string& wornTitle(const Conn* c) {
+    static std::map<int, std::string> worn;  // by connection id
+    const auto it = worn.find(c->id);
+    if (it != worn.end()) return it->second;
+    const std::string key = "\"curtitle\":{\"title\":\"";
+    const size_t at = g_st.roleData.find(key);
+    std::string title;
+    if (at != std::string::npos) {
+        const size_t from = at + key.size();
+        title = g_st.roleData.substr(from, g_st.roleData.find('"', from) - from);
+    }
+    return worn[c->id] = title;
+}
+
+// 1/144 operation 0 for the role: no records, the worn title (empty: none) at 18.
+Bytes titleUpdate(const Conn* c, const std::string& title) {
+    Bytes b = command(1, 144, 154);
+    put32(&b, 6, 0);
+    put32(&b, 10, c->roleId);
+    put32(&b, 14, 0);
+    put32(&b, 18, title.empty() ? 0u : 1700000000u);
+    putText(&b, 22, 128, title);
+    put32(&b, 150, title.empty() ? 0u : 2u);
+    return b;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 71) {
         if (cmd.size() < 138) return true;
@@ -91,6 +122,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             // The title-off command comes back to the player himself.
             recordCommand(c, "title-off", inner);
             queue(c, inner, "(relayed to the sender)");
+            if (inner.size() >= 138) {
+                // Flag 1 for another title wears it; flag 1 for the title in
+                // use (a held title given up) and flag 2 leave none in use.
+                const uint32_t flag = get32(inner, 134);
+                const std::string title = getText(inner, 6, 128);
+                std::string& worn = wornTitle(c);
+                if (flag == 1 || flag == 2) {
+                    worn = flag == 1 && title != worn ? title : std::string();
+                    queue(c, titleUpdate(c, worn), "(title in use)");
+                }
+            }
             return true;
         }
         // Any other command is taken as sent by the player.

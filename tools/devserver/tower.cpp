@@ -2,12 +2,16 @@
 // variables (best floor 12, floors finished 3, not yet entered today) as role
 // variables (1/26); the ranking request 1/59 (10 bytes) is recorded and
 // answered with a tower ranking 1/61 of kind 6 of nine rows, two of them with
-// the same ranked value; the player-information request 1/101 (58 bytes) is
-// recorded (the core still answers it). The tower's script notifies
+// the same ranked value; the player-information request 1/101 (58 bytes: role
+// id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
+// answered with a found player 1/101: result 1 at 6, the purpose at 14, power
+// 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58. The tower's script notifies
 // ("s_starttower", "s_continuetower") are logged by the core's notify line;
 // "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
 // one-second sweep display) and "s_cooldowntower" with OnTowerReset "0".
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "DevServer.h"
@@ -56,6 +60,19 @@ Bytes towerRanking() {
     return b;
 }
 
+// The searched player: the offline role's JSON under the request's purpose.
+Bytes playerFound(uint32_t purpose) {
+    std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    Bytes b = command(1, 101, 58);
+    put32(&b, 6, 1);
+    put32(&b, 14, purpose);
+    put32(&b, 18, 4200);
+    return b + json + std::string(1, '\0');
+}
+
 Bytes clientCall(const std::string& func, const std::string& data) {
     Bytes r = command(1, 4, 46 + data.size() + 1);
     putText(&r, 6, 32, func);
@@ -82,6 +99,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 101 && cmd.size() >= 58) {
         recordCommand(c, "player information", cmd.substr(0, 58));
         logLine("devserver: player information %u %s", get32(cmd, 10), getText(cmd, 22, 32).c_str());
+        const uint32_t purpose = get32(cmd, 14);
+        if (purpose <= 2) {
+            queue(c, playerFound(purpose), "(player found)");
+        }
         return false;
     }
     return false;

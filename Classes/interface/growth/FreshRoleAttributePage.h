@@ -198,7 +198,7 @@ private:
     // Hint pulses of the nine slots (the three tabs' are the panel's).
     vx::ui::Manager::tagSequecenAnim m_hintAnims[9];
     vx::ui::Manager::tagSequecenAnim m_selectMarker;
-    uint16_t m_wButton[9] = {};
+    uint16_t m_wButton[36] = {};  // a button style has 36 pieces
     // The animation state of the model drawn in the page.
     vx::model::tagAnimInfo m_modelAnim;
 

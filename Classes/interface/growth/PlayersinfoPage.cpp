@@ -1,9 +1,158 @@
+// Other player's information page.
+//   Life: Create, SetPlayerinfo, Open, Close, ReadRoleAttribute
+//   Drawing: Render, DisPlaymember (the model), PlayerInformationDraw (the list)
+//   Input: HandleInput (worn slots), touches (list drag, model turn)
+
 #include "interface/growth/PlayersinfoPage.h"
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/zConfigDB.h"
 #include "game/GameManager.h"
-#include "interface/dungeons/EndlessTrialRankPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "km/GL/matrix.h"
+#include "scene/CGoods.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "utility/FormatCut.h"
+#include "vxFormat/vxFormat.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
+#include "vxUI/vxButton.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+const struct {
+    const char* pszIdentific;
+    const char* pszVariable;
+} kAttributeVars[12] = {
+    {"ERP_BASEHP", "PLAYER_HP"},
+    {"ERP_BASEMP", "PLAYER_MP"},
+    {"ERP_BASEATTACKADD", "PLAYER_ATTACK"},
+    {"ERP_BASEDEFENSEADD", "PLAYER_DEFANCE"},
+    {"ERP_BASE_HPRECOVER", "PLAYER_HPRECOVER"},
+    {"ERP_BASE_MPRECOVER", "PLAYER_MPRECOVER"},
+    {"ERP_BASEHIT", "PLAYER_HIT"},
+    {"ERP_BASEDODGE", "PLAYER_DODGE"},
+    {"ERP_BASECRITICAL", "PLAYER_CRITICAL"},
+    {"ERP_BASECRITICAL_DEF", "PLAYER_CRITICALDEF"},
+    {"ERP_BASECRITICAL_HURT", "PLAYER_CRITICAL_HURT"},
+    {"ERP_BASECRITICAL_HURT_DEF", "PLAYER_CRITICAL_HURT_DEF"},
+};
+
+void DrawStyle(const unsigned short* pPieces, const RECTF& rc)
+{
+    unsigned short pieces[9];
+    std::copy(pPieces, pPieces + 9, pieces);
+    vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(rc, pieces, false, kWhite);
+    vx::ui::Static::DrawImageEnd();
+}
+
+CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+
+}  // namespace
+
+CPlayersinfoPage::~CPlayersinfoPage() = default;
+
+bool CPlayersinfoPage::Create(const char* pszFile)
+{
+    if (!vx::ui::Dialog::Create(pszFile)) {
+        return false;
+    }
+    Center(true, true);
+    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    return true;
+}
+
+void CPlayersinfoPage::SetPlayerinfo(CPlayer* pPlayer)
+{
+    if (IsVisible()) {
+        // Not shown; the reply is freed here rather than leaked.
+        delete pPlayer;
+        return;
+    }
+    m_pPlayer.reset(pPlayer);
+    if (m_pPlayer) {
+        ReadRoleAttribute();
+        Open();
+    }
+}
+
+void CPlayersinfoPage::ReadRoleAttribute()
+{
+    m_mapAttributes.clear();
+    zConfigTable* pTable = GetAttributeOrderTable();
+    if (!pTable) {
+        return;
+    }
+    char szKey[16];
+    for (const auto& row : pTable->rows()) {
+        const uint32_t dwKey = static_cast<uint32_t>(std::atoi(row.first.c_str()));
+        std::snprintf(szKey, sizeof(szKey), "%u", dwKey);
+        if (pTable->cellToInt32(szKey, "ROLESPANESHOW") == 0 || m_mapAttributes.count(dwKey)) {
+            continue;
+        }
+        PLAYERATTRIBUTES a;
+        a.dwNameID = pTable->cellToUInt32(szKey, "ATTRIBUTENAME");
+        a.dwFormatID = pTable->cellToUInt32(szKey, "ATTRIBUTEFORMAT");
+        a.strIdentific = pTable->cell(szKey, "IDENTIFIC");
+        for (const auto& v : kAttributeVars) {
+            if (m_pPlayer && a.strIdentific == v.pszIdentific) {
+                a.value = m_pPlayer->GetVarInt(v.pszVariable);
+                break;
+            }
+        }
+        m_mapAttributes.emplace(dwKey, a);
+    }
+}
+
+void CPlayersinfoPage::Open()
+{
+    PlayUiSoundEffect(1);
+    if (!m_pPlayer) {
+        return;
+    }
+    CInterface* pTable = Table();
+    CNewCreateRolePage* pCreate = pTable ? pTable->GetNewCreateRolePage() : nullptr;
+    CNewCreateRolePage::tagNewRoleInfo info;
+    if (pCreate) {
+        pCreate->GetModelInfo(static_cast<int>(m_pPlayer->GetOcupation()), info);
+    }
+    // No entry for the occupation: nothing was copied (the look-up still sets the occupation).
+    if (info.nOcc == -1 || (info.nModelID == 0 && info.vOccNames.empty())) {
+        return;
+    }
+    m_fModelAngle = -info.fRoleAngle;
+    hud::SetText(GetControl(2000), m_pPlayer->GetOccName(-1).c_str());
+    hud::SetText(GetControl(2001), m_pPlayer->GetName());
+    FormatCut(m_szText, sizeof(m_szText), hud::Text(10248), m_pPlayer->GetRoleLevel());
+    hud::SetText(GetControl(2002), m_szText);
+    m_bDrag = false;
+    m_fOffset = m_fVelocity = 0.0f;
+    m_nMomentum = 0;
+    m_fStartY = m_fLastY = 0.0f;
+    m_nLastDelta = 0;
+    m_fClipHeight = hud::Height(hud::Rect(this, 3000));
+    m_fRowHeight = hud::Height(hud::Rect(this, 3003));
+    m_nVisible = m_fRowHeight > 0.0f ? static_cast<unsigned int>(m_fClipHeight / m_fRowHeight) : 0;
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal7", m_wStatic7);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
+    BeginPopup();
+}
 
 void CPlayersinfoPage::Close()
 {
@@ -12,9 +161,271 @@ void CPlayersinfoPage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
-    CEndlessTrialRankPage* pRank = pTable ? pTable->GetEndlessTrialRankPage() : nullptr;
-    if (pRank && pRank->IsVisible()) {
-        pRank->BeginPopup();
+    CInterface* pTable = Table();
+    if (!pTable) {
+        return;
     }
+    if (vx::ui::Dialog* pAdd = pTable->GetAddfriendPage(); pAdd && pAdd->IsVisible()) {
+        pAdd->BeginPopup();
+    }
+    m_mapAttributes.clear();
+    vx::ui::Dialog* pBack[4] = {pTable->GetChatRoomPage(), pTable->GetEndlessTrialRankPage(),
+                                pTable->GetTheChartsPage(), pTable->GetFriendPage()};
+    for (vx::ui::Dialog* p : pBack) {
+        if (p && p->IsVisible()) {
+            p->BeginPopup();
+            break;
+        }
+    }
+}
+
+void CPlayersinfoPage::VipIcon(uint32_t dwVip, unsigned int* pSet, unsigned int* pIcon)
+{
+    if (dwVip < 1) {
+        *pSet = 4;
+        *pIcon = 5;
+    } else if (dwVip <= 12) {
+        *pSet = 25;
+        *pIcon = dwVip;
+    } else {
+        *pSet = 25;
+        *pIcon = dwVip + 23;
+    }
+}
+
+void CPlayersinfoPage::DisPlaymember()
+{
+    RECTF view = hud::Rect(this, 2004);
+    const float w = hud::Width(view), h = hud::Height(view);
+    if (!m_pPlayer || !(w > 0.0f) || !(h > 0.0f)) {
+        return;
+    }
+    vx::graphics::BeginClipRectRender(&view, 65);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    kmMat4 savedProj, savedView, proj, look;
+    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
+    vx::math::MathMatrixOrthoLH(&proj, 2.0f, 2.0f * (h / w), 2.0f, 256.0f);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadMatrix(&proj);
+    const kmVec3 eye{0.0f, 1.0f, 4.0f}, at{0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
+    vx::math::MathMatrixLookAtLH(&look, &eye, &at, &up);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadMatrix(&look);
+    m_pPlayer->DisplayForRoleWindow(m_modelAnim, 0.0f, 0.0f, 0.0f, 1.0f, m_fModelAngle * 0.017453292f, "s000", 1.0f,
+                                    nullptr, nullptr);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadMatrix(&savedProj);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadMatrix(&savedView);
+    glDisable(GL_DEPTH_TEST);
+    vx::graphics::EndClipRectRender();
+}
+
+void CPlayersinfoPage::PlayerInformationDraw()
+{
+    const RECTF clip = hud::Rect(this, 3000);
+    const RECTF rowTmpl = hud::Rect(this, 3003);
+    const RECTF nameTmpl = hud::Rect(this, 3004);
+    const RECTF valueTmpl = hud::Rect(this, 3005);
+    const float h = m_fRowHeight;
+    const unsigned int r = static_cast<unsigned int>(m_mapAttributes.size());
+    const unsigned int v = m_nVisible;
+    if (v < r) {
+        if (m_nMomentum > 0) {
+            --m_nMomentum;
+            m_fOffset += m_fVelocity * static_cast<float>(m_nMomentum);
+        }
+        m_fOffset = std::clamp(m_fOffset, 0.0f, h * static_cast<float>(r - v));
+    }
+    if (!(h > 0.0f) || r == 0) {
+        return;
+    }
+    const unsigned int first = static_cast<unsigned int>(m_fOffset / h);
+    const float fFont = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
+    char sz[256];
+    vx::graphics::BeginClipRectRender(&clip, 0);
+    unsigned int i = 0;
+    for (const auto& entry : m_mapAttributes) {
+        if (i > first + v) {
+            break;
+        }
+        if (i >= first) {
+            const float dy = -static_cast<float>(i) * h + m_fOffset - clip.top;
+            const float top = rowTmpl.top + dy;
+            const float y = top + (h - fFont) / 2.0f;
+            const char* pszFormat = hud::Text(static_cast<int>(entry.second.dwFormatID));
+            if (entry.second.strIdentific == "ERP_BASECRITICAL_HURT" ||
+                entry.second.strIdentific == "ERP_BASECRITICAL_HURT_DEF") {
+                vx::format::Format(sz, sizeof(sz), pszFormat, static_cast<double>(entry.second.value) / 10.0);
+            } else {
+                vx::format::Format(sz, sizeof(sz), pszFormat, entry.second.value);
+            }
+            m_pFont->BeginRenderText();
+            m_pFont->RenderText(nameTmpl.left - clip.left, y, hud::Text(static_cast<int>(entry.second.dwNameID)),
+                                kBlack, 0.9f);
+            m_pFont->RenderText(valueTmpl.left - clip.left, y, sz, 0xFF682828u, 0.9f);
+            m_pFont->EndRenderText();
+            if (i + 1 < r) {
+                vx::graphics::RenderSolidQuad(rowTmpl.left - clip.left, top, hud::Width(rowTmpl), 1.0f, kBlack);
+            }
+        }
+        ++i;
+    }
+    vx::graphics::EndClipRectRender();
+}
+
+void CPlayersinfoPage::Render()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    if (!m_pPlayer) {
+        Close();
+        return;
+    }
+    DrawBackGround();
+    DrawStyle(m_wGroupBox, hud::Rect(this, 1005));
+    DrawStyle(m_wGroupBox, hud::Rect(this, 1006));
+    DrawStyle(m_wStatic1, hud::Rect(this, 1007));
+    DrawStyle(m_wStatic1, hud::Rect(this, 1008));
+    DrawStyle(m_wStatic7, hud::Rect(this, 1009));
+    DisPlaymember();
+    hud::Icon(0, 189, hud::Rect(this, 1001));
+    DrawControl();
+    for (unsigned int i = 0; i < 9; ++i) {
+        hud::Icon(0, 143, hud::Rect(this, 2005 + i));
+    }
+    if (!m_pFont) {
+        return;
+    }
+    for (int i = 0; i < 9; ++i) {
+        const RECTF slot = hud::Rect(this, 2005u + static_cast<unsigned int>(i));
+        const CGoods* g = m_pPlayer->GetGoodsByPosInEquip(i + 1);
+        if (!g) {
+            continue;
+        }
+        unsigned int nSet = 0, nIcon = 0;
+        g->GetGoodsQualityGardenID(nSet, nIcon);
+        hud::Icon(nSet, nIcon, slot);
+        g->GetGoodsIconRenderId(nSet, nIcon);
+        hud::Icon(nSet, nIcon, hud::Grow(slot, -8.0f));
+        const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
+        if (nLevel > 0) {
+            char szLevel[16];
+            std::snprintf(szLevel, sizeof(szLevel), "+%d", nLevel);
+            const float w = m_pFont->GetWidthFromString(szLevel) * 0.9f;
+            m_pFont->BeginRenderText();
+            m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, slot.top + 0.8f, szLevel, kWhite, kBlack, 1.0f,
+                                0.9f);
+            m_pFont->EndRenderText();
+        }
+    }
+    DrawForeground();
+    PlayerInformationDraw();
+    const RECTF power = hud::Rect(this, 1010);
+    const float fs = static_cast<float>(m_pFont->GetFontSize());
+    const float y = power.top + (hud::Height(power) - fs) / 2.0f;
+    const char* pszPower = hud::Text(10489);
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "%d", m_pPlayer->GetFightPowerValue());
+    m_pFont->BeginRenderText();
+    m_pFont->RenderText(power.left, y, pszPower, 0xFFD47C25u, kBlack, 1.0f, 1.0f);
+    m_pFont->RenderText(power.left + m_pFont->GetWidthFromString(pszPower), y, sz, 0xFFF3CE9Fu, kBlack, 1.0f, 1.0f);
+    m_pFont->EndRenderText();
+    hud::Icon(4, 3, hud::Rect(this, 1011));
+    unsigned int nSet = 0, nIcon = 0;
+    VipIcon(m_pPlayer->GetVipLevel(), &nSet, &nIcon);
+    hud::Icon(nSet, nIcon, hud::Rect(this, 1012));
+}
+
+void CPlayersinfoPage::HandleInput()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    if (!m_pPlayer) {
+        Close();
+        return;
+    }
+    auto clicked = [this](unsigned int id) {
+        auto* p = dynamic_cast<vx::ui::Button*>(GetControl(id));
+        return p && p->TestClick();
+    };
+    if (clicked(1000)) {
+        PlayUiSoundEffect(2);
+        Close();
+        return;
+    }
+    for (int i = 0; i < 9; ++i) {
+        if (!clicked(2005u + static_cast<unsigned int>(i))) {
+            continue;
+        }
+        PlayUiSoundEffect(3);
+        const CGoods* g = m_pPlayer->GetGoodsByPosInEquip(i + 1);
+        CInterface* pTable = Table();
+        if (g && pTable && pTable->GetGoodDesc2Page()) {
+            pTable->GetGoodDesc2Page()->ShowGoodDesc(g, 3);
+        }
+        return;
+    }
+}
+
+bool CPlayersinfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (pTouch && m_nVisible < m_mapAttributes.size()) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        if (hud::Inside(hud::Rect(this, 3000), pt.x, pt.y)) {
+            m_bDrag = true;
+            m_nMomentum = 0;
+            m_fVelocity = 0.0f;
+            m_fStartY = m_fLastY = pt.y;
+        }
+    }
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (pTouch) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        if (hud::Inside(hud::Rect(this, 2004), pt.x, pt.y)) {
+            m_nModelTouch = pTouch->getID();
+            m_fModelLastX = pt.x;
+        }
+    }
+    return bResult;
+}
+
+bool CPlayersinfoPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (pTouch && m_nVisible < m_mapAttributes.size() && m_bDrag) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        const int dy = static_cast<int>(pt.y - m_fLastY);
+        m_fOffset += static_cast<float>(dy);
+        m_nLastDelta = dy;
+        m_fLastY = pt.y;
+    }
+    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (pTouch && pTouch->getID() == m_nModelTouch) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        m_fModelAngle -= pt.x - m_fModelLastX;
+        m_fModelLastX = pt.x;
+    }
+    return bResult;
+}
+
+bool CPlayersinfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (m_nVisible < m_mapAttributes.size() && m_bDrag) {
+        if (m_nLastDelta < -1 || m_nLastDelta > 1) {
+            m_nMomentum = 90;
+            m_fVelocity = static_cast<float>(m_nLastDelta) * 4.0f / 8100.0f * 1.5f;
+        }
+        m_bDrag = false;
+        m_fStartY = m_fLastY = 0.0f;
+    }
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    if (pTouch && pTouch->getID() == m_nModelTouch) {
+        m_nModelTouch = -1;
+    }
+    return bResult;
 }

@@ -269,8 +269,11 @@ TEST_F(ProgressMsgTest, NewTitlesOfTheRoleAreToastedOnce)
 {
     const std::string toast = "恭喜你获得称号【" + std::string(vx::language::GetStringByID(39812)) + "】";
     m_pPlayer->SaveVarInt("mainbar_hicon_1", 1);
+    // The open titles page follows the role's title in use.
     CTitlePage* page = m_pInterface->GetTitlePage();
-    const int freshes = page->m_nFreshFromMsg;
+    page->Open();
+    ASSERT_TRUE(page->IsVisible());
+    EXPECT_EQ(page->GetWornKey(), "");
 
     Feed(Titles(0, 7001, "Hunter", {TitleRec(9, "Hunter", 2), TitleRec(1, "Nameless", 0)}));
     EXPECT_TRUE(Prompted(toast));
@@ -281,7 +284,8 @@ TEST_F(ProgressMsgTest, NewTitlesOfTheRoleAreToastedOnce)
     EXPECT_STREQ(m_pPlayer->GetCurTitle().szTitle, "Hunter");
     EXPECT_EQ(m_pPlayer->GetTitles().size(), 2u);
     EXPECT_EQ(m_pPlayer->GetShownTitles().count("Hunter"), 1u);
-    EXPECT_EQ(page->m_nFreshFromMsg, freshes + 1);
+    EXPECT_EQ(page->GetWornKey(), "Hunter");
+    page->Close();
 
     // Held already: overwritten without a toast.
     m_pInterface->GetPromptPage()->m_listPrompt.clear();
@@ -329,7 +333,14 @@ TEST_F(ProgressMsgTest, AchievementRecordsPointsAndThePopup)
 {
     m_pManager->m_eGameState = E_FIGHTLOOP;
     CAchievementPage* page = m_pInterface->GetAchievementPage();
-    page->m_mapAchData.clear();
+    page->Open(false, 0, 0, -1, nullptr);
+    ASSERT_TRUE(page->IsVisible());
+    auto listed = [page](int id) -> const CAchievementPage::ACHIMENTINFORMATION* {
+        for (const auto& e : page->GetList()) {
+            if (e.nID == id) return &e;
+        }
+        return nullptr;
+    };
 
     // Id 0 changes only the points.
     Feed(Achievement(0, 2, 5, 40, {}));
@@ -342,13 +353,21 @@ TEST_F(ProgressMsgTest, AchievementRecordsPointsAndThePopup)
     const stAchieveInfo& info = m_pPlayer->GetAchievements().at(12);
     EXPECT_EQ(info.steps.at(2).curstep, 9);
     EXPECT_TRUE(info.steps.at(2).breach);
-    EXPECT_EQ(page->m_mapAchData.at(12).nStep, 3);
+    EXPECT_EQ(listed(12), nullptr) << "a hidden achievement is not listed";
+    Feed(Achievement(14, 1, 0, 45, {{1, 2, 0}}));
+    ASSERT_NE(listed(14), nullptr);
+    EXPECT_EQ(listed(14)->nProgress, 2) << "step 1's progress";
+    EXPECT_EQ(listed(14)->nState, 1);
     EXPECT_FALSE(m_pManager->m_bShowAchievementPic);
 
     Feed(Achievement(12, 2, 4, 50, {{1, 4, 1}}));
     EXPECT_TRUE(m_pManager->m_bShowAchievementPic) << "reached now";
     EXPECT_EQ(m_pPlayer->GetAchState(12), 2);
-    EXPECT_EQ(page->m_mapAchData.at(12).nState, 2);
+    // The page takes the record's reward flag (0 here), not its time (7).
+    Feed(Achievement(14, 2, 7, 50, {{1, 3, 1}}));
+    EXPECT_EQ(listed(14)->nState, 2);
+    EXPECT_EQ(listed(14)->byRewardTaken, 0);
+    page->Close();
     m_pManager->m_bShowAchievementPic = false;
     Feed(Achievement(12, 2, 4, 50, {{1, 4, 1}}));
     EXPECT_FALSE(m_pManager->m_bShowAchievementPic) << "reached before: no second popup";

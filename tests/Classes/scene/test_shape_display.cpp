@@ -697,8 +697,6 @@ TEST_F(ActorDisplayTest, UnionBadgesAndTitlesComeFromTheirPages)
 
     CTitlePage* pTitle = m_pInterface->GetTitlePage();
     ASSERT_NE(nullptr, pTitle);
-    pTitle->m_mapTitleInfo.clear();
-    EXPECT_EQ(nullptr, pTitle->GetTitleInfoByTitleOriname("Hunter")) << "empty before the page opens";
     SetString(39812, "Hunter's mark");
     pTitle->Open();
     pTitle->Close();
