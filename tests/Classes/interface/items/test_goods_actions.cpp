@@ -419,7 +419,8 @@ TEST_F(GoodsActionsTest, BatchComposeOffersWholeCompounds)
 
 TEST_F(GoodsActionsTest, PageButtonsHandTheGoodsIdOn)
 {
-    Goods("bagsword", "sword_03", kSword);
+    // Level 10: the wash page has a cost row for it.
+    Goods("bagsword", "sword_03", With(kSword, {{202, 10}}));
     struct Case {
         const char* what;
         std::function<void()> action;
