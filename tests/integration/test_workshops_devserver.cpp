@@ -68,6 +68,11 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; })) << server.log();
         ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetMainPlayer() != nullptr; }));
     }
+    // Frames until devserver's log has a line with the text.
+    bool Logged(DevServerProcess& server, const std::string& text)
+    {
+        return FramesUntil([&] { return !server.grep(text).empty(); }, 300);
+    }
     std::string LineText(unsigned int nID)
     {
         vx::ui::Window* w = m_pInterface->GetWashRefinePage()->GetControl(nID);
@@ -84,7 +89,7 @@ TEST_F(integration_workshops, a_wash_keeps_the_locked_line_and_rereads_the_other
     EnterTown(server);
     CWashRefinePage* page = m_pInterface->GetWashRefinePage();
     ASSERT_EQ(page->Open("u-wash-1"), 1);
-    EXPECT_TRUE(server.waitFor("notify s_cleanwashlock u-wash-1")) << server.log();
+    EXPECT_TRUE(Logged(server, "notify s_cleanwashlock u-wash-1")) << server.log();
     Tick(16);
     const std::string first = LineText(4004), second = LineText(4005);
     TapPage(57, 3005);
@@ -110,8 +115,9 @@ TEST_F(integration_workshops, a_refused_wash_changes_nothing)
     ASSERT_EQ(page->Open("u-wash-1"), 1);
     Tick(16);
     const std::string first = LineText(4004);
+    page->m_anim = {};  // a success left playing by an earlier wash of this program
     TapPage(57, 3001);
-    ASSERT_TRUE(server.waitFor("refused (--wash-fail)")) << server.log();
+    ASSERT_TRUE(Logged(server, "refused (--wash-fail)")) << server.log();
     for (int i = 0; i < 10; ++i) Tick(16);
     EXPECT_EQ(page->m_anim.dwAnimID, 0u);
     EXPECT_EQ(LineText(4004), first);
@@ -163,7 +169,7 @@ TEST_F(integration_workshops, a_blueprint_short_of_materials_is_refused_by_the_p
     TapPage(32, 2009);
     // The request the page holds back reaches the server from the player directly.
     m_pManager->GetMainPlayer()->CompundGoods("u-print-1");
-    EXPECT_TRUE(server.waitFor("s_compundgoods u-print-1 short of")) << server.log();
+    EXPECT_TRUE(Logged(server, "s_compundgoods u-print-1 short of")) << server.log();
     EXPECT_EQ(1u, server.grep("notify s_compundgoods").size()) << "only the direct request";
 }
 
