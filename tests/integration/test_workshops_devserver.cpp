@@ -1,5 +1,5 @@
 // The wash, stone compose and combine pages against devserver: the client
-// enters the town with the sample role, washes its amulet with one line
+// enters the town with the sample role and devserver's workshop goods, washes its amulet with one line
 // locked (the relayed 1/74 byte for byte, the refreshed item and the 1/74
 // answer re-reading the lines), composes three stacked gems (the answer comes
 // back through SetStoneResult) and asks for a blueprint's combination.
@@ -27,6 +27,7 @@
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ protected:
         ASSERT_EQ(1, ReadSceneConfig());
         ReadAllData();
         ReadEquipRefreshConfig();
+        // The shipped texts (an earlier test of the program may have loaded others).
+        vx::language::Init("EngineConfig");
     }
     void TearDown() override
     {
@@ -66,7 +69,10 @@ protected:
         ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(const_cast<char*>(enter.data())),
                                                  static_cast<int>(enter.size())));
         ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; })) << server.log();
-        ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetMainPlayer() != nullptr; }));
+        ASSERT_TRUE(FramesUntil([&] {
+            CPlayer* p = m_pManager->GetMainPlayer();
+            return p && p->GetGoodsByID("u-wash-1") && p->GetGoodsByID("u-print-1") && p->GetGoodsByID("u-gem-3");
+        })) << server.log();
     }
     // Frames until devserver's log has a line with the text.
     bool Logged(DevServerProcess& server, const std::string& text)
@@ -84,7 +90,7 @@ using integration_workshops = WorkshopWorld;
 
 TEST_F(integration_workshops, a_wash_keeps_the_locked_line_and_rereads_the_others)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--workshop-goods"});
     ASSERT_TRUE(server.ok());
     EnterTown(server);
     CWashRefinePage* page = m_pInterface->GetWashRefinePage();
@@ -108,7 +114,7 @@ TEST_F(integration_workshops, a_wash_keeps_the_locked_line_and_rereads_the_other
 
 TEST_F(integration_workshops, a_refused_wash_changes_nothing)
 {
-    DevServerProcess server({"--world", "--wash-fail"});
+    DevServerProcess server({"--world", "--wash-fail", "--workshop-goods"});
     ASSERT_TRUE(server.ok());
     EnterTown(server);
     CWashRefinePage* page = m_pInterface->GetWashRefinePage();
@@ -125,7 +131,7 @@ TEST_F(integration_workshops, a_refused_wash_changes_nothing)
 
 TEST_F(integration_workshops, three_stacked_gems_compose_into_the_next_level)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--workshop-goods"});
     ASSERT_TRUE(server.ok());
     EnterTown(server);
     CStoneCompose* page = m_pInterface->GetStoneComposePage();
@@ -151,14 +157,14 @@ TEST_F(integration_workshops, three_stacked_gems_compose_into_the_next_level)
     ASSERT_TRUE(FramesUntil([&] { return page->m_bResult; }, 300)) << server.log();
     const CGoods* made = m_pManager->GetMainPlayer()->GetGoodsByID(page->m_result.strUUID.c_str());
     ASSERT_NE(made, nullptr) << server.log();
-    EXPECT_STREQ(made->GetOrigName(), "gem_gj_3");
+    EXPECT_STREQ(made->GetOrigName(), "gem_fz_3");
     EXPECT_EQ(m_pManager->GetMainPlayer()->GetGoodsByID("u-gem-3"), nullptr) << "the stack is used up";
-    EXPECT_EQ(1u, server.grep("s_compundgem stones make gem_gj_3").size()) << server.log();
+    EXPECT_EQ(1u, server.grep("s_compundgem stones make gem_fz_3").size()) << server.log();
 }
 
 TEST_F(integration_workshops, a_blueprint_short_of_materials_is_refused_by_the_page)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--workshop-goods"});
     ASSERT_TRUE(server.ok());
     EnterTown(server);
     CEquipCombinPage* page = m_pInterface->GetEquipCombinPage();

@@ -202,5 +202,7 @@ bool takeGoodsFromBag(Conn* c, const std::string& orig, int n);
 void giveGoods(Conn* c, const std::string& orig, int n);
 std::map<std::string, std::string> dataRow(const std::string& file, const std::string& key);
 Bytes scriptCall(const std::string& func, const std::string& data);
+// A new item of the role put into the first free bag slot (1/11); false when the id is taken.
+bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const std::vector<std::pair<int, int>>& props);
 
 }  // namespace dev

@@ -710,4 +710,22 @@ std::map<std::string, std::string> dataRow(const std::string& file, const std::s
 
 Bytes scriptCall(const std::string& func, const std::string& data) { return clientCall(func, data); }
 
+bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const std::vector<std::pair<int, int>>& props) {
+    readItems();
+    readSlots();
+    if (g_items.count(uuid)) return false;
+    Item it;
+    it.orig = orig;
+    it.uuid = uuid;
+    it.props = props;
+    g_items[uuid] = it;
+    const int slot = indexOf(g_bag, "");
+    if (slot >= 0) g_bag[static_cast<size_t>(slot)] = uuid;
+    else g_bag.push_back(uuid);
+    Bytes add = command(1, 11, 11);
+    add[6] = 1;
+    queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
+    return true;
+}
+
 }  // namespace dev

@@ -7,6 +7,9 @@
 // the recipe's materials (data/compund.csv row of the item's blueprint id 107:
 // "material" as "key:count@...") and the blueprint, and adds the "origname"
 // goods; a short or unknown recipe is logged and left unanswered.
+// --workshop-goods adds, once the first scene is loaded, an amulet with three
+// extra lines (u-wash-1), a blueprint of recipe 1 (u-print-1) and a stack of
+// three level-2 support gems (u-gem-3).
 
 #include <cstdlib>
 #include <map>
@@ -20,6 +23,8 @@ namespace dev {
 namespace {
 
 bool g_washFail = false;
+bool g_workshopGoods = false;
+bool g_goodsSent = false;
 int g_washes = 0;
 
 constexpr int kPidBlueprint = 107;
@@ -133,12 +138,29 @@ int option(int, char** argv, int i) {
         g_washFail = true;
         return 1;
     }
+    if (std::string(argv[i]) == "--workshop-goods") {
+        g_workshopGoods = true;
+        return 1;
+    }
     return 0;
 }
 
-const RegisterTopic kWorkshopRefine(Topic{"workshop-refine", &handle, &option,
-                                          "[--wash-fail]   wash requests (1/74) are logged and left unanswered",
-                                          nullptr});
+void event(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || !g_workshopGoods || g_goodsSent) return;
+    g_goodsSent = true;
+    giveItem(c, "wash_amulet", "u-wash-1",
+             {{2, 3}, {4, 20}, {8, 3}, {101, 1}, {201, 3}, {202, 10}, {203, 1}, {225, 2}, {281, 260}, {282, 270},
+              {283, 262}, {291, 120}, {292, 55}, {293, 40}, {431, 1}, {432, 3}, {433, 0}, {901, 260}});
+    giveItem(c, "blueprint_sword", "u-print-1", {{2, 4}, {101, 1}, {107, 1}});
+    giveItem(c, "gem_fz_2", "u-gem-3", {{2, 7}, {101, 3}, {201, 1}, {210, 2}});
+    logLine("devserver: workshop goods sent");
+}
+
+const RegisterTopic kWorkshopRefine(Topic{
+    "workshop-refine", &handle, &option,
+    "[--wash-fail]   wash requests (1/74) are logged and left unanswered\n"
+    "  [--workshop-goods]   a washable amulet, a blueprint and three gems added once the first scene is loaded",
+    &event});
 
 }  // namespace
 }  // namespace dev
