@@ -479,6 +479,34 @@ TEST_F(StoneComposeTest, ShortDragsNeverScrollAndThePressEndsWithTheTouch)
     EXPECT_EQ(m_page->m_slots[0].nFlag, 0) << "a drag picks nothing";
 }
 
+TEST_F(StoneComposeTest, GuidesFindAGemRowAndScrollItIntoView)
+{
+    for (int i = 0; i < 8; ++i) Gem("p" + std::to_string(i), 5, 3);
+    Gem("last", 6, 3);
+    m_page->Open();
+    m_page->FreshStoneList();
+    const RECTF area = hud::Rect(m_page, 4001);
+    const float h = hud::Height(area), w = hud::Width(area);
+    ASSERT_LT(h, 9 * 80.0f);
+    struct Case {
+        const char* key;
+        float lower;
+        int offset;
+    } cases[] = {
+        {"gem_5_3", h - 80.0f, 0},               // the first row, in view
+        {"gem_6_3", 0.0f, 9 * 80 - static_cast<int>(h)},  // the ninth row, scrolled up to the lower edge
+        {"none", 0.0f, 9 * 80 - static_cast<int>(h)},     // no match: the last row
+    };
+    for (const Case& c : cases) {
+        const RECTF r = m_page->GetStonePos(c.key);
+        EXPECT_EQ(r.left, 5.0f) << c.key;
+        EXPECT_EQ(r.right, w + 5.0f) << c.key;
+        EXPECT_EQ(r.top, c.lower) << c.key;
+        EXPECT_EQ(r.bottom, c.lower + 80.0f) << c.key;
+        EXPECT_EQ(m_page->m_nOffset, c.offset) << c.key;
+    }
+}
+
 // ---- Equipment combine ----
 
 class CombineTest : public WorkshopTest {
