@@ -87,6 +87,14 @@ function OnGemCompoundResult(data)
     return 1
 end
 
+-- The server's client call after three gems were composed ("s_compundgem"
+-- from the stone compose page): the new gem's goods key.
+function OnStoneComposeResult(data)
+    SetStoneResult(data)
+    FrushGoodList()
+    return 1
+end
+
 -- The server's client call with the exchange shop's offers ("s_requestconvertshopinfo").
 function OnConvertShopInfo(data)
     InitConverShopData(data)

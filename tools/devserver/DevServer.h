@@ -187,4 +187,22 @@ extern std::atomic<int> g_payPosts;
 // (results.cpp); nothing outside the scenes it knows.
 void answerSceneOver(Conn* c, const Bytes& report);
 
+// The role's goods as goods.cpp keeps them, for the workshop answers: a
+// property of an item (false for an unknown item), its goods key ("" when
+// unknown), a property set (false for an unknown item), the item sent again
+// (1/15), the amount of a goods key in the bag stacks, n taken (false and
+// nothing taken when short) or given, a row of a data table and a client
+// call (1/4) of a public-script function.
+bool goodsProperty(const std::string& uuid, int pid, int* value);
+std::string goodsKey(const std::string& uuid);
+bool setGoodsProperty(const std::string& uuid, int pid, int value);
+void refreshGoods(Conn* c, const std::string& uuid);
+int goodsInBag(const std::string& orig);
+bool takeGoodsFromBag(Conn* c, const std::string& orig, int n);
+void giveGoods(Conn* c, const std::string& orig, int n);
+std::map<std::string, std::string> dataRow(const std::string& file, const std::string& key);
+Bytes scriptCall(const std::string& func, const std::string& data);
+// A new item of the role put into the first free bag slot (1/11); false when the id is taken.
+bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const std::vector<std::pair<int, int>>& props);
+
 }  // namespace dev

@@ -17,7 +17,9 @@
 // level's materials of data/upgradexpand.csv and calls OnStrengthenResult;
 // "s_inlaygem" and "s_remove" move a gem between the bag and a socket (1/15,
 // 1/11, 1/12) and call OnInlayResult; "s_compundgem" turns the gems into one
-// of the next level and calls OnGemCompoundResult. Counts are bounded; an
+// of the next level and calls OnGemCompoundResult, or, called with three gem
+// keys and an empty fourth text, one of each of three gems of one family and
+// level into the next level's gem and calls OnStoneComposeResult with its key. Counts are bounded; an
 // unknown item or a bad text is logged and left unanswered.
 
 #include <algorithm>
@@ -332,6 +334,17 @@ void addGoods(Conn* c, const std::string& orig, int n) {
     queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
 }
 
+// The amount of the goods in the bag stacks.
+int heldCount(const std::string& orig) {
+    readSlots();
+    int have = 0;
+    for (const std::string& id : g_bag) {
+        auto it = g_items.find(id);
+        if (it != g_items.end() && it->second.orig == orig) have += it->second.get(kPidCount);
+    }
+    return have;
+}
+
 // Takes n of the goods from its bag stacks (1/15, or 1/12 for an emptied stack); false when short.
 bool takeGoods(Conn* c, const std::string& orig, int n) {
     readSlots();
@@ -466,9 +479,48 @@ void inlayOrRemove(Conn* c, const std::string& func, const std::string& data) {
     queue(c, clientCall("OnInlayResult", "1"), "(inlay result)");
 }
 
+// The goods key of a table index, "" when none has it.
+std::string keyOfIndex(int index) {
+    std::ifstream in(g_st.dataDir + "/../data/goods.csv");
+    for (std::string line; index > 0 && std::getline(in, line);) {
+        const std::vector<std::string> cells = splitOn(line, ',');
+        if (cells.size() > 1 && std::atoi(cells[1].c_str()) == index) return cells[0];
+    }
+    return "";
+}
+
+// "gem1,gem2,gem3," (the stone compose page): three gems of one level become the gem of the next level ("nextorigname");
+// the page learns it through OnStoneComposeResult.
+void composeStones(Conn* c, const std::vector<std::string>& args) {
+    std::map<std::string, int> need;
+    for (size_t i = 0; i < 3; ++i) ++need[unquoted(args[i])];
+    const std::map<std::string, std::string> first = tableRow("goods.csv", unquoted(args[0]));
+    const auto nextIt = first.find("nextorigname");
+    const std::string next = nextIt == first.end() ? "" : keyOfIndex(std::atoi(nextIt->second.c_str()));
+    bool ok = !next.empty();
+    for (const auto& n : need) {
+        const std::map<std::string, std::string> row = tableRow("goods.csv", n.first);
+        // The sample gems' quality follows their level.
+        const auto la = row.find("pinzhi"), lb = first.find("pinzhi");
+        ok = ok && la != row.end() && lb != first.end() && la->second == lb->second && heldCount(n.first) >= n.second;
+    }
+    if (!ok) {
+        logLine("devserver: s_compundgem stones refused");
+        return;
+    }
+    for (const auto& n : need) takeGoods(c, n.first, n.second);
+    addGoods(c, next, 1);
+    logLine("devserver: s_compundgem stones make %s", next.c_str());
+    queue(c, clientCall("OnStoneComposeResult", next), "(stone result)");
+}
+
 // "gem,next,count,type,0": count gems become one of the next level.
 void compoundGem(Conn* c, const std::string& data) {
     const std::vector<std::string> args = splitOn(data, ',');
+    if (args.size() == 4 && args[3].empty()) {
+        composeStones(c, args);
+        return;
+    }
     const int n = args.size() >= 3 ? boundedCount(args[2]) : 0;
     if (n < 2 || n > 4 || !takeGoods(c, unquoted(args[0]), n)) {
         logLine("devserver: s_compundgem refused (%s)", data.c_str());
@@ -609,4 +661,71 @@ const RegisterTopic kGoods(Topic{
     &event});
 
 }  // namespace
+
+// ---- the role's goods for the other workshop answers ----
+
+bool goodsProperty(const std::string& uuid, int pid, int* value) {
+    readItems();
+    auto it = g_items.find(uuid);
+    if (it == g_items.end()) return false;
+    if (value) *value = it->second.get(pid);
+    return true;
+}
+
+std::string goodsKey(const std::string& uuid) {
+    readItems();
+    auto it = g_items.find(uuid);
+    return it == g_items.end() ? "" : it->second.orig;
+}
+
+bool setGoodsProperty(const std::string& uuid, int pid, int value) {
+    readItems();
+    auto it = g_items.find(uuid);
+    if (it == g_items.end()) return false;
+    it->second.set(pid, value);
+    return true;
+}
+
+void refreshGoods(Conn* c, const std::string& uuid) {
+    auto it = g_items.find(uuid);
+    if (it != g_items.end()) queue(c, refreshItem(it->second, false), "(refresh goods)");
+}
+
+int goodsInBag(const std::string& orig) {
+    readItems();
+    return heldCount(orig);
+}
+
+bool takeGoodsFromBag(Conn* c, const std::string& orig, int n) {
+    readItems();
+    return takeGoods(c, orig, n);
+}
+
+void giveGoods(Conn* c, const std::string& orig, int n) {
+    readItems();
+    addGoods(c, orig, n);
+}
+
+std::map<std::string, std::string> dataRow(const std::string& file, const std::string& key) { return tableRow(file, key); }
+
+Bytes scriptCall(const std::string& func, const std::string& data) { return clientCall(func, data); }
+
+bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const std::vector<std::pair<int, int>>& props) {
+    readItems();
+    readSlots();
+    if (g_items.count(uuid)) return false;
+    Item it;
+    it.orig = orig;
+    it.uuid = uuid;
+    it.props = props;
+    g_items[uuid] = it;
+    const int slot = indexOf(g_bag, "");
+    if (slot >= 0) g_bag[static_cast<size_t>(slot)] = uuid;
+    else g_bag.push_back(uuid);
+    Bytes add = command(1, 11, 11);
+    add[6] = 1;
+    queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
+    return true;
+}
+
 }  // namespace dev

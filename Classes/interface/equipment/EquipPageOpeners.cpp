@@ -1,12 +1,8 @@
-// Openers of the equipment pages that work on one goods id (strengthen,
-// inlay, level-up, wash, blueprint combine).
+// Openers of the equipment pages that work on one goods id (strengthen, inlay).
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
-#include "interface/equipment/EquipCombinPage.h"
-#include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/equipment/QianghuaPage.h"
-#include "interface/equipment/WashRefinePage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -37,26 +33,3 @@ bool ShowFor(vx::ui::Dialog* pPage, std::string& strID, const char* pszUUID)
 void CQianghuaPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
 
 void CXiangQianPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
-
-void CWashRefinePage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
-
-void CEquipLevelUpPage::Open(const char* pszUUID)
-{
-    const CGoods* pGoods = Held(pszUUID);
-    if (!pGoods) {
-        return;
-    }
-    if (*pGoods->GetNextOri() == '\0') {
-        GameManager::GetInstance()->TNotify(30402, "#00ccff", "", "");
-        return;
-    }
-    ShowFor(this, m_strGoodsID, pszUUID);
-}
-
-int CEquipCombinPage::SetEquipCombin(const char* pszUUID)
-{
-    // The recipe table of blueprints comes with this page's own code; until
-    // then no goods has a recipe.
-    m_strGoodsID = Held(pszUUID) ? pszUUID : "";
-    return 0;
-}

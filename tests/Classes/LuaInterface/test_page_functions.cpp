@@ -665,6 +665,8 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     t->GetStrengthenEquipPage()->m_nTenTimesLeft = 5;
     t->GetStrengthenEquipPage()->GetControl(5001)->ShowWindow(true);
     t->GetInlayPage()->ShowWindow(true);  // shows no item: a refresh closes it
+    t->GetStoneComposePage()->m_bResult = false;
+    t->GetStoneComposePage()->m_list.assign(1, tagStoneInfo{});  // a gem the player has no more
     const Case cases[] = {
         {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nContinued == 1; }},
         {"PlayInlaySuccEffect(3, true)",
@@ -677,8 +679,8 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetEquipUpGradeSeqAnimPlay(true)", [t] { return t->GetEquipUpgradePage()->m_bSeqAnimPlay; }},
         {"SetStrengthenEquipSeqAnimPlay(true)", [t] { return t->GetStrengthenEquipPage()->m_bSeqAnimPlay; }},
         {"SetInlaySeqAnimPlay(true)", [t] { return t->GetInlayPage()->m_bSeqAnimPlay; }},
-        {"SetStoneResult('ok')", [t] { return t->GetStoneComposePage()->m_strResult == "ok"; }},
-        {"FrushGoodList()", [t] { return t->GetStoneComposePage()->m_nFreshCount == 1; }},
+        {"SetStoneResult('ok')", [t] { return t->GetStoneComposePage()->m_bResult; }},
+        {"FrushGoodList()", [t] { return t->GetStoneComposePage()->m_list.empty(); }},
         {"SetGemResult(5)", [t] { return t->GetGemcombiningpage()->m_nGemResult == 5; }},
         {"SetChongXingResultNotice('up')", [t] { return !t->GetChongXingPage()->m_notices.empty() && t->GetChongXingPage()->m_notices.back() == "up"; }},
         {"PlayChongXingEffect(true)", [t] { return t->GetChongXingPage()->m_bResultArrived; }},

@@ -257,10 +257,18 @@ TEST_F(ProgressMsgTest, BagMessageRebuildsTheBagRows)
 TEST_F(ProgressMsgTest, EquipmentRefreshShowsTheWashResult)
 {
     CWashRefinePage* wash = m_pInterface->GetWashRefinePage();
-    const int shown = wash->m_nWashResults;
+    wash->m_strGoodsID = "w-1";
+    wash->m_anim = {};
+    // The kept item is not owned: nothing plays.
+    Feed(MsgBytes(74, 6));
+    EXPECT_EQ(wash->m_anim.dwAnimID, 0u);
+    Feed(MsgBytes(95, 10).append(
+        R"({"bags":{"equip":[],"bags":["w-1"]},"items":[{"uid":"w-1","item":{"origname":"sword_01","uuid":"w-1",)"
+        R"("propertyarray":[{"pid":101,"pvalue":1}]}}]})"));
     Feed(MsgBytes(74, 6));
     Feed(MsgBytes(92, 6));
-    EXPECT_EQ(wash->m_nWashResults, shown + 1);
+    EXPECT_EQ(wash->m_anim.dwAnimID, CWashRefinePage::kSuccessAnim);
+    wash->m_anim = {};
 }
 
 // ---- Titles ----

@@ -18,6 +18,7 @@
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/equipment/EquipLevelUpPage.h"
+#include "scene/EquipRefreshConfig.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/WashRefinePage.h"
 #include "interface/equipment/XiangQianPage.h"
@@ -419,7 +420,9 @@ TEST_F(GoodsActionsTest, BatchComposeOffersWholeCompounds)
 
 TEST_F(GoodsActionsTest, PageButtonsHandTheGoodsIdOn)
 {
-    Goods("bagsword", "sword_03", kSword);
+    // Level 10: the sample wash costs have a row for it.
+    ASSERT_TRUE(ReadEquipRefreshConfig());
+    Goods("bagsword", "sword_03", With(kSword, {{202, 10}}));
     struct Case {
         const char* what;
         std::function<void()> action;
