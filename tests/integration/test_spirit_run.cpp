@@ -27,9 +27,10 @@ TEST(integration_spirit, the_spirit_page_upgrades_a_skill_and_advances)
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
 
-    // The upgrade (18 bytes) and the advance (26 bytes), once each; no learn.
-    EXPECT_EQ(server.grep("spirit request 12 (18 bytes)").size(), 1u) << server.log();
-    EXPECT_EQ(server.grep("spirit request 6 (26 bytes)").size(), 1u) << server.log();
+    // The upgrade (18 bytes) and the advance (26 bytes), once each, as framed
+    // (padded to a multiple of 4); no learn.
+    EXPECT_EQ(server.grep("spirit request 12 (20 bytes)").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("spirit request 6 (28 bytes)").size(), 1u) << server.log();
     EXPECT_TRUE(server.grep("spirit request 2 ").empty()) << server.log();
 
     // The card (elflineagemainpage.xml): stars of row 2001 from (60, 490), 36
@@ -38,9 +39,15 @@ TEST(integration_spirit, the_spirit_page_upgrades_a_skill_and_advances)
     const Png card = readPng(dir.file("spirit.png"));
     ASSERT_TRUE(card.ok);
     ASSERT_EQ(card.width, 960u);
+    // The new star (2) still carries the advance flash: only not grey.
+    const Rgb grey{0x50, 0x50, 0x50};
     for (int i = 0; i < 5; ++i) {
         const Rgb p = pixelAt(card, 60 + 36 * i + 4, 494);
-        const Rgb want = i < 3 ? Rgb{0xd2, 0x32, 0x32} : Rgb{0x50, 0x50, 0x50};
+        if (i == 2) {
+            EXPECT_GT(colourDiff(p, grey), 40) << "star 2: " << p.r << "," << p.g << "," << p.b;
+            continue;
+        }
+        const Rgb want = i < 3 ? Rgb{0xd2, 0x32, 0x32} : grey;
         EXPECT_LT(colourDiff(p, want), 40) << "star " << i << ": " << p.r << "," << p.g << "," << p.b;
     }
     const auto blue = [](const Rgb& p) { return p.b > p.r + 60 && p.b > p.g + 30; };

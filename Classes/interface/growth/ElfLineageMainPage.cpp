@@ -662,7 +662,8 @@ bool CElfLineageMainPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     } else if (m_nRightPanel == 5 || m_nRightPanel == 6) {
         FeedTouchBegan(x, y);
     }
-    return bResult;
+    // The modal page keeps the touch it tracks, on a control or not.
+    return true;
 }
 
 bool CElfLineageMainPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CombatTestSupport.h"
+#include "FingerTouch.h"
 #include "PageTap.h"
 #include "SampleTablesOverride.h"
 #include "interface/framework/Interface.h"
@@ -22,7 +23,6 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"
-#include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -201,7 +201,9 @@ TEST_F(ElfLineageTest, FeedTabOpensFeedingOrAdvanceByTheNeedsAdvanceRule)
         TapPage(117, 2013);
         EXPECT_EQ(m_page->m_nRightPanel, c.panel);
         EXPECT_EQ(Toasted(), c.toast != 0);
-        if (c.toast) EXPECT_TRUE(Toasted(c.toast));
+        if (c.toast) {
+            EXPECT_TRUE(Toasted(c.toast));
+        }
     }
     // -1 does nothing; the close button on feeding or advance goes back to the skills.
     m_page->TouchFeedPageBt(-1);
@@ -271,21 +273,24 @@ TEST_F(ElfLineageTest, SecondFingerIsIgnoredWhileTheFirstIsTracked)
 {
     Show(18, 20, 1);
     const RECTF tab = hud::Rect(m_page, 2013);
-    int px = 0, py = 0;
-    DesignToWindowPixel((tab.left + tab.right) / 2.0f, (tab.top + tab.bottom) / 2.0f, &px, &py);
-    cc::CCTouch first, second;
-    first.setTouchInfo(7, 1.0f, 1.0f);
-    second.setTouchInfo(8, static_cast<float>(px), static_cast<float>(py));
-    ASSERT_TRUE(hud::Inside(tab, second.getLocation().x, second.getLocation().y));
-    m_page->TouchBegan(&first, nullptr);
-    m_page->TouchBegan(&second, nullptr);
+    const float x = (tab.left + tab.right) / 2.0f, y = (tab.top + tab.bottom) / 2.0f;
+    // Finger 1 on the card's empty middle, then finger 2 on the feed icon.
+    FingerDown(1, 250.0f, 250.0f);
+    Tick(16);
+    FingerDown(2, x, y);
+    Tick(16);
     EXPECT_EQ(m_page->m_nPressedTab, -1);
-    m_page->TouchEnded(&second, nullptr);
+    FingerUp(2, x, y);
+    Tick(16);
     EXPECT_EQ(m_page->m_nRightPanel, 1);
-    m_page->TouchEnded(&first, nullptr);
-    m_page->TouchBegan(&second, nullptr);
-    EXPECT_EQ(m_page->m_nPressedTab, 0) << "the first finger has ended";
-    m_page->TouchEnded(&second, nullptr);
+    FingerUp(1, 250.0f, 250.0f);
+    Tick(16);
+    // Once the first finger has ended, the next one counts.
+    FingerDown(3, x, y);
+    Tick(16);
+    EXPECT_EQ(m_page->m_nPressedTab, 0);
+    FingerUp(3, x, y);
+    Tick(16);
     EXPECT_EQ(m_page->m_nRightPanel, 5);
 }
 
@@ -406,7 +411,7 @@ TEST_F(ElfLineageTest, DetailTextsOfTheCurrentAndNextLevel)
 
 TEST_F(ElfLineageTest, AngerTextFillsItsKinds)
 {
-    SampleTablesOverride tables({{"skill.csv", "skills\nID,ATTRIBUTR,ATTRIBUTR_NEXT,CONSUMETYPR,SKILLCOOLDOWN\n"
+    SampleTablesOverride tables(std::vector<std::pair<std::string, std::string>>{{"skill.csv", "skills\nID,ATTRIBUTR,ATTRIBUTR_NEXT,CONSUMETYPR,SKILLCOOLDOWN\n"
                                                "602,196915,196916,3,2500\n"}});
     Show(20, 20, 2);
     std::string text;
