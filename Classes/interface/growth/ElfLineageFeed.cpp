@@ -259,11 +259,12 @@ void CElfLineageMainPage::FeedEquipmentDraw(uint32_t& dwExpSum, int nFirst)
 {
     const int n = static_cast<int>(m_vecFeed.size());
     const int nCells = std::max(n, 8);
+    const RECTF clip = hud::Rect(this, 1010);
     for (int i = std::max(0, nFirst * 2); i < nCells; ++i) {
-        const RECTF cell = FeedCellRect(i);
-        const float dy = cell.top - hud::Rect(this, 6008u + static_cast<unsigned>(i % 2)).top;
+        const RECTF cell = Local(FeedCellRect(i), clip);
+        const float dy = FeedCellRect(i).top - hud::Rect(this, 6008u + static_cast<unsigned>(i % 2)).top;
         auto at = [&](unsigned int nLeftID) {
-            RECTF rc = hud::Rect(this, nLeftID + static_cast<unsigned>(i % 2));
+            RECTF rc = Local(hud::Rect(this, nLeftID + static_cast<unsigned>(i % 2)), clip);
             rc.top += dy;
             rc.bottom += dy;
             return rc;
@@ -550,12 +551,13 @@ void CElfLineageMainPage::ElfAdvanced()
 void CElfLineageMainPage::AdvancedMaterialsDraw()
 {
     const zConfigTable* pGoods = GetGoodsTable();
+    const RECTF clip = hud::Rect(this, 1010);
     int r = 0;
     for (const auto& e : m_mapMaterial) {
         const _MATERIAL_& m = e.second;
         const char* pszName = m.strGoodsName.c_str();
-        const RECTF row = MaterialRowRect(7007, r), icon = MaterialRowRect(7008, r), name = MaterialRowRect(7009, r),
-                    count = MaterialRowRect(7010, r);
+        const RECTF row = Local(MaterialRowRect(7007, r), clip), icon = Local(MaterialRowRect(7008, r), clip),
+                    name = Local(MaterialRowRect(7009, r), clip), count = Local(MaterialRowRect(7010, r), clip);
         ++r;
         vx::ui::Static::DrawImageBegin(0);
         vx::ui::Static::DrawImage(row, m_wStatic1, false, 0xFFFFFFFFu);
@@ -577,9 +579,9 @@ void CElfLineageMainPage::AdvancedMaterialsDraw()
     }
     for (; r < 4; ++r) {
         vx::ui::Static::DrawImageBegin(0);
-        vx::ui::Static::DrawImage(MaterialRowRect(7007, r), m_wStatic1, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImage(Local(MaterialRowRect(7007, r), clip), m_wStatic1, false, 0xFFFFFFFFu);
         vx::ui::Static::DrawImageEnd();
-        hud::Icon(0, 83, MaterialRowRect(7008, r));
+        hud::Icon(0, 83, Local(MaterialRowRect(7008, r), clip));
     }
 }
 

@@ -168,6 +168,15 @@ public:
     // A free slot i is locked until the record's stage reaches i + 2.
     bool SlotLocked(int nSlot) const;
 
+    // A page rectangle relative to a clip area (drawing inside a clip is local to it).
+    static RECTF Local(RECTF rc, const RECTF& clip)
+    {
+        rc.left -= clip.left;
+        rc.right -= clip.left;
+        rc.top -= clip.top;
+        rc.bottom -= clip.top;
+        return rc;
+    }
     // Toast of one language text in the page's colour.
     static void Toast(int nTextID);
 

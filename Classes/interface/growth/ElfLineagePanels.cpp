@@ -441,7 +441,8 @@ void CElfLineageMainPage::ElfDetailed()
     const zConfigTable* pCost = GetSkillUpGradeCostTable();
     const uint32_t dwMax = pBase ? pBase->cellToUInt32(static_cast<uint32_t>(m_spirit.nSpiritID), "MAXLEVEL") : 0;
     const bool bBelowMax = static_cast<uint32_t>(r->GetCurrentLevel()) < dwMax;
-    const RECTF content = hud::Rect(this, 3004), next = hud::Rect(this, 3005);
+    const RECTF clip = hud::Rect(this, 1008);
+    const RECTF content = Local(hud::Rect(this, 3004), clip), next = Local(hud::Rect(this, 3005), clip);
     const float fLine = static_cast<float>(m_pFont->GetFontSize()) * 0.9f + 6.0f;
     float y = content.bottom - fLine + m_detailScroll.fOffset;
     const float x = content.left;

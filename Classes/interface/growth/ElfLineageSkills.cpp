@@ -191,9 +191,12 @@ void CElfLineageMainPage::ElfSkillOverview()
 void CElfLineageMainPage::ElfSkillDraw(int nFirst)
 {
     const int nRows = std::max(5, static_cast<int>(m_mapSkill.size()));
+    // Inside the clip, drawing is relative to the list area.
+    const RECTF clip = hud::Rect(this, 1009);
+    const auto row = [&](unsigned int nTemplate, int r) { return Local(SkillRowRect(nTemplate, r), clip); };
     if (m_mapSkill.empty() || m_mapSkill.begin()->first == 1) {
         vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(SkillRowRect(4003, 0), m_wStatic4, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImage(row(4003, 0), m_wStatic4, false, 0xFFFFFFFFu);
         vx::ui::Static::DrawImageEnd();
     }
     auto it = m_mapSkill.begin();
@@ -206,15 +209,15 @@ void CElfLineageMainPage::ElfSkillDraw(int nFirst)
         if (r < nFirst || r > nFirst + 5) {
             continue;
         }
-        Separator(SkillRowRect(4003, r));
+        Separator(row(4003, r));
         if (!s) {
             continue;
         }
-        RECTF icon = SkillRowRect(4004, r);
+        RECTF icon = row(4004, r);
         hud::Icon(static_cast<unsigned>(s->nImageSetID), static_cast<unsigned>(s->nIconID),
                   m_nPressedSkillRow == r ? hud::Grow(icon, 5.0f) : icon);
         const uint32_t dwColour = r == 0 ? 0xFFFF0000u : kSkillColour;
-        const RECTF name = SkillRowRect(4005, r), level = SkillRowRect(4006, r), intro = SkillRowRect(4007, r);
+        const RECTF name = row(4005, r), level = row(4006, r), intro = row(4007, r);
         FormatCut(m_szText, sizeof(m_szText), hud::Text(10079), s->nLevel);
         m_pFont->BeginRenderText();
         m_pFont->RenderText(name.left, name.top, hud::Text(s->nNameID), dwColour, 0xFF000000u, 1.0f, 1.0f);
@@ -222,7 +225,7 @@ void CElfLineageMainPage::ElfSkillDraw(int nFirst)
         m_pFont->RenderTextShadowEx(intro.left, intro.top, hud::Text(s->nIntroduce), 0xFFFFFFFFu, 0xFF000000u, 1.0f,
                                     1.0f, 0.8f);
         m_pFont->EndRenderText();
-        const RECTF detail = SkillRowRect(4008, r);
+        const RECTF detail = row(4008, r);
         hud::Icon(0, 48, m_nPressedDetailBt == r ? hud::Grow(detail, 5.0f) : detail);
         if (m_nDraggedSkill == r) {
             m_pickAnim.dwCurTime += vx::time::GetTimeElapse();
