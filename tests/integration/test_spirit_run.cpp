@@ -39,14 +39,9 @@ TEST(integration_spirit, the_spirit_page_upgrades_a_skill_and_advances)
     const Png card = readPng(dir.file("spirit.png"));
     ASSERT_TRUE(card.ok);
     ASSERT_EQ(card.width, 960u);
-    // The new star (2) still carries the advance flash: only not grey.
     const Rgb grey{0x50, 0x50, 0x50};
     for (int i = 0; i < 5; ++i) {
         const Rgb p = pixelAt(card, 60 + 36 * i + 4, 494);
-        if (i == 2) {
-            EXPECT_GT(colourDiff(p, grey), 40) << "star 2: " << p.r << "," << p.g << "," << p.b;
-            continue;
-        }
         const Rgb want = i < 3 ? Rgb{0xd2, 0x32, 0x32} : grey;
         EXPECT_LT(colourDiff(p, want), 40) << "star " << i << ": " << p.r << "," << p.g << "," << p.b;
     }
@@ -54,6 +49,10 @@ TEST(integration_spirit, the_spirit_page_upgrades_a_skill_and_advances)
     EXPECT_GT(countPixels(card, 64, 293, 140, 307, blue), 500) << "the filled quarter";
     EXPECT_EQ(countPixels(card, 180, 293, 230, 307, blue), 0) << "past the quarter";
     EXPECT_EQ(countPixels(card, 300, 293, 436, 307, blue), 0);
+    // The advance panel after its answer: the material row's count (20 runes
+    // of 2, 7010 at 590-840 x 455-481) in green.
+    const auto green = [](const Rgb& p) { return p.g > 200 && p.r < 80 && p.b < 80; };
+    EXPECT_GT(countPixels(card, 590, 455, 840, 481, green), 20);
 }
 
 }  // namespace
