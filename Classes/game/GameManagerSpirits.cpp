@@ -265,17 +265,17 @@ bool GameManager::HandleUpdateSpiritInfo(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_CGEX_UPDATESPIRITINFO\n");
     vx::net::MsgReader reader(pCmd, nLen);
     CElfLineageMainPage::_SPIRIT_ rec;
-    rec.dwModelID = reader.U32(10);
-    rec.dwPower = reader.U32(14);
-    rec.dwAttack = reader.U32(18);
-    rec.dwDefense = reader.U32(22);
-    rec.dwHP = reader.U32(26);
-    rec.dwMP = reader.U32(30);
-    rec.dwExp = reader.U32(34);
-    rec.dwLevel = reader.U32(38);
-    rec.dwStageA = reader.U32(42);
-    rec.dwStageB = reader.U32(62);
-    rec.dwStage = reader.U32(66);
+    rec.nSpiritID = reader.I32(10);
+    rec.nPower = reader.I32(14);
+    rec.nAttack = reader.I32(18);
+    rec.nDefense = reader.I32(22);
+    rec.nHP = reader.I32(26);
+    rec.nMP = reader.I32(30);
+    rec.nExp = reader.I32(34);
+    rec.nLevel = reader.I32(38);
+    rec.nStageCap = reader.I32(42);
+    rec.nSpecialSkillLevel = reader.I32(62);
+    rec.nStage = reader.I32(66);
     if (!reader.Ok()) {
         vx::console::OutputEx(12, "MSG_CGEX_UPDATESPIRITINFO: %d bytes do not hold the spirit\n", nLen);
         return false;
@@ -289,12 +289,13 @@ bool GameManager::HandleUpdateSpiritInfo(Cmd::t_NullCmd* pCmd, int nLen)
     if (CSpirit* pSpirit = m_pMainPlayer->GetSpirit()) {
         if (CGamePromptPage* pPrompt = m_pInterface ? m_pInterface->GetGamePromptPage() : nullptr) {
             pPrompt->DoGamePromptGuide("JingLingModelChangeEffect", static_cast<int>(pSpirit->GetModelID()),
-                                       static_cast<int>(rec.dwModelID));
+                                       rec.nSpiritID);
         }
-        pSpirit->SetModelID(rec.dwModelID);
-        pSpirit->SetCurrentExp(rec.dwExp);
-        pSpirit->SetCurrentLevel(static_cast<int>(rec.dwLevel));
-        SpiritStarTaskCheck(*this, static_cast<int>(rec.dwStage));
+        pSpirit->SetModelID(static_cast<uint32_t>(rec.nSpiritID));
+        pSpirit->SetCurrentExp(static_cast<uint32_t>(rec.nExp));
+        pSpirit->SetCurrentLevel(rec.nLevel);
+        pSpirit->SetCurrentStage(rec.nStage);
+        SpiritStarTaskCheck(*this, rec.nStage);
     }
     m_pMainPlayer->UpdatePlayerFinalProperty();
     return true;

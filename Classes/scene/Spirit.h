@@ -59,10 +59,26 @@ public:
     void SetCurrentStage(int n) { m_nCurrentStage = n; }
     void SetCurrentExp(uint32_t dw) { m_dwCurrentExp = dw; }
     void SetModelID(uint32_t dw) { m_dwModelID = dw; }
-    // The skill messages call these; the skill maps stay empty.
-    int LearnSkill(int, int) { return 1; }
-    int SkillEquipment(int, int) { return 1; }
-    int UpdateSkill(int, int) { return 0; }
+    // The skill messages record into the maps: the learnt level of a skill,
+    // and the skill placed in a slot (0-3; another slot is refused with 0).
+    int LearnSkill(int nSkillID, int nLevel)
+    {
+        m_mapSkillStudied[nSkillID] = nLevel;
+        return 1;
+    }
+    int UpdateSkill(int nSkillID, int nLevel)
+    {
+        m_mapSkillStudied[nSkillID] = nLevel;
+        return 1;
+    }
+    int SkillEquipment(int nSlot, int nSkillID)
+    {
+        if (nSlot < 0 || nSlot > 3) {
+            return 0;
+        }
+        m_mapSkillEquiped[nSlot] = nSkillID;
+        return 1;
+    }
 
     uint32_t GetID() const { return m_dwID; }
     int GetSpriteType() const { return m_nType; }

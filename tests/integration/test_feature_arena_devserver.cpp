@@ -16,6 +16,7 @@
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/PlayersinfoPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
@@ -80,6 +81,10 @@ TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_ask
     const auto info = server.grep("scene player information");
     ASSERT_EQ(info.size(), 1u) << server.log();
     EXPECT_NE(info[0].find("bytes 01650000000000000000"), std::string::npos) << info[0];
+    // The found player's sheet opens over the ranking.
+    CPlayersinfoPage* sheet = m_pInterface->GetPlayersinfoPage();
+    ASSERT_TRUE(FramesUntil([&] { return sheet->IsVisible(); })) << server.log();
+    sheet->Close();
 
     rank->Close();
     EXPECT_TRUE(tower->IsVisible()) << "closing the ranking reopens the tower";

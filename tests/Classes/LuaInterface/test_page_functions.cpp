@@ -697,7 +697,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
          [t] { return t->GetElvesMianPage()->m_luckyDrawIcon.nIcon == 12; }},
         {"SetSpiritAttributeLuckyDrawIconId(true, 3, 13, 0.5)",
          [t] { return t->GetElvesAttributePage()->m_luckyDrawIcon.nIcon == 13; }},
-        {"TouchSpiritPageFeedPage(2)", [t] { return t->GetElfLineageMainPage()->m_nTouchedFeedBt == 2; }},
+        {"TouchSpiritPageFeedPage(1)", [t] { return t->GetElfLineageMainPage()->m_nLeftPanel == 2; }},
         {"SetActivityControlAnim(12)", [t] { return t->GetLuaActivityPage()->m_mapShowAnim[12]; }},
         {"SetLuaActivityShowAnim(13, false)",
          [t] { return t->GetLuaActivityPage()->m_mapShowAnim.count(13) && !t->GetLuaActivityPage()->m_mapShowAnim[13]; }},

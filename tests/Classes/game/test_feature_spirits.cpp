@@ -195,15 +195,19 @@ TEST_F(FeatureSpiritTest, StageUpPlaysTheAnimationOfTheNewStage)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
         m_pPlayer->GetSpirit()->SetCurrentStage(c.from);
-        Lineage()->m_nSeqAnim = -1;
+        Lineage()->m_nEffectState = -1;
+        Lineage()->m_bEffectPending = false;
         ASSERT_TRUE(Handle(6, MsgBytes::Ext(6, 26).u32(10, 70).u32(18, 80).u32(22, c.to).b));
-        EXPECT_EQ(Lineage()->m_nSeqAnim, c.anim);
+        // A new stage flashes its star (state 1); a new slot (2016-2019) also
+        // plays the slot animation afterwards (pending off).
+        EXPECT_EQ(Lineage()->m_nEffectState, c.anim >= 0 ? 1 : -1);
         if (c.anim >= 0) {
-            EXPECT_EQ(Lineage()->m_nSeqAnimStage, c.from);
+            EXPECT_EQ(Lineage()->m_bEffectPending, c.anim == 0);
         }
         EXPECT_EQ(m_pPlayer->GetSpirit()->GetCurrentStage(), c.stageAfter);
-        EXPECT_EQ(Lineage()->m_spirit.dwStage, static_cast<uint32_t>(c.to));
-        EXPECT_EQ(Lineage()->m_spirit.dwStageA, 70u);
+        EXPECT_EQ(Lineage()->m_spirit.nStage, c.to);
+        EXPECT_EQ(Lineage()->m_spirit.nStageCap, 70);
+        EXPECT_EQ(Lineage()->m_spirit.nSpecialSkillLevel, 80);
         EXPECT_EQ(Toasts(), std::vector<std::string>{"#00ccff" + Lang(11273)});
     }
     EXPECT_EQ(Calls(GameManager::GLOBAL_SCRIPT_PUBLIC, "spiritcalls"),
@@ -219,8 +223,9 @@ TEST_F(FeatureSpiritTest, LineageMessagesUpdateSpiritAndPage)
     for (int i = 0; i < 9; ++i) info.u32(10 + 4 * i, 100 + i);
     info.u32(62, 200).u32(66, 4);
     ASSERT_TRUE(Handle(3, info.b));
-    EXPECT_EQ(Lineage()->m_spirit.dwModelID, 100u);
-    EXPECT_EQ(Lineage()->m_spirit.dwStageB, 200u);
+    EXPECT_EQ(Lineage()->m_spirit.nSpiritID, 100);
+    EXPECT_EQ(Lineage()->m_spirit.nSpecialSkillLevel, 200);
+    EXPECT_EQ(pSpirit->GetCurrentStage(), 4);
     EXPECT_EQ(pSpirit->GetModelID(), 100u);
     EXPECT_EQ(pSpirit->GetCurrentExp(), 106);
     EXPECT_EQ(pSpirit->GetCurrentLevel(), 107);
@@ -245,10 +250,12 @@ TEST_F(FeatureSpiritTest, LineageMessagesUpdateSpiritAndPage)
         ASSERT_TRUE(Handle(c.sub, c.cmd));
         EXPECT_EQ(Toasts(), c.toast ? std::vector<std::string>{"#00ccff" + Lang(c.toast)} : std::vector<std::string>{});
     }
-    EXPECT_EQ(Lineage()->m_mapSkillLevel[3], 5);
-    EXPECT_EQ(Lineage()->m_nExp, 999);
+    // The record keeps the learnt and upgraded level and the placed skill.
+    EXPECT_EQ(pSpirit->GetSkillStudied(3), 5);
+    EXPECT_EQ(pSpirit->GetSkillEquiped().at(3), 1);
+    EXPECT_EQ(Lineage()->m_spirit.nExp, 999);
     EXPECT_EQ(pSpirit->GetCurrentExp(), 999);
-    EXPECT_EQ(Lineage()->m_nLevel, 12);
+    EXPECT_EQ(Lineage()->m_spirit.nLevel, 12);
     EXPECT_EQ(pSpirit->GetCurrentLevel(), 12);
     EXPECT_EQ(Calls(GameManager::GLOBAL_SCRIPT_PUBLIC, "spiritcalls"),
               "CheckSpiritStarTask:4,107,0;CheckSpiritStarTask:0,107,0;CheckSpiritStarTask:0,12,0");

@@ -839,8 +839,13 @@ TEST_F(RoleDataTest, PetRecordAndFactors)
     EXPECT_EQ(s.GetAnimRestarts(), restarts);
     s.PlayActionImmediately("s000", -1, true);
     EXPECT_EQ(s.GetAnimRestarts(), restarts + 1);
+    // The spirit messages' learn, upgrade and placement record into the maps.
     EXPECT_EQ(s.LearnSkill(5, 1), 1);
-    EXPECT_TRUE(s.GetSkillStudied().empty());
+    EXPECT_EQ(s.UpdateSkill(5, 2), 1);
+    EXPECT_EQ(s.GetSkillStudied(5), 2);
+    EXPECT_EQ(s.SkillEquipment(3, 5), 1);
+    EXPECT_EQ(s.SkillEquipment(4, 5), 0) << "four slots";
+    EXPECT_EQ(s.GetSkillEquiped().size(), 1u);
 }
 
 TEST_F(RoleDataTest, VitalReportAndPetUpdates)
