@@ -1,13 +1,11 @@
-// Openers of the equipment pages that work on one goods id (strengthen,
-// inlay, level-up, wash, blueprint combine).
+// Openers of the equipment pages that work on one goods id (level-up, wash,
+// blueprint combine).
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/equipment/EquipCombinPage.h"
 #include "interface/equipment/EquipLevelUpPage.h"
-#include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/WashRefinePage.h"
-#include "interface/equipment/XiangQianPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 
@@ -33,10 +31,6 @@ bool ShowFor(vx::ui::Dialog* pPage, std::string& strID, const char* pszUUID)
 }
 
 }  // namespace
-
-void CQianghuaPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
-
-void CXiangQianPage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
 
 void CWashRefinePage::Open(const char* pszUUID) { ShowFor(this, m_strGoodsID, pszUUID); }
 
