@@ -1122,62 +1122,78 @@ void CQianghuaPage::DrawInfo()
     if (!pFont || !g) {
         return;
     }
+    // Everything below is anchored at a control; a layout without it draws nothing there.
+    auto has = [this](unsigned int nID) { return GetControl(nID) != nullptr; };
     const float fs = FontHeight(pFont);
+    char sz[256];
     // Separator along the top of 2111: two bars, shading mirrored in the right half.
-    const RECTF sep = hud::Rect(this, 2111);
-    const float fMid = (sep.left + sep.right) / 2.0f;
-    for (int i = 0; i < 2; ++i) {
-        const float y = sep.bottom - 2.0f * static_cast<float>(i + 1);
-        const RECTF a{sep.left, fMid, y, y + 2.0f};
-        const RECTF b{fMid, sep.right, y, y + 2.0f};
-        vx::graphics::RenderSolidQuad(&a, 0xFF201913, 0xFF4E473D, 0xFF201913, 0xFF4E473D);
-        vx::graphics::RenderSolidQuad(&b, 0xFF4E473D, 0xFF201913, 0xFF4E473D, 0xFF201913);
+    if (has(2111)) {
+        const RECTF sep = hud::Rect(this, 2111);
+        const float fMid = (sep.left + sep.right) / 2.0f;
+        for (int i = 0; i < 2; ++i) {
+            const float y = sep.bottom - 2.0f * static_cast<float>(i + 1);
+            const RECTF a{sep.left, fMid, y, y + 2.0f};
+            const RECTF b{fMid, sep.right, y, y + 2.0f};
+            vx::graphics::RenderSolidQuad(&a, 0xFF201913, 0xFF4E473D, 0xFF201913, 0xFF4E473D);
+            vx::graphics::RenderSolidQuad(&b, 0xFF4E473D, 0xFF201913, 0xFF4E473D, 0xFF201913);
+        }
     }
-    const RECTF title = hud::Rect(this, 1401);
     pFont->BeginRenderText();
-    pFont->RenderText(title.left, title.top, m_strTitle.c_str(), 0xFFC3742C, 1.0f);
-    const RECTF r2112 = hud::Rect(this, 2112);
-    const RECTF r2113 = hud::Rect(this, 2113);
-    pFont->RenderText(r2112.left, r2112.top, hud::Text(120148), 0xFFC3742C, 1.0f);
-    pFont->RenderText(r2113.left, r2113.top, hud::Text(120149), 0xFFC3742C, 1.0f);
+    const struct {
+        unsigned int id;
+        const char* text;
+    } kLabels[3] = {{1401, m_strTitle.c_str()}, {2112, hud::Text(120148)}, {2113, hud::Text(120149)}};
+    for (const auto& l : kLabels) {
+        if (has(l.id)) {
+            const RECTF r = hud::Rect(this, l.id);
+            pFont->RenderText(r.left, r.top, l.text, 0xFFC3742C, 1.0f);
+        }
+    }
     pFont->EndRenderText();
-    hud::Icon(0, 30, hud::Rect(this, 2104));
-    hud::Icon(0, 29, hud::Rect(this, 2105));
+    if (has(2104)) hud::Icon(0, 30, hud::Rect(this, 2104));
+    if (has(2105)) hud::Icon(0, 29, hud::Rect(this, 2105));
 
     AutoMove();
     DrawNameBlock();
     DrawLineBoxes();
-    hud::Icon(10, 1, hud::Rect(this, 1301));
+    if (has(1301)) hud::Icon(10, 1, hud::Rect(this, 1301));
 
     // Odds, or text 32011 centred at the cap.
     const bool bCap = g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap);
-    const RECTF odds = hud::Rect(this, 2101);
-    char sz[256];
+    if (has(2101)) {
+        const RECTF odds = hud::Rect(this, 2101);
+        pFont->BeginRenderText();
+        if (!bCap) {
+            FormatCut(sz, sizeof(sz), hud::Text(120321), m_strOdds.c_str());
+            pFont->RenderTextEx(odds.left, odds.bottom - fs * 1.5f, sz, 0xFFC3742C, 1.5f);
+        } else {
+            const char* psz = hud::Text(32011);
+            const float x = odds.left + hud::Width(odds) / 2.0f - pFont->GetRichTextWidth(psz) * 1.5f / 2.0f;
+            pFont->RenderTextEx(x, odds.bottom - fs * 1.5f, psz, 0xFFC3742C, 1.5f);
+        }
+        pFont->EndRenderText();
+    }
+    if (has(1103)) {
+        GameManager::GetInstance()->RenderGoodsAndPinzhiBg(hud::Rect(this, 1103), g->GetOrigName(), 5, 0xFFFFFFFF);
+    }
+
+    // Currencies and runes (the text's storage kept from frame to frame).
+    static std::string strNumber;
+    const struct {
+        unsigned int id;
+        uint32_t value;
+    } kCurrencies[2] = {{2104, pMain->GetMoney()}, {2105, pMain->GetGold()}};
     pFont->BeginRenderText();
-    if (!bCap) {
-        FormatCut(sz, sizeof(sz), hud::Text(120321), m_strOdds.c_str());
-        pFont->RenderTextEx(odds.left, odds.bottom - fs * 1.5f, sz, 0xFFC3742C, 1.5f);
-    } else {
-        const char* psz = hud::Text(32011);
-        const float x = odds.left + hud::Width(odds) / 2.0f - pFont->GetRichTextWidth(psz) * 1.5f / 2.0f;
-        pFont->RenderTextEx(x, odds.bottom - fs * 1.5f, psz, 0xFFC3742C, 1.5f);
+    for (const auto& c : kCurrencies) {
+        if (has(c.id)) {
+            const RECTF r = hud::Rect(this, c.id);
+            GameManager::ChangeNum2Simple(static_cast<int>(c.value), strNumber, true);
+            pFont->RenderText(r.right + 10.0f, (r.top + r.bottom - fs) / 2.0f, strNumber.c_str(), 0xFFF3CE9F, 1.0f);
+        }
     }
     pFont->EndRenderText();
-
-    GameManager::GetInstance()->RenderGoodsAndPinzhiBg(hud::Rect(this, 1103), g->GetOrigName(), 5, 0xFFFFFFFF);
-
-    // Currencies and runes.
-    std::string str;
-    const RECTF money = hud::Rect(this, 2104);
-    const RECTF gold = hud::Rect(this, 2105);
-    pFont->BeginRenderText();
-    GameManager::ChangeNum2Simple(static_cast<int>(pMain->GetMoney()), str, true);
-    pFont->RenderText(money.right + 10.0f, (money.top + money.bottom - fs) / 2.0f, str.c_str(), 0xFFF3CE9F, 1.0f);
-    GameManager::ChangeNum2Simple(static_cast<int>(pMain->GetGold()), str, true);
-    pFont->RenderText(gold.right + 10.0f, (gold.top + gold.bottom - fs) / 2.0f, str.c_str(), 0xFFF3CE9F, 1.0f);
-    pFont->EndRenderText();
     const int nHave = m_strRuneName.empty() ? 0 : pMain->GetGoodsAmountInBags(m_strRuneName.c_str());
-    if (!m_strRuneName.empty()) {
+    if (!m_strRuneName.empty() && has(2106)) {
         const RECTF r = hud::Rect(this, 2106);
         hud::Icon(0, 80, r);
         std::snprintf(sz, sizeof(sz), "%d", nHave);
@@ -1188,13 +1204,15 @@ void CQianghuaPage::DrawInfo()
     if (bCap) {
         m_nNextRunes = 0;
     }
-    const RECTF next = hud::Rect(this, 2107);
-    std::snprintf(sz, sizeof(sz), "%d", m_nNextRunes);
-    pFont->BeginRenderText();
-    pFont->RenderText(next.right + 10.0f, (next.top + next.bottom - fs) / 2.0f, sz,
-                      m_nNextRunes > nHave ? 0xFFFF0000 : 0xFFF3CE9F, 1.0f);
-    pFont->EndRenderText();
-    hud::Icon(0, 80, next);
+    if (has(2107)) {
+        const RECTF next = hud::Rect(this, 2107);
+        std::snprintf(sz, sizeof(sz), "%d", m_nNextRunes);
+        pFont->BeginRenderText();
+        pFont->RenderText(next.right + 10.0f, (next.top + next.bottom - fs) / 2.0f, sz,
+                          m_nNextRunes > nHave ? 0xFFFF0000 : 0xFFF3CE9F, 1.0f);
+        pFont->EndRenderText();
+        hud::Icon(0, 80, next);
+    }
 }
 
 void CQianghuaPage::Render()
