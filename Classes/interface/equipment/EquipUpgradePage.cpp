@@ -496,7 +496,8 @@ void CEquipUpgradePage::RenderTexts()
         m_pFont->RenderText(x, y, Text(40250), 0xFFFFFFFFu, 1.0f);
         x += m_pFont->GetWidthFromString(Text(40250)) + 10.0f;
         std::snprintf(sz, sizeof(sz), "%d", nNeed);
-        m_pFont->RenderText(x, y, sz, pMain->GetLevel() < nNeed ? 0xFF7F0000u : 0xFF00FF00u, 1.0f);
+        // The owner's level: a general's item is measured by the general.
+        m_pFont->RenderText(x, y, sz, OwnerLevel() < nNeed ? 0xFF7F0000u : 0xFF00FF00u, 1.0f);
     }
     // Gold, money, stamina.
     const tagPlayerProperty& prop = pMain->GetPlayerProperty();

@@ -325,8 +325,7 @@ void CXiangQianPage::FreshGoodInfo()
         const int nMax = static_cast<int>((static_cast<float>(m_desc.size()) * fStep - hud::Height(box)) / fStep);
         s->SetMaxPos(std::max(nMax, 0));
         s->SetPos(0);
-        s->ShowWindow(DescScroll::TooLong(box, m_desc.size(), fStep) ||
-                      static_cast<float>(m_desc.size()) == hud::Height(box) / fStep);
+        s->ShowWindow(static_cast<float>(m_desc.size()) >= hud::Height(box) / fStep);
     }
 }
 
