@@ -34,6 +34,7 @@
 #include "WorldScenario.h"
 #include "interface/equipment/Gemcombiningpage.h"
 #include "interface/equipment/InlayPage.h"
+#include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
@@ -249,6 +250,41 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     // Short of gems: refused, result -1.
     self->CompundGem("gem_gj_1", "gem_gj_2", 2, 5, 0);
     EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == -1; })) << server.log();
+}
+
+TEST_F(integration_enhance_answers, refused_strengthen_steps_end_the_run_and_an_upgrade_swaps_the_item)
+{
+    m_tables.reset();  // the sample cost rows: the workshop sword's steps need runes only
+    DevServerProcess server({"--world", "--workshop-bag", "--refuse-upgrade"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    self->GetPlayerProperty().viplevel = 6;
+    CGoods* sword = self->GetGoodsByID("u-work-1");
+    ASSERT_NE(sword, nullptr) << "the workshop bag";
+    ASSERT_EQ(sword->getEGP(EGP_GOODSLEVEL), 1u);
+
+    // A ten-step run whose first step the server refuses: no run-step call, so
+    // no second request, and the level stays.
+    CQianghuaPage* page = m_pInterface->GetQianghuaPage();
+    page->Open("u-work-1");
+    ASSERT_TRUE(page->IsVisible());
+    Frame();
+    page->TouchFuWenQiangHua10Time();
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("s_upgradegoods u-work-1 refused").empty(); })) << server.log();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(server.grep("notify s_upgradegoods").size(), 1u) << server.log();
+    EXPECT_EQ(sword->getEGP(EGP_GOODSLEVEL), 1u);
+    page->Close();
+
+    // The upgrade request: the same item id now holds the next goods.
+    self->UplevelGoods("u-work-1");
+    ASSERT_TRUE(FramesUntil([&] {
+        const CGoods* g = self->GetGoodsByID("u-work-1");
+        return g && std::string(g->GetOrigName()) == "work_blade";
+    })) << server.log();
+    EXPECT_EQ(server.grep("notify s_equipuplevellimit u-work-1").size(), 1u) << server.log();
+    EXPECT_EQ(self->GetGoodsByID("u-work-1")->getEGP(EGP_LEVELLIMIT), 45u) << "the next goods' level limit";
 }
 
 TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
