@@ -73,6 +73,23 @@ function OnStrengthenResult(data)
     return 1
 end
 
+-- The server's client call after a step of a ten-step strengthen run: the
+-- strengthen page sends the run's next step.
+function OnQiangHuaRunStep(data)
+    Continue10TimeQiangHua()
+    return 1
+end
+
+-- The server's client call after an equipment upgrade ("s_equipuplevellimit",
+-- "s_generalequiplevelup"): the upgrade page reads the new item.
+function OnEquipUpLevelResult(data)
+    PlayGoodsLimitUpEffect()
+    if (tonumber(data) or -1) >= 0 then
+        SetEquipUpGradeSeqAnimPlay(true)
+    end
+    return 1
+end
+
 -- The server's client call after a gem went into or out of a socket
 -- ("s_inlaygem", "s_remove").
 function OnInlayResult(data)

@@ -9,6 +9,9 @@
 // In process against devserver: the worn sword's strengthen page buys its
 // missing materials and is strengthened; devserver's goods answers (1/11,
 // 1/15) and its result call reach the bag, the item and the page.
+// equip-pages.input: the bag's workshop sword is strengthened in a ten-step
+// run (each step after devserver's run-step call) and a gem inlaid into its
+// second hole.
 // enhance.input: from the role sheet, a worn sword's strengthen page buys its
 // missing gems, looks one up and strengthens the sword; the sheet's side bar
 // then opens the score shop and the black market, which is refreshed and an
@@ -31,6 +34,7 @@
 #include "WorldScenario.h"
 #include "interface/equipment/Gemcombiningpage.h"
 #include "interface/equipment/InlayPage.h"
+#include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
@@ -248,6 +252,41 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     EXPECT_TRUE(FramesUntil([&] { return combine->m_nGemResult == -1; })) << server.log();
 }
 
+TEST_F(integration_enhance_answers, refused_strengthen_steps_end_the_run_and_an_upgrade_swaps_the_item)
+{
+    m_tables.reset();  // the sample cost rows: the workshop sword's steps need runes only
+    DevServerProcess server({"--world", "--workshop-bag", "--refuse-upgrade"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    self->GetPlayerProperty().viplevel = 6;
+    CGoods* sword = self->GetGoodsByID("u-work-1");
+    ASSERT_NE(sword, nullptr) << "the workshop bag";
+    ASSERT_EQ(sword->getEGP(EGP_GOODSLEVEL), 1u);
+
+    // A ten-step run whose first step the server refuses: no run-step call, so
+    // no second request, and the level stays.
+    CQianghuaPage* page = m_pInterface->GetQianghuaPage();
+    page->Open("u-work-1");
+    ASSERT_TRUE(page->IsVisible());
+    Frame();
+    page->TouchFuWenQiangHua10Time();
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("s_upgradegoods u-work-1 refused").empty(); })) << server.log();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(server.grep("notify s_upgradegoods").size(), 1u) << server.log();
+    EXPECT_EQ(sword->getEGP(EGP_GOODSLEVEL), 1u);
+    page->Close();
+
+    // The upgrade request: the same item id now holds the next goods.
+    self->UplevelGoods("u-work-1");
+    ASSERT_TRUE(FramesUntil([&] {
+        const CGoods* g = self->GetGoodsByID("u-work-1");
+        return g && std::string(g->GetOrigName()) == "work_blade";
+    })) << server.log();
+    EXPECT_EQ(server.grep("notify s_equipuplevellimit u-work-1").size(), 1u) << server.log();
+    EXPECT_EQ(self->GetGoodsByID("u-work-1")->getEGP(EGP_LEVELLIMIT), 45u) << "the next goods' level limit";
+}
+
 TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
 {
     DevServerProcess server({"--world"});
@@ -348,6 +387,42 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     EXPECT_GT(button(blackMarket, 1, 405, blue), 2000);
     EXPECT_GT(countPixels(blackMarket, 887, 330, 899, 520, blue), 1000) << "the scrollbar's thumb at the top";
     EXPECT_LT(countPixels(blackMarket, 887, 140, 899, 220, blue), 100);
+}
+
+TEST(integration_enhance, equip_pages_strengthen_ten_times_and_inlay)
+{
+    DevServerProcess server({"--world", "--workshop-bag", "--vip", "6", "--var", "function_qianghua=1", "--var",
+                             "function_inlay=1"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("equippagesrun");
+    const std::string shot = dir.file("last.png");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(
+        devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/equip-pages.input", shot));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+
+    // Ten strengthen requests, the first opening the run; one inlay into hole 2
+    // of the stone picked in the middle of the list (gem_fy_5, u-wgem-3).
+    EXPECT_EQ(server.grep("notify s_upgradegoods").size(), 10u) << server.log();
+    EXPECT_EQ(server.grep("notify s_upgradegoods u-work-1,1,1,1").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_upgradegoods u-work-1,1,0,1").size(), 9u) << server.log();
+    EXPECT_EQ(server.grep("notify s_inlaygem").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_inlaygem u-work-1,u-wgem-3,2").size(), 1u) << server.log();
+
+    // The strengthen page (qianghuapage.xml): the sword's icon in 1103
+    // (65-145 x 430-510), the two line boxes 1200 (40-460 x 240-380) and
+    // 2200 (480-900 x 380-535) with their lines, and the rune button 3000
+    // (560-690 x 30-80).
+    const Png page = readPng(dir.file("strengthen.png"));
+    ASSERT_TRUE(page.ok);
+    ASSERT_EQ(page.width, 960u);
+    const Rgb bg = pixelAt(page, 30, 30);
+    const auto differs = [&bg](const Rgb& p) { return colourDiff(p, bg) > 40; };
+    EXPECT_GT(countPixels(page, 70, 435, 140, 505, differs), 2000) << "the item icon";
+    EXPECT_GT(countPixels(page, 45, 245, 455, 375, differs), 2000) << "the left box";
+    EXPECT_GT(countPixels(page, 485, 385, 895, 530, differs), 2000) << "the right box";
+    EXPECT_GT(countPixels(page, 565, 35, 685, 75, differs), 1500) << "the rune button";
 }
 
 }  // namespace

@@ -178,6 +178,9 @@ struct RegisterTopic {
     explicit RegisterTopic(const Topic& t) { topics().push_back(t); }
 };
 void worldEvent(Conn* c, WorldEvent e);
+// The role's item of that id becomes the goods its row names as
+// "nextlevgoods" (1/15 sent); false without the item or a next goods (goods.cpp).
+bool swapToNextLevel(Conn* c, const std::string& uuid);
 // The mall's JSON on a tab (mall.cpp).
 std::string mallJson(int tab);
 // "/Pay" posts the HTTP side took (mall.cpp answers them on the game side).

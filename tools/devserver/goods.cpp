@@ -14,7 +14,9 @@
 // Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
 // adds the goods to their bag stacks (1/15) or as new stacks (1/11);
 // "s_upgradegoods" raises the item's strengthen level (1/15), takes the next
-// level's materials of data/upgradexpand.csv and calls OnStrengthenResult;
+// level's materials of data/upgradexpand.csv and calls OnStrengthenResult
+// (a step of a ten-step run then OnQiangHuaRunStep; --refuse-upgrade fails
+// every step);
 // "s_inlaygem" and "s_remove" move a gem between the bag and a socket (1/15,
 // 1/11, 1/12) and call OnInlayResult; "s_compundgem" turns the gems into one
 // of the next level and calls OnGemCompoundResult, or, called with three gem
@@ -40,6 +42,7 @@ bool g_refuseUnlock = false;
 int g_starStop = 0;
 int g_starSteps = 0;
 bool g_newHelmet = false;
+bool g_refuseUpgrade = false;
 bool g_helmetSent = false;
 bool g_slotsRead = false;
 std::vector<std::string> g_equip;
@@ -408,11 +411,20 @@ void simpleBuyMore(Conn* c, const std::string& data) {
 }
 
 // "uuid,a,b,c": one strengthen level up, the next level's materials taken.
+// a = 1 marks a step of a ten-step run: after the result the public script's
+// OnQiangHuaRunStep asks the client for the run's next step. With
+// --refuse-upgrade every step fails and the level stays.
 void upgradeGoods(Conn* c, const std::string& data) {
     const std::vector<std::string> args = splitOn(data, ',');
     auto it = g_items.find(unquoted(args[0]));
     if (it == g_items.end()) {
         logLine("devserver: s_upgradegoods of an unknown item");
+        return;
+    }
+    const bool run = args.size() == 4 && std::atoi(args[1].c_str()) == 1;
+    if (g_refuseUpgrade) {
+        logLine("devserver: s_upgradegoods %s refused", it->second.uuid.c_str());
+        queue(c, clientCall("OnStrengthenResult", "-1"), "(strengthen result)");
         return;
     }
     Item& item = it->second;
@@ -436,6 +448,9 @@ void upgradeGoods(Conn* c, const std::string& data) {
     item.set(kPidLevel, level + 1);
     queue(c, refreshItem(item, false), "(refresh goods)");
     queue(c, clientCall("OnStrengthenResult", "1"), "(strengthen result)");
+    if (run) {
+        queue(c, clientCall("OnQiangHuaRunStep", "1"), "(run step)");
+    }
 }
 
 // "uuid,gem,socket" (inlay) or "uuid,socket,slot" (remove).
@@ -641,6 +656,10 @@ int option(int argc, char** argv, int i) {
         g_refuseUnlock = true;
         return 1;
     }
+    if (a == "--refuse-upgrade") {
+        g_refuseUpgrade = true;
+        return 1;
+    }
     if (a == "--star-stop") {
         if (i + 1 >= argc) return -1;
         char* end = nullptr;
@@ -657,7 +676,8 @@ const RegisterTopic kGoods(Topic{
     "[--bag-count N] [--refuse-unlock]   BAG_COUNT (0-6) sent once the role has entered; \"s_unlockbag\"\n"
     "  left unanswered\n"
     "  [--star-stop N]   the Nth star-up step (1-100) is answered \"stop\"\n"
-    "  [--new-helmet]   a better helmet (u-helm-2) added to the bag once the first scene is loaded",
+    "  [--new-helmet]   a better helmet (u-helm-2) added to the bag once the first scene is loaded\n"
+    "  [--refuse-upgrade]   every \"s_upgradegoods\" step fails (OnStrengthenResult -1)",
     &event});
 
 }  // namespace
@@ -725,6 +745,23 @@ bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const s
     Bytes add = command(1, 11, 11);
     add[6] = 1;
     queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
+    return true;
+}
+bool swapToNextLevel(Conn* c, const std::string& uuid) {
+    readItems();
+    auto it = g_items.find(uuid);
+    if (it == g_items.end()) return false;
+    const std::map<std::string, std::string> row = tableRow("goods.csv", it->second.orig);
+    const auto next = row.find("nextlevgoods");
+    if (next == row.end() || next->second.empty()) return false;
+    const std::map<std::string, std::string> nextRow = tableRow("goods.csv", next->second);
+    Item& item = it->second;
+    item.orig = next->second;
+    for (const auto& column : {std::make_pair(201, "pinzhi"), std::make_pair(202, "levellimit")}) {
+        const auto cell = nextRow.find(column.second);
+        if (cell != nextRow.end() && !cell->second.empty()) item.set(column.first, std::atoi(cell->second.c_str()));
+    }
+    queue(c, refreshItem(item, false), "(refresh goods)");
     return true;
 }
 

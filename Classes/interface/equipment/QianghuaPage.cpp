@@ -3,24 +3,36 @@
 //   Rules: GetCurPinZhiLevelAdd, GetUpgradeExpend
 //   Lines: SetGoodDescLineInfoLeft, SetGoodDescLineInfoRight, ClearDescContent
 //   Frame and touches: Create, the touch handlers, AutoMove, Render
+//   Opening, steps and runs: Open, Close, FreshGoodInfo, HandleInput, the
+//   Touch* steps, StartRun, ContinueQianghua, the box callbacks
 
 #include "interface/equipment/QianghuaPage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "game/PageFunctions.h"
+#include "interface/equipment/QiangHuaMsgBoxPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxConsole.h"
 #include "vxTime.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
+#include "vxUI/vxStatic.h"
+#include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
 void CQianghuaPage::GetCurPinZhiLevelAdd(float& fRate, int nLevel, int nQuality, int& nFlat)
@@ -472,15 +484,523 @@ void DrawBox(vx::ui::TypeFont* pFont, const CQianghuaPage::Description& lines, c
 
 }  // namespace
 
+namespace {
+
+const char* const kRune = "qianghuafuwen";
+const char* const kEffects[3] = {"particles_effect/qianghuachenggong.plist",
+                                 "particles_effect/qianghuachenggong1.plist",
+                                 "particles_effect/qianghuashibai.plist"};
+
+CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, "#00ccff", "", ""); }
+
+CQianghuaPage* Page()
+{
+    CInterface* t = Pages();
+    return t ? t->GetQianghuaPage() : nullptr;
+}
+
+CMsgBoxPage* Box()
+{
+    CInterface* t = Pages();
+    return t ? t->GetMsgBoxPage() : nullptr;
+}
+
+vx::ui::Button* ButtonOf(vx::ui::Dialog* p, unsigned int nID) { return dynamic_cast<vx::ui::Button*>(p->GetControl(nID)); }
+
+bool Clicked(vx::ui::Dialog* p, unsigned int nID)
+{
+    vx::ui::Button* b = ButtonOf(p, nID);
+    return b && b->TestClick();
+}
+
+int RunePrice()
+{
+    const zConfigTable* pBuy = GetSimpleBuyTable();
+    return pBuy ? pBuy->cellToInt32(kRune, "price") : 0;
+}
+
+int VipRow13(const char* pszColumn)
+{
+    const zConfigTable* pVip = GetVipFunctionTable();
+    return pVip ? pVip->cellToInt32(13u, pszColumn) : 0;
+}
+
+// A strengthen request; a uuid too long for the server's field is refused.
+void Request(const CGoods* g, int a, int b, int nWay)
+{
+    CPlayer* pMain = Main();
+    const char* pszUUID = g ? g->GetUUID() : nullptr;
+    if (!pMain || !pszUUID) {
+        return;
+    }
+    if (std::strlen(pszUUID) >= 64) {
+        vx::console::OutputEx(12, "strengthen: goods id of %zu bytes refused\n", std::strlen(pszUUID));
+        return;
+    }
+    pMain->UpgradeGoods(pszUUID, a, b, nWay);
+}
+
+// The shared box with this page as parent.
+void OpenBox(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBACK pfnYes, MSGBOXCALLBACK pfnNo, unsigned int nYes,
+             unsigned int nNo, unsigned int nTitle, MSGBOXCALLBACK pfnClose = nullptr)
+{
+    CMsgBoxPage* pBox = Box();
+    if (!pBox) {
+        return;
+    }
+    pBox->Open(pszText, eType, pfnYes, pfnNo, nYes, nNo, nTitle, false, false);
+    pBox->SetParentDlg(Page());
+    if (pfnClose) {
+        pBox->SetCloseEvent(pfnClose);
+    }
+}
+
+// Toast 30190 with the rune's name.
+void RuneToast(int nNameID)
+{
+    char sz[256];
+    FormatCut(sz, sizeof(sz), hud::Text(30190), hud::Text(nNameID));
+    std::vector<std::string> texts{sz};
+    GameManager::GetInstance()->TNoastL(texts, 0x00CCFF);
+}
+
+void RaisePage()
+{
+    CQianghuaPage* p = Page();
+    if (p && p->IsVisible()) {
+        p->BeginPopup();
+    }
+}
+
+}  // namespace
+
+CQianghuaPage::CQianghuaPage() : m_dwStartTime(static_cast<uint32_t>(std::time(nullptr))) {}
+
+CQianghuaPage::~CQianghuaPage()
+{
+    for (vx::ui::ParticleSystemQuad*& p : m_pEffects) {
+        if (p) {
+            p->release();
+            p = nullptr;
+        }
+    }
+}
+
 bool CQianghuaPage::Create(const char* pszFile)
 {
     if (!vx::ui::Dialog::Create(pszFile)) {
         return false;
     }
+    Center(true, true);
+    for (unsigned int nID : {1100u, 1200u, 1300u, 2000u, 2100u, 2200u}) {
+        if (vx::ui::Window* w = GetControl(nID)) {
+            w->SetCanBeActive(false);
+        }
+    }
+    if (vx::ui::Window* w = GetControl(1401)) {
+        w->SetHorAlign(2);
+    }
     m_leftScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 1200)) - 30.0f);
     m_rightScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 2200)) - 30.0f);
+    for (int i = 0; i < 3; ++i) {
+        if (!m_pEffects[i]) {
+            m_pEffects[i] = vx::ui::ParticleSystemQuad::create(kEffects[i]);
+        }
+    }
     return true;
 }
+
+CGoods* CQianghuaPage::HeldGoods() const
+{
+    CPlayer* pMain = Main();
+    return pMain && !m_strGoodsID.empty() ? pMain->GetGoodsByID(m_strGoodsID.c_str()) : nullptr;
+}
+
+void CQianghuaPage::Open(const char* pszUUID)
+{
+    PlayUiSoundEffect(1);
+    CPlayer* pMain = Main();
+    const CGoods* g = pMain && pszUUID && *pszUUID ? pMain->GetGoodsByID(pszUUID) : nullptr;
+    if (!g) {
+        return;
+    }
+    const int nLimit = static_cast<int>(g->getEGP(EGP_LEVELLIMIT));
+    m_nLevelCap = nLimit <= 20 ? 20 : nLimit;
+    m_strGoodsID = pszUUID;
+    m_nSeenLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
+    m_notices.clear();
+    hud::SetText(GetControl(1101), "");
+    m_nRunLeft = 0;
+    m_bContinue = false;
+    m_nStepMoney = m_nStepGold = m_nRuneNameID = m_nRuneCount = 0;
+    m_strRuneName.clear();
+    m_nRunMode = kGoldRun;
+    m_dwStartTime = vx::time::GetCurTime();
+    FreshGoodInfo();
+    vx::ui::Static::QueryStyleImageRectIndex(0, "IconGameMoney", m_wMoneyStyle);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "IconRMB", m_wGoldStyle);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wBoxStyle);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wFrameStyle);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupStyle);
+    if (vx::ui::Button* pTen = ButtonOf(this, 3001)) {
+        const bool bShow =
+            GetVipFunctionTable() && static_cast<int>(pMain->GetVipLevel()) >= VipRow13("show_vip_lev");
+        pTen->ShowWindow(bShow);
+        if (bShow) {
+            pTen->Enable(true);
+            pTen->SetCanBeActive(true);
+        }
+    }
+    // Strengthening here is paid in runes only.
+    for (unsigned int nID : {3003u, 3002u}) {
+        if (vx::ui::Window* w = GetControl(nID)) {
+            w->ShowWindow(false);
+        }
+    }
+    Open();
+}
+
+void CQianghuaPage::Open() { BeginPopup(); }
+
+void CQianghuaPage::Close()
+{
+    ShowWindow(false);
+    m_notices.clear();
+    hud::SetText(GetControl(1101), "");
+}
+
+void CQianghuaPage::FreshGoodInfo()
+{
+    if (!HeldGoods()) {
+        return;
+    }
+    unsigned int nSumA = 0, nSumB = 0;
+    SetGoodDescLineInfoLeft(m_strGoodsID.c_str(), m_title, m_count, m_current, m_after, nSumA, nSumB);
+    SetGoodDescLineInfoRight(m_strGoodsID.c_str(), m_spare, m_infoCount, m_info, nSumA, nSumB);
+    m_strTitle = hud::Text(120319);
+    m_leftScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 1200)) - 30.0f);
+    m_rightScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 2200)) - 30.0f);
+    m_leftScroll.speed = m_rightScroll.speed = 0.0f;
+}
+
+void CQianghuaPage::HandleInput()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    vx::ui::Dialog::HandleInput();
+    if (!HeldGoods()) {
+        Close();
+        return;
+    }
+    using Step = void (CQianghuaPage::*)();
+    const struct {
+        unsigned int id;
+        Step step;
+    } kButtons[] = {{3000, &CQianghuaPage::TouchFuWenQiangHua},
+                    {3001, &CQianghuaPage::TouchFuWenQiangHua10Time},
+                    {3002, &CQianghuaPage::TouchJinBiQiangHua},
+                    {3003, &CQianghuaPage::TouchJinBiQiangHua10Time}};
+    for (const auto& b : kButtons) {
+        if (Clicked(this, b.id)) {
+            PlayUiSoundEffect(3);
+            (this->*b.step)();
+            return;
+        }
+    }
+    if (Clicked(this, 10000)) {
+        if (m_nRunLeft != 0 && vx::time::GetCurTime() <= m_dwStartTime + kCloseWait) {
+            return;
+        }
+        PlayUiSoundEffect(2);
+        Close();
+    }
+}
+
+void CQianghuaPage::TouchFuWenQiangHua()
+{
+    CPlayer* pMain = Main();
+    const CGoods* g = HeldGoods();
+    if (!g) {
+        Close();
+        return;
+    }
+    if (g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
+        Notice(30418);
+        return;
+    }
+    const int nHave = pMain->GetGoodsAmountInBags(m_strRuneName.c_str());
+    if (nHave >= m_nRuneCount) {
+        Request(g, 0, 0, 1);
+        FreshGoodInfo();
+        return;
+    }
+    const int nPrice = RunePrice();
+    const int64_t nTotal = static_cast<int64_t>(m_nRuneCount) * nPrice;
+    if (static_cast<int64_t>(pMain->GetGold()) < nTotal) {
+        char sz[512];
+        FormatCut(sz, sizeof(sz), hud::Text(40161), m_nRuneCount, static_cast<int>(nTotal));
+        OpenBox(sz, EMSG_OK, ExpendInfo, nullptr, 40155, 0, 40147);
+        return;
+    }
+    CQiangHuaMsgBoxPage* pBuy = Pages() ? Pages()->GetQiangHuaMsgBoxPage() : nullptr;
+    if (pBuy) {
+        pBuy->Open(1, kRune, m_nRuneCount - nHave, BuyAndUp, nullptr, 0);
+        pBuy->SetParam(g->GetUUID(), nullptr);
+        pBuy->m_pReturnPage = this;
+    }
+}
+
+int CQianghuaPage::TenStepRunes(const CGoods* g)
+{
+    const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
+    const int nQuality = static_cast<int>(g->getEGP(EGP_PINZHI));
+    const int nPos = static_cast<int>(g->getEGP(EGP_EQUIPPOS));
+    int nTotal = 0;
+    for (int i = 1; i <= kRunSteps; ++i) {
+        const int nTarget = nLevel + i - 1 < m_nLevelCap ? nLevel + i : m_nLevelCap;
+        int nMoney = 0, nGold = 0, nOdds = 0, nFail = 0, nFlat = 0, nRuneID = 0, nRunes = 0;
+        float fRate = 0.0f;
+        std::string strRune;
+        GetUpgradeExpend(nMoney, nGold, nOdds, nFail, fRate, nTarget, nQuality, nFlat, m_nLevelCap, strRune, nRuneID,
+                         nRunes, nPos, false);
+        nTotal += nRunes;
+    }
+    return nTotal;
+}
+
+void CQianghuaPage::TouchFuWenQiangHua10Time()
+{
+    CPlayer* pMain = Main();
+    const CGoods* g = HeldGoods();
+    if (!g) {
+        Close();
+        return;
+    }
+    if (!GetVipFunctionTable()) {
+        return;
+    }
+    const int nVip = static_cast<int>(pMain->GetVipLevel());
+    if (nVip < VipRow13("show_vip_lev")) {
+        return;
+    }
+    const int nNeed = VipRow13("vip_level");
+    if (nVip < nNeed) {
+        char sz[256];
+        FormatCut(sz, sizeof(sz), hud::Text(180497), nNeed);
+        OpenBox(sz, EMSG_YESNO, QianHuaShowVipPage, QianHuaCancelShowVipPage, 180496, 30137, 30140);
+        return;
+    }
+    const int nHave = pMain->GetGoodsAmountInBags(m_strRuneName.c_str());
+    const int nPrice = RunePrice();
+    const int nTotal = TenStepRunes(g);
+    if (g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
+        Notice(30418);
+        return;
+    }
+    if (nHave < nTotal) {
+        const int nMissing = nTotal - nHave;
+        const int64_t nCost = static_cast<int64_t>(nMissing) * nPrice;
+        char sz[512];
+        FormatCut(sz, sizeof(sz), hud::Text(40153), nMissing, static_cast<int>(nCost));
+        if (nCost > static_cast<int64_t>(pMain->GetGold())) {
+            OpenBox(sz, EMSG_OK, ExpendInfo, nullptr, 40155, 0, 40147);
+        } else {
+            OpenBox(sz, EMSG_OK, BuyAndUpTen, nullptr, 40155, 0, 40147);
+            if (CMsgBoxPage* pBox = Box()) {
+                pBox->SetParamYes(&nMissing, static_cast<int>(sizeof(nMissing)));
+            }
+        }
+        return;
+    }
+    if (nHave < m_nRuneCount) {
+        RuneToast(m_nRuneNameID);
+        return;
+    }
+    FuWen_QiangHua10Times(nullptr);
+}
+
+void CQianghuaPage::StartRun(int nMode)
+{
+    if (!Main()) {
+        return;
+    }
+    if (const CGoods* g = HeldGoods()) {
+        Request(g, 1, 1, nMode == kRuneRun ? 1 : 0);
+        m_nRunMode = nMode;
+        m_nRunLeft = kRunSteps - 1;
+        FreshGoodInfo();
+        m_bContinue = false;
+    }
+    BeginPopup();
+}
+
+void CQianghuaPage::ContinueQianghua()
+{
+    CPlayer* pMain = Main();
+    if (!pMain || m_nRunLeft < 1 || m_nRunLeft > kRunSteps) {
+        return;
+    }
+    const CGoods* g = HeldGoods();
+    bool bSend = g != nullptr;
+    if (bSend && g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
+        Notice(30418);
+        bSend = false;
+    } else if (bSend && m_nRunMode == kRuneRun) {
+        if (pMain->GetGoodsAmountInBags(m_strRuneName.c_str()) < m_nRuneCount) {
+            RuneToast(m_nRuneNameID);
+            bSend = false;
+        }
+    } else if (bSend && (pMain->GetMoney() < static_cast<uint32_t>(m_nStepMoney) ||
+                         pMain->GetGold() < static_cast<uint32_t>(m_nStepGold))) {
+        GoldShortfall();
+        bSend = false;
+    }
+    if (bSend) {
+        Request(g, 1, 0, m_nRunMode == kRuneRun ? 1 : 0);
+        if (--m_nRunLeft > 0) {
+            return;
+        }
+    }
+    m_nRunLeft = 0;
+    m_bContinue = false;
+    m_nRunMode = kGoldRun;
+}
+
+void CQianghuaPage::GoldShortfall()
+{
+    CPlayer* pMain = Main();
+    if (pMain->GetMoney() < static_cast<uint32_t>(m_nStepMoney)) {
+        const zConfigTable* pVipList = GetVipListTable();
+        bool bPray = false;
+        if (pVipList && pMain->GetLevel() >= 21) {
+            const uint32_t dwRow = pMain->GetVipLevel();
+            bPray = pMain->GetVarInt("FREE_BLESS_COUNT") < pVipList->cellToInt32(dwRow, "freebless") ||
+                    pMain->GetVarInt("PAY_BLESS_COUT") < pVipList->cellToInt32(dwRow, "paybless");
+        }
+        if (bPray) {
+            OpenBox(hud::Text(180474), EMSG_YESNO, QiangHuaPrayMoney, CancelQiangHuaPrayMoney, 30136, 30137, 30140,
+                    CancelQiangHuaPrayMoney);
+        } else {
+            Notice(30142);
+        }
+    }
+    if (pMain->GetGold() < static_cast<uint32_t>(m_nStepGold)) {
+        OpenBox(hud::Text(180371), EMSG_YESNO, QianHuaBuyGold, QianHuaCancelBuyGold, 180431, 30137, 30140,
+                QianHuaCancelBuyGold);
+    }
+}
+
+void CQianghuaPage::TouchJinBiQiangHua()
+{
+    CPlayer* pMain = Main();
+    const CGoods* g = HeldGoods();
+    if (!g) {
+        Close();
+        return;
+    }
+    if (g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
+        Notice(30418);
+        return;
+    }
+    if (pMain->GetMoney() >= static_cast<uint32_t>(m_nStepMoney) &&
+        pMain->GetGold() >= static_cast<uint32_t>(m_nStepGold)) {
+        Request(g, 0, 0, 0);
+        FreshGoodInfo();
+        return;
+    }
+    GoldShortfall();
+}
+
+void CQianghuaPage::TouchJinBiQiangHua10Time()
+{
+    CPlayer* pMain = Main();
+    const CGoods* g = HeldGoods();
+    if (!g) {
+        Close();
+        return;
+    }
+    const int nVip = static_cast<int>(pMain->GetVipLevel());
+    if (!GetVipFunctionTable() || nVip < VipRow13("show_vip_lev")) {
+        return;
+    }
+    const int nNeed = VipRow13("vip_level");
+    if (nVip < nNeed) {
+        char sz[256];
+        FormatCut(sz, sizeof(sz), hud::Text(180497), nNeed);
+        OpenBox(sz, EMSG_YESNO, QianHuaShowVipPage, QianHuaCancelShowVipPage, 180496, 30137, 30140,
+                QianHuaCancelShowVipPage);
+        return;
+    }
+    if (g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
+        Notice(30418);
+        return;
+    }
+    if (pMain->GetMoney() >= static_cast<uint32_t>(m_nStepMoney) &&
+        pMain->GetGold() >= static_cast<uint32_t>(m_nStepGold)) {
+        OpenBox(hud::Text(30439), EMSG_YESNO, QiangHua10Times, nullptr, 30136, 30137, 30140);
+        return;
+    }
+    GoldShortfall();
+}
+
+// ---- Box callbacks ----
+
+void BuyAndUp()
+{
+    CPlayer* pMain = Main();
+    CQiangHuaMsgBoxPage* pBuy = Pages() ? Pages()->GetQiangHuaMsgBoxPage() : nullptr;
+    if (!pMain || !pBuy) {
+        return;
+    }
+    char sz[256];
+    std::snprintf(sz, sizeof(sz), "%s:%d", kRune, pBuy->GetNum());
+    pMain->BuyGoodsMore(sz, 1);
+}
+
+void BuyAndUpTen(void* pCount)
+{
+    CPlayer* pMain = Main();
+    if (!pMain || !pCount) {
+        return;
+    }
+    int n = 0;
+    std::memcpy(&n, pCount, sizeof(n));
+    char sz[256];
+    std::snprintf(sz, sizeof(sz), "%s:%d", kRune, n);
+    pMain->BuyGoodsMore(sz, 10);
+}
+
+void QiangHua10Times(void*)
+{
+    if (CQianghuaPage* p = Page()) {
+        p->StartRun(CQianghuaPage::kGoldRun);
+    }
+}
+
+void FuWen_QiangHua10Times(void*)
+{
+    if (CQianghuaPage* p = Page()) {
+        p->StartRun(CQianghuaPage::kRuneRun);
+    }
+}
+
+void ExpendInfo(void*)
+{
+    OpenBox(hud::Text(180371), EMSG_YESNO, QHGoToBuyGold, QHCancelGoToBuyGold, 180431, 30137, 30140,
+            QHCancelGoToBuyGold);
+}
+
+void QHGoToBuyGold(void*) { OpenCShoppingMallPage(0, Page()); }
+void QianHuaBuyGold(void*) { OpenCShoppingMallPage(0, Page()); }
+void QiangHuaPrayMoney(void*) { OpenQIFUPage(Page()); }
+void QianHuaShowVipPage(void*) { OpenVipPage(Page()); }
+void QHCancelGoToBuyGold(void*) { RaisePage(); }
+void QianHuaCancelBuyGold(void*) { RaisePage(); }
+void CancelQiangHuaPrayMoney(void*) { RaisePage(); }
+void QianHuaCancelShowVipPage(void*) { RaisePage(); }
 
 bool CQianghuaPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
@@ -577,15 +1097,164 @@ void CQianghuaPage::DrawLineBoxes()
     DrawBox(pFont, m_info, hud::Rect(this, 2102), 112, 0.8f, false);
 }
 
-void CQianghuaPage::Render()
+void CQianghuaPage::EnableButtons()
 {
-    if (!IsVisible()) {
+    CPlayer* pMain = Main();
+    const bool bRun = m_nRunLeft >= 1 && m_nRunLeft <= kRunSteps;
+    const bool bTen = static_cast<int>(pMain->GetVipLevel()) >= VipRow13("show_vip_lev");
+    const struct {
+        unsigned int id;
+        bool on;
+    } kStates[] = {{3000, !bRun}, {3001, !bRun && bTen}, {3002, !bRun}, {3003, !bRun && bTen}};
+    for (const auto& k : kStates) {
+        vx::ui::Window* w = GetControl(k.id);
+        if (w && w->IsEnable() != k.on) {
+            w->Enable(k.on);
+        }
+    }
+}
+
+void CQianghuaPage::DrawInfo()
+{
+    CPlayer* pMain = Main();
+    const CGoods* g = HeldGoods();
+    vx::ui::TypeFont* pFont = Font0();
+    if (!pFont || !g) {
         return;
     }
-    DrawBackGround();
-    DrawControl();
+    // Everything below is anchored at a control; a layout without it draws nothing there.
+    auto has = [this](unsigned int nID) { return GetControl(nID) != nullptr; };
+    const float fs = FontHeight(pFont);
+    char sz[256];
+    // Separator along the top of 2111: two bars, shading mirrored in the right half.
+    if (has(2111)) {
+        const RECTF sep = hud::Rect(this, 2111);
+        const float fMid = (sep.left + sep.right) / 2.0f;
+        for (int i = 0; i < 2; ++i) {
+            const float y = sep.bottom - 2.0f * static_cast<float>(i + 1);
+            const RECTF a{sep.left, fMid, y, y + 2.0f};
+            const RECTF b{fMid, sep.right, y, y + 2.0f};
+            vx::graphics::RenderSolidQuad(&a, 0xFF201913, 0xFF4E473D, 0xFF201913, 0xFF4E473D);
+            vx::graphics::RenderSolidQuad(&b, 0xFF4E473D, 0xFF201913, 0xFF4E473D, 0xFF201913);
+        }
+    }
+    pFont->BeginRenderText();
+    const struct {
+        unsigned int id;
+        const char* text;
+    } kLabels[3] = {{1401, m_strTitle.c_str()}, {2112, hud::Text(120148)}, {2113, hud::Text(120149)}};
+    for (const auto& l : kLabels) {
+        if (has(l.id)) {
+            const RECTF r = hud::Rect(this, l.id);
+            pFont->RenderText(r.left, r.top, l.text, 0xFFC3742C, 1.0f);
+        }
+    }
+    pFont->EndRenderText();
+    if (has(2104)) hud::Icon(0, 30, hud::Rect(this, 2104));
+    if (has(2105)) hud::Icon(0, 29, hud::Rect(this, 2105));
+
     AutoMove();
     DrawNameBlock();
     DrawLineBoxes();
+    if (has(1301)) hud::Icon(10, 1, hud::Rect(this, 1301));
+
+    // Odds, or text 32011 centred at the cap.
+    const bool bCap = g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap);
+    if (has(2101)) {
+        const RECTF odds = hud::Rect(this, 2101);
+        pFont->BeginRenderText();
+        if (!bCap) {
+            FormatCut(sz, sizeof(sz), hud::Text(120321), m_strOdds.c_str());
+            pFont->RenderTextEx(odds.left, odds.bottom - fs * 1.5f, sz, 0xFFC3742C, 1.5f);
+        } else {
+            const char* psz = hud::Text(32011);
+            const float x = odds.left + hud::Width(odds) / 2.0f - pFont->GetRichTextWidth(psz) * 1.5f / 2.0f;
+            pFont->RenderTextEx(x, odds.bottom - fs * 1.5f, psz, 0xFFC3742C, 1.5f);
+        }
+        pFont->EndRenderText();
+    }
+    if (has(1103)) {
+        GameManager::GetInstance()->RenderGoodsAndPinzhiBg(hud::Rect(this, 1103), g->GetOrigName(), 5, 0xFFFFFFFF);
+    }
+
+    // Currencies and runes (the text's storage kept from frame to frame).
+    static std::string strNumber;
+    const struct {
+        unsigned int id;
+        uint32_t value;
+    } kCurrencies[2] = {{2104, pMain->GetMoney()}, {2105, pMain->GetGold()}};
+    pFont->BeginRenderText();
+    for (const auto& c : kCurrencies) {
+        if (has(c.id)) {
+            const RECTF r = hud::Rect(this, c.id);
+            GameManager::ChangeNum2Simple(static_cast<int>(c.value), strNumber, true);
+            pFont->RenderText(r.right + 10.0f, (r.top + r.bottom - fs) / 2.0f, strNumber.c_str(), 0xFFF3CE9F, 1.0f);
+        }
+    }
+    pFont->EndRenderText();
+    const int nHave = m_strRuneName.empty() ? 0 : pMain->GetGoodsAmountInBags(m_strRuneName.c_str());
+    if (!m_strRuneName.empty() && has(2106)) {
+        const RECTF r = hud::Rect(this, 2106);
+        hud::Icon(0, 80, r);
+        std::snprintf(sz, sizeof(sz), "%d", nHave);
+        pFont->BeginRenderText();
+        pFont->RenderText(r.right + 10.0f, (r.top + r.bottom - fs) / 2.0f, sz, 0xFFF3CE9F, 1.0f);
+        pFont->EndRenderText();
+    }
+    if (bCap) {
+        m_nNextRunes = 0;
+    }
+    if (has(2107)) {
+        const RECTF next = hud::Rect(this, 2107);
+        std::snprintf(sz, sizeof(sz), "%d", m_nNextRunes);
+        pFont->BeginRenderText();
+        pFont->RenderText(next.right + 10.0f, (next.top + next.bottom - fs) / 2.0f, sz,
+                          m_nNextRunes > nHave ? 0xFFFF0000 : 0xFFF3CE9F, 1.0f);
+        pFont->EndRenderText();
+        hud::Icon(0, 80, next);
+    }
+}
+
+void CQianghuaPage::Render()
+{
+    if (!IsVisible() || !GetVipFunctionTable()) {
+        return;
+    }
+    const CGoods* g = HeldGoods();
+    if (!g) {
+        Close();
+        return;
+    }
+    EnableButtons();
+    if (m_nSeenLevel != static_cast<int>(g->getEGP(EGP_GOODSLEVEL))) {
+        m_nSeenLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
+        FreshGoodInfo();
+    }
+    DrawBackGround();
+    vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(hud::Rect(this, 1100), m_wFrameStyle, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    DrawControl();
+    vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(hud::Rect(this, 1300), m_wFrameStyle, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    for (unsigned int nID : {2100u, 2000u}) {
+        vx::ui::Window* w = GetControl(nID);
+        if (w && w->IsVisible()) {
+            hud::Icon(13, 1, hud::Rect(w));
+        }
+    }
+    if (vx::ui::Window* w = GetControl(2103); w && w->IsVisible()) {
+        hud::Icon(16, 6, hud::Rect(w));
+    }
+    vx::ui::Static::DrawImageBegin(0);
+    for (unsigned int nID : {1200u, 2200u}) {
+        RECTF r = hud::Rect(this, nID);
+        r.top -= 5.0f;
+        vx::ui::Static::DrawImage(r, m_wBoxStyle, false, 0xFFFFFFFFu);
+    }
+    vx::ui::Static::DrawImage(hud::Rect(this, 1400), m_wFrameStyle, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    DrawInfo();
     DrawForeground();
 }

@@ -8,8 +8,28 @@
 #include "interface/items/GoodDesc2Page.h"
 #include "vxUI/vxDialog.h"
 
+class CGoods;
+namespace vx::ui {
+class ParticleSystemQuad;
+}
+
 class CQianghuaPage : public vx::ui::Dialog {
 public:
+    // A ten-step run sends this many requests in all.
+    static constexpr int kRunSteps = 10;
+    // During a run the close button waits this long after the opening.
+    static constexpr uint32_t kCloseWait = 3000;
+    // Ways of a run.
+    static constexpr int kGoldRun = 1;
+    static constexpr int kRuneRun = 2;
+    // One result notice: green when bSucc, else red.
+    struct tagQingHuaNotice {
+        std::string text;
+        bool bSucc = false;
+    };
+
+    CQianghuaPage();
+    ~CQianghuaPage() override;
     // A description run with a size: in the name block size 1 is drawn at
     // scale 1.0, any other size at 0.8.
     struct tagDescContent : CGoodDesc2Page::tagDescContent {
@@ -18,8 +38,13 @@ public:
     using DescLine = std::list<tagDescContent>;
     using Description = std::list<DescLine>;
 
-    // The two boxes' offsets start at their tops.
+    // The two boxes' offsets start at their tops; the three effects.
     bool Create(const char* pszFile) override;
+    // Polls the step buttons and the close button.
+    void HandleInput() override;
+    void Open() override;
+    // Hides the page; empties the notices and the result text.
+    void Close() override;
     // Drag scrolling of box 1200 (by the count lines) and box 2200 (by the
     // info count lines), after the dialog's own handling.
     bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
@@ -29,10 +54,14 @@ public:
     void Render() override;
     // The glide of both boxes, one frame.
     void AutoMove();
-    // Shows the page for the main player's bag or worn goods of that id.
+    // Shows the page for the main player's bag or worn goods of that id; any
+    // run ends.
     void Open(const char* pszUUID);
-    using vx::ui::Dialog::Open;
     std::string m_strGoodsID;
+    // Rebuilds every line list from the goods and resets the scrolling.
+    void FreshGoodInfo();
+    // The shown goods; null when the player or the goods is gone.
+    CGoods* HeldGoods() const;
 
     // The strengthen bonus of a level: rate ("propery" / 10000) and flat
     // ("basepropery"); both 0 for level 0 or below; unchanged without a player.
@@ -86,17 +115,68 @@ public:
     int m_nStepMoney = 0;
     int m_nStepGold = 0;
 
-    // ---- Script calls (openers, queries, setters, touches) ----
-    // One or ten rune strengthenings of the shown equipment.
-    void TouchFuWenQiangHua() { ++m_nFuWenQiangHua; }
-    void TouchFuWenQiangHua10Time() { m_nFuWenQiangHua += 10; }
-    void ContinueQianghua() { ++m_nContinued; }
-    int m_nFuWenQiangHua = 0;
-    int m_nContinued = 0;
+    // ---- Steps and runs ----
+    // One rune step; the buy box when runes are short.
+    void TouchFuWenQiangHua();
+    // A rune run of ten steps after the VIP, cap and rune checks.
+    void TouchFuWenQiangHua10Time();
+    // One gold step (its button stays hidden).
+    void TouchJinBiQiangHua();
+    // A gold run of ten steps, confirmed first (its button stays hidden).
+    void TouchJinBiQiangHua10Time();
+    // Sends the next step of a run, or ends it on a shortage or at the cap.
+    void ContinueQianghua();
+    // The first step of a run of that way (kGoldRun, kRuneRun).
+    void StartRun(int nMode);
+    // The runes ten steps from the present level take (steps at the cap
+    // counted at the cap).
+    int TenStepRunes(const CGoods* g);
+    // The money shortfall: prayer offer or notice 30142; then the buy-gold box
+    // when gold is short as well.
+    void GoldShortfall();
+
+    // Title text (120319), odds text and result notices.
+    std::string m_strTitle;
+    std::list<tagQingHuaNotice> m_notices;
+    // Strengthen level the lines were built for.
+    int m_nSeenLevel = 0;
+    // Steps still to send in a run; 0 = no run.
+    int m_nRunLeft = 0;
+    int m_nRunMode = kGoldRun;
+    bool m_bContinue = false;
+    // Opening time, for the close button during a run.
+    uint32_t m_dwStartTime = 0;
+    // -1 none, 1 success effects, 2 failure effect.
+    int16_t m_nEffectState = -1;
+    vx::ui::ParticleSystemQuad* m_pEffects[3] = {};
+    uint16_t m_wMoneyStyle[9] = {};
+    uint16_t m_wGoldStyle[9] = {};
+    uint16_t m_wBoxStyle[9] = {};
+    uint16_t m_wFrameStyle[9] = {};
+    uint16_t m_wGroupStyle[9] = {};
 
 private:
+    // Buttons 3000-3003 enabled as the run and the VIP level allow.
+    void EnableButtons();
+    // Separator, labels, odds, icon, currencies and rune counts.
+    void DrawInfo();
     // The title lines centred on 1100, the further ones beside 1102.
     void DrawNameBlock();
     // The current lines in 1200, the after lines in 2200, the info lines in 2102.
     void DrawLineBoxes();
 };
+
+// Callbacks of the strengthen page's boxes.
+void BuyAndUp();
+void BuyAndUpTen(void* pCount);
+void QiangHua10Times(void* pParam);
+void FuWen_QiangHua10Times(void* pParam);
+void ExpendInfo(void* pParam);
+void QHGoToBuyGold(void* pParam);
+void QianHuaBuyGold(void* pParam);
+void QiangHuaPrayMoney(void* pParam);
+void QianHuaShowVipPage(void* pParam);
+void QHCancelGoToBuyGold(void* pParam);
+void QianHuaCancelBuyGold(void* pParam);
+void CancelQiangHuaPrayMoney(void* pParam);
+void QianHuaCancelShowVipPage(void* pParam);

@@ -42,6 +42,15 @@ void CMilitaryOfficerEquipmentPage::GetMilitaryOfficerIdAndEquipment(int& nGener
     }
 }
 
+int CMilitaryOfficerEquipmentPage::GetMilitaryOfficerLevel() const
+{
+    int nGeneral = 0, nPosition = 0;
+    GetMilitaryOfficerIdAndEquipment(nGeneral, nPosition);
+    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CGeneral* pGeneral = pMain && nGeneral != 0 ? pMain->GetGeneralByID(nGeneral) : nullptr;
+    return pGeneral ? pGeneral->GetLevel() : 0;
+}
+
 void CMilitaryOfficerEquipmentPage::FreshDescinfo(int nPosition)
 {
     if (const CGoods* pItem = GeneralItem(m_dwOpenGeneral, nPosition)) {

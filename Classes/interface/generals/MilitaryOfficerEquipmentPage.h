@@ -24,6 +24,8 @@ public:
     // The selected general and equipment position when the role has that
     // general and it wears an item there; else 0 and 0.
     void GetMilitaryOfficerIdAndEquipment(int& nGeneral, int& nPosition) const;
+    // The selected general's level; 0 without a selection.
+    int GetMilitaryOfficerLevel() const;
     // Shows the description of the selected general's item at the position;
     // nothing without such an item.
     void FreshDescinfo(int nPosition);

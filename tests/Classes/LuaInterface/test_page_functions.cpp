@@ -667,12 +667,16 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     t->GetInlayPage()->ShowWindow(true);  // shows no item: a refresh closes it
     t->GetStoneComposePage()->m_bResult = false;
     t->GetStoneComposePage()->m_list.assign(1, tagStoneInfo{});  // a gem the player has no more
+    t->GetQianghuaPage()->m_nRunLeft = 5;  // a run whose item is gone ends
+    t->GetQianghuaPage()->ShowWindow(true);  // a step without its item closes the page
+    t->GetEquipUpgradePage()->ShowWindow(true);  // a refresh without a parent's item closes it
+    t->GetXiangQianPage()->ShowWindow(true);  // its close button, pressed by the script
     const Case cases[] = {
-        {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nContinued == 1; }},
-        {"PlayInlaySuccEffect(3, true)",
-         [t] { return t->GetXiangQianPage()->m_nEffectHole == 3 && t->GetXiangQianPage()->m_bEffectFlag; }},
-        {"OnTouchXiangQianPageBt(4)", [t] { return t->GetXiangQianPage()->m_nTouchedBt == 4; }},
-        {"PlayGoodsLimitUpEffect()", [t] { return t->GetEquipUpgradePage()->m_nFreshCount == 1; }},
+        {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nRunLeft == 0; }},
+        {"PlayInlaySuccEffect(3, false)",
+         [t] { return t->GetXiangQianPage()->m_nEffectHole == 3 && t->GetXiangQianPage()->m_effect.dwTimes == 0; }},
+        {"OnTouchXiangQianPageBt(10000)", [t] { return !t->GetXiangQianPage()->IsVisible(); }},
+        {"PlayGoodsLimitUpEffect()", [t] { return !t->GetEquipUpgradePage()->IsVisible(); }},
         {"PlayQiangHuaEffect(-1)", [t] { return t->GetStrengthenEquipPage()->m_nTenTimesLeft == 0; }},
         {"FreshStrengthenPage()", [t] { return !t->GetStrengthenEquipPage()->GetControl(5001)->IsVisible(); }},
         {"FreshInlayPage()", [t] { return !t->GetInlayPage()->IsVisible(); }},
@@ -718,7 +722,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
              auto& m = t->GetCopyActivityTallyPage()->m_mapReward;
              return m.size() == 1 && m.count("potion_hp") == 1 && m.at("potion_hp").nCount == 3;
          }},
-        {"CBuyWin(1)", [t] { return t->GetQianghuaPage()->m_nFuWenQiangHua == 1; }},
+        {"CBuyWin(1)", [t] { return !t->GetQianghuaPage()->IsVisible(); }},
         {"CBuyWin(11)", [t] { return t->GetChongXingPage()->m_nRunCounter == 0; }},
         {"SetEffectPageTalk(40700)", [t] { return t->GetEffectPage()->GetControl(50002)->IsVisible(); }},
     };

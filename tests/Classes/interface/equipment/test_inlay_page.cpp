@@ -275,6 +275,7 @@ TEST_F(GeneralInlayTest, GeneralHintsAndTheBackButtonRefreshTheGeneralPage)
 TEST_F(GeneralInlayTest, TabsKeepThePositionAndTheGeneralParent)
 {
     // The upgrade tab: shown with the position and the parent.
+    m_main->SaveVarInt("UPGRADE_OPEN", 1);
     OpenForGeneral();
     TapPage(186, 4001);
     EXPECT_FALSE(m_page->IsVisible());

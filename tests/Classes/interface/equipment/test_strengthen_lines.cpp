@@ -330,6 +330,9 @@ protected:
     void SetUp() override
     {
         StrengthenRightLinesTest::SetUp();
+        // The page stays open only while its goods is held.
+        Goods("boxes-sword", "sword_01", {{EGP_GOODSLEVEL, 0}});
+        m_own->m_strGoodsID = "boxes-sword";
         m_own->BeginPopup();
         m_step = static_cast<float>(vx::ui::Manager::GetInstance()->GetTypeFont(0)->GetFontSize()) + 5.0f;
     }
@@ -361,6 +364,15 @@ protected:
         return ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
     }
     LightStrokes Draw(unsigned int nID) { return Draw(hud::Rect(m_own.get(), nID)); }
+    // The page alone over a cleared frame; the pixels of a rectangle.
+    std::vector<Rgba> Pixels(const RECTF& rc)
+    {
+        Tick(16);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_own->Render();
+        return ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    }
     float m_step = 25.0f;
 };
 
@@ -452,14 +464,21 @@ TEST_F(StrengthenBoxesTest, BoxesDrawClippedFromTheirTopAndTheNameCentred)
     m_own->m_after = Lines(2);
     m_own->m_info = Lines(1);
     EXPECT_GT(Draw(1200).share, 0.02f) << "the box is full of lines";
+    // Below the box and its background (which reaches 5 lower) nothing is drawn.
     RECTF below = hud::Rect(m_own.get(), 1200);
     const float h = hud::Height(below);
-    below.top -= h;
-    below.bottom -= h;
+    below.top -= h + 6.0f;
+    below.bottom -= h + 6.0f;
     EXPECT_EQ(Draw(below).count, 0) << "lines past the box are clipped";
-    const LightStrokes after = Draw(2200);
-    EXPECT_GT(after.count, 0);
-    EXPECT_GT(after.cy, 0.7f) << "two lines at the top of the box";
+    // The two after lines change only the top half of box 2200 (over its background).
+    const RECTF box = hud::Rect(m_own.get(), 2200);
+    const float half = (box.top + box.bottom) / 2.0f;
+    const RECTF upper{box.left, box.right, half, box.bottom}, lower{box.left, box.right, box.top, half};
+    m_own->m_after.clear();
+    const std::vector<Rgba> emptyUpper = Pixels(upper), emptyLower = Pixels(lower);
+    m_own->m_after = Lines(2);
+    EXPECT_GT(CountChangedPixels(emptyUpper, Pixels(upper)), 0) << "two lines at the top of the box";
+    EXPECT_EQ(CountChangedPixels(emptyLower, Pixels(lower)), 0);
     EXPECT_GT(Draw(2102).cy, 0.8f);
 
     // One line in the left box and in the info box: the info box draws at 0.8;

@@ -226,6 +226,7 @@ TEST_F(StrengthenPageTest, TabsAndMaterialRows)
     EXPECT_FALSE(m_pInterface->GetSeekGoodsLockPage2()->IsVisible());
     EXPECT_TRUE(m_page->IsVisible());
     // The upgrade tab keeps the position and the parent.
+    m_main->SaveVarInt("UPGRADE_OPEN", 1);
     TapPage(185, 4001);
     EXPECT_FALSE(m_page->IsVisible());
     CEquipUpgradePage* up = m_pInterface->GetEquipUpgradePage();

@@ -1,0 +1,83 @@
+// The workshop pages, one town frame (GameManager::visit) each, in µs per
+// frame and operator new calls per frame once warm (0 expected): the gem
+// inlay page in stone mode with 60 fitting gems in its list while the list is
+// flung up and down.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchSupport.h"
+#include "game/GameManager.h"
+#include "interface/equipment/XiangQianPage.h"
+#include "interface/framework/Interface.h"
+#include "platform/CCClock.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+
+namespace {
+
+CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, const std::string& props)
+{
+    CGoods* g = new CGoods();
+    const std::string json =
+        std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[" + props + "]}";
+    if (!g->json_decode(json.c_str())) {
+        delete g;
+        return nullptr;
+    }
+    pPlayer->AddGoods(g, false);
+    return g;
+}
+
+std::string Prop(int id, int value)
+{
+    return "{\"pid\":" + std::to_string(id) + ",\"pvalue\":" + std::to_string(value) + "}";
+}
+
+void BM_Workshops_InlayStoneMode60Gems(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-workshops/", 30);
+    if (!pManager) return;
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CInterface* t = pManager->GetInterface();
+    pPlayer->SaveVarInt("BAG_COUNT", 6);
+    AddGoods(pPlayer, "bench-xq-sword", "sword_01",
+             Prop(EGP_GOODSTYPE, 2) + "," + Prop(EGP_HOLE_NUM, 4) + "," + Prop(EGP_GOODSLEVEL, 25) + "," +
+                 Prop(EGP_HOLE_GEM_2, 3501) + "," + Prop(EGP_HOLE_WEAPEAN, 0));
+    static const char* const kKinds[3] = {"gem_gj_", "gem_fy_", "gem_fz_"};
+    for (int i = 0; i < 60; ++i) {
+        const int level = 1 + i % 6;
+        const std::string orig = kKinds[i % 3] + std::to_string(level);
+        AddGoods(pPlayer, "bench-xq-gem-" + std::to_string(i), orig.c_str(),
+                 Prop(EGP_GOODSTYPE, 5 + i % 3) + "," + Prop(EGP_GEM_LEVEL, level) + "," +
+                     Prop(EGP_CURRENTACCOUNT, 1) + "," + Prop(EGP_DISPLAYNAME, 40104) + "," + Prop(EGP_PINZHI, i % 5));
+    }
+    CXiangQianPage* pPage = t->GetXiangQianPage();
+    pPage->Open("bench-xq-sword");
+    pPage->OnTouchHoldIndex(0);
+    pManager->visit();
+    if (!pPage->IsVisible() || pPage->m_stones.size() < 60) {
+        state.SkipWithError("the inlay page did not list the 60 gems");
+        return;
+    }
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        // A fling every 90 frames, alternately down and up the list.
+        if (nFrame % 90 == 0) {
+            pPage->m_nListGlide = 90;
+            pPage->m_fListSpeed = (nFrame / 90) % 2 == 0 ? 0.8f : -0.8f;
+        }
+        ++nFrame;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["gems"] = static_cast<double>(pPage->m_stones.size());
+    state.counters["offset"] = pPage->m_nListOffset;
+    pPage->Close();
+}
+BENCHMARK(BM_Workshops_InlayStoneMode60Gems)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
