@@ -98,20 +98,16 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     }
 
     // The boss bar shows once the boss is struck, which happens in a turn that
-    // varies from run to run: one of the boss stage's pictures shows a layer's
-    // fill (blue, dark blue as the layers go) at control 1002 of
-    // enemybossnamebarpage.xml (540,575 300 x 24), one colour from its left end
-    // on (the right end lies under the map corner), unlike the frame above it.
+    // varies from run to run, as does how far its top layer has drained: one of
+    // the boss stage's pictures shows a layer's fill (blue, dark blue as the
+    // layers go) at the left end of control 1002 of enemybossnamebarpage.xml
+    // (540,575 300 x 24), unlike the frame above it.
     int bossShown = 0;
     for (const char* name : {"fight", "boss1", "boss2", "boss3", "boss4", "boss5", "boss6"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
-        const Rgb first = pixelAt(shot, 545, 587);
-        bool layer = first.r < 60 && first.b >= 120;
-        for (const int x : {545, 620, 690}) {
-            const Rgb p = pixelAt(shot, x, 587);
-            layer = layer && colourDiff(p, first) < 8 && colourDiff(p, pixelAt(shot, x, 603)) > 40;
-        }
+        const Rgb left = pixelAt(shot, 545, 587);
+        const bool layer = left.r < 60 && left.b >= 120 && colourDiff(left, pixelAt(shot, 545, 603)) > 40;
         bossShown += layer ? 1 : 0;
     }
     EXPECT_GE(bossShown, 1) << "no picture of the boss stage shows the boss layer";
@@ -134,11 +130,11 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
 
     // The score view's rewards (control 20003 of scorepage.xml, 300,120 64 x 64,
     // one slot every 76): the goods picked up in the fight, which the win's
-    // report lists (how many varies with the fight), first; then the
+    // report lists (how many varies with the fight, none when the fight ends
+    // before the player walks over a drop), first; then the
     // settlement's money and experience (drawn as lines, not in their slots),
     // its essence and its new ring.
     const int picked = static_cast<int>(std::strtoul(hex.substr(36, 2).c_str(), nullptr, 16));
-    ASSERT_GE(picked, 1) << hex;
     ASSERT_LE(picked, 5) << hex;
     const Png score = readPng(dir.file("score.png"));
     ASSERT_TRUE(score.ok);
@@ -146,7 +142,9 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
         const Rgb p = pixelAt(score, 332 + 76 * slot, 152);
         return p.r > 240 && p.g > 240 && p.b > 240;
     };
-    EXPECT_TRUE(slotDrawn(0)) << "first picked-up goods; report " << hex;
+    if (picked > 0) {
+        EXPECT_TRUE(slotDrawn(0)) << "first picked-up goods; report " << hex;
+    }
     EXPECT_FALSE(slotDrawn(picked)) << "money's slot; report " << hex;
     EXPECT_FALSE(slotDrawn(picked + 1)) << "experience's slot; report " << hex;
     EXPECT_TRUE(slotDrawn(picked + 3)) << "the settlement's ring; report " << hex;

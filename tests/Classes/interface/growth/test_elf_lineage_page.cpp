@@ -412,15 +412,17 @@ TEST_F(ElfLineageTest, DetailTextsOfTheCurrentAndNextLevel)
 TEST_F(ElfLineageTest, AngerTextFillsItsKinds)
 {
     SampleTablesOverride tables(std::vector<std::pair<std::string, std::string>>{{"skill.csv", "skills\nID,ATTRIBUTR,ATTRIBUTR_NEXT,CONSUMETYPR,SKILLCOOLDOWN\n"
-                                               "602,196915,196916,3,2500\n"}});
+                                               "602,196915,196916,3,2500\n"},
+        {"skillupgradeparam.csv", "costs\nLEVEL,0_NQ,3_levellimit\n1,5,7\n"}});
     Show(20, 20, 2);
     std::string text;
     // 1_powervalue (12 letters) 1.1 x 100 / 2, 1_power 110 / 1: each the
-    // number and one "%"; B: 2500 / 1000; A: the cost table's 0_NQ of level 1.
+    // number and one "%"; B: 2500 / 1000; A: the cost table's 0_NQ of level 1;
+    // C: its level limit of the skill's cost kind (3_levellimit).
     m_page->AngerTextRead(text, 602, 1);
     EXPECT_EQ(text, "恢复55%，威力110%，冷却2秒，消耗怒气5");
     m_page->NextAngerTextRead(text, 602, 1);
-    EXPECT_EQ(text, "下一级需要等级0，恢复55%");
+    EXPECT_EQ(text, "下一级需要等级7，恢复55%");
 }
 
 TEST_F(ElfLineageTest, LearnAndUpgradeChecksThenSends)
