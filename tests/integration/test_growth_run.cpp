@@ -3,7 +3,10 @@
 // skill page, where the second skill is learnt; the side bar then opens the
 // meridian page once devserver's acupoints arrive, whose ten-times button
 // sends ten practices, one per answer (the page saved as meridian.png); the
-// side bar leads back to the sheet.
+// side bar leads back to the sheet, whose title button opens the titles page:
+// a tap on the first row and the wear button ask the server to wear Hunter;
+// devserver records the relayed 1/143 and answers with the title in use, which
+// the page then marks on Hunter's row.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "TempDir.h"
+#include "WireBytes.h"
 
 namespace {
 
@@ -69,6 +73,19 @@ TEST(integration_growth, the_side_bar_leads_through_the_skill_and_meridian_pages
     const auto teal = [](const Rgb& p) { return p.g > 150 && p.b > 120 && p.r < 100; };
     EXPECT_GT(countPixels(meridian, 436, 341, 474, 353, teal), 400) << "the bar's fill";
     EXPECT_EQ(countPixels(meridian, 482, 341, 530, 353, teal), 0) << "the fill stops at 20 of 100";
+
+    // The wear request: 1/143, the held title's name in 128 bytes, flag 1, 0.
+    const std::string wear = WireHead(143) + WireField("Hunter", 128) + WireU32(1) + WireU32(0);
+    EXPECT_TRUE(server.recorded("title-off", wear)) << server.log();
+    EXPECT_EQ(server.grep("(title in use)").size(), 1u) << server.log();
+    // titlepage.xml: with Hunter now worn and selected, the take-off button
+    // (23 at 790,45, 120 x 50) shows and the wear button (21 at 650,45) does
+    // not: the page followed the server's answer.
+    const Png titles = readPng(dir.file("titles.png"));
+    ASSERT_TRUE(titles.ok);
+    const auto blue = [](const Rgb& p) { return p.b > 180 && p.r < 120; };
+    EXPECT_GT(countPixels(titles, 795, 50, 905, 90, blue), 2000) << "the take-off button";
+    EXPECT_LT(countPixels(titles, 655, 50, 765, 90, blue), 100) << "no wear button";
 }
 
 }  // namespace
