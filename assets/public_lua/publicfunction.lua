@@ -322,3 +322,10 @@ function OnTowerReset(data)
     Tower_ResetChallenge(tonumber(kind))
     return 1
 end
+
+-- The elves pages ask for their lucky-draw icon and price factor on opening;
+-- the sample world runs no discount.
+function SpiritExtractingLable()
+    SetSpiritMainLuckyDrawIconId(false, 0, 0, 1.0)
+    SetSpiritAttributeLuckyDrawIconId(false, 0, 0, 1.0)
+end
