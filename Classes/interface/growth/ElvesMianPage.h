@@ -193,6 +193,13 @@ public:
     void DrawGrayEmotionalAppeal();
     // The model in the rectangle with an orthographic camera; nothing without a model.
     static void ElvesModelDraw(CEffect* pModel, const RECTF& rc, bool bSilhouette, int nWorldSpaceID);
+    // An elf's experience bar: numerator, denominator and fill 0-1 (full at the last level).
+    static void ExpBar(const ELVESDATA& elf, int64_t* pNum, int64_t* pDen, float* pRatio);
+    // The list cell's main attribute: the first nonzero value, halved for a
+    // resting elf, truncated; false when all twelve are 0.
+    static bool MainAttribute(const ELVESDATA& elf, int* pValue);
+    // The lock icon (image set 5) of the first locked slot and that slot; 0 when all three are open.
+    static unsigned int LockIcon(int nUnlocked, int* pSlot);
     // Name colour of an elf quality.
     static uint32_t QualityColour(int nGrade);
 

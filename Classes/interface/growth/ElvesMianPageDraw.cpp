@@ -348,10 +348,11 @@ void CElvesMianPage::ControlBasicRender()
                       QualityColour(m_deployed[k].nGrade), 0.7f, false);
         }
     }
-    if (nOpen < 3) {
-        const unsigned int n = static_cast<unsigned int>(nOpen);
+    int nLocked = 0;
+    if (const unsigned int nLock = LockIcon(m_nUnlocked, &nLocked)) {
+        const unsigned int n = static_cast<unsigned int>(nLocked);
         hud::Icon(11, 8, Rect(this, 1020 + n));
-        hud::Icon(5, nOpen == 1 ? 61 : 62, Rect(this, 1023 + n));
+        hud::Icon(5, nLock, Rect(this, 1023 + n));
     }
     // Total power: digit icons right-aligned, the power icon left of them.
     int digits[24];
@@ -402,23 +403,53 @@ void CElvesMianPage::DrawCruise(const ELVESDATA& elf, const RECTF& rc, uint32_t 
     }
 }
 
+void CElvesMianPage::ExpBar(const ELVESDATA& elf, int64_t* pNum, int64_t* pDen, float* pRatio)
+{
+    const uint32_t dwQuality = static_cast<uint32_t>(elf.nGrade);
+    const uint32_t dwNext = GetElvesNextEXP(elf.dwLevel, dwQuality);
+    if (dwNext == 0) {
+        *pNum = *pDen = GetElvesUpNeedEXP(elf.dwLevel, dwQuality);
+        *pRatio = 1.0f;
+        return;
+    }
+    const uint32_t dwCur = GetElvesCurEXP(elf.dwLevel, dwQuality);
+    *pNum = static_cast<int64_t>(elf.dwValue16) - dwCur;
+    *pDen = static_cast<int64_t>(dwNext) - dwCur;
+    const float fRatio = *pDen != 0 ? static_cast<float>(*pNum) / static_cast<float>(*pDen) : 1.0f;
+    *pRatio = std::min(1.0f, std::max(0.0f, fRatio));
+}
+
+bool CElvesMianPage::MainAttribute(const ELVESDATA& elf, int* pValue)
+{
+    const float values[12] = {static_cast<float>(elf.nHP),        static_cast<float>(elf.nMP),
+                              static_cast<float>(elf.nAttack),    static_cast<float>(elf.nDefense),
+                              static_cast<float>(elf.nHPRecover), static_cast<float>(elf.nMPRecover),
+                              static_cast<float>(elf.nCrit),      static_cast<float>(elf.nDuck),
+                              static_cast<float>(elf.nKangBaoJi), static_cast<float>(elf.nHit),
+                              elf.fBaoJiAdd,                      elf.fBaoJiDef};
+    for (float v : values) {
+        if (v != 0.0f) {
+            *pValue = elf.bFlag ? static_cast<int>(v) : static_cast<int>(v * 0.5f);
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned int CElvesMianPage::LockIcon(int nUnlocked, int* pSlot)
+{
+    const int nOpen = std::min(std::max(nUnlocked, 0), 3);
+    *pSlot = nOpen;
+    return nOpen >= 3 ? 0u : nOpen == 1 ? 61u : 62u;
+}
+
 void CElvesMianPage::DrawExpBar(const ELVESDATA& elf, int s)
 {
     const unsigned int u = static_cast<unsigned int>(s);
-    const uint32_t dwQuality = static_cast<uint32_t>(elf.nGrade);
-    const uint32_t dwNext = GetElvesNextEXP(elf.dwLevel, dwQuality);
     int64_t nNum = 0;
     int64_t nDen = 0;
     float fRatio = 1.0f;
-    if (dwNext == 0) {
-        nNum = nDen = GetElvesUpNeedEXP(elf.dwLevel, dwQuality);
-    } else {
-        const uint32_t dwCur = GetElvesCurEXP(elf.dwLevel, dwQuality);
-        nNum = static_cast<int64_t>(elf.dwValue16) - dwCur;
-        nDen = static_cast<int64_t>(dwNext) - dwCur;
-        fRatio = nDen != 0 ? static_cast<float>(nNum) / static_cast<float>(nDen) : 1.0f;
-        fRatio = std::min(1.0f, std::max(0.0f, fRatio));
-    }
+    ExpBar(elf, &nNum, &nDen, &fRatio);
     RECTF rcBar = Rect(this, 4033 + u);
     rcBar.right = rcBar.left + hud::Width(rcBar) * fRatio;
     if (rcBar.right > rcBar.left) {
@@ -431,22 +462,13 @@ void CElvesMianPage::DrawExpBar(const ELVESDATA& elf, int s)
 
 void CElvesMianPage::DrawMainAttribute(const ELVESDATA& elf, const RECTF& rc)
 {
-    const float values[12] = {static_cast<float>(elf.nHP),        static_cast<float>(elf.nMP),
-                              static_cast<float>(elf.nAttack),    static_cast<float>(elf.nDefense),
-                              static_cast<float>(elf.nHPRecover), static_cast<float>(elf.nMPRecover),
-                              static_cast<float>(elf.nCrit),      static_cast<float>(elf.nDuck),
-                              static_cast<float>(elf.nKangBaoJi), static_cast<float>(elf.nHit),
-                              elf.fBaoJiAdd,                      elf.fBaoJiDef};
-    for (float v : values) {
-        if (v == 0.0f) {
-            continue;
-        }
-        const int n = elf.bFlag ? static_cast<int>(v) : static_cast<int>(v * 0.5f);
-        char szText[256];
-        vx::format::Format(szText, sizeof(szText), Text(elf.nDescribeID), n);
-        elves::CentreShadow(m_pFont, rc, szText, kWhite, 0.8f);
+    int n = 0;
+    if (!MainAttribute(elf, &n)) {
         return;
     }
+    char szText[256];
+    vx::format::Format(szText, sizeof(szText), Text(elf.nDescribeID), n);
+    elves::CentreShadow(m_pFont, rc, szText, kWhite, 0.8f);
 }
 
 void CElvesMianPage::DrawElvesInformation()
