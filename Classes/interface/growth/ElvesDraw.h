@@ -34,5 +34,9 @@ void At(vx::ui::TypeFont* pFont, float x, float y, const char* pszText, uint32_t
 // The decimal digits of n (at least one; a negative n gives 0) into pDigits,
 // most significant first; the count.
 int Digits(int64_t n, int* pDigits, int nMax);
+// The elf table's picture ("IMAGE_PATH") of the elf, a path under the
+// resource roots; null without the table or cell, and for an absolute path or
+// one with a ".." part (no picture).
+const char* ElfPicturePath(uint32_t dwID);
 
 }  // namespace elves

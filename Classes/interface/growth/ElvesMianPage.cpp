@@ -18,6 +18,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesDetailsPage.h"
+#include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesFeedingPage.h"
 #include "interface/growth/ElvesLStarPage.h"
 #include "interface/growth/ElvesMapPage.h"
@@ -463,6 +464,27 @@ CEffect* CElvesMianPage::MakeElfModel(uint32_t dwID, bool bAttached, bool bFloat
         }
     }
     return pModel;
+}
+
+const char* elves::ElfPicturePath(uint32_t dwID)
+{
+    const zConfigTable* pSprite = GetSpriteNewTable();
+    const char* pszPath = pSprite ? pSprite->cell(dwID, "IMAGE_PATH") : "";
+    if (!pszPath || !*pszPath || *pszPath == '/' || *pszPath == '\\' || std::strchr(pszPath, ':')) {
+        return nullptr;
+    }
+    // No ".." part: the picture stays under the resource roots.
+    for (const char* p = pszPath; *p;) {
+        const size_t n = std::strcspn(p, "/\\");
+        if (n == 2 && p[0] == '.' && p[1] == '.') {
+            return nullptr;
+        }
+        p += n;
+        if (*p) {
+            ++p;
+        }
+    }
+    return pszPath;
 }
 
 // ---- Extraction and cruise ----

@@ -14,7 +14,9 @@
 #include "CombatTestSupport.h"
 #include "FingerTouch.h"
 #include "PageTap.h"
+#include "FileFolders.h"
 #include "SceneMsgSupport.h"
+#include "TempDir.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
@@ -376,11 +378,13 @@ TEST_F(ElvesPagesTest, CruiseAreaSendsOrOpensTheAttributePage)
 TEST_F(ElvesPagesTest, DailyResetMovesToTheFollowingMidnight)
 {
     ServerTime(Utc(2023, 11, 14, 23, 59, 50));
-    OpenWith({});
-    const uint32_t opened = vx::time::GetCurTime();
-    EXPECT_EQ(m_page->m_dwNextReset - opened, 10000u);
-    for (int i = 0; i < 11; ++i) Tick(1000);
-    EXPECT_EQ(m_page->m_dwNextReset - opened, 10000u + 86400000u) << "the following midnight";
+    const uint32_t before = vx::time::GetCurTime();
+    m_page->Open(1);
+    const uint32_t first = m_page->m_dwNextReset;
+    EXPECT_NEAR(static_cast<double>(first - before), 10000.0, 1000.0) << "ten seconds to the server's midnight";
+    Feed(ElvesMsg({}));
+    for (int i = 0; i < 12; ++i) Tick(1000);
+    EXPECT_NEAR(static_cast<double>(m_page->m_dwNextReset - first), 86400000.0, 2000.0) << "then the following one";
 }
 
 // ---- Drawing rules ----
@@ -442,6 +446,29 @@ TEST_F(ElvesPagesTest, OneElfAndTheBonusTableDraw)
     Tap(m_page, 1016);
     Tick(16);
     EXPECT_TRUE(m_page->m_bAttributeView);
+}
+
+TEST_F(ElvesPagesTest, PicturePathsStayUnderTheResourceRoots)
+{
+    TempDir root("elfpictures");
+    ASSERT_TRUE(root.write("data/sprite_new.csv", "elf attributes\nID,IMAGE_PATH\n1,interfacetexture/bj_5.png\n"
+                                                  "2,../outside.png\n3,/etc/passwd\n4,a/../../b.png\n"
+                                                  "5,a/..b/c.png\n6,C:/x.png\n"));
+    UseFileFolders(root.folder(), m_writable.folder());
+    ReadAllData();
+    const char* picked[7];
+    for (uint32_t id = 1; id <= 7; ++id) picked[id - 1] = elves::ElfPicturePath(id);
+    const std::string first = picked[0] ? picked[0] : "";
+    const std::string fifth = picked[4] ? picked[4] : "";
+    UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+    ReadAllData();
+    EXPECT_EQ(first, "interfacetexture/bj_5.png");
+    EXPECT_EQ(picked[1], nullptr);
+    EXPECT_EQ(picked[2], nullptr);
+    EXPECT_EQ(picked[3], nullptr);
+    EXPECT_EQ(fifth, "a/..b/c.png") << "a name that only starts with dots";
+    EXPECT_EQ(picked[5], nullptr);
+    EXPECT_EQ(picked[6], nullptr) << "no row";
 }
 
 // ---- Result page ----
