@@ -545,7 +545,8 @@ TEST_F(ElvesPagesTest, BackThenDataClosesTheResultWithoutARequest)
     OpenWith({{31, 4, 1}});
     Elf drawn = *m_page->GetElvesData(31);
     m_anim->Open(drawn, 3, 100);
-    Tick(16);
+    // The opening effect holds the touches for its two seconds.
+    for (int i = 0; i < 70; ++i) Tick(33);
     ASSERT_TRUE(m_anim->IsVisible());
     ForgetSent();
     Tap(m_anim, 2002);
@@ -566,7 +567,7 @@ TEST_F(ElvesPagesTest, DrawAgainRunsTheExtractionOnTheData)
     OpenWith({{31, 4, 1}});
     Elf drawn = *m_page->GetElvesData(31);
     m_anim->Open(drawn, 2, 50);
-    Tick(16);
+    for (int i = 0; i < 70; ++i) Tick(33);
     ForgetSent();
     Tap(m_anim, 2001);
     EXPECT_EQ(m_anim->GetSubsequentState(), 1);
