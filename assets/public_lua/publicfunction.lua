@@ -292,6 +292,12 @@ function GoToMilitaryOfficerMainPage()
     return 1
 end
 
+-- The elves main page (devserver's --open-elves names it in a client call).
+function GoToElvesMainPage()
+    OpneElfLineageMainPage()
+    return 1
+end
+
 function GoToScoreShoppingPage()
     OpenScoresShoppingPage(1, 0)
     return 1

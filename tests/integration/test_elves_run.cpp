@@ -29,14 +29,17 @@ TEST(integration_elves, the_extraction_result_counts_up_and_goes_back)
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos);
 
-    // The list was asked on opening and again by the back button; one 74-byte extraction of kind 1.
-    EXPECT_EQ(server.grep("elves request 259 (18 bytes)").size(), 2u) << server.log();
-    const auto drawn = server.grep("elves request 263 (74 bytes)");
-    EXPECT_EQ(drawn.size(), 1u) << server.log();
+    // The list was asked on opening and again by the back button; one extraction of kind 1: 74 bytes with
+    // 0xFFFFFFFF at 54 (the frame may pad it).
+    EXPECT_EQ(server.grep("elves request 259").size(), 2u) << server.log();
+    EXPECT_EQ(server.grep("elves request 263").size(), 1u) << server.log();
     const auto recorded = server.grep("scene elves-draw");
     ASSERT_EQ(recorded.size(), 1u) << server.log();
-    EXPECT_NE(recorded[0].find("01f70000000007010000" "01000000"), std::string::npos) << recorded[0];
-    EXPECT_NE(recorded[0].find("ffffffff"), std::string::npos) << recorded[0];
+    const std::string hex = recorded[0].substr(recorded[0].find("bytes ") + 6);
+    ASSERT_GE(hex.size(), 148u) << recorded[0];
+    EXPECT_EQ(hex.substr(0, 28), "01f70000000007010000" "01000000") << recorded[0];
+    EXPECT_EQ(hex.substr(108, 8), "ffffffff") << recorded[0];
+    EXPECT_EQ(hex.substr(116, 32), std::string(32, '0')) << recorded[0];
 
     const Png page = readPng(drawShot);
     ASSERT_TRUE(page.ok);

@@ -2,9 +2,10 @@
 // bytes) answered with N elves (--elves N, else three); an extraction (263,
 // 74 bytes) answered with its result (kind --lotto-kind K, amount 100) and then
 // the list; a cruise (261, 26 bytes) answered with the elf's next cruise. A
-// request of another length is logged and left unanswered; the cost the client
-// sends is not read. With --open-elves the client call OpneElfLineageMainPage
-// (1/4) goes out once the town is loaded. (Plain --elves, the unasked elves
+// shorter request is logged and left unanswered; the cost the client sends is
+// not read. With --open-elves the client call GoToElvesMainPage (1/4;
+// the sample script's function runs OpneElfLineageMainPage) goes out once the
+// town is loaded. (Plain --elves, the unasked elves
 // bundle, is spirits.cpp's.)
 
 #include <cctype>
@@ -95,8 +96,9 @@ bool game(Conn* c, uint8_t param, const Bytes& cmd) {
     if (want == 0) return false;
     logLine("devserver: elves request %u (%zu bytes)", sub, cmd.size());
     recordCommand(c, sub == 259 ? "elves-list" : sub == 263 ? "elves-draw" : "elves-cruise", cmd);
-    if (cmd.size() != want) {
-        logLine("devserver: elves request %u refused: %zu bytes, not %zu", sub, cmd.size(), want);
+    // The frame may carry padding after the command.
+    if (cmd.size() < want) {
+        logLine("devserver: elves request %u refused: %zu bytes, below %zu", sub, cmd.size(), want);
         return true;
     }
     if (sub == 259) {
@@ -116,7 +118,7 @@ bool game(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && g_openElves && c->scene == kTownScene) {
-        queue(c, clientCall("OpneElfLineageMainPage", ""), "(open the elves)");
+        queue(c, clientCall("GoToElvesMainPage", ""), "(open the elves)");
     }
 }
 
@@ -145,7 +147,7 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kElves(Topic{"elves", &game, &option,
                                  "[--elves N]   the elves list (259) answers N elves (default 3)\n"
                                  "  [--lotto-kind K]   an extraction (263) draws result kind K (1-3, default 2)\n"
-                                 "  [--open-elves]   once the town is loaded: the client call OpneElfLineageMainPage",
+                                 "  [--open-elves]   once the town is loaded: the client call GoToElvesMainPage (opens the elves)",
                                  &event});
 
 }  // namespace
