@@ -26,6 +26,7 @@
 #include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/SeekGoodsLockPage2.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -560,6 +561,19 @@ TEST_F(ElvesPagesTest, BackThenDataClosesTheResultWithoutARequest)
     EXPECT_EQ(m_anim->GetSubsequentState(), -1);
     EXPECT_TRUE(SentOf(247, 263).empty());
     EXPECT_TRUE(SentOf(247, 259).empty());
+}
+
+TEST_F(ElvesPagesTest, CompensationIconOpensItsLookUp)
+{
+    OpenWith({{31, 4, 5}});
+    m_anim->Open(*m_page->GetElvesData(31), 3, 0);
+    for (int i = 0; i < 70; ++i) Tick(33);
+    EXPECT_EQ(m_anim->m_goods.strKey, "shengmingjinghua");
+    EXPECT_EQ(m_anim->m_nRemaining, 0) << "an amount of 0 shows the digit 0";
+    Tap(m_anim, 5001);
+    CSeekGoodsLockPage2* lookUp = m_pInterface->GetSeekGoodsLockPage2();
+    EXPECT_TRUE(lookUp->IsVisible());
+    EXPECT_EQ(lookUp->m_strGoodsName, "shengmingjinghua");
 }
 
 TEST_F(ElvesPagesTest, DrawAgainRunsTheExtractionOnTheData)
