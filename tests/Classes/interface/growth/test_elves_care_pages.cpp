@@ -531,26 +531,41 @@ TEST_F(ElvesCareTest, FeedChecksAndRequest)
     }
 }
 
-TEST_F(ElvesCareTest, FeedOverflowAsksOnceFedAndLongIdsStay)
+TEST_F(ElvesCareTest, FeedPastTheLastLevelAsksOnceFedAndLongIdsStay)
 {
     m_main->SetLevel(50);
+    m_player->ExecuteString("stored = '' function s_savecurvarforever(n, v) stored = n .. '=' .. v end");
     const std::string longID(64, 'x');
     Feedable("big", 15, 0, 0, 5000);
     Feedable(longID, 15, 1, 0, 10);
-    m_main->SaveVarInt("firset_feed_spirit", 1);
-    m_pFeed->Open(Hold(101, 501, 2, 1, false));
-    Tick(16);
-    m_pFeed->SetCurSelGoodIndex(0, false);
-    m_pFeed->SetCurSelGoodIndex(1, false);
-    TapAt(m_pFeed, 2000);
-    EXPECT_TRUE(m_pBox->IsVisible()) << "past the last level after a first feed";
-    EXPECT_TRUE(SentOf(247, 260).empty());
-    ConfirmFeeding(nullptr);
-    m_pBox->Close();
-    const auto sent = SentOf(247, 260);
-    ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(22u + 64u, sent[0].size()) << "a 64-byte id does not fit its field";
-    EXPECT_EQ(1u, LE32(sent[0], 14));
+    struct Case {
+        const char* what;
+        int firstFeed;
+        bool question;
+    } cases[] = {{"the first feed sends at once", 0, false}, {"once fed, it asks", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main->SaveVarInt("firset_feed_spirit", c.firstFeed);
+        m_pFeed->Open(Hold(101, 501, 2, 1, false));
+        Tick(16);
+        m_pFeed->SetCurSelGoodIndex(0, false);
+        m_pFeed->SetCurSelGoodIndex(1, false);
+        ForgetSent();
+        TapAt(m_pFeed, 2000);
+        EXPECT_EQ(c.question, m_pBox->IsVisible());
+        if (c.question) {
+            EXPECT_TRUE(SentOf(247, 260).empty());
+            ConfirmFeeding(nullptr);
+            m_pBox->Close();
+        } else {
+            EXPECT_EQ("firset_feed_spirit=1", StoredVar());
+        }
+        const auto sent = SentOf(247, 260);
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_EQ(22u + 64u, sent[0].size()) << "a 64-byte id does not fit its field";
+        EXPECT_EQ(1u, LE32(sent[0], 14));
+        m_pFeed->Close();
+    }
 }
 
 TEST_F(ElvesCareTest, FeedBarClimbsToTheNewData)
