@@ -630,6 +630,20 @@ TEST_F(ElvesCareTest, CataloguePagesOrderAndOwnership)
         }
         EXPECT_NE(200u, list[i].dwID);
     }
+    // The eight cells of the page, each framed in its elf's quality colour
+    // (the light grey frame image tinted): a strip left of the second frame.
+    for (unsigned int j = 0; j < 8; ++j) {
+        SCOPED_TRACE(j);
+        static const uint32_t kColour[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 0xFFFF7800u, 0xFFFF0000u};
+        const uint32_t colour = kColour[list[j].dwQuality <= 4 ? list[j].dwQuality : 0];
+        const RECTF cell = hud::Rect(m_pMap, 2000 + j);
+        const auto px = ReadDesignRect(cell.left + 1.0f, cell.top + 100.0f, cell.left + 9.0f, cell.top + 140.0f);
+        ASSERT_FALSE(px.empty());
+        const Rgba& p = px[px.size() / 2];
+        EXPECT_NEAR(((colour >> 16) & 0xFF) * 192 / 255, p.r, 12);
+        EXPECT_NEAR(((colour >> 8) & 0xFF) * 192 / 255, p.g, 12);
+        EXPECT_NEAR((colour & 0xFF) * 192 / 255, p.b, 12);
+    }
     // Arrows clamp at 1 and 3.
     TapAt(m_pMap, 1004);
     EXPECT_EQ(1, m_pMap->GetCurPage());
