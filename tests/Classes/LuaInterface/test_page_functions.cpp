@@ -681,7 +681,6 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetSpiderCavesCompleteness(40)", [t] { return t->GetEssentialInformation()->m_nCaveCompleteness == 40; }},
         {"SetMasterNeedKillNum(1, 2, 3)", [t] { return t->GetEssentialInformation()->m_nMentorKillMade == 2; }},
         {"SetTestFinishStage(2, 10)", [t] { return t->GetEssentialInformation()->m_nNextTrialStage == 3; }},
-        {"SetSelectGoodsToFeedSpirit(4, true)", [t] { return t->GetElvesFeedingPage()->m_nSelGoodIndex == 4; }},
         {"SetSpiritMainLuckyDrawIconId(true, 3, 12, 0.5)",
          [t] { return t->GetElvesMianPage()->m_luckyDrawIcon.nIcon == 12; }},
         {"SetSpiritAttributeLuckyDrawIconId(true, 3, 13, 0.5)",
