@@ -24,7 +24,8 @@
 
 namespace {
 
-// Elf 31 of devserver's role: levels every 100 experience, stars need 100 each.
+// Elf 2020 (type 2520) of devserver's role with --elves 21: quality 1, level 1,
+// star 1, resting. Levels every 100 experience, stars need 100 each.
 std::vector<std::pair<std::string, std::string>> ElfTables()
 {
     std::string head = "elf growth\nCHARACTER,1staradd,2staradd,3staradd";
@@ -42,8 +43,8 @@ std::vector<std::pair<std::string, std::string>> ElfTables()
     return {
         {"spritebook_new.csv",
          "elf book\nID,EFFECT,EFFECTGROUPLEVEL,ISOPEN,MODELID,GROUPLEVEL,MAXSTAR,ORIGNAMEID,DESCRIBEID,ACQUIREID,"
-         "MAXLEVEL,SPIRITSCALE,DIRANGLE,PosX,PosY,ROTATIONANGLE,QUALITY\n31,0,0,1,3101,1,5,0,0,0,10,1.0,0,0,0,0,1\n"},
-        {"sprite_new.csv", "elf attributes\nID,HP\n31,100\n"},
+         "MAXLEVEL,SPIRITSCALE,DIRANGLE,PosX,PosY,ROTATIONANGLE,QUALITY\n2020,0,0,1,3101,1,5,0,0,0,10,1.0,0,0,0,0,1\n"},
+        {"sprite_new.csv", "elf attributes\nID,HP\n2020,100\n"},
         {"spriteup_new.csv", head + "\n" + row + "\n"},
         {"spritecruise_new.csv", "elf cruises\nID,rewards,cruise_CD,num\n1,sword_01:1,3600,1\n"},
         {"spiriteat.csv", "feeding\nID,PINZHI,ZHUANHUANPARAM,PINZHIMONEY\n0,1,1,1\n"},
@@ -67,7 +68,7 @@ using integration_elves_care = ElvesCareScenario;
 
 TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--elves", "21"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     m_tables = std::make_unique<SampleTablesOverride>(ElfTables());
@@ -86,32 +87,32 @@ TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
     me->GetPlayerProperty().money = 1000;
     CElvesMianPage* pMain = m_pInterface->GetElvesMianPage();
     CElvesMianPage::ELVESDATA elf;
-    elf.dwID = 31;
-    elf.dwSerial = 501;
+    elf.dwID = 2020;
+    elf.dwSerial = 2520;
     elf.nGrade = 1;
     elf.dwLevel = 1;
     elf.nMaxLevel = 10;
     elf.dwStar = 1;
     elf.nMaxStar = 5;
-    pMain->SetElvesData(31, elf);
+    pMain->SetElvesData(2020, elf);
 
     // Deploy: 22 bytes; the server's elves make the page show it deployed.
     CElvesAttributePage* pAttr = m_pInterface->GetElvesAttributePage();
-    pAttr->Open(pMain->m_mapElves[31], true, true, false);
+    pAttr->Open(pMain->m_mapElves[2020], true, true, false);
     Frame();
     ASSERT_TRUE(pAttr->IsVisible());
     TapPage(151, 1005);
-    EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: elf 31 state 1 (22 bytes)").empty(); })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: elf 2020 state 1 (22 bytes)").empty(); })) << server.log();
     ASSERT_TRUE(FramesUntil([&] { return pAttr->GetSpirit().bFlag; })) << server.log();
     pAttr->Close();
 
     // Star-up: 18 bytes; the page shows the next star.
     CElvesLStarPage* pStar = m_pInterface->GetElvesLStarPage();
-    pStar->Open(pMain->m_mapElves[31], 0);
+    pStar->Open(pMain->m_mapElves[2020], 0);
     Frame();
     ASSERT_TRUE(pStar->IsVisible());
     TapPage(153, 2000);
-    EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: elf 31 star 2 (18 bytes)").empty(); })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: elf 2020 star 2 (18 bytes)").empty(); })) << server.log();
     ASSERT_TRUE(FramesUntil([&] { return pStar->GetSpirit().dwStar == 2; })) << server.log();
     pStar->Close();
 
@@ -121,7 +122,7 @@ TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
         GoodsJson("elf-food-1", "sword_01", {{EGP_GOODSTYPE, 15}, {EGP_PINZHI, 0}, {EGP_SPIRIT_EXP, 100}}).c_str()));
     me->AddGoods(g, false);
     CElvesFeedingPage* pFeed = m_pInterface->GetElvesFeedingPage();
-    pFeed->Open(pMain->m_mapElves[31]);
+    pFeed->Open(pMain->m_mapElves[2020]);
     Frame();
     ASSERT_TRUE(pFeed->IsVisible());
     // The experience item leads the list, before the role's equipment.
@@ -130,7 +131,7 @@ TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
     TapPage(152, 3001);
     ASSERT_EQ(1, pFeed->GetGoodsList()[0].bySelected);
     TapPage(152, 2000);
-    EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: elf 31 fed 1 items (86 bytes)").empty(); })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: elf 2020 fed 1 items (86 bytes)").empty(); })) << server.log();
     ASSERT_TRUE(FramesUntil([&] { return pFeed->GetSpirit().dwLevel == 2 && !pFeed->IsAnimating(); })) << server.log();
     EXPECT_EQ(100u, pFeed->GetShownExp());
     EXPECT_EQ(2u, pFeed->GetShownLevel());

@@ -2,9 +2,13 @@
 // devserver's sample world with --open-elves: the town opens the elves main
 // page (259 asked and answered), its free extraction sends the 74-byte 263,
 // the result page counts the duplicate's star experience up (its stars and
-// amount digits drawn), and its back button brings the main page back.
+// amount digits drawn), and its back button brings the main page back; then
+// a feed goes out as 260 of 86 bytes, a deploy or rest as 262 of 22 bytes, and
+// the catalogue shows its eight cells.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <string>
@@ -15,7 +19,7 @@
 
 namespace {
 
-TEST(integration_elves, the_extraction_result_counts_up_and_goes_back)
+TEST(integration_elves, extraction_care_and_catalogue_from_the_town)
 {
     DevServerProcess server({"--world", "--open-elves"});
     ASSERT_TRUE(server.ok());
@@ -61,6 +65,31 @@ TEST(integration_elves, the_extraction_result_counts_up_and_goes_back)
         digits += near(460, 166, 660, 206, c);
     }
     EXPECT_GT(digits, 40) << "the amount's digits";
+
+    // One feed of one item (22 + 64 bytes) and one rest of elf 31 (22 bytes; the frame may pad both).
+    EXPECT_EQ(server.grep("elves request 260 (").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("fed 1 items (86 bytes)").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("elves request 262 (").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("elf 31 state 0 (22 bytes)").size(), 1u) << server.log();
+
+    // elvesmappage.xml: cell frames 2000+j at x 100 + 195 (j % 4), y 310 or 50 (185 x 250); the frame
+    // picture (plain 0x6a5a46) tinted by the elf's quality colour. A strip at each frame's left edge.
+    const Png map = readPng(dir.file("elves-map.png"));
+    ASSERT_TRUE(map.ok);
+    const uint32_t kQuality[5] = {0xD8CAB4u, 0x0096FFu, 0xE300E6u, 0xFF7800u, 0xFF0000u};
+    for (int j = 0; j < 8; ++j) {
+        const int x = 100 + 195 * (j % 4);
+        const int y = j < 4 ? 310 : 50;
+        const Rgb p = pixelAt(map, x + 5, y + 120);
+        int best = 1000;
+        for (uint32_t q : kQuality) {
+            const Rgb tinted{static_cast<uint8_t>(((q >> 16) & 0xFF) * 0x6a / 255),
+                             static_cast<uint8_t>(((q >> 8) & 0xFF) * 0x5a / 255),
+                             static_cast<uint8_t>((q & 0xFF) * 0x46 / 255)};
+            best = std::min(best, colourDiff(p, tinted));
+        }
+        EXPECT_LT(best, 24) << "cell " << j << " framed in a quality colour";
+    }
 }
 
 }  // namespace

@@ -276,9 +276,7 @@ void CElvesAnimationPage::NextOperation()
     } else if (pMain && m_nSubsequent == 1) {
         pMain->SpiritExtracting();
     } else if (pTable && m_nSubsequent == 0) {
-        // The attribute page takes the elf by id and type.
-        pTable->GetElvesAttributePage()->SetSpirit(m_data.dwID, m_data.dwSerial, false);
-        pTable->GetElvesAttributePage()->Open();
+        pTable->GetElvesAttributePage()->Open(m_data, true, true, false);
     }
     m_nSubsequent = -1;
     Close();

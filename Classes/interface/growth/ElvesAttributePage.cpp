@@ -6,6 +6,8 @@
 //   Frame: Render, BackdropGroupBoxRender, RenderRelevantData,
 //     RenderSpiritAttribute, RenderCruiseBox
 
+#include "interface/growth/ElvesAnimationPage.h"
+#include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesAttributePage.h"
 
 #include <cstdio>
@@ -117,9 +119,7 @@ int CElvesAttributePage::Initialize()
     FreeTextures();
     m_hBackLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
     m_hBackRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
-    const zConfigTable* pSprite = GetSpriteNewTable();
-    const char* pszPicture = pSprite ? pSprite->cell(m_data.dwID, "IMAGE_PATH") : nullptr;
-    if (SafeResourcePath(pszPicture)) {
+    if (const char* pszPicture = elves::ElfPicturePath(m_data.dwID)) {
         m_hPicture = vx::graphics::CreateTexture(pszPicture);
     }
     return 1;
@@ -325,10 +325,10 @@ void CElvesAttributePage::BackdropGroupBoxRender()
         uint32_t dwCur;
         uint32_t dwNext;
         uint32_t dwNeed;
-    } bars[2] = {{1013, 1012, 23, m_data.dwValue16, LevelCurExp(m_data.dwLevel, dwQuality),
-                  LevelNextExp(m_data.dwLevel, dwQuality), LevelUpNeedExp(m_data.dwLevel, dwQuality)},
-                 {1020, 1019, 24, m_data.dwValue28, StarCurExp(m_data.dwStar, dwQuality),
-                  StarNextExp(m_data.dwStar, dwQuality), StarUpNeedExp(m_data.dwStar, dwQuality)}};
+    } bars[2] = {{1013, 1012, 23, m_data.dwValue16, CElvesMianPage::GetElvesCurEXP(m_data.dwLevel, dwQuality),
+                  CElvesMianPage::GetElvesNextEXP(m_data.dwLevel, dwQuality), CElvesMianPage::GetElvesUpNeedEXP(m_data.dwLevel, dwQuality)},
+                 {1020, 1019, 24, m_data.dwValue28, CElvesAnimationPage::GetElvesStarCurEXP(m_data.dwStar, dwQuality),
+                  CElvesAnimationPage::GetElvesStarNextEXP(m_data.dwStar, dwQuality), CElvesAnimationPage::GetElvesStarUpNeedEXP(m_data.dwStar, dwQuality)}};
     for (const Bar& b : bars) {
         const float f = b.dwNext == 0 ? 1.0f
                                       : static_cast<float>(static_cast<int64_t>(b.dwTotal) - b.dwCur) /

@@ -2,14 +2,12 @@
 
 #include "interface/growth/ElvesCareRules.h"
 
-#include <cstring>
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/framework/Interface.h"
 #include "scene/Player.h"
-#include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
 
@@ -47,36 +45,6 @@ int32_t GrowthInt(uint32_t dwQuality, int nTextID, int nValue)
         return 0;
     }
     return pUp->cellToInt32(dwQuality, sz);
-}
-
-uint32_t LevelCurExp(uint32_t dwLevel, uint32_t dwQuality)
-{
-    return static_cast<uint32_t>(GrowthInt(dwQuality, 10947, static_cast<int>(dwLevel)));
-}
-
-uint32_t LevelNextExp(uint32_t dwLevel, uint32_t dwQuality)
-{
-    return static_cast<uint32_t>(GrowthInt(dwQuality, 10947, static_cast<int>(dwLevel + 1)));
-}
-
-uint32_t LevelUpNeedExp(uint32_t dwLevel, uint32_t dwQuality)
-{
-    return static_cast<uint32_t>(GrowthInt(dwQuality, 10946, static_cast<int>(dwLevel)));
-}
-
-uint32_t StarCurExp(uint32_t dwStar, uint32_t dwQuality)
-{
-    return static_cast<uint32_t>(GrowthInt(dwQuality, 10558, static_cast<int>(dwStar)));
-}
-
-uint32_t StarNextExp(uint32_t dwStar, uint32_t dwQuality)
-{
-    return static_cast<uint32_t>(GrowthInt(dwQuality, 10558, static_cast<int>(dwStar + 1)));
-}
-
-uint32_t StarUpNeedExp(uint32_t dwStar, uint32_t dwQuality)
-{
-    return static_cast<uint32_t>(GrowthInt(dwQuality, 10541, static_cast<int>(dwStar)));
 }
 
 float StarFactor(uint32_t dwQuality, uint32_t dwStar)
@@ -163,26 +131,6 @@ int MainAttribute(const CElvesMianPage::ELVESDATA& data, float* pValue)
     return -1;
 }
 
-bool SafeResourcePath(const char* pszPath)
-{
-    if (!pszPath || !pszPath[0] || pszPath[0] == '/' || pszPath[0] == '\\' || std::strchr(pszPath, ':')) {
-        return false;
-    }
-    // No ".." part between separators.
-    const char* p = pszPath;
-    while (*p) {
-        const char* pEnd = p;
-        while (*pEnd && *pEnd != '/' && *pEnd != '\\') {
-            ++pEnd;
-        }
-        if (pEnd - p == 2 && p[0] == '.' && p[1] == '.') {
-            return false;
-        }
-        p = *pEnd ? pEnd + 1 : pEnd;
-    }
-    return true;
-}
-
 uint32_t UnlockedSlots()
 {
     CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
@@ -219,17 +167,26 @@ const CElvesMianPage::ELVESDATA* HeldElf(uint32_t dwID)
     return pMain ? pMain->GetElvesData(dwID) : nullptr;
 }
 
+namespace {
+
+CElvesMianPage* MainPage()
+{
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    return pPages ? pPages->GetElvesMianPage() : nullptr;
+}
+
+}  // namespace
+
 int SpiritExtracting()
 {
-    vx::console::OutputEx(10, "SpiritExtracting: the main page's extraction is not present\n");
-    return 0;
+    CElvesMianPage* pMain = MainPage();
+    return pMain ? pMain->SpiritExtracting() : 0;
 }
 
 int GetElvesExtractingInformation(int& nKind, int& nPrice)
 {
-    (void)nKind;
-    (void)nPrice;
-    return 0;
+    CElvesMianPage* pMain = MainPage();
+    return pMain ? pMain->GetElvesExtractingInformation(nKind, nPrice) : 0;
 }
 
 uint32_t BlinkAlpha()

@@ -9,6 +9,7 @@
 //   Frame: Render, RenderUnderlying, AnimationStep, RendInformation,
 //     RendSpiritAttribute, RendEquipment, RendFeedingInfo
 
+#include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesFeedingPage.h"
 
 #include <algorithm>
@@ -153,9 +154,7 @@ int CElvesFeedingPage::Initialize(CElvesMianPage::ELVESDATA data)
     FreeTextures();
     m_hBackLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
     m_hBackRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
-    const zConfigTable* pSprite = GetSpriteNewTable();
-    const char* pszPicture = pSprite ? pSprite->cell(m_data.dwID, "IMAGE_PATH") : nullptr;
-    if (SafeResourcePath(pszPicture)) {
+    if (const char* pszPicture = elves::ElfPicturePath(m_data.dwID)) {
         m_hPicture = vx::graphics::CreateTexture(pszPicture);
     }
     return 1;
@@ -719,9 +718,9 @@ void CElvesFeedingPage::RenderUnderlying()
     }
     hud::Icon(3, 12, hud::Rect(this, 1009));
     const uint32_t dwQuality = static_cast<uint32_t>(m_data.nGrade);
-    const uint32_t dwCur = LevelCurExp(m_dwShownLevel, dwQuality);
-    const uint32_t dwNext = LevelNextExp(m_dwShownLevel, dwQuality);
-    const uint32_t dwNeed = LevelUpNeedExp(m_dwShownLevel, dwQuality);
+    const uint32_t dwCur = CElvesMianPage::GetElvesCurEXP(m_dwShownLevel, dwQuality);
+    const uint32_t dwNext = CElvesMianPage::GetElvesNextEXP(m_dwShownLevel, dwQuality);
+    const uint32_t dwNeed = CElvesMianPage::GetElvesUpNeedEXP(m_dwShownLevel, dwQuality);
     const uint32_t dwE = m_bAnimating ? m_dwShownExp : m_data.dwValue16;
     auto fraction = [&](uint32_t dwValue) {
         return dwNext == 0 ? 1.0f

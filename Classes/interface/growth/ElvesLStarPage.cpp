@@ -5,6 +5,8 @@
 //   Rules: StarUpCost, GetUpStarBonus, StarUpButton, SendStarUp
 //   Frame: Render, RenderUnderlying, RendSpiritInformation, RendSpiritAttribute
 
+#include "interface/growth/ElvesAnimationPage.h"
+#include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesLStarPage.h"
 
 #include <cstdio>
@@ -98,9 +100,7 @@ int CElvesLStarPage::Initialize(CElvesMianPage::ELVESDATA data, int nUnused)
     FreeTextures();
     m_hBackLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
     m_hBackRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
-    const zConfigTable* pSprite = GetSpriteNewTable();
-    const char* pszPicture = pSprite ? pSprite->cell(m_data.dwID, "IMAGE_PATH") : nullptr;
-    if (SafeResourcePath(pszPicture)) {
+    if (const char* pszPicture = elves::ElfPicturePath(m_data.dwID)) {
         m_hPicture = vx::graphics::CreateTexture(pszPicture);
     }
     return 1;
@@ -145,7 +145,7 @@ bool CElvesLStarPage::BelowMaxStar() const
 uint32_t CElvesLStarPage::StarUpCost() const
 {
     // Signed: star experience above the need leaves nothing to pay (no wrap).
-    const int64_t nNeed = StarUpNeedExp(m_data.dwStar + 1, static_cast<uint32_t>(m_data.nGrade));
+    const int64_t nNeed = CElvesAnimationPage::GetElvesStarUpNeedEXP(m_data.dwStar + 1, static_cast<uint32_t>(m_data.nGrade));
     const int64_t nCost = nNeed - static_cast<int64_t>(m_data.dwValue24);
     return nCost > 0 ? static_cast<uint32_t>(nCost) : 0u;
 }
@@ -307,9 +307,9 @@ void CElvesLStarPage::RendSpiritInformation()
         stars(2011, m_data.dwStar + 1);
     }
     hud::Icon(3, 12, hud::Rect(this, 2013));
-    const uint32_t dwCur = StarCurExp(m_data.dwStar, dwQuality);
-    const uint32_t dwNext = StarNextExp(m_data.dwStar, dwQuality);
-    const uint32_t dwNeed = StarUpNeedExp(m_data.dwStar, dwQuality);
+    const uint32_t dwCur = CElvesAnimationPage::GetElvesStarCurEXP(m_data.dwStar, dwQuality);
+    const uint32_t dwNext = CElvesAnimationPage::GetElvesStarNextEXP(m_data.dwStar, dwQuality);
+    const uint32_t dwNeed = CElvesAnimationPage::GetElvesStarUpNeedEXP(m_data.dwStar, dwQuality);
     const float f = dwNext == 0 ? 1.0f
                                 : static_cast<float>(static_cast<int64_t>(m_data.dwValue28) - dwCur) /
                                       static_cast<float>(static_cast<int64_t>(dwNext) - dwCur);

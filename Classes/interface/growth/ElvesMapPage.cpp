@@ -32,22 +32,9 @@ namespace {
 constexpr int kCells = 8;
 
 // An elf's model from its book row (scale read as a float).
-CEffect* BookModel(const zConfigTable* pBook, uint32_t dwID)
+CEffect* BookModel(const zConfigTable*, uint32_t dwID)
 {
-    CEffect* pModel = new CEffect();
-    pModel->SetEffectType(4);
-    pModel->SetEffectLife(-1);
-    pModel->SetModelID(pBook->cellToUInt32(dwID, "MODELID"));
-    pModel->SetScale(pBook->cellToFloat(dwID, "SPIRITSCALE"));
-    pModel->SetAnimScale(1.0f);
-    pModel->SetDirAngle(pBook->cellToFloat(dwID, "DIRANGLE"));
-    pModel->SetPosXYZ(pBook->cellToFloat(dwID, "PosX"), pBook->cellToFloat(dwID, "PosY"), 0.0f);
-    pModel->ShowGroup(0, pBook->cellToInt32(dwID, "GROUPLEVEL"));
-    if (CEffect* pAttached = pModel->AddEffect(pBook->cellToUInt32(dwID, "EFFECT"), 1000, 11)) {
-        pAttached->AmendTypeFixAngle(pBook->cellToFloat(dwID, "ROTATIONANGLE"));
-        pAttached->ShowGroup(0, pBook->cellToInt32(dwID, "EFFECTGROUPLEVEL"));
-    }
-    return pModel;
+    return CElvesMianPage::MakeElfModel(dwID, true, true);
 }
 
 uint32_t QualityColour(uint32_t q)
@@ -423,6 +410,7 @@ void CElvesMapPage::Render()
             vx::graphics::RenderTextureRotation(light.left, light.top, hud::Width(light), hud::Height(light),
                                                 0x14FFFFFFu, m_hLight, m_fLightAngle, false);
         }
+        CElvesMianPage::ElvesModelDraw(e.pModel, hud::Rect(this, 4000 + u), !e.byOwned, static_cast<int>(e.dwID));
         // Name and suffix side by side, centred together.
         const char* pszName = hud::Text(static_cast<int>(e.dwNameID));
         const char* pszSuffix = hud::Text(static_cast<int>(e.dwNameSuffixID));

@@ -466,25 +466,30 @@ CEffect* CElvesMianPage::MakeElfModel(uint32_t dwID, bool bAttached, bool bFloat
     return pModel;
 }
 
-const char* elves::ElfPicturePath(uint32_t dwID)
+bool elves::ResourcePathAllowed(const char* pszPath)
 {
-    const zConfigTable* pSprite = GetSpriteNewTable();
-    const char* pszPath = pSprite ? pSprite->cell(dwID, "IMAGE_PATH") : "";
     if (!pszPath || !*pszPath || *pszPath == '/' || *pszPath == '\\' || std::strchr(pszPath, ':')) {
-        return nullptr;
+        return false;
     }
-    // No ".." part: the picture stays under the resource roots.
+    // No ".." part: the path stays under the resource roots.
     for (const char* p = pszPath; *p;) {
         const size_t n = std::strcspn(p, "/\\");
         if (n == 2 && p[0] == '.' && p[1] == '.') {
-            return nullptr;
+            return false;
         }
         p += n;
         if (*p) {
             ++p;
         }
     }
-    return pszPath;
+    return true;
+}
+
+const char* elves::ElfPicturePath(uint32_t dwID)
+{
+    const zConfigTable* pSprite = GetSpriteNewTable();
+    const char* pszPath = pSprite ? pSprite->cell(dwID, "IMAGE_PATH") : nullptr;
+    return ResourcePathAllowed(pszPath) ? pszPath : nullptr;
 }
 
 // ---- Extraction and cruise ----
@@ -762,27 +767,22 @@ void CElvesMianPage::CellRelease()
         if (!e || !pTable) {
             return;
         }
-        // The other elf pages take the elf by id and type.
         switch (kind) {
         case 0:
-            pTable->GetElvesLStarPage()->SetSpirit(e->dwID, e->dwSerial);
-            pTable->GetElvesLStarPage()->Open();
+            pTable->GetElvesLStarPage()->Open(*e, 0);
             break;
         case 1:
             if (e->dwCruiseEnd != 0 && static_cast<int32_t>(e->dwCruiseEnd - vx::time::GetCurTime()) > 0) {
-                pTable->GetElvesAttributePage()->SetSpirit(e->dwID, e->dwSerial, true);
-                pTable->GetElvesAttributePage()->Open();
+                pTable->GetElvesAttributePage()->Open(*e, true, true, true);
             } else {
                 SendCruise(*e);
             }
             break;
         case 2:
-            pTable->GetElvesAttributePage()->SetSpirit(e->dwID, e->dwSerial, false);
-            pTable->GetElvesAttributePage()->Open();
+            pTable->GetElvesAttributePage()->Open(*e, true, true, false);
             break;
         default:
-            pTable->GetElvesFeedingPage()->SetSpirit(e->dwID, e->dwSerial);
-            pTable->GetElvesFeedingPage()->Open();
+            pTable->GetElvesFeedingPage()->Open(*e);
             break;
         }
         return;
@@ -863,7 +863,7 @@ void CElvesMianPage::HandleInput()
         PlayUiSoundEffect(3);
         Close();
         if (CInterface* pTable = Table()) {
-            pTable->GetElvesMapPage()->Open();
+            pTable->GetElvesMapPage()->Open(m_nCurPage, 1);
         }
     } else if (clicked(2001)) {
         PlayUiSoundEffect(3);

@@ -14,6 +14,7 @@
 #include "interface/items/ItemsPageTest.h"
 #include "SampleTablesOverride.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesCareRules.h"
 #include "interface/growth/ElvesFeedingPage.h"
@@ -631,7 +632,7 @@ TEST_F(ElvesCareTest, CataloguePagesOrderAndOwnership)
         EXPECT_NE(200u, list[i].dwID);
     }
     // The eight cells of the page, each framed in its elf's quality colour
-    // (the light grey frame image tinted): a strip left of the second frame.
+    // (the frame image, plain 0x6a5a46, tinted): a strip left of the second frame.
     for (unsigned int j = 0; j < 8; ++j) {
         SCOPED_TRACE(j);
         static const uint32_t kColour[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 0xFFFF7800u, 0xFFFF0000u};
@@ -640,9 +641,9 @@ TEST_F(ElvesCareTest, CataloguePagesOrderAndOwnership)
         const auto px = ReadDesignRect(cell.left + 1.0f, cell.top + 100.0f, cell.left + 9.0f, cell.top + 140.0f);
         ASSERT_FALSE(px.empty());
         const Rgba& p = px[px.size() / 2];
-        EXPECT_NEAR(((colour >> 16) & 0xFF) * 192 / 255, p.r, 12);
-        EXPECT_NEAR(((colour >> 8) & 0xFF) * 192 / 255, p.g, 12);
-        EXPECT_NEAR((colour & 0xFF) * 192 / 255, p.b, 12);
+        EXPECT_NEAR(((colour >> 16) & 0xFF) * 0x6a / 255, p.r, 12);
+        EXPECT_NEAR(((colour >> 8) & 0xFF) * 0x5a / 255, p.g, 12);
+        EXPECT_NEAR((colour & 0xFF) * 0x46 / 255, p.b, 12);
     }
     // Arrows clamp at 1 and 3.
     TapAt(m_pMap, 1004);
@@ -702,7 +703,7 @@ TEST(ElvesCareRules, ResourcePaths)
                  {"/etc/passwd", false},   {"../x.png", false},  {"a/../../x.png", false},
                  {"c:\\x.png", false},     {"a/..b/x.png", true}};
     for (const Case& c : cases) {
-        EXPECT_EQ(c.ok, elvescare::SafeResourcePath(c.path)) << (c.path ? c.path : "(null)");
+        EXPECT_EQ(c.ok, elves::ResourcePathAllowed(c.path)) << (c.path ? c.path : "(null)");
     }
 }
 
