@@ -300,6 +300,14 @@ TEST_F(ElvesCareTest, AttributePageModesAndWhereCloseReturns)
     Tick(16);
     EXPECT_FALSE(m_pAttr->GetControl(1005)->IsVisible());
     EXPECT_TRUE(m_pAttr->GetControl(1017)->IsVisible());
+    // Its draw button is the main page's normal extraction: one 74-byte 263 of kind 1.
+    ForgetSent();
+    TapAt(m_pAttr, 1017);
+    Tick(16);
+    const auto draws = SentOf(247, 263);
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ(74u, draws[0].size());
+    EXPECT_EQ(1u, LE32(draws[0], 10));
     m_pAttr->Close();
 
     // From the catalogue: close brings the catalogue back.
