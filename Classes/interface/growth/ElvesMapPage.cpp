@@ -31,12 +31,6 @@ namespace {
 
 constexpr int kCells = 8;
 
-// An elf's model from its book row (scale read as a float).
-CEffect* BookModel(const zConfigTable*, uint32_t dwID)
-{
-    return CElvesMianPage::MakeElfModel(dwID, true, true);
-}
-
 uint32_t QualityColour(uint32_t q)
 {
     static const uint32_t kColour[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 0xFFFF7800u, 0xFFFF0000u};
@@ -102,7 +96,7 @@ void CElvesMapPage::ReadAllElvesData()
         e.dwNameSuffixID = pBook->cellToUInt32(pszKey, "NAMESUFFIXID");
         e.dwDescribeID = pBook->cellToUInt32(pszKey, "DESCRIBEID");
         e.dwMaxLevel = pBook->cellToUInt32(pszKey, "MAXLEVEL");
-        e.pModel = BookModel(pBook, dwID);
+        e.pModel = CElvesMianPage::MakeElfModel(dwID, true, true);
         m_map[dwID] = e;
     }
 }
@@ -135,7 +129,7 @@ void CElvesMapPage::SteAllElvesData()
             if (pBook) {
                 e.dwNameSuffixID = pBook->cellToUInt32(held.first, "NAMESUFFIXID");
                 if (!e.pModel) {
-                    e.pModel = BookModel(pBook, held.first);
+                    e.pModel = CElvesMianPage::MakeElfModel(held.first, true, true);
                 }
             }
         }
@@ -332,8 +326,8 @@ void CElvesMapPage::OpenPressed(uint32_t dwID)
     }
     // One preview model at a time: the catalogue keeps it, the page its ids.
     delete m_pPreview;
-    const zConfigTable* pBook = GetSpritebookNewTable();
-    m_pPreview = pBook ? BookModel(pBook, dwID) : nullptr;
+    // Null without the book.
+    m_pPreview = CElvesMianPage::MakeElfModel(dwID, true, true);
     preview.pModel = m_pPreview;
     pAttr->Open(preview, false, false, false);
 }
