@@ -587,15 +587,14 @@ bool GameManager::HandleGetSpriteData(Cmd::t_NullCmd* pCmd, int nLen)
             pMain->SpiritSort();
             pMain->BeginPopup();
             ClosFunctionPage(pMain);
-            if (CElvesMapPage* pMap = pPages->GetElvesMapPage()) {
-                if (pMap->IsVisible()) {
-                    pMap->Close();
-                }
-            }
-        } else if (CElvesAnimationPage* pAnim = pPages->GetElvesAnimationPage()) {
-            if (pAnim->IsVisible() && pAnim->GetSubsequentState() != -1) {
-                pAnim->NextOperation();
-            }
+        }
+        // Waiting or not: a visible catalogue closes, else a waiting result step runs.
+        CElvesMapPage* pMap = pPages->GetElvesMapPage();
+        CElvesAnimationPage* pAnim = pPages->GetElvesAnimationPage();
+        if (pMap && pMap->IsVisible()) {
+            pMap->Close();
+        } else if (pAnim && pAnim->IsVisible() && pAnim->GetSubsequentState() != -1) {
+            pAnim->NextOperation();
         }
     }
     return true;
@@ -675,12 +674,13 @@ bool GameManager::HandleSpriteLotto(Cmd::t_NullCmd* pCmd, int nLen)
     if (!BuildElvesData(*this, s, entry)) {
         return false;
     }
-    CElvesAnimationPage* pAnim = m_pInterface ? m_pInterface->GetElvesAnimationPage() : nullptr;
-    if (pAnim) {
-        // A model made for the draw belongs to the animation page.
-        pAnim->Open(entry, nFirst, nSecond, !bHeldModel);
-    } else if (!bHeldModel) {
+    // The result page builds its own model: a model made here is not kept.
+    if (!bHeldModel) {
         delete entry.pModel;
+    }
+    entry.pModel = nullptr;
+    if (CElvesAnimationPage* pAnim = m_pInterface ? m_pInterface->GetElvesAnimationPage() : nullptr) {
+        pAnim->Open(entry, nFirst, nSecond);
     }
     RunPlayerScript(m_pMainPlayer, "CheckAddSpiritTask");
     return true;

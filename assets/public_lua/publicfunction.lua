@@ -330,6 +330,12 @@ function GoToMilitaryOfficerMainPage()
     return 1
 end
 
+-- The elves main page (devserver's --open-elves names it in a client call).
+function GoToElvesMainPage()
+    OpneElfLineageMainPage()
+    return 1
+end
+
 function GoToScoreShoppingPage()
     OpenScoresShoppingPage(1, 0)
     return 1
@@ -359,4 +365,11 @@ function OnTowerReset(data)
     end
     Tower_ResetChallenge(tonumber(kind))
     return 1
+end
+
+-- The elves pages ask for their lucky-draw icon and price factor on opening;
+-- the sample world runs no discount.
+function SpiritExtractingLable()
+    SetSpiritMainLuckyDrawIconId(false, 0, 0, 1.0)
+    SetSpiritAttributeLuckyDrawIconId(false, 0, 0, 1.0)
 end

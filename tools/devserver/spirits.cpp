@@ -58,8 +58,9 @@ void event(Conn* c, WorldEvent e) {
 }
 
 int option(int argc, char** argv, int i) {
-    (void)argc;
-    if (std::string(argv[i]) == "--elves") {
+    // "--elves N" (a count) is elves.cpp's.
+    const bool bCount = i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9';
+    if (std::string(argv[i]) == "--elves" && !bCount) {
         g_elves = true;
         return 1;
     }

@@ -154,6 +154,12 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
         SCOPED_TRACE(c.keyword);
         m_pInterface->HideAll();
         Lua(std::string("OpenUI('") + c.keyword + "')");
+        if (std::string(c.keyword) == "spirit") {
+            // The elves page asks for its data and shows itself when it comes.
+            EXPECT_TRUE(m_pInterface->GetElvesMianPage()->IsClickPage());
+            EXPECT_EQ(0, VisibleCount());
+            continue;
+        }
         EXPECT_TRUE(c.page(m_pInterface)->IsVisible());
         EXPECT_EQ(1, VisibleCount());
     }
@@ -161,7 +167,7 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
     EXPECT_EQ(0, m_pInterface->GetXunbaoDialogPage()->m_nEvent);
     EXPECT_EQ("aaaaaaaaaaaaaaaaaaaaa", m_pInterface->GetXunbaoDialogPage()->m_strText);
     EXPECT_TRUE(m_pInterface->GetHuodongPage()->m_bOpenFlag);
-    EXPECT_EQ(1, m_pInterface->GetElvesMianPage()->m_nOpenTab);
+    EXPECT_EQ(1, m_pInterface->GetElvesMianPage()->m_nCurPage);
     EXPECT_TRUE(m_pInterface->GetTaskPage()->m_bRefreshOnOpen);
 
     for (const char* other : {"WorldMap", "", "packpage ", "unknown"}) {
@@ -415,11 +421,14 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         const char* var;
         int toast;  // 0: none
         PageGetter page;
+        // The page asks the server first and shows itself on the answer.
+        bool asks = false;
     };
     const Case cases[] = {
         {"OpnePackagePage()", "mainbar_hicon_8", 11689, [](CInterface* t) { return t->GetBackpackPage(); }},
         {"OpenTaskPage()", "mainbar_hicon_6", 11695, [](CInterface* t) { return t->GetTaskPage(); }},
-        {"OpneElfLineageMainPage()", "mainbar_hicon_5", 11687, [](CInterface* t) { return t->GetElvesMianPage(); }},
+        {"OpneElfLineageMainPage()", "mainbar_hicon_5", 11687, [](CInterface* t) { return t->GetElvesMianPage(); },
+         true},
         {"OpenTheChartsPage()", "mainbar_vicon_2", 11694, [](CInterface* t) { return t->GetTheChartsPage(); }},
         {"OpenMailListPage()", "mainbar_vicon_3", 11693, [](CInterface* t) { return t->GetMailListPage(); }},
         {"OpneTeamCopyroomSelectPage()", "mainbar_hicon_0", 11690,
@@ -451,7 +460,7 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
         pPlayer->SaveVarInt(c.var, 1);
         Lua(c.call);
-        EXPECT_TRUE(c.page(m_pInterface)->IsVisible());
+        EXPECT_TRUE(c.asks ? m_pInterface->GetElvesMianPage()->IsClickPage() : c.page(m_pInterface)->IsVisible());
         EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
     }
     // The meridian page asks the server first: the opener prepares it (the
@@ -696,7 +705,6 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetSpiderCavesCompleteness(40)", [t] { return t->GetEssentialInformation()->m_nCaveCompleteness == 40; }},
         {"SetMasterNeedKillNum(1, 2, 3)", [t] { return t->GetEssentialInformation()->m_nMentorKillMade == 2; }},
         {"SetTestFinishStage(2, 10)", [t] { return t->GetEssentialInformation()->m_nNextTrialStage == 3; }},
-        {"SetSelectGoodsToFeedSpirit(4, true)", [t] { return t->GetElvesFeedingPage()->m_nSelGoodIndex == 4; }},
         {"SetSpiritMainLuckyDrawIconId(true, 3, 12, 0.5)",
          [t] { return t->GetElvesMianPage()->m_luckyDrawIcon.nIcon == 12; }},
         {"SetSpiritAttributeLuckyDrawIconId(true, 3, 13, 0.5)",

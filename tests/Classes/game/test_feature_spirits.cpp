@@ -371,8 +371,9 @@ TEST_F(FeatureSpiritTest, DrawAndFeedRunThePlayerScript)
     CElvesAnimationPage* pAnim = m_pInterface->GetElvesAnimationPage();
     EXPECT_TRUE(pAnim->IsVisible());
     EXPECT_EQ(pAnim->m_data.nHP, 150);
-    EXPECT_EQ(pAnim->m_nFirst, 11);
-    EXPECT_EQ(pAnim->m_nSecond, 12);
+    EXPECT_EQ(pAnim->m_nKind, 11);
+    EXPECT_EQ(pAnim->m_nRemaining, 12);
+    EXPECT_EQ(pAnim->m_data.pModel, nullptr) << "the page's model is its own";
     ASSERT_TRUE(Handle(260, MsgBytes::Ext(260, 10).b));
     EXPECT_EQ(Calls(-1, "spiritcalls"), "CheckAddSpiritTask:;CheckFeedSpiritTask:");
 }
