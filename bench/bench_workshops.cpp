@@ -1,7 +1,9 @@
 // The workshop pages, one town frame (GameManager::visit) each, in µs per
 // frame and operator new calls per frame once warm (0 expected): the gem
 // inlay page in stone mode with 60 fitting gems in its list while the list is
-// flung up and down.
+// flung up and down; the equipment level-up page open on an orange level-45
+// sword beside its next-level goods and an unchanging wallet (the right
+// column is built once).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "game/GameManager.h"
+#include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
@@ -79,5 +82,37 @@ void BM_Workshops_InlayStoneMode60Gems(benchmark::State& state)
     pPage->Close();
 }
 BENCHMARK(BM_Workshops_InlayStoneMode60Gems)->Unit(benchmark::kMicrosecond);
+
+void BM_Workshops_LevelUpFrame(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-levelup/", 50);
+    if (!pManager) return;
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    if (!pPlayer->GetGoodsByID("bench-lv")) {
+        CGoods* g = new CGoods();
+        g->json_decode("{\"origname\":\"sword_03\",\"uuid\":\"bench-lv\",\"propertyarray\":[{\"pid\":2,\"pvalue\":2},"
+                       "{\"pid\":3,\"pvalue\":4},{\"pid\":200,\"pvalue\":1},{\"pid\":201,\"pvalue\":3},"
+                       "{\"pid\":202,\"pvalue\":45},{\"pid\":225,\"pvalue\":3},{\"pid\":300,\"pvalue\":80},"
+                       "{\"pid\":301,\"pvalue\":20}]}");
+        pPlayer->AddGoods(g, false);
+    }
+    CEquipLevelUpPage* pPage = pManager->GetInterface()->GetEquipLevelUpPage();
+    // The sample goods table names no next level for the sword: the page is set up directly.
+    pPage->m_strGoodsID = "bench-lv";
+    pPage->m_nLevelLimit = 45;
+    pPage->Reset();
+    pPage->FreshGoodInfo();
+    pPage->Open();
+    const auto frame = [&] {
+        clock.AdvanceMillis(16);
+        pManager->visit();
+    };
+    bench::RunFrames(state, 200, frame);
+    state.counters["left_lines"] = static_cast<double>(pPage->m_leftBody.size());
+    state.counters["right_builds"] = static_cast<double>(pPage->m_nRightBuilds);
+    pPage->Close();
+}
+BENCHMARK(BM_Workshops_LevelUpFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
