@@ -489,12 +489,7 @@ void CStrengthenEquipPage::Render()
     if (!IsVisible() || !m_pItem || !pMain || !m_pFont) {
         return;
     }
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgLeft, false);
-    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgRight, false);
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hBgLeft, m_hBgRight);
     DrawBackGround();
     const RECTF pic = hud::Rect(this, 2006);
     vx::graphics::RenderTexture(pic.left, pic.top, hud::Width(pic), hud::Height(pic), 0xFFFFFFFFu, m_hEquip, false);

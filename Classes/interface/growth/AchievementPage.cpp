@@ -538,16 +538,7 @@ bool CAchievementPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CAchievementPage::BackgroundRender()
 {
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (m_hTextures[0]) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[0], false);
-    }
-    if (m_hTextures[1]) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[1], false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
     static const unsigned int kIcons[3][2] = {{2006, 29}, {2008, 30}, {2010, 31}};
     for (const auto& l : kIcons) {
         hud::Icon(0, l[1], hud::Rect(this, l[0]));

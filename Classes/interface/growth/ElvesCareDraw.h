@@ -46,14 +46,7 @@ inline void Backdrop(unsigned int hLeft, unsigned int hRight)
     const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
     const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
     vx::graphics::RenderSolidQuad(0.0f, 0.0f, fW, fH, kBlack);
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (hLeft) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, hLeft, false);
-    }
-    if (hRight) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, hRight, false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(hLeft, hRight);
 }
 
 inline void Frame(const uint16_t* pPieces, const RECTF& rc, uint32_t dwColour = kWhite)

@@ -503,16 +503,7 @@ void CTitlePage::OwnRenderText(const char* pszText, const RECTF& rc, uint32_t dw
 
 void CTitlePage::BackgroundRender()
 {
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (m_hTextures[0]) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[0], false);
-    }
-    if (m_hTextures[1]) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[1], false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
     const RECTF banner = hud::Rect(this, 22);
     const float fMid = (banner.left + banner.right) / 2.0f;
     hud::Icon(25, 24, RECTF{banner.left, fMid, banner.top, banner.bottom});

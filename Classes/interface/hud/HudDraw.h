@@ -39,6 +39,9 @@ void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon);
 // The ally HP gauge: icon 8 of set 13 at the rectangle's top-left, losing its
 // upper part as HP falls; a maximum of 0 draws nothing.
 void HpGauge(const RECTF& rc, uint32_t dwHP, uint32_t dwMaxHP);
+// A page's two background halves over the design size, in self-alpha blend;
+// a handle of 0 draws nothing.
+void Halves(unsigned int hLeft, unsigned int hRight);
 // The language text, "" when it has none.
 const char* Text(int nID);
 // Sets a control's text; a rich-text box (whose SetWindowText hides the
