@@ -10,6 +10,10 @@
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "scene/CGeneral.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
 
@@ -67,4 +71,39 @@ void CEquipMarks::OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dia
     } else if (nTab == 4003u && t->GetInlayPage()) {
         t->GetInlayPage()->Open(nEquipPos, pParent);
     }
+}
+
+CGoods* CEquipMarks::PositionItem(vx::ui::Dialog* pParent, int nEquipPos)
+{
+    GameManager* pGame = GameManager::GetInstance();
+    CInterface* t = pGame->GetInterface();
+    CPlayer* pMain = pGame->GetMainPlayer();
+    if (!pParent || !t || !pMain || !pParent->IsVisible()) {
+        return nullptr;
+    }
+    if (pParent == t->GetFreshRoleAttributePage()) {
+        return pMain->GetGoodsByPosInEquip(nEquipPos);
+    }
+    if (pParent == t->GetMilitaryOfficerEquipmentPage()) {
+        int nGeneral = 0, nSelected = 0;
+        t->GetMilitaryOfficerEquipmentPage()->GetMilitaryOfficerIdAndEquipment(nGeneral, nSelected);
+        const CGeneral* pGeneral = pMain->GetGeneralByID(nGeneral);
+        return pGeneral ? pGeneral->GetEquipe(nEquipPos) : nullptr;
+    }
+    return nullptr;
+}
+
+void CEquipMarks::LoadTextures(unsigned int& hLeft, unsigned int& hRight, unsigned int& hEquip, const char* pszEquip)
+{
+    FreeTextures(hLeft, hRight, hEquip);
+    hLeft = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
+    hRight = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
+    hEquip = vx::graphics::CreateTexture(pszEquip, false);
+}
+
+void CEquipMarks::FreeTextures(unsigned int& hLeft, unsigned int& hRight, unsigned int& hEquip)
+{
+    vx::graphics::DeleteTexture(hLeft);
+    vx::graphics::DeleteTexture(hRight);
+    vx::graphics::DeleteTexture(hEquip);
 }

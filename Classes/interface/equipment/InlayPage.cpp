@@ -107,9 +107,7 @@ bool SortStone(const CInlayPage::taggoodid_select& a, const CInlayPage::taggoodi
 
 CInlayPage::~CInlayPage()
 {
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
 }
 
 bool CInlayPage::Create(const char* pszFile)
@@ -136,11 +134,7 @@ void CInlayPage::Open(int nPosition, vx::ui::Dialog* pParent)
         return;
     }
     m_pParentPage = pParent;
-    if (pParent == RolePage() && pParent->IsVisible()) {
-        m_pItem = pMain->GetGoodsByPosInEquip(nPosition);
-    } else if (pParent == GeneralPage() && pParent->IsVisible()) {
-        m_pItem = GeneralItem(pMain, nPosition);
-    }
+    m_pItem = PositionItem(pParent, nPosition);
     if (!m_pItem) {
         return;
     }
@@ -148,12 +142,7 @@ void CInlayPage::Open(int nPosition, vx::ui::Dialog* pParent)
     m_nSelectedSocket = -1;
     m_bSocketConfirmed = false;
     m_strSelectedGemId.clear();
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
-    m_hBgLeft = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
-    m_hBgRight = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
-    m_hEquip = vx::graphics::CreateTexture("interfacetexture/zhuangbei_2.png", false);
+    LoadTextures(m_hBgLeft, m_hBgRight, m_hEquip, "interfacetexture/zhuangbei_2.png");
     m_fRowPitch = hud::Height(hud::Rect(this, 1002)) + 5.0f;
     m_fScrollOffset = 0.0f;
     m_nFlingFrames = 0;
@@ -225,9 +214,7 @@ void CInlayPage::Close()
     ShowWindow(false);
     m_pItem = nullptr;
     m_pParentPage = nullptr;
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
     RefrishStone();
 }
 
