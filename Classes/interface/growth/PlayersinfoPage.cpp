@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/RoleModelView.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -195,33 +196,7 @@ void CPlayersinfoPage::VipIcon(uint32_t dwVip, unsigned int* pSet, unsigned int*
 
 void CPlayersinfoPage::DisPlaymember()
 {
-    RECTF view = hud::Rect(this, 2004);
-    const float w = hud::Width(view), h = hud::Height(view);
-    if (!m_pPlayer || !(w > 0.0f) || !(h > 0.0f)) {
-        return;
-    }
-    vx::graphics::BeginClipRectRender(&view, 65);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    kmMat4 savedProj, savedView, proj, look;
-    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
-    vx::math::MathMatrixOrthoLH(&proj, 2.0f, 2.0f * (h / w), 2.0f, 256.0f);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&proj);
-    const kmVec3 eye{0.0f, 1.0f, 4.0f}, at{0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    vx::math::MathMatrixLookAtLH(&look, &eye, &at, &up);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&look);
-    m_pPlayer->DisplayForRoleWindow(m_modelAnim, 0.0f, 0.0f, 0.0f, 1.0f, m_fModelAngle * 0.017453292f, "s000", 1.0f,
-                                    nullptr, nullptr);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&savedProj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&savedView);
-    glDisable(GL_DEPTH_TEST);
-    vx::graphics::EndClipRectRender();
+    rolemodel::Draw(m_pPlayer.get(), hud::Rect(this, 2004), 65, m_modelAnim, m_fModelAngle);
 }
 
 void CPlayersinfoPage::PlayerInformationDraw()
