@@ -190,13 +190,9 @@ void CElvesAttributePage::HandleInput()
     if (clicked(1004)) {
         PlayUiSoundEffect(2);
         CInterface* t = Table();
-        CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr;
         CElvesMapPage* pMap = t ? t->GetElvesMapPage() : nullptr;
         if (m_bBackToMain) {
-            if (pMain && pMain->IsVisible()) {
-                pMain->SpiritSort();
-                pMain->BeginPopup();
-            }
+            BackToMainPage();
         } else if (pMap && pMap->IsVisible()) {
             pMap->BeginPopup();
         }

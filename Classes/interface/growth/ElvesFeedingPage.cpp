@@ -476,12 +476,7 @@ void CElvesFeedingPage::HandleInput()
     };
     if (clicked(1004)) {
         PlayUiSoundEffect(2);
-        CInterface* t = GameManager::GetInstance()->GetInterface();
-        CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr;
-        if (pMain && pMain->IsVisible()) {
-            pMain->SpiritSort();
-            pMain->BeginPopup();
-        }
+        BackToMainPage();
         Close();
     } else if (clicked(2000)) {
         PlayUiSoundEffect(3);

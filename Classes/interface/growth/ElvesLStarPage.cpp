@@ -201,12 +201,7 @@ void CElvesLStarPage::HandleInput()
     };
     if (clicked(1005)) {
         PlayUiSoundEffect(2);
-        CInterface* t = GameManager::GetInstance()->GetInterface();
-        CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr;
-        if (pMain && pMain->IsVisible()) {
-            pMain->SpiritSort();
-            pMain->BeginPopup();
-        }
+        BackToMainPage();
         Close();
     } else if (clicked(2000)) {
         PlayUiSoundEffect(3);
