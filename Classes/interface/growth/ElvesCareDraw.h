@@ -32,14 +32,7 @@ inline RECTF Rect4(float l, float t, float r, float b)
     return rc;
 }
 
-inline RECTF Moved(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
+using hud::Moved;
 
 // Opaque black over the design size, then the two halves (self-alpha blend).
 inline void Backdrop(unsigned int hLeft, unsigned int hRight)

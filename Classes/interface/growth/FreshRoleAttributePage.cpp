@@ -84,15 +84,6 @@ bool In(vx::ui::Dialog* pPage, unsigned int nID, const cc::CCPoint& pt)
 
 float HeightOf(vx::ui::Dialog* pPage, unsigned int nID) { return hud::Height(hud::Rect(pPage, nID)); }
 
-RECTF Shifted(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
-
 // Text vertically centred in the rectangle, from its left edge (plus dx).
 void TextLeft(vx::ui::TypeFont* pFont, const RECTF& rc, float dx, const char* psz, uint32_t dwColour, float fScale)
 {
@@ -539,7 +530,7 @@ void CFreshRoleAttributePage::RoleAttribute()
             if (i >= first) {
                 // Row i, i rows below the templates, lifted by the offset, relative to the clip.
                 const float dy = -static_cast<float>(i) * h + m_attrScroll.fOffset - clip.top;
-                const RECTF row = Shifted(rowTmpl, -clip.left, dy);
+                const RECTF row = hud::Moved(rowTmpl, -clip.left, dy);
                 const float y = row.top + (h - fFont) / 2.0f;
                 FormatAttribute(entry.second, sz, sizeof(sz));
                 m_pFont->BeginRenderText();

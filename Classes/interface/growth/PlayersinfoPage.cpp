@@ -53,15 +53,6 @@ const struct {
     {"ERP_BASECRITICAL_HURT_DEF", "PLAYER_CRITICAL_HURT_DEF"},
 };
 
-void DrawStyle(const unsigned short* pPieces, const RECTF& rc)
-{
-    unsigned short pieces[9];
-    std::copy(pPieces, pPieces + 9, pieces);
-    vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(rc, pieces, false, kWhite);
-    vx::ui::Static::DrawImageEnd();
-}
-
 CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
 
 }  // namespace
@@ -262,11 +253,11 @@ void CPlayersinfoPage::Render()
         return;
     }
     DrawBackGround();
-    DrawStyle(m_wGroupBox, hud::Rect(this, 1005));
-    DrawStyle(m_wGroupBox, hud::Rect(this, 1006));
-    DrawStyle(m_wStatic1, hud::Rect(this, 1007));
-    DrawStyle(m_wStatic1, hud::Rect(this, 1008));
-    DrawStyle(m_wStatic7, hud::Rect(this, 1009));
+    hud::Frame(0, m_wGroupBox, hud::Rect(this, 1005));
+    hud::Frame(0, m_wGroupBox, hud::Rect(this, 1006));
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 1007));
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 1008));
+    hud::Frame(0, m_wStatic7, hud::Rect(this, 1009));
     DisPlaymember();
     hud::Icon(0, 189, hud::Rect(this, 1001));
     DrawControl();

@@ -9,6 +9,7 @@
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
@@ -93,6 +94,22 @@ void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon)
         *pSet = static_cast<unsigned int>(info.nMinHeadImageSet);
         *pIcon = static_cast<unsigned int>(info.nMinHeadIcon);
     }
+}
+
+RECTF Moved(RECTF rc, float dx, float dy)
+{
+    rc.left += dx;
+    rc.right += dx;
+    rc.top += dy;
+    rc.bottom += dy;
+    return rc;
+}
+
+void Frame(int nSet, const uint16_t* pPieces, const RECTF& rc, uint32_t dwColor)
+{
+    vx::ui::Static::DrawImageBegin(nSet);
+    vx::ui::Static::DrawImage(rc, pPieces, false, dwColor);
+    vx::ui::Static::DrawImageEnd();
 }
 
 void Halves(unsigned int hLeft, unsigned int hRight)
