@@ -15,6 +15,7 @@
 #include "scene/Player.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxDialog.h"
 
 namespace {
@@ -26,6 +27,12 @@ void DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& ani
     }
     anim.dwCurTime += vx::time::GetTimeElapse();
     vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcTab.left + 15.0f, rcTab.top + 20.0f, anim, 0xFFFFFFFFu, 1.0f);
+}
+
+bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
+    return b && b->TestClick();
 }
 
 }  // namespace
@@ -71,6 +78,29 @@ void CEquipMarks::OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dia
     } else if (nTab == 4003u && t->GetInlayPage()) {
         t->GetInlayPage()->Open(nEquipPos, pParent);
     }
+}
+
+bool CEquipMarks::TakeBack(vx::ui::Dialog* pPage, vx::ui::Dialog* pParent, int nEquipPos)
+{
+    if (!Clicked(pPage, 4000)) {
+        return false;
+    }
+    HandBack(pParent, nEquipPos);
+    pPage->Close();
+    return true;
+}
+
+bool CEquipMarks::TakeTab(vx::ui::Dialog* pPage, unsigned int nTab0, unsigned int nTab1, vx::ui::Dialog* pParent,
+                          int nEquipPos)
+{
+    for (unsigned int nTab : {nTab0, nTab1}) {
+        if (Clicked(pPage, nTab)) {
+            pPage->Close();
+            OpenPositionPage(nTab, nEquipPos, pParent);
+            return true;
+        }
+    }
+    return false;
 }
 
 CGoods* CEquipMarks::PositionItem(vx::ui::Dialog* pParent, int nEquipPos)

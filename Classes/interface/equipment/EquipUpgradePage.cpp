@@ -324,23 +324,15 @@ void CEquipUpgradePage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (Clicked(this, 4000)) {
-        HandBack(m_pParentPage, m_nEquipPos);
-        Close();
+    if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
     if (Clicked(this, 5000)) {
         Upgrade();
         return;
     }
-    for (unsigned int nTab : {4002u, 4003u}) {
-        if (Clicked(this, nTab)) {
-            const int nPos = m_nEquipPos;
-            vx::ui::Dialog* pParent = m_pParentPage;
-            Close();
-            OpenPositionPage(nTab, nPos, pParent);
-            return;
-        }
+    if (TakeTab(this, 4002u, 4003u, m_pParentPage, m_nEquipPos)) {
+        return;
     }
 }
 

@@ -372,19 +372,10 @@ void CInlayPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (Clicked(this, 4000)) {
-        HandBack(m_pParentPage, m_nEquipPos);
-        Close();
+    if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
-    for (unsigned int nTab : {4001u, 4002u}) {
-        if (!Clicked(this, nTab)) {
-            continue;
-        }
-        const int nPos = m_nEquipPos;
-        vx::ui::Dialog* pParent = m_pParentPage;
-        Close();
-        OpenPositionPage(nTab, nPos, pParent);
+    if (TakeTab(this, 4001u, 4002u, m_pParentPage, m_nEquipPos)) {
         return;
     }
     if (!Clicked(this, 5000)) {

@@ -413,19 +413,11 @@ void CStrengthenEquipPage::HandleInput()
         }
         return;
     }
-    if (Clicked(this, 4000)) {
-        HandBack(m_pParentPage, m_nEquipPos);
-        Close();
+    if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
-    for (unsigned int nTab : {4001u, 4003u}) {
-        if (Clicked(this, nTab)) {
-            const int nPos = m_nEquipPos;
-            vx::ui::Dialog* pParent = m_pParentPage;
-            Close();
-            OpenPositionPage(nTab, nPos, pParent);
-            return;
-        }
+    if (TakeTab(this, 4001u, 4003u, m_pParentPage, m_nEquipPos)) {
+        return;
     }
     if (Clicked(this, 5000)) {
         StrengthenOnce();
