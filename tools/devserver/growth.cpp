@@ -71,14 +71,6 @@ int roleSkillLevel(int id) {
     return 0;
 }
 
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 void skillRequest(Conn* c, const std::string& func, const std::string& data) {
     const int id = number(data);
     const int level = func == "s_addskill" ? 1 : roleSkillLevel(id) + 1;
