@@ -21,7 +21,7 @@
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/TitlePage.h"
-#include "interface/growth/RoleModelView.h"
+#include "interface/growth/RoleSheetDraw.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
 #include "scene/CGoods.h"
@@ -46,25 +46,6 @@ const char* const kTextures[3] = {"interfacetexture/juese_bj.png", "interfacetex
                                   "interfacetexture/beijing_2.jpg"};
 // The three features of the hint arrays and the panel tabs, in this order.
 const char* const kFeatureVars[3] = {"UPGRADE_OPEN", "STRENGTHENING_OPEN", "MOSAIC_OPEN"};
-
-// Attribute identifiers and the role variables that hold their values.
-const struct {
-    const char* pszIdentific;
-    const char* pszVariable;
-} kAttributeVars[12] = {
-    {"ERP_BASEHP", "PLAYER_HP"},
-    {"ERP_BASEMP", "PLAYER_MP"},
-    {"ERP_BASEATTACKADD", "PLAYER_ATTACK"},
-    {"ERP_BASEDEFENSEADD", "PLAYER_DEFANCE"},
-    {"ERP_BASE_HPRECOVER", "PLAYER_HPRECOVER"},
-    {"ERP_BASE_MPRECOVER", "PLAYER_MPRECOVER"},
-    {"ERP_BASEHIT", "PLAYER_HIT"},
-    {"ERP_BASEDODGE", "PLAYER_DODGE"},
-    {"ERP_BASECRITICAL", "PLAYER_CRITICAL"},
-    {"ERP_BASECRITICAL_DEF", "PLAYER_CRITICALDEF"},
-    {"ERP_BASECRITICAL_HURT", "PLAYER_CRITICAL_HURT"},
-    {"ERP_BASECRITICAL_HURT_DEF", "PLAYER_CRITICAL_HURT_DEF"},
-};
 
 CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
 CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
@@ -295,11 +276,8 @@ void CFreshRoleAttributePage::SetRoleAttribute()
         return;
     }
     for (auto& entry : m_mapAttributes) {
-        for (const auto& v : kAttributeVars) {
-            if (entry.second.strIdentific == v.pszIdentific) {
-                entry.second.value = p->GetVarInt(v.pszVariable);
-                break;
-            }
+        if (const char* pszVariable = rolesheet::AttributeVariable(entry.second.strIdentific)) {
+            entry.second.value = p->GetVarInt(pszVariable);
         }
     }
 }
@@ -466,25 +444,7 @@ void CFreshRoleAttributePage::PlayBasic()
     for (int i = 0; i < kSlots; ++i) {
         const RECTF slot = hud::Rect(this, 4000u + static_cast<unsigned int>(i));
         hud::Icon(0, 143, slot);
-        const CGoods* g = p->GetGoodsByPosInEquip(i + 1);
-        if (!g) {
-            continue;
-        }
-        unsigned int nSet = 0, nIcon = 0;
-        g->GetGoodsQualityGardenID(nSet, nIcon);
-        hud::Icon(nSet, nIcon, slot);
-        g->GetGoodsIconRenderId(nSet, nIcon);
-        hud::Icon(nSet, nIcon, hud::Grow(slot, -8.0f));
-        const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
-        if (nLevel > 0) {
-            char szLevel[16];
-            std::snprintf(szLevel, sizeof(szLevel), "+%d", nLevel);
-            const float w = static_cast<float>(m_pFont->GetWidthFromString(szLevel)) * 0.9f;
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, slot.top + 0.8f, szLevel, kWhite, 0xFF000000u,
-                                1.0f, 0.9f);
-            m_pFont->EndRenderText();
-        }
+        rolesheet::WornItem(m_pFont, p->GetGoodsByPosInEquip(i + 1), slot);
     }
     if (m_nSelectedPos >= 1 && m_nSelectedPos <= kSlots) {
         const RECTF slot = hud::Rect(this, 4000u + static_cast<unsigned int>(m_nSelectedPos - 1));
@@ -496,7 +456,7 @@ void CFreshRoleAttributePage::PlayBasic()
 
 void CFreshRoleAttributePage::PlayMoldRender()
 {
-    rolemodel::Draw(Main(), hud::Rect(this, 1001), 182, m_modelAnim, m_fModelAngle);
+    rolesheet::Model(Main(), hud::Rect(this, 1001), 182, m_modelAnim, m_fModelAngle);
 }
 
 void CFreshRoleAttributePage::RoleAttribute()

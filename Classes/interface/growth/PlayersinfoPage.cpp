@@ -14,7 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
-#include "interface/growth/RoleModelView.h"
+#include "interface/growth/RoleSheetDraw.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -34,24 +34,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
-
-const struct {
-    const char* pszIdentific;
-    const char* pszVariable;
-} kAttributeVars[12] = {
-    {"ERP_BASEHP", "PLAYER_HP"},
-    {"ERP_BASEMP", "PLAYER_MP"},
-    {"ERP_BASEATTACKADD", "PLAYER_ATTACK"},
-    {"ERP_BASEDEFENSEADD", "PLAYER_DEFANCE"},
-    {"ERP_BASE_HPRECOVER", "PLAYER_HPRECOVER"},
-    {"ERP_BASE_MPRECOVER", "PLAYER_MPRECOVER"},
-    {"ERP_BASEHIT", "PLAYER_HIT"},
-    {"ERP_BASEDODGE", "PLAYER_DODGE"},
-    {"ERP_BASECRITICAL", "PLAYER_CRITICAL"},
-    {"ERP_BASECRITICAL_DEF", "PLAYER_CRITICALDEF"},
-    {"ERP_BASECRITICAL_HURT", "PLAYER_CRITICAL_HURT"},
-    {"ERP_BASECRITICAL_HURT_DEF", "PLAYER_CRITICAL_HURT_DEF"},
-};
 
 CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
 
@@ -101,11 +83,9 @@ void CPlayersinfoPage::ReadRoleAttribute()
         a.dwNameID = pTable->cellToUInt32(szKey, "ATTRIBUTENAME");
         a.dwFormatID = pTable->cellToUInt32(szKey, "ATTRIBUTEFORMAT");
         a.strIdentific = pTable->cell(szKey, "IDENTIFIC");
-        for (const auto& v : kAttributeVars) {
-            if (m_pPlayer && a.strIdentific == v.pszIdentific) {
-                a.value = m_pPlayer->GetVarInt(v.pszVariable);
-                break;
-            }
+        const char* pszVariable = rolesheet::AttributeVariable(a.strIdentific);
+        if (m_pPlayer && pszVariable) {
+            a.value = m_pPlayer->GetVarInt(pszVariable);
         }
         m_mapAttributes.emplace(dwKey, a);
     }
@@ -187,7 +167,7 @@ void CPlayersinfoPage::VipIcon(uint32_t dwVip, unsigned int* pSet, unsigned int*
 
 void CPlayersinfoPage::DisPlaymember()
 {
-    rolemodel::Draw(m_pPlayer.get(), hud::Rect(this, 2004), 65, m_modelAnim, m_fModelAngle);
+    rolesheet::Model(m_pPlayer.get(), hud::Rect(this, 2004), 65, m_modelAnim, m_fModelAngle);
 }
 
 void CPlayersinfoPage::PlayerInformationDraw()
@@ -269,25 +249,7 @@ void CPlayersinfoPage::Render()
     }
     for (int i = 0; i < 9; ++i) {
         const RECTF slot = hud::Rect(this, 2005u + static_cast<unsigned int>(i));
-        const CGoods* g = m_pPlayer->GetGoodsByPosInEquip(i + 1);
-        if (!g) {
-            continue;
-        }
-        unsigned int nSet = 0, nIcon = 0;
-        g->GetGoodsQualityGardenID(nSet, nIcon);
-        hud::Icon(nSet, nIcon, slot);
-        g->GetGoodsIconRenderId(nSet, nIcon);
-        hud::Icon(nSet, nIcon, hud::Grow(slot, -8.0f));
-        const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
-        if (nLevel > 0) {
-            char szLevel[16];
-            std::snprintf(szLevel, sizeof(szLevel), "+%d", nLevel);
-            const float w = m_pFont->GetWidthFromString(szLevel) * 0.9f;
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, slot.top + 0.8f, szLevel, kWhite, kBlack, 1.0f,
-                                0.9f);
-            m_pFont->EndRenderText();
-        }
+        rolesheet::WornItem(m_pFont, m_pPlayer->GetGoodsByPosInEquip(i + 1), slot);
     }
     DrawForeground();
     PlayerInformationDraw();
