@@ -135,6 +135,8 @@ std::string getText(const Bytes& b, size_t off, size_t width);
 void putText(Bytes* b, size_t off, size_t width, const std::string& text);
 // A command of len zero bytes with its two ids.
 Bytes command(uint8_t byCmd, uint8_t byParam, size_t len);
+// A client call (1/4) of a public-script function with its data text.
+Bytes clientCall(const std::string& func, const std::string& data);
 // An extended command (1/247) of len zero bytes with its sub-id at 6.
 inline Bytes extCommand(uint32_t sub, size_t len) {
     Bytes b = command(1, 247, len);

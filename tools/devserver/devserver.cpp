@@ -197,6 +197,14 @@ Bytes command(uint8_t byCmd, uint8_t byParam, size_t len) {
     return b;
 }
 
+Bytes clientCall(const std::string& func, const std::string& data) {
+    Bytes r = command(1, 4, 46 + data.size() + 1);
+    putText(&r, 6, 32, func);
+    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
+    r.replace(46, data.size(), data);
+    return r;
+}
+
 
 Settings g_st;
 std::atomic<bool> g_stop{false};

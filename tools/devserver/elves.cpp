@@ -118,14 +118,6 @@ Bytes lottoResult() {
     return b;
 }
 
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 // Feeding, deploy or rest, star-up: the elf of the named type changes; true when answered.
 bool care(Conn* c, uint32_t sub, const Bytes& cmd) {
     if (sub == 260) {

@@ -55,15 +55,6 @@ const char kNewHelmet[] =
     "{\"pid\":202,\"pvalue\":1},{\"pid\":301,\"pvalue\":40},{\"pid\":311,\"pvalue\":200},"
     "{\"pid\":901,\"pvalue\":420}]}";
 
-// A client call (1/4) of a public-script function with its data text.
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 // The JSON value of a top-level member of the role data ("" when absent):
 // braces and brackets matched outside strings.
 std::string member(const std::string& json, const std::string& key) {

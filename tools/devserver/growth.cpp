@@ -43,38 +43,11 @@ void seedAcupoints() {
     g_acupoints[1] = Acupoint{10, 1, 100};
 }
 
-// One cell of a data table (title line, header line, rows keyed by the first cell); "" when absent.
+// One cell of a data table's row keyed by its first cell; "" when absent.
 std::string cell(const std::string& file, const std::string& key, const std::string& column) {
-    std::ifstream in(g_st.dataDir + "/../data/" + file);
-    std::string line;
-    std::vector<std::string> header;
-    auto split = [](const std::string& l) {
-        std::vector<std::string> cells;
-        size_t start = 0;
-        for (;;) {
-            const size_t comma = l.find(',', start);
-            std::string c = l.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            while (!c.empty() && (c.back() == '\r' || c.back() == '\n')) c.pop_back();
-            cells.push_back(c);
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
-        return cells;
-    };
-    for (int n = 0; std::getline(in, line); ++n) {
-        if (n == 0) continue;
-        const std::vector<std::string> cells = split(line);
-        if (n == 1) {
-            header = cells;
-            continue;
-        }
-        if (cells.empty() || cells[0] != key) continue;
-        for (size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-            if (header[i] == column) return cells[i];
-        }
-        return "";
-    }
-    return "";
+    const std::map<std::string, std::string> row = dataRow(file, key);
+    const auto it = row.find(column);
+    return it == row.end() ? "" : it->second;
 }
 
 int number(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
@@ -96,14 +69,6 @@ int roleSkillLevel(int id) {
         return v == std::string::npos ? 0 : number(t.substr(v + 1, 12));
     }
     return 0;
-}
-
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
 }
 
 void skillRequest(Conn* c, const std::string& func, const std::string& data) {

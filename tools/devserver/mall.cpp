@@ -109,15 +109,6 @@ std::string mallJson(int tab) {
 
 namespace {
 
-// A client call (1/4) of a public-script function with its data text.
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 Bytes moneyChanged() {
     Bytes b = command(1, 24, 47);
     const uint32_t values[10] = {12, 40, g_gold, g_money, 35, 2400, g_vipExp, 1, 0, 60};

@@ -77,14 +77,6 @@ const BlackOffer kBlackSets[2][8] = {
 };
 std::vector<BlackOffer> g_black(std::begin(kBlackSets[0]), std::end(kBlackSets[0]));
 
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 Bytes setVar(const char* name, int value) {
     return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
            std::string(1, '\0');

@@ -14,15 +14,6 @@
 namespace dev {
 namespace {
 
-// A client call (1/4) of a public-script function with its data text.
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 // The player script's notify (1/3) is answered with a client call of the
 // public script's OnShoppingInfo; recording topics still see the notify.
 bool notify(Conn* c, const Bytes& cmd) {

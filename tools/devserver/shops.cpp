@@ -55,12 +55,7 @@ Bytes setVar(const char* name, int value) {
 }
 
 void sendConvertOffers(Conn* c) {
-    const std::string data = kConvertOffers;
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, "OnConvertShopInfo");
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    queue(c, r, "(exchange offers)");
+    queue(c, clientCall("OnConvertShopInfo", kConvertOffers), "(exchange offers)");
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {

@@ -73,14 +73,6 @@ Bytes playerFound(uint32_t purpose) {
     return b + json + std::string(1, '\0');
 }
 
-Bytes clientCall(const std::string& func, const std::string& data) {
-    Bytes r = command(1, 4, 46 + data.size() + 1);
-    putText(&r, 6, 32, func);
-    put32(&r, 42, static_cast<uint32_t>(data.size() + 1));
-    r.replace(46, data.size(), data);
-    return r;
-}
-
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 3 && cmd.size() >= 142) {
         const std::string func = getText(cmd, 10, 128);

@@ -10,7 +10,12 @@
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "scene/CGeneral.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxDialog.h"
 
 namespace {
@@ -22,6 +27,12 @@ void DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& ani
     }
     anim.dwCurTime += vx::time::GetTimeElapse();
     vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcTab.left + 15.0f, rcTab.top + 20.0f, anim, 0xFFFFFFFFu, 1.0f);
+}
+
+bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
+    return b && b->TestClick();
 }
 
 }  // namespace
@@ -67,4 +78,62 @@ void CEquipMarks::OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dia
     } else if (nTab == 4003u && t->GetInlayPage()) {
         t->GetInlayPage()->Open(nEquipPos, pParent);
     }
+}
+
+bool CEquipMarks::TakeBack(vx::ui::Dialog* pPage, vx::ui::Dialog* pParent, int nEquipPos)
+{
+    if (!Clicked(pPage, 4000)) {
+        return false;
+    }
+    HandBack(pParent, nEquipPos);
+    pPage->Close();
+    return true;
+}
+
+bool CEquipMarks::TakeTab(vx::ui::Dialog* pPage, unsigned int nTab0, unsigned int nTab1, vx::ui::Dialog* pParent,
+                          int nEquipPos)
+{
+    for (unsigned int nTab : {nTab0, nTab1}) {
+        if (Clicked(pPage, nTab)) {
+            pPage->Close();
+            OpenPositionPage(nTab, nEquipPos, pParent);
+            return true;
+        }
+    }
+    return false;
+}
+
+CGoods* CEquipMarks::PositionItem(vx::ui::Dialog* pParent, int nEquipPos)
+{
+    GameManager* pGame = GameManager::GetInstance();
+    CInterface* t = pGame->GetInterface();
+    CPlayer* pMain = pGame->GetMainPlayer();
+    if (!pParent || !t || !pMain || !pParent->IsVisible()) {
+        return nullptr;
+    }
+    if (pParent == t->GetFreshRoleAttributePage()) {
+        return pMain->GetGoodsByPosInEquip(nEquipPos);
+    }
+    if (pParent == t->GetMilitaryOfficerEquipmentPage()) {
+        int nGeneral = 0, nSelected = 0;
+        t->GetMilitaryOfficerEquipmentPage()->GetMilitaryOfficerIdAndEquipment(nGeneral, nSelected);
+        const CGeneral* pGeneral = pMain->GetGeneralByID(nGeneral);
+        return pGeneral ? pGeneral->GetEquipe(nEquipPos) : nullptr;
+    }
+    return nullptr;
+}
+
+void CEquipMarks::LoadTextures(unsigned int& hLeft, unsigned int& hRight, unsigned int& hEquip, const char* pszEquip)
+{
+    FreeTextures(hLeft, hRight, hEquip);
+    hLeft = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
+    hRight = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
+    hEquip = vx::graphics::CreateTexture(pszEquip, false);
+}
+
+void CEquipMarks::FreeTextures(unsigned int& hLeft, unsigned int& hRight, unsigned int& hEquip)
+{
+    vx::graphics::DeleteTexture(hLeft);
+    vx::graphics::DeleteTexture(hRight);
+    vx::graphics::DeleteTexture(hEquip);
 }

@@ -8,6 +8,8 @@
 
 #include "vxUI/vxUIManager.h"
 
+class CGoods;
+
 namespace vx::ui {
 class Dialog;
 }
@@ -43,6 +45,21 @@ protected:
     // A position page's tab: the upgrade (4001), strengthen (4002) or inlay (4003)
     // page opens on the same position and parent.
     static void OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dialog* pParent);
+    // A position page's back button (4000) clicked: the parent takes over
+    // (HandBack) and the page closes; false when not clicked.
+    static bool TakeBack(vx::ui::Dialog* pPage, vx::ui::Dialog* pParent, int nEquipPos);
+    // One of a position page's two other tabs clicked: the page closes and the
+    // tab's page opens on the same position and parent; false when neither was.
+    static bool TakeTab(vx::ui::Dialog* pPage, unsigned int nTab0, unsigned int nTab1, vx::ui::Dialog* pParent,
+                        int nEquipPos);
+    // The item at the position of the parent while shown: the role's when it is
+    // the role sheet, the selected general's when it is the general-equipment
+    // page; null otherwise or when the position is empty.
+    static CGoods* PositionItem(vx::ui::Dialog* pParent, int nEquipPos);
+    // A position page's textures: the two background halves and the equipment
+    // picture pszEquip, loaded afresh (the old ones freed first).
+    static void LoadTextures(unsigned int& hLeft, unsigned int& hRight, unsigned int& hEquip, const char* pszEquip);
+    static void FreeTextures(unsigned int& hLeft, unsigned int& hRight, unsigned int& hEquip);
 
 private:
     static void Copy(int* pTo, const int* pFrom)

@@ -72,9 +72,7 @@ int GoodsInt(const char* pszGoods, const char* pszColumn)
 
 CEquipUpgradePage::~CEquipUpgradePage()
 {
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
 }
 
 bool CEquipUpgradePage::Create(const char* pszFile)
@@ -102,23 +100,7 @@ bool CEquipUpgradePage::ForGeneral() const
     return m_pParentPage && m_pParentPage == pGeneral && pGeneral->IsVisible();
 }
 
-CGoods* CEquipUpgradePage::LookUpItem() const
-{
-    CPlayer* pMain = Main();
-    if (!pMain) {
-        return nullptr;
-    }
-    if (ForPlayer()) {
-        return pMain->GetGoodsByPosInEquip(m_nEquipPos);
-    }
-    if (ForGeneral()) {
-        int nGeneral = 0, nSelected = 0;
-        GeneralPage()->GetMilitaryOfficerIdAndEquipment(nGeneral, nSelected);
-        const CGeneral* pGeneral = pMain->GetGeneralByID(nGeneral);
-        return pGeneral ? pGeneral->GetEquipe(m_nEquipPos) : nullptr;
-    }
-    return nullptr;
-}
+CGoods* CEquipUpgradePage::LookUpItem() const { return PositionItem(m_pParentPage, m_nEquipPos); }
 
 void CEquipUpgradePage::Open(int nPosition, vx::ui::Dialog* pParent)
 {
@@ -133,12 +115,7 @@ void CEquipUpgradePage::Open(int nPosition, vx::ui::Dialog* pParent)
         return;
     }
     ReadNext();
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
-    m_hBgLeft = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
-    m_hBgRight = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
-    m_hEquip = vx::graphics::CreateTexture("interfacetexture/zhuangbei_1.png", false);
+    LoadTextures(m_hBgLeft, m_hBgRight, m_hEquip, "interfacetexture/zhuangbei_1.png");
     EquipDataRead();
     LoadMaterial();
     m_bSeqAnimPlay = false;
@@ -152,9 +129,7 @@ void CEquipUpgradePage::Close()
     ShowWindow(false);
     m_pItem = nullptr;
     m_pParentPage = nullptr;
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
     m_hBgLeft = m_hBgRight = m_hEquip = 0;
     RefrishEquipHint();
 }
@@ -349,23 +324,15 @@ void CEquipUpgradePage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (Clicked(this, 4000)) {
-        HandBack(m_pParentPage, m_nEquipPos);
-        Close();
+    if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
     if (Clicked(this, 5000)) {
         Upgrade();
         return;
     }
-    for (unsigned int nTab : {4002u, 4003u}) {
-        if (Clicked(this, nTab)) {
-            const int nPos = m_nEquipPos;
-            vx::ui::Dialog* pParent = m_pParentPage;
-            Close();
-            OpenPositionPage(nTab, nPos, pParent);
-            return;
-        }
+    if (TakeTab(this, 4002u, 4003u, m_pParentPage, m_nEquipPos)) {
+        return;
     }
 }
 
@@ -402,12 +369,7 @@ void CEquipUpgradePage::Render()
     if (!IsVisible() || !m_pItem || !pMain || !m_pFont) {
         return;
     }
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgLeft, false);
-    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgRight, false);
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hBgLeft, m_hBgRight);
     DrawBackGround();
     hud::Icon(15, 0, hud::Rect(this, 2018));
     const RECTF pic = hud::Rect(this, 2006);

@@ -107,9 +107,7 @@ bool SortStone(const CInlayPage::taggoodid_select& a, const CInlayPage::taggoodi
 
 CInlayPage::~CInlayPage()
 {
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
 }
 
 bool CInlayPage::Create(const char* pszFile)
@@ -136,11 +134,7 @@ void CInlayPage::Open(int nPosition, vx::ui::Dialog* pParent)
         return;
     }
     m_pParentPage = pParent;
-    if (pParent == RolePage() && pParent->IsVisible()) {
-        m_pItem = pMain->GetGoodsByPosInEquip(nPosition);
-    } else if (pParent == GeneralPage() && pParent->IsVisible()) {
-        m_pItem = GeneralItem(pMain, nPosition);
-    }
+    m_pItem = PositionItem(pParent, nPosition);
     if (!m_pItem) {
         return;
     }
@@ -148,12 +142,7 @@ void CInlayPage::Open(int nPosition, vx::ui::Dialog* pParent)
     m_nSelectedSocket = -1;
     m_bSocketConfirmed = false;
     m_strSelectedGemId.clear();
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
-    m_hBgLeft = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
-    m_hBgRight = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
-    m_hEquip = vx::graphics::CreateTexture("interfacetexture/zhuangbei_2.png", false);
+    LoadTextures(m_hBgLeft, m_hBgRight, m_hEquip, "interfacetexture/zhuangbei_2.png");
     m_fRowPitch = hud::Height(hud::Rect(this, 1002)) + 5.0f;
     m_fScrollOffset = 0.0f;
     m_nFlingFrames = 0;
@@ -225,9 +214,7 @@ void CInlayPage::Close()
     ShowWindow(false);
     m_pItem = nullptr;
     m_pParentPage = nullptr;
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
     RefrishStone();
 }
 
@@ -385,19 +372,10 @@ void CInlayPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (Clicked(this, 4000)) {
-        HandBack(m_pParentPage, m_nEquipPos);
-        Close();
+    if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
-    for (unsigned int nTab : {4001u, 4002u}) {
-        if (!Clicked(this, nTab)) {
-            continue;
-        }
-        const int nPos = m_nEquipPos;
-        vx::ui::Dialog* pParent = m_pParentPage;
-        Close();
-        OpenPositionPage(nTab, nPos, pParent);
+    if (TakeTab(this, 4001u, 4002u, m_pParentPage, m_nEquipPos)) {
         return;
     }
     if (!Clicked(this, 5000)) {
@@ -489,12 +467,7 @@ void CInlayPage::Render()
     if (!IsVisible() || !m_pItem || !pMain || !m_pFont) {
         return;
     }
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgLeft, false);
-    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgRight, false);
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hBgLeft, m_hBgRight);
     DrawBackGround();
     hud::Icon(15, 0, hud::Rect(this, 2022));
     const RECTF pic = hud::Rect(this, 2006);

@@ -722,13 +722,8 @@ void CQianghuaPage::HandleInput()
 void CQianghuaPage::TouchFuWenQiangHua()
 {
     CPlayer* pMain = Main();
-    const CGoods* g = HeldGoods();
+    const CGoods* g = StepItem();
     if (!g) {
-        Close();
-        return;
-    }
-    if (g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
-        Notice(30418);
         return;
     }
     const int nHave = pMain->GetGoodsAmountInBags(m_strRuneName.c_str());
@@ -853,8 +848,7 @@ void CQianghuaPage::ContinueQianghua()
             RuneToast(m_nRuneNameID);
             bSend = false;
         }
-    } else if (bSend && (pMain->GetMoney() < static_cast<uint32_t>(m_nStepMoney) ||
-                         pMain->GetGold() < static_cast<uint32_t>(m_nStepGold))) {
+    } else if (bSend && !CanPayGoldStep(pMain)) {
         GoldShortfall();
         bSend = false;
     }
@@ -893,20 +887,34 @@ void CQianghuaPage::GoldShortfall()
     }
 }
 
-void CQianghuaPage::TouchJinBiQiangHua()
+bool CQianghuaPage::CanPayGoldStep(const CPlayer* pMain) const
 {
-    CPlayer* pMain = Main();
+    return pMain->GetMoney() >= static_cast<uint32_t>(m_nStepMoney) &&
+           pMain->GetGold() >= static_cast<uint32_t>(m_nStepGold);
+}
+
+const CGoods* CQianghuaPage::StepItem()
+{
     const CGoods* g = HeldGoods();
     if (!g) {
         Close();
-        return;
+        return nullptr;
     }
     if (g->getEGP(EGP_GOODSLEVEL) >= static_cast<uint32_t>(m_nLevelCap)) {
         Notice(30418);
+        return nullptr;
+    }
+    return g;
+}
+
+void CQianghuaPage::TouchJinBiQiangHua()
+{
+    CPlayer* pMain = Main();
+    const CGoods* g = StepItem();
+    if (!g) {
         return;
     }
-    if (pMain->GetMoney() >= static_cast<uint32_t>(m_nStepMoney) &&
-        pMain->GetGold() >= static_cast<uint32_t>(m_nStepGold)) {
+    if (CanPayGoldStep(pMain)) {
         Request(g, 0, 0, 0);
         FreshGoodInfo();
         return;
@@ -938,8 +946,7 @@ void CQianghuaPage::TouchJinBiQiangHua10Time()
         Notice(30418);
         return;
     }
-    if (pMain->GetMoney() >= static_cast<uint32_t>(m_nStepMoney) &&
-        pMain->GetGold() >= static_cast<uint32_t>(m_nStepGold)) {
+    if (CanPayGoldStep(pMain)) {
         OpenBox(hud::Text(30439), EMSG_YESNO, QiangHua10Times, nullptr, 30136, 30137, 30140);
         return;
     }

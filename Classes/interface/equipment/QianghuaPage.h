@@ -9,6 +9,7 @@
 #include "vxUI/vxDialog.h"
 
 class CGoods;
+class CPlayer;
 namespace vx::ui {
 class ParticleSystemQuad;
 }
@@ -134,6 +135,11 @@ public:
     // The money shortfall: prayer offer or notice 30142; then the buy-gold box
     // when gold is short as well.
     void GoldShortfall();
+    // The role holds the money and gold of one gold step.
+    bool CanPayGoldStep(const CPlayer* pMain) const;
+    // The held item when a single step may start on it: without one the page
+    // closes, at the level cap a notice says so; null then.
+    const CGoods* StepItem();
 
     // Title text (120319), odds text and result notices.
     std::string m_strTitle;

@@ -55,19 +55,6 @@ CMilitaryOfficerEquipmentPage* GeneralPage()
     return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
 }
 
-// The general-equipment page's selected general's item at the position; null without one.
-CGoods* GeneralItem(CPlayer* pMain, int nPosition)
-{
-    CMilitaryOfficerEquipmentPage* pPage = GeneralPage();
-    if (!pPage) {
-        return nullptr;
-    }
-    int nGeneral = 0, nSelected = 0;
-    pPage->GetMilitaryOfficerIdAndEquipment(nGeneral, nSelected);
-    const CGeneral* pGeneral = pMain->GetGeneralByID(nGeneral);
-    return pGeneral ? pGeneral->GetEquipe(nPosition) : nullptr;
-}
-
 // The goods properties of the two columns, and the names of their rows in drawing order.
 const int kProperty[CStrengthenEquipPage::kProperties] = {
     EGP_BASEATTACKADD, EGP_BASEDEFENSEADD, EGP_BASEHIT,     EGP_BASEDODGE,      EGP_BASECRITICAL,   EGP_BASECRITICAL_DEF,
@@ -102,9 +89,7 @@ bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 
 CStrengthenEquipPage::~CStrengthenEquipPage()
 {
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
 }
 
 bool CStrengthenEquipPage::Create(const char* pszFile)
@@ -140,23 +125,14 @@ void CStrengthenEquipPage::Open(int nPosition, vx::ui::Dialog* pParent)
         return;
     }
     m_pParentPage = pParent;
-    if (pParent == RolePage() && pParent->IsVisible()) {
-        m_pItem = pMain->GetGoodsByPosInEquip(nPosition);
-    } else if (pParent == GeneralPage() && pParent->IsVisible()) {
-        m_pItem = GeneralItem(pMain, nPosition);
-    }
+    m_pItem = PositionItem(pParent, nPosition);
     if (!m_pItem) {
         return;
     }
     m_nEquipPos = nPosition;
     m_nTenTimesLeft = 0;
     m_dwLastRequestTime = 0;
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
-    m_hBgLeft = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
-    m_hBgRight = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
-    m_hEquip = vx::graphics::CreateTexture("interfacetexture/zhuangbei_1.png", false);
+    LoadTextures(m_hBgLeft, m_hBgRight, m_hEquip, "interfacetexture/zhuangbei_1.png");
     m_nLevelCap = LevelCapOf(static_cast<int>(m_pItem->getEGP(EGP_LEVELLIMIT)));
     m_cost.pItem = nullptr;
     m_nOdds = NextCost().nOdds;
@@ -173,9 +149,7 @@ void CStrengthenEquipPage::Close()
     m_pItem = nullptr;
     m_pParentPage = nullptr;
     m_cost.pItem = nullptr;
-    vx::graphics::DeleteTexture(m_hBgLeft);
-    vx::graphics::DeleteTexture(m_hBgRight);
-    vx::graphics::DeleteTexture(m_hEquip);
+    FreeTextures(m_hBgLeft, m_hBgRight, m_hEquip);
 }
 
 void CStrengthenEquipPage::SetTenTimesButton()
@@ -439,19 +413,11 @@ void CStrengthenEquipPage::HandleInput()
         }
         return;
     }
-    if (Clicked(this, 4000)) {
-        HandBack(m_pParentPage, m_nEquipPos);
-        Close();
+    if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
-    for (unsigned int nTab : {4001u, 4003u}) {
-        if (Clicked(this, nTab)) {
-            const int nPos = m_nEquipPos;
-            vx::ui::Dialog* pParent = m_pParentPage;
-            Close();
-            OpenPositionPage(nTab, nPos, pParent);
-            return;
-        }
+    if (TakeTab(this, 4001u, 4003u, m_pParentPage, m_nEquipPos)) {
+        return;
     }
     if (Clicked(this, 5000)) {
         StrengthenOnce();
@@ -489,12 +455,7 @@ void CStrengthenEquipPage::Render()
     if (!IsVisible() || !m_pItem || !pMain || !m_pFont) {
         return;
     }
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgLeft, false);
-    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBgRight, false);
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hBgLeft, m_hBgRight);
     DrawBackGround();
     const RECTF pic = hud::Rect(this, 2006);
     vx::graphics::RenderTexture(pic.left, pic.top, hud::Width(pic), hud::Height(pic), 0xFFFFFFFFu, m_hEquip, false);

@@ -79,30 +79,12 @@ const char* QualityCode(uint32_t q)
     return q >= 1 && q <= 4 ? kCode[q] : kCode[0];
 }
 
-RECTF Moved(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
-
-void DrawStyle(int nSet, const unsigned short* pPieces, const RECTF& rc, uint32_t dwColour = kWhite)
-{
-    unsigned short pieces[9];
-    std::memcpy(pieces, pPieces, sizeof(pieces));
-    vx::ui::Static::DrawImageBegin(nSet);
-    vx::ui::Static::DrawImage(rc, pieces, false, dwColour);
-    vx::ui::Static::DrawImageEnd();
-}
-
 // Star icons from the left of the rectangle: set ones (icon 37) then empty ones (200).
 void DrawStars(const RECTF& rc, uint32_t dwCeiling, int32_t nStar)
 {
     const float w = hud::Width(rc);
     for (uint32_t i = 0; i < dwCeiling && i < 32; ++i) {
-        const RECTF star = Moved(rc, static_cast<float>(i) * (w + 2.0f), 0.0f);
+        const RECTF star = hud::Moved(rc, static_cast<float>(i) * (w + 2.0f), 0.0f);
         hud::Icon(0, static_cast<int32_t>(i) < nStar ? 37u : 200u, star);
     }
 }
@@ -189,7 +171,7 @@ float CMilitaryOfficerMainPage::AttrMax()
 RECTF CMilitaryOfficerMainPage::RowRect(int nRow)
 {
     const RECTF tmpl = hud::Rect(this, 4002);
-    return Moved(tmpl, 0.0f, m_list.fOffset - static_cast<float>(nRow) * m_fRowHeight);
+    return hud::Moved(tmpl, 0.0f, m_list.fOffset - static_cast<float>(nRow) * m_fRowHeight);
 }
 
 void CMilitaryOfficerMainPage::Render()
@@ -243,8 +225,8 @@ void CMilitaryOfficerMainPage::BackgroundRender()
         vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hBack2, false);
     }
     vx::graphics::EndSelfAlphaBlendMode();
-    DrawStyle(0, m_wStatic8, hud::Rect(this, 4000));
-    DrawStyle(0, m_wStatic1, hud::Rect(this, 5000));
+    hud::Frame(0, m_wStatic8, hud::Rect(this, 4000));
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 5000));
     static const unsigned int kLabels[3][2] = {{2000, 29}, {2002, 30}, {2004, 31}};
     for (const auto& l : kLabels) {
         hud::Icon(0, l[1], hud::Rect(this, l[0]));
@@ -287,7 +269,7 @@ void CMilitaryOfficerMainPage::RefreshShownSlots()
 void CMilitaryOfficerMainPage::MilitaryOfficerBasicRender()
 {
     const GENERALHAVELIST* pRecord = SelectedRecord();
-    DrawStyle(0, m_wStatic7, hud::Rect(this, 6000));
+    hud::Frame(0, m_wStatic7, hud::Rect(this, 6000));
     const RECTF ring1 = hud::Rect(this, 6004), ring2 = hud::Rect(this, 6005);
     if (m_hRing1) {
         vx::graphics::RenderTexture(ring1.left, ring1.top, hud::Width(ring1), hud::Height(ring1), kWhite, m_hRing1,
@@ -360,10 +342,10 @@ void CMilitaryOfficerMainPage::MilitaryOfficerBasicRender()
 void CMilitaryOfficerMainPage::RenderEmptyRow(const RECTF& row, const RECTF& area)
 {
     const float dy = row.top - hud::Rect(this, 4002).top;
-    const RECTF local = Moved(row, -area.left, -area.top);
-    DrawStyle(11, m_wRow, local);
-    hud::Icon(14, 3, Moved(hud::Rect(this, 4003), -area.left, dy - area.top));
-    const RECTF name = Moved(hud::Rect(this, 4005), -area.left, dy - area.top);
+    const RECTF local = hud::Moved(row, -area.left, -area.top);
+    hud::Frame(11, m_wRow, local);
+    hud::Icon(14, 3, hud::Moved(hud::Rect(this, 4003), -area.left, dy - area.top));
+    const RECTF name = hud::Moved(hud::Rect(this, 4005), -area.left, dy - area.top);
     const float fs = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
     m_pFont->BeginRenderText();
     m_pFont->RenderText(name.left, name.top + (hud::Height(name) - fs) / 2.0f, Text(11978), kBlack, 0.9f);
@@ -398,8 +380,8 @@ void CMilitaryOfficerMainPage::MilitaryOfficerListRender()
         }
         const GENERALHAVELIST& r = rosterList[static_cast<size_t>(i)];
         const float dx = -area.left, dy = row.top - tmpl.top - area.top;
-        auto at = [&](unsigned int id) { return Moved(hud::Rect(this, id), dx, dy); };
-        DrawStyle(11, m_wRow, Moved(row, -area.left, -area.top));
+        auto at = [&](unsigned int id) { return hud::Moved(hud::Rect(this, id), dx, dy); };
+        hud::Frame(11, m_wRow, hud::Moved(row, -area.left, -area.top));
         const RECTF head = at(4003);
         hud::Icon(14, 3, head);
         uint32_t set = 0, icon = 0;
@@ -410,7 +392,7 @@ void CMilitaryOfficerMainPage::MilitaryOfficerListRender()
                   at(4004));
         DrawStars(at(4006), r.starceiling, r.star);
         if (static_cast<int32_t>(r.id) == selectedGeneralId) {
-            DrawStyle(3, m_wSelect, hud::Grow(Moved(row, -area.left, -area.top), 5.0f), m_colorAnim.GetColor());
+            hud::Frame(3, m_wSelect, hud::Grow(hud::Moved(row, -area.left, -area.top), 5.0f), m_colorAnim.GetColor());
         }
         if (r.inFormation) {
             hud::Icon(2, 10, at(4009));
@@ -471,7 +453,7 @@ void CMilitaryOfficerMainPage::MilitaryOfficerAttributesRender()
         }
         const MILITARYOFFICERATTRIBUTES& a = entry.second;
         const float dy = m_attr.fOffset - static_cast<float>(i - 1) * m_fAttrHeight - area.top;
-        const RECTF line = Moved(tmpl, -area.left, dy);
+        const RECTF line = hud::Moved(tmpl, -area.left, dy);
         char sz[256];
         if (a.IDENTIFIC == "ERP_BASECRITICAL_HURT" || a.IDENTIFIC == "ERP_BASECRITICAL_HURT_DEF") {
             FormatCut(sz, sizeof(sz), Text(static_cast<int>(a.ATTRIBUTEFORMAT)), static_cast<double>(a.value) / 10.0);
@@ -479,8 +461,8 @@ void CMilitaryOfficerMainPage::MilitaryOfficerAttributesRender()
             FormatCut(sz, sizeof(sz), Text(static_cast<int>(a.ATTRIBUTEFORMAT)), a.value);
         }
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(Moved(label0, -area.left, dy), Text(static_cast<int>(a.ATTRIBUTENAME)), kBlack, 0.9f);
-        m_pFont->RenderText(Moved(value0, -area.left, dy), sz, 0xFF682828u, 0.9f);
+        m_pFont->RenderText(hud::Moved(label0, -area.left, dy), Text(static_cast<int>(a.ATTRIBUTENAME)), kBlack, 0.9f);
+        m_pFont->RenderText(hud::Moved(value0, -area.left, dy), sz, 0xFF682828u, 0.9f);
         m_pFont->EndRenderText();
         vx::graphics::RenderSolidQuad(line.left, line.top, hud::Width(line), 1.0f, kBlack);
     }

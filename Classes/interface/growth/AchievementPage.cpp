@@ -34,15 +34,6 @@ constexpr uint32_t kBlack = 0xFF000000u;
 
 CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
 
-void DrawStyle(int nSet, const unsigned short* pPieces, const RECTF& rc, uint32_t dwColour = kWhite)
-{
-    unsigned short pieces[9];
-    std::memcpy(pieces, pPieces, sizeof(pieces));
-    vx::ui::Static::DrawImageBegin(nSet);
-    vx::ui::Static::DrawImage(rc, pieces, false, dwColour);
-    vx::ui::Static::DrawImageEnd();
-}
-
 void DrawButton(const unsigned short* pPieces, const RECTF& rc, vx::ui::Button::BTNSTATUS e)
 {
     unsigned short pieces[36];
@@ -75,15 +66,6 @@ bool PlayEffect(vx::ui::ParticleSystemQuad* p, float fSeconds)
     p->update(fSeconds);
     p->draw();
     return p->isActive();
-}
-
-RECTF Moved(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
 }
 
 }  // namespace
@@ -373,7 +355,7 @@ const CAchievementPage::ACHIMENTINFORMATION* CAchievementPage::ChapterEntry(int 
 RECTF CAchievementPage::RewardRect(int nRow) const
 {
     CAchievementPage* self = const_cast<CAchievementPage*>(this);
-    const RECTF row = Moved(hud::Rect(self, 1009), 0.0f, -static_cast<float>(nRow) * kRowHeight + m_fOffset);
+    const RECTF row = hud::Moved(hud::Rect(self, 1009), 0.0f, -static_cast<float>(nRow) * kRowHeight + m_fOffset);
     return RECTF{row.right - 25.0f - 128.0f, row.right - 25.0f, row.top + 23.0f, row.top + 72.0f};
 }
 
@@ -538,16 +520,7 @@ bool CAchievementPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CAchievementPage::BackgroundRender()
 {
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (m_hTextures[0]) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[0], false);
-    }
-    if (m_hTextures[1]) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[1], false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
     static const unsigned int kIcons[3][2] = {{2006, 29}, {2008, 30}, {2010, 31}};
     for (const auto& l : kIcons) {
         hud::Icon(0, l[1], hud::Rect(this, l[0]));
@@ -575,7 +548,7 @@ void CAchievementPage::DrawRow(const ACHIMENTINFORMATION& e, const RECTF& row)
 {
     const bool bDone = e.nState == 2;
     const float fs = static_cast<float>(m_pFont->GetFontSize());
-    DrawStyle(16, m_wStatic2, row);
+    hud::Frame(16, m_wStatic2, row);
     const RECTF icon{row.left + 28.0f, row.left + 115.0f, row.bottom - 98.0f, row.bottom - 11.0f};
     if (e.nImageSet >= 0 && e.nIcon >= 0) {
         hud::Icon(static_cast<unsigned int>(e.nImageSet), static_cast<unsigned int>(e.nIcon), icon,
@@ -631,7 +604,7 @@ void CAchievementPage::DrawAchievementRelated(int nFirst)
             continue;
         }
         if (r >= nFirst && r <= nFirst + 4) {
-            const RECTF row = Moved(row0, -area.left, -static_cast<float>(r) * kRowHeight + m_fOffset - area.top);
+            const RECTF row = hud::Moved(row0, -area.left, -static_cast<float>(r) * kRowHeight + m_fOffset - area.top);
             DrawRow(e, row);
         }
         ++r;
@@ -639,8 +612,8 @@ void CAchievementPage::DrawAchievementRelated(int nFirst)
     vx::graphics::EndClipRectRender();
     // The focus rectangles were kept in clip space: back to the screen.
     if (m_bFocusSeen) {
-        m_rcFocusRow = Moved(m_rcFocusRow, area.left, area.top);
-        m_rcFocusIcon = Moved(m_rcFocusIcon, area.left, area.top);
+        m_rcFocusRow = hud::Moved(m_rcFocusRow, area.left, area.top);
+        m_rcFocusIcon = hud::Moved(m_rcFocusIcon, area.left, area.top);
     }
 }
 
@@ -651,15 +624,15 @@ void CAchievementPage::Render()
     }
     BackgroundRender();
     DrawBackGround();
-    DrawStyle(0, m_wGroupBox, hud::Rect(this, 1000));
-    DrawStyle(0, m_wScrollbar, hud::Rect(this, 1006));
+    hud::Frame(0, m_wGroupBox, hud::Rect(this, 1000));
+    hud::Frame(0, m_wScrollbar, hud::Rect(this, 1006));
     hud::Icon(0, 189, hud::Rect(this, 1001));
     hud::Icon(12, 11, hud::Rect(this, 1002));
     const int n = m_nCount[m_nChapter];
     if (n <= 4) {
-        DrawStyle(0, m_wScrollbar, hud::Rect(this, 1007));
+        hud::Frame(0, m_wScrollbar, hud::Rect(this, 1007));
     }
-    DrawStyle(0, m_wStatic7, hud::Rect(this, 1005));
+    hud::Frame(0, m_wStatic7, hud::Rect(this, 1005));
     CPlayer* pMain = Main();
     char sz[256];
     if (m_pFont && pMain) {

@@ -112,24 +112,14 @@ int CElvesAttributePage::Initialize()
     m_nCruisePressed = -1;
     ResetCruisePerformanceData();
     m_seqAnim.dwCurTime = 0;
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStatic6);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wStatic12);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
-    FreeTextures();
-    m_hBackLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
-    m_hBackRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
-    if (const char* pszPicture = elves::ElfPicturePath(m_data.dwID)) {
-        m_hPicture = vx::graphics::CreateTexture(pszPicture);
-    }
+    elvescare::LoadLook(m_data.dwID, m_wStatic1, m_wStatic6, m_wStatic12, m_wGroupBox, m_hBackLeft, m_hBackRight,
+                        m_hPicture);
     return 1;
 }
 
 void CElvesAttributePage::FreeTextures()
 {
-    vx::graphics::DeleteTexture(m_hBackLeft);
-    vx::graphics::DeleteTexture(m_hBackRight);
-    vx::graphics::DeleteTexture(m_hPicture);
+    elvescare::FreeLook(m_hBackLeft, m_hBackRight, m_hPicture);
 }
 
 void CElvesAttributePage::Close()
@@ -200,13 +190,9 @@ void CElvesAttributePage::HandleInput()
     if (clicked(1004)) {
         PlayUiSoundEffect(2);
         CInterface* t = Table();
-        CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr;
         CElvesMapPage* pMap = t ? t->GetElvesMapPage() : nullptr;
         if (m_bBackToMain) {
-            if (pMain && pMain->IsVisible()) {
-                pMain->SpiritSort();
-                pMain->BeginPopup();
-            }
+            BackToMainPage();
         } else if (pMap && pMap->IsVisible()) {
             pMap->BeginPopup();
         }

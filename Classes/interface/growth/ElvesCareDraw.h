@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "interface/growth/ElvesDraw.h"
 #include "interface/hud/HudDraw.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -31,14 +32,7 @@ inline RECTF Rect4(float l, float t, float r, float b)
     return rc;
 }
 
-inline RECTF Moved(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
+using hud::Moved;
 
 // Opaque black over the design size, then the two halves (self-alpha blend).
 inline void Backdrop(unsigned int hLeft, unsigned int hRight)
@@ -46,14 +40,7 @@ inline void Backdrop(unsigned int hLeft, unsigned int hRight)
     const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
     const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
     vx::graphics::RenderSolidQuad(0.0f, 0.0f, fW, fH, kBlack);
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (hLeft) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, hLeft, false);
-    }
-    if (hRight) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, hRight, false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(hLeft, hRight);
 }
 
 inline void Frame(const uint16_t* pPieces, const RECTF& rc, uint32_t dwColour = kWhite)
@@ -61,6 +48,31 @@ inline void Frame(const uint16_t* pPieces, const RECTF& rc, uint32_t dwColour = 
     vx::ui::Static::DrawImageBegin(0);
     vx::ui::Static::DrawImage(rc, pPieces, false, dwColour);
     vx::ui::Static::DrawImageEnd();
+}
+
+// Frees a care page's two background halves and elf picture.
+inline void FreeLook(unsigned int& hLeft, unsigned int& hRight, unsigned int& hPicture)
+{
+    vx::graphics::DeleteTexture(hLeft);
+    vx::graphics::DeleteTexture(hRight);
+    vx::graphics::DeleteTexture(hPicture);
+}
+
+// What a care page loads when it opens on elf dwID: its nine-slice frames, and
+// afresh the two background halves and the elf's picture (none without one).
+inline void LoadLook(uint32_t dwID, uint16_t* pStatic1, uint16_t* pStatic6, uint16_t* pStatic12, uint16_t* pGroupBox,
+                     unsigned int& hLeft, unsigned int& hRight, unsigned int& hPicture)
+{
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", pStatic1);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", pStatic6);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", pStatic12);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", pGroupBox);
+    FreeLook(hLeft, hRight, hPicture);
+    hLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
+    hRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
+    if (const char* pszPicture = elves::ElfPicturePath(dwID)) {
+        hPicture = vx::graphics::CreateTexture(pszPicture);
+    }
 }
 
 // Two half-width gradient quads, 2 units high, dark at the ends.

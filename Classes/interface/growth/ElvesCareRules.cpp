@@ -189,6 +189,15 @@ int GetElvesExtractingInformation(int& nKind, int& nPrice)
     return pMain ? pMain->GetElvesExtractingInformation(nKind, nPrice) : 0;
 }
 
+void BackToMainPage()
+{
+    CElvesMianPage* pMain = MainPage();
+    if (pMain && pMain->IsVisible()) {
+        pMain->SpiritSort();
+        pMain->BeginPopup();
+    }
+}
+
 uint32_t BlinkAlpha()
 {
     CInterface* pPages = GameManager::GetInstance()->GetInterface();

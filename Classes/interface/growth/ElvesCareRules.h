@@ -56,6 +56,10 @@ const CElvesMianPage::ELVESDATA* HeldElf(uint32_t dwID);
 int SpiritExtracting();
 int GetElvesExtractingInformation(int& nKind, int& nPrice);
 
+// The back button's way home: the main page, while shown, re-sorts its elves
+// and takes the modal state back.
+void BackToMainPage();
+
 // Alpha of the shared 700 ms blink of the gain texts.
 uint32_t BlinkAlpha();
 

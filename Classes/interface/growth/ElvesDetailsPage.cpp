@@ -228,10 +228,7 @@ void CElvesDetailsPage::Render()
     const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
     const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
     vx::graphics::RenderSolidQuad(0.0f, 0.0f, fW, fH, elves::kBlack);
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, elves::kWhite, m_hTextures[0], false);
-    vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, elves::kWhite, m_hTextures[1], false);
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
     DrawBackGround();
     DrawControl();
     DrawForeground();

@@ -93,24 +93,14 @@ int CElvesLStarPage::Initialize(CElvesMianPage::ELVESDATA data, int nUnused)
         m_pParticle->resetSystem();
     }
     m_seqAnim.dwCurTime = 0;
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStatic6);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wStatic12);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
-    FreeTextures();
-    m_hBackLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
-    m_hBackRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
-    if (const char* pszPicture = elves::ElfPicturePath(m_data.dwID)) {
-        m_hPicture = vx::graphics::CreateTexture(pszPicture);
-    }
+    elvescare::LoadLook(m_data.dwID, m_wStatic1, m_wStatic6, m_wStatic12, m_wGroupBox, m_hBackLeft, m_hBackRight,
+                        m_hPicture);
     return 1;
 }
 
 void CElvesLStarPage::FreeTextures()
 {
-    vx::graphics::DeleteTexture(m_hBackLeft);
-    vx::graphics::DeleteTexture(m_hBackRight);
-    vx::graphics::DeleteTexture(m_hPicture);
+    elvescare::FreeLook(m_hBackLeft, m_hBackRight, m_hPicture);
 }
 
 void CElvesLStarPage::Close()
@@ -211,12 +201,7 @@ void CElvesLStarPage::HandleInput()
     };
     if (clicked(1005)) {
         PlayUiSoundEffect(2);
-        CInterface* t = GameManager::GetInstance()->GetInterface();
-        CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr;
-        if (pMain && pMain->IsVisible()) {
-            pMain->SpiritSort();
-            pMain->BeginPopup();
-        }
+        BackToMainPage();
         Close();
     } else if (clicked(2000)) {
         PlayUiSoundEffect(3);

@@ -21,6 +21,7 @@
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/TitlePage.h"
+#include "interface/growth/RoleSheetDraw.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
 #include "scene/CGoods.h"
@@ -46,25 +47,6 @@ const char* const kTextures[3] = {"interfacetexture/juese_bj.png", "interfacetex
 // The three features of the hint arrays and the panel tabs, in this order.
 const char* const kFeatureVars[3] = {"UPGRADE_OPEN", "STRENGTHENING_OPEN", "MOSAIC_OPEN"};
 
-// Attribute identifiers and the role variables that hold their values.
-const struct {
-    const char* pszIdentific;
-    const char* pszVariable;
-} kAttributeVars[12] = {
-    {"ERP_BASEHP", "PLAYER_HP"},
-    {"ERP_BASEMP", "PLAYER_MP"},
-    {"ERP_BASEATTACKADD", "PLAYER_ATTACK"},
-    {"ERP_BASEDEFENSEADD", "PLAYER_DEFANCE"},
-    {"ERP_BASE_HPRECOVER", "PLAYER_HPRECOVER"},
-    {"ERP_BASE_MPRECOVER", "PLAYER_MPRECOVER"},
-    {"ERP_BASEHIT", "PLAYER_HIT"},
-    {"ERP_BASEDODGE", "PLAYER_DODGE"},
-    {"ERP_BASECRITICAL", "PLAYER_CRITICAL"},
-    {"ERP_BASECRITICAL_DEF", "PLAYER_CRITICALDEF"},
-    {"ERP_BASECRITICAL_HURT", "PLAYER_CRITICAL_HURT"},
-    {"ERP_BASECRITICAL_HURT_DEF", "PLAYER_CRITICAL_HURT_DEF"},
-};
-
 CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
 CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
@@ -82,15 +64,6 @@ bool In(vx::ui::Dialog* pPage, unsigned int nID, const cc::CCPoint& pt)
 }
 
 float HeightOf(vx::ui::Dialog* pPage, unsigned int nID) { return hud::Height(hud::Rect(pPage, nID)); }
-
-RECTF Shifted(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
 
 // Text vertically centred in the rectangle, from its left edge (plus dx).
 void TextLeft(vx::ui::TypeFont* pFont, const RECTF& rc, float dx, const char* psz, uint32_t dwColour, float fScale)
@@ -303,11 +276,8 @@ void CFreshRoleAttributePage::SetRoleAttribute()
         return;
     }
     for (auto& entry : m_mapAttributes) {
-        for (const auto& v : kAttributeVars) {
-            if (entry.second.strIdentific == v.pszIdentific) {
-                entry.second.value = p->GetVarInt(v.pszVariable);
-                break;
-            }
+        if (const char* pszVariable = rolesheet::AttributeVariable(entry.second.strIdentific)) {
+            entry.second.value = p->GetVarInt(pszVariable);
         }
     }
 }
@@ -474,25 +444,7 @@ void CFreshRoleAttributePage::PlayBasic()
     for (int i = 0; i < kSlots; ++i) {
         const RECTF slot = hud::Rect(this, 4000u + static_cast<unsigned int>(i));
         hud::Icon(0, 143, slot);
-        const CGoods* g = p->GetGoodsByPosInEquip(i + 1);
-        if (!g) {
-            continue;
-        }
-        unsigned int nSet = 0, nIcon = 0;
-        g->GetGoodsQualityGardenID(nSet, nIcon);
-        hud::Icon(nSet, nIcon, slot);
-        g->GetGoodsIconRenderId(nSet, nIcon);
-        hud::Icon(nSet, nIcon, hud::Grow(slot, -8.0f));
-        const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
-        if (nLevel > 0) {
-            char szLevel[16];
-            std::snprintf(szLevel, sizeof(szLevel), "+%d", nLevel);
-            const float w = static_cast<float>(m_pFont->GetWidthFromString(szLevel)) * 0.9f;
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, slot.top + 0.8f, szLevel, kWhite, 0xFF000000u,
-                                1.0f, 0.9f);
-            m_pFont->EndRenderText();
-        }
+        rolesheet::WornItem(m_pFont, p->GetGoodsByPosInEquip(i + 1), slot);
     }
     if (m_nSelectedPos >= 1 && m_nSelectedPos <= kSlots) {
         const RECTF slot = hud::Rect(this, 4000u + static_cast<unsigned int>(m_nSelectedPos - 1));
@@ -504,35 +456,7 @@ void CFreshRoleAttributePage::PlayBasic()
 
 void CFreshRoleAttributePage::PlayMoldRender()
 {
-    CPlayer* p = Main();
-    RECTF view = hud::Rect(this, 1001);
-    const float w = hud::Width(view), h = hud::Height(view);
-    if (!p || !(w > 0.0f) || !(h > 0.0f)) {
-        return;
-    }
-    vx::graphics::BeginClipRectRender(&view, 182);
-    // Whatever the scene left in the depth buffer must not hide the model.
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    kmMat4 savedProj, savedView, proj, look;
-    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
-    vx::math::MathMatrixOrthoLH(&proj, 2.0f, 2.0f * (h / w), 2.0f, 256.0f);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&proj);
-    const kmVec3 eye{0.0f, 1.0f, 4.0f}, at{0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    vx::math::MathMatrixLookAtLH(&look, &eye, &at, &up);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&look);
-    p->DisplayForRoleWindow(m_modelAnim, 0.0f, 0.0f, 0.0f, 1.0f, m_fModelAngle * 0.017453292f, "s000", 1.0f, nullptr,
-                            nullptr);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&savedProj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&savedView);
-    glDisable(GL_DEPTH_TEST);
-    vx::graphics::EndClipRectRender();
+    rolesheet::Model(Main(), hud::Rect(this, 1001), 182, m_modelAnim, m_fModelAngle);
 }
 
 void CFreshRoleAttributePage::RoleAttribute()
@@ -566,7 +490,7 @@ void CFreshRoleAttributePage::RoleAttribute()
             if (i >= first) {
                 // Row i, i rows below the templates, lifted by the offset, relative to the clip.
                 const float dy = -static_cast<float>(i) * h + m_attrScroll.fOffset - clip.top;
-                const RECTF row = Shifted(rowTmpl, -clip.left, dy);
+                const RECTF row = hud::Moved(rowTmpl, -clip.left, dy);
                 const float y = row.top + (h - fFont) / 2.0f;
                 FormatAttribute(entry.second, sz, sizeof(sz));
                 m_pFont->BeginRenderText();

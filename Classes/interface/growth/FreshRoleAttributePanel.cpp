@@ -93,15 +93,6 @@ CFreshRoleAttributePage::DESC Band(bool bIcon, uint32_t dwIcon)
     return d;
 }
 
-RECTF Moved(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
-
 }  // namespace
 
 // ---- Lines ----
@@ -241,7 +232,7 @@ void CFreshRoleAttributePage::ClntrolsReset()
         }
         CONTROLS& c = it->second;
         c.nState = 0;
-        c.rcCur = Moved(c.rcHome, fHalf, 0.0f);
+        c.rcCur = hud::Moved(c.rcHome, fHalf, 0.0f);
         if (w) {
             w->MoveTo(static_cast<int>(c.rcCur.left), static_cast<int>(c.rcCur.top));
             w->ShowWindow(false);
@@ -277,7 +268,7 @@ void CFreshRoleAttributePage::ChangeClntrols()
         vx::ui::Window* w = GetControl(nID);
         if (c.nState == 2) {
             if (w) w->MoveWindow(-static_cast<int>(d), 0);
-            c.rcCur = Moved(c.rcCur, -d, 0.0f);
+            c.rcCur = hud::Moved(c.rcCur, -d, 0.0f);
             if (c.rcCur.left <= c.rcHome.left) {
                 m_nPanelState = 1;
                 c.nState = 0;
@@ -286,7 +277,7 @@ void CFreshRoleAttributePage::ChangeClntrols()
             }
         } else if (c.nState == 1) {
             if (w) w->MoveWindow(static_cast<int>(d), 0);
-            c.rcCur = Moved(c.rcCur, d, 0.0f);
+            c.rcCur = hud::Moved(c.rcCur, d, 0.0f);
             // 6000 moves first, so every control stops in the same frame.
             if (background != m_mapControls.end() && background->second.rcCur.left >= fOut) {
                 m_nPanelState = -1;

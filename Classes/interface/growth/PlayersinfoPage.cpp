@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/RoleSheetDraw.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -33,33 +34,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
-
-const struct {
-    const char* pszIdentific;
-    const char* pszVariable;
-} kAttributeVars[12] = {
-    {"ERP_BASEHP", "PLAYER_HP"},
-    {"ERP_BASEMP", "PLAYER_MP"},
-    {"ERP_BASEATTACKADD", "PLAYER_ATTACK"},
-    {"ERP_BASEDEFENSEADD", "PLAYER_DEFANCE"},
-    {"ERP_BASE_HPRECOVER", "PLAYER_HPRECOVER"},
-    {"ERP_BASE_MPRECOVER", "PLAYER_MPRECOVER"},
-    {"ERP_BASEHIT", "PLAYER_HIT"},
-    {"ERP_BASEDODGE", "PLAYER_DODGE"},
-    {"ERP_BASECRITICAL", "PLAYER_CRITICAL"},
-    {"ERP_BASECRITICAL_DEF", "PLAYER_CRITICALDEF"},
-    {"ERP_BASECRITICAL_HURT", "PLAYER_CRITICAL_HURT"},
-    {"ERP_BASECRITICAL_HURT_DEF", "PLAYER_CRITICAL_HURT_DEF"},
-};
-
-void DrawStyle(const unsigned short* pPieces, const RECTF& rc)
-{
-    unsigned short pieces[9];
-    std::copy(pPieces, pPieces + 9, pieces);
-    vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(rc, pieces, false, kWhite);
-    vx::ui::Static::DrawImageEnd();
-}
 
 CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
 
@@ -109,11 +83,9 @@ void CPlayersinfoPage::ReadRoleAttribute()
         a.dwNameID = pTable->cellToUInt32(szKey, "ATTRIBUTENAME");
         a.dwFormatID = pTable->cellToUInt32(szKey, "ATTRIBUTEFORMAT");
         a.strIdentific = pTable->cell(szKey, "IDENTIFIC");
-        for (const auto& v : kAttributeVars) {
-            if (m_pPlayer && a.strIdentific == v.pszIdentific) {
-                a.value = m_pPlayer->GetVarInt(v.pszVariable);
-                break;
-            }
+        const char* pszVariable = rolesheet::AttributeVariable(a.strIdentific);
+        if (m_pPlayer && pszVariable) {
+            a.value = m_pPlayer->GetVarInt(pszVariable);
         }
         m_mapAttributes.emplace(dwKey, a);
     }
@@ -195,33 +167,7 @@ void CPlayersinfoPage::VipIcon(uint32_t dwVip, unsigned int* pSet, unsigned int*
 
 void CPlayersinfoPage::DisPlaymember()
 {
-    RECTF view = hud::Rect(this, 2004);
-    const float w = hud::Width(view), h = hud::Height(view);
-    if (!m_pPlayer || !(w > 0.0f) || !(h > 0.0f)) {
-        return;
-    }
-    vx::graphics::BeginClipRectRender(&view, 65);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    kmMat4 savedProj, savedView, proj, look;
-    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
-    vx::math::MathMatrixOrthoLH(&proj, 2.0f, 2.0f * (h / w), 2.0f, 256.0f);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&proj);
-    const kmVec3 eye{0.0f, 1.0f, 4.0f}, at{0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    vx::math::MathMatrixLookAtLH(&look, &eye, &at, &up);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&look);
-    m_pPlayer->DisplayForRoleWindow(m_modelAnim, 0.0f, 0.0f, 0.0f, 1.0f, m_fModelAngle * 0.017453292f, "s000", 1.0f,
-                                    nullptr, nullptr);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&savedProj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&savedView);
-    glDisable(GL_DEPTH_TEST);
-    vx::graphics::EndClipRectRender();
+    rolesheet::Model(m_pPlayer.get(), hud::Rect(this, 2004), 65, m_modelAnim, m_fModelAngle);
 }
 
 void CPlayersinfoPage::PlayerInformationDraw()
@@ -287,11 +233,11 @@ void CPlayersinfoPage::Render()
         return;
     }
     DrawBackGround();
-    DrawStyle(m_wGroupBox, hud::Rect(this, 1005));
-    DrawStyle(m_wGroupBox, hud::Rect(this, 1006));
-    DrawStyle(m_wStatic1, hud::Rect(this, 1007));
-    DrawStyle(m_wStatic1, hud::Rect(this, 1008));
-    DrawStyle(m_wStatic7, hud::Rect(this, 1009));
+    hud::Frame(0, m_wGroupBox, hud::Rect(this, 1005));
+    hud::Frame(0, m_wGroupBox, hud::Rect(this, 1006));
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 1007));
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 1008));
+    hud::Frame(0, m_wStatic7, hud::Rect(this, 1009));
     DisPlaymember();
     hud::Icon(0, 189, hud::Rect(this, 1001));
     DrawControl();
@@ -303,25 +249,7 @@ void CPlayersinfoPage::Render()
     }
     for (int i = 0; i < 9; ++i) {
         const RECTF slot = hud::Rect(this, 2005u + static_cast<unsigned int>(i));
-        const CGoods* g = m_pPlayer->GetGoodsByPosInEquip(i + 1);
-        if (!g) {
-            continue;
-        }
-        unsigned int nSet = 0, nIcon = 0;
-        g->GetGoodsQualityGardenID(nSet, nIcon);
-        hud::Icon(nSet, nIcon, slot);
-        g->GetGoodsIconRenderId(nSet, nIcon);
-        hud::Icon(nSet, nIcon, hud::Grow(slot, -8.0f));
-        const int nLevel = static_cast<int>(g->getEGP(EGP_GOODSLEVEL));
-        if (nLevel > 0) {
-            char szLevel[16];
-            std::snprintf(szLevel, sizeof(szLevel), "+%d", nLevel);
-            const float w = m_pFont->GetWidthFromString(szLevel) * 0.9f;
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, slot.top + 0.8f, szLevel, kWhite, kBlack, 1.0f,
-                                0.9f);
-            m_pFont->EndRenderText();
-        }
+        rolesheet::WornItem(m_pFont, m_pPlayer->GetGoodsByPosInEquip(i + 1), slot);
     }
     DrawForeground();
     PlayerInformationDraw();

@@ -728,16 +728,7 @@ void CRoleSkillPage::Render()
 
 void CRoleSkillPage::BackgroundRender()
 {
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (m_hTextures[0]) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[0], false);
-    }
-    if (m_hTextures[1]) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[1], false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
     vx::ui::Static::DrawImageBegin(0);
     vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wStaticNormal1, false, kWhite);
     vx::ui::Static::DrawImage(hud::Rect(this, 6000), m_wStaticNormal8, false, kWhite);

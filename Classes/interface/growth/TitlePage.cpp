@@ -52,24 +52,6 @@ const tagPropertyKey kKeys[] = {
     {"ERP_BASECRITICAL_HURT", 11, 77121}, {"ERP_BASECRITICAL_HURT_DEF", 12, 77122},
 };
 
-void DrawStyle(int nSet, const unsigned short* pPieces, const RECTF& rc, uint32_t dwColour = kWhite)
-{
-    unsigned short pieces[9];
-    std::memcpy(pieces, pPieces, sizeof(pieces));
-    vx::ui::Static::DrawImageBegin(nSet);
-    vx::ui::Static::DrawImage(rc, pieces, false, dwColour);
-    vx::ui::Static::DrawImageEnd();
-}
-
-RECTF Moved(RECTF rc, float dx, float dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
-}
-
 }  // namespace
 
 CTitlePage::CTitlePage() = default;
@@ -320,7 +302,7 @@ bool CTitlePage::CheckIsClickItem(float x, float y, const RECTF& rc)
 
 RECTF CTitlePage::CalClipingRectWithIndex(int nIndex) const
 {
-    return Moved(hud::Rect(const_cast<CTitlePage*>(this), 7), 0.0f,
+    return hud::Moved(hud::Rect(const_cast<CTitlePage*>(this), 7), 0.0f,
                  -static_cast<float>(nIndex) * (m_fRowHeight + kRowGap) + m_fOffset);
 }
 
@@ -503,16 +485,7 @@ void CTitlePage::OwnRenderText(const char* pszText, const RECTF& rc, uint32_t dw
 
 void CTitlePage::BackgroundRender()
 {
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-    if (m_hTextures[0]) {
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[0], false);
-    }
-    if (m_hTextures[1]) {
-        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, kWhite, m_hTextures[1], false);
-    }
-    vx::graphics::EndSelfAlphaBlendMode();
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
     const RECTF banner = hud::Rect(this, 22);
     const float fMid = (banner.left + banner.right) / 2.0f;
     hud::Icon(25, 24, RECTF{banner.left, fMid, banner.top, banner.bottom});
@@ -522,7 +495,7 @@ void CTitlePage::BackgroundRender()
         m_pFont->RenderText(banner, hud::Text(31200), 0xFFE2E7C6u, 1.5f);
         m_pFont->EndRenderText();
     }
-    DrawStyle(0, m_wStatic1, hud::Rect(this, 5));
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 5));
     for (int i = 0; i < 3; ++i) {
         hud::Icon(0, i + 1 == m_nType ? 53u : 108u, hud::Rect(this, 2u + static_cast<unsigned int>(i)));
     }
@@ -549,7 +522,7 @@ void CTitlePage::UpdateBtnState()
 
 void CTitlePage::RenderTitleInfo()
 {
-    DrawStyle(16, m_wStatic2, hud::Rect(this, 14));
+    hud::Frame(16, m_wStatic2, hud::Rect(this, 14));
     if (!m_pFont) {
         return;
     }
@@ -562,7 +535,7 @@ void CTitlePage::RenderTitleInfo()
 
 void CTitlePage::RenderSelectRect(const RECTF& rc)
 {
-    DrawStyle(3, m_wSelect, hud::Grow(rc, 5.0f), m_colorAnim.GetColor());
+    hud::Frame(3, m_wSelect, hud::Grow(rc, 5.0f), m_colorAnim.GetColor());
 }
 
 void CTitlePage::RenderTitleList()
@@ -583,11 +556,11 @@ void CTitlePage::RenderTitleList()
             continue;
         }
         const float dy = rc.top - row0.top;
-        auto in = [&](const RECTF& r) { return Moved(r, -area.left, dy - area.top); };
+        auto in = [&](const RECTF& r) { return hud::Moved(r, -area.left, dy - area.top); };
         if ((m_fDownX != 0.0f || m_fDownY != 0.0f) && CheckIsClickItem(m_fDownX, m_fDownY, rc)) {
             m_strSelect = t.strKey;
         }
-        DrawStyle(0, m_wGroupBox, in(row0));
+        hud::Frame(0, m_wGroupBox, in(row0));
         if (t.nImageSetID >= 0 && t.nIconID >= 0) {
             hud::Icon(static_cast<unsigned int>(t.nImageSetID), static_cast<unsigned int>(t.nIconID), in(icon0),
                       t.byOwned ? kWhite : 0x80FFFFFFu);
@@ -634,8 +607,8 @@ void CTitlePage::FreshAttributeDis(const tagTitleInfo& info)
     m_pFont->BeginRenderText();
     for (const auto& e : info.mapAddPro) {
         const float d = -static_cast<float>(a) * fStep;
-        OwnRenderText(e.second.strName.c_str(), Moved(names, 0.0f, d), kBlack, 1.0f);
-        OwnRenderText(e.second.strValue.c_str(), Moved(values, 0.0f, d), kBrown, 1.0f);
+        OwnRenderText(e.second.strName.c_str(), hud::Moved(names, 0.0f, d), kBlack, 1.0f);
+        OwnRenderText(e.second.strValue.c_str(), hud::Moved(values, 0.0f, d), kBrown, 1.0f);
         ++a;
     }
     m_pFont->EndRenderText();

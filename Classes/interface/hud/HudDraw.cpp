@@ -5,9 +5,11 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 
@@ -92,6 +94,36 @@ void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon)
         *pSet = static_cast<unsigned int>(info.nMinHeadImageSet);
         *pIcon = static_cast<unsigned int>(info.nMinHeadIcon);
     }
+}
+
+RECTF Moved(RECTF rc, float dx, float dy)
+{
+    rc.left += dx;
+    rc.right += dx;
+    rc.top += dy;
+    rc.bottom += dy;
+    return rc;
+}
+
+void Frame(int nSet, const uint16_t* pPieces, const RECTF& rc, uint32_t dwColor)
+{
+    vx::ui::Static::DrawImageBegin(nSet);
+    vx::ui::Static::DrawImage(rc, pPieces, false, dwColor);
+    vx::ui::Static::DrawImageEnd();
+}
+
+void Halves(unsigned int hLeft, unsigned int hRight)
+{
+    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
+    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
+    vx::graphics::BeginSelfAlphaBlendMode(1, 0);
+    if (hLeft) {
+        vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, hLeft, false);
+    }
+    if (hRight) {
+        vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, hRight, false);
+    }
+    vx::graphics::EndSelfAlphaBlendMode();
 }
 
 void HpGauge(const RECTF& rc, uint32_t dwHP, uint32_t dwMaxHP)

@@ -21,12 +21,16 @@ RECTF Rect(vx::ui::Dialog* pPage, unsigned int nID);
 // Grown by d on every side (shrunk for a negative d).
 RECTF Grow(RECTF rc, float d);
 RECTF Grow(RECTF rc, float dx, float dy);
+// Shifted by dx and dy.
+RECTF Moved(RECTF rc, float dx, float dy);
 // Inclusive point test.
 bool Inside(const RECTF& rc, float x, float y);
 float Width(const RECTF& rc);
 float Height(const RECTF& rc);
 // Icon n of image set s stretched over the rectangle, in its own batch.
 void Icon(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t dwColor = 0xFFFFFFFF, bool bGray = false);
+// Nine-slice pieces of image set nSet stretched over the rectangle, in their own batch.
+void Frame(int nSet, const uint16_t* pPieces, const RECTF& rc, uint32_t dwColor = 0xFFFFFFFF);
 // Icon at its natural size (times the scale) with its lower-left corner at (x, y).
 void IconAt(unsigned int nSet, unsigned int nIcon, float x, float y, float fScale = 1.0f);
 // The natural size of an icon; false (0 x 0) when the set or icon is missing.
@@ -39,6 +43,9 @@ void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon);
 // The ally HP gauge: icon 8 of set 13 at the rectangle's top-left, losing its
 // upper part as HP falls; a maximum of 0 draws nothing.
 void HpGauge(const RECTF& rc, uint32_t dwHP, uint32_t dwMaxHP);
+// A page's two background halves over the design size, in self-alpha blend;
+// a handle of 0 draws nothing.
+void Halves(unsigned int hLeft, unsigned int hRight);
 // The language text, "" when it has none.
 const char* Text(int nID);
 // Sets a control's text; a rich-text box (whose SetWindowText hides the
