@@ -55,14 +55,6 @@ void Anim(vx::ui::Manager::tagSequecenAnim& a, const RECTF& rc)
     vx::ui::Manager::GetInstance()->DrawSequenceAnim(rc.left, rc.top, hud::Width(rc), hud::Height(rc), a, kWhite);
 }
 
-float IconWidth(unsigned int nSet, unsigned int nIcon)
-{
-    float w = 0.0f;
-    float h = 0.0f;
-    hud::IconSize(nSet, nIcon, &w, &h);
-    return w;
-}
-
 // A text, an icon and a second text as one line centred in the rectangle.
 void PriceLine(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszFirst, unsigned int nIcon,
                const char* pszSecond, uint32_t dwColour, float fScale, bool bShadow)

@@ -199,7 +199,9 @@ TEST_F(TowerPageTest, FloorCellsStartEveryFifthFloorUpToTheBest)
             EXPECT_FALSE(SentText("s_starttower"));
             EXPECT_FALSE(m_page->IsEnterScene());
         }
-        if (c.toast) EXPECT_TRUE(Prompted(c.toast));
+        if (c.toast) {
+            EXPECT_TRUE(Prompted(c.toast));
+        }
     }
 }
 

@@ -317,16 +317,6 @@ TEST_F(TitlePageTest, UnheldOrOverlongTitlesSendNothing)
 
 const char kAchHead[] = "achievements\nKEY,achid,hidetype,iconid,imagesetid,dcripid,achnameid,achpoint,showtype,tarvalue1,money,gold\n";
 
-std::string AchRows(int chapter, int firstId, int count, int firstKey)
-{
-    std::string s;
-    for (int i = 0; i < count; ++i) {
-        s += std::to_string(firstKey + i) + "," + std::to_string(firstId + i) + ",0,189,0,196626,196607,10," +
-             std::to_string(chapter) + ",10,100,0\n";
-    }
-    return s;
-}
-
 class AchievementPageTest : public ItemsPageTest {
 protected:
     void SetUp() override

@@ -358,7 +358,9 @@ TEST_F(BlackShopTest, CurrenciesBoughtOffersAndUnknownCostTypes)
         EXPECT_EQ(Count("s_buyblackgood"), 0);
         EXPECT_EQ(Prompted(180051), level == 20) << level;
         EXPECT_EQ(m_box->IsVisible(), level == 21) << level;
-        if (level == 21) EXPECT_EQ(m_box->m_strText, Text(180474));
+        if (level == 21) {
+            EXPECT_EQ(m_box->m_strText, Text(180474));
+        }
         m_box->Close();
     }
     m_main->SaveVarInt("FREE_BLESS_COUNT", 5);
