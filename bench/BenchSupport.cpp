@@ -24,6 +24,7 @@ extern "C" {
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
+#include "scene/CGoods.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -174,6 +175,33 @@ bool RunLuaLoop(benchmark::State& state, lua_State* L, const std::string& body, 
     const double us = seconds * 1e6 > 0 ? seconds * 1e6 : 1;
     state.counters["calls_per_us"] = static_cast<double>(state.iterations()) * nCalls / us;
     return true;
+}
+
+CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, const std::string& props, int wornAt)
+{
+    if (CGoods* held = pPlayer->GetGoodsByID(uuid.c_str())) {
+        return held;
+    }
+    CGoods* g = new CGoods();
+    const std::string json =
+        std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[" + props + "]}";
+    if (!g->json_decode(json.c_str())) {
+        delete g;
+        return nullptr;
+    }
+    pPlayer->AddGoods(g, false);
+    if (wornAt >= 0) {
+        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+            if (pPlayer->GetGoodsInBag(i) == g) pPlayer->SetGoodsInBags(i, nullptr, false);
+        }
+        pPlayer->SetGoodsInEquip(wornAt, g);
+    }
+    return g;
+}
+
+std::string Prop(int id, int value)
+{
+    return "{\"pid\":" + std::to_string(id) + ",\"pvalue\":" + std::to_string(value) + "}";
 }
 
 }  // namespace bench

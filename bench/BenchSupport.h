@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CGoods;
+class CPlayer;
 class CScene;
 class GameManager;
 struct lua_State;
@@ -49,6 +51,14 @@ void EnterTown(GameManager* pManager, const char* name, int level);
 // The town of a page benchmark: PrepareGame, the shipped tables and texts read
 // once, every page made and EnterTown with "Aster" at `level`.
 GameManager* PrepareTown(benchmark::State& state, const char* writableFolder, int level);
+
+// A goods of the player (JSON properties `props`, as "{"pid":..,"pvalue":..},..."),
+// in the bag or worn at the position; the one already held under that id when
+// there is one; null when the JSON is refused.
+CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, const std::string& props,
+                 int wornAt = -1);
+// One property of that JSON.
+std::string Prop(int id, int value);
 
 // A frame benchmark: `frame` run nWarm times, then once per iteration; the
 // counter "allocs" is operator new calls per frame once warm.

@@ -30,22 +30,6 @@
 
 namespace {
 
-CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const std::string& props, int wornAt = -1,
-                 const char* orig = "sword_03")
-{
-    if (CGoods* g = pPlayer->GetGoodsByID(uuid.c_str())) return g;
-    CGoods* g = new CGoods();
-    g->json_decode("{\"origname\":\"" + std::string(orig) + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[" + props + "]}");
-    pPlayer->AddGoods(g, false);
-    if (wornAt >= 0) {
-        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
-            if (pPlayer->GetGoodsInBag(i) == g) pPlayer->SetGoodsInBags(i, nullptr, false);
-        }
-        pPlayer->SetGoodsInEquip(wornAt, g);
-    }
-    return g;
-}
-
 GameManager* Prepare(benchmark::State& state)
 {
     GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-enhance/", 30);
@@ -58,10 +42,10 @@ GameManager* Prepare(benchmark::State& state)
     const std::string sword = "{\"pid\":2,\"pvalue\":2},{\"pid\":200,\"pvalue\":1},{\"pid\":201,\"pvalue\":0},"
                               "{\"pid\":202,\"pvalue\":10},{\"pid\":300,\"pvalue\":100},{\"pid\":301,\"pvalue\":40},"
                               "{\"pid\":320,\"pvalue\":300},{\"pid\":321,\"pvalue\":301}";
-    AddGoods(pPlayer, "bench-star", sword + ",{\"pid\":251,\"pvalue\":3}");
-    AddGoods(pPlayer, "bench-stones", "{\"pid\":2,\"pvalue\":1},{\"pid\":101,\"pvalue\":999}", -1, "xingshi_1");
-    AddGoods(pPlayer, "bench-worn", sword + ",{\"pid\":3,\"pvalue\":4},{\"pid\":251,\"pvalue\":5}", 1);
-    AddGoods(pPlayer, "bench-new", sword);
+    bench::AddGoods(pPlayer, "bench-star", "sword_03", sword + ",{\"pid\":251,\"pvalue\":3}");
+    bench::AddGoods(pPlayer, "bench-stones", "xingshi_1", "{\"pid\":2,\"pvalue\":1},{\"pid\":101,\"pvalue\":999}");
+    bench::AddGoods(pPlayer, "bench-worn", "sword_03", sword + ",{\"pid\":3,\"pvalue\":4},{\"pid\":251,\"pvalue\":5}", 1);
+    bench::AddGoods(pPlayer, "bench-new", "sword_03", sword);
     return pManager;
 }
 

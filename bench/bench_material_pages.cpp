@@ -23,31 +23,6 @@
 
 namespace {
 
-// A goods of the main player, in the bag or worn at the position.
-CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, const std::string& props, int wornAt = -1)
-{
-    CGoods* g = new CGoods();
-    const std::string json =
-        std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[" + props + "]}";
-    if (!g->json_decode(json.c_str())) {
-        delete g;
-        return nullptr;
-    }
-    pPlayer->AddGoods(g, false);
-    if (wornAt >= 0) {
-        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
-            if (pPlayer->GetGoodsInBag(i) == g) pPlayer->SetGoodsInBags(i, nullptr, false);
-        }
-        pPlayer->SetGoodsInEquip(wornAt, g);
-    }
-    return g;
-}
-
-std::string Prop(int id, int value)
-{
-    return "{\"pid\":" + std::to_string(id) + ",\"pvalue\":" + std::to_string(value) + "}";
-}
-
 void BM_MaterialPages_StrengtheningFrame(benchmark::State& state)
 {
     cc::clock::ManualClock clock(1700000000LL * 1000000);
@@ -56,11 +31,11 @@ void BM_MaterialPages_StrengtheningFrame(benchmark::State& state)
     CPlayer* pPlayer = pManager->GetMainPlayer();
     CInterface* t = pManager->GetInterface();
     pPlayer->SaveVarInt("STRENGTHENING_OPEN", 1);
-    AddGoods(pPlayer, "bench-sword", "sword_01",
-             Prop(EGP_GOODSLEVEL, 5) + "," + Prop(EGP_LEVELLIMIT, 30) + "," + Prop(EGP_PINZHI, 2) + "," +
-                 Prop(EGP_EQUIPPOS, 1) + "," + Prop(EGP_BASEATTACKADD, 120) + "," + Prop(EGP_BASEHP, 300),
+    bench::AddGoods(pPlayer, "bench-sword", "sword_01",
+             bench::Prop(EGP_GOODSLEVEL, 5) + "," + bench::Prop(EGP_LEVELLIMIT, 30) + "," + bench::Prop(EGP_PINZHI, 2) + "," +
+                 bench::Prop(EGP_EQUIPPOS, 1) + "," + bench::Prop(EGP_BASEATTACKADD, 120) + "," + bench::Prop(EGP_BASEHP, 300),
              1);
-    AddGoods(pPlayer, "bench-runes", "qianghuafuwen", Prop(EGP_CURRENTACCOUNT, 3));
+    bench::AddGoods(pPlayer, "bench-runes", "qianghuafuwen", bench::Prop(EGP_CURRENTACCOUNT, 3));
     CFreshRoleAttributePage* pRole = t->GetFreshRoleAttributePage();
     pRole->ShowWindow(true);
     CStrengthenEquipPage* pPage = t->GetStrengthenEquipPage();
@@ -92,14 +67,14 @@ void BM_MaterialPages_InlayFlinging40Gems(benchmark::State& state)
     CInterface* t = pManager->GetInterface();
     pPlayer->SaveVarInt("MOSAIC_OPEN", 1);
     pPlayer->SaveVarInt("BAG_COUNT", 6);
-    AddGoods(pPlayer, "bench-inlay-sword", "sword_01",
-             Prop(EGP_GOODSTYPE, 1) + "," + Prop(EGP_HOLE_GEM_GJ, 1) + "," + Prop(EGP_HOLE_NUM, 4) + "," +
-                 Prop(EGP_HOLE_GEM_2, 3501),
+    bench::AddGoods(pPlayer, "bench-inlay-sword", "sword_01",
+             bench::Prop(EGP_GOODSTYPE, 1) + "," + bench::Prop(EGP_HOLE_GEM_GJ, 1) + "," + bench::Prop(EGP_HOLE_NUM, 4) + "," +
+                 bench::Prop(EGP_HOLE_GEM_2, 3501),
              2);
     for (int i = 0; i < 40; ++i) {
         const int level = 1 + i % 6;
-        AddGoods(pPlayer, "bench-gem-" + std::to_string(i), ("gem_gj_" + std::to_string(level)).c_str(),
-                 Prop(EGP_GOODSTYPE, 5) + "," + Prop(EGP_GEM_LEVEL, level) + "," + Prop(EGP_CURRENTACCOUNT, 1));
+        bench::AddGoods(pPlayer, "bench-gem-" + std::to_string(i), ("gem_gj_" + std::to_string(level)).c_str(),
+                 bench::Prop(EGP_GOODSTYPE, 5) + "," + bench::Prop(EGP_GEM_LEVEL, level) + "," + bench::Prop(EGP_CURRENTACCOUNT, 1));
     }
     CFreshRoleAttributePage* pRole = t->GetFreshRoleAttributePage();
     pRole->ShowWindow(true);

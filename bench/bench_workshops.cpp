@@ -20,24 +20,6 @@
 
 namespace {
 
-CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, const std::string& props)
-{
-    CGoods* g = new CGoods();
-    const std::string json =
-        std::string("{\"origname\":\"") + orig + "\",\"uuid\":\"" + uuid + "\",\"propertyarray\":[" + props + "]}";
-    if (!g->json_decode(json.c_str())) {
-        delete g;
-        return nullptr;
-    }
-    pPlayer->AddGoods(g, false);
-    return g;
-}
-
-std::string Prop(int id, int value)
-{
-    return "{\"pid\":" + std::to_string(id) + ",\"pvalue\":" + std::to_string(value) + "}";
-}
-
 void BM_Workshops_InlayStoneMode60Gems(benchmark::State& state)
 {
     cc::clock::ManualClock clock(1700000000LL * 1000000);
@@ -46,16 +28,16 @@ void BM_Workshops_InlayStoneMode60Gems(benchmark::State& state)
     CPlayer* pPlayer = pManager->GetMainPlayer();
     CInterface* t = pManager->GetInterface();
     pPlayer->SaveVarInt("BAG_COUNT", 6);
-    AddGoods(pPlayer, "bench-xq-sword", "sword_01",
-             Prop(EGP_GOODSTYPE, 2) + "," + Prop(EGP_HOLE_NUM, 4) + "," + Prop(EGP_GOODSLEVEL, 25) + "," +
-                 Prop(EGP_HOLE_GEM_2, 3501) + "," + Prop(EGP_HOLE_WEAPEAN, 0));
+    bench::AddGoods(pPlayer, "bench-xq-sword", "sword_01",
+             bench::Prop(EGP_GOODSTYPE, 2) + "," + bench::Prop(EGP_HOLE_NUM, 4) + "," + bench::Prop(EGP_GOODSLEVEL, 25) + "," +
+                 bench::Prop(EGP_HOLE_GEM_2, 3501) + "," + bench::Prop(EGP_HOLE_WEAPEAN, 0));
     static const char* const kKinds[3] = {"gem_gj_", "gem_fy_", "gem_fz_"};
     for (int i = 0; i < 60; ++i) {
         const int level = 1 + i % 6;
         const std::string orig = kKinds[i % 3] + std::to_string(level);
-        AddGoods(pPlayer, "bench-xq-gem-" + std::to_string(i), orig.c_str(),
-                 Prop(EGP_GOODSTYPE, 5 + i % 3) + "," + Prop(EGP_GEM_LEVEL, level) + "," +
-                     Prop(EGP_CURRENTACCOUNT, 1) + "," + Prop(EGP_DISPLAYNAME, 40104) + "," + Prop(EGP_PINZHI, i % 5));
+        bench::AddGoods(pPlayer, "bench-xq-gem-" + std::to_string(i), orig.c_str(),
+                 bench::Prop(EGP_GOODSTYPE, 5 + i % 3) + "," + bench::Prop(EGP_GEM_LEVEL, level) + "," +
+                     bench::Prop(EGP_CURRENTACCOUNT, 1) + "," + bench::Prop(EGP_DISPLAYNAME, 40104) + "," + bench::Prop(EGP_PINZHI, i % 5));
     }
     CXiangQianPage* pPage = t->GetXiangQianPage();
     pPage->Open("bench-xq-sword");
