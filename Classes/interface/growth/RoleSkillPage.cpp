@@ -1051,7 +1051,10 @@ void CRoleSkillPage::SetupDemo()
 
 void CRoleSkillPage::TearDownDemo()
 {
-    if (m_pDemoScene && m_pDemoScene->GetObjectNum() > 0) {
+    // The game manager may have freed or replaced its page scenes already (at
+    // shutdown, or a resource reload); only a scene it still holds is touched.
+    const bool bAlive = m_pDemoScene && g_pManager && g_pManager->GetPageScene(0) == m_pDemoScene;
+    if (bAlive && m_pDemoScene->GetObjectNum() > 0) {
         m_pDemoScene->DeleteAllChildObject(nullptr);
     }
     m_pDemoScene = nullptr;
@@ -1101,6 +1104,10 @@ void CRoleSkillPage::DemoSpinner()
 void CRoleSkillPage::SkillDemoRender()
 {
     if (!m_pDemoScene || !m_pDemoCamera || !m_pDemoPlayer || !m_pDemoMonster) {
+        return;
+    }
+    if (GameManager::GetInstance()->GetPageScene(0) != m_pDemoScene) {
+        TearDownDemo();
         return;
     }
     g_renderForPage = true;
