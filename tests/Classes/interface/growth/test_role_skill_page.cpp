@@ -64,6 +64,8 @@ protected:
     void SetUp() override
     {
         GrowthPageTest::SetUp();
+        // The page scenes come with the game's resources, as in the game.
+        if (!m_pManager->GetPageScene(0)) m_pManager->initResource();
         m_page = m_pInterface->GetRoleSkillPage();
         m_page->Close();
         OwnTables({{"data/skill.csv", kSkills},
