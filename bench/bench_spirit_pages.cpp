@@ -76,9 +76,14 @@ void BM_SpiritPages_SkillDemonstration(benchmark::State& state)
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-skilldemo/", 30);
     if (!pManager) return;
+    // The page scenes come with the game's resources.
+    if (!pManager->GetPageScene(0)) pManager->initResource();
+    // A role of occupation 1, whose skills carry demonstration columns.
+    pManager->GetMainPlayer()->GetPlayerProperty().occ = 1;
     pManager->GetMainPlayer()->SaveVarInt("mainbar_hicon_7", 1);
     CRoleSkillPage* pPage = pManager->GetInterface()->GetRoleSkillPage();
     pPage->Close();
+    pPage->ClearRoleSkill();
     pPage->Open();
     if (!pPage->IsVisible() || !pPage->GetDemoPlayer()) {
         state.SkipWithError("the page or its demonstration did not open");
