@@ -1,7 +1,9 @@
 // The spirit lineage page: one town frame (GameManager::visit) with the page
 // open on its card and a 30-skill list, the advance glow, the level-up burst
 // and the skill flash running and the experience bar climbing, in µs per
-// frame and operator new calls per frame once warm (0 expected).
+// frame and operator new calls per frame once warm (0 expected). The role
+// skill page's live demonstration: the page scene with the caster and its
+// target, casting, idling and spinning in turn.
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +11,10 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElfLineageMainPage.h"
+#include "interface/growth/RoleSkillPage.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "scene/Spirit.h"
 #include "vxUI/vxParticleSystem.h"
 
@@ -66,5 +70,33 @@ void BM_SpiritPages_CardAndThirtySkills(benchmark::State& state)
     pPage->Close();
 }
 BENCHMARK(BM_SpiritPages_CardAndThirtySkills)->Unit(benchmark::kMicrosecond);
+
+void BM_SpiritPages_SkillDemonstration(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-skilldemo/", 30);
+    if (!pManager) return;
+    // The page scenes come with the game's resources.
+    if (!pManager->GetPageScene(0)) pManager->initResource();
+    // A role of occupation 1, whose skills carry demonstration columns.
+    pManager->GetMainPlayer()->GetPlayerProperty().occ = 1;
+    pManager->GetMainPlayer()->SaveVarInt("mainbar_hicon_7", 1);
+    CRoleSkillPage* pPage = pManager->GetInterface()->GetRoleSkillPage();
+    pPage->Close();
+    pPage->ClearRoleSkill();
+    pPage->Open();
+    if (!pPage->IsVisible() || !pPage->GetDemoPlayer()) {
+        state.SkipWithError("the page or its demonstration did not open");
+        return;
+    }
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        pManager->visit();
+    };
+    bench::RunFrames(state, 240, frame);
+    state.counters["actors"] = static_cast<double>(pPage->GetDemoScene()->GetObjectNum());
+    pPage->Close();
+}
+BENCHMARK(BM_SpiritPages_SkillDemonstration)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

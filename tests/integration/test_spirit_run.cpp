@@ -2,7 +2,8 @@
 // sample world with --spirit: the spirit information the server sends in
 // town shows the spirit lineage page (slot 117); its occupation skill is
 // upgraded (sub-id 12) and the spirit advanced (sub-id 6); the saved card
-// shows the new stage's stars and the experience bar.
+// shows the new stage's stars and the experience bar. The run ends on the
+// role skill page, whose live demonstration is saved as skill-demo.png.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ namespace {
 
 TEST(integration_spirit, the_spirit_page_upgrades_a_skill_and_advances)
 {
-    DevServerProcess server({"--world", "--spirit"});
+    // The skill feature opens for the role skill page at the end.
+    DevServerProcess server({"--world", "--spirit", "--var", "mainbar_hicon_7=1"});
     ASSERT_TRUE(server.ok());
     TempDir dir("spiritrun");
     const std::string shot = dir.file("last.png");
@@ -53,6 +55,21 @@ TEST(integration_spirit, the_spirit_page_upgrades_a_skill_and_advances)
     // of 2, 7010 at 590-840 x 455-481) in green.
     const auto green = [](const Rgb& p) { return p.g > 200 && p.r < 80 && p.b < 80; };
     EXPECT_GT(countPixels(card, 590, 455, 840, 481, green), 20);
+
+    // The role skill page's demonstration (roleskillpage.xml 5000: 360-620 x
+    // 300-560): a 0x66000000 backdrop over the page inside the clip only, and
+    // the cast's actors drawn on it.
+    const Png demo = readPng(dir.file("skill-demo.png"));
+    ASSERT_TRUE(demo.ok);
+    const Rgb page = pixelAt(demo, 350, 306);
+    const Rgb backdrop = pixelAt(demo, 366, 306);
+    const Rgb dimmed{page.r * 153 / 255, page.g * 153 / 255, page.b * 153 / 255};
+    EXPECT_LT(colourDiff(backdrop, dimmed), 24)
+        << backdrop.r << "," << backdrop.g << "," << backdrop.b << " over " << page.r << "," << page.g << "," << page.b;
+    const auto dark = [&](const Rgb& p) { return colourDiff(p, backdrop) < 12; };
+    EXPECT_EQ(countPixels(demo, 340, 310, 356, 550, dark), 0) << "the backdrop spills left of the clip";
+    EXPECT_EQ(countPixels(demo, 380, 566, 600, 580, dark), 0) << "the backdrop spills above the clip";
+    EXPECT_GT(drawnPixels(demo, 362, 302, 618, 558, 366, 306), 20) << "no actor drawn in the demonstration";
 }
 
 }  // namespace

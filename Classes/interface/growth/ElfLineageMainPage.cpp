@@ -254,6 +254,8 @@ int CElfLineageMainPage::Init()
 
 void CElfLineageMainPage::Close()
 {
+    // Ends the popup its opening began, so the pages under it take touches again.
+    vx::ui::Dialog::Close();
     ShowWindow(false);
     delete m_pModel;
     m_pModel = nullptr;

@@ -9,6 +9,8 @@
 
 #include "interface/growth/RoleSkillPage.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,11 +23,17 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "km/GL/matrix.h"
+#include "scene/Monster.h"
 #include "scene/PromptGuide.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/maincamera.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -112,6 +120,7 @@ CRoleSkillPage::~CRoleSkillPage()
     m_vAllSkill.clear();
     m_vCurSkill.clear();
     FreeTextures();
+    TearDownDemo();
 }
 
 bool CRoleSkillPage::Create(const char* pszFile)
@@ -164,6 +173,13 @@ int CRoleSkillPage::Initialize()
     for (auto& a : m_hintAnims) {
         a.dwCurTime = 0;
     }
+    m_bDemoStart = false;
+    m_bDemoRunning = false;
+    m_dwDemoWait = 0;
+    m_dwDemoEnd = 0;
+    m_dwDemoStartTime = 0;
+    m_fDemoSpin = 0.0f;
+    SetupDemo();
     FreeTextures();
     m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
     m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
@@ -187,6 +203,7 @@ void CRoleSkillPage::FreeTextures()
 void CRoleSkillPage::Close()
 {
     vx::ui::Dialog::Close();
+    TearDownDemo();
     FreeTextures();
     if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
         pGuide->DetectionSkillPrompt();
@@ -720,6 +737,7 @@ void CRoleSkillPage::Render()
     }
     BackgroundRender();
     DrawBackGround();
+    SkillDemoRender();
     DrawControl();
     SkillListRender();
     CurrentSkillInformation();
@@ -898,9 +916,10 @@ void CRoleSkillPage::CurrentSkillInformation()
         vx::graphics::RenderSolidQuad(line.left + w / 4.0f, line.top, w / 2.0f, 1.0f, kBlack);
         vx::graphics::RenderSolidQuad(line.left, line.top, w / 4.0f, 1.0f, 0x7F000000u);
         vx::graphics::RenderSolidQuad(line.left + w * 0.75f, line.top, w / 4.0f, 1.0f, 0x7F000000u);
-        return;
+    } else {
+        m_pFont->EndRenderText();
     }
-    m_pFont->EndRenderText();
+    DemoSpinner();
 }
 
 // ---- Touches ----
@@ -957,7 +976,216 @@ bool CRoleSkillPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         AnalysisText(s.nAttributeID, s.nSkillID);
         NextGradeText(s.nNextAttributeID, s.nSkillID);
         DetectionCurPagePrompt();
+        RestartDemo();
     }
     m_nPending = -1;
     return bResult;
+}
+
+// ---- Demonstration ----
+
+int CRoleSkillPage::DemoCell(const char* pszColumn) const
+{
+    zConfigTable* pSkills = GetSkillTable();
+    if (!pSkills || m_nSelected >= m_vCurSkill.size()) {
+        return 0;
+    }
+    return pSkills->cellToInt32(static_cast<uint32_t>(m_vCurSkill[m_nSelected].nSkillID), pszColumn);
+}
+
+float CRoleSkillPage::DemoCellFloat(const char* pszColumn) const
+{
+    zConfigTable* pSkills = GetSkillTable();
+    if (!pSkills || m_nSelected >= m_vCurSkill.size()) {
+        return 0.0f;
+    }
+    return static_cast<float>(NumberCell(pSkills, m_vCurSkill[m_nSelected].nSkillID, pszColumn));
+}
+
+void CRoleSkillPage::BuildDemoMonster()
+{
+    if (!m_pDemoMonster) {
+        return;
+    }
+    const int nMonster = DemoCell("DEMOMONSTERID");
+    if (!m_pDemoMonster->CreateByID(nMonster != 0 ? nMonster : kDemoDefaultMonster, true, false)) {
+        vx::console::OutputEx(11, "skill demo: no monster row %d\n", nMonster != 0 ? nMonster : kDemoDefaultMonster);
+    }
+    m_pDemoMonster->SetID(1);
+}
+
+void CRoleSkillPage::SetupDemo()
+{
+    TearDownDemo();
+    CPlayer* pMain = Main();
+    CScene* pScene = GameManager::GetInstance()->GetPageScene(0);
+    if (!pMain || !pScene) {
+        return;
+    }
+    const float fW = static_cast<float>(vx::graphics::GetWindowWidth());
+    const float fH = static_cast<float>(vx::graphics::GetWindowHeight());
+    m_pDemoCamera = new CMainCamera(54.43f, fH > 0.0f ? fW / fH : 1.5f, 1.0f, 300.0f);
+    m_pDemoCamera->SetPosition(0.0f, 0.0f, 4.0f);
+    m_pDemoCamera->SetLookAt(0.0f, 0.0f, 0.0f);
+    m_pDemoScene = pScene;
+    if (pScene->GetObjectNum() > 0) {
+        pScene->DeleteAllChildObject(nullptr);
+    }
+    m_pDemoPlayer = new CPlayer();
+    m_pDemoMonster = new CMonster();
+    BuildDemoMonster();
+    pScene->AddObject(m_pDemoPlayer);
+    pScene->AddObject(m_pDemoMonster);
+    m_pDemoPlayer->SetModelID(pMain->GetModelID());
+    m_pDemoPlayer->GetPlayerProperty().occ = pMain->GetPlayerProperty().occ;
+}
+
+void CRoleSkillPage::TearDownDemo()
+{
+    // The game manager may have freed or replaced its page scenes already (at
+    // shutdown, or a resource reload); only a scene it still holds is touched.
+    const bool bAlive = m_pDemoScene && g_pManager && g_pManager->GetPageScene(0) == m_pDemoScene;
+    if (bAlive && m_pDemoScene->GetObjectNum() > 0) {
+        m_pDemoScene->DeleteAllChildObject(nullptr);
+    }
+    m_pDemoScene = nullptr;
+    m_pDemoPlayer = nullptr;
+    m_pDemoMonster = nullptr;
+    delete m_pDemoCamera;
+    m_pDemoCamera = nullptr;
+    m_bDemoStart = false;
+    m_bDemoRunning = false;
+}
+
+void CRoleSkillPage::RestartDemo()
+{
+    if (!m_pDemoScene || !m_pDemoMonster) {
+        return;
+    }
+    BuildDemoMonster();
+    m_pDemoMonster->SetPosXYZ(DemoCellFloat("MONSTERDEMOX"), -1.0f, 0.0f);
+    m_pDemoMonster->SetFloating(false);
+    m_pDemoMonster->SetDirAngle(-90.0f);
+    m_fDemoSpin = 0.0f;
+    m_bDemoStart = true;
+    m_bDemoRunning = true;
+    m_dwDemoWait = static_cast<uint32_t>(DemoCell("WAITTIME"));
+}
+
+void CRoleSkillPage::DemoSpinner()
+{
+    if (!m_pDemoScene || m_bDemoRunning) {
+        return;
+    }
+    m_fDemoSpin += static_cast<float>(vx::time::GetTimeElapse()) * 0.3f;
+    const RECTF rc = hud::Rect(this, 5001);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    pUI->DrawIconBegin(5, false);
+    pUI->DrawIconRotation(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, 43, m_fDemoSpin);
+    pUI->DrawIconEnd();
+    if (vx::time::GetCurTime() - m_dwDemoEnd > kDemoSpinMillis) {
+        m_fDemoSpin = 0.0f;
+        m_dwDemoEnd = 0;
+        m_bDemoStart = true;
+        m_bDemoRunning = true;
+        m_dwDemoWait = static_cast<uint32_t>(DemoCell("WAITTIME"));
+    }
+}
+
+void CRoleSkillPage::SkillDemoRender()
+{
+    if (!m_pDemoScene || !m_pDemoCamera || !m_pDemoPlayer || !m_pDemoMonster) {
+        return;
+    }
+    if (GameManager::GetInstance()->GetPageScene(0) != m_pDemoScene) {
+        TearDownDemo();
+        return;
+    }
+    g_renderForPage = true;
+    RECTF rc = hud::Rect(this, 5000);
+    const float w = rc.right - rc.left;
+    const float h = rc.bottom - rc.top;
+    kmMat4 proj, view;
+    vx::math::MathMatrixOrthoLH(&proj, 12.0f, w > 0.0f ? 12.0f * h / w : 12.0f, 1.0f, 256.0f);
+    kmVec3 eye{8.0f, 0.0f, -4.0f}, at{8.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
+    vx::math::MathMatrixLookAtLH(&view, &eye, &at, &up);
+
+    const uint32_t dwNow = vx::time::GetCurTime();
+    if (m_bDemoRunning && Main() && m_nSelected < m_vCurSkill.size()) {
+        if (m_bDemoStart) {
+            if (m_pDemoScene->IsThereSummonMonster()) {
+                m_pDemoScene->KillZhaoHuanMonster();
+            }
+            CPlayer* p = m_pDemoPlayer;
+            p->StopSkill();
+            p->SetFloating(false);
+            p->DelAllEffect();
+            p->SetPosXYZ(DemoCellFloat("PLAYERDEMEX"), -1.0f, 0.0f);
+            p->SetMaxHP(100000);
+            p->SetMaxMP(100000);
+            p->SetMaxNq(100000);
+            p->SetHP(100000);
+            p->SetMP(100000);
+            p->SetNq(100000);
+            p->SetLevel(10, false);
+            p->SetDirAngle(90.0f);
+            p->UseSkill(m_vCurSkill[m_nSelected].nSkillID);
+            m_dwDemoStartTime = dwNow;
+            CMonster* m = m_pDemoMonster;
+            m->SetPosXYZ(DemoCellFloat("MONSTERDEMOX"), -1.0f, 0.0f);
+            m->SetFloating(false);
+            m->SetMaxHP(100000);
+            m->SetMaxMP(100000);
+            m->SetMaxNq(100000);
+            m->SetHP(100000);
+            m->SetMP(100000);
+            m->SetNq(100000);
+            m->SetLevel(100, false);
+            m->SetDirAngle(-90.0f);
+            m_bDemoStart = false;
+        } else if (!m_pDemoPlayer->IsSkillRunning() && dwNow - m_dwDemoStartTime > m_dwDemoWait) {
+            m_dwDemoWait = 0;
+            m_fDemoSpin = 0.0f;
+            m_bDemoRunning = false;
+            m_dwDemoEnd = dwNow;
+        }
+    }
+
+    CMainCamera* pCamera = m_pDemoCamera;
+    pCamera->SetPosition(8.0f, 0.0f, -4.0f);
+    pCamera->SetNear(0.1f);
+    pCamera->SetFar(100.0f);
+    pCamera->SetLookAt(8.0f, 0.0f, 0.0f);
+    m_demoFrustum.CalculateFrustumLH(&view, &proj, &pCamera->m_vPosition, pCamera->m_fNear, pCamera->m_fFar,
+                                     static_cast<float>(M_PI) / 2.0f);
+    m_pDemoScene->AI(pCamera, &m_demoFrustum);
+
+    vx::graphics::BeginClipRectRender(&rc, 114);
+    // The depth left by earlier drawing is cleared inside the clip only.
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp[0], vp[1], vp[2], vp[3]);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    vx::model::Manager::GetInstance()->Update(pCamera->GetBillboardZ(), pCamera->GetBillboardY(), 117);
+    vx::graphics::RenderSolidQuad(0.0f, 0.0f, w, h, 0x66000000u);
+    glEnable(GL_DEPTH_TEST);
+    kmMat4 savedProj, savedView;
+    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadMatrix(&proj);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadMatrix(&view);
+    m_pDemoScene->Display(pCamera, &m_demoFrustum);
+    vx::model::Manager::GetInstance()->RenderPass0();
+    vx::model::Manager::GetInstance()->RenderPass1();
+    glDisable(GL_DEPTH_TEST);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadMatrix(&savedProj);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadMatrix(&savedView);
+    glDisable(GL_SCISSOR_TEST);
+    vx::graphics::EndClipRectRender();
+    g_renderForPage = false;
 }

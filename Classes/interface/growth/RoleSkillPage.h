@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "interface/FunctionBar.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
 namespace vx::ui {
 class TypeFont;
 }
+class CScene;
+class CPlayer;
+class CMonster;
+class CMainCamera;
 
 class CRoleSkillPage : public vx::ui::Dialog {
 public:
@@ -99,6 +104,20 @@ public:
     // The 6001 text drawn for the selection (0: none).
     int LevelPanelTextID() const;
 
+    // The live demonstration: a copy of the player casting the selected skill
+    // on a monster in the first page scene, drawn inside control 5000.
+    static constexpr uint32_t kDemoSpinMillis = 800;
+    static constexpr int kDemoDefaultMonster = 410;
+    CPlayer* GetDemoPlayer() const { return m_pDemoPlayer; }
+    CMonster* GetDemoMonster() const { return m_pDemoMonster; }
+    CMainCamera* GetDemoCamera() const { return m_pDemoCamera; }
+    CScene* GetDemoScene() const { return m_pDemoScene; }
+    bool DemoRunning() const { return m_bDemoRunning; }
+    bool DemoStartRequested() const { return m_bDemoStart; }
+    uint32_t DemoWaitTime() const { return m_dwDemoWait; }
+    uint32_t DemoStartTime() const { return m_dwDemoStartTime; }
+    void SkillDemoRender();
+
     // Message-box answers of the bless offer.
     static void SkillOrdinaryTopUpMoneyNew(void* pParam);
     static void CancelSkillOrdinaryTopUpMoneyNew(void* pParam);
@@ -115,6 +134,14 @@ private:
     bool CanRaise(const _SKILL_ATTRIBUTE_& s) const;
     bool BlessOffer();
     bool MaterialsOffer(const _SKILL_ATTRIBUTE_& s);
+    void SetupDemo();
+    void TearDownDemo();
+    void DemoSpinner();
+    void RestartDemo();
+    // Places the demo monster for the selected skill, rebuilt from the monster table.
+    void BuildDemoMonster();
+    int DemoCell(const char* pszColumn) const;
+    float DemoCellFloat(const char* pszColumn) const;
 
     std::vector<_SKILL_ATTRIBUTE_> m_vAllSkill;
     std::vector<_SKILL_ATTRIBUTE_> m_vCurSkill;
@@ -134,4 +161,16 @@ private:
     FunctionBar m_bar{3000, "GoToSkillupgradePage"};
     std::string m_strPanel[5];
     char m_szText[kTextMax + 1] = {};
+
+    CScene* m_pDemoScene = nullptr;      // borrowed from the game manager
+    CPlayer* m_pDemoPlayer = nullptr;    // owned by the page scene
+    CMonster* m_pDemoMonster = nullptr;  // owned by the page scene
+    CMainCamera* m_pDemoCamera = nullptr;
+    bool m_bDemoStart = false;
+    bool m_bDemoRunning = false;
+    uint32_t m_dwDemoWait = 0;
+    uint32_t m_dwDemoEnd = 0;
+    uint32_t m_dwDemoStartTime = 0;
+    float m_fDemoSpin = 0.0f;
+    vx::math::Frustum m_demoFrustum;
 };

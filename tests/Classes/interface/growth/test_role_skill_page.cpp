@@ -18,6 +18,12 @@
 #include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "scene/Effect.h"
+#include "scene/Monster.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/maincamera.h"
+#include "vxTime.h"
 
 namespace {
 
@@ -58,6 +64,8 @@ protected:
     void SetUp() override
     {
         GrowthPageTest::SetUp();
+        // The page scenes come with the game's resources, as in the game.
+        if (!m_pManager->GetPageScene(0)) m_pManager->initResource();
         m_page = m_pInterface->GetRoleSkillPage();
         m_page->Close();
         OwnTables({{"data/skill.csv", kSkills},
@@ -327,6 +335,189 @@ TEST_F(RoleSkillPageTest, TemplatesFillPlaceholdersFromTheThreeTables)
     const std::string grown = Expand(("$DAMAGE@B$" + longText).c_str(), s, 1, false);
     EXPECT_LE(grown.size(), 1280u);
     EXPECT_EQ((grown.size() - 4) % 3, 0u) << "whole characters after \"12.5\"";
+}
+
+// ---- Live demonstration ----
+
+// The same skills with the demonstration columns: 22 (slot 0) on monster 101
+// waiting 300 ms, 23 (slot 1) on 102 with no wait, 21 (slot 2) without a
+// monster (the default one) and no wait.
+const char kDemoSkills[] =
+    "skill\n"
+    "ID,POS,SKILLTYPE,OCC,UNLOCKLEV,CONSUMETYPR,SKILLMAXLEVEL,SKILLNAME,ATTRIBUTR,ATTRIBUTR_NEXT,SKILLNORMALICON,"
+    "IMAGESETID,DAMAGE,DEMOMONSTERID,PLAYERDEMEX,MONSTERDEMOX,WAITTIME\n"
+    "21,3,0,1,1,1,10,192011,196590,196591,40,5,12500,0,5,9,0\n"
+    "22,1,0,1,1,1,10,192012,196590,196591,43,5,0,101,4,10,300\n"
+    "23,2,0,1,1,1,3,192013,196590,196591,29,5,0,102,6,8,0\n"
+    "24,4,0,1,40,1,10,192014,196590,196591,25,5,0,0,5,9,0\n"
+    "25,5,0,1,1,2,10,192015,196590,196591,25,5,0,0,5,9,0\n"
+    "26,6,0,1,1,1,10,192016,196590,196591,25,5,0,0,5,9,0\n";
+
+class RoleSkillDemoTest : public RoleSkillPageTest {
+protected:
+    void SetUp() override
+    {
+        RoleSkillPageTest::SetUp();
+        OwnTables({{"data/skill.csv", kDemoSkills}});
+    }
+    CScene* Scene() { return m_pManager->GetPageScene(0); }
+    uint32_t Now() { return vx::time::GetCurTime(); }
+    // Frames of 16 ms until the demonstration is idle (at most 10 s).
+    bool UntilIdle()
+    {
+        for (int i = 0; i < 625 && m_page->DemoRunning(); ++i) {
+            Tick(16);
+        }
+        return !m_page->DemoRunning();
+    }
+};
+
+TEST_F(RoleSkillDemoTest, EachSkillCastsOnItsOwnMonsterAtItsColumns)
+{
+    OpenPage();
+    ASSERT_NE(m_page->GetDemoCamera(), nullptr);
+    ASSERT_EQ(m_page->GetDemoScene(), Scene());
+    EXPECT_EQ(Scene()->GetObjectNum(), 2);
+    CPlayer* p = m_page->GetDemoPlayer();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p, m_main);
+    EXPECT_EQ(p->GetModelID(), m_main->GetModelID());
+    EXPECT_EQ(p->GetOcupation(), m_main->GetOcupation());
+    struct Case {
+        int slot;
+        uint32_t monster;
+        float playerX, monsterX;
+        uint32_t wait;
+    };
+    const Case cases[] = {
+        {2, 410, 5.0f, 9.0f, 0},   // no monster named: the default one
+        {1, 102, 6.0f, 8.0f, 0},
+        {0, 101, 4.0f, 10.0f, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        TapSlot(c.slot);
+        // The release's frame already cast.
+        EXPECT_FALSE(m_page->DemoStartRequested());
+        EXPECT_TRUE(m_page->DemoRunning());
+        EXPECT_EQ(m_page->DemoStartTime(), Now());
+        EXPECT_EQ(m_page->DemoWaitTime(), c.wait);
+        CMonster* m = m_page->GetDemoMonster();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetOrigID(), c.monster);
+        EXPECT_EQ(m->GetID(), 1u);
+        EXPECT_FLOAT_EQ(m->GetPosX(), c.monsterX);
+        EXPECT_FLOAT_EQ(p->GetPosX(), c.playerX);
+        EXPECT_FLOAT_EQ(p->GetPosY(), -1.0f);
+        EXPECT_EQ(p->GetHP(), 100000u);
+        EXPECT_EQ(m->GetHP(), 100000u);
+        EXPECT_NEAR(p->GetDirAngle(), 90.0f, 0.01f);
+        EXPECT_NEAR(m->GetDirAngle(), -90.0f, 0.01f);
+        EXPECT_EQ(Scene()->GetObjectNum(), 2) << "the monster is rebuilt in place";
+        EXPECT_FALSE(g_renderForPage) << "set only while the demonstration draws";
+    }
+}
+
+// After each cast: idle once the cast stopped and the wait passed, then the
+// spinner's 800 ms, then the next cast.
+TEST_F(RoleSkillDemoTest, RepeatsAfterTheWaitAndTheSpinner)
+{
+    OpenPage();
+    const int slots[] = {2, 0};  // wait 0, wait 300
+    for (int slot : slots) {
+        SCOPED_TRACE(slot);
+        if (m_page->GetSelected() != static_cast<unsigned int>(slot)) TapSlot(slot);
+        const uint32_t dwWait = m_page->DemoWaitTime();
+        const uint32_t dwCast = m_page->DemoStartTime();
+        for (int round = 0; round < 2; ++round) {
+            uint32_t dwStart = m_page->DemoStartTime();
+            uint32_t dwEnd = 0;
+            for (int i = 0; i < 625 && m_page->DemoRunning(); ++i) {
+                Tick(16);
+                if (!m_page->DemoRunning()) dwEnd = Now();
+            }
+            ASSERT_NE(dwEnd, 0u) << "the cast never ended";
+            EXPECT_GT(dwEnd - dwStart, dwWait);
+            EXPECT_FALSE(m_page->GetDemoPlayer()->IsSkillRunning());
+            // Idle through the spinner, casting on the first frame past 800 ms.
+            while (!m_page->DemoRunning()) {
+                ASSERT_LE(Now() - dwEnd, 800u + 16u);
+                Tick(16);
+            }
+            EXPECT_GT(Now() - dwEnd, 800u);
+            EXPECT_TRUE(m_page->DemoStartRequested());
+            EXPECT_EQ(m_page->DemoWaitTime(), dwWait) << "the wait is read again";
+            Tick(16);
+            EXPECT_FALSE(m_page->DemoStartRequested());
+            EXPECT_EQ(m_page->DemoStartTime(), Now());
+            EXPECT_GT(m_page->DemoStartTime(), dwCast);
+        }
+    }
+}
+
+TEST_F(RoleSkillDemoTest, ANewPickMidCastRestartsAndClearsTheOldEffects)
+{
+    OpenPage();
+    TapSlot(0);  // waits 300 ms
+    Tick(16);
+    ASSERT_TRUE(m_page->DemoRunning());
+    CPlayer* p = m_page->GetDemoPlayer();
+    const uint32_t kMark = 987654;
+    p->AddEffect(kMark, 100000, 0);
+    const uint32_t dwFirst = m_page->DemoStartTime();
+    TapSlot(1);
+    Tick(16);
+    EXPECT_EQ(m_page->GetDemoMonster()->GetOrigID(), 102u);
+    EXPECT_GT(m_page->DemoStartTime(), dwFirst);
+    EXPECT_FLOAT_EQ(p->GetPosX(), 6.0f);
+    for (const auto& entry : p->GetChildMap()) {
+        if (entry.second->GetType() == TYPE_EFFECT) {
+            EXPECT_TRUE(static_cast<CShape*>(entry.second)->GetModelID() != kMark || entry.second->IsDelete())
+                << "the old cast's effect is left";
+        }
+    }
+}
+
+TEST_F(RoleSkillDemoTest, SummonsAreKilledBeforeACast)
+{
+    OpenPage();
+    ASSERT_TRUE(UntilIdle());
+    CMonster* pSummon = new CMonster();
+    ASSERT_TRUE(pSummon->CreateByID(101, true, false));
+    pSummon->SetID(7);
+    pSummon->SetMaxHP(500);
+    pSummon->SetHP(500);
+    pSummon->SetSummonSourceShape(TYPE_PLAYER, 3);
+    Scene()->AddObject(pSummon);
+    ASSERT_EQ(Scene()->IsThereSummonMonster(), 1);
+    while (!m_page->DemoRunning()) Tick(16);
+    Tick(16);
+    // Killed at once: gone from the scene or at 0 HP.
+    if (Scene()->FindChildObject(pSummon)) {
+        EXPECT_EQ(pSummon->GetHP(), 0u);
+    }
+    EXPECT_GT(m_page->GetDemoMonster()->GetHP(), 0u) << "the target is no summon";
+}
+
+TEST_F(RoleSkillDemoTest, CloseEmptiesThePageSceneAndReopeningBuildsNewActors)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        OpenPage();
+        ASSERT_NE(m_page->GetDemoPlayer(), nullptr);
+        EXPECT_EQ(Scene()->GetObjectNum(), 2);
+        EXPECT_EQ(Scene()->FindChildObject(m_page->GetDemoPlayer()), 1);
+        EXPECT_TRUE(m_page->DemoStartRequested()) << "the first frame's spinner asks for a cast at once";
+        Tick(16);
+        EXPECT_EQ(m_page->DemoStartTime(), Now());
+        m_page->Close();
+        EXPECT_EQ(Scene()->GetObjectNum(), 0);
+        EXPECT_EQ(m_page->GetDemoPlayer(), nullptr);
+        EXPECT_EQ(m_page->GetDemoMonster(), nullptr);
+        EXPECT_EQ(m_page->GetDemoCamera(), nullptr);
+        Tick(16);
+        EXPECT_FALSE(g_renderForPage);
+    }
 }
 
 }  // namespace
