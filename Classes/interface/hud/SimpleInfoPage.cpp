@@ -500,10 +500,10 @@ void CSimpleInfoPage::DrawLeftButtons()
     CInterface* pTable = Table();
     CNewCreateRolePage* pRoles = pTable ? pTable->GetNewCreateRolePage() : nullptr;
     if (pRoles) {
-        CNewCreateRolePage::tagNewRoleInfo info;
-        pRoles->GetModelInfo(static_cast<int>(pPlayer->GetOcupation()), info);
-        DrawPressed(static_cast<unsigned int>(info.nMinHeadImageSet), static_cast<unsigned int>(info.nMinHeadIcon),
-                    1004, m_nLeftPressed == 0);
+        const CNewCreateRolePage::tagNewRoleInfo* pInfo =
+            pRoles->FindModelInfo(static_cast<int>(pPlayer->GetOcupation()));
+        DrawPressed(pInfo ? static_cast<unsigned int>(pInfo->nMinHeadImageSet) : 0u,
+                    pInfo ? static_cast<unsigned int>(pInfo->nMinHeadIcon) : 0u, 1004, m_nLeftPressed == 0);
     }
     DrawPressed(25, 40, 2000, m_nLeftPressed == 1);
     const int nVipIcon = VipIcon(hudrole::VipLevel(pPlayer));

@@ -388,15 +388,24 @@ void CNewCreateRolePage::InitData()
     }
 }
 
-void CNewCreateRolePage::GetModelInfo(int nOcc, tagNewRoleInfo& info)
+const CNewCreateRolePage::tagNewRoleInfo* CNewCreateRolePage::FindModelInfo(int nOcc)
 {
     if (m_mapTable.empty()) {
         InitData();
     }
+    const tagNewRoleInfo* pFound = nullptr;
     for (const auto& entry : m_mapTable) {
         if (entry.second.nOcc == nOcc) {
-            info = entry.second;
+            pFound = &entry.second;
         }
+    }
+    return pFound;
+}
+
+void CNewCreateRolePage::GetModelInfo(int nOcc, tagNewRoleInfo& info)
+{
+    if (const tagNewRoleInfo* pFound = FindModelInfo(nOcc)) {
+        info = *pFound;
     }
     info.nOcc = nOcc;
 }

@@ -79,6 +79,9 @@ public:
     void DestroyMonsterResource() {}
     void InitData();
     void GetModelInfo(int nOcc, tagNewRoleInfo& info);
+    // The table's entry of the occupation (the last one when several name it);
+    // null when none does. Copies nothing, for per-frame readers.
+    const tagNewRoleInfo* FindModelInfo(int nOcc);
     std::string GetRoleOccName(const tagNewRoleInfo& info, int nOccLevel);
     void GetModelIdAndAction(int nOcc, int& nModelID, std::string& strAction);
 
