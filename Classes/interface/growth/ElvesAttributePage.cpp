@@ -112,14 +112,13 @@ int CElvesAttributePage::Initialize()
     m_nCruisePressed = -1;
     ResetCruisePerformanceData();
     m_seqAnim.dwCurTime = 0;
-    elvescare::LoadLook(m_data.dwID, m_wStatic1, m_wStatic6, m_wStatic12, m_wGroupBox, m_hBackLeft, m_hBackRight,
-                        m_hPicture);
+    m_look.Load(m_data.dwID);
     return 1;
 }
 
 void CElvesAttributePage::FreeTextures()
 {
-    elvescare::FreeLook(m_hBackLeft, m_hBackRight, m_hPicture);
+    m_look.Free();
 }
 
 void CElvesAttributePage::Close()
@@ -264,7 +263,7 @@ void CElvesAttributePage::Render()
     if (!m_pFont) {
         m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     }
-    Backdrop(m_hBackLeft, m_hBackRight);
+    Backdrop(m_look.hBackLeft, m_look.hBackRight);
     Banner(m_pFont, hud::Rect(this, 2003), 160113);
     DrawBackGround();
     BackdropGroupBoxRender();
@@ -277,13 +276,13 @@ void CElvesAttributePage::Render()
 
 void CElvesAttributePage::BackdropGroupBoxRender()
 {
-    Frame(m_wStatic1, hud::Rect(this, 2004));
-    Frame(m_wGroupBox, hud::Rect(this, 1002));
-    Frame(m_wStatic6, hud::Rect(this, 1003));
-    if (m_hPicture) {
+    Frame(m_look.wStatic1, hud::Rect(this, 2004));
+    Frame(m_look.wGroupBox, hud::Rect(this, 1002));
+    Frame(m_look.wStatic6, hud::Rect(this, 1003));
+    if (m_look.hPicture) {
         const RECTF rc = hud::Rect(this, 1001);
         vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-        vx::graphics::RenderTexture(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, m_hPicture, false);
+        vx::graphics::RenderTexture(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, m_look.hPicture, false);
         vx::graphics::EndSelfAlphaBlendMode();
     }
     // Stars: set ones, then empty ones up to the maximum.
@@ -434,7 +433,7 @@ void CElvesAttributePage::RenderCruiseBox()
         const RECTF divider = hud::Rect(this, 2002);
         const float fPitch = hud::Height(divider);
         m_colorAnim.Calculate(dwNow);
-        Frame(m_wStatic12, Rect4(divider.left, divider.top - 2.0f * fPitch, divider.right, divider.top - fPitch),
+        Frame(m_look.wStatic12, Rect4(divider.left, divider.top - 2.0f * fPitch, divider.right, divider.top - fPitch),
               m_colorAnim.GetColor());
     }
 }

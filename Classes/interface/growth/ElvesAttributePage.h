@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "interface/growth/ElvesCareLook.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "interface/growth/SpiritLuckyDrawIcon.h"
 #include "vxUI/vxDialog.h"
@@ -75,14 +76,8 @@ private:
     uint8_t m_byPulseDown = 1;
     int m_nTouchID = -1;
     int m_nCruisePressed = -1;
-    unsigned int m_hBackLeft = 0;
-    unsigned int m_hBackRight = 0;
-    unsigned int m_hPicture = 0;
+    elvescare::Look m_look;
     vx::ui::Manager::tagSequecenAnim m_seqAnim;
     vx::ui::ColorAnim m_colorAnim;
-    uint16_t m_wStatic1[9] = {};
-    uint16_t m_wStatic6[9] = {};
-    uint16_t m_wStatic12[9] = {};
-    uint16_t m_wGroupBox[9] = {};
     vx::ui::TypeFont* m_pFont = nullptr;
 };

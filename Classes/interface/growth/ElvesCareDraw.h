@@ -50,31 +50,6 @@ inline void Frame(const uint16_t* pPieces, const RECTF& rc, uint32_t dwColour = 
     vx::ui::Static::DrawImageEnd();
 }
 
-// Frees a care page's two background halves and elf picture.
-inline void FreeLook(unsigned int& hLeft, unsigned int& hRight, unsigned int& hPicture)
-{
-    vx::graphics::DeleteTexture(hLeft);
-    vx::graphics::DeleteTexture(hRight);
-    vx::graphics::DeleteTexture(hPicture);
-}
-
-// What a care page loads when it opens on elf dwID: its nine-slice frames, and
-// afresh the two background halves and the elf's picture (none without one).
-inline void LoadLook(uint32_t dwID, uint16_t* pStatic1, uint16_t* pStatic6, uint16_t* pStatic12, uint16_t* pGroupBox,
-                     unsigned int& hLeft, unsigned int& hRight, unsigned int& hPicture)
-{
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", pStatic1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", pStatic6);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", pStatic12);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", pGroupBox);
-    FreeLook(hLeft, hRight, hPicture);
-    hLeft = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg");
-    hRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
-    if (const char* pszPicture = elves::ElfPicturePath(dwID)) {
-        hPicture = vx::graphics::CreateTexture(pszPicture);
-    }
-}
-
 // Two half-width gradient quads, 2 units high, dark at the ends.
 inline void Divider(const RECTF& rc)
 {

@@ -147,14 +147,13 @@ int CElvesFeedingPage::Initialize(CElvesMianPage::ELVESDATA data)
         m_pParticle->resetSystem();
     }
     GetBackPackEquipment();
-    elvescare::LoadLook(m_data.dwID, m_wStatic1, m_wStatic6, m_wStatic12, m_wGroupBox, m_hBackLeft, m_hBackRight,
-                        m_hPicture);
+    m_look.Load(m_data.dwID);
     return 1;
 }
 
 void CElvesFeedingPage::FreeTextures()
 {
-    elvescare::FreeLook(m_hBackLeft, m_hBackRight, m_hPicture);
+    m_look.Free();
 }
 
 void CElvesFeedingPage::Close()
@@ -627,7 +626,7 @@ void CElvesFeedingPage::Render()
     if (!m_pFont) {
         m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     }
-    Backdrop(m_hBackLeft, m_hBackRight);
+    Backdrop(m_look.hBackLeft, m_look.hBackRight);
     DrawBackGround();
     RenderUnderlying();
     DrawControl();
@@ -691,14 +690,14 @@ void CElvesFeedingPage::AnimationStep(uint32_t dwCur, uint32_t dwNext, uint32_t 
 
 void CElvesFeedingPage::RenderUnderlying()
 {
-    Frame(m_wStatic1, hud::Rect(this, 3013));
-    Frame(m_wGroupBox, hud::Rect(this, 3014));
-    Frame(m_wStatic12, hud::Rect(this, 1002));
-    Frame(m_wStatic6, hud::Rect(this, 2007));
-    if (m_hPicture) {
+    Frame(m_look.wStatic1, hud::Rect(this, 3013));
+    Frame(m_look.wGroupBox, hud::Rect(this, 3014));
+    Frame(m_look.wStatic12, hud::Rect(this, 1002));
+    Frame(m_look.wStatic6, hud::Rect(this, 2007));
+    if (m_look.hPicture) {
         const RECTF rc = hud::Rect(this, 1001);
         vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-        vx::graphics::RenderTexture(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, m_hPicture, false);
+        vx::graphics::RenderTexture(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, m_look.hPicture, false);
         vx::graphics::EndSelfAlphaBlendMode();
     }
     hud::Icon(3, 12, hud::Rect(this, 1009));
@@ -808,7 +807,7 @@ void CElvesFeedingPage::RendSpiritAttribute()
     }
     if (m_data.nCruiseID != 0) {
         const RECTF box = hud::Rect(this, 3016);
-        Frame(m_wStatic6, box);
+        Frame(m_look.wStatic6, box);
         const zConfigTable* pCruise = GetSpritecruiseNewTable();
         const uint32_t dwRow = static_cast<uint32_t>(m_data.nCruiseID);
         FormatCut(sz, sizeof(sz), hud::Text(10545), pCruise ? pCruise->cellToInt32(dwRow, "cruise_CD") / 3600 : 0,
@@ -839,7 +838,7 @@ void CElvesFeedingPage::RendEquipment(int nFirstRow)
             return Moved(hud::Rect(this, bLeft ? nLeftID : nLeftID + 1), -area.left, dy);
         };
         const RECTF icon = part(3003);
-        Frame(m_wStatic12, part(3001));
+        Frame(m_look.wStatic12, part(3001));
         hud::Icon(0, 83, icon);
         if (i >= n) {
             continue;

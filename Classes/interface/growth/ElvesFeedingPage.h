@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/growth/ElvesCareLook.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -129,15 +130,9 @@ private:
     uint32_t m_dwShownLevel = 0;
     int m_nPulseAlpha = 51;
     uint8_t m_byPulseUp = 1;
-    unsigned int m_hBackLeft = 0;
-    unsigned int m_hBackRight = 0;
-    unsigned int m_hPicture = 0;
+    elvescare::Look m_look;
     vx::ui::ParticleSystemQuad* m_pParticle = nullptr;
     vx::ui::Manager::tagSequecenAnim m_seqAnim;
-    uint16_t m_wStatic1[9] = {};
-    uint16_t m_wStatic6[9] = {};
-    uint16_t m_wStatic12[9] = {};
-    uint16_t m_wGroupBox[9] = {};
     vx::ui::TypeFont* m_pFont = nullptr;
     // The request under construction: header and up to 256 ids of 64 bytes.
     uint8_t m_byRequest[22 + 64 * 256] = {};

@@ -93,14 +93,13 @@ int CElvesLStarPage::Initialize(CElvesMianPage::ELVESDATA data, int nUnused)
         m_pParticle->resetSystem();
     }
     m_seqAnim.dwCurTime = 0;
-    elvescare::LoadLook(m_data.dwID, m_wStatic1, m_wStatic6, m_wStatic12, m_wGroupBox, m_hBackLeft, m_hBackRight,
-                        m_hPicture);
+    m_look.Load(m_data.dwID);
     return 1;
 }
 
 void CElvesLStarPage::FreeTextures()
 {
-    elvescare::FreeLook(m_hBackLeft, m_hBackRight, m_hPicture);
+    m_look.Free();
 }
 
 void CElvesLStarPage::Close()
@@ -219,7 +218,7 @@ void CElvesLStarPage::Render()
     if (!m_pFont) {
         m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     }
-    Backdrop(m_hBackLeft, m_hBackRight);
+    Backdrop(m_look.hBackLeft, m_look.hBackRight);
     DrawBackGround();
     RenderUnderlying();
     DrawControl();
@@ -231,19 +230,19 @@ void CElvesLStarPage::Render()
 
 void CElvesLStarPage::RenderUnderlying()
 {
-    Frame(m_wStatic1, hud::Rect(this, 3004));
-    Frame(m_wStatic1, hud::Rect(this, 1001));
-    Frame(m_wGroupBox, hud::Rect(this, 1002));
-    Frame(m_wStatic12, hud::Rect(this, 1003));
-    Frame(m_wStatic6, hud::Rect(this, 1004));
-    Frame(m_wStatic6, hud::Rect(this, 2008));
+    Frame(m_look.wStatic1, hud::Rect(this, 3004));
+    Frame(m_look.wStatic1, hud::Rect(this, 1001));
+    Frame(m_look.wGroupBox, hud::Rect(this, 1002));
+    Frame(m_look.wStatic12, hud::Rect(this, 1003));
+    Frame(m_look.wStatic6, hud::Rect(this, 1004));
+    Frame(m_look.wStatic6, hud::Rect(this, 2008));
     if (BelowMaxStar()) {
-        Frame(m_wStatic6, hud::Rect(this, 2009));
+        Frame(m_look.wStatic6, hud::Rect(this, 2009));
     }
-    if (m_hPicture) {
+    if (m_look.hPicture) {
         const RECTF rc = hud::Rect(this, 1001);
         vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-        vx::graphics::RenderTexture(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, m_hPicture, false);
+        vx::graphics::RenderTexture(rc.left, rc.top, hud::Width(rc), hud::Height(rc), kWhite, m_look.hPicture, false);
         vx::graphics::EndSelfAlphaBlendMode();
     }
     const uint32_t dwElapse = vx::time::GetTimeElapse();
@@ -359,7 +358,7 @@ void CElvesLStarPage::RendSpiritAttribute()
     }
     if (nColumns == 3) {
         const RECTF box = Moved(hud::Rect(this, 3003), 0.0f, 0.0f);
-        Frame(m_wStatic6, box);
+        Frame(m_look.wStatic6, box);
         const zConfigTable* pCruise = GetSpritecruiseNewTable();
         const uint32_t dwRow = static_cast<uint32_t>(m_data.nCruiseID);
         FormatCut(sz, sizeof(sz), hud::Text(10369), pCruise ? pCruise->cellToInt32(dwRow, "cruise_CD") / 3600 : 0,

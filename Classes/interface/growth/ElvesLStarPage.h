@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "interface/growth/ElvesCareLook.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -59,12 +60,6 @@ private:
     vx::ui::ParticleSystemQuad* m_pParticle = nullptr;
     uint8_t m_byParticles = 0;
     vx::ui::Manager::tagSequecenAnim m_seqAnim;
-    unsigned int m_hBackLeft = 0;
-    unsigned int m_hBackRight = 0;
-    unsigned int m_hPicture = 0;
-    uint16_t m_wStatic1[9] = {};
-    uint16_t m_wStatic6[9] = {};
-    uint16_t m_wStatic12[9] = {};
-    uint16_t m_wGroupBox[9] = {};
+    elvescare::Look m_look;
     vx::ui::TypeFont* m_pFont = nullptr;
 };
