@@ -254,7 +254,7 @@ TEST_F(TrialPagesTest, SummonListTakesTwoBossesFromLevel21)
         EXPECT_EQ(m_summon->m_boss[0].rewards.size(), c.rewards);
     }
     EXPECT_EQ(m_summon->m_boss[1].bosslev, 30) << "a real number is truncated";
-    EXPECT_EQ(m_summon->m_boss[1].cost, 80) << "cost column (30 - 1) / 10 - 1";
+    EXPECT_EQ(m_summon->m_boss[1].cost, 60) << "column cost1: (30 - 1) / 10 - 1";
 }
 
 TEST_F(TrialPagesTest, SummonButtonEntersAsksOrRefuses)
@@ -302,6 +302,7 @@ TEST_F(TrialPagesTest, SummonButtonEntersAsksOrRefuses)
     m_box->Close();
     m_summon->Close();
     m_main->GetPlayerProperty().gold = 50;
+    m_main->SaveVarInt("BOSS_FIGHT_CALL_NUM_1", 0);
     json_t* list = json_loads(Bosses(0, 1).c_str(), 0, nullptr);
     ASSERT_EQ(m_summon->InitData(list), 1);
     json_decref(list);
@@ -386,19 +387,29 @@ TEST_F(TrialPagesTest, ManyRoomsDragBetweenBothEnds)
     const float strip = hud::Width(hud::Rect(m_rooms, 2001));
     const float limit = 6.0f * m_rooms->Pitch() - strip;
     EXPECT_FLOAT_EQ(m_rooms->m_fOffset, -limit) << "opens at the right end";
+    // Two drags to the right, each across the strip: the offset stops at column 0.
     const RECTF rc = hud::Rect(m_rooms, 2001);
     const float y = (rc.top + rc.bottom) / 2.0f;
-    PressAt(rc.left + 100.0f, y);
-    Tick(16);
-    for (int i = 1; i <= 20; ++i) {
-        DragTo(rc.left + 100.0f + 30.0f * static_cast<float>(i), y);
+    for (int drag = 0; drag < 2; ++drag) {
+        PressAt(rc.left + 10.0f, y);
         Tick(16);
+        for (int i = 1; i <= 26; ++i) {
+            DragTo(rc.left + 10.0f + 30.0f * static_cast<float>(i), y);
+            Tick(16);
+        }
+        ReleaseAt(rc.left + 790.0f, y);
+        Tick(16);
+        if (drag == 0) {
+            EXPECT_GT(m_rooms->m_fOffset, -limit + 700.0f) << "moved with the finger";
+            EXPECT_LT(m_rooms->m_fOffset, m_rooms->Home());
+        }
     }
-    ReleaseAt(rc.left + 700.0f, y);
-    Tick(16);
     EXPECT_FLOAT_EQ(m_rooms->m_fOffset, m_rooms->Home()) << "clamped at column 0";
-    m_rooms->SetNoticeCopyRoom(1101);
-    EXPECT_FLOAT_EQ(m_rooms->m_fOffset, m_rooms->Home() - 3.0f * m_rooms->Pitch());
+    EXPECT_EQ(m_stage->IsVisible(), false) << "a drag enters nothing";
+    m_rooms->SetNoticeCopyRoom(1003);
+    EXPECT_FLOAT_EQ(m_rooms->m_fOffset, m_rooms->Home() - 2.0f * m_rooms->Pitch());
+    m_rooms->SetNoticeCopyRoom(1201);
+    EXPECT_FLOAT_EQ(m_rooms->m_fOffset, -limit) << "the last room clamps at the right end";
     m_rooms->Close();
 }
 
