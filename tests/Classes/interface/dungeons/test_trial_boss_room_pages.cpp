@@ -119,7 +119,9 @@ TEST_F(TrialPagesTest, EntriesLeftDecideWhetherTheEnterButtonEnters)
         ASSERT_TRUE(m_ex->IsVisible());
         EXPECT_EQ(ControlText(m_ex, 2003), c.entries);
         Tap(m_ex, 3014);
-        if (c.toast) EXPECT_TRUE(Prompted(c.toast));
+        if (c.toast) {
+            EXPECT_TRUE(Prompted(c.toast));
+        }
         EXPECT_EQ(SceneRequests(), c.request ? std::vector<uint32_t>{c.request} : std::vector<uint32_t>{});
         EXPECT_EQ(SentOf(247, 35).size(), c.hunt ? 1u : 0u);
         EXPECT_TRUE(m_ex->IsVisible()) << "the page stays";
@@ -162,7 +164,9 @@ TEST_F(TrialPagesTest, ShortMoneyOffersBlessingsOnlyAboveLevel20)
         OpenTrial(978);
         Tap(m_ex, 3014);
         EXPECT_EQ(m_box->IsVisible(), c.asks);
-        if (c.asks) EXPECT_EQ(m_box->m_strText, Text(180474));
+        if (c.asks) {
+            EXPECT_EQ(m_box->m_strText, Text(180474));
+        }
         EXPECT_EQ(Prompted(30142), c.notice) << "blessings are left, but not at level 20";
         EXPECT_EQ(SceneRequests(), c.request ? std::vector<uint32_t>{c.request} : std::vector<uint32_t>{});
     }
@@ -293,9 +297,13 @@ TEST_F(TrialPagesTest, SummonButtonEntersAsksOrRefuses)
         ForgetPrompts();
         g_sendRequestEnterSceneMsg = false;
         Tap(m_summon, 2006);
-        if (c.notice) EXPECT_TRUE(Prompted(c.notice));
+        if (c.notice) {
+            EXPECT_TRUE(Prompted(c.notice));
+        }
         EXPECT_EQ(m_box->IsVisible(), !c.box.empty());
-        if (!c.box.empty()) EXPECT_EQ(m_box->m_strText, c.box);
+        if (!c.box.empty()) {
+            EXPECT_EQ(m_box->m_strText, c.box);
+        }
         EXPECT_EQ(SceneRequests(), c.request ? std::vector<uint32_t>{c.request} : std::vector<uint32_t>{});
     }
     // The confirmed summon sends boss 1 once.
