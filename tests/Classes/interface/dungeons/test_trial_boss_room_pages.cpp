@@ -220,6 +220,22 @@ TEST_F(TrialPagesTest, ChallengeAndTeamListAskForTheSceneUnlessInATeam)
     EXPECT_TRUE(SentOf(50).empty());
 }
 
+TEST_F(TrialPagesTest, CaveRequestSetsTheSettlementValueUntilTheCloseButton)
+{
+    OpenTrial(973);
+    const E_GAMESTATE state = m_pManager->GetGameState();
+    m_pManager->RequestEnterScene(981, 0, 0, 1);
+    m_pManager->m_eGameState = state;
+    EXPECT_EQ(SceneRequests(), std::vector<uint32_t>{981});
+    EXPECT_EQ(m_ex->GetExercise(), 997);
+    EXPECT_EQ(m_ex->m_nSceneID, 973) << "the page's own scene is untouched";
+    OpenTrial(973);
+    EXPECT_EQ(m_ex->GetExercise(), 997) << "kept while the page opens again";
+    Tap(m_ex, 1002);
+    EXPECT_FALSE(m_ex->IsVisible());
+    EXPECT_EQ(m_ex->GetExercise(), 0);
+}
+
 // ---- Summon boss ----
 
 std::string Bosses(int haveboss, int isopen, int bosslev = 30)
