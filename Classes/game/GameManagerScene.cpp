@@ -516,7 +516,7 @@ void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID
     }
     if (nSceneID == 980 || nSceneID == 981 || nSceneID == 997) {
         if (CBasicExercisePage* pCave = m_pInterface ? m_pInterface->GetBasicExercisePage() : nullptr) {
-            pCave->m_nSceneID = 997;
+            pCave->m_nExercise = 997;
         }
         SetGameState(E_SPIDERCAVE);
     }

@@ -27,6 +27,14 @@ public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // Keeps the team under its id ("%d/3" members, "%d" number); id 0 is ignored.
     void AddOneTeam(const tagTeamInfo& team);
+    // The scene and level the team list was asked for.
+    void SetTargetScene(int nSceneID, int nLevel)
+    {
+        m_nTargetSceneID = nSceneID;
+        m_nTargetLevel = nLevel;
+    }
+    int m_nTargetSceneID = 0;
+    int m_nTargetLevel = 0;
 
     std::map<int32_t, tagTeamInfo> m_mapTeam;
 };

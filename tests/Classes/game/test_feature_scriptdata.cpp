@@ -436,25 +436,29 @@ TEST_F(ScriptDataTest, ReliveByFightFailClosesBothFailPagesAndRevivesTheDead)
 TEST_F(ScriptDataTest, BossPagesTakeTheirJsonOrStayAsTheyWere)
 {
     CSummonBossPage* summon = m_pInterface->GetSummonBossPage();
+    m_pPlayer->SetLevel(30);
+    const std::string second = ",{\"bossindex\":2,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}]";
     struct Case {
-        const char* json;
+        std::string json;
         bool open;
-        int count;
+        int index;  // boss 1's index afterwards
     };
     const Case cases[] = {
-        {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}]", true, 1},
+        {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}" + second, true, 1},
         // Not JSON: the page stays as it was.
-        {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}] x", true, 1},
-        {"[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":20}]", false, 0},
-        {"[{\"bossindex\":1,\"isopen\":1,\"bosslev\":30}]", false, 0},
+        {"[{\"bossindex\":2,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}" + second + " x", true, 1},
+        // Refused lists close the shown page and leave what was read.
+        {"[{\"bossindex\":2,\"isopen\":1,\"haveboss\":0,\"bosslev\":20}" + second, false, 2},
+        {"[{\"bossindex\":1,\"isopen\":1,\"bosslev\":30}" + second, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         summon->ShowWindow(true);
         Lua(std::string("OpenSummonBossPage(") + Q(c.json) + ")");
         EXPECT_EQ(summon->IsVisible(), c.open);
-        EXPECT_EQ(summon->m_nBossCount, c.count);
+        EXPECT_EQ(summon->m_boss[0].bossindex, c.index);
     }
+    summon->Close();
     CEliteBossPage* elite = m_pInterface->GetEliteBossPage();
     elite->ShowWindow(true);
     Lua("OpenEliteBossPage('not json')");

@@ -1,0 +1,127 @@
+// devserver side of the trial, boss and team-room pages: the team-list ask
+// (1/88, relayed to the player inside 1/50) is recorded and answered with two
+// teams on the asked scene and level (1/88: count at 10, 52-byte records from
+// 14: name, scene, level, team id, members, number); the boss summon (1/247
+// sub-id 289) is recorded and granted with the boss's scene from
+// worldbosslist.csv (scene at 14, 1 at 18), or refused (0 at 18) with
+// --refuse-summon; with --server-time HH:MM the server time (1/117) is that
+// time of today in the local time zone, sent once the town is loaded and as
+// the answer to every ask. The trial challenge (1/247 sub-id 39) is the
+// campaign topic's.
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+constexpr uint32_t kTownScene = 1000;
+constexpr size_t kTeamRecord = 52;
+bool g_refuseSummon = false;
+bool g_serverTime = false;
+int g_hour = 0, g_minute = 0;
+
+uint32_t serverTime() {
+    const time_t now = time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    t.tm_hour = g_hour;
+    t.tm_min = g_minute;
+    t.tm_sec = 0;
+    t.tm_isdst = -1;
+    return static_cast<uint32_t>(mktime(&t));
+}
+
+void sendServerTime(Conn* c) {
+    Bytes clock = command(1, 117, 10);
+    put32(&clock, 6, serverTime());
+    queue(c, clock, "(server time)");
+}
+
+void answerTeamList(Conn* c, const Bytes& ask) {
+    const uint32_t scene = get32(ask, 6);
+    const uint32_t level = get32(ask, 10);
+    recordCommand(c, "team-list", ask.substr(0, 14));
+    logLine("devserver: team list of scene %u level %u", scene, level);
+    Bytes list = command(1, 88, 14 + 2 * kTeamRecord);
+    put32(&list, 10, 2);
+    const char* names[2] = {"Cira", "Bram"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        const size_t at = 14 + kTeamRecord * i;
+        putText(&list, at, 32, names[i]);
+        put32(&list, at + 32, scene);
+        put32(&list, at + 36, level);
+        put32(&list, at + 40, 501 + i);
+        put32(&list, at + 44, 1 + i);
+        put32(&list, at + 48, 7 + i);
+    }
+    queue(c, list, "(team list)");
+}
+
+void answerSummon(Conn* c, const Bytes& cmd) {
+    const uint32_t boss = get32(cmd, 10);
+    recordCommand(c, "summon-boss", cmd.substr(0, 22));
+    const std::map<std::string, std::string> row = dataRow("worldbosslist.csv", std::to_string(boss));
+    const auto scene = row.find("sceneid");
+    const uint32_t sceneId = scene == row.end() ? 0u : static_cast<uint32_t>(std::strtoul(scene->second.c_str(), nullptr, 10));
+    Bytes answer = extCommand(289, 22);
+    put32(&answer, 10, boss);
+    put32(&answer, 14, sceneId);
+    put32(&answer, 18, g_refuseSummon ? 0u : 1u);
+    logLine("devserver: summon of boss %u %s (scene %u)", boss, g_refuseSummon ? "refused" : "granted", sceneId);
+    queue(c, answer, "(summon answer)");
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    // The team-list ask reaches the topics as sent by the player (the role
+    // topic unwraps 1/50).
+    if (param == 88 && cmd.size() >= 14) {
+        answerTeamList(c, cmd);
+        return true;
+    }
+    if (param == 247 && cmd.size() >= 22 && get32(cmd, 6) == 289) {
+        answerSummon(c, cmd);
+        return true;
+    }
+    if (param == 117 && g_serverTime) {
+        sendServerTime(c);
+        return false;  // the account topic records the ask
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::SceneLoaded && g_serverTime && c->scene == kTownScene) sendServerTime(c);
+}
+
+int option(int argc, char** argv, int i) {
+    const std::string a = argv[i];
+    if (a == "--refuse-summon") {
+        g_refuseSummon = true;
+        return 1;
+    }
+    if (a != "--server-time") return 0;
+    if (i + 1 >= argc) return -1;
+    const std::string v = argv[i + 1];
+    if (v.size() != 5 || v[2] != ':') return -1;
+    for (size_t k : {0u, 1u, 3u, 4u})
+        if (v[k] < '0' || v[k] > '9') return -1;
+    g_hour = (v[0] - '0') * 10 + (v[1] - '0');
+    g_minute = (v[3] - '0') * 10 + (v[4] - '0');
+    if (g_hour > 23 || g_minute > 59) return -1;
+    g_serverTime = true;
+    return 2;
+}
+
+const RegisterTopic kModes(Topic{
+    "trials, bosses and team rooms", &handle, &option,
+    "[--refuse-summon]   boss summons (1/247 sub-id 289) are refused\n"
+    "  [--server-time HH:MM]   the server time (1/117) is HH:MM today, local time, sent once the town is\n"
+    "  loaded and on every ask",
+    &event});
+
+}  // namespace
+}  // namespace dev
