@@ -373,6 +373,7 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     // The awakening page's general: only its short material, when buying is allowed.
     std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;
     awaken->m_dwOpenGeneral = 4;
+    m_pInterface->GetGoldSupplementaryMaterialshPage()->ReadTables();
     ASSERT_EQ(0, awaken->GetMaterialData(materials));
     ASSERT_EQ(1u, materials.size());
     EXPECT_EQ("dust", materials[0].strOrigName);

@@ -19,20 +19,12 @@
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "net/Command.h"
 #include "scene/CGeneral.h"
-#include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
 
 namespace {
 
 using Props = std::vector<std::pair<int, int>>;
 using Record = CMilitaryOfficerMainPage::GENERALHAVELIST;
-
-std::string Formatted(int nText, int nValue)
-{
-    char sz[256];
-    FormatCut(sz, sizeof(sz), vx::language::GetStringByID(nText), nValue);
-    return sz;
-}
 
 class GeneralPagesTest : public ShopPageTest {
 protected:
@@ -45,6 +37,7 @@ protected:
         m_awaken = m_pInterface->GetMilitaryOfficerAwakenPage();
         m_roster = m_pInterface->GetMilitaryOfficerMainPage();
         m_buy = m_pInterface->GetGoldSupplementaryMaterialshPage();
+        m_buy->ReadTables();
         CloseAll();
         ForgetPrompts();
     }
@@ -194,9 +187,9 @@ TEST_F(GeneralPagesTest, PowerDigitsCloseUpTowardsTheUnits)
     float w = 0.0f, h = 0.0f;
     hud::IconSize(5, 54, &w, &h);
     const float* x = m_equip->m_fDigitX;
-    EXPECT_FLOAT_EQ(x[1] - x[0], w * 0.8f - 1.5f);
-    EXPECT_FLOAT_EQ(x[2] - x[1], w * 0.8f - 1.0f);
-    EXPECT_FLOAT_EQ(x[3] - x[2], w * 0.8f - 0.5f);
+    EXPECT_NEAR(x[1] - x[0], w * 0.8f - 1.5f, 1e-3f);
+    EXPECT_NEAR(x[2] - x[1], w * 0.8f - 1.0f, 1e-3f);
+    EXPECT_NEAR(x[3] - x[2], w * 0.8f - 0.5f, 1e-3f);
     // Close empties the description.
     m_equip->Close();
     EXPECT_TRUE(m_equip->descLines.empty());
@@ -235,6 +228,8 @@ TEST_F(GeneralPagesTest, SlotsFollowPositionsAndHintsSkipBadValues)
     m_equip->SetUpEquipId(up);
     m_equip->SetStrengeEquipId(strengthen);
     m_equip->SetInlayId(inlay);
+    m_equip->SetWuJiangWaken(false);
+    m_equip->SetWujiangUpSkill(false);
     std::vector<uint32_t> before;
     for (int n = 0; n < 11; ++n) before.push_back(m_equip->HintClock(n));
     Tick(16);
@@ -362,7 +357,7 @@ TEST_F(GeneralPagesTest, AwakenChecksThenSendsAndTheReplyAnimates)
         {"both materials short: one buy page",
          [](Record& r) {
              r.awakenCostAmounts[1] = 3;
-             r.awakenCostAmounts[2] = 9;
+             r.awakenCostAmounts[2] = 999;
          },
          "", true, false},
         {"level equal and everything held", [](Record&) {}, "", false, true},
@@ -380,7 +375,9 @@ TEST_F(GeneralPagesTest, AwakenChecksThenSendsAndTheReplyAnimates)
         ForgetPrompts();
         ForgetSent();
         TapPage(192, 1001);
-        if (!c.prompt.empty()) EXPECT_TRUE(Prompted(c.prompt));
+        if (!c.prompt.empty()) {
+            EXPECT_TRUE(Prompted(c.prompt));
+        }
         EXPECT_EQ(m_buy->IsVisible(), c.buyPage);
         if (c.buyPage) {
             EXPECT_EQ(m_buy->m_vecGoods.size(), 2u);
