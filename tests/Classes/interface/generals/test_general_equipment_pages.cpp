@@ -417,4 +417,39 @@ TEST_F(GeneralPagesTest, AwakenChecksThenSendsAndTheReplyAnimates)
     EXPECT_EQ(m_awaken->GetAnimPercent(), 0);
 }
 
+TEST_F(GeneralPagesTest, AtTheStarCeilingThePanelsShowTheCeilingText)
+{
+    General({{1, {}}});
+    Record r = m_roster->rosterMap.at(1);
+    r.star = 5;
+    r.starceiling = 5;
+    m_roster->rosterMap[1] = r;
+    m_awaken->Open(1, 0.0f);
+    Tick(16);
+    ASSERT_TRUE(m_awaken->IsVisible());
+    // Text 10356 over the greyed head after awakening and alone in the next-star
+    // panel: another text there changes their pixels.
+    const std::string saved = Text(10356);
+    auto shot = [&](unsigned id) {
+        const RECTF rc = Rect(m_awaken, id);
+        return ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
+    };
+    SetString(10356, "x");
+    Tick(16);
+    const auto headBlank = shot(4014), panelBlank = shot(4003);
+    SetString(10356, saved);
+    Tick(16);
+    EXPECT_GT(CountChangedPixels(headBlank, shot(4014)), 20);
+    EXPECT_GT(CountChangedPixels(panelBlank, shot(4003)), 20);
+    // Below the ceiling neither shows it.
+    r.star = 4;
+    m_roster->rosterMap[1] = r;
+    SetString(10356, "x");
+    Tick(16);
+    const auto panelBelow = shot(4003);
+    SetString(10356, saved);
+    Tick(16);
+    EXPECT_EQ(CountChangedPixels(panelBelow, shot(4003)), 0);
+}
+
 }  // namespace
