@@ -116,7 +116,7 @@ bool GameManager::HandleGeneralUpgradeStar(Cmd::t_NullCmd* pCmd, int nLen)
                   vx::language::GetStringByID(pAwaken->m_nGeneralNameID));
         TNotify3(szLine, kNoticeColor);
     }
-    pAwaken->m_bStarRaised = true;
+    pAwaken->StartAwakenAnimation();
     return true;
 }
 

@@ -370,12 +370,19 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
         EXPECT_EQ(c.want, generalEquip->m_bAwakenHint);
         EXPECT_EQ(c.want, generalSkills->m_bAwakenHint);
     }
+    // The awakening page's general: only its short material, when buying is allowed.
     std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;
-    awaken->GetMaterialData(materials);
-    ASSERT_EQ(2u, materials.size());
-    EXPECT_EQ("dust", materials[1].strOrigName);
-    EXPECT_EQ(1, materials[1].nHave);
-    EXPECT_EQ(2, materials[1].nNeed);
+    awaken->m_dwOpenGeneral = 4;
+    auto& fees = m_pInterface->GetGoldSupplementaryMaterialshPage()->m_mapFeeFunction;
+    fees.erase("PLA_GENERALS_AWAKEN");
+    EXPECT_EQ(1, awaken->GetMaterialData(materials)) << "buying not allowed without the fee entry";
+    fees["PLA_GENERALS_AWAKEN"] = {};
+    ASSERT_EQ(0, awaken->GetMaterialData(materials));
+    ASSERT_EQ(1u, materials.size());
+    EXPECT_EQ("dust", materials[0].strOrigName);
+    EXPECT_EQ(1, materials[0].nHave);
+    EXPECT_EQ(2, materials[0].nNeed);
+    fees.erase("PLA_GENERALS_AWAKEN");
     generals->rosterMap.clear();
     EXPECT_FALSE(Guide()->IsCurrentWuJiangWaken()) << "a general missing from the list";
 }

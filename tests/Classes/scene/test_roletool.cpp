@@ -30,7 +30,7 @@ TEST(Roletool, PrintsTheSampleRole)
               "equip 1 u-sword-1 sword_01\nequip 2 u-armor-1 armor_01\nequip 3 u-helm-1 helmet_01\n"
               "equip 4 u-worn-4 cloth_00\nequip 5 u-worn-5 ring_04\nequip 6 u-worn-6 ring_05\n"
               "equip 7 u-worn-7 cloak_04\nequip 8 u-worn-8 helmet_02\nequip 9 u-worn-9 sword_03\n"
-              "general 1 level 10 star 2 state 1 items 2\ngeneral 2 level 6 star 1 state 0 items 1\n"
+              "general 1 level 10 star 1 state 1 items 7\ngeneral 2 level 6 star 1 state 0 items 1\n"
               "general 4 level 8 star 1 state 0 items 1\ngeneral 5 level 3 star 1 state 0 items 0\n"
               "var BAG_COUNT 2\nvar DW_TIME_VIP_LEVEL 3\nvar TITLE_TEXT \"Wanderer\"\n");
 }
