@@ -313,7 +313,15 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     CMilitaryOfficerSkillPage* generalSkills = m_pInterface->GetMilitaryOfficerSkillPage();
     CMilitaryOfficerEquipmentPage* generalEquip = m_pInterface->GetMilitaryOfficerEquipmentPage();
     CMilitaryOfficerAwakenPage* awaken = m_pInterface->GetMilitaryOfficerAwakenPage();
-    generalSkills->m_setCanUpSkill = {4};
+    // Stored records answer while the page keeps them: skill 130 (consume type 3)
+    // needs general level 6 for level 2.
+    CMilitaryOfficerSkillPage::MILITARYOFFICERSKILLDATA record;
+    record.skillId = 130;
+    record.skillLevel = 1;
+    record.skillState = 2;
+    record.maxLevel = 10;
+    record.generalLevel = 30;
+    generalSkills->skillsById = {{130, record}};
     generalSkills->ShowWindow(false);
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_FALSE(bar->m_bGeneralSkill) << "mainbar_hicon_10 closed";
@@ -323,11 +331,12 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     EXPECT_FALSE(bar->m_bGeneralSkill) << "not while the general skill page is open";
     generalSkills->ShowWindow(false);
     Guide()->IsCurrentWuJiangCanUpSkill();
-    EXPECT_EQ(4, generalSkills->m_nGeneralId);
+    EXPECT_EQ(4u, generalSkills->generalId);
     EXPECT_TRUE(bar->m_bGeneralSkill && generalEquip->m_bSkillUpHint && awaken->m_bSkillHint);
-    generalSkills->m_setCanUpSkill = {5};
+    generalSkills->skillsById[130].generalLevel = 5;
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_FALSE(bar->m_bGeneralSkill || generalEquip->m_bSkillUpHint || awaken->m_bSkillHint);
+    generalSkills->skillsById.clear();
 
     // Awakening: star, level, cost kind and the two materials of the owned-general record.
     m_player->SetMoney(500, false);
@@ -368,7 +377,7 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
         EXPECT_EQ(c.want, Guide()->IsCurrentWuJiangWaken());
         EXPECT_EQ(c.want, bar->m_bGeneralWaken);
         EXPECT_EQ(c.want, generalEquip->m_bAwakenHint);
-        EXPECT_EQ(c.want, generalSkills->m_bAwakenHint);
+        EXPECT_EQ(c.want, generalSkills->awakenHint);
     }
     std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;
     awaken->GetMaterialData(materials);
