@@ -413,23 +413,22 @@ void CMilitaryOfficerSkillPage::ExpandTemplate(const char* pszTemplate, int nSki
         const char* pClose = std::strchr(pStart, '$');
         const size_t nLen = pClose ? static_cast<size_t>(pClose - pStart) : std::strlen(pStart);
         p = pClose ? pClose + 1 : pStart + nLen;
-        // name @ kind [@ multiplier]; a token too long for a column name prints nothing.
-        char szToken[256];
-        if (nLen == 0 || nLen >= sizeof(szToken)) {
-            continue;
-        }
-        std::memcpy(szToken, pStart, nLen);
-        szToken[nLen] = '\0';
-        const char* pParts[3] = {szToken, nullptr, nullptr};
-        int nParts = 1;
-        for (char* q = szToken; *q; ++q) {
-            if (*q == '@') {
-                *q = '\0';
-                if (nParts < 3) {
-                    pParts[nParts] = q + 1;
-                }
-                ++nParts;
+        // name @ kind [@ multiplier]
+        std::string token(pStart, nLen);
+        const char* pParts[3] = {nullptr, nullptr, nullptr};
+        int nParts = 0;
+        size_t nFrom = 0;
+        for (;;) {
+            const size_t nAt = token.find('@', nFrom);
+            if (nParts < 3) {
+                pParts[nParts] = token.c_str() + nFrom;
             }
+            ++nParts;
+            if (nAt == std::string::npos) {
+                break;
+            }
+            token[nAt] = '\0';
+            nFrom = nAt + 1;
         }
         if (nParts < 2) {
             continue;
@@ -671,8 +670,9 @@ void CMilitaryOfficerSkillPage::CancelGeneralSkillTopUpMoneyNew(void*)
 
 void CMilitaryOfficerSkillPage::RefreshGeneralSkill(int nGeneral, int nSkillID, bool bShowEffect)
 {
+    // The page holds only the shown general's records.
     const CGeneral* g = OwnedGeneral(static_cast<uint32_t>(nGeneral));
-    if (!g) {
+    if (!g || static_cast<uint32_t>(nGeneral) != generalId) {
         return;
     }
     const auto learnt = g->GetSkills().find(nSkillID);
@@ -690,13 +690,16 @@ void CMilitaryOfficerSkillPage::RefreshGeneralSkill(int nGeneral, int nSkillID, 
         s.skillState = 3;
         s.levelLimit = s.moneyCost = s.goldCost = s.crittersCost = 0;
     }
-    AnalysisText(s.currentTextId, static_cast<int>(s.skillId));
-    NextGradeText(s.nextTextId, static_cast<int>(s.skillId));
+    // The texts and the button follow the selected skill only.
+    if (s.skillId == selectedSkillId) {
+        AnalysisText(s.currentTextId, static_cast<int>(s.skillId));
+        NextGradeText(s.nextTextId, static_cast<int>(s.skillId));
+        ShowUpgradeButton(s);
+    }
     if (bShowEffect) {
         const int nLevel = std::max(s.skillLevel - 1, 0);
         GameManager::GetInstance()->SkillUpAndLearn(static_cast<int>(s.skillId), nLevel, nLevel != 0);
     }
-    ShowUpgradeButton(s);
     const auto ordered = skillsByOrder.find(s.unlockValue);
     if (ordered != skillsByOrder.end()) {
         ordered->second = s;

@@ -111,6 +111,7 @@ TEST_F(GeneralMsgTest, StarSkillCatalogueAndExperienceResults)
     record.skillState = 2;
     record.maxLevel = 10;
     skills->skillsById[1203] = record;
+    skills->generalId = 58;
     Feed(Ext(331, {58, 1203}));
     EXPECT_EQ(skills->skillsById[1203].skillLevel, 2) << "a hidden skills page is left alone";
     skills->ShowWindow(true);

@@ -237,9 +237,16 @@ TEST_F(GeneralSkillPageTest, LevelsStagesLabelsAndRequirement)
     EXPECT_EQ(m_page->UpgradeLabelId(), 0);
     EXPECT_EQ(m_page->DetailText(0), Stage(2, 5));
     for (int i = 2; i < 5; ++i) EXPECT_EQ(m_page->DetailText(i), "") << i;
-    // A reply for a skill the page does not hold changes nothing.
+    // A reply for a skill the page does not hold changes nothing; one for
+    // another skill updates its record and leaves the selected skill's texts.
     m_page->RefreshGeneralSkill(7, 999, false);
     EXPECT_EQ(m_page->selectedSkillId, 904u);
+    Decode(m_seven, 7, 9, 1, "{\"skillid\":901,\"skilllev\":6},{\"skillid\":904,\"skilllev\":10}");
+    m_page->RefreshGeneralSkill(7, 901, false);
+    EXPECT_EQ(m_page->skillsById.at(901).skillLevel, 6);
+    EXPECT_EQ(m_page->skillsByOrder.at(1).skillLevel, 6);
+    EXPECT_EQ(m_page->DetailText(0), Stage(2, 5));
+    EXPECT_FALSE(ButtonShown());
 }
 
 TEST_F(GeneralSkillPageTest, UnlearnedSkillUsesRowOneAndPassiveListsFourProperties)
@@ -340,6 +347,10 @@ TEST_F(GeneralSkillPageTest, UpgradeGatesRequestAndReply)
     Decode(m_seven, 7, 9, 1,
            "{\"skillid\":901,\"skilllev\":5},{\"skillid\":902,\"skilllev\":5},{\"skillid\":903,\"skilllev\":6},"
            "{\"skillid\":904,\"skilllev\":10},{\"skillid\":905,\"skilllev\":1}");
+    MsgBytes other = MsgBytes::Ext(331, 18);
+    other.u32(10, 8).u32(14, 901);
+    Feed(other);
+    EXPECT_EQ(Selected().skillLevel, 4) << "a reply for a general not shown";
     MsgBytes reply = MsgBytes::Ext(331, 18);
     reply.u32(10, 7).u32(14, 901);
     Feed(reply);
