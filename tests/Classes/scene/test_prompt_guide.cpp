@@ -313,15 +313,15 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     CMilitaryOfficerSkillPage* generalSkills = m_pInterface->GetMilitaryOfficerSkillPage();
     CMilitaryOfficerEquipmentPage* generalEquip = m_pInterface->GetMilitaryOfficerEquipmentPage();
     CMilitaryOfficerAwakenPage* awaken = m_pInterface->GetMilitaryOfficerAwakenPage();
-    // Stored records answer while the page keeps them: skill 130 (consume type 3)
-    // needs general level 6 for level 2.
+    // Stored records answer while the page keeps them: the next level of
+    // skill 7 (consume type 1) needs general level 1.
     CMilitaryOfficerSkillPage::MILITARYOFFICERSKILLDATA record;
-    record.skillId = 130;
-    record.skillLevel = 1;
+    record.skillId = 7;
+    record.skillLevel = 0;
     record.skillState = 2;
-    record.maxLevel = 10;
+    record.maxLevel = 5;
     record.generalLevel = 30;
-    generalSkills->skillsById = {{130, record}};
+    generalSkills->skillsById = {{7, record}};
     generalSkills->ShowWindow(false);
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_FALSE(bar->m_bGeneralSkill) << "mainbar_hicon_10 closed";
@@ -333,7 +333,7 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_EQ(4u, generalSkills->generalId);
     EXPECT_TRUE(bar->m_bGeneralSkill && generalEquip->m_bSkillUpHint && awaken->m_bSkillHint);
-    generalSkills->skillsById[130].generalLevel = 5;
+    generalSkills->skillsById[7].generalLevel = 0;
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_FALSE(bar->m_bGeneralSkill || generalEquip->m_bSkillUpHint || awaken->m_bSkillHint);
     generalSkills->skillsById.clear();

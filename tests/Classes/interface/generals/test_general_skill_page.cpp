@@ -77,6 +77,9 @@ protected:
     void SetUp() override
     {
         GrowthPageTest::SetUp();
+        // A game clock well past its start, as in play: the first pause after
+        // opening (end time 0) is already over.
+        vx::time::SetCurTime(10000);
         if (!m_pManager->GetPageScene(1)) m_pManager->initResource();
         m_page = m_pInterface->GetMilitaryOfficerSkillPage();
         m_page->Close();
