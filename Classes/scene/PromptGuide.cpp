@@ -497,7 +497,7 @@ void CPromptGuide::IsCurrentWuJiangCanUpSkill()
     if (!p || !pSkills || Var(p, "mainbar_hicon_10") <= 0 || PageVisible(pSkills)) {
         return;
     }
-    pSkills->m_nGeneralId = p->getCurrentFightGeneralID();
+    pSkills->generalId = static_cast<uint32_t>(p->getCurrentFightGeneralID());
     const bool bCan = pSkills->IsWuJiangCanUpSkill() != 0;
     if (CSimpleInfoPage* pBar = pInterface->GetSimpleInfoPage()) {
         pBar->m_bGeneralSkill = bCan;
@@ -547,7 +547,7 @@ bool CPromptGuide::IsCurrentWuJiangWaken()
         pEquip->SetWuJiangWaken(bWaken);
     }
     if (CMilitaryOfficerSkillPage* pSkills = pInterface->GetMilitaryOfficerSkillPage()) {
-        pSkills->m_bAwakenHint = bWaken;
+        pSkills->awakenHint = bWaken;
     }
     return bWaken;
 }

@@ -9,8 +9,6 @@
 
 #include "interface/growth/RoleSkillPage.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,10 +18,10 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/SkillDemoView.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
-#include "km/GL/matrix.h"
 #include "scene/Monster.h"
 #include "scene/PromptGuide.h"
 #include "scene/Player.h"
@@ -33,7 +31,6 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
-#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -1102,14 +1099,6 @@ void CRoleSkillPage::SkillDemoRender()
         return;
     }
     g_renderForPage = true;
-    RECTF rc = hud::Rect(this, 5000);
-    const float w = rc.right - rc.left;
-    const float h = rc.bottom - rc.top;
-    kmMat4 proj, view;
-    vx::math::MathMatrixOrthoLH(&proj, 12.0f, w > 0.0f ? 12.0f * h / w : 12.0f, 1.0f, 256.0f);
-    kmVec3 eye{8.0f, 0.0f, -4.0f}, at{8.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    vx::math::MathMatrixLookAtLH(&view, &eye, &at, &up);
-
     const uint32_t dwNow = vx::time::GetCurTime();
     if (m_bDemoRunning && Main() && m_nSelected < m_vCurSkill.size()) {
         if (m_bDemoStart) {
@@ -1120,28 +1109,10 @@ void CRoleSkillPage::SkillDemoRender()
             p->StopSkill();
             p->SetFloating(false);
             p->DelAllEffect();
-            p->SetPosXYZ(DemoCellFloat("PLAYERDEMEX"), -1.0f, 0.0f);
-            p->SetMaxHP(100000);
-            p->SetMaxMP(100000);
-            p->SetMaxNq(100000);
-            p->SetHP(100000);
-            p->SetMP(100000);
-            p->SetNq(100000);
-            p->SetLevel(10, false);
-            p->SetDirAngle(90.0f);
+            skilldemo::ResetActor(p, DemoCellFloat("PLAYERDEMEX"), 10, 90.0f, true);
             p->UseSkill(m_vCurSkill[m_nSelected].nSkillID);
             m_dwDemoStartTime = dwNow;
-            CMonster* m = m_pDemoMonster;
-            m->SetPosXYZ(DemoCellFloat("MONSTERDEMOX"), -1.0f, 0.0f);
-            m->SetFloating(false);
-            m->SetMaxHP(100000);
-            m->SetMaxMP(100000);
-            m->SetMaxNq(100000);
-            m->SetHP(100000);
-            m->SetMP(100000);
-            m->SetNq(100000);
-            m->SetLevel(100, false);
-            m->SetDirAngle(-90.0f);
+            skilldemo::ResetActor(m_pDemoMonster, DemoCellFloat("MONSTERDEMOX"), 100, -90.0f, true);
             m_bDemoStart = false;
         } else if (!m_pDemoPlayer->IsSkillRunning() && dwNow - m_dwDemoStartTime > m_dwDemoWait) {
             m_dwDemoWait = 0;
@@ -1150,42 +1121,6 @@ void CRoleSkillPage::SkillDemoRender()
             m_dwDemoEnd = dwNow;
         }
     }
-
-    CMainCamera* pCamera = m_pDemoCamera;
-    pCamera->SetPosition(8.0f, 0.0f, -4.0f);
-    pCamera->SetNear(0.1f);
-    pCamera->SetFar(100.0f);
-    pCamera->SetLookAt(8.0f, 0.0f, 0.0f);
-    m_demoFrustum.CalculateFrustumLH(&view, &proj, &pCamera->m_vPosition, pCamera->m_fNear, pCamera->m_fFar,
-                                     static_cast<float>(M_PI) / 2.0f);
-    m_pDemoScene->AI(pCamera, &m_demoFrustum);
-
-    vx::graphics::BeginClipRectRender(&rc, 114);
-    // The depth left by earlier drawing is cleared inside the clip only.
-    GLint vp[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, vp);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp[0], vp[1], vp[2], vp[3]);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    vx::model::Manager::GetInstance()->Update(pCamera->GetBillboardZ(), pCamera->GetBillboardY(), 117);
-    vx::graphics::RenderSolidQuad(0.0f, 0.0f, w, h, 0x66000000u);
-    glEnable(GL_DEPTH_TEST);
-    kmMat4 savedProj, savedView;
-    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&proj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&view);
-    m_pDemoScene->Display(pCamera, &m_demoFrustum);
-    vx::model::Manager::GetInstance()->RenderPass0();
-    vx::model::Manager::GetInstance()->RenderPass1();
-    glDisable(GL_DEPTH_TEST);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&savedProj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&savedView);
-    glDisable(GL_SCISSOR_TEST);
-    vx::graphics::EndClipRectRender();
+    skilldemo::UpdateAndDraw(m_pDemoScene, m_pDemoCamera, m_demoFrustum, hud::Rect(this, 5000));
     g_renderForPage = false;
 }

@@ -3,6 +3,8 @@
 // its attributes, the horcrux, the acupoints, the idle fight with its
 // stamina allowance, and damaged messages that change nothing.
 
+#include <jansson.h>
+
 #include <string>
 #include <vector>
 
@@ -94,15 +96,32 @@ TEST_F(GeneralMsgTest, StarSkillCatalogueAndExperienceResults)
     EXPECT_TRUE(awaken->m_bStarRaised);
     EXPECT_TRUE(Prompted("#00ccffVale shines brighter"));
 
+    // Skill raised: the record takes the general's new level, only while the page is shown.
     CMilitaryOfficerSkillPage* skills = m_pInterface->GetMilitaryOfficerSkillPage();
-    skills->m_nRefreshSkill = 0;
-    Feed(Ext(331, {4, 1203}));
-    EXPECT_EQ(skills->m_nRefreshSkill, 0) << "a hidden skills page is left alone";
-    skills->Open();
-    Feed(Ext(331, {4, 1203}));
-    EXPECT_EQ(skills->m_nRefreshGeneral, 4);
-    EXPECT_EQ(skills->m_nRefreshSkill, 1203);
-    EXPECT_TRUE(skills->m_bRefreshRaised);
+    CGeneral* g = new CGeneral();
+    json_error_t error;
+    json_t* root = json_loads("{\"index\":58,\"level\":30,\"skills\":[{\"skillid\":1203,\"skilllev\":3}]}", 0,
+                              &error);
+    ASSERT_EQ(1, g->GeneralJsonDecode(root, m_pPlayer));
+    json_decref(root);
+    ASSERT_EQ(1, m_pPlayer->AddGeneral(g));
+    CMilitaryOfficerSkillPage::MILITARYOFFICERSKILLDATA record;
+    record.skillId = 1203;
+    record.skillLevel = 2;
+    record.skillState = 2;
+    record.maxLevel = 10;
+    skills->skillsById[1203] = record;
+    skills->generalId = 58;
+    Feed(Ext(331, {58, 1203}));
+    EXPECT_EQ(skills->skillsById[1203].skillLevel, 2) << "a hidden skills page is left alone";
+    skills->ShowWindow(true);
+    Feed(Ext(331, {58, 1203}));
+    EXPECT_EQ(skills->skillsById[1203].skillLevel, 3);
+    EXPECT_EQ(skills->skillsById[1203].generalLevel, 30u);
+    skills->ShowWindow(false);
+    skills->skillsById.clear();
+    delete m_pPlayer->GetGeneral()[58];
+    m_pPlayer->GetGeneral().erase(58);
 
     // Catalogue reward: below 0 refused, 0 counts as success.
     CMilitaryOfficerIdentificationPage* book = m_pInterface->GetMilitaryOfficerIdentificationPage();

@@ -313,7 +313,15 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     CMilitaryOfficerSkillPage* generalSkills = m_pInterface->GetMilitaryOfficerSkillPage();
     CMilitaryOfficerEquipmentPage* generalEquip = m_pInterface->GetMilitaryOfficerEquipmentPage();
     CMilitaryOfficerAwakenPage* awaken = m_pInterface->GetMilitaryOfficerAwakenPage();
-    generalSkills->m_setCanUpSkill = {4};
+    // Stored records answer while the page keeps them: the next level of
+    // skill 7 (consume type 1) needs general level 1.
+    CMilitaryOfficerSkillPage::MILITARYOFFICERSKILLDATA record;
+    record.skillId = 7;
+    record.skillLevel = 0;
+    record.skillState = 2;
+    record.maxLevel = 5;
+    record.generalLevel = 30;
+    generalSkills->skillsById = {{7, record}};
     generalSkills->ShowWindow(false);
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_FALSE(bar->m_bGeneralSkill) << "mainbar_hicon_10 closed";
@@ -323,11 +331,12 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
     EXPECT_FALSE(bar->m_bGeneralSkill) << "not while the general skill page is open";
     generalSkills->ShowWindow(false);
     Guide()->IsCurrentWuJiangCanUpSkill();
-    EXPECT_EQ(4, generalSkills->m_nGeneralId);
+    EXPECT_EQ(4u, generalSkills->generalId);
     EXPECT_TRUE(bar->m_bGeneralSkill && generalEquip->m_bSkillUpHint && awaken->m_bSkillHint);
-    generalSkills->m_setCanUpSkill = {5};
+    generalSkills->skillsById[7].generalLevel = 0;
     Guide()->IsCurrentWuJiangCanUpSkill();
     EXPECT_FALSE(bar->m_bGeneralSkill || generalEquip->m_bSkillUpHint || awaken->m_bSkillHint);
+    generalSkills->skillsById.clear();
 
     // Awakening: star, level, cost kind and the two materials of the owned-general record.
     m_player->SetMoney(500, false);
@@ -368,7 +377,7 @@ TEST_F(PromptTest, HintChecksAskTheirPagesAndMarkTheOthers)
         EXPECT_EQ(c.want, Guide()->IsCurrentWuJiangWaken());
         EXPECT_EQ(c.want, bar->m_bGeneralWaken);
         EXPECT_EQ(c.want, generalEquip->m_bAwakenHint);
-        EXPECT_EQ(c.want, generalSkills->m_bAwakenHint);
+        EXPECT_EQ(c.want, generalSkills->awakenHint);
     }
     // The awakening page's general: only its short material, when buying is allowed.
     std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED> materials;

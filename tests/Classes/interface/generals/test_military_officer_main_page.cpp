@@ -534,7 +534,7 @@ TEST_F(GeneralsPageTest, ButtonsOpenTheFamilyPagesWithGeneralAndOffset)
         {1002, [&] { return m_pInterface->GetMilitaryOfficerSkillPage(); },
          [&] {
              auto* p = m_pInterface->GetMilitaryOfficerSkillPage();
-             return std::make_pair(p->m_dwOpenGeneral, p->m_fOpenOffset);
+             return std::make_pair(p->generalId, p->rosterScroll);
          }},
         {1003, [&] { return m_pInterface->GetZhenFaPage(); },
          [&] {
