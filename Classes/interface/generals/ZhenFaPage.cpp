@@ -188,8 +188,8 @@ void CZhenFaPage::SetGeneralCondition()
     CPlayer* p = Main();
     const int nLevel = p ? p->GetLevel() : 0;
     const int nVip = p ? static_cast<int>(p->GetVipLevel()) : 0;
-    // The player hands the map out as a copy: one copy per frame.
-    const std::map<int, int> formation = p ? p->GetZhenfa() : std::map<int, int>();
+    static const std::map<int, int> kNone;
+    const std::map<int, int>& formation = p ? p->ZhenfaMap() : kNone;
     for (int i = 0; i < 10; ++i) {
         const Place& place = kPlaces[i];
         GENERALCONDITION c;
@@ -419,8 +419,8 @@ void CZhenFaPage::DrawAttributes()
     const RECTF icon0 = hud::Rect(this, 6000), name0 = hud::Rect(this, 6010), value0 = hud::Rect(this, 6011);
     const RECTF desc0 = hud::Rect(this, 6020), value1 = hud::Rect(this, 6021), sep0 = hud::Rect(this, 6030);
     const float step = name0.bottom - sep0.bottom;
-    // The player hands the map out as a copy: one copy per frame.
-    const std::map<ROLE_PROPERTY, int> add = p ? p->GetZhenFaAdd() : std::map<ROLE_PROPERTY, int>();
+    static const std::map<ROLE_PROPERTY, int> kNone;
+    const std::map<ROLE_PROPERTY, int>& add = p ? p->ZhenFaAddMap() : kNone;
     for (int r = 0; r < 5; ++r) {
         const float dy = -step * static_cast<float>(r);
         hud::Icon(2, static_cast<unsigned int>(kAttrRows[r][0]), hud::Moved(icon0, 0.0f, dy));
