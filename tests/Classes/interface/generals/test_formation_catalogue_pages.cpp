@@ -13,6 +13,7 @@
 
 #include "CombatTestSupport.h"
 #include "PageTap.h"
+#include "SampleTablesOverride.h"
 #include "data/zConfigDB.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
@@ -307,6 +308,7 @@ protected:
     {
         GeneralPagesTest::SetUp();
         m_page = m_pInterface->GetMilitaryOfficerIdentificationPage();
+        m_roster->ReadGeneralTable();
         m_main->GetGeneralCollectPropetry().clear();
         m_main->SaveVarInt("function_wushen", 1);
     }
@@ -442,15 +444,13 @@ TEST_F(CataloguePageTest, CollectNeedsEveryGeneralOwnedAndTheReplySumsTheBonuses
 TEST_F(CataloguePageTest, BonusLinesOfEqualOrderKeepTheirKeyOrder)
 {
     // Row keys "1", "01" and "001" all read as order 1.
-    const std::string table =
-        "attribute order\nORDER,IDENTIFIC,ATTRIBUTENAME,ATTRIBUTEFORMAT\n"
-        "2,ERP_Z,1,1\n1,ERP_C,1,1\n01,ERP_A,1,1\n001,ERP_B,1,1\n0,ERP_Y,1,1\n";
-    zConfigDB::GetInstance()->loadtableFromMemory("attributeorder", table.data(), table.size());
+    SampleTablesOverride tables(std::vector<std::pair<std::string, std::string>>{{"attributeorder.csv",
+                                  "attribute order\nORDER,IDENTIFIC,ATTRIBUTENAME,ATTRIBUTEFORMAT\n"
+                                  "2,ERP_Z,1,1\n1,ERP_C,1,1\n01,ERP_A,1,1\n001,ERP_B,1,1\n0,ERP_Y,1,1\n"}});
     m_page->ReadAttributesData();
     std::vector<std::string> keys;
     for (const auto& line : m_page->bonusLines) keys.push_back(line.IDENTIFIC);
     EXPECT_EQ(keys, (std::vector<std::string>{"ERP_Y", "ERP_A", "ERP_B", "ERP_C", "ERP_Z"}));
-    zConfigDB::GetInstance()->loadtable("attributeorder", "data/attributeorder.csv");
 }
 
 }  // namespace
