@@ -659,10 +659,10 @@ void CMilitaryOfficerIdentificationPage::DrawRow(uint32_t nRow, float dy, const 
         const float y = cell.top + (hud::Height(cell) - h / 2.0f) / 2.0f;
         hud::Icon(set, icon, RECTF{cell.left - w / 2.0f, cell.left, y, y + h / 2.0f});
         const char* pszLabel = Text(160042);
-        const float tw = m_pFont->GetWidthFromString(pszLabel) * 0.9f;
+        const float tw = m_pFont->GetRichTextWidth(pszLabel) * 0.9f;
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(cell.left - w / 2.0f - tw, cell.top + (hud::Height(cell) - fs * 0.9f) / 2.0f, pszLabel,
-                            kBlack, 0.9f);
+        m_pFont->RenderTextEx(cell.left - w / 2.0f - tw, cell.top + (hud::Height(cell) - fs * 0.9f) / 2.0f, pszLabel,
+                              kBlack, 0.9f);
         m_pFont->EndRenderText();
     }
 }
