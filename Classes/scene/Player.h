@@ -309,6 +309,9 @@ public:
     // Copies: later changes of the player's maps do not show in them.
     std::map<int, int> GetZhenfa() const { return m_mapZhenfa; }
     std::map<ROLE_PROPERTY, int> GetZhenFaAdd() const { return m_mapZhenfaProperty; }
+    // The same maps without a copy, for pages that read them every frame.
+    const std::map<int, int>& ZhenfaMap() const { return m_mapZhenfa; }
+    const std::map<ROLE_PROPERTY, int>& ZhenFaAddMap() const { return m_mapZhenfaProperty; }
     int GetZhenFaLevel() const { return m_nZhenfaLevel; }
     void SetZhenFaLevel(int n) { m_nZhenfaLevel = n; }
     void CleanZhenFa() { m_mapZhenfa.clear(); }

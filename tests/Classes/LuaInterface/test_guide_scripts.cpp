@@ -588,7 +588,8 @@ TEST_F(GuideScriptTest, SceneArrowGirlTouchStateMapIdAndAchievementPopupFromScri
     Lua("SaveGuideMapID(1203)");
     EXPECT_EQ(1203, m_pInterface->GetCustomsSelectPage()->m_nGuideRegion);
     Lua("local r = GetGuidePosRect() calls = r.left .. ',' .. r.right .. ',' .. r.top .. ',' .. r.bottom");
-    EXPECT_EQ("0,0,0,0", Calls()) << "no challenge button on the page";
+    // militaryofficeridentificationpage.xml: button 4024 at 380,305 (110 x 34), rows 230 high.
+    EXPECT_EQ("380,490,75,109", Calls()) << "the second row's challenge button";
     Lua("calls = ''");
 
     const E_GAMESTATE before = m_pManager->GetGameState();

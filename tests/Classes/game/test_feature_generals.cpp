@@ -125,14 +125,14 @@ TEST_F(GeneralMsgTest, StarSkillCatalogueAndExperienceResults)
 
     // Catalogue reward: below 0 refused, 0 counts as success.
     CMilitaryOfficerIdentificationPage* book = m_pInterface->GetMilitaryOfficerIdentificationPage();
-    const int reads = book->m_nAttributeReads;
+    book->bonusLines.clear();
     Feed(Ext(335, {12, -1}));
     EXPECT_EQ(m_pPlayer->GetGeneralCollectPropetry().count(12), 0u);
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(11964)));
     Feed(Ext(335, {12, 0}));
     EXPECT_EQ(m_pPlayer->GetGeneralCollectPropetry().count(12), 1u);
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(11963)));
-    EXPECT_EQ(book->m_nAttributeReads, reads + 1);
+    EXPECT_FALSE(book->bonusLines.empty()) << "the bonus lines are read again";
 
     // Experience: shown only when some was gained.
     CSorcePage* result = m_pInterface->GetScorePage();

@@ -539,7 +539,7 @@ TEST_F(GeneralsPageTest, ButtonsOpenTheFamilyPagesWithGeneralAndOffset)
         {1003, [&] { return m_pInterface->GetZhenFaPage(); },
          [&] {
              auto* p = m_pInterface->GetZhenFaPage();
-             return std::make_pair(p->m_dwOpenGeneral, p->m_fOpenOffset);
+             return std::make_pair(p->returnGeneralId, p->rosterScroll);
          }},
     };
     for (const Case& c : cases) {
