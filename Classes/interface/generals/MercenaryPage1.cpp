@@ -709,7 +709,21 @@ bool CMercenaryPage1::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         }
         return bResult;
     }
-    const float x = m_ptTouch.x, y = m_ptTouch.y;
+    // The page moves for the keyboard once the touch has ended, so that the
+    // control under the finger still receives its tap.
+    m_bKeyboardRulePending = true;
+    m_fKeyboardX = m_ptTouch.x;
+    m_fKeyboardY = m_ptTouch.y;
+    return bResult;
+}
+
+void CMercenaryPage1::ApplyKeyboardRule()
+{
+    if (!m_bKeyboardRulePending) {
+        return;
+    }
+    m_bKeyboardRulePending = false;
+    const float x = m_fKeyboardX, y = m_fKeyboardY;
     if (Shown(this, 2018)) {
         if (hud::Inside(hud::Rect(this, 2018), x, y)) {
             RaiseForKeyboard();
@@ -723,7 +737,6 @@ bool CMercenaryPage1::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     } else if (!hud::Inside(hud::Rect(this, 2018), x, y) && keyboardRaised) {
         LowerFromKeyboard();
     }
-    return bResult;
 }
 
 bool CMercenaryPage1::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
@@ -763,18 +776,19 @@ bool CMercenaryPage1::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         pressedSlot = -1;
         SendRequest(101, 58, {{10, id}});
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,id:%d]\n", 1, 101, static_cast<int>(id));
+        ApplyKeyboardRule();
         return bResult;
     }
     pressedSlot = -1;
-    if (!IsVisible()) {
-        return bResult;
-    }
-    for (int l = 0; l < kSlots; ++l) {
-        if (hud::Inside(hud::Rect(this, 3001u + static_cast<unsigned>(l)), pt.x, pt.y)) {
-            TapSlot(l);
-            break;
+    if (IsVisible()) {
+        for (int l = 0; l < kSlots; ++l) {
+            if (hud::Inside(hud::Rect(this, 3001u + static_cast<unsigned>(l)), pt.x, pt.y)) {
+                TapSlot(l);
+                break;
+            }
         }
     }
+    ApplyKeyboardRule();
     return bResult;
 }
 

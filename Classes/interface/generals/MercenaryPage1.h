@@ -116,12 +116,16 @@ public:
     vx::ui::Manager::tagSequecenAnim m_starAnim;
     float m_fClipLeft = 0.0f;
     float m_fClipTop = 0.0f;
+    // The keyboard rule's touch point, applied when the touch ends.
+    bool m_bKeyboardRulePending = false;
+    float m_fKeyboardX = 0.0f, m_fKeyboardY = 0.0f;
 
 private:
     void EmptySlot(int i);
     void SlotTimeText(int i);
     void LeaveRecordView();
     void RaiseForKeyboard();
+    void ApplyKeyboardRule();
     void LowerFromKeyboard();
     void TapSlot(int l);
     void DrawSlotModel(int i);

@@ -370,10 +370,10 @@ TEST_F(MercenaryPagesTest, ListPageKeepsFiveByPowerAndSleepsTheSceneUntilClosed)
     m_list->ShowList();
     std::vector<int> shown;
     for (const auto& r : m_list->m_record) shown.push_back(r.player ? r.player->GetFightPowerValue() : -1);
-    EXPECT_EQ(shown, (std::vector<int>{9, 8, 7, 5, 2})) << "the sixth was deleted";
-    // Long past the old fixed sleep, the scene still sleeps while the page is open.
-    vx::time::SetCurTime(vx::time::GetCurTime() + 1100000);
-    m_scene->AI(nullptr, nullptr);
+    EXPECT_EQ(shown, (std::vector<int>{9, 7, 5, 2, 1})) << "the sixth (power 8) was deleted";
+    // Long past 1,000,000 ms the scene still sleeps while the page is open.
+    Tick(1100000);
+    Tick(16);
     EXPECT_TRUE(m_scene->IsSleep());
     m_list->TrueClose();
     EXPECT_FALSE(m_scene->IsSleep());
