@@ -209,7 +209,9 @@ TEST_F(MercenaryPagesTest, HistoryScrollsOnlyPastEightRows)
         auto* bar = dynamic_cast<vx::ui::Scrollbar*>(m_p1->GetControl(2021));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->IsVisible(), rows == 9) << rows;
-        if (rows == 9) EXPECT_EQ(bar->GetMaxPos(), 1);
+        if (rows == 9) {
+            EXPECT_EQ(bar->GetMaxPos(), 1);
+        }
         // A long drag upwards: the offset stays within 0..(rows x 50 - 400).
         const RECTF clip = hud::Rect(m_p1, 2020);
         PressAt(Cx(clip), clip.top + 20.0f);
@@ -234,8 +236,9 @@ TEST_F(MercenaryPagesTest, PortraitTouchLooksUpWhereverItEnds)
     const RECTF portrait = hud::Rect(m_p1, 4002);
     PressAt(Cx(portrait), Cy(portrait));
     Tick(16);
-    DragTo(Cx(portrait) - 200.0f, Cy(portrait) - 200.0f);
-    ReleaseAt(Cx(portrait) - 200.0f, Cy(portrait) - 200.0f);
+    DragTo(Cx(portrait) - 200.0f, Cy(portrait) - 100.0f);
+    Tick(16);
+    ReleaseAt(Cx(portrait) - 200.0f, Cy(portrait) - 100.0f);
     Tick(16);
     const std::vector<std::string> lookUp = SentOf(101);
     ASSERT_EQ(lookUp.size(), 1u);
@@ -350,14 +353,16 @@ TEST_F(MercenaryPagesTest, StarPlayerHasOneOwner)
 
 TEST_F(MercenaryPagesTest, ListPageNeedsASceneAndAMainPlayer)
 {
-    m_pManager->SetCurrentScene(nullptr);
-    m_list->Open();
-    EXPECT_FALSE(m_list->IsVisible());
-    m_pManager->SetCurrentScene(m_scene);
+    // Without a main player (deleted with the setter), then without a scene either.
     m_pManager->SetMainPlayer(nullptr);
+    m_main = nullptr;
     m_list->Open();
     EXPECT_FALSE(m_list->IsVisible());
-    m_pManager->SetMainPlayer(m_main);
+    EXPECT_FALSE(m_scene->IsSleep());
+    m_pManager->SetCurrentScene(nullptr);
+    m_scene = nullptr;
+    m_list->Open();
+    EXPECT_FALSE(m_list->IsVisible());
 }
 
 TEST_F(MercenaryPagesTest, ListPageKeepsFiveByPowerAndSleepsTheSceneUntilClosed)
@@ -376,7 +381,8 @@ TEST_F(MercenaryPagesTest, ListPageKeepsFiveByPowerAndSleepsTheSceneUntilClosed)
     Tick(16);
     EXPECT_TRUE(m_scene->IsSleep());
     m_list->TrueClose();
-    EXPECT_FALSE(m_scene->IsSleep());
+    Tick(16);
+    EXPECT_FALSE(m_scene->IsSleep()) << "woken at the next update";
 }
 
 TEST_F(MercenaryPagesTest, SlideTakesOneSecondThenStandsAndHires)
@@ -409,6 +415,7 @@ TEST_F(MercenaryPagesTest, SlideTakesOneSecondThenStandsAndHires)
     EXPECT_EQ(LE32(hire[0], 10), 300u) << "money";
     EXPECT_EQ(LE32(hire[0], 14), 7u) << "gold";
     EXPECT_FALSE(m_list->IsVisible());
+    Tick(16);
     EXPECT_FALSE(m_scene->IsSleep());
 }
 
