@@ -258,7 +258,7 @@ void GameManager::visit()
             SetGameState(E_JINGJICHANG);
             pScene->PlayBgMusic();
             CMercenaryPage2* pMercenary = m_pInterface ? m_pInterface->GetMercenaryPage2() : nullptr;
-            if (pMercenary && pMercenary->m_bStarFight && pMercenary->m_pChallengedPlayer) {
+            if (pMercenary && pMercenary->challengePending && pMercenary->GetChallengedPlayer()) {
                 OnEnterScene(1110, 0);
             } else if (CTheArenaDirectPage* pArena = m_pInterface ? m_pInterface->GetTheArenaDirectPage() : nullptr) {
                 pArena->TrueOpen();

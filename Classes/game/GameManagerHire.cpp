@@ -245,7 +245,7 @@ bool GameManager::HandleHiredPlayerListEx(Cmd::t_NullCmd* pCmd, int nLen)
         COfflinePlayer* pPlayer = DecodeOfflinePlayer(stream.GetString(), "MSG_GC_HIREDPLAYERLIST_EX");
         if (pPlayer) {
             pPlayer->SaveVarInt("PLAYER_POWER", nPower);
-            pPage->AddOneMercenary(dwValue2, dwValue1, pPlayer);
+            pPage->AddOneMercenary(static_cast<int32_t>(dwValue2), static_cast<int32_t>(dwValue1), pPlayer);
         }
     }
     pPage->ShowList();
@@ -257,17 +257,17 @@ bool GameManager::HandleHiredPlayerRecord(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_GC_HIREDPLAYERRECORD\n");
     vx::net::MsgReader reader(pCmd, nLen);
     CMercenaryPage1::PLAYERDATA data;
-    data.byFlag1 = reader.U8(22);
-    data.byFlag2 = reader.U8(28);
-    data.byFlag3 = reader.U8(27);
-    data.nStatus1 = reader.I32(6);
-    data.nStatus2 = reader.I32(10);
+    data.priceFlag = reader.U8(22);
+    data.editFlag = reader.U8(28);
+    data.starFlag = reader.U8(27);
+    data.rank = reader.U32(6);
+    data.count = reader.U32(10);
     const uint32_t dwUsed = reader.U32(37);
-    data.dwMax = reader.U32(41);
-    data.dwUsed = std::min(dwUsed, data.dwMax);
-    data.nValue23 = reader.I32(23);
-    data.nValue18 = reader.I32(18);
-    data.nValue14 = reader.I32(14);
+    data.limit = reader.U32(41);
+    data.used = std::min(dwUsed, data.limit);
+    data.price = reader.U32(23);
+    data.goldIncome = reader.U32(18);
+    data.moneyIncome = reader.U32(14);
     const int32_t nElapsed = reader.I32(29);
     const int32_t nCount = reader.I32(33);
     const uint32_t dwZipLen = reader.U32(45);
@@ -299,7 +299,8 @@ bool GameManager::HandleHiredPlayerRecord(Cmd::t_NullCmd* pCmd, int nLen)
         const int32_t nRemain = nLeft < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(nLeft, INT32_MAX));
         COfflinePlayer* pPlayer = DecodeOfflinePlayer(stream.GetString(), "MSG_GC_HIREDPLAYERRECORD");
         if (pPlayer) {
-            pPage->DataRead(i, dwValue1, dwValue2, dwValue3, byKind, nRemain, pPlayer);
+            pPage->DataRead(i, static_cast<int>(dwValue1), dwValue2, dwValue3, static_cast<char>(byKind), nRemain,
+                            pPlayer);
         }
     }
     return true;
@@ -326,8 +327,8 @@ bool GameManager::HandleOpenFightWithStarPlayerList(Cmd::t_NullCmd* pCmd, int nL
     pPage->ClearMingXingMercenary();
     for (uint32_t i = 0; i < dwCount; ++i) {
         const MarketEntry e = ReadMarketEntry(reader, kStarFirst + kStarRecord * i);
-        pPage->AddOneMingXingMercenary(e.dwRoleID, e.strName.c_str(), e.nOccupation, e.dwValue1, e.nValue2,
-                                       e.nValue3, e.nFlag, e.nLast);
+        pPage->AddOneMingXingMercenary(e.dwRoleID, e.strName.c_str(), static_cast<char>(e.nOccupation), e.dwValue1,
+                                       e.nValue2, e.nValue3, static_cast<char>(e.nFlag), e.nLast);
     }
     pPage->FreshMingXingMercenary();
     return true;
@@ -351,9 +352,9 @@ bool GameManager::HandleOpenHiredPlayerHistory(Cmd::t_NullCmd* pCmd, int nLen)
     for (uint32_t i = 0; i < dwCount; ++i) {
         const size_t nAt = kHistoryFirst + kHistoryRecord * i;
         CMercenaryPage1::HIRERECORD r;
-        r.strName = reader.Text(nAt, 72);
-        r.byKind = reader.U8(nAt + 72);
-        r.dwValue = reader.U32(nAt + 73);
+        r.name = reader.Text(nAt, 72);
+        r.kind = reader.U8(nAt + 72);
+        r.value = reader.U32(nAt + 73);
         records.push_back(r);
     }
     pPage->ReadHireRecord(records);
@@ -402,8 +403,8 @@ bool GameManager::HandleOpenFullHiredPlayerList(Cmd::t_NullCmd* pCmd, int nLen)
     pPage->ClearMercenary();
     for (uint32_t i = 0; i < dwCount; ++i) {
         const MarketEntry e = ReadMarketEntry(reader, kMarketFirst + kMarketRecord * i);
-        pPage->AddOneMercenary(e.dwRoleID, e.strName.c_str(), e.nOccupation, e.dwValue1, e.nValue2, e.nValue3,
-                               e.nFlag, e.nLast);
+        pPage->AddOneMercenary(e.dwRoleID, e.strName.c_str(), static_cast<char>(e.nOccupation), e.dwValue1,
+                               e.nValue2, e.nValue3, static_cast<char>(e.nFlag), e.nLast);
     }
     pPage->FreshMercenaryList();
     return true;
@@ -471,10 +472,7 @@ bool GameManager::HandleFightWithStarPlayer(Cmd::t_NullCmd* pCmd, int nLen)
     if (CJingJiChangeEnemyHpPage* pHp = m_pInterface->GetJingJiChangEnemyHpPage()) {
         pHp->SetEnemyPlayerId(pStar->GetID());
     }
-    // A star player still held from an earlier challenge never reached a scene.
-    if (pPage->m_pChallengedPlayer != pStar) {
-        delete pPage->m_pChallengedPlayer;
-    }
+    // The page owns the star player (one held from an earlier challenge is deleted).
     pPage->SetTiaoZhanMingXingPlayer(pStar);
     return true;
 }

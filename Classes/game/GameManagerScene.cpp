@@ -27,6 +27,7 @@
 #include "interface/results/ExerciseFailPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryPage2.h"
+#include "scene/OfflinePlayer.h"
 #include "interface/dungeons/SummonBossPage.h"
 #include "interface/dungeons/WujinshilianwaitingPage.h"
 #include "interface/activities/XunBaoMainPage.h"
@@ -305,14 +306,13 @@ void GameManager::OnEnterScene(int nSceneID, int nUnused)
 {
     (void)nUnused;
     CMercenaryPage2* pMercenary = m_pInterface ? m_pInterface->GetMercenaryPage2() : nullptr;
-    CPlayer* pStar = pMercenary && pMercenary->m_bStarFight ? pMercenary->m_pChallengedPlayer : nullptr;
+    CPlayer* pStar = pMercenary && pMercenary->challengePending ? pMercenary->GetChallengedPlayer() : nullptr;
     if (nSceneID != 1110 || !pStar || !m_pCurScene || !m_pMainPlayer) {
         return;
     }
     m_pInterface->ShowJingJiChangPage(true);
     // The scene owns the star player from now on; the fight ends with the scene.
-    pMercenary->SetTiaoZhanMingXingPlayer(nullptr);
-    m_pCurScene->AddObject(pStar);
+    m_pCurScene->AddObject(pMercenary->ReleaseChallengedPlayer());
     if (CToLuaScript* pScript = m_pCurScene->GetLuaScript()) {
         pScript->call("Ready", static_cast<int>(pStar->GetID()), 0, 0);
     }

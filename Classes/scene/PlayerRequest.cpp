@@ -538,7 +538,7 @@ int CPlayer::OnFight(int a, int b, int c, int d, const char* pszName)
     switch (pManager->GetFightSceneState()) {
     case FIGHTSCENESTATE_STAR: {
         CMercenaryPage2* pMercenary = pPages ? pPages->GetMercenaryPage2() : nullptr;
-        if (!pMercenary || !pMercenary->m_bStarFight) {
+        if (!pMercenary || !pMercenary->challengePending) {
             break;
         }
         CPlayer* pMain = GetMainPlayer();

@@ -44,12 +44,13 @@ TEST_F(integration_feature_team, hired_mercenary_fights_under_ai_99)
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CMercenaryListPage* list = m_pInterface->GetMercenaryListPage();
-    ASSERT_TRUE(FramesUntil([&] { return list->m_bListShown; })) << server.log();
-    ASSERT_EQ(list->m_vMercenary.size(), 5u);
-    EXPECT_EQ(list->m_vMercenary[0].pPlayer->GetID(), 7610u);
-    EXPECT_EQ(list->m_vMercenary[4].pPlayer->GetVarInt("PLAYER_POWER"), 3400);
-    EXPECT_EQ(list->m_vMercenary[2].dwValue1, 102u);
-    EXPECT_EQ(list->m_vMercenary[2].dwValue2, 202u);
+    ASSERT_TRUE(FramesUntil([&] { return list->listReceived; })) << server.log();
+    // Kept by power, the strongest first.
+    for (const auto& e : list->m_entry) ASSERT_NE(e.player, nullptr);
+    EXPECT_EQ(list->m_entry[0].player->GetID(), 7614u);
+    EXPECT_EQ(list->m_entry[4].player->GetVarInt("PLAYER_POWER"), 3000);
+    EXPECT_EQ(list->m_entry[2].moneyPrice, 102);
+    EXPECT_EQ(list->m_entry[2].goldPrice, 202);
 
     // Hire for the scene: object id, money 300, gold 0; the answer is 1/98 in mode 1.
     const std::string hire = WireHead(97) + WireU32(0) + WireU32(300) + WireU32(0);

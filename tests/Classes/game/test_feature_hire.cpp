@@ -17,6 +17,7 @@
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/MercenaryNameBarPage.h"
 #include "scene/OfflinePlayer.h"
+#include "vxTime.h"
 
 namespace {
 
@@ -89,21 +90,22 @@ protected:
         m_pMarket = m_pInterface->GetMercenaryPage2();
         m_pBar = m_pInterface->GetMercenaryNameBarPage();
         m_pList->ClearMercenaryList();
-        m_pHire->ClearHired();
-        m_pHire->m_playerData = CMercenaryPage1::PLAYERDATA();
-        m_pHire->m_vHireRecord.clear();
-        m_pHire->SetStatus(0);
-        m_pHire->GetIncome(0, 0);
-        m_pMarket->ClearMercenary();
-        m_pMarket->ClearMingXingMercenary();
-        m_pMarket->SetLastFightTime(0);
+        m_pList->listReceived = false;
+        m_pHire->DeleteSlotPlayers();
+        m_pHire->m_data = CMercenaryPage1::PLAYERDATA();
+        m_pHire->m_vRecord.clear();
+        // The hire-out page keeps its players only while it was opened.
+        m_pHire->openRequested = 0;
+        m_pMarket->Reset();
+        m_pMarket->lastFightTime = 0;
         m_pBar->Reset();
     }
     void TearDown() override
     {
         m_pList->ClearMercenaryList();
-        m_pHire->ClearHired();
-        delete m_pMarket->m_pChallengedPlayer;
+        m_pHire->Close();
+        m_pHire->DeleteSlotPlayers();
+        m_pHire->openRequested = -1;
         m_pMarket->SetTiaoZhanMingXingPlayer(nullptr);
         m_pBar->Reset();
         g_changeScene = false;
@@ -115,6 +117,27 @@ protected:
     CMercenaryPage1* m_pHire = nullptr;
     CMercenaryPage2* m_pMarket = nullptr;
     CMercenaryNameBarPage* m_pBar = nullptr;
+
+    // Listed players of the list page, in display order.
+    std::vector<uint32_t> Listed() const
+    {
+        std::vector<uint32_t> ids;
+        for (const auto& e : m_pList->m_entry) {
+            if (e.player) ids.push_back(e.player->GetID());
+        }
+        return ids;
+    }
+    size_t Stars() const
+    {
+        size_t n = 0;
+        for (const auto& s : m_pMarket->m_star) n += s.name.empty() ? 0 : 1;
+        return n;
+    }
+    // Seconds left of a hired slot, as the page counts them.
+    int32_t SlotSecondsLeft(int i) const
+    {
+        return static_cast<int32_t>(m_pHire->m_slot[i].endTime - vx::time::GetCurTime()) / 1000;
+    }
 };
 
 }  // namespace
@@ -176,12 +199,12 @@ TEST_F(HireMsgTest, HireableListKeepsFiveAndSkipsWhatDoesNotDecode)
     }
     stream += ListEntry(1, 2, 3, "{}");
     Feed(HireList(7, stream));
-    ASSERT_EQ(m_pList->m_vMercenary.size(), 5u);
-    EXPECT_TRUE(m_pList->m_bListShown);
-    EXPECT_EQ(m_pList->m_vMercenary[0].dwValue1, 10u);
-    EXPECT_EQ(m_pList->m_vMercenary[0].dwValue2, 20u);
-    EXPECT_EQ(m_pList->m_vMercenary[4].pPlayer->GetID(), 7204u);
-    EXPECT_EQ(m_pList->m_vMercenary[4].pPlayer->GetVarInt("PLAYER_POWER"), 3004);
+    // Shown by power, the strongest first.
+    EXPECT_EQ(Listed(), (std::vector<uint32_t>{7204, 7203, 7202, 7201, 7200}));
+    EXPECT_TRUE(m_pList->listReceived);
+    EXPECT_EQ(m_pList->m_entry[4].moneyPrice, 10);
+    EXPECT_EQ(m_pList->m_entry[4].goldPrice, 20);
+    EXPECT_EQ(m_pList->m_entry[0].player->GetVarInt("PLAYER_POWER"), 3004);
 }
 
 TEST_F(HireMsgTest, HireableListStreamEndingEarly)
@@ -200,8 +223,8 @@ TEST_F(HireMsgTest, HireableListStreamEndingEarly)
     };
     for (const Case& c : cases) {
         Feed(HireList(c.count, c.stream));
-        EXPECT_EQ(m_pList->m_vMercenary.size(), c.listed) << c.name;
-        EXPECT_TRUE(m_pList->m_bListShown) << c.name;
+        EXPECT_EQ(Listed().size(), c.listed) << c.name;
+        EXPECT_TRUE(m_pList->listReceived) << c.name;
     }
 }
 
@@ -225,26 +248,26 @@ TEST_F(HireMsgTest, HireOutStatusAndTheFirstTwoMercenaries)
                                    StatusEntry(21, 5, 22, 23, 500, Role(7402, "B")) +
                                    StatusEntry(31, 6, 32, 33, 500, Role(7403, "C"));
         Feed(HireStatus(c.elapsed, 3, c.used, c.max, stream));
-        const CMercenaryPage1::PLAYERDATA& d = m_pHire->m_playerData;
-        EXPECT_EQ(d.byFlag1, 1) << c.name;
-        EXPECT_EQ(d.byFlag2, 2) << c.name;
-        EXPECT_EQ(d.byFlag3, 3) << c.name;
-        EXPECT_EQ(d.nStatus1, 61) << c.name;
-        EXPECT_EQ(d.nStatus2, 62) << c.name;
-        EXPECT_EQ(d.dwUsed, c.expectUsed) << c.name;
-        EXPECT_EQ(d.dwMax, c.max) << c.name;
-        EXPECT_EQ(d.nValue23, 23) << c.name;
-        EXPECT_EQ(d.nValue18, 18) << c.name;
-        EXPECT_EQ(d.nValue14, 14) << c.name;
-        ASSERT_NE(m_pHire->m_hired[0].pPlayer, nullptr) << c.name;
-        ASSERT_NE(m_pHire->m_hired[1].pPlayer, nullptr) << c.name;
-        EXPECT_EQ(m_pHire->m_hired[0].pPlayer->GetID(), 7401u) << c.name;
-        EXPECT_EQ(m_pHire->m_hired[1].pPlayer->GetID(), 7402u) << c.name << ": the third is not read";
-        EXPECT_EQ(m_pHire->m_hired[0].nRemain, c.expectRemain) << c.name;
-        EXPECT_EQ(m_pHire->m_hired[0].dwValue1, 11u) << c.name;
-        EXPECT_EQ(m_pHire->m_hired[0].byKind, 4) << c.name;
-        EXPECT_EQ(m_pHire->m_hired[0].dwValue2, 12u) << c.name;
-        EXPECT_EQ(m_pHire->m_hired[0].dwValue3, 13u) << c.name;
+        const CMercenaryPage1::PLAYERDATA& d = m_pHire->m_data;
+        EXPECT_EQ(d.priceFlag, 1) << c.name;
+        EXPECT_EQ(d.editFlag, 2) << c.name;
+        EXPECT_EQ(d.starFlag, 3) << c.name;
+        EXPECT_EQ(d.rank, 61u) << c.name;
+        EXPECT_EQ(d.count, 62u) << c.name;
+        EXPECT_EQ(d.used, c.expectUsed) << c.name;
+        EXPECT_EQ(d.limit, c.max) << c.name;
+        EXPECT_EQ(d.price, 23u) << c.name;
+        EXPECT_EQ(d.goldIncome, 18u) << c.name;
+        EXPECT_EQ(d.moneyIncome, 14u) << c.name;
+        ASSERT_NE(m_pHire->m_slot[0].player, nullptr) << c.name;
+        ASSERT_NE(m_pHire->m_slot[1].player, nullptr) << c.name;
+        EXPECT_EQ(m_pHire->m_slot[0].player->GetID(), 7401u) << c.name;
+        EXPECT_EQ(m_pHire->m_slot[1].player->GetID(), 7402u) << c.name << ": the third is not read";
+        EXPECT_EQ(SlotSecondsLeft(0), c.expectRemain) << c.name;
+        EXPECT_EQ(m_pHire->m_slot[0].hp, 11) << c.name;
+        EXPECT_EQ(m_pHire->m_slot[0].reHireInGold, 4) << c.name;
+        EXPECT_EQ(m_pHire->m_slot[0].reHirePrice, 12u) << c.name;
+        EXPECT_EQ(m_pHire->m_slot[0].revivePrice, 13u) << c.name;
     }
 }
 
@@ -253,11 +276,11 @@ TEST_F(HireMsgTest, HireOutStatusShownEvenWhenTheMercenariesDoNotInflate)
     MsgBytes m = HireStatus(0, 1, 1, 5, "");
     m.u32(45, 4).resize(49).append("zzzz");
     Feed(m);
-    EXPECT_EQ(m_pHire->m_playerData.nStatus1, 61);
-    EXPECT_EQ(m_pHire->m_hired[0].pPlayer, nullptr);
+    EXPECT_EQ(m_pHire->m_data.rank, 61u);
+    EXPECT_EQ(m_pHire->m_slot[0].player, nullptr);
     // A count of 2^31 - 1 over a spent stream ends with it.
     Feed(HireStatus(0, 0x7FFFFFFF, 1, 5, StatusEntry(1, 1, 1, 1, 9, "{}")));
-    EXPECT_EQ(m_pHire->m_hired[0].pPlayer, nullptr);
+    EXPECT_EQ(m_pHire->m_slot[0].player, nullptr);
 }
 
 // ---- Lists and small answers ----
@@ -269,66 +292,69 @@ TEST_F(HireMsgTest, StarPlayersMarketAndHistory)
     for (uint32_t i = 0; i < 6; ++i) stars.append(Market(7500 + i, "Star" + std::to_string(i), 86));
     Feed(stars);
     EXPECT_EQ(m_pManager->m_dwServerTimeAtSync, 1700000000u);
-    EXPECT_EQ(m_pMarket->m_dwLastFightTime, 1699990000u);
-    EXPECT_EQ(m_pMarket->ChallengeOpenAt(), 1699990000u + 1800u);
-    ASSERT_EQ(m_pMarket->m_vMingXing.size(), 5u) << "five slots";
-    EXPECT_TRUE(m_pMarket->m_bMingXingFresh);
-    const CMercenaryPage2::tagMercenary& s = m_pMarket->m_vMingXing[0];
-    EXPECT_EQ(s.dwRoleID, 7500u);
-    EXPECT_EQ(s.strName, "Star0");
-    EXPECT_EQ(s.nOccupation, 3);
-    EXPECT_EQ(s.dwValue1, 1001u);
-    EXPECT_EQ(s.nValue2, -2);
-    EXPECT_EQ(s.nValue3, 77);
-    EXPECT_EQ(s.nFlag, -1);
-    EXPECT_EQ(s.nLast, 820);
+    EXPECT_EQ(m_pMarket->lastFightTime, 1699990000 + 1800);
+    ASSERT_EQ(Stars(), 5u) << "five slots";
+    const CMercenaryPage2::tagMingXingMercenaryInfo& s = m_pMarket->m_star[0];
+    EXPECT_EQ(s.roleId, 7500u);
+    EXPECT_EQ(s.name, "Star0");
+    EXPECT_EQ(s.power, -2);
+    EXPECT_EQ(s.level, 77);
+    EXPECT_EQ(s.goldValue, 0) << "a currency other than 0 and 1 sets no value";
+    EXPECT_EQ(s.moneyValue, 0);
+    EXPECT_EQ(m_pMarket->m_row[0].star.roleId, 7500u);
 
     Feed(MsgBytes(116, 7).u8(6, 1));
-    EXPECT_EQ(m_pMarket->m_dwLastFightTime, 1699990000u);
+    EXPECT_EQ(m_pMarket->lastFightTime, 1699990000 + 1800);
     Feed(MsgBytes(116, 7).u8(6, 0));
-    EXPECT_EQ(m_pMarket->m_dwLastFightTime, 0u);
+    EXPECT_EQ(m_pMarket->lastFightTime, 1800);
 
     MsgBytes market(110, 10);
     market.u32(6, 2).append(Market(7601, "Ann", 87)).append(Market(7602, "Bo", 87));
     Feed(market);
-    ASSERT_EQ(m_pMarket->m_vMercenary.size(), 2u);
-    EXPECT_EQ(m_pMarket->m_vMercenary[1].strName, "Bo");
-    EXPECT_EQ(m_pMarket->m_vMercenary[1].dwRoleID, 7602u);
-    EXPECT_TRUE(m_pMarket->m_bMercenaryFresh);
+    ASSERT_EQ(m_pMarket->m_list.size(), 2u);
+    EXPECT_EQ(m_pMarket->m_list.back().name, "Bo");
+    EXPECT_EQ(m_pMarket->m_list.back().roleId, 7602u);
+    EXPECT_EQ(m_pMarket->m_list.back().level, 77);
 
     MsgBytes history(107, 10);
     history.u32(6, 2);
     history.append(MsgBytes(0, 77).text(0, "Ann").u8(72, 1).u32(73, 300).b);
     history.append(MsgBytes(0, 77).text(0, std::string(72, 'n')).u8(72, 2).u32(73, 400).b);
     Feed(history);
-    ASSERT_EQ(m_pHire->m_vHireRecord.size(), 2u);
-    EXPECT_EQ(m_pHire->m_vHireRecord[0].strName, "Ann");
-    EXPECT_EQ(m_pHire->m_vHireRecord[0].byKind, 1);
-    EXPECT_EQ(m_pHire->m_vHireRecord[0].dwValue, 300u);
-    EXPECT_EQ(m_pHire->m_vHireRecord[1].strName, std::string(72, 'n')) << "a full name field without its zero";
+    ASSERT_EQ(m_pHire->m_vRecord.size(), 2u);
+    EXPECT_EQ(m_pHire->m_vRecord[0].name, "Ann");
+    EXPECT_EQ(m_pHire->m_vRecord[0].kind, 1);
+    EXPECT_EQ(m_pHire->m_vRecord[0].value, 300u);
+    EXPECT_EQ(m_pHire->m_vRecord[1].name, std::string(72, 'n')) << "a full name field without its zero";
+    EXPECT_TRUE(m_pHire->recordView);
 }
 
 TEST_F(HireMsgTest, ReviveDismissPriceAndIncome)
 {
-    Feed(HireStatus(0, 1, 1, 5, StatusEntry(1, 1, 1, 1, 9, Role(7701, "A"))));
-    ASSERT_NE(m_pHire->m_hired[0].pPlayer, nullptr);
+    // A fallen mercenary (hp 0) revived, re-hired with a negative time left, dismissed.
+    Feed(HireStatus(0, 1, 1, 5, StatusEntry(0, 1, 1, 1, 9, Role(7701, "A"))));
+    ASSERT_NE(m_pHire->m_slot[0].player, nullptr);
+    EXPECT_EQ(m_pHire->m_slot[0].state, 2u);
     Feed(MsgBytes(108, 10).u32(6, 7701));
-    EXPECT_EQ(m_pHire->m_lastRevive.dwID, 7701u);
-    EXPECT_TRUE(m_pHire->m_lastRevive.bRevive);
+    EXPECT_EQ(m_pHire->m_slot[0].state, 1u);
+    EXPECT_EQ(m_pHire->m_slot[0].hp, static_cast<int32_t>(m_pHire->m_slot[0].player->GetMaxHP()));
     Feed(MsgBytes(118, 18).u32(6, 7701).u32(10, 5).u32(14, 6));
-    EXPECT_FALSE(m_pHire->m_lastRevive.bRevive);
-    EXPECT_EQ(m_pHire->m_lastRevive.dwValue1, 5u);
-    EXPECT_EQ(m_pHire->m_lastRevive.dwValue2, 6u);
+    EXPECT_EQ(SlotSecondsLeft(0), 0) << "5 - 6 seconds: ends now";
+    Feed(MsgBytes(118, 18).u32(6, 7701).u32(10, 70).u32(14, 10));
+    EXPECT_EQ(SlotSecondsLeft(0), 60);
     Feed(MsgBytes(109, 10).u32(6, 7701));
-    EXPECT_EQ(m_pHire->m_hired[0].pPlayer, nullptr);
+    EXPECT_EQ(m_pHire->m_slot[0].player, nullptr);
+    EXPECT_EQ(m_pHire->m_slot[0].state, 0u);
 
     for (auto pair : {std::make_pair(5u, 100u), std::make_pair(5000u, 5000u), std::make_pair(2000000u, 999999u)}) {
         Feed(MsgBytes(111, 10).u32(6, pair.first));
-        EXPECT_EQ(m_pHire->m_dwPrice, pair.second) << pair.first;
+        EXPECT_EQ(m_pHire->m_data.price, pair.second) << pair.first;
     }
+    m_pHire->m_data.goldIncome = 40;
+    m_pHire->m_data.moneyIncome = 900;
     Feed(MsgBytes(113, 14).u32(6, 40).u32(10, 900));
-    EXPECT_EQ(m_pHire->m_dwIncome, 40u);
-    EXPECT_EQ(m_pHire->m_dwTotalIncome, 900u);
+    EXPECT_EQ(m_pHire->m_data.goldIncome, 0u);
+    EXPECT_EQ(m_pHire->m_data.moneyIncome, 0u);
 }
 
 TEST_F(HireMsgTest, StarChallengeAsksForTheArenaScene)
@@ -338,20 +364,21 @@ TEST_F(HireMsgTest, StarChallengeAsksForTheArenaScene)
         return MsgBytes(114, 14).u32(10, static_cast<uint32_t>(zip.size())).append(zip);
     };
     Feed(challenge(z));
-    ASSERT_NE(m_pMarket->m_pChallengedPlayer, nullptr);
-    EXPECT_EQ(m_pMarket->m_pChallengedPlayer->GetID(), 7801u);
+    ASSERT_NE(m_pMarket->GetChallengedPlayer(), nullptr);
+    EXPECT_EQ(m_pMarket->GetChallengedPlayer()->GetID(), 7801u);
+    EXPECT_TRUE(m_pMarket->challengePending);
     EXPECT_EQ(m_pInterface->GetJingJiChangEnemyHpPage()->m_dwEnemyID, 7801u);
     EXPECT_TRUE(g_changeScene);
     EXPECT_EQ(g_sceneID, 1110);
     // A second challenge before the fight replaces the first (no leak under ASan).
     Feed(challenge(Deflate(Role(7802, "Star2"))));
-    EXPECT_EQ(m_pMarket->m_pChallengedPlayer->GetID(), 7802u);
+    EXPECT_EQ(m_pMarket->GetChallengedPlayer()->GetID(), 7802u);
     // Already in scene 1110: the opponent is released.
     g_changeScene = false;
     m_pScene->SetID(1110);
     Feed(challenge(Deflate(Role(7803, "Star3"))));
     m_pScene->SetID(1000);
-    EXPECT_EQ(m_pMarket->m_pChallengedPlayer->GetID(), 7802u);
+    EXPECT_EQ(m_pMarket->GetChallengedPlayer()->GetID(), 7802u);
     EXPECT_FALSE(g_changeScene);
 }
 
@@ -381,18 +408,18 @@ TEST_F(HireMsgTest, DamagedMessagesChangeNothing)
         {"1/116 empty", MsgBytes(116, 6).b},
     };
     m_pMarket->SetLastFightTime(5);
+    m_pHire->m_data = CMercenaryPage1::PLAYERDATA();
     for (const Case& c : cases) {
         Feed(c.bytes);
         EXPECT_EQ(m_pPlayer->m_dwHiredMercenaryID, 0u) << c.name;
         EXPECT_EQ(m_pScene->GetPlayerByID(7901), nullptr) << c.name;
-        EXPECT_FALSE(m_pList->m_bListShown) << c.name;
-        EXPECT_EQ(m_pHire->m_playerData.nStatus1, 0) << c.name;
-        EXPECT_TRUE(m_pMarket->m_vMingXing.empty()) << c.name;
-        EXPECT_TRUE(m_pMarket->m_vMercenary.empty()) << c.name;
-        EXPECT_TRUE(m_pHire->m_vHireRecord.empty()) << c.name;
-        EXPECT_EQ(m_pHire->m_dwPrice, CMercenaryPage1::kMinPrice) << c.name;
-        EXPECT_EQ(m_pHire->m_dwTotalIncome, 0u) << c.name;
-        EXPECT_EQ(m_pMarket->m_pChallengedPlayer, nullptr) << c.name;
-        EXPECT_EQ(m_pMarket->m_dwLastFightTime, 5u) << c.name;
+        EXPECT_FALSE(m_pList->listReceived) << c.name;
+        EXPECT_EQ(m_pHire->m_data.rank, 0u) << c.name;
+        EXPECT_EQ(Stars(), 0u) << c.name;
+        EXPECT_TRUE(m_pMarket->m_list.empty()) << c.name;
+        EXPECT_TRUE(m_pHire->m_vRecord.empty()) << c.name;
+        EXPECT_EQ(m_pHire->m_data.price, CMercenaryPage1::kMinPrice) << c.name;
+        EXPECT_EQ(m_pMarket->GetChallengedPlayer(), nullptr) << c.name;
+        EXPECT_EQ(m_pMarket->lastFightTime, 1805) << c.name;
     }
 }

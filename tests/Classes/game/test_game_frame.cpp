@@ -25,6 +25,7 @@ extern "C" {
 #include "interface/framework/Interface.h"
 #include "interface/activities/RewardPage.h"
 #include "interface/generals/MercenaryPage2.h"
+#include "scene/OfflinePlayer.h"
 #include "interface/hud/WaitingEnterScenePage.h"
 #include "platform/linux/CCDevice.h"
 #include "net/ClientConnect.h"
@@ -435,24 +436,23 @@ TEST_F(GameFrameTest, StarPlayerArenaTakesTheChallengedPlayerIn)
     m_pManager->SetCurrentScene(scene);
     scene->AddObject(me);
     me->GetPlayerProperty().occ = 2;
-    CPlayer* star = new CPlayer();
+    COfflinePlayer* star = new COfflinePlayer();
     star->SetID(4242);
     star->GetPlayerProperty().occ = 1;
     CMercenaryPage2* hire = m_pInterface->GetMercenaryPage2();
-    hire->m_bStarFight = true;
     hire->SetTiaoZhanMingXingPlayer(star);
     m_pInterface->GetPage(104)->ShowWindow(false);
     m_pManager->SetGameState(E_WAITINGENTERSCENE);
     m_pInterface->GetWaitingEnterScenePage()->m_bLoadingDone = true;
     ResetPingTimer();
     Frame();
-    hire->m_bStarFight = false;
+    hire->challengePending = false;
     EXPECT_EQ(m_pManager->GetGameState(), E_JINGJICHANG);
     EXPECT_FALSE(m_pInterface->GetPage(104)->IsVisible());
     EXPECT_EQ(star->GetParent(), scene);
     EXPECT_EQ(star->GetCamp(), 3);
     EXPECT_EQ(me->GetCamp(), 2);
-    EXPECT_EQ(hire->m_pChallengedPlayer, nullptr) << "the scene owns him now";
+    EXPECT_EQ(hire->GetChallengedPlayer(), nullptr) << "the scene owns him now";
     EXPECT_TRUE(m_pInterface->GetPage(14)->IsVisible()) << "the arena pages";
     // Each side fights by its occupation's script, the other side its target.
     struct Side {

@@ -206,9 +206,9 @@ TEST_F(RoleRequestTest, FightResultsByFightSceneState)
     m_pManager->SetFightSceneState(FIGHTSCENESTATE_STAR);
     m_player->OnFight(0, 55, 0, 0, nullptr);
     EXPECT_TRUE(QueuedOf(115).empty());
-    m_pInterface->GetMercenaryPage2()->m_bStarFight = true;
+    m_pInterface->GetMercenaryPage2()->challengePending = true;
     m_player->OnFight(0, 55, 0, 0, nullptr);
-    m_pInterface->GetMercenaryPage2()->m_bStarFight = false;
+    m_pInterface->GetMercenaryPage2()->challengePending = false;
     const auto star = QueuedOf(115);
     ASSERT_EQ(1u, star.size());
     EXPECT_EQ(MsgBytes(115, 14).u32(6, 55).u32(10, 4242).b.substr(6), star[0].substr(6));

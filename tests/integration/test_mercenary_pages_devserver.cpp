@@ -1,0 +1,59 @@
+// The headless client in the town against devserver's mercenary answers:
+// the hire-out page opened asks 1/105 and shows the two hired players, its
+// history button brings nine records; the hire page's list (eleven players,
+// two pages) and star list (four stars, the strongest first); the hireable
+// list of six from --send-104 keeps five.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServerProcess.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/MercenaryListPage.h"
+#include "interface/generals/MercenaryPage1.h"
+#include "interface/generals/MercenaryPage2.h"
+#include "scene/OfflinePlayer.h"
+
+namespace {
+
+using integration_mercenary_pages = WorldScenario;
+
+TEST_F(integration_mercenary_pages, hire_out_hire_and_star_lists_come_from_the_server)
+{
+    DevServerProcess server({"--world", "--send-104"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+
+    CMercenaryListPage* list = m_pInterface->GetMercenaryListPage();
+    ASSERT_TRUE(FramesUntil([&] { return list->listReceived; })) << server.log();
+    for (const auto& e : list->m_entry) ASSERT_NE(e.player, nullptr) << "five of six kept";
+
+    CMercenaryPage1* hireOut = m_pInterface->GetMercenaryPage1();
+    hireOut->Open();
+    ASSERT_TRUE(FramesUntil([&] { return hireOut->IsVisible() && hireOut->m_slot[1].player; })) << server.log();
+    EXPECT_EQ(hireOut->m_slot[0].player->GetID(), 7701u);
+    EXPECT_EQ(hireOut->m_slot[0].state, 1u);
+    EXPECT_EQ(hireOut->m_slot[1].state, 2u) << "the second is fallen";
+    EXPECT_EQ(hireOut->m_data.price, 500u);
+    TapPage(67, 2017);
+    ASSERT_TRUE(FramesUntil([&] { return hireOut->m_vRecord.size() == 9; })) << server.log();
+    EXPECT_TRUE(server.grep("hire-history").size() >= 1u) << server.log();
+
+    CMercenaryPage2* hire = m_pInterface->GetMercenaryPage2();
+    hire->Open(CMercenaryPage2::OPENPAGETYPE_HIRE);
+    ASSERT_TRUE(FramesUntil([&] { return hire->m_list.size() == 11; })) << server.log();
+    EXPECT_EQ(hire->LastPage(), 1);
+    EXPECT_EQ(hire->m_list.front().goldPrice, 7) << "the highest gold price first";
+    hire->Open(CMercenaryPage2::OPENPAGETYPE_STAR);
+    ASSERT_TRUE(FramesUntil([&] { return !hire->m_row[3].star.name.empty(); })) << server.log();
+    EXPECT_EQ(hire->m_row[0].star.power, 9000);
+    EXPECT_EQ(hire->m_row[3].star.power, 1000);
+    EXPECT_TRUE(hire->m_row[4].star.name.empty());
+    hire->Close();
+    hireOut->Close();
+    list->Close();
+}
+
+}  // namespace
