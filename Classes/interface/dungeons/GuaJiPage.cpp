@@ -1,7 +1,5 @@
 #include "interface/dungeons/GuaJiPage.h"
 
-#include <cstring>
-
 #include "CCDirector.h"
 #include "data/VoiceRecord.h"
 #include "data/zConfigDB.h"
@@ -87,11 +85,17 @@ void UnlockBrain()
     }
 }
 
+// A zeroed extended command of the sub-id; the caller fills the rest.
 template <class T>
-void SendExt(T& cmd, uint32_t dwSubID)
+void InitExt(T& cmd, uint32_t dwSubID)
 {
     Cmd::InitCommand(cmd, 1, Cmd::MSG_CG_MESSAGEEXT);
     cmd.dwSubID = dwSubID;
+}
+
+template <class T>
+void Send(T& cmd)
+{
     GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
 }
 
@@ -338,17 +342,17 @@ void StopGuajiYes(void*)
 {
     UnlockBrain();
     stGuaJiStopCmd cmd;
-    std::memset(cmd.reserved, 0, sizeof(cmd.reserved));
+    InitExt(cmd, kSubStop);
     cmd.nMode = 2;
-    SendExt(cmd, kSubStop);
+    Send(cmd);
 }
 
 void SpeedGuajiYes(void*)
 {
     UnlockBrain();
     stGuaJiSpeedCmd cmd;
-    cmd.nZero = 0;
-    SendExt(cmd, kSubSpeed);
+    InitExt(cmd, kSubSpeed);
+    Send(cmd);
 }
 
 void StopGuajiNo(void*)
@@ -369,7 +373,8 @@ void OfflineGuajiNo(void*)
 void OfflineGuajiLook(void*)
 {
     stGuaJiInfoCmd cmd;
-    SendExt(cmd, kSubInfo);
+    InitExt(cmd, kSubInfo);
+    Send(cmd);
     if (CMsgBoxPage* pBox = Box()) {
         pBox->Open(loginui::CText(180361), EMSG_OK, &OfflineBack, nullptr, 180359, 0, 180360, false, false);
     }
