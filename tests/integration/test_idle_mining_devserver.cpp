@@ -1,5 +1,6 @@
 // The headless client in devserver's town with the idle fight on: the fight's
-// panel opens on the server's start and its stop goes out as mode 2; the
+// panel opens on the server's start and its stop goes out as mode 2, answered
+// with the fight's end and its result; the
 // script global walks the role to the town's mine, the start goes out while
 // the mining page is hidden and devserver's answer opens it, its reward
 // messages arrive once a second and the stop is answered; the partner page's
@@ -17,6 +18,7 @@
 #include "interface/dungeons/MiningPage1.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/PartnerSystemPage.h"
+#include "interface/results/ComResultPage.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -47,8 +49,12 @@ TEST_F(IdleMiningScenario, IdleFightStopMiningAndPartnerMembersAgainstDevserver)
     WirePut32(stop, 6, 277);
     WirePut32(stop, 10, 2);
     ASSERT_TRUE(FramesUntil([&] { return server.recorded("idle-fight", stop); })) << server.log();
-    guaji->Close();
-    me->StopGuaJi();
+    // devserver ends the fight: the panel closes and the result pops up.
+    ASSERT_TRUE(FramesUntil([&] { return !guaji->IsVisible() && me->InGuaJi() == 0; })) << server.log();
+    CComResultPage* result = m_pInterface->GetComResultPage();
+    ASSERT_TRUE(FramesUntil([&] { return result->IsVisible(); })) << server.log();
+    TapPage(1, 5000);
+    ASSERT_FALSE(result->IsVisible());
 
     // The town's sample mine: the walk, the start while the page is hidden, the answer.
     CMonster* mine = m_pManager->GetCurrentScene()->GetMonsterByID(1003);
