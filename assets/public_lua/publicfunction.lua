@@ -373,3 +373,8 @@ function SpiritExtractingLable()
     SetSpiritMainLuckyDrawIconId(false, 0, 0, 1.0)
     SetSpiritAttributeLuckyDrawIconId(false, 0, 0, 1.0)
 end
+
+-- The partner chosen in a fight scene (0: none), told to the server.
+function s_setchoosemercenary(id)
+    return request("s_setchoosemercenary", id)
+end

@@ -11,6 +11,7 @@ end
 function PreCreateMonster()
     note("PreCreateMonster")
     CreateTownNpc()
+    CreateTownMine()
     return 1
 end
 
@@ -86,4 +87,18 @@ function TurnTownNpc()
         npc:SetDirAngle(90)
         npccalls[#npccalls + 1] = string.format("TurnTownNpc(%.0f)", npc:GetDirAngle())
     end
+end
+
+-- The town's sample mine (monster row 330, "N_town_mine", object 1003) down the
+-- street: RequestMiningInfo(1003) walks the role there and starts mining.
+TOWN_MINE_OBJECT = 1003
+TOWN_MINE_ROW = 330
+
+function CreateTownMine()
+    local mine = this:GetMonsterByID(TOWN_MINE_OBJECT)
+    if mine == nil then
+        mine = this:CreateMonster(TOWN_MINE_OBJECT)
+        mine:CreateByID(TOWN_MINE_ROW, false, false)
+    end
+    mine:SetPosXY(12, -1.8)
 end

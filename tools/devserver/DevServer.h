@@ -173,6 +173,9 @@ struct Topic {
     // One line per switch for the usage text.
     const char* usage = nullptr;
     void (*event)(Conn* c, WorldEvent e) = nullptr;
+    // Called on every pass of the main loop (at least twice a second) with the
+    // open game connections; what it queues is written at once.
+    void (*tick)(Conn* c) = nullptr;
 };
 
 std::vector<Topic>& topics();

@@ -1271,6 +1271,12 @@ int main(int argc, char** argv) {
         }
         for (size_t i = conns.size(); i-- > 0;)
             if (conns[i]->fd < 0) conns.erase(conns.begin() + static_cast<long>(i));
+        for (const auto& c : conns) {
+            if (c->kind != Kind::Game || c->fd < 0) continue;
+            for (const Topic& t : topics())
+                if (t.tick) t.tick(c.get());
+            flush(c.get());
+        }
     }
     for (auto& c : conns) ::close(c->fd);
     g_stop = true;

@@ -2,8 +2,8 @@
 // --refuse-lines an empty list), the HUD notices with --hud-notices (a team
 // invitation 1/82, a friend request 1/31 and a ladder defeat (1,247)/298 sent
 // once the town is loaded), and records of the team-invitation answer (1/83,
-// also relayed inside 1/50), stop idle fight ((1,247)/277) and trial end
-// ((1,247)/113).
+// also relayed inside 1/50), stop idle fight ((1,247)/277; the panel's stop,
+// mode 2, is answered with the fight's end) and trial end ((1,247)/113).
 
 #include <string>
 
@@ -65,6 +65,16 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "invitation-answer", cmd.substr(14, 86));
     } else if (param == 247 && cmd.size() >= 30 && get32(cmd, 6) == 277) {
         recordCommand(c, "stop-idle-fight", cmd.substr(0, 30));
+        // The idle-fight panel's stop (mode 2) ends the fight: kind 2 with
+        // 120 s fought, 500 experience and 70 energy.
+        if (get32(cmd, 10) == 2) {
+            Bytes end = extCommand(277, 30);
+            put32(&end, 10, 2);
+            put32(&end, 14, 120);
+            put32(&end, 18, 500);
+            put32(&end, 26, 70);
+            queue(c, end, "(idle fight ended)");
+        }
         return true;
     } else if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 113) {
         recordCommand(c, "trial-end", cmd.substr(0, 10));

@@ -15,6 +15,8 @@
 #include "interface/hud/EssentialInformation.h"
 #include "interface/results/ComResultPage.h"
 #include "scene/Monster.h"
+#include "vxFormat/vxFormat.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 
 namespace {
@@ -196,9 +198,16 @@ TEST_F(EscortMsgTest, MiningStartRewardLinesAndResult)
     for (int32_t amount : {5, 0, 6, 7, 8, 9, 10}) {
         Feed(MsgBytes(135, 18).u32(6, 3000).u32(10, 1).i32(14, amount));
     }
-    std::vector<int32_t> lines;
-    for (const CMiningPage1::REWARDLINE& l : m_pMining->m_listReward) lines.push_back(l.nAmount);
-    EXPECT_EQ(lines, (std::vector<int32_t>{6, 7, 8, 9, 10}));
+    std::vector<std::string> lines;
+    for (const CMiningPage1::RewardInfo& l : m_pMining->m_listReward) lines.push_back(l.strText);
+    std::vector<std::string> want;
+    for (int amount : {6, 7, 8, 9, 10}) {
+        char sz[256];
+        vx::format::Format(sz, sizeof(sz), vx::language::GetStringByID(180099), vx::language::GetStringByID(180102),
+                           amount);
+        want.push_back(sz);
+    }
+    EXPECT_EQ(lines, want);
     EXPECT_EQ(m_pMining->m_dwRemainSeconds, 3000u);
 
     // The result: 1 h 1 min 1 s; the kind-0 record is skipped; the page is queued as a pop-up.

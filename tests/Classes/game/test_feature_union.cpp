@@ -225,7 +225,8 @@ TEST_F(UnionMsgTest, MemberListGoesToTheWaitingPage)
         EXPECT_EQ(Names(m_pMine->m_vMemberList), c.mine);
         EXPECT_EQ(Names(m_pTrain->m_vMemberList), c.train);
         EXPECT_EQ(m_pPartner->IsVisible(), c.partnerAsks) << "the partner page opens, even on an empty list";
-        EXPECT_FALSE(m_pPartner->m_bFromPartner);
+        EXPECT_EQ(m_pPartner->m_bFromPartner, c.partnerAsks) << "the page's until a partner is confirmed or it closes";
+        m_pPartner->CloseKept();
     }
     // The union page's rows: position names, the player's own position.
     Reset();

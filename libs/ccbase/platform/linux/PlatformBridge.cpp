@@ -1,5 +1,6 @@
 #include "platform/linux/PlatformBridge.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -51,12 +52,30 @@ bool RemovePathUnderWritableFolder(const std::string& strPath)
 }
 
 namespace {
+
+void DefaultTerminate(int nStatus)
+{
+    std::exit(nStatus);
+}
+
+void (*g_pfnTerminate)(int) = &DefaultTerminate;
+
 std::function<void(int, const char*)>& ChannelHandler()
 {
     static std::function<void(int, const char*)> s_handler;
     return s_handler;
 }
 }  // namespace
+
+void TerminateProcess(int nStatus)
+{
+    g_pfnTerminate(nStatus);
+}
+
+void SetTerminateHook(void (*pfnHook)(int nStatus))
+{
+    g_pfnTerminate = pfnHook ? pfnHook : &DefaultTerminate;
+}
 
 void SetChannelHandler(std::function<void(int nID, const char* pszText)> handler)
 {

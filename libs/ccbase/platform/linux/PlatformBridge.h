@@ -25,4 +25,10 @@ void SetChannelHandler(std::function<void(int nID, const char* pszText)> handler
 // the writable folder; false (with a log line) otherwise or on failure.
 bool RemovePathUnderWritableFolder(const std::string& strPath);
 
+// Ends the process with the status through the terminate hook. The default
+// hook calls std::exit; tests install one that records the call instead.
+void TerminateProcess(int nStatus);
+// Replaces the terminate hook; null restores the default.
+void SetTerminateHook(void (*pfnHook)(int nStatus));
+
 }  // namespace cc

@@ -31,6 +31,7 @@ extern "C" {
 #include "interface/framework/Interface.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/MovingTargetPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/generals/WuJiangPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
@@ -1233,6 +1234,15 @@ TEST_F(HudTest, SceneCaptionHoldsTheSceneUntilATapInTheCave)
     CMovingTargetPage* caption = m_pInterface->GetMovingTargetPage();
     CWuJiangPage* panel = m_pInterface->GetWuJiangPage();
     panel->ShowWindow(false);
+    // The fighting general standing in the scene, whose panel the caption's close opens.
+    CGeneral* general = new CGeneral();
+    json_error_t error;
+    json_t* root = json_loads("{\"index\":1,\"level\":5,\"state\":1}", 0, &error);
+    ASSERT_EQ(1, general->GeneralJsonDecode(root, m_pPlayer));
+    json_decref(root);
+    m_pPlayer->AddGeneral(general);
+    m_pInterface->GetMilitaryOfficerMainPage()->GetGeneralList();
+    ASSERT_EQ(1, scene->AddGeneralInScene(m_pPlayer));
     Tick(16);
     EXPECT_FALSE(scene->IsSleep());
     const uint32_t before = scene->m_dwTotalTime;
