@@ -51,7 +51,9 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     EXPECT_EQ(plunder->m_vTraffic[1].strName, "Cira");
     EXPECT_EQ(plunder->m_nRobNumber, 2);
     EXPECT_TRUE(plunder->IsVisible());
-    EXPECT_EQ(m_pInterface->GetSuppliesToEscortPage()->m_vVehicleStar.size(), 2u);
+    // The plunder list came after the offer: it closed the escort page, which dropped its vehicles.
+    EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
+    EXPECT_TRUE(m_pInterface->GetSuppliesToEscortPage()->m_vVehicles.empty());
 }
 
 TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)
