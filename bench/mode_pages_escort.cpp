@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "CCDirector.h"
 #include "game/GameManager.h"
 #include "interface/dungeons/SuppliesToEscortPage.h"
 #include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
-#include "scene/Player.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ void BM_ModePages_EscortMarquee(benchmark::State& state)
     int nRestarts = 0;
     float fLast = pPage->m_fMarquee;
     const auto frame = [&] {
+        // The director's loop moves the game clock and its elapsed time; the visit draws the frame.
         clock.AdvanceMillis(33);
+        cc::CCDirector::sharedDirector()->mainLoop();
         pManager->visit();
         if (pPage->m_fMarquee > fLast) ++nRestarts;
         fLast = pPage->m_fMarquee;
