@@ -146,7 +146,7 @@ bool GameManager::HandleDartVehicleInfo(Cmd::t_NullCmd* pCmd, int nLen)
     pPage->Reset();
     for (uint32_t i = 0; i < dwCount; ++i) {
         const size_t nAt = 18 + static_cast<size_t>(i) * 8;
-        pPage->SetStar(reader.U32(nAt), reader.U32(nAt + 4));
+        pPage->SetStar(reader.I32(nAt), reader.I32(nAt + 4));
     }
     pPage->SetprotecTimes(nProtect, true);
     return true;

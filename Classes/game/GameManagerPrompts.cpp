@@ -256,7 +256,7 @@ void PreSkillInMasterTest()
     if (!pTest || !pPlayer) {
         return;
     }
-    // Index 5 asks beyond the page's five places and gets nothing.
+    // All six fight slots, the second basic skill of slot 5 included.
     for (int i = 0; i <= 5; ++i) {
         CMasterTestPage::tagChosenSkill* pSkill = pTest->GetSkillByIndex(i);
         if (pSkill && pSkill->nSkillID != -1) {

@@ -1,7 +1,8 @@
 // The headless client against devserver: the mail list and a chat line
 // arrive in the town; in the overlord scene the fight phase
 // refills the role and devserver records its vital-value report byte for
-// byte; the escort lists reach the escort and plunder pages.
+// byte; the escort lists reach the escort and plunder pages; the escort's
+// offer, start and the mentor trial's request go over the socket and come back.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,18 @@
 #include "DevServerProcess.h"
 #include "FightScenario.h"
 #include "WireBytes.h"
+#include "game/PageFunctions.h"
+#include "interface/dungeons/MasterTestPage.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "interface/dungeons/SuppliesToEscortPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MailListPage.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 
 namespace {
@@ -51,7 +56,49 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     EXPECT_EQ(plunder->m_vTraffic[1].strName, "Cira");
     EXPECT_EQ(plunder->m_nRobNumber, 2);
     EXPECT_TRUE(plunder->IsVisible());
-    EXPECT_EQ(m_pInterface->GetSuppliesToEscortPage()->m_vVehicleStar.size(), 2u);
+    // The plunder list came after the offer: it closed the escort page, which dropped its vehicles.
+    EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
+    EXPECT_TRUE(m_pInterface->GetSuppliesToEscortPage()->m_vVehicles.empty());
+}
+
+TEST_F(integration_feature_msgs, escort_start_and_the_mentor_request_go_over_the_socket)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_LT(me->GetLevel(), 25) << "below 25 the start asks no network question";
+    vx::language::Init("EngineConfig");  // the start command carries text 40053
+
+    // The offer: five vehicles, three runs; the two-star one starts without avoiding war.
+    CSuppliesToEscortPage* escort = m_pInterface->GetSuppliesToEscortPage();
+    OpenYundartPage();
+    ASSERT_TRUE(FramesUntil([&] { return escort->IsVisible(); })) << server.log();
+    EXPECT_EQ(escort->m_vVehicles.size(), 5u);
+    EXPECT_EQ(escort->m_nRunsLeft, 3);
+    EXPECT_TRUE(server.recorded("escort offer", WireHead(247) + WireU32(100))) << server.log();
+    TapPage(119, 3005);
+    TapPage(119, 4001);
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(FramesUntil([&] { return box->IsVisible(); }));
+    TapPage(10, 1001);
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("escort start star 2 avoid war 0").empty(); })) << server.log();
+    EXPECT_EQ(server.grep("escort start star 2 avoid war 0 text \"" + std::string(me->GetName())).size(), 1u)
+        << server.log();
+    EXPECT_FALSE(escort->IsVisible());
+
+    // The mentor trial at its last stage: slots 1-4 are drawn, so the start asks for the mentor.
+    ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("DAOSHI_SHILIAN_STAGE") == 5; })) << server.log();
+    CMasterTestPage* master = m_pInterface->GetMasterTestPage();
+    master->m_nMasterHP = 0;
+    OpenMasterTestPage();
+    ASSERT_TRUE(FramesUntil([&] { return master->IsVisible(); }));
+    TapPage(121, 1009);
+    ASSERT_TRUE(FramesUntil([&] { return master->m_nMasterHP > 0; })) << server.log();
+    EXPECT_EQ(server.grep("scene daoshimonsterdata").size(), 1u) << server.log();
+    EXPECT_FALSE(master->IsVisible());
 }
 
 TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)

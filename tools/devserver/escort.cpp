@@ -41,7 +41,7 @@ Bytes overlordState(uint32_t overlord, uint32_t player, uint32_t phase, uint32_t
     return b;
 }
 
-// (1,247)/101: vehicle id and star value per vehicle, then the protection count.
+// (1,247)/101: star and mark per vehicle, then the runs left.
 Bytes vehicleList(const std::vector<std::pair<uint32_t, uint32_t>>& vehicles, uint32_t protections) {
     Bytes b = command(1, 247, 18 + 8 * vehicles.size());
     put32(&b, 6, 101);
@@ -109,7 +109,7 @@ void event(Conn* c, WorldEvent e) {
         logLine("devserver: overlord fight sent");
     }
     if (e == WorldEvent::SceneLoaded && g_escort && c->scene == kTownScene) {
-        queue(c, vehicleList({{31, 2}, {32, 5}}, 3), "(vehicles)");
+        queue(c, vehicleList({{2, 0}, {5, 1}}, 3), "(vehicles)");
         queue(c, robberList({{4, "Bram", 1200}, {9, "Cira", 5400}}, 2), "(plunder targets)");
         logLine("devserver: escort lists sent");
     }

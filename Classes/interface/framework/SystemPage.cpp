@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "SimpleAudioEngine.h"
 #include "data/VoiceRecord.h"
+#include "interface/dungeons/MasterTestPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/social/MyTeamPage.h"
@@ -479,6 +480,9 @@ void BackLogin(void* pParam)
     // The next role builds its own skill list.
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetRoleSkillPage()) {
         pTable->GetRoleSkillPage()->ClearRoleSkill();
+    }
+    if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMasterTestPage()) {
+        pTable->GetMasterTestPage()->ClearSelectSkill();
     }
     versionupdate::CVersionUpdatePage::GetInstance()->SetState(7);
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMoorLandPage()) {

@@ -922,15 +922,17 @@ TEST_F(PromptScriptTest, LentSkillsByOccupationAndTheirReturn)
 TEST_F(PromptScriptTest, SkillNoticesAndTheMasterTestPreload)
 {
     CMasterTestPage* pTest = m_pInterface->GetMasterTestPage();
-    EXPECT_EQ(nullptr, pTest->GetSkillByIndex(5)) << "the page holds five";
+    EXPECT_EQ(nullptr, pTest->GetSkillByIndex(6)) << "the page holds six";
     auto* noting = new PreloadNotingPlayer();
     m_pManager->DeleteMainPlayer();
     m_pManager->SetMainPlayer(noting);
     pTest->GetSkillByIndex(0)->nSkillID = 1;
     pTest->GetSkillByIndex(4)->nSkillID = 2;
+    pTest->GetSkillByIndex(5)->nSkillID = 3;
     Lua("PreSkillInMasterTest()");
     pTest->GetSkillByIndex(0)->nSkillID = pTest->GetSkillByIndex(4)->nSkillID = -1;
-    EXPECT_EQ((std::vector<int>{1, 2}), noting->m_vLoaded);
+    pTest->GetSkillByIndex(5)->nSkillID = -1;
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), noting->m_vLoaded) << "slot 5 reaches the preload";
 
     CMainScenePage* pHud = m_pInterface->GetMainScenePage();
     Lua("NoticeUseNewSkill(42, 3)");

@@ -501,15 +501,13 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     EXPECT_EQ(7, m_pInterface->GetWorldMapPage()->m_nMapID);
     EXPECT_EQ(1, LuaNumber("IsWorldMapOpen() and 1 or 0"));
 
-    // Plunder and escort close each other.
+    // Plunder and escort close each other; the escort only asks for its
+    // offer and shows itself when the answer comes.
     m_pInterface->HideAll();
-    Lua("OpenYundartPage()");
-    EXPECT_TRUE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
     Lua("OpenPlunderdartPage()");
     EXPECT_TRUE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());
-    EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
     Lua("OpenYundartPage()");
-    EXPECT_TRUE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
+    EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
     EXPECT_FALSE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());
 
     // The activity notice opens once: the stored variable keeps it shut.

@@ -113,20 +113,26 @@ protected:
 
 TEST_F(EscortMsgTest, VehicleListAndBoughtCounts)
 {
+    using Vehicle = CSuppliesToEscortPage::_MATERIAL_DETAILED_;
+    auto stars = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const Vehicle& v : m_pEscort->m_vVehicles) out.emplace_back(v.star, v.mark);
+        return out;
+    };
     MsgBytes vehicles = MsgBytes::Ext(101, 34);
-    vehicles.u32(10, 2).u32(14, 3).u32(18, 31).u32(22, 2).u32(26, 32).u32(30, 5);
+    vehicles.u32(10, 2).u32(14, 3).u32(18, 2).u32(22, 0).u32(26, 5).u32(30, 1);
     Feed(vehicles);
-    EXPECT_EQ(m_pEscort->m_vVehicleStar, (std::vector<std::pair<uint32_t, uint32_t>>{{31, 2}, {32, 5}}));
-    EXPECT_EQ(m_pEscort->m_nProtectTimes, 3);
-    EXPECT_TRUE(m_pEscort->m_bProtectFromList);
+    EXPECT_EQ(stars(), (std::vector<std::pair<int, int>>{{2, 0}, {5, 1}}));
+    EXPECT_EQ(m_pEscort->m_nRunsLeft, 3);
+    EXPECT_TRUE(m_pEscort->IsVisible()) << "the offer shows the page";
     // A second list replaces the first.
     Feed(MsgBytes::Ext(101, 18).u32(10, 0).u32(14, 1));
-    EXPECT_TRUE(m_pEscort->m_vVehicleStar.empty());
+    EXPECT_TRUE(m_pEscort->m_vVehicles.empty());
 
     Feed(MsgBytes::Ext(108, 14).u32(10, 4));
-    EXPECT_EQ(m_pEscort->m_nProtectTimes, 4);
-    EXPECT_FALSE(m_pEscort->m_bProtectFromList);
+    EXPECT_EQ(m_pEscort->m_nRunsLeft, 4);
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(11265)));
+    m_pEscort->Close();
     Feed(MsgBytes::Ext(109, 14).u32(10, 6));
     EXPECT_EQ(m_pPlunder->m_nRobNumber, 6);
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(11266)));
@@ -401,7 +407,7 @@ TEST_F(EscortMsgTest, DamagedMessagesChangeNothing)
     for (const Case& c : cases) {
         const std::string log = CaptureConsole([&] { Feed(c.bytes); });
         EXPECT_NE(log.find(c.line), std::string::npos) << c.name << "\n" << log;
-        EXPECT_EQ(m_pEscort->m_vVehicleStar.size(), 1u) << c.name;
+        EXPECT_EQ(m_pEscort->m_vVehicles.size(), 1u) << c.name;
         EXPECT_FALSE(m_pPlunder->IsVisible()) << c.name;
         EXPECT_FALSE(m_pMining->IsVisible()) << c.name;
         EXPECT_TRUE(m_pMining->m_listReward.empty()) << c.name;

@@ -1,0 +1,128 @@
+// devserver side of the supplies escort page and the mentor trial: the
+// vehicle-offer request (1/247 sub-id 100) and the refresh (102) are recorded
+// and answered with a five-vehicle offer (101: stars 1-5, the four-star one
+// marked) and the runs left (3 at first); the start (103, 22 + n bytes with
+// the text) is recorded and takes one run; buying a run (108, 14 bytes) is
+// recorded and answered with 108 and the new count. The notify
+// "daoshimonsterdata" is recorded and answered with the mentor (extended
+// sub-id 275: a zlib JSON array holding the role text of
+// assets/devserver/offlinerole.json); "s_daoshishilian_saveocc" is recorded.
+// Once the role has entered, its mentor trial stands at stage 6 of 6 (five
+// cleared, "DAOSHI_SHILIAN_STAGE" 5): the last card's skill slots 1-4 are
+// drawn at random, so the start asks for the mentor at once.
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+constexpr uint32_t kOffer = 100;
+constexpr uint32_t kRefresh = 102;
+constexpr uint32_t kStart = 103;
+constexpr uint32_t kBuyRun = 108;
+// Runs left per connection id.
+std::map<int, uint32_t> g_runs;
+
+uint32_t& runs(const Conn* c) {
+    auto it = g_runs.find(c->id);
+    if (it == g_runs.end()) it = g_runs.emplace(c->id, 3u).first;
+    return it->second;
+}
+
+// (1,247)/101: count, runs left, then (star, mark) per vehicle.
+Bytes offer(uint32_t runsLeft) {
+    static const uint32_t kVehicles[5][2] = {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 0}};
+    Bytes b = extCommand(101, 18 + 8 * 5);
+    put32(&b, 10, 5);
+    put32(&b, 14, runsLeft);
+    for (size_t i = 0; i < 5; ++i) {
+        put32(&b, 18 + 8 * i, kVehicles[i][0]);
+        put32(&b, 22 + 8 * i, kVehicles[i][1]);
+    }
+    return b;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// (1,247)/275: the deflated length at 10, the data from 18.
+Bytes mentor() {
+    std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string z = deflateText("[" + quoted(text.str()) + "]");
+    Bytes b = extCommand(275, 18);
+    put32(&b, 10, static_cast<uint32_t>(z.size()));
+    return b + z;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3 && cmd.size() >= 142) {
+        const std::string func = getText(cmd, 10, 128);
+        if (func == "daoshimonsterdata") {
+            recordCommand(c, "daoshimonsterdata", cmd);
+            queue(c, mentor(), "(mentor)");
+            logLine("devserver: mentor trial opponent sent");
+        } else if (func == "s_daoshishilian_saveocc") {
+            recordCommand(c, "s_daoshishilian_saveocc", cmd);
+        }
+        return false;
+    }
+    if (param != 247 || cmd.size() < 10) return false;
+    const uint32_t sub = get32(cmd, 6);
+    if (sub == kOffer || sub == kRefresh) {
+        recordCommand(c, sub == kOffer ? "escort offer" : "escort refresh", cmd.substr(0, 10));
+        queue(c, offer(runs(c)), "(vehicles)");
+        return true;
+    }
+    if (sub == kStart && cmd.size() >= 22) {
+        const uint32_t n = get32(cmd, 18);
+        if (n > cmd.size() - 22) {
+            logLine("devserver: escort start text of %u bytes refused", n);
+            return true;
+        }
+        recordCommand(c, "escort start", cmd.substr(0, 22 + n));
+        logLine("devserver: escort start star %u avoid war %u text \"%s\"", get32(cmd, 14), get32(cmd, 10),
+                cmd.substr(22, n).c_str());
+        if (runs(c) > 0) --runs(c);
+        return true;
+    }
+    if (sub == kBuyRun && cmd.size() >= 14) {
+        recordCommand(c, "escort buy run", cmd.substr(0, 14));
+        runs(c) += get32(cmd, 10);
+        Bytes r = extCommand(kBuyRun, 14);
+        put32(&r, 10, runs(c));
+        queue(c, r, "(runs bought)");
+        return true;
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::EnteredGame) {
+        queue(c, command(1, 26, 10) + "{\"varsname\":\"DAOSHI_SHILIAN_STAGE\",\"varsvalue\":5}" + std::string(1, '\0'),
+              "(mentor trial stage)");
+    }
+}
+
+const RegisterTopic kEscortModes(Topic{"escortmodes", &handle, nullptr, nullptr, &event});
+
+}  // namespace
+}  // namespace dev
