@@ -31,13 +31,8 @@ TEST(integration_modes, limit_kill_and_world_map)
     // (levels 1, 1, 20, 30) by default and pays for it.
     EXPECT_EQ(server.grep("devserver: limit-kill entry cave 2").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("s_payhuntbeast").empty(), false) << server.log();
-    // The cave region's tap asks for scene 1114.
-    EXPECT_EQ(server.grep("1/63").empty() && server.grep("scene 1114").empty(), false) << server.log();
-    bool asked = false;
-    for (const std::string& line : server.grep("1114")) {
-        if (line.find("63") != std::string::npos) asked = true;
-    }
-    EXPECT_TRUE(asked) << server.log();
+    // The cave region's tap asks for scene 1114 (devserver refuses it).
+    EXPECT_EQ(server.grep("devserver: scene request 1114 level 0").size(), 1u) << server.log();
 
     // worldmappage.xml: the map area 40-920 x 40-580 shows map_3.jpg
     // (0x2a3c5a) at the left; map 1's picture (0xc08040) at 340-468 x 246-374
