@@ -214,7 +214,7 @@ void CLimitKill::Close()
     ShowWindow(false);
 }
 
-int CLimitKill::GetCrazyKillCount()
+int CLimitKill::GetCrazyKillCount() const
 {
     const zConfigTable* pVip = GetVipListTable();
     CPlayer* pMain = GetMainPlayer();
@@ -240,7 +240,7 @@ uint32_t CLimitKill::ShownGoldCost() const
     const int nUsed = UsedCount();
     // The line shows the growing price; the entry check below compares
     // with paygold alone (the server decides the charge).
-    if (nUsed < const_cast<CLimitKill*>(this)->GetCrazyKillCount()) {
+    if (nUsed < GetCrazyKillCount()) {
         return dwPay * static_cast<uint32_t>(nUsed + 1);
     }
     return dwPay;
@@ -521,7 +521,7 @@ void CLimitKill::Render()
     if (!IsVisible() || !m_pFont) {
         return;
     }
-    vx::ui::Dialog::Render();
+    DrawBackGround();
     hud::Frame(0, m_wGroup, hud::Rect(this, 1000));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1001));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1002));
@@ -544,6 +544,7 @@ void CLimitKill::Render()
     hud::SetText(GetControl(1005), sz);
     FormatCut(sz, sizeof(sz), hud::Text(40072), 0);
     hud::SetText(GetControl(1006), sz);
+    DrawControl();
     if (Valid(m_nSelected)) {
         RenderCostLine(1009, 40073, 29, ShownGoldCost());
     }
@@ -558,6 +559,7 @@ void CLimitKill::Render()
             pSpider->RenderRecommendedPower(&rc, m_vCaves[static_cast<size_t>(m_nSelected)].RecommendedForce);
         }
     }
+    DrawForeground();
     const uint32_t dwElapse = vx::time::GetTimeElapse();
     const int nCaves = static_cast<int>(m_vCaves.size());
     if (m_fCardPitch > 0.0f) {

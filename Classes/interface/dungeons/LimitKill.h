@@ -69,7 +69,7 @@ public:
     // "LimitKillGold" or no font 0).
     int Init();
     // The daily entry limit of the VIP level; 1 without "viplist".
-    int GetCrazyKillCount();
+    int GetCrazyKillCount() const;
     // Releases the backdrops; with bAll also empties the list.
     void Eliminate(bool bAll);
     // The entries used today ("ENTER_HUNTBEAST", 0 when negative).
