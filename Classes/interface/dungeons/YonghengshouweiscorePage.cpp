@@ -112,9 +112,15 @@ int CYonghengshouweiscorePage::InitData(json_t* pRoot)
         if (!pPlayer) {
             continue;
         }
-        double dKill = 0.0, dDps = 0.0;
-        if (!Number(json_object_get(pItem, "killnum"), &dKill) || !Number(json_object_get(pItem, "dps"), &dDps)) {
+        // A missing count ends the fill; a count of another type skips only its row.
+        json_t* pKill = json_object_get(pItem, "killnum");
+        json_t* pDps = json_object_get(pItem, "dps");
+        if (!pKill || !pDps) {
             return 0;
+        }
+        double dKill = 0.0, dDps = 0.0;
+        if (!Number(pKill, &dKill) || !Number(pDps, &dDps)) {
+            continue;
         }
         CACULATEINFO row;
         row.strName = pPlayer->GetName();

@@ -154,12 +154,14 @@ TEST_F(GuardPageTest, ScoreRowsSkipBadElementsAndDrawTheirDividers)
     m_main->SetName("me");
     EXPECT_EQ(m_score->InitData(nullptr), 0);
     EXPECT_EQ(m_score->InitData(Json("{\"huntbeast\":[]}")), 0);
-    // Elements without an id, with id 0, of a player not in the scene, or not
-    // objects are skipped; the other three rows stay in order.
+    // Elements without an id, with id 0 or a text id, of a player not in the
+    // scene, with a count that is no number, or not objects are skipped; the
+    // other three rows stay in order.
     const char* list = "{\"huntbeast\":[null, 7, {\"killnum\":1,\"dps\":1}, {\"playerid\":0,\"killnum\":1,\"dps\":1},"
                        "{\"playerid\":\"5001\",\"killnum\":1,\"dps\":1}, {\"playerid\":9999,\"killnum\":1,\"dps\":1},"
                        "{\"playerid\":5001.7,\"killnum\":12345,\"dps\":0.5},"
                        "{\"playerid\":4242,\"killnum\":3,\"dps\":1234567},"
+                       "{\"playerid\":5002,\"killnum\":\"lots\",\"dps\":99},"
                        "{\"playerid\":5002,\"killnum\":-4,\"dps\":99}]}";
     ASSERT_EQ(m_score->InitData(Json(list)), 1);
     ASSERT_EQ(m_score->m_vRows.size(), 3u);
