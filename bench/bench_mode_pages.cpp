@@ -11,6 +11,7 @@
 #include "interface/dungeons/WorldMapPage.h"
 #include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
+#include "scene/SceneConfigMgr.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ void BM_ModePages_WorldMapDragged(benchmark::State& state)
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-modes/", 30);
     if (!pManager) return;
+    if (SceneConfigMgr::GetInstance()->m_mapMap.empty()) {
+        ReadSceneConfig();
+    }
     CWorldMapPage* pMap = pManager->GetInterface()->GetWorldMapPage();
     pMap->Open(1);
     if (!pMap->IsVisible() || pMap->m_mapInfo.empty()) {
