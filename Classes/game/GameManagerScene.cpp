@@ -1631,10 +1631,8 @@ bool GameManager::HandleSceneCalculateEx(Cmd::t_NullCmd* pCmd, int nLen)
     if (pFail) {
         pFail->JsonData(pRoot);
     }
+    const int nScore = pScore ? pScore->InitData(pRoot) : 0;
     json_decref(pRoot);
-    if (pScore) {
-        pScore->InitData(strJson.c_str());
-    }
-    m_pMainPlayer->ExerciseOver(dwResult == 2 ? 0 : 1, pScore ? pScore->GetResult() : 0);
+    m_pMainPlayer->ExerciseOver(dwResult == 2 ? 0 : 1, nScore);
     return true;
 }

@@ -1,32 +1,56 @@
 #pragma once
-// Page of page-table slot 145 (layout "yonghengshouweiscorepage.xml").
+// Page of page-table slot 145 (layout "yonghengshouweiscorepage.xml"): the
+// eternal guard score table. One row per player of the scene with kills and
+// damage, the role's own damage as the title line, and a countdown after
+// which the page closes itself.
 
 #include <jansson.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
+
+namespace vx::ui {
+class ParticleSystemQuad;
+}  // namespace vx::ui
 
 class CYonghengshouweiscorePage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // One score row.
+    struct CACULATEINFO {
+        std::string strName;
+        std::string strKill;
+        std::string strDamage;
+        bool bMine = false;
+    };
 
-    // The settlement text; its "result" value is the page's result.
-    void InitData(const char* pszJson)
-    {
-        json_t* pRoot = pszJson ? json_loads(pszJson, 0, nullptr) : nullptr;
-        json_t* pResult = json_object_get(pRoot, "result");
-        m_nResult = json_is_integer(pResult) ? static_cast<int>(json_integer_value(pResult)) : 0;
-        json_decref(pRoot);
-    }
-    int GetResult() const { return m_nResult; }
+    ~CYonghengshouweiscorePage() override;
 
-    int m_nResult = 0;
-
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void Open(unsigned int nScore)
-    {
-        m_nScore = nScore;
-        vx::ui::Dialog::Open();
-    }
+    bool Create(const char* pszFile) override;
+    // Shows the table for the seconds.
+    void Open(unsigned int nSeconds);
     using vx::ui::Dialog::Open;
-    unsigned int m_nScore = 0;
+    void Close() override;
+    void Render() override;
+    void HandleInput() override {}
+
+    // Fills the rows from the scene-calculate JSON ("huntbeast"); 1 when at
+    // least one row is held, else 0 (also for null JSON or a row without
+    // "killnum" or "dps", which ends the fill).
+    int InitData(json_t* pRoot);
+
+    std::vector<CACULATEINFO> m_vRows;
+    std::string m_strOwnDamage;
+    uint32_t m_dwEndTime = 0;
+    // Divider lines drawn by the last frame (read by tests).
+    int m_nDividers = 0;
+
+private:
+    vx::ui::ParticleSystemQuad* m_pTitleParticle = nullptr;
+    vx::ui::ColorAnim m_colorAnim;
+    uint16_t m_wStatic9[9] = {};
+    uint16_t m_wStatic[9] = {};
 };

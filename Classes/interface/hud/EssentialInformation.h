@@ -149,6 +149,8 @@ private:
 public:
     // ---- Script calls (openers, queries, setters, touches) ----
     int m_nCaveCompleteness = 0;
+    // The 1-based limit-kill cave the player last paid to enter.
+    int m_nLimitKillCave = 0;
 
     // ---- Overlord, trial and tower panels (EssentialInformationPanels.cpp) ----
     bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;

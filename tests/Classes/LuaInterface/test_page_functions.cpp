@@ -498,7 +498,7 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     pPlayer->m_bGuaJi = false;
     Lua("OPenWorldMap(7)");
     EXPECT_TRUE(m_pInterface->GetWorldMapPage()->IsVisible());
-    EXPECT_EQ(7, m_pInterface->GetWorldMapPage()->m_nMapID);
+    EXPECT_EQ(7, m_pInterface->GetWorldMapPage()->m_nCurMapID);
     EXPECT_EQ(1, LuaNumber("IsWorldMapOpen() and 1 or 0"));
 
     // Plunder and escort close each other; the escort only asks for its
@@ -720,7 +720,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
         {"SetFailPageNotOpen(true)", [t] { return t->GetFailPage()->m_bNotOpen; }},
-        {"SetForeverGuardWaveTips('wave', 3)", [t] { return t->GetForeverGuardPage()->m_strWaveTips == "wave"; }},
+        {"SetForeverGuardWaveTips('wave', 3)", [t] { return t->GetForeverGuardPage()->m_dwTipDuration == 6000u; }},
         {"Escape()", [t] { return t->GetNameBarPage() != nullptr; }},
         {"ResetSettleAccountsType()", [t] { return t->GetBasicExercisePage()->m_nExercise == 0; }},
         {"RewardObtain('potion_hp', 3)",

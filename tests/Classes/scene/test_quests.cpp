@@ -358,8 +358,8 @@ TEST_F(QuestTest, GoToTaskWalksToTheTaskNpcOfTheState)
     p->AddAutoCommand(touch);
     p->RunAutoCommands();
     EXPECT_EQ(0u, p->GetAutoCommandCount());
-    EXPECT_EQ(2001, m_pInterface->GetWorldMapPage()->m_nGuideFightBeginScene);
-    m_pInterface->GetWorldMapPage()->m_nGuideFightBeginScene = -1;
+    EXPECT_EQ(2001, m_pInterface->GetWorldMapPage()->m_nGuideSceneID);
+    m_pInterface->GetWorldMapPage()->m_nGuideSceneID = -1;
 }
 
 TEST_F(QuestTest, DelayedNotifiesReachOnlyLuaFunctionsOfThePlayerScript)

@@ -958,9 +958,14 @@ TEST_F(SceneMsgTest, TreasureHuntExerciseAndTeamRefusal)
     EXPECT_EQ(me->m_nExerciseWin, -1);
     exercise(2, "not json");
     EXPECT_EQ(me->m_nExerciseWin, -1);
+    // The second value is the score table's answer: 1 once it holds a row.
     exercise(2, "{\"result\":7,\"tipid\":31}");
     EXPECT_EQ(me->m_nExerciseWin, 0);
-    EXPECT_EQ(me->m_nExerciseResult, 7);
+    EXPECT_EQ(me->m_nExerciseResult, 0);
+    exercise(1, "{\"huntbeast\":[{\"playerid\":" + std::to_string(me->GetID()) + ",\"killnum\":2,\"dps\":9}]}");
+    EXPECT_EQ(me->m_nExerciseWin, 1);
+    EXPECT_EQ(me->m_nExerciseResult, 1) << "the main player's row";
+    exercise(2, "{\"result\":7,\"tipid\":31}");
     EXPECT_EQ(m_pInterface->GetExerciseFailPage()->m_nTipID, 31);
 
     // In a team whose scene is another one: the leave-team question, no request.
