@@ -318,6 +318,9 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "back") {
                 step.eKind = kBack;
                 bOk = bOk && a.empty();
+            } else if (strCmd == "open") {
+                step.eKind = kOpen;
+                bOk = bOk && b.empty() && ParsePage(a, step);
             } else if (strCmd == "screenshot") {
                 step.eKind = kScreenshot;
                 step.strText = a;
@@ -479,6 +482,17 @@ void InputScript::Step()
         cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
         bDone = true;
         break;
+    case kOpen: {
+        // A page no control opens (the hireable list): as its opener would.
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        if (!pPage) {
+            Fail(step, "no such page");
+            return;
+        }
+        pPage->Open();
+        bDone = true;
+        break;
+    }
     case kConfirmUpdate: {
         const int nStartUp = versionupdate::CVersionUpdatePage::GetInstance()->GetState();
         bDone = pManager->GetGameState() != E_VERSIONUPDATE || nStartUp >= 5;

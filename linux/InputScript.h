@@ -15,6 +15,7 @@
 //   type TEXT                   the rest of the line as keyboard text
 //   frames N                    let N frames pass
 //   back                        the device's back key
+//   open PAGE                   opens the page through its own Open
 //   confirm-update [FRAMES]     until the start-up page is past its resource
 //                               list (state 5 or later, or the game went on),
 //                               tapping its OK button while it asks (state 4)
@@ -45,7 +46,7 @@ public:
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
-                kScreenshot, kTapAt, kCall };
+                kScreenshot, kTapAt, kCall, kOpen };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;

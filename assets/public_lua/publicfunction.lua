@@ -336,6 +336,13 @@ function GoToElvesMainPage()
     return 1
 end
 
+-- The sample world's request for the hireable players (devserver's --send-104
+-- answers it with the list, 1/104).
+function AskForHireList()
+    SendNotifyToServer("s_hirelist", "", 1)
+    return 1
+end
+
 function GoToScoreShoppingPage()
     OpenScoresShoppingPage(1, 0)
     return 1

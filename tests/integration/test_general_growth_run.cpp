@@ -1,9 +1,9 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/general-growth.input
 // against devserver's sample world with the generals unlocked and the role at
-// level 25: from the town the generals page, then its formation button opens
-// the formation page; general 4 is placed into position 2 and the formation
-// is upgraded. devserver records both requests and answers them (formation
-// list, attributes, upgrade result).
+// level 25: from the town the generals page, general 1's skill page (a skill
+// raised), its equipment and awakening pages (general 1 awakened), then the
+// formation page, where general 4 is placed into position 2 and the formation
+// is upgraded. devserver records the requests and answers them.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(integration_general_growth, the_formation_places_a_general_and_upgrades)
+TEST(integration_general_growth, skill_awakening_and_formation_from_the_generals_page)
 {
     DevServerProcess server({"--world", "--var", "mainbar_hicon_10=1", "--role-level", "25"});
     ASSERT_TRUE(server.ok());
@@ -30,6 +30,15 @@ TEST(integration_general_growth, the_formation_places_a_general_and_upgrades)
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos);
 
+    // 331: general 1 at 10, skill 5801 at 14 (22 bytes); 330: general 1 (18 bytes).
+    const auto skill = server.grep("scene general-skill");
+    ASSERT_EQ(skill.size(), 1u) << server.log();
+    EXPECT_NE(skill[0].find("01f700000000" "4b010000" "01000000" "a9160000"), std::string::npos) << skill[0];
+    EXPECT_EQ(server.grep("general 1 skill 5801 raised to 2").size(), 1u) << server.log();
+    const auto awaken = server.grep("scene general-awaken");
+    ASSERT_EQ(awaken.size(), 1u) << server.log();
+    EXPECT_NE(awaken[0].find("01f700000000" "4a010000" "01000000"), std::string::npos) << awaken[0];
+    EXPECT_EQ(server.grep("(awakening result)").size(), 1u) << server.log();
     // 340: position 2 at 10, general 4 at 14 (22 bytes); 342: 14 bytes.
     const auto placed = server.grep("scene mount-general-test");
     ASSERT_EQ(placed.size(), 1u) << server.log();

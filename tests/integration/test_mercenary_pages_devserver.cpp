@@ -2,13 +2,14 @@
 // the hire-out page opened asks 1/105 and shows the two hired players, its
 // history button brings nine records; the hire page's list (eleven players,
 // two pages) and star list (four stars, the strongest first); the hireable
-// list of six from --send-104 keeps five.
+// list of six (--send-104, asked by the sample world's notify) keeps five.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DevServerProcess.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryListPage.h"
@@ -27,8 +28,11 @@ TEST_F(integration_mercenary_pages, hire_out_hire_and_star_lists_come_from_the_s
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
 
     CMercenaryListPage* list = m_pInterface->GetMercenaryListPage();
+    list->Open();
+    SendNotifyToServer("s_hirelist", "", 1);
     ASSERT_TRUE(FramesUntil([&] { return list->listReceived; })) << server.log();
     for (const auto& e : list->m_entry) ASSERT_NE(e.player, nullptr) << "five of six kept";
+    list->Close();
 
     CMercenaryPage1* hireOut = m_pInterface->GetMercenaryPage1();
     hireOut->Open();
@@ -53,7 +57,6 @@ TEST_F(integration_mercenary_pages, hire_out_hire_and_star_lists_come_from_the_s
     EXPECT_TRUE(hire->m_row[4].star.name.empty());
     hire->Close();
     hireOut->Close();
-    list->Close();
 }
 
 }  // namespace

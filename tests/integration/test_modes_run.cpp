@@ -1,5 +1,6 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/modes.input against
-// devserver's sample world: from the town the limit-kill page pays for its
+// devserver's sample world: from the town the escort starts a vehicle, the
+// mentor trial asks for its mentor, the limit-kill page pays for its
 // default cave, the world map opens on map 1 with the painting, the badges and
 // the pin, and a tap on the cave region asks for scene 1114.
 
@@ -29,6 +30,11 @@ TEST(integration_modes, limit_kill_and_world_map)
 
     // The sample role (level 12, 320 gold, 45 energy) gets the second cave
     // (levels 1, 1, 20, 30) by default and pays for it.
+    const auto escort = server.grep("scene escort start");
+    ASSERT_EQ(escort.size(), 1u) << server.log();
+    EXPECT_NE(escort[0].find("01f700000000" "67000000"), std::string::npos) << escort[0];
+    EXPECT_EQ(server.grep("escort start star 1 avoid war 0").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("scene daoshimonsterdata").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("devserver: limit-kill entry cave 2").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("s_payhuntbeast").empty(), false) << server.log();
     // The cave region's tap asks for scene 1114 (devserver refuses it).

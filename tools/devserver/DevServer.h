@@ -160,6 +160,7 @@ enum class WorldEvent {
     EnteredGame,    // role data 1/9 sent
     SceneAdmitted,  // 1/63 admitted (c->scene and c->instance set)
     SceneLoaded,    // the client reported the scene loaded (1/23)
+    Hired,          // an offline player hired for the scene (1/97 answered)
 };
 
 struct Topic {

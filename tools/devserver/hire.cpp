@@ -5,8 +5,8 @@
 // players (a deflated stream: hp, two bytes, re-hire and revive prices, time
 // left, role JSON), 1/107 with nine history records, 1/110 with eleven
 // players, 1/106 with four star players and 1/114 with the star player's
-// deflated role JSON. With --send-104 the hireable list (1/104: six offline
-// players) is sent once the town is loaded.
+// deflated role JSON. With --send-104 the sample world's notify "s_hirelist"
+// (1/3) is answered with the hireable list (1/104: six offline players).
 
 #include <cstring>
 #include <fstream>
@@ -19,7 +19,6 @@ namespace dev {
 namespace {
 
 bool g_send104 = false;
-constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kServerTime = 1700000000;
 
 struct Request {
@@ -172,6 +171,11 @@ void sendHireList104(Conn* c) {
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3 && g_send104 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_hirelist") {
+        recordCommand(c, "hire-list-asked", cmd.substr(0, 142));
+        sendHireList104(c);
+        return true;
+    }
     if (param == 105) {
         if (cmd.size() >= 49) answerHireOut(c);
         return false;
@@ -193,10 +197,6 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return false;
 }
 
-void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::SceneLoaded && c->scene == kTownScene && g_send104) sendHireList104(c);
-}
-
 int option(int argc, char** argv, int i) {
     (void)argc;
     if (std::string(argv[i]) == "--send-104") {
@@ -207,8 +207,8 @@ int option(int argc, char** argv, int i) {
 }
 
 const RegisterTopic kHire(Topic{"mercenary pages", &handle, &option,
-                                "[--send-104]   the hireable list (1/104, six offline players) once the town is loaded",
-                                &event});
+                                "[--send-104]   the sample world's notify \"s_hirelist\" is answered with the hireable list\n"
+                                "  (1/104, six players)"});
 
 }  // namespace
 }  // namespace dev

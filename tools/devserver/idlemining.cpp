@@ -9,7 +9,8 @@
 //          (1/135) every second of the main loop until a stop;
 //   1/132: stopped (result 0 at 10).
 // With --idle-fight a client that has loaded the town gets the idle-fight
-// start (247/277 kind 1, 600 s, counter 3).
+// start (247/277 kind 1, 600 s, counter 3); with --idle-fight-after-hire it
+// gets it once it has hired a player there (so the hire list's popup is gone).
 
 #include <chrono>
 #include <map>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr uint32_t kTownScene = 1000;
 bool g_idleFight = false;
+bool g_idleFightAfterHire = false;
 
 struct Mining {
     uint32_t mine = 0;
@@ -119,7 +121,8 @@ void tick(Conn* c) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneAdmitted) g_mining.erase(c->id);
-    if (e != WorldEvent::SceneLoaded || c->scene != kTownScene || !g_idleFight) return;
+    const WorldEvent start = g_idleFightAfterHire ? WorldEvent::Hired : WorldEvent::SceneLoaded;
+    if (e != start || c->scene != kTownScene || !g_idleFight) return;
     Bytes b = extCommand(277, 22);
     put32(&b, 10, 1);
     put32(&b, 14, 600);
@@ -129,8 +132,9 @@ void event(Conn* c, WorldEvent e) {
 
 int option(int argc, char** argv, int i) {
     (void)argc;
-    if (std::string(argv[i]) == "--idle-fight") {
+    if (std::string(argv[i]) == "--idle-fight" || std::string(argv[i]) == "--idle-fight-after-hire") {
         g_idleFight = true;
+        g_idleFightAfterHire = std::string(argv[i]) == "--idle-fight-after-hire";
         return 1;
     }
     return 0;
@@ -138,7 +142,8 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kIdleMining(Topic{
     "idle fight and mining", &handle, &option,
-    "[--idle-fight]   in the town: the idle fight starts (247/277 kind 1, 600 s)", &event, &tick});
+    "[--idle-fight]   in the town: the idle fight starts (247/277 kind 1, 600 s)\n"
+    "  [--idle-fight-after-hire]   the same once a player is hired for the town (1/97)", &event, &tick});
 
 }  // namespace
 }  // namespace dev

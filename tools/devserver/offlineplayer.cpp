@@ -39,6 +39,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     put32(&r, 19, static_cast<uint32_t>(z.size()));
     std::memcpy(&r[23], z.data(), z.size());
     queue(c, r, "(hired offline player)");
+    worldEvent(c, WorldEvent::Hired);
     return true;
 }
 

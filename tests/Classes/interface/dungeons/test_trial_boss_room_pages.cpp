@@ -16,6 +16,7 @@
 #include "interface/dungeons/WorldBossPage.h"
 #include "interface/items/ShopPageTest.h"
 #include "interface/social/MyTeamPage.h"
+#include "interface/social/MyUnionExercisesPage.h"
 #include "interface/social/TeamListPage.h"
 #include "scene/SceneConfigMgr.h"
 
@@ -191,6 +192,17 @@ TEST_F(TrialPagesTest, UnknownSceneReopensWithTheControlsOfThePreviousOpening)
     EXPECT_EQ(m_ex->m_nEntriesLeft, 1);
     EXPECT_EQ(m_ex->m_nTitleID, 0) << "the title of the scene's own (missing) row";
     EXPECT_TRUE(m_ex->m_vecDrops.empty());
+}
+
+TEST_F(TrialPagesTest, MobileDataAnswerOpensTheTrialOfItsScene)
+{
+    m_ex->ShowWindow(false);
+    OpenHuoDongPage(nullptr);
+    EXPECT_FALSE(m_ex->IsVisible()) << "no scene, nothing opens";
+    const int32_t nScene = 973;
+    OpenHuoDongPage(const_cast<int32_t*>(&nScene));
+    EXPECT_TRUE(m_ex->IsVisible());
+    EXPECT_EQ(m_ex->m_nSceneID, 973);
 }
 
 TEST_F(TrialPagesTest, ChallengeAndTeamListAskForTheSceneUnlessInATeam)

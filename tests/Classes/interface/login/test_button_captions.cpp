@@ -192,6 +192,10 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         Picture picture;
         int x0 = 0, y0 = 0;
         ASSERT_TRUE(FindTile(e, &picture, &x0, &y0)) << "the generated image is found through the resource path";
+        // A picture of the source tree found first would be of another size.
+        ASSERT_GE(picture.width, static_cast<unsigned>(x0 + e.width)) << "the picture holds the listed size";
+        ASSERT_GE(picture.rgba.size() / 4 / picture.width, static_cast<size_t>(y0 + e.height))
+            << "the picture holds the listed size";
         int fill = 0, light = 0;
         int left = e.width, right = -1, top = e.height, bottom = -1;
         for (int y = 0; y < e.height; ++y) {
