@@ -324,19 +324,9 @@ void CMilitaryOfficerAwakenPage::ChromeRender()
     CPlayer* p = Main();
     if (p) {
         char sz[3][32];
-        const tagPlayerProperty& prop = p->GetPlayerProperty();
-        std::snprintf(sz[0], sizeof(sz[0]), "%d", static_cast<int>(p->GetGold()));
-        std::snprintf(sz[1], sizeof(sz[1]), "%d", static_cast<int>(p->GetMoney()));
-        std::snprintf(sz[2], sizeof(sz[2]), "%d/%d", p->GetVarInt("VIT_POINT"),
-                      static_cast<int>(prop.maxvit + prop.vitadd));
+        hud::CurrencyTexts(p, sz);
         static const unsigned int kBoxes[3] = {2001, 2003, 2005};
-        for (int i = 0; i < 3; ++i) {
-            const RECTF rc = hud::Rect(this, kBoxes[i]);
-            hud::Icon(25, 21, rc);
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(rc.left + 5.0f, rc.top + (hud::Height(rc) - fs) / 2.0f, sz[i], kWhite, 1.0f);
-            m_pFont->EndRenderText();
-        }
+        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
     }
     hud::Frame(0, m_wStatic8, hud::Rect(this, 3000));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 4000));

@@ -492,20 +492,9 @@ void CMilitaryOfficerEquipmentPage::BackgroundRender()
     }
     if (CPlayer* p = Main()) {
         char sz[3][32];
-        const tagPlayerProperty& prop = p->GetPlayerProperty();
-        std::snprintf(sz[0], sizeof(sz[0]), "%d", static_cast<int>(p->GetGold()));
-        std::snprintf(sz[1], sizeof(sz[1]), "%d", static_cast<int>(p->GetMoney()));
-        std::snprintf(sz[2], sizeof(sz[2]), "%d/%d", p->GetVarInt("VIT_POINT"),
-                      static_cast<int>(prop.maxvit + prop.vitadd));
-        const float fs = static_cast<float>(m_pFont->GetFontSize());
+        hud::CurrencyTexts(p, sz);
         static const unsigned int kBoxes[3] = {2001, 2003, 2005};
-        for (int i = 0; i < 3; ++i) {
-            const RECTF rc = hud::Rect(this, kBoxes[i]);
-            hud::Icon(25, 21, rc);
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(rc.left + 5.0f, rc.top + (hud::Height(rc) - fs) / 2.0f, sz[i], kWhite, 1.0f);
-            m_pFont->EndRenderText();
-        }
+        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
     }
     static const int kCaptions[4] = {11960, 11961, 11962, 11734};
     for (int i = 0; i < 4; ++i) {

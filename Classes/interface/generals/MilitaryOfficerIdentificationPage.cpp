@@ -437,20 +437,10 @@ void CMilitaryOfficerIdentificationPage::Render()
     hud::Icon(0, 144, hud::Rect(this, 4026));
     if (CPlayer* p = Main()) {
         char sz[4][32];
-        const tagPlayerProperty& prop = p->GetPlayerProperty();
-        std::snprintf(sz[0], sizeof(sz[0]), "%d", static_cast<int>(p->GetGold()));
-        std::snprintf(sz[1], sizeof(sz[1]), "%d", static_cast<int>(p->GetMoney()));
-        std::snprintf(sz[2], sizeof(sz[2]), "%d/%d", p->GetVarInt("VIT_POINT"),
-                      static_cast<int>(prop.maxvit + prop.vitadd));
+        hud::CurrencyTexts(p, sz);
         std::snprintf(sz[3], sizeof(sz[3]), "%d", p->GetVarInt("FM_CANYE_POINT"));
         static const unsigned int kBoxes[4] = {2001, 2003, 2005, 4027};
-        for (int i = 0; i < 4; ++i) {
-            const RECTF rc = hud::Rect(this, kBoxes[i]);
-            hud::Icon(25, 21, rc);
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(rc.left + 5.0f, rc.top + (hud::Height(rc) - fs) / 2.0f, sz[i], kWhite, 1.0f);
-            m_pFont->EndRenderText();
-        }
+        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 4);
     }
     hud::Icon(15, 16, hud::Rect(this, 1001));
     hud::Icon(15, 0, hud::Rect(this, 1003));

@@ -771,21 +771,10 @@ void CMilitaryOfficerSkillPage::BackgroundRender()
     }
     if (CPlayer* p = Main()) {
         char sz[4][32];
-        const tagPlayerProperty& prop = p->GetPlayerProperty();
-        std::snprintf(sz[0], sizeof(sz[0]), "%d", static_cast<int>(p->GetGold()));
-        std::snprintf(sz[1], sizeof(sz[1]), "%d", static_cast<int>(p->GetMoney()));
-        std::snprintf(sz[2], sizeof(sz[2]), "%d/%d", p->GetVarInt("VIT_POINT"),
-                      static_cast<int>(prop.maxvit + prop.vitadd));
+        hud::CurrencyTexts(p, sz);
         std::snprintf(sz[3], sizeof(sz[3]), "%d", static_cast<int>(p->GetCritters()));
         static const unsigned int kBoxes[4] = {2001, 2003, 2005, 2007};
-        const float fH = static_cast<float>(m_pFont->GetFontSize());
-        for (int i = 0; i < 4; ++i) {
-            const RECTF rc = hud::Rect(this, kBoxes[i]);
-            hud::Icon(25, 21, rc);
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(rc.left + 5.0f, rc.top + (hud::Height(rc) - fH) / 2.0f, sz[i], kWhite, 1.0f);
-            m_pFont->EndRenderText();
-        }
+        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 4);
     }
     static const int kLabels[4] = {11960, 11961, 11962, 11734};
     for (int i = 0; i < 4; ++i) {

@@ -1,10 +1,13 @@
 #include "interface/hud/HudDraw.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "scene/Player.h"
+#include "vxUI/vxFont.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
@@ -184,6 +187,27 @@ void SetText(vx::ui::Window* pWindow, const char* pszText)
         pBox->SetWindowText(pszText);
     } else {
         pWindow->SetWindowText(pszText);
+    }
+}
+
+void CurrencyTexts(CPlayer* p, char (*pszTexts)[32])
+{
+    const tagPlayerProperty& prop = p->GetPlayerProperty();
+    std::snprintf(pszTexts[0], 32, "%d", static_cast<int>(p->GetGold()));
+    std::snprintf(pszTexts[1], 32, "%d", static_cast<int>(p->GetMoney()));
+    std::snprintf(pszTexts[2], 32, "%d/%d", p->GetVarInt("VIT_POINT"), static_cast<int>(prop.maxvit + prop.vitadd));
+}
+
+void ValueBoxes(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, const unsigned int* nIDs, const char (*pszTexts)[32],
+                int n)
+{
+    const float fs = static_cast<float>(pFont->GetFontSize());
+    for (int i = 0; i < n; ++i) {
+        const RECTF rc = Rect(pPage, nIDs[i]);
+        Icon(25, 21, rc);
+        pFont->BeginRenderText();
+        pFont->RenderText(rc.left + 5.0f, rc.top + (Height(rc) - fs) / 2.0f, pszTexts[i], 0xFFFFFFFFu, 1.0f);
+        pFont->EndRenderText();
     }
 }
 

@@ -6,9 +6,12 @@
 
 #include "vxMath/vxMath.h"
 
+class CPlayer;
+
 namespace vx {
 namespace ui {
 class Dialog;
+class TypeFont;
 class Window;
 }  // namespace ui
 }  // namespace vx
@@ -46,6 +49,12 @@ void HpGauge(const RECTF& rc, uint32_t dwHP, uint32_t dwMaxHP);
 // A page's two background halves over the design size, in self-alpha blend;
 // a handle of 0 draws nothing.
 void Halves(unsigned int hLeft, unsigned int hRight);
+// The top bar's value texts of player p: gold, money and "stamina/maximum".
+void CurrencyTexts(CPlayer* p, char (*pszTexts)[32]);
+// The top bar's value boxes nIDs[0..n): icon 21 of set 25 with its text in
+// white, 5 units in and centred vertically.
+void ValueBoxes(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, const unsigned int* nIDs, const char (*pszTexts)[32],
+                int n);
 // The language text, "" when it has none.
 const char* Text(int nID);
 // Sets a control's text; a rich-text box (whose SetWindowText hides the

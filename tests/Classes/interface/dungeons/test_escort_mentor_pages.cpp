@@ -158,8 +158,12 @@ TEST_F(EscortMentorTest, EscortRefreshNeedsRunsAndGold)
         EXPECT_EQ(SentOf(247, 102).size(), c.sends ? 1u : 0u);
         EXPECT_EQ(Prompted(180492), c.toast);
         EXPECT_EQ(m_box->IsVisible(), c.asksGold);
-        if (c.asksGold) EXPECT_EQ(m_box->m_strText, Text(180371));
-        if (c.sends) EXPECT_EQ(m_escort->m_nSelected, 0) << "a refresh selects vehicle 0";
+        if (c.asksGold) {
+            EXPECT_EQ(m_box->m_strText, Text(180371));
+        }
+        if (c.sends) {
+            EXPECT_EQ(m_escort->m_nSelected, 0) << "a refresh selects vehicle 0";
+        }
         m_box->Close();
         m_escort->Close();
     }

@@ -315,8 +315,12 @@ TEST_F(GeneralSkillPageTest, UpgradeGatesRequestAndReply)
         m_main->GetPlayerProperty().viplevel = c.vip;
         ForgetPrompts();
         TapAt(hud::Rect(m_page, 1008));
-        if (c.notice) EXPECT_TRUE(Prompted(c.notice));
-        if (c.toast) EXPECT_TRUE(Toasted(c.toast));
+        if (c.notice) {
+            EXPECT_TRUE(Prompted(c.notice));
+        }
+        if (c.toast) {
+            EXPECT_TRUE(Toasted(c.toast));
+        }
         EXPECT_EQ(m_pInterface->GetMsgBoxPage()->IsVisible(), c.box);
         EXPECT_EQ(m_pInterface->GetGoldSupplementaryMaterialshPage()->IsVisible(), c.buy);
         EXPECT_TRUE(SentOf(247, 331).empty());
