@@ -119,7 +119,11 @@ TEST_F(integration_town_guide, rectangle_step_bag_guide_and_talk_box_by_taps_the
     ASSERT_TRUE(FramesUntil([&] { return EvalLua(pPublic->GetLuaState(), "answers.servertime") != "nil"; }, 200))
         << server.log();
     EXPECT_EQ("{\"ret\":1,\"time\":1700000000}", EvalLua(pPublic->GetLuaState(), "answers.servertime"));
-    EXPECT_EQ(1u, server.grep("rcall_noblock GetServerTime callback OnServerTime len 3").size()) << server.log();
+    // devserver logs the call before it answers, but its output reaches this
+    // process on a reader thread that may not have caught up yet.
+    const char* pszCall = "rcall_noblock GetServerTime callback OnServerTime len 3";
+    EXPECT_TRUE(server.waitFor(pszCall, 10000)) << server.log();
+    EXPECT_EQ(1u, server.grep(pszCall).size()) << server.log();
     EXPECT_TRUE(server.grep("s_townguide_over").empty()) << "refused: nothing sent";
 }
 
