@@ -332,18 +332,7 @@ void CMilitaryOfficerAwakenPage::ChromeRender()
     hud::Frame(0, m_wStatic1, hud::Rect(this, 4000));
     hud::Icon(15, 16, hud::Rect(this, 1002));
     hud::Icon(15, 0, hud::Rect(this, 1006));
-    static const int kCaptions[4] = {11960, 11961, 11962, 11734};
-    for (int i = 0; i < 4; ++i) {
-        RECTF rc = hud::Rect(this, 1007u + static_cast<unsigned int>(i));
-        if (m_nPressedTab == i) {
-            rc = hud::Grow(rc, 5.0f);
-        }
-        hud::Icon(15, i == 1 ? 10u : 11u, rc);
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText(rc, Text(kCaptions[i]), 0xfffed7a7u, 0xfffed7a7u, 0xffc7995fu, 0xffc7995fu, kBlack, 1.0f,
-                            1.1f);
-        m_pFont->EndRenderText();
-    }
+    hud::GeneralTabs(this, m_pFont, 1007, m_nPressedTab, 1);
     const Record* r = RosterRecord(m_dwOpenGeneral);
     if (r && static_cast<int64_t>(r->star) < static_cast<int64_t>(r->starceiling)) {
         hud::Icon(0, 33, hud::Rect(this, 1004));

@@ -496,18 +496,7 @@ void CMilitaryOfficerEquipmentPage::BackgroundRender()
         static const unsigned int kBoxes[3] = {2001, 2003, 2005};
         hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
     }
-    static const int kCaptions[4] = {11960, 11961, 11962, 11734};
-    for (int i = 0; i < 4; ++i) {
-        RECTF rc = hud::Rect(this, 1004u + static_cast<unsigned int>(i));
-        if (m_nPressedTab == i) {
-            rc = hud::Grow(rc, 5.0f);
-        }
-        hud::Icon(15, i == 0 ? 10u : 11u, rc);
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText(rc, Text(kCaptions[i]), 0xfffed7a7u, 0xfffed7a7u, 0xffc7995fu, 0xffc7995fu, kBlack, 1.0f,
-                            1.1f);
-        m_pFont->EndRenderText();
-    }
+    hud::GeneralTabs(this, m_pFont, 1004, m_nPressedTab, 0);
 }
 
 void CMilitaryOfficerEquipmentPage::MilitaryOfficerBasicRender()

@@ -776,18 +776,7 @@ void CMilitaryOfficerSkillPage::BackgroundRender()
         static const unsigned int kBoxes[4] = {2001, 2003, 2005, 2007};
         hud::ValueBoxes(this, m_pFont, kBoxes, sz, 4);
     }
-    static const int kLabels[4] = {11960, 11961, 11962, 11734};
-    for (int i = 0; i < 4; ++i) {
-        RECTF rc = hud::Rect(this, 1004u + static_cast<unsigned int>(i));
-        if (pressedTab == i) {
-            rc = hud::Grow(rc, 5.0f);
-        }
-        hud::Icon(15, i == 2 ? 10 : 11, rc);
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText(rc, Text(kLabels[i]), 0xFFFED7A7u, 0xFFFED7A7u, 0xFFC7995Fu, 0xFFC7995Fu, kBlack, 1.0f,
-                            1.1f);
-        m_pFont->EndRenderText();
-    }
+    hud::GeneralTabs(this, m_pFont, 1004, pressedTab, 2);
     const RECTF cur = hud::Rect(this, 5009);
     hud::Icon(0, 189, RECTF{cur.left - 60.0f, cur.left - 30.0f, cur.top, cur.bottom});
     const MILITARYOFFICERSKILLDATA* s = Selected();

@@ -274,18 +274,7 @@ void CZhenFaPage::DrawPublicCtl()
         hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
     }
     hud::Icon(15, 0, hud::Rect(this, 5000));
-    static const int kCaptions[4] = {11960, 11961, 11962, 11734};
-    for (int k = 0; k < 4; ++k) {
-        RECTF rc = hud::Rect(this, 5001u + static_cast<unsigned int>(k));
-        if (pressedTab == k) {
-            rc = hud::Grow(rc, 5.0f);
-        }
-        hud::Icon(15, k == 3 ? 10u : 11u, rc);
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText(rc, Text(kCaptions[k]), 0xFFFED7A7u, 0xFFFED7A7u, 0xFFC7995Fu, 0xFFC7995Fu, kBlack, 1.0f,
-                            1.1f);
-        m_pFont->EndRenderText();
-    }
+    hud::GeneralTabs(this, m_pFont, 5001, pressedTab, 3);
 }
 
 void CZhenFaPage::ShowGeneralCtrl()

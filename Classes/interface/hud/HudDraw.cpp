@@ -211,4 +211,20 @@ void ValueBoxes(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, const unsigned i
     }
 }
 
+void GeneralTabs(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nFirstID, int nPressed, int nOwn)
+{
+    static const int kCaptions[4] = {11960, 11961, 11962, 11734};
+    for (int i = 0; i < 4; ++i) {
+        RECTF rc = Rect(pPage, nFirstID + static_cast<unsigned int>(i));
+        if (nPressed == i) {
+            rc = Grow(rc, 5.0f);
+        }
+        Icon(15, i == nOwn ? 10u : 11u, rc);
+        pFont->BeginRenderText();
+        pFont->RenderText(rc, Text(kCaptions[i]), 0xFFFED7A7u, 0xFFFED7A7u, 0xFFC7995Fu, 0xFFC7995Fu, 0xFF000000u, 1.0f,
+                          1.1f);
+        pFont->EndRenderText();
+    }
+}
+
 }  // namespace hud

@@ -55,6 +55,10 @@ void CurrencyTexts(CPlayer* p, char (*pszTexts)[32]);
 // white, 5 units in and centred vertically.
 void ValueBoxes(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, const unsigned int* nIDs, const char (*pszTexts)[32],
                 int n);
+// The general pages' four tabs (equipment, awakening, skills, formation) at
+// controls nFirstID.., the page's own tab (nOwn) lit; the pressed one grown
+// by 5 units.
+void GeneralTabs(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nFirstID, int nPressed, int nOwn);
 // The language text, "" when it has none.
 const char* Text(int nID);
 // Sets a control's text; a rich-text box (whose SetWindowText hides the
