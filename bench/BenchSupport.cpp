@@ -28,6 +28,7 @@ extern "C" {
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "VeilPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"

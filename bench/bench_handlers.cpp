@@ -17,6 +17,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "VeilPaths.h"
 
 namespace {
 

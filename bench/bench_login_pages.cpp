@@ -10,6 +10,8 @@
 #include "BenchSupport.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/login/GameServerListPage.h"
+#include "interface/login/NewCreateRolePage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/CCClock.h"
 #include "vxUI/vxButton.h"

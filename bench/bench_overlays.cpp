@@ -12,6 +12,7 @@
 #include "cocoa/CCSet.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/SimpleInfoPage.h"
 #include "interface/items/BackpackPage.h"
 #include "platform/CCClock.h"
 #include "scene/CGoods.h"

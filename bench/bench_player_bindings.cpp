@@ -18,6 +18,7 @@
 #include "platform/CCClock.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "VeilPaths.h"
 
 namespace {
 

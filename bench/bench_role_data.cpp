@@ -12,6 +12,7 @@
 #include "platform/linux/LinuxPaths.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include "VeilPaths.h"
 
 namespace {
 

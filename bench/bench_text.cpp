@@ -16,6 +16,7 @@
 #include "km/km.h"
 #include "platform/linux/CCEGLView.h"
 #include "shaders/ccGLStateCache.h"
+#include "VeilPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxFont.h"
 

@@ -67,11 +67,17 @@ void BM_HireList5(benchmark::State& state)
     CMercenaryListPage* pList = pManager->GetInterface()->GetMercenaryListPage();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
+        // Each list replaces the last one's players, as a fresh list does in play.
+        pList->ClearMercenaryList();
         pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&cmd[0]), static_cast<int>(cmd.size()));
-        benchmark::DoNotOptimize(pList->m_vMercenary.data());
+        benchmark::DoNotOptimize(pList->m_entry[0].player);
     }
     bench::ReportAllocations(state, before);
-    if (pList->m_vMercenary.size() != kPlayers) {
+    uint32_t listed = 0;
+    for (const CMercenaryListPage::tagMercenary& entry : pList->m_entry) {
+        listed += entry.player ? 1 : 0;
+    }
+    if (listed != kPlayers) {
         state.SkipWithError("the offline players did not arrive");
     }
     pList->ClearMercenaryList();

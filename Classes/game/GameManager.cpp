@@ -47,6 +47,9 @@
 #include "vxResource/vxResource.h"
 #include "vxUI/vxUIManager.h"
 #include "vxUI/vxWindow.h"
+#include "interface/generals/MilitaryOfficerSkillPage.h"
+#include "interface/login/GameServerListPage.h"
+#include "interface/login/NewCreateRolePage.h"
 
 GameManager* g_pManager = nullptr;
 std::string g_strWriteAblePath;

@@ -38,6 +38,9 @@
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/framework/GamePromptPage.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/items/ShoppingMallPage.h"
 
 #include <GLES2/gl2.h>
 

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "interface/activities/LuckyDrawPage.h"
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/results/SorcePage.h"
 #include "scene/Scene.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"

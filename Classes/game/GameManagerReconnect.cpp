@@ -26,6 +26,7 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "interface/login/NewCreateRolePage.h"
 
 int g_connectCount = 0;
 

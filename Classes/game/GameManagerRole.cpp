@@ -27,6 +27,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
+#include "interface/login/LoginEditBoxPage.h"
 
 namespace {
 

@@ -20,6 +20,9 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
+#include "interface/dungeons/WujinshilianwaitingPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/results/CopyActivityTallyPage.h"
 
 void GameManager::SetIsRenderLevelUp(bool bRender)
 {

@@ -59,6 +59,7 @@
 #include "vxTime.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/items/PhysicalBuying.h"
 
 namespace {
 

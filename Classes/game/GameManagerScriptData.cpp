@@ -11,8 +11,17 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/ScriptResults.h"
-#include "interface/framework/AllPages.h"
+#include "interface/activities/LiBaoOpenPage.h"
+#include "interface/activities/LuckyDrawPage.h"
+#include "interface/activities/RewardPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/items/ChargeSuccessPage.h"
+#include "interface/items/ShopConvertPage.h"
+#include "interface/items/ShoppingBlackPage.h"
+#include "interface/items/ShoppingLingPaiPage.h"
+#include "interface/items/ShoppingMallPage.h"
+#include "interface/items/ShoppingScorePage.h"
+#include "interface/social/ShoppingUnionPage.h"
 
 namespace {
 

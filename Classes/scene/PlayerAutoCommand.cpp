@@ -20,6 +20,9 @@ extern "C" {
 #include "scene/TaskNpc.h"
 #include "vxConsole.h"
 #include "vxTime.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/dungeons/WorldMapPage.h"
+#include "interface/hud/MiniMapPage.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/PartnerSystemPage.h"
 #include "platform/CCRandom.h"
 #include "scene/CGeneral.h"
 #include "scene/Player.h"

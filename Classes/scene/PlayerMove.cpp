@@ -19,6 +19,7 @@
 #include "interface/framework/Interface.h"
 #include "vxConsole.h"
 #include "vxTime.h"
+#include "interface/social/PopUp2Page.h"
 
 namespace {
 

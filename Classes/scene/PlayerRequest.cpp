@@ -20,6 +20,11 @@ extern "C" {
 #include "scene/Scene.h"
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
+#include "interface/arena/HighLadderChallengeRewardPage.h"
+#include "interface/arena/YanWuChangPage.h"
+#include "interface/generals/MercenaryPage2.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/results/SorcePage.h"
 
 namespace {
 

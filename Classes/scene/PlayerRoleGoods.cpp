@@ -19,6 +19,8 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/results/SorcePage.h"
 
 namespace {
 

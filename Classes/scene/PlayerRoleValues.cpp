@@ -20,6 +20,16 @@
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/NewSceneSelectPage.h"
+#include "interface/dungeons/SceneSweepPage.h"
+#include "interface/generals/PartnerSystemPage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
+#include "interface/social/MyTrainUnionInfoPage.h"
 
 namespace {
 

@@ -16,6 +16,12 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/TaskPage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/framework/GamePromptPage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/hud/SpecialGuidePage.h"
 
 namespace {
 

@@ -23,6 +23,9 @@
 #include "interface/hud/SimpleInfoPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/TaskPage.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 
 namespace {
 

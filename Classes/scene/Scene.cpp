@@ -38,6 +38,8 @@
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/results/SorcePage.h"
 
 int g_sceneNum = 0;
 

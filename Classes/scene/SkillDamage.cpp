@@ -10,7 +10,6 @@
 #include "data/PropertyRecords.h"
 #include "data/SkillSet.h"
 #include "data/zConfigDB.h"
-#include "interface/framework/AllPages.h"
 #include "interface/framework/Interface.h"
 #include "scene/Buffer.h"
 #include "scene/CombatCmd.h"
@@ -22,6 +21,10 @@
 #include "vxConsole.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "interface/hud/EnemyBossNameBarPage.h"
+#include "interface/hud/EnemyNameBarPage.h"
+#include "interface/hud/MainScenePage.h"
 
 namespace {
 

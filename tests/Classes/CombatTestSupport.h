@@ -31,6 +31,7 @@ extern "C" {
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
+#include "VeilPaths.h"
 #include "vxInput/vxInput.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"

@@ -12,6 +12,7 @@
 #include "FileFolders.h"
 #include "TempDir.h"
 #include "data/zConfigDB.h"
+#include "VeilPaths.h"
 #include "vxConsole.h"
 
 class DataFolderTest : public ::testing::Test {

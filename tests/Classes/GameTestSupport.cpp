@@ -23,6 +23,7 @@
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Scene.h"
+#include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"

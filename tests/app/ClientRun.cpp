@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "TempDir.h"
+#include "VeilPaths.h"
 
 std::string quoted(const std::string& s)
 {

@@ -10,6 +10,7 @@
 #include "ClientRun.h"
 #include "TempDir.h"
 #include "platform/linux/SettingsFile.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "ClientRun.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "ClientRun.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 #include "VideoClip.h"
 
 namespace {

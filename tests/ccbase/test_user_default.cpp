@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/SettingsFile.h"
 #include "support/user_default/CCUserDefault.h"
+#include "VeilPaths.h"
 
 #include "TempDir.h"
 

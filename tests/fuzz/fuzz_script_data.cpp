@@ -9,6 +9,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "game/ScriptResults.h"
+#include "interface/activities/RewardPage.h"
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 

@@ -1,5 +1,6 @@
 #include "DevServerProcess.h"
 
+#include "VeilPaths.h"
 #include "WireBytes.h"
 
 #include <fcntl.h>

@@ -9,6 +9,7 @@
 
 #include "ClientRun.h"
 #include "DevServerProcess.h"
+#include "VeilPaths.h"
 #include "WireBytes.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 
 namespace {
 

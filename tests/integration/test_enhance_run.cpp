@@ -30,6 +30,7 @@
 #include "DevServerProcess.h"
 #include "SampleTablesOverride.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "interface/equipment/Gemcombiningpage.h"

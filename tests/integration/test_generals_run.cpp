@@ -15,6 +15,7 @@
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"

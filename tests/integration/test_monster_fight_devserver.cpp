@@ -24,6 +24,8 @@
 #include "scene/Scene.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
+#include "interface/generals/WuJiangPage.h"
+#include "interface/hud/MainScenePage.h"
 
 namespace {
 

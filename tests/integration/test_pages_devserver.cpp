@@ -19,8 +19,11 @@
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "FrameCapture.h"
+#include "VeilPaths.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/framework/InputNumOrTextPage.h"
+#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 

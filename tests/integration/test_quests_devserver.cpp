@@ -23,6 +23,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxModel/vxModelManager.h"
+#include "interface/arena/YanWuChangPage.h"
 
 namespace {
 

@@ -19,6 +19,13 @@
 #include "platform/CCRandom.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxUI/vxEditBox.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/login/DeleteRolePage.h"
+#include "interface/login/GameServerListPage.h"
+#include "interface/login/LoginEditBoxPage.h"
+#include "interface/login/LoginPage.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "interface/login/RegisterPage.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "FrameCompare.h"
 #include "PngFile.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "vxModel/vxModelManager.h"
 #include "vxResource/vxResource.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "VeilPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -20,6 +20,7 @@
 #include "km/GL/matrix.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTexture2D.h"
+#include "VeilPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
 #include "vxModel/vxModel.h"

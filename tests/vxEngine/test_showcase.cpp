@@ -27,6 +27,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTextureCache.h"
+#include "VeilPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxButton.h"

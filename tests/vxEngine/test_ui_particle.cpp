@@ -34,6 +34,7 @@
 #include "support/CCNotificationCenter.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
+#include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxParticleSystem.h"

@@ -30,8 +30,11 @@ struct Account {
     std::string salt, hash;
 };
 
+// The sample world's folder in the source tree.
+std::string DefaultDataDir();
+
 struct Settings {
-    std::string dataDir = DEVSERVER_DATA_DIR;
+    std::string dataDir = DefaultDataDir();
     std::string host = "127.0.0.1";
     int loginPort = 0;
     int gamePort = 0;

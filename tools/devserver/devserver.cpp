@@ -55,6 +55,9 @@
 
 namespace dev {
 
+// Set by the build for this file alone: the other sources do not depend on
+// where the tree is.
+std::string DefaultDataDir() { return DEVSERVER_DATA_DIR; }
 
 std::string trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t\r\n");

@@ -3,6 +3,7 @@
 #include "interface/arena/TheArenaRewardPage.h"
 
 #include "game/GameManager.h"
+#include "interface/arena/HighLadderChallengePage.h"
 #include "interface/framework/Interface.h"
 
 void CTheArenaRewardPage::Close(int nReason)

@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/dungeons/MasterTestPage.h"
+#include "interface/framework/FlingScroll.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"

@@ -9,6 +9,7 @@
 #include "interface/dungeons/SceneSweepRewardPage.h"
 #include "interface/dungeons/SweepingPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/social/MyTeamPage.h"
 
 namespace {
 

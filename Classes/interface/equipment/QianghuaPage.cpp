@@ -34,6 +34,7 @@
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/items/GoodDesc2Page.h"
 
 void CQianghuaPage::GetCurPinZhiLevelAdd(float& fRate, int nLevel, int nQuality, int& nFlat)
 {

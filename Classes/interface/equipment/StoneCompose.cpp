@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/BackpackPage.h"
 #include "scene/CGoods.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"

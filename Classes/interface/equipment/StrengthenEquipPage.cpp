@@ -20,6 +20,7 @@
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"

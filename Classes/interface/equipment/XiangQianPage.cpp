@@ -18,6 +18,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoodDesc2Page.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"

@@ -2,6 +2,8 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/results/FailPage.h"
+#include "interface/results/SorcePage.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"

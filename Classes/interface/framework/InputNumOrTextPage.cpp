@@ -4,7 +4,11 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PageText.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/items/ShoppingMallPage.h"
+#include "interface/items/ShoppingScorePage.h"
 #include "net/Command.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"

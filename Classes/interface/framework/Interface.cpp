@@ -1,6 +1,7 @@
 #include "interface/framework/Interface.h"
 
 #include "game/MemRecord.h"
+#include "interface/framework/AllPages.h"
 #include "interface/framework/ScriptDrawPage.h"
 #include "vxUI/vxUIManager.h"
 

@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "interface/framework/AllPages.h"
 #include "interface/framework/PageList.h"
 #include "vxUI/vxDialog.h"
 
@@ -56,9 +55,11 @@ public:
     // The page in a slot, null when the slot is empty or out of range.
     vx::ui::Dialog* GetPage(int nSlot) const;
 
-    // One getter per page; null before the page's creation step.
+    // One getter per page; null before the page's creation step. "class Class"
+    // declares the page class: a source that calls a page includes that page's
+    // header (the page table's own sources include them all).
 #define VX_PAGE_GETTER(slot, Class, layout, Getter, block) \
-    Class* Getter() const { return m_pSlot##slot; }
+    class Class* Getter() const { return m_pSlot##slot; }
     VX_PAGE_LIST(VX_PAGE_GETTER)
 #undef VX_PAGE_GETTER
 

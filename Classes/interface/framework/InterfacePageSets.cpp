@@ -2,6 +2,7 @@
 // the fight scenes and on the start-up and result screens.
 
 #include "game/GameManager.h"
+#include "interface/framework/AllPages.h"
 #include "interface/framework/Interface.h"
 #include "scene/Scene.h"
 #include "vxUI/vxUIManager.h"

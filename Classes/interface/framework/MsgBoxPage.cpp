@@ -20,6 +20,15 @@
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/activities/BountyMissionPage.h"
+#include "interface/activities/PrayPage.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "interface/dungeons/BasicExercisePage.h"
+#include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/SuppliesPlunderedPage.h"
+#include "interface/dungeons/SuppliesToEscortPage.h"
+#include "interface/dungeons/TeamCopyroomSelectPage.h"
+#include "interface/social/MyUnionExercisesPage.h"
 
 namespace {
 

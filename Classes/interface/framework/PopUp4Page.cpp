@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 

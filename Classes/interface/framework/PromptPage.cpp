@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "interface/activities/LiBaoOpenPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
+#include "interface/social/ChatRoomPage.h"
 #include "scene/Scene.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"

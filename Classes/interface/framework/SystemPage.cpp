@@ -24,6 +24,13 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "interface/activities/ConversionCodePage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/growth/RoleSkillPage.h"
+#include "interface/hud/GodGirlGuidePage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/login/MoorLandPage.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "interface/generals/MilitaryOfficerSkillPage.h"
 #include "interface/generals/ZhenFaPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"

@@ -5,6 +5,7 @@
 
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"

@@ -35,6 +35,7 @@
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesMapPage.h"
+#include "interface/growth/ElvesMianPage.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"

@@ -26,6 +26,7 @@
 #include "vxConsole.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
+#include "interface/growth/ElvesMianPage.h"
 
 using namespace elvescare;
 

@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/ElvesMianPage.h"
 #include "scene/Player.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"

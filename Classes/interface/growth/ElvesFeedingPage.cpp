@@ -24,6 +24,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/ElvesCareDraw.h"
 #include "interface/growth/ElvesCareRules.h"
+#include "interface/growth/ElvesMianPage.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"

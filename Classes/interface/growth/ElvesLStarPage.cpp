@@ -17,6 +17,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElvesCareDraw.h"
 #include "interface/growth/ElvesCareRules.h"
+#include "interface/growth/ElvesMianPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"

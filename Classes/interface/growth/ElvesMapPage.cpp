@@ -18,6 +18,7 @@
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesCareDraw.h"
 #include "interface/growth/ElvesCareRules.h"
+#include "interface/growth/ElvesMianPage.h"
 #include "scene/Effect.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"

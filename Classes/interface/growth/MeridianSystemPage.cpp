@@ -19,6 +19,7 @@
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"

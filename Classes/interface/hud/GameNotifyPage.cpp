@@ -2,6 +2,8 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/growth/RoleSkillPage.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"

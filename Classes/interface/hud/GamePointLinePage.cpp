@@ -20,6 +20,7 @@
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/social/ChatRoomPage.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"

@@ -19,6 +19,7 @@
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoodDesc2Page.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"

@@ -15,6 +15,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/ShoppingMallPage.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"

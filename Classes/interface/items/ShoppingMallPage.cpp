@@ -39,6 +39,8 @@
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/activities/FirstFlushPage.h"
+#include "interface/activities/HonourEnjoyPage.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/login/GameServerListPage.h"
 
 namespace {
 

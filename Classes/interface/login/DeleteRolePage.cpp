@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/LoginBoxes.h"
+#include "interface/login/NewCreateRolePage.h"
 #include "vxUI/vxEditBox.h"
 
 bool CDeleteRolePage::Create(const char* pszFile)

@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/LoginBoxes.h"
+#include "interface/login/MoorLandPage.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"

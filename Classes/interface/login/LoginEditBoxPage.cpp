@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
+#include "interface/login/NewCreateRolePage.h"
 #include "net/Command.h"
 #include "platform/CCRandom.h"
 #include "tinyxml2.h"

@@ -2,8 +2,12 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/login/GameServerListPage.h"
 #include "interface/login/LoginArt.h"
+#include "interface/login/RegisterPage.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "interface/social/ChatRoomPage.h"
 #include "net/ClientConnect.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"

@@ -24,6 +24,8 @@
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/login/DeleteRolePage.h"
+#include "interface/login/LoginEditBoxPage.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/MainScenePage.h"

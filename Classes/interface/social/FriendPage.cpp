@@ -4,6 +4,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/framework/Interface.h"
 #include "vxFormat/vxFormat.h"
+#include "interface/framework/MsgBoxPage.h"
 
 void CFriendPage::IsAgreeAddFriend(uint32_t dwKey, uint32_t dwRoleID, const char* pszText, const char* pszName)
 {

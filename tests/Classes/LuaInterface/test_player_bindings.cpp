@@ -23,6 +23,9 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
+#include "interface/arena/YanWuChangPage.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -22,6 +22,7 @@ extern "C" {
 }
 
 #include "LuaInterface/LuaPackages.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ToolRun.h"
+#include "VeilPaths.h"
 
 #ifdef DATADUMP_EXE
 

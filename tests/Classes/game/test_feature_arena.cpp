@@ -28,6 +28,7 @@
 #include "interface/results/CopyActivityTallyPage.h"
 #include "interface/social/AddfriendPage.h"
 #include "interface/social/ChatRoomPage.h"
+#include "interface/social/MyTeamPage.h"
 #include "scene/OfflinePlayer.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"
+#include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 

@@ -20,6 +20,7 @@
 #include "interface/social/TeamInvitationListPage.h"
 #include "interface/social/TeamListPage.h"
 #include "scene/SceneConfigMgr.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Player.h"
 #include "vxConsole.h"
+#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 

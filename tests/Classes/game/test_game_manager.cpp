@@ -25,6 +25,7 @@
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
 #include "support/user_default/CCUserDefault.h"
+#include "VeilPaths.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "interface/activities/LuckyDrawPage.h"
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/results/SorcePage.h"
 #include "scene/Scene.h"
 
 namespace {

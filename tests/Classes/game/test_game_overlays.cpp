@@ -40,6 +40,7 @@
 #include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/items/GoodDesc2Page.h"
 
 namespace {
 

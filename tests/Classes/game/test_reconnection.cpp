@@ -15,6 +15,7 @@
 #include "net/ClientConnect.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "interface/login/NewCreateRolePage.h"
 
 extern int g_connectCount;
 

@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
+#include "VeilPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"

@@ -25,6 +25,7 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -26,6 +26,9 @@ extern "C" {
 #include "scene/Scene.h"
 #include "scene/TaskNpc.h"
 #include "vxTime.h"
+#include "interface/activities/TaskPage.h"
+#include "interface/dungeons/WorldMapPage.h"
+#include "interface/hud/MiniMapPage.h"
 
 namespace {
 

@@ -32,8 +32,10 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/Spirit.h"
+#include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxTime.h"
+#include "interface/items/BackpackPage.h"
 
 namespace {
 

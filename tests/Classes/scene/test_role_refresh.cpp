@@ -26,6 +26,18 @@
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
 #include "vxTime.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/dungeons/WujinshilianwaitingPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/generals/PartnerSystemPage.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/results/CopyActivityTallyPage.h"
+#include "interface/results/SorcePage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
+#include "interface/social/MyTrainUnionInfoPage.h"
 
 namespace {
 

@@ -21,6 +21,10 @@ extern "C" {
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "interface/arena/HighLadderChallengeRewardPage.h"
+#include "interface/arena/YanWuChangPage.h"
+#include "interface/generals/MercenaryPage2.h"
+#include "interface/results/SorcePage.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "FileFolders.h"
 #include "scene/SceneConfigMgr.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "scene/SceneConfigMgr.h"
 #include "scene/Spirit.h"
 #include "vxTime.h"
+#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 

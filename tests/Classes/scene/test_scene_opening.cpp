@@ -21,6 +21,19 @@ extern "C" {
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/activities/GameActivityNotice.h"
+#include "interface/activities/SignInRewardPage.h"
+#include "interface/dungeons/WorldBossRankPage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/BeStrongerPage.h"
+#include "interface/growth/RoleSkillPage.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/hud/MovingTargetPage.h"
+#include "interface/hud/SimpleInfoPage.h"
+#include "interface/login/LoginPage.h"
+#include "interface/results/FailPage.h"
+#include "interface/results/SorcePage.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "interface/items/SeekGoodsLockPage.h"
+#include "interface/items/SeekGoodsLockPage2.h"
 #include "SampleTablesOverride.h"
 #include "../items/ShopPageTest.h"
 #include "data/zConfigDB.h"

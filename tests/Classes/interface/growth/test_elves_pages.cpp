@@ -28,6 +28,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/items/SeekGoodsLockPage2.h"
 #include "scene/Player.h"
+#include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
 

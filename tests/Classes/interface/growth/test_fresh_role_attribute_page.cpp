@@ -24,6 +24,7 @@
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/growth/TitlePage.h"
 
 namespace {
 

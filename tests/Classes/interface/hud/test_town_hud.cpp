@@ -58,6 +58,7 @@ extern "C" {
 #include "CCDirector.h"
 #include "layers_scenes/CCScene.h"
 #include "scene/Scene.h"
+#include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
 #include "platform/linux/CCEGLView.h"
 #include "vxGraphics/vxGraphics.h"

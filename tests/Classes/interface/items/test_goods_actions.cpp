@@ -34,6 +34,7 @@
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/equipment/StoneCompose.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/equipment/QianghuaPage.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/items/BackpackPage.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "interface/items/PhysicalBuying.h"
 #include "SampleTablesOverride.h"
 #include "ShopPageTest.h"
 #include "data/zConfigDB.h"

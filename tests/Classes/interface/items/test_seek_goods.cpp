@@ -10,12 +10,22 @@
 #include "ItemsPageTest.h"
 #include "PageTap.h"
 #include "game/GameManager.h"
-#include "interface/framework/AllPages.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxScrollbar.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/arena/TheArenaRewardPage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/equipment/StoneCompose.h"
+#include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "interface/items/SeekGoodsLockPage.h"
+#include "interface/items/SeekGoodsLockPage2.h"
+#include "interface/items/ShoppingMallPage.h"
+#include "interface/framework/Interface.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "interface/login/NewCreateRolePage.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "VeilPaths.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 

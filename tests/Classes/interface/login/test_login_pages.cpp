@@ -24,6 +24,19 @@
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/framework/SystemPage.h"
+#include "interface/login/AccountBindingPage.h"
+#include "interface/login/BindNewAccountPage.h"
+#include "interface/login/DeleteRolePage.h"
+#include "interface/login/GameServerListPage.h"
+#include "interface/login/LoginEditBoxPage.h"
+#include "interface/login/LoginPage.h"
+#include "interface/login/MoorLandPage.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "interface/login/RegisterPage.h"
+#include "interface/login/VisitorIDPage.h"
 
 namespace {
 

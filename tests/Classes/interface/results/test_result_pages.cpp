@@ -25,6 +25,7 @@
 #include "scene/SceneConfigMgr.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/hud/MainScenePage.h"
 
 namespace {
 
