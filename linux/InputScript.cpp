@@ -18,9 +18,13 @@ extern "C" {
 #include "CCDirector.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "game/GameManager.h"
+#include "game/MsgObserver.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "net/Command.h"
+#include "net/MsgReader.h"
 #include "platform/linux/CCEGLView.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
 #include "scene/Scene.h"
@@ -57,6 +61,42 @@ bool IsShotName(const std::string& strName)
     }
     for (const char c : strName) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Script records name their function (a non-blocking answer: its callback)
+// in a fixed field: the inner id a wait-msg gives for them.
+struct NameField {
+    uint8_t byParam;
+    int nAt;
+    int nWidth;
+};
+const NameField kNameFields[] = {{scriptcall::MSG_CG_PARAM_REMOTECALL, 6, 32},
+                                 {scriptcall::MSG_CG_PARAM_NOTIFY, 10, 128},
+                                 {scriptcall::MSG_CG_PARAM_CLIENTCALL, 6, 32},
+                                 {scriptcall::MSG_CG_PARAM_REMOTECALL_NOBLOCK, 38, 32}};
+
+const NameField* FindNameField(long nParam)
+{
+    for (const NameField& field : kNameFields) {
+        if (field.byParam == nParam) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+// A script function's name: letters, digits, '_' and '.'.
+bool IsFunctionName(const std::string& strName, size_t nMax)
+{
+    if (strName.empty() || strName.size() > nMax) {
+        return false;
+    }
+    for (const char c : strName) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.') {
             return false;
         }
     }
@@ -130,6 +170,60 @@ vx::ui::Dialog* FindPage(long nSlot, const std::string& strLayout)
 }
 
 }  // namespace
+
+InputScript::~InputScript()
+{
+    Observe(false);
+}
+
+void InputScript::Observe(bool bOn)
+{
+    if (bOn != m_bObserving) {
+        gamemsg::SetMsgObserver(bOn ? &InputScript::OnMsg : nullptr, this);
+        m_bObserving = bOn;
+    }
+}
+
+bool InputScript::IsMsg(const tagStep& step, const Cmd::t_NullCmd* pCmd, int nLen)
+{
+    if (step.eKind != kWaitMsg || pCmd->byCmd != step.a || pCmd->byParam != step.c) {
+        return false;
+    }
+    if (!step.strText.empty()) {
+        const NameField* pField = FindNameField(step.c);
+        const char* pName = reinterpret_cast<const char*>(pCmd) + pField->nAt;
+        return nLen >= pField->nAt + pField->nWidth &&
+               std::strncmp(pName, step.strText.c_str(), static_cast<size_t>(pField->nWidth)) == 0;
+    }
+    if (step.d < 0) {
+        return true;
+    }
+    vx::net::MsgReader reader(pCmd, nLen);
+    const uint32_t dwSubID = reader.U32(6);
+    return reader.Ok() && dwSubID == static_cast<uint32_t>(step.d);
+}
+
+void InputScript::OnMsg(void* pContext, const Cmd::t_NullCmd* pCmd, int nLen)
+{
+    // A command ends one wait: the current step's, else the next one's.
+    InputScript* pScript = static_cast<InputScript*>(pContext);
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t nStep = pScript->m_nNext + i;
+        if (nStep < pScript->m_vSteps.size() && !pScript->m_bMsgSeen[i] &&
+            IsMsg(pScript->m_vSteps[nStep], pCmd, nLen)) {
+            pScript->m_bMsgSeen[i] = true;
+            return;
+        }
+    }
+}
+
+void InputScript::Advance()
+{
+    ++m_nNext;
+    m_nFramesInStep = 0;
+    m_bMsgSeen[0] = m_bMsgSeen[1];
+    m_bMsgSeen[1] = false;
+}
 
 bool InputScript::ParsePage(const std::string& strWord, tagStep& step)
 {
@@ -272,7 +366,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             bOk = !step.strText.empty() && step.strText.size() < 32;
         } else {
             words >> a >> b >> c >> d >> extra;
-            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at";
+            const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at" ||
+                                strCmd == "wait-msg";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
                 bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
@@ -329,6 +424,25 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kTapAt;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, -100000, 100000, &step.c) &&
                       ParseLong(c, -100000, 100000, &step.d);
+            } else if (strCmd == "wait-msg") {
+                // CMD PARA, CMD 247/SUB (the extended family's sub-id) or
+                // CMD PARA/NAME (a script record's function name).
+                step.eKind = kWaitMsg;
+                step.d = -1;
+                const size_t nSlash = b.find('/');
+                const std::string strParam = b.substr(0, nSlash);
+                bOk = bOk && ParseLong(a, 0, 255, &step.a) && ParseLong(strParam, 0, 255, &step.c) &&
+                      (c.empty() || ParseLong(c, 1, 1000000, &step.b));
+                if (bOk && nSlash != std::string::npos) {
+                    const std::string strInner = b.substr(nSlash + 1);
+                    const NameField* pField = FindNameField(step.c);
+                    if (step.c == Cmd::MSG_CG_MESSAGEEXT) {
+                        bOk = ParseLong(strInner, 0, 0xFFFFFFFFL, &step.d);
+                    } else {
+                        bOk = pField && IsFunctionName(strInner, static_cast<size_t>(pField->nWidth) - 1);
+                        step.strText = strInner;
+                    }
+                }
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -353,7 +467,18 @@ void InputScript::Step()
         return;
     }
     if (m_bFailed || m_nNext >= m_vSteps.size()) {
+        Observe(false);
         return;
+    }
+    if (!m_bObserved) {
+        // From the first step on: a wait-msg counts what came during the step before it.
+        m_bObserved = true;
+        for (const tagStep& s : m_vSteps) {
+            if (s.eKind == kWaitMsg) {
+                Observe(true);
+                break;
+            }
+        }
     }
     const tagStep& step = m_vSteps[m_nNext];
     GameManager* pManager = GameManager::GetInstance();
@@ -410,6 +535,9 @@ void InputScript::Step()
     }
     case kFrames:
         bDone = m_nFramesInStep >= step.a;
+        break;
+    case kWaitMsg:
+        bDone = m_bMsgSeen[0];
         break;
     case kScreenshot:
         m_strScreenshot = step.strText;
@@ -504,9 +632,9 @@ void InputScript::Step()
     }
     }
     if (bDone) {
-        ++m_nNext;
-        m_nFramesInStep = 0;
-    } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate) &&
+        Advance();
+    } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate ||
+                step.eKind == kWaitMsg) &&
                m_nFramesInStep >= step.b) {
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;

@@ -19,6 +19,13 @@
 //   confirm-update [FRAMES]     until the start-up page is past its resource
 //                               list (state 5 or later, or the game went on),
 //                               tapping its OK button while it asks (state 4)
+//   wait-msg CMD PARA[/ID] [FRAMES]
+//                               until the client has received a server command
+//                               CMD/PARA since the step before this one began;
+//                               ID is the sub-id of PARA 247 or the function
+//                               name of a script record (PARA 2, 3, 4, 251).
+//                               A command ends one wait: two waits in a row
+//                               want two commands
 //   screenshot NAME             the frame is saved as NAME.png (NAME: 1-63 of
 //                               A-Z a-z 0-9 _ -); the runner takes it with
 //                               TakeScreenshot
@@ -30,8 +37,17 @@
 #include <string>
 #include <vector>
 
+namespace Cmd {
+struct t_NullCmd;
+}
+
 class InputScript {
 public:
+    InputScript() = default;
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
+    // Takes its observer off the game manager's commands.
+    ~InputScript();
     // False, with the reason in strError, for a file that cannot be read or a
     // bad line. At most 10,000 lines of at most 1,024 bytes.
     bool Load(const std::string& strPath, std::string& strError);
@@ -46,17 +62,18 @@ public:
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
-                kScreenshot, kTapAt, kCall, kOpen };
+                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
         int nLine;
-        long a;  // slot (0 when strText names the page's layout), state or count
-        long b;
-        long c;  // pick: the row; press, move: x or dx
-        long d;  // press, move: y or dy
+        long a;  // slot (0 when strText names the page's layout), state or count;
+                 // wait-msg: CMD
+        long b;  // the waits' frames
+        long c;  // pick: the row; press, move: x or dx; wait-msg: PARA
+        long d;  // press, move: y or dy; wait-msg: the sub-id, -1 for any
         long nFinger;
-        std::string strText;
+        std::string strText;  // wait-msg: the function name, empty for any
         // call: the arguments, their count (in b) and which are booleans (bits of c).
         long args[4] = {0, 0, 0, 0};
     };
@@ -68,6 +85,14 @@ private:
     // The step's finger down, moved or up; false when it cannot be.
     bool Finger(const tagStep& step);
     void Fail(const tagStep& step, const char* pszWhat);
+    // The game manager's observer: marks the current and the next step when
+    // they are waits for this command.
+    static void OnMsg(void* pContext, const Cmd::t_NullCmd* pCmd, int nLen);
+    static bool IsMsg(const tagStep& step, const Cmd::t_NullCmd* pCmd, int nLen);
+    // The observer on (while the script runs and has a wait-msg) or off.
+    void Observe(bool bOn);
+    // The next step becomes the current one.
+    void Advance();
 
     std::vector<tagStep> m_vSteps;
     size_t m_nNext = 0;
@@ -77,6 +102,11 @@ private:
     float m_fTapY = 0.0f;
     bool m_bFailed = false;
     std::string m_strScreenshot;
+    bool m_bObserving = false;
+    bool m_bObserved = false;  // the first step has decided whether to observe
+    // A command a wait-msg waits for has come: [0] for the current step, [1]
+    // for the next one.
+    bool m_bMsgSeen[2] = {};
     // Fingers down and where they went down and are now (design points).
     bool m_bFingerDown[kFingers] = {};
     float m_fFingerX0[kFingers] = {};

@@ -4,10 +4,24 @@
 // through vx::net::MsgReader, which checks every offset against the length.
 
 #include "game/GameManager.h"
+#include "game/MsgObserver.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "net/ClientConnect.h"
 #include "net/MsgReader.h"
 #include "vxConsole.h"
+
+namespace {
+
+gamemsg::MsgObserver s_pMsgObserver = nullptr;
+void* s_pMsgObserverContext = nullptr;
+
+}  // namespace
+
+void gamemsg::SetMsgObserver(MsgObserver pObserver, void* pContext)
+{
+    s_pMsgObserver = pObserver;
+    s_pMsgObserverContext = pObserver ? pContext : nullptr;
+}
 
 bool GameManager::OnNetMessage(void* pUser, Cmd::t_NullCmd* pCmd, int nLen)
 {
@@ -76,6 +90,9 @@ bool GameManager::msgParse(Cmd::t_NullCmd* pCmd, int nLen)
         }
     } else if (pCmd->byCmd == Cmd::CMD_LOGIN) {
         msgLoginParse(pCmd, nLen);
+    }
+    if (s_pMsgObserver) {
+        s_pMsgObserver(s_pMsgObserverContext, pCmd, nLen);
     }
     return true;
 }

@@ -49,7 +49,7 @@ TEST(InputScript, AWaitThatNeverEndsFailsTheRun)
     // No server list answers: the start-up page never gets to its update. The frame
     // bound is out of reach (runClient's time limit ends the run first): only the
     // wait giving up ends it with status 1.
-    for (const char* text : {"wait-state 3 10\n", "confirm-update 10\n"}) {
+    for (const char* text : {"wait-state 3 10\n", "confirm-update 10\n", "wait-msg 1 247/334 10\n"}) {
         SCOPED_TRACE(text);
         const std::string path = Script(dir, "wait.txt", text);
         const RunResult run = runClient("--fixed-step --frames 1000000 --input-script " + quoted(path) + " 2>&1");
@@ -102,7 +102,11 @@ TEST(InputScript, BadScriptsAreRefused)
                                  "screenshot a.png\n", "screenshot " + std::string(64, 'a') + "\n",
                                  "tap-at 180 1\n", "tap-at 180 1 2 3\n", "tap-at 180 x 2\n", "call\n",
                                  "call a/b\n", "call f 1 2 3 4 5\n", "call f x\n", "call f 1.5\n",
-                                 "open\n", "open 207\n", "open 64 1\n"};
+                                 "open\n", "open 207\n", "open 64 1\n", "wait-msg\n", "wait-msg 1\n",
+                                 "wait-msg 256 1\n", "wait-msg 1 -1\n", "wait-msg 1 247/x\n", "wait-msg 1 247/\n",
+                                 "wait-msg 1 26/5\n", "wait-msg 1 4/On-Result\n", "wait-msg 1 4/\n",
+                                 "wait-msg 1 4/" + std::string(32, 'a') + "\n", "wait-msg 1 2 0\n",
+                                 "wait-msg 1 2 3 4\n"};
     int n = 0;
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

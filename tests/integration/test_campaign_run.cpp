@@ -61,6 +61,8 @@ TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
     EXPECT_GT(drawnPixels(stage, 205, 365, 455, 525, 142, 120), 5000) << "the picture";
 
     // The tower: the start button continues the run, the first floor cell starts floor 1.
+    // Neither is answered: the run's last request may be logged after the run.
+    EXPECT_TRUE(server.waitFor("s_starttower", 10000)) << server.log();
     EXPECT_EQ(server.grep("s_continuetower").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("s_starttower").size(), 1u) << server.log();
     // endlesstrialpage.xml: the start button at 780-920 x 110-160.
