@@ -1,0 +1,21 @@
+-- The arena scene's script. "Ready" starts an offline duel against the
+-- opponent (its object id); the next scene update opens both fighters' HP
+-- pages, once the VS screen has handed them the opponent.
+
+calls = calls or {}
+local opening = false
+
+function Ready(opponent, a, b)
+    calls[#calls + 1] = "Ready " .. tostring(opponent)
+    opening = true
+    return 1
+end
+
+function Update()
+    if opening then
+        opening = false
+        ShowJingJiChangHpPage(1)
+        calls[#calls + 1] = "ShowJingJiChangHpPage(1)"
+    end
+    return 1
+end
