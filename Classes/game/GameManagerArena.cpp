@@ -382,6 +382,9 @@ bool GameManager::HandleLogicArenaFighter(Cmd::t_NullCmd* pCmd, int nLen)
     }
     const uint32_t dwSelf = m_pMainPlayer ? m_pMainPlayer->GetID() : 0;
     bool bFound = false;
+    // Every player the list places; the VS page removes them with the opponent.
+    uint32_t dwAdded[8];
+    size_t nAdded = 0;
     for (size_t i = 0; i < json_array_size(pRoot); ++i) {
         json_t* pText = json_array_get(pRoot, i);
         if (!json_is_string(pText)) {
@@ -399,6 +402,9 @@ bool GameManager::HandleLogicArenaFighter(Cmd::t_NullCmd* pCmd, int nLen)
         if (pPlayer) {
             m_pCurScene->AddObject(pPlayer);
             pPlayer->SetVisible(false);
+            if (nAdded < sizeof(dwAdded) / sizeof(dwAdded[0])) {
+                dwAdded[nAdded++] = pPlayer->GetID();
+            }
             if (!bFound && m_pMainPlayer && pPlayer->GetID() != 0) {
                 bFound = true;
                 CTheArenaFightPreparePage* pPrepare = m_pInterface ? m_pInterface->GetTheArenaFightPreparePage() : nullptr;
@@ -419,6 +425,11 @@ bool GameManager::HandleLogicArenaFighter(Cmd::t_NullCmd* pCmd, int nLen)
         }
     }
     json_decref(pRoot);
+    if (CTheArenaFightPreparePage* pPrepare = m_pInterface ? m_pInterface->GetTheArenaFightPreparePage() : nullptr) {
+        for (size_t i = 0; i < nAdded; ++i) {
+            pPrepare->AddVsReplyPlayer(dwAdded[i]);
+        }
+    }
     return true;
 }
 

@@ -22,3 +22,18 @@ void FormatCut(char* pOut, size_t nSize, const char* pszFormat, const Args&... a
     vx::format::Format(szFull, sizeof(szFull), pszFormat, args...);
     GameManager::CutUtf8(szFull, pOut, nSize);
 }
+
+// The same with an argument list built at run time (n arguments).
+inline void FormatCutArgs(char* pOut, size_t nSize, const char* pszFormat, const vx::format::Arg* pArgs, size_t n)
+{
+    if (!pOut || nSize == 0) {
+        return;
+    }
+    pOut[0] = '\0';
+    if (!pszFormat) {
+        return;
+    }
+    char szFull[1024];
+    vx::format::Format(szFull, sizeof(szFull), pszFormat, pArgs, n);
+    GameManager::CutUtf8(szFull, pOut, nSize);
+}

@@ -1,25 +1,41 @@
-// The game manager's arena, ranking and PvP handlers. Byte 0 picks the
-// message, the rest follows its header: plain 1/56, 61, 101, 120, 121, 201,
-// 206, 220, 221, 223 after the sequence number; extended sub-ids 275, 281,
-// 305, 401, 403 after the sub-id.
+// The game manager's arena, ranking and PvP handlers with the page table.
+// Byte 0 picks the message, the rest follows its header: plain 1/56, 61, 101,
+// 120, 121, 201, 206, 220, 221, 223 after the sequence number; extended
+// sub-ids 275, 281, 305, 401, 403 after the sub-id. After each message the
+// arena hub is built from the history (1/220) and drawn, and a VS screen the
+// opponent list (1/56) opened is drawn and its players removed.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/arena/TheArenaDirectPage.h"
+#include "interface/arena/TheArenaFightPreparePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    fuzz::OpenTown();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static GameManager* s_pManager = [] {
         GameManager* p = GameManager::GetInstance();
-        CPlayer* pPlayer = new CPlayer();
-        pPlayer->SetID(7001);
-        p->SetMainPlayer(pPlayer);
+        CPlayer* pPlayer = p->GetMainPlayer();
+        if (!pPlayer) {
+            pPlayer = new CPlayer();
+            pPlayer->SetID(7001);
+            p->SetMainPlayer(pPlayer);
+        }
+        // The player-details answer places opponents only in scene 1132.
         CScene* pScene = CScene::CreateScene(1132);
         pScene->AddObject(pPlayer);
         p->SetCurrentScene(pScene);
@@ -31,6 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (CInterface* pPages = s_pManager->GetInterface()) {
+        CTheArenaFightPreparePage* pVs = pPages->GetTheArenaFightPreparePage();
+        if (pVs->IsVisible()) {
+            pVs->Render();
+        }
+        pVs->ClearVsPlayerInfo();
+        CTheArenaDirectPage* pHub = pPages->GetTheArenaDirectPage();
+        pHub->TrueOpen();
+        pHub->Render();
+        pPages->HideAll();
+        fuzz::EndFrame();
+    }
     // Keep what grows bounded across runs: players the messages added go.
     if (CScene* pScene = s_pManager->GetCurrentScene()) {
         pScene->DeleteAllChildObject(s_pManager->GetMainPlayer());

@@ -3,8 +3,16 @@
 // itself, the opponent of assets/devserver/offlinerole.json and a third
 // player); with --mentor-trial the mentor trial's opponent, extended sub-id
 // 275 (a JSON array of that opponent's role text).
+// The hub's history-rank query 1/223 is answered with a 1/223 of nothing to
+// claim, then (--arena-records N) the fight record 1/220 with N fights; the
+// challenge 1/55 with the same opponent list while ARENA_CHANCE (--var) is
+// above 0 (one chance used, 1/26), else an empty list; the purchase notify
+// "s_buyarenafight" raises ARENA_BUY and ARENA_CHANCE (1/26) unless
+// --refuse-arena-buy.
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -15,7 +23,62 @@ namespace {
 
 bool g_fighters = false;
 bool g_mentorTrial = false;
+bool g_refuseBuy = false;
+int g_records = 0;
 constexpr uint32_t kTownScene = 1000;
+constexpr size_t kRecordSize = 188;
+constexpr size_t kNotifyHead = 142;
+
+// The arena variables of each connection's role: chances left and bought.
+struct ArenaVars {
+    int chance = 0;
+    int bought = 0;
+};
+
+// A whole-number role variable of the role data; 0 when it has none.
+int roleDataVar(const std::string& name) {
+    const std::string key = "{\"varsname\":\"" + name + "\",\"varvalue\":";
+    const size_t at = g_st.roleData.find(key);
+    return at == std::string::npos ? 0 : std::atoi(g_st.roleData.c_str() + at + key.size());
+}
+
+ArenaVars& varsOf(const Conn* c) {
+    static std::map<int, ArenaVars> vars;  // by connection id
+    auto it = vars.find(c->id);
+    if (it == vars.end()) {
+        it = vars.emplace(c->id, ArenaVars{roleDataVar("ARENA_CHANCE"), roleDataVar("ARENA_BUY")}).first;
+    }
+    return it->second;
+}
+
+Bytes roleVar(const char* name, int value) {
+    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
+           std::string(1, '\0');
+}
+
+// The fight record 1/220: dan 5, 40 points, rank 12 and n fights, alternately
+// won and lost, the lost ones with a change of -20.
+Bytes fightRecords(int n) {
+    static const char* const kNames[] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
+    Bytes b = command(1, 220, 22);
+    put32(&b, 6, 5);
+    put32(&b, 10, 40);
+    put32(&b, 14, 12);
+    put32(&b, 18, static_cast<uint32_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Bytes r(kRecordSize, '\0');
+        const bool won = i % 2 == 0;
+        put32(&r, 0, won ? 30u : static_cast<uint32_t>(-20));
+        putText(&r, 20, 32, kNames[i % 5]);
+        if (i % 3 == 1) {
+            put32(&r, 12, 2);
+            putText(&r, 52, 64, "sword_01");
+        }
+        put32(&r, 180, won ? 1u : 0u);
+        b += r;
+    }
+    return b;
+}
 
 const char kThirdRole[] =
     "{\"rolebase\":{\"rname\":\"Cira\",\"roleid\":7003,\"accid\":503,\"datainit\":1,\"occ\":2,\"occlevel\":1,"
@@ -59,6 +122,43 @@ Bytes mentorTrial() {
     return b + z;
 }
 
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 223) {
+        logLine("devserver: arena history rank query len %zu", cmd.size());
+        recordCommand(c, "arena-history-rank", cmd.substr(0, 228));
+        queue(c, command(1, 223, 228), "(arena history rank)");
+        if (g_records > 0) queue(c, fightRecords(g_records), "(arena fight record)");
+        return true;
+    }
+    if (param == 55) {
+        ArenaVars& v = varsOf(c);
+        logLine("devserver: arena challenge len %zu chances %d", cmd.size(), v.chance);
+        recordCommand(c, "arena-challenge", cmd.substr(0, 6));
+        if (v.chance <= 0) {
+            queue(c, command(1, 56, 14), "(no arena opponent)");
+            return true;
+        }
+        --v.chance;
+        queue(c, roleVar("ARENA_CHANCE", v.chance), "(arena chance)");
+        queue(c, fighters(), "(arena opponents)");
+        return true;
+    }
+    if (param == 3 && cmd.size() >= kNotifyHead && getText(cmd, 10, 128) == "s_buyarenafight") {
+        ArenaVars& v = varsOf(c);
+        if (g_refuseBuy) {
+            logLine("devserver: arena purchase refused");
+            return true;
+        }
+        ++v.bought;
+        ++v.chance;
+        logLine("devserver: arena purchase bought %d chances %d", v.bought, v.chance);
+        queue(c, roleVar("ARENA_BUY", v.bought), "(arena bought)");
+        queue(c, roleVar("ARENA_CHANCE", v.chance), "(arena chance)");
+        return true;
+    }
+    return false;
+}
+
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
     if (g_fighters) {
@@ -82,13 +182,24 @@ int option(int argc, char** argv, int i) {
         g_mentorTrial = true;
         return 1;
     }
+    if (a == "--refuse-arena-buy") {
+        g_refuseBuy = true;
+        return 1;
+    }
+    if (a == "--arena-records") {
+        if (i + 1 >= argc) return -1;
+        g_records = std::atoi(argv[i + 1]);
+        return g_records >= 0 && g_records <= 100 ? 2 : -1;
+    }
     return 0;
 }
 
 const RegisterTopic kArena(Topic{
-    "arena", nullptr, &option,
+    "arena", &handle, &option,
     "[--arena-fighters] [--mentor-trial]   once the town is loaded: the arena's opponents (the role, an\n"
-    "  opponent and a third player); the mentor trial's opponent",
+    "  opponent and a third player); the mentor trial's opponent\n"
+    "  [--arena-records N]   the arena hub's query is followed by a fight record of N fights (0-100)\n"
+    "  [--refuse-arena-buy]   arena challenge purchases change nothing",
     &event});
 
 }  // namespace

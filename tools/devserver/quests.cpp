@@ -2,7 +2,8 @@
 // notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
 // and "updatequestmysel" (answered with the quest progress 1/94) and
 // "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
-// sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded. --quest-delays
+// sub-ids 293, 284, 403, 251, 276, 297, 295) are recorded; a won arena fight
+// (1/57, result 1) is answered with the fight result 1/121. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
 // scene has loaded; --new-role-tasks sends the role without main and circle tasks;
 // --map-task sends it running main task 1003, whose walk to the town's stage
@@ -103,6 +104,14 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         return true;
     case 57:
         record(c, "offline-fight", cmd, 18);
+        // A won fight (result 1 at 14) is confirmed: the role is the winner, the
+        // enemy (its role id at 6) the loser.
+        if (cmd.size() >= 18 && get32(cmd, 14) == 1) {
+            Bytes r = command(1, 121, 14);
+            put32(&r, 6, c->roleId);
+            put32(&r, 10, get32(cmd, 6));
+            queue(c, r, "(offline fight result)");
+        }
         return true;
     case 247:
         for (const ExtRequest& e : kExt) {

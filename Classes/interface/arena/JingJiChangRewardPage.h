@@ -1,42 +1,48 @@
 #pragma once
-// Page of page-table slot 69 (layout "jingjichangrewardpage.xml").
+// Page of page-table slot 69 (layout "jingjichangrewardpage.xml"): the result
+// dialog of a player-against-player, boss or trial fight: a win or loss
+// picture, what was earned, and an OK button that leaves the fight the way
+// its mode needs.
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "vxUI/vxDialog.h"
 
 class CJingJiChangRewardPage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    ~CJingJiChangRewardPage() override;
 
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void Open(bool bFlag, int a, int b)
-    {
-        m_bBasicExercise = false;
-        m_bBossResult = false;
-        m_bFlag = bFlag;
-        m_nValue[0] = a;
-        m_nValue[1] = b;
-        vx::ui::Dialog::Open();
-    }
+    bool Create(const char* pszFile) override;
+    // Arena and other duels: win, the two earned values (below 1: not shown).
+    void Open(bool bWin, int nFirst, int nSecond);
+    // Boss fights: win, header value, ranking, values B and C, four goods counts.
+    void Open(bool bWin, int nHeader, int nRanking, int nValueB, int nValueC, int nCount1, int nCount2, int nCount3,
+              int nCount4);
     using vx::ui::Dialog::Open;
-    // The same page as the drill ground's reward.
-    void OpenBasicExericseReward(bool bFlag, int a, int b)
-    {
-        Open(bFlag, a, b);
-        m_bBasicExercise = true;
-    }
-    // A boss fight's result: win, header value, ranking and six values.
-    void Open(bool bWin, int a, int b, int c, int d, int e, int f, int g, int h)
-    {
-        Open(bWin, a, b);
-        const int values[8] = {a, b, c, d, e, f, g, h};
-        std::copy(values, values + 8, m_nBossValue);
-        m_bBossResult = true;
-    }
-    bool m_bBossResult = false;
-    int m_nBossValue[8] = {};
-    bool m_bBasicExercise = false;
+    // Trials: win, type (1 or 2) and value.
+    void OpenBasicExericseReward(bool bWin, int nType, int nValue);
+    // Puts both fighters back in shape after a duel.
+    void DeletData();
+    void Close() override;
+    void Render() override;
+    void HandleInput() override;
+
+    // The reward table row of a boss ranking.
+    static int BossRewardRow(int nRanking);
+
+    vx::ui::Window* m_pPicCtrl = nullptr;
+    vx::ui::Window* m_pTextCtrl = nullptr;
+    vx::ui::Window* m_pOkBtn = nullptr;
+    unsigned int m_nPicTex = 0;
+    std::string m_szText;
+    bool m_bBossLines = false;
+    std::vector<std::string> m_vecLines;
+    bool m_bBossWin = false;
+    // The last opening's win flag.
     bool m_bFlag = false;
-    int m_nValue[2] = {0, 0};
+
+private:
+    // Plays the opening sound, clears both texts and loads the picture.
+    void StartOpening(bool bWin);
 };

@@ -6,6 +6,14 @@
 class CTheArenaRewardPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Opens at a tab: 1 the rank reward, 2 the dan reward.
+    void Open(int nTab)
+    {
+        m_nOpenTab = nTab;
+        vx::ui::Dialog::Open();
+    }
+    using vx::ui::Dialog::Open;
+    int m_nOpenTab = 0;
     // The arena reward just received (1/58).
     void RewardReceivePrompt(int nValue1, int nValue2)
     {

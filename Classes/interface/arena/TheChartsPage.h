@@ -22,6 +22,9 @@ public:
     }
     using vx::ui::Dialog::Open;
     int m_nOpenTab = 0;
+    // The page was opened from the arena hub, which it reopens when it closes.
+    void SetGOTheArena(bool bFlag) { m_bGoTheArena = bFlag; }
+    bool m_bGoTheArena = false;
 
     // One ranking row.
     struct _CHARTS_ {

@@ -502,14 +502,16 @@ TEST_F(ArenaMsgTest, HeroFightStartAndResultBothWays)
     EXPECT_EQ(m_pInterface->GetJingJiChangEnemyHpPage()->m_dwEnemyID, 7002u);
 
     CJingJiChangRewardPage* result = m_pInterface->GetJingJiChangRewardPage();
+    // The loser dies; the result page then puts the role's HP back to its maximum.
     struct Case {
         const char* what;
         uint32_t winner, loser;
         bool won;
         CPlayer* dead;
+        uint32_t hp;
     } cases[] = {
-        {"the role won", 7001, 7002, true, bram},
-        {"the role lost", 7002, 7001, false, m_pPlayer},
+        {"the role won", 7001, 7002, true, bram, 0},
+        {"the role lost", 7002, 7001, false, m_pPlayer, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -519,7 +521,7 @@ TEST_F(ArenaMsgTest, HeroFightStartAndResultBothWays)
         Feed(MsgBytes(121, 14).u32(6, c.winner).u32(10, c.loser));
         EXPECT_TRUE(result->IsVisible());
         EXPECT_EQ(result->m_bFlag, c.won);
-        EXPECT_EQ(c.dead->GetHP(), 0u);
+        EXPECT_EQ(c.dead->GetHP(), c.hp);
     }
     // Neither side is the role: nothing.
     result->Close();
@@ -569,7 +571,7 @@ TEST_F(ArenaMsgTest, PromotionAnnouncement)
         std::string text;
     } cases[] = {
         {"name and dan name", "Bram", 5, "恭喜Bram晋升为白银斗士"},
-        {"a dan without a name row", "Bram", 9, ""},
+        {"a dan without a name row", "Bram", 30, ""},
         {"no name", "", 5, ""},
     };
     for (const Case& c : cases) {
@@ -773,12 +775,12 @@ TEST_F(ArenaMsgTest, BrowserCardStartsItsModeByLabel)
         m_pArena->Close();
         room->Close();
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        m_pArena->SetRewarState(1, true);
         browser->TouchVsByIndex(c.index, false);
         EXPECT_EQ(room->IsVisible(), c.room);
-        EXPECT_EQ(m_pArena->IsVisible(), c.arena);
-        if (c.arena) {
-            EXPECT_TRUE(m_pArena->m_bOpenFlag);
-        }
+        // The hub's Open only asks for the history rank (and forgets the reward marks).
+        EXPECT_FALSE(m_pArena->IsVisible());
+        EXPECT_EQ(!m_pArena->m_bRewardState[1], c.arena);
         const std::string toast = std::string("#00ccff") + vx::language::GetStringByID(c.toast);
         const auto& prompts = m_pInterface->GetPromptPage()->m_listPrompt;
         EXPECT_EQ(prompts.size(), c.toast ? 1u : 0u);

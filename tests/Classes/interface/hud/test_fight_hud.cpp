@@ -833,6 +833,10 @@ TEST_F(FightDuelTest, KnockOutDecidesOnceAndTheResultWaitsForTheServer)
     m_hud->m_bDuelDecided = false;
     m_hud->m_bDuelResultPage = false;
     m_hud->m_nDuelWin = 0;
+    // The first frame opens both HP pages, which fill both fighters' HP.
+    Tick(16);
+    EXPECT_TRUE(m_pInterface->GetJingJiChangEnemyHpPage()->IsVisible());
+    EXPECT_FALSE(m_hud->m_bDuelDecided);
     other->SetHP(0);
     Tick(16);
     EXPECT_TRUE(m_hud->m_bDuelDecided);

@@ -1,0 +1,37 @@
+#pragma once
+// Drawing shared by the two HP pages of a one-against-one fight: the head
+// icon of an occupation, the fight power in digit icons and the buff grid.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vxMath/vxMath.h"
+
+class CShape;
+
+namespace vx::ui {
+class Dialog;
+class TypeFont;
+}  // namespace vx::ui
+
+namespace duelbars {
+
+// The round head picture of an occupation; false (values kept) without its entry.
+bool HeadIcon(int nOcc, int* pSet, int* pIcon);
+// The power printed with "%d", digit i as icon 50 + d of set 5 over the rectangle
+// moved right by i × (its whole width × 0.85); answers the icons drawn.
+int DrawPower(const RECTF& rc, int nPower);
+// Where digit i of the power goes.
+RECTF DigitRect(const RECTF& rc, int i);
+// The fighter's buffs with an icon, in key order: rows of five 32 × 32 icons
+// 38 apart from the anchor's bottom-left, each new row above the last, with
+// the time left ("%d" seconds below 60,000 ms, else "%dm"). Answers the buffs drawn.
+int DrawBuffs(CShape* pShape, const RECTF& rcAnchor, vx::ui::TypeFont* pFont);
+// Where buff n goes.
+RECTF BuffRect(const RECTF& rcAnchor, int n);
+// The time-left text of a buff.
+void BuffTimeText(int nLeftMs, char* pOut, size_t nSize);
+// Width of a bar filled by value / maximum; 0 for a maximum of 0.
+float BarWidth(float fWidth, uint32_t dwValue, uint32_t dwMax);
+
+}  // namespace duelbars

@@ -1,0 +1,83 @@
+// veilclient headless at 960 x 640 plays tests/fixtures/arena.input against
+// devserver's sample world with one arena chance and three recent fights: the
+// hub opens in arena scene 1110, the challenge brings the VS screen and the
+// duel's HP bars, the give-up reports the loss (1/57: the opponent, result 0)
+// and goes back to the hub through the tower loader; the result page opened
+// by the script function leads back to the hub.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+// Pixels of the box that differ from a dark backdrop (any channel above 90).
+int Lit(const Png& shot, int left, int bottom, int right, int top)
+{
+    return countPixels(shot, left, bottom, right, top, [](const Rgb& c) { return c.r > 90 || c.g > 90 || c.b > 90; });
+}
+
+TEST(integration_arena, challenge_duel_give_up_and_result)
+{
+    DevServerProcess server({"--world", "--var", "ARENA_CHANCE=1", "--arena-records", "3"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("arenarun");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/arena.input";
+    const std::string shot = dir.file("arena.png");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, shot));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    // Nothing the arena pages name is missing.
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
+                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos;
+        if (!missing) continue;
+        for (const char* name : {"arena", "jingjichang", "wujinshilian", "limitkill", "tt0", "bj_5", "zhandoushengli",
+                                 "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model["}) {
+            EXPECT_EQ(line.find(name), std::string::npos) << line;
+        }
+    }
+
+    // The hub's query (228 bytes, 1 at 54, 128 and 202), the arena scene, the challenge and the give-up.
+    const auto query = server.grep("scene arena-history-rank");
+    ASSERT_GE(query.size(), 1u) << server.log();
+    EXPECT_NE(query[0].find("01df00000000" + std::string(96, '0') + "01000000"), std::string::npos) << query[0];
+    EXPECT_EQ(server.grep("devserver: scene request 1110 level 0").size(), 1u) << server.log();
+    const auto challenge = server.grep("scene arena-challenge");
+    ASSERT_EQ(challenge.size(), 1u) << server.log();
+    EXPECT_NE(challenge[0].find("bytes 013700000000"), std::string::npos) << challenge[0];
+    const auto lost = server.grep("scene offline-fight");
+    ASSERT_EQ(lost.size(), 1u) << server.log();
+    // The opponent Briar (7002) at 6, rank 0 at 10, result 0 at 14.
+    EXPECT_NE(lost[0].find("bytes 013900000000" "5a1b0000" "00000000" "00000000"), std::string::npos) << lost[0];
+
+    const Png hub = readPng(dir.file("arena-hub.png"));
+    const Png vs = readPng(dir.file("arena-vs.png"));
+    const Png hp = readPng(dir.file("arena-hp.png"));
+    const Png loader = readPng(dir.file("arena-loader.png"));
+    const Png result = readPng(dir.file("arena-result.png"));
+    ASSERT_TRUE(hub.ok && vs.ok && hp.ok && loader.ok && result.ok);
+    // thearenadirectpage.xml: the dan badge (114-234 x 352-452), the points bar
+    // (72-302 x 226-250), the reward buttons (3001, 3002) and rankings,
+    // challenge and help (3003-3005).
+    EXPECT_GT(Lit(hub, 114, 352, 234, 452), 500) << "the dan badge";
+    EXPECT_GT(Lit(hub, 72, 226, 302, 250), 300) << "the points bar";
+    for (int x : {36, 182}) EXPECT_GT(Lit(hub, x, 70, x + 130, 126), 500) << "reward button at " << x;
+    for (int x : {350, 500, 650}) EXPECT_GT(Lit(hub, x, 60, x + 130, 116), 500) << "button at " << x;
+    // thearenafightpreparepage.xml: both names under the models.
+    EXPECT_GT(Lit(vs, 80, 120, 400, 156), 40) << "the player's name";
+    // jingjichangmyhppage.xml and jingjichangenemyhppage.xml: both HP bars.
+    EXPECT_GT(Lit(hp, 84, 574, 304, 596), 500) << "the player's HP bar";
+    EXPECT_GT(Lit(hp, 656, 514, 876, 536), 500) << "the opponent's HP bar";
+    EXPECT_GT(Lit(result, 330, 380, 630, 490), 500) << "the result picture";
+}
+
+}  // namespace
