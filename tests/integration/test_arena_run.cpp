@@ -14,6 +14,7 @@
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/hud/MainScenePage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
