@@ -324,6 +324,12 @@ void CEquipUpgradePage::HandleInput()
     if (!IsVisible()) {
         return;
     }
+    // The item the server removed is gone with it: the page closes.
+    m_pItem = LookUpItem();
+    if (!m_pItem) {
+        Close();
+        return;
+    }
     if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
@@ -366,6 +372,9 @@ uint32_t CEquipUpgradePage::NextQualityColor(int nQuality)
 void CEquipUpgradePage::Render()
 {
     CPlayer* pMain = Main();
+    if (IsVisible()) {
+        m_pItem = LookUpItem();
+    }
     if (!IsVisible() || !m_pItem || !pMain || !m_pFont) {
         return;
     }
