@@ -15,6 +15,3 @@ public:
     void SetEnemyPlayerId(uint32_t dwID) { m_dwEnemyID = dwID; }
     uint32_t m_dwEnemyID = 0;
 };
-
-// Script function: with 1 shows both arena HP pages (own and enemy), else hides them.
-void ShowJingJiChangHpPage(int nShow);
