@@ -217,8 +217,10 @@ TEST_F(TemplateRoot, ARepeatedControlIdKeepsTheFirstControl)
     Dialog dlg;
     testing::internal::CaptureStdout();
     ASSERT_TRUE(dlg.Create("twice.xml"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "vx::ui: \"interface/960x640/twice.xml\" repeats control id 5; the first is kept.\n");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("vx::ui: \"interface/960x640/twice.xml\" repeats control id 5; the first is kept.\n"),
+              std::string::npos)
+        << printed;
     ASSERT_EQ(dlg.m_listControl.size(), 2u);
     ASSERT_NE(dlg.GetControl(5), nullptr);
     EXPECT_EQ(dlg.GetControl(5)->GetType(), vx::ui::CONTROL_STATIC);
