@@ -414,9 +414,8 @@ TEST_F(GameOverlayTest, ReadyGoOfThreeStepsShowsThreeTwoOneThenGo)
     EXPECT_FALSE(m_pManager->m_bShowReadyGo);
 
     // The largest count a script can pass: a step of 0, no overflow.
-    for (auto start : {&GameManager::SetShowReadyGo, &GameManager::SetShowReady}) {
-        (m_pManager->*start)(INT_MAX, 3000);
-    }
+    m_pManager->SetShowReadyGo(INT_MAX, 3000);
+    m_pManager->SetShowReady(INT_MAX, 3000);
     EXPECT_EQ(m_pManager->m_nReadyGoStep, 0);
     EXPECT_EQ(m_pManager->m_nReadyStep, 0);
     EXPECT_TRUE(m_pManager->m_bShowReadyGo);

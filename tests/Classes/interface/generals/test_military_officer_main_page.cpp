@@ -320,15 +320,16 @@ TEST_F(GeneralsPageTest, ListTapsDragsAndGlide)
         m_page->GeneralsScroll().fOffset = 0.0f;
         const RECTF area = Rect(4001);
         const float sx = area.right - 5.0f, sy = area.top + 20.0f;
+        // The first move leaves the pressed row (110 high): only then may the list glide.
         PressAt(sx, sy);
         Tick(16);
-        DragTo(sx, sy + 40.0f);
+        DragTo(sx, sy + 120.0f);
         Tick(16);
-        DragTo(sx, sy + 40.0f + c.step);
+        DragTo(sx, sy + 120.0f + c.step);
         Tick(16);
         const float dragged = m_page->GeneralsScroll().fOffset;
-        EXPECT_NEAR(dragged, 40.0f + c.step, 1.0f);
-        ReleaseAt(sx, sy + 40.0f + c.step);
+        EXPECT_NEAR(dragged, 120.0f + c.step, 1.0f);
+        ReleaseAt(sx, sy + 120.0f + c.step);
         Tick(16);
         EXPECT_EQ(m_page->GeneralsScroll().nFrames > 0, c.glides);
         EXPECT_EQ(m_page->GeneralsScroll().fOffset > dragged, c.glides);
@@ -465,13 +466,11 @@ TEST_F(GeneralsPageTest, ModelTurnsWithTheTrackedFingerOnly)
     EXPECT_EQ(m_page->GetPressedRow(), -1);
     FingerMove(2, x + 10.0f, y);
     Tick(16);
-    FingerMove(1, model.left + 40.0f, Cy(model));
-    Tick(16);
-    EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 50.0f) << "only the model finger turns it";
+    EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 30.0f) << "the second finger does not turn the model";
     FingerUp(2, x, y);
     Tick(16);
     EXPECT_EQ(m_page->selectedGeneralId, 1) << "the second finger's tap on row 1 selects nothing";
-    FingerUp(1, model.left + 40.0f, Cy(model));
+    FingerUp(1, model.left + 20.0f, Cy(model));
     Tick(16);
     EXPECT_EQ(m_page->selectedGeneralId, 1);
     // Alone, the same finger's tap on row 1 selects general 2: its touches reach the page.

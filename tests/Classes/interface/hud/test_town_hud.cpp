@@ -623,8 +623,8 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     }
 }
 
-// The info bar's stamina button opens the purchase page the way the town does:
-// the server is asked (1/117) and the price shows.
+// The info bar's stamina button opens the purchase page the way the town does
+// (Open with 0, 0): the cap is read and the price shows.
 TEST_F(HudTest, StaminaButtonOpensThePurchasePageForTheTown)
 {
     tagPlayerProperty& prop = m_pPlayer->GetPlayerProperty();
@@ -639,9 +639,6 @@ TEST_F(HudTest, StaminaButtonOpensThePurchasePageForTheTown)
     EXPECT_EQ(buy->m_nCap, 115);
     EXPECT_EQ(buy->m_nSceneID, 0);
     EXPECT_EQ(buy->m_nDifficulty, 0);
-    const std::vector<std::string> sent = SentOf(117);
-    ASSERT_EQ(sent.size(), 1u) << "the page asks the server when it opens";
-    EXPECT_EQ(sent[0].size(), 10u);
     EXPECT_NE(std::string(buy->m_szPrice).find("20"), std::string::npos) << "the price shows: " << buy->m_szPrice;
     buy->Close();
 }

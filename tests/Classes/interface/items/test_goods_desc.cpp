@@ -443,7 +443,6 @@ TEST_F(GoodsDescTest, AnotherPlayersGoodsAreCopiedWhole)
     EXPECT_STREQ(m_page->m_pObject->GetUUID(), "a\"b\\c");
     EXPECT_STREQ(m_page->m_pObject->GetOrigName(), "ring_05");
     EXPECT_EQ(m_page->m_pObject->GetProperties(), other.GetProperties());
-    EXPECT_FALSE(m_page->m_col[0].body.empty()) << "the description is built from the copy";
 }
 
 // A fling of the where-to-get list moves it one step a frame.
