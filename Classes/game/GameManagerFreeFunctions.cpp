@@ -458,7 +458,8 @@ bool StartCountdown(int nCount, int nDuration, bool& bShow, int32_t& nStep, uint
         vx::console::OutputEx(12, "countdown refused: count %d, %d ms\n", nCount, nDuration);
         return false;
     }
-    nStep = nDuration / (nCount + 1);
+    // In 64 bits: a script's count may be INT_MAX (the step is then 0 and nothing is drawn).
+    nStep = static_cast<int32_t>(nDuration / (static_cast<int64_t>(nCount) + 1));
     bShow = true;
     dwEnd = vx::time::GetCurTime() + static_cast<uint32_t>(nDuration);
     return true;

@@ -219,6 +219,9 @@ void ShowJingJiChangHpPage(int nShow)
     }
     vx::ui::Dialog* pages[2] = {t->GetJingJiChangMyHpPage(), t->GetJingJiChangEnemyHpPage()};
     for (vx::ui::Dialog* p : pages) {
+        if (!p) {
+            continue;
+        }
         if (nShow != 0) {
             Show(p);
         } else {
@@ -738,11 +741,11 @@ void OpenNewSelectPage()
     DialogOpen(&CInterface::GetNewHelperPage);
 }
 
-void OpenGoodsLockPage(vx::ui::Dialog* pParent, const char* pszName, int nValue, int nWayKind, int a, int b, int c)
+int OpenGoodsLockPage(vx::ui::Dialog* pParent, const char* pszName, int nValue, int nWayKind, int a, int b, int c)
 {
     CInterface* t = Table();
     if (!t || !pszName || nWayKind < 1 || nWayKind > 3) {
-        return;
+        return 0;
     }
     const zConfigTable* pGoods = GetGoodsTable();
     const bool bFirst = pGoods && pGoods->cellToInt32(pszName, "waytoget") == 1;
@@ -751,27 +754,33 @@ void OpenGoodsLockPage(vx::ui::Dialog* pParent, const char* pszName, int nValue,
     CSeekGoodsLockPage2* pPage2 = bFirst ? nullptr : t->GetSeekGoodsLockPage2();
     CSeekGoodsLookup* pPanel = pPage ? static_cast<CSeekGoodsLookup*>(pPage) : pPage2;
     if (!pPanel) {
-        return;
+        return 0;
     }
     int nFound = 0;
+    bool bOpen = false;
     switch (nWayKind) {
     case 1:
-        nFound = pPanel->LookUp(pszName, nValue) == 1 ? 1 : 0;
+        nFound = pPanel->LookUp(pszName, nValue);
+        bOpen = nFound == 1;
         break;
     case 2:
         nFound = pPanel->LookUp(a, pszName);
+        bOpen = nFound != 0;
         break;
     default:
         nFound = pPanel->LookUp(pszName, a, b, c);
+        bOpen = nFound != 0;
         break;
     }
-    if (nFound != 0) {
-        if (pPage) {
-            pPage->Open(pParent);
-        } else {
-            pPage2->Open(pParent);
-        }
+    if (!bOpen) {
+        return nFound;
     }
+    if (pPage) {
+        pPage->Open(pParent);
+    } else {
+        pPage2->Open(pParent);
+    }
+    return 1;
 }
 
 void FailedForTimeOut()

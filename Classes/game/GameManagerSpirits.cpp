@@ -8,6 +8,7 @@
 
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "LuaInterface/ToLuaScript.h"
@@ -163,10 +164,15 @@ bool SpiritSkillMessage(GameManager& manager, Cmd::t_NullCmd* pCmd, int nLen, bo
 {
     vx::net::MsgReader reader(pCmd, nLen);
     const int nIndex = reader.I32(10);
-    const int nLevel = reader.I32(14);
+    const int nRead = reader.I32(14);
     if (!reader.Ok()) {
         vx::console::OutputEx(12, "spirit skill: %d bytes do not hold the skill\n", nLen);
         return false;
+    }
+    // A level is kept within what any skill table can name.
+    const int nLevel = std::clamp(nRead, 0, CSpirit::kMaxSkillLevel);
+    if (nLevel != nRead) {
+        vx::console::OutputEx(12, "spirit skill %d: level %d held at %d\n", nIndex, nRead, nLevel);
     }
     CPlayer* pPlayer = manager.GetMainPlayer();
     if (!pPlayer) {

@@ -256,7 +256,7 @@ bool GetHaveUn()
 void CloseHpBar()
 {
     if (CNameBarPage* pBars = Pages() ? Pages()->GetNameBarPage() : nullptr) {
-        pBars->SetBarMode(5);
+        pBars->CloseGuideGeneral();
     }
 }
 

@@ -93,6 +93,7 @@ float GetDownFilePercent(const char* pszFile);
 void OPenWorldMap(int nMapID);
 void OpenBasicExercise(int nExerciseID);
 void OpeneExerciseBrows();
+// Non-zero opens both arena HP pages (own and enemy), zero closes them.
 void ShowJingJiChangHpPage(int nShow);
 void OpneAchievementPage(bool bFlag, int a, int b, int c);
 void OpenQIFUPage(vx::ui::Dialog* pParent);
@@ -169,7 +170,9 @@ void OpneSignInReward();
 void OpenBeStrongerPage();
 void OpenHorcruxPage();
 void OpenNewSelectPage();
-void OpenGoodsLockPage(vx::ui::Dialog* pParent, const char* pszName, int nValue, int nWayKind, int a, int b, int c);
+// Opens the look-up panel the goods' "waytoget" names: 1 when it opened, else the look-up's result.
+int OpenGoodsLockPage(vx::ui::Dialog* pParent, const char* pszName, int nValue = -1, int nWayKind = 1, int a = 0,
+                      int b = 0, int c = 0);
 void FailedForTimeOut();
 
 // ---- Page queries, setters and simulated touches ----

@@ -59,6 +59,8 @@ public:
     void SetCurrentStage(int n) { m_nCurrentStage = n; }
     void SetCurrentExp(uint32_t dw) { m_dwCurrentExp = dw; }
     void SetModelID(uint32_t dw) { m_dwModelID = dw; }
+    // Highest skill level a message may set (far above any table's "maxlevel").
+    static constexpr int kMaxSkillLevel = 1000;
     // The skill messages record into the maps: the learnt level of a skill,
     // and the skill placed in a slot (0-3; another slot is refused with 0).
     int LearnSkill(int nSkillID, int nLevel)

@@ -9,6 +9,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,52 @@ TEST_F(TemplateRoot, TemplateIsLoadedFromTheDesignResolutionFolder)
 
     dlg.Destroy();
     EXPECT_TRUE(dlg.m_listControl.empty());
+}
+
+TEST_F(TemplateRoot, ARepeatedControlIdKeepsTheFirstControl)
+{
+    ASSERT_TRUE(dir.write("interface/960x640/twice.xml",
+                          "<Dialog style='HWS_VISIBLE,' rect='0,0,400,300'><Control>"
+                          "  <Static id='5' style='HWS_VISIBLE,' rect='10,10,50,20'/>"
+                          "  <Button id='6' style='HWS_VISIBLE,' rect='10,40,50,20'/>"
+                          "  <Button id='5' style='HWS_VISIBLE,' rect='200,200,90,90'/>"
+                          "</Control></Dialog>"));
+    Dialog dlg;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(dlg.Create("twice.xml"));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("vx::ui: \"interface/960x640/twice.xml\" repeats control id 5; the first is kept.\n"),
+              std::string::npos)
+        << printed;
+    ASSERT_EQ(dlg.m_listControl.size(), 2u);
+    ASSERT_NE(dlg.GetControl(5), nullptr);
+    EXPECT_EQ(dlg.GetControl(5)->GetType(), vx::ui::CONTROL_STATIC);
+    EXPECT_TRUE(WindowRectIs(*dlg.GetControl(5), {10, 60, 10, 30}));
+    dlg.Destroy();
+}
+
+// Every committed layout names each control id once.
+TEST(CommittedLayouts, NoLayoutRepeatsAControlId)
+{
+    const std::string folder = std::string(VEIL_SOURCE_DIR) + "/assets/interface/960x640";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path().string());
+    }
+    ASSERT_GT(files.size(), 100u);
+    for (const std::string& file : files) {
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.LoadFile(file.c_str()), tinyxml2::XML_SUCCESS) << file;
+        const tinyxml2::XMLElement* root = doc.RootElement();
+        const tinyxml2::XMLElement* controls = root ? root->FirstChildElement("Control") : nullptr;
+        std::set<int> seen;
+        for (const tinyxml2::XMLElement* c = controls ? controls->FirstChildElement() : nullptr; c;
+             c = c->NextSiblingElement()) {
+            const int id = c->IntAttribute("id", -1);
+            EXPECT_TRUE(seen.insert(id).second) << file << " repeats control id " << id;
+        }
+    }
 }
 
 TEST_F(TemplateRoot, LayoutEditorWritesTheTemplateBack)

@@ -46,9 +46,6 @@ private:
     vx::ui::TypeFont* m_pFont = nullptr;
 };
 
-// Script function: with 1 shows both arena HP pages (own and enemy), else hides them.
-void ShowJingJiChangHpPage(int nShow);
-
 // Answers of the give-up question.
 void FightOk(void* p);
 void FightCancel(void* p);

@@ -23,6 +23,8 @@
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "utility/ResourcePath.h"
+#include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
@@ -178,7 +180,12 @@ int CLimitKill::Init()
         c.dwStarText = c.killstar;
         c.RecommendedForce = pCaves->cellToUInt32(r, "RecommendedForce");
         c.OpenLevel = pCaves->cellToUInt32(r, "OpenLevel");
-        c.hBackdrop = vx::graphics::CreateTexture(pCaves->cell(r, "BackdropPath"));
+        const char* pszBackdrop = pCaves->cell(r, "BackdropPath");
+        if (ResourcePathAllowed(pszBackdrop)) {
+            c.hBackdrop = vx::graphics::CreateTexture(pszBackdrop);
+        } else if (pszBackdrop && *pszBackdrop) {
+            vx::console::OutputEx(12, "limit kill: cave %s backdrop path refused\n", r);
+        }
         c.paygold = pCaves->cellToUInt32(r, "paygold");
         c.PayEnergy = pCaves->cellToUInt32(r, "PayEnergy");
         c.vOutput = ParseOutput(pCaves->cell(r, "Output"));

@@ -325,6 +325,7 @@ void CEquipUpgradePage::HandleInput()
     if (!IsVisible()) {
         return;
     }
+    m_pItem = LookUpItem();
     if (TakeBack(this, m_pParentPage, m_nEquipPos)) {
         return;
     }
@@ -367,7 +368,16 @@ uint32_t CEquipUpgradePage::NextQualityColor(int nQuality)
 void CEquipUpgradePage::Render()
 {
     CPlayer* pMain = Main();
-    if (!IsVisible() || !m_pItem || !pMain || !m_pFont) {
+    if (!IsVisible()) {
+        return;
+    }
+    // The item the server removed is gone with it: the page closes.
+    m_pItem = LookUpItem();
+    if (!m_pItem) {
+        Close();
+        return;
+    }
+    if (!pMain || !m_pFont) {
         return;
     }
     hud::Halves(m_hBgLeft, m_hBgRight);

@@ -64,6 +64,7 @@ public:
     // The cost line's currency icon of image set 0: gold when gold is paid, else money.
     static unsigned int CostIcon(int nGold);
 
+    // Looked up again every frame: the game deletes an item the server removes.
     CGoods* m_pItem = nullptr;
     int m_nEquipPos = 0;
     vx::ui::Dialog* m_pParentPage = nullptr;

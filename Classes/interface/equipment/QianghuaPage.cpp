@@ -9,6 +9,9 @@
 #include "interface/equipment/QianghuaPage.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxConsole.h"
 #include "vxTime.h"
@@ -55,12 +59,28 @@ void CQianghuaPage::GetCurPinZhiLevelAdd(float& fRate, int nLevel, int nQuality,
 
 namespace {
 
-// A factor as the cost rule counts it: tenths, printed and read back whole.
-int Tenths(float f)
+// A factor as the cost rule counts it: tenths, printed and read back whole
+// (held within 32 bits: a table may hold any number).
+int64_t Tenths(float f)
 {
-    char sz[64];
-    std::snprintf(sz, sizeof(sz), "%.5f", static_cast<double>(f * 10.0f));
-    return std::atoi(sz);
+    const float t = f * 10.0f;
+    if (std::isinf(t)) {
+        return t > 0.0f ? INT32_MAX : INT32_MIN;
+    }
+    char sz[512];
+    std::snprintf(sz, sizeof(sz), "%.5f", static_cast<double>(t));
+    const long long n = std::strtoll(sz, nullptr, 10);
+    return std::clamp<long long>(n, INT32_MIN, INT32_MAX);
+}
+
+// a x b, held at the 64-bit limits.
+int64_t TimesHeld(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) {
+        return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+    }
+    return r;
 }
 
 }  // namespace
@@ -107,12 +127,14 @@ void CQianghuaPage::GetUpgradeExpend(int& nMoney, int& nGold, int& nOdds, int& n
         nRuneNameID = pGoods->cellToInt32(strRuneName.c_str(), "nameid");
     }
     if (bGoldToMoney && nGold > 0) {
-        nMoney += nGold * pCost->cellToInt32(dwRow, "cgoldtomoney");
+        nMoney = HeldInt(static_cast<double>(nMoney) +
+                         static_cast<double>(TimesHeld(nGold, pCost->cellToInt32(dwRow, "cgoldtomoney"))));
     }
-    nMoney = static_cast<int>(q * (p * (u * static_cast<float>(nMoney))));
-    nGold = static_cast<int>(q * (p * (u * static_cast<float>(nGold))));
-    const float fRunes = static_cast<float>(Tenths(u) * Tenths(p) * Tenths(q)) / 1000.0f * static_cast<float>(nRuneCount);
-    nRuneCount = std::max(static_cast<int>(fRunes), 1);
+    nMoney = HeldInt(q * (p * (u * static_cast<float>(nMoney))));
+    nGold = HeldInt(q * (p * (u * static_cast<float>(nGold))));
+    const int64_t nFactors = TimesHeld(TimesHeld(Tenths(u), Tenths(p)), Tenths(q));
+    const float fRunes = static_cast<float>(nFactors) / 1000.0f * static_cast<float>(nRuneCount);
+    nRuneCount = std::max(HeldInt(fRunes), 1);
     fPropery /= 10000.0f;
 }
 

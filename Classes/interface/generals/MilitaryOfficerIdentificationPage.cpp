@@ -26,6 +26,7 @@
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/AttributeText.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -272,6 +273,12 @@ void CMilitaryOfficerIdentificationPage::ReadAttributesData()
     std::stable_sort(bonusLines.begin(), bonusLines.end(), AttributesSortOperation);
 }
 
+void CMilitaryOfficerIdentificationPage::BonusValueText(const MILITARYOFFICERATTRIBUTES& line, char* pszOut,
+                                                        size_t nSize)
+{
+    FormatAttributeValue(pszOut, nSize, line.ATTRIBUTEFORMAT, line.IDENTIFIC, line.value);
+}
+
 RECTF CMilitaryOfficerIdentificationPage::GetRectPos()
 {
     RECTF rc = hud::Rect(this, 4024);
@@ -514,7 +521,7 @@ void CMilitaryOfficerIdentificationPage::DrawBonus()
         const MILITARYOFFICERATTRIBUTES& line = bonusLines[static_cast<size_t>(r)];
         const float dy = bonusScroll.fOffset - static_cast<float>(r) * h - area.top;
         char sz[256];
-        FormatCut(sz, sizeof(sz), Text(static_cast<int>(line.ATTRIBUTEFORMAT)), line.value);
+        BonusValueText(line, sz, sizeof(sz));
         m_pFont->BeginRenderText();
         m_pFont->RenderText(hud::Moved(label0, -area.left, dy), Text(static_cast<int>(line.ATTRIBUTENAME)), kBlack,
                             0.9f);

@@ -50,6 +50,8 @@ public:
     int Initialize(uint32_t dwGeneral, bool bFlag);
     // Rebuilds bonusLines from the attribute order table and the collection.
     void ReadAttributesData();
+    // A bonus line's value as its panel row prints it.
+    static void BonusValueText(const MILITARYOFFICERATTRIBUTES& line, char* pszOut, size_t nSize);
     // The challenge button of the list's second row at the scroll offset.
     RECTF GetRectPos();
     // The challenge's missing material: 0 when it is to be bought, 1 otherwise

@@ -30,6 +30,7 @@
 #include "scene/Effect.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/AttributeText.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -444,11 +445,7 @@ void CMilitaryOfficerMainPage::MilitaryOfficerAttributesRender()
         const float dy = m_attr.fOffset - static_cast<float>(i - 1) * m_fAttrHeight - area.top;
         const RECTF line = hud::Moved(tmpl, -area.left, dy);
         char sz[256];
-        if (a.IDENTIFIC == "ERP_BASECRITICAL_HURT" || a.IDENTIFIC == "ERP_BASECRITICAL_HURT_DEF") {
-            FormatCut(sz, sizeof(sz), Text(static_cast<int>(a.ATTRIBUTEFORMAT)), static_cast<double>(a.value) / 10.0);
-        } else {
-            FormatCut(sz, sizeof(sz), Text(static_cast<int>(a.ATTRIBUTEFORMAT)), a.value);
-        }
+        FormatAttributeValue(sz, sizeof(sz), a.ATTRIBUTEFORMAT, a.IDENTIFIC, a.value);
         m_pFont->BeginRenderText();
         m_pFont->RenderText(hud::Moved(label0, -area.left, dy), Text(static_cast<int>(a.ATTRIBUTENAME)), kBlack, 0.9f);
         m_pFont->RenderText(hud::Moved(value0, -area.left, dy), sz, 0xFF682828u, 0.9f);
@@ -691,7 +688,11 @@ bool CMilitaryOfficerMainPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEve
                 ReadAttributesData();
                 RefreshShownSlots();
             }
+            // A row press ends here: it never sets a list gliding.
             m_nPressedRow = -1;
+            m_list.bDrag = false;
+            m_attr.bDrag = false;
+            return bResult;
         }
         for (loginui::FlingScroll* pList : {&m_list, &m_attr}) {
             if (pList->bDrag && pList->FarFromStart(pt.x, pt.y)) {

@@ -345,6 +345,13 @@ int CMilitaryOfficerSkillPage::ReadSkillData()
 void CMilitaryOfficerSkillPage::SelectFirst()
 {
     if (skillsByOrder.empty()) {
+        // A general without skills: nothing of the general shown before stays.
+        selectedSkillId = 0;
+        AnalysisText(0, 0);
+        NextGradeText(0, 0);
+        if (vx::ui::Window* pButton = GetControl(kUpgradeButton)) {
+            pButton->ShowWindow(false);
+        }
         return;
     }
     const MILITARYOFFICERSKILLDATA& s = skillsByOrder.begin()->second;

@@ -136,6 +136,9 @@ public:
     static void GeneralSkillTopUpMoneyNew(void* pParam);
     static void CancelGeneralSkillTopUpMoneyNew(void* pParam);
 
+    // Hint animations: 0 equipment tab, 1 awakening tab, 2-6 list rows 0-4.
+    vx::ui::Manager::tagSequecenAnim m_hintAnims[7];
+
 private:
     void ClearDemo();
     void PrepareDemo();
@@ -152,7 +155,6 @@ private:
     float MaxScroll() const;
 
     vx::ui::TypeFont* m_pFont = nullptr;
-    vx::ui::Manager::tagSequecenAnim m_hintAnims[7];
     vx::ui::Manager::tagSequecenAnim m_scrollAnims[2];
     vx::ui::ColorAnim m_blink;
     unsigned int m_hTextures[2] = {};

@@ -22,6 +22,7 @@
 #include "scene/Spirit.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -425,7 +426,8 @@ int CElfLineageMainPage::GetPower(int nStage, int nLevel, int nSpecialSkillLevel
     const float d = static_cast<float>(GetDefdd(nStage, nLevel));
     const float h = static_cast<float>(GetHpadd(nStage, nLevel));
     const float m = static_cast<float>(GetMpadd(nStage, nLevel));
-    int nLearnt = 0;
+    // Summed in 64 bits: the levels come from the server.
+    int64_t nLearnt = 0;
     if (CSpirit* r = Record()) {
         for (const auto& s : r->GetSkillStudied()) {
             nLearnt += s.second;
@@ -433,10 +435,12 @@ int CElfLineageMainPage::GetPower(int nStage, int nLevel, int nSpecialSkillLevel
     }
     const zConfigTable* pBase = GetSpiritbaseTable();
     const uint32_t id = static_cast<uint32_t>(m_spirit.nSpiritID);
-    const float fL = static_cast<float>(nLevel - 1);
-    return static_cast<int>(a * 0.25f + d * 0.15f + h * 0.1f + m * 0.1f) +
-           static_cast<int>(static_cast<float>(nSpecialSkillLevel) * Cell(pBase, id, "SSKILLPOWER") * (fL * 0.5f + 1.0f)) +
-           static_cast<int>(static_cast<float>(nLearnt) * Cell(pBase, id, "SKILLPOWER") * (fL * 0.2f + 1.0f));
+    const float fL = static_cast<float>(static_cast<int64_t>(nLevel) - 1);
+    const double fPower =
+        static_cast<double>(HeldInt(a * 0.25f + d * 0.15f + h * 0.1f + m * 0.1f)) +
+        HeldInt(static_cast<float>(nSpecialSkillLevel) * Cell(pBase, id, "SSKILLPOWER") * (fL * 0.5f + 1.0f)) +
+        HeldInt(static_cast<float>(nLearnt) * Cell(pBase, id, "SKILLPOWER") * (fL * 0.2f + 1.0f));
+    return HeldInt(fPower);
 }
 
 int CElfLineageMainPage::GetElfNextEXP()

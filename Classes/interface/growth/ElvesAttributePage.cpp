@@ -10,6 +10,7 @@
 #include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesAttributePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -315,18 +316,22 @@ void CElvesAttributePage::BackdropGroupBoxRender()
                   CElvesMianPage::GetElvesNextEXP(m_data.dwLevel, dwQuality), CElvesMianPage::GetElvesUpNeedEXP(m_data.dwLevel, dwQuality)},
                  {1020, 1019, 24, m_data.dwValue28, CElvesAnimationPage::GetElvesStarCurEXP(m_data.dwStar, dwQuality),
                   CElvesAnimationPage::GetElvesStarNextEXP(m_data.dwStar, dwQuality), CElvesAnimationPage::GetElvesStarUpNeedEXP(m_data.dwStar, dwQuality)}};
-    for (const Bar& b : bars) {
-        const float f = b.dwNext == 0 ? 1.0f
-                                      : static_cast<float>(static_cast<int64_t>(b.dwTotal) - b.dwCur) /
-                                            static_cast<float>(static_cast<int64_t>(b.dwNext) - b.dwCur);
+    for (size_t i = 0; i < 2; ++i) {
+        const Bar& b = bars[i];
+        // Experience below this step's start (an elf not owned has none) shows as 0.
+        const int64_t nHave = std::max<int64_t>(static_cast<int64_t>(b.dwTotal) - b.dwCur, 0);
+        const int64_t nStep = static_cast<int64_t>(b.dwNext) - b.dwCur;
+        const float f = b.dwNext == 0 ? 1.0f : static_cast<float>(nHave) / static_cast<float>(nStep);
         hud::Icon(0, b.nIcon, Fraction(hud::Rect(this, b.nBar), f));
+        char* pszBar = m_szBarText[i];
         if (b.dwNext == 0) {
-            std::snprintf(sz, sizeof(sz), "%d/%d", static_cast<int>(b.dwNeed), static_cast<int>(b.dwNeed));
+            std::snprintf(pszBar, sizeof(m_szBarText[i]), "%lld/%lld", static_cast<long long>(b.dwNeed),
+                          static_cast<long long>(b.dwNeed));
         } else {
-            std::snprintf(sz, sizeof(sz), "%d/%d", static_cast<int>(b.dwTotal - b.dwCur),
-                          static_cast<int>(b.dwNext - b.dwCur));
+            std::snprintf(pszBar, sizeof(m_szBarText[i]), "%lld/%lld", static_cast<long long>(nHave),
+                          static_cast<long long>(nStep));
         }
-        Centred(m_pFont, hud::Rect(this, b.nText), sz, kPale, 1.0f);
+        Centred(m_pFont, hud::Rect(this, b.nText), pszBar, kPale, 1.0f);
     }
     if (m_data.bFlag && m_seqAnim.dwAnimID == 54) {
         m_seqAnim.dwCurTime += vx::time::GetTimeElapse();

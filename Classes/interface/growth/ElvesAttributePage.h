@@ -60,6 +60,9 @@ public:
     bool IsOwnedMode() const { return m_bOwnedMode; }
     bool IsCruisePressed() const { return m_nCruisePressed == 1; }
 
+    // The level and star bar texts as last drawn.
+    char m_szBarText[2][32] = {};
+
 private:
     void BackdropGroupBoxRender();
     void RenderRelevantData();

@@ -38,7 +38,5 @@ int Digits(int64_t n, int* pDigits, int nMax);
 // resource roots; null without the table or cell, and for an absolute path or
 // one with a ".." part (no picture).
 const char* ElfPicturePath(uint32_t dwID);
-// True when a table path may be loaded: not empty, relative, no ".." part.
-bool ResourcePathAllowed(const char* pszPath);
 
 }  // namespace elves

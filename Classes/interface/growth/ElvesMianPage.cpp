@@ -35,6 +35,7 @@
 #include "vxUI/vxButton.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
+#include "utility/ResourcePath.h"
 
 namespace {
 
@@ -464,25 +465,6 @@ CEffect* CElvesMianPage::MakeElfModel(uint32_t dwID, bool bAttached, bool bFloat
         }
     }
     return pModel;
-}
-
-bool elves::ResourcePathAllowed(const char* pszPath)
-{
-    if (!pszPath || !*pszPath || *pszPath == '/' || *pszPath == '\\' || std::strchr(pszPath, ':')) {
-        return false;
-    }
-    // No ".." part: the path stays under the resource roots.
-    for (const char* p = pszPath; *p;) {
-        const size_t n = std::strcspn(p, "/\\");
-        if (n == 2 && p[0] == '.' && p[1] == '.') {
-            return false;
-        }
-        p += n;
-        if (*p) {
-            ++p;
-        }
-    }
-    return true;
 }
 
 const char* elves::ElfPicturePath(uint32_t dwID)

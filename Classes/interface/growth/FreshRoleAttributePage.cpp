@@ -27,6 +27,7 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/AttributeText.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -284,12 +285,7 @@ void CFreshRoleAttributePage::SetRoleAttribute()
 
 void CFreshRoleAttributePage::FormatAttribute(const ROLEATTRIBUTES& a, char* pszOut, size_t nSize)
 {
-    const char* pszFormat = Text(static_cast<int>(a.dwFormatID));
-    if (a.strIdentific == "ERP_BASECRITICAL_HURT" || a.strIdentific == "ERP_BASECRITICAL_HURT_DEF") {
-        vx::format::Format(pszOut, nSize, pszFormat, static_cast<double>(a.value) / 10.0);
-    } else {
-        vx::format::Format(pszOut, nSize, pszFormat, a.value);
-    }
+    FormatAttributeValue(pszOut, nSize, a.dwFormatID, a.strIdentific, a.value);
 }
 
 void CFreshRoleAttributePage::FreshDescinfo(int nPosition)

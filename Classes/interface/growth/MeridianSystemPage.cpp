@@ -24,6 +24,7 @@
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/AttributeText.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
@@ -970,13 +971,8 @@ void CMeridianSystemPage::AllAttributesPreview()
             const float top = rowTmpl.top + dy;
             const float y = top + (m_fRowHeight - fFont) / 2.0f;
             const ATTRIBUTES& a = e.second;
-            const char* pszFormat = Text(static_cast<int>(a.dwFormatID));
-            if (a.strIdentific == "ERP_BASECRITICAL_HURT" || a.strIdentific == "ERP_BASECRITICAL_HURT_DEF") {
-                // Meridian values of critical hurt are thousandths (the role sheet's tenths).
-                vx::format::Format(sz, sizeof(sz), pszFormat, static_cast<double>(a.nValue) / 1000.0);
-            } else {
-                vx::format::Format(sz, sizeof(sz), pszFormat, a.nValue);
-            }
+            // Meridian values of critical hurt are thousandths (the role sheet's tenths).
+            FormatAttributeValue(sz, sizeof(sz), a.dwFormatID, a.strIdentific, a.nValue, 1000.0);
             m_pFont->BeginRenderText();
             m_pFont->RenderText(nameTmpl.left - clip.left, y, Text(static_cast<int>(a.dwNameID)), 0xFF000000u, 0.9f);
             const float w = static_cast<float>(m_pFont->GetWidthFromString(sz)) * 0.9f;

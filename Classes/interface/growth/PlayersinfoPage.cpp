@@ -26,6 +26,7 @@
 #include "km/GL/matrix.h"
 #include "scene/CGoods.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/AttributeText.h"
 #include "utility/FormatCut.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
@@ -207,13 +208,8 @@ void CPlayersinfoPage::PlayerInformationDraw()
             const float dy = -static_cast<float>(i) * h + m_fOffset - clip.top;
             const float top = rowTmpl.top + dy;
             const float y = top + (h - fFont) / 2.0f;
-            const char* pszFormat = hud::Text(static_cast<int>(entry.second.dwFormatID));
-            if (entry.second.strIdentific == "ERP_BASECRITICAL_HURT" ||
-                entry.second.strIdentific == "ERP_BASECRITICAL_HURT_DEF") {
-                vx::format::Format(sz, sizeof(sz), pszFormat, static_cast<double>(entry.second.value) / 10.0);
-            } else {
-                vx::format::Format(sz, sizeof(sz), pszFormat, entry.second.value);
-            }
+            FormatAttributeValue(sz, sizeof(sz), entry.second.dwFormatID, entry.second.strIdentific,
+                                 entry.second.value);
             m_pFont->BeginRenderText();
             m_pFont->RenderText(nameTmpl.left - clip.left, y, hud::Text(static_cast<int>(entry.second.dwNameID)),
                                 kBlack, 0.9f);

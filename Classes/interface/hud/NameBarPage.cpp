@@ -330,7 +330,7 @@ void CNameBarPage::DrawGuideGeneral()
     }
     if (m_nGuideGeneral >= 1 && m_nGuideGeneral <= 3) {
         const int n = m_nGuideGeneral;
-        m_pGuideGeneral = pScene->GetGeneral(kGeneral[n - 1]);
+        m_nGuideGeneralID = kGeneral[n - 1];
         m_nGuideGeneralIcon = kIcon[n - 1];
         pScene->ExcuteScriptFunction("Stage2_3_5", n);
         m_nGuideGeneral = 4;
@@ -340,7 +340,7 @@ void CNameBarPage::DrawGuideGeneral()
     }
     hud::Icon(13, 7, hud::Rect(this, 1));
     hud::Portrait(34, m_nGuideGeneralIcon, hud::Rect(this, 2));
-    if (CShape* pGeneral = m_pGuideGeneral) {
+    if (CShape* pGeneral = pScene->GetGeneral(m_nGuideGeneralID)) {
         hud::HpGauge(hud::Rect(this, 3), pGeneral->GetHP(), pGeneral->GetFinalHP());
     }
 }

@@ -67,7 +67,8 @@ public:
     int32_t m_nCartID = 0;
     bool m_bEscort = false;
     int32_t m_nGuideGeneral = -1;
-    CShape* m_pGuideGeneral = nullptr;
+    // Table id of the guide general, looked up in the scene each frame (it may leave it).
+    int m_nGuideGeneralID = 0;
     unsigned int m_nGuideGeneralIcon = 0;
     // Buffs drawn in the last frame.
     int m_nBuffsShown = 0;
@@ -87,12 +88,10 @@ private:
     char m_szText[3][32] = {};
 
 public:
-    // Bar mode 5 hides the HP bars (CloseHpBar).
-    void SetBarMode(int nMode) { m_nBarMode = nMode; }
-    int GetBarMode() const { return m_nBarMode; }
+    // Closes the guide general's gauge (the script function CloseHpBar).
+    void CloseGuideGeneral() { m_nGuideGeneral = 5; }
     // The revive effect over a mercenary's bar.
     void PlayReviveEffect(int nMercenaryID) { m_nReviveEffectID = nMercenaryID; }
-    int m_nBarMode = 0;
     int m_nReviveEffectID = 0;
 };
 

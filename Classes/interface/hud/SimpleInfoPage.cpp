@@ -16,6 +16,7 @@
 #include "interface/social/MyTeamPage.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "interface/activities/PrayPage.h"
+#include "interface/items/PhysicalBuying.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
@@ -180,8 +181,11 @@ void CSimpleInfoPage::QueueNotice(std::vector<sparam>& list, const char* pData, 
     if (bReplace) {
         list.clear();
     } else {
+        // The same request again: equal fields after the head (command, sub-command and
+        // sequence number, which differs between two sendings).
+        constexpr size_t kHead = 6;
         for (const sparam& queued : list) {
-            if (std::strcmp(queued.data, rec.data) == 0) {
+            if (std::memcmp(queued.data + kHead, rec.data + kHead, sizeof(rec.data) - kHead) == 0) {
                 return;
             }
         }
@@ -373,7 +377,11 @@ void CSimpleInfoPage::TouchGouMaiTiLi()
         return;
     }
     if (pPlayer->GetVarInt("VIT_POINT") < hudrole::StaminaMax(pPlayer)) {
-        OpenPage(141);
+        // The town's own purchase: the page asks the server and hands (0, 0) back.
+        CInterface* pTable = Table();
+        if (CPhysicalBuying* pBuy = pTable ? pTable->GetPhysicalBuying() : nullptr) {
+            pBuy->Open(0, 0);
+        }
     } else if (celldb("viplist")) {
         GameManager::GetInstance()->TNoastL(10651, 0x00CCFF);
     }

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+
+#include <jansson.h>
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
@@ -189,14 +192,21 @@ void CGoodDesc2Page::ShowGoodDesc(const CGoods* pGoods, int nPageType)
         m_pObject = new CGoods();
     }
     m_pObject->ResetProperty();
-    std::string json = std::string("{\"origname\":\"") + pGoods->GetOrigName() + "\",\"uuid\":\"" +
-                       pGoods->GetUUID() + "\",\"propertyarray\":[";
+    json_t* pCopy = json_object();
+    json_object_set_new(pCopy, "origname", json_string(pGoods->GetOrigName()));
+    json_object_set_new(pCopy, "uuid", json_string(pGoods->GetUUID()));
+    json_t* pArray = json_array();
     for (const auto& [pid, value] : pGoods->GetProperties()) {
-        json += (json.back() == '[' ? "" : ",") + std::string("{\"pid\":") + std::to_string(pid) +
-                ",\"pvalue\":" + std::to_string(value) + "}";
+        json_t* pEntry = json_object();
+        json_object_set_new(pEntry, "pid", json_integer(pid));
+        json_object_set_new(pEntry, "pvalue", json_integer(value));
+        json_array_append_new(pArray, pEntry);
     }
-    json += "]}";
-    m_pObject->json_decode(json);
+    json_object_set_new(pCopy, "propertyarray", pArray);
+    char* pszJson = json_dumps(pCopy, JSON_COMPACT);
+    json_decref(pCopy);
+    m_pObject->json_decode(pszJson ? pszJson : "");
+    std::free(pszJson);
     m_bObjectShown = true;
     m_nPageType = nPageType;
     for (Column& c : m_col) {
@@ -729,7 +739,8 @@ void CGoodDesc2Page::RenderGuides()
     const RECTF list = RectOf(this, 5013);
     const float p = RectOf(this, 5010).top - RectOf(this, 5011).top;
     if (nCount > kListRows) {
-        while (m_nListCounter > 0) {
+        // One fling step a frame: the list glides to a stop.
+        if (m_nListCounter > 0) {
             --m_nListCounter;
             m_fListOffset += static_cast<float>(m_nListCounter) * m_fListStep;
         }

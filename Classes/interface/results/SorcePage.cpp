@@ -7,6 +7,8 @@
 
 #include "interface/results/SorcePage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "data/zConfigDB.h"
@@ -202,6 +204,11 @@ void CSorcePage::SetRewardByMsg(const void* pCmd, int nLen)
     if (!reader.Ok()) {
         return;
     }
+    // The scene's picked-up goods join the first settlement; another one replaces it.
+    if (m_bSettled) {
+        m_vReward.clear();
+    }
+    m_bSettled = true;
     m_byRewardFlag = byStay;
     const struct {
         const char* pszKey;
@@ -242,7 +249,8 @@ void CSorcePage::SetReward(const tagScorePageReward& reward)
 {
     for (tagScorePageReward& entry : m_vReward) {
         if (entry.strName == reward.strName) {
-            entry.nAmount += reward.nAmount;
+            const int64_t nSum = static_cast<int64_t>(entry.nAmount) + reward.nAmount;
+            entry.nAmount = static_cast<int32_t>(std::clamp<int64_t>(nSum, INT32_MIN, INT32_MAX));
             return;
         }
     }

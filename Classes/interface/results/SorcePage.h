@@ -81,11 +81,15 @@ public:
     void SetRewardByMsg(const void* pCmd, int nLen);
     // A drop picked up in a fight scene; nothing for null.
     void SetRewardByGoods(const CGoods* pGoods);
-    // An entry of the same key grows by the amount; a new one is kept only
-    // with an amount of at least 1.
+    // An entry of the same key grows by the amount (held within int); a new one
+    // is kept only with an amount of at least 1.
     void SetReward(const tagScorePageReward& reward);
     // A fight scene starts with no rewards.
-    void ClearRewards() { m_vReward.clear(); }
+    void ClearRewards()
+    {
+        m_vReward.clear();
+        m_bSettled = false;
+    }
     // Card nIndex (0-7; others ignored) from a card record; looks the goods up.
     void SetPai(int nIndex, uint8_t byKind, int32_t nPrice, int32_t nAmount, const char* pszName, int32_t nCurrency,
                 int32_t nState);
@@ -111,6 +115,8 @@ public:
     uint8_t m_byRewardFlag = 0;  // stay flag: 0 sends any touch to town
     std::vector<int32_t> m_vValues;
     std::vector<tagScorePageReward> m_vReward;
+    // A settlement filled the list: the next one starts a new list.
+    bool m_bSettled = false;
     char m_szLine[kLineCount][32] = {};
     int m_nGeneralID = 0;
     int m_nGeneralExp = 0;

@@ -615,15 +615,20 @@ TEST_F(GuideScriptTest, CentreIconAndNpcArrow)
     EXPECT_TRUE(m_pManager->GetLevelEffect());
     EXPECT_EQ(0u, Records()) << "no girl text";
     const unsigned int first = m_pManager->m_nLevelEffectTexture;
+    ASSERT_NE(0u, first) << "the ring texture is loaded";
     Lua("ShowNoFly(6, 6, 40700)");
     EXPECT_EQ(1u, Records()) << "the girl's wait";
     EXPECT_TRUE(m_pManager->NewGuide_ShowGodGirl);
-    EXPECT_TRUE(first == 0 || m_pManager->m_nLevelEffectTexture != 0);
+    const unsigned int second = m_pManager->m_nLevelEffectTexture;
+    ASSERT_NE(0u, second);
     m_pManager->SetBlackBack(true);
     Lua("GameManager:GetInstance():CloseLevelEffect()");
     EXPECT_FALSE(m_pManager->GetLevelEffect());
     EXPECT_FALSE(m_pManager->GetRanderBack());
     EXPECT_EQ(0u, m_pManager->m_nLevelEffectTexture);
+    // The second call let the first texture go: closing frees the only one held.
+    EXPECT_EQ(nullptr, vx::graphics::GetTexture(first));
+    EXPECT_EQ(nullptr, vx::graphics::GetTexture(second));
 
     Lua("ShowArrowInNpcHead(4, '901')");
     int nValue = 0;

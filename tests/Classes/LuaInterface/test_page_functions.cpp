@@ -919,6 +919,9 @@ TEST_F(PageFunctionsTest, WaysToGetColumnPicksTheLookUpPanel)
         {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 2, 195798, 0, 0)", true, false, "", 99},
         {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 195701, 6, 7)", true, true, "gem_red_1", -1},
         {"OpenGoodsLockPage(nil, 'gem_red_1', 0, 3, 195701, -6, 7)", true, false, "", 99},
+        // Variant -1, look-up type 1 and three zeros by default.
+        {"OpenGoodsLockPage(nil, 'sword_01')", false, true, "sword_01", -1},
+        {"OpenGoodsLockPage(nil, 'gem_red_1', 6)", true, true, "gem_red_1", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -929,7 +932,7 @@ TEST_F(PageFunctionsTest, WaysToGetColumnPicksTheLookUpPanel)
             p->m_strGoodsName.clear();
             p->m_nVariant = 99;
         }
-        Lua(c.call);
+        EXPECT_EQ(c.opened ? 1.0 : 0.0, LuaNumber(c.call)) << "1 when a panel opened, else the look-up's 0";
         EXPECT_EQ(c.opened && c.firstPanel, pFirst->IsVisible());
         EXPECT_EQ(c.opened && !c.firstPanel, pSecond->IsVisible());
         const CSeekGoodsLookup& chosen = c.firstPanel ? static_cast<const CSeekGoodsLookup&>(*pFirst)

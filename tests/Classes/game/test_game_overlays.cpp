@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -411,6 +413,15 @@ TEST_F(GameOverlayTest, ReadyGoOfThreeStepsShowsThreeTwoOneThenGo)
     EXPECT_EQ(m_pManager->m_nReadyGoShown, -1);
     TickTo(start2 + 2);
     EXPECT_FALSE(m_pManager->m_bShowReadyGo);
+
+    // The largest count a script can pass: a step of 0, no overflow.
+    m_pManager->SetShowReadyGo(INT_MAX, 3000);
+    m_pManager->SetShowReady(INT_MAX, 3000);
+    EXPECT_EQ(m_pManager->m_nReadyGoStep, 0);
+    EXPECT_EQ(m_pManager->m_nReadyStep, 0);
+    EXPECT_TRUE(m_pManager->m_bShowReadyGo);
+    TickTo(vx::time::GetCurTime() + 3001);
+    EXPECT_FALSE(m_pManager->m_bShowReadyGo);
 }
 
 TEST_F(GameOverlayTest, TitleBannerWaitsForTheLevelUpBanner)
@@ -486,12 +497,33 @@ TEST_F(GameOverlayTest, SkillNoticeIsCutOnACharacterBoundary)
 TEST_F(GameOverlayTest, FullScreenIconFadesOutOverItsLastPhaseAndSkipsEmptyPhases)
 {
     m_pManager->FullScreenPlayerIcon(113, 27, 0.5f, 100.0f, 50.0f, 0, 100, 300);
-    Tick(50);
-    EXPECT_TRUE(m_pManager->m_fullIcon.bShown) << "t1 of 0 skipped";
-    Tick(100);
-    EXPECT_TRUE(m_pManager->m_fullIcon.bShown);
-    Tick(151);
-    EXPECT_FALSE(m_pManager->m_fullIcon.bShown);
+    // The icon's centre over white after a further step of the icon's timer.
+    auto centre = [&](uint32_t ms) {
+        BeginWhite2D();
+        m_pManager->RenderFullScreenIcon(ms);
+        m_pManager->End2DRender();
+        return PixelAt(480.0f, 320.0f + 25.0f);
+    };
+    const Rgba full = centre(50);
+    EXPECT_TRUE(m_pManager->m_fullIcon.bShown) << "t1 of 0 skipped: shown whole at 50 ms";
+    const int dark = 3 * 255 - full.r - full.g - full.b;
+    ASSERT_GT(dark, 60) << "the sample icon stands out from white";
+    // Alpha over the last phase (100-300 ms): 255 x (300 - t) / 200.
+    const struct {
+        uint32_t step;
+        float alpha;
+    } fades[] = {{50, 1.0f}, {150, 0.5f}, {90, 0.05f}};
+    for (const auto& f : fades) {
+        const Rgba got = f.step == 50 ? full : centre(f.step);
+        SCOPED_TRACE(f.alpha);
+        const uint8_t want[3] = {full.r, full.g, full.b};
+        const uint8_t seen[3] = {got.r, got.g, got.b};
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(seen[c], 255.0f - (255.0f - want[c]) * f.alpha, 10.0f) << "channel " << c;
+        }
+    }
+    centre(11);
+    EXPECT_FALSE(m_pManager->m_fullIcon.bShown) << "over at 301 ms";
 }
 
 TEST_F(GameOverlayTest, SceneArrowStandsOverItsWorldPointAndBobs)

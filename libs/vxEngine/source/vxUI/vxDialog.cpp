@@ -131,12 +131,18 @@ bool Dialog::Create(tinyxml2::XMLElement* pElement)
         Control* pControl = Control::CreateControl(pChild->Name());
         if (!pControl)
             continue;
-        if (pControl->Create(pChild)) {
+        const bool bCreated = pControl->Create(pChild);
+        // A layout that repeats an id keeps the first control: GetControl finds that one.
+        const bool bRepeated = bCreated && GetControl(static_cast<unsigned int>(pControl->m_nID));
+        if (bCreated && !bRepeated) {
             AddControl(pControl);
-        } else {
-            pControl->Destroy();
-            delete pControl;
+            continue;
         }
+        if (bRepeated)
+            std::printf("vx::ui: \"%s\" repeats control id %d; the first is kept.\n", m_strTemplate.c_str(),
+                        static_cast<int>(pControl->m_nID));
+        pControl->Destroy();
+        delete pControl;
     }
     g_bCreateDlg = false;
     return true;

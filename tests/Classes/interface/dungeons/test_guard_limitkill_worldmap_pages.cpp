@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConsoleCapture.h"
 #include "SampleTablesOverride.h"
 #include "interface/dungeons/ForeverGuardPage.h"
 #include "interface/dungeons/LimitKill.h"
@@ -294,10 +295,16 @@ TEST_F(LimitKillTest, EntryChecksTheLimitTheCaveGoldAndEnergyInOrder)
 
 TEST_F(LimitKillTest, ThreeCavesDoNotScrollFourDo)
 {
-    const std::string four = std::string(kCaves) + "4,4,1404,197913,400,1,,100,10,\n";
-    for (const std::string& table : {std::string(kCaves), four}) {
-        SampleTablesOverride tables(Files("starhuntbeast.csv", table));
+    const struct {
+        std::string table;
+        size_t caves;
+        bool scrolls;
+    } cases[] = {{kCaves, 3, false}, {std::string(kCaves) + "4,4,1404,197913,400,1,,100,10,\n", 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caves);
+        SampleTablesOverride tables(Files("starhuntbeast.csv", c.table));
         OpenAt(40, 3, 0, 1000, 50);
+        ASSERT_EQ(m_page->m_vCaves.size(), c.caves);
         const RECTF row = hud::Rect(m_page, 2000);
         const float y = (row.top + row.bottom) / 2.0f;
         PressAt(row.right - 20.0f, y);
@@ -306,13 +313,28 @@ TEST_F(LimitKillTest, ThreeCavesDoNotScrollFourDo)
         Tick(16);
         ReleaseAt(row.right - 120.0f, y);
         Tick(16);
-        if (m_page->m_vCaves.size() == 3) {
-            EXPECT_EQ(m_page->m_caveScroll.fOffset, 0.0f) << "three caves stay put";
-        } else {
+        if (c.scrolls) {
             EXPECT_GT(m_page->m_caveScroll.fOffset, 0.0f) << "four caves scroll";
             EXPECT_LE(m_page->m_caveScroll.fOffset, m_page->m_fCardPitch);
+        } else {
+            EXPECT_EQ(m_page->m_caveScroll.fOffset, 0.0f) << "three caves stay put";
         }
     }
+}
+
+// A cave's backdrop is loaded only from a plain path under the resource folder.
+TEST_F(LimitKillTest, BackdropPathsLeavingTheResourceFolderAreRefused)
+{
+    SampleTablesOverride tables(Files("starhuntbeast.csv",
+                                      "caves\nID,killstar,sceneid,NameID,RecommendedForce,OpenLevel,BackdropPath,paygold,"
+                                      "PayEnergy,Output\n"
+                                      "1,1,1401,197910,100,10,interfacetexture/beijing_3.jpg,100,10,\n"
+                                      "2,2,1402,197911,200,10,../assets/interfacetexture/beijing_3.jpg,100,10,\n"));
+    std::string printed = CaptureConsole([&] { OpenAt(40, 3, 0, 1000, 50); });
+    ASSERT_EQ(m_page->m_vCaves.size(), 2u);
+    EXPECT_NE(m_page->m_vCaves[0].hBackdrop, 0u);
+    EXPECT_EQ(m_page->m_vCaves[1].hBackdrop, 0u) << "the same picture through \"..\"";
+    EXPECT_NE(printed.find("limit kill: cave 2 backdrop path refused"), std::string::npos) << printed;
 }
 
 // ---------------------------------------------------------------- world map

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "CombatTestSupport.h"
+#include "SampleTablesOverride.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
@@ -94,6 +96,27 @@ TEST_F(EquipServicesTest, StrengthenCostScalesByCapPositionAndQuality)
             EXPECT_EQ(rune, "qianghuafuwen") << c.what;
             EXPECT_EQ(nameId, 193900) << c.what << ": the rune's name text";
         }
+    }
+}
+
+// Factors of any size (a damaged or hostile table): the costs are held within int,
+// at least one rune, never an overflow.
+TEST_F(EquipServicesTest, HugeCostFactorsAreHeldWithinInt)
+{
+    SampleTablesOverride tables(std::vector<std::pair<std::string, std::string>>{
+        {"consumeparam.csv", "factors\nLEVEL,upgrade,mountpos_2,white,blue\n"
+                             "20,100000,100000,100000,-100000\n"}});
+    struct Case {
+        int quality;
+        int money, runes;
+    } cases[] = {{0, INT_MAX, INT_MAX}, {1, INT_MIN, 1}};
+    for (const Case& c : cases) {
+        int money = 0, gold = 0, odds = 0, fail = 0, flat = 0, nameId = 0, runes = 0;
+        float rate = 0.0f;
+        std::string rune;
+        m_qh->GetUpgradeExpend(money, gold, odds, fail, rate, 10, c.quality, flat, 20, rune, nameId, runes, 2, true);
+        EXPECT_EQ(money, c.money) << c.quality;
+        EXPECT_EQ(runes, c.runes) << c.quality;
     }
 }
 

@@ -222,6 +222,20 @@ TEST_F(UpgradePageTest, TheScriptsRefreshFollowsTheSwappedItem)
     EXPECT_FALSE(m_page->IsVisible());
 }
 
+// The server removes the worn item while the page shows it: the game deletes the
+// item, and the page neither reads it again nor stays open over nothing.
+TEST_F(UpgradePageTest, AnItemRemovedWhileShownClosesThePage)
+{
+    CGoods* worn = Wear("up_a");
+    ASSERT_TRUE(m_page->IsVisible());
+    Tick(16);
+    m_main->DelGoodsInBags(worn);
+    Tick(16);
+    Tick(16);
+    EXPECT_FALSE(m_page->IsVisible());
+    EXPECT_EQ(m_page->m_pItem, nullptr);
+}
+
 // General 7 wears up_a at position 1 on the general-equipment page.
 class GeneralUpgradeTest : public UpgradePageTest {
 protected:

@@ -27,6 +27,7 @@
 #include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include "utility/AttributeText.h"
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -451,6 +452,53 @@ TEST_F(CataloguePageTest, BonusLinesOfEqualOrderKeepTheirKeyOrder)
     std::vector<std::string> keys;
     for (const auto& line : m_page->bonusLines) keys.push_back(line.IDENTIFIC);
     EXPECT_EQ(keys, (std::vector<std::string>{"ERP_Y", "ERP_A", "ERP_B", "ERP_C", "ERP_Z"}));
+}
+
+// Every format of the shipped attribute-order table gets the kind of value it
+// prints: a whole number, or a rate (critical hurt, stored in tenths).
+TEST_F(CataloguePageTest, EveryAttributeFormatGetsItsKindOfValue)
+{
+    const zConfigTable* order = GetAttributeOrderTable();
+    ASSERT_NE(order, nullptr);
+    int rates = 0;
+    for (const auto& row : order->rows()) {
+        const char* key = row.first.c_str();
+        const std::string id = order->cell(key, "IDENTIFIC");
+        char sz[256];
+        FormatAttributeValue(sz, sizeof(sz), order->cellToUInt32(key, "ATTRIBUTEFORMAT"), id, 125);
+        rates += IsRateAttribute(id);
+        EXPECT_STREQ(sz, IsRateAttribute(id) ? "12.5%" : "125") << id;
+    }
+    EXPECT_EQ(rates, 2);
+    // The catalogue's bonus panel: general 31 adds critical hurt 15 (1.5 %).
+    m_main->GetGeneralCollectPropetry()[31] = 31;
+    m_page->ReadAttributesData();
+    bool found = false;
+    for (const auto& line : m_page->bonusLines) {
+        char sz[256];
+        CMilitaryOfficerIdentificationPage::BonusValueText(line, sz, sizeof(sz));
+        EXPECT_EQ(std::string(sz).find("%."), std::string::npos) << line.IDENTIFIC << ": " << sz;
+        if (line.IDENTIFIC == "ERP_BASECRITICAL_HURT") {
+            found = true;
+            EXPECT_STREQ(sz, "1.5%");
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+// The first view of a new player (camp 3) and every other camp list generals.
+TEST_F(CataloguePageTest, EveryCampOfTheSampleTableHasGenerals)
+{
+    OpenPage(0);
+    ASSERT_EQ(m_page->mode, 3);
+    EXPECT_FALSE(m_page->catalogueEntries.empty());
+    for (int tab = 0; tab < 3; ++tab) {
+        TapRect(hud::Rect(m_page, 1004u + static_cast<unsigned>(tab)));
+        ASSERT_EQ(m_page->mode, tab);
+        EXPECT_FALSE(m_page->catalogueEntries.empty()) << "camp " << tab;
+    }
+    EXPECT_STREQ(vx::language::GetStringByID(10313), "\xe5\xb1\x9e\xe6\x80\xa7\xe5\x8a\xa0\xe6\x88\x90")
+        << "the bonus panel's caption reads attribute bonus (UTF-8 of the sample text)";
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ const char kGenerals[] =
     "generals\n"
     "index,skills\n"
     "7,1:901@2:902@3:903@4:904@5:905@6:906@7:907@3:908@bad@1:2:3\n"
-    "8,1:906@2:901\n";
+    "8,1:906@2:901\n"
+    "9,bad@1:2:3\n";
 const char kVip[] =
     "vip\n"
     "LEVEL,freebless,paybless\n"
@@ -371,11 +372,18 @@ TEST_F(GeneralSkillPageTest, UpgradeGatesRequestAndReply)
 // The prompt answer follows the stored records, or the general's data once the page closed.
 TEST_F(GeneralSkillPageTest, PromptAnswerAndRowHints)
 {
+    // General 7 fights: a row hint runs on each drawn row whose skill can be raised
+    // now (901 in row 0, 905 in row 4), no other; rows past the fifth have none.
+    ASSERT_EQ(m_main->getCurrentFightGeneralID(), 7);
     OpenPage();
-    // Seven rows, five hint records: drawing the sixth row reads none.
-    EXPECT_EQ(m_page->RowHintRecord(4), 6);
-    EXPECT_EQ(m_page->RowHintRecord(5), -1);
+    for (auto& a : m_page->m_hintAnims) a.dwCurTime = 0;
     Tick(16);
+    Tick(16);
+    ASSERT_GE(m_page->visibleRows, 5u);
+    const bool expected[5] = {true, false, false, false, true};
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(m_page->m_hintAnims[row + 2].dwCurTime > 0, expected[row]) << "row " << row;
+    }
     m_page->Close();
     EXPECT_TRUE(m_page->skillsById.empty());
     m_page->generalId = 7;
@@ -388,6 +396,24 @@ TEST_F(GeneralSkillPageTest, PromptAnswerAndRowHints)
     m_main->SetCritters(5, false);
     m_page->generalId = 8;
     EXPECT_EQ(m_page->IsWuJiangCanUpSkill(), 1) << "901 at level 1 of general 8 (level 20)";
+}
+
+// A general without a valid skill shows an empty list: no selection, no texts and
+// no upgrade button of the general shown before.
+TEST_F(GeneralSkillPageTest, AGeneralWithoutSkillsKeepsNothingOfTheLastOne)
+{
+    OpenPage(7);
+    ASSERT_FALSE(m_page->DetailText(1).empty());
+    ASSERT_TRUE(ButtonShown());
+    m_page->Close();
+    OpenPage(9);
+    EXPECT_TRUE(m_page->skillsByOrder.empty());
+    EXPECT_EQ(m_page->selectedSkillId, 0u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(m_page->DetailText(i).empty()) << "text " << i << ": " << m_page->DetailText(i);
+    }
+    EXPECT_FALSE(ButtonShown());
+    Tick(16);
 }
 
 // ---- Demonstration ----

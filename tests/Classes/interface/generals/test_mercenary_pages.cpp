@@ -310,6 +310,56 @@ TEST_F(MercenaryPagesTest, StarRowsOrderedByPower)
     m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
 }
 
+// In every view a tap anywhere on a shown button (its centre and, 3 units in, its
+// corners) reaches that button and no other: the rules icon must not lie over a
+// row's challenge button.
+TEST_F(MercenaryPagesTest, EveryShownButtonTakesTheTapsOnItsOwnArea)
+{
+    const struct {
+        CMercenaryPage2::OPENPAGETYPE type;
+        const char* name;
+    } views[] = {{CMercenaryPage2::OPENPAGETYPE_RULES, "rules"},
+                 {CMercenaryPage2::OPENPAGETYPE_STAR, "star list"},
+                 {CMercenaryPage2::OPENPAGETYPE_HIRE, "hire list"}};
+    for (const auto& view : views) {
+        m_p2->Open(view.type);
+        if (view.type == CMercenaryPage2::OPENPAGETYPE_STAR) {
+            m_p2->ClearMingXingMercenary();
+            for (unsigned i = 0; i < 5; ++i) {
+                m_p2->AddOneMingXingMercenary(9000u + i, ("S" + std::to_string(i)).c_str(), 1, 1, 10, 30, 0, 100);
+            }
+            m_p2->FreshMingXingMercenary();
+        }
+        Tick(16);
+        ForgetSent();
+        const std::vector<vx::ui::Control*> controls = m_p2->m_listControl;
+        int buttons = 0;
+        for (vx::ui::Control* c : controls) {
+            if (c->GetType() != vx::ui::CONTROL_BUTTON || !c->IsVisible()) {
+                continue;
+            }
+            ++buttons;
+            const RECTF rc = c->m_rect;
+            const float points[5][2] = {{Cx(rc), Cy(rc)},
+                                        {rc.left + 3, rc.top + 3},
+                                        {rc.right - 3, rc.top + 3},
+                                        {rc.left + 3, rc.bottom - 3},
+                                        {rc.right - 3, rc.bottom - 3}};
+            for (const auto& pt : points) {
+                PressAt(pt[0], pt[1]);
+                Tick(16);
+                EXPECT_EQ(m_p2->m_listControl.back()->GetID(), c->GetID())
+                    << view.name << ": the tap at " << pt[0] << "," << pt[1] << " on control " << c->GetID();
+                ReleaseAt(1.0f, 1.0f);
+                Tick(16);
+            }
+        }
+        EXPECT_GE(buttons, view.type == CMercenaryPage2::OPENPAGETYPE_HIRE ? 11 : 3) << view.name;
+        EXPECT_TRUE(SentOf(114).empty()) << view.name << ": no tap challenged anyone";
+        m_p2->Close();
+    }
+}
+
 TEST_F(MercenaryPagesTest, ElevenEntriesSwipeInTwoPages)
 {
     m_p2->Open(CMercenaryPage2::OPENPAGETYPE_HIRE);

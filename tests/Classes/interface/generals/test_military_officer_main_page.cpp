@@ -200,7 +200,7 @@ TEST_F(GeneralsPageTest, CatalogueSplitsPropertiesAndDefenceGenerals)
 {
     // The sample general table's "addproperty" and "deffencegeneral" cells.
     m_page->ReadGeneralTable();
-    ASSERT_EQ(m_page->catalogueMap.size(), 5u);
+    ASSERT_EQ(m_page->catalogueMap.size(), 7u);
     const auto& one = m_page->catalogueMap.at(1);  // HP:0, three valid pieces, a fourth
     EXPECT_EQ(one.propertyKeys[0], "ERP_BASEATTACKADD") << "a zero value does not count";
     EXPECT_EQ(one.propertyValues[0], 120);
@@ -297,6 +297,18 @@ TEST_F(GeneralsPageTest, ListTapsDragsAndGlide)
     ReleaseAt(x + 31.0f, y);
     Tick(16);
     EXPECT_EQ(m_page->selectedGeneralId, static_cast<int>(m_page->rosterList[1].id));
+    // A row press that moves 40 units up inside its row neither selects nor glides.
+    RowCentre(2, &x, &y);
+    PressAt(x, y);
+    Tick(16);
+    DragTo(x, y + 20.0f);
+    Tick(16);
+    DragTo(x, y + 40.0f);
+    Tick(16);
+    ReleaseAt(x, y + 40.0f);
+    Tick(16);
+    EXPECT_EQ(m_page->GeneralsScroll().nFrames, 0) << "a row press never glides";
+    EXPECT_EQ(m_page->selectedGeneralId, static_cast<int>(m_page->rosterList[1].id));
     // A drag up scrolls; a last step within 1 unit does not glide, a larger one does
     // (one window pixel is 0.83 design units here).
     struct Case {
@@ -308,15 +320,16 @@ TEST_F(GeneralsPageTest, ListTapsDragsAndGlide)
         m_page->GeneralsScroll().fOffset = 0.0f;
         const RECTF area = Rect(4001);
         const float sx = area.right - 5.0f, sy = area.top + 20.0f;
+        // The first move leaves the pressed row (110 high): only then may the list glide.
         PressAt(sx, sy);
         Tick(16);
-        DragTo(sx, sy + 40.0f);
+        DragTo(sx, sy + 120.0f);
         Tick(16);
-        DragTo(sx, sy + 40.0f + c.step);
+        DragTo(sx, sy + 120.0f + c.step);
         Tick(16);
         const float dragged = m_page->GeneralsScroll().fOffset;
-        EXPECT_NEAR(dragged, 40.0f + c.step, 1.0f);
-        ReleaseAt(sx, sy + 40.0f + c.step);
+        EXPECT_NEAR(dragged, 120.0f + c.step, 1.0f);
+        ReleaseAt(sx, sy + 120.0f + c.step);
         Tick(16);
         EXPECT_EQ(m_page->GeneralsScroll().nFrames > 0, c.glides);
         EXPECT_EQ(m_page->GeneralsScroll().fOffset > dragged, c.glides);
@@ -441,7 +454,7 @@ TEST_F(GeneralsPageTest, ModelTurnsWithTheTrackedFingerOnly)
     Tick(16);
     EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 30.0f);
 
-    // A second finger neither presses a row nor moves the model.
+    // A second finger neither presses nor taps a row; the first still turns the model.
     Give(2, 0, 5);
     m_page->GetGeneralList();
     float x, y;
@@ -451,14 +464,21 @@ TEST_F(GeneralsPageTest, ModelTurnsWithTheTrackedFingerOnly)
     FingerDown(2, x, y);
     Tick(16);
     EXPECT_EQ(m_page->GetPressedRow(), -1);
-    FingerMove(2, x + 40.0f, y);
+    FingerMove(2, x + 10.0f, y);
     Tick(16);
-    FingerUp(2, x + 40.0f, y);
+    EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 30.0f) << "the second finger does not turn the model";
+    FingerUp(2, x, y);
     Tick(16);
-    EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 30.0f);
+    EXPECT_EQ(m_page->selectedGeneralId, 1) << "the second finger's tap on row 1 selects nothing";
     FingerUp(1, model.left + 20.0f, Cy(model));
     Tick(16);
     EXPECT_EQ(m_page->selectedGeneralId, 1);
+    // Alone, the same finger's tap on row 1 selects general 2: its touches reach the page.
+    FingerDown(2, x, y);
+    Tick(16);
+    FingerUp(2, x, y);
+    Tick(16);
+    EXPECT_EQ(m_page->selectedGeneralId, 2);
 }
 
 TEST_F(GeneralsPageTest, FightingButtonSendsOrAsksFirst)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "FingerTouch.h"
 #include "PageTap.h"
 #include "SampleTablesOverride.h"
+#include "SceneMsgSupport.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
@@ -312,6 +314,27 @@ TEST_F(ElfLineageTest, AttributeAndPowerFormulas)
     // A spirit id without a base row has no attributes (no division by zero).
     m_page->m_spirit.nSpiritID = 99;
     EXPECT_EQ(m_page->GetAttdd(1, 1), 0);
+}
+
+// The server's skill levels (learnt 247/2, upgraded 247/12) are held when read,
+// and the power sums them without overflow.
+TEST_F(ElfLineageTest, ServerSkillLevelsAreHeldAndThePowerDoesNotOverflow)
+{
+    Show(5, 10, 1);
+    const struct {
+        uint32_t sub, skill;
+        int32_t level;
+    } msgs[] = {{2, 611, INT32_MAX}, {12, 612, INT32_MAX}, {12, 613, -5}};
+    for (const auto& m : msgs) {
+        MsgBytes msg = MsgBytes::Ext(m.sub, 18);
+        msg.u32(10, m.skill).i32(14, m.level);
+        m_pManager->HandleMessageExt(reinterpret_cast<Cmd::t_NullCmd*>(&msg.b[0]), static_cast<int>(msg.b.size()));
+    }
+    EXPECT_EQ(Record()->GetSkillStudied(611), CSpirit::kMaxSkillLevel);
+    EXPECT_EQ(Record()->GetSkillStudied(612), CSpirit::kMaxSkillLevel);
+    EXPECT_EQ(Record()->GetSkillStudied(613), 0);
+    // Learnt levels 1000 + 1000 add int(2000 x 2 x 1.8) = 7200 to the 94 of level 5.
+    EXPECT_EQ(m_page->GetPower(0, 5, 1), 94 + 7200);
 }
 
 TEST_F(ElfLineageTest, GainLinesOnlyForGainsOfAtLeastOne)

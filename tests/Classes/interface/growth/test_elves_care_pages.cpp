@@ -23,6 +23,7 @@
 #include "interface/growth/ElvesMianPage.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/CGoods.h"
+#include "utility/ResourcePath.h"
 
 extern "C" {
 #include <lua.h>
@@ -298,6 +299,9 @@ TEST_F(ElvesCareTest, AttributePageModesAndWhereCloseReturns)
     ASSERT_TRUE(CElvesMapPage::BuildPreview(102, preview));
     m_pAttr->Open(preview, false, false, false);
     Tick(16);
+    // An elf not owned has no star experience: its bars read 0 of the step, never below.
+    EXPECT_EQ(std::string(m_pAttr->m_szBarText[1]).rfind("0/", 0), 0u) << m_pAttr->m_szBarText[1];
+    EXPECT_EQ(std::string(m_pAttr->m_szBarText[0]).rfind("0/", 0), 0u) << m_pAttr->m_szBarText[0];
     EXPECT_FALSE(m_pAttr->GetControl(1005)->IsVisible());
     EXPECT_TRUE(m_pAttr->GetControl(1017)->IsVisible());
     // Its draw button is the main page's normal extraction: one 74-byte 263 of kind 1.
@@ -711,7 +715,7 @@ TEST(ElvesCareRules, ResourcePaths)
                  {"/etc/passwd", false},   {"../x.png", false},  {"a/../../x.png", false},
                  {"c:\\x.png", false},     {"a/..b/x.png", true}};
     for (const Case& c : cases) {
-        EXPECT_EQ(c.ok, elves::ResourcePathAllowed(c.path)) << (c.path ? c.path : "(null)");
+        EXPECT_EQ(c.ok, ResourcePathAllowed(c.path)) << (c.path ? c.path : "(null)");
     }
 }
 

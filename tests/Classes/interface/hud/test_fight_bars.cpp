@@ -11,6 +11,7 @@
 #include "PageTap.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "game/GameStateFunctions.h"
 #include "interface/hud/EnemyBossNameBarPage.h"
 #include "interface/hud/EnemyNameBarPage.h"
 #include "interface/hud/HudDraw.h"
@@ -120,6 +121,29 @@ TEST_F(FightBarsTest, BuffTimesAndRows)
     EXPECT_FLOAT_EQ(100.0f + 4 * 38.0f, fifth.left);
     EXPECT_FLOAT_EQ(100.0f, sixth.left);
     EXPECT_FLOAT_EQ(first.bottom - 38.0f, sixth.bottom);
+}
+
+// Scene 998: the chosen guide general's gauge is looked up each frame (the general
+// may leave the scene), and the script function CloseHpBar closes it.
+TEST_F(FightBarsTest, GuideGeneralGaugeFollowsTheSceneAndCloses)
+{
+    m_scene->SetID(998);
+    CMonster* general = AddMonster(70001, 8.0f);
+    general->SetOrigID(100511);
+    m_bar->m_nGuideGeneral = 2;
+    Tick(16);
+    EXPECT_EQ(m_bar->m_nGuideGeneral, 4);
+    EXPECT_EQ(m_bar->m_nGuideGeneralID, 100511);
+    m_scene->DeleteShape(TYPE_MONSTER, 70001);
+    Tick(16);
+    Tick(16);
+    EXPECT_EQ(m_scene->GetGeneral(100511), nullptr) << "the general is gone; the gauge drew without it";
+    CloseHpBar();
+    EXPECT_EQ(m_bar->m_nGuideGeneral, 5);
+    Tick(16);
+    EXPECT_EQ(m_bar->m_nGuideGeneral, 5) << "a closed gauge stays closed";
+    m_bar->Open();
+    EXPECT_EQ(m_bar->m_nGuideGeneral, -1);
 }
 
 TEST_F(FightBarsTest, EscapeAskFirstAndCancelResumes)

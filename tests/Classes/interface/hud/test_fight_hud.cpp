@@ -499,12 +499,17 @@ TEST_F(FightHudTest, CooldownDigitsAndTheEndFlash)
     Tick(16);
     EXPECT_GT(pSkill->GetSkillLastCoolTime(), 7000u);
     EXPECT_FALSE(m_hud->m_bCoolFlash[2]);
-    for (int i = 0; i < 600 && pSkill->GetSkillLastCoolTime() > 100; ++i) {
+    for (int i = 0; i < 600 && pSkill->GetSkillLastCoolTime() > 116; ++i) {
         Tick(16);
         m_main->AI(nullptr, nullptr);
+        EXPECT_FALSE(m_hud->m_bCoolFlash[2]) << "armed with " << pSkill->GetSkillLastCoolTime() << " ms left";
     }
+    // The next frame is drawn with at most 100 ms left, before the end: it arms the flash.
     Tick(16);
-    EXPECT_TRUE(m_hud->m_bCoolFlash[2] || pSkill->GetSkillLastCoolTime() == 0);
+    ASSERT_LE(pSkill->GetSkillLastCoolTime(), 100u);
+    ASSERT_GT(pSkill->GetSkillLastCoolTime(), 0u);
+    Tick(16);
+    EXPECT_TRUE(m_hud->m_bCoolFlash[2]);
 }
 
 TEST_F(FightHudTest, LearningFromTheHud)

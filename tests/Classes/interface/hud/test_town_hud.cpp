@@ -38,6 +38,7 @@ extern "C" {
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/items/PhysicalBuying.h"
 #include "interface/items/QuickChangeEquip.h"
 #include "interface/growth/MeridianSystemPage.h"
 #include "interface/growth/RoleSkillPage.h"
@@ -479,6 +480,32 @@ std::string FriendRequest(uint32_t requester, const char* name)
     return MsgBytes(31, 90).text(6, name).u32(70, requester).i32(74, 2).u32(78, 99).b;
 }
 
+// Queued notices are compared by their fields: two invitations whose sequence
+// numbers hold zero bytes are both kept, the same invitation sent again is not.
+TEST_F(HudTest, InfoBarQueuesEachDifferentInvitationOnce)
+{
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    bar->m_vInvite.clear();
+    std::string first = Invitation(5, 2301, 0, 1, "Ed");
+    std::string second = Invitation(6, 2301, 0, 1, "Bo");
+    bar->yaoqingtishi(&first[0], static_cast<int>(first.size()), 1);
+    bar->yaoqingtishi(&second[0], static_cast<int>(second.size()), 1);
+    ASSERT_EQ(bar->m_vInvite.size(), 2u) << "the second invitation is not the first";
+    std::string again = Invitation(5, 2301, 0, 1, "Ed");
+    again[2] = 7;  // another sequence number
+    bar->yaoqingtishi(&again[0], static_cast<int>(again.size()), 1);
+    EXPECT_EQ(bar->m_vInvite.size(), 2u) << "the same invitation is queued once";
+    std::string friendA = FriendRequest(40, "Al");
+    std::string friendB = FriendRequest(41, "Al");
+    bar->m_vFriend.clear();
+    bar->addfriendtishi(&friendA[0], static_cast<int>(friendA.size()), 2);
+    bar->addfriendtishi(&friendB[0], static_cast<int>(friendB.size()), 2);
+    bar->addfriendtishi(&friendA[0], static_cast<int>(friendA.size()), 2);
+    EXPECT_EQ(bar->m_vFriend.size(), 2u);
+    bar->m_vInvite.clear();
+    bar->m_vFriend.clear();
+}
+
 TEST_F(HudTest, InfoBarAnswersFriendRequestsFirstThenInvitations)
 {
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
@@ -595,6 +622,26 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
         const Rgba got = PixelAt(rc.left + shift * static_cast<float>(i) + 2.0f, (rc.top + rc.bottom) / 2.0f);
         EXPECT_TRUE(GLTestContext::colorNear(got, colours[i], 8)) << "digit " << i << ": " << got;
     }
+}
+
+// The info bar's stamina button opens the purchase page the way the town does
+// (Open with 0, 0): the cap is read and the price shows.
+TEST_F(HudTest, StaminaButtonOpensThePurchasePageForTheTown)
+{
+    tagPlayerProperty& prop = m_pPlayer->GetPlayerProperty();
+    prop.maxvit = 100;
+    prop.vitadd = 15;
+    m_pPlayer->SaveVarInt("VIT_POINT", 50);
+    CPhysicalBuying* buy = m_pInterface->GetPhysicalBuying();
+    buy->Close();
+    Town();
+    TapPage(20, 2004);
+    ASSERT_TRUE(buy->IsVisible());
+    EXPECT_EQ(buy->m_nCap, 115);
+    EXPECT_EQ(buy->m_nSceneID, 0);
+    EXPECT_EQ(buy->m_nDifficulty, 0);
+    EXPECT_NE(std::string(buy->m_szPrice).find("20"), std::string::npos) << "the price shows: " << buy->m_szPrice;
+    buy->Close();
 }
 
 TEST_F(HudTest, InfoBarBadgesCountTasksAndUnreadMail)

@@ -377,8 +377,14 @@ TEST_F(GoodsDescTest, ButtonsByGoodsAndPlace)
     EXPECT_TRUE(m_page->m_col[1].bGem);
     EXPECT_TRUE(m_page->m_col[0].bGem) << "the worn sword has sockets too";
     EXPECT_EQ(m_page->m_col[1].nArea, 3);
+    m_page->Close();
+    // Exchange is shown for the goods table's "bchanggeuse" but never run by a script.
+    Goods("token", "duihuan_quan", {{2, 0}, {101, 1}});
+    m_page->ShowGoodDesc("token", 0);
+    ASSERT_EQ(Buttons(), (std::vector<int>{3, 16}));
     m_page->TouchFunctionBt(16);
     EXPECT_TRUE(m_page->IsVisible()) << "exchange is never run by a script";
+    m_page->ShowGoodDesc("bagsword", 0);
     m_page->TouchFunctionBt(7);
     EXPECT_FALSE(m_page->IsVisible());
     EXPECT_EQ(m_pInterface->GetQianghuaPage()->m_strGoodsID, "bagsword") << "strengthen opens for the goods";
@@ -424,6 +430,37 @@ TEST_F(GoodsDescTest, GoodsLeavingTheBagClosesThePopup)
     // An id the player does not hold opens nothing.
     m_page->ShowGoodDesc("never", 0);
     EXPECT_FALSE(m_page->IsVisible());
+}
+
+// Another player's goods keep every text as it came, quotes included.
+TEST_F(GoodsDescTest, AnotherPlayersGoodsAreCopiedWhole)
+{
+    CGoods other;
+    ASSERT_EQ(other.json_decode(R"({"origname":"ring_05","uuid":"a\"b\\c","propertyarray":[{"pid":2,"pvalue":3},{"pid":201,"pvalue":2}]})"),
+              1);
+    m_page->ShowGoodDesc(&other, 3);
+    ASSERT_TRUE(m_page->IsVisible());
+    ASSERT_NE(m_page->m_pObject, nullptr);
+    EXPECT_STREQ(m_page->m_pObject->GetUUID(), "a\"b\\c");
+    EXPECT_STREQ(m_page->m_pObject->GetOrigName(), "ring_05");
+    EXPECT_EQ(m_page->m_pObject->GetProperties(), other.GetProperties());
+}
+
+// A fling of the where-to-get list moves it one step a frame.
+TEST_F(GoodsDescTest, WhereToGetFlingGlidesOneStepAFrame)
+{
+    Goods("stone", "xingshi_1", {{2, 14}, {101, 1}});
+    m_page->ShowGoodDesc("stone", 0);
+    ASSERT_EQ(m_page->m_guides.size(), 5u);
+    m_page->m_fListOffset = 0.0f;
+    m_page->m_nListCounter = 90;
+    m_page->m_fListStep = 0.01f;
+    Tick(16);
+    EXPECT_EQ(m_page->m_nListCounter, 89);
+    EXPECT_FLOAT_EQ(m_page->m_fListOffset, 0.89f);
+    Tick(16);
+    EXPECT_EQ(m_page->m_nListCounter, 88);
+    EXPECT_FLOAT_EQ(m_page->m_fListOffset, 0.89f + 0.88f);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -217,15 +219,36 @@ TEST_F(ResultPagesTest, SettlementResultsAndRewards)
     m_score->SetRewardByGoods(&picked);
     m_score->SetRewardByGoods(nullptr);
     Parse(Settlement(3, 0, 7, 0, {{1, "ring_04"}, {0, "cloth_00"}}, 0));
-    Parse(Settlement(3, 0, 0, 0, {{0, "cloth_00"}}, 0));
     ASSERT_EQ(m_score->m_vReward.size(), 3u);
     EXPECT_EQ(m_score->m_vReward[0].strName, "ring_04");
     EXPECT_EQ(m_score->m_vReward[0].nAmount, 4);
     EXPECT_EQ(m_score->m_vReward[0].byValue, 0) << "the first entry keeps its flag";
     EXPECT_EQ(m_score->m_vReward[1].strName, "money");
     EXPECT_EQ(m_score->m_vReward[2].strName, "cloth_00");
-    EXPECT_EQ(m_score->m_vReward[2].nAmount, 2);
+    EXPECT_EQ(m_score->m_vReward[2].nAmount, 1);
     EXPECT_EQ(m_score->m_vReward[2].nDelay, 2000 + 500 * 2);
+    // Another settlement starts a new list.
+    Parse(Settlement(3, 0, 0, 0, {{0, "cloth_00"}}, 0));
+    ASSERT_EQ(m_score->m_vReward.size(), 1u);
+    EXPECT_EQ(m_score->m_vReward[0].strName, "cloth_00");
+    EXPECT_EQ(m_score->m_vReward[0].nAmount, 1);
+}
+
+// The same settlement twice, or a pick-up of the largest count, never overflows an amount.
+TEST_F(ResultPagesTest, RewardAmountsAreHeldWithinInt)
+{
+    m_score->ClearRewards();
+    for (int i = 0; i < 2; ++i) {
+        Parse(Settlement(3, INT32_MAX, INT32_MAX, INT32_MAX, {{0, "ring_04"}}, 0));
+    }
+    ASSERT_EQ(m_score->m_vReward.size(), 4u);
+    EXPECT_EQ(m_score->m_vReward[0].nAmount, INT32_MAX) << "money of the second settlement alone";
+    CGoods picked;
+    ASSERT_TRUE(picked.json_decode(
+        "{\"origname\":\"ring_04\",\"uuid\":\"p2\",\"propertyarray\":[{\"pid\":101,\"pvalue\":2147483647}]}"));
+    m_score->SetRewardByGoods(&picked);
+    EXPECT_EQ(m_score->m_vReward[3].strName, "ring_04");
+    EXPECT_EQ(m_score->m_vReward[3].nAmount, INT32_MAX) << "1 + the largest count, held";
 }
 
 TEST_F(ResultPagesTest, GoodsKeysAreReadWithinTheirFieldAndCardsStopAtEight)

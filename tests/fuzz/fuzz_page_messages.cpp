@@ -1,0 +1,51 @@
+// Game-server commands through the whole dispatch with the page table: a main
+// player (with its spirit) in town 1000 and every page created, so the
+// handlers reach the pages they fill. Input: a series of commands, each a
+// 2-byte little-endian length and that many bytes from byCmd on (the
+// sequence number included); a length past the end stops the series.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FuzzTown.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "net/ClientConnect.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    fuzz::OpenTown();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetInterface()) {
+        return 0;
+    }
+    // A command may have taken the player or the scene away.
+    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
+        fuzz::OpenTown();
+    }
+    size_t off = 0;
+    while (size - off >= 2) {
+        const size_t n = static_cast<size_t>(data[off]) | static_cast<size_t>(data[off + 1]) << 8;
+        off += 2;
+        if (n > size - off) {
+            break;
+        }
+        std::vector<uint8_t> cmd(data + off, data + off + n);
+        off += n;
+        if (cmd.size() >= 2 && pManager->GetMainPlayer()) {
+            pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+        }
+    }
+    pManager->GetInterface()->HideAll();
+    vx::net::g_curSendSize = 0;
+    fuzz::EndFrame();
+    return 0;
+}
