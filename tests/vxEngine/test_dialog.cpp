@@ -25,6 +25,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "VeilPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxControl.h"
