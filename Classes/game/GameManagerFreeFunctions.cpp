@@ -318,6 +318,11 @@ void EndPopup()
     vx::ui::Manager::GetInstance()->EndPopup();
 }
 
+void EndPopup(vx::ui::Dialog*)
+{
+    EndPopup();
+}
+
 int CheckUIPageVisible(const char* pszFile)
 {
     if (!pszFile) {
@@ -569,7 +574,7 @@ void OpenURLInBrowser(const char* pszURL)
     cc::OpenURL(pszURL);
 }
 
-void RequestInstallNewVersion(unsigned int) {}
+void RequestInstallNewVersion() {}
 
 namespace {
 

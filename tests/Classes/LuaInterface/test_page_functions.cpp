@@ -198,12 +198,13 @@ TEST_F(PageFunctionsTest, FightResultAndPageVisibilityByFileName)
     m_pInterface->HideAll();
     m_pInterface->GetLuaActivityPage()->ShowWindow(true);
     // The whole name after the last separator, not an ending of it.
-    EXPECT_EQ(1, LuaNumber("CheckUIPageVisible('luaactivitypage.xml')"));
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('activitypage.xml')"));
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('960x640/luaactivitypage.xml')"));
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('scorepage.xml')"));
+    // A boolean, as a script's "if" reads it.
+    EXPECT_EQ(1, LuaNumber("CheckUIPageVisible('luaactivitypage.xml') and 1 or 0"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('activitypage.xml') and 1 or 0"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('960x640/luaactivitypage.xml') and 1 or 0"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('scorepage.xml') and 1 or 0"));
     m_pInterface->GetLuaActivityPage()->ShowWindow(false);
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('luaactivitypage.xml')"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('luaactivitypage.xml') and 1 or 0"));
 }
 
 TEST_F(PageFunctionsTest, BagEntriesGiveTheirControlAndLeaf)
