@@ -908,7 +908,10 @@ RECTF GetGiftBtRectfInGiftBagListPageByID(int nID) { VX_PAGE_GET(GetGiftBagListP
 bool GetIsHaveGiftCanGet() { VX_PAGE_GET(GetGiftBagListPage, p->GetIsHaveCanGet(), false); }
 void OnTouchLuckyDrawPageBt(int nButton) { VX_PAGE_CALL(GetLuckyDrawPage, OnTouchBt(nButton)); }
 void OnTouchQuickChangeEquipOkBt() { VX_PAGE_CALL(GetQuickChangeEquip, TouchOkBt()); }
-bool PushGoodIntoQuickChangeEquipPage(const char* pszName, bool bFlag) { VX_PAGE_GET(GetQuickChangeEquip, p->AddGoods(pszName, bFlag) != 0, false); }
+bool PushGoodIntoQuickChangeEquipPage(const char* pszName, bool bFlag)
+{
+    VX_PAGE_GET(GetQuickChangeEquip, p->AddGoods(pszName, bFlag) != 0, false);
+}
 void OnTouchSkillPageBt(int nButton) { VX_PAGE_CALL(GetRoleSkillPage, OnTouchBt(nButton)); }
 void SetTeamCopyRoomNoticeRoom(int nRoom) { VX_PAGE_CALL(GetTeamCopyroomSelectPage, SetNoticeCopyRoom(nRoom)); }
 bool GetIsTouchThearenadDrectPageChangeBt() { VX_PAGE_GET(GetTheArenaDirectPage, p->m_bChangeBtTouched, false); }

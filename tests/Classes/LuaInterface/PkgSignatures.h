@@ -153,18 +153,15 @@ struct Reader {
         if (v == "true" || v == "false") {
             return v;
         }
+        // Suffixes of C++ literals (1u, 0.7f, 10L) are not part of the value.
         std::string n = v;
-        while (!n.empty() && (n.back() == 'f' || n.back() == 'u' || n.back() == 'U' || n.back() == 'L')) {
-            if (n.size() > 2 && (n[1] == 'x' || n[1] == 'X')) {
-                if (n.back() == 'f') {
-                    break;
-                }
-            }
+        const bool bHex = n.size() > 2 && n[0] == '0' && (n[1] == 'x' || n[1] == 'X');
+        while (!n.empty() && (n.back() == 'u' || n.back() == 'U' || n.back() == 'L' || (!bHex && n.back() == 'f'))) {
             n.pop_back();
         }
         char* pEnd = nullptr;
-        const double d = (n.size() > 2 && (n[1] == 'x' || n[1] == 'X')) ? static_cast<double>(std::strtoull(n.c_str(), &pEnd, 16))
-                                                                         : std::strtod(n.c_str(), &pEnd);
+        const double d =
+            bHex ? static_cast<double>(std::strtoull(n.c_str(), &pEnd, 16)) : std::strtod(n.c_str(), &pEnd);
         if (pEnd && *pEnd == '\0' && !n.empty()) {
             std::ostringstream os;
             os.precision(10);

@@ -596,14 +596,16 @@ TEST(ScriptConformance, ASignatureDisagreementFailsNamingTheEntry)
     const Case cases[] = {
         {"a default gone",
          {"function BgeinScreenChangeRed(string)", listed[1], listed[2]},
-         "signature of function BgeinScreenChangeRed: declared (string), listed (string=\"interfacetexture/quan_5.png\")"},
+         "signature of function BgeinScreenChangeRed: declared (string), "
+         "listed (string=\"interfacetexture/quan_5.png\")"},
         {"a result kind", {listed[0], "function IsSameTaskNpc(string, string, number) -> number", listed[2]},
          "signature of function IsSameTaskNpc"},
         {"a second form", {listed[0], listed[1], listed[2], "member vx.ui.Dialog AddControl(string)"},
          "signature of member vx.ui.Dialog AddControl"},
         {"a parameter kind", {listed[0], listed[1], "member vx.ui.Dialog AddControl(vx::ui::Button)"},
          "signature of member vx.ui.Dialog AddControl"},
-        {"a listed name not declared", {listed[0], listed[1]}, "signature listed but not declared: member vx.ui.Dialog AddControl"},
+        {"a listed name not declared", {listed[0], listed[1]},
+         "signature listed but not declared: member vx.ui.Dialog AddControl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -297,7 +297,8 @@ TEST_F(ScriptHostTest, TakeOwnershipRefusesGameObjectsOfEveryType)
         for (size_t i = 0; i < types.size(); ++i) {
             lua_pushlightuserdata(L, s_gameMemory + i);
             lua_setglobal(L, "p");
-            ASSERT_EQ(0, host.ExecuteString(("taken = tostring(tolua.takeownership(tolua.cast(p, '" + types[i] + "')))").c_str()));
+            const std::string take = "taken = tostring(tolua.takeownership(tolua.cast(p, '" + types[i] + "')))";
+            ASSERT_EQ(0, host.ExecuteString(take.c_str()));
             EXPECT_EQ("false", Text(host, "taken")) << types[i];
             EXPECT_FALSE(owned(L, s_gameMemory + i)) << types[i];
         }

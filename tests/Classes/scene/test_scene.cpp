@@ -607,7 +607,8 @@ TEST_F(SceneTest, DroppedGoodsAreDropBoxesInsideTheScene)
     CScene* scene = Enter(1000);
     scene->SetMinPosX(2.0f);
     scene->SetMaxPosX(30.0f);
-    const std::string text = "{\"origname\":\"money\",\"uuid\":\"u-7\",\"propertyarray\":[{\"pid\":319,\"pvalue\":2900}]}";
+    const std::string text =
+        "{\"origname\":\"money\",\"uuid\":\"u-7\",\"propertyarray\":[{\"pid\":319,\"pvalue\":2900}]}";
     const struct {
         const char* what;
         std::function<CGoods*(float x)> drop;

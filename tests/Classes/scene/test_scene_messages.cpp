@@ -787,7 +787,9 @@ TEST_F(SceneMsgTest, BufferSyncRefusesNonFiniteScalesAndSaturatesTheHurt)
     scene(2001);
     CMonster* wolf = monster(31);
     auto sync = [&](int nBuffer, float fScale) {
-        parse(MsgBytes(226, 43).i32(6, TYPE_MONSTER).u32(10, 31).u8(14, 1).i32(15, nBuffer).f32(19, fScale).u32(23, 5000));
+        MsgBytes m(226, 43);
+        m.i32(6, TYPE_MONSTER).u32(10, 31).u8(14, 1).i32(15, nBuffer).f32(19, fScale).u32(23, 5000);
+        parse(m);
     };
     ASSERT_GT(wolf->GetFinalAttack(), 0u);
     sync(2, std::nanf(""));
