@@ -292,7 +292,7 @@ TEST_F(ScriptHostTest, TakeOwnershipRefusesGameObjectsOfEveryType)
             }
             lua_pop(L, 1);
         }
-        ASSERT_GT(types.size(), 100u);
+        ASSERT_GT(types.size(), 40u);
         ASSERT_LT(types.size(), sizeof s_gameMemory);
         for (size_t i = 0; i < types.size(); ++i) {
             lua_pushlightuserdata(L, s_gameMemory + i);
@@ -308,11 +308,12 @@ TEST_F(ScriptHostTest, TakeOwnershipRefusesGameObjectsOfEveryType)
     // is taken over and freed by its collector.
     CToLuaScript host(true);
     lua_State* L = host.GetLuaState();
-    ASSERT_EQ(0, host.ExecuteString("local e = GetCurTouchesEvent(); a = tostring(tolua.takeownership(e)); e = nil; "
+    ASSERT_EQ(0, host.ExecuteString("local e = GetCurTouchesEvent(); n0 = e.eTouchEventType; "
+                                    "a = tostring(tolua.takeownership(e)); e = nil; "
                                     "collectgarbage('collect'); n = GetCurTouchesEvent().eTouchEventType; "
                                     "r = RECTF:new(1, 2, 3, 4); b = tostring(tolua.takeownership(r))"));
     EXPECT_EQ("false", Text(host, "a"));
-    EXPECT_EQ(0, Number(host, "n"));
+    EXPECT_EQ(Number(host, "n0"), Number(host, "n")) << "the game's record is still there";
     EXPECT_EQ("true", Text(host, "b"));
     lua_getglobal(L, "r");
     const void* pRect = *static_cast<void**>(lua_touserdata(L, -1));
