@@ -46,6 +46,12 @@ string(REPLACE " tolua_reg_types(tolua_S);\n" " tolua_reg_types(tolua_S);\n${col
 string(REGEX REPLACE "(void\\* tolua_obj = LuaMake<[^\n]*>::New\\()tolua_ret\\)"
        "\\1std::move(tolua_ret))" src "${src}")
 
+# Objects made for scripts are known by address until they are freed
+# (tolua.takeownership takes nothing else over).
+string(REGEX REPLACE "(LuaMake<[^\n]*>::New\([^\n]*\));" "LuaMade(\\1);" src "${src}")
+string(REGEX REPLACE "(LuaMake<[^\n]*>::Delete\\(self\\);)" "LuaForget(self);\n\t\\1" src "${src}")
+string(REPLACE "Mtolua_delete(self);" "LuaForget(self);\n  Mtolua_delete(self);" src "${src}")
+
 # Type names of the package that no binding registers yet: a function of their
 # own, run by the script host (not by the package), so that an object of such a
 # type can still be pushed as an opaque value.

@@ -199,8 +199,11 @@ static int tolua_LuaInterface_vx_ui_Dialog_AddControl01(lua_State* tolua_S)
     if (!self) {
         tolua_error(tolua_S, "invalid 'self' in function 'AddControl'", nullptr);
     }
-    if (pControl) {
-        // The run time's table of script-owned objects, keyed by address.
+    // A control the dialog refuses (one of a dialog already) stays as it was.
+    if (self->AddControl(pControl)) {
+        LuaForget(pControl);
+        // The dialog owns it now: out of the run time's table of script-owned
+        // objects, keyed by address.
         lua_pushstring(tolua_S, "tolua_gc");
         lua_rawget(tolua_S, LUA_REGISTRYINDEX);
         if (lua_istable(tolua_S, -1)) {
@@ -209,7 +212,6 @@ static int tolua_LuaInterface_vx_ui_Dialog_AddControl01(lua_State* tolua_S)
             lua_rawset(tolua_S, -3);
         }
         lua_pop(tolua_S, 1);
-        self->AddControl(pControl);
     }
     return 0;
 }

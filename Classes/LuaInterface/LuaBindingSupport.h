@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 #include "tolua++.h"
@@ -71,10 +72,34 @@ struct LuaMake<POINTF> {
     static POINTF* New(float x, float y) { return new POINTF{x, y}; }
 };
 
+// Addresses of the objects the bindings made for scripts (constructors and
+// records returned by value) until they are freed or a dialog takes them over.
+// Only these can a script take over with tolua.takeownership: an object of the
+// game stays the game's.
+inline std::unordered_set<const void*>& LuaMadeObjects()
+{
+    static std::unordered_set<const void*> s_made;
+    return s_made;
+}
+
+template <class T>
+T* LuaMade(T* p)
+{
+    LuaMadeObjects().insert(p);
+    return p;
+}
+
+inline void LuaForget(const void* p)
+{
+    LuaMadeObjects().erase(p);
+}
+
 template <class T>
 int LuaCollect(lua_State* L)
 {
-    delete static_cast<T*>(tolua_tousertype(L, 1, 0));
+    T* p = static_cast<T*>(tolua_tousertype(L, 1, 0));
+    LuaForget(p);
+    delete p;
     return 0;
 }
 

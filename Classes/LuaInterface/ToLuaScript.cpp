@@ -107,6 +107,33 @@ int SafeLoad(lua_State* L)
     return 2;
 }
 
+// tolua.takeownership for the objects the bindings made only; a game object
+// (a scene object, a page, a record inside the game) gives false and stays the
+// game's, so no collector ever frees it.
+int TakeOwnership(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TUSERDATA && LuaMadeObjects().count(*static_cast<void**>(lua_touserdata(L, 1)))) {
+        lua_pushvalue(L, lua_upvalueindex(1));
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    }
+    vx::console::OutputEx(12, "tolua.takeownership: not an object the script made\n");
+    lua_pushboolean(L, 0);
+    return 1;
+}
+
+void GuardOwnership(lua_State* L)
+{
+    lua_getglobal(L, "tolua");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "takeownership");
+        lua_pushcclosure(L, TakeOwnership, 1);
+        lua_setfield(L, -2, "takeownership");
+    }
+    lua_pop(L, 1);
+}
+
 void OpenLibraries(lua_State* L)
 {
     static const luaL_Reg libs[] = {
@@ -184,6 +211,7 @@ CToLuaScript::CToLuaScript(bool bFullPackage)
         tolua_LuaScene_open_unbound(m_pLuaState);
     }
     tolua_CostomLuaInterface_open(m_pLuaState);
+    GuardOwnership(m_pLuaState);
     InstallLoader(m_pLuaState);
     CToLuaScriptMgr::GetInstance()->AddToLuaState(m_pLuaState);
     vx::console::OutputEx(11, "Script Construct [%d]\n", g_scriptNum);

@@ -1698,8 +1698,8 @@ int CloseArrowInPage();
 int OpenPictureGuideNow(int nImageSetID, int nIconID);
 void ClosePictureGuideNow();
 void ShowTakeInBagGoodsArrow(int nValue, const char* pszName);
-// The bag-item arrow named by the monster row's "ORGName" (over that NPC).
-void ShowArrowInNpcHead(int nValue, const char* pszMonsterKey);
+// The bag-item arrow named by the "ORGName" of monster row nMonsterID (over that NPC).
+void ShowArrowInNpcHead(unsigned int nValue, unsigned int nMonsterID);
 void PushBackSpecialGuideIndex(int nIndex);
 // The function-opening step: target, flight of the icon, the girl's text unless -1.
 void ShowGuidePage(int nImageSetID, int nIconID, const char* pszPage, int nControlID, int nGirlTextID, int nTextID,

@@ -347,6 +347,11 @@ void EndPopup()
     vx::ui::Manager::GetInstance()->EndPopup();
 }
 
+void EndPopup(vx::ui::Dialog*)
+{
+    EndPopup();
+}
+
 int CheckUIPageVisible(const char* pszFile)
 {
     if (!pszFile) {
@@ -599,7 +604,7 @@ void OpenURLInBrowser(const char* pszURL)
     cc::OpenURL(pszURL);
 }
 
-void RequestInstallNewVersion(unsigned int) {}
+void RequestInstallNewVersion() {}
 
 namespace {
 

@@ -338,13 +338,13 @@ void ShowTakeInBagGoodsArrow(int nValue, const char* pszName)
     GM()->ShowTakeInBagGoodsArrow(nValue, pszName);
 }
 
-void ShowArrowInNpcHead(int nValue, const char* pszMonsterKey)
+void ShowArrowInNpcHead(unsigned int nValue, unsigned int nMonsterID)
 {
     const char* pszName = nullptr;
     if (zConfigTable* pMonsters = GetMonsterTable()) {
-        pszName = pMonsters->cell(pszMonsterKey ? pszMonsterKey : "", "ORGName");
+        pszName = pMonsters->cell(std::to_string(nMonsterID).c_str(), "ORGName");
     }
-    GM()->ShowTakeInBagGoodsArrow(nValue, pszName);
+    GM()->ShowTakeInBagGoodsArrow(static_cast<int>(nValue), pszName);
 }
 
 void PushBackSpecialGuideIndex(int nIndex)

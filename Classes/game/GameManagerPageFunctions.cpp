@@ -367,7 +367,7 @@ void OpenXuanShangPage()
     OpenBountyMissionPage();
 }
 
-void ShowGujia(CGameObject*)
+void ShowGujia(CShape*)
 {
     if (CInterface* t = Table()) {
         t->HideAll();
@@ -1011,7 +1011,10 @@ RECTF GetGiftBtRectfInGiftBagListPageByID(int nID) { VX_PAGE_GET(GetGiftBagListP
 bool GetIsHaveGiftCanGet() { VX_PAGE_GET(GetGiftBagListPage, p->GetIsHaveCanGet(), false); }
 void OnTouchLuckyDrawPageBt(int nButton) { VX_PAGE_CALL(GetLuckyDrawPage, OnTouchBt(nButton)); }
 void OnTouchQuickChangeEquipOkBt() { VX_PAGE_CALL(GetQuickChangeEquip, TouchOkBt()); }
-void PushGoodIntoQuickChangeEquipPage(const char* pszName, bool bFlag) { VX_PAGE_CALL(GetQuickChangeEquip, AddGoods(pszName, bFlag)); }
+bool PushGoodIntoQuickChangeEquipPage(const char* pszName, bool bFlag)
+{
+    VX_PAGE_GET(GetQuickChangeEquip, p->AddGoods(pszName, bFlag) != 0, false);
+}
 void OnTouchSkillPageBt(int nButton) { VX_PAGE_CALL(GetRoleSkillPage, OnTouchBt(nButton)); }
 void SetTeamCopyRoomNoticeRoom(int nRoom) { VX_PAGE_CALL(GetTeamCopyroomSelectPage, SetNoticeCopyRoom(nRoom)); }
 bool GetIsTouchThearenadDrectPageChangeBt() { VX_PAGE_GET(GetTheArenaDirectPage, p->m_bChangeBtTouched, false); }
@@ -1032,7 +1035,7 @@ void InitFightBossData(int a, int b, int c)
 void SetFailPageNotOpen(bool bFlag) { VX_PAGE_CALL(GetFailPage, m_bNotOpen = bFlag); }
 bool GetIsGiveUpRelive() { VX_PAGE_GET(GetFailPage, p->m_bGiveUpRelive, false); }
 int GetCustomsSelectPageShowDiffPage() { VX_PAGE_GET(GetCustomsSelectPage, p->m_nShowDiffPage, 0); }
-CGoods* GetGoodsByName(const char* pszName) { VX_PAGE_GET(GetBackpackPage, p->GetGoodsByName(pszName), nullptr); }
+RECTF GetGoodsByName(const char* pszName) { VX_PAGE_GET(GetBackpackPage, p->GetGoodsByNameRect(pszName), kNoRect); }
 void SetForeverGuardWaveTips(const char* pszText, int nValue) { VX_PAGE_CALL(GetForeverGuardPage, SetWaveTipsText(pszText ? pszText : "", nValue)); }
 void Escape() { VX_PAGE_CALL(GetNameBarPage, Escape()); }
 

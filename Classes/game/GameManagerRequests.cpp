@@ -60,9 +60,9 @@ void HireNow(int nPlayerID)
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,playerID:%d]\n", 1, 97, nPlayerID);
 }
 
-void PlayInheritSuccEffect(int nFlag, const char* pszUuid)
+void PlayInheritSuccEffect(bool bMount, const char* pszUuid)
 {
-    if (nFlag != 1) {
+    if (!bMount) {
         return;
     }
     const char* pszID = pszUuid ? pszUuid : "";

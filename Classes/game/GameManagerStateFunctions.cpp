@@ -503,11 +503,11 @@ int GetCurMinimapTaskState()
 }
 
 void SetChangeDir(bool) {}
-void ActiveHint(int) {}
-void MyTest() {}
-void SetBlessGoods(const char*) {}
-void SetReward(int) {}
-void SetData(int) {}
+void ActiveHint() {}
+void MyTest(int) {}
+void SetBlessGoods(const char*, int) {}
+void SetReward(const char*) {}
+void SetData() {}
 
 // ---- Debugging prints ----
 

@@ -72,11 +72,12 @@ int GetCurShowTaskState();
 int GetCurMinimapTaskId();
 int GetCurMinimapTaskState();
 void SetChangeDir(bool bChange);
-void ActiveHint(int nValue);
-void MyTest();
-void SetBlessGoods(const char* pszName);
-void SetReward(int nValue);
-void SetData(int nValue);
+// Kept for scripts; they do nothing.
+void ActiveHint();
+void MyTest(int nValue);
+void SetBlessGoods(const char* pszName, int nValue);
+void SetReward(const char* pszValue);
+void SetData();
 void PrintModelInfo(int nModelID);
 void PrintAllScriptName();
 void PrintAllTexture();
@@ -84,7 +85,7 @@ void FinishQTESkill();
 
 // Server requests.
 void HireNow(int nPlayerID);
-void PlayInheritSuccEffect(int nFlag, const char* pszUuid);
+void PlayInheritSuccEffect(bool bMount, const char* pszUuid);
 void RequestPlayerInfoByIdAndType(int nPlayerID, const char* pszName, int nType);
 void Enter5V1PVPScene();
 void RequestEnterHuntScene();

@@ -23,6 +23,7 @@ class CGameObject;
 class CGoods;
 class CMainCamera;
 class CPromptGuide;
+class CShape;
 struct kmVec3;
 
 // ---- Page openers and page glue ----
@@ -43,6 +44,8 @@ void HideAll();
 void ShowMainLoopPage();
 void BeginPopup(vx::ui::Dialog* pDialog);
 void EndPopup();
+// The scripts' form: the dialog is not used.
+void EndPopup(vx::ui::Dialog* pDialog);
 // 1 when a visible dialog's layout file name (after the last "/" or "\\") is the text.
 int CheckUIPageVisible(const char* pszFile);
 // The bag grid control (index modulo 32) of the first entry with the goods; -1 when none.
@@ -80,7 +83,7 @@ void StopSoundEffect(unsigned int nSoundID);
 int GetYanWuDifficulty(const char* pszColumn);
 // Only http and https addresses reach the browser.
 void OpenURLInBrowser(const char* pszURL);
-void RequestInstallNewVersion(unsigned int nValue);
+void RequestInstallNewVersion();
 // Names that are absolute or hold ".." are refused.
 void RequestDownLoadFile(const char* pszFile);
 void RequestUpdateVersion();
@@ -114,7 +117,7 @@ void OpenYanWuChangPage();
 void OpenBossChouJiang();
 void OpenBountyMissionPage();
 void OpenXuanShangPage();
-void ShowGujia(CGameObject* pObject);
+void ShowGujia(CShape* pShape);
 void ShowStoneCompose();
 void ShowComResult();
 void ShowXunBaoPage();
@@ -275,7 +278,8 @@ RECTF GetGiftBtRectfInGiftBagListPageByID(int nID);
 bool GetIsHaveGiftCanGet();
 void OnTouchLuckyDrawPageBt(int nButton);
 void OnTouchQuickChangeEquipOkBt();
-void PushGoodIntoQuickChangeEquipPage(const char* pszName, bool bFlag);
+// True when the quick equipment change prompt took the item.
+bool PushGoodIntoQuickChangeEquipPage(const char* pszName, bool bFlag);
 void OnTouchSkillPageBt(int nButton);
 void SetTeamCopyRoomNoticeRoom(int nRoom);
 bool GetIsTouchThearenadDrectPageChangeBt();
@@ -288,7 +292,8 @@ void InitFightBossData(int a, int b, int c);
 void SetFailPageNotOpen(bool bFlag);
 bool GetIsGiveUpRelive();
 int GetCustomsSelectPageShowDiffPage();
-CGoods* GetGoodsByName(const char* pszName);
+// The backpack cell holding that goods; the empty rectangle when none.
+RECTF GetGoodsByName(const char* pszName);
 void SetForeverGuardWaveTips(const char* pszText, int nValue);
 void Escape();
 // The fight HUD's potion button and fifth skill button (zero without the page).

@@ -41,11 +41,9 @@ public:
     void SetShiFangID(uint32_t dw) { m_dwCasterID = dw; }
     int GetCasterKind() const { return static_cast<int>(m_dwCasterKind); }
     uint32_t GetCasterID() const { return m_dwCasterID; }
-    void SetHurtScale(float f)
-    {
-        m_fPreHurtScale = m_fHurtScale;
-        m_fHurtScale = f;
-    }
+    // A scale that is not a finite number is refused (console line); the
+    // previous one stays.
+    void SetHurtScale(float f);
     float GetHurtScale() const { return m_fHurtScale; }
     float GetPreHurtScale() const { return m_fPreHurtScale; }
     void SetBufferLastTime(uint32_t dw) { m_dwLastTime = dw; }

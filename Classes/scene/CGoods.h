@@ -258,6 +258,12 @@ public:
     void SetFly(bool bFly) { m_bFly = bFly; }
     bool IsFly() const { return m_bFly; }
     bool IsPicked() const { return m_bPicked; }
+    // A fresh drop: neither picked up nor flying to the player.
+    void ClearPickUp()
+    {
+        m_bPicked = false;
+        m_bFly = false;
+    }
     int GetDeleteDelay() const { return m_nDeleteDelay; }
 
     // Picking the drop up asks the server (false for display-only drops).

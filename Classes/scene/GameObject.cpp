@@ -265,29 +265,13 @@ void CGameObject::DeleteChildObject(int nType, uint32_t dwID)
     delete pChild;
 }
 
-void CGameObject::DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID, lua_State* L)
+void CGameObject::DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID)
 {
-    CGameObject* pChild = GetChildObjectByTypeId(static_cast<int>(nType), dwID);
-    if (pChild && pChild->HoldsScriptState(L)) {
-        vx::console::OutputEx(12, "DeleteChildObject TYPE[%u] ID[%u] runs the calling script: deleted late\n", nType,
-                              dwID);
+    // A script may run in the child or keep a reference to it: the child is
+    // only marked, and the walk puts it aside at its end.
+    if (CGameObject* pChild = GetChildObjectByTypeId(static_cast<int>(nType), dwID)) {
         pChild->Delete();
-        return;
     }
-    DeleteChildObject(static_cast<int>(nType), dwID);
-}
-
-bool CGameObject::HoldsScriptState(const lua_State* L) const
-{
-    if (m_pScript && m_pScript->GetLuaState() == L) {
-        return true;
-    }
-    for (const auto& entry : m_mapChild) {
-        if (entry.second->HoldsScriptState(L)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void CGameObject::DeleteAllChildObject(CGameObject* pExcept)

@@ -166,11 +166,9 @@ public:
     float CalculateDestDirByPos(float x1, float y1, float x2, float y2) { return GetDestDir(x1, y1, x2, y2); }
     // A relative ".lua" path inside one of the game's script folders, without "..".
     static bool IsGameScriptPath(const char* pszPath);
-    // DeleteChildObject for a script running in L: a child whose subtree holds
-    // the object of that script is only marked (its parent's update parks it).
-    void DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID, lua_State* L);
-    // True when the object or one of its descendants runs its script in L.
-    bool HoldsScriptState(const lua_State* L) const;
+    // DeleteChildObject for scripts: the child is only marked, and its parent's
+    // walk parks it at the end (a script may run in it or keep a reference).
+    void DeleteChildObjectFromScript(uint32_t nType, uint32_t dwID);
 
     static int m_scenePlayerNum;
     static bool m_ismainplayerrender;

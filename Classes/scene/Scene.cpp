@@ -10,7 +10,10 @@
 
 #include "game/GameManager.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/hud/FightSceneChatPage.h"
 #include "interface/hud/GodGirlGuidePage.h"
 #include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/MainScenePage.h"
@@ -305,16 +308,21 @@ void CScene::OnLoadingFinished()
     m_dwActiveState = 1;
     const int nSceneID = GetSceneID();
     CPlayer* pMain = GetMainPlayer();
+    CInterface* pPages = pManager->GetInterface();
     if (pMain) {
+        // The arena and activity 2's scenes keep the anger the player came with.
+        CExerciseBrowsePage* pBrowse = pPages ? pPages->GetExercisBrowsePage() : nullptr;
+        const bool bActivity2 = pBrowse && pBrowse->IsMeInActivityScene(2, nSceneID) != 0;
         if (nSceneID == 994) {
             pMain->SetNq(pMain->GetVarInt("T_ENTER_COUNT") != 0 ? pMain->GetMaxNq() / 2 : pMain->GetMaxNq());
-        } else if (nSceneID != 1110) {
+        } else if (nSceneID != 1110 && !bActivity2) {
             pMain->SetNq(pMain->GetMaxNq());
         }
         pMain->SetFloating(false);
         pMain->DeleteAllBuffer();
         pMain->ClearSkillCooldown();
     }
+    CFightSceneChatPage::ResetMusic();
     PlayBgMusic();
     pManager->EnableCameraFollowPlayer(nSceneID != 1112);
     pManager->m_autoMoveCamera.bActive = false;
@@ -402,6 +410,10 @@ void CScene::OnLoadingFinished()
         AddSceneGeneral();
     }
     OpenStagesAndObjectives();
+    CEssentialInformation* pInfo = pPages ? pPages->GetEssentialInformation() : nullptr;
+    if (SceneType == 4 && pInfo) {
+        pInfo->SetSceneShowTime(false);
+    }
     if (SceneType == 0) {
         uint8_t buf[14];
         CmdWriter w(buf, sizeof(buf), 247);
@@ -1161,19 +1173,45 @@ void CScene::QTEEnd()
 
 namespace {
 
-CGoods* PlaceGoods(CScene* pScene, CGoods* pGoods, float x, float y)
+// Drops stay half a unit inside the scene's x range.
+float DropX(const CScene* pScene, float x)
 {
-    x = x < pScene->GetMinPosX() ? pScene->GetMinPosX() : (x > pScene->GetMaxPosX() ? pScene->GetMaxPosX() : x);
-    pGoods->SetPosXY(x, y);
-    pGoods->SetID(pScene->AssignID());
-    pScene->AddObject(pGoods);
-    return pGoods;
+    if (x < pScene->GetMinPosX()) {
+        return pScene->GetMinPosX() + 0.5f;
+    }
+    if (x > pScene->GetMaxPosX()) {
+        return pScene->GetMaxPosX() - 0.5f;
+    }
+    return x;
 }
 
 CGoods* TakeGoods()
 {
     CGameObject* pParked = CGameObject::FindFromGarbage(TYPE_GOODS);
     return pParked ? static_cast<CGoods*>(pParked) : new CGoods();
+}
+
+// A drop made from a goods text or a table name: its drop-box model and group,
+// born and stand actions, not attackable, the drop sound and a fresh add time,
+// at (x, y, 0) under a new client id.
+CGoods* PlaceDrop(CScene* pScene, CGoods* pGoods, float x, float y)
+{
+    const zConfigTable* pTable = GetGoodsTable();
+    pGoods->SetModelID(pGoods->getEGP(EGP_DROPBOXID));
+    pGoods->ShowGroup(0, pTable ? pTable->cellToInt32(pGoods->GetOrigName(), "dropgrouplevel") : 0);
+    pGoods->PlayActionImmediately("b000", 1, true);
+    pGoods->PlayAction("s000", -1);
+    pGoods->EnableCanBeAttack(false);
+    PlaySoundEffect("sounds/ui/u7.wav");
+    pGoods->UpdateAddTime();
+    pGoods->ClearPickUp();
+    if (std::strcmp(pGoods->GetOrigName(), "money") == 0) {
+        pGoods->ShowShadow(false);
+    }
+    pGoods->SetPosXYZ(DropX(pScene, x), y, 0.0f);
+    pGoods->SetID(pScene->AssignID());
+    pScene->AddObject(pGoods);
+    return pGoods;
 }
 
 }  // namespace
@@ -1184,12 +1222,18 @@ CGoods* CScene::CreateGoods(float x, float y, const char* pszGoodsKey, int nCoun
     if (!pszGoodsKey || !pGoodsTable || !pGoodsTable->celln(pszGoodsKey, 1)) {
         return nullptr;
     }
+    x = DropX(this, x);
+    if (PathAStar::IsBlock(x, y)) {
+        return nullptr;
+    }
     CGoods* pGoods = TakeGoods();
-    const std::string strJson = std::string("{\"origname\":\"") + pszGoodsKey + "\",\"uuid\":\"\",\"propertyarray\":[]}";
-    pGoods->json_decode(strJson.c_str());
-    pGoods->setEGP(EGP_CURRENTACCOUNT, nCount);
+    pGoods->SetPropery(x, y, pszGoodsKey, nCount);
     pGoods->m_nDropCount = nCount;
-    return PlaceGoods(this, pGoods, x, y);
+    if (std::strcmp(pGoods->GetOrigName(), "money") == 0) {
+        pGoods->ShowShadow(false);
+    }
+    AddObject(pGoods);
+    return pGoods;
 }
 
 CGoods* CScene::CreateGoods(const char* pszJson, float x, float y)
@@ -1199,7 +1243,7 @@ CGoods* CScene::CreateGoods(const char* pszJson, float x, float y)
         AddToGarbage(pGoods);
         return nullptr;
     }
-    return PlaceGoods(this, pGoods, x, y);
+    return PlaceDrop(this, pGoods, x, y);
 }
 
 CGoods* CScene::CreateGoodsByName(const char* pszName, float x, float y, int nCount)
@@ -1209,17 +1253,8 @@ CGoods* CScene::CreateGoodsByName(const char* pszName, float x, float y, int nCo
     if (!pGoods) {
         return nullptr;
     }
-    pGoods->SetModelID(pGoods->getEGP(EGP_MODELID));
     pGoods->setEGP(EGP_CURRENTACCOUNT, static_cast<uint32_t>(nCount));
-    pGoods->ShowGroup(0, pTable ? pTable->cellToInt32(pszName, "dropgrouplevel") : 0);
-    pGoods->PlayActionImmediately("b000", 1, true);
-    pGoods->PlayAction("s000", -1);
-    pGoods->EnableCanBeAttack(false);
-    PlaySoundEffect("sounds/ui/u7.wav");
-    pGoods->UpdateAddTime();
-    PlaceGoods(this, pGoods, x, y);
-    pGoods->SetPosZ(0.0f);
-    return pGoods;
+    return PlaceDrop(this, pGoods, x, y);
 }
 
 CEffect* CScene::GetEffectByCellIndex(int nCell)

@@ -57,7 +57,7 @@ end
 -- The server's client call after an inheritance ("s_inherit"): the new
 -- equipment's id, which is then worn.
 function OnInheritResult(data)
-    PlayInheritSuccEffect(1, data)
+    PlayInheritSuccEffect(true, data)
     return 1
 end
 
@@ -344,12 +344,12 @@ function AskForHireList()
 end
 
 function GoToScoreShoppingPage()
-    OpenScoresShoppingPage(1, 0)
+    OpenScoresShoppingPage(true, false)
     return 1
 end
 
 function GoToBlackShoppingPage()
-    OpenBlackShoppingPage(1, 0)
+    OpenBlackShoppingPage(true, false)
     return 1
 end
 

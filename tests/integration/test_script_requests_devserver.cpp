@@ -58,7 +58,7 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
     me->SaveVarInt("VIT_POINT", 10);
     CToLuaScript script(true);
     ASSERT_EQ(0, script.ExecuteString("HireNow(4711)\n"
-                                      "PlayInheritSuccEffect(1, 'uuid-42')\n"
+                                      "PlayInheritSuccEffect(true, 'uuid-42')\n"
                                       "RequestPlayerInfoByIdAndType(77, 'somebody', 2)\n"
                                       "Enter5V1PVPScene()\n"
                                       "RequestEnterHuntScene()\n"

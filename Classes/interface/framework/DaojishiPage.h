@@ -42,6 +42,6 @@ private:
 // The script functions of the countdown.
 void OpenDaoshuOver(int nSeconds, int nFormatID, bool bWithResult);
 void OpenDaoshu(const char* pszCaption, int nSeconds, bool bWithResult);
-void CloseDaoshu(bool bWithResult);
+void CloseDaoshu(bool bWithResult = false);
 // 0 opens the won-fight result (the scene result page), 1 the fail page unless shown.
 void OpenFightResultPage(int nResult);

@@ -255,9 +255,13 @@ TEST_F(EngineBindingTest, TouchRecordsAndScreenSizes)
          "return e.eTouchEventType end)()",
          "1"},
         {"tolua.type(GetCurTouchesEvent())", "vx::input::tagTouchesEvent"},
-        {"vx.graphics.GetDesignWidth()", std::to_string(vg::GetDesignWidth())},
-        {"vx.graphics.GetWindowHeight()", std::to_string(vg::GetWindowHeight())},
-        {"vx.graphics.IsFindDesignResolutionSize()", vg::IsFindDesignResolutionSize() ? "true" : "false"},
+        // The test view is 1024 x 768; of the sample's design sizes 960 x 640 and
+        // 1136 x 640 none matches it, and 960 x 640 is nearest in aspect.
+        {"vx.graphics.GetDesignWidth()", "960"},
+        {"vx.graphics.GetDesignHeight()", "640"},
+        {"vx.graphics.GetWindowWidth()", std::to_string(GLTestContext::kWidth)},
+        {"vx.graphics.GetWindowHeight()", std::to_string(GLTestContext::kHeight)},
+        {"vx.graphics.IsFindDesignResolutionSize()", "false"},
         {"vx.input.tagTouchesEvent.delete", "nil"},
     });
 }
@@ -419,6 +423,29 @@ TEST_F(EngineBindingTest, ScriptOwnedControlsAreFreedOnce)
         pGiven->SetID(4243);
     }
     EXPECT_EQ("", Do("dlg:AddControl(nil)"));
+}
+
+// A control belongs to one dialog once: adding it again, here or to another
+// dialog, is refused and leaves it where it was (each dialog deletes its list).
+TEST_F(EngineBindingTest, AControlOfADialogIsNotAddedAgain)
+{
+    vx::ui::Dialog other;
+    m_pHost->SetVar("other", "vx::ui::Dialog", &other);
+    auto count = [](vx::ui::Dialog& d, int nID) {
+        int n = 0;
+        for (vx::ui::Control* p : d.m_listControl) {
+            n += p->m_nID == nID;
+        }
+        return n;
+    };
+    ASSERT_EQ("", Do("b = vx.ui.Button(); b:SetID(5150); dlg:AddControl(b); dlg:AddControl(b)"));
+    EXPECT_EQ(1, count(m_dialog, 5150)) << "the same control twice";
+    ASSERT_EQ("", Do("other:AddControl(dlg:GetControl(5150)); other:AddControl(b)"));
+    EXPECT_EQ(0, count(other, 5150)) << "a control of another dialog";
+    EXPECT_EQ(&m_dialog, m_dialog.GetControl(5150)->m_pParentDlg);
+    ASSERT_EQ("", Do("b = nil; collectgarbage('collect')"));
+    other.Destroy();
+    // m_dialog's TearDown deletes the control once; the sanitizer sees a second delete.
 }
 
 // ---- rich text, edit boxes, combo boxes ----

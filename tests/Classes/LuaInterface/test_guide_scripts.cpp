@@ -864,7 +864,7 @@ TEST_F(GuideScriptTest, SpecialNoticeInSecondsOrMillisecondsAndFullScreenEffects
 TEST_F(PromptScriptTest, WeaponCrystalCountsInAnySocketIncludingTheWeaponsOwn)
 {
     Lua("calls = tostring(CheckHaveJiShi())");
-    EXPECT_EQ("0", Calls()) << "no weapon";
+    EXPECT_EQ("false", Calls()) << "no weapon";
     CGoods* weapon = new CGoods();
     ASSERT_TRUE(weapon->json_decode("{\"origname\":\"sword_01\",\"uuid\":\"w-1\",\"propertyarray\":[]}"));
     m_pPlayer->AddGoods(weapon, false);
@@ -879,13 +879,13 @@ TEST_F(PromptScriptTest, WeaponCrystalCountsInAnySocketIncludingTheWeaponsOwn)
         std::vector<std::pair<int, int>> sockets;
         const char* result;
     } cases[] = {
-        {"empty sockets", {}, "0"},
-        {"a crystal only in the weapon's own socket", {{230, crystal}}, "1"},
-        {"a crystal in the last gem socket", {{231, gem}, {238, crystal}}, "1"},
+        {"empty sockets", {}, "false"},
+        {"a crystal only in the weapon's own socket", {{230, crystal}}, "true"},
+        {"a crystal in the last gem socket", {{231, gem}, {238, crystal}}, "true"},
         {"an ordinary gem in every socket",
          {{230, gem}, {231, gem}, {232, gem}, {233, gem}, {234, gem}, {235, gem}, {236, gem}, {237, gem}, {238, gem}},
-         "0"},
-        {"an index no row has", {{231, 987654}}, "0"},
+         "false"},
+        {"an index no row has", {{231, 987654}}, "false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -263,12 +263,13 @@ TEST_F(PageFunctionsTest, FightResultAndPageVisibilityByFileName)
     m_pInterface->HideAll();
     m_pInterface->GetLuaActivityPage()->ShowWindow(true);
     // The whole name after the last separator, not an ending of it.
-    EXPECT_EQ(1, LuaNumber("CheckUIPageVisible('luaactivitypage.xml')"));
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('activitypage.xml')"));
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('960x640/luaactivitypage.xml')"));
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('scorepage.xml')"));
+    // A boolean, as a script's "if" reads it.
+    EXPECT_EQ(1, LuaNumber("CheckUIPageVisible('luaactivitypage.xml') and 1 or 0"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('activitypage.xml') and 1 or 0"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('960x640/luaactivitypage.xml') and 1 or 0"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('scorepage.xml') and 1 or 0"));
     m_pInterface->GetLuaActivityPage()->ShowWindow(false);
-    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('luaactivitypage.xml')"));
+    EXPECT_EQ(0, LuaNumber("CheckUIPageVisible('luaactivitypage.xml') and 1 or 0"));
 }
 
 TEST_F(PageFunctionsTest, BagEntriesGiveTheirControlAndLeaf)
@@ -637,10 +638,11 @@ TEST_F(PageFunctionsTest, ShopOpenersAskThroughThePlayerScript)
     const Case cases[] = {
         {"OpenCShoppingMallPage(2)", "s_requestshoppinginfo(2,0,0)"},
         {"OpenShoppingMallPageByGoods('sword_01', 3)", "s_requestshoppinginfo(3,0,0)"},
-        {"OpenScoresShoppingPage(4, 5)", "s_requestscoreshoppinginfo(4,5,1)"},
-        {"OpenLingPaiShoppingPage(6, 7)", "s_requestscoreshoppinginfo(6,7,2)"},
-        {"OpenUnionShoppingPage(8, 9)", "s_requestunionshoppinginfo(8,9,0)"},
-        {"OpenBlackShoppingPage(10, 11)", "s_requestblackshoppinginfo(10,11,0)"},
+        // The shops take two flags.
+        {"OpenScoresShoppingPage(true, false)", "s_requestscoreshoppinginfo(1,0,1)"},
+        {"OpenLingPaiShoppingPage(false, true)", "s_requestscoreshoppinginfo(0,1,2)"},
+        {"OpenUnionShoppingPage(true, true)", "s_requestunionshoppinginfo(1,1,0)"},
+        {"OpenBlackShoppingPage(false, false)", "s_requestblackshoppinginfo(0,0,0)"},
         {"OpenShopConvertPage()", "s_requestconvertshopinfo()"},
     };
     // Without a main player nothing is asked.
@@ -660,7 +662,7 @@ TEST_F(PageFunctionsTest, ShopOpenersAskThroughThePlayerScript)
     vx::ui::Manager::GetInstance()->BeginPopup(m_pInterface->GetVipPage());
     Lua("OpenCShoppingMallPage(1, GetCurPopUpPage())");
     EXPECT_EQ(m_pInterface->GetVipPage(), m_pInterface->GetShoppingMallPage()->m_pParent);
-    Lua("OpenUnionShoppingPage(1, 1, GetCurPopUpPage())");
+    Lua("OpenUnionShoppingPage(true, true, GetCurPopUpPage())");
     EXPECT_EQ(m_pInterface->GetVipPage(), m_pInterface->GetShoppingUnionPage()->m_pCurOpenPage);
     vx::ui::Manager::GetInstance()->EndPopup();
 }

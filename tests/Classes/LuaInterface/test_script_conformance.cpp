@@ -4,10 +4,14 @@
 // value; every listed name must be registered or stand in the package's
 // not-bound-yet list (*.notbound, sections under "[issue title]" lines), and
 // a not-bound-yet name must be listed, named once and not registered.
+// Signatures (LuaInterface.signatures): each listed function and member has,
+// in each package that binds it, exactly the listed forms: parameter kinds,
+// defaults and results.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +26,7 @@ extern "C" {
 }
 
 #include "LuaInterface/LuaPackages.h"
+#include "PkgSignatures.h"
 #include "VeilPaths.h"
 
 namespace {
@@ -473,6 +478,144 @@ TEST(ScriptConformance, NotBoundListsOnlyShrink)
             EXPECT_LE(s.second, p.bFull ? it->second.first : it->second.second) << p.name << ": [" << s.first << "]";
         }
     }
+}
+
+// ---- signatures ----
+
+const std::string kPackageDir = std::string(VEIL_SOURCE_DIR) + "/Classes/LuaInterface/";
+
+using Forms = std::map<std::string, std::vector<std::string>>;  // "function X" or "member C X" -> forms
+
+std::string SignatureKey(const std::string& line)
+{
+    return line.substr(0, line.find('('));
+}
+
+Forms GroupForms(const std::vector<std::string>& lines)
+{
+    Forms forms;
+    for (const std::string& l : lines) {
+        forms[SignatureKey(l)].push_back(l);
+    }
+    for (auto& f : forms) {
+        std::sort(f.second.begin(), f.second.end());
+    }
+    return forms;
+}
+
+std::vector<std::string> ReadSignatures()
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(kFixtures + "LuaInterface.signatures"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& forms)
+{
+    std::string s;
+    for (const std::string& f : forms) {
+        s += (s.empty() ? "" : " | ") + f.substr(f.find('('));
+    }
+    return s;
+}
+
+// Every way a package's declared forms and the listed ones disagree, one line
+// each naming the entry. The full package must bind every listed name that is
+// not waiting in its not-bound-yet list, with exactly the listed forms; the
+// scene package binds a subset of the names and of their forms.
+std::vector<std::string> SignatureProblems(const std::vector<std::string>& declared,
+                                           const std::vector<std::string>& listed, const NotBound& notBound,
+                                           bool bFull)
+{
+    std::set<std::string> pending;
+    for (const NotBound::Line& l : notBound.lines) {
+        pending.insert(l.entry);
+    }
+    const Forms got = GroupForms(declared);
+    std::vector<std::string> out;
+    for (const auto& want : GroupForms(listed)) {
+        auto it = got.find(want.first);
+        if (it == got.end()) {
+            if (bFull && !pending.count(want.first)) {
+                out.push_back("signature listed but not declared: " + want.first);
+            }
+        } else if (bFull ? it->second != want.second
+                         : !std::includes(want.second.begin(), want.second.end(), it->second.begin(),
+                                          it->second.end())) {
+            out.push_back("signature of " + want.first + ": declared " + Joined(it->second) + ", listed " +
+                          Joined(want.second));
+        }
+    }
+    return out;
+}
+
+TEST(ScriptConformance, BoundFunctionsHaveTheListedSignatures)
+{
+    const std::vector<std::string> listed = ReadSignatures();
+    ASSERT_GT(listed.size(), 1000u);
+    for (const Package& p : {kFull, kScene}) {
+        const std::vector<std::string> declared = pkgsig::Declared(kPackageDir, std::string(p.name) + ".pkg");
+        ASSERT_GT(declared.size(), p.bFull ? 2000u : 1000u) << p.name;
+        const NotBound notBound = ReadNotBound(ReadFile(kFixtures + p.name + ".notbound"));
+        for (const std::string& s : SignatureProblems(declared, listed, notBound, p.bFull)) {
+            ADD_FAILURE() << p.name << ": " << s;
+        }
+        // The names the package binds are all registered (the lists above):
+        // what is declared here is what the host registers.
+        const Forms got = GroupForms(declared);
+        const Forms want = GroupForms(listed);
+        size_t nChecked = 0;
+        for (const auto& f : got) {
+            nChecked += want.count(f.first);
+        }
+        std::cout << p.name << ": " << nChecked << " of " << got.size() << " bound names have listed signatures\n";
+    }
+}
+
+// A changed kind, default, result or form count is found and named.
+TEST(ScriptConformance, ASignatureDisagreementFailsNamingTheEntry)
+{
+    const std::vector<std::string> listed = {
+        "function BgeinScreenChangeRed(string=\"interfacetexture/quan_5.png\")",
+        "function IsSameTaskNpc(string, string, number) -> boolean",
+        "member vx.ui.Dialog AddControl(vx::ui::Control)",
+        "function NotBoundYet(number)",
+    };
+    NotBound notBound;
+    notBound.lines.push_back({"Some issue", "function NotBoundYet"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> declared;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a default gone",
+         {"function BgeinScreenChangeRed(string)", listed[1], listed[2]},
+         "signature of function BgeinScreenChangeRed: declared (string), "
+         "listed (string=\"interfacetexture/quan_5.png\")"},
+        {"a result kind", {listed[0], "function IsSameTaskNpc(string, string, number) -> number", listed[2]},
+         "signature of function IsSameTaskNpc"},
+        {"a second form", {listed[0], listed[1], listed[2], "member vx.ui.Dialog AddControl(string)"},
+         "signature of member vx.ui.Dialog AddControl"},
+        {"a parameter kind", {listed[0], listed[1], "member vx.ui.Dialog AddControl(vx::ui::Button)"},
+         "signature of member vx.ui.Dialog AddControl"},
+        {"a listed name not declared", {listed[0], listed[1]},
+         "signature listed but not declared: member vx.ui.Dialog AddControl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> problems = SignatureProblems(c.declared, listed, notBound, true);
+        ASSERT_EQ(1u, problems.size()) << (problems.empty() ? "" : problems.front());
+        EXPECT_EQ(0u, problems.front().find(c.expected)) << problems.front();
+    }
+    EXPECT_TRUE(SignatureProblems(std::vector<std::string>(listed.begin(), listed.begin() + 3), listed, notBound, true)
+                    .empty());
 }
 
 }  // namespace

@@ -267,4 +267,59 @@ TEST_F(ScriptHostTest, SetVarPushesATypedObject)
     EXPECT_EQ(9.0f, rc.left);
 }
 
+// A script takes over only the objects the bindings made for it: a game object
+// of any bound type stays the game's (its collector would free game memory).
+TEST_F(ScriptHostTest, TakeOwnershipRefusesGameObjectsOfEveryType)
+{
+    static char s_gameMemory[8192];
+    auto owned = [](lua_State* L, const void* p) {
+        lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
+        lua_pushlightuserdata(L, const_cast<void*>(p));
+        lua_rawget(L, -2);
+        const bool bOwned = !lua_isnil(L, -1);
+        lua_pop(L, 2);
+        return bOwned;
+    };
+    for (bool bFull : {true, false}) {
+        SCOPED_TRACE(bFull ? "full package" : "scene package");
+        CToLuaScript host(bFull);
+        lua_State* L = host.GetLuaState();
+        std::vector<std::string> types;
+        lua_pushnil(L);
+        while (lua_next(L, LUA_REGISTRYINDEX)) {
+            if (lua_istable(L, -2) && lua_type(L, -1) == LUA_TSTRING) {
+                types.push_back(lua_tostring(L, -1));
+            }
+            lua_pop(L, 1);
+        }
+        ASSERT_GT(types.size(), 40u);
+        ASSERT_LT(types.size(), sizeof s_gameMemory);
+        for (size_t i = 0; i < types.size(); ++i) {
+            lua_pushlightuserdata(L, s_gameMemory + i);
+            lua_setglobal(L, "p");
+            const std::string take = "taken = tostring(tolua.takeownership(tolua.cast(p, '" + types[i] + "')))";
+            ASSERT_EQ(0, host.ExecuteString(take.c_str()));
+            EXPECT_EQ("false", Text(host, "taken")) << types[i];
+            EXPECT_FALSE(owned(L, s_gameMemory + i)) << types[i];
+        }
+        ASSERT_EQ(0, host.ExecuteString("p = nil; collectgarbage('collect'); collectgarbage('collect')"));
+    }
+    // The game's touch record and a control of a dialog; an object made with new
+    // is taken over and freed by its collector.
+    CToLuaScript host(true);
+    lua_State* L = host.GetLuaState();
+    ASSERT_EQ(0, host.ExecuteString("local e = GetCurTouchesEvent(); n0 = e.eTouchEventType; "
+                                    "a = tostring(tolua.takeownership(e)); e = nil; "
+                                    "collectgarbage('collect'); n = GetCurTouchesEvent().eTouchEventType; "
+                                    "r = RECTF:new(1, 2, 3, 4); b = tostring(tolua.takeownership(r))"));
+    EXPECT_EQ("false", Text(host, "a"));
+    EXPECT_EQ(Number(host, "n0"), Number(host, "n")) << "the game's record is still there";
+    EXPECT_EQ("true", Text(host, "b"));
+    lua_getglobal(L, "r");
+    const void* pRect = *static_cast<void**>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    EXPECT_TRUE(owned(L, pRect));
+    ASSERT_EQ(0, host.ExecuteString("r = nil; collectgarbage('collect')"));
+}
+
 }  // namespace

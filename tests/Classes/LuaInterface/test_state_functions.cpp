@@ -305,7 +305,7 @@ TEST_F(RequestsTest, CommandRecordsHaveTheirLayouts)
     Do("Enter5V1PVPScene()");
     Do("RequestEnterHuntScene()");
     Do("SendGeneralSceneEnd(-2)");
-    Do("PlayInheritSuccEffect(1, 'uuid-0001')");
+    Do("PlayInheritSuccEffect(true, 'uuid-0001')");
 
     struct Want {
         uint8_t byParam;
@@ -340,14 +340,14 @@ TEST_F(RequestsTest, RefusedRequestsSendNothing)
     // Without a scene the general scene's end has no id to send.
     Do("SendGeneralSceneEnd(1)");
     World(1000);
-    Do("PlayInheritSuccEffect(0, 'uuid-0002')");
-    Do("PlayInheritSuccEffect(1, '" + std::string(64, 'u') + "')");  // would be cut to another item
+    Do("PlayInheritSuccEffect(false, 'uuid-0002')");
+    Do("PlayInheritSuccEffect(true, '" + std::string(64, 'u') + "')");  // would be cut to another item
     Do("SetPunish(0, 30); SetPunish(1000, 0)");
     EXPECT_TRUE(QueuedOf(17).empty());
     EXPECT_TRUE(QueuedOf(247, 336).empty());
     EXPECT_EQ("", EvalLua(m_playerScript->GetLuaState(), "calls")) << "no script call either";
     EXPECT_TRUE(m_pManager->m_vPunish.empty());
-    Do("PlayInheritSuccEffect(1, '" + std::string(63, 'u') + "')");
+    Do("PlayInheritSuccEffect(true, '" + std::string(63, 'u') + "')");
     EXPECT_EQ(1u, QueuedOf(17).size()) << "63 characters fit";
     Do("SetPunish(1000, 30)");
     ASSERT_EQ(1u, m_pManager->m_vPunish.size());
@@ -534,10 +534,12 @@ TEST_F(StateFunctionsTest, MarkupSplittingAndTaskLookups)
     const std::string warrior = "N_\xd5\xbd\xca\xbf\xb5\xbc\xca\xa6";
     Do("mark = '" + std::string("N_\\181\\188\\202\\166") + "'; warrior = 'N_\\213\\189\\202\\191\\181\\188\\202\\166'");
     const std::vector<std::pair<std::string, std::string>> npcs = {
-        {"IsSameTaskNpc(warrior, mark, 1)", "1"},
-        {"IsSameTaskNpc(mark, mark, 7)", "1"},
-        {"IsSameTaskNpc(warrior, mark, 4)", "0"},
-        {"IsSameTaskNpc(warrior, mark, 7)", "0"},  // other occupations compare unchanged
+        // A boolean, as a script's "if" reads it.
+        {"IsSameTaskNpc(warrior, mark, 1) and 'same' or 'other'", "same"},
+        {"IsSameTaskNpc(mark, mark, 7) and 'same' or 'other'", "same"},
+        {"IsSameTaskNpc(warrior, mark, 4) and 'same' or 'other'", "other"},
+        {"IsSameTaskNpc(warrior, mark, 7) and 'same' or 'other'", "other"},  // other occupations compare unchanged
+        {"IsMainPlayerCanUseSkill(101) and 'usable' or 'not'", "not"},        // no main player
         {"GetTaskIDByVal('')", "1001"},           // the first row whose cell is empty
         {"GetTaskIDByVal('guide_quest_1000')", "-1"},  // row 1000 is below the range
         {"GetTaskIDByVal('no such guide')", "-1"},
@@ -638,6 +640,26 @@ TEST_F(StateFunctionsTest, RecommendedPowerDrawsItsDigitsAfterTheText)
 
 // ---- Voice records ----
 
+// Calls with the arguments scripts may leave out or give as other kinds than
+// numbers: each runs without a script error.
+TEST_F(StateFunctionsTest, CallsTakeTheirDefaultsAndKinds)
+{
+    for (const char* call : {
+             "BgeinScreenChangeRed()", "RequestInstallNewVersion()", "SetReward('abc')", "SetData()", "ActiveHint()",
+             "SetBlessGoods('a', 1)", "MyTest()", "MyTest(1)", "PlayQiangHuaEffect()", "ShowJingJiChangHpPage()",
+             "NoticeUseNewSkill()", "CBuyWin()", "OpenLiBaoPage()", "SetTeamCopyRoomNoticeRoom()",
+             "TouchSpiritPageFeedPage()", "OpenYonghengshouweiscorepage()", "OpenTestPlacePage()", "CloseDaoshu()",
+             "GetMoreSkill(); ReMoveSkill()", "PlayFightPowerChangeEffect()", "OpenLittleMap()", "EndPopup(nil)",
+             "SpecialSceneIconNotify(1, 2)", "SetTongTianTaTimeDaoShu(false)", "OpenTally(1)",
+             "ok = PushGoodIntoQuickChangeEquipPage()", "r = GetGoodsByName('none'); assert(r.right == 0)",
+         }) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(0, luaL_dostring(m_host->GetLuaState(), call)) << lua_tostring(m_host->GetLuaState(), -1);
+        lua_settop(m_host->GetLuaState(), 0);
+    }
+    EXPECT_EQ("false", Eval("ok"));
+}
+
 class VoiceFilesTest : public StateFunctionsTest {
 protected:
     std::string Read(const std::string& path)
@@ -672,6 +694,15 @@ TEST_F(VoiceFilesTest, SavingLookupAndCleanUp)
     Do("ok, p = GameManager:GetInstance():SaveVoiceRecord('Abc-9', 'x\\0y', 3, '')");
     EXPECT_EQ("true", Eval("ok"));
     EXPECT_EQ(std::string("x\0y", 3), Read(m_writable.file("Abc-9.spx")));
+    // A length beyond the data writes the data only; a nil data nothing.
+    for (const char* call : {"SaveVoiceRecord('Abc-8', 'abc', 4096, '')", "SaveVoiceRecord('Abc-8', 12, 3000, '')"}) {
+        SCOPED_TRACE(call);
+        Do(std::string("ok, p = GameManager:GetInstance():") + call);
+        EXPECT_EQ("true", Eval("ok"));
+    }
+    EXPECT_EQ("12", Read(m_writable.file("Abc-8.spx")));
+    Do("ok, p = GameManager:GetInstance():SaveVoiceRecord('Abc-7', nil, 10, 'kept')");
+    EXPECT_EQ("false kept", Eval("tostring(ok) .. ' ' .. p"));
 
     // Ids outside [0-9A-Za-z-]{1,64} are refused and the disk is unchanged.
     for (const std::string& id : {std::string("../x"), std::string("a/b"), std::string("a.b"), std::string(""),

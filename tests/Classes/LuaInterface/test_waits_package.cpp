@@ -398,8 +398,8 @@ TEST_F(WaitsPackageTest, TextsByIdAndTimeTexts)
         {"SetTimetoStr(36000, 'replaced')", "10:00:00"},
         {"SetTimetoStr(3700, '', false)", "01:40"},
         // The mentor names are GBK bytes.
-        {"IsSameTaskNpc('N_\xBE\xAB\xC1\xE9\xB5\xBC\xCA\xA6', '\xB5\xBC\xCA\xA6', 4)", "1"},
-        {"IsSameTaskNpc('N_\xBE\xAB\xC1\xE9\xB5\xBC\xCA\xA6', '\xB5\xBC\xCA\xA6', 7)", "0"},
+        {"IsSameTaskNpc('N_\xBE\xAB\xC1\xE9\xB5\xBC\xCA\xA6', '\xB5\xBC\xCA\xA6', 4)", "true"},
+        {"IsSameTaskNpc('N_\xBE\xAB\xC1\xE9\xB5\xBC\xCA\xA6', '\xB5\xBC\xCA\xA6', 7)", "false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);

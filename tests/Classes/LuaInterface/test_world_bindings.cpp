@@ -349,7 +349,8 @@ TEST_F(WorldBindingTest, SafetyForms)
     Run(host, "c:StartScript('monster_lua/ok.lua', false)");
     ASSERT_NE(nullptr, c->GetLuaScript());
     EXPECT_EQ(1.0, Number(*c->GetLuaScript(), "started"));
-    // Deleting the object whose script is running only marks it.
+    // Deleting from a script only marks the object, be it the one whose script
+    // runs or one the script keeps a reference to.
     Put("monster_lua/self.lua", "function Gone() this_scene:DeleteChildObject(2, 900) end");
     c->StartScript("monster_lua/self.lua", false);
     CToLuaScript* pScript = c->GetLuaScript();
@@ -358,9 +359,11 @@ TEST_F(WorldBindingTest, SafetyForms)
     pScript->ExecuteGlobalFunction("Gone");
     ASSERT_EQ(c, m_scene->GetChildObjectByTypeId(TYPE_MONSTER, 900));
     EXPECT_TRUE(c->IsDelete());
-    // Another script deletes at once.
-    Run(host, "scene:DeleteChildObject(2, 900)");
-    EXPECT_EQ(nullptr, m_scene->GetChildObjectByTypeId(TYPE_MONSTER, 900));
+    CMonster* kept = AddMonster(902, 7.0f);
+    EXPECT_EQ("902", Run(host, "do kept = scene:GetChildObjectByTypeId(2, 902); scene:DeleteChildObject(2, 902); "
+                               "return kept:GetID()"));
+    EXPECT_EQ(kept, m_scene->GetChildObjectByTypeId(TYPE_MONSTER, 902));
+    EXPECT_TRUE(kept->IsDelete());
     // SceneSecondCheck takes only objects of the scene; another pointer is logged.
     const std::string out = Console([&] { Run(host, "scene:SceneSecondCheck(5, 1, RECTF(0, 0, 1, 1))"); });
     EXPECT_NE(std::string::npos, out.find("is no object of the scene")) << out;

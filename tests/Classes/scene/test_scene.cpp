@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -566,7 +567,7 @@ TEST_F(SceneTest, GoodsByNameFreezingAndActivation)
     EXPECT_EQ(nullptr, scene->CreateGoodsByName("no_such_goods", 1.0f, -2.0f, 1));
     CGoods* sword = scene->CreateGoodsByName("sword_01", -4.0f, -2.0f, 3);
     ASSERT_NE(nullptr, sword);
-    EXPECT_FLOAT_EQ(2.0f, sword->GetPosX()) << "kept inside the scene";
+    EXPECT_FLOAT_EQ(2.5f, sword->GetPosX()) << "half a unit inside the scene";
     EXPECT_EQ(3u, sword->GetGoodsCurNumber());
     EXPECT_NE(0u, sword->GetID());
     CGoods* far = scene->CreateGoodsByName("sword_01", 14.0f, -2.0f, 1);
@@ -595,6 +596,44 @@ TEST_F(SceneTest, GoodsByNameFreezingAndActivation)
     EXPECT_TRUE(a->CheckVisible());
     EXPECT_FALSE(hidden->CheckVisible()) << "default-AI monsters stay hidden";
     EXPECT_FALSE(a->IsInGodTime());
+}
+
+// Every way of dropping goods gives a drop box (the goods row's "dropbox"
+// model) half a unit inside the scene's x range that cannot be attacked and is
+// not picked up yet; a server drop on a blocked point is refused.
+TEST_F(SceneTest, DroppedGoodsAreDropBoxesInsideTheScene)
+{
+    ReadAllData();
+    CScene* scene = Enter(1000);
+    scene->SetMinPosX(2.0f);
+    scene->SetMaxPosX(30.0f);
+    const std::string text =
+        "{\"origname\":\"money\",\"uuid\":\"u-7\",\"propertyarray\":[{\"pid\":319,\"pvalue\":2900}]}";
+    const struct {
+        const char* what;
+        std::function<CGoods*(float x)> drop;
+    } forms[] = {
+        {"server drop", [&](float x) { return scene->CreateGoods(x, -2.0f, "sword_01", 2); }},
+        {"goods text", [&](float x) { return scene->CreateGoods(text.c_str(), x, -2.0f); }},
+        {"table name", [&](float x) { return scene->CreateGoodsByName("sword_01", x, -2.0f, 2); }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        for (const auto& at : {std::make_pair(-4.0f, 2.5f), std::make_pair(40.0f, 29.5f), std::make_pair(9.0f, 9.0f)}) {
+            CGoods* g = f.drop(at.first);
+            ASSERT_NE(nullptr, g);
+            EXPECT_FLOAT_EQ(at.second, g->GetPosX());
+            EXPECT_EQ(2900u, g->GetModelID());
+            EXPECT_FALSE(g->CanBeAttack());
+            EXPECT_FALSE(g->IsFly());
+            EXPECT_FALSE(g->IsPicked());
+            EXPECT_NE(0u, g->GetID());
+            EXPECT_EQ(g, scene->FindChildObject(TYPE_GOODS, g->GetID()));
+        }
+    }
+    EXPECT_EQ(nullptr, scene->CreateGoods(9.0f, 10000.0f, "sword_01", 1)) << "a blocked point";
+    EXPECT_EQ(nullptr, scene->CreateGoods(9.0f, -2.0f, "no_such_goods", 1));
+    EXPECT_EQ(nullptr, scene->CreateGoods("not a goods text", 9.0f, -2.0f));
 }
 
 // The role's fighting general, listed by the generals page, joins a

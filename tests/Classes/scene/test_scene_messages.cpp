@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -778,6 +779,28 @@ TEST_F(SceneMsgTest, EnterSceneBufferLooksUpKindAndIdOfTheSender)
     EXPECT_EQ(other->GetBuffers()[0]->GetBufferLastTime(), 11u);
     parse(MsgBytes(126, 50).u32(10, 999).u32(14, 1).u32(18, 12).u32(22, 1));
     EXPECT_EQ(other->GetBuffers().size(), 1u);
+}
+
+// 1/226: a buffer synchronised with a scale that is not a number is refused;
+// one so large that attack x scale leaves 32 bits saturates the hurt.
+TEST_F(SceneMsgTest, BufferSyncRefusesNonFiniteScalesAndSaturatesTheHurt)
+{
+    scene(2001);
+    CMonster* wolf = monster(31);
+    auto sync = [&](int nBuffer, float fScale) {
+        MsgBytes m(226, 43);
+        m.i32(6, TYPE_MONSTER).u32(10, 31).u8(14, 1).i32(15, nBuffer).f32(19, fScale).u32(23, 5000);
+        parse(m);
+    };
+    ASSERT_GT(wolf->GetFinalAttack(), 0u);
+    sync(2, std::nanf(""));
+    ASSERT_EQ(1u, wolf->GetBuffers().size());
+    EXPECT_FLOAT_EQ(1.25f, wolf->GetBuffers()[0]->GetHurtScale()) << "the table's scale stays";
+    sync(1, 1e30f);
+    ASSERT_EQ(2u, wolf->GetBuffers().size());
+    EXPECT_EQ(0xFFFFFFFFu, wolf->GetBuffers()[1]->GetBufferHurtOneTime());
+    sync(1, -std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(1e30f, wolf->GetBuffers()[1]->GetHurtScale());
 }
 
 // 1/146: another player's union badge; a training union's name is made from

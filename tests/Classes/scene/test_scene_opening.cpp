@@ -16,7 +16,10 @@ extern "C" {
 
 #include "GameTestSupport.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "SimpleAudioEngine.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/EssentialInformation.h"
+#include "support/user_default/CCUserDefault.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -107,12 +110,12 @@ protected:
 
     // A new current scene of the id holding the main player; loading ends in
     // the game state given.
-    CScene* Open(int nSceneID, int nFightMap, E_GAMESTATE eState)
+    CScene* Open(int nSceneID, int nFightMap, E_GAMESTATE eState, int nSceneType = 1)
     {
         m_pManager->SetCurrentScene(nullptr);
         CScene* scene = CScene::CreateScene(nSceneID);
         scene->isfightmap = nFightMap;
-        scene->SceneType = 1;  // shared: no stage monsters, no general
+        scene->SceneType = nSceneType;  // 1 shared: no stage monsters, no general
         m_pManager->SetCurrentScene(scene);
         scene->AddObject(m_player);
         // A change of state shows the state's page set (hiding the others).
@@ -351,6 +354,36 @@ TEST_F(SceneOpeningTest, FlagsItClearsAndTheResultPages)
     EXPECT_FALSE(m_player->GetIsWinInCopy());
     EXPECT_TRUE(score->m_vReward.empty());
     EXPECT_EQ(GuideCalls(), "") << "the need-guide flag was cleared";
+}
+
+// The anger fills up except in the arena and activity 2's scenes; the fight
+// chat page's music settings are applied; a scene of type 4 hides the clock.
+TEST_F(SceneOpeningTest, AngerMusicAndTheSceneClock)
+{
+    m_player->SetMaxNq(100);
+    const struct {
+        int scene;
+        int anger;
+    } scenes[] = {{1101, 10}, {2004, 10}, {1110, 10}, {1000, 100}};
+    for (const auto& c : scenes) {
+        SCOPED_TRACE(c.scene);
+        m_player->SetNq(10);
+        Open(c.scene, 0, E_MAINLOOP);
+        EXPECT_EQ(c.anger, m_player->GetNq());
+    }
+
+    cc::CCUserDefault::sharedUserDefault()->setIntegerForKey("isplaybackmusic", 0);
+    ccaudio::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
+    Open(1000, 0, E_MAINLOOP);
+    EXPECT_EQ(0.0f, ccaudio::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume());
+    cc::CCUserDefault::sharedUserDefault()->setIntegerForKey("isplaybackmusic", 1);
+
+    CEssentialInformation* info = m_pInterface->GetEssentialInformation();
+    for (int type : {1, 4}) {
+        info->SetSceneShowTime(true);
+        Open(2001, 1, E_FIGHTLOOP, type);
+        EXPECT_EQ(type != 4, info->GetSceneShowTime()) << "scene type " << type;
+    }
 }
 
 }  // namespace

@@ -192,12 +192,25 @@ void Dialog::RemoveFromList(Control* pControl)
     }
 }
 
-void Dialog::AddControl(Control* pControl)
+bool Dialog::AddControl(Control* pControl)
 {
     if (!pControl)
-        return;
-    m_listControl.push_back(pControl);
+        return false;
+    // The dialog deletes its controls: one in two lists, or twice in one, would
+    // be deleted twice.
+    if (pControl->m_pParentDlg) {
+        vx::console::OutputEx(12, "AddControl: control %d already belongs to a dialog\n",
+                              static_cast<int>(pControl->m_nID));
+        return false;
+    }
     pControl->m_pParentDlg = this;
+    AppendActive(pControl);
+    return true;
+}
+
+void Dialog::AppendActive(Control* pControl)
+{
+    m_listControl.push_back(pControl);
     for (size_t i = 0; i < m_listControl.size(); ++i)
         m_listControl[i]->SetActive(false);
     pControl->SetActive(true);
@@ -310,7 +323,7 @@ void Dialog::ActiveControl(unsigned int nID)
     for (Control* pControl : m_listControl) {
         if (pControl->m_nID == static_cast<int32_t>(nID) && (pControl->CanBeActive() || pControl->IsEditMode())) {
             RemoveFromList(pControl);
-            AddControl(pControl);
+            AppendActive(pControl);
             return;
         }
     }
@@ -381,7 +394,7 @@ bool Dialog::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     if (pWinner) {
         RemoveFromList(pWinner);
-        AddControl(pWinner);
+        AppendActive(pWinner);
         m_bDragging = false;
         bResult = true;
     }

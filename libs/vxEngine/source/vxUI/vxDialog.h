@@ -109,7 +109,8 @@ public:
     virtual const char* GetContentText();
 
     // Appends the control, takes ownership and makes it the only active control.
-    void AddControl(Control* pControl);
+    // False (and a console line) for null or a control that already has a dialog.
+    bool AddControl(Control* pControl);
     // Builds a control without a template; null for an unknown type, an id that
     // is not one whole number or a rect other than "%d,%d,%d,%d". A text longer
     // than 1,023 bytes is cut before a UTF-8 character.
@@ -143,6 +144,8 @@ private:
     float CaptionHeight();
     // Removes the control from the list when it is there.
     void RemoveFromList(Control* pControl);
+    // Appends a control of this dialog and makes it the only active one.
+    void AppendActive(Control* pControl);
     // Last control (list order) whose PtInRectF of m_ptTouch is not 0; null when none.
     Control* LastControlUnderTouch();
     // Last control of the list that is active; null when none.

@@ -1030,12 +1030,12 @@ TEST_F(PageTest, ScriptsUseThePageTable)
     m_pInterface->GetBackpackPage()->ShowWindow(true);
     lua_State* L = UsePageScript(R"(
         local t = GameManager:GetInstance():GetInterface()
-        blocked = t:IsPlayerNotCanMovePageVisible()
+        blocked = t:IsPlayerNotCanMovePageVisible() and 1 or 0
         hasbox = (t:GetMsgBoxPage() ~= nil) and 1 or 0
         t:ShowMainLoopPage()
-        onlytown = t:IsNotOnlyMainLoopPageOpen()
+        onlytown = t:IsNotOnlyMainLoopPageOpen() and 1 or 0
         t:HideAll()
-        after = t:IsPlayerNotCanMovePageVisible()
+        after = t:IsPlayerNotCanMovePageVisible() and 1 or 0
         hasmap = (t:GetNotCanMoveShowPageList() ~= nil) and 1 or 0
     )");
     EXPECT_EQ(LuaInt(L, "blocked"), 1);

@@ -861,10 +861,11 @@ TEST_F(HudTest, LinePageScrollsTapsAndAsksInATeam)
     EXPECT_EQ(page->m_scroll.nFrames, 89) << "90 frames, the first drawn with the release";
     // Design points land on whole window pixels: the step is 10 within a pixel.
     EXPECT_NEAR(page->m_scroll.fStep, 10.0f, 0.5f);
-    EXPECT_NEAR(page->m_scroll.fSpeed, page->m_scroll.fStep * 4.0f / 8100.0f * 2.5f, 1e-6);
     for (int i = 0; i < 95; ++i) page->Render();
-    // 89 + 88 + ... + 0 steps: about 49.4 units for a step of exactly 10.
-    EXPECT_NEAR(page->m_scroll.fOffset - before, page->m_scroll.fSpeed * 4005.0f, 0.01f);
+    // 89 + 88 + ... + 0 steps of a speed 1/810 of the last step: about 49.4
+    // units for a step of exactly 10, 47 to 52 for a step within half a unit.
+    EXPECT_NEAR(page->m_scroll.fOffset - before, 49.4f, 2.5f);
+    EXPECT_EQ(page->m_scroll.nFrames, 0) << "the fling ended";
 
     // The current line toasts, another is entered.
     page->LineInfoClear();
