@@ -8,6 +8,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/framework/PageOpening.h"
 #include "interface/framework/AllPages.h"
 #include "interface/framework/Interface.h"
 #include "scene/CGoods.h"
@@ -496,7 +497,9 @@ void OpenZhunXiangPage()
 
 void OpenVipPage(vx::ui::Dialog* pParent)
 {
-    if (CVIPPage* p = PageOf(&CInterface::GetVipPage)) {
+    // The mall's, shops' and workshops' VIP buttons.
+    CVIPPage* p = PageOf(&CInterface::GetVipPage);
+    if (IsPageBuilt(p)) {
         p->Open(pParent);
     }
 }
