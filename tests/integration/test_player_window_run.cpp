@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "FrameCapture.h"
 #include "GameTestSupport.h"
@@ -253,6 +254,25 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTownDungeonAndResult)
     Frames(30);
     Screenshot("back");
     ExpectGroundAtBothEdges("town after the dungeon");
+}
+
+// The bars beside the design area are the clear colour with alpha 0; a
+// screenshot shows them as the window does, black, not as see-through.
+TEST(PlayerWindowScreenshots, ClearedPixelsAreSavedOpaque)
+{
+    FrameImage image;
+    image.width = 4;
+    image.height = 2;
+    image.rgba.assign(4 * 2 * 4, 0);
+    image.rgba[0] = 200;  // one red pixel, also with alpha 0
+    const std::string path = std::string(VEIL_BINARY_DIR) + "/player_window_cleared.png";
+    ASSERT_TRUE(WritePng(path, image));
+    const Png png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.rgba.size(), 4u * 2u * 4u);
+    for (size_t i = 3; i < png.rgba.size(); i += 4) EXPECT_EQ(png.rgba[i], 255) << "pixel " << i / 4;
+    EXPECT_EQ(pixelAt(png, 0, 0).r, 200);
+    EXPECT_EQ(pixelAt(png, 1, 0).r + pixelAt(png, 1, 0).g + pixelAt(png, 1, 0).b, 0);
 }
 
 }  // namespace
