@@ -34,6 +34,7 @@ extern "C" {
 #include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCDevice.h"
 #include "net/ClientConnect.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Map.h"
 #include "scene/Scene.h"
@@ -259,30 +260,27 @@ TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
 // the camera back from the walk's ends (the player stays in view).
 TEST_F(GameFrameTest, ViewStaysOnTheDrawnGroundAtEachSceneEdgeAndAspect)
 {
-    LoadSampleDataOnce();
     struct Edge {
-        int scene;
+        const char* map;
         float minX, maxX;
     };
-    const Edge scenes[] = {{1000, 0.0f, 40.0f}, {2001, 0.0f, 20.0f}, {2001, 20.0f, 35.0f}};
-    for (float a : {4.0f / 3.0f, 3.0f / 2.0f, 16.0f / 9.0f}) {
-        for (const Edge& e : scenes) {
-            m_pManager->DeleteCurrentScene();
-            CScene* scene = CScene::CreateScene(e.scene);
-            scene->SetConnect(false);
-            m_pManager->SetCurrentScene(scene);
-            ASSERT_NE(scene->GetMap(), nullptr);
-            ASSERT_FALSE(scene->GetMap()->GetLayers().empty());
+    // The town's walk, and the dungeon's two stages.
+    const Edge edges[] = {{"map/town.xml", 0.0f, 40.0f}, {"map/dungeon.xml", 0.0f, 20.0f}, {"map/dungeon.xml", 20.0f, 35.0f}};
+    vx::model::Manager::GetInstance()->Create();  // the layers' model boxes
+    for (const Edge& e : edges) {
+        CMap map;
+        ASSERT_TRUE(map.LoadMap(e.map));
+        for (float a : {4.0f / 3.0f, 3.0f / 2.0f, 16.0f / 9.0f}) {
             for (bool right : {false, true}) {
-                SCOPED_TRACE(std::to_string(e.scene) + (right ? " right" : " left") + " at " + std::to_string(a));
-                const float x = CMap::ViewXOnGround(scene->GetMap(), right ? e.maxX + 5.0f : e.minX - 5.0f, e.minX,
-                                                    e.maxX, a, 1.0f);
+                SCOPED_TRACE(std::string(e.map) + " " + std::to_string(e.minX) + (right ? " right" : " left") +
+                             " at " + std::to_string(a));
+                const float x = CMap::ViewXOnGround(&map, right ? e.maxX + 5.0f : e.minX - 5.0f, e.minX, e.maxX, a, 1.0f);
                 EXPECT_NEAR(x, right ? e.maxX - 4.0f * a : e.minX + 4.0f * a, 1e-3f);
-                EXPECT_TRUE(GroundCovers(*scene->GetMap(), x, a));
+                EXPECT_TRUE(GroundCovers(map, x, a));
             }
         }
     }
-    m_pManager->DeleteCurrentScene();
+    PathAStar::Clear();
 }
 
 TEST_F(GameFrameTest, AutoMoveCameraGlidesOverTheDistanceAtItsSpeed)

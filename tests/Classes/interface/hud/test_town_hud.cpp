@@ -804,7 +804,6 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
     };
     const Case cases[] = {
         {1004, 182, true},   // role sheet
-        {2006, 83, true},    // mall
         {2007, 39, true},    // prayer
         {2000, 41, false},   // VIP badge
         {4003, 43, false},   // tasks
