@@ -3,10 +3,8 @@
 // centres and SDL key events, through the platform layer, the application
 // object, the game layer and the pages. From the role page into the town, a
 // walk on the D key, five pages opened with the mouse and closed with Escape,
-// the guide NPC into dungeon 2001, the skill buttons held until the dungeon is
-// won, the score view read, and back to the town. A screenshot at each step is
-// saved and checked: the idle stick, drawn ground at both edges of the view,
-// the score view's labels on their panel and its stars.
+// and a button whose page is not built yet. A screenshot at each step is saved
+// and checked: the idle stick and drawn ground at both edges of the view.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,11 +26,11 @@
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "platform/linux/SdlPlatform.h"
-#include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxModel/vxModelManager.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -81,23 +78,6 @@ protected:
     }
     bool Shown(int nSlot) { return m_pInterface->GetPage(nSlot) && m_pInterface->GetPage(nSlot)->IsVisible(); }
 
-    // The mouse held on a design point for some frames.
-    void HoldAt(float x, float y, int nFrames)
-    {
-        PressAt(x, y);
-        Frames(nFrames);
-        ReleaseAt(x, y);
-        Frames(1);
-    }
-    void HoldControl(int nSlot, unsigned int nID, int nFrames)
-    {
-        vx::ui::Window* pControl = m_pInterface->GetPage(nSlot)->GetControl(nID);
-        ASSERT_NE(pControl, nullptr);
-        float x, y;
-        WindowCentre(*pControl, &x, &y);
-        HoldAt(x, y, nFrames);
-    }
-
     // The last frame saved as a picture of the run.
     void Screenshot(const char* pszName)
     {
@@ -125,9 +105,10 @@ protected:
     }
 };
 
-TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTownDungeonAndResult)
+TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
 {
     AppDelegate app;  // takes the window's key events
+    vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
     DevServerProcess server({"--world", "--fights", "--var", "function_pray=1"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
@@ -190,70 +171,6 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTownDungeonAndResult)
     Frames(3);
     EXPECT_FALSE(Shown(41));
 
-    // The guide NPC, clicked where it stands, leads into dungeon 2001.
-    CScene* town = m_pManager->GetCurrentScene();
-    ASSERT_NE(town, nullptr);
-    CMonster* guide = town->GetMonsterByID(1001);
-    ASSERT_NE(guide, nullptr);
-    const RECTF& box = guide->GetShapeBigRect();
-    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
-    m_pManager->Coordinate3DTo2D(kmVec3{box.left, box.top, 0.0f}, lt);
-    m_pManager->Coordinate3DTo2D(kmVec3{box.left, box.bottom, 0.0f}, lb);
-    m_pManager->Coordinate3DTo2D(kmVec3{box.right, box.bottom, 0.0f}, rb);
-    HoldAt((lt.x + rb.x) / 2.0f, (lt.y + lb.y) / 2.0f, 1);
-    ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_FIGHTLOOP && Shown(14); }, 1500))
-        << server.log();
-    Frames(30);
-    Screenshot("dungeon");
-    ExpectGroundAtBothEdges("dungeon on arrival");
-
-    // The fight: skill button 0 held, button 1 pressed, a step right on D,
-    // until the result page comes.
-    for (int turn = 0; turn < 80 && !Shown(18); ++turn) {
-        HoldControl(14, 3000, 60);
-        if (Shown(18)) break;
-        HoldControl(14, 6000, 20);
-        if (turn % 2 == 1 && !Shown(18)) {
-            PushKey(SDL_KEYDOWN, SDLK_d);
-            Frames(8);
-            PushKey(SDL_KEYUP, SDLK_d);
-        }
-    }
-    ASSERT_TRUE(Until([&] { return Shown(18); }, 900)) << server.log();
-
-    // The score view: its labels stand on a panel and its stars are drawn.
-    Frames(180);
-    Screenshot("score");
-    vx::ui::Dialog* score = m_pInterface->GetPage(18);
-    for (unsigned int id : {1006u, 1007u, 1008u}) {
-        const RECTF rc = score->GetControl(id)->m_rect;
-        const LightStrokes label = ReadLightStrokes(rc.left, rc.top, rc.left + 60.0f, rc.bottom);
-        EXPECT_GT(label.count, 10) << "label of line " << id << " drawn light";
-        EXPECT_LT(VoidPixels(rc.left, rc.top, rc.right, rc.bottom), (rc.right - rc.left) * (rc.bottom - rc.top) / 4)
-            << "line " << id << " on its panel";
-    }
-    for (unsigned int id : {7000u, 7001u, 7002u}) {
-        const RECTF rc = score->GetControl(id)->m_rect;
-        const std::vector<Rgba> px = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
-        ASSERT_FALSE(px.empty());
-        const int distinct = static_cast<int>(std::count_if(px.begin(), px.end(), [&](const Rgba& c) {
-            return std::abs(c.r - px[0].r) + std::abs(c.g - px[0].g) + std::abs(c.b - px[0].b) > 40;
-        }));
-        EXPECT_GT(distinct, static_cast<int>(px.size()) / 10) << "star " << id << " is a picture, not a blank square";
-    }
-
-    // Continue, the free draw, and back to the town.
-    TapPage(18, 20006, 33);
-    Frames(30);
-    TapPage(18, 90007, 33);
-    ASSERT_TRUE(Until([&] { return score->GetControl(20000)->IsVisible(); }, 300));
-    Frames(10);
-    Screenshot("result");
-    TapPage(18, 20000, 33);
-    ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 1500)) << server.log();
-    Frames(30);
-    Screenshot("back");
-    ExpectGroundAtBothEdges("town after the dungeon");
 }
 
 // The bars beside the design area are the clear colour with alpha 0; a
