@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "CCDirector.h"
@@ -16,6 +17,7 @@
 #include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 
@@ -24,6 +26,7 @@ namespace ui {
 
 unsigned int g_curImageSetID = 0;
 bool g_bCurIconGray = false;
+DrawProbe* g_pDrawProbe = nullptr;
 
 namespace {
 
@@ -447,6 +450,8 @@ ImageSet* Manager::GetImageSet(unsigned int nID)
     ImageSet* pSet = m_pImageSet[nID];
     if (pSet) {
         pSet->m_dwLastUseTime = vx::time::GetCurTime();
+    } else if (g_pDrawProbe) {
+        g_pDrawProbe->MissingImageSet(nID);
     }
     return pSet;
 }
@@ -563,6 +568,21 @@ void Manager::EditMode(bool bEdit)
 
 // ---- Frame ----
 
+namespace {
+
+// Draws the dialog, telling the installed draw probe which dialog draws.
+void RenderDialog(Dialog* pDialog)
+{
+    DrawProbe* pProbe = g_pDrawProbe;
+    if (pProbe)
+        pProbe->DialogBegin(pDialog);
+    pDialog->Render();
+    if (pProbe)
+        pProbe->DialogEnd(pDialog);
+}
+
+}  // namespace
+
 void Manager::Render()
 {
     if (vx::time::GetCurTime() > vx::graphics::GetPurgeUITimeElapse()) {
@@ -580,11 +600,11 @@ void Manager::Render()
             pDialog->m_bTouched = false;
         }
         if (pDialog != m_pPopUpDialog) {
-            pDialog->Render();
+            RenderDialog(pDialog);
         }
     }
     if (m_pPopUpDialog) {
-        m_pPopUpDialog->Render();
+        RenderDialog(m_pPopUpDialog);
     }
 }
 
@@ -676,6 +696,12 @@ ImageSet* Manager::CurrentIcon(unsigned int nIcon, RECTF* pRect)
     }
     *pRect = RECTF();
     pSet->GetIconRect(IconNumber(nIcon), pRect);
+    if (g_pDrawProbe) {
+        char szName[16];
+        std::snprintf(szName, sizeof(szName), "%4.4u", IconNumber(nIcon));
+        g_pDrawProbe->Icon(g_curImageSetID, IconNumber(nIcon), pRect->right - pRect->left, pRect->bottom - pRect->top,
+                           !pSet->Validate("Icon", szName));
+    }
     return pSet;
 }
 
