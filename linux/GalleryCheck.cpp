@@ -407,14 +407,19 @@ void GalleryCheck::Analyse()
                 continue;
             }
             const float h = g.box.bottom - g.box.top;
-            fTallest = std::max(fTallest, h);
+            // Letters, digits and CJK characters; marks such as "-" are low by nature.
+            const bool bLetter = (g.code >= '0' && g.code <= '9') || (g.code >= 'A' && g.code <= 'Z') ||
+                                 (g.code >= 'a' && g.code <= 'z') || g.code >= 0x2E80;
+            if (bLetter) {
+                fTallest = std::max(fTallest, h);
+            }
             if (g.code >= '0' && g.code <= '9') {
                 fDigit = std::min(fDigit, h);
             }
         }
         if (fDigit < kMinPixels) {
             Finding(nID, strText + " digits are " + std::to_string(static_cast<int>(fDigit)) + " px tall");
-        } else if (fTallest < kMinPixels - 2.0f) {
+        } else if (fTallest > 0.0f && fTallest < kMinPixels) {
             Finding(nID, strText + " is " + std::to_string(static_cast<int>(fTallest)) + " px tall");
         }
         // Inside the screen and its control.
