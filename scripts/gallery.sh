@@ -5,7 +5,8 @@
 # page, index.html (slot, class, layout file, picture), report.txt (one line
 # per finding: slot, control id, what is wrong; missing-resource lines of the
 # client's log under slot "log") and client.log. Exits 1 when the report is
-# not empty. VEIL_BUILD_DIR names another build tree to use (no build then).
+# not empty. VEIL_BUILD_DIR names another build tree to use (no build then);
+# VEIL_GALLERY_INPUT another input script (a few pages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +42,8 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME="$writable"
 status=0
 "$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
   --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
-  --fixed-step --frames 60000 --input-script scripts/gallery.input --screenshot "$PWD/$out/last.png" \
+  --fixed-step --frames 60000 --input-script "${VEIL_GALLERY_INPUT:-scripts/gallery.input}" \
+  --screenshot "$PWD/$out/last.png" \
   >"$out/client.log" 2>&1 || status=$?
 
 # The report: the checks' findings, then the log's missing resources.

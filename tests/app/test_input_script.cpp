@@ -78,6 +78,8 @@ TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
         {"tap-at 180 10 10\n", "line 1: the page is not shown"},
         {"call NoSuchGlobal 1 true\n", "input script line 1: no"},
         {"open nosuchpage.xml\n", "line 1: no such page"},
+        {"close nosuchpage.xml\n", "line 1: no such page"},
+        {"check nosuchpage.xml\n", "line 1: no such page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,7 +104,8 @@ TEST(InputScript, BadScriptsAreRefused)
                                  "screenshot a.png\n", "screenshot " + std::string(64, 'a') + "\n",
                                  "tap-at 180 1\n", "tap-at 180 1 2 3\n", "tap-at 180 x 2\n", "call\n",
                                  "call a/b\n", "call f 1 2 3 4 5\n", "call f x\n", "call f 1.5\n",
-                                 "open\n", "open 207\n", "open 64 1\n"};
+                                 "open\n", "open 207\n", "open 64 1\n", "close\n", "close 64 1\n", "check\n",
+                                 "check 207\n", "check 64 1\n"};
     int n = 0;
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
