@@ -154,6 +154,8 @@ void AppendUtf8(std::string& s, unsigned int code)
 std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
 {
     std::vector<Run> runs;
+    float fLastRight = 0.0f;
+    float fLastTop = 0.0f;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GalleryCheck::GlyphRec& g = glyphs[i];
         if (g.outline) {
@@ -162,9 +164,12 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
         }
         Run* pLast = runs.empty() ? nullptr : &runs.back();
         const float h = g.box.bottom - g.box.top;
+        // The next glyph of the line: to the right of the last one, not far off.
         const bool bJoin = pLast && pLast->color == g.color && pLast->control == g.control &&
-                           std::fabs(pLast->box.top - g.box.top) < h * 0.6f + 4.0f &&
-                           g.box.left >= pLast->box.left - 1.0f && g.box.left - pLast->box.right < h * 1.5f + 4.0f;
+                           std::fabs(fLastTop - g.box.top) < h * 0.6f + 4.0f &&
+                           g.box.left >= fLastRight - h * 0.5f && g.box.left - fLastRight < h * 1.5f + 4.0f;
+        fLastRight = g.box.right;
+        fLastTop = g.box.top;
         if (!bJoin) {
             runs.push_back(Run());
             pLast = &runs.back();
@@ -345,7 +350,8 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
     return true;
 }
 
-void GalleryCheck::Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, bool bMissing)
+void GalleryCheck::Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
+                        bool bMissing)
 {
     if (!m_bInPage || m_nPhase != kPhaseFull) {
         return;
@@ -353,10 +359,12 @@ void GalleryCheck::Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW
     const int nID = m_pControl ? m_pControl->GetID() : -1;
     if (bMissing) {
         Finding(nID, "image set " + std::to_string(nImageSet) + " has no icon " + std::to_string(nIcon));
-    } else if (fTileW < kMinPixels && fTileH < kMinPixels) {
+    } else if (fW < kMinPixels && fH < kMinPixels && fW > 0.0f && fH > 0.0f) {
+        // Drawn as small as a dot (a solid tile stretched over a bar is a fill, not a sign).
         Finding(nID, "icon " + std::to_string(nIcon) + " of image set " + std::to_string(nImageSet) + " is " +
                          std::to_string(static_cast<int>(fTileW)) + "x" + std::to_string(static_cast<int>(fTileH)) +
-                         " px");
+                         " px, drawn " + std::to_string(static_cast<int>(fW)) + "x" +
+                         std::to_string(static_cast<int>(fH)));
     }
 }
 
@@ -482,6 +490,11 @@ void GalleryCheck::Analyse()
             }
             RECTF o;
             if (!Overlap(runs[i].box, runs[j].box, &o)) {
+                continue;
+            }
+            // The same text drawn twice in place (a bolder look) is one text.
+            if (runs[i].text == runs[j].text && std::fabs(runs[i].box.left - runs[j].box.left) <= 3.0f &&
+                std::fabs(runs[i].box.top - runs[j].box.top) <= 3.0f) {
                 continue;
             }
             const float fSmaller = std::min(Area(runs[i].box), Area(runs[j].box));

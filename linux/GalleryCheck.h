@@ -41,7 +41,8 @@ public:
     void ControlEnd(vx::ui::Control* pControl) override;
     void Button(vx::ui::Control* pControl, const RECTF& rect, bool bImage, bool bText) override;
     bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t dwColor, bool bOutline) override;
-    void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, bool bMissing) override;
+    void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
+              bool bMissing) override;
     void MissingImageSet(unsigned int nImageSet) override;
 
     struct GlyphRec {

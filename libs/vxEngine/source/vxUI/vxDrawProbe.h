@@ -30,9 +30,10 @@ public:
     // One glyph quad of a text (code is its character; outline copies carry
     // bOutline). Answer false to leave the glyph out of the frame.
     virtual bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t dwColor, bool bOutline) = 0;
-    // An icon of an image set is drawn from a tile of that size; bMissing: the
-    // set has no such icon and image 0 stands in.
-    virtual void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, bool bMissing) = 0;
+    // An icon of an image set, its tile of fTileW x fTileH, is drawn fW x fH;
+    // bMissing: the set has no such icon and image 0 stands in.
+    virtual void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
+                      bool bMissing) = 0;
     // A drawing call named an image set that is not loaded.
     virtual void MissingImageSet(unsigned int nImageSet) = 0;
 };

@@ -41,6 +41,24 @@ unsigned short IconNumber(unsigned int nIcon)
     return static_cast<unsigned short>(std::min(nIcon, MAX_ICON_NUMBER));
 }
 
+// The icon CurrentIcon looked up last, for the draw probe.
+struct ProbeIcon {
+    unsigned int nIcon;
+    float fTileW;
+    float fTileH;
+    bool bMissing;
+};
+ProbeIcon s_probeIcon{0, 0.0f, 0.0f, false};
+
+// Tells the draw probe the size the last looked-up icon is drawn at.
+void ProbeIconQuad(float w, float h)
+{
+    if (g_pDrawProbe) {
+        g_pDrawProbe->Icon(g_curImageSetID, s_probeIcon.nIcon, s_probeIcon.fTileW, s_probeIcon.fTileH, w, h,
+                           s_probeIcon.bMissing);
+    }
+}
+
 const char* AttributeText(const tinyxml2::XMLElement* pElement, const char* pszName)
 {
     const char* pszValue = pElement->Attribute(pszName);
@@ -699,8 +717,8 @@ ImageSet* Manager::CurrentIcon(unsigned int nIcon, RECTF* pRect)
     if (g_pDrawProbe) {
         char szName[16];
         std::snprintf(szName, sizeof(szName), "%4.4u", IconNumber(nIcon));
-        g_pDrawProbe->Icon(g_curImageSetID, IconNumber(nIcon), pRect->right - pRect->left, pRect->bottom - pRect->top,
-                           !pSet->Validate("Icon", szName));
+        s_probeIcon = ProbeIcon{IconNumber(nIcon), pRect->right - pRect->left, pRect->bottom - pRect->top,
+                                !pSet->Validate("Icon", szName)};
     }
     return pSet;
 }
@@ -735,6 +753,7 @@ void Manager::DrawIconGray(float x, float y, uint32_t dwColor, unsigned int nIco
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCache(x, y, &rc, dwColor);
     }
 }
@@ -744,6 +763,7 @@ void Manager::DrawIconGray(float x, float y, float w, float h, uint32_t dwColor,
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(w, h);
         vx::graphics::SendUIQuadToCache(x, y, w, h, &rc, dwColor);
     }
 }
@@ -755,6 +775,7 @@ void Manager::DrawIconGray(float x, float y, float fScale, uint32_t dwColor, uns
     if (CurrentIcon(nIcon, &rc)) {
         const int w = static_cast<int>(fScale * (rc.right - rc.left));
         const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor);
     }
 }
@@ -772,6 +793,7 @@ void Manager::DrawIconGray(float x, float y, const RECTF& rcPart, float fScale, 
         src.bottom = rc.top + rcPart.bottom;
         const int w = static_cast<int>(fScale * (rcPart.right - rcPart.left));
         const int h = static_cast<int>(fScale * (rcPart.bottom - rcPart.top));
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &src, dwColor);
     }
 }
@@ -785,6 +807,7 @@ void Manager::DrawIconGray(const RECTF* pRect, uint32_t dwColor, unsigned int nI
         const int y = static_cast<int>(pRect->top);
         const int w = static_cast<int>(pRect->right - pRect->left);
         const int h = static_cast<int>(pRect->bottom - pRect->top);
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                         static_cast<float>(h), &rc, dwColor);
     }
@@ -813,6 +836,7 @@ void Manager::DrawIconFlipGray(float x, float y, uint32_t dwColor, unsigned int 
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCacheFlip(x, y, &rc, dwColor, bFlipX, bFlipY);
     }
 }
@@ -825,6 +849,7 @@ void Manager::DrawIconFlipGray(float x, float y, float fScale, uint32_t dwColor,
     if (CurrentIcon(nIcon, &rc)) {
         const int w = static_cast<int>(fScale * (rc.right - rc.left));
         const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCacheFlip(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor,
                                             bFlipX, bFlipY);
     }
@@ -836,6 +861,7 @@ void Manager::DrawIconFlipGray(float x, float y, float w, float h, uint32_t dwCo
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(w, h);
         vx::graphics::SendUIQuadToCacheFlip(x, y, w, h, &rc, dwColor, bFlipX, bFlipY);
     }
 }
