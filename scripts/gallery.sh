@@ -27,6 +27,7 @@ mkdir -p "$out"
 # The sample world with every side-bar lock open, a general, an elf, a gem,
 # each kind of equipment, mail and a friend.
 devlog="$out/devserver.log"
+: >"$devlog"
 writable=$(mktemp -d)
 "$build/tools/devserver/devserver" $(sed -e '/^#/d' scripts/gallery.world) --login-port 0 --game-port 0 >"$devlog" 2>&1 &
 devpid=$!

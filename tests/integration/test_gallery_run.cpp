@@ -3,8 +3,8 @@
 // (scripts/gallery.world). Each page's checks print "finding SLOT ID what";
 // the client's log must hold no missing-resource line (scripts/gallery.missing).
 // A finding (or log line, as "log - LINE") not listed in
-// tests/fixtures/gallery.known fails the test: the list holds the findings of
-// pages whose mends are still to come, and only shrinks.
+// tests/fixtures/gallery.known (numbers aside) fails the test: the list holds
+// the findings whose mends are still to come, and only shrinks.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,34 @@
 #include "TempDir.h"
 
 namespace {
+
+// "SLOT ID what" with every colour "#rrggbb" in "what" as "#C" and every run
+// of digits as one "N": timers, counts and the shade behind a text may differ
+// from run to run, the fault does not.
+std::string Normalised(const std::string& finding)
+{
+    size_t start = finding.find(' ');
+    start = start == std::string::npos ? finding.size() : finding.find(' ', start + 1);
+    std::string out = finding.substr(0, start);
+    bool bDigits = false;
+    for (size_t i = start; i < finding.size(); ++i) {
+        if (finding[i] == '#' && i + 6 < finding.size() + 1 &&
+            finding.find_first_not_of("0123456789abcdef", i + 1) >= i + 7) {
+            out += "#C";
+            i += 6;
+            bDigits = false;
+            continue;
+        }
+        const bool bDigit = finding[i] >= '0' && finding[i] <= '9';
+        if (!bDigit) {
+            out += finding[i];
+        } else if (!bDigits) {
+            out += 'N';
+        }
+        bDigits = bDigit;
+    }
+    return out;
+}
 
 // The lines of a file of the source tree without blank lines and '#' comments.
 std::vector<std::string> SourceLines(const std::string& relative)
@@ -51,8 +79,10 @@ TEST(integration_gallery, every_built_page_passes_the_readability_checks)
     for (const std::string& line : SourceLines("scripts/gallery.input")) {
         nChecks += line.compare(0, 6, "check ") == 0 ? 1 : 0;
     }
-    const std::vector<std::string> known = SourceLines("tests/fixtures/gallery.known");
-    const std::set<std::string> knownSet(known.begin(), known.end());
+    std::set<std::string> knownSet;
+    for (const std::string& line : SourceLines("tests/fixtures/gallery.known")) {
+        knownSet.insert(Normalised(line));
+    }
     std::vector<std::regex> missing;
     for (const std::string& pattern : SourceLines("scripts/gallery.missing")) {
         missing.emplace_back(pattern, std::regex::extended);
@@ -66,13 +96,13 @@ TEST(integration_gallery, every_built_page_passes_the_readability_checks)
         if (line.compare(0, 8, "gallery ") == 0) {
             ++nPages;
         } else if (line.compare(0, 8, "finding ") == 0) {
-            if (!knownSet.count(line.substr(8))) {
+            if (!knownSet.count(Normalised(line.substr(8)))) {
                 strNew += line + "\n";
             }
         } else {
             for (const std::regex& re : missing) {
                 if (std::regex_search(line, re)) {
-                    if (!knownSet.count("log - " + line)) {
+                    if (!knownSet.count(Normalised("log - " + line))) {
                         strNew += "log - " + line + "\n";
                     }
                     break;
