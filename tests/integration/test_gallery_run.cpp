@@ -85,7 +85,7 @@ TEST(integration_gallery, every_built_page_passes_the_readability_checks)
     }
     std::vector<std::regex> missing;
     for (const std::string& pattern : SourceLines("scripts/gallery.missing")) {
-        missing.emplace_back(pattern, std::regex::extended);
+        missing.emplace_back(pattern);
     }
 
     size_t nPages = 0;
