@@ -19,6 +19,7 @@
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "TempDir.h"
+#include "VeilPaths.h"
 
 namespace {
 

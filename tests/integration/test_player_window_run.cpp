@@ -23,6 +23,7 @@
 #include "FrameCapture.h"
 #include "GameTestSupport.h"
 #include "PageTap.h"
+#include "VeilPaths.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "platform/linux/SdlPlatform.h"
