@@ -200,12 +200,12 @@ TEST_F(ScriptDevServer, MallOpenerArrivesAsTheServerFunctionWithItsArguments)
     CToLuaScript playerScript(false);
     ASSERT_EQ(0, playerScript.ExecuteScriptFile("public_lua/publicfunction.lua"));
     pPlayer->SetLuaScript(&playerScript);
-    auto page = Run("mall.lua", "OpenCShoppingMallPage(2)\nOpenScoresShoppingPage(4, 5)\n", true);
-    ASSERT_TRUE(FramesUntil([&] { return !m_server.grep("page request s_requestscoreshoppinginfo").empty(); }))
+    auto page = Run("mall.lua", "OpenCShoppingMallPage(2)\nOpenScoresShoppingPage(true, false)\n", true);
+    EXPECT_TRUE(FramesUntil([&] { return !m_server.grep("page request s_requestscoreshoppinginfo").empty(); }))
         << m_server.log();
     EXPECT_TRUE(m_server.waitFor("page request s_requestshoppinginfo 2,0,0")) << m_server.log();
     EXPECT_TRUE(m_server.waitFor("notify target 1 s_requestshoppinginfo len 6")) << m_server.log();
-    EXPECT_TRUE(m_server.waitFor("page request s_requestscoreshoppinginfo 4,5,1")) << m_server.log();
+    EXPECT_TRUE(m_server.waitFor("page request s_requestscoreshoppinginfo 1,0,1")) << m_server.log();
     pPlayer->SetLuaScript(nullptr);
 }
 

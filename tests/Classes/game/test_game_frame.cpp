@@ -447,7 +447,9 @@ TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
     const Case cases[] = {
         {"no scene", 0, 0, E_MAINLOOP, false, 0},
         {"town", 1000, 0, E_MAINLOOP, true, 0},
-        {"arena", 1110, 1, E_JINGJICHANG, false, 104},
+        // The hub builds itself from the main player, which this fixture has not:
+        // it stays shut (the arena pages' own tests open it).
+        {"arena", 1110, 1, E_JINGJICHANG, false, 0},
         {"ladder", 3, 1, E_JINGJICHANG, false, 168},
         {"spider cave", 1, 1, E_SPIDERCAVE, true, 0},
         {"other fight", 2001, 1, E_FIGHTLOOP, true, 0},
