@@ -274,23 +274,25 @@ void CJingJiChangeMyHpPage::HandleInput()
     }
 }
 
-bool CJingJiChangeMyHpPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+void CJingJiChangeMyHpPage::TrackGiveUp(cc::CCTouch* pTouch)
 {
-    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
     if (m_bGiveUpEnabled) {
         const cc::CCPoint pt = pTouch->getLocation();
         m_bGiveUpPressed = hud::Inside(hud::Rect(this, 1004), pt.x, pt.y);
     }
+}
+
+bool CJingJiChangeMyHpPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    TrackGiveUp(pTouch);
     return bResult;
 }
 
 bool CJingJiChangeMyHpPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (m_bGiveUpEnabled) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_bGiveUpPressed = hud::Inside(hud::Rect(this, 1004), pt.x, pt.y);
-    }
+    TrackGiveUp(pTouch);
     return bResult;
 }
 

@@ -43,6 +43,8 @@ public:
 
 private:
     void DrawBars();
+    // The give-up button is pressed while the touch stays on it.
+    void TrackGiveUp(cc::CCTouch* pTouch);
     vx::ui::TypeFont* m_pFont = nullptr;
 };
 
