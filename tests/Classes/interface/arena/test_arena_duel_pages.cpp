@@ -144,7 +144,9 @@ TEST_F(ArenaPagesTest, ViewByDanAndPointsAndTheRecoveryCountdown)
         EXPECT_EQ(Shown(m_hub, 2010), c.normal);
         EXPECT_EQ(Shown(m_hub, 2002), !c.normal);
         EXPECT_EQ(m_hub->m_bRecoveryShown, c.recovery);
-        if (c.dan == 21) EXPECT_EQ(m_hub->m_nTopDanWins, 2);
+        if (c.dan == 21) {
+            EXPECT_EQ(m_hub->m_nTopDanWins, 2);
+        }
     }
     // Recovered 600 s ago: the next challenge comes in 50 minutes, less the frame drawn since.
     m_main->SaveVarInt("ARENA_CHANCE", 3);
