@@ -17,6 +17,18 @@
 
 namespace duelbars {
 
+bool CreatePage(vx::ui::Dialog* pPage, const char* pszFile, vx::ui::TypeFont** ppFont)
+{
+    if (!pPage->vx::ui::Dialog::Create(pszFile)) {
+        return false;
+    }
+    if (vx::ui::Window* p = pPage->GetControl(2000)) {
+        p->SetCanBeActive(false);
+    }
+    *ppFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    return true;
+}
+
 bool HeadIcon(int nOcc, int* pSet, int* pIcon)
 {
     CInterface* t = GameManager::GetInstance()->GetInterface();

@@ -16,6 +16,10 @@ class TypeFont;
 
 namespace duelbars {
 
+// Loads an HP page's layout: its power plate (2000) takes no touch; the page
+// font is the first. False when the layout does not load.
+bool CreatePage(vx::ui::Dialog* pPage, const char* pszFile, vx::ui::TypeFont** ppFont);
+
 // The round head picture of an occupation; false (values kept) without its entry.
 bool HeadIcon(int nOcc, int* pSet, int* pIcon);
 // The power printed with "%d", digit i as icon 50 + d of set 5 over the rectangle

@@ -120,14 +120,7 @@ void ExitOk(void*)
 
 bool CJingJiChangeMyHpPage::Create(const char* pszFile)
 {
-    if (!vx::ui::Dialog::Create(pszFile)) {
-        return false;
-    }
-    if (vx::ui::Window* p = GetControl(2000)) {
-        p->SetCanBeActive(false);
-    }
-    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    return true;
+    return duelbars::CreatePage(this, pszFile, &m_pFont);
 }
 
 void CJingJiChangeMyHpPage::Open()
@@ -309,14 +302,7 @@ bool CJingJiChangeMyHpPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 bool CJingJiChangeEnemyHpPage::Create(const char* pszFile)
 {
-    if (!vx::ui::Dialog::Create(pszFile)) {
-        return false;
-    }
-    if (vx::ui::Window* p = GetControl(2000)) {
-        p->SetCanBeActive(false);
-    }
-    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    return true;
+    return duelbars::CreatePage(this, pszFile, &m_pFont);
 }
 
 CPlayer* CJingJiChangeEnemyHpPage::GetEnemy() const
