@@ -7,10 +7,11 @@
 set(VEIL_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated-assets)
 include(${CMAKE_CURRENT_LIST_DIR}/RemoveOldGeneratedFiles.cmake)
 
-# veil_library(NAME DIR [DEPS ...]): a static library of every source below DIR.
+# veil_library(NAME DIR [DEPS ...]): a library of every source below DIR
+# (static, or shared with VEIL_SHARED_LIBS).
 function(veil_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} ${VEIL_LIBRARY_TYPE} ${srcs})
   target_include_directories(${name} PUBLIC ${dir})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
