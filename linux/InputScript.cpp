@@ -416,6 +416,12 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "open") {
                 step.eKind = kOpen;
                 bOk = bOk && b.empty() && ParsePage(a, step);
+            } else if (strCmd == "close") {
+                step.eKind = kClose;
+                bOk = bOk && b.empty() && ParsePage(a, step);
+            } else if (strCmd == "check") {
+                step.eKind = kCheck;
+                bOk = bOk && b.empty() && ParsePage(a, step);
             } else if (strCmd == "screenshot") {
                 step.eKind = kScreenshot;
                 step.strText = a;
@@ -621,6 +627,30 @@ void InputScript::Step()
         bDone = true;
         break;
     }
+    case kClose: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        if (!pPage) {
+            Fail(step, "no such page");
+            return;
+        }
+        pPage->Close();
+        bDone = true;
+        break;
+    }
+    case kCheck:
+        // Asked on the first frame; the runner checks over the next three.
+        if (m_nFramesInStep == 1) {
+            m_pCheckPage = FindPage(step.a, step.strText);
+            if (!m_pCheckPage) {
+                Fail(step, "no such page");
+                return;
+            }
+            m_nCheckSlot = step.strText.empty() ? static_cast<int>(step.a) : 0;
+            m_strCheckName = step.strText.empty() ? "page" + std::to_string(step.a)
+                                                  : step.strText.substr(0, step.strText.size() - 4);
+        }
+        bDone = m_nFramesInStep >= kCheckFrames;
+        break;
     case kConfirmUpdate: {
         const int nStartUp = versionupdate::CVersionUpdatePage::GetInstance()->GetState();
         bDone = pManager->GetGameState() != E_VERSIONUPDATE || nStartUp >= 5;
@@ -639,6 +669,18 @@ void InputScript::Step()
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;
     }
+}
+
+bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName)
+{
+    if (!m_pCheckPage) {
+        return false;
+    }
+    pPage = m_pCheckPage;
+    nSlot = m_nCheckSlot;
+    strName = m_strCheckName;
+    m_pCheckPage = nullptr;
+    return true;
 }
 
 bool InputScript::TakeScreenshot(std::string& strName)

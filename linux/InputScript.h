@@ -29,6 +29,10 @@
 //   screenshot NAME             the frame is saved as NAME.png (NAME: 1-63 of
 //                               A-Z a-z 0-9 _ -); the runner takes it with
 //                               TakeScreenshot
+//   close PAGE                  closes the page through its own Close
+//   check PAGE                  the page gallery's checks of the page over the
+//                               next three frames (the runner takes it with
+//                               TakeCheck); its picture is saved as page<SLOT>.png
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
 // the script then fails, as does a tap or pick on a missing control or
@@ -40,6 +44,11 @@
 namespace Cmd {
 struct t_NullCmd;
 }
+namespace vx {
+namespace ui {
+class Dialog;
+}
+}  // namespace vx
 
 class InputScript {
 public:
@@ -59,10 +68,15 @@ public:
     bool IsFailed() const { return m_bFailed; }
     // The name of a screenshot the last step asked for, once; false when none.
     bool TakeScreenshot(std::string& strName);
+    // The page a check step asked for (its slot, 0 outside the table, and its
+    // picture's name), once; false when none.
+    bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName);
+    // Frames a check step lasts: the request and the three checked frames.
+    static constexpr long kCheckFrames = 4;
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
-                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg };
+                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -107,6 +121,9 @@ private:
     // A command a wait-msg waits for has come: [0] for the current step, [1]
     // for the next one.
     bool m_bMsgSeen[2] = {};
+    vx::ui::Dialog* m_pCheckPage = nullptr;
+    int m_nCheckSlot = 0;
+    std::string m_strCheckName;
     // Fingers down and where they went down and are now (design points).
     bool m_bFingerDown[kFingers] = {};
     float m_fFingerX0[kFingers] = {};

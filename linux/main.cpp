@@ -16,6 +16,7 @@
 #include "CCDirector.h"
 #include "game/DownLoadFile.h"
 #include "FrameCapture.h"
+#include "GalleryCheck.h"
 #include "game/GameManager.h"
 #include "InputScript.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -168,11 +169,24 @@ struct FrameWatch {
     std::string screenshot;
     FrameImage shot;
     bool shotFailed = false;
+    // The page gallery's checks, run by the script's check steps.
+    GalleryCheck gallery;
 };
+
+// Beside the --screenshot file, or in the current folder.
+std::string besideScreenshot(const FrameWatch* watch, const std::string& name) {
+    const size_t slash = watch->screenshot.rfind('/');
+    return (slash == std::string::npos ? std::string() : watch->screenshot.substr(0, slash + 1)) + name + ".png";
+}
 
 void onPresent(void* user) {
     FrameWatch* watch = static_cast<FrameWatch*>(user);
     ++watch->framesDrawn;
+    if (watch->gallery.IsBusy() && !watch->gallery.AfterFrame()) {
+        std::fprintf(stderr, "veilclient: gallery picture not written\n");
+        watch->shotFailed = true;
+        cc::CCDirector::sharedDirector()->end();
+    }
     if (watch->script) {
         watch->script->Step();
         if (watch->script->IsFailed()) {
@@ -180,10 +194,7 @@ void onPresent(void* user) {
         }
         std::string name;
         if (watch->script->TakeScreenshot(name)) {
-            // Beside the --screenshot file, or in the current folder.
-            const size_t slash = watch->screenshot.rfind('/');
-            const std::string path =
-                (slash == std::string::npos ? std::string() : watch->screenshot.substr(0, slash + 1)) + name + ".png";
+            const std::string path = besideScreenshot(watch, name);
             if (ReadFrame(watch->shot) && WritePng(path, watch->shot)) {
                 std::printf("screenshot %s\n", path.c_str());
             } else {
@@ -191,6 +202,11 @@ void onPresent(void* user) {
                 watch->shotFailed = true;
                 cc::CCDirector::sharedDirector()->end();
             }
+        }
+        vx::ui::Dialog* page = nullptr;
+        int slot = 0;
+        if (watch->script->TakeCheck(page, slot, name)) {
+            watch->gallery.Start(page, slot, besideScreenshot(watch, name));
         }
     }
     if (watch->framesDrawn == 1 && !watch->lua.empty()) {

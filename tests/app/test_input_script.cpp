@@ -78,6 +78,8 @@ TEST(InputScriptPages, StepsOnAMissingPageFailTheRun)
         {"tap-at 180 10 10\n", "line 1: the page is not shown"},
         {"call NoSuchGlobal 1 true\n", "input script line 1: no"},
         {"open nosuchpage.xml\n", "line 1: no such page"},
+        {"close nosuchpage.xml\n", "line 1: no such page"},
+        {"check nosuchpage.xml\n", "line 1: no such page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,7 +108,8 @@ TEST(InputScript, BadScriptsAreRefused)
                                  "wait-msg 256 1\n", "wait-msg 1 -1\n", "wait-msg 1 247/x\n", "wait-msg 1 247/\n",
                                  "wait-msg 1 26/5\n", "wait-msg 1 4/On-Result\n", "wait-msg 1 4/\n",
                                  "wait-msg 1 4/" + std::string(32, 'a') + "\n", "wait-msg 1 2 0\n",
-                                 "wait-msg 1 2 3 4\n"};
+                                 "wait-msg 1 2 3 4\n", "close\n", "close 64 1\n", "check\n",
+                                 "check 207\n", "check 64 1\n"};
     int n = 0;
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

@@ -775,10 +775,10 @@ TEST_F(ManagerFrame, SamplePageDrawsItsFrameAndCaption)
 
     Manager::GetInstance()->Render();
 
-    // Frame: dark outer line, light inside (x 180..780, y 120..520); the
+    // Frame: dark outer line, slate inside (x 180..780, y 120..520); the
     // caption bar takes the upper 24 units, so the frame's upper line is at 495.
     // Probes lie where no control reaches.
-    const Rgba dark = {40, 60, 90, 255}, light = {200, 210, 230, 255}, black = {0, 0, 0, 255};
+    const Rgba dark = {40, 60, 90, 255}, light = {94, 104, 124, 255}, black = {0, 0, 0, 255};
     const struct {
         const char* what;
         int x, y;

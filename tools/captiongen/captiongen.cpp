@@ -7,7 +7,11 @@
 //                                     with a base set, a copy of it whose image is
 //                                     the base's with the tiles below it
 //   icon NAME W H 0xRRGGBB [CAPTION]  one tile of the last set, named as the pages
-//                                     draw it (it replaces the base's icon)
+//                                     draw it (it replaces the base's icon); the
+//                                     colour "none" leaves the tile transparent
+//                                     under its caption (digit sets), and
+//                                     "ring:0xRRGGBB" transparent inside a
+//                                     3-pixel border of that colour (markers)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
 //                                     second (transparent without one)
@@ -43,6 +47,8 @@ struct Tile {
     int width = 0;
     int height = 0;
     unsigned rgb = 0;
+    bool clear = false;  // colour "none": transparent, only the caption drawn
+    bool ring = false;   // colour "ring:0xRRGGBB": transparent inside a 3-pixel border
     std::string caption;
     int x = 0;
     int y = 0;
@@ -108,6 +114,7 @@ struct Image {
         for (int i = 0; i < 3; ++i) {
             p[i] = static_cast<unsigned char>((c[i] * coverage + p[i] * (255 - coverage) + 127) / 255);
         }
+        p[3] = static_cast<unsigned char>(std::max<unsigned>(p[3], coverage));
     }
 };
 
@@ -309,7 +316,13 @@ bool ReadTile(std::istringstream& in, Tile* tile)
         tile->width > 1024 || tile->height > 1024) {
         return false;
     }
-    tile->rgb = static_cast<unsigned>(std::strtoul(colour.c_str(), nullptr, 16)) & 0xFFFFFF;
+    // "none": a transparent tile (digits drawn over any background); the
+    // shadow's colour under it keeps the caption's anti-aliased edge dark.
+    tile->clear = colour == "none";
+    tile->ring = colour.compare(0, 5, "ring:") == 0;
+    tile->rgb = tile->clear ? 0x202020
+                            : static_cast<unsigned>(std::strtoul(colour.c_str() + (tile->ring ? 5 : 0), nullptr, 16)) &
+                                  0xFFFFFF;
     std::getline(in, tile->caption);
     const size_t first = tile->caption.find_first_not_of(" \t");
     tile->caption = first == std::string::npos ? std::string() : tile->caption.substr(first);
@@ -390,7 +403,14 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
     Image image(PowerOfTwo(width), PowerOfTwo(height), 0);
     image.Paste(base);
     for (const Tile& t : set.tiles) {
-        image.Fill(t.x - 1, t.y - 1, t.width + 2, t.height + 2, t.rgb);
+        image.Fill(t.x - 1, t.y - 1, t.width + 2, t.height + 2, t.rgb, t.clear || t.ring ? 0 : 255);
+        if (t.ring) {
+            const int b = std::min(3, std::min(t.width, t.height) / 2);
+            image.Fill(t.x, t.y, t.width, b, t.rgb);
+            image.Fill(t.x, t.y + t.height - b, t.width, b, t.rgb);
+            image.Fill(t.x, t.y, b, t.height, t.rgb);
+            image.Fill(t.x + t.width - b, t.y, b, t.height, t.rgb);
+        }
         DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width, t.height);
         tinyxml2::XMLElement* icon = icons->FirstChildElement("Image");
         while (icon && t.name != (icon->Attribute("name") ? icon->Attribute("name") : "")) {
@@ -489,6 +509,9 @@ int main(int argc, char** argv)
             sets.back().styles.push_back(style);
         } else if (kind == "image" && ReadTile(fields, &tile) && SafeName(tile.name)) {
             Image image(tile.width, tile.height, tile.rgb);
+            if (tile.clear) {
+                image.Fill(0, 0, tile.width, tile.height, tile.rgb, 0);
+            }
             DrawCaption(face, size, tile.caption, &image, 0, 0, tile.width, tile.height);
             const std::string path = out + "/" + tile.name;
             ok = (EndsWith(tile.name, ".jpg") ? WriteJpeg(path, image) : WritePng(path, image)) && ok;

@@ -228,10 +228,11 @@ void CBackpackPage::Render()
     vx::graphics::RenderTexture(0.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBack1, false);
     vx::graphics::RenderTexture(fW / 2.0f, 0.0f, fW / 2.0f, fH, 0xFFFFFFFFu, m_hBack2, false);
     vx::graphics::EndSelfAlphaBlendMode();
-    RenderCurrencies();
     vx::ui::Static::DrawImageBegin(0);
     vx::ui::Static::DrawImage(hud::Rect(this, 1001), m_wStatic1, false, 0xFFFFFFFFu);
     vx::ui::Static::DrawImageEnd();
+    // The currency row lies on the frame's top edge: drawn over it.
+    RenderCurrencies();
     RenderSideBar();
     DrawBackGround();
     DrawControl();

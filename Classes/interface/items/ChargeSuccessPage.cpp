@@ -185,11 +185,12 @@ void CChargeSuccessPage::Render()
         return;
     }
     DrawBackGround();
+    // The panel picture and the title plate lie under the buttons.
+    const RECTF title = hud::Rect(this, 1002);
+    hud::Icon(10, 1, hud::Rect(this, 1001));
+    hud::Icon(115, 18, title);
     DrawControl();
     DrawForeground();
-    const RECTF title = hud::Rect(this, 1002);
-    hud::Icon(115, 18, title);
-    hud::Icon(10, 1, hud::Rect(this, 1001));
     const float fs = static_cast<float>(m_pFont->GetFontSize());
     const char* pszTitle = Text(180642);
     m_pFont->BeginRenderText();

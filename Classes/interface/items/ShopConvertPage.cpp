@@ -335,18 +335,19 @@ void CShopConvertPage::ShopNewsOutput(int nFirst)
     const int n = static_cast<int>(m_vGoods.size());
     for (int i = nFirst < 0 ? 0 : nFirst; i < n && i <= nFirst + kRowsShown; ++i) {
         const ConverGoods& g = m_vGoods[static_cast<size_t>(i)];
-        const RECTF icon = local(RowRect(4000, i));
-        hud::Icon(0, 83, icon);
-        if (g.nFrame) {
-            hud::Icon(15, static_cast<unsigned int>(g.nFrameIcon), icon);
-        }
-        hud::Icon(static_cast<unsigned int>(g.nImageSetID), static_cast<unsigned int>(g.nIconID), hud::Grow(icon, -5.0f));
+        // The row's plate lies under its icon.
         vx::ui::Static::DrawImageBegin(16);
         vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_art.wStatic2, false, 0xFFFFFFFFu);
         if (i == m_nSelected) {
             vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_art.wStatic3, false, 0xFFFFFFFFu);
         }
         vx::ui::Static::DrawImageEnd();
+        const RECTF icon = local(RowRect(4000, i));
+        hud::Icon(0, 83, icon);
+        if (g.nFrame) {
+            hud::Icon(15, static_cast<unsigned int>(g.nFrameIcon), icon);
+        }
+        hud::Icon(static_cast<unsigned int>(g.nImageSetID), static_cast<unsigned int>(g.nIconID), hud::Grow(icon, -5.0f));
         const RECTF name = local(RowRect(4002, i));
         const RECTF cost = local(RowRect(4003, i));
         const float cy = cost.top + (hud::Height(cost) - 25.6f) / 2.0f;
@@ -362,10 +363,10 @@ void CShopConvertPage::ShopNewsOutput(int nFirst)
         m_pFont->EndRenderText();
     }
     for (int k = n; k < kRowsShown; ++k) {
-        hud::Icon(0, 83, local(RowRect(4000, k)));
         vx::ui::Static::DrawImageBegin(16);
         vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_art.wStatic2, false, 0xFFFFFFFFu);
         vx::ui::Static::DrawImageEnd();
+        hud::Icon(0, 83, local(RowRect(4000, k)));
     }
 }
 

@@ -305,17 +305,18 @@ void CShopPage::ShopNewsOutput(int nFirst)
             break;
         }
         const _SHOP_GOODS_& g = it->second;
-        const RECTF icon = local(RowRect(4000, i));
-        if (GameManager::GetInstance()->IsNeedDrawGoodsQuality(static_cast<unsigned int>(g.tablegoodstype))) {
-            hud::Icon(15, QualityFrame(g.pinzhi), hud::Grow(icon, 5.0f));
-        }
-        hud::Icon(static_cast<unsigned int>(g.imagesetid), static_cast<unsigned int>(g.iconid), icon);
+        // The row's plate lies under its icon.
         vx::ui::Static::DrawImageBegin(16);
         vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_art.wStatic2, false, 0xFFFFFFFFu);
         if (i == m_nSelected) {
             vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_art.wStatic3, false, 0xFFFFFFFFu);
         }
         vx::ui::Static::DrawImageEnd();
+        const RECTF icon = local(RowRect(4000, i));
+        if (GameManager::GetInstance()->IsNeedDrawGoodsQuality(static_cast<unsigned int>(g.tablegoodstype))) {
+            hud::Icon(15, QualityFrame(g.pinzhi), hud::Grow(icon, 5.0f));
+        }
+        hud::Icon(static_cast<unsigned int>(g.imagesetid), static_cast<unsigned int>(g.iconid), icon);
         const RECTF name = local(RowRect(4002, i));
         const RECTF price = local(RowRect(4003, i));
         hud::Icon(0, g.goodstype == 0 ? 30u : 29u, RECTF{price.left, price.left + 29.6f, price.top, price.top + 25.6f});
@@ -328,10 +329,10 @@ void CShopPage::ShopNewsOutput(int nFirst)
         m_pFont->EndRenderText();
     }
     for (int k = static_cast<int>(m_mapGoods.size()); k < kRowsShown; ++k) {
-        hud::Icon(0, 83, local(RowRect(4000, k)));
         vx::ui::Static::DrawImageBegin(16);
         vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_art.wStatic2, false, 0xFFFFFFFFu);
         vx::ui::Static::DrawImageEnd();
+        hud::Icon(0, 83, local(RowRect(4000, k)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <set>
 #include <string>
 
 #include "CCConfiguration.h"
@@ -258,8 +259,13 @@ unsigned int CreateTexture(const char* pszFileName, bool)
     if (!handle)
         return 0;
     cc::CCTexture2D* texture = cache->addImage(pszFileName);
-    if (!texture)
+    if (!texture) {
+        // Told once per file: a page draws its pictures every frame.
+        static std::set<std::string> s_setMissing;
+        if (s_setMissing.insert(pszFileName).second)
+            vx::console::OutputEx(12, "CreateTexture Failed [%s] not found or unreadable\n", pszFileName);
         return 0;
+    }
 
     vx::console::OutputEx(11, "CreateTexture Suc[%d] [%s]------------------\n", static_cast<int>(handle),
                           pszFileName);

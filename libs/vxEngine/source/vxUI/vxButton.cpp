@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 #include "vxUI/vxParticleSystem.h"
@@ -154,6 +155,9 @@ void Button::Render()
     }
 
     TypeFont* pFont = GetControlFont(m_dwFontID);
+    if (g_pDrawProbe)
+        g_pDrawProbe->Button(this, rc, m_bImageValid && GetControlImageSet(m_sImageSetID) != nullptr,
+                             pFont && !m_strText.empty());
     if (!pFont)
         return;
     const int w = trunc1(pFont->GetWidthFromString(m_strText.c_str()) * m_fTextScale);
@@ -338,6 +342,8 @@ void CheckBox::Render()
     }
 
     TypeFont* pFont = GetControlFont(m_dwFontID);
+    if (g_pDrawProbe)
+        g_pDrawProbe->Button(this, m_rect, pSet != nullptr, pFont && !m_strText.empty());
     if (!pFont || m_strText.empty())
         return;
     const int W = trunc1(m_rect.right - m_rect.left);

@@ -16,6 +16,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
 #include "vxResource/vxResource.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 #include "vxUI/vxUIManager.h"
@@ -786,16 +787,31 @@ void Dialog::DrawBackGround()
     }
 }
 
+namespace {
+
+// Draws the control, telling the installed draw probe which control draws.
+void RenderControl(Control* pControl)
+{
+    DrawProbe* pProbe = g_pDrawProbe;
+    if (pProbe)
+        pProbe->ControlBegin(pControl);
+    pControl->Render();
+    if (pProbe)
+        pProbe->ControlEnd(pControl);
+}
+
+}  // namespace
+
 void Dialog::DrawControl()
 {
     for (size_t i = 0; i < m_listControl.size(); ++i) {
         Control* pControl = m_listControl[i];
         if (!pControl->IsActive() && !IsUnderlayType(pControl->GetType()))
-            pControl->Render();
+            RenderControl(pControl);
     }
     Control* pActive = LastActiveControl();
     if (pActive && pActive->GetType() != CONTROL_GROUPBOX)
-        pActive->Render();
+        RenderControl(pActive);
 }
 
 void Dialog::DrawForeground()

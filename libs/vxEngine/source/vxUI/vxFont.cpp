@@ -16,6 +16,7 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxResource/vxResource.h"
+#include "vxUI/vxDrawProbe.h"
 
 namespace vx {
 namespace ui {
@@ -28,6 +29,9 @@ unsigned int g_curUsedFont = 0;
 namespace {
 
 const unsigned int kCodeCount = 0x10000;
+// The character and kind of the glyph quad being laid out, for the draw probe.
+unsigned int s_nProbeCode = 0;
+bool s_bProbeOutline = false;
 const int kPagePixels = TypeFont::PAGE_SIZE * TypeFont::PAGE_SIZE;
 
 // Free record indices; the top of the stack is at MAX_FONT_GLYPH - g_curUsedFont - 1.
@@ -587,6 +591,9 @@ float TypeFont::CharAdvance(unsigned int code)
 void TypeFont::PutGlyphQuad(const tagTTFontGlyph* pGlyph, float x, float y, float w, float h, float fCutL,
                             float fCutR, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3)
 {
+    if (g_pDrawProbe && !g_pDrawProbe->Glyph(s_nProbeCode, x, y, w, h, c0, s_bProbeOutline)) {
+        return;
+    }
     vx::graphics::tagRenderQuad* pQuad = m_charInfo[pGlyph->page].GetCurQuad();
     if (!pQuad) {
         return;
@@ -620,12 +627,17 @@ int TypeFont::LayoutCodes(float x, float y, const CharT* pText, int nCount, uint
             const float qw = fScaleX * pGlyph->width;
             const float qh = fScaleY * pGlyph->height;
             if (qw > 0.0f && qh > 0.0f) {
+                if (g_pDrawProbe) {
+                    s_nProbeCode = code;
+                    s_bProbeOutline = true;
+                }
                 if (dwOutline != 0) {
                     PutGlyphQuad(pGlyph, qx - fOffset, qy, qw, qh, 0, 0, dwOutline, dwOutline, dwOutline, dwOutline);
                     PutGlyphQuad(pGlyph, qx, qy - fOffset, qw, qh, 0, 0, dwOutline, dwOutline, dwOutline, dwOutline);
                     PutGlyphQuad(pGlyph, qx + fOffset, qy, qw, qh, 0, 0, dwOutline, dwOutline, dwOutline, dwOutline);
                     PutGlyphQuad(pGlyph, qx, qy + fOffset, qw, qh, 0, 0, dwOutline, dwOutline, dwOutline, dwOutline);
                 }
+                s_bProbeOutline = false;
                 PutGlyphQuad(pGlyph, qx, qy, qw, qh, 0, 0, c0, c1, c2, c3);
             }
             fAdvance = pGlyph->advance;
@@ -676,6 +688,10 @@ int TypeFont::LayoutClipped(float x, float y, const CharT* pText, int nCount, co
         // A cut wider than the bitmap leaves nothing of it to draw.
         const float fVisible = pGlyph->width - fCutL - fCutR;
         if (fVisible > 0.0f && pGlyph->height > 0.0f) {
+            if (g_pDrawProbe) {
+                s_nProbeCode = code;
+                s_bProbeOutline = false;
+            }
             PutGlyphQuad(pGlyph, fPen + pGlyph->left, fPenY + pGlyph->top - pGlyph->height + 2.0f, fVisible,
                          pGlyph->height, fCutL, fCutR, dwColor, dwColor, dwColor, dwColor);
         }

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "CCDirector.h"
@@ -16,6 +17,7 @@
 #include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 
@@ -24,6 +26,7 @@ namespace ui {
 
 unsigned int g_curImageSetID = 0;
 bool g_bCurIconGray = false;
+DrawProbe* g_pDrawProbe = nullptr;
 
 namespace {
 
@@ -36,6 +39,24 @@ const unsigned int MAX_ICON_NUMBER = 0xFFFF;
 unsigned short IconNumber(unsigned int nIcon)
 {
     return static_cast<unsigned short>(std::min(nIcon, MAX_ICON_NUMBER));
+}
+
+// The icon CurrentIcon looked up last, for the draw probe.
+struct ProbeIcon {
+    unsigned int nIcon;
+    float fTileW;
+    float fTileH;
+    bool bMissing;
+};
+ProbeIcon s_probeIcon{0, 0.0f, 0.0f, false};
+
+// Tells the draw probe the size the last looked-up icon is drawn at.
+void ProbeIconQuad(float w, float h)
+{
+    if (g_pDrawProbe) {
+        g_pDrawProbe->Icon(g_curImageSetID, s_probeIcon.nIcon, s_probeIcon.fTileW, s_probeIcon.fTileH, w, h,
+                           s_probeIcon.bMissing);
+    }
 }
 
 const char* AttributeText(const tinyxml2::XMLElement* pElement, const char* pszName)
@@ -447,6 +468,8 @@ ImageSet* Manager::GetImageSet(unsigned int nID)
     ImageSet* pSet = m_pImageSet[nID];
     if (pSet) {
         pSet->m_dwLastUseTime = vx::time::GetCurTime();
+    } else if (g_pDrawProbe) {
+        g_pDrawProbe->MissingImageSet(nID);
     }
     return pSet;
 }
@@ -563,6 +586,21 @@ void Manager::EditMode(bool bEdit)
 
 // ---- Frame ----
 
+namespace {
+
+// Draws the dialog, telling the installed draw probe which dialog draws.
+void RenderDialog(Dialog* pDialog)
+{
+    DrawProbe* pProbe = g_pDrawProbe;
+    if (pProbe)
+        pProbe->DialogBegin(pDialog);
+    pDialog->Render();
+    if (pProbe)
+        pProbe->DialogEnd(pDialog);
+}
+
+}  // namespace
+
 void Manager::Render()
 {
     if (vx::time::GetCurTime() > vx::graphics::GetPurgeUITimeElapse()) {
@@ -580,11 +618,11 @@ void Manager::Render()
             pDialog->m_bTouched = false;
         }
         if (pDialog != m_pPopUpDialog) {
-            pDialog->Render();
+            RenderDialog(pDialog);
         }
     }
     if (m_pPopUpDialog) {
-        m_pPopUpDialog->Render();
+        RenderDialog(m_pPopUpDialog);
     }
 }
 
@@ -676,6 +714,12 @@ ImageSet* Manager::CurrentIcon(unsigned int nIcon, RECTF* pRect)
     }
     *pRect = RECTF();
     pSet->GetIconRect(IconNumber(nIcon), pRect);
+    if (g_pDrawProbe) {
+        char szName[16];
+        std::snprintf(szName, sizeof(szName), "%4.4u", IconNumber(nIcon));
+        s_probeIcon = ProbeIcon{IconNumber(nIcon), pRect->right - pRect->left, pRect->bottom - pRect->top,
+                                !pSet->Validate("Icon", szName)};
+    }
     return pSet;
 }
 
@@ -709,6 +753,7 @@ void Manager::DrawIconGray(float x, float y, uint32_t dwColor, unsigned int nIco
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCache(x, y, &rc, dwColor);
     }
 }
@@ -718,6 +763,7 @@ void Manager::DrawIconGray(float x, float y, float w, float h, uint32_t dwColor,
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(w, h);
         vx::graphics::SendUIQuadToCache(x, y, w, h, &rc, dwColor);
     }
 }
@@ -729,6 +775,7 @@ void Manager::DrawIconGray(float x, float y, float fScale, uint32_t dwColor, uns
     if (CurrentIcon(nIcon, &rc)) {
         const int w = static_cast<int>(fScale * (rc.right - rc.left));
         const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor);
     }
 }
@@ -746,6 +793,7 @@ void Manager::DrawIconGray(float x, float y, const RECTF& rcPart, float fScale, 
         src.bottom = rc.top + rcPart.bottom;
         const int w = static_cast<int>(fScale * (rcPart.right - rcPart.left));
         const int h = static_cast<int>(fScale * (rcPart.bottom - rcPart.top));
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &src, dwColor);
     }
 }
@@ -759,6 +807,7 @@ void Manager::DrawIconGray(const RECTF* pRect, uint32_t dwColor, unsigned int nI
         const int y = static_cast<int>(pRect->top);
         const int w = static_cast<int>(pRect->right - pRect->left);
         const int h = static_cast<int>(pRect->bottom - pRect->top);
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                         static_cast<float>(h), &rc, dwColor);
     }
@@ -787,6 +836,7 @@ void Manager::DrawIconFlipGray(float x, float y, uint32_t dwColor, unsigned int 
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCacheFlip(x, y, &rc, dwColor, bFlipX, bFlipY);
     }
 }
@@ -799,6 +849,7 @@ void Manager::DrawIconFlipGray(float x, float y, float fScale, uint32_t dwColor,
     if (CurrentIcon(nIcon, &rc)) {
         const int w = static_cast<int>(fScale * (rc.right - rc.left));
         const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCacheFlip(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor,
                                             bFlipX, bFlipY);
     }
@@ -810,6 +861,7 @@ void Manager::DrawIconFlipGray(float x, float y, float w, float h, uint32_t dwCo
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(w, h);
         vx::graphics::SendUIQuadToCacheFlip(x, y, w, h, &rc, dwColor, bFlipX, bFlipY);
     }
 }

@@ -1,0 +1,544 @@
+#include "GalleryCheck.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "interface/framework/PageList.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxDialog.h"
+
+namespace {
+
+// Phases: 1 keyed and without texts, 2 without texts, 3 the normal frame.
+const int kPhaseKeyed = 1;
+const int kPhaseBare = 2;
+const int kPhaseFull = 3;
+// The key colour under the page's background.
+const float kKey[3] = {1.0f, 0.0f, 1.0f};
+// Smallest readable glyph and icon, design pixels; smallest contrast ratio.
+const float kMinPixels = 8.0f;
+const double kMinContrast = 3.0;
+
+struct PageName {
+    int slot;
+    const char* name;
+};
+
+#define VX_GALLERY_PAGE_NAME(slot, cls, layout, getter, blocking) {slot, #cls},
+const PageName kPageNames[] = {VX_PAGE_LIST(VX_GALLERY_PAGE_NAME)};
+#undef VX_GALLERY_PAGE_NAME
+
+const char* ClassOfSlot(int nSlot)
+{
+    for (const PageName& page : kPageNames) {
+        if (page.slot == nSlot) {
+            return page.name;
+        }
+    }
+    return "-";
+}
+
+// The framebuffer's pixel rectangle of a design rectangle, clipped to the frame.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int Area() const { return Empty() ? 0 : (x1 - x0) * (y1 - y0); }
+};
+
+PixelBox ToPixels(const RECTF& r, const FrameImage& image)
+{
+    const float sx = static_cast<float>(image.width) / static_cast<float>(vx::graphics::GetDesignWidth());
+    const float sy = static_cast<float>(image.height) / static_cast<float>(vx::graphics::GetDesignHeight());
+    PixelBox b;
+    b.x0 = std::max(0, static_cast<int>(std::floor(r.left * sx)));
+    b.x1 = std::min(image.width, static_cast<int>(std::ceil(r.right * sx)));
+    b.y0 = std::max(0, static_cast<int>(std::floor(r.top * sy)));
+    b.y1 = std::min(image.height, static_cast<int>(std::ceil(r.bottom * sy)));
+    return b;
+}
+
+const uint8_t* Pixel(const FrameImage& image, int x, int y)
+{
+    return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+}
+
+int Diff(const uint8_t* a, const uint8_t* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+double Linear(double c)
+{
+    c /= 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(double r, double g, double b)
+{
+    return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
+}
+
+double LuminanceOf(uint32_t argb)
+{
+    return Luminance((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool Overlap(const RECTF& a, const RECTF& b, RECTF* pOut)
+{
+    RECTF o;
+    o.left = std::max(a.left, b.left);
+    o.right = std::min(a.right, b.right);
+    o.top = std::max(a.top, b.top);
+    o.bottom = std::min(a.bottom, b.bottom);
+    if (o.right <= o.left || o.bottom <= o.top) {
+        return false;
+    }
+    if (pOut) {
+        *pOut = o;
+    }
+    return true;
+}
+
+float Area(const RECTF& r)
+{
+    return std::max(0.0f, r.right - r.left) * std::max(0.0f, r.bottom - r.top);
+}
+
+void Grow(RECTF& r, const RECTF& by)
+{
+    r.left = std::min(r.left, by.left);
+    r.right = std::max(r.right, by.right);
+    r.top = std::min(r.top, by.top);
+    r.bottom = std::max(r.bottom, by.bottom);
+}
+
+// A run of glyphs drawn as one line of one text.
+struct Run {
+    size_t first = 0;
+    size_t count = 0;
+    RECTF box{};
+    uint32_t color = 0;
+    uint32_t outline = 0;
+    bool hasOutline = false;
+    bool isOutline = false;
+    vx::ui::Control* control = nullptr;
+    std::string text;
+};
+
+void AppendUtf8(std::string& s, unsigned int code)
+{
+    if (code < 0x80) {
+        s += static_cast<char>(code);
+    } else if (code < 0x800) {
+        s += static_cast<char>(0xC0 | (code >> 6));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (code >> 12));
+        s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
+{
+    std::vector<Run> runs;
+    float fLastRight = 0.0f;
+    float fLastTop = 0.0f;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GalleryCheck::GlyphRec& g = glyphs[i];
+        if (g.outline) {
+            // An outline copy: the next main glyph's run carries its colour.
+            continue;
+        }
+        Run* pLast = runs.empty() ? nullptr : &runs.back();
+        const float h = g.box.bottom - g.box.top;
+        // The next glyph of the line: to the right of the last one, not far off.
+        const bool bJoin = pLast && pLast->color == g.color && pLast->control == g.control &&
+                           std::fabs(fLastTop - g.box.top) < h * 0.6f + 4.0f &&
+                           g.box.left >= fLastRight - h * 0.5f && g.box.left - fLastRight < h * 1.5f + 4.0f;
+        fLastRight = g.box.right;
+        fLastTop = g.box.top;
+        if (!bJoin) {
+            runs.push_back(Run());
+            pLast = &runs.back();
+            pLast->first = i;
+            pLast->box = g.box;
+            pLast->color = g.color;
+            pLast->control = g.control;
+        }
+        Grow(pLast->box, g.box);
+        ++pLast->count;
+        AppendUtf8(pLast->text, g.code);
+        if (i > 0 && glyphs[i - 1].outline) {
+            pLast->hasOutline = true;
+            pLast->outline = glyphs[i - 1].color;
+        }
+    }
+    // A whole text drawn again a pixel or two away in another colour is that
+    // text's outline or shadow: the last copy drawn is the text.
+    for (size_t i = 0; i < runs.size(); ++i) {
+        for (size_t j = i + 1; j < runs.size(); ++j) {
+            const Run& a = runs[i];
+            Run& b = runs[j];
+            if (b.isOutline || a.text != b.text || a.color == b.color) {
+                continue;
+            }
+            if (std::fabs(a.box.left - b.box.left) <= 3.0f && std::fabs(a.box.top - b.box.top) <= 3.0f) {
+                runs[i].isOutline = true;
+                b.hasOutline = true;
+                b.outline = a.color;
+                break;
+            }
+        }
+    }
+    return runs;
+}
+
+std::string Hex(uint32_t rgb)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof(sz), "#%06x", rgb & 0xFFFFFF);
+    return sz;
+}
+
+}  // namespace
+
+GalleryCheck::~GalleryCheck()
+{
+    if (vx::ui::g_pDrawProbe == this) {
+        vx::ui::g_pDrawProbe = nullptr;
+    }
+}
+
+void GalleryCheck::Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot)
+{
+    m_pPage = pPage;
+    m_nSlot = nSlot;
+    m_strShot = strShot;
+    m_vNotes.clear();
+    Install(kPhaseKeyed);
+}
+
+void GalleryCheck::Install(int nPhase)
+{
+    m_nPhase = nPhase;
+    m_bInPage = false;
+    m_pControl = nullptr;
+    if (nPhase == kPhaseKeyed) {
+        m_bKeyed = false;
+    }
+    m_vGlyphs.clear();
+    m_vButtons.clear();
+    vx::ui::g_pDrawProbe = nPhase == 0 ? nullptr : this;
+}
+
+bool GalleryCheck::AfterFrame()
+{
+    switch (m_nPhase) {
+    case kPhaseKeyed:
+        ReadFrame(m_keyed);
+        Install(kPhaseBare);
+        return true;
+    case kPhaseBare:
+        ReadFrame(m_bare);
+        Install(kPhaseFull);
+        return true;
+    case kPhaseFull:
+        break;
+    default:
+        return true;
+    }
+    // The records of the normal frame stay until analysed; the probe is off.
+    vx::ui::g_pDrawProbe = nullptr;
+    ReadFrame(m_full);
+    const std::string strLayout = m_pPage ? m_pPage->m_strTemplate : std::string();
+    std::printf("gallery %d %s %s %s\n", m_nSlot, m_nSlot ? ClassOfSlot(m_nSlot) : "-",
+                strLayout.empty() ? "-" : strLayout.c_str(), m_strShot.c_str());
+    Analyse();
+    m_nPhase = 0;
+    m_pPage = nullptr;
+    const bool bOk = WritePng(m_strShot, m_full);
+    std::fflush(stdout);
+    return bOk;
+}
+
+void GalleryCheck::Finding(int nID, const std::string& strWhat)
+{
+    // One line per fault: the same fault of a page is told once.
+    const std::string strLine = std::to_string(nID) + " " + strWhat;
+    if (std::find(m_vNotes.begin(), m_vNotes.end(), strLine) != m_vNotes.end()) {
+        return;
+    }
+    m_vNotes.push_back(strLine);
+    ++m_nFindings;
+    std::printf("finding %d %s\n", m_nSlot, strLine.c_str());
+}
+
+// ---- Probe ----
+
+void GalleryCheck::DialogBegin(vx::ui::Dialog* pDialog)
+{
+    m_bInPage = pDialog == m_pPage;
+    if (!m_bInPage || m_nPhase != kPhaseKeyed || !pDialog->m_bImageValid) {
+        return;
+    }
+    // Under a page that draws a background: the key colour, where the page
+    // must cover whatever lies below.
+    int w = 0;
+    int h = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    w = viewport[2];
+    h = viewport[3];
+    FrameImage size;
+    size.width = w;
+    size.height = h;
+    const PixelBox b = ToPixels(pDialog->m_rect, size);
+    if (b.Empty()) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    glClearColor(kKey[0], kKey[1], kKey[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    m_bKeyed = true;
+}
+
+void GalleryCheck::DialogEnd(vx::ui::Dialog* /*pDialog*/)
+{
+    m_bInPage = false;
+}
+
+void GalleryCheck::ControlBegin(vx::ui::Control* pControl)
+{
+    m_pControl = pControl;
+}
+
+void GalleryCheck::ControlEnd(vx::ui::Control* /*pControl*/)
+{
+    m_pControl = nullptr;
+}
+
+void GalleryCheck::Button(vx::ui::Control* pControl, const RECTF& rect, bool bImage, bool /*bText*/)
+{
+    if (m_bInPage && m_nPhase == kPhaseFull) {
+        m_vButtons.push_back(ButtonRec{pControl, rect, bImage});
+    }
+}
+
+bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, uint32_t dwColor, bool bOutline)
+{
+    if (m_nPhase != kPhaseFull) {
+        return false;
+    }
+    if (m_bInPage) {
+        m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl});
+    }
+    return true;
+}
+
+void GalleryCheck::Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
+                        bool bMissing)
+{
+    if (!m_bInPage || m_nPhase != kPhaseFull) {
+        return;
+    }
+    const int nID = m_pControl ? m_pControl->GetID() : -1;
+    if (bMissing) {
+        Finding(nID, "image set " + std::to_string(nImageSet) + " has no icon " + std::to_string(nIcon));
+    } else if (fW < kMinPixels && fH < kMinPixels && fW > 0.0f && fH > 0.0f) {
+        // Drawn as small as a dot (a solid tile stretched over a bar is a fill, not a sign).
+        Finding(nID, "icon " + std::to_string(nIcon) + " of image set " + std::to_string(nImageSet) + " is " +
+                         std::to_string(static_cast<int>(fTileW)) + "x" + std::to_string(static_cast<int>(fTileH)) +
+                         " px, drawn " + std::to_string(static_cast<int>(fW)) + "x" +
+                         std::to_string(static_cast<int>(fH)));
+    }
+}
+
+void GalleryCheck::MissingImageSet(unsigned int nImageSet)
+{
+    if (m_bInPage && m_nPhase == kPhaseFull) {
+        Finding(m_pControl ? m_pControl->GetID() : -1, "image set " + std::to_string(nImageSet) + " is not loaded");
+    }
+}
+
+// ---- Checks ----
+
+void GalleryCheck::Analyse()
+{
+    const int nDesignW = vx::graphics::GetDesignWidth();
+    const int nDesignH = vx::graphics::GetDesignHeight();
+    const bool bFrames = m_full.width > 0 && m_bare.width == m_full.width && m_bare.height == m_full.height;
+
+    // The background under a page that draws one: the key must not show.
+    if (m_bKeyed && bFrames && m_keyed.width == m_full.width && m_pPage) {
+        const PixelBox b = ToPixels(m_pPage->m_rect, m_full);
+        int nThrough = 0;
+        for (int y = b.y0; y < b.y1; ++y) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                nThrough += Diff(Pixel(m_keyed, x, y), Pixel(m_bare, x, y)) > 60 ? 1 : 0;
+            }
+        }
+        if (b.Area() > 0 && nThrough * 100 > b.Area() * 2) {
+            Finding(-1, "the layers below show through " + std::to_string(nThrough * 100 / b.Area()) +
+                            "% of the page's background");
+        }
+    }
+
+    std::vector<Run> runs = GroupRuns(m_vGlyphs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (run.isOutline) {
+            continue;
+        }
+        const int nID = run.control ? run.control->GetID() : -1;
+        const std::string strText = "\"" + run.text + "\"";
+        // Size: every glyph of a digit, and the text's tallest glyph.
+        float fTallest = 0.0f;
+        float fDigit = 1e9f;
+        for (size_t k = run.first; k < m_vGlyphs.size() && k < run.first + run.count * 5; ++k) {
+            const GlyphRec& g = m_vGlyphs[k];
+            if (g.outline || g.control != run.control || g.color != run.color) {
+                continue;
+            }
+            const float h = g.box.bottom - g.box.top;
+            // Letters, digits and CJK characters; marks such as "-" are low by nature.
+            const bool bLetter = (g.code >= '0' && g.code <= '9') || (g.code >= 'A' && g.code <= 'Z') ||
+                                 (g.code >= 'a' && g.code <= 'z') || g.code >= 0x2E80;
+            if (bLetter) {
+                fTallest = std::max(fTallest, h);
+            }
+            if (g.code >= '0' && g.code <= '9') {
+                fDigit = std::min(fDigit, h);
+            }
+        }
+        if (fDigit < kMinPixels) {
+            Finding(nID, strText + " digits are " + std::to_string(static_cast<int>(fDigit)) + " px tall");
+        } else if (fTallest > 0.0f && fTallest < kMinPixels) {
+            Finding(nID, strText + " is " + std::to_string(static_cast<int>(fTallest)) + " px tall");
+        }
+        // Inside the screen and its control.
+        if (run.box.left < -2.0f || run.box.right > nDesignW + 2.0f || run.box.top < -2.0f ||
+            run.box.bottom > nDesignH + 2.0f) {
+            Finding(nID, strText + " runs off the screen");
+        } else if (run.control && run.control->GetType() != vx::ui::CONTROL_CHECKBOX) {
+            const RECTF& c = run.control->m_rect;
+            const float fSlack = 4.0f;
+            if (run.box.left < c.left - fSlack || run.box.right > c.right + fSlack ||
+                run.box.top < c.top - fSlack || run.box.bottom > c.bottom + fSlack) {
+                Finding(nID, strText + " runs out of its control");
+            }
+        }
+        if (!bFrames) {
+            continue;
+        }
+        // Contrast against what lies behind it, and whether it shows at all.
+        const PixelBox b = ToPixels(run.box, m_full);
+        if (b.Empty()) {
+            continue;
+        }
+        double r = 0;
+        double g = 0;
+        double bl = 0;
+        int nShown = 0;
+        for (int y = b.y0; y < b.y1; ++y) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                const uint8_t* p = Pixel(m_bare, x, y);
+                r += p[0];
+                g += p[1];
+                bl += p[2];
+                nShown += Diff(p, Pixel(m_full, x, y)) > 45 ? 1 : 0;
+            }
+        }
+        const double n = b.Area();
+        const double fBack = Luminance(r / n, g / n, bl / n);
+        double fRatio = Contrast(LuminanceOf(run.color), fBack);
+        if (run.hasOutline) {
+            fRatio = std::max(fRatio, Contrast(LuminanceOf(run.color), LuminanceOf(run.outline)));
+        }
+        const uint32_t nBack = (static_cast<uint32_t>(r / n) << 16) | (static_cast<uint32_t>(g / n) << 8) |
+                               static_cast<uint32_t>(bl / n);
+        if ((run.color >> 24) >= 0x80 && fRatio < kMinContrast) {
+            char sz[32];
+            std::snprintf(sz, sizeof(sz), "%.1f:1", fRatio);
+            Finding(nID, strText + " has contrast " + sz + " (" + Hex(run.color) + " on " + Hex(nBack) + ")");
+        } else if ((run.color >> 24) >= 0x80 && nShown * 50 < b.Area() && nShown < 6) {
+            Finding(nID, strText + " is covered by what is drawn after it");
+        }
+    }
+    // Texts drawn over each other.
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].isOutline) {
+            continue;
+        }
+        for (size_t j = i + 1; j < runs.size(); ++j) {
+            if (runs[j].isOutline) {
+                continue;
+            }
+            RECTF o;
+            if (!Overlap(runs[i].box, runs[j].box, &o)) {
+                continue;
+            }
+            // The same text drawn twice in place (a bolder look) is one text.
+            if (runs[i].text == runs[j].text && std::fabs(runs[i].box.left - runs[j].box.left) <= 3.0f &&
+                std::fabs(runs[i].box.top - runs[j].box.top) <= 3.0f) {
+                continue;
+            }
+            const float fSmaller = std::min(Area(runs[i].box), Area(runs[j].box));
+            if (Area(o) > fSmaller * 0.2f && Area(o) > 12.0f) {
+                const int nID = runs[i].control ? runs[i].control->GetID() : -1;
+                Finding(nID, "\"" + runs[i].text + "\" overlaps \"" + runs[j].text + "\"");
+            }
+        }
+    }
+    // Buttons: a caption, or a picture with a sign on it.
+    if (!bFrames) {
+        return;
+    }
+    for (const ButtonRec& button : m_vButtons) {
+        bool bCaption = false;
+        for (const GlyphRec& g : m_vGlyphs) {
+            if (g.control == button.control) {
+                bCaption = true;
+                break;
+            }
+        }
+        if (bCaption) {
+            continue;
+        }
+        // The inner part (the border left out) must not be one colour.
+        const float fW = button.rect.right - button.rect.left;
+        const float fH = button.rect.bottom - button.rect.top;
+        const RECTF inner{button.rect.left + fW * 0.2f, button.rect.right - fW * 0.2f, button.rect.top + fH * 0.2f,
+                          button.rect.bottom - fH * 0.2f};
+        const PixelBox b = ToPixels(inner, m_full);
+        if (b.Area() < 4) {
+            continue;
+        }
+        const uint8_t* pBase = Pixel(m_full, (b.x0 + b.x1) / 2, b.y0);
+        int nSign = 0;
+        for (int y = b.y0; y < b.y1; ++y) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                nSign += Diff(Pixel(m_full, x, y), pBase) > 90 ? 1 : 0;
+            }
+        }
+        if (nSign * 100 < b.Area() * 3) {
+            Finding(button.control->GetID(),
+                    std::string(button.image ? "button is a blank plate" : "button draws nothing") +
+                        " (no caption, no sign)");
+        }
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The page gallery's readability checks of one page, computed from the live
+// page over three frames: one with every text left out and a key colour
+// under the page (what shows through its background), one with the texts
+// left out (what lies behind each text), and the normal frame (the picture;
+// the draw probe records every glyph, button and icon the page draws). Then
+// it prints one "finding SLOT ID what" line per fault and saves the picture.
+// Checks: buttons without a caption or a sign, text contrast under 3:1, text
+// hidden under later drawing, text outside its control or the screen, texts
+// overlapping, digits and text under 8 px, icons under 8 px, missing icons
+// and image sets, and a page background the layers below show through.
+
+#include <string>
+#include <vector>
+
+#include "FrameCapture.h"
+#include "vxUI/vxDrawProbe.h"
+
+namespace vx {
+namespace ui {
+class Dialog;
+}
+}  // namespace vx
+
+class GalleryCheck : public vx::ui::DrawProbe {
+public:
+    ~GalleryCheck() override;
+    // Starts on the next frame; the picture goes to strShot. Slot 0: a page outside the table.
+    void Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot);
+    bool IsBusy() const { return m_nPhase != 0; }
+    // Call after each presented frame: keeps the frame the phase asked for and
+    // goes on; after the last one prints the findings and writes the picture.
+    // False when the picture cannot be written.
+    bool AfterFrame();
+    // Findings printed so far, over every page.
+    int FindingCount() const { return m_nFindings; }
+
+    void DialogBegin(vx::ui::Dialog* pDialog) override;
+    void DialogEnd(vx::ui::Dialog* pDialog) override;
+    void ControlBegin(vx::ui::Control* pControl) override;
+    void ControlEnd(vx::ui::Control* pControl) override;
+    void Button(vx::ui::Control* pControl, const RECTF& rect, bool bImage, bool bText) override;
+    bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t dwColor, bool bOutline) override;
+    void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
+              bool bMissing) override;
+    void MissingImageSet(unsigned int nImageSet) override;
+
+    struct GlyphRec {
+        unsigned int code;
+        RECTF box;
+        uint32_t color;
+        bool outline;
+        vx::ui::Control* control;
+    };
+    struct ButtonRec {
+        vx::ui::Control* control;
+        RECTF rect;
+        bool image;
+    };
+
+private:
+    void Analyse();
+    void Finding(int nID, const std::string& strWhat);
+    void Install(int nPhase);
+
+    int m_nPhase = 0;
+    vx::ui::Dialog* m_pPage = nullptr;
+    int m_nSlot = 0;
+    std::string m_strShot;
+    bool m_bInPage = false;
+    vx::ui::Control* m_pControl = nullptr;
+    bool m_bKeyed = false;
+    FrameImage m_keyed;
+    FrameImage m_bare;
+    FrameImage m_full;
+    std::vector<GlyphRec> m_vGlyphs;
+    std::vector<ButtonRec> m_vButtons;
+    std::vector<std::string> m_vNotes;
+    int m_nFindings = 0;
+};
