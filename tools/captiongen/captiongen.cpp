@@ -14,7 +14,8 @@
 //                                     3-pixel border of that colour (markers)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
-//                                     second (transparent without one)
+//                                     second (transparent without one), named for
+//                                     every kind of control
 //   image FILE W H 0xRRGGBB [CAPTION] one picture of its own (JPEG when FILE ends
 //                                     in ".jpg", else PNG)
 // Each tile or picture is its colour with the caption centred on it in white over
@@ -425,10 +426,13 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         icon->SetAttribute("width", t.width);
         icon->SetAttribute("height", t.height);
     }
-    // Pieces in the order left to right, top to bottom of the block.
-    static const char* const kPieces[3][3] = {{"FrameTopLeft", "FrameTop", "FrameTopRight"},
-                                              {"FrameLeft", "FrameFill", "FrameRight"},
-                                              {"FrameBottomLeft", "FrameBottom", "FrameBottomRight"}};
+    // Pieces in the order left to right, top to bottom of the block. Each is
+    // named for every control that reads a style (frames, disabled frames,
+    // button looks, dialog captions), so any control may name the style.
+    static const char* const kPieces[3][3] = {{"TopLeft", "Top", "TopRight"},
+                                              {"Left", "Fill", "Right"},
+                                              {"BottomLeft", "Bottom", "BottomRight"}};
+    static const char* const kLooks[] = {"Frame", "FrameDisable", "Normal", "Push", "Hover", "Disable", "Caption"};
     for (const Style& st : set.styles) {
         const int p = st.piece;
         image.Fill(st.x - 1, st.y - 1, 3 * p + 2, 3 * p + 2, st.rgb);
@@ -440,16 +444,24 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
             group = doc.NewElement(st.name.c_str());
             root->InsertFirstChild(group);
         }
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                tinyxml2::XMLElement* piece = group->InsertNewChildElement("Image");
-                piece->SetAttribute("name", kPieces[r][c]);
-                piece->SetAttribute("xpos", st.x + c * p);
-                piece->SetAttribute("ypos", st.y + r * p);
-                piece->SetAttribute("width", p);
-                piece->SetAttribute("height", p);
+        const auto addPiece = [&](const std::string& name, int r, int c) {
+            tinyxml2::XMLElement* piece = group->InsertNewChildElement("Image");
+            piece->SetAttribute("name", name.c_str());
+            piece->SetAttribute("xpos", st.x + c * p);
+            piece->SetAttribute("ypos", st.y + r * p);
+            piece->SetAttribute("width", p);
+            piece->SetAttribute("height", p);
+        };
+        for (const char* look : kLooks) {
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    addPiece(std::string(look) + kPieces[r][c], r, c);
+                }
             }
         }
+        // The selection and cursor of edit and combo boxes: the fill.
+        addPiece("SelectFill", 1, 1);
+        addPiece("CursorFill", 1, 1);
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,21 +254,30 @@ TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
         ASSERT_NE(group, nullptr);
         Picture picture;
         ASSERT_TRUE(ReadPicture(root->Attribute("imagefile"), &picture));
-        int pieces = 0;
+        // Each piece is named for every kind of control that reads a style:
+        // nine places, each under every look's name.
+        std::set<std::pair<int, int>> places;
+        std::set<std::string> names;
         for (const tinyxml2::XMLElement* i = group->FirstChildElement("Image"); i; i = i->NextSiblingElement("Image")) {
-            ++pieces;
+            const std::string name = i->Attribute("name");
+            names.insert(name);
+            places.insert({i->IntAttribute("xpos"), i->IntAttribute("ypos")});
             EXPECT_EQ(i->IntAttribute("width"), st.piece);
             const unsigned char* p = picture.At(i->IntAttribute("xpos") + st.piece / 2,
                                                 i->IntAttribute("ypos") + st.piece / 2);
-            if (std::string(i->Attribute("name")) != "FrameFill") {
-                EXPECT_TRUE(Near(p, st.border, 8) && p[3] == 255) << i->Attribute("name");
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, "Fill") != 0) {
+                EXPECT_TRUE(Near(p, st.border, 8) && p[3] == 255) << name;
             } else if (st.filled) {
-                EXPECT_TRUE(Near(p, st.fill, 8) && p[3] == 255);
+                EXPECT_TRUE(Near(p, st.fill, 8) && p[3] == 255) << name;
             } else {
-                EXPECT_EQ(p[3], 0) << "an open middle";
+                EXPECT_EQ(p[3], 0) << name << ": an open middle";
             }
         }
-        EXPECT_EQ(pieces, 9);
+        EXPECT_EQ(places.size(), 9u);
+        for (const char* name : {"FrameFill", "FrameTopLeft", "FrameDisableBottomRight", "NormalLeft", "PushTop",
+                                 "HoverRight", "DisableBottom", "CaptionFill", "SelectFill", "CursorFill"}) {
+            EXPECT_TRUE(names.count(name)) << name;
+        }
     }
 }
 
