@@ -206,6 +206,14 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
     return runs;
 }
 
+// CJK punctuation and the full-width forms of the ASCII marks.
+bool IsWideMark(unsigned int code)
+{
+    return (code >= 0x3000 && code <= 0x303F) || (code >= 0xFF01 && code <= 0xFF0F) ||
+           (code >= 0xFF1A && code <= 0xFF20) || (code >= 0xFF3B && code <= 0xFF40) ||
+           (code >= 0xFF5B && code <= 0xFF65);
+}
+
 std::string Hex(uint32_t rgb)
 {
     char sz[16];
@@ -415,9 +423,10 @@ void GalleryCheck::Analyse()
                 continue;
             }
             const float h = g.box.bottom - g.box.top;
-            // Letters, digits and CJK characters; marks such as "-" are low by nature.
+            // Letters, digits and CJK characters; marks such as "-", "－" or "。"
+            // are low by nature.
             const bool bLetter = (g.code >= '0' && g.code <= '9') || (g.code >= 'A' && g.code <= 'Z') ||
-                                 (g.code >= 'a' && g.code <= 'z') || g.code >= 0x2E80;
+                                 (g.code >= 'a' && g.code <= 'z') || (g.code >= 0x2E80 && !IsWideMark(g.code));
             if (bLetter) {
                 fTallest = std::max(fTallest, h);
             }

@@ -82,20 +82,20 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
     // Button 1 (control 6000, 680,20 80 x 80) cools after its strike: the
     // pictures taken a turn's hold after its press, before any win, show the
-    // whole seconds left as one digit icon of set 5 (50 + digit, the sample
-    // set's 2 x 2 squares of the digit's colour), 10 left of the button's
-    // centre and 27 above its bottom (x 710, y 47), on the pressed button.
-    const Rgb digitColour[3] = {{255, 225, 25}, {0, 130, 200}, {245, 130, 48}};  // "0", "1", "2"
+    // whole seconds left as one digit icon of set 5 (50 + digit: a light glyph
+    // in a 14 x 22 tile), 10 left of the button's centre and
+    // 27 above its bottom (x 710-723, y 47-68), on the pressed button.
     for (const char* name : {"fight", "boss1", "boss2"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
-        const Rgb dot = pixelAt(shot, 710, 47);
-        bool digit = false;
-        for (const Rgb& c : digitColour) digit = digit || colourDiff(dot, c) < 12;
-        EXPECT_TRUE(digit) << name << ": " << dot.r << "," << dot.g << "," << dot.b;
-        EXPECT_LT(colourDiff(pixelAt(shot, 711, 48), dot), 12) << name;
-        EXPECT_GT(colourDiff(pixelAt(shot, 705, 47), dot), 60) << name;
-        EXPECT_GT(colourDiff(pixelAt(shot, 712, 47), dot), 60) << name;
+        int light = 0;
+        for (int y = 47; y < 69; ++y) {
+            for (int x = 710; x < 724; ++x) {
+                const Rgb p = pixelAt(shot, x, y);
+                light += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(light, 12) << name << ": the digit's strokes";
     }
 
     // The boss bar shows once the boss is struck, which happens in a turn that

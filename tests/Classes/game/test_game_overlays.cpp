@@ -39,6 +39,7 @@
 #include "utility/OpTexture.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxImageSet.h"
 #include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
@@ -1125,45 +1126,65 @@ TEST_F(GameOverlayTest, GoodsIconDrawsItsQualityFrameByTypeInEveryArgumentOrder)
 
 TEST_F(GameOverlayTest, IconNumberDrawsEachDigitRightToLeftCentredOnTheRectangle)
 {
-    // Digits 0-5 of image set 5 (icons 50-55): yellow, blue, orange, purple, cyan, magenta.
-    const Rgba kDigit[6] = {{255, 225, 25, 255}, {0, 130, 200, 255},  {245, 130, 48, 255},
-                            {145, 30, 180, 255}, {70, 240, 240, 255}, {240, 50, 230, 255}};
-    struct Case {
-        int number;
-        std::vector<int> digits;  // left to right
-    };
-    const Case cases[] = {{0, {0}}, {12345, {1, 2, 3, 4, 5}}, {-1, {}}};
+    // Digits 0-9 of image set 5 (icons 50-59) are light glyphs, drawn half as
+    // large again, each 0.9 of a digit's width right of the one before, the
+    // whole number centred on the rectangle. Read on a dark frame.
     const RECTF rc{400, 500, 300, 340};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        BeginWhite2D();
-        M_Utility::DrawIconNumber(rc, c.number, false);
+    RECTF tile{0, 0, 0, 0};
+    ASSERT_NE(vx::ui::Manager::GetInstance()->GetImageSet(5), nullptr);
+    vx::ui::Manager::GetInstance()->GetImageSet(5)->GetIconRect(50, &tile);
+    const float w = tile.right - tile.left;
+    ASSERT_GE(tile.bottom - tile.top, 8.0f) << "digits a player can read";
+    const float step = w * 1.5f * 0.9f;
+    // Light pixels of the frame by window column.
+    const auto draw = [&](int number) {
+        glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_pManager->Begin2DRender();
+        M_Utility::DrawIconNumber(rc, number, false);
         m_pManager->End2DRender();
-        int lastLeft = -1, left = 1 << 20, right = -1;
-        for (int d = 0; d < 6; ++d) {
-            const pixels::Box b = pixels::Find(kDigit[d], 16);
-            const bool shown = std::find(c.digits.begin(), c.digits.end(), d) != c.digits.end();
-            EXPECT_EQ(b.count > 0, shown) << "digit " << d;
-            if (b.count) {
-                left = std::min(left, b.left);
-                right = std::max(right, b.right);
-            }
+        std::vector<int> columns(GLTestContext::kWidth, 0);
+        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+        for (size_t i = 0; i < px.size(); ++i) {
+            columns[i % GLTestContext::kWidth] += px[i].r > 180 && px[i].g > 180 && px[i].b > 180 ? 1 : 0;
         }
-        for (int d : c.digits) {
-            const pixels::Box b = pixels::Find(kDigit[d], 16);
-            EXPECT_GT(b.left, lastLeft) << "digit " << d << " right of the one before";
-            lastLeft = b.left;
+        return columns;
+    };
+    // Light pixels between two design x.
+    const auto lit = [](const std::vector<int>& columns, float x0, float x1) {
+        int l = 0, r = 0, y = 0, n = 0;
+        DesignPixel(x0, 300.0f, &l, &y);
+        DesignPixel(x1, 300.0f, &r, &y);
+        for (int x = std::max(0, l); x < std::min(r, static_cast<int>(columns.size())); ++x) {
+            n += columns[static_cast<size_t>(x)];
         }
-        if (!c.digits.empty()) {
-            // 3-unit digits 2.7 apart, centred on x 450.
-            const float half = (2.7f * static_cast<float>(c.digits.size() - 1) + 3.0f) / 2.0f;
-            int l = 0, r = 0, y = 0;
-            DesignPixel(450.0f - half, 300.0f, &l, &y);
-            DesignPixel(450.0f + half, 300.0f, &r, &y);
-            EXPECT_NEAR(left, l, 2);
-            EXPECT_NEAR(right, r - 1, 2);
-        }
+        return n;
+    };
+    // A digit's middle: 0.075 of a digit right of the rectangle's (the places
+    // step 0.9 of the drawn width, the number's width counted at full width).
+    const float centre = 450.0f + w * 0.075f;
+    std::vector<int> single(10, 0);
+    for (int d = 0; d < 10; ++d) {
+        const std::vector<int> columns = draw(d);
+        single[static_cast<size_t>(d)] = lit(columns, 0.0f, 960.0f);
+        EXPECT_GT(single[static_cast<size_t>(d)], 20) << "digit " << d << " drawn";
+        EXPECT_EQ(lit(columns, centre - w * 0.75f - 1.0f, centre + w * 0.75f + 1.0f), single[static_cast<size_t>(d)])
+            << "digit " << d << " centred on the rectangle";
     }
+    EXPECT_EQ(lit(draw(-1), 0.0f, 960.0f), 0) << "a negative number draws nothing";
+    // 12345: each digit in its place, left to right, the number centred.
+    const std::vector<int> columns = draw(12345);
+    const int digits[5] = {1, 2, 3, 4, 5};
+    int total = 0;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const float mid = centre + (static_cast<float>(k) - 2.0f) * step;
+        const int expected = single[static_cast<size_t>(digits[k])];
+        const int n = lit(columns, mid - step / 2.0f, mid + step / 2.0f);
+        total += n;
+        EXPECT_NEAR(n, expected, expected / 5 + 2) << "digit " << digits[k];
+    }
+    EXPECT_NEAR(lit(columns, 0.0f, 960.0f), total, total / 20 + 2) << "nothing outside the five places";
 }
 
 TEST_F(GameOverlayTest, OpTextureLoadsOnItsFirstDrawAndKeepsItForTheSamePath)

@@ -9,6 +9,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <cstring>
 #include <fstream>
@@ -41,6 +42,8 @@ struct CaptionEntry {
     int width = 0;
     int height = 0;
     unsigned rgb = 0;
+    bool clear = false;
+    bool ring = false;
     std::string caption;
 };
 
@@ -86,7 +89,11 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
         CaptionEntry e;
         std::string name, colour;
         fields >> name >> e.width >> e.height >> colour;
-        e.rgb = static_cast<unsigned>(std::stoul(colour, nullptr, 16));
+        // "none": a transparent tile under its caption; "ring:0xRRGGBB": a
+        // border of the colour around a transparent middle.
+        e.clear = colour == "none";
+        e.ring = colour.compare(0, 5, "ring:") == 0;
+        e.rgb = e.clear ? 0 : static_cast<unsigned>(std::stoul(colour.substr(e.ring ? 5 : 0), nullptr, 16));
         std::getline(fields, e.caption);
         e.caption.erase(0, e.caption.find_first_not_of(' '));
         if (kind == "icon") {
@@ -212,8 +219,14 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
                 }
             }
         }
-        EXPECT_GT(fill, e.width * e.height / 2) << "the button's colour";
-        for (int x = 0; x < e.width; ++x) {
+        if (e.clear) {
+            EXPECT_EQ(picture.At(x0, y0)[3], 0) << "a transparent tile";
+        } else if (e.ring) {
+            EXPECT_EQ(picture.At(x0 + e.width / 2, y0 + e.height / 2)[3], 0) << "an open middle";
+        } else {
+            EXPECT_GT(fill, e.width * e.height / 2) << "the button's colour";
+        }
+        for (int x = 0; x < e.width && !e.clear; ++x) {
             EXPECT_TRUE(Near(picture.At(x0 + x, y0), e.rgb, 8)) << "top edge at " << x;
         }
         if (e.caption.empty()) {
@@ -223,14 +236,22 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         // A lone symbol such as "+" has few full strokes.
         const long characters = std::count_if(e.caption.begin(), e.caption.end(),
                                               [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
-        ASSERT_GT(light, characters == 1 ? 6 : 20) << "caption pixels in the button";
+        // A lone mark such as ":" is two dots.
+        const bool mark = e.caption.size() == 1 && std::ispunct(static_cast<unsigned char>(e.caption[0]));
+        ASSERT_GT(light, mark ? 2 : characters == 1 ? 6 : 20) << "caption pixels in the button";
         // Centred, and about as wide as the sample font sets the caption
         // (smaller in a button too narrow for it, with two pixels kept on each
         // side; a lone symbol leaves more room beside its strokes than a word).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
         EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
         const float width = font->GetWidthFromString(e.caption.c_str());
-        EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * (characters == 1 ? 0.6f : 0.8f));
+        if (characters > 1) {
+            EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * 0.8f);
+        } else if (!mark) {
+            // One glyph ("1", "✓") may be much narrower than its advance: it
+            // stands at least 8 pixels tall, readable.
+            EXPECT_GE(bottom - top + 1, 8);
+        }
         EXPECT_LE(right - left + 1, std::min(width * 1.05f, e.width - 4.0f));
     }
 }
