@@ -15,7 +15,8 @@
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
 //                                     second (transparent without one), named for
-//                                     every kind of control
+//                                     every kind of control; the colour "none"
+//                                     draws nothing (a style that must not show)
 //   image FILE W H 0xRRGGBB [CAPTION] one picture of its own (JPEG when FILE ends
 //                                     in ".jpg", else PNG)
 // Each tile or picture is its colour with the caption centred on it in white over
@@ -60,6 +61,7 @@ struct Style {
     std::string name;
     int piece = 0;
     unsigned rgb = 0;
+    bool clear = false;  // colour "none": every piece transparent
     bool filled = false;
     unsigned fill = 0;
     int x = 0;
@@ -340,8 +342,9 @@ bool ReadStyle(std::istringstream& in, Style* style)
     if (!(in >> style->name >> style->piece >> colour) || style->piece <= 0 || style->piece > 64) {
         return false;
     }
-    style->rgb = static_cast<unsigned>(std::strtoul(colour.c_str(), nullptr, 16)) & 0xFFFFFF;
-    if (in >> fill) {
+    style->clear = colour == "none";
+    style->rgb = style->clear ? 0 : static_cast<unsigned>(std::strtoul(colour.c_str(), nullptr, 16)) & 0xFFFFFF;
+    if (!style->clear && in >> fill) {
         style->filled = true;
         style->fill = static_cast<unsigned>(std::strtoul(fill.c_str(), nullptr, 16)) & 0xFFFFFF;
     }
@@ -435,7 +438,7 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
     static const char* const kLooks[] = {"Frame", "FrameDisable", "Normal", "Push", "Hover", "Disable", "Caption"};
     for (const Style& st : set.styles) {
         const int p = st.piece;
-        image.Fill(st.x - 1, st.y - 1, 3 * p + 2, 3 * p + 2, st.rgb);
+        image.Fill(st.x - 1, st.y - 1, 3 * p + 2, 3 * p + 2, st.rgb, st.clear ? 0 : 255);
         image.Fill(st.x + p, st.y + p, p, p, st.fill, st.filled ? 255 : 0);
         tinyxml2::XMLElement* group = root->FirstChildElement(st.name.c_str());
         if (group) {

@@ -53,6 +53,7 @@ struct StyleEntry {
     std::string name;
     int piece = 0;
     unsigned border = 0;
+    bool clear = false;  // "none": nothing drawn
     bool filled = false;
     unsigned fill = 0;
 };
@@ -78,8 +79,9 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
             std::string border, fill;
             fields >> st.name >> st.piece >> border;
             st.set = set;
-            st.border = static_cast<unsigned>(std::stoul(border, nullptr, 16));
-            st.filled = static_cast<bool>(fields >> fill);
+            st.clear = border == "none";
+            st.border = st.clear ? 0 : static_cast<unsigned>(std::stoul(border, nullptr, 16));
+            st.filled = !st.clear && static_cast<bool>(fields >> fill);
             st.fill = st.filled ? static_cast<unsigned>(std::stoul(fill, nullptr, 16)) : 0;
             if (styles) {
                 styles->push_back(st);
@@ -286,7 +288,9 @@ TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
             EXPECT_EQ(i->IntAttribute("width"), st.piece);
             const unsigned char* p = picture.At(i->IntAttribute("xpos") + st.piece / 2,
                                                 i->IntAttribute("ypos") + st.piece / 2);
-            if (name.size() < 4 || name.compare(name.size() - 4, 4, "Fill") != 0) {
+            if (st.clear) {
+                EXPECT_EQ(p[3], 0) << name << ": a style that draws nothing";
+            } else if (name.size() < 4 || name.compare(name.size() - 4, 4, "Fill") != 0) {
                 EXPECT_TRUE(Near(p, st.border, 8) && p[3] == 255) << name;
             } else if (st.filled) {
                 EXPECT_TRUE(Near(p, st.fill, 8) && p[3] == 255) << name;
