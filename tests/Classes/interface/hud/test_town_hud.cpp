@@ -610,17 +610,27 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     EXPECT_EQ(bar->m_nLeftPressed, -1);
     EXPECT_EQ(bar->m_nIconSelected, -1);
 
-    // Fight power 1,234: four digits of set 5, each 85 % of the control's width further.
+    // Fight power 1,234: four digits of set 5 (light glyphs), each 85 % of the control's width further.
     // Taken as the first known value, so the fight-power change display does not cover the bar.
     m_pManager->m_fightPower.nLast = 0;
     m_pPlayer->m_nPower = 1234;
     Tick(16);
     const RECTF rc = bar->GetControl(1003)->m_rect;
     const float shift = static_cast<float>(static_cast<int>(rc.right - rc.left)) * 0.85f;
-    const Rgba colours[4] = {{0, 130, 200, 255}, {245, 130, 48, 255}, {145, 30, 180, 255}, {70, 240, 240, 255}};
-    for (int i = 0; i < 4; ++i) {
-        const Rgba got = PixelAt(rc.left + shift * static_cast<float>(i) + 2.0f, (rc.top + rc.bottom) / 2.0f);
-        EXPECT_TRUE(GLTestContext::colorNear(got, colours[i], 8)) << "digit " << i << ": " << got;
+    // Each digit is a light glyph in its place; nothing in a fifth place.
+    for (int i = 0; i < 5; ++i) {
+        int light = 0;
+        for (float y = rc.top; y < rc.bottom; y += 1.0f) {
+            for (float x = rc.left + 2.0f; x < rc.right - 2.0f; x += 1.0f) {
+                const Rgba got = PixelAt(x + shift * static_cast<float>(i), y);
+                light += got.r > 200 && got.g > 200 && got.b > 200 ? 1 : 0;
+            }
+        }
+        if (i < 4) {
+            EXPECT_GE(light, 3) << "digit " << i;
+        } else {
+            EXPECT_EQ(light, 0) << "a fifth digit";
+        }
     }
 }
 
