@@ -21,13 +21,13 @@ std::string quoted(const std::string& s)
     return q + "'";
 }
 
-RunResult runClient(const std::string& args, const std::string& dataHome)
+RunResult runClient(const std::string& args, const std::string& dataHome, int nTimeoutSeconds)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     TempDir ownHome("veilclient-home");
     const std::string home = dataHome.empty() ? ownHome.path() : dataHome;
     const std::string command =
-        "XDG_DATA_HOME=" + quoted(home) + " timeout 240 " + quoted(VEILCLIENT_EXE) + " " + args;
+        "XDG_DATA_HOME=" + quoted(home) + " timeout " + std::to_string(nTimeoutSeconds) + " " + quoted(VEILCLIENT_EXE) + " " + args;
     RunResult result;
     const auto start = std::chrono::steady_clock::now();
     FILE* pipe = popen(command.c_str(), "r");

@@ -16,7 +16,8 @@ std::string quoted(const std::string& s);
 // Runs veilclient headless with the arguments (shell syntax); stdout is
 // captured, stderr passes through. The writable folder is dataHome/veilclient
 // when dataHome is given, else a folder of its own removed afterwards.
-RunResult runClient(const std::string& args, const std::string& dataHome = std::string());
+// nTimeoutSeconds bounds the run (the client is stopped after it, exit code 124).
+RunResult runClient(const std::string& args, const std::string& dataHome = std::string(), int nTimeoutSeconds = 240);
 std::string lastLine(const std::string& text);
 
 struct Png {
