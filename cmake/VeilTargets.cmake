@@ -76,3 +76,33 @@ include([==[${CMAKE_SOURCE_DIR}/cmake/VeilTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# veil_unity_group(TARGET GROUP SOURCES...): with VEIL_UNITY the sources are
+# compiled as one unit (cmake/UnityGroups.cmake lists the batches). The unit
+# names them relative to itself, so the compiler cache serves it to any clone
+# whose build folder sits as deep.
+function(veil_unity_group target group)
+  if(NOT VEIL_UNITY OR NOT TARGET ${target})
+    return()
+  endif()
+  # A source the target no longer has (moved or removed) drops out of its batch.
+  get_target_property(own ${target} SOURCES)
+  set(dir ${CMAKE_BINARY_DIR}/unity)
+  set(content "")
+  set(batch "")
+  foreach(src ${ARGN})
+    if(src IN_LIST own)
+      file(RELATIVE_PATH rel ${dir} ${src})
+      string(APPEND content "#include \"${rel}\"\n")
+      list(APPEND batch ${src})
+    endif()
+  endforeach()
+  list(LENGTH batch count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(unit ${dir}/${group}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
+  target_sources(${target} PRIVATE ${unit})
+  set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()

@@ -35,7 +35,7 @@ read -r hits0 misses0 < <(cache_stats)
 start=$(date +%s)
 start_ns=$(date +%s%N)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_LINE_TABLES=ON -DVEIL_BENCH=ON \
-  -DVEIL_PCH=OFF -DVEIL_SHARED_LIBS=ON -DVEIL_CCACHE=$ccache >/dev/null
+  -DVEIL_PCH=OFF -DVEIL_SHARED_LIBS=ON -DVEIL_UNITY=ON -DVEIL_CCACHE=$ccache >/dev/null
 configured=$(date +%s)
 cmake --build "$build" -j"$jobs"
 built=$(date +%s)
