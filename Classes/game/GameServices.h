@@ -104,12 +104,10 @@ void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool
 namespace gm {
 
 // Indices of GetGlobalScript(int), as GameManager::EGlobalScript.
-enum : int {
-    GLOBAL_SCRIPT_PUBLIC = 0,
-    GLOBAL_SCRIPT_SKILL = 1,
-    GLOBAL_SCRIPT_PAGE = 2,
-    GLOBAL_SCRIPT_AI = 3,
-};
+constexpr int GLOBAL_SCRIPT_PUBLIC = 0;
+constexpr int GLOBAL_SCRIPT_SKILL = 1;
+constexpr int GLOBAL_SCRIPT_PAGE = 2;
+constexpr int GLOBAL_SCRIPT_AI = 3;
 
 CInterface* GetInterface();
 CPlayer* GetMainPlayer();
