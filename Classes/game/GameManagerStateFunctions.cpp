@@ -8,6 +8,7 @@
 #include "data/RoadMapManager.h"
 #include "data/TowerConfig.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
 #include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
