@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "scene/CombatCmd.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"
@@ -16,6 +16,7 @@
 #include "scene/SceneConfigMgr.h"
 #include "scene/Shape.h"
 #include "vxConsole.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 
 int g_curBufferNum = 0;
@@ -255,7 +256,7 @@ void CBuffer::SendHPToServer(CShape* pOwner)
     m.U32(26, pMain->GetMP());
     m.U32(30, fp.hprecover + pMain->GetBufferHPRecoverAdd());
     m.U32(34, fp.mprecover + pMain->GetBufferMPRecoverAdd());
-    GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
+    gm::SendMsgToServer(m.cmd(), m.len());
 }
 
 void CBuffer::TickDamage(CShape* pOwner, int nBlood)

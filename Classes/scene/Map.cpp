@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "scene/maincamera.h"
 #include "scene/PathAStar.h"
 #include "scene/SceneConfigMgr.h"
-#include "scene/maincamera.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModel.h"
@@ -148,7 +148,7 @@ void CMap::RenderMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (!pCamera || !pFrustum) {
         return;
     }
-    CMainCamera* pMain = GameManager::GetInstance()->GetMainCamera();
+    CMainCamera* pMain = gm::GetMainCamera();
     const float fCameraX = g_renderForPage || !pMain ? pCamera->m_vLookAt.x : pMain->GetCurViewPos().x;
     const float fAspect = GetViewAspect();
     vx::model::Manager* pManager = vx::model::Manager::GetInstance();

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "vxFormat/vxFormat.h"
 
 template <class... Args>
@@ -20,7 +20,7 @@ void FormatCut(char* pOut, size_t nSize, const char* pszFormat, const Args&... a
     }
     char szFull[1024];
     vx::format::Format(szFull, sizeof(szFull), pszFormat, args...);
-    GameManager::CutUtf8(szFull, pOut, nSize);
+    gm::CutUtf8(szFull, pOut, nSize);
 }
 
 // The same with an argument list built at run time (n arguments).
@@ -35,5 +35,5 @@ inline void FormatCutArgs(char* pOut, size_t nSize, const char* pszFormat, const
     }
     char szFull[1024];
     vx::format::Format(szFull, sizeof(szFull), pszFormat, pArgs, n);
-    GameManager::CutUtf8(szFull, pOut, nSize);
+    gm::CutUtf8(szFull, pOut, nSize);
 }

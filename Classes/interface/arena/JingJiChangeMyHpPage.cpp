@@ -26,11 +26,11 @@ constexpr int kExerciseDuel = 1112;
 constexpr int kArenaScene = 1110;
 constexpr int kLadderScene = 3;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 int SceneID()
 {
-    CScene* p = GameManager::GetInstance()->GetCurrentScene();
+    CScene* p = gm::GetCurrentScene();
     return p ? p->GetSceneID() : -1;
 }
 
@@ -128,7 +128,7 @@ void CJingJiChangeMyHpPage::Open()
     m_bGiveUpPressed = false;
     m_bGiveUpEnabled = true;
     ShowWindow(true);
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -150,7 +150,7 @@ void CJingJiChangeMyHpPage::Close()
 void CJingJiChangeMyHpPage::FreshPlayerDate()
 {
     hud::SetText(GetControl(2000), "");
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || !m_pFont) {
         return;
     }
@@ -159,7 +159,7 @@ void CJingJiChangeMyHpPage::FreshPlayerDate()
 
 void CJingJiChangeMyHpPage::DrawBars()
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || !m_bShowBar) {
         return;
     }
@@ -230,7 +230,7 @@ void CJingJiChangeMyHpPage::Render()
     DrawControl();
     DrawForeground();
     if (m_bShowBar) {
-        duelbars::DrawBuffs(GameManager::GetInstance()->GetMainPlayer(), hud::Rect(this, 1007), m_pFont);
+        duelbars::DrawBuffs(gm::GetMainPlayer(), hud::Rect(this, 1007), m_pFont);
     }
 }
 
@@ -307,7 +307,7 @@ bool CJingJiChangeEnemyHpPage::Create(const char* pszFile)
 
 CPlayer* CJingJiChangeEnemyHpPage::GetEnemy() const
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || m_dwEnemyID == 0) {
         return nullptr;
     }
@@ -338,7 +338,7 @@ void CJingJiChangeEnemyHpPage::Open()
     pEnemy->SetHP(pEnemy->GetFinalHP());
     pEnemy->SetMP(pEnemy->GetFinalMP());
     duelbars::HeadIcon(static_cast<int>(pEnemy->GetOcupation()), &m_nHeadImageSet, &m_nHeadIcon);
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CInterface* t = Table();
     if (pScene && pScene->GetSceneID() == kExerciseDuel && t) {
         t->GetMainScenePage()->SetEnemyName(m_strEnemyName.c_str());

@@ -42,8 +42,8 @@ constexpr uint32_t kLabel = 0xFFF3CE9Fu;
 constexpr int kTopDan = 21;
 constexpr int kVipFunctionRow = 7;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 CTheArenaDirectPage* Hub()
 {
@@ -80,7 +80,7 @@ void PopupIfShown()
 int NextRecovery(CPlayer* pMain)
 {
     const int64_t nLeft = static_cast<int64_t>(pMain->GetVarInt("ARENA_RECOVER_TIME")) + 3600 -
-                          GameManager::GetInstance()->GetServiceTimeUN();
+                          gm::GetServiceTimeUN();
     return static_cast<int>(nLeft * 1000 + NowMs());
 }
 
@@ -196,7 +196,7 @@ void CTheArenaDirectPage::Open(bool)
     m_bRewardState[0] = m_bRewardState[1] = m_bRewardState[2] = false;
     m_nViewMode = 0;
     Cmd::tagQustHistoryArenaRank query;
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(query.bytes),
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(query.bytes),
                                                 static_cast<int>(sizeof(query.bytes)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 223);
 }
@@ -306,7 +306,7 @@ void CTheArenaDirectPage::TouchChangeBt()
     }
     if (pMain->GetVarInt("ARENA_CHANCE") > 0) {
         uint8_t cmd[6] = {1, 55, 0, 0, 0, 0};
-        GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
         return;
     }
     BuyChallenges(180558);
@@ -508,7 +508,7 @@ void CTheArenaDirectPage::StepRecovery()
         m_nCountdownRef = NowMs();
     }
     m_strRecover.clear();
-    GameManager::ChangeUint2TimeStrNoHour((m_nNextRecover - m_nCountdownRef) / 1000, m_strRecover, 0);
+    gm::ChangeUint2TimeStrNoHour((m_nNextRecover - m_nCountdownRef) / 1000, m_strRecover, 0);
 }
 
 float CTheArenaDirectPage::MaxOffset() const
@@ -711,7 +711,7 @@ void CTheArenaDirectPage::Render()
     }
     m_strWeekLine.clear();
     m_strWeekLine += m_strWeek;
-    GameManager::ChangeUint2TimeStr((m_nNextMidnight - nNow) / 1000, m_strWeekLine);
+    gm::ChangeUint2TimeStr((m_nNextMidnight - nNow) / 1000, m_strWeekLine);
     {
         char sz[256];
         FormatCut(sz, sizeof(sz), hud::Text(10867), m_strWeekLine.c_str());

@@ -71,7 +71,7 @@ vx::ui::TypeFont* Font()
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
@@ -188,7 +188,7 @@ void CSorcePage::SetSorce(char cGrade, const int32_t* pValues, int nCount)
         vx::format::Format(m_szLine[0], sizeof(m_szLine[0]), "%d", pValues[0]);
         vx::format::Format(m_szLine[1], sizeof(m_szLine[1]), "%d", pValues[1]);
         std::string strTime;
-        GameManager::ChangeUint2TimeStrNoHour(pValues[2], strTime, 1);
+        gm::ChangeUint2TimeStrNoHour(pValues[2], strTime, 1);
         vx::format::Format(m_szLine[2], sizeof(m_szLine[2]), "%s", strTime.c_str());
         vx::format::Format(m_szLine[3], sizeof(m_szLine[3]), "%s", hud::Text(160153));
     }
@@ -804,7 +804,7 @@ void CSorcePage::DrawCard(tagCard& card, bool bFaceDown, bool bTopRow)
     if (vx::ui::TypeFont* pFont = Font()) {
         unsigned int dwColor = 0xFFFFFFFF;
         int nFrame = 0;
-        GameManager::GetGoodsColorAndIconID(card.nQuality, dwColor, nFrame);
+        gm::GetGoodsColorAndIconID(card.nQuality, dwColor, nFrame);
         const float h = hud::Height(hud::Rect(this, 90009));
         pFont->BeginRenderText();
         TextCentred(pFont, RECTF{rc.left, rc.right, rc.top - h, rc.top}, card.szLabel, dwColor, 0.8f);
@@ -896,7 +896,7 @@ void CSorcePage::SendDraw()
 {
     stGetLotteryItemCmd cmd;
     Cmd::InitCommand(cmd, 1, 77);
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,index:%d]\n", 1, 77,
                           static_cast<int>(cmd.dwIndex));
     PlayUiSoundEffect(18);

@@ -17,23 +17,25 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "ConsoleCapture.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "GameTestSupport.h"
-#include "vxInput/vxInput.h"
 #include "CCDirector.h"
-#include "interface/framework/Interface.h"
+#include "ConsoleCapture.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
 #include "interface/activities/RewardPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryPage2.h"
-#include "scene/OfflinePlayer.h"
 #include "interface/hud/WaitingEnterScenePage.h"
-#include "platform/linux/CCDevice.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/ClientConnect.h"
+#include "platform/linux/CCDevice.h"
+#include "scene/maincamera.h"
+#include "scene/OfflinePlayer.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/maincamera.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxInput/vxInput.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
 
@@ -280,7 +282,7 @@ private:
 // The game's connection to the peer, accepted on its side.
 bool ConnectTo(LoopbackPeer& peer)
 {
-    vx::net::ClientConnect* connection = GameManager::GetInstance()->GetClientConnect();
+    vx::net::ClientConnect* connection = gm::GetClientConnect();
     connection->SetServerAddr("127.0.0.1", peer.port(), false);
     if (!connection->ConnectServerBlock()) return false;
     peer.accept();

@@ -10,21 +10,23 @@
 #include <string>
 
 #include "ConsoleCapture.h"
-#include "GameTestSupport.h"
-#include "FileFolders.h"
-#include "TempDir.h"
-#include "platform/CCFileUtils.h"
 #include "data/PublicDefineConfig.h"
 #include "data/zConfigDB.h"
-#include "interface/framework/Interface.h"
+#include "FileFolders.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
 #include "interface/activities/RewardPage.h"
-#include "interface/login/VersionUpdatePage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/WaitingEnterScenePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "platform/CCFileUtils.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
 #include "support/user_default/CCUserDefault.h"
+#include "TempDir.h"
 #include "VeilPaths.h"
 #include "vxUI/vxUIManager.h"
 
@@ -132,24 +134,24 @@ TEST(Base64, RoundTripOfEveryLengthUpTo64)
         for (unsigned int i = 0; i < n; ++i) {
             bytes += static_cast<char>((i * 37 + n * 11) & 0xFF);
         }
-        const std::string text = GameManager::encodeData(reinterpret_cast<const unsigned char*>(bytes.data()), n);
+        const std::string text = gm::encodeData(reinterpret_cast<const unsigned char*>(bytes.data()), n);
         EXPECT_EQ(text.size(), (n + 2) / 3 * 4) << n;
-        EXPECT_EQ(GameManager::decodeData(text), bytes) << n;
+        EXPECT_EQ(gm::decodeData(text), bytes) << n;
     }
 }
 
 TEST(Base64, KnownTextsAndStops)
 {
     const unsigned char four[] = {'a', 'c', 'c', '1'};
-    EXPECT_EQ(GameManager::encodeData(four, 4), "YWNjMQ==");
-    EXPECT_EQ(GameManager::encodeData(reinterpret_cast<const unsigned char*>("Man"), 3), "TWFu");
-    EXPECT_EQ(GameManager::encodeData(nullptr, 0), "");
-    EXPECT_EQ(GameManager::decodeData("TWFu"), "Man");
+    EXPECT_EQ(gm::encodeData(four, 4), "YWNjMQ==");
+    EXPECT_EQ(gm::encodeData(reinterpret_cast<const unsigned char*>("Man"), 3), "TWFu");
+    EXPECT_EQ(gm::encodeData(nullptr, 0), "");
+    EXPECT_EQ(gm::decodeData("TWFu"), "Man");
     // Stops at the first "=" or character outside the alphabet.
-    EXPECT_EQ(GameManager::decodeData("TWE=TWFu"), "Ma");
-    EXPECT_EQ(GameManager::decodeData("TWFu-TWFu"), "Man");
-    EXPECT_EQ(GameManager::decodeData("TQ"), "M");
-    EXPECT_EQ(GameManager::decodeData(""), "");
+    EXPECT_EQ(gm::decodeData("TWE=TWFu"), "Ma");
+    EXPECT_EQ(gm::decodeData("TWFu-TWFu"), "Man");
+    EXPECT_EQ(gm::decodeData("TQ"), "M");
+    EXPECT_EQ(gm::decodeData(""), "");
 }
 
 TEST(Base64, AlphabetTest)
@@ -315,9 +317,9 @@ TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
 
 TEST_F(GameStateTest, SavedAccountIsDecodedAndThePasswordNeverReadFromSettings)
 {
-    cc::CCUserDefault::sharedUserDefault()->setStringForKey("acc", GameManager::encodeData(
+    cc::CCUserDefault::sharedUserDefault()->setStringForKey("acc", gm::encodeData(
                                                                         reinterpret_cast<const unsigned char*>("hero01"), 6));
-    cc::CCUserDefault::sharedUserDefault()->setStringForKey("passward", GameManager::encodeData(
+    cc::CCUserDefault::sharedUserDefault()->setStringForKey("passward", gm::encodeData(
                                                                              reinterpret_cast<const unsigned char*>("secret"), 6));
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     m_pManager->LoadLocalInfo();

@@ -17,32 +17,34 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "data/zConfigDB.h"
 #include "FingerTouch.h"
-#include "LuaInterface/LuaCallbackManage.h"
-#include "GLTestContext.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
-#include "PixelBox.h"
-#include "interface/framework/Interface.h"
+#include "GLTestContext.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/ExerciseBrowsePage.h"
-#include "data/zConfigDB.h"
-#include "interface/items/BackpackPage.h"
-#include "interface/items/ShoppingMallPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/items/ShoppingMallPage.h"
+#include "LuaInterface/LuaCallbackManage.h"
+#include "PixelBox.h"
 #include "platform/linux/CCEGLView.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "utility/OpTexture.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
-#include "utility/OpTexture.h"
+#include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
-#include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/items/GoodDesc2Page.h"
 
 namespace {
 
@@ -488,9 +490,9 @@ TEST_F(GameOverlayTest, SkillNoticeIsCutOnACharacterBoundary)
     char out[64];
     std::string text(62, 'a');
     text += "\xE6\x8A\x80";  // a three-byte character across byte 63
-    GameManager::CutUtf8(text.c_str(), out, sizeof(out));
+    gm::CutUtf8(text.c_str(), out, sizeof(out));
     EXPECT_EQ(std::strlen(out), 62u);
-    GameManager::CutUtf8("short", out, sizeof(out));
+    gm::CutUtf8("short", out, sizeof(out));
     EXPECT_STREQ(out, "short");
 }
 
@@ -1064,7 +1066,7 @@ TEST_F(GameOverlayTest, GoodsColourAndFrameByQuality)
         SCOPED_TRACE(c.quality);
         unsigned int colour = 0;
         int icon = 0;
-        EXPECT_EQ(GameManager::GetGoodsColorAndIconID(c.quality, colour, icon), c.icon);
+        EXPECT_EQ(gm::GetGoodsColorAndIconID(c.quality, colour, icon), c.icon);
         EXPECT_EQ(colour, c.colour);
         EXPECT_EQ(icon, c.icon);
     }
