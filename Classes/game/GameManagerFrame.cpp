@@ -19,6 +19,7 @@
 #include "interface/activities/RewardPage.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/TheArenaDirectPage.h"
+#include "interface/generals/MercenaryPage1.h"
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -83,6 +84,13 @@ bool PageVisible(vx::ui::Dialog* pPage)
 }
 
 const char* const kExitChannels[2] = {"glti5006_54853_463", "wbvf4593_65845_125"};
+
+// A shown page that handles the back key itself and is never closed by it
+// (the hire-out page lowers its price entry): no system page opens over it.
+bool BackKeyKeptByPage(CInterface* pInterface)
+{
+    return pInterface && PageVisible(pInterface->GetMercenaryPage1());
+}
 
 bool IsExitChannel(const std::string& strChannel)
 {
@@ -650,7 +658,9 @@ void GameManager::HandleBackKey()
         m_pCurScene->isfightmap == 0) {
         vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
         if (!pPopup) {
-            if (IsExitChannel(g_channelCode)) {
+            if (BackKeyKeptByPage(m_pInterface)) {
+                // The page has handled the key; nothing opens over it.
+            } else if (IsExitChannel(g_channelCode)) {
                 cc::CallJavaFunction(2, "");
             } else if (CSystemPage* pSystem = m_pInterface ? m_pInterface->GetSystemPage() : nullptr) {
                 pSystem->Open(true);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "CDConfig.h"
 #include "ConsoleCapture.h"
 #include "data/PublicDefineConfig.h"
 #include "data/zConfigDB.h"
@@ -25,6 +27,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
+#include "SimpleAudioEngine.h"
 #include "support/user_default/CCUserDefault.h"
 #include "TempDir.h"
 #include "VeilPaths.h"
@@ -346,6 +349,9 @@ TEST_F(GameStateTest, ObjectPoolsAreFilledOnce)
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_BUFFER), buffers);
 }
 
+// The sound engine decodes the table's file when the UI sound plays: the same
+// name still plays from its decoded buffer once the file is gone. The files are
+// a sample sound copied under the table's names into a folder searched first.
 TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
 {
     LoadSampleDataOnce();
@@ -353,17 +359,65 @@ TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
     const struct {
         int nID;
         const char* pszFile;
-    } cases[] = {{1, "sound/ui_click.wav"}, {2, "sound/ui_open.wav"}, {3, "sound/ui_close.wav"}, {99999, nullptr},
-                 {-1, nullptr}};
-    for (const auto& c : cases) {
-        const char* pszFile = UiSoundFile(c.nID);
-        if (c.pszFile) {
-            EXPECT_STREQ(pszFile, c.pszFile) << c.nID;
-        } else {
-            EXPECT_EQ(pszFile, nullptr) << c.nID;
-        }
-        PlayUiSoundEffect(c.nID);  // a missing row plays nothing
+    } rows[] = {{1, "sound/ui_click.wav"}, {2, "sound/ui_open.wav"}, {3, "sound/ui_close.wav"}};
+    for (const auto& r : rows) {
+        EXPECT_STREQ(UiSoundFile(r.nID), r.pszFile) << r.nID;
     }
+    EXPECT_EQ(UiSoundFile(99999), nullptr);
+    EXPECT_EQ(UiSoundFile(-1), nullptr);
+
+    cc::CCFileUtils* pFiles = cc::CCFileUtils::sharedFileUtils();
+    std::FILE* pSample = std::fopen(VEIL_SOURCE_DIR "/assets/sounds/i-03.wav", "rb");
+    ASSERT_NE(pSample, nullptr);
+    std::string strWav;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof(buf), pSample)) > 0;) {
+        strWav.append(buf, n);
+    }
+    std::fclose(pSample);
+    TempDir sounds("uisound");
+    const auto writeAll = [&] {
+        for (const auto& r : rows) {
+            ASSERT_TRUE(sounds.write(r.pszFile, strWav)) << r.pszFile;
+        }
+    };
+    const auto removeAll = [&] {
+        for (const auto& r : rows) {
+            ASSERT_EQ(std::remove(sounds.file(r.pszFile).c_str()), 0) << r.pszFile;
+        }
+    };
+    const std::vector<std::string> saved = pFiles->getSearchPaths();
+    std::vector<std::string> paths{sounds.folder()};
+    paths.insert(paths.end(), saved.begin(), saved.end());
+    pFiles->setSearchPaths(paths);
+    ccaudio::SimpleAudioEngine* pAudio = ccaudio::SimpleAudioEngine::getInstance();
+    const auto decoded = [&](const char* pszFile) {
+        const unsigned int nResult = pAudio->playEffect(pszFile);
+        return nResult != ccaudio::CD_RESULT_MUTE && nResult != ccaudio::CD_RESULT_NO_SOURCE &&
+               nResult != ccaudio::CD_RESULT_EMPTY_PATH;
+    };
+
+    // Rows the table lacks play nothing, not even the click.
+    writeAll();
+    PlayUiSoundEffect(99999);
+    PlayUiSoundEffect(-1);
+    removeAll();
+    for (const auto& r : rows) {
+        EXPECT_FALSE(decoded(r.pszFile)) << r.pszFile;
+    }
+    // Each row plays its own file.
+    writeAll();
+    pFiles->purgeCachedEntries();
+    for (const auto& r : rows) {
+        PlayUiSoundEffect(r.nID);
+        ASSERT_EQ(std::remove(sounds.file(r.pszFile).c_str()), 0);
+        EXPECT_TRUE(decoded(r.pszFile)) << r.nID << " did not play " << r.pszFile;
+    }
+    pAudio->stopAllEffects();
+    for (const auto& r : rows) {
+        pAudio->unloadEffect(r.pszFile);
+    }
+    pFiles->setSearchPaths(saved);
 }
 
 // Every extended sub-id the server sends is either routed to its handler or
