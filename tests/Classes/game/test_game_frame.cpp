@@ -7,10 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -21,15 +24,19 @@ extern "C" {
 #include "LuaInterface/ToLuaScript.h"
 #include "GameTestSupport.h"
 #include "vxInput/vxInput.h"
+#include "vxModel/vxModelManager.h"
 #include "CCDirector.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/RewardPage.h"
 #include "interface/generals/MercenaryPage2.h"
 #include "scene/OfflinePlayer.h"
 #include "interface/hud/WaitingEnterScenePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "platform/linux/CCDevice.h"
 #include "net/ClientConnect.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
+#include "scene/Map.h"
 #include "scene/Scene.h"
 #include "scene/maincamera.h"
 #include "vxConsole.h"
@@ -224,6 +231,56 @@ TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
     m_pManager->m_vViewPos.x = 19.2f;
     Tick(100);
     EXPECT_NEAR(m_pManager->m_vViewPos.x, 20.0f - 4.0f * a, 1e-4);
+}
+
+// Whether the layers, placed as drawn for a camera at x, together cover the
+// view's width at the aspect.
+::testing::AssertionResult GroundCovers(const CMap& map, float x, float a)
+{
+    std::vector<std::pair<float, float>> spans;
+    for (const tagLayerInfo* layer : map.GetLayers()) {
+        const float offset = CMap::LayerOffset(layer->fSpeed, x, a);
+        for (const tagLayerModelInfo* model : layer->listModel) {
+            const vx::math::BoundingBox* box = vx::model::Manager::GetInstance()->GetModelMaxBoundingBox(model->nModelID);
+            if (box) spans.emplace_back(offset + model->fXOffset + box->m_vMin.x, offset + model->fXOffset + box->m_vMax.x);
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    float reach = x - 4.0f * a;
+    for (const auto& span : spans) {
+        if (span.first <= reach + 1e-4f) reach = std::max(reach, span.second);
+    }
+    if (reach >= x + 4.0f * a - 1e-4f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the view " << x - 4.0f * a << ".." << x + 4.0f * a
+                                         << " is drawn only up to " << reach;
+}
+
+// At each end of the town's walk and of both dungeon stages, at 4:3, 3:2 and
+// 16:9, the followed view shows drawn ground only, and the ground does not hold
+// the camera back from the walk's ends (the player stays in view).
+TEST_F(GameFrameTest, ViewStaysOnTheDrawnGroundAtEachSceneEdgeAndAspect)
+{
+    struct Edge {
+        const char* map;
+        float minX, maxX;
+    };
+    // The town's walk, and the dungeon's two stages.
+    const Edge edges[] = {{"map/town.xml", 0.0f, 40.0f}, {"map/dungeon.xml", 0.0f, 20.0f}, {"map/dungeon.xml", 20.0f, 35.0f}};
+    vx::model::Manager::GetInstance()->Create();  // the layers' model boxes
+    for (const Edge& e : edges) {
+        CMap map;
+        ASSERT_TRUE(map.LoadMap(e.map));
+        for (float a : {4.0f / 3.0f, 3.0f / 2.0f, 16.0f / 9.0f}) {
+            for (bool right : {false, true}) {
+                SCOPED_TRACE(std::string(e.map) + " " + std::to_string(e.minX) + (right ? " right" : " left") +
+                             " at " + std::to_string(a));
+                const float x = CMap::ViewXOnGround(&map, right ? e.maxX + 5.0f : e.minX - 5.0f, e.minX, e.maxX, a, 1.0f);
+                EXPECT_NEAR(x, right ? e.maxX - 4.0f * a : e.minX + 4.0f * a, 1e-3f);
+                EXPECT_TRUE(GroundCovers(map, x, a));
+            }
+        }
+    }
+    PathAStar::Clear();
 }
 
 TEST_F(GameFrameTest, AutoMoveCameraGlidesOverTheDistanceAtItsSpeed)
@@ -497,6 +554,18 @@ TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
     m_pManager->keyBackClicked();
     Tick(301);
     EXPECT_FALSE(system->IsVisible());
+}
+
+// The role page's way back is the back key too: to the login.
+TEST_F(GameFrameTest, BackKeyOnTheRolePageReturnsToTheLogin)
+{
+    m_pManager->SetGameState(E_SELECTROLE);
+    ResetPingTimer();
+    Tick(400);
+    m_pManager->keyBackClicked();
+    Tick(1);
+    EXPECT_EQ(m_pManager->GetGameState(), E_VERSIONUPDATE);
+    EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);
 }
 
 // A pop-up stays while a guide or a dialogue holds the player, or he is dead.
