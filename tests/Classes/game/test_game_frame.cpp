@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <tinyxml2.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -25,6 +29,7 @@ extern "C" {
 #include "GameTestSupport.h"
 #include "vxInput/vxInput.h"
 #include "vxModel/vxModelManager.h"
+#include "VeilPaths.h"
 #include "CCDirector.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/RewardPage.h"
@@ -281,6 +286,34 @@ TEST_F(GameFrameTest, ViewStaysOnTheDrawnGroundAtEachSceneEdgeAndAspect)
         }
     }
     PathAStar::Clear();
+}
+
+// Effects are asked for their model every frame they are drawn: every model the
+// sample skills' stages name, and the pick-up flash, is in the model list.
+TEST_F(GameFrameTest, TheSampleSkillsAndThePickUpFlashNameListedModels)
+{
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(VEIL_SOURCE_DIR "/assets/data/skillset.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<int> ids = {2019};
+    std::function<void(const tinyxml2::XMLElement*)> walk = [&](const tinyxml2::XMLElement* e) {
+        for (; e; e = e->NextSiblingElement()) {
+            if (const char* id = e->Attribute("modelID")) ids.push_back(std::atoi(id));
+            if (const char* list = e->Attribute("modelidlist")) {
+                std::string text = list;
+                std::replace_if(text.begin(), text.end(), [](char c) { return c == ',' || c == ';'; }, ' ');
+                std::istringstream in(text);
+                for (int id; in >> id;) ids.push_back(id);
+            }
+            walk(e->FirstChildElement());
+        }
+    };
+    walk(doc.RootElement());
+    ASSERT_GT(ids.size(), 1u);
+    vx::model::Manager::GetInstance()->Create();
+    for (int id : ids) {
+        EXPECT_NE(vx::model::Manager::GetInstance()->GetModelInfo(static_cast<uint32_t>(id)), nullptr)
+            << "model " << id;
+    }
 }
 
 TEST_F(GameFrameTest, AutoMoveCameraGlidesOverTheDistanceAtItsSpeed)
