@@ -311,8 +311,8 @@ TEST_F(GameFrameTest, TheSampleSkillsAndThePickUpFlashNameListedModels)
     ASSERT_GT(ids.size(), 1u);
     vx::model::Manager::GetInstance()->Create();
     for (int id : ids) {
-        EXPECT_NE(vx::model::Manager::GetInstance()->GetModelInfo(static_cast<uint32_t>(id)), nullptr)
-            << "model " << id;
+        const vx::model::tagModelInfo* info = vx::model::Manager::GetInstance()->GetModelInfo(static_cast<uint32_t>(id));
+        EXPECT_TRUE(info && !info->m_strPath.empty()) << "model " << id;
     }
 }
 
