@@ -48,10 +48,9 @@ constexpr int kTolerance = 10;
 // where the HUD draws the idle stick's ring and knob over every scene.
 bool InStickCorner(int x, int y)
 {
-    const float fEdge = 156.8f + 98.0f;  // the ring's right and top edges, in design units
-    int px = 0, py = 0;
-    DesignToWindowPixel(fEdge, fEdge, &px, &py);
-    return x <= px && y <= GLTestContext::kHeight - py;
+    int right = 0, top = 0;
+    StickCornerPixels(&right, &top);
+    return x <= right && y <= top;
 }
 
 // Pixels of the colour inside a window box (all of the window by default),
