@@ -17,7 +17,6 @@
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/maincamera.h"
-#include "platform/linux/SdlPlatform.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
@@ -32,8 +31,6 @@ AppDelegate::~AppDelegate() {}
 void AppDelegate::SetDeveloperMode(bool bOn)
 {
     g_bDeveloperMode = bOn;
-    // The debug keys keep Escape; Backspace stays the back key.
-    cc::sdl::SetEscapeIsBackKey(!bOn);
 }
 
 bool AppDelegate::IsDeveloperMode()

@@ -390,8 +390,7 @@ void GameManager::RunClikBack()
 
 void GameManager::keyBackClicked()
 {
-    // The role page's way back is the frame's too.
-    if (m_eGameState == E_MAINLOOP || m_eGameState == E_FIGHTLOOP || m_eGameState == E_SELECTROLE) {
+    if (m_eGameState == E_MAINLOOP || m_eGameState == E_FIGHTLOOP) {
         m_bBackKeyPending = true;
     }
     RunClikBack();

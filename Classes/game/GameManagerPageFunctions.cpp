@@ -60,7 +60,6 @@
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
-#include "interface/framework/PageOpening.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/generals/MilitaryOfficerIdentificationPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
@@ -594,9 +593,7 @@ void OpenZhunXiangPage()
 
 void OpenVipPage(vx::ui::Dialog* pParent)
 {
-    // The mall's, shops' and workshops' VIP buttons.
-    CVIPPage* p = PageOf(&CInterface::GetVipPage);
-    if (IsPageBuilt(p)) {
+    if (CVIPPage* p = PageOf(&CInterface::GetVipPage)) {
         p->Open(pParent);
     }
 }

@@ -10,7 +10,6 @@
 #include "interface/activities/PrayPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
-#include "interface/framework/PageOpening.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
@@ -82,8 +81,7 @@ vx::ui::Dialog* Page(int nSlot)
 
 void OpenPage(int nSlot)
 {
-    vx::ui::Dialog* p = Page(nSlot);
-    if (IsPageBuilt(p)) {
+    if (vx::ui::Dialog* p = Page(nSlot)) {
         p->Open();
     }
 }
