@@ -167,6 +167,9 @@ void GameTest::TearDown()
     m_pManager->m_bSendCID2Server = false;
     // The fight-power display follows the player's value from test to test otherwise.
     m_pManager->ReleaseOverlayEffects();
+    // A started guide holds its ring picture until the next guide.
+    vx::graphics::DeleteTexture(m_pManager->NewGuide_EffectPic);
+    m_pManager->NewGuide_EffectPic = 0;
     m_pManager->m_fightPower = GameManager::FightPower{};
     cc::g_strClientID.clear();
     g_bTraceFrame = false;
