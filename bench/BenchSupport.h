@@ -60,9 +60,10 @@ CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, co
 // One property of that JSON.
 std::string Prop(int id, int value);
 
-// nWarm, or at most VEIL_BENCH_WARM_FRAMES when that is set: a run that only
-// checks that the benchmarks still work (bench/run-once.sh) skips most of the
-// warm-up, and its "allocs" counters do not count.
+// The length of a warm-up loop of frames: nWarm, or at most
+// VEIL_BENCH_WARM_FRAMES when that is set: a run that only checks that the
+// benchmarks still work (bench/run-once.sh) skips most of the warm-up, and its
+// "allocs" counters do not count.
 int WarmFrames(int nWarm);
 
 // A frame benchmark: `frame` run WarmFrames(nWarm) times, then once per

@@ -817,7 +817,7 @@ TEST_F(EnhancePagesTest, HunqiModelInsideItsViewport)
     int changed[5] = {};
     for (size_t k = 0; k < 5; ++k) {
         ASSERT_EQ(with[k].size(), without[k].size());
-        for (size_t i = 0; i < with[k].size(); ++i) changed[k] += GLTestContext::colorNear(with[k][i], without[k][i], 8) ? 0 : 1;
+        for (size_t i = 0; i < with[k].size(); ++i) changed[k] += GLTestContext::colorIsNear(with[k][i], without[k][i], 8) ? 0 : 1;
     }
     EXPECT_GT(changed[0], 200) << "the model shows";
     for (size_t k = 1; k < 5; ++k) EXPECT_EQ(changed[k], 0) << "band " << k << ": clipped to the viewport";

@@ -1311,7 +1311,7 @@ TEST_F(HudTest, SceneCaptionHoldsTheSceneUntilATapInTheCave)
     const RECTF line = caption->GetControl(2000)->m_rect;
     int green = 0;
     for (const Rgba& p : ReadDesignRect(line.left, line.top, line.right, line.bottom)) {
-        green += GLTestContext::colorNear(p, Rgba{0xca, 0xde, 0xb4, 255}, 40);
+        green += GLTestContext::colorIsNear(p, Rgba{0xca, 0xde, 0xb4, 255}, 40);
     }
     EXPECT_GT(green, 50) << "line 1";
 

@@ -282,7 +282,7 @@ TEST_F(ButtonCaptionTest, TheLandingPageShowsTheLoginCaption)
     const std::vector<Rgba> pixels = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
     int red = 0, light = 0;
     for (const Rgba& p : pixels) {
-        red += GLTestContext::colorNear(p, Rgba{128, 0, 0, 255}, 12);
+        red += GLTestContext::colorIsNear(p, Rgba{128, 0, 0, 255}, 12);
         light += p.r >= 200 && p.g >= 200 && p.b >= 200;
     }
     EXPECT_GT(red, static_cast<int>(pixels.size() / 2));
