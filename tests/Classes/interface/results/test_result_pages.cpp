@@ -320,6 +320,14 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
         EXPECT_FLOAT_EQ(r.fZoom, 0.0f) << r.strName;
         EXPECT_TRUE(r.bLanded) << r.strName;
     }
+    // The lines read over any scene: light labels on a dark panel.
+    for (unsigned int id : {1006u, 1007u, 1008u}) {
+        const RECTF rc = m_score->GetControl(id)->m_rect;
+        const LightStrokes label = ReadLightStrokes(rc.left, rc.top, (rc.left + rc.right) / 2.0f, rc.bottom);
+        EXPECT_GT(label.count, 10) << "label of line " << id;
+        const Rgba gap = PixelAt(rc.right + 4.0f, (rc.top + rc.bottom) / 2.0f);
+        EXPECT_LT(gap.r + gap.g + gap.b, 3 * 64) << "the panel beside line " << id << ": " << gap;
+    }
     TapPage(18, 20006);
     EXPECT_TRUE(m_score->m_bCardView);
     EXPECT_FALSE(Visible(20006));
