@@ -315,6 +315,20 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
     EXPECT_EQ(m_score->StarsShown(dwComplete + 499), 1);
     EXPECT_EQ(m_score->StarsShown(dwComplete + 500), 2);
     EXPECT_EQ(m_score->StarsShown(dwComplete + 5000), 2) << "grade 2";
+    // Grade 2: two lit stars and one unlit, each its own picture, not a flat square.
+    while (vx::time::GetCurTime() < dwComplete + 1100) Tick(16);
+    const RECTF rcStar[3] = {m_score->GetControl(7000)->m_rect, m_score->GetControl(7001)->m_rect,
+                             m_score->GetControl(7002)->m_rect};
+    const auto starPixel = [&](int i) {
+        return PixelAt(rcStar[i].left + 4.0f, (rcStar[i].top + rcStar[i].bottom) / 2.0f);
+    };
+    const Rgba unlit = starPixel(2);
+    for (int i = 0; i < 2; ++i) {
+        const Rgba lit = starPixel(i);
+        EXPECT_GT(lit.r, unlit.r + 60) << "star " << i << " lit, gold: " << lit << ", unlit " << unlit;
+        EXPECT_GT(lit.r, lit.b + 60) << "star " << i << " lit, gold: " << lit;
+    }
+    EXPECT_LT(unlit.r + unlit.g + unlit.b, 3 * 128) << "the third star unlit: " << unlit;
     for (const auto& r : m_score->m_vReward) {
         if (r.strName == "money" || r.strName == "exp") continue;
         EXPECT_FLOAT_EQ(r.fZoom, 0.0f) << r.strName;
