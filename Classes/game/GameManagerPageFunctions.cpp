@@ -60,6 +60,7 @@
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PageOpening.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/generals/MilitaryOfficerIdentificationPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
@@ -593,7 +594,9 @@ void OpenZhunXiangPage()
 
 void OpenVipPage(vx::ui::Dialog* pParent)
 {
-    if (CVIPPage* p = PageOf(&CInterface::GetVipPage)) {
+    // The mall's, shops' and workshops' VIP buttons.
+    CVIPPage* p = PageOf(&CInterface::GetVipPage);
+    if (IsPageBuilt(p)) {
         p->Open(pParent);
     }
 }

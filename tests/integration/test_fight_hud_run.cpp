@@ -155,7 +155,8 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     // top card 1, the paid draw bottom card 5; the other top cards lie face
     // down (the dark back), the other bottom cards are shown. The won cards'
     // frames (15 wider a side) pulse: half a pulse apart, one of the two
-    // pictures shows each frame against the gap beside it; the others have none.
+    // pictures shows each frame against the gap beside it (at the card's right,
+    // clear of the idle stick in the lower left); the others have none.
     const Png cards[2] = {readPng(dir.file("result.png")), readPng(dir.file("result2.png"))};
     ASSERT_TRUE(cards[0].ok && cards[1].ok);
     const Rgb back{30, 42, 90};
@@ -168,8 +169,8 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
                 << "card " << row * 4 + i << ": " << centre.r << "," << centre.g << "," << centre.b;
             int framed = 0;
             for (const Png& shot : cards) {
-                const Rgb band = pixelAt(shot, 163 + 160 * i, y);
-                const Rgb gap = pixelAt(shot, 150 + 160 * i, y);
+                const Rgb band = pixelAt(shot, 297 + 160 * i, y);
+                const Rgb gap = pixelAt(shot, 310 + 160 * i, y);
                 framed += colourDiff(band, gap) > 60 ? 1 : 0;
             }
             if (won) {

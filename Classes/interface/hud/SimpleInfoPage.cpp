@@ -10,6 +10,7 @@
 #include "interface/activities/PrayPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PageOpening.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
@@ -81,7 +82,8 @@ vx::ui::Dialog* Page(int nSlot)
 
 void OpenPage(int nSlot)
 {
-    if (vx::ui::Dialog* p = Page(nSlot)) {
+    vx::ui::Dialog* p = Page(nSlot);
+    if (IsPageBuilt(p)) {
         p->Open();
     }
 }

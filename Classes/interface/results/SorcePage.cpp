@@ -93,6 +93,9 @@ bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
     return p && p->TestClick();
 }
 
+// The value lines' labels: light over the dark panel.
+constexpr uint32_t kLabelColour = 0xFFFFF0D8;
+
 void Quad(const RECTF& rc, uint32_t dwColor)
 {
     vx::graphics::tagRenderQuad q;
@@ -532,6 +535,12 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
     vx::ui::TypeFont* pFont = Font();
     const int nLines = LineCount();
     const int nShown = m_bLinesDone ? nLines : m_nLine;
+    // A dark panel under the lines that are shown.
+    if (nShown > 0) {
+        const RECTF rcTop = hud::Rect(this, 1006);
+        const RECTF rcLast = hud::Rect(this, 1006 + (nShown < nLines ? nShown : nLines) - 1);
+        Quad(RECTF{rcTop.left - 12.0f, rcTop.right + 12.0f, rcLast.top - 8.0f, rcTop.bottom + 8.0f}, 0xc0141008);
+    }
     for (int i = 0; i < nLines && i <= nShown; ++i) {
         const RECTF rc = hud::Rect(this, 1006 + i);
         if (i == m_nLine && !m_bLinesDone && m_bPortraitArrived && dwNow - m_dwPortraitArrived >= 500) {
@@ -541,7 +550,9 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
         }
         if (pFont && i < nShown) {
             pFont->BeginRenderText();
-            pFont->RenderText(rc.left, rc.top, hud::Text(40205 + i), 0xFF000000, 1.3f);
+            // The label light, with a shadow, as the numbers beside it.
+            pFont->RenderText(rc.left + 1.0f, rc.top - 1.0f, hud::Text(40205 + i), 0xFF000000, 1.3f);
+            pFont->RenderText(rc.left, rc.top, hud::Text(40205 + i), kLabelColour, 1.3f);
             pFont->RenderText(rc.left + hud::Width(rc) / 2.0f, rc.top, m_szLine[i], 0xFFFFFFFF, 1.3f);
             pFont->EndRenderText();
         }
@@ -877,6 +888,10 @@ void CSorcePage::Render()
     const uint32_t dwNow = vx::time::GetCurTime();
     if (!m_bCardView) {
         UpdateScore(dwNow, vx::time::GetTimeElapse());
+        // The scene dimmed as under the card view, so the lines read over any scene.
+        Quad(RECTF{0.0f, static_cast<float>(vx::graphics::GetDesignWidth()), 0.0f,
+                   static_cast<float>(vx::graphics::GetDesignHeight())},
+             0x7d000000);
         vx::ui::Dialog::Render();
         DrawScoreView(dwNow);
         return;
