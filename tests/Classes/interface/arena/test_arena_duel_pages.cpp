@@ -13,6 +13,7 @@
 #include "CCDirector.h"
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
+#include "SetDigits.h"
 #include "platform/linux/CCEGLView.h"
 #include "interface/arena/DuelBars.h"
 #include "interface/arena/JingJiChangRewardPage.h"
@@ -346,6 +347,8 @@ TEST_F(ArenaPagesTest, PowerDigitsAreReadableGlyphs)
         glyphs.push_back(glyph);
     }
     for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_NE(glyphs[i], glyphs[0]) << "digit " << i;
+    // And each reads as its own digit, in order.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(setdigits::ReadDigit(duelbars::DigitRect(power, i)), "1847"[i] - '0') << i;
 }
 
 TEST_F(ArenaPagesTest, EnemyPageFollowsItsIdAndTheGiveUpEndsAtHpZero)
