@@ -10,7 +10,9 @@
 //                                     draw it (it replaces the base's icon)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
-//                                     second (transparent without one)
+//                                     second (transparent without one); a style
+//                                     named Dialog... also gets the caption bar's
+//                                     nine pieces (the same), so a dialog can use it
 //   image FILE W H 0xRRGGBB [CAPTION] one picture of its own (JPEG when FILE ends
 //                                     in ".jpg", else PNG)
 // Each tile or picture is its colour with the caption centred on it in white over
@@ -406,9 +408,9 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         icon->SetAttribute("height", t.height);
     }
     // Pieces in the order left to right, top to bottom of the block.
-    static const char* const kPieces[3][3] = {{"FrameTopLeft", "FrameTop", "FrameTopRight"},
-                                              {"FrameLeft", "FrameFill", "FrameRight"},
-                                              {"FrameBottomLeft", "FrameBottom", "FrameBottomRight"}};
+    static const char* const kPieces[3][3] = {{"TopLeft", "Top", "TopRight"},
+                                              {"Left", "Fill", "Right"},
+                                              {"BottomLeft", "Bottom", "BottomRight"}};
     for (const Style& st : set.styles) {
         const int p = st.piece;
         image.Fill(st.x - 1, st.y - 1, 3 * p + 2, 3 * p + 2, st.rgb);
@@ -420,14 +422,18 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
             group = doc.NewElement(st.name.c_str());
             root->InsertFirstChild(group);
         }
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                tinyxml2::XMLElement* piece = group->InsertNewChildElement("Image");
-                piece->SetAttribute("name", kPieces[r][c]);
-                piece->SetAttribute("xpos", st.x + c * p);
-                piece->SetAttribute("ypos", st.y + r * p);
-                piece->SetAttribute("width", p);
-                piece->SetAttribute("height", p);
+        static const char* const kParts[2] = {"Frame", "Caption"};
+        const int parts = st.name.compare(0, 6, "Dialog") == 0 ? 2 : 1;
+        for (int k = 0; k < parts; ++k) {
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    tinyxml2::XMLElement* piece = group->InsertNewChildElement("Image");
+                    piece->SetAttribute("name", (std::string(kParts[k]) + kPieces[r][c]).c_str());
+                    piece->SetAttribute("xpos", st.x + c * p);
+                    piece->SetAttribute("ypos", st.y + r * p);
+                    piece->SetAttribute("width", p);
+                    piece->SetAttribute("height", p);
+                }
             }
         }
     }

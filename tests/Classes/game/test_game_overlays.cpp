@@ -32,6 +32,7 @@
 #include "interface/items/ShoppingMallPage.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "PixelBox.h"
+#include "SetDigits.h"
 #include "platform/linux/CCEGLView.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -43,6 +44,7 @@
 #include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxImageSet.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
@@ -1127,43 +1129,42 @@ TEST_F(GameOverlayTest, GoodsIconDrawsItsQualityFrameByTypeInEveryArgumentOrder)
 
 TEST_F(GameOverlayTest, IconNumberDrawsEachDigitRightToLeftCentredOnTheRectangle)
 {
-    // Digits 0-5 of image set 5 (icons 50-55): yellow, blue, orange, purple, cyan, magenta.
-    const Rgba kDigit[6] = {{255, 225, 25, 255}, {0, 130, 200, 255},  {245, 130, 48, 255},
-                            {145, 30, 180, 255}, {70, 240, 240, 255}, {240, 50, 230, 255}};
+    // Set 5's digit tiles (icons 50-59) drawn at 1.5 times their size, each 0.9 of
+    // a tile right of the one before, the row centred on the rectangle.
+    vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(5);
+    ASSERT_NE(pSet, nullptr);
+    RECTF tile{0, 0, 0, 0};
+    pSet->GetIconRect(50, &tile);
+    const float w = static_cast<float>(static_cast<int>(tile.right - tile.left));
+    const float h = static_cast<float>(static_cast<int>(tile.bottom - tile.top));
+    ASSERT_GT(w, 0.0f);
     struct Case {
         int number;
         std::vector<int> digits;  // left to right
     };
-    const Case cases[] = {{0, {0}}, {12345, {1, 2, 3, 4, 5}}, {-1, {}}};
-    const RECTF rc{400, 500, 300, 340};
+    const Case cases[] = {{0, {0}}, {12345, {1, 2, 3, 4, 5}}, {907, {9, 0, 7}}, {-1, {}}};
+    const RECTF rc{400, 600, 300, 340};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         BeginWhite2D();
         M_Utility::DrawIconNumber(rc, c.number, false);
         m_pManager->End2DRender();
-        int lastLeft = -1, left = 1 << 20, right = -1;
-        for (int d = 0; d < 6; ++d) {
-            const pixels::Box b = pixels::Find(kDigit[d], 16);
-            const bool shown = std::find(c.digits.begin(), c.digits.end(), d) != c.digits.end();
-            EXPECT_EQ(b.count > 0, shown) << "digit " << d;
-            if (b.count) {
-                left = std::min(left, b.left);
-                right = std::max(right, b.right);
-            }
+        const float step = w * 1.5f * 0.9f;
+        const float first = 500.0f - (step * static_cast<float>(c.digits.size() - 1) + w * 1.5f) / 2.0f;
+        for (size_t i = 0; i < c.digits.size(); ++i) {
+            const float x = first + step * static_cast<float>(i);
+            const RECTF at{x, x + static_cast<float>(static_cast<int>(w * 1.5f)), 300.0f,
+                           300.0f + static_cast<float>(static_cast<int>(h * 1.5f))};
+            EXPECT_EQ(setdigits::ReadDigit(at), c.digits[i]) << "place " << i;
         }
-        for (int d : c.digits) {
-            const pixels::Box b = pixels::Find(kDigit[d], 16);
-            EXPECT_GT(b.left, lastLeft) << "digit " << d << " right of the one before";
-            lastLeft = b.left;
-        }
-        if (!c.digits.empty()) {
-            // 3-unit digits 2.7 apart, centred on x 450.
-            const float half = (2.7f * static_cast<float>(c.digits.size() - 1) + 3.0f) / 2.0f;
-            int l = 0, r = 0, y = 0;
-            DesignPixel(450.0f - half, 300.0f, &l, &y);
-            DesignPixel(450.0f + half, 300.0f, &r, &y);
-            EXPECT_NEAR(left, l, 2);
-            EXPECT_NEAR(right, r - 1, 2);
+        // Nothing beyond the row: white on both sides.
+        const float half = c.digits.empty() ? 0.0f : 500.0f - first;
+        EXPECT_TRUE(pixels::Near(PixelAt(500.0f - half - 2.0f, 310.0f), Rgba{255, 255, 255, 255}));
+        EXPECT_TRUE(pixels::Near(PixelAt(500.0f + half + 2.0f, 310.0f), Rgba{255, 255, 255, 255}));
+        if (c.digits.empty()) {
+            EXPECT_TRUE(pixels::Near(PixelAt(500.0f, 310.0f), Rgba{255, 255, 255, 255})) << "a negative draws nothing";
+        } else {
+            EXPECT_FALSE(pixels::Near(PixelAt(first + 2.0f, 310.0f), Rgba{255, 255, 255, 255})) << "the first plate";
         }
     }
 }

@@ -27,6 +27,7 @@ extern "C" {
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
+#include "SetDigits.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
 #include "interface/hud/EssentialInformation.h"
@@ -624,10 +625,10 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     Tick(16);
     const RECTF rc = bar->GetControl(1003)->m_rect;
     const float shift = static_cast<float>(static_cast<int>(rc.right - rc.left)) * 0.85f;
-    const Rgba colours[4] = {{0, 130, 200, 255}, {245, 130, 48, 255}, {145, 30, 180, 255}, {70, 240, 240, 255}};
     for (int i = 0; i < 4; ++i) {
-        const Rgba got = PixelAt(rc.left + shift * static_cast<float>(i) + 2.0f, (rc.top + rc.bottom) / 2.0f);
-        EXPECT_TRUE(GLTestContext::colorNear(got, colours[i], 8)) << "digit " << i << ": " << got;
+        const RECTF at{rc.left + shift * static_cast<float>(i), rc.right + shift * static_cast<float>(i), rc.top,
+                       rc.bottom};
+        EXPECT_EQ(setdigits::ReadDigit(at), i + 1) << "digit " << i;
     }
 }
 

@@ -224,17 +224,20 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         ASSERT_GT(light, characters == 1 ? 6 : 20) << "caption pixels in the button";
         // Centred, and about as wide as the sample font sets the caption
         // (smaller in a button too narrow for it, with two pixels kept on each
-        // side; a lone symbol leaves more room beside its strokes than a word).
+        // side; a lone symbol leaves more room beside its strokes than a word,
+        // and a digit one is a single upright stroke).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
         EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
         const float width = font->GetWidthFromString(e.caption.c_str());
-        EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * (characters == 1 ? 0.6f : 0.8f));
+        EXPECT_GE(right - left + 1,
+                  std::min(width, e.width - 4.0f) * (e.caption == "1" ? 0.3f : characters == 1 ? 0.6f : 0.8f));
         EXPECT_LE(right - left + 1, std::min(width * 1.05f, e.width - 4.0f));
     }
 }
 
 // Every listed frame style: its nine pieces in the set, the edges in the border
-// colour, the middle in the fill colour or transparent.
+// colour, the middle in the fill colour or transparent; a dialog's style also
+// has the caption bar's nine.
 TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
 {
     std::vector<StyleEntry> styles;
@@ -252,13 +255,14 @@ TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
         ASSERT_NE(group, nullptr);
         Picture picture;
         ASSERT_TRUE(ReadPicture(root->Attribute("imagefile"), &picture));
-        int pieces = 0;
+        int pieces = 0, captions = 0;
         for (const tinyxml2::XMLElement* i = group->FirstChildElement("Image"); i; i = i->NextSiblingElement("Image")) {
-            ++pieces;
+            const std::string name = i->Attribute("name");
+            ++(name.compare(0, 7, "Caption") == 0 ? captions : pieces);
             EXPECT_EQ(i->IntAttribute("width"), st.piece);
             const unsigned char* p = picture.At(i->IntAttribute("xpos") + st.piece / 2,
                                                 i->IntAttribute("ypos") + st.piece / 2);
-            if (std::string(i->Attribute("name")) != "FrameFill") {
+            if (name != "FrameFill" && name != "CaptionFill") {
                 EXPECT_TRUE(Near(p, st.border, 8) && p[3] == 255) << i->Attribute("name");
             } else if (st.filled) {
                 EXPECT_TRUE(Near(p, st.fill, 8) && p[3] == 255);
@@ -267,6 +271,7 @@ TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
             }
         }
         EXPECT_EQ(pieces, 9);
+        EXPECT_EQ(captions, st.name.compare(0, 6, "Dialog") == 0 ? 9 : 0);
     }
 }
 
