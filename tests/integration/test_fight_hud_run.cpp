@@ -18,6 +18,7 @@
 
 #include "ClientRun.h"
 #include "DevServerProcess.h"
+#include "SetDigits.h"
 #include "TempDir.h"
 #include "VeilPaths.h"
 
@@ -82,20 +83,17 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
     // Button 1 (control 6000, 680,20 80 x 80) cools after its strike: the
     // pictures taken a turn's hold after its press, before any win, show the
-    // whole seconds left as one digit icon of set 5 (50 + digit, the sample
-    // set's 2 x 2 squares of the digit's colour), 10 left of the button's
-    // centre and 27 above its bottom (x 710, y 47), on the pressed button.
-    const Rgb digitColour[3] = {{255, 225, 25}, {0, 130, 200}, {245, 130, 48}};  // "0", "1", "2"
+    // whole seconds left (0, 1 or 2) as one digit icon of set 5 (50 + digit,
+    // 18 x 22), 10 left of the button's centre and 27 above its bottom, on the
+    // pressed button: read back against the set's own tiles.
+    const std::string digitSet = std::string(VEIL_BINARY_DIR) + "/generated-assets/ui/imageset/solid_digits.xml";
     for (const char* name : {"fight", "boss1", "boss2"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
-        const Rgb dot = pixelAt(shot, 710, 47);
-        bool digit = false;
-        for (const Rgb& c : digitColour) digit = digit || colourDiff(dot, c) < 12;
-        EXPECT_TRUE(digit) << name << ": " << dot.r << "," << dot.g << "," << dot.b;
-        EXPECT_LT(colourDiff(pixelAt(shot, 711, 48), dot), 12) << name;
-        EXPECT_GT(colourDiff(pixelAt(shot, 705, 47), dot), 60) << name;
-        EXPECT_GT(colourDiff(pixelAt(shot, 712, 47), dot), 60) << name;
+        const int digit = setdigits::ReadDigitInImage(shot.rgba.data(), static_cast<int>(shot.width),
+                                                      static_cast<int>(shot.height), RECTF{710, 728, 69, 47}, digitSet,
+                                                      std::string(VEIL_BINARY_DIR) + "/generated-assets");
+        EXPECT_TRUE(digit >= 0 && digit <= 2) << name << ": read " << digit;
     }
 
     // The boss bar shows once the boss is struck, which happens in a turn that
@@ -139,9 +137,11 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     ASSERT_LE(picked, 5) << hex;
     const Png score = readPng(dir.file("score.png"));
     ASSERT_TRUE(score.ok);
+    // A goods picture: the sample armour's tile (icon 20 of set 3) or the white
+    // that stands for an icon the sample art lacks.
     auto slotDrawn = [&](int slot) {
         const Rgb p = pixelAt(score, 332 + 76 * slot, 152);
-        return p.r > 240 && p.g > 240 && p.b > 240;
+        return (p.r > 240 && p.g > 240 && p.b > 240) || colourDiff(p, Rgb{0x4a, 0x5a, 0x6a}) < 16;
     };
     if (picked > 0) {
         EXPECT_TRUE(slotDrawn(0)) << "first picked-up goods; report " << hex;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,40 +29,32 @@ float DigitGrey(unsigned r, unsigned g, unsigned b)
     return 0.299f * static_cast<float>(r) + 0.587f * static_cast<float>(g) + 0.114f * static_cast<float>(b);
 }
 
-// The ten tiles of set 5 as its image holds them; empty when it cannot be read.
-const std::vector<DigitTile>& DigitTiles()
+// The ten digit tiles (icons 50-59) of the set, read from its image file;
+// empty when the image cannot be read.
+std::vector<DigitTile> ReadTiles(vx::ui::ImageSet& set, const std::string& imagePath)
 {
-    static std::vector<DigitTile> tiles;
-    if (!tiles.empty()) {
-        return tiles;
-    }
-    vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(5);
-    if (!pSet) {
-        return tiles;
-    }
-    const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(pSet->m_strImageFile.c_str());
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        return tiles;
+    if (!png_image_begin_read_from_file(&png, imagePath.c_str())) {
+        return {};
     }
     png.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
         png_image_free(&png);
-        return tiles;
+        return {};
     }
     const int imgW = static_cast<int>(png.width), imgH = static_cast<int>(png.height);
     std::vector<DigitTile> read(10);
     for (unsigned d = 0; d < 10; ++d) {
         RECTF rc{0, 0, 0, 0};
-        pSet->GetIconRect(static_cast<unsigned short>(50 + d), &rc);
+        set.GetIconRect(static_cast<unsigned short>(50 + d), &rc);
         const int x0 = static_cast<int>(rc.left), y0 = static_cast<int>(rc.top);
         DigitTile& t = read[d];
         t.w = static_cast<int>(rc.right - rc.left);
         t.h = static_cast<int>(rc.bottom - rc.top);
         if (t.w <= 0 || t.h <= 0 || x0 < 0 || y0 < 0 || x0 + t.w > imgW || y0 + t.h > imgH) {
-            return tiles;
+            return {};
         }
         for (int y = 0; y < t.h; ++y) {
             for (int x = 0; x < t.w; ++x) {
@@ -71,7 +64,18 @@ const std::vector<DigitTile>& DigitTiles()
             }
         }
     }
-    tiles.swap(read);
+    return read;
+}
+
+// The ten tiles of the UI manager's set 5.
+const std::vector<DigitTile>& DigitTiles()
+{
+    static std::vector<DigitTile> tiles;
+    if (tiles.empty()) {
+        if (vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(5)) {
+            tiles = ReadTiles(*pSet, cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(pSet->m_strImageFile.c_str()));
+        }
+    }
     return tiles;
 }
 
@@ -94,28 +98,15 @@ float TileMean(const DigitTile& t, float u, float v, float du, float dv)
     return weight > 0.0f ? sum / weight : 0.0f;
 }
 
-}  // namespace
-
-int ReadDigit(const RECTF& rc)
+// The best tile for the quad x0..x1, y0..y1 (pixels, y up) of a pw x ph block
+// of pixels whose lower left pixel is (px0, py0), rows from the bottom; -1
+// unless it fits clearly better than every other tile.
+int MatchDigit(const std::vector<DigitTile>& tiles, const std::vector<Rgba>& px, int px0, int py0, int pw, int ph,
+               float x0, float x1, float y0, float y1)
 {
-    const std::vector<DigitTile>& tiles = DigitTiles();
     if (tiles.empty()) {
         return -1;
     }
-    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
-    const cc::CCRect& vp = pView->getViewPortRect();
-    // The drawn quad in GL window pixels (origin bottom left).
-    const float x0 = vp.origin.x + rc.left * pView->getScaleX();
-    const float x1 = vp.origin.x + rc.right * pView->getScaleX();
-    const float y0 = vp.origin.y + std::min(rc.top, rc.bottom) * pView->getScaleY();
-    const float y1 = vp.origin.y + std::max(rc.top, rc.bottom) * pView->getScaleY();
-    const int px0 = static_cast<int>(std::floor(x0)) - 1, py0 = static_cast<int>(std::floor(y0)) - 1;
-    const int pw = static_cast<int>(std::ceil(x1)) + 1 - px0, ph = static_cast<int>(std::ceil(y1)) + 1 - py0;
-    if (pw <= 2 || ph <= 2 || px0 < 0 || py0 < 0 || px0 + pw > GLTestContext::kWidth ||
-        py0 + ph > GLTestContext::kHeight) {
-        return -1;
-    }
-    const std::vector<Rgba> px = GLTestContext::readPixels(px0, py0, pw, ph);
     // Mean grey difference of the tile laid on the quad moved by (dx, dy)
     // pixels; its top row is the quad's upper edge (y up). Each pixel is
     // compared with the tile's mean over the pixel's footprint, as filtering
@@ -156,6 +147,62 @@ int ReadDigit(const RECTF& rc)
     }
     // A clear match: well below the next tile's misfit.
     return best < second * 0.7f ? digit : -1;
+}
+
+// The pixel block around the quad (a pixel's margin); false when it leaves the
+// width x height frame.
+bool Block(float x0, float x1, float y0, float y1, int width, int height, int& px0, int& py0, int& pw, int& ph)
+{
+    px0 = static_cast<int>(std::floor(x0)) - 1, py0 = static_cast<int>(std::floor(y0)) - 1;
+    pw = static_cast<int>(std::ceil(x1)) + 1 - px0, ph = static_cast<int>(std::ceil(y1)) + 1 - py0;
+    return pw > 2 && ph > 2 && px0 >= 0 && py0 >= 0 && px0 + pw <= width && py0 + ph <= height;
+}
+
+}  // namespace
+
+int ReadDigit(const RECTF& rc)
+{
+    cc::CCEGLView* pView = cc::CCDirector::sharedDirector()->getOpenGLView();
+    const cc::CCRect& vp = pView->getViewPortRect();
+    // The drawn quad in GL window pixels (origin bottom left).
+    const float x0 = vp.origin.x + rc.left * pView->getScaleX();
+    const float x1 = vp.origin.x + rc.right * pView->getScaleX();
+    const float y0 = vp.origin.y + std::min(rc.top, rc.bottom) * pView->getScaleY();
+    const float y1 = vp.origin.y + std::max(rc.top, rc.bottom) * pView->getScaleY();
+    int px0, py0, pw, ph;
+    if (!Block(x0, x1, y0, y1, GLTestContext::kWidth, GLTestContext::kHeight, px0, py0, pw, ph)) {
+        return -1;
+    }
+    return MatchDigit(DigitTiles(), GLTestContext::readPixels(px0, py0, pw, ph), px0, py0, pw, ph, x0, x1, y0, y1);
+}
+
+int ReadDigitInImage(const unsigned char* rgba, int width, int height, const RECTF& rc, const std::string& setFile,
+                     const std::string& assetRoot)
+{
+    static std::map<std::string, std::vector<DigitTile>> s_tiles;
+    std::vector<DigitTile>& tiles = s_tiles[setFile];
+    if (tiles.empty()) {
+        vx::ui::ImageSet set;
+        if (set.Create(setFile.c_str())) {
+            tiles = ReadTiles(set, assetRoot + "/" + set.m_strImageFile);
+        }
+    }
+    const float x0 = rc.left, x1 = rc.right;
+    const float y0 = std::min(rc.top, rc.bottom), y1 = std::max(rc.top, rc.bottom);
+    int px0, py0, pw, ph;
+    if (!Block(x0, x1, y0, y1, width, height, px0, py0, pw, ph)) {
+        return -1;
+    }
+    // The image's rows run from the top: the block's rows are read from the bottom.
+    std::vector<Rgba> px(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+    for (int y = 0; y < ph; ++y) {
+        const size_t row = static_cast<size_t>(height - 1 - (py0 + y));
+        for (int x = 0; x < pw; ++x) {
+            const unsigned char* p = &rgba[(row * static_cast<size_t>(width) + static_cast<size_t>(px0 + x)) * 4];
+            px[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] = Rgba{p[0], p[1], p[2], p[3]};
+        }
+    }
+    return MatchDigit(tiles, px, px0, py0, pw, ph, x0, x1, y0, y1);
 }
 
 }  // namespace setdigits
