@@ -53,9 +53,9 @@ split=$( (awk -v since="$start_ns" 'NR > 1 && $3 >= since {
 read -r compile_s link_s other_s <<<"$split"
 
 cd "$build"
-# Each test is one GoogleTest suite in a process of its own. A failed test runs again
-# (at most three runs) only so that the summary names it: a test that passes on a
-# second run is a defect, listed below.
+# Each test runs one or more GoogleTest suites in one process. A failed test runs
+# again (at most three runs) only so that the summary names it: a test that
+# passes on a second run is a defect, listed below.
 status=0
 ctest --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:3 || status=$?
 tested=$(date +%s)

@@ -131,4 +131,11 @@ float BarWidth(float fWidth, uint32_t dwValue, uint32_t dwMax)
     return f > fWidth ? fWidth : f;
 }
 
+void SetBarNumbers(vx::ui::Window* pControl, uint32_t dwValue, uint32_t dwMax)
+{
+    char sz[48];
+    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwValue), static_cast<int>(dwMax));
+    hud::SetText(pControl, sz);
+}
+
 }  // namespace duelbars

@@ -1,5 +1,5 @@
-// The player's HP page of a duel: bars, numbers, buffs, fight power and the
-// give-up question with its answers.
+// The two HP pages of a duel: the player's (bars, numbers, buffs, fight power
+// and the give-up question with its answers) and the opponent's.
 
 #include <cstring>
 
@@ -34,17 +34,19 @@ int SceneID()
     return p ? p->GetSceneID() : -1;
 }
 
-// The scene runs again and the player may move.
-void Wake()
+// The scene sleeps and the player cannot move for the time (0 ends both).
+void HoldFight(uint32_t dwTime)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (CScene* p = pManager->GetCurrentScene()) {
-        p->Sleep(0);
+    if (CScene* p = gm::GetCurrentScene()) {
+        p->Sleep(dwTime);
     }
-    if (CPlayer* p = pManager->GetMainPlayer()) {
-        p->BeginCannotMove(0);
+    if (CPlayer* p = gm::GetMainPlayer()) {
+        p->BeginCannotMove(dwTime);
     }
 }
+
+// The scene runs again and the player may move.
+void Wake() { HoldFight(0); }
 
 void CloseHpPages()
 {
@@ -197,11 +199,8 @@ void CJingJiChangeMyHpPage::DrawBars()
     if (fMP > 0.0f) {
         hud::Icon(0, 23, RECTF{rcMP.left, rcMP.left + fMP, rcMP.top, rcMP.bottom});
     }
-    char sz[48];
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwHP), static_cast<int>(dwMaxHP));
-    hud::SetText(GetControl(1003), sz);
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwMP), static_cast<int>(dwMaxMP));
-    hud::SetText(GetControl(1006), sz);
+    duelbars::SetBarNumbers(GetControl(1003), dwHP, dwMaxHP);
+    duelbars::SetBarNumbers(GetControl(1006), dwMP, dwMaxMP);
     frames();
     if (dwHP == 0) {
         m_bGiveUpEnabled = false;
@@ -244,13 +243,7 @@ void CJingJiChangeMyHpPage::HandleInput()
         return;
     }
     PlayUiSoundEffect(28);
-    GameManager* pManager = GameManager::GetInstance();
-    if (CScene* p = pManager->GetCurrentScene()) {
-        p->Sleep(static_cast<uint32_t>(-1));
-    }
-    if (CPlayer* p = pManager->GetMainPlayer()) {
-        p->BeginCannotMove(static_cast<uint32_t>(-1));
-    }
+    HoldFight(static_cast<uint32_t>(-1));
     CInterface* t = Table();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (!pBox) {
@@ -403,11 +396,8 @@ void CJingJiChangeEnemyHpPage::Render()
         pUI->DrawIconFlip(rcMP.right - fMP, rcMP.top, fMP, hud::Height(rcMP), 0xFFFFFFFFu, 23, true, false);
         pUI->DrawIconEnd();
     }
-    char sz[48];
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwHP), static_cast<int>(dwMaxHP));
-    hud::SetText(GetControl(1003), sz);
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwMP), static_cast<int>(dwMaxMP));
-    hud::SetText(GetControl(1005), sz);
+    duelbars::SetBarNumbers(GetControl(1003), dwHP, dwMaxHP);
+    duelbars::SetBarNumbers(GetControl(1005), dwMP, dwMaxMP);
     frames();
     if (dwHP == 0) {
         if (CInterface* t = Table()) {

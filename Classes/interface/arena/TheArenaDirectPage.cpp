@@ -39,7 +39,6 @@ namespace {
 
 constexpr uint32_t kOutline = 0xFF000000u;
 constexpr uint32_t kLabel = 0xFFF3CE9Fu;
-constexpr int kTopDan = 21;
 constexpr int kVipFunctionRow = 7;
 
 CInterface* Table() { return gm::GetInterface(); }
@@ -56,8 +55,6 @@ CMsgBoxPage* Box()
     CInterface* t = Table();
     return t ? t->GetMsgBoxPage() : nullptr;
 }
-
-int ClampDan(int n) { return n < 1 ? 1 : (n > kTopDan ? kTopDan : n); }
 
 int NowMs() { return static_cast<int>(vx::time::GetCurTime()); }
 
@@ -100,6 +97,12 @@ tagQustHistoryArenaRank::tagQustHistoryArenaRank()
     }
 }
 }  // namespace Cmd
+
+int ArenaDanRow(int nFightLevel)
+{
+    constexpr int kTopDan = 21;
+    return nFightLevel < 1 ? 1 : (nFightLevel > kTopDan ? kTopDan : nFightLevel);
+}
 
 // ---- Message-box answers ----
 
@@ -232,7 +235,7 @@ int CTheArenaDirectPage::Init()
     m_nNextMidnight = 0;
     m_scroll.Reset();
 
-    const int nDan = ClampDan(pMain->GetFightLevel());
+    const int nDan = ArenaDanRow(pMain->GetFightLevel());
     const zConfigTable* pAdvance = GetAdvanceTable();
     m_nDanNameID = pAdvance ? static_cast<int>(pAdvance->cellToFloat(static_cast<uint32_t>(nDan), "nameid")) : 0;
     m_nDanIcon = pAdvance ? static_cast<int>(pAdvance->cellToFloat(static_cast<uint32_t>(nDan), "iconid")) : 0;

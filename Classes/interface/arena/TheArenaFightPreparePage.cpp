@@ -30,8 +30,8 @@ int NowMs() { return static_cast<int>(vx::time::GetCurTime()); }
 const char* DanName(int nDan)
 {
     const zConfigTable* p = GetAdvanceTable();
-    const int nDanRow = nDan < 1 ? 1 : (nDan > 21 ? 21 : nDan);
-    return hud::Text(p ? static_cast<int>(p->cellToFloat(static_cast<uint32_t>(nDanRow), "nameid")) : 0);
+    const auto dwRow = static_cast<uint32_t>(ArenaDanRow(nDan));
+    return hud::Text(p ? static_cast<int>(p->cellToFloat(dwRow, "nameid")) : 0);
 }
 
 }  // namespace
