@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 // v truncated toward 0 and held within the range of T; NaN counts as 0.
 template <class T>
 T HeldAs(double v)
 {
+    static_assert(std::is_integral_v<T>, "an integer type");
     if (std::isnan(v)) {
         return 0;
     }
