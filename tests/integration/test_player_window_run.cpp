@@ -24,6 +24,7 @@
 #include "GameTestSupport.h"
 #include "PageTap.h"
 #include "VeilPaths.h"
+#include "KeyScenario.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "platform/linux/SdlPlatform.h"
@@ -37,27 +38,8 @@
 
 namespace {
 
-class PlayerWindowRun : public WorldScenario {
+class PlayerWindowRun : public KeyScenario {
 protected:
-    void TearDown() override
-    {
-        PushKey(SDL_KEYUP, SDLK_d);
-        SceneConfigMgr::GetInstance()->Destroy();
-        PathAStar::Clear();
-        WorldScenario::TearDown();
-        CleanObjGarbage(true);
-    }
-
-    static void PushKey(Uint32 type, SDL_Keycode key)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&e);
-        cc::sdl::PumpEvents();
-    }
     static void PressKey(SDL_Keycode key)
     {
         PushKey(SDL_KEYDOWN, key);
