@@ -40,6 +40,15 @@ std::atomic<unsigned long> g_allocations{0};
 
 namespace bench {
 
+int WarmFrames(int nWarm)
+{
+    static const int s_nCap = [] {
+        const char* pszCap = std::getenv("VEIL_BENCH_WARM_FRAMES");
+        return pszCap && *pszCap ? std::atoi(pszCap) : -1;
+    }();
+    return s_nCap >= 0 && s_nCap < nWarm ? s_nCap : nWarm;
+}
+
 unsigned long Allocations()
 {
     return g_allocations.load();

@@ -60,12 +60,18 @@ CGoods* AddGoods(CPlayer* pPlayer, const std::string& uuid, const char* orig, co
 // One property of that JSON.
 std::string Prop(int id, int value);
 
-// A frame benchmark: `frame` run nWarm times, then once per iteration; the
-// counter "allocs" is operator new calls per frame once warm.
+// The length of a warm-up loop of frames: nWarm, or at most
+// VEIL_BENCH_WARM_FRAMES when that is set: a run that only checks that the
+// benchmarks still work (bench/run-once.sh) skips most of the warm-up, and its
+// "allocs" counters do not count.
+int WarmFrames(int nWarm);
+
+// A frame benchmark: `frame` run WarmFrames(nWarm) times, then once per
+// iteration; the counter "allocs" is operator new calls per frame once warm.
 template <class Frame>
 void RunFrames(benchmark::State& state, int nWarm, Frame&& frame)
 {
-    for (int i = 0; i < nWarm; ++i) frame();
+    for (int i = 0, n = WarmFrames(nWarm); i < n; ++i) frame();
     const unsigned long before = Allocations();
     for (auto _ : state) {
         frame();

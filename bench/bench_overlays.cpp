@@ -121,7 +121,7 @@ void RunTownFrames(benchmark::State& state, bool bOverlays)
     };
     // Warm: every overlay has run through its phases (drops launched and landed,
     // the banner shown to its end, the guide flight through its landing).
-    for (int i = 0; i < 400; ++i) frame();
+    for (int i = 0, n = bench::WarmFrames(400); i < n; ++i) frame();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
         frame();
@@ -176,7 +176,7 @@ void BM_Overlays_TouchBeginMoveEnd(benchmark::State& state)
         pInput->Update();
         pInput->Update();
     };
-    for (int i = 0; i < 100; ++i) once();
+    for (int i = 0, n = bench::WarmFrames(100); i < n; ++i) once();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
         once();

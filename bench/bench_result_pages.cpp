@@ -105,7 +105,7 @@ void BM_ResultPages_ScoreView(benchmark::State& state)
         pUI->Render();
     };
     ShowScore(pPage, false);
-    for (int i = 0; i < 300; ++i) frame(16);
+    for (int i = 0, n = bench::WarmFrames(300); i < n; ++i) frame(16);
     const unsigned long before = bench::Allocations();
     int n = 0;
     for (auto _ : state) {
@@ -139,7 +139,7 @@ void BM_ResultPages_CardShuffle(benchmark::State& state)
         pUI->Render();
     };
     ShowScore(pPage, true);
-    for (int i = 0; i < 300; ++i) frame();
+    for (int i = 0, n = bench::WarmFrames(300); i < n; ++i) frame();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) frame();
     bench::ReportAllocations(state, before);
@@ -162,7 +162,7 @@ void BM_ResultPages_DefeatPage(benchmark::State& state)
         if (pPage->m_nCountdown < 5) pPage->m_nCountdown = 30;
         pUI->Render();
     };
-    for (int i = 0; i < 100; ++i) frame();
+    for (int i = 0, n = bench::WarmFrames(100); i < n; ++i) frame();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) frame();
     bench::ReportAllocations(state, before);

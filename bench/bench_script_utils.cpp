@@ -31,7 +31,7 @@ void BM_ScriptUtils_NoticeAndPowerFrame(benchmark::State& state)
         pManager->End2DRender();
         passes = GetPublicNoticeState().nPass;
     };
-    for (int i = 0; i < 200; ++i) frame();
+    for (int i = 0, n = bench::WarmFrames(200); i < n; ++i) frame();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
         frame();

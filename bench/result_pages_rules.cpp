@@ -42,7 +42,7 @@ void BM_RulesPopup_Scroll200(benchmark::State& state)
         }
         pPage->Render();
     };
-    for (int i = 0; i < 200; ++i) frame();
+    for (int i = 0, n = bench::WarmFrames(200); i < n; ++i) frame();
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
         frame();

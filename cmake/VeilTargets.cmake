@@ -50,9 +50,11 @@ set(VEIL_TEST_ENV
 )
 
 # veil_test(NAME DIR [DEPS ...]): one GoogleTest program of every source below
-# tests/DIR. CTest runs each suite of it as one test (one process per suite), so
-# that ctest -j runs suites in parallel without a program start per case. A suite
-# named in VEIL_TEST_PER_CASE runs each case in a process of its own.
+# tests/DIR. CTest runs its suites in processes of about VEIL_TEST_GROUP_<NAME>
+# cases each (default 1: a process per suite), so that ctest -j runs them in
+# parallel while a program start, which costs about a second under the
+# sanitizers, is paid once per group. A suite named in VEIL_TEST_ALONE runs in a
+# process of its own; one named in VEIL_TEST_PER_CASE runs each case in its own.
 function(veil_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
@@ -72,7 +74,39 @@ set(LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt]==])
 set(WORKDIR [==[${CMAKE_BINARY_DIR}]==])
 set(ENV [==[${VEIL_TEST_ENV}]==])
 set(PER_CASE [==[${VEIL_TEST_PER_CASE}]==])
+set(GROUP [==[${VEIL_TEST_GROUP_${name}}]==])
+set(ALONE [==[${VEIL_TEST_ALONE}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/VeilTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# veil_unity_group(TARGET GROUP SOURCES...): with VEIL_UNITY the sources are
+# compiled as one unit (cmake/UnityGroups.cmake lists the batches). The unit
+# names them relative to itself, so the compiler cache serves it to any clone
+# whose build folder sits as deep.
+function(veil_unity_group target group)
+  if(NOT VEIL_UNITY OR NOT TARGET ${target})
+    return()
+  endif()
+  # A source the target no longer has (moved or removed) drops out of its batch.
+  get_target_property(own ${target} SOURCES)
+  set(dir ${CMAKE_BINARY_DIR}/unity)
+  set(content "")
+  set(batch "")
+  foreach(src ${ARGN})
+    if(src IN_LIST own)
+      file(RELATIVE_PATH rel ${dir} ${src})
+      string(APPEND content "#include \"${rel}\"\n")
+      list(APPEND batch ${src})
+    endif()
+  endforeach()
+  list(LENGTH batch count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(unit ${dir}/${group}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
+  target_sources(${target} PRIVATE ${unit})
+  set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()

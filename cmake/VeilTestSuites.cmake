@@ -1,7 +1,9 @@
-# Read by CTest for one test program: registers each GoogleTest suite of the
-# program as one CTest test (one process per suite), or each case of a suite
-# named in PER_CASE as its own test (one process per case).
-# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE.
+# Read by CTest for one test program: registers the program's GoogleTest suites
+# as CTest tests, each test running consecutive suites of about GROUP cases in
+# one process (a suite is never split), or each case of a suite named in
+# PER_CASE as its own test (one process per case). A suite named in ALONE is a
+# group of its own.
+# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE, GROUP, ALONE.
 # The program is listed again only when it (or this script) is newer than the last list.
 
 if(NOT EXISTS "${EXE}")
@@ -67,11 +69,41 @@ foreach(entry IN LISTS entries)
     endif()
   endif()
 endforeach()
+# A test is named after its first suite, and its last when it runs more.
+function(veil_add_suite_group group cases)
+  list(GET group 0 first)
+  list(GET group -1 last)
+  set(test "${NAME}.${first}")
+  if(NOT first STREQUAL last)
+    set(test "${NAME}.${first}..${last}")
+  endif()
+  list(TRANSFORM group APPEND ".*")
+  string(JOIN ":" filter ${group})
+  add_test("${test}" "${EXE}" "--gtest_filter=${filter}")
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "${ENV}"
+    WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${cases}" TIMEOUT 1200)
+endfunction()
+
+if(NOT GROUP)
+  set(GROUP 1)
+endif()
+set(group "")
+set(group_cases 0)
 foreach(suite IN LISTS suites)
   list(FIND PER_CASE "${suite}" per_case)
-  if(per_case EQUAL -1)
-    add_test("${NAME}.${suite}" "${EXE}" "--gtest_filter=${suite}.*")
-    set_tests_properties("${NAME}.${suite}" PROPERTIES ENVIRONMENT "${ENV}"
-      WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${count_${suite}}" TIMEOUT 1200)
+  list(FIND ALONE "${suite}" alone)
+  if(NOT alone EQUAL -1)
+    veil_add_suite_group("${suite}" ${count_${suite}})
+  elseif(per_case EQUAL -1)
+    list(APPEND group "${suite}")
+    math(EXPR group_cases "${group_cases} + ${count_${suite}}")
+    if(group_cases GREATER_EQUAL GROUP)
+      veil_add_suite_group("${group}" ${group_cases})
+      set(group "")
+      set(group_cases 0)
+    endif()
   endif()
 endforeach()
+if(group)
+  veil_add_suite_group("${group}" ${group_cases})
+endif()

@@ -17,6 +17,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/maincamera.h"
+#include "platform/linux/SdlPlatform.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
@@ -31,6 +32,8 @@ AppDelegate::~AppDelegate() {}
 void AppDelegate::SetDeveloperMode(bool bOn)
 {
     g_bDeveloperMode = bOn;
+    // The debug keys keep Escape; Backspace stays the back key.
+    cc::sdl::SetEscapeIsBackKey(!bOn);
 }
 
 bool AppDelegate::IsDeveloperMode()

@@ -15,6 +15,7 @@ struct FrameImage {
 // reused, so repeated reads of one size allocate nothing. False without a drawable.
 bool ReadFrame(FrameImage& image);
 
-// Writes an 8-bit RGBA PNG next to path and renames it into place, so a reader
-// never sees a partial file. False (with a line on stderr) on any failure.
+// Writes an 8-bit RGB PNG (the frame as the window shows it, alpha left out)
+// next to path and renames it into place, so a reader never sees a partial
+// file. False (with a line on stderr) on any failure.
 bool WritePng(const std::string& path, const FrameImage& image);

@@ -35,7 +35,7 @@ read -r hits0 misses0 < <(cache_stats)
 start=$(date +%s)
 start_ns=$(date +%s%N)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEIL_SANITIZE=ON -DVEIL_LINE_TABLES=ON -DVEIL_BENCH=ON \
-  -DVEIL_PCH=OFF -DVEIL_SHARED_LIBS=ON -DVEIL_CCACHE=$ccache >/dev/null
+  -DVEIL_PCH=OFF -DVEIL_SHARED_LIBS=ON -DVEIL_UNITY=ON -DVEIL_CCACHE=$ccache >/dev/null
 configured=$(date +%s)
 cmake --build "$build" -j"$jobs"
 built=$(date +%s)
@@ -53,9 +53,9 @@ split=$( (awk -v since="$start_ns" 'NR > 1 && $3 >= since {
 read -r compile_s link_s other_s <<<"$split"
 
 cd "$build"
-# Each test is one GoogleTest suite in a process of its own. A failed test runs again
-# (at most three runs) only so that the summary names it: a test that passes on a
-# second run is a defect, listed below.
+# Each test runs one or more GoogleTest suites in one process. A failed test runs
+# again (at most three runs) only so that the summary names it: a test that
+# passes on a second run is a defect, listed below.
 status=0
 ctest --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:3 || status=$?
 tested=$(date +%s)

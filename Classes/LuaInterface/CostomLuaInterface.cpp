@@ -9,11 +9,11 @@ extern "C" {
 }
 
 #include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "LuaInterface/ToLuaScriptMgr.h"
 #include "LuaInterface/LuaBindingSupport.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ScriptRemoteCall.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "LuaInterface/ToLuaScriptMgr.h"
 #include "platform/CCClock.h"
 #include "vxConsole.h"
 #include "vxMath/vxMath.h"
@@ -46,7 +46,7 @@ int64_t WallSeconds()
 
 bool CloseGuide()
 {
-    return GameManager::GetInstance()->IsGameInNeedCloseGuideState();
+    return gm::IsGameInNeedCloseGuideState();
 }
 
 // Hands the wait to the manager and suspends the caller with its arguments.
@@ -213,7 +213,7 @@ int rcall(lua_State* L)
     }
     CToLuaScriptMgr::GetInstance()->YieldNow(new luaYieldOnTouchOnRemoteCall(pszFunc, pszData, WallSeconds(), nUID),
                                              L);
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(n));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(n));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,uid:%d ,num:%d ,data:%s, funname:%s]\n", 1, 2,
                           nUID, static_cast<int>(n - scriptcall::REMOTECALL_HEAD), pszData ? pszData : "",
                           pszFunc ? pszFunc : "");
@@ -233,7 +233,7 @@ int Notify(lua_State* L, uint32_t nTarget)
     if (!n) {
         return 0;
     }
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(n));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(n));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d ,target:%d ,data:%s, funname:%s]\n", 1, 3,
                           static_cast<int>(n - scriptcall::NOTIFY_HEAD), static_cast<int>(nTarget),
                           pszData ? pszData : "", pszFunc ? pszFunc : "");

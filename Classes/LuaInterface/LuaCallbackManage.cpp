@@ -9,10 +9,10 @@
 #include <jansson.h>
 
 #include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "LuaInterface/ScriptGuideGlue.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
+#include "LuaInterface/ScriptGuideGlue.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
@@ -25,7 +25,7 @@ namespace {
 
 bool CloseGuide()
 {
-    return GameManager::GetInstance()->IsGameInNeedCloseGuideState();
+    return gm::IsGameInNeedCloseGuideState();
 }
 
 uint32_t Now()
@@ -44,7 +44,7 @@ void CopyText(char* pDst, size_t nSize, const char* pszSrc)
 
 CShape* FindSceneShape(int nType, int nID)
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? dynamic_cast<CShape*>(pScene->FindChildObject(nType, nID)) : nullptr;
 }
 
@@ -417,7 +417,7 @@ int tagOnTouchFreeUseBtn::exec()
         m_bDone = true;
         return 1;
     }
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer) {
         m_bDone = true;
         return 1;
@@ -533,7 +533,7 @@ void LuaCallbackManage::Loop()
             continue;
         }
         m_vRecords[i] = nullptr;
-        CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+        CToLuaScript* pScript = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
         if (p->m_szFunction[0] && pScript) {
             if (p->m_szArgument[0]) {
                 pScript->ExecuteGlobalFunction(p->m_szFunction, p->m_szArgument);

@@ -2,10 +2,10 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/FunctionGuidePage.h"
 #include "interface/hud/GodGirlGuidePage.h"
 #include "interface/hud/MainScenePage.h"
-#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 
 tagTalkBoxShown g_talkBoxShown;
@@ -19,7 +19,7 @@ void ShowNpcTalkBox(lua_State* L, int nNpcID, int nTextID,
     g_talkBoxShown.vOptions = options;
     g_talkBoxShown.strPicPath = pszPicPath ? pszPicPath : "";
     g_talkBoxShown.bOpen = true;
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (NpcTalkBoxPage* pBox = pInterface ? pInterface->GetNpcTalkBox() : nullptr) {
         pBox->TalkBoxEx(L, nNpcID, nTextID, g_talkBoxShown.vOptions, g_talkBoxShown.strPicPath);
     }
@@ -34,7 +34,7 @@ void CloseNpcTalkBox()
 {
     g_talkBoxShown.bOpen = false;
     g_talkBoxShown.pLuaState = nullptr;
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     NpcTalkBoxPage* pBox = pInterface ? pInterface->GetNpcTalkBox() : nullptr;
     if (pBox && pBox->IsVisible()) {
         pBox->Close();
@@ -53,7 +53,7 @@ int OpenActivityBarGuide(int, int, bool, bool)
 
 void OpenFunctionGuidePage(int nFirst, int nSecond)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (CFunctionGuidePage* pPage = pInterface ? pInterface->GetFunctionGuidePage() : nullptr) {
         pPage->Open(nFirst, nSecond);
     }
@@ -61,7 +61,7 @@ void OpenFunctionGuidePage(int nFirst, int nSecond)
 
 void CloseFunctionGuidePage()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CFunctionGuidePage* pPage = pInterface ? pInterface->GetFunctionGuidePage() : nullptr;
     if (pPage && pPage->IsVisible()) {
         pPage->CloseFunctionGuidePage();
@@ -81,13 +81,13 @@ void CloseGodGirlGuide()
 
 bool HasMsgBoxPage()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     return pInterface && pInterface->GetMsgBoxPage();
 }
 
 void OpenScriptMsgBox(const char* pszText, int nKind)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CMsgBoxPage* pBox = pInterface ? pInterface->GetMsgBoxPage() : nullptr;
     if (pBox) {
         pBox->Open(pszText, nKind ? EMSG_YESNO : EMSG_OK, nullptr, nullptr, 30136, 30137, 30140, false, false);
@@ -97,7 +97,7 @@ void OpenScriptMsgBox(const char* pszText, int nKind)
 bool TouchTalkText()
 {
     PlayUiSoundEffect(3);
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CMainScenePage* pHud = pInterface ? pInterface->GetMainScenePage() : nullptr;
     if (!pHud || pHud->IsShowTalkEnd()) {
         return true;

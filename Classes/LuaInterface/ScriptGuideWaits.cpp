@@ -10,7 +10,7 @@ namespace {
 // False while no record may be created.
 bool MayWait(bool bNeedConnect)
 {
-    return !GameManager::GetInstance()->IsGameInNeedCloseGuideState(bNeedConnect);
+    return !gm::IsGameInNeedCloseGuideState(bNeedConnect);
 }
 
 // Opens the step (open returns 1 when shown); on success the record takes the

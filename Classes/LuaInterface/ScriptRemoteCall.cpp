@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/PageText.h"
 #include "net/ClientConnect.h"
 #include "vxConsole.h"
@@ -193,7 +193,7 @@ namespace {
 // Sends through the game connection itself, not the game manager.
 bool SendStraight(uint8_t* pRecord, size_t n)
 {
-    vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
+    vx::net::ClientConnect* pConnect = gm::GetClientConnect();
     return pConnect && pConnect->SendMsg(reinterpret_cast<Cmd::t_NullCmd*>(pRecord), static_cast<int>(n)) != 0;
 }
 

@@ -8,10 +8,10 @@ extern "C" {
 }
 
 #include "game/GameManager.h"
-#include "LuaInterface/ScriptGuideGlue.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
+#include "LuaInterface/ScriptGuideGlue.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -26,7 +26,7 @@ namespace {
 
 bool CloseGuide()
 {
-    return GameManager::GetInstance()->IsGameInNeedCloseGuideState();
+    return gm::IsGameInNeedCloseGuideState();
 }
 
 int64_t WallSeconds()
@@ -37,7 +37,7 @@ int64_t WallSeconds()
 // The shape of the current scene with that kind and id, or null.
 CShape* FindSceneShape(int nType, int nID)
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? dynamic_cast<CShape*>(pScene->FindChildObject(nType, nID)) : nullptr;
 }
 
@@ -190,7 +190,7 @@ int luaYieldOnTouchFreeUseBtn::exec()
         vx::console::OutputEx(14, "luaYieldOnTouchFreeUseBtn::exec1(%d)\n", m_nObjectID);
         return 1;
     }
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer) {
         // Without a main player nobody can press the button.
         ResumeNumber(-1);

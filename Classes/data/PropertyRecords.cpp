@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
+#include "vxMath/vxMath.h"
 
 tagPlayerBaseProperty m_playerAttribute[kMaxPlayerLevel];
 tagSpiritSkillInfo g_spiritSkillInfos[kMaxSpiritSkillLevel];
@@ -87,18 +88,29 @@ void LoadSpiritLevels(const zConfigTable& t)
 
 void LoadSkillPowers(const zConfigTable& t)
 {
-    char power[256], powervalue[256], hp[256], hs[256];
+    // 17,500 records of four cells each: every column and row is looked up once.
+    struct Columns {
+        int power, powervalue, hp, hs;
+    };
+    Columns columns[kMaxUpgradeSkill];
+    char name[32];
+    const auto column = [&](int skill, const char* suffix) {
+        std::snprintf(name, sizeof(name), "%d_%s", skill, suffix);
+        return t.findColumn(name);
+    };
     for (int skill = 1; skill <= kMaxUpgradeSkill; ++skill) {
-        std::snprintf(power, sizeof(power), "%d_power", skill);
-        std::snprintf(powervalue, sizeof(powervalue), "%d_powervalue", skill);
-        std::snprintf(hp, sizeof(hp), "%d_hp", skill);
-        std::snprintf(hs, sizeof(hs), "%d_hs", skill);
-        for (uint32_t level = 1; level <= kMaxSkillLevel; ++level) {
+        columns[skill - 1] = {column(skill, "power"), column(skill, "powervalue"), column(skill, "hp"),
+                              column(skill, "hs")};
+    }
+    for (uint32_t level = 1; level <= kMaxSkillLevel; ++level) {
+        const zConfigTable::Row* row = t.findRow(level);
+        for (int skill = 1; skill <= kMaxUpgradeSkill; ++skill) {
+            const Columns& c = columns[skill - 1];
             tagSkillUpgrageProperty& r = m_skillUpgrageProperty[(skill - 1) * kMaxSkillLevel + (level - 1)];
-            r.power = t.cellToUInt32(level, power);
-            r.powervalue = t.cellToFloat(level, powervalue);
-            r.hp = t.cellToInt32(level, hp);
-            r.hardStraight = t.cellToInt32(level, hs);
+            r.power = vx::math::str2uint32(zConfigTable::entry(row, c.power));
+            r.powervalue = vx::math::str2float(zConfigTable::entry(row, c.powervalue));
+            r.hp = vx::math::str2int32(zConfigTable::entry(row, c.hp));
+            r.hardStraight = vx::math::str2int32(zConfigTable::entry(row, c.hs));
         }
     }
 }

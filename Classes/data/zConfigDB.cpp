@@ -145,16 +145,17 @@ int zConfigTable::findColumn(const char* pszColumn) const
     return it == m_columns.end() ? -1 : it->second;
 }
 
+const char* zConfigTable::entry(const Row* pRow, int nColumn)
+{
+    if (!pRow || nColumn < 0 || static_cast<size_t>(nColumn) >= pRow->size()) {
+        return kEmptyCell;
+    }
+    return (*pRow)[nColumn];
+}
+
 const char* zConfigTable::cellOf(const Row* pRow, const char* pszColumn) const
 {
-    if (!pRow) {
-        return kEmptyCell;
-    }
-    const int col = findColumn(pszColumn);
-    if (col < 0 || static_cast<size_t>(col) >= pRow->size()) {
-        return kEmptyCell;
-    }
-    return (*pRow)[col];
+    return pRow ? entry(pRow, findColumn(pszColumn)) : kEmptyCell;
 }
 
 const char* zConfigTable::cell(const char* pszRow, const char* pszColumn) const

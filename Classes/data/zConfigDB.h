@@ -54,12 +54,16 @@ public:
     const std::map<std::string, int, std::less<>>& columns() const { return m_columns; }
     int columnCount() const { return static_cast<int>(m_columns.size()); }
 
-private:
-    friend class zConfigDB;
-
+    // For loaders that read many cells: look each row and column up once.
     const Row* findRow(const char* pszRow) const;
     const Row* findRow(uint32_t nRow) const;
     int findColumn(const char* pszColumn) const;  // -1 when missing
+    // The entry at a column index from findColumn; "" when the row or the entry is missing.
+    static const char* entry(const Row* pRow, int nColumn);
+
+private:
+    friend class zConfigDB;
+
     const char* cellOf(const Row* pRow, const char* pszColumn) const;
 
     std::string m_name;

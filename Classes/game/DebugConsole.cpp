@@ -2,16 +2,16 @@
 
 #include <iterator>
 
-#include "game/GameManager.h"
 #include "data/SkillSet.h"
 #include "data/zConfigDB.h"
-#include "scene/PathAStar.h"
-#include "LuaInterface/ToLuaScript.h"
+#include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/maincamera.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/maincamera.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -55,7 +55,7 @@ void RunConsoleCommand(const std::string& strCommand)
 void ConsoleEnter()
 {
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     vx::ui::Dialog* pPage = pInterface ? pInterface->GetGmPage() : nullptr;
     if (pUI->IsEditMode() || !pPage) {
         return;
@@ -89,7 +89,7 @@ void ShowHistory(int nStep)
     } else if (curCommandIndex < 0) {
         curCommandIndex = nCount - 1;
     }
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (vx::ui::EditBox* pEdit = ConsoleEditBox(pInterface ? pInterface->GetGmPage() : nullptr)) {
         auto it = g_listCommand.rbegin();
         std::advance(it, curCommandIndex);

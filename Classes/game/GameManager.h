@@ -5,8 +5,9 @@
 // state whose changes swap the visible page set, and runs the whole game frame
 // from visit(). Main thread only.
 //
-// Sections: game states and shared enums; GameManager (singleton and state,
-// frame, notices, Base64); globals and free functions of the module.
+// Sections: GameManager (singleton and state, frame, notices, Base64); globals
+// and free functions of the module. The game states, the shared enums and the
+// services most pages need are in game/GameServices.h.
 
 #include <cstdint>
 #include <ctime>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "cocoa/CCTime.h"
+#include "game/GameServices.h"
+#include "game/GoodsDropOut.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "km/km.h"
 #include "layers_scenes/CCLayer.h"
@@ -49,37 +52,6 @@ class CMonster;
 class CToLuaScript;
 class CPromptGuide;
 class tagcallbackParent;
-
-enum E_GAMESTATE : int {
-    E_VERSIONUPDATE = 0,
-    E_CREATEROLE = 1,
-    E_GAMESERVERLIST = 2,
-    E_MAINLOOP = 3,
-    E_FIGHTLOOP = 4,
-    E_WAITINGENTERSCENE = 5,
-    E_SELECTROLE = 6,
-    E_JINGJICHANG = 7,
-    E_SPIDERCAVE = 8,
-};
-
-enum FIGHTSCENESTATE : int {
-    FIGHTSCENESTATE_NONE = 0,
-    FIGHTSCENESTATE_STAR = 1,
-    FIGHTSCENESTATE_ONLINE = 2,
-    FIGHTSCENESTATE_OUTLINE = 3,
-    FIGHTSCENESTATE_LADDER = 4,
-};
-
-enum NOTIFYTYPE : int {
-    NOTIFYTYPE_GOLD = 0,
-    NOTIFYTYPE_EXP = 1,
-    NOTIFYTYPE_FIGHTPOWER = 2,
-    NOTIFYTYPE_GONGXUN = 3,
-    NOTIFYTYPE_LANZHUAN = 4,
-    NOTIFYTYPE_CRITTERS = 5,
-    NOTIFYTYPE_LIFE = 6,
-    NOTIFYTYPE_ENERGY = 7,
-};
 
 // One game activity of the activity notice board (filled by the activity
 // record message, read by the notice board page and the scripts).
@@ -120,22 +92,7 @@ public:
         float fSpeed = 0.0f;
     };
     // A goods-drop flight waiting to be drawn.
-    struct goodsDropOut {
-        std::string strName;
-        int nQuality = 0;
-        int nGoodsType = 0;
-        int nCount = 0;
-        int nImageSetID = -1;
-        int nIconID = -1;
-        kmVec2 vPos{0.0f, 0.0f};
-        kmVec2 vDir{0.0f, 0.0f};
-        float fSpeed = 0.0f;
-        bool bStarted = false;
-        uint32_t dwStartTime = 0;
-        float fAlpha = 255.0f;
-        // Seconds in flight.
-        float fAge = 0.0f;
-    };
+    using goodsDropOut = ::goodsDropOut;
 
     // ---- Singleton and state ----
 
@@ -1500,7 +1457,6 @@ extern bool g_sendRequestEnterSceneMsg;
 extern uint32_t g_sendRequestEnterSceneTime;
 extern bool g_gameBackground;
 extern bool g_bKeyBoardMode;
-extern bool g_renderForPage;
 extern cc::cc_timeval g_dwTimeRadioStartTime;
 extern uint32_t g_dwTimeRadioAliveTime;
 extern cc::CCPoint g_lastTouchBeginPos;
@@ -1524,7 +1480,6 @@ extern int g_curSelectShapeID;
 
 // ---- Free functions ----
 
-CPlayer* GetMainPlayer();
 // Settings store and zip helpers bound for scripts.
 void setStringForKey(const char* pszKey, const char* pszValue);
 std::string getStringForKey(const char* pszKey);
@@ -1540,13 +1495,6 @@ const char* GetVersionURL();
 const char* GetFileFullPath(const char* pszName);
 int GetNetworkState();
 void PhoneVibrator(int nMilliseconds);
-void PlaySoundEffect(int nIndex);
-void PlayUiSoundEffect(int nID);
-// The file PlayUiSoundEffect plays for the id; null when the loaded table has no such sound.
-const char* UiSoundFile(int nID);
-void setIntegerForKey(const char* pszKey, int nValue);
-int getIntegerForKey(const char* pszKey);
-void TNotify(int nStringID, const char* pszColor, const char* pszArg1, const char* pszArg2);
 void T_TNotify2(NOTIFYTYPE eType, int nAmount);
 void TNotifyGold(float x, float y);
 void AddPromptEx(int a, int b, int c, int d, const char* pszText);
@@ -1560,15 +1508,12 @@ int IsTouchEnd(int nTouchID);
 vx::input::tagTouchesEvent* GetCurTouchesEvent();
 // Ends the charge progress of the main player.
 void EndXUProgressBar();
-// Width of the visible world in units: 8 x the screen's aspect ratio.
-float GetSceneDisplayMaxW();
 // Set while the drill ground runs (the wooden-man damage rule reads it).
 extern bool g_bDrillGround;
 
 // Script-callable forms of the talk, guide and slow-motion glue.
 void PlayerTalkWithID(int nTextID);
 void NpcTalkWithID(int nNpcID, int nTextID, int nValue = 0);
-void EndTalk();
 void FullScreenDescWithID(int nTextID, int nCanSkip);
 void HeadTalk();
 void SetGuideMonster(bool bGuide);
@@ -1576,16 +1521,7 @@ void SetIsGuideOver(bool bOver);
 bool ShowTalkEnd();
 int GetTalkState();
 void SetIsDoingWaitTouchGuide(bool bDoing);
-// Runs the common page script's function with the text (none when empty);
-// its result, 0 without a main player or a name.
-int DoGamePromptGuide(const char* pszFunction, const char* pszParam);
-// The same with one number.
-void DoGamePromptGuide(const char* pszFunction, int nValue);
 void SetShowReadyGo(int nCount, int nDuration);
-// Sets the game clock's ratio; the frame puts 1 back after the duration.
-void TimeRadioEffect(float fRatio, unsigned int dwDuration = 1000);
-CScene* GetCurrentScene();
-bool IsActivityEnabled(int nActivityID);
 // Reconnection dialogue and returns to the start-up page.
 extern int g_connectCount;
 extern bool g_bDebugLogin;
@@ -1597,19 +1533,12 @@ void ReturnLogin(void* pParam);
 void OnYseOtherAccountLogin(void* pParam);
 void QuitLogS(void* pParam);
 
-// Scene entering, for pages and scripts.
-void EnterScene(int nSceneID, int nDifficulty);
-void EnterLine(int nSceneID, int nDifficulty, int nLine);
-void ReturnToMainLoopGame();
 void ChangeScene(int nSceneID);
 void EnterSceneClient(int nSceneID);
 void CaculateError(void* pParam);
 // The not-enough-stamina box: buy stamina, or back to a town.
 void TiLi_BuZu_GouMai(void* pParam);
 void TiLi_BuZu_Return(void* pParam);
-// Plays a "wav" file (only the kill sounds while a slow-motion kill pauses sound);
-// the audio engine's effect id, 0 when nothing plays.
-unsigned int PlaySoundEffect(const char* pszPath);
 // Ends the pause a slow kill put on the sound and resumes the paused effects.
 void RecoverPlayMusic();
 // The main player's fighting general joins the current scene; its panel opens.
@@ -1635,19 +1564,10 @@ void colescreaterole(void* pParam);
 // The gift-code box button: the system page is the active pop-up again when shown.
 void ExchangeSuccessful(void* pParam);
 
-// Role data
-// The equipment-hint and gem-list refreshers: functions of the game's public
-// script; only a function written in Lua there runs.
-void RefrishEquipHint();
-void RefrishStone();
 // Opens the endless tower's waiting page.
 void OpneWujinshilianwaiting();
 
 // ---- Monster fights: the black screen of a slow kill and the view's edge ----
-// Starts (or ends) the black screen; while it runs the scene draws no map.
-void BlackEffect(bool bOn, uint32_t dwMillis);
-// The right edge of the visible view in world x.
-float GetCurrentViewMaxX();
 
 // ---- Page effects (free forms of the game manager's) ----
 void Rect2RectTeXiao(const char* pszPage1, int nControl1, const char* pszPage2, int nControl2, const char* pszFile,
@@ -1755,5 +1675,3 @@ void StartPageEffect(unsigned int nEffect);
 void SetTaskAddMoney(int nMoney);
 
 // ---- Chapter map ----
-// Opens the chapter (stage selection) map page with the four values.
-void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget);

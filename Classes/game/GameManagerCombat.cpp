@@ -4,8 +4,8 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
-#include "scene/Player.h"
 #include "scene/maincamera.h"
+#include "scene/Player.h"
 #include "vxInput/vxInput.h"
 
 bool g_bDrillGround = false;
@@ -22,7 +22,7 @@ vx::input::tagTouchesEvent* GetCurTouchesEvent()
 
 void EndXUProgressBar()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CMainScenePage* pHud = pPages ? pPages->GetMainScenePage() : nullptr) {
         pHud->EndXuli();
     }

@@ -5,8 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
 
 #include "game/GameManager.h"
 #include "data/zConfigDB.h"
@@ -19,7 +23,11 @@
 #include "interface/activities/RewardPage.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/TheArenaDirectPage.h"
+#include "interface/dungeons/SuppliesPlunderedPage.h"
+#include "interface/dungeons/SuppliesToEscortPage.h"
+#include "interface/generals/MercenaryPage1.h"
 #include "interface/generals/MercenaryPage2.h"
+#include "interface/hud/SpecialGuidePage.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "interface/hud/WaitingEnterScenePage.h"
@@ -27,6 +35,7 @@
 #include "net/ClientConnect.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/Map.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -83,6 +92,48 @@ bool PageVisible(vx::ui::Dialog* pPage)
 }
 
 const char* const kExitChannels[2] = {"glti5006_54853_463", "wbvf4593_65845_125"};
+
+// The hire-out page: the back key never closes it (its own rule lowers the
+// price entry).
+bool KeepsBackKey(CInterface* pInterface, const vx::ui::Dialog* pPage)
+{
+    return pInterface && pPage && pPage == pInterface->GetMercenaryPage1();
+}
+
+// The page the back key is for: the visible pop-up, else the front visible
+// page that keeps the key, or blocking page left shown when the pop-up above
+// it closed (not the town's guide card or escort panels, which stand in the
+// town's page set); null when none.
+vx::ui::Dialog* BackKeyPage(CInterface* pInterface)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
+    if (PageVisible(pPopup)) {
+        return pPopup;
+    }
+    if (!pInterface) {
+        return nullptr;
+    }
+    const vx::ui::Dialog* const standing[] = {pInterface->GetSpecialGuidePage(), pInterface->GetSuppliesPlunderedPage(),
+                                              pInterface->GetSuppliesToEscortPage()};
+    const std::map<std::string, vx::ui::Dialog*>& mapBlocking = pInterface->GetNotCanMoveShowPageList();
+    const vx::ui::Manager::DialogList& list = pUI->GetDialogList();
+    for (size_t i = list.size(); i-- > 0;) {
+        vx::ui::Dialog* pPage = list[i];
+        if (!PageVisible(pPage)) {
+            continue;
+        }
+        if (KeepsBackKey(pInterface, pPage)) {
+            return pPage;
+        }
+        auto it = mapBlocking.find(pPage->m_strTemplate);
+        if (it != mapBlocking.end() && it->second == pPage &&
+            std::find(std::begin(standing), std::end(standing), pPage) == std::end(standing)) {
+            return pPage;
+        }
+    }
+    return nullptr;
+}
 
 bool IsExitChannel(const std::string& strChannel)
 {
@@ -519,12 +570,9 @@ void GameManager::UpdateCamera(uint32_t dwElapse)
             m_vViewPos.x += v * static_cast<float>(dwElapse) * 0.001f;
         }
         if (m_pCurScene) {
-            if (m_vViewPos.x < m_pCurScene->GetMinPosX() + 4.0f * a) {
-                m_vViewPos.x = m_pCurScene->GetMinPosX() + 4.0f * a;
-            }
-            if (m_vViewPos.x > m_pCurScene->GetMaxPosX() - 4.0f * a) {
-                m_vViewPos.x = m_pCurScene->GetMaxPosX() - 4.0f * a;
-            }
+            m_vViewPos.x = CMap::ViewXOnGround(m_pCurScene->GetMap(), m_vViewPos.x, m_pCurScene->GetMinPosX(),
+                                               m_pCurScene->GetMaxPosX(), a,
+                                               m_pMainCamera ? m_pMainCamera->m_fCurZoom : 1.0f);
         }
     }
     if (!m_pMainCamera) {
@@ -645,19 +693,26 @@ void GameManager::HandleBackKey()
     if (dwNow - m_dwLastBackKeyTime <= 300) {
         return;
     }
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     if ((m_eGameState == E_MAINLOOP || m_eGameState == E_FIGHTLOOP) && m_pMainPlayer && m_pCurScene &&
         m_pCurScene->isfightmap == 0) {
-        vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
-        if (!pPopup) {
+        vx::ui::Dialog* pPage = BackKeyPage(m_pInterface);
+        if (!pPage) {
             if (IsExitChannel(g_channelCode)) {
                 cc::CallJavaFunction(2, "");
             } else if (CSystemPage* pSystem = m_pInterface ? m_pInterface->GetSystemPage() : nullptr) {
                 pSystem->Open(true);
             }
-        } else if (m_pMainPlayer->GetHP() != 0 && !GetIsDoingWaitTouchGuide() && m_nTalkState == 0 &&
-                   !PageVisible(m_pInterface ? m_pInterface->GetPage(113) : nullptr) && !GetGuideState()) {
-            pPopup->Close();
+        } else if (!KeepsBackKey(m_pInterface, pPage) && m_pMainPlayer->GetHP() != 0 && !GetIsDoingWaitTouchGuide() &&
+                   m_nTalkState == 0 && !PageVisible(m_pInterface ? m_pInterface->GetPage(113) : nullptr) &&
+                   !GetGuideState()) {
+            pPage->Close();
+            // A page whose closing leaves it shown hides itself.
+            vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+            if (PageVisible(pPage) && pUI->GetPopUpDialog() == pPage) {
+                pPage->EndPopup();
+            } else if (PageVisible(pPage) && !pUI->GetPopUpDialog()) {
+                pPage->ShowWindow(false);
+            }
         }
     } else if (m_eGameState == E_SELECTROLE) {
         if (IsExitChannel(g_channelCode)) {

@@ -390,7 +390,8 @@ void GameManager::RunClikBack()
 
 void GameManager::keyBackClicked()
 {
-    if (m_eGameState == E_MAINLOOP || m_eGameState == E_FIGHTLOOP) {
+    // The role page's way back is the frame's too.
+    if (m_eGameState == E_MAINLOOP || m_eGameState == E_FIGHTLOOP || m_eGameState == E_SELECTROLE) {
         m_bBackKeyPending = true;
     }
     RunClikBack();

@@ -60,6 +60,7 @@
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PageOpening.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/generals/MilitaryOfficerIdentificationPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
@@ -115,12 +116,12 @@ namespace {
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CPlayer* Main()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 const RECTF kNoRect{0.0f, 0.0f, 0.0f, 0.0f};
@@ -134,7 +135,7 @@ bool Unlocked(const char* pszVar, int nToastID)
         return true;
     }
     if (nToastID != 0) {
-        GameManager::GetInstance()->TNoastL(nToastID, 0xCCFF);
+        gm::TNoastL(nToastID, 0xCCFF);
     }
     return false;
 }
@@ -205,7 +206,7 @@ void OpeneExerciseBrows()
     const zConfigTable* pTable = GetActivityInfoTable();
     const int nOpenLevel = pTable ? pTable->cellToInt32(1u, "openlevel") : 0;
     if (pMain && pMain->GetLevel() < nOpenLevel) {
-        GameManager::GetInstance()->TNoastL(10923, 0xCCFF);
+        gm::TNoastL(10923, 0xCCFF);
         return;
     }
     EnterScene(3, 0);
@@ -593,7 +594,9 @@ void OpenZhunXiangPage()
 
 void OpenVipPage(vx::ui::Dialog* pParent)
 {
-    if (CVIPPage* p = PageOf(&CInterface::GetVipPage)) {
+    // The mall's, shops' and workshops' VIP buttons.
+    CVIPPage* p = PageOf(&CInterface::GetVipPage);
+    if (IsPageBuilt(p)) {
         p->Open(pParent);
     }
 }
@@ -602,7 +605,7 @@ void OpenVipNotifyPage(int a, int b)
 {
     if (CVipNotifyPage* p = PageOf(&CInterface::GetVipNotifyPage)) {
         p->SetData(a, b);
-        GameManager::GetInstance()->AddPopDialog(p);
+        gm::AddPopDialog(p);
     }
 }
 
@@ -618,7 +621,7 @@ void OpenGetMonthCardReward(int a, int b, int c, int d, int e, int f)
 {
     if (CMonthCardPage* p = PageOf(&CInterface::GetMonthCardPage)) {
         p->SetData(a, b, c, d, e, f);
-        GameManager::GetInstance()->AddPopDialog(p);
+        gm::AddPopDialog(p);
     }
 }
 
@@ -859,7 +862,7 @@ void RequestMiningInfo(int nMineID)
 {
     CPlayer* pMain = Main();
     if (pMain && pMain->IsMiningInRole()) {
-        GameManager::GetInstance()->TNotify(180128, "#00ccff", "", "");
+        gm::TNotify(180128, "#00ccff", "", "");
         return;
     }
     if (CMiningPage1* p = PageOf(&CInterface::GetMiningPage1)) {

@@ -27,7 +27,7 @@ namespace {
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 template <class Page>
@@ -115,7 +115,7 @@ void InitShoppingScoreData(const char* pszJson)
             pPage->Open();
         } else if (!pPage || pPage->TakeRefusalNotice()) {
             // Once per opening: the countdown's repeated requests do not repeat it.
-            GameManager::GetInstance()->TNotify(160137, "#00ccff", "", "");
+            gm::TNotify(160137, "#00ccff", "", "");
         }
     } else if (nShopType == 1) {
         CShoppingScorePage* pPage = PageOf(&CInterface::GetShoppingScorePage);
@@ -177,6 +177,6 @@ void InitChargeSuccessData(const char* pszText, int nVipLevel, int nVipExp, int 
 {
     CChargeSuccessPage* pPage = PageOf(&CInterface::GetChargeSuccessPage);
     if (pPage && pPage->InitData(pszText, nVipLevel, nVipExp, nAmount) == 1) {
-        GameManager::GetInstance()->AddPopDialog(pPage);
+        gm::AddPopDialog(pPage);
     }
 }

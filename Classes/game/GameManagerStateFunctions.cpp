@@ -3,25 +3,26 @@
 
 #include <cstring>
 
-#include "LuaInterface/ToLuaScriptMgr.h"
-#include "SimpleAudioEngine.h"
 #include "data/RoadMapManager.h"
 #include "data/TowerConfig.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
 #include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/generals/WuJiangPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/MainScenePage.h"
-#include "interface/hud/NameBarPage.h"
 #include "interface/hud/MercenaryNameBarPage.h"
+#include "interface/hud/NameBarPage.h"
+#include "LuaInterface/ToLuaScriptMgr.h"
 #include "scene/CGeneral.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "SimpleAudioEngine.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModel.h"
@@ -38,7 +39,7 @@ namespace {
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 const tagTowerConfig::tagMonsterStage* FloorStage(int nFloor, int nStage)
@@ -358,7 +359,7 @@ float GetHuntSceneCellSize(int nSceneID)
 
 E_GAMESTATE GetGameState()
 {
-    return GameManager::GetInstance()->GetGameState();
+    return gm::GetGameState();
 }
 
 void SetFightSceneState(FIGHTSCENESTATE eState)
@@ -368,7 +369,7 @@ void SetFightSceneState(FIGHTSCENESTATE eState)
 
 int GetGameTalkState()
 {
-    return GameManager::GetInstance()->getTalkState();
+    return gm::getTalkState();
 }
 
 void EnableCameraFollowPlayer(bool bFollow)

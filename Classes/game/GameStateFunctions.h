@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 
+struct RECTF;
 class CShape;
 class CMonster;
 

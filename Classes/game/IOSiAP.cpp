@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "vxConsole.h"
@@ -19,7 +19,7 @@ void iAPTransactionObserver::updatedTransactions(std::vector<tagIAPTransaction>&
         int nEvent = 0;
         switch (transaction.eState) {
         case tagIAPTransaction::PURCHASED: {
-            const std::string strBase64 = GameManager::encodeData(
+            const std::string strBase64 = gm::encodeData(
                 reinterpret_cast<const unsigned char*>(transaction.strReceipt.data()),
                 static_cast<unsigned int>(transaction.strReceipt.size()));
             SendCheckReceiptMsgToServer(strBase64.c_str(), transaction.strProductID.c_str());
@@ -75,13 +75,13 @@ bool SendCheckReceiptMsgToServer(const char* pszReceipt, const char* pszProductI
     std::memcpy(s_cmd + 6, &dwBuyerID, 4);
     std::memcpy(s_cmd + 10, &dwBuyerType, 4);
     // At most 63 bytes of the product id, cut on a character boundary.
-    GameManager::CutUtf8(pszProductID ? pszProductID : "", reinterpret_cast<char*>(s_cmd + 14), 64);
+    gm::CutUtf8(pszProductID ? pszProductID : "", reinterpret_cast<char*>(s_cmd + 14), 64);
     const uint32_t dwField = static_cast<uint32_t>(nLength + 1);
     std::memcpy(s_cmd + 78, &dwField, 4);
     std::memcpy(s_cmd + kReceiptHeadSize, pszText, nLength);
     const int nCmdLength = static_cast<int>(kReceiptHeadSize + nLength + 1);
     const int nSent =
-        GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_cmd), nCmdLength);
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_cmd), nCmdLength);
     // The receipt itself is never logged, only its length.
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,receiptlen:%d]\n", s_cmd[0], s_cmd[1],
                           static_cast<int>(nLength));

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "CCDirector.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
-#include "interface/login/MoorLandPage.h"
 #include "interface/framework/PromptPage.h"
-#include "interface/hud/PublicNotifyPage.h"
 #include "interface/framework/SystemPage.h"
+#include "interface/hud/PublicNotifyPage.h"
+#include "interface/login/MoorLandPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "vxLanguage/vxLanguage.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 void Prompt(const std::string& strText)
@@ -119,7 +119,7 @@ void Status(const char* pszText)
         PromptString(180460);
         break;
     case 5:
-        if (GameManager::GetInstance()->GetGameState() == E_VERSIONUPDATE) {
+        if (gm::GetGameState() == E_VERSIONUPDATE) {
             if (!g_bRetToken) {
                 BackLogin(nullptr);
             }
@@ -180,7 +180,7 @@ void CallNativeFunction(int nID, const char* pszText)
 
 void OnUqExitAppSuc()
 {
-    if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+    if (CInterface* pInterface = gm::GetInterface()) {
         if (CSystemPage* pPage = pInterface->GetSystemPage()) {
             pPage->ShowWindow(false);
         }

@@ -2,22 +2,24 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 const std::vector<CFreshRoleAttributePage::FUNCTIONBOUTTON>* Entries()
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CFreshRoleAttributePage* pRole = pTable ? pTable->GetFreshRoleAttributePage() : nullptr;
     return pRole ? &pRole->GetFunctionEntries() : nullptr;
 }
@@ -48,7 +50,7 @@ bool FunctionBar::IsLocked(int i)
     if (e.strScriptVariable.empty()) {
         return false;
     }
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     return !pMain || pMain->GetVarInt(e.strScriptVariable.c_str()) < 1;
 }
 
@@ -134,7 +136,7 @@ bool FunctionBar::TouchEnded()
     const int i = m_nPressed;
     m_nPressed = -1;
     const auto* pEntries = Entries();
-    CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript();
+    CToLuaScript* pScript = gm::GetGlobalScript();
     if (pEntries && pScript && i < Count()) {
         const char* pszFunction = (*pEntries)[static_cast<size_t>(i)].strCallFunction.c_str();
         // Names from the table reach only functions the script defines.

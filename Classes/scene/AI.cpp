@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
 #include "scene/Monster.h"
@@ -632,7 +632,7 @@ void AI_STAND::Doing(CAAI* pAI)
         AttackOrEvade(pAI, pAI->m_fAttackRate, false);
         return;
     }
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     CMainScenePage* pPage = pPages ? pPages->GetMainScenePage() : nullptr;
     if (pPage && pPage->InShowGoState() == 1) {
         pAI->ForwardMove();

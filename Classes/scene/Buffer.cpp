@@ -4,18 +4,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
-#include "game/GameManager.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "scene/CombatCmd.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/Shape.h"
+#include "utility/HeldInt.h"
 #include "vxConsole.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 
 int g_curBufferNum = 0;
@@ -23,23 +24,6 @@ int g_curBufferNum = 0;
 namespace {
 
 constexpr uint32_t kEndless = 0xFFFFFFFFu;
-
-// A value scaled by the hurt scale, saturated to the range of its field (the
-// product of a large scale and an attack does not fit; NaN gives 0).
-template <class T>
-T Scaled(double v)
-{
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v <= static_cast<double>(std::numeric_limits<T>::min())) {
-        return std::numeric_limits<T>::min();
-    }
-    if (v >= static_cast<double>(std::numeric_limits<T>::max())) {
-        return std::numeric_limits<T>::max();
-    }
-    return static_cast<T>(v);
-}
 
 bool IsPlayer(const CShape* p)
 {
@@ -164,7 +148,7 @@ bool CBuffer::IsNeedCompareHardStraight(int nBufferID)
 void CBuffer::StartScript(const char* pszName)
 {
     if (CShape* pCaster = GetShiFangShape()) {
-        m_dwHurtOneTime = Scaled<uint32_t>(static_cast<float>(pCaster->GetFinalAttack()) * m_fHurtScale);
+        m_dwHurtOneTime = HeldAs<uint32_t>(static_cast<float>(pCaster->GetFinalAttack()) * m_fHurtScale);
     }
     CGameObject::StartScript(pszName, true);
 }
@@ -255,7 +239,7 @@ void CBuffer::SendHPToServer(CShape* pOwner)
     m.U32(26, pMain->GetMP());
     m.U32(30, fp.hprecover + pMain->GetBufferHPRecoverAdd());
     m.U32(34, fp.mprecover + pMain->GetBufferMPRecoverAdd());
-    GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
+    gm::SendMsgToServer(m.cmd(), m.len());
 }
 
 void CBuffer::TickDamage(CShape* pOwner, int nBlood)
@@ -310,7 +294,7 @@ void CBuffer::RecoveryAura(int nBufferID, bool bHP)
             continue;
         }
         if (CBuffer* pAura = p->AddBuffer(nBufferID, 0, 0)) {
-            const uint32_t dw = Scaled<uint32_t>(m_fHurtScale);
+            const uint32_t dw = HeldAs<uint32_t>(m_fHurtScale);
             bHP ? pAura->AddHPRecover(dw) : pAura->AddMPRecover(dw);
         }
     }
@@ -367,7 +351,7 @@ void CBuffer::StartBuffer()
     if (!m_bFixedDamage) {
         CShape* pCaster = GetShiFangShape();
         CShape* pFrom = pCaster ? pCaster : pOwner;
-        m_dwHurtOneTime = Scaled<uint32_t>(static_cast<float>(pFrom->GetFinalAttack()) * m_fHurtScale);
+        m_dwHurtOneTime = HeldAs<uint32_t>(static_cast<float>(pFrom->GetFinalAttack()) * m_fHurtScale);
     }
     const float s = m_fHurtScale;
     switch (m_nBufferID) {
@@ -388,14 +372,14 @@ void CBuffer::StartBuffer()
         pOwner->SetWeaponModelID(2650);
         pOwner->SetIsMining(true);
         break;
-    case 7: m_nAttackAddNum = Scaled<int>(s * 1000.0f); break;
+    case 7: m_nAttackAddNum = HeldAs<int>(s * 1000.0f); break;
     case 8:
         pOwner->BeginCannotHardStraight(kEndless);
         pOwner->SetScale(1.2f);
         m_dwEffectID = RememberedEffect(pOwner, 1207, 0);
-        m_nHPAdd = Scaled<int>(s * 10000.0f);
-        pOwner->SetMaxHP(pOwner->GetMaxHP() + Scaled<uint32_t>(s * 10000.0f));
-        pOwner->SetHP(pOwner->GetHP() + Scaled<uint32_t>(s * 10000.0f));
+        m_nHPAdd = HeldAs<int>(s * 10000.0f);
+        pOwner->SetMaxHP(pOwner->GetMaxHP() + HeldAs<uint32_t>(s * 10000.0f));
+        pOwner->SetHP(pOwner->GetHP() + HeldAs<uint32_t>(s * 10000.0f));
         SendHPToServer(pOwner);
         break;
     case 9:
@@ -422,10 +406,10 @@ void CBuffer::StartBuffer()
         }
         const uint32_t dwOldHP = pOwner->GetHP();
         const uint32_t dwOldMax = pOwner->GetMaxHP();
-        m_nHPAdd = Scaled<int>(s * 10000.0f);
-        pOwner->SetMaxHP(dwOldMax + Scaled<uint32_t>(s * 10000.0f));
+        m_nHPAdd = HeldAs<int>(s * 10000.0f);
+        pOwner->SetMaxHP(dwOldMax + HeldAs<uint32_t>(s * 10000.0f));
         const float fRatio = dwOldMax == 0 ? 1.0f : std::min(1.0f, static_cast<float>(dwOldHP) / dwOldMax);
-        pOwner->SetHP(Scaled<uint32_t>(fRatio * static_cast<float>(pOwner->GetMaxHP())));
+        pOwner->SetHP(HeldAs<uint32_t>(fRatio * static_cast<float>(pOwner->GetMaxHP())));
         SendHPToServer(pOwner);
         break;
     }
@@ -468,7 +452,7 @@ void CBuffer::StartBuffer()
     case 70: m_fSpeedFactor = s; break;
     case 71:
         pOwner->AddEffect(2078, static_cast<int>(m_dwLastTime), 13);
-        m_nPosionAttack = std::max(m_nPosionAttack, Scaled<int>(static_cast<float>(pOwner->GetBaseAttack()) * s));
+        m_nPosionAttack = std::max(m_nPosionAttack, HeldAs<int>(static_cast<float>(pOwner->GetBaseAttack()) * s));
         break;
     case 72: pOwner->AddEffect(2047, static_cast<int>(m_dwLastTime), 22); m_fSpeedFactor = s; break;
     case 73: pOwner->AddEffect(2021, static_cast<int>(m_dwLastTime), 0); RaiseTo(m_fAttackAdd); break;
@@ -484,11 +468,11 @@ void CBuffer::StartBuffer()
     case 85: KeptEffect(pOwner, m_dwEffectID, 1102, 11); break;
     case 86: m_fSpeedFactor = s; break;
     case 94:
-        pOwner->AddBloodText(Scaled<uint32_t>(static_cast<float>(pOwner->GetFinalDefense()) * s), BLOOD_OTHER);
+        pOwner->AddBloodText(HeldAs<uint32_t>(static_cast<float>(pOwner->GetFinalDefense()) * s), BLOOD_OTHER);
         RaiseTo(m_fDefenseSub);
         break;
     case 95:
-        pOwner->AddBloodText(Scaled<uint32_t>(static_cast<float>(pOwner->GetFinalAttack()) * s), BLOOD_OTHER);
+        pOwner->AddBloodText(HeldAs<uint32_t>(static_cast<float>(pOwner->GetFinalAttack()) * s), BLOOD_OTHER);
         RaiseTo(m_fAttackSub);
         break;
     case 96: {
@@ -509,8 +493,8 @@ void CBuffer::StartBuffer()
             m_nBaseHP = static_cast<int>(pOwner->GetMaxHP());
             const float fBase = static_cast<float>(m_nBaseHP);
             const float fRatio = m_nBaseHP == 0 ? 1.0f : std::min(1.0f, static_cast<float>(pOwner->GetHP()) / fBase);
-            pOwner->SetMaxHP(Scaled<uint32_t>(fBase * s));
-            pOwner->SetHP(Scaled<uint32_t>(fRatio * fBase * s));
+            pOwner->SetMaxHP(HeldAs<uint32_t>(fBase * s));
+            pOwner->SetHP(HeldAs<uint32_t>(fRatio * fBase * s));
         }
         break;
     case 99: KeptEffect(pOwner, m_dwEffectID, 2036, 22); break;
@@ -524,7 +508,7 @@ void CBuffer::StartBuffer()
         if (IsPlayer(pOwner)) {
             CPlayer* pPlayer = static_cast<CPlayer*>(pOwner);
             m_nBaseMP = static_cast<int>(pPlayer->GetFinalMP());
-            m_nMPAdd = Scaled<int>(static_cast<float>(m_nBaseMP) * (s - 1.0f));
+            m_nMPAdd = HeldAs<int>(static_cast<float>(m_nBaseMP) * (s - 1.0f));
         }
         break;
     default: break;
@@ -560,8 +544,8 @@ void CBuffer::ReDoBuffer()
         pOwner->SetScale(1.2f);
         KeptEffect(pOwner, m_dwEffectID, 1207, 0);
         if (s != m_fPreHurtScale) {
-            const int nDelta = Scaled<int>((s - m_fPreHurtScale) * 10000.0f);
-            m_nHPAdd = Scaled<int>(s * 10000.0f);
+            const int nDelta = HeldAs<int>((s - m_fPreHurtScale) * 10000.0f);
+            m_nHPAdd = HeldAs<int>(s * 10000.0f);
             pOwner->SetMaxHP(static_cast<uint32_t>(static_cast<int>(pOwner->GetMaxHP()) + nDelta));
             pOwner->SetHP(static_cast<uint32_t>(static_cast<int>(pOwner->GetHP()) + nDelta));
             SendHPToServer(pOwner);
@@ -597,7 +581,7 @@ void CBuffer::ReDoBuffer()
     case 97: {
         RaiseTo(m_fAttackSub);
         RaiseTo(m_fDefenseSub);
-        const int nLower = Scaled<int>(static_cast<float>(m_nBaseHP) * (s - 1.0f));
+        const int nLower = HeldAs<int>(static_cast<float>(m_nBaseHP) * (s - 1.0f));
         m_nHPAdd = std::min(m_nHPAdd, nLower);
         break;
     }

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "km/km.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "scene/Monster.h"

@@ -3,12 +3,13 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/GameManager.h"
+#include "scene/maincamera.h"
 #include "scene/PathAStar.h"
 #include "scene/SceneConfigMgr.h"
-#include "scene/maincamera.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModel.h"
@@ -143,12 +144,106 @@ float CMap::LayerOffset(float fSpeed, float fCameraX, float fAspect)
     return fCameraX / fSpeed + (fAspect * -3.5f) / fSpeed;
 }
 
+namespace {
+
+// Camera x range over which a layer span [fLeft, fRight] (at camera x 0)
+// moving by fK per unit of camera x covers the view; false when it cannot.
+bool SpanViewRange(float fLeft, float fRight, float fK, float fHalfWidth, float& fLo, float& fHi)
+{
+    if (!(fK < 1.0f) || !std::isfinite(fK) || !std::isfinite(fLeft) || !std::isfinite(fRight)) {
+        return false;
+    }
+    fLo = (fLeft + fHalfWidth) / (1.0f - fK);
+    fHi = (fRight - fHalfWidth) / (1.0f - fK);
+    return fLo <= fHi;
+}
+
+}  // namespace
+
+bool CMap::GroundViewRange(float fAspect, float fHalfWidth, float& fMinX, float& fMaxX) const
+{
+    vx::model::Manager* pManager = vx::model::Manager::GetInstance();
+    bool bAny = false;
+    auto take = [&](float fLo, float fHi) {
+        fMinX = bAny ? std::min(fMinX, fLo) : fLo;
+        fMaxX = bAny ? std::max(fMaxX, fHi) : fHi;
+        bAny = true;
+    };
+    // The x extent of a layer model at camera x 0; false without a box.
+    auto extent = [pManager](const tagLayerModelInfo* pInfo, float fB, float& l, float& r) {
+        const vx::math::BoundingBox* pBox = pManager->GetModelMaxBoundingBox(pInfo->nModelID);
+        if (!pBox) {
+            return false;
+        }
+        l = fB + pInfo->fXOffset + pBox->m_vMin.x;
+        r = fB + pInfo->fXOffset + pBox->m_vMax.x;
+        return true;
+    };
+    for (const tagLayerInfo* pLayer : m_listLayer) {
+        // The layer's offset is linear in the camera x, as drawn.
+        const float fB = LayerOffset(pLayer->fSpeed, 0.0f, fAspect);
+        const float fK = LayerOffset(pLayer->fSpeed, 1.0f, fAspect) - fB;
+        float fLeft = 0.0f, fRight = 0.0f, fLo = 0.0f, fHi = 0.0f;
+        bool bSpan = false;
+        for (const tagLayerModelInfo* pInfo : pLayer->listModel) {
+            float l, r;
+            if (!extent(pInfo, fB, l, r)) {
+                continue;
+            }
+            if (SpanViewRange(l, r, fK, fHalfWidth, fLo, fHi)) {
+                take(fLo, fHi);
+            }
+            fLeft = bSpan ? std::min(fLeft, l) : l;
+            fRight = bSpan ? std::max(fRight, r) : r;
+            bSpan = true;
+        }
+        // The span counts when every model's right edge short of its end lies
+        // inside another model.
+        bool bGap = false;
+        for (const tagLayerModelInfo* pInfo : pLayer->listModel) {
+            float l, r;
+            if (bGap || !extent(pInfo, fB, l, r) || r >= fRight) {
+                continue;
+            }
+            bGap = true;
+            for (const tagLayerModelInfo* pOther : pLayer->listModel) {
+                float ol, orr;
+                if (pOther != pInfo && extent(pOther, fB, ol, orr) && ol <= r && r < orr) {
+                    bGap = false;
+                    break;
+                }
+            }
+        }
+        if (bSpan && !bGap && SpanViewRange(fLeft, fRight, fK, fHalfWidth, fLo, fHi)) {
+            take(fLo, fHi);
+        }
+    }
+    return bAny;
+}
+
+float CMap::ViewXOnGround(const CMap* pMap, float x, float fMinX, float fMaxX, float fAspect, float fZoom)
+{
+    // The visible edge, not the look-at point, stays inside.
+    const float h = 4.0f * fAspect * fZoom;
+    if (x < fMinX + h) {
+        x = fMinX + h;
+    }
+    if (x > fMaxX - h) {
+        x = fMaxX - h;
+    }
+    float fLo, fHi;
+    if (pMap && pMap->GroundViewRange(fAspect, h, fLo, fHi)) {
+        x = std::min(std::max(x, fLo), fHi);
+    }
+    return x;
+}
+
 void CMap::RenderMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
 {
     if (!pCamera || !pFrustum) {
         return;
     }
-    CMainCamera* pMain = GameManager::GetInstance()->GetMainCamera();
+    CMainCamera* pMain = gm::GetMainCamera();
     const float fCameraX = g_renderForPage || !pMain ? pCamera->m_vLookAt.x : pMain->GetCurViewPos().x;
     const float fAspect = GetViewAspect();
     vx::model::Manager* pManager = vx::model::Manager::GetInstance();

@@ -81,6 +81,17 @@ public:
 
     // Parallax x offset of a layer for a camera x.
     static float LayerOffset(float fSpeed, float fCameraX, float fAspect);
+    // The camera x range over which the drawn layers cover the whole view
+    // width (fHalfWidth either side of the camera) at the aspect: per layer
+    // the span of its models when they leave no gap, else of each model; the
+    // widest bound of any layer on each side. False when no layer can cover
+    // the view (no model box, or all narrower than the view).
+    bool GroundViewRange(float fAspect, float fHalfWidth, float& fMinX, float& fMaxX) const;
+    // A followed camera's x kept so the view (4 x aspect x zoom either side)
+    // stays inside the walk fMinX..fMaxX (the lower bound first) and then
+    // inside the map's drawn ground, beyond which only the clear colour shows.
+    // pMap may be null (the walk alone).
+    static float ViewXOnGround(const CMap* pMap, float x, float fMinX, float fMaxX, float fAspect, float fZoom);
 
     const std::list<CModelInstance*>& GetInstances() const { return m_listInstance; }
     const std::list<tagLayerInfo*>& GetLayers() const { return m_listLayer; }

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/social/MyTeamMiniPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "platform/CCRandom.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
@@ -21,6 +21,7 @@
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
+#include <map>
 
 int g_monsterNum = 0;
 
@@ -462,9 +463,8 @@ void CMonster::SetTouchFunction(const char* pszName)
 
 void CMonster::OnClickedByPlayer()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
-    CInterface* pPages = pManager->GetInterface();
+    CPlayer* pMain = gm::GetMainPlayer();
+    CInterface* pPages = gm::GetInterface();
     if (pMain && pMain->IsMeInTeam() && !std::strstr(m_strOrigName.c_str(), kTeleportWordCopy) &&
         !std::strstr(m_strOrigName.c_str(), kTeleportWordFight)) {
         if (CMyTeamMiniPage* pMini = pPages ? pPages->GetMyTeamMiniPage() : nullptr) {
@@ -475,7 +475,7 @@ void CMonster::OnClickedByPlayer()
     if (pPages && pPages->IsPlayerNotCanMovePageVisible()) {
         return;
     }
-    if (m_strTouchFunction.empty() || pManager->getTalkState() != 0) {
+    if (m_strTouchFunction.empty() || gm::getTalkState() != 0) {
         return;
     }
     CallGameScriptFunction(1, m_strTouchFunction.c_str(), this);

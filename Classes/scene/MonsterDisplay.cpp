@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -30,15 +30,14 @@ bool PageShown(CInterface* pPages, int nSlot)
 
 bool CMonster::ShowsOutline()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    const int nState = pManager->GetGameState();
+    const int nState = gm::GetGameState();
     if (m_nMonsterType != TYPE_MONSTER_NPC || !m_bShowOutLine || m_fOutlineWidth <= 0.0f ||
         nState == E_CREATEROLE || nState == E_WAITINGENTERSCENE || nState == E_SELECTROLE) {
         return false;
     }
-    CPlayer* pMain = pManager->GetMainPlayer();
-    CInterface* pPages = pManager->GetInterface();
-    if (!pMain || pManager->getTalkState() != 0 || PageShown(pPages, kNpcTalkBoxSlot) || PageShown(pPages, kShopSlot)) {
+    CPlayer* pMain = gm::GetMainPlayer();
+    CInterface* pPages = gm::GetInterface();
+    if (!pMain || gm::getTalkState() != 0 || PageShown(pPages, kNpcTalkBoxSlot) || PageShown(pPages, kShopSlot)) {
         return false;
     }
     const float dx = pMain->GetPosX() - GetPosX();
@@ -89,13 +88,12 @@ void CMonster::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (!pModel) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
     // The task marker of this NPC: a task to hand in (2) or one offered (3).
-    if (pManager->getTalkState() == 0 && pManager->GetGameState() == E_MAINLOOP) {
+    if (gm::getTalkState() == 0 && gm::GetGameState() == E_MAINLOOP) {
         const int nTask = pMain->ChangeNpcTaskState(this);
         const uint32_t dwMarker = nTask == 2 ? 2800u : nTask == 3 ? 2801u : 0u;
         if (dwMarker != 0) {

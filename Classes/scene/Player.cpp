@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/CGoods.h"
 #include "scene/Spirit.h"

@@ -10,19 +10,19 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/dungeons/WorldMapPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/MiniMapPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/TaskNpc.h"
 #include "vxConsole.h"
 #include "vxTime.h"
-#include "interface/dungeons/CustomsSelectPage.h"
-#include "interface/dungeons/WorldMapPage.h"
-#include "interface/hud/MiniMapPage.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ int ACAutoOpenMapGuild::exec(CPlayer* pPlayer)
 
 void OpenLittleMap(unsigned int nChapter, unsigned int nScene, int nTaskID, bool bShowTarget)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (CCustomsSelectPage* pChapters = pInterface ? pInterface->GetCustomsSelectPage() : nullptr) {
         pChapters->Open(nChapter, nScene, nTaskID, bShowTarget);
     }
@@ -283,7 +283,7 @@ void QueueMapGuide(CPlayer* pPlayer, int a, int b)
 
 bool CPlayer::QueueRouteHop()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return false;
     }
@@ -314,7 +314,7 @@ void CPlayer::RouteToNpcScene(CScene* pScene, const std::string& strName)
         return;
     }
     const int nTargetScene = pMonsters->cellToInt32(static_cast<uint32_t>(nID), "MAP");
-    if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+    if (CInterface* pInterface = gm::GetInterface()) {
         if (CMiniMapPage* pTracker = pInterface->GetMiniMapPage()) {
             pTracker->GetSceneToScenePath(pScene->GetSceneID(), nTargetScene, m_mapSceneRoute);
         }
@@ -376,7 +376,7 @@ void CPlayer::AutoGotoNpcByID(int nMonsterID)
 
 void CPlayer::CheckAutoCommands()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (m_strAutoTarget.empty() || !pScene) {
         return;
     }

@@ -4,15 +4,16 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
-#include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/framework/SystemPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "km/km.h"
 #include "scene/CGoods.h"
+#include "scene/maincamera.h"
 #include "scene/Player.h"
 #include "scene/Skill.h"
-#include "scene/maincamera.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
@@ -43,7 +44,7 @@ uint32_t SwapRedBlue(uint32_t argb)
 
 void CopyCamera(vx::model::tagAnimInfo& record)
 {
-    if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+    if (CMainCamera* pCamera = gm::GetMainCamera()) {
         record.m_matView = pCamera->GetViewMatrix();
         record.m_matBillboardY = pCamera->GetBillboardY();
         record.m_matBillboardZ = pCamera->GetBillboardZ();
@@ -52,7 +53,7 @@ void CopyCamera(vx::model::tagAnimInfo& record)
 
 void RenderNow(vx::model::Model* pModel)
 {
-    if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+    if (CMainCamera* pCamera = gm::GetMainCamera()) {
         pModel->Render(pCamera->GetBillboardZ(), pCamera->GetBillboardY());
     }
 }
@@ -92,7 +93,7 @@ bool PlaceOnAttachPoint(vx::model::Model* pBody, vx::model::ATTACHPOINT ePoint, 
 // The players-shown setting of the settings page.
 int PlayersShown()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CSystemPage* pSystem = pInterface ? pInterface->GetSystemPage() : nullptr;
     return pSystem ? pSystem->GetShowPlayerNum() : 15;
 }
@@ -184,9 +185,8 @@ void CPlayer::Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     if (!CheckVisible()) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
     CPlayer* pMain = GetMainPlayer();
-    if (this != pMain && pManager->getTalkState() != 0 && pManager->GetGameState() == E_MAINLOOP) {
+    if (this != pMain && gm::getTalkState() != 0 && gm::GetGameState() == E_MAINLOOP) {
         return;
     }
     if (m_pCurSkill && IsSkillRunning()) {
@@ -290,7 +290,7 @@ void CPlayer::RenderWeapon(CMainCamera* /*pCamera*/, vx::model::tagAnimInfo& rec
 void CPlayer::RenderGeneralWeaponSpecial(CMainCamera* /*pCamera*/, vx::model::tagAnimInfo& record)
 {
     CPlayer* pMain = GetMainPlayer();
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CMilitaryOfficerMainPage* pPage = pInterface ? pInterface->GetMilitaryOfficerMainPage() : nullptr;
     const zConfigTable* pTable = GetGeneralTable();
     const int nGeneral = pMain ? pMain->getCurrentFightGeneralID() : 0;

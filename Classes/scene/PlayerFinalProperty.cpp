@@ -2,9 +2,9 @@
 // keeps for them, pushed into the actor's base values, with the buffers'
 // additions on read and the hit, dodge and crit rates of the level table.
 
-#include "game/GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/growth/TitlePage.h"
@@ -34,7 +34,7 @@ float Rate(float fValue, float fCoefficient)
 // Every attribute above 0 of the title in use, from the titles page's catalogue.
 void AddTitleBonus(CPlayer& player, tagPlayerFinalProperty& f)
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     const CTitlePage* pTitles = pTable ? pTable->GetTitlePage() : nullptr;
     const CTitlePage::tagTitleInfo* pInfo =
         pTitles ? pTitles->GetTitleInfoByTitleOriname(player.GetCurTitle().szTitle) : nullptr;
@@ -69,7 +69,7 @@ void AddWholeSetBonus(const CPlayer& player, tagPlayerFinalProperty& f)
 {
     int nNeeded = 0, nLowest = 0, nEquipped = 0;
     player.GetAllEquipUpGradeLevel(nNeeded, nLowest, nEquipped);
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CFreshRoleAttributePage* pRole = pTable ? pTable->GetFreshRoleAttributePage() : nullptr;
     if (nEquipped < nNeeded || !pRole) {
         return;
@@ -281,7 +281,7 @@ namespace {
 
 const CGoods* MainWeapon()
 {
-    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pMain = gm::GetMainPlayer();
     return pMain ? pMain->GetGoodsByPosInEquip(1) : nullptr;
 }
 

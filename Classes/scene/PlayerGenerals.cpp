@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/PartnerSystemPage.h"
 #include "platform/CCRandom.h"
 #include "scene/CGeneral.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"
+#include "vxMath/vxMath.h"
 #include "vxResource/vxResource.h"
 
 void CPlayer::InitSpritePos()
@@ -58,7 +59,7 @@ int CPlayer::getGeneralDeathQuotationsid()
 
 RECTF CPlayer::GetFreeUnionMemRectPos() const
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     const CPartnerSystemPage* pPartner = pPages ? pPages->GetPartnerSystemPage() : nullptr;
     if (!pPartner || !pPartner->IsVisible() || !pPartner->GetFirstPlayerIsFree()) {
         return RECTF{0.0f, 0.0f, 0.0f, 0.0f};

@@ -4,10 +4,12 @@
 
 #include <mutex>
 
-#include "scene/CGeneral.h"
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/social/PopUp2Page.h"
 #include "scene/Buffer.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/CombatCmd.h"
 #include "scene/Map.h"
@@ -16,10 +18,8 @@
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "scene/Spirit.h"
-#include "interface/framework/Interface.h"
 #include "vxConsole.h"
 #include "vxTime.h"
-#include "interface/social/PopUp2Page.h"
 
 namespace {
 
@@ -345,7 +345,7 @@ void CPlayer::SyncKeys()
     m_fSyncedDir = GetDir();
     m_fSyncedSpeed = GetXSpeed();
     vx::console::OutputEx(14, "MSG_CG_SYNCKEYMOVESTATE[%u]\n", GetID());
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CPlayer::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
@@ -472,7 +472,7 @@ void CPlayer::RefreshCurFightGeneral()
 
 void CPlayer::MainPlayerOnClickedPlayer(POINTF pt)
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     CPopUp2Page* pPopup = pPages ? pPages->GetPopUp2Page() : nullptr;
     if (!pPopup) {
         return;

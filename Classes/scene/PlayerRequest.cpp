@@ -12,19 +12,19 @@ extern "C" {
 }
 
 #include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
+#include "interface/arena/HighLadderChallengeRewardPage.h"
+#include "interface/arena/YanWuChangPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MercenaryPage2.h"
+#include "interface/hud/EssentialInformation.h"
+#include "interface/results/SorcePage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
-#include "interface/arena/HighLadderChallengeRewardPage.h"
-#include "interface/arena/YanWuChangPage.h"
-#include "interface/generals/MercenaryPage2.h"
-#include "interface/hud/EssentialInformation.h"
-#include "interface/results/SorcePage.h"
 
 namespace {
 
@@ -106,13 +106,13 @@ std::vector<uint8_t> Command(uint8_t byParam, size_t nLen, uint32_t dwSubID = 0)
 
 int Send(std::vector<uint8_t>& b)
 {
-    return GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(b.data()),
+    return gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(b.data()),
                                                        static_cast<int>(b.size()));
 }
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 }  // namespace
@@ -402,7 +402,7 @@ int CPlayer::BuyRecover()
         return 0;
     }
     // A bought recovery counts against the scene's recovery-count objectives.
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (this == GetMainPlayer() && pScene && pScene->isfightmap == 1) {
         for (int n = 1; n <= 2; ++n) {
             if (pScene->SceneSecondGetType(n) == 3) {
@@ -489,7 +489,7 @@ int CPlayer::SelGoods(const char* pszFunc, const char* pszText, int n)
 int CPlayer::OnBattleWin(int nSceneID)
 {
     m_bBattleWin = true;
-    return CallScript(GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE), "onbattlewin", {nSceneID});
+    return CallScript(gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE), "onbattlewin", {nSceneID});
 }
 
 #undef PLAYER_SCRIPT
@@ -507,7 +507,7 @@ int CPlayer::UseGoods(const char* pszUUID, int nCount)
         return 0;
     }
     if (static_cast<int>(pGoods->getEGP(202)) > GetLevel()) {
-        GameManager::GetInstance()->TNotify(100183, "#00ccff", nullptr, nullptr);
+        gm::TNotify(100183, "#00ccff", nullptr, nullptr);
         return 0;
     }
     const int nKind = pGoods->getEGP(102);
@@ -579,7 +579,7 @@ int CPlayer::OnFight(int a, int b, int c, int d, const char* pszName)
         Put32(cmd, 14, static_cast<uint32_t>(c));
         Put32(cmd, 18, static_cast<uint32_t>(a));
         // The name field holds 31 bytes and the terminator.
-        GameManager::CutUtf8(pszName ? pszName : "", reinterpret_cast<char*>(&cmd[107]), 32);
+        gm::CutUtf8(pszName ? pszName : "", reinterpret_cast<char*>(&cmd[107]), 32);
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,res:%d ,roleid:%d ,nrank:%d]\n", 1, 247, a, b,
                               c);
         Send(cmd);
@@ -614,7 +614,7 @@ int CPlayer::NextFloor(bool bShowReward)
 
 int CPlayer::YanWuClearing(int nScore)
 {
-    if (!GameManager::GetInstance()->GetCurrentScene()) {
+    if (!gm::GetCurrentScene()) {
         return 0;
     }
     CInterface* pPages = Pages();
@@ -632,7 +632,7 @@ int CPlayer::YanWuClearing(int nScore)
 
 int CPlayer::zzd_sceneover()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || pScene->GetSceneType() != 9) {
         return 0;
     }
@@ -649,7 +649,7 @@ int CPlayer::zzd_sceneover()
         const CSorcePage::tagReward& r = pScore->m_vReward[i];
         const size_t nOffset = 30 + 36 * i;
         Put32(b, nOffset, static_cast<uint32_t>(r.nAmount));
-        GameManager::CutUtf8(r.strName.c_str(), reinterpret_cast<char*>(&b[nOffset + 4]), 32);
+        gm::CutUtf8(r.strName.c_str(), reinterpret_cast<char*>(&b[nOffset + 4]), 32);
     }
     return Send(b);
 }

@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "scene/CGeneral.h"
-#include "game/GameManager.h"
 #include "data/JsonNumber.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
-#include "interface/growth/MeridianSystemPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/growth/MeridianSystemPage.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"
@@ -136,7 +136,7 @@ int CPlayer::json_decode(const char* pszText, size_t nLength)
     SetMP(GetFinalMP());
     if (IsMainPlayer()) {
         PreLoadAllSkill();
-        CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+        CInterface* pInterface = gm::GetInterface();
         if (CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr) {
             pPrompt->DoGamePromptGuide("checklostfunction", "");
         }
@@ -676,5 +676,5 @@ void CPlayer::ResetServerPlayer()
     cmd.dwMP = GetMP();
     cmd.dwHPRecover = GetFinalHPRecover() + GetBufferHPRecoverAdd();
     cmd.dwMPRecover = GetFinalMPRecover() + GetBufferMPRecoverAdd();
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, sizeof(cmd));
+    gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
 }

@@ -7,20 +7,20 @@
 
 #include "game/GameManager.h"
 #include "interface/framework/GamePromptPage.h"
-#include "interface/items/GetItemPage.h"
-#include "interface/items/GoodDesc2Page.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/items/GetItemPage.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/results/SorcePage.h"
 #include "net/RoleCommand.h"
+#include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/CGeneral.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
-#include "interface/items/BackpackPage.h"
-#include "interface/results/SorcePage.h"
 
 namespace {
 
@@ -148,12 +148,11 @@ void CPlayer::SetGoodsInBags(int nSlot, CGoods* pGoods, bool bToast)
         return;
     }
     m_strBag[nSlot] = pGoods->GetUUID();
-    GameManager* pManager = GameManager::GetInstance();
-    CInterface* pInterface = pManager->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr) {
         pPrompt->DoGamePromptGuide("getgoodfromserguidebyoriname", pGoods->GetOrigName());
     }
-    const int nState = pManager->GetGameState();
+    const int nState = gm::GetGameState();
     CGoodDesc2Page* pDesc = pInterface ? pInterface->GetGoodDesc2Page() : nullptr;
     const bool bShown = pDesc && (pDesc->GetCurSeeGoodsUUID() == pGoods->GetUUID() ||
                                   pDesc->GetCurSeeGoodsUUID2() == pGoods->GetUUID());
@@ -164,7 +163,7 @@ void CPlayer::SetGoodsInBags(int nSlot, CGoods* pGoods, bool bToast)
         if (vx::format::Format(szText, sizeof(szText), vx::language::GetStringByID(30482), strColor.c_str(),
                                vx::language::GetStringByID(static_cast<int>(pGoods->getEGP(EGP_DISPLAYNAME)))) >= 0) {
             std::vector<std::string> lines{szText};
-            pManager->TNoastL(lines, 0xccff);
+            gm::TNoastL(lines, 0xccff);
         }
     }
 }
@@ -595,8 +594,7 @@ CGoods* CPlayer::FindScenePickUp()
 
 int CPlayer::ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float x, float y)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CInterface* pInterface = pManager->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (CPromptPage* pPrompt = pInterface ? pInterface->GetPromptPage() : nullptr) {
         pPrompt->Addgoldprompt(pszName ? pszName : "", kmVec3{x, y, 0.0f}, -1);
     }
@@ -615,7 +613,7 @@ int CPlayer::ReQuest2PickUpGoods(const char* pszName, const char* pszUUID, float
     cmd.head.head.byCmd = 1;
     cmd.head.head.byParam = 71;
     std::memcpy(cmd.szUUID, pszID, std::strlen(pszID));
-    pManager->SendMsgToServer(&cmd.head.head, sizeof(cmd));
+    gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,uuid:%s]\n", 1, 71, cmd.szUUID);
     return 0;
 }
@@ -626,7 +624,7 @@ int CPlayer::ReQuest2PickUpGoods(CGoods* pGoods)
         return 0;
     }
     CScene* pScene = GetCurrentScene();
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CSorcePage* pScore = pScene && pScene->isfightmap == 1 && pPages ? pPages->GetScorePage() : nullptr) {
         pScore->SetRewardByGoods(pGoods);
     }
@@ -648,5 +646,5 @@ int CPlayer::SendCmdToMe(Cmd::t_NullCmd* pCmd, int nLen)
     pRelay->dwLen = static_cast<uint32_t>(nLen);
     std::memcpy(buffer.data() + sizeof(Cmd::stSendCmdToMeCmd), pCmd, static_cast<size_t>(nLen));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 50, nLen);
-    return GameManager::GetInstance()->SendMsgToServer(&pRelay->head.head, static_cast<int>(buffer.size()));
+    return gm::SendMsgToServer(&pRelay->head.head, static_cast<int>(buffer.size()));
 }

@@ -5,12 +5,22 @@
 #include <cstring>
 #include <ctime>
 
-#include "game/GameManager.h"
 #include "data/JsonNumber.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/NewSceneSelectPage.h"
+#include "interface/dungeons/SceneSweepPage.h"
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/generals/PartnerSystemPage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
+#include "interface/social/MyTrainUnionInfoPage.h"
 #include "net/RoleCommand.h"
 #include "platform/CCClock.h"
 #include "scene/Player.h"
@@ -20,16 +30,6 @@
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
-#include "interface/activities/LuaActivityPage.h"
-#include "interface/arena/HighLadderChallengePage.h"
-#include "interface/dungeons/CustomsSelectPage.h"
-#include "interface/dungeons/EndlessTrialPage.h"
-#include "interface/dungeons/NewSceneSelectPage.h"
-#include "interface/dungeons/SceneSweepPage.h"
-#include "interface/generals/PartnerSystemPage.h"
-#include "interface/hud/MiniMapPage.h"
-#include "interface/social/MyGameUnionInfoPage.h"
-#include "interface/social/MyTrainUnionInfoPage.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr uint32_t kMaxVipLevel = 15;
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 }  // namespace
@@ -362,7 +362,7 @@ int CPlayer::GetIsTimeVip() const
 int CPlayer::GetBuyPhysicalStrengthCost() const
 {
     const zConfigTable* pVip = GetVipListTable();
-    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pMain = gm::GetMainPlayer();
     if (!pVip || !pMain) {
         return 0;
     }
@@ -492,13 +492,13 @@ void CPlayer::DelTitle(const char* pszTitle)
     if (it == m_mapTitle.end()) {
         return;
     }
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (pMain && std::strcmp(pszTitle, m_curTitle.szTitle) == 0) {
         Cmd::stTitleOffCmd cmd;
         std::memset(&cmd, 0, sizeof(cmd));
         cmd.head.head.byCmd = 1;
         cmd.head.head.byParam = 143;
-        GameManager::CutUtf8(pszTitle, cmd.szTitle, sizeof(cmd.szTitle));
+        gm::CutUtf8(pszTitle, cmd.szTitle, sizeof(cmd.szTitle));
         cmd.dwOn = 1;
         pMain->SendCmdToMe(&cmd.head.head, sizeof(cmd));
     }
@@ -532,7 +532,7 @@ void CPlayer::ScreenShowTitle()
 
 int CPlayer::syscTitle()
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     size_t nCount = 0;
     for (const auto& entry : m_mapTitle) {
         nCount += entry.second.dwState == 2 ? 1 : 0;
@@ -551,7 +551,7 @@ int CPlayer::syscTitle()
             nOffset += sizeof(stUseTitle);
         }
     }
-    GameManager::GetInstance()->sendMsgAround(&pCmd->head.head, static_cast<int>(buffer.size()));
+    gm::sendMsgAround(&pCmd->head.head, static_cast<int>(buffer.size()));
     return 1;
 }
 
@@ -570,21 +570,21 @@ void CPlayer::addmail(const stMailTitle* pHeader)
         std::memcpy(&dwRead, reinterpret_cast<const unsigned char*>(&entry.second) + 108, sizeof(dwRead));
         nUnread += dwRead == 0 ? 1 : 0;
     }
-    if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+    if (CPromptGuide* pGuide = gm::GetPromptGuide()) {
         pGuide->SetMailListNoReadNumber(nUnread);
     }
 }
 
 int CPlayer::syscUnion()
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     Cmd::stSyncUnionCmd cmd;
     std::memset(&cmd, 0, sizeof(cmd));
     cmd.head.head.byCmd = 1;
     cmd.head.head.byParam = 146;
     cmd.dwPlayerID = pMain ? pMain->GetID() : 0;
     cmd.info = m_union;
-    GameManager::GetInstance()->sendMsgAround(&cmd.head.head, sizeof(cmd));
+    gm::sendMsgAround(&cmd.head.head, sizeof(cmd));
     return 1;
 }
 
@@ -597,7 +597,7 @@ void CPlayer::SetUnionMyInfo(const Cmd::stUnionPlayerInfo* pInfo)
     // The name as a whole-character text of at most 127 bytes.
     char szName[sizeof(pInfo->szUnionName) + 1] = {};
     std::memcpy(szName, pInfo->szUnionName, sizeof(pInfo->szUnionName));
-    GameManager::CutUtf8(szName, m_union.szUnionName, sizeof(m_union.szUnionName));
+    gm::CutUtf8(szName, m_union.szUnionName, sizeof(m_union.szUnionName));
     if (m_union.nKind == 1 && (m_union.nClass >= 1 || m_union.nDegree >= 1)) {
         // The format is a language text (downloadable): the checked formatter.
         if (vx::format::Format(m_union.szUnionName, sizeof(m_union.szUnionName), vx::language::GetStringByID(100181),

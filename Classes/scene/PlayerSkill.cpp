@@ -10,16 +10,16 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "platform/CCRandom.h"
+#include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
-#include "scene/maincamera.h"
 #include "vxMath/vxMath.h"
 
 namespace {
@@ -462,7 +462,7 @@ CMonster* CPlayer::FindDesMonster(bool bAll)
 
 int CPlayer::checkShapeInViewPoint(CShape* pShape)
 {
-    CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera();
+    CMainCamera* pCamera = gm::GetMainCamera();
     if (!pShape || !pCamera) {
         return 0;
     }

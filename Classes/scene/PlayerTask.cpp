@@ -4,10 +4,16 @@
 #include <cstring>
 #include <set>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ScriptGuideGlue.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/TaskPage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/MiniMapPage.h"
+#include "interface/hud/SpecialGuidePage.h"
+#include "LuaInterface/ScriptGuideGlue.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
@@ -16,12 +22,6 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
-#include "interface/activities/DailyActivityPointPage.h"
-#include "interface/activities/TaskPage.h"
-#include "interface/dungeons/CustomsSelectPage.h"
-#include "interface/framework/GamePromptPage.h"
-#include "interface/hud/MiniMapPage.h"
-#include "interface/hud/SpecialGuidePage.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ const char* TaskText(int nTaskID, const char* pszColumn)
 
 CTaskPage* TaskPage()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     return pInterface ? pInterface->GetTaskPage() : nullptr;
 }
 
 CMiniMapPage* Tracker()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     return pInterface ? pInterface->GetMiniMapPage() : nullptr;
 }
 
@@ -65,7 +65,7 @@ void TrackerState(int nTaskID, int nState)
 
 void RecountPromptTasks()
 {
-    GameManager::GetInstance()->GetPromptGuide()->DetectionTaskListNumber();
+    gm::GetPromptGuide()->DetectionTaskListNumber();
 }
 
 int MainRoleLevel()
@@ -406,7 +406,7 @@ int CPlayer::GetIsHaveTaskCanShellout()
 
 int CPlayer::GetIsHvaeDailyTaskCanShellout()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CDailyActivityPointPage* pPage = pInterface ? pInterface->GetDailyActivityPointPage() : nullptr;
     return pPage && pPage->GetIsHavaTaskCanShellout() ? 1 : 0;
 }
@@ -745,7 +745,7 @@ std::string CPlayer::GetTaskName(bool& bNearNpc, bool bAddTouch)
 {
     bNearNpc = false;
     CPlayer* pMain = GetMainPlayer();
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pMain || !pScene) {
         return std::string();
     }
@@ -775,7 +775,7 @@ std::string CPlayer::GetTaskName(bool& bNearNpc, bool bAddTouch)
 
 std::string CPlayer::GetTaskMapName()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     bool bNext = false;
     const int nTask = ChosenTask(this, bNext);
     if (!pScene || nTask <= 0) {
@@ -822,7 +822,7 @@ void CPlayer::GoToTask(int nTaskID, int nState)
     if (nState == ETASK_RUNNING && *pszTouch) {
         // The task's own guide runs through the game prompt page.
         CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
-        if (!IsGameScriptFunction(pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE), pszTouch)) {
+        if (!IsGameScriptFunction(pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE), pszTouch)) {
             vx::console::OutputEx(12, "task %d: %s is not a function of the page script\n", nTaskID, pszTouch);
         } else if (pPrompt) {
             pPrompt->DoGamePromptGuide(nTaskID, pszTouch);
@@ -848,7 +848,7 @@ void CPlayer::GoToTask(int nTaskID, int nState)
 
 void CPlayer::GoToNpcByQuestId(int nTaskID)
 {
-    if (!GetTaskTable() || !GameManager::GetInstance()->GetCurrentScene()) {
+    if (!GetTaskTable() || !gm::GetCurrentScene()) {
         return;
     }
     if (taskItem* pTask = GetTask(nTaskID)) {

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "interface/results/FailPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MercenaryNameBarPage.h"
+#include "interface/results/FailPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -62,7 +62,7 @@ void SendShapeDied(CScene* pScene, CShape* pDead, CShape* pKiller)
         .u32(22, pKiller ? static_cast<uint32_t>(pKiller->GetType()) : 0)
         .f32(58, pDead->GetPosX())
         .f32(62, y);
-    GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
+    gm::SendMsgToServer(m.cmd(), m.len());
     if (pKiller) {
         vx::console::OutputEx(14,
                               "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,bekillid:%d ,bekilltype:%d ,killerid:%d "
@@ -160,7 +160,7 @@ void CPublicScene::OnPlayerMove(CPlayer* pPlayer)
         .f32(22, pShape->GetEndPos().x)
         .f32(26, pShape->GetEndPos().y)
         .f32(30, pShape->GetXSpeed());
-    GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
+    gm::SendMsgToServer(m.cmd(), m.len());
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,id:%d ,type:%d ,sx:%f ,sy:%f ,dx:%f ,dy:%f ,speed:%f]\n",
                           1, 20, static_cast<int>(pShape->GetID()), pShape->GetType(),
                           static_cast<double>(pShape->GetBeginPos().x), static_cast<double>(pShape->GetBeginPos().y),
@@ -180,11 +180,11 @@ void SendSkillSync(CScene* pScene, CShape* pShape, uint8_t byParam)
     if (byParam == 37) {
         PeerCmd<22> m(37);
         m.u32(6, 1).u32(10, pShape->GetID()).u32(14, dwSkill);
-        GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+        gm::sendMsgAround(m.cmd(), m.len());
     } else {
         PeerCmd<18> m(38);
         m.u32(6, 1).u32(10, pShape->GetID()).u32(14, dwSkill);
-        GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+        gm::sendMsgAround(m.cmd(), m.len());
     }
 }
 
@@ -210,7 +210,7 @@ int CPublicScene::CreateCallMonster(uint32_t dwTableID, CShape* pSource, float x
     }
     PeerCmd<26> m(247);
     m.u32(6, 99).u32(10, dwTableID).u32(14, pSource->GetID()).f32(18, x).f32(22, y);
-    return GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len()) > 0 ? 1 : 0;
+    return gm::SendMsgToServer(m.cmd(), m.len()) > 0 ? 1 : 0;
 }
 
 // ---- Scene peer operations ----
@@ -237,7 +237,7 @@ void CScene::SyncMainPlayerDown(int nValue)
     }
     PeerCmd<22> m(247);
     m.u32(6, 62).u32(10, static_cast<uint32_t>(nValue)).u32(14, TYPE_PLAYER).u32(18, pMain->GetID());
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CScene::SendAllCannotBeAttack()
@@ -247,7 +247,7 @@ void CScene::SendAllCannotBeAttack()
     }
     PeerCmd<23> m(247);
     m.u32(6, 115).u32(10, 1).u32(14, 0).u32(18, static_cast<uint32_t>(GetSceneID()));
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
@@ -261,7 +261,7 @@ void CScene::UpdateListShow(const uint32_t* pIDs, uint32_t nCount)
         }
         PeerCmd<14> m(247);
         m.u32(6, 254).u32(10, pIDs[i]);
-        GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
+        gm::SendMsgToServer(m.cmd(), m.len());
         m_vRequestedPlayers.push_back(pIDs[i]);
     }
     CPlayer* pMain = GetMainPlayer();

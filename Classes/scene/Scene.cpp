@@ -1,6 +1,6 @@
-#include "scene/Scene.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,41 +8,41 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cocoa/CCTime.h"
+#include "data/dataread.h"
+#include "data/RoadMapManager.h"
+#include "data/TowerConfig.h"
+#include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/FightSceneChatPage.h"
 #include "interface/hud/GodGirlGuidePage.h"
-#include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "interface/results/SorcePage.h"
 #include "LuaInterface/ToLuaScript.h"
-#include "SimpleAudioEngine.h"
-#include "data/RoadMapManager.h"
-#include "data/TowerConfig.h"
-#include "data/dataread.h"
-#include "data/zConfigDB.h"
 #include "platform/CCClock.h"
 #include "platform/CCFileUtils.h"
-#include "cocoa/CCTime.h"
 #include "scene/Effect.h"
+#include "scene/maincamera.h"
 #include "scene/Map.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/PublicScene.h"
 #include "scene/Skill.h"
-#include "scene/maincamera.h"
+#include "SimpleAudioEngine.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxConsole.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/framework/MsgBoxPage.h"
-#include "interface/results/SorcePage.h"
 
 int g_sceneNum = 0;
 
@@ -158,7 +158,7 @@ void CScene::StartScene()
     for (const CModelInstance* pInstance : m_pMap->GetInstances()) {
         m_vecPreLoadModel.push_back(pInstance->m_nModelID);
     }
-    if (CToLuaScript* pGlobal = GameManager::GetInstance()->GetGlobalScript()) {
+    if (CToLuaScript* pGlobal = gm::GetGlobalScript()) {
         pGlobal->ExecuteGlobalFunction("PreLoadModelBeforeEnterScene");
     }
 
@@ -263,7 +263,7 @@ void CScene::SendEnterScene()
     w.U32(14, pMain->GetID());
     w.F32(18, pMain->GetPosX());
     w.F32(22, pMain->GetPosY());
-    GameManager::GetInstance()->SendMsgToServer(w.Cmd(), sizeof(buf));
+    gm::SendMsgToServer(w.Cmd(), sizeof(buf));
     vx::console::OutputEx(14,
                           "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,srcType:%d ,srcId:%d ,posx:%f ,posy:%f]\n",
                           1, 128, GetSceneID(), TYPE_PLAYER, static_cast<int>(pMain->GetID()),
@@ -430,7 +430,7 @@ void CScene::PlayBgMusic()
     CScene* pCurrent = GetCurrentScene();
     std::string strMusic = pCurrent ? pCurrent->m_strBgMusic : std::string();
     if (strMusic.empty()) {
-        const E_GAMESTATE eState = GameManager::GetInstance()->GetGameState();
+        const E_GAMESTATE eState = gm::GetGameState();
         if (eState == E_MAINLOOP) {
             strMusic = "sounds/scene/City.mp3";
         } else if (eState == E_FIGHTLOOP) {
@@ -528,7 +528,7 @@ void CScene::OnShapeEnter(CShape* pShape)
         w.U32(6, m_property.dwID);
         w.U32(10, pShape->GetID());
         w.Text(14, 32, pShape->GetName());
-        GameManager::GetInstance()->SendMsgToServer(w.Cmd(), sizeof(buf));
+        gm::SendMsgToServer(w.Cmd(), sizeof(buf));
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,id:%d ,origname:%s]\n", 1, 29,
                               GetSceneID(), static_cast<int>(pShape->GetID()), pShape->GetName());
     }
@@ -732,7 +732,7 @@ CShape* CScene::GetCanAttackNearestShape(CShape* pShape, float fRange)
 int CScene::getAroundPlayerCount(CShape* pShape)
 {
     m_vecPlayer.clear();
-    CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera();
+    CMainCamera* pCamera = gm::GetMainCamera();
     if (!pShape || !pCamera) {
         return 0;
     }
@@ -773,7 +773,7 @@ int CScene::IsWolfDead()
 
 void CScene::ShowGo(int nValue)
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CMainScenePage* pPage = pPages ? pPages->GetMainScenePage() : nullptr) {
         pPage->ShowGo(nValue);
     }

@@ -60,7 +60,7 @@ int DrillHintText(int nRow, int nIndex)
 
 void CScene::OpenRequestedPages(CPlayer* pMain)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (!pInterface) {
         return;
     }
@@ -122,10 +122,10 @@ void CScene::OpenSceneKindPages()
 
 void CScene::RefreshTownPrompts(CPlayer* pMain)
 {
-    if (!pMain || isfightmap != 0 || GameManager::GetInstance()->GetGameState() != E_MAINLOOP) {
+    if (!pMain || isfightmap != 0 || gm::GetGameState() != E_MAINLOOP) {
         return;
     }
-    CPromptGuide* pPrompt = GameManager::GetInstance()->GetPromptGuide();
+    CPromptGuide* pPrompt = gm::GetPromptGuide();
     pPrompt->DetectionSkillPrompt();
     pPrompt->DetectionMeridianPrompt();
     RefrishEquipHint();

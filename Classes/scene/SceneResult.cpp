@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/results/SorcePage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/ClientConnect.h"
 #include "net/Command.h"
 #include "scene/Monster.h"
@@ -52,7 +52,7 @@ void ReadKillList(const char* psz, std::vector<Entry>& out)
 // Network state 1: the game connection is up.
 bool NetworkConnected()
 {
-    const vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
+    const vx::net::ClientConnect* pConnect = gm::GetClientConnect();
     return pConnect && pConnect->IsConnected();
 }
 
@@ -224,7 +224,7 @@ int CScene::dealWithResult(int nFailType)
         break;
     default: break;
     }
-    CToLuaScript* pPage = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    CToLuaScript* pPage = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
     if (!pPage) {
         return 0;
     }
@@ -239,7 +239,7 @@ void CScene::SendSceneCaculateMsg(int nUnused, int nResult)
 {
     (void)nUnused;
     static const std::vector<CSorcePage::tagReward> kNone;
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     CSorcePage* pScore = pPages ? pPages->GetScorePage() : nullptr;
     const std::vector<CSorcePage::tagReward>& rewards = pScore ? pScore->m_vReward : kNone;
     // The report is sized from the item count; names are cut to 127 bytes.
@@ -259,7 +259,7 @@ void CScene::SendSceneCaculateMsg(int nUnused, int nResult)
         std::memcpy(&buf[off + 8], name.data(), name.size() < 127 ? name.size() : 127);
     }
     vx::console::OutputEx(14, "tagClientSceneOver\n");
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf.data()),
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf.data()),
                                                 static_cast<int>(buf.size()));
 }
 

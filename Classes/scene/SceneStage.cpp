@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/hud/EssentialInformation.h"
+#include "game/GameManager.h"
+#include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/hud/EssentialInformation.h"
 #include "interface/hud/MainScenePage.h"
-#include "game/GameStateFunctions.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/CGeneral.h"
 #include "scene/CGoods.h"
 #include "scene/Monster.h"
@@ -29,7 +29,7 @@ namespace {
 
 CMainScenePage* FightPage()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     return pPages ? pPages->GetMainScenePage() : nullptr;
 }
 
@@ -39,7 +39,7 @@ void SetBasicExerciseTime(CScene* pScene, int nMillis)
     if (nMillis < 1) {
         return;
     }
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CEssentialInformation* pOverlay = pPages ? pPages->GetEssentialInformation() : nullptr) {
         pOverlay->SetBasicExerciseTime(nMillis);
     }
@@ -311,7 +311,6 @@ void CScene::OnShapeDied(CShape* pDead, CShape* pKiller)
         return;
     }
     CMonster* pMonster = static_cast<CMonster*>(pDead);
-    GameManager* pManager = GameManager::GetInstance();
     const uint32_t dwID = pMonster->GetID();
 
     // Slow kill: slow motion and a black screen, the result waits for both.
@@ -329,7 +328,7 @@ void CScene::OnShapeDied(CShape* pDead, CShape* pKiller)
         ++m_nKilledCount;
         if (SceneType != 0) {
             uint8_t buf[10] = {1, 112};
-            pManager->sendMsgAround(reinterpret_cast<Cmd::t_NullCmd*>(buf), sizeof(buf));
+            gm::sendMsgAround(reinterpret_cast<Cmd::t_NullCmd*>(buf), sizeof(buf));
         }
     }
     ExcuteScriptFunction("OnMonsterDie", static_cast<int>(dwID), 0, 0);
@@ -473,7 +472,7 @@ int CScene::AddGeneralInScene(CPlayer* pPlayer)
 {
     const zConfigTable* pSkills = GetSkillTable();
     CGeneral* pGeneral = pPlayer ? pPlayer->GetCurrentFightGeneral() : nullptr;
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     const CMilitaryOfficerMainPage* pRoster = pPages ? pPages->GetMilitaryOfficerMainPage() : nullptr;
     const uint32_t dwFighting = pPlayer ? static_cast<uint32_t>(pPlayer->getCurrentFightGeneralID()) : 0;
     if (!pSkills || !pGeneral || !pRoster ||
@@ -555,7 +554,7 @@ void CScene::setCountDownVisible(bool b)
         return;
     }
     m_bCountDownVisible = b;
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CEssentialInformation* pInfo = pPages ? pPages->GetEssentialInformation() : nullptr) {
         pInfo->SetCountDownVisible(b);
     }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/Buffer.h"
 #include "scene/CombatCmd.h"
@@ -528,7 +528,7 @@ bool CShape::UseSkill(int nSkillID, int nPreset)
     if (nPreset != 0) {
         pSkill->SetPreset(nPreset);
     }
-    CScene* pCur = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pCur = gm::GetCurrentScene();
     if (GetType() == TYPE_MONSTER && pCur && pCur->GetNeedSyncAIMessage() && m_bCommander && CombatSyncs()) {
         CombatCmd m(38, 247);
         m.U32(6, 38);
@@ -539,7 +539,7 @@ bool CShape::UseSkill(int nSkillID, int nPreset)
         m.I32(26, nSkillID);
         m.I32(30, 1);
         m.I32(34, vx::math::MathFloatToInt(GetDirAngle()));
-        GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+        gm::sendMsgAround(m.cmd(), m.len());
     }
     // The skill's words over the caster: red when the main player may hurt it, else green.
     const tagSkillInfo& info = pSkill->GetSkillInfo();
@@ -569,7 +569,7 @@ void CShape::StopSkill()
     // The skill's own script hears the stop, or else the common skill script by the skill's id.
     if (!m_pCurSkill->GetSkillInfo().strAI.empty()) {
         m_pCurSkill->ExcuteScriptFunction("OnSkillStop");
-    } else if (CToLuaScript* pCommon = GameManager::GetInstance()->GetGlobalScript(1)) {
+    } else if (CToLuaScript* pCommon = gm::GetGlobalScript(1)) {
         char szFunc[32];
         std::snprintf(szFunc, sizeof(szFunc), "OnSkillStop_%d", m_pCurSkill->GetSkillInfo().nID);
         pCommon->ExecuteGlobalFunction(szFunc, m_pCurSkill);
@@ -906,7 +906,7 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
                 m.U32(14, GetID());
                 m.U32(18, pAttacker->GetID());
                 m.I32(22, pAttacker->GetType());
-                GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+                gm::sendMsgAround(m.cmd(), m.len());
             }
             if (pScene) {
                 pScene->OnShapeDied(this, pAttacker);
@@ -947,7 +947,7 @@ void CShape::LostHP(uint32_t dwAmount, bool bCritical, uint32_t, CShape* pAttack
         m.F32(26, GetPosX());
         m.F32(30, IsFloating() ? m_fFloatBaseY : GetPosY());
         m.U8(42, pMain && GetCamp() == pMain->GetCamp() ? 1 : 0);
-        GameManager::GetInstance()->SendMsgToServer(m.cmd(), m.len());
+        gm::SendMsgToServer(m.cmd(), m.len());
         vx::console::OutputEx(14,
                               "SendMsgToServer[byCmd:%d ,byParam:%d ,otype:%d ,oid:%d ,hplose:%d ,currenthp:%d "
                               ",currentmp:%d ,x:%f ,y:%f]\n",
@@ -1050,7 +1050,7 @@ void CShape::SendMsgAddBloodText(uint32_t dwValue, int nKind)
     m.U32(18, GetID());
     m.I32(22, BLOOD_ADDHP);
     m.U32(26, dwValue);
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CShape::SetBloodFlyVel(float x, float y)
@@ -1102,7 +1102,7 @@ void CShape::AICSetPos(float x, float y, int nDir)
         m.F32(18, x);
         m.F32(22, y);
         m.I32(26, nDir);
-        GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+        gm::sendMsgAround(m.cmd(), m.len());
     }
 }
 
@@ -1119,7 +1119,7 @@ void CShape::SendMonsterMoveTo(float x, float y)
     m.F32(22, GetPosY());
     m.F32(26, x);
     m.F32(30, y);
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 std::vector<CBuffer*> CShape::GetBuffers() const

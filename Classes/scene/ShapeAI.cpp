@@ -4,23 +4,25 @@
 
 #include <cstdio>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/dataread.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
+#include "km/km.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "platform/CCRandom.h"
 #include "scene/Effect.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
-#include "scene/PlayerAutoCommand.h"
 #include "scene/Player.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
 #include "scene/Skill.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
+#include <map>
 
 namespace {
 
@@ -538,7 +540,7 @@ void CShape::MonitorHP()
     }
     const uint32_t dwFinal = GetFinalHP();
     if (dwFinal > 0 && static_cast<float>(GetHP()) / static_cast<float>(dwFinal) < 0.5f) {
-        CInterface* pPages = GameManager::GetInstance()->GetInterface();
+        CInterface* pPages = gm::GetInterface();
         if (CMainScenePage* pPage = pPages ? pPages->GetMainScenePage() : nullptr) {
             pPage->TouchAddHPBt();
         }
@@ -556,7 +558,7 @@ void CShape::StartAAI(uint32_t dwAIID)
 
 int CallGameScriptFunction(int nScript, const char* pszName, CMonster* pMonster)
 {
-    CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(nScript);
+    CToLuaScript* pScript = gm::GetGlobalScript(nScript);
     if (!IsGameScriptFunction(pScript, pszName)) {
         return 0;
     }

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "game/GameManager.h"
 #include "data/dataread.h"
+#include "game/GameServices.h"
+#include "km/km.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "km/km.h"
 #include "scene/Effect.h"
 #include "scene/PathAStar.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
 #include "scene/Skill.h"
+#include "vxMath/vxMath.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
@@ -92,7 +94,7 @@ void CShape::AutoMoveTo(float x, float y)
     if (pScene) {
         x = vx::math::MathClampf(x, pScene->GetMinPosX(), pScene->GetMaxPosX());
     }
-    CScene* pGame = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pGame = gm::GetCurrentScene();
     if (pGame && pGame->GetNeedSyncAIMessage() && GetType() == TYPE_MONSTER && m_bCommander) {
         SendMonsterMoveTo(x, y);
     }

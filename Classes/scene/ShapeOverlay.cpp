@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "game/GameManager.h"
-#include "interface/social/CreateGameUnionPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/TitlePage.h"
+#include "interface/social/CreateGameUnionPage.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -38,7 +38,7 @@ float IconSize(unsigned int nSet, unsigned int nIcon, bool bWidth)
 
 bool PageShown(int nSlot)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     vx::ui::Dialog* pPage = pInterface ? pInterface->GetPage(nSlot) : nullptr;
     return pPage && pPage->IsVisible();
 }

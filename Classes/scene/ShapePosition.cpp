@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
+#include "km/km.h"
+#include "scene/maincamera.h"
 #include "scene/PathAStar.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
-#include "scene/maincamera.h"
 #include "vxMath/vxMath.h"
 
 namespace {
@@ -62,7 +63,7 @@ float SceneLimit()
 // Camera x and half the visible width of the scene.
 void ScreenSpan(float& fCentre, float& fHalf)
 {
-    CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera();
+    CMainCamera* pCamera = gm::GetMainCamera();
     fCentre = pCamera ? pCamera->GetCurViewPos().x : 0.0f;
     fHalf = 8.0f * GetViewAspect() * 0.5f;
 }

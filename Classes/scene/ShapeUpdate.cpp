@@ -3,21 +3,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
-#include "data/zConfigDB.h"
 #include "net/Command.h"
 #include "scene/Effect.h"
+#include "scene/maincamera.h"
+#include "scene/Map.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Shape.h"
-#include "scene/Map.h"
 #include "scene/Skill.h"
-#include "scene/maincamera.h"
 #include "vxInput/vxInput.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelManager.h"
@@ -66,7 +66,7 @@ void SendDamageReport(CShape* p, uint32_t dwLoss, float fY, int nKind, uint32_t 
     std::memcpy(buf + 38, &dwID, 4);
     CPlayer* pMain = GetMainPlayer();
     buf[42] = (pMain && pMain->GetCamp() == p->GetCamp()) ? 1 : 0;
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 43);
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 43);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void CShape::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
     const uint32_t dwNow = vx::time::GetCurTime();
     const uint32_t dt = vx::time::GetTimeElapse();
     CScene* pCur = GetCurrentScene();
-    CScene* pGame = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pGame = gm::GetCurrentScene();
     CScene* pParentScene = GetParentScene();
     const int nType = GetType();
     const bool bMain = IsMainPlayer(this);

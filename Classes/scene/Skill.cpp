@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "SimpleAudioEngine.h"
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/CombatCmd.h"
 #include "scene/Effect.h"
+#include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/CombatCmd.h"
-#include "scene/maincamera.h"
+#include "SimpleAudioEngine.h"
 #include "vxConsole.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
@@ -23,7 +23,7 @@ int g_curSkillNum = 0;
 
 int CombatSceneType()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneType() : 0;
 }
 
@@ -36,7 +36,7 @@ bool FacesRight(CShape* pShape)
 
 CToLuaScript* CommonScript()
 {
-    return GameManager::GetInstance()->GetGlobalScript(1);
+    return gm::GetGlobalScript(1);
 }
 
 // Names from the stage file reach only functions written in Lua.
@@ -415,7 +415,7 @@ void CSkill::RunStages(CShape* pCaster, uint32_t dwElapse)
         }
     });
     FireStages(m_stages.shockcamerastages, dwElapse, true, [&](tagShockCameraStage& s) {
-        if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+        if (CMainCamera* pCamera = gm::GetMainCamera()) {
             pCamera->ShockCamera(s.strength, static_cast<uint32_t>(s.lasttime), true, true);
         }
     });

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/CGeneral.h"
-#include "game/GameManager.h"
 #include "data/PropertyRecords.h"
 #include "data/SkillSet.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/EnemyBossNameBarPage.h"
+#include "interface/hud/EnemyNameBarPage.h"
+#include "interface/hud/MainScenePage.h"
 #include "scene/Buffer.h"
+#include "scene/CGeneral.h"
 #include "scene/CombatCmd.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -21,10 +25,6 @@
 #include "vxConsole.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
-#include "interface/arena/ExerciseBrowsePage.h"
-#include "interface/hud/EnemyBossNameBarPage.h"
-#include "interface/hud/EnemyNameBarPage.h"
-#include "interface/hud/MainScenePage.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void CSkill::SendLostHP(CShape* pLoser, CShape* pCause, int nBlood, uint32_t dwH
     m.U32(26, dwHP);
     m.U8(30, bDodged ? 1 : 0);
     m.U8(31, 0);
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CSkill::RollPetSkill(CPlayer* pPlayer, CShape* pTarget)
@@ -432,7 +432,7 @@ namespace {
 bool SendsFor(CSkill* pSkill, CShape* pTarget)
 {
     return pSkill->GetSyncToPeers() && pTarget && pSkill->GetSrcShape() &&
-           pSkill->GetSrcShape() == GameManager::GetInstance()->GetMainPlayer();
+           pSkill->GetSrcShape() == gm::GetMainPlayer();
 }
 }  // namespace
 
@@ -458,7 +458,7 @@ void CSkill::SendAddBufferArround(CShape* pTarget, int nBufferID, unsigned char 
     m.U32(31, dwCasterID);
     m.I32(35, nElapse);
     m.U32(39, dwValue);
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CSkill::SendBeginHardStraightMsgArround(CShape* pTarget, int nLength)
@@ -477,7 +477,7 @@ void CSkill::SendBeginHardStraightMsgArround(CShape* pTarget, int nLength)
     m.I32(14, nLength);
     m.F32(18, pTarget->GetPosX());
     m.F32(22, pTarget->GetPosY());
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CSkill::SendMoveOffsetMsgArround(CShape* pTarget, float vx, float ax, float vy, float ay, float fLimit)
@@ -499,7 +499,7 @@ void CSkill::SendMoveOffsetMsgArround(CShape* pTarget, float vx, float ax, float
     m.F32(30, fLimit);
     m.F32(34, pTarget->GetPosX());
     m.F32(38, pTarget->GetPosY());
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CSkill::SendJumpToFangMsgArround()
@@ -512,5 +512,5 @@ void CSkill::SendJumpToFangMsgArround()
     m.U32(6, m_dwSrcKind);
     m.U32(10, m_dwSrcID);
     m.I32(14, m_info.nID);
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }

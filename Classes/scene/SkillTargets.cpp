@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
 #include "data/dataread.h"
+#include "game/GameServices.h"
+#include "km/km.h"
 #include "scene/Effect.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"

@@ -5,25 +5,10 @@
 
 #include <cstddef>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "vxFormat/vxFormat.h"
 
-template <class... Args>
-void FormatCut(char* pOut, size_t nSize, const char* pszFormat, const Args&... args)
-{
-    if (!pOut || nSize == 0) {
-        return;
-    }
-    pOut[0] = '\0';
-    if (!pszFormat) {
-        return;
-    }
-    char szFull[1024];
-    vx::format::Format(szFull, sizeof(szFull), pszFormat, args...);
-    GameManager::CutUtf8(szFull, pOut, nSize);
-}
-
-// The same with an argument list built at run time (n arguments).
+// With an argument list built at run time (n arguments).
 inline void FormatCutArgs(char* pOut, size_t nSize, const char* pszFormat, const vx::format::Arg* pArgs, size_t n)
 {
     if (!pOut || nSize == 0) {
@@ -35,5 +20,13 @@ inline void FormatCutArgs(char* pOut, size_t nSize, const char* pszFormat, const
     }
     char szFull[1024];
     vx::format::Format(szFull, sizeof(szFull), pszFormat, pArgs, n);
-    GameManager::CutUtf8(szFull, pOut, nSize);
+    gm::CutUtf8(szFull, pOut, nSize);
+}
+
+// With the arguments given in the call.
+template <class... Args>
+void FormatCut(char* pOut, size_t nSize, const char* pszFormat, const Args&... args)
+{
+    const vx::format::Arg list[sizeof...(Args) + 1] = {vx::format::Arg(args)..., vx::format::Arg(nullptr)};
+    FormatCutArgs(pOut, nSize, pszFormat, list, sizeof...(Args));
 }

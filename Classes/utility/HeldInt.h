@@ -1,14 +1,25 @@
 #pragma once
-// Numbers from tables or the server turned into int without overflow.
+// Numbers from tables or the server turned into integers without overflow.
 
-#include <algorithm>
-#include <climits>
+#include <cmath>
+#include <limits>
+#include <type_traits>
 
-// v truncated toward 0 and held within int; NaN counts as 0.
-inline int HeldInt(double v)
+// v truncated toward 0 and held within the range of T; NaN counts as 0.
+template <class T>
+T HeldAs(double v)
 {
-    if (v != v) {
+    static_assert(std::is_integral_v<T>, "an integer type");
+    if (std::isnan(v)) {
         return 0;
     }
-    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    if (v <= static_cast<double>(std::numeric_limits<T>::min())) {
+        return std::numeric_limits<T>::min();
+    }
+    if (v >= static_cast<double>(std::numeric_limits<T>::max())) {
+        return std::numeric_limits<T>::max();
+    }
+    return static_cast<T>(v);
 }
+
+inline int HeldInt(double v) { return HeldAs<int>(v); }

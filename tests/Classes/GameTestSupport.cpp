@@ -9,28 +9,29 @@
 #include "interface/login/VersionUpdatePage.h"
 
 #include "CCDirector.h"
-#include "FileFolders.h"
 #include "data/PublicDefineConfig.h"
-#include "layers_scenes/CCScene.h"
+#include "FileFolders.h"
+#include "game/DownLoadFile.h"
+#include "game/GameManager.h"
 #include "GLTestContext.h"
-#include "PageTap.h"
-#include "platform/linux/CCEGLView.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "interface/hud/SimpleInfoPage.h"
-#include "scene/Player.h"
+#include "layers_scenes/CCScene.h"
 #include "net/ClientConnect.h"
+#include "PageTap.h"
 #include "platform/linux/CCDevice.h"
+#include "platform/linux/CCEGLView.h"
+#include "scene/Player.h"
 #include "scene/Scene.h"
+#include "SimpleAudioEngine.h"
 #include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxHttp/vxHttp.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
-#include "game/DownLoadFile.h"
-#include "SimpleAudioEngine.h"
-#include "vxHttp/vxHttp.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -166,6 +167,9 @@ void GameTest::TearDown()
     m_pManager->m_bSendCID2Server = false;
     // The fight-power display follows the player's value from test to test otherwise.
     m_pManager->ReleaseOverlayEffects();
+    // A started guide holds its ring picture until the next guide.
+    vx::graphics::DeleteTexture(m_pManager->NewGuide_EffectPic);
+    m_pManager->NewGuide_EffectPic = 0;
     m_pManager->m_fightPower = GameManager::FightPower{};
     cc::g_strClientID.clear();
     g_bTraceFrame = false;

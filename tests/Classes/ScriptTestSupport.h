@@ -15,17 +15,17 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "game/GameManager.h"
 #include "ConsoleCapture.h"
+#include "data/PublicDefineConfig.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
+#include "interface/login/VersionUpdateCodes.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
-#include "TempDir.h"
-#include "data/PublicDefineConfig.h"
-#include "interface/login/VersionUpdateCodes.h"
 #include "net/ClientConnect.h"
 #include "platform/CCFileUtils.h"
+#include "TempDir.h"
 #include "vxConsole.h"
 
 class ScriptTest : public GameTest {
@@ -51,7 +51,7 @@ protected:
     {
         // Records still pending complete under the close-guide condition.
         SetConnected(false);
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         LuaCallbackManage::GetInstance()->Loop();
         CleanScriptObjGarbage();
         PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CCDirector.h"
 #include "GLTestContext.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -336,6 +337,45 @@ TEST_F(SdlKeyboardTest, KeysAndWheelReachTheApplicationHooks) {
 
     cc::sdl::PumpEvents();
     EXPECT_EQ(app.log, expected);
+}
+
+TEST_F(SdlKeyboardTest, EscapeAndBackspaceAreTheBackKeyUnlessTakenByDebugKeysOrTyping) {
+    RecordingApp app;
+    KeyLogger device("device", &log);
+    cc::CCKeypadDispatcher* keypad = cc::CCDirector::sharedDirector()->getKeypadDispatcher();
+    keypad->addDelegate(&device);
+    struct Case {
+        const char* what;
+        bool escapeIsBack;
+        bool typing;
+        SDL_Keycode key;
+        bool back;
+    };
+    const Case cases[] = {
+        {"Escape", true, false, SDLK_ESCAPE, true},
+        {"Backspace", true, false, SDLK_BACKSPACE, true},
+        {"Escape under the debug keys", false, false, SDLK_ESCAPE, false},
+        {"Backspace under the debug keys", false, false, SDLK_BACKSPACE, true},
+        {"Backspace while typing", true, true, SDLK_BACKSPACE, false},
+        {"Escape while typing", true, true, SDLK_ESCAPE, true},
+        {"another key", true, false, SDLK_a, false},
+    };
+    for (const Case& c : cases) {
+        cc::sdl::SetEscapeIsBackKey(c.escapeIsBack);
+        view->setIMEKeyboardState(c.typing);
+        log.clear();
+        app.log.clear();
+        pushKey(SDL_KEYDOWN, c.key);
+        pushKey(SDL_KEYDOWN, c.key, true);  // a held key is one press
+        pushKey(SDL_KEYUP, c.key);
+        cc::sdl::PumpEvents();
+        EXPECT_EQ(log, c.back ? Log{"device.back"} : Log{}) << c.what;
+        // The key still reaches the application's key hooks.
+        EXPECT_EQ(app.log.size(), 2u) << c.what;
+    }
+    view->setIMEKeyboardState(false);
+    cc::sdl::SetEscapeIsBackKey(true);
+    keypad->removeDelegate(&device);
 }
 
 }  // namespace

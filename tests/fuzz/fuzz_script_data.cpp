@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzTown.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/ScriptResults.h"
 #include "interface/activities/RewardPage.h"
 #include "interface/framework/Interface.h"
@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const Reader kReaders[] = {InitConverShopData,   InitShoppingBlackData, InitShoppingUnionData,
                                       InitShoppingScoreData, InitItemTowerData,     GetLuckDrawGoods,
                                       OpenSummonBossPage,    OpenEliteBossPage,     OpenBawangCaculatePage};
-    if (size < 1 || !GameManager::GetInstance()->GetInterface()) {
+    if (size < 1 || !gm::GetInterface()) {
         return 0;
     }
     const std::string text = fuzz::Text(data + 1, size - 1);
     kReaders[data[0] % (sizeof(kReaders) / sizeof(kReaders[0]))](text.c_str());
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     pInterface->HideAll();
     pInterface->GetRewardPage()->m_vGoods.clear();
     vx::net::g_curSendSize = 0;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "FuzzTown.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/SceneSweepRewardPage.h"
 #include "interface/framework/Interface.h"
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (!pInterface) {
         return 0;
     }

@@ -39,10 +39,13 @@ TEST(integration_arena, challenge_duel_give_up_and_result)
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
-                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos;
+                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
+                             line.find("doesn't exist") != std::string::npos;
         if (!missing) continue;
         for (const char* name : {"arena", "jingjichang", "wujinshilian", "limitkill", "tt0", "bj_5", "zhandoushengli",
-                                 "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model["}) {
+                                 "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model[",
+                                 "solid_digits", "hud_titles", "(StaticNormal6/", "(StaticNormal7/", "(StaticNormal8/",
+                                 "(StaticNormal14/", "(DialogDark/"}) {
             EXPECT_EQ(line.find(name), std::string::npos) << line;
         }
     }

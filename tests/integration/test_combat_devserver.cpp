@@ -15,6 +15,7 @@
 #include "GameTestSupport.h"
 #include "SecondClient.h"
 #include "WireBytes.h"
+#include "KeyScenario.h"
 #include "WorldScenario.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
@@ -27,27 +28,7 @@
 
 namespace {
 
-class CombatDevServer : public WorldScenario {
-protected:
-    void TearDown() override
-    {
-        PushKey(SDL_KEYUP, SDLK_d);
-        SceneConfigMgr::GetInstance()->Destroy();
-        PathAStar::Clear();
-        WorldScenario::TearDown();
-        CleanObjGarbage(true);
-    }
-
-    static void PushKey(Uint32 type, SDL_Keycode key)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-        cc::sdl::PumpEvents();  // the platform layer hands it to the application object
-    }
-};
+class CombatDevServer : public KeyScenario {};
 
 TEST_F(CombatDevServer, AHeldDKeyWalksThePlayerToTheTownWallAndThePeerSeesIt)
 {

@@ -9,20 +9,21 @@
 #include <string>
 
 #include "DevServerProcess.h"
-#include "PageTap.h"
-#include "WorldScenario.h"
-#include "LuaInterface/ToLuaScript.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/arena/JingJiChangeMyHpPage.h"
+#include "interface/arena/TheArenaFightPreparePage.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/PlayersinfoPage.h"
 #include "interface/hud/HudDraw.h"
-#include "interface/arena/JingJiChangeMyHpPage.h"
-#include "interface/arena/TheArenaFightPreparePage.h"
-#include "interface/framework/Interface.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "PageTap.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "WorldScenario.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_ask
     // the public script, whose answer starts the sweep display.
     CToLuaScript* pub = new CToLuaScript(false);
     pub->ExecuteScriptFile("public_lua/publicfunction.lua");
-    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, pub);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, pub);
     main->GetPlayerProperty().gold = 100;
     const RECTF sweep = hud::Rect(tower, 3004);
     PressAt((sweep.left + sweep.right) / 2.0f, (sweep.top + sweep.bottom) / 2.0f);
@@ -107,7 +108,7 @@ TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_ask
     box->Close();
     EXPECT_TRUE(FramesUntil([&] { return tower->m_bSweeping; })) << server.log();
     EXPECT_EQ(server.grep("s_onceChallenge").size(), 1u) << server.log();
-    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, nullptr);
 }
 
 }  // namespace

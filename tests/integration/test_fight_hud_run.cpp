@@ -18,6 +18,7 @@
 
 #include "ClientRun.h"
 #include "DevServerProcess.h"
+#include "SetDigits.h"
 #include "TempDir.h"
 #include "VeilPaths.h"
 
@@ -82,20 +83,17 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
     // Button 1 (control 6000, 680,20 80 x 80) cools after its strike: the
     // pictures taken a turn's hold after its press, before any win, show the
-    // whole seconds left as one digit icon of set 5 (50 + digit: a light glyph
-    // in a 14 x 22 tile), 10 left of the button's centre and
-    // 27 above its bottom (x 710-723, y 47-68), on the pressed button.
+    // whole seconds left (0, 1 or 2) as one digit icon of set 5 (50 + digit,
+    // 18 x 22), 10 left of the button's centre and 27 above its bottom, on the
+    // pressed button: read back against the set's own tiles.
+    const std::string digitSet = std::string(VEIL_BINARY_DIR) + "/generated-assets/ui/imageset/solid_digits.xml";
     for (const char* name : {"fight", "boss1", "boss2"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
-        int light = 0;
-        for (int y = 47; y < 69; ++y) {
-            for (int x = 710; x < 724; ++x) {
-                const Rgb p = pixelAt(shot, x, y);
-                light += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
-            }
-        }
-        EXPECT_GE(light, 12) << name << ": the digit's strokes";
+        const int digit = setdigits::ReadDigitInImage(shot.rgba.data(), static_cast<int>(shot.width),
+                                                      static_cast<int>(shot.height), RECTF{710, 728, 69, 47}, digitSet,
+                                                      std::string(VEIL_BINARY_DIR) + "/generated-assets");
+        EXPECT_TRUE(digit >= 0 && digit <= 2) << name << ": read " << digit;
     }
 
     // The boss bar shows once the boss is struck, which happens in a turn that
@@ -139,9 +137,11 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     ASSERT_LE(picked, 5) << hex;
     const Png score = readPng(dir.file("score.png"));
     ASSERT_TRUE(score.ok);
+    // A goods picture: the sample armour's tile (icon 20 of set 3) or the white
+    // that stands for an icon the sample art lacks.
     auto slotDrawn = [&](int slot) {
         const Rgb p = pixelAt(score, 332 + 76 * slot, 152);
-        return p.r > 240 && p.g > 240 && p.b > 240;
+        return (p.r > 240 && p.g > 240 && p.b > 240) || colourDiff(p, Rgb{0x4a, 0x5a, 0x6a}) < 16;
     };
     if (picked > 0) {
         EXPECT_TRUE(slotDrawn(0)) << "first picked-up goods; report " << hex;
@@ -155,7 +155,8 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     // top card 1, the paid draw bottom card 5; the other top cards lie face
     // down (the dark back), the other bottom cards are shown. The won cards'
     // frames (15 wider a side) pulse: half a pulse apart, one of the two
-    // pictures shows each frame against the gap beside it; the others have none.
+    // pictures shows each frame against the gap beside it (at the card's right,
+    // clear of the idle stick in the lower left); the others have none.
     const Png cards[2] = {readPng(dir.file("result.png")), readPng(dir.file("result2.png"))};
     ASSERT_TRUE(cards[0].ok && cards[1].ok);
     const Rgb back{30, 42, 90};
@@ -168,8 +169,8 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
                 << "card " << row * 4 + i << ": " << centre.r << "," << centre.g << "," << centre.b;
             int framed = 0;
             for (const Png& shot : cards) {
-                const Rgb band = pixelAt(shot, 163 + 160 * i, y);
-                const Rgb gap = pixelAt(shot, 150 + 160 * i, y);
+                const Rgb band = pixelAt(shot, 297 + 160 * i, y);
+                const Rgb gap = pixelAt(shot, 310 + 160 * i, y);
                 framed += colourDiff(band, gap) > 60 ? 1 : 0;
             }
             if (won) {

@@ -17,10 +17,11 @@ extern "C" {
 
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
-#include "WorldScenario.h"
-#include "LuaInterface/ToLuaScript.h"
+#include "game/GameManager.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
+#include "WorldScenario.h"
 
 namespace {
 

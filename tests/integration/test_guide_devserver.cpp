@@ -14,17 +14,18 @@
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "FingerTouch.h"
+#include "game/GameManager.h"
 #include "GLTestContext.h"
-#include "PageTap.h"
-#include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "PageTap.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxUIManager.h"
+#include "WorldScenario.h"
 
 namespace {
 

@@ -14,10 +14,9 @@
 #include <string>
 
 #include "DevServerProcess.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "WireBytes.h"
-#include "WorldScenario.h"
+#include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
 #include "scene/AI.h"
@@ -26,6 +25,8 @@
 #include "scene/PathAStar.h"
 #include "scene/Scene.h"
 #include "vxModel/vxModelManager.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
 
 namespace {
 

@@ -70,7 +70,10 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
     // The hire prompt is the game manager's own command.
     std::string prompt = Cmd(105, 49);
     ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(&prompt[0]), 49));
-    ASSERT_TRUE(FramesUntil([&] { return !server.grep("notifyCheckPunish").empty(); })) << server.log();
+    // It follows the scripts' last request on the connection: wait for both.
+    ASSERT_TRUE(FramesUntil([&] {
+        return !server.grep("notifyCheckPunish").empty() && server.recorded("hire-prompt", Cmd(105, 49));
+    })) << server.log();
 
     std::string hire = Cmd(97, 18);
     WirePut32(hire, 6, 4711);

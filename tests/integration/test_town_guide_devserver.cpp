@@ -11,16 +11,17 @@
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "FingerTouch.h"
-#include "LuaEval.h"
-#include "WorldScenario.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "LuaEval.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "vxModel/vxModelManager.h"
 #include "vxUI/vxControl.h"
+#include "WorldScenario.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         WorldScenario::TearDown();
     }
 
-    lua_State* Page() const { return m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE)->GetLuaState(); }
+    lua_State* Page() const { return m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE)->GetLuaState(); }
     std::string Eval(const std::string& expr) const { return EvalLua(Page(), expr); }
     void Do(const std::string& text) const { ASSERT_EQ(0, luaL_dostring(Page(), text.c_str())) << text; }
     std::string Calls() const { return Eval("table.concat(townguide, ';')"); }
@@ -114,7 +115,7 @@ TEST_F(integration_town_guide, rectangle_step_bag_guide_and_talk_box_by_taps_the
 
     // The non-blocking call: the server's answer runs the public script's callback.
     Do("rcall_NoBlock('GetServerTime', '{}', 'OnServerTime')");
-    CToLuaScript* pPublic = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC);
+    CToLuaScript* pPublic = m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC);
     ASSERT_NE(nullptr, pPublic);
     ASSERT_TRUE(FramesUntil([&] { return EvalLua(pPublic->GetLuaState(), "answers.servertime") != "nil"; }, 200))
         << server.log();

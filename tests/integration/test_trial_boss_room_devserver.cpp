@@ -12,17 +12,17 @@
 #include <string>
 
 #include "DevServerProcess.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "WireBytes.h"
-#include "WorldScenario.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/SummonBossPage.h"
 #include "interface/dungeons/WorldBossPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/social/TeamListPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
 
 namespace {
 

@@ -48,14 +48,14 @@ std::vector<Rgba> GLTestContext::readPixels(int x, int y, int width, int height)
     return pixels;
 }
 
+bool GLTestContext::colorIsNear(const Rgba& actual, const Rgba& expected, int tolerance) {
+    return std::abs(int(actual.r) - int(expected.r)) <= tolerance && std::abs(int(actual.g) - int(expected.g)) <= tolerance &&
+           std::abs(int(actual.b) - int(expected.b)) <= tolerance && std::abs(int(actual.a) - int(expected.a)) <= tolerance;
+}
+
 ::testing::AssertionResult GLTestContext::colorNear(const Rgba& actual, const Rgba& expected, int tolerance) {
-    const int d[4] = {std::abs(int(actual.r) - int(expected.r)), std::abs(int(actual.g) - int(expected.g)),
-                      std::abs(int(actual.b) - int(expected.b)), std::abs(int(actual.a) - int(expected.a))};
-    for (int channel : d) {
-        if (channel > tolerance) {
-            return ::testing::AssertionFailure()
-                   << actual << " is not within " << tolerance << " of " << expected;
-        }
+    if (colorIsNear(actual, expected, tolerance)) {
+        return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
 }

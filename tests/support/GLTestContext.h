@@ -43,6 +43,8 @@ public:
 
     // Every channel of actual within tolerance of expected.
     static ::testing::AssertionResult colorNear(const Rgba& actual, const Rgba& expected, int tolerance = 3);
+    // The same without a message, for counting pixels.
+    static bool colorIsNear(const Rgba& actual, const Rgba& expected, int tolerance = 3);
 };
 
 // Fails the current test (and returns from it) when no GL view can be opened.

@@ -38,6 +38,14 @@ void DesignRectPixels(float left, float top, float right, float bottom, int* pX,
 
 }  // namespace
 
+void StickCornerPixels(int* pRight, int* pTop)
+{
+    const float fEdge = 156.8f + 98.0f;  // the ring's right and top edges, in design units
+    int y = 0;
+    DesignToWindowPixel(fEdge, fEdge, pRight, &y);
+    *pTop = static_cast<int>(cc::CCDirector::sharedDirector()->getOpenGLView()->getFrameSize().height) - y;
+}
+
 std::vector<Rgba> ReadDesignRect(float left, float top, float right, float bottom)
 {
     int x = 0, y = 0, w = 0, h = 0;

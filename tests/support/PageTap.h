@@ -33,6 +33,9 @@ struct LightStrokes {
 LightStrokes ReadLightStrokes(float left, float top, float right, float bottom);
 // How many pixels of two reads of one rectangle differ in some channel by more than the tolerance.
 int CountChangedPixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int nTolerance = 24);
+// The lower left corner of the window (its right and top pixel, GL rows bottom
+// up) where the HUD draws the idle stick's ring over every scene.
+void StickCornerPixels(int* pRight, int* pTop);
 // Pushes a press at the design point and pumps it.
 void PressAt(float x, float y);
 // Pushes a move with the button held to the design point and pumps it.

@@ -21,12 +21,17 @@ struct Box {
     int height() const { return count ? top - bottom + 1 : 0; }
 };
 
-inline Box Find(const Rgba& colour, int tol = 12)
+// Pixels up to cornerRight and cornerTop (the lower left corner) are left out
+// when those are given.
+inline Box Find(const Rgba& colour, int tol = 12, int cornerRight = -1, int cornerTop = -1)
 {
     Box b;
     const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
     for (int y = 0; y < GLTestContext::kHeight; ++y) {
         for (int x = 0; x < GLTestContext::kWidth; ++x) {
+            if (x <= cornerRight && y <= cornerTop) {
+                continue;
+            }
             if (Near(px[static_cast<size_t>(y * GLTestContext::kWidth + x)], colour, tol)) {
                 b.left = std::min(b.left, x);
                 b.right = std::max(b.right, x);

@@ -94,7 +94,7 @@ int countNear(double x, double y, double w, double h, const Rgba& colour)
     const int y1 = static_cast<int>(kBar + (y + h) * kScale);
     int n = 0;
     for (const Rgba& p : GLTestContext::readPixels(x0, y0, x1 - x0, y1 - y0))
-        n += GLTestContext::colorNear(p, colour, 8) ? 1 : 0;
+        n += GLTestContext::colorIsNear(p, colour, 8) ? 1 : 0;
     return n;
 }
 

@@ -394,7 +394,7 @@ TEST_F(TextPage, MaskedTextIsWhatTheBoxDraws)
 
     auto same = [](const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
         for (size_t i = 0; i < a.size(); ++i)
-            if (!GLTestContext::colorNear(a[i], b[i], 2))
+            if (!GLTestContext::colorIsNear(a[i], b[i], 2))
                 return false;
         return a.size() == b.size();
     };

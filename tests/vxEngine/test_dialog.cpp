@@ -397,6 +397,11 @@ class ManagerFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Touches here carry window coordinates as they are: no director converts them.
+        if (cc::CCDirector::sharedDirector()->getOpenGLView()) {
+            cc::CCDirector::sharedDirector()->end();
+            cc::CCDirector::sharedDirector()->mainLoop();
+        }
         view = GLTestContext::view();
         ASSERT_NE(view, nullptr) << "no headless OpenGL ES 2.0 context could be made";
         cc::ccGLInvalidateStateCache();

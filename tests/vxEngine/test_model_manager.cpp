@@ -139,6 +139,15 @@ TEST_F(ModelManagerTest, WithoutModelZeroAMissingIdGivesNull) {
     EXPECT_NE(std::string::npos, log.find("Model[3] not Found"));
     EXPECT_NE(std::string::npos, log.find("Model[0] not Found"));
     EXPECT_EQ("", manager->GetModelListInCache());
+
+    // Drawn every frame, a missing model is named once per id.
+    const std::string again = Console([&] {
+        for (int frame = 0; frame < 3; ++frame) manager->GetModel(3);
+        manager->GetModel(4);
+    });
+    EXPECT_EQ(std::string::npos, again.find("Model[3] not Found")) << again;
+    EXPECT_EQ(std::string::npos, again.find("Model[0] not Found")) << again;
+    EXPECT_NE(std::string::npos, again.find("Model[4] not Found")) << again;
 }
 
 TEST_F(ModelManagerTest, IdleModelsArePurgedOnceThePurgeTimeHasPassed) {

@@ -133,7 +133,7 @@ protected:
         int x = 0, y = 0;
         toPixel(p, x, y);
         for (const Rgba& c : GLTestContext::readPixels(x - 1, y - 1, 3, 3)) {
-            if (GLTestContext::colorNear(c, expected, 8))
+            if (GLTestContext::colorIsNear(c, expected, 8))
                 return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "no pixel near design (" << p.x << ", " << p.y << ") is "
@@ -344,7 +344,7 @@ TEST_F(QuadTest, BatchBeyondItsCapacityDrawsEveryQuadInFullRuns)
         for (int col = 0; col < columns; ++col) {
             int x = 0, y = 0;
             toPixel({col * 20.0f + 10, row * 20.0f + 10}, x, y);
-            if (!GLTestContext::colorNear(frame[static_cast<size_t>(y) * width + x], kRed))
+            if (!GLTestContext::colorIsNear(frame[static_cast<size_t>(y) * width + x], kRed))
                 ++missing;
         }
     }

@@ -288,7 +288,7 @@ TEST_F(ShowcasePage, EveryControlShowsOnThePage)
         int changed = 0;
         for (int y = static_cast<int>(oy + r.top * scale); y < static_cast<int>(oy + r.bottom * scale); ++y)
             for (int x = static_cast<int>(ox + r.left * scale); x < static_cast<int>(ox + r.right * scale); ++x)
-                changed += GLTestContext::colorNear(frame.at(x, y), all.at(x, y), kChannelTolerance) ? 0 : 1;
+                changed += GLTestContext::colorIsNear(frame.at(x, y), all.at(x, y), kChannelTolerance) ? 0 : 1;
         EXPECT_GT(changed, 20);
     }
 }

@@ -221,7 +221,7 @@ protected:
     static bool anyLit(int x, int y, int half)
     {
         for (const Rgba& c : GLTestContext::readPixels(x - half, y - half, 2 * half, 2 * half)) {
-            if (!GLTestContext::colorNear(c, kBackground, 6))
+            if (!GLTestContext::colorIsNear(c, kBackground, 6))
                 return true;
         }
         return false;

@@ -138,6 +138,8 @@ std::string getText(const Bytes& b, size_t off, size_t width);
 void putText(Bytes* b, size_t off, size_t width, const std::string& text);
 // A command of len zero bytes with its two ids.
 Bytes command(uint8_t byCmd, uint8_t byParam, size_t len);
+// A role variable's new value (1/26): its name and whole-number value as JSON.
+Bytes roleVar(const std::string& name, int value);
 // A client call (1/4) of a public-script function with its data text.
 Bytes clientCall(const std::string& func, const std::string& data);
 // An extended command (1/247) of len zero bytes with its sub-id at 6.

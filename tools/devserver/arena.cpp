@@ -51,11 +51,6 @@ ArenaVars& varsOf(const Conn* c) {
     return it->second;
 }
 
-Bytes roleVar(const char* name, int value) {
-    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
-           std::string(1, '\0');
-}
-
 // The fight record 1/220: dan 5, 40 points, rank 12 and n fights, alternately
 // won and lost, the lost ones with a change of -20.
 Bytes fightRecords(int n) {

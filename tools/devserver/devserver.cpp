@@ -200,6 +200,11 @@ Bytes command(uint8_t byCmd, uint8_t byParam, size_t len) {
     return b;
 }
 
+Bytes roleVar(const std::string& name, int value) {
+    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
+           std::string(1, '\0');
+}
+
 Bytes clientCall(const std::string& func, const std::string& data) {
     Bytes r = command(1, 4, 46 + data.size() + 1);
     putText(&r, 6, 32, func);

@@ -87,11 +87,6 @@ Bytes bagMessage() {
     return command(1, 95, 10) + text + std::string(1, '\0');
 }
 
-Bytes bagCount(int n) {
-    return command(1, 26, 10) + "{\"varsname\":\"BAG_COUNT\",\"varsvalue\":" + std::to_string(n) + "}" +
-           std::string(1, '\0');
-}
-
 // The texts of a JSON array of texts ("" for anything else).
 std::vector<std::string> textList(const std::string& array) {
     std::vector<std::string> out;
@@ -605,7 +600,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: notify s_unlockbag unit %d%s", unit, g_refuseUnlock ? " refused" : "");
         if (!g_refuseUnlock && unit >= 1 && unit <= 6) {
             if (unit > g_bagCount) g_bagCount = unit;
-            queue(c, bagCount(g_bagCount), "(bag count)");
+            queue(c, roleVar("BAG_COUNT", g_bagCount), "(bag count)");
         }
         return true;
     }
@@ -614,7 +609,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::EnteredGame && g_bagCount >= 0) {
-        queue(c, bagCount(g_bagCount), "(bag count)");
+        queue(c, roleVar("BAG_COUNT", g_bagCount), "(bag count)");
     }
     if (e == WorldEvent::SceneLoaded && g_newHelmet && !g_helmetSent) {
         g_helmetSent = true;

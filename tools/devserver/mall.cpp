@@ -117,11 +117,6 @@ Bytes moneyChanged() {
     return b;
 }
 
-Bytes setVar(const std::string& name, int value) {
-    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
-           std::string(1, '\0');
-}
-
 // "a,b,c" as numbers.
 std::vector<long> args(const std::string& data) {
     std::vector<long> out;
@@ -156,7 +151,7 @@ void buy(Conn* c, const std::string& func, const std::string& data) {
             const std::string var =
                 std::string("DW_") + kLimitWords[tab - 1] + "_" + kPeriods[o.limittype - 1] + "_" + o.name;
             s_bought[var] += static_cast<int>(count);
-            queue(c, setVar(var, s_bought[var]), "(set var)");
+            queue(c, roleVar(var, s_bought[var]), "(set var)");
         }
         return;
     }

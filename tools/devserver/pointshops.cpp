@@ -77,11 +77,6 @@ const BlackOffer kBlackSets[2][8] = {
 };
 std::vector<BlackOffer> g_black(std::begin(kBlackSets[0]), std::end(kBlackSets[0]));
 
-Bytes setVar(const char* name, int value) {
-    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
-           std::string(1, '\0');
-}
-
 // The money record (1/24): gold at 2, money at 3; the other values as the
 // sample role's record holds them.
 Bytes moneyRecord() {
@@ -127,13 +122,13 @@ std::string blackJson() {
 }
 
 void sendPointShop(Conn* c, int type) {
-    queue(c, type == 2 ? setVar("FM_YANWU_POINT", g_tokens) : setVar("TOTALSCORES", g_scores), "(set var)");
+    queue(c, type == 2 ? roleVar("FM_YANWU_POINT", g_tokens) : roleVar("TOTALSCORES", g_scores), "(set var)");
     queue(c, clientCall("OnScoreShopInfo", pointJson(type)), "(point shop offers)");
 }
 
 void sendBlack(Conn* c) {
-    queue(c, setVar("FM_CANYE_POINT", g_canye), "(set var)");
-    queue(c, setVar("DW_BLACK_SHOPPING_REFRESH_NUM", g_refreshes), "(set var)");
+    queue(c, roleVar("FM_CANYE_POINT", g_canye), "(set var)");
+    queue(c, roleVar("DW_BLACK_SHOPPING_REFRESH_NUM", g_refreshes), "(set var)");
     queue(c, clientCall("OnBlackShopInfo", blackJson()), "(black market offers)");
 }
 

@@ -49,11 +49,6 @@ Bytes moneyRecord() {
     return b;
 }
 
-Bytes setVar(const char* name, int value) {
-    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
-           std::string(1, '\0');
-}
-
 void sendConvertOffers(Conn* c) {
     queue(c, clientCall("OnConvertShopInfo", kConvertOffers), "(exchange offers)");
 }
@@ -87,8 +82,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         g_vitPoint += 60;
         ++g_todayBuy;
         queue(c, moneyRecord(), "(money changed)");
-        queue(c, setVar("VIT_POINT", g_vitPoint), "(set var)");
-        queue(c, setVar("TODAY_BUY", g_todayBuy), "(set var)");
+        queue(c, roleVar("VIT_POINT", g_vitPoint), "(set var)");
+        queue(c, roleVar("TODAY_BUY", g_todayBuy), "(set var)");
         return true;
     }
     if (func == "s_requestconvertshopinfo" || func == "s_convertgoods") {

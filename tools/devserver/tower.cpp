@@ -22,11 +22,6 @@ namespace {
 constexpr size_t kRankHead = 74;
 constexpr size_t kRankRecord = 60;
 
-Bytes roleVar(const char* name, int value) {
-    return command(1, 26, 10) + "{\"varsname\":\"" + name + "\",\"varsvalue\":" + std::to_string(value) + "}" +
-           std::string(1, '\0');
-}
-
 // One ranking row: rank, second value (12), ranked value (16), name,
 // occupation (52), role id (56).
 void putRankRow(Bytes* b, size_t at, uint32_t rank, uint32_t second, uint32_t value, const std::string& name,

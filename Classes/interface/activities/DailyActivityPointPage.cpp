@@ -1,6 +1,6 @@
 #include "interface/activities/DailyActivityPointPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "scene/Player.h"
 
 bool CDailyActivityPointPage::GetIsHavaTaskCanShellout()

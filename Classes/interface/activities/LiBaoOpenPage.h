@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/GameManager.h"
+#include "game/GoodsDropOut.h"
 #include "vxUI/vxDialog.h"
 
 class CLiBaoOpenPage : public vx::ui::Dialog {
@@ -13,5 +13,5 @@ public:
     // ---- Script calls (openers, queries, setters, touches) ----
     // The goods the opened gift bag shows.
     void ClearGoodsData() { m_vGoods.clear(); }
-    std::vector<GameManager::goodsDropOut> m_vGoods;
+    std::vector<goodsDropOut> m_vGoods;
 };

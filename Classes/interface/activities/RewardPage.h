@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "game/GoodsDropOut.h"
 #include "vxUI/vxDialog.h"
 
 class CRewardPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
     // One reward flying into the popup: the same record as the game manager's flights.
-    using goodsDropOut = GameManager::goodsDropOut;
+    using goodsDropOut = ::goodsDropOut;
 
     void ShowReward(bool bShow) { m_bShowReward = bShow; }
     // Lists the reward, merged into an entry of the same name and quality, and

@@ -1,6 +1,6 @@
 #include "interface/activities/SignInRewardPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "scene/Player.h"
 
 void CSignInRewardPage::Close()
@@ -9,7 +9,7 @@ void CSignInRewardPage::Close()
     if (m_bFirstQuestGuide) {
         m_bFirstQuestGuide = false;
         DoGamePromptGuide("guide_xunlu_special", "");
-        if (CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer()) {
+        if (CPlayer* pMain = gm::GetMainPlayer()) {
             pMain->StorageVariable("init_main_quest", 1, 0);
         }
     }

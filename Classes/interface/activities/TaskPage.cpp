@@ -1,14 +1,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
-#include "interface/framework/Interface.h"
+#include "game/GameServices.h"
 #include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/DailyTaskPage.h"
 #include "interface/activities/TaskPage.h"
+#include "interface/framework/Interface.h"
 #include "scene/Player.h"
 #include "scene/TaskNpc.h"
+#include <set>
 
 namespace {
 
@@ -123,7 +124,7 @@ bool CTaskPage::HasTaskOnNpc(const char* pszNpc)
 
 void FreshTaskPage()
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (!pInterface) {
         return;
     }

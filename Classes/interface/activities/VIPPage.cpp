@@ -1,19 +1,18 @@
 #include "interface/activities/VIPPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "scene/Player.h"
 
 void CVIPPage::Open(vx::ui::Dialog* pParent)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
     if (pMain->IsMeInTeam()) {
-        CInterface* pTable = pManager->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (CMyTeamMiniPage* pTeam = pTable ? pTable->GetMyTeamMiniPage() : nullptr) {
             pTeam->MsgBox(0);
         }

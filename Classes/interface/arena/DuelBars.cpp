@@ -4,13 +4,14 @@
 
 #include <cstdio>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/Buffer.h"
 #include "scene/Shape.h"
 #include "vxFormat/vxFormat.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -31,7 +32,7 @@ bool CreatePage(vx::ui::Dialog* pPage, const char* pszFile, vx::ui::TypeFont** p
 
 bool HeadIcon(int nOcc, int* pSet, int* pIcon)
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CNewCreateRolePage* pRoles = t ? t->GetNewCreateRolePage() : nullptr;
     if (!pRoles) {
         return false;
@@ -128,6 +129,13 @@ float BarWidth(float fWidth, uint32_t dwValue, uint32_t dwMax)
     }
     const float f = fWidth * static_cast<float>(dwValue) / static_cast<float>(dwMax);
     return f > fWidth ? fWidth : f;
+}
+
+void SetBarNumbers(vx::ui::Window* pControl, uint32_t dwValue, uint32_t dwMax)
+{
+    char sz[48];
+    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwValue), static_cast<int>(dwMax));
+    hud::SetText(pControl, sz);
 }
 
 }  // namespace duelbars

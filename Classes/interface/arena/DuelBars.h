@@ -12,6 +12,7 @@ class CShape;
 namespace vx::ui {
 class Dialog;
 class TypeFont;
+class Window;
 }  // namespace vx::ui
 
 namespace duelbars {
@@ -37,5 +38,7 @@ RECTF BuffRect(const RECTF& rcAnchor, int n);
 void BuffTimeText(int nLeftMs, char* pOut, size_t nSize);
 // Width of a bar filled by value / maximum; 0 for a maximum of 0.
 float BarWidth(float fWidth, uint32_t dwValue, uint32_t dwMax);
+// The numbers of a bar, "value|maximum", as the text of its control.
+void SetBarNumbers(vx::ui::Window* pControl, uint32_t dwValue, uint32_t dwMax);
 
 }  // namespace duelbars

@@ -51,8 +51,7 @@ bool ActivitySort(const CExerciseBrowsePage::ACTIVITY& a, const CExerciseBrowseP
 // one above the role's level shows its toast. The card, or null.
 const CExerciseBrowsePage::ACTIVITY* StartableCard(CExerciseBrowsePage* pPage, int nIndex, bool bReload)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || (bReload && !pPage->ReadTableInfo())) {
         return nullptr;
     }
@@ -61,11 +60,11 @@ const CExerciseBrowsePage::ACTIVITY* StartableCard(CExerciseBrowsePage* pPage, i
     }
     const CExerciseBrowsePage::ACTIVITY& card = pPage->m_vActivities[static_cast<size_t>(nIndex)];
     if (card.nOpen == 0) {
-        pManager->TNoastL(10923, 0x00CCFF);
+        gm::TNoastL(10923, 0x00CCFF);
         return nullptr;
     }
     if (pMain->GetLevel() < card.nOpenLevel) {
-        pManager->TNoastL(10920, 0x00CCFF);
+        gm::TNoastL(10920, 0x00CCFF);
         return nullptr;
     }
     return &card;
@@ -79,7 +78,7 @@ int CExerciseBrowsePage::ReadTableInfo()
     if (!pTable) {
         return 0;
     }
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     m_vActivities.clear();
     for (const auto& row : pTable->rows()) {
         const char* pszRow = row.first.c_str();
@@ -140,7 +139,7 @@ void CExerciseBrowsePage::TianTi(int nIndex, bool bReload)
 void CExerciseBrowsePage::BaWangVs(int nIndex, bool bReload)
 {
     if (StartableCard(this, nIndex, bReload)) {
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (CSiDouRoomPage* pRoom = pTable ? pTable->GetSiDouRoomPage() : nullptr) {
             pRoom->Open(true);
         }
@@ -150,7 +149,7 @@ void CExerciseBrowsePage::BaWangVs(int nIndex, bool bReload)
 void CExerciseBrowsePage::OffLineVs(int nIndex, bool bReload)
 {
     if (StartableCard(this, nIndex, bReload)) {
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (CTheArenaDirectPage* pArena = pTable ? pTable->GetTheArenaDirectPage() : nullptr) {
             pArena->Open(true);
         }

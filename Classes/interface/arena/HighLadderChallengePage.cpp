@@ -3,8 +3,8 @@
 
 #include "interface/arena/HighLadderChallengePage.h"
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "scene/Player.h"
 #include "vxTime.h"
 
@@ -32,7 +32,7 @@ bool CHighLadderChallengePage::FreshFightWaitTime()
         return m_nWaitLeft == 0;
     }
     CPlayer* pPlayer = GetMainPlayer();
-    const uint32_t dwServer = static_cast<uint32_t>(GameManager::GetInstance()->GetServiceTimeUN());
+    const uint32_t dwServer = static_cast<uint32_t>(gm::GetServiceTimeUN());
     const uint32_t dwLast = pPlayer ? static_cast<uint32_t>(pPlayer->GetVarInt("FM_LAST_LADDER_TIME")) : 0;
     const uint32_t dwLength = static_cast<uint32_t>(m_nWaitLength > 0 ? m_nWaitLength : 0);
     if (dwLast < dwServer) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 // HP and MP of the main player back to their maxima.
 void Refill(CPlayer* p)
@@ -101,7 +101,7 @@ void CJingJiChangRewardPage::DeletData()
 void CJingJiChangRewardPage::Open(bool bWin, int nFirst, int nSecond)
 {
     PlayUiSoundEffect(1);
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -125,7 +125,7 @@ void CJingJiChangRewardPage::Open(bool bWin, int nFirst, int nSecond)
     CInterface* t = Table();
     CMercenaryPage2* pHire = t ? t->GetMercenaryPage2() : nullptr;
     if (pHire && pHire->challengePending) {
-        CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+        CScene* pScene = gm::GetCurrentScene();
         if (COfflinePlayer* pStar = pHire->GetChallengedPlayer(); pStar && pScene) {
             pScene->DeleteChildObject(TYPE_PLAYER, pStar->GetID());
         }
@@ -140,7 +140,7 @@ void CJingJiChangRewardPage::Open(bool bWin, int nHeader, int nRanking, int nVal
                                   int nCount2, int nCount3, int nCount4)
 {
     PlayUiSoundEffect(1);
-    if (!GameManager::GetInstance()->GetMainPlayer()) {
+    if (!gm::GetMainPlayer()) {
         return;
     }
     m_bBossWin = bWin;
@@ -183,7 +183,7 @@ void CJingJiChangRewardPage::Open(bool bWin, int nHeader, int nRanking, int nVal
 void CJingJiChangRewardPage::OpenBasicExericseReward(bool bWin, int nType, int nValue)
 {
     PlayUiSoundEffect(1);
-    if (!GameManager::GetInstance()->GetMainPlayer() || nValue < 0) {
+    if (!gm::GetMainPlayer() || nValue < 0) {
         return;
     }
     StartOpening(bWin);

@@ -1,5 +1,5 @@
-// The player's HP page of a duel: bars, numbers, buffs, fight power and the
-// give-up question with its answers.
+// The two HP pages of a duel: the player's (bars, numbers, buffs, fight power
+// and the give-up question with its answers) and the opponent's.
 
 #include <cstring>
 
@@ -26,25 +26,27 @@ constexpr int kExerciseDuel = 1112;
 constexpr int kArenaScene = 1110;
 constexpr int kLadderScene = 3;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 int SceneID()
 {
-    CScene* p = GameManager::GetInstance()->GetCurrentScene();
+    CScene* p = gm::GetCurrentScene();
     return p ? p->GetSceneID() : -1;
 }
 
-// The scene runs again and the player may move.
-void Wake()
+// The scene sleeps and the player cannot move for the time (0 ends both).
+void HoldFight(uint32_t dwTime)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (CScene* p = pManager->GetCurrentScene()) {
-        p->Sleep(0);
+    if (CScene* p = gm::GetCurrentScene()) {
+        p->Sleep(dwTime);
     }
-    if (CPlayer* p = pManager->GetMainPlayer()) {
-        p->BeginCannotMove(0);
+    if (CPlayer* p = gm::GetMainPlayer()) {
+        p->BeginCannotMove(dwTime);
     }
 }
+
+// The scene runs again and the player may move.
+void Wake() { HoldFight(0); }
 
 void CloseHpPages()
 {
@@ -128,7 +130,7 @@ void CJingJiChangeMyHpPage::Open()
     m_bGiveUpPressed = false;
     m_bGiveUpEnabled = true;
     ShowWindow(true);
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -150,7 +152,7 @@ void CJingJiChangeMyHpPage::Close()
 void CJingJiChangeMyHpPage::FreshPlayerDate()
 {
     hud::SetText(GetControl(2000), "");
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || !m_pFont) {
         return;
     }
@@ -159,7 +161,7 @@ void CJingJiChangeMyHpPage::FreshPlayerDate()
 
 void CJingJiChangeMyHpPage::DrawBars()
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || !m_bShowBar) {
         return;
     }
@@ -197,11 +199,8 @@ void CJingJiChangeMyHpPage::DrawBars()
     if (fMP > 0.0f) {
         hud::Icon(0, 23, RECTF{rcMP.left, rcMP.left + fMP, rcMP.top, rcMP.bottom});
     }
-    char sz[48];
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwHP), static_cast<int>(dwMaxHP));
-    hud::SetText(GetControl(1003), sz);
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwMP), static_cast<int>(dwMaxMP));
-    hud::SetText(GetControl(1006), sz);
+    duelbars::SetBarNumbers(GetControl(1003), dwHP, dwMaxHP);
+    duelbars::SetBarNumbers(GetControl(1006), dwMP, dwMaxMP);
     frames();
     if (dwHP == 0) {
         m_bGiveUpEnabled = false;
@@ -230,7 +229,7 @@ void CJingJiChangeMyHpPage::Render()
     DrawControl();
     DrawForeground();
     if (m_bShowBar) {
-        duelbars::DrawBuffs(GameManager::GetInstance()->GetMainPlayer(), hud::Rect(this, 1007), m_pFont);
+        duelbars::DrawBuffs(gm::GetMainPlayer(), hud::Rect(this, 1007), m_pFont);
     }
 }
 
@@ -244,13 +243,7 @@ void CJingJiChangeMyHpPage::HandleInput()
         return;
     }
     PlayUiSoundEffect(28);
-    GameManager* pManager = GameManager::GetInstance();
-    if (CScene* p = pManager->GetCurrentScene()) {
-        p->Sleep(static_cast<uint32_t>(-1));
-    }
-    if (CPlayer* p = pManager->GetMainPlayer()) {
-        p->BeginCannotMove(static_cast<uint32_t>(-1));
-    }
+    HoldFight(static_cast<uint32_t>(-1));
     CInterface* t = Table();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (!pBox) {
@@ -307,7 +300,7 @@ bool CJingJiChangeEnemyHpPage::Create(const char* pszFile)
 
 CPlayer* CJingJiChangeEnemyHpPage::GetEnemy() const
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || m_dwEnemyID == 0) {
         return nullptr;
     }
@@ -338,7 +331,7 @@ void CJingJiChangeEnemyHpPage::Open()
     pEnemy->SetHP(pEnemy->GetFinalHP());
     pEnemy->SetMP(pEnemy->GetFinalMP());
     duelbars::HeadIcon(static_cast<int>(pEnemy->GetOcupation()), &m_nHeadImageSet, &m_nHeadIcon);
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CInterface* t = Table();
     if (pScene && pScene->GetSceneID() == kExerciseDuel && t) {
         t->GetMainScenePage()->SetEnemyName(m_strEnemyName.c_str());
@@ -403,11 +396,8 @@ void CJingJiChangeEnemyHpPage::Render()
         pUI->DrawIconFlip(rcMP.right - fMP, rcMP.top, fMP, hud::Height(rcMP), 0xFFFFFFFFu, 23, true, false);
         pUI->DrawIconEnd();
     }
-    char sz[48];
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwHP), static_cast<int>(dwMaxHP));
-    hud::SetText(GetControl(1003), sz);
-    vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwMP), static_cast<int>(dwMaxMP));
-    hud::SetText(GetControl(1005), sz);
+    duelbars::SetBarNumbers(GetControl(1003), dwHP, dwMaxHP);
+    duelbars::SetBarNumbers(GetControl(1005), dwMP, dwMaxMP);
     frames();
     if (dwHP == 0) {
         if (CInterface* t = Table()) {

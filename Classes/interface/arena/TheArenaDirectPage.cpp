@@ -39,11 +39,10 @@ namespace {
 
 constexpr uint32_t kOutline = 0xFF000000u;
 constexpr uint32_t kLabel = 0xFFF3CE9Fu;
-constexpr int kTopDan = 21;
 constexpr int kVipFunctionRow = 7;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 CTheArenaDirectPage* Hub()
 {
@@ -56,8 +55,6 @@ CMsgBoxPage* Box()
     CInterface* t = Table();
     return t ? t->GetMsgBoxPage() : nullptr;
 }
-
-int ClampDan(int n) { return n < 1 ? 1 : (n > kTopDan ? kTopDan : n); }
 
 int NowMs() { return static_cast<int>(vx::time::GetCurTime()); }
 
@@ -80,7 +77,7 @@ void PopupIfShown()
 int NextRecovery(CPlayer* pMain)
 {
     const int64_t nLeft = static_cast<int64_t>(pMain->GetVarInt("ARENA_RECOVER_TIME")) + 3600 -
-                          GameManager::GetInstance()->GetServiceTimeUN();
+                          gm::GetServiceTimeUN();
     return static_cast<int>(nLeft * 1000 + NowMs());
 }
 
@@ -100,6 +97,12 @@ tagQustHistoryArenaRank::tagQustHistoryArenaRank()
     }
 }
 }  // namespace Cmd
+
+int ArenaDanRow(int nFightLevel)
+{
+    constexpr int kTopDan = 21;
+    return nFightLevel < 1 ? 1 : (nFightLevel > kTopDan ? kTopDan : nFightLevel);
+}
 
 // ---- Message-box answers ----
 
@@ -196,7 +199,7 @@ void CTheArenaDirectPage::Open(bool)
     m_bRewardState[0] = m_bRewardState[1] = m_bRewardState[2] = false;
     m_nViewMode = 0;
     Cmd::tagQustHistoryArenaRank query;
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(query.bytes),
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(query.bytes),
                                                 static_cast<int>(sizeof(query.bytes)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 223);
 }
@@ -232,7 +235,7 @@ int CTheArenaDirectPage::Init()
     m_nNextMidnight = 0;
     m_scroll.Reset();
 
-    const int nDan = ClampDan(pMain->GetFightLevel());
+    const int nDan = ArenaDanRow(pMain->GetFightLevel());
     const zConfigTable* pAdvance = GetAdvanceTable();
     m_nDanNameID = pAdvance ? static_cast<int>(pAdvance->cellToFloat(static_cast<uint32_t>(nDan), "nameid")) : 0;
     m_nDanIcon = pAdvance ? static_cast<int>(pAdvance->cellToFloat(static_cast<uint32_t>(nDan), "iconid")) : 0;
@@ -306,7 +309,7 @@ void CTheArenaDirectPage::TouchChangeBt()
     }
     if (pMain->GetVarInt("ARENA_CHANCE") > 0) {
         uint8_t cmd[6] = {1, 55, 0, 0, 0, 0};
-        GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
         return;
     }
     BuyChallenges(180558);
@@ -508,7 +511,7 @@ void CTheArenaDirectPage::StepRecovery()
         m_nCountdownRef = NowMs();
     }
     m_strRecover.clear();
-    GameManager::ChangeUint2TimeStrNoHour((m_nNextRecover - m_nCountdownRef) / 1000, m_strRecover, 0);
+    gm::ChangeUint2TimeStrNoHour((m_nNextRecover - m_nCountdownRef) / 1000, m_strRecover, 0);
 }
 
 float CTheArenaDirectPage::MaxOffset() const
@@ -711,7 +714,7 @@ void CTheArenaDirectPage::Render()
     }
     m_strWeekLine.clear();
     m_strWeekLine += m_strWeek;
-    GameManager::ChangeUint2TimeStr((m_nNextMidnight - nNow) / 1000, m_strWeekLine);
+    gm::ChangeUint2TimeStr((m_nNextMidnight - nNow) / 1000, m_strWeekLine);
     {
         char sz[256];
         FormatCut(sz, sizeof(sz), hud::Text(10867), m_strWeekLine.c_str());

@@ -141,6 +141,9 @@ private:
     uint16_t m_wScrollbar[9] = {};
 };
 
+// A fight level as its dan's row of the advance table (held to 1-21).
+int ArenaDanRow(int nFightLevel);
+
 // Message-box answers of the purchase flow.
 void TheArenaAddNumber(void* p);
 void CancelCurPromptBox(void* p);

@@ -23,15 +23,15 @@ namespace {
 
 constexpr uint32_t kToastColour = 0xCCFFu;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 int NowMs() { return static_cast<int>(vx::time::GetCurTime()); }
 
 // The language text of a dan's name.
 const char* DanName(int nDan)
 {
     const zConfigTable* p = GetAdvanceTable();
-    const int nDanRow = nDan < 1 ? 1 : (nDan > 21 ? 21 : nDan);
-    return hud::Text(p ? static_cast<int>(p->cellToFloat(static_cast<uint32_t>(nDanRow), "nameid")) : 0);
+    const auto dwRow = static_cast<uint32_t>(ArenaDanRow(nDan));
+    return hud::Text(p ? static_cast<int>(p->cellToFloat(dwRow, "nameid")) : 0);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void CTheArenaFightPreparePage::Open()
     m_nCountdown = 5;
     m_nLastTick = NowMs();
     m_nNextFrameTime = m_nLastTick + 100;
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     m_nPlayerDan = pMain && pMain->GetFightLevel() > 1 ? pMain->GetFightLevel() : 1;
     hud::SetText(GetControl(2000), pMain ? pMain->GetName() : "");
     hud::SetText(GetControl(2001), DanName(m_nPlayerDan));
@@ -127,7 +127,7 @@ void CTheArenaFightPreparePage::AddVsReplyPlayer(uint32_t dwID)
 
 CPlayer* CTheArenaFightPreparePage::GetVsPlayerInfo()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || m_dwVsPlayerID == 0) {
         return nullptr;
     }
@@ -164,7 +164,7 @@ void CTheArenaFightPreparePage::Reveal(CPlayer* pVs)
 
 void CTheArenaFightPreparePage::BackToHub()
 {
-    GameManager::GetInstance()->TNoastL(11532, kToastColour);
+    gm::TNoastL(11532, kToastColour);
     if (CInterface* t = Table()) {
         t->GetTheArenaDirectPage()->TrueOpen();
     }

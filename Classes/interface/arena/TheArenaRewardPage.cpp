@@ -2,7 +2,7 @@
 
 #include "interface/arena/TheArenaRewardPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/framework/Interface.h"
 
@@ -11,7 +11,7 @@ void CTheArenaRewardPage::Close(int nReason)
     m_nCloseReason = nReason;
     vx::ui::Dialog::Close();
     if (nReason >= 4 && nReason <= 6) {
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         if (CHighLadderChallengePage* pLadder = t ? t->GetHighLadderChallengePage() : nullptr) {
             pLadder->Open();
         }

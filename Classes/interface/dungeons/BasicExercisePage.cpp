@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/XunbaoDialogPage.h"
@@ -27,17 +27,19 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {
@@ -102,7 +104,7 @@ bool InTeam()
 
 void ShowMyTeam()
 {
-    GameManager::GetInstance()->TNoastL(10197, 0xCCFF);
+    gm::TNoastL(10197, 0xCCFF);
     CInterface* t = Pages();
     if (CMyTeamPage* p = t ? t->GetMyTeamPage() : nullptr) {
         p->Open();
@@ -432,7 +434,7 @@ void CBasicExercisePage::DrawCost()
     m_pFont->RenderText(x, y, sz, nHave < c ? 0xFFFF0000u : 0xFFD47C25u, 0.9f);
     // The player's own amount, right-aligned in 1007.
     const RECTF own = hud::Rect(this, 1007);
-    GameManager::ChangeNum2Simple(nHave, m_strAmount, false);
+    gm::ChangeNum2Simple(nHave, m_strAmount, false);
     float right = own.right - m_pFont->GetWidthFromString(m_strAmount.c_str()) * 0.9f;
     const float oy = own.top + (hud::Height(own) - 0.9f * fs) / 2.0f;
     m_pFont->RenderText(right, oy, m_strAmount.c_str(), 0xFFD47C25u, 0.9f);
@@ -491,7 +493,6 @@ void CBasicExercisePage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
     CPlayer* pMain = Main();
     CInterface* t = Pages();
     if (Clicked(this, 1002)) {
@@ -503,7 +504,7 @@ void CBasicExercisePage::HandleInput()
     if (Clicked(this, 3014)) {
         PlayUiSoundEffect(3);
         if (m_nEntriesLeft < 1 && m_nSceneID != 960) {
-            pManager->TNoastL(10643, 0xCCFF);
+            gm::TNoastL(10643, 0xCCFF);
             return;
         }
         const int c = Cost();
@@ -512,13 +513,13 @@ void CBasicExercisePage::HandleInput()
             if (nVit >= c) {
                 RequestEnterHuntScene();
             } else {
-                pManager->TNoastL(10864, 0xCCFF);
+                gm::TNoastL(10864, 0xCCFF);
             }
         } else if (m_nSceneID == 973) {
             if (nVit >= c) {
                 ::EnterScene(973, 0);
             } else {
-                pManager->TNoastL(10864, 0xCCFF);
+                gm::TNoastL(10864, 0xCCFF);
             }
         } else if (m_nSceneID == 978) {
             const int64_t nMoney = pMain ? static_cast<int64_t>(pMain->GetMoney()) : 0;
@@ -543,7 +544,7 @@ void CBasicExercisePage::HandleInput()
                 pBox->SetParentDlg(this);
                 pBox->SetCloseEvent(CancelShiLianDiPrayMoney);
             } else {
-                pManager->TNotify(30142, "#00ccff", "", "");
+                gm::TNotify(30142, "#00ccff", "", "");
             }
         } else if (m_nSceneID != 997 && IsActivityScene()) {
             Enter5V1PVPScene();
@@ -569,7 +570,7 @@ void CBasicExercisePage::HandleInput()
         cmd[1] = 247;
         const uint32_t v[3] = {39, static_cast<uint32_t>(m_nSceneID), m_bLevel2 ? 1u : 0u};
         std::memcpy(cmd + 6, v, sizeof(v));
-        pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,scenelevel:%d]\n", 1, 247,
                               m_nSceneID, m_bLevel2 ? 1 : 0);
         Close();

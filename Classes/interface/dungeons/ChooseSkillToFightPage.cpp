@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/framework/FlingScroll.h"
 #include "interface/framework/Interface.h"
@@ -19,9 +19,11 @@
 #include "utility/FormatCut.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -29,12 +31,12 @@ constexpr int kMaxLevel = 50;
 
 CPlayer* Main()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 CMasterTestPage* Master()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetMasterTestPage() : nullptr;
 }
 
@@ -343,7 +345,7 @@ void CChooseSkillToFightPage::AnalysisText(int nTextID, int nSkillID)
     (void)nSkillID;
     const int nRow = r.state == 1 || r.state == 2 ? 1 : r.level;
     const std::string s = FillTemplate(hud::Text(nTextID), r, r.level, nRow, false);
-    GameManager::CutUtf8(s.c_str(), m_szText, sizeof(m_szText));
+    gm::CutUtf8(s.c_str(), m_szText, sizeof(m_szText));
     hud::SetText(GetControl(3000), m_szText);
     SetGradeText(r.level);
 }
@@ -361,7 +363,7 @@ void CChooseSkillToFightPage::NextGradeText(int nTextID, int nSkillID)
         return;
     }
     const std::string s = FillTemplate(hud::Text(nTextID), r, r.level + 1, r.level + 1, true);
-    GameManager::CutUtf8(s.c_str(), m_szText, sizeof(m_szText));
+    gm::CutUtf8(s.c_str(), m_szText, sizeof(m_szText));
     hud::SetText(GetControl(1001), m_szText);
     SetSkillText();
 }

@@ -38,7 +38,7 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
@@ -815,13 +815,13 @@ void CCustomsSelectPage::HandleInput()
         if (pMain && pMain->GetLevel() >= 20) {
             TakeTab(1);
         } else {
-            GameManager::GetInstance()->TNotify(40645, "#00ccff", "", "");
+            gm::TNotify(40645, "#00ccff", "", "");
         }
     } else if (Clicked(this, 1005)) {
         if (pMain && pMain->GetLevel() >= 40) {
             TakeTab(2);
         } else {
-            GameManager::GetInstance()->TNotify(40646, "#00ccff", "", "");
+            gm::TNotify(40646, "#00ccff", "", "");
         }
     }
 }
@@ -933,7 +933,7 @@ bool CCustomsSelectPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             !GiftBagToReceive(static_cast<unsigned int>(m_nCurChapter), static_cast<unsigned int>(m_nShowDiffPage)) &&
             pMain->GetVarInt(sz) == 0) {
             PlayUiSoundEffect(3);
-            CInterface* t = GameManager::GetInstance()->GetInterface();
+            CInterface* t = gm::GetInterface();
             if (CGiftBagListPage* pGift = t ? t->GetGiftBagListPage() : nullptr) {
                 pGift->Open(0, std::min(m_nShowDiffPage + 2, 4));
             }
@@ -963,7 +963,7 @@ void CCustomsSelectPage::OpenScene()
     if (chapter != m_mapChapter.end() && m_nPressedStage > 0) {
         const auto stage = chapter->second.stages.find(static_cast<unsigned int>(m_nPressedStage));
         if (stage != chapter->second.stages.end() && stage->second.nRank >= 0 && stage->second.nRank <= 3) {
-            CInterface* t = GameManager::GetInstance()->GetInterface();
+            CInterface* t = gm::GetInterface();
             if (CNewSceneSelectPage* pStage = t ? t->GetNewSceneSelectPage() : nullptr) {
                 pStage->Open(stage->second.nSceneID, stage->second.nRank, m_nCurChapter, 0, 0);
             }

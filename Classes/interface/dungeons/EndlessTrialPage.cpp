@@ -6,10 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/TowerConfig.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "game/ScriptUtils.h"
 #include "interface/activities/LuaActivityPage.h"
@@ -19,14 +18,17 @@
 #include "interface/hud/BossDescPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -35,12 +37,12 @@ constexpr const char* kNoticeColour = "#00ccff";
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CPlayer* Main()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 int Var(const char* pszName)
@@ -72,7 +74,7 @@ bool Enabled(vx::ui::Window* w)
 
 void CallPublic(const char* pszFunc)
 {
-    if (CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC)) {
+    if (CToLuaScript* pScript = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC)) {
         pScript->ExecuteGlobalFunction(pszFunc);
     }
 }
@@ -261,7 +263,7 @@ int CEndlessTrialPage::GetEndlessTrialEnterNumber()
     if (nLast == 0) {
         return 1;
     }
-    return GameManager::GetInstance()->GetServiceTimeUN() - nLast >= 600 ? 1 : 0;
+    return gm::GetServiceTimeUN() - nLast >= 600 ? 1 : 0;
 }
 
 // ------------------------------------------------------------ answers of the server
@@ -704,12 +706,12 @@ void CEndlessTrialPage::RunFloorTouch(int nValue)
     const int w = nValue == 1 ? 0 : nValue;
     if (w > pPlayer->GetVarInt("T_MAXFLOOR")) {
         if (w % 5 == 0) {
-            GameManager::GetInstance()->TNoastL(10729, 0xCCFF);
+            gm::TNoastL(10729, 0xCCFF);
         }
         return;
     }
     if (nValue >= 60) {
-        GameManager::GetInstance()->TNoastL(11517, 0xCCFF);
+        gm::TNoastL(11517, 0xCCFF);
         return;
     }
     const int nFloor = nValue == 1 ? 1 : nValue + 1;
@@ -747,7 +749,7 @@ void CEndlessTrialPage::HandleInput()
     if (!m_bSweeping && loginui::Clicked(GetControl(3002))) {
         PlayUiSoundEffect(3);
         if (Var("T_FINISHFLOOR") > 99) {
-            GameManager::GetInstance()->TNoastL(10189, 0xCCFF);
+            gm::TNoastL(10189, 0xCCFF);
         } else if (CPlayer* pPlayer = Main()) {
             m_bEnterScene = true;
             pPlayer->SetNq(0);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
@@ -13,6 +13,7 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
@@ -45,7 +46,7 @@ constexpr uint32_t kTextColour = 0xffd8cab4;
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 unsigned int OccupationIcon(int32_t nOcc)
@@ -119,7 +120,7 @@ void CEndlessTrialRankPage::Open()
     Cmd::InitCommand(cmd, 1, 59);
     cmd.nKind = -1;
     vx::console::OutputEx(10, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 59);
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
 }
 
 void CEndlessTrialRankPage::ObtainData(ENDLESSTRIALDATA data)
@@ -373,5 +374,5 @@ void CEndlessTrialRankPage::SendPlayerInfo(const ENDLESSTRIALDATA& row)
     // The name goes out cut to 31 bytes on a character boundary, zero-terminated.
     CopyTextCut(cmd.szName, sizeof(cmd.szName), row.strName.c_str());
     vx::console::OutputEx(10, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 101, 0);
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
 }

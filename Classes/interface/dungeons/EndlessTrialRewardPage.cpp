@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/framework/Interface.h"
@@ -13,10 +13,12 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ constexpr uint32_t kTextColour = 0xffd8cab4;
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 uint32_t NameColour(int nQuality)

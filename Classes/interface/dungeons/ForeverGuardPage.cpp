@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "LuaInterface/ScriptRemoteCall.h"
 #include "game/GameManager.h"
 #include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "net/Command.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -56,7 +56,7 @@ void ReSetFlagHP(void*)
     if (n == 0) {
         return;
     }
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(n));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(n));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d ,target:%d ,data:%s, funname:%s]\n", 1, 3,
                           static_cast<int>(n - scriptcall::NOTIFY_HEAD), 0,
                           reinterpret_cast<const char*>(s_buf + scriptcall::NOTIFY_HEAD), "resetflagHP");
@@ -106,7 +106,7 @@ void CForeverGuardPage::Close()
 void CForeverGuardPage::SetWaveTipsText(const char* pszText, int nSeconds)
 {
     const char* pszTip = pszText ? pszText : "";
-    if (GameManager::GetInstance()->GetGameState() != E_WAITINGENTERSCENE) {
+    if (gm::GetGameState() != E_WAITINGENTERSCENE) {
         OpenDaoshu(pszTip, nSeconds, false);
     }
     m_dwTipDuration = nSeconds > 0 ? static_cast<uint32_t>(nSeconds) * 2000u : 0u;
@@ -211,7 +211,7 @@ void CForeverGuardPage::Render()
         m_pTipParticle->update(static_cast<float>(vx::time::GetTimeElapse()) / 1000.0f);
         m_pTipParticle->draw();
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (CDaojishiPage* pCount = pTable ? pTable->GetDaojishiPage() : nullptr; pCount && pCount->IsVisible()) {
         pCount->Render();
     }
@@ -234,7 +234,7 @@ void CForeverGuardPage::HandleInput()
         PlayUiSoundEffect(2);
     }
     if (clicked(1002) && Flag()) {
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (CMsgBoxPage* pBox = pTable ? pTable->GetMsgBoxPage() : nullptr) {
             pBox->Open(hud::Text(130084), EMSG_YESNO, ReSetFlagHP, nullptr, 30136, 30137, 30140, false, false);
         }

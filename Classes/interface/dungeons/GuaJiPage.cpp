@@ -3,22 +3,25 @@
 #include "CCDirector.h"
 #include "data/VoiceRecord.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
+#include "km/km.h"
 #include "net/Command.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Player.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ const char* const kBridgeQuitChannels[2] = {"glti5006_54853_463", "wbvf4593_6584
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CMsgBoxPage* Box()
@@ -74,13 +77,13 @@ int VipFunction(const char* pszColumn)
 
 int VipLevel()
 {
-    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pMain = gm::GetMainPlayer();
     return pMain ? static_cast<int>(pMain->GetVipLevel()) : 0;
 }
 
 void UnlockBrain()
 {
-    if (CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer()) {
+    if (CPlayer* pMain = gm::GetMainPlayer()) {
         pMain->GetAAI().UnLock();
     }
 }
@@ -96,7 +99,7 @@ void InitExt(T& cmd, uint32_t dwSubID)
 template <class T>
 void Send(T& cmd)
 {
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
 }
 
 void AskOffline(vx::ui::Dialog* pParent)
@@ -205,11 +208,11 @@ void CGuaJiPage::DrawTexts()
     const RECTF rcHint = hud::Rect(this, 1008);
     m_pFont->BeginRenderText();
     m_strTime.clear();
-    GameManager::ChangeUint2TimeStr(SecondsLeft(m_nAllowance), m_strTime);
+    gm::ChangeUint2TimeStr(SecondsLeft(m_nAllowance), m_strTime);
     vx::format::Format(sz, sizeof(sz), hud::Text(120325), m_strTime.c_str());
     m_pFont->RenderText(rcDay.left, rcDay.top, sz, 0xFF000000, 1.0f);
     m_strTime.clear();
-    GameManager::ChangeUint2TimeStr(SecondsLeft(m_nValue1), m_strTime);
+    gm::ChangeUint2TimeStr(SecondsLeft(m_nValue1), m_strTime);
     vx::format::Format(sz, sizeof(sz), hud::Text(120326), m_strTime.c_str());
     m_pFont->RenderText(rcFight.left, rcFight.top, sz, 0xFF000000, 0.8f);
     vx::format::Format(sz, sizeof(sz), hud::Text(120327), m_nValue2);
@@ -329,7 +332,7 @@ void CGuaJiPage::HandleInput()
     if (loginui::Clicked(GetControl(1009))) {
         PlaySoundEffect(0);
         if (VipLevel() < VipFunction("vip_level")) {
-            GameManager::GetInstance()->TNotify(120356, "#00ccff", "", "");
+            gm::TNotify(120356, "#00ccff", "", "");
         } else if (CMsgBoxPage* pBox = Box()) {
             pBox->Open(loginui::CText(120339), EMSG_YESNO, &SpeedGuajiYes, &SpeedGuajiNo, 30136, 30137, 120338, false,
                        false);

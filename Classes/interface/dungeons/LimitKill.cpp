@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/SpiderCavesPage.h"
 #include "interface/framework/Interface.h"
@@ -26,10 +26,12 @@
 #include "utility/ResourcePath.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ constexpr float kTapSlop = 30.0f;
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CLimitKill* Page()
@@ -283,7 +285,7 @@ void CLimitKill::HandleInput()
         return;
     }
     if (!Valid(m_nSelected) || m_vCaves[static_cast<size_t>(m_nSelected)].sceneid == 0) {
-        GameManager::GetInstance()->TNoastL(22220, 0xccff);
+        gm::TNoastL(22220, 0xccff);
         return;
     }
     const DETAILSCABES& cave = m_vCaves[static_cast<size_t>(m_nSelected)];

@@ -3,13 +3,15 @@
 #include "interface/dungeons/LimitKillOver.h"
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -114,9 +116,8 @@ void CLimitKillOver::HandleInput()
 void CLimitKillOver::Close()
 {
     ShowWindow(false);
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
-    CScene* pScene = pManager->GetCurrentScene();
+    CPlayer* pMain = gm::GetMainPlayer();
+    CScene* pScene = gm::GetCurrentScene();
     if (pMain) {
         pMain->OverHuntbeast(pScene ? pScene->GetSceneID() : 0);
     }

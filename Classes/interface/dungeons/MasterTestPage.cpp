@@ -33,12 +33,12 @@ constexpr float kTapSlop = 50.0f;
 
 CPlayer* Main()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 void Notice(int nID)
 {
-    GameManager::GetInstance()->TNotify(nID, kNoticeColour, "", "");
+    gm::TNotify(nID, kNoticeColour, "", "");
 }
 
 double LanguageNumber(int nID)
@@ -689,7 +689,7 @@ void CMasterTestPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CChooseSkillToFightPage* pChoose = pTable ? pTable->GetChooseSkillToFightPage() : nullptr;
     if (loginui::Clicked(GetControl(1000))) {
         Close();

@@ -9,7 +9,7 @@
 
 #include "CCDirector.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -25,8 +25,10 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ constexpr uint32_t kLineColour = 0xFFD8CAB4;
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CMiningPage1* Page()
@@ -136,8 +138,7 @@ void CMiningPage1::SetTimetoStr(unsigned int nSeconds, std::string& out)
 
 void CMiningPage1::BeginMining(int nMineID)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -148,7 +149,7 @@ void CMiningPage1::BeginMining(int nMineID)
         return;
     }
     m_nMiningMine = nMineID;
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CMonster* pMine = pScene ? pScene->GetMonsterByID(static_cast<uint32_t>(nMineID)) : nullptr;
     if (!pMine || pMain->GetIsMining()) {
         return;
@@ -167,7 +168,7 @@ void CMiningPage1::BeginMining(int nMineID)
 
 void CMiningPage1::CheckArrival()
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!m_bWalking || !pMain || !pMain->IsArrive()) {
         return;
     }
@@ -180,7 +181,7 @@ void CMiningPage1::CheckArrival()
     cmd.dwMineID = static_cast<uint32_t>(m_nMiningMine);
     cmd.dwTime = 0;
     cmd.dwResult = 0;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     pMain->SetDir(m_bFaceLeft ? -90.0f : 90.0f);
 }
 
@@ -196,7 +197,7 @@ bool CMiningPage1::Open(const void* pCmd, int nLen)
     ReloadTextures();
     m_fProgress = 0.0f;
     m_dwMineID = dwMineID;
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || !pScene->GetMonsterByID(dwMineID)) {
         return true;
     }
@@ -268,7 +269,7 @@ void CMiningPage1::Tick(float fSeconds)
 
 void CMiningPage1::DrawBar(float fSeconds)
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || !pMain->GetIsMining()) {
         return;
     }
@@ -371,13 +372,13 @@ void CMiningPage1::HandleInput()
         AskOffline(this);
     }
     if (loginui::Clicked(GetControl(2001))) {
-        CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+        CPlayer* pMain = gm::GetMainPlayer();
         if (pMain && pMain->GetIsMining()) {
             stStopMineCmd cmd;
             Cmd::InitCommand(cmd, 1, kParamStopMine);
             cmd.dwMineID = m_dwMineID;
             cmd.dwZero = 0;
-            GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+            gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
         }
     }
 }

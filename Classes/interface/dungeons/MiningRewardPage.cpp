@@ -1,9 +1,10 @@
 #include "interface/dungeons/MiningRewardPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/SpiderCavesPage.h"
@@ -26,15 +26,16 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {
@@ -528,7 +529,7 @@ void CNewSceneSelectPage::HandleInput()
     } else if (Clicked(this, 4002)) {
         PlayUiSoundEffect(2);
         if (m_nRank < 0) {
-            GameManager::GetInstance()->TNotify(10626, "#00ccff", "", "");
+            gm::TNotify(10626, "#00ccff", "", "");
             return;
         }
         ::EnterScene(m_nSceneID, 0);
@@ -539,7 +540,7 @@ void CNewSceneSelectPage::HandleInput()
         cmd[1] = 247;
         const uint32_t v[3] = {39, static_cast<uint32_t>(m_nSceneID), 1};
         std::memcpy(cmd + 6, v, sizeof(v));
-        GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,scenelevel:%d]\n", 1, 247,
                               m_nSceneID, 1);
         Close(false);

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/SceneSweepPage.h"
 #include "interface/framework/Interface.h"
@@ -23,6 +23,7 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -73,7 +74,7 @@ CSceneSweepRewardPage::Reward MakeReward(const zConfigTable* pGoods, const std::
     r.nIcon = pGoods->cellToInt32(n, "iconid");
     r.nType = pGoods->cellToInt32(n, "goodstype");
     r.bFramed = FramedType(r.nType);
-    GameManager::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), r.dwColor, r.nFrameIcon);
+    gm::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), r.dwColor, r.nFrameIcon);
     r.nCount = nCount;
     return r;
 }
@@ -103,7 +104,7 @@ int CSceneSweepRewardPage::InitData(const void* pCmd, int nLen)
     const zConfigTable* pReward = GetSceneRewrdTable();
     const zConfigTable* pGoods = GetGoodsTable();
     if (!pCmd || nLen < kHeaderSize || !pReward || !GetCustomsPassInformationTable() || !pGoods ||
-        !GameManager::GetInstance()->GetMainPlayer()) {
+        !gm::GetMainPlayer()) {
         return 0;
     }
     const uint8_t* p = static_cast<const uint8_t*>(pCmd);
@@ -256,7 +257,7 @@ bool CSceneSweepRewardPage::Scrollable() const
 
 void CSceneSweepRewardPage::Render()
 {
-    if (!IsVisible() || !GameManager::GetInstance()->GetMainPlayer()) {
+    if (!IsVisible() || !gm::GetMainPlayer()) {
         return;
     }
     DrawBackGround();
@@ -482,7 +483,7 @@ void CSceneSweepRewardPage::HandleInput()
     } else if (Clicked(this, 4000)) {
         PlayUiSoundEffect(2);
         Close();
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         CSceneSweepPage* pSweep = t ? t->GetSceneSweepPage() : nullptr;
         if (pSweep && pSweep->InitData(m_nSceneID, m_nSceneMode)) {
             if (m_nContinue == 1) {

@@ -11,7 +11,7 @@
 
 #include "data/JsonNumber.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -23,6 +23,7 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxResource/vxResource.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {
@@ -463,7 +464,6 @@ bool CSummonBossPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 void CSummonBossPage::TouchSummon()
 {
     BossListInfo& b = m_boss[m_nSelected - 1];
-    GameManager* pManager = GameManager::GetInstance();
     CPlayer* pMain = Main();
     if (!pMain) {
         return;
@@ -471,14 +471,14 @@ void CSummonBossPage::TouchSummon()
     if (b.haveboss) {
         // The level is checked only here, when entering, not before summoning.
         if (pMain->GetLevel() < b.level) {
-            pManager->TNotify(180170, "#00ccff", "", "");
+            gm::TNotify(180170, "#00ccff", "", "");
         } else {
             ::EnterScene(b.sceneid, 0);
         }
         return;
     }
     if (b.summoned >= b.summonnum) {
-        pManager->TNotify(180598, "#00ccff", "", "");
+        gm::TNotify(180598, "#00ccff", "", "");
         return;
     }
     CInterface* t = Pages();
@@ -511,7 +511,7 @@ void CSummonBossPage::SummonBoss()
     cmd[1] = 247;
     const uint32_t v[4] = {289, static_cast<uint32_t>(m_nPendingSummon), 0, 0};
     std::memcpy(cmd + 6, v, sizeof(v));
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sub:%d ,bossindex:%d]\n", 1, 247, 289,
                           m_nPendingSummon);
     m_nPendingSummon = 0;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "interface/framework/Interface.h"
@@ -23,9 +23,11 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -40,12 +42,12 @@ constexpr int kMarqueeActivity = 10120;
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CPlayer* Main()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 CSuppliesToEscortPage* Page()
@@ -73,7 +75,7 @@ void SendExt(uint32_t dwSubID)
     cmd[0] = 1;
     cmd[1] = 247;
     std::memcpy(cmd + 6, &dwSubID, 4);
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 247);
 }
 
@@ -297,7 +299,7 @@ void CSuppliesToEscortPage::StartYunDart(unsigned int nAvoidWar)
         const uint32_t v[4] = {MSG_CGEX_START_PROTECT, nAvoidWar, static_cast<uint32_t>(nStar), n};
         std::memcpy(cmd + 6, v, sizeof(v));
         std::memcpy(cmd + 22, szText, n);
-        GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), static_cast<int>(22 + n));
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), static_cast<int>(22 + n));
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,star:%d]\n", 1, 247, nStar);
     }
     Close();
@@ -533,7 +535,7 @@ bool CSuppliesToEscortPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             pBox->SetParentDlg(this);
             pBox->SetCloseEvent(&EsscortCancelShowVipPage);
         } else if (BuyLimitReached()) {
-            GameManager::GetInstance()->TNoastL(11267, kToastColour);
+            gm::TNoastL(11267, kToastColour);
         } else {
             pBox->Open(hud::Text(11260), EMSG_YESNO, &DetermineEscort, &CancelEscort, 30136, 30137, 30140, false,
                        false);
@@ -608,7 +610,6 @@ void CSuppliesToEscortPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
     if (loginui::Clicked(GetControl(4003))) {
         PlayUiSoundEffect(2);
         CBossDescPage* pRules = Table() ? Table()->GetBossDescPage() : nullptr;
@@ -625,7 +626,7 @@ void CSuppliesToEscortPage::HandleInput()
         PlayUiSoundEffect(3);
         CPlayer* p = Main();
         if (m_nRunsLeft < 1) {
-            pManager->TNoastL(180492, kToastColour);
+            gm::TNoastL(180492, kToastColour);
         } else if (p && p->GetGold() < static_cast<uint32_t>(std::max(RefreshPrice(), 0))) {
             AskGold();
         } else {
@@ -635,12 +636,12 @@ void CSuppliesToEscortPage::HandleInput()
     } else if (loginui::Clicked(GetControl(4001))) {
         PlayUiSoundEffect(3);
         if (m_nSelected == -1) {
-            pManager->TNoastL(11263, kToastColour);
+            gm::TNoastL(11263, kToastColour);
         } else if (m_nRunsLeft < 1) {
-            pManager->TNoastL(11264, kToastColour);
+            gm::TNoastL(11264, kToastColour);
         } else if (m_nSelected >= static_cast<int>(m_vVehicles.size())) {
         } else if (m_vVehicles[static_cast<size_t>(m_nSelected)].mark == 1) {
-            pManager->TNoastL(11291, kToastColour);
+            gm::TNoastL(11291, kToastColour);
         } else {
             AskStart();
         }
@@ -699,7 +700,7 @@ void DetermineEscort(void*)
         cmd[1] = 247;
         const uint32_t v[2] = {MSG_CGEX_BUY_PROTECT_TIMES, 1};
         std::memcpy(cmd + 6, v, sizeof(v));
-        GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 247, 1);
     } else {
         pPage->AskGold();

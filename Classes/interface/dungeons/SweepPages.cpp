@@ -1,7 +1,7 @@
 // The sweep, sweeping-progress and chapter-award pages' links to the chapter
 // map, the stage detail page and the sweep results page.
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/MapAwardPage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void CMapAwardPage::Close()
 void CBountyMissionPage::OpenTaskStage(int nTaskID)
 {
     const zConfigTable* pTask = GetTaskTable();
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     CNewSceneSelectPage* p = Pages() ? Pages()->GetNewSceneSelectPage() : nullptr;
     if (!pTask || !pMain || !p || nTaskID <= 0) {
         return;

@@ -37,9 +37,9 @@ int (*CTeamCopyroomSelectPage::s_pfnNetType)() = cc::GetCurNetType;
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 CTeamCopyroomSelectPage* Page()
 {

@@ -27,7 +27,7 @@
 namespace {
 
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {
@@ -201,9 +201,9 @@ void CWorldBossPage::HandleInput()
     }
     vx::ui::Window* pEnter = GetControl(2006);
     if (pEnter && pEnter->IsEnable() && Clicked(this, 2006)) {
-        CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+        CPlayer* pMain = gm::GetMainPlayer();
         if (pMain && pMain->GetLevel() < m_boss.level) {
-            GameManager::GetInstance()->TNotify(180170, "#00ccff", "", "");
+            gm::TNotify(180170, "#00ccff", "", "");
         } else {
             ::EnterScene(m_boss.sceneid, 0);
         }

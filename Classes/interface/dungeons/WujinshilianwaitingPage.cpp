@@ -7,7 +7,7 @@
 
 #include "data/TowerConfig.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -20,12 +20,13 @@
 #include "scene/Scene.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 
 namespace {
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 }  // namespace
 
@@ -49,8 +50,7 @@ void CWujinshilianwaitingPage::DeleteTextures()
 
 void CWujinshilianwaitingPage::Open(int nDuration)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (CInterface* t = Table()) {
         t->GetMainScenePage()->ShowWindow(false);
         t->GetNameBarPage()->ShowWindow(false);
@@ -93,7 +93,7 @@ void CWujinshilianwaitingPage::Open(int nDuration)
     m_dwOpenTime = vx::time::GetCurTime();
     m_nPreloadStep = 0;
     m_nCreateStep = 0;
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     m_nNextFloor = (pMain ? pMain->GetVarInt("T_SHOWFLOOR") : 0) + 1;
     if (pScene) {
         pScene->PreLoadTongtianta(m_nNextFloor);
@@ -106,8 +106,7 @@ void CWujinshilianwaitingPage::Open(int nDuration)
 
 void CWujinshilianwaitingPage::Close()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     DeleteTextures();
     if (!pScene) {
         // Without a scene the page would stay up for good: hide it and go back to town.
@@ -128,7 +127,7 @@ void CWujinshilianwaitingPage::Close()
             t->GetNameBarPage()->ShowWindow(true);
         }
     } else if (pScene->GetSceneID() == 1110) {
-        if (CPlayer* pMain = pManager->GetMainPlayer()) {
+        if (CPlayer* pMain = gm::GetMainPlayer()) {
             pMain->SetVisible(false);
         }
         if (t) {
@@ -147,7 +146,7 @@ void CWujinshilianwaitingPage::Close()
 
 float CWujinshilianwaitingPage::Progress() const
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return 0.0f;
     }
@@ -180,7 +179,7 @@ void CWujinshilianwaitingPage::Render()
         ++m_nWarmUp;
         return;
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return;
     }
@@ -196,7 +195,7 @@ void CWujinshilianwaitingPage::Render()
     const std::vector<uint32_t>& models = pScene->GetPreLoadModelIDs();
     const std::vector<tagMCreate>& creates = pScene->GetPreLoadMonsters();
     if (m_nPreloadStep >= static_cast<int>(models.size()) && fProgress >= 1.0f) {
-        if (CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer()) {
+        if (CPlayer* pMain = gm::GetMainPlayer()) {
             pMain->PreLoadAllSkill();
         }
         vx::model::Manager::GetInstance()->DeleteNotUseModel();

@@ -6,16 +6,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ std::string Grouped(double d)
         n = d >= 2147483647.0 ? 2147483647 : static_cast<int>(d);
     }
     std::string out;
-    GameManager::ChangeNum2Simple(n, out, true);
+    gm::ChangeNum2Simple(n, out, true);
     return out;
 }
 

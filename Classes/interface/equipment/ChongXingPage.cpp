@@ -44,8 +44,8 @@ constexpr uint32_t kQualityColor[5] = {0xFFD8CAB4, 0xFF0096FF, 0xFFE300E6, 0xFFF
 constexpr std::pair<int, int> kStarLabels[] = {{300, 30050}, {301, 30051}, {311, 30052},
                                                {312, 30333}, {313, 30332}, {314, 30330}};
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return hud::Text(nID); }
 CChongXingPage* Page()
 {
@@ -476,7 +476,7 @@ void CChongXingPage::TouchShenXing()
     }
     const int nStar = Star(g);
     if (nStar >= m_nStarCap) {
-        GameManager::GetInstance()->TNotify(30416, "#00ccff", "", "");
+        gm::TNotify(30416, "#00ccff", "", "");
         return;
     }
     const StepCost c = Step(*this, g, nStar + 1);
@@ -526,7 +526,7 @@ void CChongXingPage::TouchShenXing10Time()
     }
     const int nStar = Star(g);
     if (nStar >= m_nStarCap) {
-        GameManager::GetInstance()->TNotify(30416, "#00ccff", "", "");
+        gm::TNotify(30416, "#00ccff", "", "");
         return;
     }
     std::map<std::string, int> need;
@@ -616,13 +616,13 @@ void CChongXingPage::ContinueStarGoods()
     m_nRunCounter = 0;
     m_bResultArrived = false;
     if (nStar >= m_nStarCap) {
-        GameManager::GetInstance()->TNotify(30416, "#00ccff", "", "");
+        gm::TNotify(30416, "#00ccff", "", "");
     } else if (!bMoney) {
         PrayerRule();
     } else {
         char sz[512];
         FormatCut(sz, sizeof(sz), Text(30666), GoodsDisplayName(m_strNextMaterial));
-        GameManager::GetInstance()->TNotify3(sz, "#00ccff");
+        gm::TNotify3(sz, "#00ccff");
     }
 }
 
@@ -840,9 +840,9 @@ void CChongXingPage::Render()
     pFont->BeginRenderText();
     const RECTF r2104 = hud::Rect(this, 2104);
     const RECTF r2105 = hud::Rect(this, 2105);
-    GameManager::ChangeNum2Simple(static_cast<int>(pMain->GetMoney()), strNum, true);
+    gm::ChangeNum2Simple(static_cast<int>(pMain->GetMoney()), strNum, true);
     pFont->RenderText(r2104.right + 10.0f, (r2104.top + r2104.bottom) / 2.0f - fs / 2.0f, strNum.c_str(), 0xFFF3CE9F, 1.0f);
-    GameManager::ChangeNum2Simple(static_cast<int>(pMain->GetGold()), strNum, true);
+    gm::ChangeNum2Simple(static_cast<int>(pMain->GetGold()), strNum, true);
     pFont->RenderText(r2105.right + 10.0f, (r2105.top + r2105.bottom) / 2.0f - fs / 2.0f, strNum.c_str(), 0xFFF3CE9F, 1.0f);
     pFont->EndRenderText();
     const bool bAtCap = nStar >= m_nStarCap;

@@ -11,13 +11,14 @@
 #include <cstdlib>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
@@ -30,7 +31,7 @@ namespace {
 const char kUnknownGoods[] = "未知物品";
 constexpr uint32_t kQualityColours[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 0xFFFF7800u, 0xFFFF0000u};
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {
@@ -47,7 +48,7 @@ std::string NameOf(const zConfigTable* pGoods, const std::string& key)
 void Toast(int nID)
 {
     std::vector<std::string> lines{hud::Text(nID)};
-    GameManager::GetInstance()->TNoastL(lines, 0xCCFF);
+    gm::TNoastL(lines, 0xCCFF);
 }
 
 vx::ui::Scrollbar* Bar(vx::ui::Dialog* p) { return dynamic_cast<vx::ui::Scrollbar*>(p->GetControl(1006)); }

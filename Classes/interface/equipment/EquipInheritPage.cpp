@@ -38,8 +38,8 @@ using Line = CEquipInheritPage::DescLine;
 constexpr uint32_t kPlain = 0xFFD8CAB4;
 constexpr uint32_t kQualityColor[5] = {0xFFD8CAB4, 0xFF0096FF, 0xFFE300E6, 0xFFFF7800, 0xFFFF0000};
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return hud::Text(nID); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 float Step()
@@ -233,7 +233,7 @@ int CEquipInheritPage::Open(const char* pszUUID)
             nNotice = 30808;
         }
         if (nNotice != 0) {
-            GameManager::GetInstance()->TNotify(nNotice, "#00ccff", "", "");
+            gm::TNotify(nNotice, "#00ccff", "", "");
         }
         return 0;
     }

@@ -38,12 +38,12 @@ constexpr uint32_t kShort = 0xFFFF0000u;
 constexpr uint32_t kWalletColour = 0xFFF3CE9Fu;
 const char* const kQualityWords[5] = {"white", "blue", "purple", "orange", "red"};
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 CEquipLevelUpPage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetEquipLevelUpPage() : nullptr;
 }
 
@@ -69,7 +69,7 @@ Run TextRun(const std::string& s, uint32_t dwColour, int x)
     return r;
 }
 
-void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, "#00ccff", "", ""); }
+void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 uint32_t ListColour(const CGoods* g)
 {
@@ -247,7 +247,7 @@ void CEquipLevelUpPage::SetGoodDescLineInfoLeft(const char* pszUUID, Description
     head.clear();
     body.clear();
     nMoney = nGold = 0;
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (CGoodDesc2Page* pDesc = t ? t->GetGoodDesc2Page() : nullptr) {
         pDesc->SetGoodDescLineInfoLeft(pszUUID, head, body, nMoney, nGold,
                                        static_cast<int>(hud::Width(hud::Rect(this, 1200))), nullptr);
@@ -370,12 +370,12 @@ void CEquipLevelUpPage::FreshGoodInfo()
     if (m_dwSellGold != 0 || m_dwSellMoney != 0) {
         std::string text, part;
         if (m_dwSellGold != 0) {
-            GameManager::ChangeNum2Simple(static_cast<int>(m_dwSellGold), part, true);
+            gm::ChangeNum2Simple(static_cast<int>(m_dwSellGold), part, true);
             text += part + hud::Text(30355);
         }
         if (m_dwSellMoney != 0) {
             if (!text.empty()) text += "        ";
-            GameManager::ChangeNum2Simple(static_cast<int>(m_dwSellMoney), part, true);
+            gm::ChangeNum2Simple(static_cast<int>(m_dwSellMoney), part, true);
             text += part + hud::Text(30110);
         }
         hud::SetText(GetControl(1401), text.c_str());
@@ -426,7 +426,7 @@ void CEquipLevelUpPage::HandleInput()
         } else if (pMain->GetMoney() < m_dwMoneyCost) {
             Notice(30403);
         } else if (pMain->GetGold() < m_dwGoldCost) {
-            CInterface* t = GameManager::GetInstance()->GetInterface();
+            CInterface* t = gm::GetInterface();
             if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
                 pBox->Open(hud::Text(180371), EMSG_YESNO, EquipLeUPBuyGold, EquipLeUPCancelBuyGold, 180431, 30137,
                            30140, false, false);
@@ -571,11 +571,11 @@ void CEquipLevelUpPage::Render()
         const float y = (wallet.top + wallet.bottom - fh) / 2.0f;
         if (pMain->GetMoney() != m_dwMoneyShown) {
             m_dwMoneyShown = pMain->GetMoney();
-            GameManager::ChangeNum2Simple(static_cast<int>(m_dwMoneyShown), m_strMoney, false);
+            gm::ChangeNum2Simple(static_cast<int>(m_dwMoneyShown), m_strMoney, false);
         }
         if (pMain->GetGold() != m_dwGoldShown) {
             m_dwGoldShown = pMain->GetGold();
-            GameManager::ChangeNum2Simple(static_cast<int>(m_dwGoldShown), m_strGold, false);
+            gm::ChangeNum2Simple(static_cast<int>(m_dwGoldShown), m_strGold, false);
         }
         const float mid = (wallet.left + wallet.right) / 2.0f;
         pFont->BeginRenderText();

@@ -2,7 +2,7 @@
 
 #include "interface/equipment/EquipMarks.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
@@ -14,9 +14,11 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ void CEquipMarks::DrawTabHints(vx::ui::Dialog* pPage, int nEquipPos, vx::ui::Man
 
 void CEquipMarks::HandBack(vx::ui::Dialog* pParent, int nEquipPos)
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (!pParent || !t) {
         return;
     }
@@ -67,7 +69,7 @@ void CEquipMarks::HandBack(vx::ui::Dialog* pParent, int nEquipPos)
 
 void CEquipMarks::OpenPositionPage(unsigned int nTab, int nEquipPos, vx::ui::Dialog* pParent)
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (!t) {
         return;
     }
@@ -105,9 +107,8 @@ bool CEquipMarks::TakeTab(vx::ui::Dialog* pPage, unsigned int nTab0, unsigned in
 
 CGoods* CEquipMarks::PositionItem(vx::ui::Dialog* pParent, int nEquipPos)
 {
-    GameManager* pGame = GameManager::GetInstance();
-    CInterface* t = pGame->GetInterface();
-    CPlayer* pMain = pGame->GetMainPlayer();
+    CInterface* t = gm::GetInterface();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pParent || !t || !pMain || !pParent->IsVisible()) {
         return nullptr;
     }

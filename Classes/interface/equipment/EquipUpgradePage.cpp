@@ -38,10 +38,10 @@ namespace {
 constexpr uint32_t kResultAnim = 60;
 const char* const kFeeRule = "PLA_EQ_UPGRADE";
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Pages() { return gm::GetInterface(); }
 const char* Text(int nID) { return hud::Text(nID); }
-void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, "#00ccff", "", ""); }
+void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 vx::ui::Dialog* RolePage()
 {

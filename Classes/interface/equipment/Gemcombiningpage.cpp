@@ -12,34 +12,37 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/BackpackPage.h"
+#include "km/km.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 constexpr float kTapSlop = 50.0f;
 constexpr uint32_t kTitleColour = 0xFFF3CE9Fu;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, "#00ccff", "", ""); }
+void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 CGoods* GoodsOf(const std::string& strID)
 {
@@ -49,7 +52,7 @@ CGoods* GoodsOf(const std::string& strID)
 
 CGemcombiningpage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetGemcombiningpage() : nullptr;
 }
 
@@ -83,7 +86,7 @@ std::string NextName(const CGoods* pGem)
 // The gem's attribute additions as lines joined by "<BR>".
 std::string AttributeLines(const char* pszGem)
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CXiangQianPage* pCalc = t ? t->GetXiangQianPage() : nullptr;
     if (!pCalc) {
         return std::string();
@@ -164,7 +167,7 @@ bool CGemcombiningpage::Create(const char* pszFile)
 
 void CGemcombiningpage::Close()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (vx::ui::Dialog* pBag = t ? t->GetBackpackPage() : nullptr; pBag && pBag->IsVisible()) {
         pBag->BeginPopup();
     }
@@ -338,7 +341,7 @@ void CGemcombiningpage::AutoFill()
 {
     PlayUiSoundEffect(3);
     if (m_candidateGems.empty()) {
-        GameManager::GetInstance()->TNoastL(10350, 0x00CCFF);
+        gm::TNoastL(10350, 0x00CCFF);
         return;
     }
     if (FilledSlots() == 0) {
@@ -409,7 +412,7 @@ void CGemcombiningpage::Combine()
         const uint32_t dwRow = pMain->GetVipLevel();
         if (pMain->GetVarInt("FREE_BLESS_COUNT") < pVip->cellToInt32(dwRow, "freebless") ||
             pMain->GetVarInt("PAY_BLESS_COUT") < pVip->cellToInt32(dwRow, "paybless")) {
-            CInterface* t = GameManager::GetInstance()->GetInterface();
+            CInterface* t = gm::GetInterface();
             if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
                 pBox->Open(Text(180474), EMSG_YESNO, GemCombinePrayMoney, CancelGemCombinePrayMoney, 30136, 30137,
                            30140, false, false);

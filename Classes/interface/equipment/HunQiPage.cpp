@@ -10,18 +10,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
+#include "LuaInterface/ToLuaScript.h"
 #include <GLES2/gl2.h>
+#include "km/km.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxModel/vxModel.h"
 #include "vxModel/vxModelInstance.h"
 #include "vxModel/vxModelManager.h"
@@ -29,10 +32,11 @@
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 // Attribute key → the table's value column and companion column.
@@ -65,7 +69,7 @@ const char* CompanionColumn(int nKey)
 
 const std::vector<CFreshRoleAttributePage::FUNCTIONBOUTTON>* SideEntries()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CFreshRoleAttributePage* pRole = t ? t->GetFreshRoleAttributePage() : nullptr;
     return pRole ? &pRole->GetFunctionEntries() : nullptr;
 }
@@ -248,7 +252,7 @@ bool CHunQiPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nSelectedTab >= 0 && pEntries && m_nSelectedTab < static_cast<int>(pEntries->size())) {
         const std::string strFunction = (*pEntries)[static_cast<size_t>(m_nSelectedTab)].strCallFunction;
         m_nSelectedTab = -1;
-        if (CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC)) {
+        if (CToLuaScript* pScript = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC)) {
             if (pScript->IsLuaFunction(strFunction.c_str())) {
                 pScript->ExecuteGlobalFunction(strFunction.c_str());
             }

@@ -39,9 +39,9 @@ constexpr uint32_t kResultAnim = 60;
 constexpr float kSwipeX = 120.0f;
 constexpr float kSwipeY = 49.0f;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Pages() { return gm::GetInterface(); }
 
 vx::ui::Dialog* RolePage()
 {
@@ -386,9 +386,9 @@ void CInlayPage::HandleInput()
         const bool bGemChosen = std::any_of(m_gemList.begin(), m_gemList.end(),
                                             [](const taggoodid_select& r) { return r.selected > 0; });
         if (!bGemChosen) {
-            GameManager::GetInstance()->TNoastL(11011, 0x00CCFF);
+            gm::TNoastL(11011, 0x00CCFF);
         } else if (m_nResultSocket == -1) {
-            GameManager::GetInstance()->TNoastL(11012, 0x00CCFF);
+            gm::TNoastL(11012, 0x00CCFF);
         }
         return;
     }

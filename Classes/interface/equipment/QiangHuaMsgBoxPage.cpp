@@ -8,12 +8,13 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxFont.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 }  // namespace
 
@@ -52,7 +53,7 @@ bool CQiangHuaMsgBoxPage::Create(const char* pszFile)
 void CQiangHuaMsgBoxPage::Open(int nType, const char* pszGoods, int nCount, Callback pfnYes, Callback pfnNo,
                                int nFlag)
 {
-    if (GameManager::GetInstance()->GetGameState() == E_WAITINGENTERSCENE) {
+    if (gm::GetGameState() == E_WAITINGENTERSCENE) {
         return;
     }
     const char* pszName = pszGoods ? pszGoods : "";

@@ -24,13 +24,14 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoodDesc2Page.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
 #include "utility/HeldInt.h"
-#include "vxGraphics/vxGraphics.h"
 #include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -38,12 +39,11 @@
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/items/GoodDesc2Page.h"
 
 void CQianghuaPage::GetCurPinZhiLevelAdd(float& fRate, int nLevel, int nQuality, int& nFlat)
 {
     (void)nQuality;  // the bonus does not depend on the quality
-    if (!GameManager::GetInstance()->GetMainPlayer()) {
+    if (!gm::GetMainPlayer()) {
         return;
     }
     fRate = 0.0f;
@@ -90,7 +90,7 @@ void CQianghuaPage::GetUpgradeExpend(int& nMoney, int& nGold, int& nOdds, int& n
                                      std::string& strRuneName, int& nRuneNameID, int& nRuneCount, int nPosition,
                                      bool bGoldToMoney)
 {
-    if (!GameManager::GetInstance()->GetMainPlayer()) {
+    if (!gm::GetMainPlayer()) {
         return;
     }
     nLevel = std::max(nLevel, 0);
@@ -514,9 +514,9 @@ const char* const kEffects[3] = {"particles_effect/qianghuachenggong.plist",
                                  "particles_effect/qianghuachenggong1.plist",
                                  "particles_effect/qianghuashibai.plist"};
 
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, "#00ccff", "", ""); }
+CInterface* Pages() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 CQianghuaPage* Page()
 {
@@ -586,7 +586,7 @@ void RuneToast(int nNameID)
     char sz[256];
     FormatCut(sz, sizeof(sz), hud::Text(30190), hud::Text(nNameID));
     std::vector<std::string> texts{sz};
-    GameManager::GetInstance()->TNoastL(texts, 0x00CCFF);
+    gm::TNoastL(texts, 0x00CCFF);
 }
 
 void RaisePage()
@@ -1217,7 +1217,7 @@ void CQianghuaPage::DrawInfo()
     for (const auto& c : kCurrencies) {
         if (has(c.id)) {
             const RECTF r = hud::Rect(this, c.id);
-            GameManager::ChangeNum2Simple(static_cast<int>(c.value), strNumber, true);
+            gm::ChangeNum2Simple(static_cast<int>(c.value), strNumber, true);
             pFont->RenderText(r.right + 10.0f, (r.top + r.bottom - fs) / 2.0f, strNumber.c_str(), 0xFFF3CE9F, 1.0f);
         }
     }

@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/BackpackPage.h"
 #include "scene/CGoods.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
@@ -28,7 +29,7 @@ constexpr unsigned int kListArea = 4001;
 constexpr unsigned int kCompose = 9999;
 constexpr unsigned int kFill = 20007;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 CGoods* GoodsOf(const std::string& strID)
 {
@@ -119,7 +120,7 @@ void CStoneCompose::Open()
 
 void CStoneCompose::Close()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (vx::ui::Dialog* pBag = t ? t->GetBackpackPage() : nullptr; pBag && pBag->IsVisible()) {
         pBag->BeginPopup();
     }
@@ -336,7 +337,7 @@ void CStoneCompose::HandleInput()
         }
     }
     if (Clicked(this, kFill) && OncePushStone() == 0) {
-        GameManager::GetInstance()->TNotify(160132, "#00ccff", "", "");
+        gm::TNotify(160132, "#00ccff", "", "");
     }
 }
 

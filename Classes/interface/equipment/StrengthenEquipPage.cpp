@@ -39,10 +39,10 @@ namespace {
 constexpr int kResultAnim = 60;
 const char* const kNotice = "#00ccff";
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
-void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, kNotice, "", ""); }
+CInterface* Pages() { return gm::GetInterface(); }
+void Notice(int nID) { gm::TNotify(nID, kNotice, "", ""); }
 
 vx::ui::Dialog* RolePage()
 {

@@ -40,11 +40,11 @@ const char* const kKindKeys[15] = {
     "EGP_EXTRA_MPRECOVER", "EGP_EXTRA_CRITICAL", "EGP_EXTRA_DODGE",       "EGP_EXTRA_SUCKHP",   "EGP_EXTRA_EXPADD",
     "EGP_EXTRA_HURTREBOUND", "EGP_EXTRA_BOSSHURT", "EGP_EXTRA_RACEADD",   "EGP_EXTRA_PENETRATE", "EGP_EXTRA_DEF_EX"};
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 CWashRefinePage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetWashRefinePage() : nullptr;
 }
 
@@ -407,7 +407,7 @@ int CWashRefinePage::Replace()
             return 1;
         }
     }
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
         pBox->Open(hud::Text(10618), EMSG_OK, WashRefine, nullptr, 30136, 30137, 30140, false, false);
     }
@@ -583,9 +583,9 @@ void CWashRefinePage::Render()
         return;
     }
     const float fHeight = static_cast<float>(pFont->GetFontSize());
-    GameManager::ChangeNum2Simple(static_cast<int>(pMain->GetMoney()), m_strMoney, true);
-    GameManager::ChangeNum2Simple(static_cast<int>(pMain->GetGold()), m_strGold, true);
-    GameManager::ChangeNum2Simple(static_cast<int>(m_dwMaterials), m_strMaterial, true);
+    gm::ChangeNum2Simple(static_cast<int>(pMain->GetMoney()), m_strMoney, true);
+    gm::ChangeNum2Simple(static_cast<int>(pMain->GetGold()), m_strGold, true);
+    gm::ChangeNum2Simple(static_cast<int>(m_dwMaterials), m_strMaterial, true);
     pFont->BeginRenderText();
     const std::pair<unsigned int, const std::string*> amounts[3] = {{4021, &m_strMoney}, {4018, &m_strGold},
                                                                       {4019, &m_strMaterial}};

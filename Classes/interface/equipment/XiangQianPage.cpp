@@ -37,10 +37,10 @@ namespace {
 const int kValueLabels[12] = {30050, 30330, 30051, 30331, 30332, 30052, 30333, 30334, 11582, 11579, 11585, 11586};
 constexpr uint32_t kHeading = 0xFFCBBEAA;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Pages() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Pages() { return gm::GetInterface(); }
 const char* Text(int nID) { return hud::Text(nID); }
-void Notice(int nID) { GameManager::GetInstance()->TNotify(nID, "#00ccff", "", ""); }
+void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 float FontHeight(vx::ui::TypeFont* p) { return p ? static_cast<float>(p->GetFontSize()) : 20.0f; }
 
@@ -303,14 +303,14 @@ void CXiangQianPage::FreshGoodInfo()
     if (m_nGold != 0 || m_nMoney != 0) {
         std::string strValue, strNum;
         if (m_nGold != 0) {
-            GameManager::ChangeNum2Simple(static_cast<int>(m_nGold), strNum, true);
+            gm::ChangeNum2Simple(static_cast<int>(m_nGold), strNum, true);
             strValue = strNum + Text(30355);
         }
         if (m_nMoney != 0) {
             if (!strValue.empty()) {
                 strValue += "        ";
             }
-            GameManager::ChangeNum2Simple(static_cast<int>(m_nMoney), strNum, true);
+            gm::ChangeNum2Simple(static_cast<int>(m_nMoney), strNum, true);
             strValue += strNum + Text(30110);
         }
         if (vx::ui::Window* w = GetControl(1401)) {

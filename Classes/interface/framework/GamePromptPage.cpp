@@ -1,7 +1,7 @@
 #include "interface/framework/GamePromptPage.h"
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
 #include "interface/framework/PageScript.h"
 #include "interface/framework/PageText.h"
 #include "scene/Player.h"
@@ -69,7 +69,7 @@ void CGamePromptPage::ClearPrompt()
 void CGamePromptPage::CheckPromptIsEmpty()
 {
     ClearPrompt();
-    const E_GAMESTATE eState = GameManager::GetInstance()->GetGameState();
+    const E_GAMESTATE eState = gm::GetGameState();
     if (eState != E_MAINLOOP && eState != E_FIGHTLOOP) {
         m_listPrompt1.clear();
         m_listPrompt2.clear();
@@ -157,7 +157,7 @@ void CGamePromptPage::DeleteSamePrompt()
 void CGamePromptPage::Open()
 {
     BeginPopup();
-    if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+    if (CPlayer* pPlayer = gm::GetMainPlayer()) {
         pPlayer->KeyMoveClear();
         pPlayer->SetIsArrive(true);
         pPlayer->BeginCannotMove(-1);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PageText.h"
@@ -138,7 +138,7 @@ void CInputNumOrTextPage::SendUnionSetting(uint32_t dwSetting, const char* pszDe
     } else {
         cmd.dwPowerLimit = dwPowerLimit;
     }
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, sizeof(cmd));
+    gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
     if (dwSetting == 2) {
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,setinfo:%d ,powerlimit:%d]\n", 1, 160, 2,
                               static_cast<int>(dwPowerLimit));
@@ -156,7 +156,7 @@ void CInputNumOrTextPage::OnOk()
         return;
     }
     const unsigned int nShown = m_pNumber ? static_cast<unsigned int>(m_pNumber->GetEditTextByInt()) : 0u;
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     switch (m_nKind) {
     case 0:
         SendUnionSetting(2, nullptr, nShown);
@@ -177,7 +177,7 @@ void CInputNumOrTextPage::OnOk()
         }
         const std::string strRaw = m_pText->GetEditTextUTF8();
         std::string strFiltered = strRaw;
-        GameManager::GetInstance()->CheckStrFiltrater(strRaw, strFiltered);
+        gm::CheckStrFiltrater(strRaw, strFiltered);
         SendUnionSetting(1, strFiltered.c_str(), 0);
         PopParent();
         Close();

@@ -1,7 +1,7 @@
 // The page sets of the page table: which pages stand together in the town, in
 // the fight scenes and on the start-up and result screens.
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/AllPages.h"
 #include "interface/framework/Interface.h"
 #include "scene/Scene.h"
@@ -73,7 +73,7 @@ void CInterface::ShowMainLoopPage()
 // activity 2; elsewhere a visible one is closed. Nothing without a current scene.
 void CInterface::RunFightChatRule()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || !m_pSlot144) {
         return;
     }
@@ -145,7 +145,7 @@ void CInterface::ShowMiningPage(bool bBegin)
         }
         return;
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return;
     }

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/GameManager.h"
-#include "scene/Player.h"
-#include "LuaInterface/LuaCallbackManage.h"
-#include "LuaInterface/ToLuaScript.h"
+#include "game/GameServices.h"
+#include "interface/activities/BountyMissionPage.h"
+#include "interface/activities/PrayPage.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "interface/dungeons/BasicExercisePage.h"
+#include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/SuppliesPlunderedPage.h"
+#include "interface/dungeons/SuppliesToEscortPage.h"
+#include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageScript.h"
 #include "interface/framework/PageText.h"
+#include "interface/social/MyUnionExercisesPage.h"
+#include "LuaInterface/LuaCallbackManage.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
@@ -20,15 +29,6 @@
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/activities/BountyMissionPage.h"
-#include "interface/activities/PrayPage.h"
-#include "interface/arena/ExerciseBrowsePage.h"
-#include "interface/dungeons/BasicExercisePage.h"
-#include "interface/dungeons/EndlessTrialPage.h"
-#include "interface/dungeons/SuppliesPlunderedPage.h"
-#include "interface/dungeons/SuppliesToEscortPage.h"
-#include "interface/dungeons/TeamCopyroomSelectPage.h"
-#include "interface/social/MyUnionExercisesPage.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ bool CMsgBoxPage::Create(const char* pszFile)
 
 bool CMsgBoxPage::BeginOpen(unsigned int nTitleID)
 {
-    if (GameManager::GetInstance()->GetGameState() == E_WAITINGENTERSCENE) {
+    if (gm::GetGameState() == E_WAITINGENTERSCENE) {
         return false;
     }
     m_bRevive = false;
@@ -380,7 +380,7 @@ void CMsgBoxPage::RenderCountdown()
     if (nRemaining < 1000) {
         StopCountdown();
         Close();
-        GameManager::GetInstance()->TNotify(40040, "#00ccff", "", "");
+        gm::TNotify(40040, "#00ccff", "", "");
         return;
     }
     const int nSeconds = static_cast<int>(nRemaining / 1000);
@@ -478,7 +478,7 @@ bool CMsgBoxPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CMsgBoxPage::OpenPage(int nLink)
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (!pTable) {
         Close();
         return;
@@ -497,7 +497,7 @@ void CMsgBoxPage::OpenPage(int nLink)
         if (pTable->GetEndlessTrialPage()) pTable->GetEndlessTrialPage()->Open();
         break;
     case 2658:
-        PageScriptCallOn(GameManager::GetInstance()->GetGlobalScript(), "tothetarge9");
+        PageScriptCallOn(gm::GetGlobalScript(), "tothetarge9");
         break;
     case 2659:
         if (pTable->GetBountyMissionPage()) pTable->GetBountyMissionPage()->Open(true);
@@ -513,7 +513,7 @@ void CMsgBoxPage::OpenPage(int nLink)
         break;
     case 40062:
         // The latest chapter the player has played opens on the little map.
-        if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+        if (CPlayer* pPlayer = gm::GetMainPlayer()) {
             for (int n = 12; n >= 1; --n) {
                 if (pPlayer->GetMapScrore(n, n * 1000 + 1) != -1) {
                     OpenLittleMap(static_cast<unsigned int>(n), 0, 0, false);

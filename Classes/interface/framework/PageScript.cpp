@@ -5,14 +5,14 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "LuaInterface/ToLuaScript.h"
 
 namespace {
 
 CToLuaScript* PageHost()
 {
-    return GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    return gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
 }
 
 bool Named(const char* pszName)

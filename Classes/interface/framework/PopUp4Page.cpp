@@ -1,8 +1,9 @@
 #include "interface/framework/PopUp4Page.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 
@@ -79,7 +80,7 @@ void CPopUp4Page::Render()
 bool CPopUp4Page::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bHandled = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     vx::ui::Dialog* pRolePage = pTable ? pTable->GetFreshRoleAttributePage() : nullptr;
     if (pRolePage && pRolePage->IsVisible()) {
         Close();

@@ -79,7 +79,7 @@ void CPromptPage::Addprompt(std::string strText)
     if (strText.empty()) {
         return;
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (pScene && pScene->GetSceneID() == 998) {
         return;
     }
@@ -149,7 +149,7 @@ void CPromptPage::Addpromptclear()
 
 void CPromptPage::DrawPrompt()
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CLiBaoOpenPage* pGift = pTable ? pTable->GetLiBaoOpenPage() : nullptr;
     if (pGift && pGift->IsVisible()) {
         Addpromptclear();

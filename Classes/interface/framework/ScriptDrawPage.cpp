@@ -5,7 +5,7 @@ extern "C" {
 }
 
 #include "game/DebugConsole.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxUIManager.h"
@@ -34,7 +34,7 @@ CScriptDrawPage* CScriptDrawPage::CreateForDeveloper()
     }
     CScriptDrawPage* pPage = new CScriptDrawPage();
     pPage->m_nTexture = vx::graphics::CreateTexture(kTexture);
-    CToLuaScript* pHost = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    CToLuaScript* pHost = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
     if (lua_State* L = pHost ? pHost->GetLuaState() : nullptr) {
         lua_pushnumber(L, pPage->m_nTexture);
         lua_setglobal(L, "ScriptDrawTexture");

@@ -3,34 +3,34 @@
 #include <cstring>
 
 #include "CCDirector.h"
-#include "game/GameManager.h"
-#include "SimpleAudioEngine.h"
 #include "data/VoiceRecord.h"
+#include "game/GameManager.h"
+#include "interface/activities/ConversionCodePage.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/growth/RoleSkillPage.h"
+#include "interface/hud/GodGirlGuidePage.h"
+#include "interface/hud/HudRole.h"
+#include "interface/hud/MiniMapPage.h"
 #include "interface/login/LoginBoxes.h"
-#include "interface/social/MyTeamPage.h"
+#include "interface/login/MoorLandPage.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "interface/social/MyTeamPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/ClientConnect.h"
 #include "net/Command.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/PlatformBridge.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "interface/hud/HudRole.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "SimpleAudioEngine.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
-#include "interface/activities/ConversionCodePage.h"
-#include "interface/framework/MsgBoxPage.h"
-#include "interface/generals/MilitaryOfficerMainPage.h"
-#include "interface/growth/RoleSkillPage.h"
-#include "interface/hud/GodGirlGuidePage.h"
-#include "interface/hud/MiniMapPage.h"
-#include "interface/login/MoorLandPage.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ const unsigned int kArrowIDs[6] = {2003, 2002, 3003, 3002, 4003, 4002};
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CSystemPage* Page()
@@ -208,7 +208,7 @@ void CSystemPage::HandleInput()
         cmd.head.head.byParam = 247;
         cmd.dwSubID = 256;
         cmd.nCount = m_nShowPlayers;
-        GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, sizeof(cmd));
+        gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
         Close();
     } else if (loginui::Clicked(GetControl(7003))) {
         PlayUiSoundEffect(3);
@@ -391,7 +391,7 @@ void CSystemPage::BackgroundRender()
         }
     }
     pUI->DrawIconEnd();
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     std::memset(m_szValues, 0, sizeof(m_szValues));
     if (pPlayer) {
         // Stamina over its cap: the VIP level's maximum plus the role level's gain.
@@ -449,7 +449,7 @@ void CSystemPage::MyExit()
     if (!pBox) {
         return;
     }
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer || pPlayer->GetLevel() < 21 || pPlayer->GetIsMining() || pPlayer->InGuaJi()) {
         pBox->Open(loginui::CText(180107), EMSG_YESNO, &ExitGame, &CancelTheOperation, 30136, 30137, 30140, false,
                    false);
@@ -520,7 +520,7 @@ void CancelTheOperation(void* pParam)
 void GotoGuaJi(void* pParam)
 {
     (void)pParam;
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (pPlayer && !pPlayer->InGuaJi()) {
         hudrole::AutoGotoNpc(pPlayer, "N_疑之守卫");
     }
@@ -544,7 +544,7 @@ void OnYesLeaveTeamAndSystemPage(void* pParam)
     if (CSystemPage* pPage = Page()) {
         pPage->Open(false);
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (pTable) {
         vx::ui::Dialog* pMini = pTable->GetPage(142);
         if (pMini && pMini->IsVisible()) {

@@ -1,6 +1,6 @@
 #include "interface/framework/TimeCountDownPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "vxFormat/vxFormat.h"
 #include "vxTime.h"
 
@@ -38,7 +38,7 @@ void CTimeCountDownPage::ChangeUint2TimeStr(unsigned int nMillis, std::string& s
 
 void CTimeCountDownPage::Render()
 {
-    if (!IsVisible() || !GameManager::GetInstance()->GetMainPlayer()) {
+    if (!IsVisible() || !gm::GetMainPlayer()) {
         return;
     }
     const int64_t nRemaining = m_nEndTime - static_cast<int64_t>(vx::time::GetCurTime());

@@ -13,12 +13,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
+#include "km/km.h"
 #include "net/Command.h"
 #include "scene/OfflinePlayer.h"
 #include "scene/Player.h"
@@ -27,6 +28,7 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -38,8 +40,8 @@ constexpr uint32_t kNameColour = 0xFFF3CE9Fu;
 // The scene stays asleep until the page wakes it.
 constexpr uint32_t kSleepUntilWoken = 0xFFFFFFFFu;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMercenaryListPage* ListPage()
@@ -88,8 +90,7 @@ void CMercenaryListPage::FreeTextures()
 
 void CMercenaryListPage::Open()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pManager->GetCurrentScene() || !Main()) {
+    if (!gm::GetCurrentScene() || !Main()) {
         vx::console::OutputEx(12, "CMercenaryListPage::Open without a scene or a main player\n");
         return;
     }
@@ -99,7 +100,7 @@ void CMercenaryListPage::Open()
 
 void CMercenaryListPage::TrueOpen()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CPlayer* pMain = Main();
     if (!pScene || !pMain) {
         return;
@@ -120,7 +121,7 @@ void CMercenaryListPage::TrueOpen()
 void CMercenaryListPage::TrueClose()
 {
     vx::ui::Dialog::Close();
-    if (CScene* pScene = GameManager::GetInstance()->GetCurrentScene()) {
+    if (CScene* pScene = gm::GetCurrentScene()) {
         pScene->Sleep(0);
         if (CPlayer* pMain = Main()) {
             pMain->BeginCannotMove(0);
@@ -223,7 +224,7 @@ void CMercenaryListPage::FreshPlayerDate()
     }
     if (n == 0) {
         if (listReceived) {
-            GameManager::GetInstance()->TNotify(30434, "#00ccff", nullptr, nullptr);
+            gm::TNotify(30434, "#00ccff", nullptr, nullptr);
         }
         return;
     }
@@ -274,14 +275,13 @@ void CMercenaryListPage::HandleInput()
         TrueClose();
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
     for (int k = 0; k < kMaxMercenary; ++k) {
         tagMercenaryOfflinePlayer& r = m_record[k];
         if (!clicked(3004u + 1000u * static_cast<unsigned>(k)) || !r.player || r.sliding || r.turning) {
             continue;
         }
         PlayUiSoundEffect(28);
-        CScene* pScene = pManager->GetCurrentScene();
+        CScene* pScene = gm::GetCurrentScene();
         CPlayer* pMain = Main();
         if (!pScene || !pMain) {
             Close();
@@ -289,9 +289,9 @@ void CMercenaryListPage::HandleInput()
         }
         const uint32_t id = r.player->GetID();
         if (pScene->FindMonsterById(id)) {
-            pManager->TNotify(30413, "#00ccff", nullptr, nullptr);
+            gm::TNotify(30413, "#00ccff", nullptr, nullptr);
         } else if (pMain->GetMoney() < r.moneyPrice) {
-            pManager->TNotify(30403, "#00ccff", nullptr, nullptr);
+            gm::TNotify(30403, "#00ccff", nullptr, nullptr);
         } else if (pMain->GetGold() < r.goldPrice) {
             CInterface* t = Table();
             if (CMsgBoxPage* box = t ? t->GetMsgBoxPage() : nullptr) {
@@ -307,7 +307,7 @@ void CMercenaryListPage::HandleInput()
             std::memcpy(buf + 6, &id, 4);
             std::memcpy(buf + 10, &r.moneyPrice, 4);
             std::memcpy(buf + 14, &r.goldPrice, 4);
-            pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 18);
+            gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 18);
             vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d, playerID:%d, money:%d, gold:%d]\n", 1,
                                   97, static_cast<int>(id), static_cast<int>(r.moneyPrice),
                                   static_cast<int>(r.goldPrice));
@@ -326,7 +326,7 @@ void CMercenaryListPage::HandleInput()
         buf[0] = 1;
         buf[1] = 101;
         std::memcpy(buf + 10, &id, 4);
-        pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 58);
+        gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 58);
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d, id:%d]\n", 1, 101, static_cast<int>(id));
     }
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -35,6 +35,7 @@
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ constexpr uint32_t kRedBrown = 0xFFA60800u;
 constexpr uint32_t kToastColour = 0x00CCFFu;
 constexpr float kTapSlop = 30.0f;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMercenaryPage1* Page1()
@@ -63,7 +64,7 @@ bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<s
     for (const auto& f : fields) {
         std::memcpy(buf + f.first, &f.second, 4);
     }
-    return GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf),
+    return gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf),
                                                        static_cast<int>(nLen)) > 0;
 }
 
@@ -74,13 +75,13 @@ void Toast(int nID, const Args&... args)
     char sz[256];
     FormatCut(sz, sizeof(sz), Text(nID), args...);
     std::vector<std::string> lines(1, sz);
-    GameManager::GetInstance()->TNoastL(lines, kToastColour);
+    gm::TNoastL(lines, kToastColour);
 }
 
 void Toast(int nID)
 {
     std::vector<std::string> lines(1, Text(nID));
-    GameManager::GetInstance()->TNoastL(lines, kToastColour);
+    gm::TNoastL(lines, kToastColour);
 }
 
 template <class T>
@@ -343,7 +344,7 @@ void CMercenaryPage1::SlotTimeText(int i)
 {
     // Rebuilt in kept buffers each frame; an unchanged text is not set again.
     m_strTime.clear();
-    GameManager::ChangeUint2TimeStr(SecondsLeft(m_slot[i].endTime), m_strTime);
+    gm::ChangeUint2TimeStr(SecondsLeft(m_slot[i].endTime), m_strTime);
     FormatCut(m_szTime[i], sizeof(m_szTime[i]), Text(10495), m_strTime.c_str());
     hud::SetText(GetControl(4000u + static_cast<unsigned>(i)), m_szTime[i]);
 }
@@ -647,7 +648,7 @@ void CMercenaryPage1::TapSlot(int l)
             buf[1] = 118;
             const uint32_t id = s.player->GetID();
             std::memcpy(buf + 6, &id, 4);
-            GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 19);
+            gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 19);
             vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,roleid:%d ,callnow:%d]\n", 1, 118,
                                   static_cast<int>(id), 0);
         } else if (s.reHireInGold == 1) {

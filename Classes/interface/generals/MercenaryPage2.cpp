@@ -37,8 +37,8 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMercenaryPage2* Page2()
@@ -55,7 +55,7 @@ bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<s
     for (const auto& f : fields) {
         std::memcpy(buf + f.first, &f.second, 4);
     }
-    return GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf),
+    return gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf),
                                                        static_cast<int>(nLen)) > 0;
 }
 
@@ -385,7 +385,7 @@ void CMercenaryPage2::FreshMingXingMercenary()
 
 int64_t CMercenaryPage2::RemainingCoolDown() const
 {
-    const int64_t now = GameManager::GetInstance()->GetServiceTimeUN();
+    const int64_t now = gm::GetServiceTimeUN();
     return now < lastFightTime ? lastFightTime - now : 0;
 }
 
@@ -612,7 +612,7 @@ void CMercenaryPage2::Render()
     }
     if (Shown(this, 2002)) {
         // Only reformatted when the second changes.
-        const int64_t now = GameManager::GetInstance()->GetServiceTimeUN();
+        const int64_t now = gm::GetServiceTimeUN();
         static int64_t s_last = -1;
         if (now != s_last) {
             s_last = now;
@@ -633,12 +633,12 @@ void CMercenaryPage2::Render()
         hud::Icon(0, 49, m_bCoolPressed ? hud::Grow(r, 5.0f) : r);
     }
     if (Shown(this, 2004)) {
-        const int64_t now = GameManager::GetInstance()->GetServiceTimeUN();
+        const int64_t now = gm::GetServiceTimeUN();
         m_strTime.clear();
         if (lastFightTime < now) {
             m_strTime = "00:00:00";
         } else {
-            GameManager::ChangeUint2TimeStr(static_cast<int>(std::min<int64_t>(lastFightTime - now, INT32_MAX)),
+            gm::ChangeUint2TimeStr(static_cast<int>(std::min<int64_t>(lastFightTime - now, INT32_MAX)),
                                             m_strTime);
         }
         hud::SetText(GetControl(2004), m_strTime.c_str());
@@ -798,7 +798,7 @@ void Mercenarypage2LookPlayerInfo(void*)
 void MercenaryPageCancelCool(void*)
 {
     uint8_t buf[7] = {1, 116, 0, 0, 0, 0, 0};
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 7);
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), 7);
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 116);
 }
 

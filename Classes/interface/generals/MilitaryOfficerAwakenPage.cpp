@@ -13,7 +13,7 @@
 #include <string>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
@@ -28,10 +28,12 @@
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr const char* kNotice = "#00ccff";
 constexpr const char* kFeeRule = "PLA_GENERALS_AWAKEN";
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMilitaryOfficerMainPage* Roster()
@@ -85,7 +87,7 @@ void Notice(int nText, const char* pszArg)
 {
     char sz[256];
     FormatCut(sz, sizeof(sz), Text(nText), pszArg);
-    GameManager::GetInstance()->TNotify3(sz, kNotice);
+    gm::TNotify3(sz, kNotice);
 }
 
 void DrawStars(const RECTF& rc, uint32_t dwCeiling, int32_t nLit)
@@ -240,13 +242,13 @@ void CMilitaryOfficerAwakenPage::AwakenButton()
         return;
     }
     if (static_cast<int64_t>(r->star) >= static_cast<int64_t>(r->starceiling)) {
-        GameManager::GetInstance()->TNoastL(11967, 0xCCFF);
+        gm::TNoastL(11967, 0xCCFF);
         return;
     }
     if (static_cast<uint32_t>(r->level) < static_cast<uint32_t>(r->awakenLevel)) {
         char sz[256];
         FormatCut(sz, sizeof(sz), Text(11969), r->awakenLevel);
-        GameManager::GetInstance()->TNotify3(sz, kNotice);
+        gm::TNotify3(sz, kNotice);
         return;
     }
     // Amounts compare unsigned: a negative cost (bad table data) blocks awakening.
@@ -274,7 +276,7 @@ void CMilitaryOfficerAwakenPage::AwakenButton()
     cmd.head.dwSubId = 330;
     cmd.dwGeneral = r->id;
     cmd.dwZero = 0;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
     m_nGeneralNameID = r->awakenSkillName;
 }
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/QianghuaPage.h"
@@ -31,10 +31,12 @@
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kSlots = 6;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMilitaryOfficerMainPage* Roster()

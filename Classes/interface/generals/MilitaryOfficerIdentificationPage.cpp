@@ -44,8 +44,8 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kToast = 0xCCFFu;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMilitaryOfficerMainPage* Roster()
@@ -324,7 +324,7 @@ void CMilitaryOfficerIdentificationPage::ChallengePress(uint32_t nRow)
         if (GetMaterialData(materials, e.goodsname, static_cast<int32_t>(e.goodsnum)) == 1) {
             char sz[256];
             FormatCut(sz, sizeof(sz), Text(13114), Text(e.goodsNameId));
-            GameManager::GetInstance()->TNotify3(sz, "#00ccff");
+            gm::TNotify3(sz, "#00ccff");
         } else if (CGoldSupplementaryMaterialshPage* pBuy =
                        Table() ? Table()->GetGoldSupplementaryMaterialshPage() : nullptr) {
             pBuy->Open("PLA_VALKYRIE_CATALOGUE", materials, this);
@@ -344,7 +344,7 @@ void CMilitaryOfficerIdentificationPage::CollectPress(uint32_t nRow)
 {
     const Entry& e = catalogueEntries[nRow];
     if (!AllOwned(e)) {
-        GameManager::GetInstance()->TNoastL(13120, kToast);
+        gm::TNoastL(13120, kToast);
         return;
     }
     if (!Collected(e.id)) {
@@ -371,7 +371,7 @@ void CMilitaryOfficerIdentificationPage::SendChallengeMsg()
         cmd.head.head.byParam = 247;
         cmd.head.dwSubId = 333;
         cmd.dwGeneral = catalogueEntries[challengeRow].id;
-        GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
+        gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
     }
     challengeRow = 0;
 }
@@ -383,7 +383,7 @@ bool CMilitaryOfficerIdentificationPage::SendCollectMsg(uint32_t dwGeneral)
     cmd.head.head.byParam = 247;
     cmd.head.dwSubId = 335;
     cmd.dwGeneral = dwGeneral;
-    return GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
+    return gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
 }
 
 void ChallengeWuJiangSure(void*)
@@ -476,7 +476,7 @@ void CMilitaryOfficerIdentificationPage::DrawTabs()
         m_pFont->EndRenderText();
     }
     bool camps[4] = {false, false, false, false};
-    if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+    if (CPromptGuide* pGuide = gm::GetPromptGuide()) {
         pGuide->ValkyrieCatalogChallenge(camps[0], camps[1], camps[2], camps[3]);
     }
     const uint32_t dt = vx::time::GetTimeElapse();

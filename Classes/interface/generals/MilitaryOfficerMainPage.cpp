@@ -46,8 +46,8 @@ constexpr int kFilledRows = 4;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMilitaryOfficerMainPage* Roster()
@@ -501,7 +501,7 @@ bool CMilitaryOfficerMainPage::SendFightGeneral(uint32_t dwGeneral)
     cmd.head.dwSubId = 337;
     cmd.dwGeneral = dwGeneral;
     cmd.dwZero = 0;
-    return GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
+    return gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
 }
 
 void CMilitaryOfficerMainPage::FightButton()

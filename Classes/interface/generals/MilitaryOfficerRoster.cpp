@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
@@ -24,11 +24,12 @@
 #include "interface/generals/ZhenFaPage.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
+#include "km/km.h"
 #include "scene/CGeneral.h"
 #include "scene/Effect.h"
+#include "scene/maincamera.h"
 #include "scene/Player.h"
 #include "scene/Shape.h"
-#include "scene/maincamera.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
@@ -38,12 +39,14 @@
 #include "vxModel/vxModelManager.h"
 #include "vxResource/vxResource.h"
 #include "vxTime.h"
+#include "vxUI/vxUIManager.h"
+#include <map>
 
 namespace {
 
 CPlayer* Main()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 vx::model::Model* ModelOf(uint32_t dwID)
@@ -102,7 +105,7 @@ void PageEye(kmVec3& eye, kmVec3& at, kmVec3& up)
 
 void CopyCamera(vx::model::tagAnimInfo& anim)
 {
-    if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+    if (CMainCamera* pCamera = gm::GetMainCamera()) {
         anim.m_matView = pCamera->GetViewMatrix();
         anim.m_matBillboardY = pCamera->GetBillboardY();
         anim.m_matBillboardZ = pCamera->GetBillboardZ();
@@ -111,7 +114,7 @@ void CopyCamera(vx::model::tagAnimInfo& anim)
 
 void RenderModel(vx::model::Model* pModel)
 {
-    if (CMainCamera* pCamera = GameManager::GetInstance()->GetMainCamera()) {
+    if (CMainCamera* pCamera = gm::GetMainCamera()) {
         pModel->Render(pCamera->GetBillboardZ(), pCamera->GetBillboardY());
     }
 }
@@ -178,7 +181,7 @@ void CMilitaryOfficerMainPage::ReadGeneralTable()
                 continue;
             }
             g.propertyKeys[nSlot] = parts[0];
-            g.propertyNameIds[nSlot] = GameManager::GetAttributeNameId(parts[0].c_str());
+            g.propertyNameIds[nSlot] = gm::GetAttributeNameId(parts[0].c_str());
             g.propertyValues[nSlot] = std::atoi(parts[1].c_str());
             ++nSlot;
         }
@@ -485,7 +488,7 @@ void CMilitaryOfficerMainPage::Open(uint32_t dwGeneral, float fOffset)
         return;
     }
     BeginPopup();
-    GameManager::GetInstance()->ClosFunctionPage(this);
+    gm::ClosFunctionPage(this);
     CloseRelatedPage(this);
 }
 
@@ -530,7 +533,7 @@ int CMilitaryOfficerMainPage::Initialize(uint32_t dwGeneral, float fOffset)
 
 void CMilitaryOfficerMainPage::CloseRelatedPage(vx::ui::Dialog* pOpened)
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (!pTable) {
         return;
     }

@@ -17,7 +17,6 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
-#include "interface/SkillDemoView.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
@@ -26,12 +25,13 @@
 #include "interface/generals/ZhenFaPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "interface/SkillDemoView.h"
 #include "scene/CGeneral.h"
+#include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "scene/Scene.h"
-#include "scene/maincamera.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
@@ -54,8 +54,8 @@ constexpr float kTapSlop = 30.0f;
 // Game-clock milliseconds of the last staged cast.
 uint32_t s_dwCastStart = 0;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return hud::Text(nID); }
 
 // A cost column of a consume type ("%d_money" ...).
@@ -224,7 +224,7 @@ void CMilitaryOfficerSkillPage::Close()
     ClearDemo();
     skillsById.clear();
     FreeTextures();
-    if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+    if (CPromptGuide* pGuide = gm::GetPromptGuide()) {
         pGuide->IsCurrentWuJiangCanUpSkill();
     }
 }

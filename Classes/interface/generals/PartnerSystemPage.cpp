@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
@@ -17,10 +17,12 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ constexpr unsigned int kEmblem[4] = {193, 36, 125, 6};
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CPartnerSystemPage* Page()
@@ -93,10 +95,9 @@ bool CPartnerSystemPage::Create(const char* pszFile)
 
 void CPartnerSystemPage::Open(int nSceneID, int nValue1, int nValue2, CNewSceneSelectPage::PAGEOPENFROM eFrom)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     PlayUiSoundEffect(1);
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (eFrom == CNewSceneSelectPage::PAGEOPENFROM_SCENE && pScene && pMain &&
         pMain->GetVarInt("fightscene_chosehelper_guide") >= 1) {
         pScene->Sleep(static_cast<uint32_t>(-1));
@@ -117,7 +118,7 @@ void CPartnerSystemPage::Open(int nSceneID, int nValue1, int nValue2, CNewSceneS
     stPartnerListCmd cmd;
     Cmd::InitCommand(cmd, 1, kParamUnionMember);
     cmd.dwWanted = 1;
-    pManager->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, static_cast<int>(kParamUnionMember));
     if (pMain) {
         m_strTitle = hud::Text(pMain->GetVarInt("UNION_TYPE") == 1 ? 11339 : 11340);
@@ -130,13 +131,12 @@ void CPartnerSystemPage::Close(int nSceneID, int nValue1, int nValue2, CNewScene
     (void)nSceneID;
     (void)nValue1;
     (void)nValue2;
-    GameManager* pManager = GameManager::GetInstance();
     if (eFrom == CNewSceneSelectPage::PAGEOPENFROM_SCENE) {
-        if (CScene* pScene = pManager->GetCurrentScene()) {
+        if (CScene* pScene = gm::GetCurrentScene()) {
             pScene->Sleep(0);
         }
     }
-    if (CPlayer* pMain = pManager->GetMainPlayer()) {
+    if (CPlayer* pMain = gm::GetMainPlayer()) {
         pMain->EnableCanBeAttack(true);
     }
     ShowWindow(false);
@@ -214,9 +214,9 @@ void CPartnerSystemPage::OpenParthenPage()
     hud::SetText(GetControl(1009), hud::Text(n == 0 ? 10646 : 10342));
     BeginPopup();
     if (n == 0) {
-        const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+        const CPlayer* pMain = gm::GetMainPlayer();
         const bool bType1 = pMain && pMain->GetVarInt("UNION_TYPE") == 1;
-        GameManager::GetInstance()->TNoastL(bType1 ? 11334 : 11335, 0xCCFF);
+        gm::TNoastL(bType1 ? 11334 : 11335, 0xCCFF);
     }
 }
 
@@ -283,7 +283,7 @@ void CPartnerSystemPage::HandleInput()
         return;
     }
     const PARTNER& chosen = m_vPartners[static_cast<size_t>(m_nSelectedRow)];
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -301,7 +301,7 @@ void CPartnerSystemPage::HandleInput()
     stPartnerChosenCmd cmd;
     Cmd::InitCommand(cmd, 1, Cmd::MSG_CG_MESSAGEEXT);
     cmd.dwSubID = kSubPartnerChosen;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     CloseKept();
 }
 
@@ -445,11 +445,11 @@ void CPartnerSystemPage::DrawRow(int nRow, const RECTF& rcArea)
         const float fMid = (rcPrice.top + rcPrice.bottom) / 2.0f;
         hud::IconAt(0, 29, x, fMid - fGoldH / 2.0f);
         // A member whose time has passed shows the zero clock once, then counts as free.
-        const uint32_t dwNow = static_cast<uint32_t>(GameManager::GetInstance()->GetServiceTimeUN());
+        const uint32_t dwNow = static_cast<uint32_t>(gm::GetServiceTimeUN());
         const uint32_t dwFree = static_cast<uint32_t>(p.freeTime);
         m_strClock.clear();
         if (dwNow < dwFree) {
-            GameManager::ChangeUint2TimeStr(static_cast<int>(dwFree - dwNow), m_strClock);
+            gm::ChangeUint2TimeStr(static_cast<int>(dwFree - dwNow), m_strClock);
         } else {
             m_strClock = "00:00:00";
             p.free = 1;

@@ -1,7 +1,7 @@
 #include "interface/generals/WuJiangPage.h"
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -10,7 +10,9 @@
 #include "scene/CGeneral.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -21,7 +23,7 @@ constexpr uint32_t kTextColour = 0xffd8cab4;
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 bool InTeam()
@@ -53,7 +55,7 @@ CWuJiangPage::WuJiangInfo CWuJiangPage::initWuJiangInfo(int nGeneralID)
 
 int CWuJiangPage::initAlreadyHaveWuJiangInfo()
 {
-    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return 0;
     }
@@ -81,13 +83,12 @@ CWuJiangPage::WuJiangInfo CWuJiangPage::getWuJiangInfo(int nGeneralID) const
 
 void CWuJiangPage::Open()
 {
-    GameManager* pManager = GameManager::GetInstance();
     if (InTeam() || initAlreadyHaveWuJiangInfo() == 0) {
         return;
     }
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     m_info = getWuJiangInfo(pMain->getCurrentFightGeneralID());
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!m_info.valid || !pScene) {
         return;
     }
@@ -108,7 +109,7 @@ CPlayer* CWuJiangPage::SceneGeneral() const
 {
     // Looked up among the scene's live objects: the scene's own pointer to
     // the general is not cleared when the object goes.
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CPlayer* pBody = pScene && m_dwObjectID != 0 ? pScene->FindMonsterById(m_dwObjectID) : nullptr;
     return pBody && pBody->IsGeneralBody() ? pBody : nullptr;
 }
@@ -157,9 +158,8 @@ void CWuJiangPage::Render()
     if (!IsVisible()) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
     CPlayer* pBody = SceneGeneral();
-    if (!pBody || pManager->getTalkState() != 0 || !pManager->GetCurrentScene() || InTeam()) {
+    if (!pBody || gm::getTalkState() != 0 || !gm::GetCurrentScene() || InTeam()) {
         return;
     }
     vx::ui::Dialog::Render();

@@ -13,29 +13,31 @@
 #include <map>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
-#include "interface/hud/BossDescPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/generals/MilitaryOfficerSkillPage.h"
+#include "interface/hud/BossDescPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "interface/items/SeekGoodsLockPage.h"
+#include "km/km.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/items/GoldSupplementaryMaterialshPage.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kValue = 0xFF682828u;
 constexpr uint32_t kToast = 0xCCFFu;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CMilitaryOfficerMainPage* Roster()
@@ -601,7 +603,7 @@ void CZhenFaPage::Upgrade()
     const int have1 = u.num1 >= 1 ? p->GetBagBackGoodsNumberORIGNAME(u.goods1.c_str()) : 0;
     const int have2 = u.num2 >= 1 ? p->GetBagBackGoodsNumberORIGNAME(u.goods2.c_str()) : 0;
     if (p->GetLevel() < nextUpgrade.levellimit) {
-        GameManager::GetInstance()->TNoastL(14779, kToast);
+        gm::TNoastL(14779, kToast);
         return;
     }
     if ((u.num1 < 1 || have1 >= u.num1) && (u.num2 < 1 || have2 >= u.num2)) {
@@ -616,7 +618,7 @@ void CZhenFaPage::Upgrade()
         const zConfigTable* pGoods = GetGoodsTable();
         char sz[256];
         FormatCut(sz, sizeof(sz), Text(13136), Text(pGoods ? pGoods->cellToInt32(goods.c_str(), "nameid") : 0));
-        GameManager::GetInstance()->TNotify3(sz, "#00ccff");
+        gm::TNotify3(sz, "#00ccff");
         return;
     }
     CInterface* t = Table();

@@ -147,7 +147,7 @@ void CAchievementGuidePage::Close()
 {
     ShowWindow(false);
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (m_pReturn && m_bFinished && GameManager::GetInstance()->GetGameState() == E_MAINLOOP) {
+    if (m_pReturn && m_bFinished && gm::GetGameState() == E_MAINLOOP) {
         vx::ui::Dialog* pTop = pUI->GetPopUpDialog();
         if (!pTop || pTop == this) {
             m_pReturn->BeginPopup();

@@ -11,28 +11,32 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/growth/TitlePage.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
+#include <map>
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 void DrawButton(const unsigned short* pPieces, const RECTF& rc, vx::ui::Button::BTNSTATUS e)
 {
@@ -370,7 +374,7 @@ void CAchievementPage::HandleInput()
         auto* p = dynamic_cast<vx::ui::Button*>(GetControl(id));
         return p && p->TestClick();
     };
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (clicked(1004)) {
         PlayUiSoundEffect(2);
         if (m_bReturnRole && pTable && pTable->GetFreshRoleAttributePage()) {

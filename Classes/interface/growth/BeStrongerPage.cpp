@@ -3,11 +3,12 @@
 
 #include "interface/growth/BeStrongerPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
@@ -44,7 +45,7 @@ bool CBeStrongerPage::EntryOpen(int nEntry)
     if (!kEntries[nEntry].pszVar) {
         return true;
     }
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     return pMain && pMain->GetVarInt(kEntries[nEntry].pszVar) >= 1;
 }
 

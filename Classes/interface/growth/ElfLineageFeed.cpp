@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -21,6 +21,7 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
@@ -31,7 +32,7 @@ constexpr float kFeedRow = 96.0f;
 constexpr size_t kGoodsIDField = 64;
 constexpr int kSpiritExpItem = 15;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 CGoods* GoodsOf(const std::string& strID)
 {
@@ -41,7 +42,7 @@ CGoods* GoodsOf(const std::string& strID)
 
 CElfLineageMainPage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetElfLineageMainPage() : nullptr;
 }
 
@@ -351,7 +352,7 @@ void CElfLineageMainPage::MarkFeedItem(int nIndex)
         return;
     }
     if (f.nLevelLimit > p->GetLevel()) {
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
             char sz[256];
             FormatCut(sz, sizeof(sz), hud::Text(11436), f.nLevelLimit,

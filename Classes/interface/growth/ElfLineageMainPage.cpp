@@ -12,10 +12,11 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "net/Command.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"
@@ -26,19 +27,21 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 constexpr unsigned int kToastColour = 0x00CCFF;
 constexpr float kTapSlop = 30.0f;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 float Cell(const zConfigTable* t, uint32_t nRow, const char* pszColumn)
 {
@@ -98,7 +101,7 @@ CSpirit* CElfLineageMainPage::Record() const
     return p ? p->GetSpirit() : nullptr;
 }
 
-void CElfLineageMainPage::Toast(int nTextID) { GameManager::GetInstance()->TNoastL(nTextID, kToastColour); }
+void CElfLineageMainPage::Toast(int nTextID) { gm::TNoastL(nTextID, kToastColour); }
 
 bool CElfLineageMainPage::Create(const char* pszFile)
 {
@@ -170,7 +173,7 @@ void CElfLineageMainPage::SendExt(uint32_t dwSubID, const uint8_t* pBody, size_t
     if (pBody && nBody > 0 && 10 + nBody <= nTotal) {
         std::memcpy(&b[10], pBody, nBody);
     }
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(b.data()), static_cast<int>(nTotal));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(b.data()), static_cast<int>(nTotal));
 }
 
 int CElfLineageMainPage::Init()
@@ -314,7 +317,7 @@ void CElfLineageMainPage::RefreshSpiritInformation(_SPIRIT_ spirit)
     m_shown = Attributes{spirit.nPower, spirit.nAttack, spirit.nDefense, spirit.nHP, spirit.nMP};
     m_spirit = spirit;
     m_computed = m_shown;
-    if (GameManager::GetInstance()->GetGameState() == E_MAINLOOP && !IsVisible()) {
+    if (gm::GetGameState() == E_MAINLOOP && !IsVisible()) {
         Init();
     }
 }
@@ -591,7 +594,7 @@ void CElfLineageMainPage::FeedButton()
     const int64_t nLimit = pExp ? pExp->cellToInt32(static_cast<uint32_t>(nTarget), "SPIRITPTOTALEXP") : 0;
     const int64_t nAfter = static_cast<int64_t>(r ? r->GetCurrentExp() : 0) + static_cast<int64_t>(m_dwFeedExp);
     if (nAfter > nLimit && p->GetVarInt("firset_feed_spirit") > 0) {
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
             pBox->Open(hud::Text(11290), EMSG_YESNO, FeedingConfirm, Cancel, 30136, 30137, 30140, false, false);
             pBox->SetCloseEvent(Cancel);

@@ -7,10 +7,11 @@
 #include <GLES2/gl2.h>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/growth/ElfLineageMainPage.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
+#include "km/km.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"
@@ -23,6 +24,7 @@
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 

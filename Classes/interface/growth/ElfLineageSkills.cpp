@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/growth/ElfLineageMainPage.h"
 #include "interface/hud/HudDraw.h"
@@ -18,18 +18,20 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 constexpr float kRow = 88.0f;
 constexpr uint32_t kSkillColour = 0xFFD47C25u;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 // Calls f(name, count, hasCount) for each "@" entry of a "name:count" list,
 // without allocating; the name is cut to the buffer.
@@ -687,7 +689,7 @@ void CElfLineageMainPage::LearnOrUpgrade()
         char sz[256];
         FormatCut(sz, sizeof(sz), hud::Text(11293), nUnlock);
         std::vector<std::string> texts{sz};
-        GameManager::GetInstance()->TNoastL(texts, 0x00CCFF);
+        gm::TNoastL(texts, 0x00CCFF);
         return;
     }
     const bool bLearnt = r && r->GetSkillStudied().count(m_nSelectedSkill) != 0;

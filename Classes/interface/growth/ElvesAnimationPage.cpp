@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -18,17 +18,20 @@
 #include "interface/growth/ElvesMapPage.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -37,8 +40,8 @@ using elves::kWhite;
 constexpr unsigned int kToastColour = 0x00CCFF;
 constexpr uint32_t kStepMs = 25;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 int Var(const char* pszName)
@@ -333,7 +336,7 @@ void CElvesAnimationPage::Render()
                 m_dwNextSpecial = NextMidnight();
             }
             m_strTime.clear();
-            GameManager::ChangeUint2TimeStr(static_cast<int>((m_dwNextSpecial - dwNow) / 1000), m_strTime);
+            gm::ChangeUint2TimeStr(static_cast<int>((m_dwNextSpecial - dwNow) / 1000), m_strTime);
             char szText[256];
             vx::format::Format(szText, sizeof(szText), Text(11686), m_strTime.c_str());
             elves::CentreShadow(m_pFont, Rect(this, 1005), szText, kWhite, 0.8f);
@@ -655,7 +658,7 @@ void CElvesAnimationPage::HandleInput()
         PlayUiSoundEffect(3);
         const int n = bSpecial ? pMain->SpecialExtractingConditions() : pMain->ExtractingConditions();
         if (n == 0) {
-            GameManager::GetInstance()->TNoastL(10293, kToastColour);
+            gm::TNoastL(10293, kToastColour);
         } else if (n == 1) {
             if (CMsgBoxPage* pBox = Table()->GetMsgBoxPage()) {
                 pBox->Open(Text(180371), EMSG_YESNO, &SpiritBuyGold, &SpiritBCancelBuy, 180431, 30137, 30140, false,

@@ -7,27 +7,29 @@
 //     RenderSpiritAttribute, RenderCruiseBox
 
 #include "interface/growth/ElvesAnimationPage.h"
-#include "interface/growth/ElvesDraw.h"
 #include "interface/growth/ElvesAttributePage.h"
+#include "interface/growth/ElvesDraw.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElvesCareDraw.h"
 #include "interface/growth/ElvesCareRules.h"
 #include "interface/growth/ElvesMapPage.h"
+#include "interface/growth/ElvesMianPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
-#include "interface/growth/ElvesMianPage.h"
+#include "vxUI/vxUIManager.h"
 
 using namespace elvescare;
 
@@ -50,7 +52,7 @@ struct stSpriteCruiseCmd {
 static_assert(sizeof(stSpriteDeployCmd) == 22, "deploy request is 22 bytes");
 static_assert(sizeof(stSpriteCruiseCmd) == 26, "cruise request is 26 bytes");
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 }  // namespace
 
@@ -91,7 +93,7 @@ void CElvesAttributePage::Open(CElvesMianPage::ELVESDATA data, bool bBackToMain,
     show(1017, !bOwnedMode);
     show(1022, !bOwnedMode);
     if (!bOwnedMode) {
-        if (CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC)) {
+        if (CToLuaScript* pScript = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC)) {
             pScript->ExecuteGlobalFunction("SpiritExtractingLable");
         }
     }
@@ -138,7 +140,7 @@ void CElvesAttributePage::SetSpirit(uint32_t dwID, uint32_t dwSerial, bool bNoti
     m_data = *pHeld;
     m_data.pModel = nullptr;
     if (bNotify) {
-        GameManager::GetInstance()->TNoastL(m_data.bFlag ? 10291 : 10292, kToastColour);
+        gm::TNoastL(m_data.bFlag ? 10291 : 10292, kToastColour);
     }
 }
 
@@ -154,7 +156,7 @@ bool CElvesAttributePage::SendDeploy(uint32_t dwSerial, uint32_t dwState)
     cmd.dwSerial = dwSerial;
     cmd.dwState = dwState;
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 247);
-    return GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
+    return gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
 }
 
 bool CElvesAttributePage::SendCollectCruise(uint32_t dwID, uint32_t dwSerial)
@@ -167,7 +169,7 @@ bool CElvesAttributePage::SendCollectCruise(uint32_t dwID, uint32_t dwSerial)
     cmd.dwSerial = dwSerial;
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,ntype:%d]\n", 1, 247,
                           static_cast<int>(dwSerial));
-    return GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
+    return gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
 }
 
 void CElvesAttributePage::DeployButton()
@@ -175,7 +177,7 @@ void CElvesAttributePage::DeployButton()
     if (DeployedElves() < UnlockedSlots() || m_data.bFlag) {
         SendDeploy(m_data.dwSerial, m_data.bFlag ? 0u : 1u);
     } else {
-        GameManager::GetInstance()->TNoastL(10290, kToastColour);
+        gm::TNoastL(10290, kToastColour);
     }
 }
 
@@ -246,7 +248,7 @@ bool CElvesAttributePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     m_nTouchID = -1;
     if (m_nCruisePressed == 1) {
         if (vx::time::GetCurTime() < m_data.dwCruiseEnd) {
-            GameManager::GetInstance()->TNoastL(11189, kToastColour);
+            gm::TNoastL(11189, kToastColour);
         } else {
             SendCollectCruise(m_data.dwID, m_data.dwSerial);
         }
@@ -418,7 +420,7 @@ void CElvesAttributePage::RenderCruiseBox()
         hud::Icon(2, 13, box);
         hud::Icon(nSet, nIcon, hud::Rect(this, 1021), 0x7FFFFFFFu);
         std::string strTime;
-        GameManager::ChangeUint2TimeStr(static_cast<int>((m_data.dwCruiseEnd - dwNow) / 1000), strTime);
+        gm::ChangeUint2TimeStr(static_cast<int>((m_data.dwCruiseEnd - dwNow) / 1000), strTime);
         FormatCut(sz, sizeof(sz), hud::Text(11255), strTime.c_str());
         Centred(m_pFont, above, sz, kWhite, 0.7f);
     } else {

@@ -4,7 +4,7 @@
 
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElvesMianPage.h"
@@ -134,7 +134,7 @@ int MainAttribute(const CElvesMianPage::ELVESDATA& data, float* pValue)
 
 uint32_t UnlockedSlots()
 {
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer) {
         return 0;
     }
@@ -150,7 +150,7 @@ uint32_t UnlockedSlots()
 
 uint32_t DeployedElves()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     CElvesMianPage* pMain = pPages ? pPages->GetElvesMianPage() : nullptr;
     uint32_t n = 0;
     if (pMain) {
@@ -163,7 +163,7 @@ uint32_t DeployedElves()
 
 const CElvesMianPage::ELVESDATA* HeldElf(uint32_t dwID)
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     CElvesMianPage* pMain = pPages ? pPages->GetElvesMianPage() : nullptr;
     return pMain ? pMain->GetElvesData(dwID) : nullptr;
 }
@@ -172,7 +172,7 @@ namespace {
 
 CElvesMianPage* MainPage()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     return pPages ? pPages->GetElvesMianPage() : nullptr;
 }
 
@@ -201,7 +201,7 @@ void BackToMainPage()
 
 uint32_t BlinkAlpha()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     CEquipInheritPage* pInherit = pPages ? pPages->GetEquipInheritPage() : nullptr;
     const int n = pInherit ? pInherit->CalculateAffa() : 255;
     return static_cast<uint32_t>(n < 0 ? 0 : n > 255 ? 255 : n);

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/growth/ElvesDraw.h"
 #include "interface/hud/HudDraw.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
@@ -165,7 +167,7 @@ int CElvesDetailsPage::Initialize(const Attr* pRecords, int nCount)
     if (!m_pFont) {
         m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     }
-    if (CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC)) {
+    if (CToLuaScript* pScript = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC)) {
         pScript->ExecuteGlobalFunction("SpiritExtractingLable");
     }
     m_fRowHeight = hud::Height(hud::Rect(this, 3));

@@ -19,22 +19,25 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/ElvesCareDraw.h"
 #include "interface/growth/ElvesCareRules.h"
 #include "interface/growth/ElvesMianPage.h"
+#include "km/km.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxScrollbar.h"
+#include "vxUI/vxUIManager.h"
 
 using namespace elvescare;
 
@@ -47,11 +50,11 @@ constexpr int kShownItems = 8;
 
 CElvesFeedingPage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetElvesFeedingPage() : nullptr;
 }
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 const CGoods* Goods(const std::string& strID)
 {
@@ -308,7 +311,7 @@ int CElvesFeedingPage::SetCurSelGoodIndex(int nIndex, bool bForce)
     }
     CPlayer* pPlayer = Main();
     const int nRoleLevel = pPlayer ? pPlayer->GetLevel() : 0;
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (item.nLevelLimit > nRoleLevel && pBox) {
         m_nWaiting = nIndex;
@@ -391,28 +394,27 @@ uint32_t CElvesFeedingPage::ReachedLevel(uint32_t dwTarget, uint32_t dwFallback)
 
 void CElvesFeedingPage::FeedButton()
 {
-    GameManager* pManager = GameManager::GetInstance();
     CPlayer* pPlayer = Main();
     if (!pPlayer) {
         return;
     }
     SumSelection();
     if (m_data.dwLevel >= static_cast<uint32_t>(m_data.nMaxLevel)) {
-        pManager->TNoastL(11415, kToastColour);
+        gm::TNoastL(11415, kToastColour);
         return;
     }
     if (pPlayer->GetMoney() < m_dwSelCost) {
-        pManager->TNoastL(10546, kToastColour);
+        gm::TNoastL(10546, kToastColour);
         return;
     }
     const uint32_t dwTarget = m_data.dwValue16 + m_dwSelExp;
     const uint32_t dwReached = ReachedLevel(dwTarget, 1);
     if (static_cast<int64_t>(dwReached) > pPlayer->GetLevel()) {
-        pManager->TNoastL(10396, kToastColour);
+        gm::TNoastL(10396, kToastColour);
         return;
     }
     const int64_t nLast = GrowthInt(static_cast<uint32_t>(m_data.nGrade), 10547, m_data.nMaxLevel);
-    CInterface* t = pManager->GetInterface();
+    CInterface* t = gm::GetInterface();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (static_cast<int64_t>(dwTarget) > nLast && pPlayer->GetVarInt("firset_feed_spirit") > 0 && pBox) {
         pBox->Open(hud::Text(11290), EMSG_YESNO, ConfirmFeeding, FeddingCancel, 30136, 30137, 30140, false, false);
@@ -425,7 +427,6 @@ void CElvesFeedingPage::FeedButton()
 
 void CElvesFeedingPage::SpiritFeed()
 {
-    GameManager* pManager = GameManager::GetInstance();
     SumSelection();
     uint32_t n = 0;
     uint8_t* pEntries = m_byRequest + kRequestHead;
@@ -445,7 +446,7 @@ void CElvesFeedingPage::SpiritFeed()
         ++n;
     }
     if (n == 0) {
-        pManager->TNoastL(11272, kToastColour);
+        gm::TNoastL(11272, kToastColour);
         return;
     }
     m_nTarget = static_cast<int>(m_data.dwValue16 + m_dwSelExp);
@@ -457,7 +458,7 @@ void CElvesFeedingPage::SpiritFeed()
     PutU32(m_byRequest + 14, n);
     PutU32(m_byRequest + 18, 0);
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 247, static_cast<int>(n));
-    pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(m_byRequest),
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(m_byRequest),
                               static_cast<int>(kRequestHead + kIDBytes * n));
     CPlayer* pPlayer = Main();
     if (pPlayer && pPlayer->GetVarInt("firset_feed_spirit") < 1) {
@@ -677,7 +678,7 @@ void CElvesFeedingPage::AnimationStep(uint32_t dwCur, uint32_t dwNext, uint32_t 
         m_dwShownExp = m_data.dwValue16;
         m_dwShownLevel = m_data.dwLevel;
         if (const CElvesMianPage::ELVESDATA* pHeld = HeldElf(m_data.dwID)) {
-            CInterface* t = GameManager::GetInstance()->GetInterface();
+            CInterface* t = gm::GetInterface();
             CElvesMianPage::ELVESDATA held = *pHeld;
             ToCalculateSpiritAttribute(held, static_cast<int>(m_dwShownLevel));
             // The stored entry keeps its model (the same pointer goes back).

@@ -13,18 +13,21 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElvesCareDraw.h"
 #include "interface/growth/ElvesCareRules.h"
 #include "interface/growth/ElvesMianPage.h"
+#include "km/km.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxParticleSystem.h"
+#include "vxUI/vxUIManager.h"
 
 using namespace elvescare;
 
@@ -122,7 +125,7 @@ void CElvesLStarPage::SetSpirit(uint32_t dwID, uint32_t dwSerial)
     if (m_pParticle) {
         m_pParticle->resetSystem();
     }
-    GameManager::GetInstance()->TNoastL(10389, kToastColour);
+    gm::TNoastL(10389, kToastColour);
 }
 
 // ---- Rules ----
@@ -171,20 +174,19 @@ bool CElvesLStarPage::SendStarUp(uint32_t dwSerial, uint32_t dwCost)
     cmd.dwCost = dwCost;
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,ntype:%d]\n", 1, 247,
                           static_cast<int>(dwSerial));
-    return GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
+    return gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd))) > 0;
 }
 
 void CElvesLStarPage::StarUpButton()
 {
-    GameManager* pManager = GameManager::GetInstance();
     if (!BelowMaxStar()) {
-        pManager->TNoastL(10385, kToastColour);
+        gm::TNoastL(10385, kToastColour);
         return;
     }
-    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     const uint32_t dwCost = StarUpCost();
     if (!pPlayer || pPlayer->GetEssence() < dwCost) {
-        pManager->TNoastL(10386, kToastColour);
+        gm::TNoastL(10386, kToastColour);
         return;
     }
     SendStarUp(m_data.dwSerial, dwCost);
@@ -313,7 +315,7 @@ void CElvesLStarPage::RendSpiritInformation()
         Centred(m_pFont, hud::Rect(this, 2015), hud::Text(11447), 0xFFD47C25u, 0.9f);
     }
     Centred(m_pFont, hud::Rect(this, 2003), hud::Text(10286), kBlack, 0.7f, false);
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     const uint32_t dwEssence = pPlayer ? pPlayer->GetEssence() : 0;
     const uint32_t dwCost = StarUpCost();
     const RECTF owned = hud::Rect(this, 2007);

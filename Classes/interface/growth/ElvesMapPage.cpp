@@ -13,7 +13,7 @@
 #include <string>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesCareDraw.h"
@@ -23,8 +23,10 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
+#include "vxUI/vxUIManager.h"
 
 using namespace elvescare;
 
@@ -107,7 +109,7 @@ void CElvesMapPage::SteAllElvesData()
     for (auto& entry : m_map) {
         entry.second.byOwned = 0;
     }
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr;
     const zConfigTable* pBook = GetSpritebookNewTable();
     if (pMain) {
@@ -245,7 +247,7 @@ void CElvesMapPage::HandleInput()
     };
     if (clicked(1001)) {
         PlayUiSoundEffect(2);
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         if (CElvesMianPage* pMain = t ? t->GetElvesMianPage() : nullptr) {
             // The catalogue closes when the main page's data arrives.
             pMain->Open(m_nReturnPage);
@@ -312,7 +314,7 @@ bool CElvesMapPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CElvesMapPage::OpenPressed(uint32_t dwID)
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CElvesAttributePage* pAttr = t ? t->GetElvesAttributePage() : nullptr;
     if (!pAttr) {
         return;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
@@ -23,10 +22,12 @@
 #include "interface/growth/ElvesLStarPage.h"
 #include "interface/growth/ElvesMapPage.h"
 #include "interface/hud/HudDraw.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/Effect.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/ResourcePath.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
@@ -35,7 +36,6 @@
 #include "vxUI/vxButton.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
-#include "utility/ResourcePath.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ const char* const kTextures[3] = {"interfacetexture/bj_2.png", "interfacetexture
                                   "texture/texiao/xianji.png"};
 constexpr uint32_t kPriceScanMs = 60000;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 int Var(const char* pszName)
 {
@@ -186,7 +186,7 @@ int CElvesMianPage::Initialize(int nPage)
     }
     GameManager* gm = GameManager::GetInstance();
     m_luckyDrawIcon.Set(false, 0, 0, 1.0f);
-    if (CToLuaScript* pScript = gm->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC)) {
+    if (CToLuaScript* pScript = gm->GetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC)) {
         pScript->ExecuteGlobalFunction("SpiritExtractingLable");
     }
     for (auto& a : m_anims) {
@@ -478,7 +478,7 @@ const char* elves::ElfPicturePath(uint32_t dwID)
 
 int64_t CElvesMianPage::ServerNow(std::tm* pLocal)
 {
-    const int64_t nNow = GameManager::GetInstance()->GetServiceTimeUN();
+    const int64_t nNow = gm::GetServiceTimeUN();
     if (pLocal) {
         const time_t t = static_cast<time_t>(nNow);
         *pLocal = std::tm{};
@@ -626,7 +626,7 @@ void CElvesMianPage::SendCruise(const ELVESDATA& elf)
     Put32(cmd, 6, 261);
     Put32(cmd, 10, elf.dwID);
     Put32(cmd, 14, elf.dwSerial);
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,ntype:%d]\n", 1, 247,
                           static_cast<int>(elf.dwSerial));
     m_dwLastRequest = 261;

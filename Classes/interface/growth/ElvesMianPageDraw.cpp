@@ -32,7 +32,7 @@ using elves::kWhite;
 constexpr uint32_t kGold = 0xFFF3CE9Fu;
 constexpr uint32_t kPale = 0xFFD8CAB4u;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 int Var(const char* pszName)
@@ -197,7 +197,7 @@ void CElvesMianPage::BackGroundBasicRender()
         m_dwNextReset = NextServerMidnight();
     }
     m_strTime.clear();
-    GameManager::ChangeUint2TimeStr(static_cast<int>((m_dwNextReset - dwNow) / 1000), m_strTime);
+    gm::ChangeUint2TimeStr(static_cast<int>((m_dwNextReset - dwNow) / 1000), m_strTime);
     char szText[256];
     vx::format::Format(szText, sizeof(szText), Text(10187), m_strTime.c_str());
     elves::CentreShadow(m_pFont, Rect(this, 1013), szText, kWhite, 0.8f);
@@ -279,7 +279,7 @@ void CElvesMianPage::ControlBasicRender()
             PriceLine(m_pFont, rcSpecial, szText, m_nSpecialKind == 1 ? 29 : 30, Text(10504), kGold, 1.0f, false);
             const uint32_t dwNow = vx::time::GetCurTime();
             m_strTime.clear();
-            GameManager::ChangeUint2TimeStr(static_cast<int>((m_dwNextReset - dwNow) / 1000), m_strTime);
+            gm::ChangeUint2TimeStr(static_cast<int>((m_dwNextReset - dwNow) / 1000), m_strTime);
             vx::format::Format(szLine, sizeof(szLine), Text(11686), m_strTime.c_str());
             elves::CentreShadow(m_pFont, Rect(this, 3001), szLine, kWhite, 0.8f);
         }
@@ -385,7 +385,7 @@ void CElvesMianPage::DrawCruise(const ELVESDATA& elf, const RECTF& rc, uint32_t 
     const char* pszText = Text(11446);
     if (bRunning) {
         m_strTime.clear();
-        GameManager::ChangeUint2TimeStr(static_cast<int>((elf.dwCruiseEnd - dwNow) / 1000), m_strTime);
+        gm::ChangeUint2TimeStr(static_cast<int>((elf.dwCruiseEnd - dwNow) / 1000), m_strTime);
         pszText = m_strTime.c_str();
     }
     if (m_pFont) {

@@ -20,8 +20,8 @@
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
-#include "interface/growth/TitlePage.h"
 #include "interface/growth/RoleSheetDraw.h"
+#include "interface/growth/TitlePage.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
 #include "scene/CGoods.h"
@@ -48,8 +48,8 @@ const char* const kTextures[3] = {"interfacetexture/juese_bj.png", "interfacetex
 // The three features of the hint arrays and the panel tabs, in this order.
 const char* const kFeatureVars[3] = {"UPGRADE_OPEN", "STRENGTHENING_OPEN", "MOSAIC_OPEN"};
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 int Var(const char* pszName)

@@ -11,13 +11,14 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr size_t kText = 256;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 int Signed(uint32_t v) { return static_cast<int>(v); }
 
@@ -145,7 +146,7 @@ void CFreshRoleAttributePage::GetBasisAttribute(CGoods* g)
         if (nTotal != nBase) {
             FormatCut(szMore, sizeof(szMore), hud::Text(11929), nTotal - nBase);
             const size_t n = std::strlen(sz);
-            GameManager::CutUtf8(szMore, sz + n, sizeof(sz) - n);
+            gm::CutUtf8(szMore, sz + n, sizeof(sz) - n);
         }
         m_vDesc.push_back(Line(1, 0.9f, sz));
     }
@@ -187,7 +188,7 @@ void CFreshRoleAttributePage::GetGemAttribute(CGoods* g)
         if (kGemColumns[i].tenths) {
             FormatCut(sz, sizeof(sz), hud::Text(kGemColumns[i].text), static_cast<double>(nSums[i]) / 10.0);
             const size_t n = std::strlen(sz);
-            GameManager::CutUtf8("%", sz + n, sizeof(sz) - n);
+            gm::CutUtf8("%", sz + n, sizeof(sz) - n);
         } else {
             FormatCut(sz, sizeof(sz), hud::Text(kGemColumns[i].text), nSums[i]);
         }
@@ -202,7 +203,7 @@ void CFreshRoleAttributePage::GetTextDescribe(CGoods* g)
     }
     m_vDesc.push_back(Band(false, 0));
     char szDesc[1280];
-    GameManager::CutUtf8(hud::Text(Signed(g->getEGP(EGP_GOODSDESC))), szDesc, sizeof(szDesc));
+    gm::CutUtf8(hud::Text(Signed(g->getEGP(EGP_GOODSDESC))), szDesc, sizeof(szDesc));
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     if (!pFont) {
         return;

@@ -7,10 +7,11 @@
 #include <iterator>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include <map>
 
 namespace {
 
@@ -87,7 +88,7 @@ bool CFreshRoleAttributePage::GetAllEquipUpgradeAddProByLevel(int nLevel, tagAll
     if (m_mapUpgradeTiers.empty()) {
         return true;
     }
-    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pMain = gm::GetMainPlayer();
     const int nRoleLevel = pMain ? pMain->GetRoleLevel() : 0;
     if (m_mapUpgradeTiers.begin()->second.nLevelLimit > nRoleLevel) {
         return false;

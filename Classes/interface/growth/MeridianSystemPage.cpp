@@ -41,8 +41,8 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 const char* const kTextures[4] = {"interfacetexture/xiushen.jpg", "interfacetexture/loading_3.png",
                                   "interfacetexture/beijing_1.jpg", "interfacetexture/beijing_2.jpg"};
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return hud::Text(nID); }
 
 bool In(vx::ui::Dialog* pPage, unsigned int nID, float x, float y)
@@ -69,7 +69,7 @@ void SendExt(uint32_t dwSub, const uint32_t* pValues, size_t nValues)
         std::memcpy(cmd + 10 + i * 4, &pValues[i], 4);
     }
     const int nLen = static_cast<int>(10 + nValues * 4);
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), nLen);
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), nLen);
 }
 
 // Calls draw(line) for each line of the text no wider than fWidth at the
@@ -239,7 +239,7 @@ void CMeridianSystemPage::TrueOpen()
     SetCurAcupointState();
     BeginPopup();
     m_vLines.clear();
-    GameManager::GetInstance()->ClosFunctionPage(this);
+    gm::ClosFunctionPage(this);
     m_fBarDrawn = m_fBarTarget = FillOf(m_dwCurID) * hud::Width(hud::Rect(this, 6002));
 }
 
@@ -259,7 +259,7 @@ void CMeridianSystemPage::Close()
     // A series under way goes on one request per answer (with the answer's values).
     m_vLines.clear();
     FreeTextures();
-    if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+    if (CPromptGuide* pGuide = gm::GetPromptGuide()) {
         pGuide->DetectionMeridianPrompt();
     }
 }

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/arena/TheChartsPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
 #include "interface/framework/Interface.h"
@@ -41,7 +41,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 }  // namespace
 

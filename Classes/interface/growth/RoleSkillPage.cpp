@@ -18,15 +18,15 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
-#include "interface/SkillDemoView.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
-#include "scene/Monster.h"
-#include "scene/PromptGuide.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
+#include "interface/SkillDemoView.h"
 #include "scene/maincamera.h"
+#include "scene/Monster.h"
+#include "scene/Player.h"
+#include "scene/PromptGuide.h"
+#include "scene/Scene.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
@@ -44,8 +44,8 @@ constexpr uint32_t kRed = 0xFFD90000u;
 constexpr uint32_t kBrown = 0xFF682828u;
 constexpr unsigned int kStudyButton = 1002;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return hud::Text(nID); }
 
 int Var(const char* pszName)
@@ -145,7 +145,7 @@ void CRoleSkillPage::Open()
         return;
     }
     BeginPopup();
-    GameManager::GetInstance()->ClosFunctionPage(this);
+    gm::ClosFunctionPage(this);
 }
 
 int CRoleSkillPage::Initialize()
@@ -202,7 +202,7 @@ void CRoleSkillPage::Close()
     vx::ui::Dialog::Close();
     TearDownDemo();
     FreeTextures();
-    if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+    if (CPromptGuide* pGuide = gm::GetPromptGuide()) {
         pGuide->DetectionSkillPrompt();
     }
 }
@@ -342,7 +342,7 @@ void CRoleSkillPage::ReadPlayerOrdinarySkill(bool bFresh)
         if (bFresh) {
             GameManager::GetInstance()->SkillUpAndLearn(s.nSkillID, std::max(s.nLevel - 1, 0), s.nLevel - 1 > 0);
             DetectionCurPagePrompt();
-            if (CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide()) {
+            if (CPromptGuide* pGuide = gm::GetPromptGuide()) {
                 pGuide->DetectionSkillPrompt();
             }
         }

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
@@ -24,10 +24,13 @@
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
+#include <map>
 
 namespace {
 
@@ -36,7 +39,7 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kBrown = 0xFF682828u;
 constexpr uint32_t kCyan = 0xFF4AD9DBu;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 struct tagPropertyKey {
     const char* pszKey;
@@ -197,7 +200,7 @@ void CTitlePage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CFreshRoleAttributePage* pRole = pTable ? pTable->GetFreshRoleAttributePage() : nullptr;
     if (pRole && pRole->IsVisible()) {
         pRole->SetRoleAttribute();
@@ -422,7 +425,7 @@ void CTitlePage::HandleInput()
 void CTitlePage::FreshTitleTime(const tagTitleInfo& info)
 {
     vx::ui::Window* pLine = GetControl(17);
-    const int64_t nNow = GameManager::GetInstance()->GetServiceTimeUN();
+    const int64_t nNow = gm::GetServiceTimeUN();
     const int64_t nLife = info.dwLiveTime;
     const int64_t nPassed = nNow - static_cast<int64_t>(info.dwGainTime);
     m_dwTimeColor = kCyan;

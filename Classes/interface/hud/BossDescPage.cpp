@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/NameBarPage.h"
 #include "scene/Buffer.h"
 #include "scene/Monster.h"
 #include "scene/Scene.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -49,14 +50,14 @@ void CEnemyBossNameBarPage::Rest()
 
 CShape* CEnemyBossNameBarPage::Boss()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CGameObject* p = pScene ? pScene->FindChildObject(m_nBossKind, m_dwBossID) : nullptr;
     return p && (p->GetType() == TYPE_MONSTER || p->GetType() == TYPE_PLAYER) ? static_cast<CShape*>(p) : nullptr;
 }
 
 void CEnemyBossNameBarPage::SetID(int nMonsterID)
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CMonster* p = pScene ? pScene->GetMonsterByID(static_cast<uint32_t>(nMonsterID)) : nullptr;
     m_nLastHP = p ? static_cast<int>(p->GetMonsterCurrentHP()) : 0;
 }
@@ -109,13 +110,12 @@ int CEnemyBossNameBarPage::UpdateEnemyBossInfo()
 
 void CEnemyBossNameBarPage::Render()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (!m_bBloodVisible || !IsVisible() || pManager->GetGameState() == E_WAITINGENTERSCENE ||
-        pManager->getTalkState() != 0) {
+    if (!m_bBloodVisible || !IsVisible() || gm::GetGameState() == E_WAITINGENTERSCENE ||
+        gm::getTalkState() != 0) {
         return;
     }
     CShape* pBoss = Boss();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pBoss || !pScene->GetMonsterByID(pBoss->GetID())) {
         m_dwLastBossID = 0;
         m_nLayers = 0;

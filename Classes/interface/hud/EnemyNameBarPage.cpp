@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
 
@@ -37,7 +38,7 @@ void CEnemyNameBarPage::Rest()
 
 CShape* CEnemyNameBarPage::Target()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CGameObject* p = pScene ? pScene->FindChildObject(m_nEnemyKind, m_dwEnemyID) : nullptr;
     return p && (p->GetType() == TYPE_MONSTER || p->GetType() == TYPE_PLAYER) ? static_cast<CShape*>(p) : nullptr;
 }
@@ -57,7 +58,7 @@ int CEnemyNameBarPage::UpdateEnemyInfo()
 
 void CEnemyNameBarPage::Render()
 {
-    if (!IsVisible() || !GameManager::GetInstance()->GetMainPlayer()) {
+    if (!IsVisible() || !gm::GetMainPlayer()) {
         return;
     }
     if (UpdateEnemyInfo() == 0 && m_bAlive) {
@@ -103,7 +104,7 @@ void CEnemyNameBarPage::Render()
 void CEnemyNameBarPage::DrainAnimation(const RECTF& rcBar)
 {
     // The level last shown: the monster's HP before its last hit; 0 for anything else.
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CMonster* pMonster = pScene ? pScene->GetMonsterByID(m_dwEnemyID) : nullptr;
     m_nLastHP = pMonster ? static_cast<int>(pMonster->GetMonsterCurrentHP()) : 0;
 

@@ -4,10 +4,10 @@
 #include <ctime>
 
 #include "game/GameManager.h"
-#include "interface/framework/DaojishiPage.h"
 #include "interface/arena/ExerciseBrowsePage.h"
-#include "interface/hud/HudDraw.h"
+#include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -25,7 +25,7 @@ constexpr uint32_t kTextColour = 0xFFD8CAB4;
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 bool PageShown(int nSlot)
@@ -321,7 +321,7 @@ void CEssentialInformation::SendTrialEnd()
     Cmd::t_GameCmdExt cmd;
     Cmd::InitCommand(cmd, 1, Cmd::MSG_CG_MESSAGEEXT);
     cmd.dwSubId = 113;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 247);
 }
 
@@ -409,7 +409,7 @@ void CEssentialInformation::DrawPanelAndTimer(int nState, int nSceneID, int nKil
         vx::graphics::RenderTexture(rcName.left, rcName.top, hud::Width(rcName), hud::Height(rcName), 0xFFFFFFFF,
                                     m_hPanel, false);
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (nState != E_FIGHTLOOP || PageShown(18) || PageShown(73) || nSceneID == 994 || nSceneID == 998 ||
         (pScene && pScene->GetSceneType() == 8)) {
         return;
@@ -490,7 +490,7 @@ void CEssentialInformation::DrawSpiderCave(int nSceneID)
 {
     vx::ui::TypeFont* pFont = Font();
     const float fSize = static_cast<float>(pFont->GetFontSize());
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (pPlayer && (nSceneID == 997 || nSceneID == 980 || nSceneID == 981)) {
         char sz[256];
         vx::format::Format(sz, sizeof(sz), hud::Text(40468), 0);

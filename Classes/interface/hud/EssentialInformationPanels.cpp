@@ -48,14 +48,14 @@ vx::ui::TypeFont* Font()
 
 bool InOverlordScene(int nSceneID)
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CExerciseBrowsePage* pBrowse = pTable ? pTable->GetExercisBrowsePage() : nullptr;
     return pBrowse && pBrowse->IsMeInActivityScene(2, nSceneID) != 0;
 }
 
 int CurrentSceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : 0;
 }
 
@@ -124,8 +124,7 @@ void CEssentialInformation::GetStrByconKillNum(std::string& out, const char* psz
 void CEssentialInformation::AddKillerInfo(int nKiller, int nVictim, int nOverlord, int nStreak)
 {
     TrimFeed();
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return;
     }
@@ -134,9 +133,9 @@ void CEssentialInformation::AddKillerInfo(int nKiller, int nVictim, int nOverlor
     const std::string strKiller = FeedName(pKiller);
     const std::string strVictim = FeedName(pVictim);
     if (nVictim == nOverlord && pKiller) {
-        pManager->TNotify(180406, "#00ccff", strKiller.c_str(), "");
+        gm::TNotify(180406, "#00ccff", strKiller.c_str(), "");
     }
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     const int nMain = pMain ? static_cast<int>(pMain->GetID()) : -1;
     std::string strStreak;
     if (pMain && nMain == nKiller) {
@@ -205,9 +204,8 @@ namespace {
 // the kill lines', into the feed.
 void AddPlayerLine(int nTextID, int nObjectID)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
-    CInterface* pTable = pManager->GetInterface();
+    CScene* pScene = gm::GetCurrentScene();
+    CInterface* pTable = gm::GetInterface();
     // A monster of the scene, or another player in it.
     CGameObject* pObject = nullptr;
     if (pScene) {
@@ -321,10 +319,9 @@ bool CEssentialInformation::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!hud::Inside(hud::Rect(this, 2006), pt.x, pt.y) || !InOverlordScene(CurrentSceneID())) {
         return bResult;
     }
-    GameManager* pManager = GameManager::GetInstance();
     const uint32_t dwNow = vx::time::GetCurTime();
     if (dwNow < m_dwInviteCooldownEnd) {
-        pManager->TNotify(40066, "#00ccff", "", "");
+        gm::TNotify(40066, "#00ccff", "", "");
         return bResult;
     }
     m_bInvitePressed = true;
@@ -333,9 +330,9 @@ bool CEssentialInformation::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     Cmd::InitCommand(cmd.ext, 1, Cmd::MSG_CG_MESSAGEEXT);
     cmd.ext.dwSubId = 281;
     std::memset(cmd.byZero, 0, sizeof(cmd.byZero));
-    pManager->SendMsgToServer(&cmd.ext.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.ext.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 247);
-    pManager->TNotify(40106, "#00ccff", "", "");
+    gm::TNotify(40106, "#00ccff", "", "");
     return bResult;
 }
 
@@ -445,8 +442,7 @@ void CEssentialInformation::DrawCountdown(float fScale)
     if (!m_bCountdownRunning) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene || !pScene->IsSleep()) {
         m_dwCountdownElapsed += vx::time::GetTimeElapse();
     }
@@ -496,7 +492,7 @@ void CEssentialInformation::EndlessTowerDraw()
                       kTextColour, 0xFF000000, 1.0f, 0.8f);
     pFont->EndRenderText();
     DrawCountdown(1.0f);
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     const int nFloor = pMain ? pMain->GetVarInt("T_SHOWFLOOR") : m_nTowerFloor;
     vx::format::Format(m_szPanelLine, sizeof(m_szPanelLine), hud::Text(10742), nFloor);
     pFont->BeginRenderText();
@@ -552,7 +548,7 @@ void CEssentialInformation::TianTiTimeDraw()
 void CEssentialInformation::DrawPanels(int nSceneID)
 {
     if (nSceneID == 994) {
-        CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+        CPlayer* pMain = gm::GetMainPlayer();
         const int nFloor = pMain ? pMain->GetVarInt("T_SHOWFLOOR") : m_nTowerFloor;
         if (nFloor != m_nTowerFloor) {
             m_nTowerFloor = nFloor;

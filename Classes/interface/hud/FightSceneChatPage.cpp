@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "SimpleAudioEngine.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/SystemPage.h"
@@ -13,6 +12,7 @@
 #include "net/Command.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/Player.h"
+#include "SimpleAudioEngine.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxTime.h"
@@ -144,13 +144,13 @@ void CFightSceneChatPage::SendVoiceMsg()
     cc::StopRecord();
     ResetMusic();
     const uint32_t dwHeld = vx::time::GetCurTime() - m_dwRecordStart;
-    if (GameManager::GetInstance()->GetMainPlayer() && dwHeld > 1000) {
+    if (gm::GetMainPlayer() && dwHeld > 1000) {
         m_bSendPending = true;
         m_nPendingSeconds = static_cast<int>(dwHeld / 1000);
         cc::CCTime::gettimeofdayCC(&m_waitStart, nullptr);
         PollPendingSend();
     }
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CSystemPage* pSystem = pInterface ? pInterface->GetSystemPage() : nullptr;
     if (pSystem && pSystem->IsMusicOn()) {
         ccaudio::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();

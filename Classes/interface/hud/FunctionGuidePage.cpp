@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "LuaInterface/LuaCallbackManage.h"
-#include "LuaInterface/ToLuaScriptMgr.h"
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/SpecialGuidePage.h"
+#include "LuaInterface/LuaCallbackManage.h"
+#include "LuaInterface/ToLuaScriptMgr.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
@@ -41,7 +41,7 @@ void CFunctionGuidePage::Open(int nTaskRow, int nTextID)
 
 void CFunctionGuidePage::OpenFunctionGuidePage(int nTaskRow)
 {
-    if (!GameManager::GetInstance()->GetMainPlayer()) {
+    if (!gm::GetMainPlayer()) {
         return;
     }
     m_nTaskRow = nTaskRow;
@@ -56,7 +56,7 @@ void CFunctionGuidePage::OpenFunctionGuidePage(int nTaskRow)
 
 void CFunctionGuidePage::OpenFunctionGuidePagetwo(int nTextID)
 {
-    if (!GameManager::GetInstance()->GetMainPlayer()) {
+    if (!gm::GetMainPlayer()) {
         return;
     }
     m_nTaskRow = 0;

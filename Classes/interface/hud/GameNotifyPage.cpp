@@ -1,6 +1,6 @@
 #include "interface/hud/GameNotifyPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/growth/RoleSkillPage.h"
@@ -17,7 +17,7 @@ bool CGameNotifyPage::Create(const char* pszFile)
 
 void CGameNotifyPage::Render()
 {
-    if (GameManager::GetInstance()->GetGameState() != E_MAINLOOP || !IsVisible()) {
+    if (gm::GetGameState() != E_MAINLOOP || !IsVisible()) {
         return;
     }
     vx::ui::Static::DrawImageBegin(0);
@@ -34,13 +34,12 @@ void CGameNotifyPage::Render()
 
 void CGameNotifyPage::HandleInput()
 {
-    GameManager* pManager = GameManager::GetInstance();
     vx::ui::Button* pButton = dynamic_cast<vx::ui::Button*>(GetControl(3000));
-    if (!IsVisible() || !pManager->GetMainPlayer() || !pButton || !pButton->TestClick()) {
+    if (!IsVisible() || !gm::GetMainPlayer() || !pButton || !pButton->TestClick()) {
         return;
     }
     PlayUiSoundEffect(3);
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (m_nKind == 1) {
         if (CFreshRoleAttributePage* pPage = pTable ? pTable->GetFreshRoleAttributePage() : nullptr) {
             pPage->Open(0);

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
-#include "interface/framework/Interface.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/social/MyTeamPage.h"
 #include "net/Command.h"
@@ -17,16 +18,17 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
-#include "interface/framework/MsgBoxPage.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ bool CGamePointLinePage::Create(const char* pszFile)
 
 void CGamePointLinePage::Open(bool bTeamCheck)
 {
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (bTeamCheck && pPlayer && pPlayer->IsMeInTeam()) {
         CMsgBoxPage* pBox = Table() ? Table()->GetMsgBoxPage() : nullptr;
         if (pBox) {
@@ -142,7 +144,7 @@ void CGamePointLinePage::BackgroundRender()
     for (unsigned int nID : {3005u, 3007u, 3009u}) {
         hud::Icon(25, 21, hud::Rect(this, nID));
     }
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer || !m_pFont) {
         return;
     }
@@ -285,15 +287,14 @@ bool CGamePointLinePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             hud::Inside(FrameCell(static_cast<size_t>(m_nSelected)), pt.x, pt.y)) {
             PlayUiSoundEffect(3);
             const int nLine = m_vLines[static_cast<size_t>(m_nSelected)].nLineID;
-            GameManager* pManager = GameManager::GetInstance();
-            CPlayer* pPlayer = pManager->GetMainPlayer();
+            CPlayer* pPlayer = gm::GetMainPlayer();
             if (pPlayer && nLine == pPlayer->GetLineId()) {
                 char sz[128];
                 vx::format::Format(sz, sizeof(sz), hud::Text(11433), nLine);
                 std::vector<std::string> lines(1, sz);
-                pManager->TNoastL(lines, 0x00CCFF);
+                gm::TNoastL(lines, 0x00CCFF);
             } else {
-                CScene* pScene = pManager->GetCurrentScene();
+                CScene* pScene = gm::GetCurrentScene();
                 EnterLine(pScene ? pScene->GetSceneID() : 0, 0, nLine);
                 Close();
             }

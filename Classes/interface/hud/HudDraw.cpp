@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/Player.h"
-#include "vxUI/vxFont.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
@@ -90,7 +91,7 @@ void Portrait(unsigned int nSet, unsigned int nIcon, const RECTF& rc, uint32_t d
 void HeadOf(uint32_t dwOcc, unsigned int* pSet, unsigned int* pIcon)
 {
     *pSet = *pIcon = 0;
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CNewCreateRolePage* pRoles = pPages ? pPages->GetNewCreateRolePage() : nullptr) {
         CNewCreateRolePage::tagNewRoleInfo info;
         pRoles->GetModelInfo(static_cast<int>(dwOcc), info);

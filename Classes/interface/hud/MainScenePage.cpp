@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
 #include "scene/PathAStar.h"
@@ -38,12 +38,12 @@ const int kQTESkill[] = {11, 30, 51, 71};
 
 CPlayer* MainPlayer()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 int CurrentSceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : -1;
 }
 
@@ -243,7 +243,7 @@ void CMainScenePage::Open()
         p->ShowWindow(m_bShowAutoFight);
     }
     m_bAngerBuyAllowed = true;
-    if (CScene* pScene = GameManager::GetInstance()->GetCurrentScene()) {
+    if (CScene* pScene = gm::GetCurrentScene()) {
         if (SceneConfig* pConfig =
                 SceneConfigMgr::GetInstance()->getSceneConfig(pScene->GetSceneID(), pScene->GetSceneLevel())) {
             m_bAngerBuyAllowed = pConfig->AngerCooling;
@@ -305,7 +305,7 @@ bool CMainScenePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (pAuto && pAuto->IsVisible() && hud::Inside(hud::Rect(pAuto), p.x, p.y)) {
         m_bAutoFightPressed = true;
     }
-    if (m_nMoveTouchID != -1 || GameManager::GetInstance()->getTalkState() != 0) {
+    if (m_nMoveTouchID != -1 || gm::getTalkState() != 0) {
         return bResult;
     }
     vx::ui::Window* pPotion = GetControl(8005);
@@ -340,9 +340,8 @@ bool CMainScenePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             break;
         }
     }
-    GameManager* pManager = GameManager::GetInstance();
-    if (pManager->getTalkState() == 3 && CurrentSceneID() == 998) {
-        if (CScene* pScene = pManager->GetCurrentScene()) {
+    if (gm::getTalkState() == 3 && CurrentSceneID() == 998) {
+        if (CScene* pScene = gm::GetCurrentScene()) {
             if (CToLuaScript* pScript = pScene->GetLuaScript()) {
                 pScript->ExecuteGlobalFunction("TouchEnd");
             }
@@ -359,8 +358,7 @@ void CMainScenePage::HandleInput()
     if (!IsVisible() || !pPlayer) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    if (pManager->getTalkState() == 0) {
+    if (gm::getTalkState() == 0) {
         for (unsigned int nID : {7000u, 7004u}) {
             if (vx::ui::Window* p = GetControl(nID)) {
                 p->ShowWindow(false);
@@ -386,7 +384,7 @@ void CMainScenePage::HandleInput()
             m_bAutoFight = !m_bAutoFight;
             BeginAutoFight();
         } else {
-            pManager->TNotify(40708, kNoticeText, nullptr, nullptr);
+            gm::TNotify(40708, kNoticeText, nullptr, nullptr);
         }
     }
 }
@@ -406,10 +404,10 @@ void CMainScenePage::BeginAutoFight()
         return;
     }
     if (m_bAutoFight) {
-        GameManager::GetInstance()->TNotify(180545, kNoticeText, nullptr, nullptr);
+        gm::TNotify(180545, kNoticeText, nullptr, nullptr);
         pMain->StartAAI(88);
     } else {
-        GameManager::GetInstance()->TNotify(180546, kNoticeText, nullptr, nullptr);
+        gm::TNotify(180546, kNoticeText, nullptr, nullptr);
         pMain->StopAAI();
     }
 }
@@ -432,8 +430,7 @@ RECTF CMainScenePage::GetAddHPRectF()
 void CMainScenePage::TouchAddHPBt()
 {
     ++m_nAddHPTouches;
-    GameManager* pManager = GameManager::GetInstance();
-    if (pManager->getTalkState() != 0 || pManager->GetGameState() == E_JINGJICHANG) {
+    if (gm::getTalkState() != 0 || gm::GetGameState() == E_JINGJICHANG) {
         return;
     }
     CPlayer* pPlayer = MainPlayer();
@@ -445,16 +442,16 @@ void CMainScenePage::TouchAddHPBt()
         return;
     }
     if (pPlayer->GetHP() >= pPlayer->GetFinalHP()) {
-        pManager->TNoastL(10528, kNoticeColour);
+        gm::TNoastL(10528, kNoticeColour);
         return;
     }
     zConfigTable* pVip = GetVipListTable();
     const int nMaxRecover = pVip ? pVip->cellToInt32(pPlayer->GetVipLevel(), "recovernum") : 0;
     if (pPlayer->GetVarInt("DW_COPYROMM_RECOVER_NUM") >= nMaxRecover) {
-        pManager->TNoastL(180518, kNoticeColour);
+        gm::TNoastL(180518, kNoticeColour);
         return;
     }
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     const int nPrice = pPlayer->GetVarInt("COPYROMM_MONEY_RECOVER");
     if (nPrice != 0) {
         const int nCount = pPlayer->IsHaveGoodsByOriname("yaoping");
@@ -467,7 +464,7 @@ void CMainScenePage::TouchAddHPBt()
                 return;
             }
         } else if (pPlayer->GetGold() < static_cast<uint32_t>(nPrice)) {
-            pManager->TNoastL(10506, kNoticeColour);
+            gm::TNoastL(10506, kNoticeColour);
             return;
         }
     }
@@ -479,7 +476,6 @@ void CMainScenePage::TouchAddHPBt()
 
 void CMainScenePage::SetRenderAddHp(int nHP, int nMP)
 {
-    GameManager* pManager = GameManager::GetInstance();
     uint8_t ext[46] = {};
     ext[0] = 1;
     ext[1] = Cmd::MSG_CG_MESSAGEEXT;
@@ -487,7 +483,7 @@ void CMainScenePage::SetRenderAddHp(int nHP, int nMP)
     PutU32(ext, 10, 1);
     PutU32(ext, 38, static_cast<uint32_t>(-nHP));
     PutU32(ext, 42, static_cast<uint32_t>(-nMP));
-    pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(ext), sizeof(ext));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(ext), sizeof(ext));
     m_bShowAddHP = true;
     m_nAddHPNum = nHP;
     if (CPlayer* pPlayer = MainPlayer()) {
@@ -500,7 +496,7 @@ void CMainScenePage::SetRenderAddHp(int nHP, int nMP)
         PutU32(relay, 18, pPlayer->GetID());
         PutU32(relay, 22, 15);
         PutU32(relay, 26, static_cast<uint32_t>(nHP));
-        pManager->sendMsgAround(reinterpret_cast<Cmd::t_NullCmd*>(relay), sizeof(relay));
+        gm::sendMsgAround(reinterpret_cast<Cmd::t_NullCmd*>(relay), sizeof(relay));
     }
     if (nHP > 0) {
         m_bAddHPEnable = false;
@@ -514,7 +510,7 @@ namespace {
 
 CMainScenePage* Hud()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     return pPages ? pPages->GetMainScenePage() : nullptr;
 }
 

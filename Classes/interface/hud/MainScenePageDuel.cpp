@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "game/GameManager.h"
-#include "interface/arena/JingJiChangRewardPage.h"
+#include "game/PageFunctions.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
+#include "interface/arena/JingJiChangRewardPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/MainScenePage.h"
-#include "game/PageFunctions.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
@@ -51,7 +51,7 @@ void CMainScenePage::PopReward()
 
 void QuitOk(void* /*pParam*/)
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CMainScenePage* pHud = pPages ? pPages->GetMainScenePage() : nullptr) {
         pHud->PopReward();
     }

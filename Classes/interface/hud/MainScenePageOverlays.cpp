@@ -13,10 +13,10 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/MainScenePage.h"
 #include "platform/CCClock.h"
+#include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/maincamera.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
@@ -26,7 +26,7 @@ namespace {
 
 CPlayer* MainPlayer()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 int64_t WallSeconds()
@@ -303,7 +303,7 @@ void CMainScenePage::RenderPotion()
 {
     CPlayer* pPlayer = MainPlayer();
     vx::ui::Window* pButton = GetControl(8005);
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pButton || PotionHidden(pScene ? pScene->GetSceneID() : -1)) {
         if (pButton) {
             pButton->ShowWindow(false);

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/MainScenePage.h"
-#include "scene/Player.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Buffer.h"
+#include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxFormat/vxFormat.h"
@@ -49,12 +49,12 @@ const float kGlowAngle[6] = {0.0f, 345.0f, 20.0f, 70.0f, 110.0f, 106.0f};
 
 CPlayer* MainPlayer()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 int CurrentSceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : -1;
 }
 
@@ -156,7 +156,7 @@ void Rewind(vx::ui::Manager::tagSequecenAnim& anim)
 
 bool PageShown(int nSlot)
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     vx::ui::Dialog* p = pPages ? pPages->GetPage(nSlot) : nullptr;
     return p && p->IsVisible();
 }
@@ -514,7 +514,7 @@ void CMainScenePage::PressButton(int i)
     if (i == 5) {
         if (pPlayer->UseSkill(nID)) {
             BeginNuTransform();
-            if (CScene* pScene = GameManager::GetInstance()->GetCurrentScene()) {
+            if (CScene* pScene = gm::GetCurrentScene()) {
                 for (int nSlot = 1; nSlot <= 2; ++nSlot) {
                     if (pScene->SceneSecondGetType(nSlot) == 9) {
                         pScene->SceneSecondCheck(9, nSlot, 2);
@@ -881,7 +881,7 @@ void CMainScenePage::RenderNewSkillHighlight()
 
 void CMainScenePage::RenderOpenNewSkillAnim()
 {
-    if (m_nNuState != 0 || GameManager::GetInstance()->getTalkState() != 0 || m_nNewSkill == 0) {
+    if (m_nNuState != 0 || gm::getTalkState() != 0 || m_nNewSkill == 0) {
         return;
     }
     vx::ui::Window* p = GetControl(m_nNewSkill);

@@ -27,7 +27,7 @@ const unsigned int kTalkControls[] = {7000, 7004, 7001, 7002, 7003, 5101, 5102, 
 
 CPlayer* MainPlayer()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 void Show(vx::ui::Dialog* pPage, std::initializer_list<unsigned int> ids, bool bShow)
@@ -95,7 +95,7 @@ void CMainScenePage::TypeText(unsigned int nID, const char* pszText)
 
 void CMainScenePage::BeginLine(int nMode)
 {
-    const int nOld = GameManager::GetInstance()->getTalkState();
+    const int nOld = gm::getTalkState();
     if (nOld == 1 || nOld == 2) {
         m_fSlide = 0.0f;
     } else {
@@ -226,7 +226,7 @@ void CMainScenePage::AddFixPosTalkText(int nTextID, int x, int y, unsigned int d
 
 int CMainScenePage::IsShowTalkEnd()
 {
-    const unsigned int nID = GameManager::GetInstance()->getTalkState() == 2 ? 7004 : 7000;
+    const unsigned int nID = gm::getTalkState() == 2 ? 7004 : 7000;
     vx::ui::TextEx* p = TalkText(nID);
     if (!p) {
         return m_bTalkTextShown ? 1 : 0;
@@ -236,7 +236,7 @@ int CMainScenePage::IsShowTalkEnd()
 
 bool CMainScenePage::ShowTalkEnd()
 {
-    const int nMode = GameManager::GetInstance()->getTalkState();
+    const int nMode = gm::getTalkState();
     if (vx::ui::TextEx* p = TalkText(nMode == 2 ? 7004 : 7000)) {
         p->EndTextFadeOut();
     }
@@ -281,7 +281,7 @@ void CMainScenePage::MoveTop(unsigned int nID, float fTop)
 
 void CMainScenePage::SetTalkControlPos()
 {
-    const int nMode = GameManager::GetInstance()->getTalkState();
+    const int nMode = gm::getTalkState();
     if (nMode != 1 && nMode != 2) {
         return;
     }

@@ -5,26 +5,30 @@
 
 #include <algorithm>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/PartnerSystemPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/social/MyTeamPage.h"
+#include "km/km.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
-#include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxParticleSystem.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 void DropEffect(vx::ui::ParticleSystemQuad*& p)
@@ -79,7 +83,7 @@ void CMercenaryNameBarPage::Reset()
 
 void CMercenaryNameBarPage::SetMercenaryId(uint32_t dwID, uint32_t dwOcc, bool, bool, bool, uint32_t, uint32_t)
 {
-    if (!GameManager::GetInstance()->GetCurrentScene()) {
+    if (!gm::GetCurrentScene()) {
         return;
     }
     tagMercenary& m = m_mercenary[0];
@@ -125,11 +129,10 @@ void CMercenaryNameBarPage::PlayReLiveSuccEffect(int nID)
 
 void CMercenaryNameBarPage::Render()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (!IsVisible() || pManager->GetGameState() != E_FIGHTLOOP || pManager->getTalkState() != 0) {
+    if (!IsVisible() || gm::GetGameState() != E_FIGHTLOOP || gm::getTalkState() != 0) {
         return;
     }
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CInterface* pPages = Pages();
     CMyTeamPage* pTeam = pPages ? pPages->GetMyTeamPage() : nullptr;
     if (!pScene || (pTeam && pTeam->IsMeInTeam(0) == 1)) {
@@ -295,9 +298,8 @@ bool CMercenaryNameBarPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CMercenaryNameBarPage::TouchOneMercenary()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
-    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CScene* pScene = gm::GetCurrentScene();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pScene || !pPlayer) {
         return;
     }
@@ -318,7 +320,7 @@ void CMercenaryNameBarPage::TouchOneMercenary()
     m_dwReliveTarget = m.dwID;
     const int nCost = ReliveCost(pPlayer->GetVarInt("HIRE_RELIVE"));
     if (static_cast<int64_t>(pPlayer->GetGold()) < nCost) {
-        pManager->TNotify(30457, "#00ccff", nullptr, nullptr);
+        gm::TNotify(30457, "#00ccff", nullptr, nullptr);
         return;
     }
     CMsgBoxPage* pBox = pPages ? pPages->GetMsgBoxPage() : nullptr;
@@ -334,9 +336,8 @@ void CMercenaryNameBarPage::TouchOneMercenary()
 
 void CMercenaryNameBarPage::MercenaryNameBarRelive(void*)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pPlayer = pManager->GetMainPlayer();
-    CInterface* pPages = pManager->GetInterface();
+    CPlayer* pPlayer = gm::GetMainPlayer();
+    CInterface* pPages = gm::GetInterface();
     CMercenaryNameBarPage* pPage = pPages ? pPages->GetMercenaryNameBarPage() : nullptr;
     if (pPlayer && pPage) {
         pPlayer->ReLiveMercenary(static_cast<int>(pPage->m_dwReliveTarget));

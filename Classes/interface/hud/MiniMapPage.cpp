@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/activities/BountyMissionPage.h"
 #include "interface/framework/GamePromptPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
-#include "interface/framework/Interface.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "scene/Player.h"
 #include "scene/SceneConfigMgr.h"
@@ -19,10 +19,14 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxResource/vxResource.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
+#include <map>
+#include <set>
 
 namespace {
 
@@ -32,12 +36,12 @@ const char kTaken = '1';
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CPlayer* Me()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 int TaskInt(int nTaskID, const char* pszColumn)

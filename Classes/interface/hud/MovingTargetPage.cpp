@@ -1,15 +1,17 @@
 #include "interface/hud/MovingTargetPage.h"
 
-#include "LuaInterface/ToLuaScript.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/WuJiangPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
@@ -42,11 +44,10 @@ namespace caption {
 
 void Freeze(bool bFreeze)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (CScene* pScene = pManager->GetCurrentScene()) {
+    if (CScene* pScene = gm::GetCurrentScene()) {
         pScene->Sleep(bFreeze ? 0xFFFFFFFFu : 0u);
     }
-    if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
+    if (CPlayer* pPlayer = gm::GetMainPlayer()) {
         pPlayer->BeginCannotMove(bFreeze ? 0xFFFFFFFFu : 0u);
     }
 }
@@ -116,9 +117,8 @@ void CMovingTargetPage::Close()
         nLine = 0;
     }
     caption::Freeze(false);
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
-    CInterface* pInterface = pManager->GetInterface();
+    CScene* pScene = gm::GetCurrentScene();
+    CInterface* pInterface = gm::GetInterface();
     if (pScene && pInterface && OpensGeneralPanel(static_cast<int>(pScene->GetID()))) {
         if (CWuJiangPage* pPanel = pInterface->GetWuJiangPage()) {
             pPanel->Open();
@@ -165,17 +165,16 @@ bool CMovingTargetPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!IsVisible()) {
         return bResult;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CToLuaScript* pScript = pScene ? pScene->GetLuaScript() : nullptr;
-    if (pManager->GetGameState() != E_SPIDERCAVE || (pScript && pScript->IsYed() != 0)) {
+    if (gm::GetGameState() != E_SPIDERCAVE || (pScript && pScript->IsYed() != 0)) {
         return true;
     }
     stTimeStartCmd cmd;
     Cmd::InitCommand(cmd, 1, Cmd::MSG_CG_MESSAGEEXT);
     cmd.dwSubId = 61;
     cmd.nTimeType = 1;
-    pManager->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,TimeType:%d]\n", 1, 247, 1);
     if (pScript) {
         pScript->ExecuteGlobalFunction("timestart");

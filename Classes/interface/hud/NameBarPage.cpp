@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/dungeons/WorldBossRankPage.h"
 #include "interface/framework/Interface.h"
@@ -23,15 +23,17 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
 CPlayer* MainPlayer()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 int SceneID(CScene* pScene)
@@ -41,20 +43,20 @@ int SceneID(CScene* pScene)
 
 bool PageShown(int nSlot)
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     vx::ui::Dialog* p = pPages ? pPages->GetPage(nSlot) : nullptr;
     return p && p->IsVisible();
 }
 
 CMainScenePage* Hud()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     return pPages ? pPages->GetMainScenePage() : nullptr;
 }
 
 void HideBossBar()
 {
-    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CEnemyBossNameBarPage* p = pPages ? pPages->GetEnemyBossNameBarPage() : nullptr) {
         p->SetBloodVisible(0);
     }
@@ -162,7 +164,7 @@ void CNameBarPage::Rest()
         m_hp.Reset(static_cast<int32_t>(std::min(pPlayer->GetHP(), pPlayer->GetFinalHP())));
         m_mp.Reset(static_cast<int32_t>(std::min(pPlayer->GetMP(), pPlayer->GetMaxMP())));
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     m_bEscort = pScene && pScene->GetSceneType() == 8;
     if (m_bEscort) {
         CPlayer* pPlayer = MainPlayer();
@@ -283,7 +285,7 @@ void CNameBarPage::DrawBuff(CBuffer* pBuffer, const RECTF& rc, uint32_t dwNow)
 void CNameBarPage::DrawEscort()
 {
     CPlayer* pPlayer = MainPlayer();
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     CMonster* pCart = pScene && m_nCartID >= 1 ? pScene->GetMonsterByID(static_cast<uint32_t>(m_nCartID)) : nullptr;
     if (!pCart) {
         m_nCartID = pPlayer->GetVarInt("zp_biaoCheObjId");
@@ -324,7 +326,7 @@ void CNameBarPage::DrawGuideGeneral()
 {
     static const int kGeneral[3] = {100512, 100511, 100513};
     static const unsigned int kIcon[3] = {2, 1, 3};
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return;
     }
@@ -351,8 +353,7 @@ void CNameBarPage::Render()
     if (!IsVisible() || !pPlayer) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     const int nScene = SceneID(pScene);
     if (nScene != 998 && nScene != 999 && !PageShown(73)) {
         const RECTF rc = hud::Rect(this, 2000);
@@ -416,8 +417,7 @@ bool CNameBarPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CNameBarPage::HandleInput()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     const int nScene = SceneID(pScene);
     vx::ui::Button* pEscape = dynamic_cast<vx::ui::Button*>(GetControl(2000));
     CPlayer* pPlayer = MainPlayer();
@@ -437,7 +437,7 @@ void CNameBarPage::HandleInput()
             nText = n >= 1 ? n : 180072;
         }
         if (nScene == 994) {
-            CInterface* pPages = pManager->GetInterface();
+            CInterface* pPages = gm::GetInterface();
             if (CLuaActivityPage* p = pPages ? pPages->GetLuaActivityPage() : nullptr) {
                 p->DetectLuaActivityPage();
             }
@@ -454,7 +454,7 @@ void CNameBarPage::HandleInput()
     if (!bNoPause) {
         pScene->Sleep(static_cast<uint32_t>(-1));
     }
-    CInterface* pPages = pManager->GetInterface();
+    CInterface* pPages = gm::GetInterface();
     if (CMsgBoxPage* pBox = pPages ? pPages->GetMsgBoxPage() : nullptr) {
         pBox->Open(hud::Text(nText), EMSG_YESNO, EscapeOk, EscapeCancel, 30136, 30137, 30140, false, false);
         pBox->SetCloseEvent(EscapeCancel);
@@ -463,14 +463,13 @@ void CNameBarPage::HandleInput()
 
 void EscapeOk(void* /*pParam*/)
 {
-    GameManager* pManager = GameManager::GetInstance();
     CMainScenePage* pHud = Hud();
     if (pHud && pHud->m_bAutoFight) {
         pHud->m_bAutoFight = false;
         pHud->BeginAutoFight();
     }
     HideBossBar();
-    const int nScene = SceneID(pManager->GetCurrentScene());
+    const int nScene = SceneID(gm::GetCurrentScene());
     CPlayer* pPlayer = MainPlayer();
     const bool bDrill = (nScene >= 970 && nScene <= 975) || nScene == 980 || nScene == 981 ||
                         (nScene >= 984 && nScene <= 986) || nScene == 997;
@@ -484,8 +483,7 @@ void EscapeOk(void* /*pParam*/)
 
 void EscapeCancel(void* /*pParam*/)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     const int nScene = SceneID(pScene);
     if (pScene && HuoYanScene(nScene)) {
         pScene->ExcuteScriptFunction("StartHuoYan");
@@ -504,23 +502,22 @@ void EscapeCancel(void* /*pParam*/)
     const uint32_t dwSub = 92;
     std::memcpy(cmd + 6, &dwSub, 4);
     std::memcpy(cmd + 10, &dwSeconds, 4);
-    pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,lastTime:%d]\n", 1, 247,
                           static_cast<int>(dwSeconds));
 }
 
 void CNameBarPage::Escape()
 {
-    GameManager* pManager = GameManager::GetInstance();
     CPlayer* pPlayer = MainPlayer();
-    const int nScene = SceneID(pManager->GetCurrentScene());
+    const int nScene = SceneID(gm::GetCurrentScene());
     if (nScene == 1114 && pPlayer) {
         pPlayer->DaoShiShiLian(2);
     }
     HideBossBar();
     ReturnToMainLoopGame();
     if (nScene == 10) {
-        CInterface* pPages = pManager->GetInterface();
+        CInterface* pPages = gm::GetInterface();
         if (CWorldBossRankPage* pRank = pPages ? pPages->GetWorldBossRankPage() : nullptr) {
             pRank->ClearData();
         }
@@ -528,7 +525,7 @@ void CNameBarPage::Escape()
     if (pPlayer) {
         pPlayer->BeginCannotMove(0);
     }
-    if (CScene* pScene = pManager->GetCurrentScene()) {
+    if (CScene* pScene = gm::GetCurrentScene()) {
         pScene->Sleep(0);
     }
 }

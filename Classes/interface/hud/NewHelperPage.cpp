@@ -1,11 +1,12 @@
 #include "interface/hud/NewHelperPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/NameBarPage.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ bool CNewHelperPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (PortraitAt(pt.x, pt.y) != m_nPressed) {
         return bResult;
     }
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     if (CNameBarPage* pBar = pInterface ? pInterface->GetNameBarPage() : nullptr) {
         pBar->m_nGuideGeneral = m_nPressed;
     }

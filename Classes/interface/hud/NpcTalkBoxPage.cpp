@@ -6,21 +6,23 @@ extern "C" {
 
 #include <string>
 
-#include "game/GameManager.h"
+#include "data/zConfigDB.h"
+#include "game/GameServices.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/login/LoginBoxes.h"
 #include "LuaInterface/LuaCallbackManage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
-#include "data/zConfigDB.h"
-#include "interface/hud/HudDraw.h"
-#include "interface/framework/Interface.h"
-#include "interface/login/LoginBoxes.h"
 #include "scene/PathAStar.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxTextEx.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ void NpcTalkBoxPage::Open()
     BeginPopup();
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal", m_wStaticNormal);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStaticNormal1);
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     vx::ui::Dialog* pTaskLog = pTable ? pTable->GetPage(43) : nullptr;
     if (pTaskLog && pTaskLog->IsVisible()) {
         pTaskLog->Close();

@@ -1,7 +1,7 @@
 #include "interface/hud/PublicNotifyPage.h"
 
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/social/ChatRoomPage.h"
 #include "vxGraphics/vxGraphics.h"
@@ -44,7 +44,7 @@ void CPublicNotifyPage::AddNotify(const PublicNotify* pNotify)
 
 void CPublicNotifyPage::RenderNotify()
 {
-    const E_GAMESTATE eState = GameManager::GetInstance()->GetGameState();
+    const E_GAMESTATE eState = gm::GetGameState();
     if (eState != E_MAINLOOP && eState != E_FIGHTLOOP && eState != E_JINGJICHANG && eState != E_SPIDERCAVE) {
         return;
     }
@@ -79,7 +79,7 @@ void CPublicNotifyPage::RenderNotify()
 
 void AddPublicNotify(const char* pszText)
 {
-    CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+    CInterface* pInterface = gm::GetInterface();
     CPublicNotifyPage* pPage = pInterface ? pInterface->GetPublicNotifyPage() : nullptr;
     if (pPage && pszText && pszText[0] != '\0') {
         CPublicNotifyPage::PublicNotify notify;

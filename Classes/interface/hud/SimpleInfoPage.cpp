@@ -4,19 +4,21 @@
 #include <cstring>
 #include <string>
 
+#include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
-#include "data/zConfigDB.h"
-#include "interface/social/FriendPage.h"
+#include "interface/activities/PrayPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PageOpening.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
-#include "interface/framework/Interface.h"
-#include "interface/growth/FreshRoleAttributePage.h"
-#include "interface/login/LoginBoxes.h"
-#include "interface/social/MyTeamPage.h"
-#include "interface/login/NewCreateRolePage.h"
-#include "interface/activities/PrayPage.h"
 #include "interface/items/PhysicalBuying.h"
+#include "interface/login/LoginBoxes.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "interface/social/FriendPage.h"
+#include "interface/social/MyTeamPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
@@ -29,7 +31,6 @@
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
-#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 
@@ -65,12 +66,12 @@ static_assert(sizeof(stInviteAnswerCmd) == 86, "invitation answer is 86 bytes");
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 CPlayer* Me()
 {
-    return GameManager::GetInstance()->GetMainPlayer();
+    return gm::GetMainPlayer();
 }
 
 vx::ui::Dialog* Page(int nSlot)
@@ -81,7 +82,8 @@ vx::ui::Dialog* Page(int nSlot)
 
 void OpenPage(int nSlot)
 {
-    if (vx::ui::Dialog* p = Page(nSlot)) {
+    vx::ui::Dialog* p = Page(nSlot);
+    if (IsPageBuilt(p)) {
         p->Open();
     }
 }
@@ -127,7 +129,7 @@ void SendInviteAnswer(void* pParam, uint32_t dwAnswer)
 
 bool IsActivityOpen(int nActivity)
 {
-    return GameManager::GetInstance()->IsActivityEnabled(nActivity);
+    return gm::IsActivityEnabled(nActivity);
 }
 
 }  // namespace
@@ -309,7 +311,7 @@ void CSimpleInfoPage::SendStopIdleFight()
     Cmd::InitCommand(cmd, 1, Cmd::MSG_CG_MESSAGEEXT);
     cmd.dwSubId = 277;
     cmd.nValue = 1;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
 }
 
 void CSimpleInfoPage::SendLineRequest()
@@ -318,7 +320,7 @@ void CSimpleInfoPage::SendLineRequest()
     Cmd::InitCommand(cmd, 1, 249);
     cmd.nLineID = -1;
     cmd.nCount = 0;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,num:%d]\n", 1, 249, 0);
 }
 
@@ -383,7 +385,7 @@ void CSimpleInfoPage::TouchGouMaiTiLi()
             pBuy->Open(0, 0);
         }
     } else if (celldb("viplist")) {
-        GameManager::GetInstance()->TNoastL(10651, 0x00CCFF);
+        gm::TNoastL(10651, 0x00CCFF);
     }
 }
 
@@ -425,7 +427,7 @@ int CSimpleInfoPage::OnlineSeconds()
     if (!pPlayer) {
         return 0;
     }
-    return static_cast<int>(GameManager::GetInstance()->GetServiceTimeUN()) - pPlayer->GetVarInt("DayOnlineTime") +
+    return static_cast<int>(gm::GetServiceTimeUN()) - pPlayer->GetVarInt("DayOnlineTime") +
            pPlayer->GetVarInt("FM_DAY_ONLINE");
 }
 
@@ -550,7 +552,7 @@ void CSimpleInfoPage::DrawLine()
 void CSimpleInfoPage::DrawFunctionIcons()
 {
     CPlayer* pPlayer = Me();
-    CPromptGuide* pGuide = GameManager::GetInstance()->GetPromptGuide();
+    CPromptGuide* pGuide = gm::GetPromptGuide();
     const int nTasks = pGuide ? pGuide->GetExistTaskNumber() : 0;
     const int nMails = pGuide ? static_cast<int>(pGuide->GetMailListNoReadNumber()) : 0;
     m_nLastTaskCount = nTasks;
@@ -755,7 +757,7 @@ void CSimpleInfoPage::Render()
     if (!m_pFont) {
         m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (vx::ui::Window* p = GetControl(10001)) {
         p->ShowWindow(pScene && pScene->GetSceneID() == 949);
     }
@@ -894,7 +896,7 @@ bool CSimpleInfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         if (nBox != 0 && OnlineSeconds() >= nRequired) {
             m_nBoxPressed = nBox;
         } else {
-            GameManager::GetInstance()->TNoastL(11999, 0x00CCFF);
+            gm::TNoastL(11999, 0x00CCFF);
         }
     }
     return bResult;

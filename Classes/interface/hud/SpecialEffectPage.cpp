@@ -1,11 +1,13 @@
 #include "interface/hud/SpecialEffectPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "km/GL/matrix.h"
 #include <GLES2/gl2.h>
+#include "km/km.h"
 #include "scene/Effect.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -20,7 +22,7 @@ void CSpecialEffectPage::Open(int nType, unsigned int nLife, unsigned int nModel
                               int nGroupValue, bool bKeepExisting, bool bTint, unsigned int dwTintColor,
                               const char* pszCaption, bool bRestoreActive)
 {
-    if (!GameManager::GetInstance()->GetMainPlayer()) {
+    if (!gm::GetMainPlayer()) {
         return;
     }
     if (!bKeepExisting) {

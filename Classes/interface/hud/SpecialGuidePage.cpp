@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -11,6 +11,7 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -50,7 +51,7 @@ bool CSpecialGuidePage::Create(const char* pszFile)
 
 void CSpecialGuidePage::OpenSpecialGuidePage(unsigned int nMode)
 {
-    if (!GameManager::GetInstance()->GetMainPlayer() || m_vGuideIndex.empty() || m_vGuideIndex.back() < 1) {
+    if (!gm::GetMainPlayer() || m_vGuideIndex.empty() || m_vGuideIndex.back() < 1) {
         return;
     }
     const uint32_t dwNow = vx::time::GetCurTime();
@@ -85,13 +86,12 @@ void CSpecialGuidePage::touchspecialguidepage(unsigned int nMode)
         return;
     }
     const int nLast = m_vGuideIndex.back();
-    GameManager* pManager = GameManager::GetInstance();
     if (nLast == kFixedCard) {
-        if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
+        if (CPlayer* pPlayer = gm::GetMainPlayer()) {
             pPlayer->GoToTask(1011, 1);
         }
     } else if (zConfigTable* pTasks = GetTaskTable()) {
-        CInterface* pInterface = pManager->GetInterface();
+        CInterface* pInterface = gm::GetInterface();
         CGamePromptPage* pPrompt = pInterface ? pInterface->GetGamePromptPage() : nullptr;
         const char* pszFunction = pTasks->cell(static_cast<uint32_t>(nLast), "TOUCHLUAFUNCTION");
         if (pPrompt && *pszFunction != '\0') {
@@ -107,7 +107,7 @@ void CSpecialGuidePage::Render()
         ShowWindow(false);
         return;
     }
-    if (!IsVisible() || !GameManager::GetInstance()->GetMainPlayer()) {
+    if (!IsVisible() || !gm::GetMainPlayer()) {
         return;
     }
     const uint32_t dwElapsed = vx::time::GetCurTime() - m_dwOpenTime;

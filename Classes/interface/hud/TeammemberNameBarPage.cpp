@@ -2,14 +2,14 @@
 
 #include "interface/hud/TeammemberNameBarPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 
 void CTeammemberNameBarPage::Open()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     // Shown beside the fight, not as a popup: a popup would hold the HUD's skill buttons.
     if (pScene && pScene->isfightmap >= 1 && pScene->IsShowMemberHpHead()) {
         ShowWindow(true);
@@ -23,12 +23,11 @@ void CTeammemberNameBarPage::Close()
 
 void CTeammemberNameBarPage::Render()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (!IsVisible() || pManager->GetGameState() != E_FIGHTLOOP || pManager->getTalkState() != 0) {
+    if (!IsVisible() || gm::GetGameState() != E_FIGHTLOOP || gm::getTalkState() != 0) {
         return;
     }
-    CScene* pScene = pManager->GetCurrentScene();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CScene* pScene = gm::GetCurrentScene();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pScene) {
         Close();
         return;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/GameManager.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/EnemyBossNameBarPage.h"
 #include "interface/hud/HudDraw.h"
-#include "interface/framework/Interface.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "platform/CCRandom.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -109,7 +109,7 @@ void CWaitingEnterScenePage::Close()
 std::string CWaitingEnterScenePage::GetShowPromptTextId()
 {
     zConfigTable* pTable = GetWaitForPromptTable();
-    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pTable || !pPlayer) {
         return std::string();
     }
@@ -134,7 +134,7 @@ std::string CWaitingEnterScenePage::GetShowPromptTextId()
 
 float CWaitingEnterScenePage::Progress() const
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         return 0.0f;
     }
@@ -233,7 +233,7 @@ void CWaitingEnterScenePage::LoadStep()
         ++m_nStep;
         return;
     }
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (!pScene) {
         m_bLoadingDone = true;
         return;

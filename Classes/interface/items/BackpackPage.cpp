@@ -37,8 +37,8 @@ namespace {
 constexpr float kTapSlop = 30.0f;
 constexpr int kMaxUnit = 6;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CBackpackPage* Bag()
@@ -133,7 +133,7 @@ void CBackpackPage::Open()
         return;
     }
     BeginPopup();
-    GameManager::GetInstance()->ClosFunctionPage(this);
+    gm::ClosFunctionPage(this);
 }
 
 void CBackpackPage::Close()
@@ -505,7 +505,7 @@ void CBackpackPage::AskUnlock(int nCell)
 {
     const int u = nCell / kUnitCells + 1;
     if (u > kMaxUnit) {
-        GameManager::GetInstance()->TNoastL(11900, 0x00CCFF);
+        gm::TNoastL(11900, 0x00CCFF);
         return;
     }
     const zConfigTable* pTable = GetUnlockbagexpandTable();
@@ -544,7 +544,7 @@ void CBackpackPage::UnlockYes(int nCell)
     if (nAhead < 2) {
         pMain->UnlockBag(u);
     } else {
-        GameManager::GetInstance()->TNoastL(nAhead == 2 && u % 2 == 0 ? 27117 : 100096, 0x00CCFF);
+        gm::TNoastL(nAhead == 2 && u % 2 == 0 ? 27117 : 100096, 0x00CCFF);
     }
 }
 

@@ -10,14 +10,16 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -72,7 +74,7 @@ void CChargeSuccessPage::AppendWrapped(const char* pszText)
 
 int CChargeSuccessPage::InitData(const char* pszText, int nVipLevel, int nVipExp, int nAmount)
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pszText || !pMain || !GetVipListTable() || !m_pFont) {
         return 0;
     }

@@ -35,8 +35,8 @@ namespace {
 using Run = CEquipGoodDescPage::tagDescContent;
 using Line = CEquipGoodDescPage::DescLine;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 Run TextRun(const std::string& s, uint32_t dwColor, int x, int type = 1)
@@ -156,7 +156,7 @@ void CEquipGoodDescPage::TakeOff()
         return;
     }
     if (pMain->GetOneEmptyPosInBag() == -1) {
-        GameManager::GetInstance()->TNotify(30440, "#00ccff", "", "");
+        gm::TNotify(30440, "#00ccff", "", "");
         return;
     }
     const std::string strUUID = m_strGoodsID;

@@ -8,19 +8,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
+#include "km/km.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxInput/vxInput.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/VIPPage.h"
 #include "interface/framework/Interface.h"
@@ -20,6 +20,7 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
@@ -27,12 +28,12 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CGoldSupplementaryMaterialshPage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetGoldSupplementaryMaterialshPage() : nullptr;
 }
 
@@ -237,8 +238,7 @@ void CGoldSupplementaryMaterialshPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    GameManager* pManager = GameManager::GetInstance();
-    CInterface* t = pManager->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (Clicked(this, 1000)) {
         PlayUiSoundEffect(2);
         Close();

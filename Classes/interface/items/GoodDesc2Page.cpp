@@ -28,9 +28,9 @@
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
+#include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
-#include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -49,8 +49,8 @@ constexpr ButtonLook kButtons[17] = {{0, 0},       {80004, 16},  {80006, 16},  {
                                      {80133, 109}, {30747, 109}};
 constexpr unsigned int kStarIcons[6] = {38, 39, 40, 42, 43, 44};
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 bool IsEquip(uint32_t t) { return t == 2 || t == 3; }
 int Var(const char* psz)
@@ -64,7 +64,7 @@ bool HasHoles(const CGoods* g) { return g && (g->getEGP(EGP_HOLE_NUM) != 0 || g-
 void PricePart(unsigned int nValue, unsigned int n, int nUnit, std::string& out)
 {
     std::string num;
-    GameManager::ChangeNum2Simple(static_cast<int>(nValue / n), num, true);
+    gm::ChangeNum2Simple(static_cast<int>(nValue / n), num, true);
     if (n >= 2) {
         char sz[256];
         FormatCut(sz, sizeof(sz), Text(32001), static_cast<int>(n), num.c_str());
@@ -215,7 +215,7 @@ void CGoodDesc2Page::ShowGoodDesc(const CGoods* pGoods, int nPageType)
     SetGoodDescLineInfoLeft("", m_col[0].head, m_col[0].body, m_col[0].nSellMoney, m_col[0].nSellGold, 0, m_pObject);
     if (!IsEquip(m_pObject->GetGoodsType()) && m_col[0].nSellMoney != 0) {
         std::string num;
-        GameManager::ChangeNum2Simple(static_cast<int>(m_col[0].nSellMoney), num, false);
+        gm::ChangeNum2Simple(static_cast<int>(m_col[0].nSellMoney), num, false);
         num += Text(30110);
         hud::SetText(GetControl(1401), num.c_str());
     }
@@ -237,7 +237,7 @@ void CGoodDesc2Page::PriceTexts(const CGoods* pShown, const CGoods* pLeft)
     std::string left;
     if (pShown->getEGP(EGP_PRICE_TYPE) == 3) {
         std::string num;
-        GameManager::ChangeNum2Simple(static_cast<int>(pShown->getEGP(EGP_PRICE)), num, true);
+        gm::ChangeNum2Simple(static_cast<int>(pShown->getEGP(EGP_PRICE)), num, true);
         num += Text(160144);
         if (n >= 2) {
             char sz[256];
@@ -427,7 +427,7 @@ void CGoodDesc2Page::ReadGuides(const CGoods* pShown)
 void CGoodDesc2Page::Open()
 {
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    const int nState = GameManager::GetInstance()->GetGameState();
+    const int nState = gm::GetGameState();
     vx::ui::Dialog* pCurrent = pUI->GetPopUpDialog();
     if (pCurrent && pCurrent != this && nState != E_FIGHTLOOP && nState != E_JINGJICHANG && nState != E_SPIDERCAVE) {
         m_pParent = pCurrent;
@@ -450,7 +450,7 @@ void CGoodDesc2Page::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    if (GameManager::GetInstance()->GetGameState() == E_MAINLOOP && m_pParent) {
+    if (gm::GetGameState() == E_MAINLOOP && m_pParent) {
         vx::ui::Dialog* pCurrent = pUI->GetPopUpDialog();
         vx::ui::Dialog* pBack = pCurrent && pCurrent != this ? pCurrent : m_pParent;
         if (pBack->IsVisible() || pBack == m_pParent) {

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <map>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
@@ -32,6 +31,7 @@
 #include "interface/items/BackpackPage.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/ShoppingMallPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -44,8 +44,8 @@ namespace {
 constexpr size_t kUuidField = 64;
 constexpr unsigned int kSpecialStoneMoney = 1000;
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID)
 {
     const char* psz = vx::language::GetStringByID(nID);
@@ -67,7 +67,7 @@ void NotifyNumber(int nTextID, int nValue)
 {
     char sz[256];
     FormatCut(sz, sizeof(sz), Text(nTextID), nValue);
-    GameManager::GetInstance()->TNotify3(sz, "#00ccff");
+    gm::TNotify3(sz, "#00ccff");
 }
 
 // The yes/no box of the popup's questions.
@@ -127,7 +127,7 @@ const char* GoodsName(const char* pszOrig)
 // runs, never a library or bound name.
 void RunGuideStep(const std::string& strName, const char* pszData)
 {
-    CToLuaScript* pHost = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    CToLuaScript* pHost = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
     if (pHost && pHost->IsLuaFunction(strName.c_str())) {
         DoGamePromptGuide(strName.c_str(), pszData);
     }
@@ -197,7 +197,7 @@ void CGoodDesc2Page::SendMountCommand(uint8_t byParam, const std::string& strUUI
     b[0] = 1;
     b[1] = byParam;
     std::memcpy(b + 6, strUUID.data(), strUUID.size());
-    GameManager::GetInstance()->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(b), static_cast<int>(sizeof(b)));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(b), static_cast<int>(sizeof(b)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,uuid:%s]\n", 1, byParam, strUUID.c_str());
 }
 
@@ -264,7 +264,7 @@ void CGoodDesc2Page::TakeDownEquip()
         return;
     }
     if (pMain->GetOneEmptyPosInBag() == -1) {
-        GameManager::GetInstance()->TNotify(30440, "#00ccff", "", "");
+        gm::TNotify(30440, "#00ccff", "", "");
         return;
     }
     const std::string strUUID = m_strSeeUUID;
@@ -453,7 +453,7 @@ void CGoodDesc2Page::SpecialHeChengGoods()
         if (OfferBlessing()) {
             return;
         }
-        GameManager::GetInstance()->TNotify(30662, "#00ccff", "", "");
+        gm::TNotify(30662, "#00ccff", "", "");
     }
     const std::string strUUID = m_strSeeUUID;
     Close();
@@ -497,7 +497,7 @@ void CGoodDesc2Page::UseMyNumSpecialPLHeChengGoods(unsigned int nNum)
         if (OfferBlessing()) {
             return;
         }
-        GameManager::GetInstance()->TNotify(30662, "#00ccff", "", "");
+        gm::TNotify(30662, "#00ccff", "", "");
     }
     const std::string strUUID = m_strSeeUUID;
     Close();
@@ -592,7 +592,7 @@ void CGoodDesc2Page::TouchGuide(int nIndex)
     CInterface* pTable = Table();
     CCustomsSelectPage* pMap = pTable ? pTable->GetCustomsSelectPage() : nullptr;
     if ((g.level != 0 && g.level > pMain->GetRoleLevel()) || (pMap && pMap->GetSceneRank(g.sceneid) < 0)) {
-        GameManager::GetInstance()->TNotify(40533, "#00ccff", "", "");
+        gm::TNotify(40533, "#00ccff", "", "");
         return;
     }
     if (g.sceneid == 0) {

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/XiangQianPage.h"
@@ -64,7 +64,7 @@ Line AttrLine(int nLabel, const char* pszValue, uint32_t dwLabel, uint32_t dwVal
     return line;
 }
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 bool IsEquip(uint32_t dwType) { return dwType == 2 || dwType == 3; }
 
@@ -301,7 +301,7 @@ namespace {
 void BuildColumn(CGoodDesc2Page& page, const char* pszUUID, Desc& head, Desc& body, unsigned int& nSellMoney,
                  unsigned int& nSellGold, int nWidth, const CGoods* pGoods, bool bRight)
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     vx::ui::TypeFont* pFont = Font();
     if (!pMain || !pFont) {
         return;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -20,6 +20,7 @@
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -28,12 +29,12 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CPhysicalBuying* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetPhysicalBuying() : nullptr;
 }
 
@@ -75,7 +76,7 @@ void CPhysicalBuying::Open(int nSceneID, int nDifficulty)
     stVitInfoCmd cmd{};
     cmd.head.head.byCmd = 1;
     cmd.head.head.byParam = 117;
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, 117);
 
     m_nSceneID = nSceneID;
@@ -104,7 +105,7 @@ int CPhysicalBuying::SecondsLeftNow() const
         return 0;
     }
     const int64_t left =
-        static_cast<int64_t>(pMain->GetVarInt("VIT_RESTORE_TIME")) - GameManager::GetInstance()->GetServiceTimeUN();
+        static_cast<int64_t>(pMain->GetVarInt("VIT_RESTORE_TIME")) - gm::GetServiceTimeUN();
     return left > 0 ? static_cast<int>(std::min<int64_t>(left, INT32_MAX)) : 0;
 }
 
@@ -165,7 +166,7 @@ void CPhysicalBuying::Render()
                         title.top + (hud::Height(title) - 1.5f * fs) / 2.0f, pszTitle, 0xFF000000u, 1.5f);
     if (bBelowCap) {
         std::string strTime;
-        GameManager::ChangeUint2TimeStrNoHour(m_nSecondsLeft, strTime, 0);
+        gm::ChangeUint2TimeStrNoHour(m_nSecondsLeft, strTime, 0);
         FormatCut(sz, sizeof(sz), Text(11576), strTime.c_str(), 1);
     } else {
         FormatCut(sz, sizeof(sz), Text(11448));
@@ -209,13 +210,12 @@ void CPhysicalBuying::HandleInput()
     CPlayer* pMain = Main();
     const zConfigTable* pVip = GetVipListTable();
     if (pMain && pVip) {
-        GameManager* pManager = GameManager::GetInstance();
         if (pMain->GetVarInt("TODAY_BUY") >= pVip->cellToInt32(pMain->GetVipLevel(), "buycount")) {
-            pManager->TNoastL(11730, 0x00CCFF);
+            gm::TNoastL(11730, 0x00CCFF);
         } else if (pMain->GetVarInt("VIT_POINT") >= m_nCap) {
-            pManager->TNoastL(10651, 0x00CCFF);
+            gm::TNoastL(10651, 0x00CCFF);
         } else if (static_cast<int64_t>(pMain->GetGold()) < pMain->GetBuyPhysicalStrengthCost()) {
-            CInterface* t = pManager->GetInterface();
+            CInterface* t = gm::GetInterface();
             if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
                 pBox->Open(Text(180371), EMSG_YESNO, BuyVitBuyGold, BuyVitCancelBuyGold, 180431, 30137, 30140, false,
                            false);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/ScriptUtils.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/BossDescPage.h"
@@ -21,6 +21,7 @@
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
@@ -233,7 +234,7 @@ void CPointShopPage::MakeLooks()
         const char* n = c.strGoods.c_str();
         l.nNameID = pGoods->cellToInt32(n, "nameid");
         unsigned int dwColour = 0;
-        GameManager::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, l.nFrameIcon);
+        gm::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, l.nFrameIcon);
         l.dwColour = dwColour;
         l.bFrame = pointshop::FramedType(pGoods->cellToInt32(n, "goodstype"));
         l.nImageSet = pGoods->cellToInt32(n, "imagesetid");
@@ -394,7 +395,7 @@ void CPointShopPage::HandleInput()
         Close();
     } else if (Clicked(this, 3000)) {
         PlayUiSoundEffect(2);
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         CBossDescPage* pRules = t ? t->GetBossDescPage() : nullptr;
         char szID[16];
         std::snprintf(szID, sizeof(szID), "%d", m_kind.nHelpText);
@@ -404,7 +405,7 @@ void CPointShopPage::HandleInput()
     } else if (Clicked(this, m_kind.nRefreshID)) {
         CPlayer* pMain = Main();
         if (pMain && static_cast<int64_t>(pMain->GetGold()) < m_nRefreshCost) {
-            GameManager::GetInstance()->TNotify(160038, "#00ccff", "", "");
+            gm::TNotify(160038, "#00ccff", "", "");
         } else if (pMain) {
             Request(1, 1);
         }
@@ -464,7 +465,7 @@ bool CPointShopPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     CPlayer* pMain = Main();
     if (!c.SoldOut() && pMain) {
         if (pMain->GetVarInt(m_kind.pszPointsVar) < c.nCost) {
-            GameManager::GetInstance()->TNotify(m_kind.nShortNotice, "#00ccff", "", "");
+            gm::TNotify(m_kind.nShortNotice, "#00ccff", "", "");
         } else {
             pMain->BuyGoodsCostScore(c.nIndex, m_kind.nBuyType);
         }

@@ -20,7 +20,7 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 
 bool InBag(const std::string& strUUID)
 {
@@ -99,7 +99,7 @@ int CQuickChangeEquip::AddGoods(const char* pszUUID, bool bFlag)
     queue.push_front(pszUUID);
     m_listUUID.swap(queue);
     NextInBag();
-    if (!m_strCurUUID.empty() && GameManager::GetInstance()->GetGameState() == E_MAINLOOP) {
+    if (!m_strCurUUID.empty() && gm::GetGameState() == E_MAINLOOP) {
         ShowWindow(true);
     }
     return 1;
@@ -140,7 +140,7 @@ void CQuickChangeEquip::TouchOkBt()
     if (!IsVisible()) {
         return;
     }
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (CGoodDesc2Page* pPopup = pTable ? pTable->GetGoodDesc2Page() : nullptr) {
         pPopup->m_strSeeUUID = m_strCurUUID;
         pPopup->TakeUpEquip();
@@ -160,7 +160,7 @@ void CQuickChangeEquip::HandleInput()
     auto* pOk = dynamic_cast<vx::ui::Button*>(GetControl(1001));
     if (pDetail && pDetail->TestClick()) {
         PlayUiSoundEffect(1);
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (CGoodDesc2Page* pPopup = pTable ? pTable->GetGoodDesc2Page() : nullptr) {
             pPopup->ShowGoodDesc(m_strCurUUID.c_str(), CGoodDesc2Page::GOODDESC_BAG);
         }

@@ -9,18 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
-#include "interface/framework/Interface.h"
-#include "interface/hud/HudDraw.h"
-#include "scene/Player.h"
-#include "touch_dispatcher/CCTouch.h"
-#include "utility/FormatCut.h"
-#include "vxGraphics/vxGraphics.h"
-#include "vxLanguage/vxLanguage.h"
-#include "vxUI/vxFont.h"
-#include "vxUI/vxStatic.h"
 #include "interface/activities/BountyMissionPage.h"
 #include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/FirstFlushPage.h"
@@ -49,12 +39,14 @@
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/growth/ElfLineageMainPage.h"
 #include "interface/growth/ElvesAnimationPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/growth/MeridianSystemPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "interface/items/ShoppingBlackPage.h"
@@ -63,11 +55,19 @@
 #include "interface/items/ShoppingScorePage.h"
 #include "interface/social/MailListPage.h"
 #include "interface/social/ShoppingUnionPage.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "utility/FormatCut.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
+CInterface* Table() { return gm::GetInterface(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 int Var(const char* psz)
 {
@@ -399,7 +399,7 @@ void CSeekGoodsLockPage::TouchGuide(int nIndex)
     if (g.sceneid > 0) {
         CCustomsSelectPage* pMap = t ? t->GetCustomsSelectPage() : nullptr;
         if (!pMap || !pMap->IsSceneOpen(g.sceneid)) {
-            GameManager::GetInstance()->TNotify(40669, "#00ccff", "", "");
+            gm::TNotify(40669, "#00ccff", "", "");
             return;
         }
     }
@@ -418,7 +418,7 @@ void CSeekGoodsLockPage::TouchGuide(int nIndex)
         }
     }
     // The table names the function: only one the page script defines runs.
-    CToLuaScript* pHost = GameManager::GetInstance()->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    CToLuaScript* pHost = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
     if (!pHost || !pHost->IsLuaFunction(g.touchfunction.c_str())) {
         return;
     }

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/ScriptUtils.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -22,6 +22,7 @@
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 bool IsEquip(int nType) { return nType == 2 || nType == 3; }
@@ -200,7 +201,7 @@ int CSeekGoodsLookup::Fill(const char* pszName, Kind eKind, int nVariant, int nT
     std::string strOcc = Text(180397);
     if (m_nOccupation >= 1) {
         strOcc.clear();
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         if (CNewCreateRolePage* pRoles = t ? t->GetNewCreateRolePage() : nullptr) {
             CNewCreateRolePage::tagNewRoleInfo info;
             pRoles->GetModelInfo(m_nOccupation, info);
@@ -228,7 +229,7 @@ int CSeekGoodsLookup::Fill(const char* pszName, Kind eKind, int nVariant, int nT
     }
     m_dwNameColour = 0xff000000u;
     unsigned int dwColour = m_dwNameColour;
-    GameManager::GetGoodsColorAndIconID(nQuality, dwColour, m_nFrameIconId);
+    gm::GetGoodsColorAndIconID(nQuality, dwColour, m_nFrameIconId);
     m_dwNameColour = dwColour;
 
     if (IsEquip(m_nGoodsType)) {

@@ -36,12 +36,12 @@ namespace {
 constexpr float kTapSlop = 30.0f;
 constexpr uint32_t kDescColor = 0xFFD8CAB4u;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CShopConvertPage* Page()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetShopConvertPage() : nullptr;
 }
 
@@ -489,10 +489,10 @@ void CShopConvertPage::HandleInput()
     if (nHave < nNeeded) {
         FormatCut(m_szText, sizeof(m_szText), Text(180273), Text(g_GoodsConve.nCostNameID));
         std::vector<std::string> lines{m_szText};
-        GameManager::GetInstance()->TNoastL(lines, 0x00CCFF);
+        gm::TNoastL(lines, 0x00CCFF);
         return;
     }
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (!pBox) {
         return;

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/FlingScroll.h"
 #include "interface/hud/HudDraw.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
@@ -71,7 +72,7 @@ void StepHeld(vx::ui::Dialog* pPage, HeldCount& hold, int& nCount, int nMax, cha
     int nToast = 0;
     const int n = hold.Step(static_cast<float>(vx::time::GetTimeElapse()) / 1000.0f, nCount, nMax, &nToast);
     if (nToast) {
-        GameManager::GetInstance()->TNoastL(nToast, 0x00CCFF);
+        gm::TNoastL(nToast, 0x00CCFF);
     }
     if (n != nCount) {
         nCount = n;

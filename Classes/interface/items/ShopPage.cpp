@@ -33,12 +33,12 @@ namespace {
 constexpr float kTapSlop = 30.0f;
 constexpr uint32_t kDetailColor = 0xFFD8CAB4u;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 CShopPage* Shop()
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     return t ? t->GetShopPage() : nullptr;
 }
 
@@ -441,10 +441,10 @@ void CShopPage::HandleInput()
     if (nBalance < nCost) {
         FormatCut(m_szText, sizeof(m_szText), Text(10266), Text(m_nCurrencyText));
         std::vector<std::string> lines{m_szText};
-        GameManager::GetInstance()->TNoastL(lines, 0x00CCFF);
+        gm::TNoastL(lines, 0x00CCFF);
         return;
     }
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (!pBox) {
         return;

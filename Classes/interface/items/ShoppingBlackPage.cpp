@@ -35,10 +35,10 @@
 
 namespace {
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 CShoppingBlackPage* Page()
 {
@@ -107,7 +107,7 @@ int CShoppingBlackPage::InitData(json_t* pRoot)
         const char* n = g.strGoods.c_str();
         g.nNameID = pGoods->cellToInt32(n, "nameid");
         unsigned int dwColour = 0;
-        GameManager::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, g.nFrameIcon);
+        gm::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, g.nFrameIcon);
         g.dwColour = dwColour;
         g.nGoodsType = pGoods->cellToInt32(n, "goodstype");
         g.bFrame = pointshop::FramedType(g.nGoodsType);

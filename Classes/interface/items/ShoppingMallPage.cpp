@@ -16,8 +16,10 @@
 
 #include "data/JsonNumber.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/activities/FirstFlushPage.h"
+#include "interface/activities/HonourEnjoyPage.h"
 #include "interface/framework/InputNumOrTextPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -26,21 +28,20 @@
 #include "net/MsgReader.h"
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
-#include "support/user_default/CCUserDefault.h"
-#include "vxConsole.h"
 #include "scene/Player.h"
+#include "support/user_default/CCUserDefault.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/activities/FirstFlushPage.h"
-#include "interface/activities/HonourEnjoyPage.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ constexpr float kTapSlop = 30.0f;
 constexpr int kTopVipLevel = 15;
 constexpr uint32_t kCountdownStepMs = 1000;
 
-CPlayer* Main() { return GameManager::GetInstance()->GetMainPlayer(); }
+CPlayer* Main() { return gm::GetMainPlayer(); }
 const char* Text(int nID) { return vx::language::GetStringByID(nID); }
 
 // The count key of each tab, in the order the answer is read.
@@ -655,7 +656,7 @@ void CShoppingMallPage::RenderCellCommon(int i, int nImageSet, int nIcon, int nQ
     const RECTF icon = Shift(CellRect(1010, i), dx, dy);
     unsigned int dwColor = 0xFFFFFFFFu;
     int nFrame = 4;
-    GameManager::GetGoodsColorAndIconID(nQuality, dwColor, nFrame);
+    gm::GetGoodsColorAndIconID(nQuality, dwColor, nFrame);
     if (FramedGoodsType(nGoodsType)) {
         hud::Icon(15, static_cast<unsigned int>(nFrame), icon);
     }
@@ -1061,7 +1062,7 @@ struct tagReqBuyProduct {
 #pragma pack(pop)
 static_assert(sizeof(tagReqBuyProduct) == 407, "the top-up request is 407 bytes");
 
-CInterface* Table() { return GameManager::GetInstance()->GetInterface(); }
+CInterface* Table() { return gm::GetInterface(); }
 
 CShoppingMallPage* Mall()
 {
@@ -1151,7 +1152,7 @@ void CShoppingMallPage::ReleaseTopUp()
     cmd.head.dwSubId = kBuyProductSubID;
     cmd.nIndex = m_vecGold[static_cast<size_t>(m_nPressedIndex)].index;
     vx::net::CopyTextField(cmd.szChannel, sizeof(cmd.szChannel), cc::getDeviceChannelCode().c_str());
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head.head, static_cast<int>(sizeof(cmd)));
     m_nPendingTopUp = cmd.nIndex;
 }
 
@@ -1188,7 +1189,7 @@ void CShoppingMallPage::ReleaseGoldOffer()
              pMain->GetVarInt("PAY_BLESS_COUT") < pVip->cellToInt32(nRow, "paybless"))) {
             AskMall(Text(180474), 30136, VipShopPrayMoney, VipShopCancelPrayMoney);
         } else {
-            GameManager::GetInstance()->TNotify(180051, "#00ccff", nullptr, nullptr);
+            gm::TNotify(180051, "#00ccff", nullptr, nullptr);
         }
         return;
     }
@@ -1274,7 +1275,7 @@ void CShoppingMallPage::OnRetBuyProduct(int nIndex, const char* pszOrderID, cons
     tagPurchaseRecord record{};
     vx::net::CopyTextField(record.szAppProductID, sizeof(record.szAppProductID), offer.appproductid.c_str());
     vx::net::CopyTextField(record.szSelkaProductID, sizeof(record.szSelkaProductID), offer.selkaproductid.c_str());
-    GameManager::CutUtf8(pszName, record.szName, sizeof(record.szName));
+    gm::CutUtf8(pszName, record.szName, sizeof(record.szName));
     vx::net::CopyTextField(record.szOrderID, sizeof(record.szOrderID), pszOrderID);
     vx::net::CopyTextField(record.szNotifyURL, sizeof(record.szNotifyURL), pszNotifyURL);
     record.fPrice = fPrice;

@@ -2,7 +2,7 @@
 
 #include "interface/items/ShoppingScorePage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/items/SeekGoodsLockPage2.h"
@@ -21,7 +21,7 @@ void CShoppingScorePage::Request(int a, int b) { OpenScoresShoppingPage(a, b, nu
 
 void CShoppingScorePage::LookUp(const char* pszName)
 {
-    CInterface* t = GameManager::GetInstance()->GetInterface();
+    CInterface* t = gm::GetInterface();
     if (CSeekGoodsLockPage2* pPanel = t ? t->GetSeekGoodsLockPage2() : nullptr) {
         pPanel->LookUp(pszName, -1);
         pPanel->Open(this);

@@ -1,9 +1,10 @@
 // The visitor, account-binding and new-account pages.
 
 #include "game/GameManager.h"
+#include "interface/framework/Interface.h"
 #include "interface/login/AccountBindingPage.h"
 #include "interface/login/BindNewAccountPage.h"
-#include "interface/framework/Interface.h"
+#include "interface/login/GameServerListPage.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/login/RegisterPage.h"
 #include "interface/login/VisitorIDPage.h"
@@ -12,7 +13,6 @@
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/login/GameServerListPage.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const size_t kMaxPasswordChars = 25;
 
 CInterface* Pages()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 template <size_t N>
@@ -209,9 +209,9 @@ void CBindNewAccountPage::HandleInput()
         ShowWindow(false);
         // The second password box is not compared with the first.
         if (m_strAccount.size() > CRegisterPage::kMaxField) {
-            GameManager::GetInstance()->TNotify(40, "#00ccff", nullptr, nullptr);
+            gm::TNotify(40, "#00ccff", nullptr, nullptr);
         } else if (m_strPassword.size() > CRegisterPage::kMaxField) {
-            GameManager::GetInstance()->TNotify(41, "#00ccff", nullptr, nullptr);
+            gm::TNotify(41, "#00ccff", nullptr, nullptr);
         } else {
             GameManager::GetInstance()->RegAccount(m_strAccount.c_str(), m_strPassword.c_str());
         }

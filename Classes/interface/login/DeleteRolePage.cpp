@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -38,7 +38,7 @@ void CDeleteRolePage::Close()
 
 void CDeleteRolePage::HandleInput()
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CNewCreateRolePage* pRolePage = pTable ? pTable->GetNewCreateRolePage() : nullptr;
     bool bDone = false;
     if (loginui::Clicked(GetControl(3000))) {

@@ -1,15 +1,17 @@
 #include "interface/login/GameServerListPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/login/MoorLandPage.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -250,7 +252,7 @@ bool CGameServerListPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (!loginui::InRect(this, pt.x, pt.y)) {
         PlayUiSoundEffect(3);
         if (pTable && pTable->GetMoorLandPage()) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -14,6 +14,7 @@
 #include "vxResource/vxResource.h"
 #include "vxTime.h"
 #include "vxUI/vxEditBox.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CLoginEditBoxPage::Close()
 
 void CLoginEditBoxPage::HandleInput()
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CNewCreateRolePage* pRolePage = pTable ? pTable->GetNewCreateRolePage() : nullptr;
     if (loginui::Clicked(GetControl(4001))) {
         if (pRolePage) {
@@ -154,7 +155,7 @@ void CLoginEditBoxPage::SrandName()
     cmd.head.head.byCmd = 1;
     cmd.head.head.byParam = 202;
     CopyTextCut(cmd.szName, sizeof(cmd.szName), m_strProposed.c_str());
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head.head, sizeof(cmd));
+    gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,rname:%s]\n", 1, 202, cmd.szName);
 }
 

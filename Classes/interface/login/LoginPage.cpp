@@ -216,10 +216,10 @@ void CLoginPage::SetLoginNotice(const std::string& strHeading, const std::string
 
 void CLoginPage::HandleInput()
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (m_byWaiting) {
         if (loginui::Clicked(GetControl(6004))) {
-            if (vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect()) {
+            if (vx::net::ClientConnect* pConnect = gm::GetClientConnect()) {
                 pConnect->Disconnect();
             }
             ReShow();
@@ -247,7 +247,7 @@ void CLoginPage::LoginPress()
     const std::string strPassword = GetPWD();
     if (loginui::IsRealText(m_pAccount, kAccountHint) && loginui::IsRealText(m_pPassword, kPasswordHint)) {
         HideAll();
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (pTable && pTable->GetChatRoomPage()) {
             pTable->GetChatRoomPage()->ClearMsg();
         }
@@ -257,7 +257,7 @@ void CLoginPage::LoginPress()
         // An unreachable login server answers nothing: the page waits until cancel.
         GameManager::GetInstance()->FastLogin(strAccount.c_str(), strPassword.c_str(), m_nZoneID);
     } else {
-        GameManager::GetInstance()->TNotify(180018, "#00ccff", nullptr, nullptr);
+        gm::TNotify(180018, "#00ccff", nullptr, nullptr);
     }
     m_nLoginState = -1;
 }
@@ -326,7 +326,7 @@ bool CLoginPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (m_nLoginState == 1) {
         LoginPress();
     } else if (m_nZoneState == 1) {
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (pTable && pTable->GetGameServerListPage()) {
             pTable->GetGameServerListPage()->Open();
             ShowWindow(false);

@@ -268,7 +268,7 @@ void CMoorLandPage::RenderMainView(uint32_t dwElapse)
 bool CMoorLandPage::RenderWaitingView(uint32_t dwElapse)
 {
     if (m_dwWaitTime + dwElapse > kWaitLimitMs) {
-        GameManager::GetInstance()->TNotify(180071, "#00ccff", nullptr, nullptr);
+        gm::TNotify(180071, "#00ccff", nullptr, nullptr);
         m_nQueuePos = -1;
         ShowHGGY(true);
         return false;
@@ -378,7 +378,7 @@ bool CMoorLandPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         cc::CallJavaFunction(4, "");
     } else if (m_nZonePress == 1) {
         m_nZonePress = -1;
-        if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+        if (CInterface* pInterface = gm::GetInterface()) {
             if (vx::ui::Dialog* pZones = pInterface->GetPage(16)) {
                 pZones->Open();
             }
@@ -417,12 +417,12 @@ void CMoorLandPage::HandleInput()
     }
     if (loginui::Clicked(GetControl(8004))) {
         PlayUiSoundEffect(3);
-        if (vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect()) {
+        if (vx::net::ClientConnect* pConnect = gm::GetClientConnect()) {
             pConnect->Disconnect();
         }
         m_nQueuePos = -1;
         ShowHGGY(true);
-        if (CInterface* pInterface = GameManager::GetInstance()->GetInterface()) {
+        if (CInterface* pInterface = gm::GetInterface()) {
             if (vx::ui::Dialog* pZones = pInterface->GetPage(16)) {
                 pZones->Open();
             }

@@ -4,15 +4,18 @@
 
 #include <cstring>
 
-#include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
-#include "interface/login/LoginBoxes.h"
 #include "interface/framework/PageText.h"
+#include "interface/login/DeleteRolePage.h"
+#include "interface/login/LoginBoxes.h"
+#include "interface/login/LoginEditBoxPage.h"
+#include "km/km.h"
 #include "net/Command.h"
 #include "platform/CCRandom.h"
-#include "scene/CGoods.h"
 #include "platform/linux/PlatformBridge.h"
+#include "scene/CGoods.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
@@ -24,8 +27,6 @@
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/login/DeleteRolePage.h"
-#include "interface/login/LoginEditBoxPage.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int GbkLength(const std::string& strText)
 
 void Notify(int nID)
 {
-    GameManager::GetInstance()->TNotify(nID, "#00ccff", nullptr, nullptr);
+    gm::TNotify(nID, "#00ccff", nullptr, nullptr);
 }
 
 int OccOfCard(int nCard)
@@ -89,7 +90,7 @@ int OccOfCard(int nCard)
 
 void Send(Cmd::t_NullCmd* pCmd, int nLen)
 {
-    GameManager::GetInstance()->SendMsgToServer(pCmd, nLen);
+    gm::SendMsgToServer(pCmd, nLen);
 }
 
 }  // namespace
@@ -306,7 +307,7 @@ void CNewCreateRolePage::CreatePlayer()
         return;
     }
     const std::string strReserved = loginui::Text(10068);
-    if (GameManager::CheckStrFiltraterName(strName) != 1 ||
+    if (gm::CheckStrFiltraterName(strName) != 1 ||
         (!strReserved.empty() && strName.find(strReserved) != std::string::npos)) {
         Notify(30199);
         return;
@@ -463,7 +464,7 @@ void CNewCreateRolePage::HandleInput()
         GetControl(2000)->ShowWindow(true);
     } else if (loginui::Clicked(GetControl(4000))) {
         const roleinfo* pRole = RoleOfCard(m_nSelected);
-        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        CInterface* pTable = gm::GetInterface();
         if (pRole && pTable && pTable->GetDeleteRolePage()) {
             PlayUiSoundEffect(3);
             pTable->GetDeleteRolePage()->Open(static_cast<int>(pRole->dwRoleID));
@@ -503,7 +504,7 @@ bool CNewCreateRolePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         EnterGame();
         if (!m_bDim) {
             m_bDim = true;
-            CInterface* pTable = GameManager::GetInstance()->GetInterface();
+            CInterface* pTable = gm::GetInterface();
             if (pTable && pTable->GetLoginEditBoxPage()) {
                 pTable->GetLoginEditBoxPage()->Open(m_nSelected);
             }

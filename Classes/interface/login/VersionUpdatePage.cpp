@@ -4,16 +4,15 @@
 #include <cstring>
 
 #include "CCDirector.h"
+#include "data/PublicDefineConfig.h"
 #include "game/DownLoadFile.h"
 #include "game/GameManager.h"
 #include "game/MemRecord.h"
 #include "game/SecretStore.h"
-#include "SimpleAudioEngine.h"
-#include "data/PublicDefineConfig.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/login/LoginPage.h"
 #include "interface/login/MoorLandPage.h"
-#include "interface/framework/PromptPage.h"
 #include "interface/login/RegisterPage.h"
 #include "interface/login/VersionUpdateCodes.h"
 #include "net/ClientConnect.h"
@@ -21,6 +20,7 @@
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/PlatformBridge.h"
+#include "SimpleAudioEngine.h"
 #include "support/user_default/CCUserDefault.h"
 #include "tinyxml2.h"
 #include "vxConsole.h"
@@ -215,7 +215,7 @@ void CVersionUpdatePage::SetState(int nState)
             }
             if (CLoginPage* pLogin = pInterface->GetLoginPage()) {
                 cc::CCUserDefault* pDefaults = cc::CCUserDefault::sharedUserDefault();
-                const std::string strName = GameManager::decodeData(pDefaults->getStringForKey("acc"));
+                const std::string strName = gm::decodeData(pDefaults->getStringForKey("acc"));
                 std::string strPassword;
                 if (pDefaults->getIntegerForKey("ischeck") != 0 && !strName.empty()) {
                     LoadAccountSecret(strName, strPassword);
@@ -471,7 +471,7 @@ void CVersionUpdatePage::ConnectGameServer()
         const std::string strName = pLogin->GetName();
         const std::string strPassword = pLogin->GetPWD();
         const bool bRemember = pLogin->IsRemember();
-        pDefaults->setStringForKey("acc", GameManager::encodeData(reinterpret_cast<const unsigned char*>(strName.data()),
+        pDefaults->setStringForKey("acc", gm::encodeData(reinterpret_cast<const unsigned char*>(strName.data()),
                                                                   static_cast<unsigned int>(strName.size())));
         pDefaults->setIntegerForKey("ischeck", bRemember ? 1 : 0);
         // The password is never written to the settings file.
@@ -643,7 +643,7 @@ void CVersionUpdatePage::DrawFrame(uint32_t dwElapse)
     vx::ui::Manager::GetInstance()->Render();
     DrawPrompt(dwElapse);
     if (nState >= 7 && nState <= 9) {
-        CInterface* pInterface = GameManager::GetInstance()->GetInterface();
+        CInterface* pInterface = gm::GetInterface();
         if (CPromptPage* pPrompt = pInterface ? pInterface->GetPromptPage() : nullptr) {
             pPrompt->DrawPrompt();
         }
@@ -702,9 +702,9 @@ void CVersionUpdatePage::Render()
         // While a login runs (the landing page waits, or the game server has the
         // login command, or the login server's reply is still arriving) the post
         // would cut its connection.
-        CInterface* pPages = GameManager::GetInstance()->GetInterface();
+        CInterface* pPages = gm::GetInterface();
         CMoorLandPage* pLanding = pPages ? pPages->GetMoorLandPage() : nullptr;
-        vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
+        vx::net::ClientConnect* pConnect = gm::GetClientConnect();
         const bool bLoginRunning = (pLanding && pLanding->IsWaiting()) || (pConnect && pConnect->IsDraining()) ||
                                    (m_bGameServerLogin && pConnect && pConnect->IsConnected());
         if ((!f.bPosted || dwNow - f.dwLastPostTime >= kCheckInterval) && !bLoginRunning) {

@@ -4,7 +4,7 @@
 #include "interface/results/CopyActivityTallyPage.h"
 
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/framework/Interface.h"
@@ -16,6 +16,7 @@
 #include "scene/Spirit.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -54,7 +55,7 @@ bool IsDrillHallScene(int n)
 
 int CurrentSceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : 0;
 }
 
@@ -102,7 +103,7 @@ void CCopyActivityTallyPage::Open(int nKind, int nTimeMs, int nCaptionID, const 
         m_strMessage = pszCaption;
     } else if (nTimeMs != 0 && kind.nTimeMessage != 0) {
         std::string strTime;
-        GameManager::ChangeUint2TimeStrNoHour(nTimeMs / 1000, strTime, 0);
+        gm::ChangeUint2TimeStrNoHour(nTimeMs / 1000, strTime, 0);
         if (vx::format::Format(m_szLine, sizeof(m_szLine), hud::Text(kind.nTimeMessage), strTime.c_str()) < 0) {
             m_szLine[0] = '\0';
         }
@@ -130,12 +131,11 @@ void CCopyActivityTallyPage::Open(int nKind, int nTimeMs, int nCaptionID, const 
     vx::graphics::DeleteTexture(m_hPicture);
     m_hPicture = vx::graphics::CreateTexture(m_strPicture.c_str());
 
-    GameManager* pManager = GameManager::GetInstance();
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if ((nKind == 5 || nKind == 6) && pScene && pScene->GetSceneID() == 10) {
         pScene->KillZhaoHuanMonster();
     }
-    if (nKind == 10 && pManager->GetMainPlayer()) {
+    if (nKind == 10 && gm::GetMainPlayer()) {
         DeletData();
     }
     BeginPopup();
@@ -180,13 +180,12 @@ void CCopyActivityTallyPage::SetGetWuJiang(const CGeneral* pGeneral)
 
 void CCopyActivityTallyPage::DeletData()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
     // The opponent's stand-in in the scene: a monster of the main player's id + 200000.
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     if (pMain->GetRace() == 1 && pScene) {
         if (CPlayer* pStandIn = pScene->FindMonsterById(pMain->GetID() + 200000u)) {
             pStandIn->SetVisible(false);
@@ -220,12 +219,11 @@ void CCopyActivityTallyPage::CloseAndHeal()
 {
     // Drill-hall scenes ask for their settlement; the tower re-checks the activity bar.
     const int nSceneID = CurrentSceneID();
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (IsDrillHallScene(nSceneID) && pMain) {
         pMain->YanWuClearing(-1);
     } else if (nSceneID == 994) {
-        if (CInterface* pTable = pManager->GetInterface()) {
+        if (CInterface* pTable = gm::GetInterface()) {
             pTable->GetLuaActivityPage()->DetectLuaActivityPage();
         }
     }
@@ -237,8 +235,7 @@ void CCopyActivityTallyPage::CloseAndHeal()
 
 void CCopyActivityTallyPage::RunSingleButtonAction()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     switch (m_nKind) {
     case 2:
         if (pMain) {
@@ -254,7 +251,7 @@ void CCopyActivityTallyPage::RunSingleButtonAction()
         }
         break;
     case 10:
-        if (CInterface* pTable = pManager->GetInterface()) {
+        if (CInterface* pTable = gm::GetInterface()) {
             vx::ui::Dialog* pHp = pTable->GetPage(71);
             if (pHp && pHp->IsVisible()) {
                 pHp->Close();
@@ -283,7 +280,7 @@ void CCopyActivityTallyPage::HandleInput()
         }
     } else if (m_pButton[1] && m_pButton[1]->TestClick()) {
         PlayUiSoundEffect(3);
-        CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+        CPlayer* pMain = gm::GetMainPlayer();
         if (bStairs && pMain) {
             pMain->NextFloor(true);
         }
@@ -357,7 +354,7 @@ void CCopyActivityTallyPage::DrawGeneral()
     hud::SetText(GetControl(1001), hud::Text(160154));
     unsigned int dwColour = 0xffffffffu;
     int nFrame = 4;
-    GameManager::GetGoodsColorAndIconID(m_gotGeneral.nColor, dwColour, nFrame);
+    gm::GetGoodsColorAndIconID(m_gotGeneral.nColor, dwColour, nFrame);
     const RECTF rcHead = hud::Rect(this, 3001);
     hud::Icon(15, static_cast<unsigned int>(nFrame), hud::Grow(rcHead, 5.0f));
     hud::Icon(static_cast<unsigned int>(m_gotGeneral.nHeadImageSet), static_cast<unsigned int>(m_gotGeneral.nHeadIcon),

@@ -35,7 +35,7 @@ namespace {
 
 int CurrentSceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : 0;
 }
 
@@ -91,12 +91,12 @@ bool CExerciseFailPage::IsRunnableLine(const std::string& strLine)
             return false;
         }
     }
-    return IsPlayerScriptFunction(GameManager::GetInstance()->GetMainPlayer(), strLine.c_str());
+    return IsPlayerScriptFunction(gm::GetMainPlayer(), strLine.c_str());
 }
 
 void CExerciseFailPage::SendCannotBeAttacked()
 {
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain) {
         return;
     }
@@ -106,7 +106,7 @@ void CExerciseFailPage::SendCannotBeAttacked()
     m.U32(14, pMain->GetID());
     m.U32(18, 0);
     m.U8(22, 0);
-    GameManager::GetInstance()->sendMsgAround(m.cmd(), m.len());
+    gm::sendMsgAround(m.cmd(), m.len());
 }
 
 void CExerciseFailPage::AddReward(const std::string& strKey, int32_t nAmount)
@@ -252,7 +252,7 @@ bool CExerciseFailPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 void CExerciseFailPage::RunButton(int i)
 {
     const std::string strLine = i < static_cast<int>(m_vClickFunc.size()) ? m_vClickFunc[i].strLine : std::string();
-    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (!strLine.empty() && IsRunnableLine(strLine) && pMain) {
         pMain->ExcuteScriptFunction(strLine.c_str());
         return;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/HudDraw.h"
@@ -12,6 +12,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
@@ -85,8 +86,7 @@ void CExerciseScorePage::FreePictures()
 
 void CExerciseScorePage::Open()
 {
-    GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (pTable) {
         pTable->GetPromptPage()->Addpromptclear();
     }
@@ -108,9 +108,9 @@ void CExerciseScorePage::Open()
     m_bHintFalling = true;
     m_bReady = true;
 
-    CScene* pScene = pManager->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     const int nSceneID = pScene ? pScene->GetSceneID() : 0;
-    CPlayer* pMain = pManager->GetMainPlayer();
+    CPlayer* pMain = gm::GetMainPlayer();
     if (pMain && nSceneID >= 965 && nSceneID <= 967) {
         if (pMain->GetCamp() == 1 || pMain->GetCamp() == 3) {
             pMain->EnableCanBeAttack(false);

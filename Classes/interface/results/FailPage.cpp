@@ -28,7 +28,7 @@ namespace {
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 // A role counter: "DW_<name>" or, with a reset type, "DW_<varid>_<name>".
@@ -59,7 +59,7 @@ int VipReliveLimit(const CPlayer* pPlayer)
 
 int SceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : 0;
 }
 
@@ -90,7 +90,7 @@ bool CFailPage::Create(const char* pszFile)
 
 bool CFailPage::CheckFreeRelive(int nResetType, int nVarID, int nLimit)
 {
-    const CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer) {
         return false;
     }
@@ -99,7 +99,7 @@ bool CFailPage::CheckFreeRelive(int nResetType, int nVarID, int nLimit)
 
 bool CFailPage::CheckMoneyRelive(int nResetType, int nVarID, int nLimit)
 {
-    const CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pPlayer = gm::GetMainPlayer();
     if (!pPlayer) {
         return false;
     }
@@ -217,7 +217,7 @@ void CFailPage::Close()
     m_nReliveCost = 0;
     m_nReliveType = 1;
     m_bCountdownEnded = false;
-    if (CScene* pScene = GameManager::GetInstance()->GetCurrentScene()) {
+    if (CScene* pScene = gm::GetCurrentScene()) {
         pScene->Sleep(0);
     }
     vx::graphics::DeleteTexture(m_hPicture);
@@ -229,7 +229,7 @@ void CFailPage::Close()
 
 void CFailPage::Revive(int nType, int nCost, int nCoinKind)
 {
-    if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+    if (CPlayer* pPlayer = gm::GetMainPlayer()) {
         pPlayer->Relive(nType, nCost, nCoinKind);
     }
 }
@@ -444,7 +444,7 @@ void CFailPage::HandleInput()
 void GoldReplaceMoney(void* pParam)
 {
     (void)pParam;
-    if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+    if (CPlayer* pPlayer = gm::GetMainPlayer()) {
         pPlayer->Relive(4, 0, 2);
     }
 }

@@ -43,7 +43,7 @@ void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
 
 int CurrentSceneID()
 {
-    CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+    CScene* pScene = gm::GetCurrentScene();
     return pScene ? pScene->GetSceneID() : 0;
 }
 
@@ -139,7 +139,7 @@ void CSorceOverChoosePage::HandleInput()
         PlayUiSoundEffect(3);
         SceneConfig* pConfig = FirstConfig(CurrentSceneID(), nullptr);
         if (!pConfig) {
-            GameManager::GetInstance()->TNotify(30751, "#00ccff", nullptr, nullptr);
+            gm::TNotify(30751, "#00ccff", nullptr, nullptr);
             return;
         }
         OpenLittleMap(static_cast<unsigned int>(pConfig->mapid), 0, 0, false);

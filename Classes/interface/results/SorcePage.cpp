@@ -71,7 +71,7 @@ vx::ui::TypeFont* Font()
 
 CInterface* Table()
 {
-    return GameManager::GetInstance()->GetInterface();
+    return gm::GetInterface();
 }
 
 void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
@@ -92,6 +92,9 @@ bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
     vx::ui::Button* p = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
     return p && p->TestClick();
 }
+
+// The value lines' labels: light over the dark panel.
+constexpr uint32_t kLabelColour = 0xFFFFF0D8;
 
 void Quad(const RECTF& rc, uint32_t dwColor)
 {
@@ -188,7 +191,7 @@ void CSorcePage::SetSorce(char cGrade, const int32_t* pValues, int nCount)
         vx::format::Format(m_szLine[0], sizeof(m_szLine[0]), "%d", pValues[0]);
         vx::format::Format(m_szLine[1], sizeof(m_szLine[1]), "%d", pValues[1]);
         std::string strTime;
-        GameManager::ChangeUint2TimeStrNoHour(pValues[2], strTime, 1);
+        gm::ChangeUint2TimeStrNoHour(pValues[2], strTime, 1);
         vx::format::Format(m_szLine[2], sizeof(m_szLine[2]), "%s", strTime.c_str());
         vx::format::Format(m_szLine[3], sizeof(m_szLine[3]), "%s", hud::Text(160153));
     }
@@ -532,6 +535,12 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
     vx::ui::TypeFont* pFont = Font();
     const int nLines = LineCount();
     const int nShown = m_bLinesDone ? nLines : m_nLine;
+    // A dark panel under the lines that are shown.
+    if (nShown > 0) {
+        const RECTF rcTop = hud::Rect(this, 1006);
+        const RECTF rcLast = hud::Rect(this, 1006 + (nShown < nLines ? nShown : nLines) - 1);
+        Quad(RECTF{rcTop.left - 12.0f, rcTop.right + 12.0f, rcLast.top - 8.0f, rcTop.bottom + 8.0f}, 0xc0141008);
+    }
     for (int i = 0; i < nLines && i <= nShown; ++i) {
         const RECTF rc = hud::Rect(this, 1006 + i);
         if (i == m_nLine && !m_bLinesDone && m_bPortraitArrived && dwNow - m_dwPortraitArrived >= 500) {
@@ -541,7 +550,9 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
         }
         if (pFont && i < nShown) {
             pFont->BeginRenderText();
-            pFont->RenderText(rc.left, rc.top, hud::Text(40205 + i), 0xFF000000, 1.3f);
+            // The label light, with a shadow, as the numbers beside it.
+            pFont->RenderText(rc.left + 1.0f, rc.top - 1.0f, hud::Text(40205 + i), 0xFF000000, 1.3f);
+            pFont->RenderText(rc.left, rc.top, hud::Text(40205 + i), kLabelColour, 1.3f);
             pFont->RenderText(rc.left + hud::Width(rc) / 2.0f, rc.top, m_szLine[i], 0xFFFFFFFF, 1.3f);
             pFont->EndRenderText();
         }
@@ -804,7 +815,7 @@ void CSorcePage::DrawCard(tagCard& card, bool bFaceDown, bool bTopRow)
     if (vx::ui::TypeFont* pFont = Font()) {
         unsigned int dwColor = 0xFFFFFFFF;
         int nFrame = 0;
-        GameManager::GetGoodsColorAndIconID(card.nQuality, dwColor, nFrame);
+        gm::GetGoodsColorAndIconID(card.nQuality, dwColor, nFrame);
         const float h = hud::Height(hud::Rect(this, 90009));
         pFont->BeginRenderText();
         TextCentred(pFont, RECTF{rc.left, rc.right, rc.top - h, rc.top}, card.szLabel, dwColor, 0.8f);
@@ -877,6 +888,10 @@ void CSorcePage::Render()
     const uint32_t dwNow = vx::time::GetCurTime();
     if (!m_bCardView) {
         UpdateScore(dwNow, vx::time::GetTimeElapse());
+        // The scene dimmed as under the card view, so the lines read over any scene.
+        Quad(RECTF{0.0f, static_cast<float>(vx::graphics::GetDesignWidth()), 0.0f,
+                   static_cast<float>(vx::graphics::GetDesignHeight())},
+             0x7d000000);
         vx::ui::Dialog::Render();
         DrawScoreView(dwNow);
         return;
@@ -896,7 +911,7 @@ void CSorcePage::SendDraw()
 {
     stGetLotteryItemCmd cmd;
     Cmd::InitCommand(cmd, 1, 77);
-    GameManager::GetInstance()->SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,index:%d]\n", 1, 77,
                           static_cast<int>(cmd.dwIndex));
     PlayUiSoundEffect(18);

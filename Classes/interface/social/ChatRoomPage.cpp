@@ -9,7 +9,7 @@
 
 void CopyNoticeToChatRoom(const std::string& strText, size_t nBufferSize)
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CChatRoomPage* pChat = pTable ? pTable->GetChatRoomPage() : nullptr;
     if (!pChat) {
         return;

@@ -1,17 +1,17 @@
 #include "interface/social/FriendPage.h"
 
-#include "game/GameManager.h"
-#include "interface/hud/HudDraw.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
-#include "vxFormat/vxFormat.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
+#include "vxFormat/vxFormat.h"
 
 void CFriendPage::IsAgreeAddFriend(uint32_t dwKey, uint32_t dwRoleID, const char* pszText, const char* pszName)
 {
     (void)dwKey;
     (void)dwRoleID;
     (void)pszText;
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     CMsgBoxPage* pBox = pTable ? pTable->GetMsgBoxPage() : nullptr;
     if (!pBox) {
         return;

@@ -1,6 +1,6 @@
 #include "interface/social/MyTeamPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "net/Command.h"
 
@@ -18,7 +18,7 @@ static_assert(sizeof(stLeaveTeamCmd) == 10, "leave-team command is 10 bytes");
 
 void SendLeaveTeam()
 {
-    if (CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer()) {
+    if (CPlayer* pPlayer = gm::GetMainPlayer()) {
         stLeaveTeamCmd cmd{};
         cmd.head.head.byCmd = 1;
         cmd.head.head.byParam = 85;
@@ -29,7 +29,7 @@ void SendLeaveTeam()
 void CMyTeamPage::Close(bool bReset)
 {
     ShowWindow(false);
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     vx::ui::Dialog* pStage = pTable ? pTable->GetPage(181) : nullptr;
     if (pStage && pStage->IsVisible()) {
         pStage->BeginPopup();

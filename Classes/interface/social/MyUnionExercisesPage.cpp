@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/framework/Interface.h"
 
 void OpenHuoDongPage(void* pParam)
 {
-    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    CInterface* pTable = gm::GetInterface();
     if (!pParam || !pTable) {
         return;
     }

@@ -1,11 +1,11 @@
 #include "interface/social/TeamInvitationListPage.h"
 
-#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "scene/Player.h"
 
 bool NearbyPlayerSkipped(const std::vector<tagNearbyPlayer>& list, uint32_t dwID)
 {
-    const CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    const CPlayer* pMain = gm::GetMainPlayer();
     if (pMain && pMain->GetID() == dwID) {
         return true;
     }

@@ -18,15 +18,16 @@
 #include <utility>
 #include <vector>
 
-#include "LuaEval.h"
-#include "SceneMsgSupport.h"
+#include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "LuaEval.h"
+#include "net/SceneCommand.h"
 #include "platform/CCFileUtils.h"
 #include "scene/Effect.h"
-#include "net/SceneCommand.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
+#include "SceneMsgSupport.h"
 #include "vxTime.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // page scripts call them: real Lua through the full package, the one game
 // manager, the game frame under the manual clock.
 
-#include "ScriptTestSupport.h"
 #include "SceneMsgSupport.h"
+#include "ScriptTestSupport.h"
 
 #include <cmath>
 
@@ -11,10 +11,11 @@ extern "C" {
 #include <lauxlib.h>
 }
 
+#include "game/GameManager.h"
+#include "game/PageFunctions.h"
 #include "LuaEval.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "game/PageFunctions.h"
 #include "vxTime.h"
 
 namespace {

@@ -17,11 +17,12 @@ extern "C" {
 }
 
 #include "CCDirector.h"
+#include "game/GameManager.h"
 #include "GLTestContext.h"
-#include "LuaEval.h"
-#include "PixelBox.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
+#include "LuaEval.h"
+#include "PixelBox.h"
 #include "platform/linux/CCEGLView.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"

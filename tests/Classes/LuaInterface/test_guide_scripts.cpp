@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/equipment/EquipUpgradePage.h"
@@ -36,6 +37,7 @@
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "ScriptTestSupport.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxControl.h"
@@ -60,7 +62,7 @@ protected:
                      "function cb(a) calls = calls .. '[' .. tostring(a) .. ']' end\n",
                      true)
                      .release();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_page);
         m_pInfo = m_pInterface->GetSimpleInfoPage();
         m_pInfo->ShowWindow(true);
         vx::ui::Manager::GetInstance()->ActiveDialog(m_pInfo);

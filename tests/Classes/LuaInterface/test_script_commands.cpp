@@ -12,12 +12,14 @@ extern "C" {
 }
 
 #include "CCDirector.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/MainScenePage.h"
 #include "LoopbackPeer.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ScriptRemoteCall.h"
-#include "interface/framework/Interface.h"
-#include "interface/hud/MainScenePage.h"
-#include "interface/framework/MsgBoxPage.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Skill.h"
@@ -258,7 +260,7 @@ TEST_F(ScriptWorldTest, NonBlockingRecordsOnTheMessageBoxAndTheScene)
     CToLuaScript* pPage = new CToLuaScript(true);
     Put("page.lua", "calls = ''\nfunction yes(a) calls = calls .. 'yes:' .. a end\nfunction no(a) calls = calls .. 'no:' .. a end\n");
     pPage->ExecuteScriptFile("page.lua");
-    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, pPage);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, pPage);
     LuaCallbackManage* manage = LuaCallbackManage::GetInstance();
     CMsgBoxPage* pBox = m_pInterface->GetMsgBoxPage();
     ASSERT_NE(nullptr, pBox);

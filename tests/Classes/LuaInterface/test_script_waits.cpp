@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "game/GameServices.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "vxTime.h"
 
@@ -264,7 +265,7 @@ protected:
                      "function cb2() calls = calls .. '<none>' end\n",
                      true)
                      .release();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page);  // the game manager owns it
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_page);  // the game manager owns it
     }
     template <class T>
     T* Add(T* p, const char* fn = "cb", const char* arg = "")
@@ -359,7 +360,7 @@ TEST_F(CallbackTest, CloseGuideConditionCompletesRecordsAtOnce)
 
 TEST_F(CallbackTest, AMissingPageScriptDeletesCompleteRecordsWithoutCalls)
 {
-    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
     Add(new tagwait(CallbackDeadline(0)));
     Frame(1);
     EXPECT_EQ(0u, LuaCallbackManage::GetInstance()->GetRecordCount());

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/SimpleInfoPage.h"
 #include "LuaEval.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "SceneMsgSupport.h"
-#include "interface/framework/Interface.h"
-#include "interface/framework/MsgBoxPage.h"
-#include "interface/hud/SimpleInfoPage.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxUIManager.h"
 
@@ -32,7 +34,7 @@ protected:
                      "function cb(a) calls = calls .. '[' .. tostring(a) .. ']' end\n",
                      true)
                      .release();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_page);
     }
     void TearDown() override
     {

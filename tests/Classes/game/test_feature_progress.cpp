@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "FeatureMsgSupport.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "interface/activities/BountyMissionPage.h"
 #include "interface/activities/GameActivityNotice.h"
 #include "interface/activities/GiftBagListPage.h"
@@ -20,11 +19,13 @@
 #include "interface/hud/PublicNotifyPage.h"
 #include "interface/items/BackpackPage.h"
 #include "interface/social/ChatRoomPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
 #include "vxTool/SpeexPlayer.h"
 
 extern "C" {
 #include <lua.h>
+#include "game/GameServices.h"
 }
 
 namespace {
@@ -103,7 +104,7 @@ protected:
         FeatureMsgTest::SetUp();
         CToLuaScript* pScript = new CToLuaScript(false);
         pScript->ExecuteScriptFile("public_lua/commonskill.lua");
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_SKILL, pScript);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, pScript);
         m_pManager->SetNpc(nullptr);
         m_pNotify = m_pInterface->GetPublicNotifyPage();
         m_pNotify->m_listNotify.clear();
@@ -123,7 +124,7 @@ protected:
     // How often the common skill script's NPC touch of that name ran.
     int NpcCalls(const char* pszName)
     {
-        lua_State* L = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_SKILL)->GetLuaState();
+        lua_State* L = m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_SKILL)->GetLuaState();
         lua_getglobal(L, "npccalls");
         lua_getfield(L, -1, pszName);
         const int n = static_cast<int>(lua_tointeger(L, -1));
@@ -132,7 +133,7 @@ protected:
     }
     int LuaInt(const char* pszName)
     {
-        lua_State* L = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_SKILL)->GetLuaState();
+        lua_State* L = m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_SKILL)->GetLuaState();
         lua_getglobal(L, pszName);
         const int n = static_cast<int>(lua_tointeger(L, -1));
         lua_pop(L, 1);

@@ -17,19 +17,9 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
 #include "game/ScriptResults.h"
-#include "interface/framework/Interface.h"
-#include "interface/framework/PromptPage.h"
-#include "platform/CCRandom.h"
-#include "scene/Monster.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
-#include "vxFormat/vxFormat.h"
-#include "vxLanguage/vxLanguage.h"
-#include "vxMath/vxMath.h"
-#include "vxUI/vxUIManager.h"
 #include "interface/activities/LiBaoOpenPage.h"
 #include "interface/activities/RewardPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
@@ -40,7 +30,9 @@ extern "C" {
 #include "interface/dungeons/TestPlacePage.h"
 #include "interface/dungeons/WorldBossRankPage.h"
 #include "interface/framework/DaojishiPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "interface/items/BackpackPage.h"
@@ -52,6 +44,15 @@ extern "C" {
 #include "interface/results/CopyActivityTallyPage.h"
 #include "interface/results/FailPage.h"
 #include "interface/social/ShoppingUnionPage.h"
+#include "platform/CCRandom.h"
+#include "scene/Monster.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "ScriptTestSupport.h"
+#include "vxFormat/vxFormat.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 

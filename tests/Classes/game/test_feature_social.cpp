@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FeatureMsgSupport.h"
+#include "game/GameServices.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/SimpleInfoPage.h"
 #include "interface/social/ChatRoomPage.h"
@@ -206,7 +207,7 @@ TEST_F(SocialMsgTest, MailListDatesUnreadCountAndDeletion)
     Feed(MailList({MailHeader(11, "Welcome", 1700000000, 1700086400, 0, 1),
                    MailHeader(12, "Old letter", -5, -5, 1, 0), MailHeader(13, "Reward", 0, 0, 0, 2)}));
     EXPECT_EQ(m_pPlayer->GetMails().size(), 3u);
-    EXPECT_EQ(GameManager::GetInstance()->GetPromptGuide()->GetMailListNoReadNumber(), 2u);
+    EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 2u);
     ASSERT_EQ(m_pMail->m_vMailInfo.size(), 3u);
     const CMailListPage::MAILINFO& first = m_pMail->m_vMailInfo[0];
     EXPECT_EQ(first.nMailID, 11);
@@ -223,12 +224,12 @@ TEST_F(SocialMsgTest, MailListDatesUnreadCountAndDeletion)
     added.text(6, MailHeader(14, "News", 1700000000, 0, 0, 0));
     Feed(added);
     EXPECT_EQ(m_pPlayer->GetMails().size(), 4u);
-    EXPECT_EQ(GameManager::GetInstance()->GetPromptGuide()->GetMailListNoReadNumber(), 3u);
+    EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 3u);
 
     // A second list replaces the role's mails.
     Feed(MailList({MailHeader(11, "Welcome", 1700000000, 1700086400, 1, 1)}));
     EXPECT_EQ(m_pPlayer->GetMails().size(), 1u);
-    EXPECT_EQ(GameManager::GetInstance()->GetPromptGuide()->GetMailListNoReadNumber(), 0u);
+    EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 0u);
 
     Feed(MsgBytes(44, 10).i32(6, 11));
     EXPECT_TRUE(m_pPlayer->GetMails().empty());

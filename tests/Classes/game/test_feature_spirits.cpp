@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
-#include "LuaEval.h"
-#include "SceneMsgSupport.h"
-#include "ScriptTestSupport.h"
-#include "TempDir.h"
-#include "FileFolders.h"
 #include "data/zConfigDB.h"
+#include "FileFolders.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/HighLadderChallengeRewardPage.h"
 #include "interface/arena/TheChartsPage.h"
@@ -26,9 +24,13 @@
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "interface/hud/MainScenePage.h"
+#include "LuaEval.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Spirit.h"
+#include "SceneMsgSupport.h"
+#include "ScriptTestSupport.h"
+#include "TempDir.h"
 #include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
@@ -119,8 +121,8 @@ protected:
         m_pManager->SetMainPlayer(m_pPlayer);
         m_pPlayer->NewSprit();
         m_pPlayer->StartScript("public_lua/publicfunction.lua", false);
-        Global(GameManager::GLOBAL_SCRIPT_PUBLIC, "public_lua/publicfunction.lua");
-        Global(GameManager::GLOBAL_SCRIPT_PAGE, "interface/CommonPage.lua");
+        Global(gm::GLOBAL_SCRIPT_PUBLIC, "public_lua/publicfunction.lua");
+        Global(gm::GLOBAL_SCRIPT_PAGE, "interface/CommonPage.lua");
         Feed(MsgBytes(117, 10).u32(6, kNow).b);
         Prompt()->m_listPrompt.clear();
         const char* tz = getenv("TZ");
@@ -131,7 +133,7 @@ protected:
     {
         m_bHadTZ ? setenv("TZ", m_strTZ.c_str(), 1) : unsetenv("TZ");
         tzset();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, nullptr);
         ScriptTest::TearDown();
     }
 
@@ -211,7 +213,7 @@ TEST_F(FeatureSpiritTest, StageUpPlaysTheAnimationOfTheNewStage)
         EXPECT_EQ(Lineage()->m_spirit.nSpecialSkillLevel, 80);
         EXPECT_EQ(Toasts(), std::vector<std::string>{"#00ccff" + Lang(11273)});
     }
-    EXPECT_EQ(Calls(GameManager::GLOBAL_SCRIPT_PUBLIC, "spiritcalls"),
+    EXPECT_EQ(Calls(gm::GLOBAL_SCRIPT_PUBLIC, "spiritcalls"),
               "CheckSpiritStarTask:0,0,0;CheckSpiritStarTask:0,0,0;CheckSpiritStarTask:0,0,0;"
               "CheckSpiritStarTask:0,0,0");
 }
@@ -230,7 +232,7 @@ TEST_F(FeatureSpiritTest, LineageMessagesUpdateSpiritAndPage)
     EXPECT_EQ(pSpirit->GetModelID(), 100u);
     EXPECT_EQ(pSpirit->GetCurrentExp(), 106);
     EXPECT_EQ(pSpirit->GetCurrentLevel(), 107);
-    EXPECT_EQ(Calls(GameManager::GLOBAL_SCRIPT_PAGE, "spiritmodelchanges"), "0->100");
+    EXPECT_EQ(Calls(gm::GLOBAL_SCRIPT_PAGE, "spiritmodelchanges"), "0->100");
 
     struct Case {
         const char* name;
@@ -258,7 +260,7 @@ TEST_F(FeatureSpiritTest, LineageMessagesUpdateSpiritAndPage)
     EXPECT_EQ(pSpirit->GetCurrentExp(), 999);
     EXPECT_EQ(Lineage()->m_spirit.nLevel, 12);
     EXPECT_EQ(pSpirit->GetCurrentLevel(), 12);
-    EXPECT_EQ(Calls(GameManager::GLOBAL_SCRIPT_PUBLIC, "spiritcalls"),
+    EXPECT_EQ(Calls(gm::GLOBAL_SCRIPT_PUBLIC, "spiritcalls"),
               "CheckSpiritStarTask:4,107,0;CheckSpiritStarTask:0,107,0;CheckSpiritStarTask:0,12,0");
 
     // 43: a spirit JSON makes the spirit; text that is not JSON changes nothing.

@@ -7,33 +7,47 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <tinyxml2.h>
 
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 }
 
-#include "ConsoleCapture.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "GameTestSupport.h"
-#include "vxInput/vxInput.h"
 #include "CCDirector.h"
-#include "interface/framework/Interface.h"
+#include "ConsoleCapture.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
 #include "interface/activities/RewardPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryPage2.h"
-#include "scene/OfflinePlayer.h"
 #include "interface/hud/WaitingEnterScenePage.h"
-#include "platform/linux/CCDevice.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "net/ClientConnect.h"
+#include "platform/linux/CCDevice.h"
+#include "scene/maincamera.h"
+#include "scene/Map.h"
+#include "scene/OfflinePlayer.h"
+#include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/maincamera.h"
+#include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxInput/vxInput.h"
+#include "vxModel/vxModelManager.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
 
@@ -226,6 +240,84 @@ TEST_F(GameFrameTest, CameraSnapsGlidesAndClamps)
     EXPECT_NEAR(m_pManager->m_vViewPos.x, 20.0f - 4.0f * a, 1e-4);
 }
 
+// Whether the layers, placed as drawn for a camera at x, together cover the
+// view's width at the aspect.
+::testing::AssertionResult GroundCovers(const CMap& map, float x, float a)
+{
+    std::vector<std::pair<float, float>> spans;
+    for (const tagLayerInfo* layer : map.GetLayers()) {
+        const float offset = CMap::LayerOffset(layer->fSpeed, x, a);
+        for (const tagLayerModelInfo* model : layer->listModel) {
+            const vx::math::BoundingBox* box = vx::model::Manager::GetInstance()->GetModelMaxBoundingBox(model->nModelID);
+            if (box) spans.emplace_back(offset + model->fXOffset + box->m_vMin.x, offset + model->fXOffset + box->m_vMax.x);
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    float reach = x - 4.0f * a;
+    for (const auto& span : spans) {
+        if (span.first <= reach + 1e-4f) reach = std::max(reach, span.second);
+    }
+    if (reach >= x + 4.0f * a - 1e-4f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the view " << x - 4.0f * a << ".." << x + 4.0f * a
+                                         << " is drawn only up to " << reach;
+}
+
+// At each end of the town's walk and of both dungeon stages, at 4:3, 3:2 and
+// 16:9, the followed view shows drawn ground only, and the ground does not hold
+// the camera back from the walk's ends (the player stays in view).
+TEST_F(GameFrameTest, ViewStaysOnTheDrawnGroundAtEachSceneEdgeAndAspect)
+{
+    struct Edge {
+        const char* map;
+        float minX, maxX;
+    };
+    // The town's walk, and the dungeon's two stages.
+    const Edge edges[] = {{"map/town.xml", 0.0f, 40.0f}, {"map/dungeon.xml", 0.0f, 20.0f}, {"map/dungeon.xml", 20.0f, 35.0f}};
+    vx::model::Manager::GetInstance()->Create();  // the layers' model boxes
+    for (const Edge& e : edges) {
+        CMap map;
+        ASSERT_TRUE(map.LoadMap(e.map));
+        for (float a : {4.0f / 3.0f, 3.0f / 2.0f, 16.0f / 9.0f}) {
+            for (bool right : {false, true}) {
+                SCOPED_TRACE(std::string(e.map) + " " + std::to_string(e.minX) + (right ? " right" : " left") +
+                             " at " + std::to_string(a));
+                const float x = CMap::ViewXOnGround(&map, right ? e.maxX + 5.0f : e.minX - 5.0f, e.minX, e.maxX, a, 1.0f);
+                EXPECT_NEAR(x, right ? e.maxX - 4.0f * a : e.minX + 4.0f * a, 1e-3f);
+                EXPECT_TRUE(GroundCovers(map, x, a));
+            }
+        }
+    }
+    PathAStar::Clear();
+}
+
+// Effects are asked for their model every frame they are drawn: every model the
+// sample skills' stages name, and the pick-up flash, is in the model list.
+TEST_F(GameFrameTest, TheSampleSkillsAndThePickUpFlashNameListedModels)
+{
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(VEIL_SOURCE_DIR "/assets/data/skillset.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<int> ids = {2019};
+    std::function<void(const tinyxml2::XMLElement*)> walk = [&](const tinyxml2::XMLElement* e) {
+        for (; e; e = e->NextSiblingElement()) {
+            if (const char* id = e->Attribute("modelID")) ids.push_back(std::atoi(id));
+            if (const char* list = e->Attribute("modelidlist")) {
+                std::string text = list;
+                std::replace_if(text.begin(), text.end(), [](char c) { return c == ',' || c == ';'; }, ' ');
+                std::istringstream in(text);
+                for (int id; in >> id;) ids.push_back(id);
+            }
+            walk(e->FirstChildElement());
+        }
+    };
+    walk(doc.RootElement());
+    ASSERT_GT(ids.size(), 1u);
+    vx::model::Manager::GetInstance()->Create();
+    for (int id : ids) {
+        const vx::model::tagModelInfo* info = vx::model::Manager::GetInstance()->GetModelInfo(static_cast<uint32_t>(id));
+        EXPECT_TRUE(info && !info->m_strPath.empty()) << "model " << id;
+    }
+}
+
 TEST_F(GameFrameTest, AutoMoveCameraGlidesOverTheDistanceAtItsSpeed)
 {
     m_pManager->SetGameState(E_MAINLOOP);
@@ -280,7 +372,7 @@ private:
 // The game's connection to the peer, accepted on its side.
 bool ConnectTo(LoopbackPeer& peer)
 {
-    vx::net::ClientConnect* connection = GameManager::GetInstance()->GetClientConnect();
+    vx::net::ClientConnect* connection = gm::GetClientConnect();
     connection->SetServerAddr("127.0.0.1", peer.port(), false);
     if (!connection->ConnectServerBlock()) return false;
     peer.accept();
@@ -497,6 +589,18 @@ TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
     m_pManager->keyBackClicked();
     Tick(301);
     EXPECT_FALSE(system->IsVisible());
+}
+
+// The role page's way back is the back key too: to the login.
+TEST_F(GameFrameTest, BackKeyOnTheRolePageReturnsToTheLogin)
+{
+    m_pManager->SetGameState(E_SELECTROLE);
+    ResetPingTimer();
+    Tick(400);
+    m_pManager->keyBackClicked();
+    Tick(1);
+    EXPECT_EQ(m_pManager->GetGameState(), E_VERSIONUPDATE);
+    EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);
 }
 
 // A pop-up stays while a guide or a dialogue holds the player, or he is dead.

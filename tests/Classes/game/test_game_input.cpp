@@ -16,15 +16,17 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "FingerTouch.h"
 #include "cocoa/CCSet.h"
-#include "touch_dispatcher/CCTouch.h"
+#include "FingerTouch.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -83,7 +85,7 @@ protected:
         m_pManager->NewGuide_RcallParam.clear();
         m_pManager->NewGuide_ClikBack.clear();
         m_pManager->m_bShowArrow = false;
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         g_curTouchID = -1;
         Drain();
         GameTest::TearDown();
@@ -118,12 +120,12 @@ protected:
     {
         CToLuaScript* host = new CToLuaScript(true);
         ASSERT_EQ(host->ExecuteScriptFile("interface/CommonPage.lua"), 0);
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, host);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, host);
     }
 
     std::string LuaText(const char* expr)
     {
-        CToLuaScript* host = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+        CToLuaScript* host = m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
         lua_State* L = host->GetLuaState();
         EXPECT_EQ(luaL_dostring(L, (std::string("return tostring(") + expr + ")").c_str()), 0);
         const char* s = lua_tostring(L, -1);

@@ -8,23 +8,28 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "CDConfig.h"
 #include "ConsoleCapture.h"
-#include "GameTestSupport.h"
-#include "FileFolders.h"
-#include "TempDir.h"
-#include "platform/CCFileUtils.h"
 #include "data/PublicDefineConfig.h"
 #include "data/zConfigDB.h"
-#include "interface/framework/Interface.h"
+#include "FileFolders.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
 #include "interface/activities/RewardPage.h"
-#include "interface/login/VersionUpdatePage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/WaitingEnterScenePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "platform/CCFileUtils.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
+#include "SimpleAudioEngine.h"
 #include "support/user_default/CCUserDefault.h"
+#include "TempDir.h"
 #include "VeilPaths.h"
 #include "vxUI/vxUIManager.h"
 
@@ -132,24 +137,24 @@ TEST(Base64, RoundTripOfEveryLengthUpTo64)
         for (unsigned int i = 0; i < n; ++i) {
             bytes += static_cast<char>((i * 37 + n * 11) & 0xFF);
         }
-        const std::string text = GameManager::encodeData(reinterpret_cast<const unsigned char*>(bytes.data()), n);
+        const std::string text = gm::encodeData(reinterpret_cast<const unsigned char*>(bytes.data()), n);
         EXPECT_EQ(text.size(), (n + 2) / 3 * 4) << n;
-        EXPECT_EQ(GameManager::decodeData(text), bytes) << n;
+        EXPECT_EQ(gm::decodeData(text), bytes) << n;
     }
 }
 
 TEST(Base64, KnownTextsAndStops)
 {
     const unsigned char four[] = {'a', 'c', 'c', '1'};
-    EXPECT_EQ(GameManager::encodeData(four, 4), "YWNjMQ==");
-    EXPECT_EQ(GameManager::encodeData(reinterpret_cast<const unsigned char*>("Man"), 3), "TWFu");
-    EXPECT_EQ(GameManager::encodeData(nullptr, 0), "");
-    EXPECT_EQ(GameManager::decodeData("TWFu"), "Man");
+    EXPECT_EQ(gm::encodeData(four, 4), "YWNjMQ==");
+    EXPECT_EQ(gm::encodeData(reinterpret_cast<const unsigned char*>("Man"), 3), "TWFu");
+    EXPECT_EQ(gm::encodeData(nullptr, 0), "");
+    EXPECT_EQ(gm::decodeData("TWFu"), "Man");
     // Stops at the first "=" or character outside the alphabet.
-    EXPECT_EQ(GameManager::decodeData("TWE=TWFu"), "Ma");
-    EXPECT_EQ(GameManager::decodeData("TWFu-TWFu"), "Man");
-    EXPECT_EQ(GameManager::decodeData("TQ"), "M");
-    EXPECT_EQ(GameManager::decodeData(""), "");
+    EXPECT_EQ(gm::decodeData("TWE=TWFu"), "Ma");
+    EXPECT_EQ(gm::decodeData("TWFu-TWFu"), "Man");
+    EXPECT_EQ(gm::decodeData("TQ"), "M");
+    EXPECT_EQ(gm::decodeData(""), "");
 }
 
 TEST(Base64, AlphabetTest)
@@ -315,9 +320,9 @@ TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
 
 TEST_F(GameStateTest, SavedAccountIsDecodedAndThePasswordNeverReadFromSettings)
 {
-    cc::CCUserDefault::sharedUserDefault()->setStringForKey("acc", GameManager::encodeData(
+    cc::CCUserDefault::sharedUserDefault()->setStringForKey("acc", gm::encodeData(
                                                                         reinterpret_cast<const unsigned char*>("hero01"), 6));
-    cc::CCUserDefault::sharedUserDefault()->setStringForKey("passward", GameManager::encodeData(
+    cc::CCUserDefault::sharedUserDefault()->setStringForKey("passward", gm::encodeData(
                                                                              reinterpret_cast<const unsigned char*>("secret"), 6));
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     m_pManager->LoadLocalInfo();
@@ -344,6 +349,9 @@ TEST_F(GameStateTest, ObjectPoolsAreFilledOnce)
     EXPECT_EQ(CGameObject::GetGarbageCount(TYPE_BUFFER), buffers);
 }
 
+// The sound engine decodes the table's file when the UI sound plays: the same
+// name still plays from its decoded buffer once the file is gone. The files are
+// a sample sound copied under the table's names into a folder searched first.
 TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
 {
     LoadSampleDataOnce();
@@ -351,17 +359,65 @@ TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
     const struct {
         int nID;
         const char* pszFile;
-    } cases[] = {{1, "sound/ui_click.wav"}, {2, "sound/ui_open.wav"}, {3, "sound/ui_close.wav"}, {99999, nullptr},
-                 {-1, nullptr}};
-    for (const auto& c : cases) {
-        const char* pszFile = UiSoundFile(c.nID);
-        if (c.pszFile) {
-            EXPECT_STREQ(pszFile, c.pszFile) << c.nID;
-        } else {
-            EXPECT_EQ(pszFile, nullptr) << c.nID;
-        }
-        PlayUiSoundEffect(c.nID);  // a missing row plays nothing
+    } rows[] = {{1, "sound/ui_click.wav"}, {2, "sound/ui_open.wav"}, {3, "sound/ui_close.wav"}};
+    for (const auto& r : rows) {
+        EXPECT_STREQ(UiSoundFile(r.nID), r.pszFile) << r.nID;
     }
+    EXPECT_EQ(UiSoundFile(99999), nullptr);
+    EXPECT_EQ(UiSoundFile(-1), nullptr);
+
+    cc::CCFileUtils* pFiles = cc::CCFileUtils::sharedFileUtils();
+    std::FILE* pSample = std::fopen(VEIL_SOURCE_DIR "/assets/sounds/i-03.wav", "rb");
+    ASSERT_NE(pSample, nullptr);
+    std::string strWav;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof(buf), pSample)) > 0;) {
+        strWav.append(buf, n);
+    }
+    std::fclose(pSample);
+    TempDir sounds("uisound");
+    const auto writeAll = [&] {
+        for (const auto& r : rows) {
+            ASSERT_TRUE(sounds.write(r.pszFile, strWav)) << r.pszFile;
+        }
+    };
+    const auto removeAll = [&] {
+        for (const auto& r : rows) {
+            ASSERT_EQ(std::remove(sounds.file(r.pszFile).c_str()), 0) << r.pszFile;
+        }
+    };
+    const std::vector<std::string> saved = pFiles->getSearchPaths();
+    std::vector<std::string> paths{sounds.folder()};
+    paths.insert(paths.end(), saved.begin(), saved.end());
+    pFiles->setSearchPaths(paths);
+    ccaudio::SimpleAudioEngine* pAudio = ccaudio::SimpleAudioEngine::getInstance();
+    const auto decoded = [&](const char* pszFile) {
+        const unsigned int nResult = pAudio->playEffect(pszFile);
+        return nResult != ccaudio::CD_RESULT_MUTE && nResult != ccaudio::CD_RESULT_NO_SOURCE &&
+               nResult != ccaudio::CD_RESULT_EMPTY_PATH;
+    };
+
+    // Rows the table lacks play nothing, not even the click.
+    writeAll();
+    PlayUiSoundEffect(99999);
+    PlayUiSoundEffect(-1);
+    removeAll();
+    for (const auto& r : rows) {
+        EXPECT_FALSE(decoded(r.pszFile)) << r.pszFile;
+    }
+    // Each row plays its own file.
+    writeAll();
+    pFiles->purgeCachedEntries();
+    for (const auto& r : rows) {
+        PlayUiSoundEffect(r.nID);
+        ASSERT_EQ(std::remove(sounds.file(r.pszFile).c_str()), 0);
+        EXPECT_TRUE(decoded(r.pszFile)) << r.nID << " did not play " << r.pszFile;
+    }
+    pAudio->stopAllEffects();
+    for (const auto& r : rows) {
+        pAudio->unloadEffect(r.pszFile);
+    }
+    pFiles->setSearchPaths(saved);
 }
 
 // Every extended sub-id the server sends is either routed to its handler or

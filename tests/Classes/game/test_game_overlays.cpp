@@ -17,33 +17,36 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "data/zConfigDB.h"
 #include "FingerTouch.h"
-#include "LuaInterface/LuaCallbackManage.h"
-#include "GLTestContext.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
-#include "PixelBox.h"
-#include "interface/framework/Interface.h"
+#include "GLTestContext.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/ExerciseBrowsePage.h"
-#include "data/zConfigDB.h"
-#include "interface/items/BackpackPage.h"
-#include "interface/items/ShoppingMallPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/items/ShoppingMallPage.h"
+#include "LuaInterface/LuaCallbackManage.h"
+#include "PixelBox.h"
+#include "SetDigits.h"
 #include "platform/linux/CCEGLView.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "utility/OpTexture.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
-#include "utility/OpTexture.h"
+#include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxImageSet.h"
-#include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/items/GoodDesc2Page.h"
 
 namespace {
 
@@ -489,9 +492,9 @@ TEST_F(GameOverlayTest, SkillNoticeIsCutOnACharacterBoundary)
     char out[64];
     std::string text(62, 'a');
     text += "\xE6\x8A\x80";  // a three-byte character across byte 63
-    GameManager::CutUtf8(text.c_str(), out, sizeof(out));
+    gm::CutUtf8(text.c_str(), out, sizeof(out));
     EXPECT_EQ(std::strlen(out), 62u);
-    GameManager::CutUtf8("short", out, sizeof(out));
+    gm::CutUtf8("short", out, sizeof(out));
     EXPECT_STREQ(out, "short");
 }
 
@@ -1065,7 +1068,7 @@ TEST_F(GameOverlayTest, GoodsColourAndFrameByQuality)
         SCOPED_TRACE(c.quality);
         unsigned int colour = 0;
         int icon = 0;
-        EXPECT_EQ(GameManager::GetGoodsColorAndIconID(c.quality, colour, icon), c.icon);
+        EXPECT_EQ(gm::GetGoodsColorAndIconID(c.quality, colour, icon), c.icon);
         EXPECT_EQ(colour, c.colour);
         EXPECT_EQ(icon, c.icon);
     }
@@ -1126,37 +1129,42 @@ TEST_F(GameOverlayTest, GoodsIconDrawsItsQualityFrameByTypeInEveryArgumentOrder)
 
 TEST_F(GameOverlayTest, IconNumberDrawsEachDigitRightToLeftCentredOnTheRectangle)
 {
-    // Digits 0-9 of image set 5 (icons 50-59) are light glyphs, drawn half as
-    // large again, each 0.9 of a digit's width right of the one before, the
-    // whole number centred on the rectangle. Read on a dark frame.
-    const RECTF rc{400, 500, 300, 340};
+    // Set 5's digit tiles (icons 50-59) drawn at 1.5 times their size, each 0.9 of
+    // a tile right of the one before, the row centred on the rectangle.
+    vx::ui::ImageSet* pSet = vx::ui::Manager::GetInstance()->GetImageSet(5);
+    ASSERT_NE(pSet, nullptr);
     RECTF tile{0, 0, 0, 0};
-    ASSERT_NE(vx::ui::Manager::GetInstance()->GetImageSet(5), nullptr);
-    vx::ui::Manager::GetInstance()->GetImageSet(5)->GetIconRect(50, &tile);
-    const float w = tile.right - tile.left;
-    ASSERT_GE(tile.bottom - tile.top, 8.0f) << "digits a player can read";
-    const float step = w * 1.5f * 0.9f;
-    // Light pixels of the frame by window column.
-    const auto draw = [&](int number) {
-        glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_pManager->Begin2DRender();
-        M_Utility::DrawIconNumber(rc, number, false);
-        m_pManager->End2DRender();
-        std::vector<int> columns(GLTestContext::kWidth, 0);
-        const std::vector<Rgba> px = GLTestContext::readPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
-        for (size_t i = 0; i < px.size(); ++i) {
-            columns[i % GLTestContext::kWidth] += px[i].r > 180 && px[i].g > 180 && px[i].b > 180 ? 1 : 0;
-        }
-        return columns;
+    pSet->GetIconRect(50, &tile);
+    const float w = static_cast<float>(static_cast<int>(tile.right - tile.left));
+    const float h = static_cast<float>(static_cast<int>(tile.bottom - tile.top));
+    ASSERT_GT(w, 0.0f);
+    struct Case {
+        int number;
+        std::vector<int> digits;  // left to right
     };
-    // Light pixels between two design x.
-    const auto lit = [](const std::vector<int>& columns, float x0, float x1) {
-        int l = 0, r = 0, y = 0, n = 0;
-        DesignPixel(x0, 300.0f, &l, &y);
-        DesignPixel(x1, 300.0f, &r, &y);
-        for (int x = std::max(0, l); x < std::min(r, static_cast<int>(columns.size())); ++x) {
-            n += columns[static_cast<size_t>(x)];
+    const Case cases[] = {{0, {0}}, {12345, {1, 2, 3, 4, 5}}, {907, {9, 0, 7}}, {-1, {}}};
+    const RECTF rc{400, 600, 300, 340};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        BeginWhite2D();
+        M_Utility::DrawIconNumber(rc, c.number, false);
+        m_pManager->End2DRender();
+        const float step = w * 1.5f * 0.9f;
+        const float first = 500.0f - (step * static_cast<float>(c.digits.size() - 1) + w * 1.5f) / 2.0f;
+        for (size_t i = 0; i < c.digits.size(); ++i) {
+            const float x = first + step * static_cast<float>(i);
+            const RECTF at{x, x + static_cast<float>(static_cast<int>(w * 1.5f)), 300.0f,
+                           300.0f + static_cast<float>(static_cast<int>(h * 1.5f))};
+            EXPECT_EQ(setdigits::ReadDigit(at), c.digits[i]) << "place " << i;
+        }
+        // Nothing beyond the row: white on both sides.
+        const float half = c.digits.empty() ? 0.0f : 500.0f - first;
+        EXPECT_TRUE(pixels::Near(PixelAt(500.0f - half - 2.0f, 310.0f), Rgba{255, 255, 255, 255}));
+        EXPECT_TRUE(pixels::Near(PixelAt(500.0f + half + 2.0f, 310.0f), Rgba{255, 255, 255, 255}));
+        if (c.digits.empty()) {
+            EXPECT_TRUE(pixels::Near(PixelAt(500.0f, 310.0f), Rgba{255, 255, 255, 255})) << "a negative draws nothing";
+        } else {
+            EXPECT_FALSE(pixels::Near(PixelAt(first + 2.0f, 310.0f), Rgba{255, 255, 255, 255})) << "the first plate";
         }
         return n;
     };

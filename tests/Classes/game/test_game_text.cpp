@@ -38,7 +38,7 @@ protected:
 
     static std::string Filter(const std::string& text, int expected, std::string out = "old")
     {
-        EXPECT_EQ(GameManager::CheckStrFiltrater(text.c_str(), out), expected) << text;
+        EXPECT_EQ(gm::CheckStrFiltrater(text.c_str(), out), expected) << text;
         return out;
     }
 };
@@ -63,18 +63,18 @@ TEST_F(GameTextTest, ChatFilter)
 TEST_F(GameTextTest, NameFilter)
 {
     LoadWordTables();
-    EXPECT_EQ(GameManager::CheckStrFiltraterName("管理员"), 0);
-    EXPECT_EQ(GameManager::CheckStrFiltraterName("超级管理员"), 0);
-    EXPECT_EQ(GameManager::CheckStrFiltraterName("测试"), 1);
-    EXPECT_EQ(GameManager::CheckStrFiltraterName("坏蛋"), 1);  // chat words do not bar names
+    EXPECT_EQ(gm::CheckStrFiltraterName("管理员"), 0);
+    EXPECT_EQ(gm::CheckStrFiltraterName("超级管理员"), 0);
+    EXPECT_EQ(gm::CheckStrFiltraterName("测试"), 1);
+    EXPECT_EQ(gm::CheckStrFiltraterName("坏蛋"), 1);  // chat words do not bar names
 }
 
 TEST_F(GameTextTest, FiltersWithoutTablesAcceptEverything)
 {
     std::string out = "untouched";
-    EXPECT_EQ(GameManager::CheckStrFiltrater("坏蛋", out), 1);
+    EXPECT_EQ(gm::CheckStrFiltrater("坏蛋", out), 1);
     EXPECT_EQ(out, "untouched");
-    EXPECT_EQ(GameManager::CheckStrFiltraterName("管理员"), 1);
+    EXPECT_EQ(gm::CheckStrFiltraterName("管理员"), 1);
 }
 
 TEST_F(GameTextTest, WordTablesAreReadAgainAfterAReload)
@@ -90,9 +90,9 @@ TEST_F(GameTextTest, WordTablesAreReadAgainAfterAReload)
 
 TEST(GameTextFormat, WstrReplace)
 {
-    EXPECT_EQ(GameManager::WstrReplace(L"aXbXc", L"X", L"XX"), L"aXXbXXc");
-    EXPECT_EQ(GameManager::WstrReplace(L"abc", L"", L"*"), L"abc");
-    EXPECT_EQ(GameManager::WstrReplace(L"aaaa", L"aa", L"a"), L"aa");
+    EXPECT_EQ(gm::WstrReplace(L"aXbXc", L"X", L"XX"), L"aXXbXXc");
+    EXPECT_EQ(gm::WstrReplace(L"abc", L"", L"*"), L"abc");
+    EXPECT_EQ(gm::WstrReplace(L"aaaa", L"aa", L"a"), L"aa");
 }
 
 TEST(GameTextFormat, Durations)
@@ -107,7 +107,7 @@ TEST(GameTextFormat, Durations)
     };
     for (const auto& c : hours) {
         std::string out = c.before;
-        GameManager::ChangeUint2TimeStr(c.seconds, out);
+        gm::ChangeUint2TimeStr(c.seconds, out);
         EXPECT_EQ(out, c.expected) << c.seconds;
     }
     vx::language::ParseLineString("10718,over");
@@ -120,7 +120,7 @@ TEST(GameTextFormat, Durations)
     };
     for (const auto& c : minutes) {
         std::string out = "x";
-        GameManager::ChangeUint2TimeStrNoHour(c.seconds, out, c.mode);
+        gm::ChangeUint2TimeStrNoHour(c.seconds, out, c.mode);
         EXPECT_EQ(out, c.expected) << c.seconds << " mode " << c.mode;
     }
 }
@@ -141,7 +141,7 @@ TEST(GameTextFormat, CompactNumbers)
     };
     for (const auto& c : cases) {
         std::string out = "stale";
-        GameManager::ChangeNum2Simple(c.n, out, c.grouped);
+        gm::ChangeNum2Simple(c.n, out, c.grouped);
         EXPECT_EQ(out, c.expected) << c.n;
     }
 }
@@ -172,13 +172,13 @@ TEST_F(GameTextClock, ServiceTime)
 
 TEST_F(GameTextTest, AttributeNames)
 {
-    EXPECT_EQ(GameManager::GetAttributeNameId("HP"), 0);  // no table yet
+    EXPECT_EQ(gm::GetAttributeNameId("HP"), 0);  // no table yet
     Put("data/attributeorder.csv", "t\nORDER,IDENTIFIC,ATTRIBUTENAME\n2,HP,40003\n1,ATTACK,40001\n3,HP,99\n");
     Console([] { ReadAllData(); });
-    EXPECT_EQ(GameManager::GetAttributeNameId("HP"), 40003);
-    EXPECT_EQ(GameManager::GetAttributeNameId("ATTACK"), 40001);
-    EXPECT_EQ(GameManager::GetAttributeNameId("MP"), 0);
-    EXPECT_EQ(GameManager::GetAttributeNameId(""), 0);
+    EXPECT_EQ(gm::GetAttributeNameId("HP"), 40003);
+    EXPECT_EQ(gm::GetAttributeNameId("ATTACK"), 40001);
+    EXPECT_EQ(gm::GetAttributeNameId("MP"), 0);
+    EXPECT_EQ(gm::GetAttributeNameId(""), 0);
 }
 
 TEST_F(GameTextTest, ZipFolderMustBeBelowTheWritableFolder)

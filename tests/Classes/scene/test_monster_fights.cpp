@@ -11,26 +11,27 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
-#include "SceneMsgSupport.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/results/FailPage.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MercenaryNameBarPage.h"
-#include "interface/social/MyTeamMiniPage.h"
+#include "interface/results/FailPage.h"
 #include "interface/results/SorcePage.h"
+#include "interface/social/MyTeamMiniPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "platform/CCRandom.h"
 #include "scene/AI.h"
+#include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
-#include "scene/PlayerAutoCommand.h"
 #include "scene/Player.h"
+#include "scene/PlayerAutoCommand.h"
 #include "scene/PublicScene.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
-#include "scene/maincamera.h"
+#include "SceneMsgSupport.h"
 #include "vxTime.h"
 
 namespace {
@@ -82,7 +83,7 @@ public:
 
 int LuaCount(int nScript, const char* pszTable, const char* pszKey)
 {
-    CToLuaScript* pScript = GameManager::GetInstance()->GetGlobalScript(nScript);
+    CToLuaScript* pScript = gm::GetGlobalScript(nScript);
     if (!pScript) return -1;
     lua_State* L = pScript->GetLuaState();
     lua_getglobal(L, pszTable);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/DebugConsole.h"
 #include "FileFolders.h"
+#include "game/DebugConsole.h"
+#include "game/GameServices.h"
 #include "SampleBlocks.h"
-#include "game/GameManager.h"
-#include "TempDir.h"
 #include "scene/PathAStar.h"
+#include "TempDir.h"
 #include "vxInput/vxInput.h"
 
 namespace {
@@ -454,10 +454,11 @@ TEST_F(PathAStarTest, BrushPaintsAndClearsCells)
 
 // ---- The editor's drawing in the game frame ----
 
-#include "GLTestContext.h"
 #include "GameTestSupport.h"
-#include "scene/Scene.h"
+#include "GLTestContext.h"
+#include "km/km.h"
 #include "scene/maincamera.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "ActorWorld.h"
 #include "GLTestContext.h"
+#include "PageTap.h"
 #include "PixelBox.h"
 #include "ScriptTestSupport.h"
 #include "interface/framework/Interface.h"
@@ -43,7 +44,17 @@ const Rgba kGlow[4] = {{255, 96, 16, 255}, {192, 64, 255, 255}, {48, 208, 255, 2
 
 constexpr int kTolerance = 10;
 
-// Pixels of the colour inside a window box (all of the window by default).
+// Whether a window pixel (GL rows, bottom up) lies in the lower left corner
+// where the HUD draws the idle stick's ring and knob over every scene.
+bool InStickCorner(int x, int y)
+{
+    int right = 0, top = 0;
+    StickCornerPixels(&right, &top);
+    return x <= right && y <= top;
+}
+
+// Pixels of the colour inside a window box (all of the window by default),
+// the stick's corner left out.
 int Count(const Rgba& colour, int x0 = 0, int y0 = 0, int x1 = GLTestContext::kWidth, int y1 = GLTestContext::kHeight)
 {
     x0 = std::max(x0, 0);
@@ -53,9 +64,13 @@ int Count(const Rgba& colour, int x0 = 0, int y0 = 0, int x1 = GLTestContext::kW
     if (x1 <= x0 || y1 <= y0) {
         return 0;
     }
+    const std::vector<Rgba> px = GLTestContext::readPixels(x0, y0, x1 - x0, y1 - y0);
     int n = 0;
-    for (const Rgba& p : GLTestContext::readPixels(x0, y0, x1 - x0, y1 - y0)) {
-        n += pixels::Near(p, colour, kTolerance) ? 1 : 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Rgba& p = px[static_cast<size_t>(y - y0) * static_cast<size_t>(x1 - x0) + static_cast<size_t>(x - x0)];
+            n += !InStickCorner(x, y) && pixels::Near(p, colour, kTolerance) ? 1 : 0;
+        }
     }
     return n;
 }

@@ -14,11 +14,15 @@ extern "C" {
 }
 
 #include "ConsoleCapture.h"
-#include "GameTestSupport.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
-#include "interface/framework/Interface.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
+#include "interface/activities/TaskPage.h"
 #include "interface/dungeons/CustomsSelectPage.h"
+#include "interface/dungeons/WorldMapPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/MiniMapPage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
@@ -26,9 +30,6 @@ extern "C" {
 #include "scene/Scene.h"
 #include "scene/TaskNpc.h"
 #include "vxTime.h"
-#include "interface/activities/TaskPage.h"
-#include "interface/dungeons/WorldMapPage.h"
-#include "interface/hud/MiniMapPage.h"
 
 namespace {
 
@@ -189,11 +190,11 @@ TEST_F(QuestTest, CircleTasksNamesAndClearing)
     EXPECT_EQ(1u, p->GetAutoCommandCount());
 
     // Attention count: three circle tasks running or finished.
-    GameManager::GetInstance()->GetPromptGuide()->DetectionTaskListNumber();
-    EXPECT_EQ(3, GameManager::GetInstance()->GetPromptGuide()->GetExistTaskNumber());
+    gm::GetPromptGuide()->DetectionTaskListNumber();
+    EXPECT_EQ(3, gm::GetPromptGuide()->GetExistTaskNumber());
     m_pInterface->GetTaskPage()->ShowWindow(true);
-    GameManager::GetInstance()->GetPromptGuide()->DetectionTaskListNumber();
-    EXPECT_EQ(0, GameManager::GetInstance()->GetPromptGuide()->GetExistTaskNumber());
+    gm::GetPromptGuide()->DetectionTaskListNumber();
+    EXPECT_EQ(0, gm::GetPromptGuide()->GetExistTaskNumber());
     m_pInterface->GetTaskPage()->ShowWindow(false);
 
     p->ClearTask();

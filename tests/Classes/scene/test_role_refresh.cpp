@@ -13,22 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "scene/CGeneral.h"
 #include "ConsoleCapture.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "SceneMsgSupport.h"
-#include "interface/framework/Interface.h"
-#include "net/ClientConnect.h"
-#include "scene/Buffer.h"
-#include "scene/CGoods.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
-#include "scene/Spirit.h"
-#include "vxTime.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/dungeons/WujinshilianwaitingPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/generals/PartnerSystemPage.h"
 #include "interface/hud/EssentialInformation.h"
@@ -38,6 +30,16 @@
 #include "interface/results/SorcePage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "interface/social/MyTrainUnionInfoPage.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "net/ClientConnect.h"
+#include "scene/Buffer.h"
+#include "scene/CGeneral.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/Spirit.h"
+#include "SceneMsgSupport.h"
+#include "vxTime.h"
 
 namespace {
 
@@ -290,7 +292,7 @@ TEST_F(RoleRefreshTest, PickedUpGoodsBecomeRewardsOfAFightScene)
 
 TEST_F(RoleRefreshTest, NewLevelRunsTheTrackersAutoAcceptAndTheActivityCheck)
 {
-    ScriptHostScope pages(m_pManager, GameManager::GLOBAL_SCRIPT_PAGE, "guides = {}\nfunction autoaddnewtask(n) guides[#guides + 1] = n end\n",
+    ScriptHostScope pages(m_pManager, gm::GLOBAL_SCRIPT_PAGE, "guides = {}\nfunction autoaddnewtask(n) guides[#guides + 1] = n end\n",
                           "autoaddnewtask = nil guides = nil");
     auto take = [&] { return pages.Take("table.concat(guides, ',')", "guides = {}"); };
     CMiniMapPage* tracker = m_pInterface->GetMiniMapPage();

@@ -170,7 +170,8 @@ TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
     EXPECT_FLOAT_EQ(-2.8f, town->GetMinPosY());
     EXPECT_FLOAT_EQ(-1.0f, town->GetMaxPosY());
     EXPECT_FLOAT_EQ(40.0f, town->GetStageRightBound());
-    EXPECT_EQ((std::vector<uint32_t>{3, 4, 4}), town->GetPreLoadModelIDs()) << "layer models, then instances";
+    EXPECT_EQ((std::vector<uint32_t>{3, 3, 3, 4, 4}), town->GetPreLoadModelIDs())
+        << "layer models (three far panels), then instances";
     EXPECT_TRUE(PathAStar::IsBlock(12.1f, 0.0f)) << "the map's grid is loaded";
     ASSERT_NE(nullptr, town->GetLuaScript());
     EXPECT_EQ("PreCreateMonster Start", LuaString(town, "CallLog"));

@@ -11,25 +11,27 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
 #include "ConsoleCapture.h"
-#include "SceneMsgSupport.h"
-#include "interface/items/BackpackPage.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
+#include "interface/activities/XunbaoDialogPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/hud/EssentialInformation.h"
+#include "interface/hud/MainScenePage.h"
+#include "interface/hud/WaitingEnterScenePage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/items/PhysicalBuying.h"
+#include "interface/login/NewCreateRolePage.h"
+#include "interface/results/ExerciseFailPage.h"
 #include "interface/results/FailPage.h"
 #include "interface/results/SorcePage.h"
-#include "interface/framework/Interface.h"
-#include "interface/hud/MainScenePage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
-#include "interface/login/NewCreateRolePage.h"
-#include "interface/activities/XunbaoDialogPage.h"
-#include "interface/results/ExerciseFailPage.h"
-#include "interface/items/PhysicalBuying.h"
-#include "interface/framework/PromptPage.h"
-#include "interface/hud/WaitingEnterScenePage.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Buffer.h"
 #include "scene/CGoods.h"
 #include "scene/Effect.h"
@@ -39,8 +41,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/Spirit.h"
+#include "SceneMsgSupport.h"
 #include "vxTime.h"
-#include "interface/framework/MsgBoxPage.h"
 
 namespace {
 
@@ -1140,10 +1142,10 @@ TEST_F(SceneMsgTest, SecondResourceLoadReplacesScriptsWithoutGrowingPools)
     CToLuaScript* first = m_pManager->GetGlobalScript(0);
     ASSERT_NE(first, nullptr);
     // Page callbacks reach the common page script, not the monster AI.
-    CToLuaScript* page = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE);
+    CToLuaScript* page = m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsLuaFunction("OnWaitOver"));
-    CToLuaScript* ai = m_pManager->GetGlobalScript(GameManager::GLOBAL_SCRIPT_AI);
+    CToLuaScript* ai = m_pManager->GetGlobalScript(gm::GLOBAL_SCRIPT_AI);
     ASSERT_NE(ai, nullptr);
     EXPECT_FALSE(ai->IsLuaFunction("OnWaitOver"));
     EXPECT_NE(m_pManager->GetPageScene(0), nullptr);

@@ -14,19 +14,12 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "SimpleAudioEngine.h"
-#include "interface/framework/Interface.h"
-#include "interface/hud/EssentialInformation.h"
-#include "support/user_default/CCUserDefault.h"
-#include "scene/PathAStar.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
-#include "vxUI/vxUIManager.h"
 #include "interface/activities/GameActivityNotice.h"
 #include "interface/activities/SignInRewardPage.h"
 #include "interface/dungeons/WorldBossRankPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/BeStrongerPage.h"
 #include "interface/growth/RoleSkillPage.h"
@@ -37,6 +30,13 @@ extern "C" {
 #include "interface/login/LoginPage.h"
 #include "interface/results/FailPage.h"
 #include "interface/results/SorcePage.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "SimpleAudioEngine.h"
+#include "support/user_default/CCUserDefault.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -74,13 +74,13 @@ protected:
         m_player->SetLuaScript(m_playerScript.get());
         m_pageScript = new CToLuaScript(true);
         ASSERT_EQ(0, luaL_dostring(m_pageScript->GetLuaState(), kRecorder));
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_pageScript);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_pageScript);
         vx::ui::Manager::GetInstance()->EndPopup();
     }
     void TearDown() override
     {
         m_player->SetLuaScript(nullptr);
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         m_pManager->m_listPopDialog.clear();
         vx::ui::Manager::GetInstance()->EndPopup();
         PathAStar::Clear();

@@ -13,6 +13,7 @@
 
 #include "ActorWorld.h"
 #include "GLTestContext.h"
+#include "PageTap.h"
 #include "PixelBox.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
@@ -370,7 +371,11 @@ TEST_F(ActorDisplayTest, TheWeaponHangsOnItsAttachPointAndIconsStandInTheScene)
     m_scene->AddObject(m);
     Tick(16);
     Tick(16);
-    const Box sword = Find(Rgba{224, 224, 240, 255});
+    // The blade's colour, away from the idle stick's light ring in the lower left.
+    int right = 0, top = 0;
+    StickCornerPixels(&right, &top);
+    const auto blade = [&] { return Find(Rgba{224, 224, 240, 255}, 12, right, top); };
+    const Box sword = blade();
     ASSERT_GT(sword.count, 20) << "the blade";
     // The knight's hand is 0.5 above... its arm pivot at 1.2; the blade hangs from there upwards.
     const float s = Scale();
@@ -382,7 +387,7 @@ TEST_F(ActorDisplayTest, TheWeaponHangsOnItsAttachPointAndIconsStandInTheScene)
 
     m->SetWeaponModelID(0);
     Tick(16);
-    EXPECT_EQ(0, Find(Rgba{224, 224, 240, 255}).count) << "no weapon model, nothing drawn";
+    EXPECT_EQ(0, blade().count) << "no weapon model, nothing drawn";
 }
 
 TEST_F(ActorDisplayTest, EffectsShowTheirNumberAndTheirParticlesFollowThem)

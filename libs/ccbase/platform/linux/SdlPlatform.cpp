@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "CCDirector.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
@@ -24,6 +25,8 @@ SDL_GLContext s_context = nullptr;
 
 bool s_textInputOn = false;
 char s_markedText[256] = {};
+// Escape is the device back key unless the desktop debug keys take it.
+bool s_escapeIsBack = true;
 
 // Touch sources: the left mouse button is platform touch id 0; fingers get ids
 // 1..kMaxFingers from a fixed table keyed by SDL's 64-bit device and finger ids.
@@ -273,6 +276,10 @@ unsigned int virtualKeyOf(SDL_Keycode key) {
     }
 }
 
+bool isBackKey(SDL_Keycode key) {
+    return (key == SDLK_BACKSPACE && !s_textInputOn) || (key == SDLK_ESCAPE && s_escapeIsBack);
+}
+
 void handleKey(const SDL_KeyboardEvent& e, bool down) {
     const SDL_Keycode key = e.keysym.sym;
     if (down && s_textInputOn) {
@@ -290,6 +297,12 @@ void handleKey(const SDL_KeyboardEvent& e, bool down) {
     // Held keys repeat only as text editing, not as key presses.
     if (e.repeat) {
         return;
+    }
+    // The desktop's device back key.
+    if (down && isBackKey(key)) {
+        if (CCDirector* director = CCDirector::sharedDirector()) {
+            director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);
+        }
     }
     const unsigned int vk = virtualKeyOf(key);
     CCApplication* app = CCApplication::sharedApplication();
@@ -574,6 +587,11 @@ void GetDrawableSize(int* width, int* height) {
     if (height) {
         *height = h;
     }
+}
+
+void SetEscapeIsBackKey(bool on)
+{
+    s_escapeIsBack = on;
 }
 
 void SetTextInput(bool on) {

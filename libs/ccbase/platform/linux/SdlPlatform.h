@@ -19,6 +19,11 @@ void SwapBuffers();
 // Drawable size in pixels; 0 x 0 without a surface.
 void GetDrawableSize(int* width, int* height);
 
+// The device back key (the keypad dispatcher's back click) is Backspace while
+// the keyboard is closed, and Escape unless this is switched off (the desktop
+// debug keys take Escape). On by default.
+void SetEscapeIsBackKey(bool on);
+
 // Starts or stops text input. Stopping first hands any text being composed to
 // the text-input dispatcher.
 void SetTextInput(bool on);
@@ -32,7 +37,7 @@ const char* GetMarkedText();
 // follow one another in the queue reach it as one call (three fingers down
 // together: one began with three touches). While the keyboard is open:
 // text input to the text-input dispatcher, Backspace as delete-backward, Return
-// as "\n". Keys (as desktop virtual-key codes) and the wheel to the
+// as "\n". The back key (see SetEscapeIsBackKey). Keys (as desktop virtual-key codes) and the wheel to the
 // application's OnKeyDown / OnKeyUp / OnMouseWheel. Window close ends the
 // director. The window's focus lost / gained reach the application as
 // applicationWillResignActive / applicationDidBecomeActive, minimised /

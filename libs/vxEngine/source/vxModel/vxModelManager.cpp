@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <tinyxml2.h>
 
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +53,13 @@ void FreeArray(T*& p)
 {
     delete[] p;
     p = nullptr;
+}
+
+// Ids whose "not Found" line was written, until the manager is destroyed.
+std::bitset<kModelCount>& NotFoundLogged()
+{
+    static std::bitset<kModelCount> s_logged;
+    return s_logged;
 }
 
 }  // namespace
@@ -179,7 +187,11 @@ Model* Manager::GetModel(uint32_t nID)
         model->LoadCurGroupTexture();
         return model;
     }
-    vx::console::OutputEx(12, "Model[%d] not Found\n", static_cast<int>(nID));
+    // Asked again every frame by whatever draws it: one line per id.
+    if (!NotFoundLogged()[nID]) {
+        NotFoundLogged()[nID] = true;
+        vx::console::OutputEx(12, "Model[%d] not Found\n", static_cast<int>(nID));
+    }
     return nID == 0 ? nullptr : GetModel(0);
 }
 
@@ -417,6 +429,7 @@ void Manager::Destroy()
     FreeArray(g_texcoorderBuffer);
     FreeArray(g_pvertexIndexBuffer);
     m_mapBoundingBox.clear();
+    NotFoundLogged().reset();
     ResetFrame();
 }
 

@@ -4,12 +4,17 @@
 // the VS screen's countdown on the pinned clock; the result page's openings
 // and its way back to the hub. Commands are read off the loopback peer.
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "CCDirector.h"
+#include "PageTap.h"
 #include "SceneMsgSupport.h"
+#include "SetDigits.h"
+#include "platform/linux/CCEGLView.h"
 #include "interface/arena/DuelBars.h"
 #include "interface/arena/JingJiChangRewardPage.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
@@ -298,6 +303,52 @@ TEST_F(ArenaPagesTest, BuffTimesGridAndPowerDigits)
     EXPECT_FLOAT_EQ(duelbars::DigitRect(power, 4).left,
                     power.left + 4.0f * static_cast<float>(static_cast<int>(hud::Width(power))) * 0.85f);
     EXPECT_FLOAT_EQ(duelbars::BarWidth(200.0f, 5, 0), 0.0f) << "a maximum of 0 is an empty bar";
+}
+
+// The power digits as drawn: each a light glyph at least 8 pixels tall on its
+// dark plate, and different digits different glyphs (not solid squares).
+TEST_F(ArenaPagesTest, PowerDigitsAreReadableGlyphs)
+{
+    Stats(m_main, {{"PLAYER_POWER", 1847}});
+    m_mine->Open();
+    Tick(16);
+    const RECTF power = hud::Rect(m_mine, 2000);
+    std::vector<std::vector<bool>> glyphs;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The cell up to where the next digit's plate begins.
+        RECTF cell = duelbars::DigitRect(power, i);
+        cell.right = cell.left + hud::Width(power) * 0.85f;
+        const std::vector<Rgba> pixels = ReadDesignRect(cell.left, cell.top, cell.right, cell.bottom);
+        // Its width in pixels as ReadDesignRect takes it (a one-pixel border left out).
+        cc::CCEGLView* view = cc::CCDirector::sharedDirector()->getOpenGLView();
+        const float vx0 = view->getViewPortRect().origin.x;
+        const int w = static_cast<int>(vx0 + cell.right * view->getScaleX()) - 1 -
+                      (static_cast<int>(vx0 + cell.left * view->getScaleX()) + 1);
+        ASSERT_GT(w, 0);
+        ASSERT_EQ(pixels.size() % static_cast<size_t>(w), 0u);
+        const int h = static_cast<int>(pixels.size()) / w;
+        int light = 0, dark = 0, minY = h, maxY = -1;
+        std::vector<bool> glyph;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& p = pixels[static_cast<size_t>(y * w + x)];
+                // Light strokes (a thin "1" is filtered down from pure white).
+                const bool on = p.r >= 110 && p.g >= 110 && p.b >= 110;
+                glyph.push_back(on);
+                light += on;
+                dark += p.r < 60 && p.g < 60 && p.b < 60;
+                if (on) minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+        EXPECT_GT(light, 6) << "glyph strokes";
+        EXPECT_GT(dark, light) << "on a dark plate";
+        EXPECT_GE(maxY - minY + 1, 8) << "glyph height in pixels";
+        glyphs.push_back(glyph);
+    }
+    for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_NE(glyphs[i], glyphs[0]) << "digit " << i;
+    // And each reads as its own digit, in order.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(setdigits::ReadDigit(duelbars::DigitRect(power, i)), "1847"[i] - '0') << i;
 }
 
 TEST_F(ArenaPagesTest, EnemyPageFollowsItsIdAndTheGiveUpEndsAtHpZero)

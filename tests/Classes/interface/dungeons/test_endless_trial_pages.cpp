@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "FingerTouch.h"
-#include "SampleTablesOverride.h"
 #include "data/TowerConfig.h"
+#include "FingerTouch.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
 #include "interface/dungeons/EndlessTrialRewardPage.h"
 #include "interface/growth/PlayersinfoPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
+#include "SampleTablesOverride.h"
 #include "vxUI/vxScrollbar.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
         ShopPageTest::SetUp();
         m_public = new CToLuaScript(false);
         m_public->ExecuteScriptFile("public_lua/publicfunction.lua");
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, m_public);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, m_public);
         m_page = m_pInterface->GetEndlessTrialPage();
         m_rank = m_pInterface->GetEndlessTrialRankPage();
         m_reward = m_pInterface->GetEndlessTrialRewardPage();
@@ -51,7 +52,7 @@ protected:
         m_reward->ShowWindow(false);
         m_page->Close();
         m_page->ResetEnterScene();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, nullptr);
         ShopPageTest::TearDown();
     }
     void OpenWith(const Vars& v, unsigned int vip = 0)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameServices.h"
 #include "interface/dungeons/GuaJiPage.h"
 #include "interface/dungeons/MiningPage1.h"
 #include "interface/dungeons/MiningRewardPage.h"
@@ -120,7 +121,7 @@ TEST_F(IdleMiningTest, SpeedUpShowsAboveTheVipLevelAndPricesWholeMinutesLeft)
     // Passed countdowns stay below zero (shown as "00:00:00"), never wrap.
     EXPECT_LT(m_guaji->SecondsLeft(30), 0);
     std::string text;
-    GameManager::ChangeUint2TimeStr(m_guaji->SecondsLeft(30), text);
+    gm::ChangeUint2TimeStr(m_guaji->SecondsLeft(30), text);
     EXPECT_EQ(text, "00:00:00");
 }
 

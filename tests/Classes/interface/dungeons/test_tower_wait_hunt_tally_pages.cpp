@@ -11,6 +11,7 @@
 #include "interface/dungeons/WujinshilianwaitingPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
+#include "PageTap.h"
 
 namespace {
 
@@ -116,6 +117,20 @@ TEST_F(TowerWaitTallyTest, TallyOfThirtyFiveKillsAndItsCountdown)
     EXPECT_FALSE(m_tally->IsVisible());
     EXPECT_TRUE(SentText("s_openkilloverlottery"));
     EXPECT_TRUE(SentText("1401"));
+}
+
+// The tally's frame covers the whole design area with an opaque dark panel,
+// under the light texts of its lines.
+TEST_F(TowerWaitTallyTest, TallyDrawsAnOpaqueDarkPanel)
+{
+    m_tally->Open(1, 35, 2);
+    Tick(16);
+    // Left of the dialog, clear of the frame's border.
+    const std::vector<Rgba> pixels = ReadDesignRect(90.0f, 200.0f, 150.0f, 400.0f);
+    ASSERT_FALSE(pixels.empty());
+    int panel = 0;
+    for (const Rgba& p : pixels) panel += GLTestContext::colorNear(p, Rgba{0x20, 0x1b, 0x15, 255}, 12);
+    EXPECT_GT(panel, static_cast<int>(pixels.size() * 9 / 10));
 }
 
 TEST_F(TowerWaitTallyTest, ARowTheTableLacksReachesNothing)

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/equipment/HunQiPage.h"
-#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/items/EquipGoodDescPage.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/QuickChangeEquip.h"
@@ -116,7 +117,7 @@ protected:
     static void No()
     {
         // Runs after the box closed and raised its return page.
-        CInterface* t = GameManager::GetInstance()->GetInterface();
+        CInterface* t = gm::GetInterface();
         s_calls.push_back(std::string("no") + (t->GetQiangHuaMsgBoxPage()->IsVisible() ? " open" : " closed") +
                           (vx::ui::Manager::GetInstance()->GetPopUpDialog() == t->GetChongXingPage() ? " raised" : ""));
     }
@@ -816,7 +817,7 @@ TEST_F(EnhancePagesTest, HunqiModelInsideItsViewport)
     int changed[5] = {};
     for (size_t k = 0; k < 5; ++k) {
         ASSERT_EQ(with[k].size(), without[k].size());
-        for (size_t i = 0; i < with[k].size(); ++i) changed[k] += GLTestContext::colorNear(with[k][i], without[k][i], 8) ? 0 : 1;
+        for (size_t i = 0; i < with[k].size(); ++i) changed[k] += GLTestContext::colorIsNear(with[k][i], without[k][i], 8) ? 0 : 1;
     }
     EXPECT_GT(changed[0], 200) << "the model shows";
     for (size_t k = 1; k < 5; ++k) EXPECT_EQ(changed[k], 0) << "band " << k << ": clipped to the viewport";

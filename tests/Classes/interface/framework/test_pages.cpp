@@ -14,30 +14,20 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "data/zConfigDB.h"
+#include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
 #include "GLTestContext.h"
-#include "LuaInterface/LuaCallbackManage.h"
-#include "LuaInterface/ToLuaScript.h"
-#include "PageTap.h"
-#include "data/zConfigDB.h"
-#include "interface/framework/DialogBase.h"
-#include "interface/framework/Interface.h"
-#include "interface/dungeons/CustomsSelectPage.h"
-#include "net/ClientConnect.h"
-#include "scene/Player.h"
-#include "scene/Scene.h"
-#include "VeilPaths.h"
-#include "vxLanguage/vxLanguage.h"
-#include "vxTime.h"
-#include "vxUI/vxEditBox.h"
-#include "vxUI/vxTextEx.h"
-#include "vxUI/vxUIManager.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/BaWangCaculatePage.h"
+#include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/SuppliesToEscortPage.h"
 #include "interface/framework/DaojishiPage.h"
+#include "interface/framework/DialogBase.h"
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/InputNumOrTextPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/framework/SystemPage.h"
@@ -58,6 +48,18 @@ extern "C" {
 #include "interface/social/AddfriendPage.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MyTeamPage.h"
+#include "LuaInterface/LuaCallbackManage.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "net/ClientConnect.h"
+#include "PageTap.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "VeilPaths.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
+#include "vxUI/vxEditBox.h"
+#include "vxUI/vxTextEx.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -113,7 +115,7 @@ protected:
     {
         CToLuaScript* host = new CToLuaScript(true);
         EXPECT_EQ(host->ExecuteString(text), 0) << "ran";
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, host);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, host);
         return host->GetLuaState();
     }
     static int LuaInt(lua_State* L, const char* name)
@@ -125,7 +127,7 @@ protected:
     }
     void TearDown() override
     {
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         GameTest::TearDown();
     }
 };
@@ -775,7 +777,7 @@ TEST_F(PageTest, BusyCallbackRunsAfterTheFirstDrawnFrame)
     g_busyDone = 0;
     page->Open([] {
         ++g_busyDone;
-        g_busyWasDrawn = GameManager::GetInstance()->GetInterface()->GetWaittingPage()->GetAngle() > 0.0f;
+        g_busyWasDrawn = gm::GetInterface()->GetWaittingPage()->GetAngle() > 0.0f;
     });
     EXPECT_EQ(g_busyDone, 0);
     Tick(20);
@@ -889,7 +891,7 @@ TEST_F(PageTest, GamePromptsNewestFirstAndDroppedWhileLoading)
     page->AddPromptNow(5, 43, 3, 4, "guide_b");
     ASSERT_TRUE(page->IsVisible());
     EXPECT_STREQ(page->GetPrompt().szGuide, "guide_b");
-    EXPECT_TRUE(GameManager::GetInstance()->GetMainPlayer()->IsInCannotMove());
+    EXPECT_TRUE(gm::GetMainPlayer()->IsInCannotMove());
     page->Close();
     ASSERT_TRUE(page->HasPrompt());
     EXPECT_STREQ(page->GetPrompt().szGuide, "guide_a") << "equal prompts collapsed into one showing";

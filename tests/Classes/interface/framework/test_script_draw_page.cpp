@@ -9,12 +9,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "GameTestSupport.h"
-#include "LuaEval.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "game/DebugConsole.h"
+#include "game/GameServices.h"
+#include "GameTestSupport.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/ScriptDrawPage.h"
+#include "LuaEval.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxComboBox.h"
@@ -34,7 +35,7 @@ protected:
         GameTest::SetUp();
         m_pHost = new CToLuaScript(true);
         ASSERT_EQ(m_pHost->ExecuteScriptFile("interface/CommonPage.lua"), 0);
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_pHost);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_pHost);
     }
     void TearDown() override
     {
@@ -48,7 +49,7 @@ protected:
             delete m_pPage;
         }
         g_bDeveloperMode = false;
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         GameTest::TearDown();
     }
     void MakePage()

@@ -16,6 +16,7 @@
 #include "PageTap.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/SystemPage.h"
 #include "interface/generals/MercenaryListPage.h"
 #include "interface/generals/MercenaryPage1.h"
 #include "interface/generals/MercenaryPage2.h"
@@ -122,6 +123,41 @@ TEST_F(MercenaryPagesTest, OpenAsksAndTheReplyShowsTwoSlotModels)
     const std::vector<std::string> dismiss = SentOf(109);
     ASSERT_EQ(dismiss.size(), 1u);
     EXPECT_EQ(LE32(dismiss[0], 6), 7701u);
+}
+
+// The back key with the price entry raised only lowers it, through the game's
+// back-key handling: the page stays and no system page opens over it. Once the
+// page is closed the key opens the system page again.
+TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
+{
+    OpenHireOut();
+    const RECTF home = *m_p1->GetRect();
+    TapPage(67, 2010);
+    ASSERT_TRUE(m_p1->keyboardRaised);
+    ASSERT_TRUE(m_p1->GetControl(2018)->IsVisible());
+    ASSERT_NE(m_p1->GetRect()->top, home.top) << "raised over the keyboard";
+    vx::ui::Dialog* system = m_pInterface->GetSystemPage();
+    ASSERT_FALSE(system->IsVisible());
+    Tick(400);
+    m_pManager->keyBackClicked();
+    Tick(16);
+    EXPECT_FALSE(m_p1->keyboardRaised);
+    EXPECT_EQ(m_p1->GetRect()->top, home.top) << "back at its home position";
+    EXPECT_TRUE(m_p1->IsVisible()) << "the back key never closes the hire-out page";
+    EXPECT_FALSE(system->IsVisible()) << "no system page over the hire-out page";
+    // The entry lowered: the key still leaves the page and opens nothing.
+    Tick(400);
+    m_pManager->keyBackClicked();
+    Tick(16);
+    EXPECT_TRUE(m_p1->IsVisible());
+    EXPECT_FALSE(system->IsVisible());
+
+    m_p1->Close();
+    Tick(400);
+    m_pManager->keyBackClicked();
+    Tick(16);
+    EXPECT_TRUE(system->IsVisible()) << "without the page the key opens the system page";
+    system->Close();
 }
 
 TEST_F(MercenaryPagesTest, ReplyWhileClosedLeavesThePageClosedWithoutObjects)

@@ -467,10 +467,13 @@ TEST_F(GeneralsPageTest, ModelTurnsWithTheTrackedFingerOnly)
     FingerMove(2, x + 10.0f, y);
     Tick(16);
     EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 30.0f) << "the second finger does not turn the model";
+    FingerMove(1, model.left + 50.0f, Cy(model));
+    Tick(16);
+    EXPECT_FLOAT_EQ(m_page->GetModelAngle(), start - 60.0f) << "the first finger still turns it";
     FingerUp(2, x, y);
     Tick(16);
     EXPECT_EQ(m_page->selectedGeneralId, 1) << "the second finger's tap on row 1 selects nothing";
-    FingerUp(1, model.left + 20.0f, Cy(model));
+    FingerUp(1, model.left + 50.0f, Cy(model));
     Tick(16);
     EXPECT_EQ(m_page->selectedGeneralId, 1);
     // Alone, the same finger's tap on row 1 selects general 2: its touches reach the page.

@@ -11,20 +11,21 @@
 #include <vector>
 
 #include "CombatTestSupport.h"
-#include "LuaEval.h"
-#include "PageTap.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/growth/TitlePage.h"
 #include "interface/hud/HudDraw.h"
+#include "LuaEval.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "PageTap.h"
 #include "platform/CCFileUtils.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/growth/TitlePage.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ protected:
         m_page->ReadRoleAttribute();
         m_public = new CToLuaScript(false);
         m_public->ExecuteString("ran = '' function Record(name) ran = ran .. name .. ';' end");
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, m_public);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, m_public);
     }
     void TearDown() override
     {
         m_page->Close();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);  // deletes it
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, nullptr);  // deletes it
         if (m_bOwnTables) {
             cc::CCFileUtils::sharedFileUtils()->setSearchPaths(m_savedPaths);
             cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
@@ -136,7 +137,7 @@ TEST_F(RoleSheetTest, OpensOnceWithItsTablesAndRunsTheStoredGuide)
     // A guided opening runs the guide the game manager stored, after the page is up.
     CToLuaScript* prompt = new CToLuaScript(true);
     ASSERT_EQ(prompt->ExecuteString("function guide_fn(a) guided = tostring(a) end"), 0);
-    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, prompt);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, prompt);
     m_pManager->NewGuide_TaskFunction = "guide_fn";
     m_pManager->NewGuide_TaskParam = "step";
     EXPECT_EQ(m_page->Open(7), 1);
@@ -147,7 +148,7 @@ TEST_F(RoleSheetTest, OpensOnceWithItsTablesAndRunsTheStoredGuide)
     EXPECT_EQ(m_page->Open(0), 1);
     EXPECT_EQ(EvalLua(prompt->GetLuaState(), "tostring(guided)"), "nil") << "no guide for an unguided opening";
     m_page->Close();
-    m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
     m_pManager->NewGuide_TaskFunction.clear();
     m_pManager->NewGuide_TaskParam.clear();
 }

@@ -12,17 +12,18 @@
 #include <cstring>
 #include <string>
 
+#include "game/GameServices.h"
 #include "GrowthPageTest.h"
-#include "LuaEval.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
+#include "LuaEval.h"
 #include "scene/Effect.h"
+#include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/maincamera.h"
 #include "vxTime.h"
 
 namespace {
@@ -78,14 +79,14 @@ protected:
         m_public = new CToLuaScript(false);
         m_public->ExecuteString("ran = '' function GoToSkillupgradePage() ran = ran .. 'skills;' end "
                                 "function GoToFreshRoleAttributePage() ran = ran .. 'sheet;' end");
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, m_public);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, m_public);
     }
     void TearDown() override
     {
         m_page->Close();
         m_page->ClearRoleSkill();
         m_pInterface->GetGoldSupplementaryMaterialshPage()->Close();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PUBLIC, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, nullptr);
         GrowthPageTest::TearDown();
     }
     void Reread() override

@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "PageTap.h"
-#include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "game/GameServices.h"
 #include "interface/framework/Interface.h"
+#include "PageTap.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "ScriptTestSupport.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
 
@@ -35,7 +36,7 @@ protected:
         m_page = Run("CommonPage.lua", "touched = ''\nfunction GuideCardTouched() touched = touched .. 'x' end\n",
                      true)
                      .release();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_page);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_page);
         m_pInterface->HideAll();
         vx::ui::Manager::GetInstance()->EndPopup();
     }
@@ -44,7 +45,7 @@ protected:
     {
         m_pInterface->HideAll();
         vx::ui::Manager::GetInstance()->EndPopup();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         ScriptTest::TearDown();
     }
 

@@ -33,7 +33,7 @@ Rgba Tint(uint32_t c)
 int Near(const std::vector<Rgba>& pixels, const Rgba& c)
 {
     int n = 0;
-    for (const Rgba& p : pixels) n += GLTestContext::colorNear(p, c, 8);
+    for (const Rgba& p : pixels) n += GLTestContext::colorIsNear(p, c, 8);
     return n;
 }
 
@@ -136,7 +136,7 @@ TEST_F(EffectOverlayTest, OnlyTheFirstTintIsDrawnAndTheEffectStaysInsideItsViewp
 int Drawn(float left, float top, float right, float bottom, const Rgba& background)
 {
     int n = 0;
-    for (const Rgba& p : ReadDesignRect(left, top, right, bottom)) n += !GLTestContext::colorNear(p, background, 8);
+    for (const Rgba& p : ReadDesignRect(left, top, right, bottom)) n += !GLTestContext::colorIsNear(p, background, 8);
     return n;
 }
 

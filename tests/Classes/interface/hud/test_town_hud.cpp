@@ -3,8 +3,10 @@
 // box, driven through the real UI manager on a pinned clock with a seeded
 // random source, real Lua and headless GL pixels.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -19,14 +21,17 @@ extern "C" {
 #include <lauxlib.h>
 }
 
+#include "ConsoleCapture.h"
 #include "FileFolders.h"
 #include "scene/CGeneral.h"
 #include "GLTestContext.h"
 #include "PageTap.h"
 #include "SceneMsgSupport.h"
+#include "SetDigits.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
 #include "interface/hud/EssentialInformation.h"
+#include "interface/generals/MercenaryPage1.h"
 #include "interface/hud/GamePointLinePage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MiniMapPage.h"
@@ -62,11 +67,14 @@ extern "C" {
 #include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/SdlPlatform.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
+#include "interface/framework/SystemPage.h"
+#include "interface/items/ShoppingMallPage.h"
 
 namespace {
 
@@ -617,20 +625,10 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     Tick(16);
     const RECTF rc = bar->GetControl(1003)->m_rect;
     const float shift = static_cast<float>(static_cast<int>(rc.right - rc.left)) * 0.85f;
-    // Each digit is a light glyph in its place; nothing in a fifth place.
-    for (int i = 0; i < 5; ++i) {
-        int light = 0;
-        for (float y = rc.top; y < rc.bottom; y += 1.0f) {
-            for (float x = rc.left + 2.0f; x < rc.right - 2.0f; x += 1.0f) {
-                const Rgba got = PixelAt(x + shift * static_cast<float>(i), y);
-                light += got.r > 200 && got.g > 200 && got.b > 200 ? 1 : 0;
-            }
-        }
-        if (i < 4) {
-            EXPECT_GE(light, 3) << "digit " << i;
-        } else {
-            EXPECT_EQ(light, 0) << "a fifth digit";
-        }
+    for (int i = 0; i < 4; ++i) {
+        const RECTF at{rc.left + shift * static_cast<float>(i), rc.right + shift * static_cast<float>(i), rc.top,
+                       rc.bottom};
+        EXPECT_EQ(setdigits::ReadDigit(at), i + 1) << "digit " << i;
     }
 }
 
@@ -824,6 +822,126 @@ TEST_F(HudTest, TownSetShowsTheGuideCardAndTheQuickChangeOnlyWithSomethingWaitin
     EXPECT_FALSE(guide->IsVisible());
     guide->DelSpecialGuideIndex(0);
     EXPECT_EQ(guide->m_vGuideIndex, std::vector<int>{1002});
+}
+
+// ---- Pages a player opens, and the back key ----
+
+// The desktop's back key as a player presses it: Escape through SDL, the
+// keypad dispatcher and the game layer; the frame acts on it 400 ms later.
+void PressEscape()
+{
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    cc::sdl::PumpEvents();
+}
+
+TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
+{
+    ConnectPlain();
+    m_pPlayer->SaveVarInt("mainbar_vicon_3", 1);
+    m_pPlayer->SaveVarInt("mainbar_vicon_2", 1);
+    m_pPlayer->SaveVarInt("function_gameactivitynotice", 1);
+    m_pPlayer->SaveVarInt("function_pray", 1);
+    struct Case {
+        unsigned int control;
+        int slot;
+        bool built;
+    };
+    const Case cases[] = {
+        {1004, 182, true},   // role sheet
+        {2007, 39, true},    // prayer
+        {2000, 41, false},   // VIP badge
+        {4003, 43, false},   // tasks
+        {4000, 101, false},  // mail
+        {4002, 34, false},   // rankings
+        {4001, 133, false},  // activity notices
+    };
+    vx::ui::Dialog* system = m_pInterface->GetSystemPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        vx::ui::Dialog* page = m_pInterface->GetPage(c.slot);
+        ASSERT_NE(page, nullptr);
+        Town();
+        Tick(400);
+        std::string out = CaptureConsole([&] { TapPage(20, c.control); });
+        Tick(16);
+        if (!c.built) {
+            EXPECT_FALSE(page->IsVisible()) << "a frame without controls would trap the player";
+            EXPECT_NE(out.find("is not built yet"), std::string::npos) << out;
+            continue;
+        }
+        ASSERT_TRUE(page->IsVisible());
+        PressEscape();
+        Tick(400);
+        EXPECT_FALSE(page->IsVisible()) << "closed by the back key";
+        EXPECT_FALSE(system->IsVisible()) << "the same press does not open the system page";
+    }
+    // With nothing open the back key brings the system page, and closes it again.
+    Town();
+    Tick(400);
+    PressEscape();
+    Tick(400);
+    EXPECT_TRUE(system->IsVisible());
+    PressEscape();
+    Tick(400);
+    EXPECT_FALSE(system->IsVisible());
+}
+
+// A blocking page left shown under a closed pop-up is the next the back key
+// closes; a page whose own rule keeps the key is neither closed nor covered.
+TEST_F(HudTest, BackKeyClosesTheUncoveredPageAndLeavesAPageThatKeepsIt)
+{
+    Town();
+    vx::ui::Dialog* mall = m_pInterface->GetShoppingMallPage();
+    vx::ui::Dialog* system = m_pInterface->GetSystemPage();
+    vx::ui::Dialog* box = m_pInterface->GetMsgBoxPage();
+    mall->ShowWindow(true);
+    box->Open();
+    Tick(400);
+    PressEscape();
+    Tick(400);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_TRUE(mall->IsVisible());
+    PressEscape();
+    Tick(400);
+    EXPECT_FALSE(mall->IsVisible());
+    EXPECT_FALSE(system->IsVisible());
+
+    // The hire-out page with its price entry raised.
+    CMercenaryPage1* hire = m_pInterface->GetMercenaryPage1();
+    hire->ShowWindow(true);
+    hire->m_data.editFlag = 1;
+    if (vx::ui::Control* entry = hire->GetControl(2018)) entry->ShowWindow(true);
+    Tick(400);
+    PressEscape();
+    Tick(400);
+    EXPECT_TRUE(hire->IsVisible()) << "the back key never closes the hire-out page";
+    EXPECT_FALSE(system->IsVisible()) << "nor opens the system page over it";
+    hire->ShowWindow(false);
+}
+
+// The idle stick in the lower left: the knob's dark centre over its light
+// face, inside the light band of the ring (image set 2).
+TEST_F(HudTest, IdleStickShowsItsRingAndKnob)
+{
+    Town();
+    Tick(16);
+    EXPECT_TRUE(GLTestContext::colorNear(PixelAt(156.8f, 156.8f), Rgba{90, 110, 140, 255}, 30))
+        << PixelAt(156.8f, 156.8f);
+    for (float dx : {-30.0f, 30.0f}) {
+        const Rgba face = PixelAt(156.8f + dx, 156.8f);
+        EXPECT_GE(std::min({face.r, face.g, face.b}), 200) << "knob face " << face;
+    }
+    for (float dx : {-84.0f, 84.0f}) {
+        const Rgba band = PixelAt(156.8f + dx, 156.8f);
+        EXPECT_GE(std::min({band.r, band.g, band.b}), 150) << "ring band " << band;
+    }
 }
 
 // ---- Line choice ----
@@ -1321,7 +1439,7 @@ TEST_F(HudTest, SceneCaptionHoldsTheSceneUntilATapInTheCave)
     const RECTF line = caption->GetControl(2000)->m_rect;
     int green = 0;
     for (const Rgba& p : ReadDesignRect(line.left, line.top, line.right, line.bottom)) {
-        green += GLTestContext::colorNear(p, Rgba{0xca, 0xde, 0xb4, 255}, 40);
+        green += GLTestContext::colorIsNear(p, Rgba{0xca, 0xde, 0xb4, 255}, 40);
     }
     EXPECT_GT(green, 50) << "line 1";
 

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ItemsPageTest.h"
-#include "LuaInterface/ToLuaScript.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/CustomsSelectPage.h"
-#include "scene/SceneConfigMgr.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/equipment/EquipLevelUpPage.h"
-#include "scene/EquipRefreshConfig.h"
 #include "interface/equipment/QianghuaPage.h"
+#include "interface/equipment/StoneCompose.h"
 #include "interface/equipment/WashRefinePage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/InputNumOrTextPage.h"
@@ -29,12 +27,15 @@
 #include "interface/hud/MiniMapPage.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/ShoppingMallPage.h"
+#include "ItemsPageTest.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "scene/CGoods.h"
+#include "scene/EquipRefreshConfig.h"
 #include "scene/Player.h"
+#include "scene/SceneConfigMgr.h"
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
-#include "interface/equipment/StoneCompose.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         m_pageScript->ExecuteString("steps = '' function step(a) steps = steps .. '[' .. tostring(a) .. ']' end "
                                     "item_usepotion = step goods_touch_shop = step goods_touch_scene = step "
                                     "goods_exchange = step");
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_pageScript);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_pageScript);
         vx::ui::Manager::GetInstance()->EndPopup();
         m_page = m_pInterface->GetGoodDesc2Page();
         m_box = m_pInterface->GetMsgBoxPage();
@@ -65,7 +66,7 @@ protected:
     void TearDown() override
     {
         CloseAll();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         CombatTest::TearDown();
     }
     void CloseAll()

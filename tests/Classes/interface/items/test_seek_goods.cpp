@@ -7,25 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "ItemsPageTest.h"
-#include "PageTap.h"
-#include "game/GameManager.h"
-#include "interface/hud/HudDraw.h"
-#include "scene/SceneConfigMgr.h"
-#include "touch_dispatcher/CCTouch.h"
-#include "vxGraphics/vxGraphics.h"
-#include "vxUI/vxScrollbar.h"
+#include "game/GameServices.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/TheArenaRewardPage.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/equipment/StoneCompose.h"
 #include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "interface/items/SeekGoodsLockPage.h"
 #include "interface/items/SeekGoodsLockPage2.h"
 #include "interface/items/ShoppingMallPage.h"
-#include "interface/framework/Interface.h"
+#include "ItemsPageTest.h"
+#include "PageTap.h"
+#include "scene/SceneConfigMgr.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxMath/vxMath.h"
+#include "vxUI/vxScrollbar.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ protected:
         m_pageScript->ExecuteString("steps = '' function step(a) steps = steps .. '[' .. tostring(a) .. ']' end "
                                     "goods_touch_shop = step goods_touch_scene = step goods_touch_npc = step "
                                     "goods_touch_gemcom = step");
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, m_pageScript);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, m_pageScript);
         m_first = m_pInterface->GetSeekGoodsLockPage();
         m_second = m_pInterface->GetSeekGoodsLockPage2();
         m_first->Close();
@@ -62,7 +64,7 @@ protected:
     {
         m_pManager->NewGuide_SetGuideFlag(false);
         m_pInterface->HideAll();
-        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
         CombatTest::TearDown();
     }
     std::string Steps()

@@ -243,7 +243,8 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         ASSERT_GT(light, mark ? 2 : characters == 1 ? 6 : 20) << "caption pixels in the button";
         // Centred, and about as wide as the sample font sets the caption
         // (smaller in a button too narrow for it, with two pixels kept on each
-        // side; a lone symbol leaves more room beside its strokes than a word).
+        // side; a lone symbol leaves more room beside its strokes than a word,
+        // and a digit one is a single upright stroke).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
         EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
         const float width = font->GetWidthFromString(e.caption.c_str());
@@ -253,13 +254,15 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
             // One glyph ("1", "✓") may be much narrower than its advance: it
             // stands at least 8 pixels tall, readable.
             EXPECT_GE(bottom - top + 1, 8);
+            EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * (e.caption == "1" ? 0.3f : 0.6f));
         }
         EXPECT_LE(right - left + 1, std::min(width * 1.05f, e.width - 4.0f));
     }
 }
 
 // Every listed frame style: its nine pieces in the set, the edges in the border
-// colour, the middle in the fill colour or transparent.
+// colour, the middle in the fill colour or transparent; a dialog's style also
+// has the caption bar's nine.
 TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
 {
     std::vector<StyleEntry> styles;
@@ -318,7 +321,7 @@ TEST_F(ButtonCaptionTest, TheLandingPageShowsTheLoginCaption)
     const std::vector<Rgba> pixels = ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom);
     int red = 0, light = 0;
     for (const Rgba& p : pixels) {
-        red += GLTestContext::colorNear(p, Rgba{128, 0, 0, 255}, 12);
+        red += GLTestContext::colorIsNear(p, Rgba{128, 0, 0, 255}, 12);
         light += p.r >= 200 && p.g >= 200 && p.b >= 200;
     }
     EXPECT_GT(red, static_cast<int>(pixels.size() / 2));

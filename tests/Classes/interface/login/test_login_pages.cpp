@@ -23,6 +23,7 @@
 #include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxEditBox.h"
+#include "vxUI/vxImageSet.h"
 #include "vxUI/vxUIManager.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
@@ -207,6 +208,24 @@ TEST_F(LoginPagesTest, ZoneRowsAreDrawnInsideTheirArea)
     EXPECT_GT(CountChangedPixels(noZones, rows), static_cast<int>(rows.size() / 200)) << "zone rows";
     EXPECT_GT(CountChangedPixels(noGroups, groups), static_cast<int>(groups.size() / 200)) << "group rows";
     page->Close();
+}
+
+// The zone rows' frames: every piece of both looks is in the common set, and
+// the chosen row's look differs from the others'.
+TEST_F(LoginPagesTest, ZoneRowFramesAreInTheCommonSet)
+{
+    vx::ui::ImageSet* set = vx::ui::Manager::GetInstance()->GetImageSet(0);
+    ASSERT_NE(set, nullptr);
+    const uint16_t missing = set->QueryIndex("NoSuchStyle", "FrameFill");
+    for (const char* piece : {"FrameFill", "FrameLeft", "FrameRight", "FrameTop", "FrameBottom", "FrameTopLeft",
+                              "FrameTopRight", "FrameBottomLeft", "FrameBottomRight"}) {
+        EXPECT_NE(set->QueryIndex("StaticNormal3", piece), missing) << "StaticNormal3 " << piece;
+        EXPECT_NE(set->QueryIndex("StaticNormal5", piece), missing) << "StaticNormal5 " << piece;
+    }
+    RECTF plain{}, chosen{};
+    set->GetRect(set->QueryIndex("StaticNormal3", "FrameFill"), &plain);
+    set->GetRect(set->QueryIndex("StaticNormal5", "FrameFill"), &chosen);
+    EXPECT_NE(plain.left, chosen.left) << "the chosen row stands out";
 }
 
 TEST_F(LoginPagesTest, ZoneTapGoesToTheLandingPageAndADragNeverSelects)

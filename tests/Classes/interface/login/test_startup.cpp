@@ -13,26 +13,27 @@
 #include <functional>
 #include <string>
 
-#include "game/DownLoadFile.h"
+#include "data/PublicDefineConfig.h"
 #include "FaultProxy.h"
+#include "game/DownLoadFile.h"
+#include "game/GameServices.h"
 #include "GameTestSupport.h"
 #include "HttpTestServer.h"
-#include "LoopbackPeer.h"
-#include "PageTap.h"
-#include "WireBytes.h"
-#include "data/PublicDefineConfig.h"
 #include "interface/framework/Interface.h"
 #include "interface/login/LoginPage.h"
 #include "interface/login/MoorLandPage.h"
 #include "interface/login/VersionUpdateCodes.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "LoopbackPeer.h"
 #include "net/ClientConnect.h"
+#include "PageTap.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCDevice.h"
 #include "support/user_default/CCUserDefault.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxResource/vxResource.h"
+#include "WireBytes.h"
 
 namespace {
 
@@ -413,7 +414,7 @@ TEST_F(StartUpTest, GameServerLoginSendsTheCommandPlainThenUsesTheTokenKey)
     EXPECT_EQ(cmd.substr(70, 7), std::string("tester") + '\0');
     EXPECT_TRUE(vx::net::bIsEncypt);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(vx::net::key), 16), "0123456789abcdef");
-    EXPECT_EQ(GameManager::decodeData(defaults->getStringForKey("acc")), "tester");
+    EXPECT_EQ(gm::decodeData(defaults->getStringForKey("acc")), "tester");
     EXPECT_EQ(defaults->getIntegerForKey("ischeck"), 1);
     EXPECT_EQ(defaults->getStringForKey("passward"), "") << "the password never goes to the settings file";
     EXPECT_EQ(defaults->getIntegerForKey("lastzoneid"), 3);
@@ -458,7 +459,7 @@ TEST_F(StartUpTest, TokenFieldIsCutAndTheKeyIsItsFirst16Bytes)
         ASSERT_EQ(frame.size(), 4u + 979u);
         EXPECT_EQ(frame.substr(4 + 6, 64), c.field);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(vx::net::key), 16), c.key);
-        EXPECT_EQ(GameManager::decodeData(defaults->getStringForKey("acc")), "keeper");
+        EXPECT_EQ(gm::decodeData(defaults->getStringForKey("acc")), "keeper");
         EXPECT_EQ(defaults->getStringForKey("passward"), "");
         EXPECT_EQ(defaults->getIntegerForKey("ischeck"), 0);
         m_pManager->GetClientConnect()->Disconnect();

@@ -315,10 +315,32 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
     EXPECT_EQ(m_score->StarsShown(dwComplete + 499), 1);
     EXPECT_EQ(m_score->StarsShown(dwComplete + 500), 2);
     EXPECT_EQ(m_score->StarsShown(dwComplete + 5000), 2) << "grade 2";
+    // Grade 2: two lit stars and one unlit, each its own picture, not a flat square.
+    while (vx::time::GetCurTime() < dwComplete + 1100) Tick(16);
+    const RECTF rcStar[3] = {m_score->GetControl(7000)->m_rect, m_score->GetControl(7001)->m_rect,
+                             m_score->GetControl(7002)->m_rect};
+    const auto starPixel = [&](int i) {
+        return PixelAt(rcStar[i].left + 4.0f, (rcStar[i].top + rcStar[i].bottom) / 2.0f);
+    };
+    const Rgba unlit = starPixel(2);
+    for (int i = 0; i < 2; ++i) {
+        const Rgba lit = starPixel(i);
+        EXPECT_GT(lit.r, unlit.r + 60) << "star " << i << " lit, gold: " << lit << ", unlit " << unlit;
+        EXPECT_GT(lit.r, lit.b + 60) << "star " << i << " lit, gold: " << lit;
+    }
+    EXPECT_LT(unlit.r + unlit.g + unlit.b, 3 * 128) << "the third star unlit: " << unlit;
     for (const auto& r : m_score->m_vReward) {
         if (r.strName == "money" || r.strName == "exp") continue;
         EXPECT_FLOAT_EQ(r.fZoom, 0.0f) << r.strName;
         EXPECT_TRUE(r.bLanded) << r.strName;
+    }
+    // The lines read over any scene: light labels on a dark panel.
+    for (unsigned int id : {1006u, 1007u, 1008u}) {
+        const RECTF rc = m_score->GetControl(id)->m_rect;
+        const LightStrokes label = ReadLightStrokes(rc.left, rc.top, (rc.left + rc.right) / 2.0f, rc.bottom);
+        EXPECT_GT(label.count, 10) << "label of line " << id;
+        const Rgba gap = PixelAt(rc.right + 4.0f, (rc.top + rc.bottom) / 2.0f);
+        EXPECT_LT(gap.r + gap.g + gap.b, 3 * 64) << "the panel beside line " << id << ": " << gap;
     }
     TapPage(18, 20006);
     EXPECT_TRUE(m_score->m_bCardView);

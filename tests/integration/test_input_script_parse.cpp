@@ -1,0 +1,38 @@
+// The input script's parser refuses every malformed step, with a reason.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InputScript.h"
+
+namespace {
+
+TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
+{
+    const std::string cases[] = {"jump 3\n", "tap 10\n", "tap 207 1\n", "wait-page 0\n", "frames 0\n",
+                                 "wait-state x\n", "type\n", "frames 2 3\n", "confirm-update 0\n",
+                                 "confirm-update 3 4\n", "tap 10 1 2\n", "pick 10 1\n", "pick 10 1 x\n",
+                                 "pick 10 1 2 3\n", "tap scriptdraw 1\n", "wait-page ../a.xml\n", "tap .xml 1\n",
+                                 "press 1\n", "press 0 at 1 2\n", "press 10 at 1 2\n", "press 1 at 1\n",
+                                 "press 1 at x 2\n", "press 1 129 1000 5\n", "press 1 at 1 2 3\n", "move 1 2\n",
+                                 "move 1 2 3 4\n", "release\n", "release 1 2\n", "tap-object\n", "tap-object x\n",
+                                 "tap-object 1 2\n", "screenshot\n", "screenshot ../a\n", "screenshot a b\n",
+                                 "screenshot a.png\n", "screenshot " + std::string(64, 'a') + "\n",
+                                 "tap-at 180 1\n", "tap-at 180 1 2 3\n", "tap-at 180 x 2\n", "call\n",
+                                 "call a/b\n", "call f 1 2 3 4 5\n", "call f x\n", "call f 1.5\n",
+                                 "open\n", "open 207\n", "open 64 1\n", "wait-msg\n", "wait-msg 1\n",
+                                 "wait-msg 256 1\n", "wait-msg 1 -1\n", "wait-msg 1 247/x\n", "wait-msg 1 247/\n",
+                                 "wait-msg 1 26/5\n", "wait-msg 1 4/On-Result\n", "wait-msg 1 4/\n",
+                                 "wait-msg 1 4/" + std::string(32, 'a') + "\n", "wait-msg 1 2 0\n",
+                                 "wait-msg 1 2 3 4\n"};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        InputScript script;
+        std::string strError;
+        EXPECT_FALSE(script.Parse(text.data(), text.size(), strError));
+        EXPECT_FALSE(strError.empty());
+    }
+}
+
+}  // namespace

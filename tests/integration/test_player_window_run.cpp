@@ -1,0 +1,178 @@
+// A new player in a window-less SDL session against devserver's sample world,
+// with the mouse and the keyboard only: SDL mouse presses at the controls'
+// centres and SDL key events, through the platform layer, the application
+// object, the game layer and the pages. From the role page into the town, a
+// walk on the D key, five pages opened with the mouse and closed with Escape,
+// and a button whose page is not built yet. A screenshot at each step is saved
+// and checked: the idle stick and drawn ground at both edges of the view.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "FrameCapture.h"
+#include "GameTestSupport.h"
+#include "PageTap.h"
+#include "VeilPaths.h"
+#include "KeyScenario.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "platform/linux/SdlPlatform.h"
+#include "scene/PathAStar.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxModel/vxModelManager.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class PlayerWindowRun : public KeyScenario {
+protected:
+    static void PressKey(SDL_Keycode key)
+    {
+        PushKey(SDL_KEYDOWN, key);
+        PushKey(SDL_KEYUP, key);
+    }
+
+    // Frames of 33 ms; the server's answers come in real time.
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Tick(33);
+            usleep(200);
+        }
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        return done();
+    }
+    bool Shown(int nSlot) { return m_pInterface->GetPage(nSlot) && m_pInterface->GetPage(nSlot)->IsVisible(); }
+
+    // The last frame saved as a picture of the run.
+    void Screenshot(const char* pszName)
+    {
+        FrameImage image;
+        ASSERT_TRUE(ReadFrame(image));
+        const std::string path = std::string(VEIL_BINARY_DIR) + "/player_window_" + pszName + ".png";
+        ASSERT_TRUE(WritePng(path, image));
+        std::printf("screenshot %s\n", path.c_str());
+    }
+
+    // Pixels of a design rectangle (y up, top below bottom) that are the clear colour: nothing
+    // drawn there.
+    static int VoidPixels(float left, float top, float right, float bottom)
+    {
+        const std::vector<Rgba> px = ReadDesignRect(left, top, right, bottom);
+        return static_cast<int>(
+            std::count_if(px.begin(), px.end(), [](const Rgba& c) { return c.r + c.g + c.b < 12; }));
+    }
+    // Both side strips of the scene band show drawn ground.
+    void ExpectGroundAtBothEdges(const char* pszWhere)
+    {
+        const float w = 960.0f;
+        EXPECT_EQ(VoidPixels(1.0f, 300.0f, 12.0f, 420.0f), 0) << pszWhere << ": black void at the left";
+        EXPECT_EQ(VoidPixels(w - 12.0f, 300.0f, w - 1.0f, 420.0f), 0) << pszWhere << ": black void at the right";
+    }
+};
+
+TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
+{
+    AppDelegate app;  // takes the window's key events
+    vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
+    DevServerProcess server({"--world", "--fights", "--var", "function_pray=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
+
+    // The role page: its start button.
+    ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_SELECTROLE && Shown(178); }, 900))
+        << server.log();
+    Frames(30);
+    TapPage(178, 1002, 33);
+    ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 1500)) << server.log();
+    Frames(60);
+    CPlayer* player = m_pManager->GetMainPlayer();
+    ASSERT_NE(player, nullptr);
+    Screenshot("town");
+    ExpectGroundAtBothEdges("town on arrival");
+    const std::vector<Rgba> knob = ReadDesignRect(152.0f, 152.0f, 161.0f, 161.0f);
+    ASSERT_FALSE(knob.empty());
+    EXPECT_TRUE(GLTestContext::colorNear(knob[knob.size() / 2], Rgba{90, 110, 140, 255}, 40))
+        << "the idle stick's knob: " << knob[knob.size() / 2];
+
+    // A walk on the D key.
+    const float x0 = player->GetPosX();
+    PushKey(SDL_KEYDOWN, SDLK_d);
+    Frames(20);
+    PushKey(SDL_KEYUP, SDLK_d);
+    Frames(5);
+    EXPECT_GT(player->GetPosX(), x0 + 0.5f) << "walked right";
+    Screenshot("walked");
+    ExpectGroundAtBothEdges("town after the walk");
+
+    // Five pages, each opened with the mouse and closed with Escape.
+    struct Page {
+        const char* name;
+        unsigned int control;  // of the town info bar (the line list is asked of the server), 0 for Escape itself
+        int slot;
+    };
+    const Page pages[] = {
+        {"rolesheet", 1004, 182}, {"mall", 2006, 83}, {"pray", 2007, 39}, {"lines", 1007, 132}, {"system", 0, 38},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        Frames(12);  // past the back key's 300 ms
+        if (p.control) {
+            TapPage(20, p.control, 33);
+        } else {
+            PressKey(SDLK_ESCAPE);
+        }
+        ASSERT_TRUE(Until([&] { return Shown(p.slot); }, 90)) << server.log();
+        Frames(3);
+        Screenshot(p.name);
+        Frames(12);
+        PressKey(SDLK_ESCAPE);
+        Frames(3);
+        EXPECT_FALSE(Shown(p.slot)) << "closed by Escape";
+        EXPECT_FALSE(Shown(38)) << "no system page over the town";
+    }
+
+    // A page not built yet is not opened by its button (the VIP badge).
+    TapPage(20, 2000, 33);
+    Frames(3);
+    EXPECT_FALSE(Shown(41));
+
+}
+
+// The bars beside the design area are the clear colour with alpha 0; a
+// screenshot shows them as the window does, black, not as see-through.
+TEST(PlayerWindowScreenshots, ClearedPixelsAreSavedOpaque)
+{
+    FrameImage image;
+    image.width = 4;
+    image.height = 2;
+    image.rgba.assign(4 * 2 * 4, 0);
+    image.rgba[0] = 200;  // one red pixel, also with alpha 0
+    const std::string path = std::string(VEIL_BINARY_DIR) + "/player_window_cleared.png";
+    ASSERT_TRUE(WritePng(path, image));
+    const Png png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.rgba.size(), 4u * 2u * 4u);
+    for (size_t i = 3; i < png.rgba.size(); i += 4) EXPECT_EQ(png.rgba[i], 255) << "pixel " << i / 4;
+    EXPECT_EQ(pixelAt(png, 0, 0).r, 200);
+    EXPECT_EQ(pixelAt(png, 1, 0).r + pixelAt(png, 1, 0).g + pixelAt(png, 1, 0).b, 0);
+}
+
+}  // namespace
