@@ -13,12 +13,12 @@
 
 namespace {
 
-// Phases: 1 keyed and without texts, 2 without texts, 3 the normal frame.
+// Phases: 1 keyed and without texts, 2 the normal frame.
 const int kPhaseKeyed = 1;
-const int kPhaseBare = 2;
-const int kPhaseFull = 3;
+const int kPhaseFull = 2;
 // The key colour under the page's background.
 const float kKey[3] = {1.0f, 0.0f, 1.0f};
+const uint8_t kKeyRgb[3] = {255, 0, 255};
 // Smallest readable glyph and icon, design pixels; smallest contrast ratio.
 const float kMinPixels = 8.0f;
 const double kMinContrast = 3.0;
@@ -257,10 +257,6 @@ bool GalleryCheck::AfterFrame()
     switch (m_nPhase) {
     case kPhaseKeyed:
         ReadFrame(m_keyed);
-        Install(kPhaseBare);
-        return true;
-    case kPhaseBare:
-        ReadFrame(m_bare);
         Install(kPhaseFull);
         return true;
     case kPhaseFull:
@@ -389,15 +385,44 @@ void GalleryCheck::Analyse()
 {
     const int nDesignW = vx::graphics::GetDesignWidth();
     const int nDesignH = vx::graphics::GetDesignHeight();
-    const bool bFrames = m_full.width > 0 && m_bare.width == m_full.width && m_bare.height == m_full.height;
+    const bool bFrames = m_full.width > 0 && m_keyed.width == m_full.width && m_keyed.height == m_full.height;
+    // What lies behind the texts: the keyed frame (texts left out), with the
+    // normal frame's pixel where the key shows through (a finding of its own).
+    if (bFrames) {
+        m_bare.width = m_full.width;
+        m_bare.height = m_full.height;
+        m_bare.rgba = m_keyed.rgba;
+        if (m_bKeyed) {
+            for (size_t i = 0; i + 3 < m_bare.rgba.size(); i += 4) {
+                if (Diff(&m_keyed.rgba[i], kKeyRgb) < 60) {
+                    std::copy_n(&m_full.rgba[i], 3, &m_bare.rgba[i]);
+                }
+            }
+        }
+    }
 
-    // The background under a page that draws one: the key must not show.
-    if (m_bKeyed && bFrames && m_keyed.width == m_full.width && m_pPage) {
+    // The background under a page that draws one: the key must not show (the
+    // texts, missing from the keyed frame, left out).
+    if (m_bKeyed && bFrames && m_pPage) {
         const PixelBox b = ToPixels(m_pPage->m_rect, m_full);
+        // Pixels of the page's texts (drawn in the normal frame only).
+        std::vector<uint8_t> text(static_cast<size_t>(m_full.width) * m_full.height, 0);
+        for (const GlyphRec& g : m_vGlyphs) {
+            const PixelBox t = ToPixels(g.box, m_full);
+            if (t.Empty()) {
+                continue;
+            }
+            for (int y = t.y0; y < t.y1; ++y) {
+                std::fill_n(&text[static_cast<size_t>(y) * m_full.width + t.x0], t.x1 - t.x0, 1);
+            }
+        }
         int nThrough = 0;
         for (int y = b.y0; y < b.y1; ++y) {
             for (int x = b.x0; x < b.x1; ++x) {
-                nThrough += Diff(Pixel(m_keyed, x, y), Pixel(m_bare, x, y)) > 60 ? 1 : 0;
+                nThrough += !text[static_cast<size_t>(y) * m_full.width + x] &&
+                                    Diff(Pixel(m_keyed, x, y), Pixel(m_full, x, y)) > 60
+                                ? 1
+                                : 0;
             }
         }
         if (b.Area() > 0 && nThrough * 100 > b.Area() * 2) {

@@ -1,9 +1,9 @@
 #pragma once
 // The page gallery's readability checks of one page, computed from the live
-// page over three frames: one with every text left out and a key colour
-// under the page (what shows through its background), one with the texts
-// left out (what lies behind each text), and the normal frame (the picture;
-// the draw probe records every glyph, button and icon the page draws). Then
+// page over two frames: one with every text left out and a key colour under
+// the page (what lies behind each text, and where the layers below show
+// through the page's background), and the normal frame (the picture; the draw
+// probe records every glyph, button and icon the page draws). Then
 // it prints one "finding SLOT ID what" line per fault and saves the picture.
 // Checks: buttons without a caption or a sign, text contrast under 3:1, text
 // hidden under later drawing, text outside its control or the screen, texts

@@ -31,7 +31,7 @@
 //                               TakeScreenshot
 //   close PAGE                  closes the page through its own Close
 //   check PAGE                  the page gallery's checks of the page over the
-//                               next three frames (the runner takes it with
+//                               next two frames (the runner takes it with
 //                               TakeCheck); its picture is saved as page<SLOT>.png
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
@@ -71,8 +71,8 @@ public:
     // The page a check step asked for (its slot, 0 outside the table, and its
     // picture's name), once; false when none.
     bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName);
-    // Frames a check step lasts: the request and the three checked frames.
-    static constexpr long kCheckFrames = 4;
+    // Frames a check step lasts: the request and the two checked frames.
+    static constexpr long kCheckFrames = 3;
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,

@@ -20,7 +20,7 @@ if [ -z "$build" ]; then
   cmake --build "$build" -j"$(nproc)" --target veilclient devserver
 fi
 
-out=build/gallery
+out=${VEIL_GALLERY_OUT:-build/gallery}
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -44,7 +44,7 @@ status=0
 "$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
   --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
   --fixed-step --frames 60000 --input-script "${VEIL_GALLERY_INPUT:-scripts/gallery.input}" \
-  --screenshot "$PWD/$out/last.png" \
+  --screenshot "$(cd "$out" && pwd)/last.png" \
   >"$out/client.log" 2>&1 || status=$?
 
 # The report: the checks' findings, then the log's missing resources.

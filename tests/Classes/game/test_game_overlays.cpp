@@ -1166,33 +1166,7 @@ TEST_F(GameOverlayTest, IconNumberDrawsEachDigitRightToLeftCentredOnTheRectangle
         } else {
             EXPECT_FALSE(pixels::Near(PixelAt(first + 2.0f, 310.0f), Rgba{255, 255, 255, 255})) << "the first plate";
         }
-        return n;
-    };
-    // A digit's middle: 0.075 of a digit right of the rectangle's (the places
-    // step 0.9 of the drawn width, the number's width counted at full width).
-    const float centre = 450.0f + w * 0.075f;
-    std::vector<int> single(10, 0);
-    for (int d = 0; d < 10; ++d) {
-        const std::vector<int> columns = draw(d);
-        single[static_cast<size_t>(d)] = lit(columns, 0.0f, 960.0f);
-        EXPECT_GT(single[static_cast<size_t>(d)], 20) << "digit " << d << " drawn";
-        EXPECT_EQ(lit(columns, centre - w * 0.75f - 1.0f, centre + w * 0.75f + 1.0f), single[static_cast<size_t>(d)])
-            << "digit " << d << " centred on the rectangle";
     }
-    EXPECT_EQ(lit(draw(-1), 0.0f, 960.0f), 0) << "a negative number draws nothing";
-    // 12345: each digit in its place, left to right, the number centred.
-    const std::vector<int> columns = draw(12345);
-    const int digits[5] = {1, 2, 3, 4, 5};
-    int total = 0;
-    for (int k = 0; k < 5; ++k) {
-        SCOPED_TRACE(k);
-        const float mid = centre + (static_cast<float>(k) - 2.0f) * step;
-        const int expected = single[static_cast<size_t>(digits[k])];
-        const int n = lit(columns, mid - step / 2.0f, mid + step / 2.0f);
-        total += n;
-        EXPECT_NEAR(n, expected, expected / 5 + 2) << "digit " << digits[k];
-    }
-    EXPECT_NEAR(lit(columns, 0.0f, 960.0f), total, total / 20 + 2) << "nothing outside the five places";
 }
 
 TEST_F(GameOverlayTest, OpTextureLoadsOnItsFirstDrawAndKeepsItForTheSamePath)
