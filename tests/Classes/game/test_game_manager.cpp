@@ -24,6 +24,7 @@
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/LinuxPaths.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
@@ -386,10 +387,11 @@ TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
             ASSERT_EQ(std::remove(sounds.file(r.pszFile).c_str()), 0) << r.pszFile;
         }
     };
+    // Only the written files: the sample world ships sounds of the same names.
     const std::vector<std::string> saved = pFiles->getSearchPaths();
-    std::vector<std::string> paths{sounds.folder()};
-    paths.insert(paths.end(), saved.begin(), saved.end());
-    pFiles->setSearchPaths(paths);
+    const std::string strAssets = cc::platform::ResourceFolder();
+    cc::platform::SetResourceFolder(sounds.folder());
+    pFiles->setSearchPaths({sounds.folder()});
     ccaudio::SimpleAudioEngine* pAudio = ccaudio::SimpleAudioEngine::getInstance();
     const auto decoded = [&](const char* pszFile) {
         const unsigned int nResult = pAudio->playEffect(pszFile);
@@ -417,6 +419,7 @@ TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
     for (const auto& r : rows) {
         pAudio->unloadEffect(r.pszFile);
     }
+    cc::platform::SetResourceFolder(strAssets);
     pFiles->setSearchPaths(saved);
 }
 
