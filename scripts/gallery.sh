@@ -6,7 +6,8 @@
 # per finding: slot, control id, what is wrong; missing-resource lines of the
 # client's log under slot "log") and client.log. Exits 1 when the report is
 # not empty. VEIL_BUILD_DIR names another build tree to use (no build then);
-# VEIL_GALLERY_INPUT another input script (a few pages).
+# VEIL_GALLERY_INPUT another input script (a few pages); VEIL_GALLERY_OUT
+# another output folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
