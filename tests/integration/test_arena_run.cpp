@@ -72,7 +72,7 @@ TEST(integration_arena, challenge_duel_give_up_and_result)
         for (const char* name : {"arena", "jingjichang", "wujinshilian", "limitkill", "tt0", "bj_5", "zhandoushengli",
                                  "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model[",
                                  "solid_digits", "hud_titles", "(StaticNormal6/", "(StaticNormal7/", "(StaticNormal8/",
-                                 "(StaticNormal14/", "(DialogDark/"}) {
+                                 "(StaticNormal14/", "(DialogDark/", "(GroupBoxNormal/", "(ScrollbarNormal/"}) {
             EXPECT_EQ(line.find(name), std::string::npos) << line;
         }
     }
