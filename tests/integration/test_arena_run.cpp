@@ -115,7 +115,9 @@ TEST(integration_arena, challenge_duel_give_up_and_result)
     EXPECT_TRUE(Signed(hub, 34, 222, 66, 254)) << "the mark left of the points bar";
     // thearenafightpreparepage.xml: the VS sign (1000) and both names under the models.
     EXPECT_TRUE(Signed(vs, 440, 280, 520, 360)) << "the VS sign";
-    EXPECT_GT(Lit(vs, 80, 120, 400, 156), 40) << "the player's name";
+    const auto white = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(countPixels(vs, 80, 120, 400, 156, white), 40) << "the player's name";
+    EXPECT_GT(countPixels(vs, 560, 120, 880, 156, white), 40) << "the opponent's name, revealed";
     // jingjichangmyhppage.xml and jingjichangenemyhppage.xml: both HP bars.
     EXPECT_GT(Lit(hp, 84, 578, 304, 598), 500) << "the player's HP bar";
     EXPECT_GT(Lit(hp, 656, 518, 876, 538), 500) << "the opponent's HP bar";
@@ -125,6 +127,13 @@ TEST(integration_arena, challenge_duel_give_up_and_result)
     ExpectCrispFrame(hp, 10, 548, 310, 630, "the player's frame");
     ExpectCrispFrame(hp, 650, 488, 950, 570, "the opponent's frame");
     EXPECT_GT(Lit(result, 330, 380, 630, 490), 500) << "the result picture";
+    // wujinshilianwaitingpage.xml: the loader is opaque black round its floor
+    // picture (2001) and progress bar (2002).
+    const auto black = [](const Rgb& c) { return c.r < 8 && c.g < 8 && c.b < 8; };
+    const auto drawn = [&](const Rgb& c) { return !black(c); };
+    EXPECT_EQ(countPixels(loader, 0, 0, 960, 90, black), 960 * 90) << "the loader's black page";
+    EXPECT_GT(countPixels(loader, 130, 170, 830, 570, drawn), 700 * 400 * 9 / 10) << "the floor picture";
+    EXPECT_GT(countPixels(loader, 180, 100, 780, 124, drawn), 600 * 24 * 9 / 10) << "the progress bar";
 }
 
 }  // namespace
