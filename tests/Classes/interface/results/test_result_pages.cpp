@@ -343,6 +343,13 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
         return GLTestContext::colorIsNear(c, Rgba{0x6a, 0x3a, 0x9a, 255}, 30);
     });
     EXPECT_GT(nViolet * 2, static_cast<long>(essence.size())) << "the essence's icon: " << essence[essence.size() / 2];
+    // The reward row lies on the dark panel (over whatever actor stands behind),
+    // which starts at the first drawn reward: slot 1 (experience) is outside it.
+    const float fAbove = rcFirst.bottom + 12.0f;
+    const Rgba onPanel = PixelAt(fEssence + 32.0f, fAbove);
+    const Rgba beside = PixelAt(rcFirst.left + fStep + 32.0f, fAbove);
+    EXPECT_GE(onPanel.r, beside.r + 8) << "panel " << onPanel << ", beside it " << beside;
+    EXPECT_TRUE(GLTestContext::colorIsNear(onPanel, Rgba{0x14, 0x10, 0x08, onPanel.a}, 8)) << onPanel;
     for (const auto& r : m_score->m_vReward) {
         if (r.strName == "money" || r.strName == "exp") continue;
         EXPECT_FLOAT_EQ(r.fZoom, 0.0f) << r.strName;
