@@ -58,6 +58,10 @@ TOWN_NPC_ROW = 320
 -- there and then opens the chapter map on the task's stage.
 TOWN_TELEPORT_OBJECT = 1002
 TOWN_TELEPORT_ROW = 304
+-- Further down stands the merchant Bauer (row 303, "N_寄售商人鲍尔"), the NPC of the
+-- first main tasks: their tracker line walks the role to him.
+TOWN_MERCHANT_OBJECT = 1004
+TOWN_MERCHANT_ROW = 303
 npccalls = npccalls or {}
 
 function NpcLog()
@@ -79,6 +83,12 @@ function CreateTownNpc()
         gate:CreateByID(TOWN_TELEPORT_ROW, false, false)
     end
     gate:SetPosXY(8, -1.8)
+    local merchant = this:GetMonsterByID(TOWN_MERCHANT_OBJECT)
+    if merchant == nil then
+        merchant = this:CreateMonster(TOWN_MERCHANT_OBJECT)
+        merchant:CreateByID(TOWN_MERCHANT_ROW, false, false)
+    end
+    merchant:SetPosXY(16, -1.8)
 end
 
 function TurnTownNpc()
