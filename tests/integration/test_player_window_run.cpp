@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "ChannelShell.h"
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "FrameCapture.h"
@@ -27,11 +28,17 @@
 #include "KeyScenario.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/SystemPage.h"
+#include "interface/login/GameServerListPage.h"
+#include "interface/login/MoorLandPage.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "platform/linux/PlatformBridge.h"
 #include "platform/linux/SdlPlatform.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -40,6 +47,13 @@ namespace {
 
 class PlayerWindowRun : public KeyScenario {
 protected:
+    void TearDown() override
+    {
+        GetStartupOverrides() = StartupOverrides();
+        cc::SetChannelHandler(nullptr);
+        KeyScenario::TearDown();
+    }
+
     static void PressKey(SDL_Keycode key)
     {
         PushKey(SDL_KEYDOWN, key);
@@ -60,6 +74,15 @@ protected:
         return done();
     }
     bool Shown(int nSlot) { return m_pInterface->GetPage(nSlot) && m_pInterface->GetPage(nSlot)->IsVisible(); }
+
+    // A mouse press and release at a design point, a frame apart.
+    void Click(float x, float y)
+    {
+        PressAt(x, y);
+        Frames(1);
+        ReleaseAt(x, y);
+        Frames(1);
+    }
 
     // The last frame saved as a picture of the run.
     void Screenshot(const char* pszName)
@@ -94,7 +117,51 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
     vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
     DevServerProcess server({"--world", "--fights", "--var", "function_pray=1"});
     ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
+
+    // The landing page after the version check, whose answer brings the zones;
+    // the channel's login window answers with devserver's account service.
+    m_pManager->m_eGameState = E_GAMESERVERLIST;
+    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+    ASSERT_TRUE(m_pManager->CheckVersion());
+    ASSERT_TRUE(Until([] { return versionupdate::GetServerListInfo().size() == 3; }, 300)) << server.log();
+    vx::language::Init("EngineConfig");  // as the loading state after the check
+    GetStartupOverrides().strAccountService = "http://127.0.0.1:" + std::to_string(server.httpPort());
+    GetStartupOverrides().strChannelToken = "dev-channel-token";
+    InitChannelShell();
+    BackLogin(nullptr);
+    CMoorLandPage* landing = m_pInterface->GetMoorLandPage();
+    ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
+    Frames(10);
+    Screenshot("landing");
+
+    // The zone list, opened by the zone button: the Eastern realms' group row,
+    // then its first zone (Qingyun, 1), all with the mouse.
+    TapPage(129, 1002, 33);
+    CGameServerListPage* zones = m_pInterface->GetGameServerListPage();
+    ASSERT_TRUE(Until([&] { return zones->IsVisible(); }, 30));
+    Frames(3);
+    Screenshot("zones");
+    const RECTF rcGroup = zones->GetControl(2000)->m_rect;
+    const std::vector<Rgba> groupRow = ReadDesignRect(rcGroup.left, rcGroup.top, rcGroup.right, rcGroup.bottom);
+    EXPECT_GT(std::count_if(groupRow.begin(), groupRow.end(),
+                            [](const Rgba& c) { return GLTestContext::colorIsNear(c, Rgba{0xd8, 0xca, 0xb4, 255}, 30); }),
+              10)
+        << "the first group's name, light on its dark selected row";
+    const RECTF rcClose = zones->GetControl(3006)->m_rect;
+    EXPECT_GT(ReadLightStrokes(rcClose.left, rcClose.top, rcClose.right, rcClose.bottom).count, 10)
+        << "the close button's caption";
+    float x = 0.0f, y = 0.0f;
+    WindowCentre(*zones->GetControl(2000), &x, &y);
+    Click(x, y - (rcGroup.bottom - rcGroup.top));
+    WindowCentre(*zones->GetControl(3005), &x, &y);
+    Click(x, y);
+    ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
+    EXPECT_FALSE(zones->IsVisible());
+    EXPECT_EQ(landing->GetCurZoneID(), 1);
+
+    // The login button: the channel's token, the login in zone 1, the game server.
+    TapPage(129, 1000, 33);
+    ASSERT_TRUE(Until([&] { return !server.grep("token accepted zone 1").empty(); }, 300)) << server.log();
 
     // The role page: its start button.
     ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_SELECTROLE && Shown(178); }, 900))
