@@ -27,7 +27,9 @@
 #include "VeilPaths.h"
 #include "KeyScenario.h"
 #include "WorldScenario.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/MainScenePage.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/login/GameServerListPage.h"
 #include "interface/login/MoorLandPage.h"
@@ -35,11 +37,14 @@
 #include "platform/linux/PlatformBridge.h"
 #include "platform/linux/SdlPlatform.h"
 #include "scene/PathAStar.h"
+#include "scene/Monster.h"
 #include "scene/Player.h"
+#include "scene/Skill.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
+#include "vxTime.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -52,6 +57,7 @@ protected:
         GetStartupOverrides() = StartupOverrides();
         cc::SetChannelHandler(nullptr);
         KeyScenario::TearDown();
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, nullptr);
     }
 
     static void PressKey(SDL_Keycode key)
@@ -115,7 +121,7 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
 {
     AppDelegate app;  // takes the window's key events
     vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
-    DevServerProcess server({"--world", "--fights", "--var", "function_pray=1"});
+    DevServerProcess server({"--world", "--fights", "--var", "function_pray=1", "--var", "function_addhp_addmp=1"});
     ASSERT_TRUE(server.ok());
 
     // The landing page after the version check, whose answer brings the zones;
@@ -124,7 +130,12 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
     versionupdate::SetLoginServerOverride("localhost", server.loginPort());
     ASSERT_TRUE(m_pManager->CheckVersion());
     ASSERT_TRUE(Until([] { return versionupdate::GetServerListInfo().size() == 3; }, 300)) << server.log();
-    vx::language::Init("EngineConfig");  // as the loading state after the check
+    // As the loading state after the check: the language tables and the skill
+    // script (the town guide's touch and the skills' stages run in it).
+    vx::language::Init("EngineConfig");
+    CToLuaScript* skills = new CToLuaScript(false);
+    skills->ExecuteScriptFile("public_lua/commonskill.lua");
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, skills);
     GetStartupOverrides().strAccountService = "http://127.0.0.1:" + std::to_string(server.httpPort());
     GetStartupOverrides().strChannelToken = "dev-channel-token";
     InitChannelShell();
@@ -220,6 +231,61 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
     TapPage(20, 2000, 33);
     Frames(3);
     EXPECT_FALSE(Shown(41));
+
+    // The dungeon: a click on the town's guide (object 1001), whose touch takes
+    // the player into dungeon 2001.
+    CMonster* guide = m_pManager->GetCurrentScene()->GetMonsterByID(1001);
+    ASSERT_NE(guide, nullptr);
+    const RECTF rcGuide = guide->GetShapeBigRect();
+    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{rcGuide.left, rcGuide.top, 0.0f}, lt);
+    m_pManager->Coordinate3DTo2D(kmVec3{rcGuide.left, rcGuide.bottom, 0.0f}, lb);
+    m_pManager->Coordinate3DTo2D(kmVec3{rcGuide.right, rcGuide.bottom, 0.0f}, rb);
+    // The right part of its box: the player stands just left of it after the walk.
+    Click(rb.x - (rb.x - lt.x) * 0.2f, (lt.y + lb.y) / 2.0f);
+    ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_FIGHTLOOP && Shown(14); }, 900))
+        << server.log();
+    Frames(30);
+    Screenshot("dungeon");
+    ExpectGroundAtBothEdges("dungeon on arrival");
+
+    // A few steps right on the D key, then each skill button held with the
+    // mouse: the button's skill strikes.
+    PushKey(SDL_KEYDOWN, SDLK_d);
+    Frames(15);
+    PushKey(SDL_KEYUP, SDLK_d);
+    Frames(3);
+    CMainScenePage* hud = m_pInterface->GetMainScenePage();
+    struct Button {
+        int index;
+        unsigned int control;
+    };
+    for (const Button& b : {Button{0, 3000u}, Button{1, 6000u}, Button{2, 5000u}, Button{4, 4001u}}) {
+        SCOPED_TRACE(b.control);
+        const int nSkill = player->GetSkillID(b.index);
+        ASSERT_GT(nSkill, 0);
+        WindowCentre(*hud->GetControl(b.control), &x, &y);
+        const uint32_t before = vx::time::GetCurTime();
+        PressAt(x, y);
+        Frames(3);
+        CSkill* pSkill = player->GetCurSkill();
+        EXPECT_TRUE(pSkill && static_cast<int>(pSkill->GetSkillID()) == nSkill && pSkill->GetSkillStartTime() > before)
+            << "skill " << nSkill << ", current " << (pSkill ? static_cast<int>(pSkill->GetSkillID()) : -1);
+        Frames(12);
+        if (b.control == 5000u) {
+            Screenshot("fight");
+        }
+        ReleaseAt(x, y);
+        Frames(15);
+    }
+    // The fight HUD in the picture: the potion's own picture, ground at both edges.
+    const RECTF rcPotion = hud->GetControl(8005)->m_rect;
+    const std::vector<Rgba> potion =
+        ReadDesignRect(rcPotion.left + 4.0f, rcPotion.top + 4.0f, rcPotion.left + 14.0f, rcPotion.top + 14.0f);
+    ASSERT_FALSE(potion.empty());
+    EXPECT_TRUE(GLTestContext::colorNear(potion[potion.size() / 2], Rgba{0xb0, 0x28, 0x3c, 255}, 30))
+        << "the potion button";
+    ExpectGroundAtBothEdges("dungeon in the fight");
 
 }
 
