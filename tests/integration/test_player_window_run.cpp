@@ -1,10 +1,13 @@
 // A new player in a window-less SDL session against devserver's sample world,
 // with the mouse and the keyboard only: SDL mouse presses at the controls'
 // centres and SDL key events, through the platform layer, the application
-// object, the game layer and the pages. From the role page into the town, a
-// walk on the D key, five pages opened with the mouse and closed with Escape,
-// and a button whose page is not built yet. A screenshot at each step is saved
-// and checked: the idle stick and drawn ground at both edges of the view.
+// object, the game layer and the pages. From the landing page (a zone picked
+// in its zone list, the channel's login) through the role page into the town,
+// a walk on the D key, five pages opened with the mouse and closed with
+// Escape, a button whose page is not built yet, then a click on the town's
+// guide into the dungeon, where the four skill buttons strike. A screenshot at
+// each step is saved and checked: the zone list's rows and close button, the
+// idle stick, drawn ground at both edges of the view, the potion's picture.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/login/GameServerListPage.h"
@@ -117,7 +121,7 @@ protected:
     }
 };
 
-TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
+TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
 {
     AppDelegate app;  // takes the window's key events
     vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
@@ -144,6 +148,14 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
     ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
     Frames(10);
     Screenshot("landing");
+    // 切换账号 (1001): the channel logs out and the landing page says so.
+    m_pInterface->GetPromptPage()->m_listPrompt.clear();
+    TapPage(129, 1001, 33);
+    Frames(3);
+    ASSERT_FALSE(m_pInterface->GetPromptPage()->m_listPrompt.empty());
+    EXPECT_EQ(m_pInterface->GetPromptPage()->m_listPrompt.back().strText, vx::language::GetStringByID(180457));
+    EXPECT_TRUE(landing->IsVisible());
+    Screenshot("logout");
 
     // The zone list, opened by the zone button: the Eastern realms' group row,
     // then its first zone (Qingyun, 1), all with the mouse.
