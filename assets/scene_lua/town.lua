@@ -68,27 +68,23 @@ function NpcLog()
     return table.concat(npccalls, " ")
 end
 
-function CreateTownNpc()
-    local npc = this:GetMonsterByID(TOWN_NPC_OBJECT)
-    if npc == nil then
-        npc = this:CreateMonster(TOWN_NPC_OBJECT)
-        npc:CreateByID(TOWN_NPC_ROW, false, false)
+-- The town's object of the monster row, made when it is not there yet, placed at x.
+local function PlaceTownObject(object, row, x)
+    local obj = this:GetMonsterByID(object)
+    if obj == nil then
+        obj = this:CreateMonster(object)
+        obj:CreateByID(row, false, false)
     end
-    npc:SetPosXY(6, -1.8)
+    obj:SetPosXY(x, -1.8)
+    return obj
+end
+
+function CreateTownNpc()
+    local npc = PlaceTownObject(TOWN_NPC_OBJECT, TOWN_NPC_ROW, 6)
     npc:SetTouchFunction("TouchTownGuide")
     npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
-    local gate = this:GetMonsterByID(TOWN_TELEPORT_OBJECT)
-    if gate == nil then
-        gate = this:CreateMonster(TOWN_TELEPORT_OBJECT)
-        gate:CreateByID(TOWN_TELEPORT_ROW, false, false)
-    end
-    gate:SetPosXY(8, -1.8)
-    local merchant = this:GetMonsterByID(TOWN_MERCHANT_OBJECT)
-    if merchant == nil then
-        merchant = this:CreateMonster(TOWN_MERCHANT_OBJECT)
-        merchant:CreateByID(TOWN_MERCHANT_ROW, false, false)
-    end
-    merchant:SetPosXY(16, -1.8)
+    PlaceTownObject(TOWN_TELEPORT_OBJECT, TOWN_TELEPORT_ROW, 8)
+    PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
 end
 
 function TurnTownNpc()
@@ -105,10 +101,5 @@ TOWN_MINE_OBJECT = 1003
 TOWN_MINE_ROW = 330
 
 function CreateTownMine()
-    local mine = this:GetMonsterByID(TOWN_MINE_OBJECT)
-    if mine == nil then
-        mine = this:CreateMonster(TOWN_MINE_OBJECT)
-        mine:CreateByID(TOWN_MINE_ROW, false, false)
-    end
-    mine:SetPosXY(12, -1.8)
+    PlaceTownObject(TOWN_MINE_OBJECT, TOWN_MINE_ROW, 12)
 end
