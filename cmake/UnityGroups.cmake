@@ -31,7 +31,6 @@
 #   tests/ccbase/test_shaders.cpp: uses namespace cc at file scope
 #   tests/ccbase/test_textures.cpp: uses namespace cc at file scope
 #   tests/vxEngine/test_math.cpp: uses namespace vx::math at file scope
-#   tools/devserver/devserver.cpp: defines the macro CRYPTOPP_ENABLE_NAMESPACE_WEAK
 veil_unity_group(app_tests app_tests_0
   ${CMAKE_SOURCE_DIR}/tests/app/test_input_script.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/test_lua_option.cpp
@@ -144,26 +143,6 @@ veil_unity_group(ccbase_tests ccbase_tests_0
 veil_unity_group(ccbase_tests ccbase_tests_1
   ${CMAKE_SOURCE_DIR}/tests/ccbase/test_plist.cpp
   ${CMAKE_SOURCE_DIR}/tests/ccbase/test_touch.cpp
-)
-veil_unity_group(devserver devserver_0
-  ${CMAKE_SOURCE_DIR}/tools/devserver/achievements.cpp
-  ${CMAKE_SOURCE_DIR}/tools/devserver/elves.cpp
-)
-veil_unity_group(devserver devserver_1
-  ${CMAKE_SOURCE_DIR}/tools/devserver/guardmodes.cpp
-  ${CMAKE_SOURCE_DIR}/tools/devserver/relogin.cpp
-)
-veil_unity_group(devserver devserver_2
-  ${CMAKE_SOURCE_DIR}/tools/devserver/offlineplayer.cpp
-  ${CMAKE_SOURCE_DIR}/tools/devserver/social.cpp
-)
-veil_unity_group(devserver devserver_3
-  ${CMAKE_SOURCE_DIR}/tools/devserver/pagerequests.cpp
-  ${CMAKE_SOURCE_DIR}/tools/devserver/spirits.cpp
-)
-veil_unity_group(devserver devserver_4
-  ${CMAKE_SOURCE_DIR}/tools/devserver/scriptrequests.cpp
-  ${CMAKE_SOURCE_DIR}/tools/devserver/unions.cpp
 )
 veil_unity_group(game game_0
   ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/CostomLuaInterface.cpp

@@ -29,7 +29,7 @@ import subprocess
 import sys
 
 TARGETS = ["ccbase", "ccaudio", "vxengine", "game", "ccbase_tests", "ccaudio_tests", "vxengine_tests", "game_tests",
-           "integration_tests", "app_tests", "veil_testsupport", "devserver"]
+           "integration_tests", "app_tests", "veil_testsupport"]
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
