@@ -40,6 +40,9 @@ endfunction()
 set(VEIL_TEST_ENV
   "SDL_VIDEODRIVER=offscreen"
   "ALSOFT_DRIVERS=null"
+  # The software GL draws in the drawing thread: two test processes sharing two
+  # cores spend more handing each frame's tiles to helper threads than they gain.
+  "LP_NUM_THREADS=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   # LeakSanitizer's exit scan does not walk the thread-local blocks of libraries
   # opened at run time (GL drivers, the HTTP and keyring libraries): its record of
@@ -55,6 +58,8 @@ set(VEIL_TEST_ENV
 # parallel while a program start, which costs about a second under the
 # sanitizers, is paid once per group. A suite named in VEIL_TEST_ALONE runs in a
 # process of its own; one named in VEIL_TEST_PER_CASE runs each case in its own.
+# VEIL_TEST_CASE_COST_<NAME> is about the seconds a case runs: CTest starts the
+# costliest tests first.
 function(veil_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
@@ -76,6 +81,7 @@ set(ENV [==[${VEIL_TEST_ENV}]==])
 set(PER_CASE [==[${VEIL_TEST_PER_CASE}]==])
 set(GROUP [==[${VEIL_TEST_GROUP_${name}}]==])
 set(ALONE [==[${VEIL_TEST_ALONE}]==])
+set(CASE_COST [==[${VEIL_TEST_CASE_COST_${name}}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/VeilTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

@@ -3,7 +3,8 @@
 # one process (a suite is never split), or each case of a suite named in
 # PER_CASE as its own test (one process per case). A suite named in ALONE is a
 # group of its own.
-# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE, GROUP, ALONE.
+# A test's cost (CTest starts the costliest first) is its cases times CASE_COST.
+# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE, GROUP, ALONE, CASE_COST.
 # The program is listed again only when it (or this script) is newer than the last list.
 
 if(NOT EXISTS "${EXE}")
@@ -65,7 +66,7 @@ foreach(entry IN LISTS entries)
     if(NOT per_case EQUAL -1)
       add_test("${NAME}.${full}" "${EXE}" "--gtest_filter=${full}")
       set_tests_properties("${NAME}.${full}" PROPERTIES ENVIRONMENT "${ENV}"
-        WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}")
+        WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${CASE_COST}")
     endif()
   endif()
 endforeach()
@@ -80,12 +81,16 @@ function(veil_add_suite_group group cases)
   list(TRANSFORM group APPEND ".*")
   string(JOIN ":" filter ${group})
   add_test("${test}" "${EXE}" "--gtest_filter=${filter}")
+  math(EXPR cost "${cases} * ${CASE_COST}")
   set_tests_properties("${test}" PROPERTIES ENVIRONMENT "${ENV}"
-    WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${cases}" TIMEOUT 1200)
+    WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${cost}" TIMEOUT 1200)
 endfunction()
 
 if(NOT GROUP)
   set(GROUP 1)
+endif()
+if(NOT CASE_COST)
+  set(CASE_COST 1)
 endif()
 set(group "")
 set(group_cases 0)

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes cmake/UnityGroups.cmake: the batches of the unity build (VEIL_UNITY).
 
-usage: scripts/unity-groups.py BUILD_DIR [-j JOBS] [--size N]
+usage: scripts/unity-groups.py BUILD_DIR [-j JOBS] [--size N] [--targets A,B]
 
-BUILD_DIR is a configured and built tree of this checkout without VEIL_UNITY
-(its compile commands give each source's target and flags, its objects the
-file-local symbols). Each target's sources are batched by folder, at most N
-to a batch, so that no two files of a batch share a file-local name (a static
+BUILD_DIR is a configured tree of this checkout without VEIL_UNITY (its
+compile commands give each source's target and flags; its objects, where
+built, the file-local symbols). Each target's sources are batched in path
+order, at most N to a batch, so that no two files of a batch share a
+file-local name (a static
 function or variable, or anything in an unnamed namespace): in one unit such
 names would clash, or worse, overload each other. Each batch is then compiled
 (syntax only) as the build would compile it; a batch that fails is split
@@ -14,7 +15,8 @@ where it fails. A source that leaks into the files after it (a macro, or a
 using-directive at file scope) is left out, with the reason.
 
 Run it again after adding or moving many sources: a source that no batch
-names is simply compiled on its own.
+names is simply compiled on its own. With --targets only those targets are
+batched again; the others keep their batches.
 """
 import argparse
 import collections
@@ -27,7 +29,7 @@ import subprocess
 import sys
 
 TARGETS = ["ccbase", "ccaudio", "vxengine", "game", "ccbase_tests", "ccaudio_tests", "vxengine_tests", "game_tests",
-           "integration_tests"]
+           "integration_tests", "app_tests", "veil_testsupport"]
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
@@ -61,7 +63,9 @@ def scanned_names(path):
         if top:
             anon = "anon" in stack
             m = re.match(r"(?:static\s+|inline\s+|constexpr\s+|const\s+)*[\w:<>,\s\*&]+?\s+\**&?(\w+)\s*(?:\(|=|\[|;|\{)", s)
-            if m and (s.startswith("static") or anon) and not s.startswith(("return", "using", "typedef", "namespace")):
+            # A class head ("class A : public B {") names only A: the next match.
+            if m and (s.startswith("static") or anon) and not s.startswith(
+                    ("return", "using", "typedef", "namespace", "class ", "struct ", "enum ", "union ")):
                 out.add(m.group(1))
             m = re.match(r"(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)", s)
             if m and anon:
@@ -187,21 +191,41 @@ def check(batch, command, directory, tmp):
     return later, earlier, first
 
 
+def kept_batches(path, redone_sources, redone_targets):
+    """The left-out reasons and batches of the current file that are not redone."""
+    left_out, groups = {}, {}
+    if not os.path.exists(path):
+        return left_out, groups
+    text = open(path, encoding="utf-8").read()
+    for m in re.finditer(r"^#   (\S+): (.*)$", text, re.M):
+        src = os.path.join(ROOT, m.group(1))
+        if src not in redone_sources:
+            left_out[src] = m.group(2)
+    for m in re.finditer(r"^veil_unity_group\((\S+) (\S+)\n(.*?)^\)", text, re.M | re.S):
+        if m.group(1) in redone_targets:
+            continue
+        for line in m.group(3).split():
+            groups[line.replace("${CMAKE_SOURCE_DIR}", ROOT)] = (m.group(1), m.group(2))
+    return left_out, groups
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("-j", type=int, default=os.cpu_count())
-    ap.add_argument("--size", type=int, default=8)
+    ap.add_argument("--size", type=int, default=10)
+    ap.add_argument("--targets", help="comma-separated targets to batch again (default: all)")
     a = ap.parse_args()
+    redo = a.targets.split(",") if a.targets else TARGETS
     build = os.path.abspath(a.build)
     tmp = os.path.join(build, "unity-groups")
     os.makedirs(tmp, exist_ok=True)
     targets = load_sources(build)
 
-    left_out = {}
-    groups = {}
+    out = os.path.join(ROOT, "cmake", "UnityGroups.cmake")
+    left_out, groups = kept_batches(out, {s for t in redo for s, _, _, _ in targets.get(t, [])}, redo)
     pool = concurrent.futures.ThreadPoolExecutor(a.j)
-    for target in TARGETS:
+    for target in redo:
         entries = sorted(targets.get(target, []))
         info = {src: (cmd, obj, d) for src, cmd, obj, d in entries}
         names = {}
@@ -211,11 +235,10 @@ def main():
                 left_out[src] = reason
                 continue
             names[src] = scanned_names(src) | local_symbols(obj)
-        by_folder = collections.defaultdict(list)
-        for src in names:
-            by_folder[os.path.dirname(src)].append(src)
-        for folder, files in sorted(by_folder.items()):
-            files.sort()
+        # One pool per target: batches may cross folders, so that small
+        # folders share a unit (each unit parses the common headers once).
+        by_pool = {target: sorted(names)} if names else {}
+        for pool_name, files in by_pool.items():
             conflicts = collections.defaultdict(set)
             owners = collections.defaultdict(list)
             for f in files:
@@ -246,14 +269,11 @@ def main():
                 if not failed:
                     break
             batches = good
-            rel = os.path.relpath(folder, ROOT).replace("/", "_").replace(".", "_")
-            for i, b in enumerate(batches):
+            for i, b in enumerate(sorted(batches)):
                 for f in b:
-                    groups[f] = (target, "%s_%s_%d" % (target, rel, i))
-            print("%-18s %-45s %3d files, %2d batches" % (target, os.path.relpath(folder, ROOT), len(files),
-                                                          len(batches)), file=sys.stderr)
+                    groups[f] = (target, "%s_%d" % (pool_name, i))
+            print("%-18s %3d files, %2d batches" % (target, len(files), len(batches)), file=sys.stderr)
 
-    out = os.path.join(ROOT, "cmake", "UnityGroups.cmake")
     with open(out, "w") as f:
         f.write("# The unity build's batches (VEIL_UNITY), written by scripts/unity-groups.py:\n"
                 "# no two sources of a batch share a file-local name. A source no batch\n"

@@ -58,27 +58,33 @@ TOWN_NPC_ROW = 320
 -- there and then opens the chapter map on the task's stage.
 TOWN_TELEPORT_OBJECT = 1002
 TOWN_TELEPORT_ROW = 304
+-- Further down stands the merchant Bauer (row 303, "N_寄售商人鲍尔"), the NPC of the
+-- first main tasks: their tracker line walks the role to him.
+TOWN_MERCHANT_OBJECT = 1004
+TOWN_MERCHANT_ROW = 303
 npccalls = npccalls or {}
 
 function NpcLog()
     return table.concat(npccalls, " ")
 end
 
-function CreateTownNpc()
-    local npc = this:GetMonsterByID(TOWN_NPC_OBJECT)
-    if npc == nil then
-        npc = this:CreateMonster(TOWN_NPC_OBJECT)
-        npc:CreateByID(TOWN_NPC_ROW, false, false)
+-- The town's object of the monster row, made when it is not there yet, placed at x.
+local function PlaceTownObject(object, row, x)
+    local obj = this:GetMonsterByID(object)
+    if obj == nil then
+        obj = this:CreateMonster(object)
+        obj:CreateByID(row, false, false)
     end
-    npc:SetPosXY(6, -1.8)
+    obj:SetPosXY(x, -1.8)
+    return obj
+end
+
+function CreateTownNpc()
+    local npc = PlaceTownObject(TOWN_NPC_OBJECT, TOWN_NPC_ROW, 6)
     npc:SetTouchFunction("TouchTownGuide")
     npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
-    local gate = this:GetMonsterByID(TOWN_TELEPORT_OBJECT)
-    if gate == nil then
-        gate = this:CreateMonster(TOWN_TELEPORT_OBJECT)
-        gate:CreateByID(TOWN_TELEPORT_ROW, false, false)
-    end
-    gate:SetPosXY(8, -1.8)
+    PlaceTownObject(TOWN_TELEPORT_OBJECT, TOWN_TELEPORT_ROW, 8)
+    PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
 end
 
 function TurnTownNpc()
@@ -95,10 +101,5 @@ TOWN_MINE_OBJECT = 1003
 TOWN_MINE_ROW = 330
 
 function CreateTownMine()
-    local mine = this:GetMonsterByID(TOWN_MINE_OBJECT)
-    if mine == nil then
-        mine = this:CreateMonster(TOWN_MINE_OBJECT)
-        mine:CreateByID(TOWN_MINE_ROW, false, false)
-    end
-    mine:SetPosXY(12, -1.8)
+    PlaceTownObject(TOWN_MINE_OBJECT, TOWN_MINE_ROW, 12)
 end

@@ -124,7 +124,8 @@ bool GameTest::FramesUntil(const std::function<bool()>& done, int maxFrames)
     if (!m_pManager->CheckVersion()) return ::testing::AssertionFailure() << "version check";
     // Resource update is off in tests: the reply leads to loading (6).
     if (!FramesUntil([&] { return startUp->GetState() == 6; })) return ::testing::AssertionFailure() << "state 6";
-    m_pManager->LoginGame("tester", "secret123");
+    // The check's connection closes after its zone list: the login opens its own.
+    m_pManager->FastLogin("tester", "secret123", 0);
     if (!FramesUntil([&] { return startUp->GetState() == 9; })) return ::testing::AssertionFailure() << "state 9";
     versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
     if (pszToken) info.strToken = pszToken;

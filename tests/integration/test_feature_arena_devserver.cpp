@@ -2,7 +2,9 @@
 // list (the role itself, an opponent and a third player, zlib role JSON) puts
 // the opponent on the fight-prepare page; the tower ranking of nine rows
 // (two with the same floors) replaces the tower page and a tapped row asks
-// for that player's information.
+// for that player's information. A won offline fight is confirmed by
+// devserver's fight result (1/121), which opens the arena result page; its
+// button leads back to the arena hub.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,9 @@
 #include "DevServerProcess.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/arena/JingJiChangRewardPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
+#include "interface/arena/TheArenaDirectPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/EndlessTrialRankPage.h"
@@ -47,6 +51,30 @@ TEST_F(integration_feature_arena, opponent_list_fills_the_fight_prepare_page)
     ASSERT_NE(town->GetPlayerByID(7003), nullptr);
     EXPECT_FALSE(town->GetPlayerByID(7003)->IsVisible());
     EXPECT_FALSE(town->GetPlayerByID(7002)->IsVisible());
+}
+
+TEST_F(integration_feature_arena, a_won_fight_opens_the_result_page_whose_button_leads_to_the_hub)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    m_pManager->SetFightSceneState(FIGHTSCENESTATE_OUTLINE);
+    m_pManager->GetMainPlayer()->OnFight(1, 7002, 0, 0, nullptr);
+    CJingJiChangRewardPage* result = m_pInterface->GetJingJiChangRewardPage();
+    ASSERT_TRUE(FramesUntil([&] { return result->IsVisible(); })) << server.log();
+    EXPECT_TRUE(result->m_bFlag) << "won";
+    const auto report = server.grep("scene offline-fight");
+    ASSERT_EQ(report.size(), 1u) << server.log();
+    // The opponent 7002 (0x1b5a) at 6, result 1 at 14.
+    EXPECT_NE(report[0].find("bytes 013900000000" "5a1b0000" "00000000" "01000000"), std::string::npos) << report[0];
+
+    const RECTF back = hud::Rect(result, 3000);
+    PressAt((back.left + back.right) / 2.0f, (back.top + back.bottom) / 2.0f);
+    Tick(16);
+    ReleaseAt((back.left + back.right) / 2.0f, (back.top + back.bottom) / 2.0f);
+    Tick(16);
+    EXPECT_FALSE(result->IsVisible());
+    EXPECT_TRUE(m_pInterface->GetTheArenaDirectPage()->IsVisible()) << "back to the hub";
 }
 
 TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_asks_for_the_player)

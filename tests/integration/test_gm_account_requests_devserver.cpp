@@ -19,6 +19,7 @@ extern "C" {
 #include "DevServerProcess.h"
 #include "game/GameManager.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "WorldScenario.h"
@@ -78,6 +79,16 @@ TEST_F(GmAccountRequests, LoginRequestsOfScriptsReachTheLoginServer)
 
     ASSERT_EQ("true", Run("result = gm:CheckVersion()"));
     EXPECT_TRUE(Arrives(server, "recv login 2/1 ")) << server.log();
+    // The check's connection closes after its zone list; LoginGame sends on an open one.
+    ASSERT_TRUE(Arrives(server, "login connection 1 closed")) << server.log();
+    vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();
+    conn.Disconnect();
+    std::string host;
+    int port = 0;
+    bool byName = true;
+    versionupdate::GetRandLoginServerInfo(host, port, byName);
+    conn.SetServerAddr(host.c_str(), port, byName);
+    ASSERT_TRUE(conn.ConnectServerBlock());
     Run("gm:LoginGame('tester', 'secret123')");
     EXPECT_TRUE(Arrives(server, "account login \"tester\" zone 0")) << server.log();
 

@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(m_pManager->CheckVersion());
         // Resource update is off in tests: the reply leads to loading (6).
         ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 6; }));
-        m_pManager->LoginGame("tester", "secret123");
+        m_pManager->FastLogin("tester", "secret123", 0);
         ASSERT_TRUE(FramesUntil([] { return startUp()->GetState() == 9; }));
         versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
         EXPECT_EQ(info.strIP, "127.0.0.1");

@@ -1,10 +1,13 @@
 // A new player in a window-less SDL session against devserver's sample world,
 // with the mouse and the keyboard only: SDL mouse presses at the controls'
 // centres and SDL key events, through the platform layer, the application
-// object, the game layer and the pages. From the role page into the town, a
-// walk on the D key, five pages opened with the mouse and closed with Escape,
-// and a button whose page is not built yet. A screenshot at each step is saved
-// and checked: the idle stick and drawn ground at both edges of the view.
+// object, the game layer and the pages. From the landing page (a zone picked
+// in its zone list, the channel's login) through the role page into the town,
+// a walk on the D key, five pages opened with the mouse and closed with
+// Escape, a button whose page is not built yet, then a click on the town's
+// guide into the dungeon, where the four skill buttons strike. A screenshot at
+// each step is saved and checked: the zone list's rows and close button, the
+// idle stick, drawn ground at both edges of the view, the potion's picture.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "ChannelShell.h"
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "FrameCapture.h"
@@ -26,13 +30,25 @@
 #include "VeilPaths.h"
 #include "KeyScenario.h"
 #include "WorldScenario.h"
+#include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/hud/MainScenePage.h"
+#include "interface/framework/SystemPage.h"
+#include "interface/login/GameServerListPage.h"
+#include "interface/login/MoorLandPage.h"
+#include "interface/login/VersionUpdatePage.h"
+#include "platform/linux/PlatformBridge.h"
 #include "platform/linux/SdlPlatform.h"
 #include "scene/PathAStar.h"
+#include "scene/Monster.h"
 #include "scene/Player.h"
+#include "scene/Skill.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
+#include "vxTime.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -40,6 +56,14 @@ namespace {
 
 class PlayerWindowRun : public KeyScenario {
 protected:
+    void TearDown() override
+    {
+        GetStartupOverrides() = StartupOverrides();
+        cc::SetChannelHandler(nullptr);
+        KeyScenario::TearDown();
+        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, nullptr);
+    }
+
     static void PressKey(SDL_Keycode key)
     {
         PushKey(SDL_KEYDOWN, key);
@@ -60,6 +84,15 @@ protected:
         return done();
     }
     bool Shown(int nSlot) { return m_pInterface->GetPage(nSlot) && m_pInterface->GetPage(nSlot)->IsVisible(); }
+
+    // A mouse press and release at a design point, a frame apart.
+    void Click(float x, float y)
+    {
+        PressAt(x, y);
+        Frames(1);
+        ReleaseAt(x, y);
+        Frames(1);
+    }
 
     // The last frame saved as a picture of the run.
     void Screenshot(const char* pszName)
@@ -88,13 +121,70 @@ protected:
     }
 };
 
-TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
+TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
 {
     AppDelegate app;  // takes the window's key events
     vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
-    DevServerProcess server({"--world", "--fights", "--var", "function_pray=1"});
+    DevServerProcess server({"--world", "--fights", "--var", "function_pray=1", "--var", "function_addhp_addmp=1"});
     ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log();
+
+    // The landing page after the version check, whose answer brings the zones;
+    // the channel's login window answers with devserver's account service.
+    m_pManager->m_eGameState = E_GAMESERVERLIST;
+    versionupdate::SetLoginServerOverride("localhost", server.loginPort());
+    ASSERT_TRUE(m_pManager->CheckVersion());
+    ASSERT_TRUE(Until([] { return versionupdate::GetServerListInfo().size() == 3; }, 300)) << server.log();
+    // As the loading state after the check: the language tables and the skill
+    // script (the town guide's touch and the skills' stages run in it).
+    vx::language::Init("EngineConfig");
+    CToLuaScript* skills = new CToLuaScript(false);
+    skills->ExecuteScriptFile("public_lua/commonskill.lua");
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, skills);
+    GetStartupOverrides().strAccountService = "http://127.0.0.1:" + std::to_string(server.httpPort());
+    GetStartupOverrides().strChannelToken = "dev-channel-token";
+    InitChannelShell();
+    BackLogin(nullptr);
+    CMoorLandPage* landing = m_pInterface->GetMoorLandPage();
+    ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
+    Frames(10);
+    Screenshot("landing");
+    // 切换账号 (1001): the channel logs out and the landing page says so.
+    m_pInterface->GetPromptPage()->m_listPrompt.clear();
+    TapPage(129, 1001, 33);
+    Frames(3);
+    ASSERT_FALSE(m_pInterface->GetPromptPage()->m_listPrompt.empty());
+    EXPECT_EQ(m_pInterface->GetPromptPage()->m_listPrompt.back().strText, vx::language::GetStringByID(180457));
+    EXPECT_TRUE(landing->IsVisible());
+    Screenshot("logout");
+
+    // The zone list, opened by the zone button: the Eastern realms' group row,
+    // then its first zone (Qingyun, 1), all with the mouse.
+    TapPage(129, 1002, 33);
+    CGameServerListPage* zones = m_pInterface->GetGameServerListPage();
+    ASSERT_TRUE(Until([&] { return zones->IsVisible(); }, 30));
+    Frames(3);
+    Screenshot("zones");
+    const RECTF rcGroup = zones->GetControl(2000)->m_rect;
+    const std::vector<Rgba> groupRow = ReadDesignRect(rcGroup.left, rcGroup.top, rcGroup.right, rcGroup.bottom);
+    EXPECT_GT(std::count_if(groupRow.begin(), groupRow.end(),
+                            [](const Rgba& c) { return GLTestContext::colorIsNear(c, Rgba{0xd8, 0xca, 0xb4, 255}, 30); }),
+              10)
+        << "the first group's name, light on its dark selected row";
+    const RECTF rcClose = zones->GetControl(3006)->m_rect;
+    EXPECT_GT(ReadLightStrokes(rcClose.left, rcClose.top, rcClose.right, rcClose.bottom).count, 10)
+        << "the close button's caption";
+    float x = 0.0f, y = 0.0f;
+    WindowCentre(*zones->GetControl(2000), &x, &y);
+    Click(x, y - (rcGroup.bottom - rcGroup.top));
+    WindowCentre(*zones->GetControl(3005), &x, &y);
+    Click(x, y);
+    ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
+    EXPECT_FALSE(zones->IsVisible());
+    EXPECT_EQ(landing->GetCurZoneID(), 1);
+
+    // The login button: the channel's token, the login in zone 1, the game server.
+    TapPage(129, 1000, 33);
+    ASSERT_TRUE(Until([&] { return !server.grep("token accepted zone 1").empty(); }, 300)) << server.log();
 
     // The role page: its start button.
     ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_SELECTROLE && Shown(178); }, 900))
@@ -153,6 +243,61 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheRolePageThroughTheTownsPages)
     TapPage(20, 2000, 33);
     Frames(3);
     EXPECT_FALSE(Shown(41));
+
+    // The dungeon: a click on the town's guide (object 1001), whose touch takes
+    // the player into dungeon 2001.
+    CMonster* guide = m_pManager->GetCurrentScene()->GetMonsterByID(1001);
+    ASSERT_NE(guide, nullptr);
+    const RECTF rcGuide = guide->GetShapeBigRect();
+    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
+    m_pManager->Coordinate3DTo2D(kmVec3{rcGuide.left, rcGuide.top, 0.0f}, lt);
+    m_pManager->Coordinate3DTo2D(kmVec3{rcGuide.left, rcGuide.bottom, 0.0f}, lb);
+    m_pManager->Coordinate3DTo2D(kmVec3{rcGuide.right, rcGuide.bottom, 0.0f}, rb);
+    // The right part of its box: the player stands just left of it after the walk.
+    Click(rb.x - (rb.x - lt.x) * 0.2f, (lt.y + lb.y) / 2.0f);
+    ASSERT_TRUE(Until([&] { return m_pManager->GetGameState() == E_FIGHTLOOP && Shown(14); }, 900))
+        << server.log();
+    Frames(30);
+    Screenshot("dungeon");
+    ExpectGroundAtBothEdges("dungeon on arrival");
+
+    // A few steps right on the D key, then each skill button held with the
+    // mouse: the button's skill strikes.
+    PushKey(SDL_KEYDOWN, SDLK_d);
+    Frames(15);
+    PushKey(SDL_KEYUP, SDLK_d);
+    Frames(3);
+    CMainScenePage* hud = m_pInterface->GetMainScenePage();
+    struct Button {
+        int index;
+        unsigned int control;
+    };
+    for (const Button& b : {Button{0, 3000u}, Button{1, 6000u}, Button{2, 5000u}, Button{4, 4001u}}) {
+        SCOPED_TRACE(b.control);
+        const int nSkill = player->GetSkillID(b.index);
+        ASSERT_GT(nSkill, 0);
+        WindowCentre(*hud->GetControl(b.control), &x, &y);
+        const uint32_t before = vx::time::GetCurTime();
+        PressAt(x, y);
+        Frames(3);
+        CSkill* pSkill = player->GetCurSkill();
+        EXPECT_TRUE(pSkill && static_cast<int>(pSkill->GetSkillID()) == nSkill && pSkill->GetSkillStartTime() > before)
+            << "skill " << nSkill << ", current " << (pSkill ? static_cast<int>(pSkill->GetSkillID()) : -1);
+        Frames(12);
+        if (b.control == 5000u) {
+            Screenshot("fight");
+        }
+        ReleaseAt(x, y);
+        Frames(15);
+    }
+    // The fight HUD in the picture: the potion's own picture, ground at both edges.
+    const RECTF rcPotion = hud->GetControl(8005)->m_rect;
+    const std::vector<Rgba> potion =
+        ReadDesignRect(rcPotion.left + 4.0f, rcPotion.top + 4.0f, rcPotion.left + 14.0f, rcPotion.top + 14.0f);
+    ASSERT_FALSE(potion.empty());
+    EXPECT_TRUE(GLTestContext::colorNear(potion[potion.size() / 2], Rgba{0xb0, 0x28, 0x3c, 255}, 30))
+        << "the potion button";
+    ExpectGroundAtBothEdges("dungeon in the fight");
 
 }
 

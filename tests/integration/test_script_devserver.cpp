@@ -39,7 +39,7 @@ protected:
         versionupdate::SetLoginServerOverride("localhost", m_server.loginPort());
         ASSERT_TRUE(m_pManager->CheckVersion());
         ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 6; }));
-        m_pManager->LoginGame("tester", "secret123");
+        m_pManager->FastLogin("tester", "secret123", 0);
         ASSERT_TRUE(FramesUntil([&] { return startUp->GetState() == 9; }));
         versionupdate::tagLogicServerInfo& info = versionupdate::GetLogicServerInfo();
         vx::net::ClientConnect& conn = *m_pManager->GetClientConnect();

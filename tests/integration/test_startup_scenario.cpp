@@ -22,8 +22,10 @@ extern "C" {
 #include "DevServerProcess.h"
 #include "game/DownLoadFile.h"
 #include "GameTestSupport.h"
+#include "PageTap.h"
 #include "data/PublicDefineConfig.h"
 #include "interface/framework/Interface.h"
+#include "interface/login/GameServerListPage.h"
 #include "interface/login/MoorLandPage.h"
 #include "interface/login/VersionUpdateCodes.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -147,6 +149,51 @@ TEST_F(StartUpScenario, SplashToUpdateToLandingToGameServerLogin)
 
     CMoorLandPage* landing = m_pInterface->GetMoorLandPage();
     ASSERT_TRUE(landing->IsVisible());
+    // The zones came with the version check: the landing page has a zone and its
+    // zone list shows devserver's zones before any login; the player picks one.
+    ASSERT_EQ(versionupdate::GetServerListInfo().size(), 3u) << server.log();
+    EXPECT_NE(landing->GetCurZoneID(), 0);
+    setIntegerForKey("recentZoneNum", 0);
+    TapPage(129, 1002);
+    CGameServerListPage* zones = m_pInterface->GetGameServerListPage();
+    ASSERT_TRUE(zones->IsVisible());
+    ASSERT_EQ(zones->GetGroups().size(), 3u) << "recommended, Eastern and Western realms";
+    Tick(16);
+    // Group rows are framed: the selected (recommended) row dark, the next one light.
+    const RECTF rcRow = zones->GetControl(2000)->m_rect;
+    const float rowH = rcRow.bottom - rcRow.top;
+    const auto rowFill = [&](int i) {
+        const float top = rcRow.top - static_cast<float>(i) * rowH;
+        const std::vector<Rgba> px = ReadDesignRect(rcRow.left + 6.0f, top + 6.0f, rcRow.left + 16.0f, top + 16.0f);
+        return px.empty() ? Rgba{} : px[px.size() / 2];
+    };
+    const Rgba selected = rowFill(0);
+    const Rgba unselected = rowFill(1);
+    EXPECT_LT(selected.r + selected.g + selected.b, 3 * 128) << "selected row: " << selected;
+    EXPECT_GT(unselected.r + unselected.g + unselected.b, 3 * 160) << "unselected row: " << unselected;
+    // The close button returns to the landing page without a change.
+    const int zoneBefore = landing->GetCurZoneID();
+    TapPage(16, 3006);
+    EXPECT_FALSE(zones->IsVisible());
+    EXPECT_TRUE(landing->IsVisible());
+    EXPECT_EQ(landing->GetCurZoneID(), zoneBefore);
+    // Zone 1 (Qingyun, Eastern realms): its group, then its row.
+    TapPage(129, 1002);
+    ASSERT_TRUE(zones->IsVisible());
+    float x = 0.0f, y = 0.0f;
+    WindowCentre(*zones->GetControl(2000), &x, &y);
+    PressAt(x, y - rowH);
+    Tick(16);
+    ReleaseAt(x, y - rowH);
+    Tick(16);
+    WindowCentre(*zones->GetControl(3005), &x, &y);
+    PressAt(x, y);
+    Tick(16);
+    ReleaseAt(x, y);
+    Tick(16);
+    EXPECT_FALSE(zones->IsVisible());
+    EXPECT_TRUE(landing->IsVisible());
+    EXPECT_EQ(landing->GetCurZoneID(), 1);
     TapPage(129, 1000);
     EXPECT_TRUE(landing->IsWaiting());
     ASSERT_TRUE(FramesUntil([&] { return !server.grep("recv game 1/7").empty(); }, 16, 1000))
@@ -154,6 +201,7 @@ TEST_F(StartUpScenario, SplashToUpdateToLandingToGameServerLogin)
         << versionupdate::GetLogicServerInfo().strIP << ":" << versionupdate::GetLogicServerInfo().nPort;
     EXPECT_TRUE(server.waitFor("http POST /Login"));
     EXPECT_TRUE(server.waitFor("recv login 2/9"));
+    EXPECT_TRUE(server.waitFor("login 2/9 token accepted zone 1")) << "the picked zone";
     // The accepting echo came first in the burst that named the game server.
     const std::vector<std::string> echo = server.grep("send login 2/9");
     ASSERT_EQ(echo.size(), 1u) << server.log();

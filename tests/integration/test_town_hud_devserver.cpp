@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <jansson.h>
 #include <set>
@@ -24,6 +25,7 @@
 #include "interface/hud/SimpleInfoPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
+#include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
@@ -183,4 +185,15 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     ASSERT_NE(GetVipListTable(), nullptr) << "the sample's VIP list opens the line page";
     EXPECT_TRUE(FramesUntil([&] { return lines->IsVisible(); })) << server.log();
     EXPECT_EQ(lines->m_vLines.size(), 13u);
+
+    // The tracker's line walks the role to its task's NPC, the town's merchant.
+    lines->Close();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    CMonster* merchant = m_pManager->GetCurrentScene()->GetMonsterByID(1004);
+    ASSERT_NE(merchant, nullptr) << "the merchant stands in the town";
+    const float gap0 = std::fabs(me->GetPosX() - merchant->GetPosX());
+    ASSERT_GT(gap0, 3.0f);
+    TapPage(21, 2000);
+    EXPECT_TRUE(FramesUntil([&] { return std::fabs(me->GetPosX() - merchant->GetPosX()) < 2.5f; }, 900))
+        << "from " << gap0 << " to " << std::fabs(me->GetPosX() - merchant->GetPosX());
 }

@@ -70,16 +70,16 @@ std::vector<std::string> runSession(int loginPort, int gamePort, DevServerProces
     check[1] = 1;
     check[130] = 4;
     EXPECT_EQ(conn.SendMsg(reinterpret_cast<Cmd::t_NullCmd*>(&check[0]), 527), 1);
-    EXPECT_TRUE(pumpUntil(conn, got, 2));  // 2/1 and the 2/253 notice
+    EXPECT_TRUE(pumpUntil(conn, got, 3));  // 2/1, the 2/253 notice and the zone list 2/4
 
     conn.Disconnect();
     loginCipher();
     EXPECT_TRUE(conn.ConnectServerBlock());
     std::string login = loginCommand("tester", "secret123");
     EXPECT_EQ(conn.SendMsg(reinterpret_cast<Cmd::t_NullCmd*>(&login[0]), 331), 1);
-    EXPECT_TRUE(pumpUntil(conn, got, 4));
-    if (got.cmds.size() < 4) return got.cmds;
-    vx::net::MsgReader addr(got.cmds[3].data(), static_cast<int>(got.cmds[3].size()));
+    EXPECT_TRUE(pumpUntil(conn, got, 5));
+    if (got.cmds.size() < 5) return got.cmds;
+    vx::net::MsgReader addr(got.cmds[4].data(), static_cast<int>(got.cmds[4].size()));
     const std::string token = addr.Text(38, 64);
     EXPECT_EQ(addr.U8(1), 6);
     EXPECT_EQ(static_cast<int>(addr.U32(34)), gamePort == 0 ? server.gamePort() : server.gamePort());
@@ -101,12 +101,12 @@ std::vector<std::string> runSession(int loginPort, int gamePort, DevServerProces
             vx::time::SetCurTime(vx::time::GetCurTime() + 100);
             conn.Update();
         }
-        EXPECT_EQ(got.cmds.size(), 4u);
+        EXPECT_EQ(got.cmds.size(), 5u);
         stallProxy->setStalled(false);
     }
-    EXPECT_TRUE(pumpUntil(conn, got, 5));
-    if (got.cmds.size() < 5) return got.cmds;
-    vx::net::MsgReader reply(got.cmds[4].data(), static_cast<int>(got.cmds[4].size()));
+    EXPECT_TRUE(pumpUntil(conn, got, 6));
+    if (got.cmds.size() < 6) return got.cmds;
+    vx::net::MsgReader reply(got.cmds[5].data(), static_cast<int>(got.cmds[5].size()));
     EXPECT_EQ(reply.I32(774), 1);
     vx::net::g_externMsgIncresID = reply.U32(782);
 
@@ -115,7 +115,7 @@ std::vector<std::string> runSession(int loginPort, int gamePort, DevServerProces
     ping[1] = 125;
     ping[6] = 42;
     EXPECT_EQ(conn.SendMsg(reinterpret_cast<Cmd::t_NullCmd*>(&ping[0]), 10), 1);
-    EXPECT_TRUE(pumpUntil(conn, got, 6));
+    EXPECT_TRUE(pumpUntil(conn, got, 7));
     EXPECT_TRUE(server.waitFor("recv game 0/0"));  // the keep-alive came back
     return got.cmds;
 }
@@ -135,14 +135,14 @@ TEST(integration_wire, session_with_devserver) {
     ASSERT_TRUE(server.ok());
     const std::vector<std::string> cmds = runSession(server.loginPort(), server.gamePort(), server, nullptr);
     // Lengths of enciphered frames count their padding to 8 bytes.
-    const std::vector<std::string> expected = {"2/1:532", "2/253:588", "2/4:284", "2/6:172", "1/7:980", "1/125:12"};
+    const std::vector<std::string> expected = {"2/1:532", "2/253:588", "2/4:284", "2/4:284", "2/6:172", "1/7:980", "1/125:12"};
     std::cout << server.log();
     EXPECT_EQ(heads(cmds), expected);
     ASSERT_EQ(cmds.size(), expected.size());
     EXPECT_EQ(server.grep("recv game 1/125 seq 501").size(), 1u);
     EXPECT_EQ(server.grep("recv game 1/7 seq 1 len 979 (plain)").size(), 1u);
     // The ping came back with its clock value.
-    vx::net::MsgReader echo(cmds[5].data(), static_cast<int>(cmds[5].size()));
+    vx::net::MsgReader echo(cmds[6].data(), static_cast<int>(cmds[6].size()));
     EXPECT_EQ(echo.U32(6), 42u);
     EXPECT_EQ(echo.U32(2), 501u);
 }

@@ -911,7 +911,7 @@ TEST_F(ManagerGL, IdleImageSetTexturesArePurgedOnceAndLoadAgainOnUse)
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(common->m_hTexture, 0u);
     EXPECT_EQ(icons->m_hTexture, 0u);
-    EXPECT_NE(out.find("DeleteImageSetTexture[ui/imageset/actor.png"), std::string::npos) << out;
+    EXPECT_NE(out.find("DeleteImageSetTexture[" + icons->m_strImageFile), std::string::npos) << out;
 }
 
 namespace {

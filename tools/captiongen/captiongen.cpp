@@ -9,9 +9,12 @@
 //   icon NAME W H 0xRRGGBB [CAPTION]  one tile of the last set, named as the pages
 //                                     draw it (it replaces the base's icon); the
 //                                     colour "none" leaves the tile transparent
-//                                     under its caption (digit sets), and
-//                                     "ring:0xRRGGBB" transparent inside a
-//                                     3-pixel border of that colour (markers)
+//                                     under its caption (digit sets); options
+//                                     before the caption: border=PX keeps only a
+//                                     border PX wide (clear inside, a frame drawn over
+//                                     bars), clear-bottom=ROWS leaves the lowest rows
+//                                     clear (a label written over the tile's bottom
+//                                     edge stays off the picture)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
 //                                     second (transparent without one), named for
@@ -50,8 +53,9 @@ struct Tile {
     int height = 0;
     unsigned rgb = 0;
     bool clear = false;  // colour "none": transparent, only the caption drawn
-    bool ring = false;   // colour "ring:0xRRGGBB": transparent inside a 3-pixel border
     std::string caption;
+    int border = 0;       // > 0: only a border this wide is drawn
+    int clearBottom = 0;  // rows left clear at the bottom
     int x = 0;
     int y = 0;
 };
@@ -322,10 +326,25 @@ bool ReadTile(std::istringstream& in, Tile* tile)
     // "none": a transparent tile (digits drawn over any background); the
     // shadow's colour under it keeps the caption's anti-aliased edge dark.
     tile->clear = colour == "none";
-    tile->ring = colour.compare(0, 5, "ring:") == 0;
-    tile->rgb = tile->clear ? 0x202020
-                            : static_cast<unsigned>(std::strtoul(colour.c_str() + (tile->ring ? 5 : 0), nullptr, 16)) &
-                                  0xFFFFFF;
+    tile->rgb = tile->clear ? 0x202020 : static_cast<unsigned>(std::strtoul(colour.c_str(), nullptr, 16)) & 0xFFFFFF;
+    // Options (NAME=N) come before the caption.
+    for (std::streampos at = in.tellg(); at != std::streampos(-1); at = in.tellg()) {
+        std::string word;
+        if (!(in >> word) || word.find('=') == std::string::npos) {
+            in.clear();
+            in.seekg(at);
+            break;
+        }
+        const std::string key = word.substr(0, word.find('='));
+        const int value = std::atoi(word.c_str() + key.size() + 1);
+        if (key == "border" && value > 0 && 2 * value < std::min(tile->width, tile->height)) {
+            tile->border = value;
+        } else if (key == "clear-bottom" && value > 0 && value < tile->height) {
+            tile->clearBottom = value;
+        } else {
+            return false;
+        }
+    }
     std::getline(in, tile->caption);
     const size_t first = tile->caption.find_first_not_of(" \t");
     tile->caption = first == std::string::npos ? std::string() : tile->caption.substr(first);
@@ -407,15 +426,16 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
     Image image(PowerOfTwo(width), PowerOfTwo(height), 0);
     image.Paste(base);
     for (const Tile& t : set.tiles) {
-        image.Fill(t.x - 1, t.y - 1, t.width + 2, t.height + 2, t.rgb, t.clear || t.ring ? 0 : 255);
-        if (t.ring) {
-            const int b = std::min(3, std::min(t.width, t.height) / 2);
-            image.Fill(t.x, t.y, t.width, b, t.rgb);
-            image.Fill(t.x, t.y + t.height - b, t.width, b, t.rgb);
-            image.Fill(t.x, t.y, b, t.height, t.rgb);
-            image.Fill(t.x + t.width - b, t.y, b, t.height, t.rgb);
+        const int shown = t.height - t.clearBottom;
+        image.Fill(t.x - 1, t.y - 1, t.width + 2, shown + 1 + (t.clearBottom ? 0 : 1), t.rgb,
+                   t.clear ? 0 : 255);
+        if (t.clearBottom) {
+            image.Fill(t.x - 1, t.y + shown, t.width + 2, t.clearBottom + 1, t.rgb, 0);
         }
-        DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width, t.height);
+        if (t.border) {
+            image.Fill(t.x + t.border, t.y + t.border, t.width - 2 * t.border, shown - 2 * t.border, t.rgb, 0);
+        }
+        DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width, shown);
         tinyxml2::XMLElement* icon = icons->FirstChildElement("Image");
         while (icon && t.name != (icon->Attribute("name") ? icon->Attribute("name") : "")) {
             icon = icon->NextSiblingElement("Image");

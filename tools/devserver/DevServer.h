@@ -112,6 +112,7 @@ struct Conn {
     Bytes raw;    // received, not yet deciphered
     Bytes clear;  // deciphered, not yet framed
     Bytes out;    // frames of the current reply, written together
+    bool closeWhenSent = false;  // the server is done with this connection once its reply is out
     // Sample world state of a game connection.
     uint32_t roleId = 0;
     uint32_t nextInstance = 100;

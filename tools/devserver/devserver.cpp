@@ -1,5 +1,6 @@
 // devserver: the login server and the game server of the client's protocol on
-// loopback, from the wire format alone. Login server: version check (2/1),
+// loopback, from the wire format alone. Login server: version check (2/1,
+// accepted: followed by the zone list 2/4, then the connection closes),
 // account login (2/3, answered by the zone list 2/4 and the game-server address
 // 2/6 in one write), register (2/7), channel-token login (2/9), device post
 // (2/10) and the login notice (2/253). Game server: login (1/7), ping echo
@@ -318,6 +319,12 @@ void handleLogin(Conn* c, const Bytes& cmd) {
             std::memcpy(&n[10], g_st.notice.data(), g_st.notice.size());
             queue(c, n, nullptr);
         }
+        // The zones go with an accepted check, so that a player can pick one
+        // before logging in; the login server is then done with the connection.
+        if (version >= g_st.minClientVersion) {
+            queue(c, zoneList(), nullptr);
+            c->closeWhenSent = true;
+        }
         break;
     }
     case 3: {  // account login
@@ -361,7 +368,7 @@ void handleLogin(Conn* c, const Bytes& cmd) {
         put32(&r, 650, ok ? 0 : 1);
         queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok) {
-            logLine("devserver: login 2/9 token accepted");
+            logLine("devserver: login 2/9 token accepted zone %u", get32(cmd, 646));
             loginSucceeded(c, get32(cmd, 646));
         }
         break;
@@ -1270,6 +1277,7 @@ int main(int argc, char** argv) {
                 c->raw.append(buf, static_cast<size_t>(n));
                 keep = readFrames(c) && flush(c);
                 if (!keep) logLine("devserver: %s connection %d dropped (bad frame)", kindName(c->kind), c->id);
+                keep = keep && !c->closeWhenSent;
             }
             if (!keep) {
                 logLine("devserver: %s connection %d closed", kindName(c->kind), c->id);

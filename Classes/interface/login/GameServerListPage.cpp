@@ -59,6 +59,7 @@ bool CGameServerListPage::Create(const char* pszFile)
     m_pZoneState = GetControl(3003);
     m_pZoneArea = GetControl(3004);
     m_pZoneRow = GetControl(3005);
+    m_pClose = GetControl(3006);
     m_hint.dwAnimID = 42;
     m_hint.dwCurTime = 0;
     return true;
@@ -253,7 +254,7 @@ bool CGameServerListPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = pTouch->getLocation();
     CInterface* pTable = gm::GetInterface();
-    if (!loginui::InRect(this, pt.x, pt.y)) {
+    if (!loginui::InRect(this, pt.x, pt.y) || (m_pClose && loginui::InRect(m_pClose, pt.x, pt.y))) {
         PlayUiSoundEffect(3);
         if (pTable && pTable->GetMoorLandPage()) {
             pTable->GetMoorLandPage()->BeginPopup();

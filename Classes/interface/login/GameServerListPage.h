@@ -72,4 +72,5 @@ private:
     vx::ui::Window* m_pZoneState = nullptr;  // 3003
     vx::ui::Window* m_pZoneArea = nullptr;   // 3004
     vx::ui::Window* m_pZoneRow = nullptr;    // 3005
+    vx::ui::Window* m_pClose = nullptr;      // 3006, the close button (as a tap outside)
 };

@@ -565,6 +565,21 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
     const float fStep = hud::Width(rcSize) + hud::Width(hud::Rect(this, 20002));
     const bool bComplete = IsScoreComplete(dwNow);
     GameManager* pManager = GameManager::GetInstance();
+    // A dark panel under the reward row, its amounts and new-goods marks: the
+    // icons read over the scene and cover no name plate of an actor.
+    int nFirstSlot = -1;
+    int nLastSlot = -1;
+    for (size_t i = 0; i < m_vReward.size(); ++i) {
+        if (m_vReward[i].strName != "money" && m_vReward[i].strName != "exp") {
+            nFirstSlot = nFirstSlot < 0 ? static_cast<int>(i) : nFirstSlot;
+            nLastSlot = static_cast<int>(i);
+        }
+    }
+    if (nFirstSlot >= 0) {
+        const float fLeft = rcFirst.left + fStep * static_cast<float>(nFirstSlot) - 12.0f;
+        const float fRight = rcFirst.left + fStep * static_cast<float>(nLastSlot) + hud::Width(rcSize) + 12.0f;
+        Quad(RECTF{fLeft, fRight, rcFirst.top - 8.0f, rcFirst.top + hud::Height(rcSize) + 30.0f}, 0xc0141008);
+    }
     char szAmount[32];
     for (size_t i = 0; i < m_vReward.size(); ++i) {
         const tagScorePageReward& r = m_vReward[i];

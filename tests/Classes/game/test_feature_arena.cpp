@@ -5,6 +5,8 @@
 // that change nothing.
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "scene/OfflinePlayer.h"
+#include "VeilPaths.h"
 
 namespace {
 
@@ -402,6 +405,28 @@ TEST_F(ArenaMsgTest, ArenaOpponentsStopAfterTheStringPastTheOpponent)
     EXPECT_EQ(m_pPrepare->m_dwVsPlayerID, 7002u);
     EXPECT_TRUE(m_pPrepare->IsVisible());
     EXPECT_EQ(m_pInterface->GetJingJiChangMyHpPage()->m_dwEnemyID, 7002u);
+}
+
+// The fuzz target's seeds of the fight record and the opponent list: byte 0
+// picks the message (7: 1/220, 0: 1/56), the rest follows the sequence number.
+// Each reaches what the target draws: the hub's history and the VS screen.
+TEST_F(ArenaMsgTest, FuzzSeedsReachTheHistoryAndTheVsScreen)
+{
+    const auto seed = [](const char* name, uint8_t param) {
+        std::ifstream in(std::string(VEIL_SOURCE_DIR "/tests/fuzz/corpus/arena_msgs/") + name, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string cmd = {1, static_cast<char>(param), 0, 0, 0, 0};
+        return data.empty() ? std::string() : cmd + data.substr(1);
+    };
+    const std::string records = seed("records", 220);
+    ASSERT_FALSE(records.empty());
+    Feed(records);
+    EXPECT_EQ(m_pPlayer->GetArenaRecords().size(), 1u) << "one fight of 188 bytes";
+    const std::string fighters = seed("fighters", 56);
+    ASSERT_FALSE(fighters.empty());
+    Feed(fighters);
+    EXPECT_TRUE(m_pPrepare->IsVisible()) << "the opponent list opens the VS screen";
+    EXPECT_NE(m_pPrepare->m_dwVsPlayerID, 0u);
 }
 
 TEST_F(ArenaMsgTest, ArenaOpponentFailures)

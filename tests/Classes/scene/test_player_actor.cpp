@@ -212,7 +212,7 @@ TEST_F(CombatTest, EachAngerSkillTableKeepsItsOwnSkills)
     ASSERT_EQ(1, DecodeSampleRole(role));
     EXPECT_EQ(3000u, role.GetNPTime()) << "skill 5 at level 1";
     EXPECT_EQ(5000, role.GetAngerSkillContinuousTime()) << "skill 200 at level 2";
-    EXPECT_EQ(5, role.GetSkillID(4)) << "the anger skill's button";
+    EXPECT_EQ(131, role.GetSkillID(4)) << "button 4 holds a normal skill; the anger skill has no button";
 }
 
 TEST_F(CombatTest, PetAndLevelChangesRefreshTheFinalProperties)

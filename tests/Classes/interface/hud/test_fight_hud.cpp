@@ -332,6 +332,28 @@ TEST_F(FightHudTest, AutoFightToggleNeedsItsScenesAndVipLevel)
     m_main->StopAAI();
 }
 
+// The potion button and the auto-fight toggle show their pictures (image set 1
+// icon 32, set 2 icon 21) where the drill scene shows them.
+TEST_F(FightHudTest, PotionAndAutoFightButtonsAreDrawn)
+{
+    m_main->SaveVarInt("function_addhp_addmp", 1);
+    m_hud->Close();
+    m_hud->Open();
+    ASSERT_TRUE(m_hud->GetControl(8009)->IsVisible()) << "drill 970 at VIP 1";
+    Tick(16);
+    struct Row {
+        unsigned int control;
+        Rgba colour;
+    };
+    for (const Row& r : {Row{8005u, Rgba{0xb0, 0x28, 0x3c, 255}}, Row{8009u, Rgba{0x2a, 0x7a, 0x4a, 255}}}) {
+        const RECTF rc = hud::Rect(m_hud, r.control);
+        const std::vector<Rgba> px = ReadDesignRect(rc.left + 4.0f, rc.top + 4.0f, rc.left + 14.0f, rc.top + 14.0f);
+        ASSERT_FALSE(px.empty());
+        EXPECT_TRUE(GLTestContext::colorIsNear(px[px.size() / 2], r.colour, 24))
+            << "control " << r.control << ": " << px[px.size() / 2];
+    }
+}
+
 TEST_F(FightHudTest, QteButtonUsesTheOccupationsSkillOnTheTargetAndDisarms)
 {
     CMonster* pTarget = AddMonster(901, 6.0f);
@@ -456,6 +478,39 @@ TEST_F(FightHudTest, PressUsesTheSkillUnlessAutoFightOrAPopup)
         Tick(16);
     }
     m_hud->m_bAutoFight = false;
+}
+
+// The sample role's buttons: each of the four skill buttons uses a skill the
+// role owns, enough MP given (controls 6000, 5000, 4000 unlocks at 20, 4001).
+TEST_F(FightHudTest, TheSampleRolesSkillButtonsStrike)
+{
+    ASSERT_EQ(DecodeSampleRole(*m_main), 1);
+    m_main->SetLevel(12);
+    struct Row {
+        int index;
+        unsigned int control;
+    };
+    for (const Row& r : {Row{1, 6000u}, Row{2, 5000u}, Row{4, 4001u}}) {
+        m_main->StopSkill();
+        m_main->ResetSkillCoolDownTime();
+        m_main->SetHP(1000);
+        m_main->SetMP(200);
+        Tick(16);
+        const int nSkill = m_main->GetSkillID(r.index);
+        EXPECT_GT(nSkill, 0) << "button " << r.control << " has a skill";
+        float x, y;
+        Centre(r.index, &x, &y);
+        const uint32_t before = vx::time::GetCurTime();
+        Hold(x, y);
+        Tick(16);
+        Release();
+        CSkill* pSkill = m_main->GetCurSkill();
+        EXPECT_TRUE(pSkill != nullptr && static_cast<int>(pSkill->GetSkillID()) == nSkill &&
+                    pSkill->GetSkillStartTime() > before)
+            << "button " << r.control << ", skill " << nSkill << ", current "
+            << (pSkill ? static_cast<int>(pSkill->GetSkillID()) : -1);
+        Tick(16);
+    }
 }
 
 TEST_F(FightHudTest, AttackTypeSixIsRecalledInsteadOfANewSkill)

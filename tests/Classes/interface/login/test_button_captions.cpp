@@ -42,9 +42,10 @@ struct CaptionEntry {
     int width = 0;
     int height = 0;
     unsigned rgb = 0;
-    bool clear = false;
-    bool ring = false;
+    bool clear = false;  // colour none
     std::string caption;
+    int border = 0;       // border=PX: only a border, clear inside
+    int clearBottom = 0;  // clear-bottom=ROWS: the lowest rows clear
 };
 
 // A frame style line: its set, name, piece size, border and fill (none: transparent).
@@ -91,11 +92,19 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
         CaptionEntry e;
         std::string name, colour;
         fields >> name >> e.width >> e.height >> colour;
-        // "none": a transparent tile under its caption; "ring:0xRRGGBB": a
-        // border of the colour around a transparent middle.
+        // "none": a transparent tile under its caption.
         e.clear = colour == "none";
-        e.ring = colour.compare(0, 5, "ring:") == 0;
-        e.rgb = e.clear ? 0 : static_cast<unsigned>(std::stoul(colour.substr(e.ring ? 5 : 0), nullptr, 16));
+        e.rgb = e.clear ? 0 : static_cast<unsigned>(std::stoul(colour, nullptr, 16));
+        for (std::streampos at = fields.tellg(); at != std::streampos(-1); at = fields.tellg()) {
+            std::string option;
+            if (!(fields >> option) || option.find('=') == std::string::npos) {
+                fields.clear();
+                fields.seekg(at);
+                break;
+            }
+            const int value = std::stoi(option.substr(option.find('=') + 1));
+            (option.compare(0, 7, "border=") == 0 ? e.border : e.clearBottom) = value;
+        }
         std::getline(fields, e.caption);
         e.caption.erase(0, e.caption.find_first_not_of(' '));
         if (kind == "icon") {
@@ -208,9 +217,26 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         ASSERT_GE(picture.width, static_cast<unsigned>(x0 + e.width)) << "the picture holds the listed size";
         ASSERT_GE(picture.rgba.size() / 4 / picture.width, static_cast<size_t>(y0 + e.height))
             << "the picture holds the listed size";
+        // Clear rows at the bottom; a border tile is its colour round a clear middle.
+        for (int y = e.height - e.clearBottom; y < e.height; ++y) {
+            EXPECT_EQ(picture.At(x0 + e.width / 2, y0 + y)[3], 0) << "clear row " << y;
+        }
+        const int shown = e.height - e.clearBottom;
+        if (e.border > 0) {
+            for (int x = 0; x < e.width; ++x) {
+                EXPECT_TRUE(Near(picture.At(x0 + x, y0 + shown - 1), e.rgb, 8)) << "bottom edge at " << x;
+            }
+            for (int y = 0; y < shown; ++y) {
+                EXPECT_TRUE(Near(picture.At(x0, y0 + y), e.rgb, 8)) << "left edge at " << y;
+            }
+            EXPECT_EQ(picture.At(x0 + e.border, y0 + e.border)[3], 0) << "clear inside the border";
+            EXPECT_EQ(picture.At(x0 + e.width / 2, y0 + shown / 2)[3], 0) << "clear in the middle";
+            EXPECT_TRUE(e.caption.empty());
+            continue;
+        }
         int fill = 0, light = 0;
         int left = e.width, right = -1, top = e.height, bottom = -1;
-        for (int y = 0; y < e.height; ++y) {
+        for (int y = 0; y < shown; ++y) {
             for (int x = 0; x < e.width; ++x) {
                 const unsigned char* p = picture.At(x0 + x, y0 + y);
                 const bool bFill = Near(p, e.rgb, 8);
@@ -225,10 +251,8 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         }
         if (e.clear) {
             EXPECT_EQ(picture.At(x0, y0)[3], 0) << "a transparent tile";
-        } else if (e.ring) {
-            EXPECT_EQ(picture.At(x0 + e.width / 2, y0 + e.height / 2)[3], 0) << "an open middle";
         } else {
-            EXPECT_GT(fill, e.width * e.height / 2) << "the button's colour";
+            EXPECT_GT(fill, e.width * shown / 2) << "the button's colour";
         }
         for (int x = 0; x < e.width && !e.clear; ++x) {
             EXPECT_TRUE(Near(picture.At(x0 + x, y0), e.rgb, 8)) << "top edge at " << x;
@@ -248,7 +272,7 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         // side; a lone symbol leaves more room beside its strokes than a word,
         // and a digit one is a single upright stroke).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
-        EXPECT_NEAR((top + bottom) / 2.0, e.height / 2.0, 5.0);
+        EXPECT_NEAR((top + bottom) / 2.0, shown / 2.0, 5.0);
         const float width = font->GetWidthFromString(e.caption.c_str());
         if (characters > 1) {
             EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * 0.8f);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include <string>
@@ -288,6 +289,7 @@ TEST_F(ResultPagesTest, GoodsKeysAreReadWithinTheirFieldAndCardsStopAtEight)
 
 TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
 {
+    m_pManager->initAllGoodsSimpInfo();  // as the loading step builds it: the reward icons
     Parse(Settlement(2, 1200, 300, 15, {{1, "ring_04"}}, 8));
     ccaudio::SimpleAudioEngine* audio = ccaudio::SimpleAudioEngine::getInstance();
     audio->setBackgroundMusicVolume(1.0f);
@@ -329,6 +331,25 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
         EXPECT_GT(lit.r, lit.b + 60) << "star " << i << " lit, gold: " << lit;
     }
     EXPECT_LT(unlit.r + unlit.g + unlit.b, 3 * 128) << "the third star unlit: " << unlit;
+    // The essence (third reward, slot 2) shows its own item tile, a violet square.
+    const RECTF rcFirst = m_score->GetControl(20003)->m_rect;
+    const float fStep = (rcFirst.right - rcFirst.left) + (m_score->GetControl(20002)->m_rect.right -
+                                                          m_score->GetControl(20002)->m_rect.left);
+    const float fEssence = rcFirst.left + 2.0f * fStep;
+    const std::vector<Rgba> essence =
+        ReadDesignRect(fEssence + 8.0f, rcFirst.top + 8.0f, fEssence + 56.0f, rcFirst.top + 56.0f);
+    ASSERT_FALSE(essence.empty());
+    const long nViolet = std::count_if(essence.begin(), essence.end(), [](const Rgba& c) {
+        return GLTestContext::colorIsNear(c, Rgba{0x6a, 0x3a, 0x9a, 255}, 30);
+    });
+    EXPECT_GT(nViolet * 2, static_cast<long>(essence.size())) << "the essence's icon: " << essence[essence.size() / 2];
+    // The reward row lies on the dark panel (over whatever actor stands behind),
+    // which starts at the first drawn reward: slot 1 (experience) is outside it.
+    const float fAbove = rcFirst.bottom + 12.0f;
+    const Rgba onPanel = PixelAt(fEssence + 32.0f, fAbove);
+    const Rgba beside = PixelAt(rcFirst.left + fStep + 32.0f, fAbove);
+    EXPECT_GE(onPanel.r, beside.r + 8) << "panel " << onPanel << ", beside it " << beside;
+    EXPECT_TRUE(GLTestContext::colorIsNear(onPanel, Rgba{0x14, 0x10, 0x08, onPanel.a}, 8)) << onPanel;
     for (const auto& r : m_score->m_vReward) {
         if (r.strName == "money" || r.strName == "exp") continue;
         EXPECT_FLOAT_EQ(r.fZoom, 0.0f) << r.strName;
