@@ -139,7 +139,7 @@ function Start_ScriptDraw(page)
     end
     s.button = sdcontrol(page, "Button", SD_BUTTON, "20,540,120,56", "ButtonNormal", "Tap")
     s.static = sdcontrol(page, "Static", SD_STATIC, "150,540,310,56", "StaticNormal1", nil, nil, "0.8")
-    s.static:SetTextColor(0xFF1E2A3A, 0xFF808080, 0x00000000)
+    s.static:SetTextColor(0xFFE8ECF2, 0xFF808080, 0x00000000)
     s.list = sdcontrol(page, "ListBox", SD_LIST, "20,300,200,220", "ListBoxNormal")
     s.edit = sdcontrol(page, "EditBox", SD_EDIT, "240,470,220,44", "EditBoxNormal")
     s.combo = sdcontrol(page, "ComboBox", SD_COMBO, "240,410,220,40", "ComboBoxNormal")

@@ -74,15 +74,18 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     EXPECT_GT(Differing(list, 625, 500, 775, 530, pixelAt(list, 930, 505)), 30) << "first row's name";
     EXPECT_GT(Differing(list, 790, 500, 910, 530, pixelAt(list, 930, 505)), 10) << "first row's value";
 
-    // The sword's description panel (600-940 x 60-560): its light ground
-    // under the lines, the sword's two gems in the first sockets (dark red,
+    // The sword's description panel (600-940 x 60-560): its slate ground
+    // under the light lines, the sword's two gems in the first sockets (dark red,
     // from 705,462 a cell 37 wide), the red upgrade tab 6003 (615-705 x
-    // 75-125); the side bar's first entry, the mall (magenta, 20-80 x 510-570).
+    // 75-125); the side bar's first entry, the role page (blue, framed orange
+    // as the page shown, 20-80 x 510-570).
     const Png panel = readPng(dir.file("role-sheet.png"));
     ASSERT_TRUE(panel.ok);
-    const auto light = [](const Rgb& p) { return p.r > 180 && p.g > 190 && p.b > 210; };
+    const auto slate = [](const Rgb& p) {
+        return std::abs(p.r - 94) < 8 && std::abs(p.g - 104) < 8 && std::abs(p.b - 124) < 8;
+    };
     const auto darkRed = [](const Rgb& p) { return p.r > 90 && p.g < 40 && p.b < 40; };
-    EXPECT_GT(countPixels(panel, 610, 150, 930, 300, light), 20000) << "the panel";
+    EXPECT_GT(countPixels(panel, 610, 150, 930, 300, slate), 20000) << "the panel";
     for (int socket = 0; socket < 2; ++socket) {
         const int x = 708 + 37 * socket;
         EXPECT_GT(countPixels(panel, x, 465, x + 28, 492, darkRed), 400) << "gem " << socket;
@@ -91,9 +94,12 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     EXPECT_GT(countPixels(panel, 617, 80, 703, 120, [](const Rgb& p) { return p.r > 200 && p.g < 80 && p.b < 120; }),
               2000)
         << "the upgrade tab";
-    EXPECT_GT(countPixels(panel, 22, 512, 78, 568, [](const Rgb& p) { return p.r > 150 && p.b > 150 && p.g < 100; }),
+    EXPECT_GT(countPixels(panel, 22, 512, 78, 568, [](const Rgb& p) { return p.r < 80 && p.g < 110 && p.b > 120; }),
               1000)
-        << "the side bar's mall entry";
+        << "the side bar's role entry";
+    EXPECT_GT(countPixels(panel, 18, 508, 82, 572, [](const Rgb& p) { return p.r > 230 && p.g > 110 && p.b < 40; }),
+              100)
+        << "the marker of the page shown";
 }
 
 }  // namespace

@@ -297,8 +297,10 @@ TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
     std::vector<StyleEntry> styles;
     ReadCaptionList(&styles);
     ASSERT_GE(styles.size(), 2u);
+    std::set<std::pair<std::string, std::string>> listed;
     for (const StyleEntry& st : styles) {
         SCOPED_TRACE(st.set + " " + st.name);
+        EXPECT_TRUE(listed.insert({st.set, st.name}).second) << "a style is listed once in its set";
         const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(st.set.c_str());
         tinyxml2::XMLDocument doc;
         ASSERT_FALSE(path.empty());
