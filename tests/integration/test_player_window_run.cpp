@@ -115,6 +115,19 @@ protected:
         return static_cast<int>(
             std::count_if(px.begin(), px.end(), [](const Rgba& c) { return c.r + c.g + c.b < 12; }));
     }
+    // The box of a page's shown controls inside the design area.
+    static RECTF ControlsBox(const vx::ui::Dialog& page)
+    {
+        RECTF box{960.0f, 0.0f, 640.0f, 0.0f};
+        for (const vx::ui::Control* c : page.m_listControl) {
+            if (!c->IsVisible()) continue;
+            box.left = std::min(box.left, std::max(c->m_rect.left, 0.0f));
+            box.right = std::max(box.right, std::min(c->m_rect.right, 960.0f));
+            box.top = std::min(box.top, std::max(c->m_rect.top, 0.0f));
+            box.bottom = std::max(box.bottom, std::min(c->m_rect.bottom, 640.0f));
+        }
+        return box;
+    }
     // Both side strips of the scene band show drawn ground.
     void ExpectGroundAtBothEdges(const char* pszWhere)
     {
@@ -222,11 +235,13 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         int slot;
     };
     const Page pages[] = {
-        {"rolesheet", 1004, 182}, {"mall", 2006, 83}, {"pray", 2007, 39}, {"lines", 1007, 132}, {"system", 0, 38},
+        {"rolesheet", 1004, 182}, {"mall", 2006, 83}, {"stamina", 2004, 141}, {"lines", 1007, 132}, {"system", 0, 38},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
         Frames(12);  // past the back key's 300 ms
+        const RECTF rcPage = ControlsBox(*m_pInterface->GetPage(p.slot));
+        const std::vector<Rgba> town = ReadDesignRect(rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
         if (p.control) {
             TapPage(20, p.control, 33);
         } else {
@@ -235,6 +250,9 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         ASSERT_TRUE(Until([&] { return Shown(p.slot); }, 90)) << server.log();
         Frames(3);
         Screenshot(p.name);
+        // The page is drawn over most of its rectangle.
+        const std::vector<Rgba> shown = ReadDesignRect(rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
+        EXPECT_GT(CountChangedPixels(town, shown) * 2, static_cast<int>(shown.size())) << "the page drawn";
         Frames(12);
         PressKey(SDLK_ESCAPE);
         Frames(3);
@@ -242,10 +260,12 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         EXPECT_FALSE(Shown(38)) << "no system page over the town";
     }
 
-    // A page not built yet is not opened by its button (the VIP badge).
-    TapPage(20, 2000, 33);
-    Frames(3);
-    EXPECT_FALSE(Shown(41));
+    // Pages not built yet are not opened by their buttons (the VIP badge, the prayer).
+    for (const Page& p : {Page{"vip", 2000, 41}, Page{"pray", 2007, 39}}) {
+        TapPage(20, p.control, 33);
+        Frames(3);
+        EXPECT_FALSE(Shown(p.slot)) << p.name;
+    }
 
     // The dungeon: a click on the town's guide (object 1001), whose touch takes
     // the player into dungeon 2001.
