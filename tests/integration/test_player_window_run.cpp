@@ -197,6 +197,13 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
     ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
     EXPECT_FALSE(zones->IsVisible());
     EXPECT_EQ(landing->GetCurZoneID(), 1);
+    // The landing page names the picked zone.
+    Frames(2);
+    Screenshot("picked");
+    EXPECT_EQ(landing->GetCurZoneName(), "Qingyun");
+    const RECTF rcName = landing->GetControl(2002)->m_rect;
+    EXPECT_GT(ReadLightStrokes(rcName.left, rcName.top, rcName.right, rcName.bottom).count, 10)
+        << "the zone's name drawn";
 
     // The login button: the channel's token, the login in zone 1, the game server.
     TapPage(129, 1000, 33);
