@@ -260,12 +260,12 @@ void CSweepingPage::Render()
     for (unsigned int nID : {1000u, 1001u, 1002u, 1003u}) {
         hud::Frame(0, m_wFrame, hud::Rect(this, nID));
     }
-    DrawControl();
-    hud::Icon(0, 31, hud::Rect(this, 2001));
     CPlayer* pMain = gm::GetMainPlayer();
     char sz[128];
     FormatCut(sz, sizeof(sz), hud::Text(10636), pMain ? pMain->GetVarInt("VIT_POINT") : 0, 100);
     hud::SetText(GetControl(2002), sz);
+    DrawControl();
+    hud::Icon(0, 31, hud::Rect(this, 2001));
     hud::Icon(0, 61, hud::Rect(this, 3000));
     if (m_bOption) {
         hud::Icon(0, 60, hud::Rect(this, 2003));

@@ -270,8 +270,10 @@ void CCreateTeamPage::RenderMapList()
         m_pFont->EndRenderText();
         return bTap && tx >= 5.0f && tx <= 5.0f + iw && ty >= y && ty <= y + ih;
     };
-    // Rows stack downwards from the offset, one pitch per listed map.
-    float y = static_cast<float>(m_nListOffset);
+    // Rows stack downwards from the offset, one pitch per listed map; a list
+    // that fits starts at the top of the area.
+    const bool bFits = MapRows() <= static_cast<int>(hud::Height(area) / fPitch);
+    float y = bFits ? hud::Height(area) - fPitch : static_cast<float>(m_nListOffset);
     int nChosen = -2;
     if (row(y, m_nSelectedMap == -1, hud::Text(30458)) && m_nSelectedMap != -1) {
         nChosen = -1;
@@ -372,6 +374,14 @@ void CCreateTeamPage::Render()
     if (m_nDifficulty >= 0 && m_nDifficulty <= 2) {
         hud::Icon(3, 11, hud::Grow(hud::Rect(this, kLevels[m_nDifficulty]), 12.0f));
     }
+    // The description first: the dialog draws control 7000's text.
+    const auto itMap = SceneConfigMgr::GetInstance()->m_mapMap.find(m_nSelectedMap);
+    const bool bOfMap = m_nTargetScene > 0 && itMap != SceneConfigMgr::GetInstance()->m_mapMap.end() &&
+                        itMap->second.count(m_nTargetScene) != 0;
+    char sz[128];
+    FormatCut(sz, sizeof(sz), hud::Text(30361),
+              bOfMap ? hud::Text(itMap->second.at(m_nTargetScene)->scenenameid) : hud::Text(30363));
+    hud::SetText(GetControl(7000), sz);
     DrawControl();
     RenderMapList();
     RenderSceneGrid();
@@ -393,11 +403,4 @@ void CCreateTeamPage::Render()
                         bNoTarget ? 0xffff0000u : 0xffffffffu, 0.9f);
     m_pFont->EndRenderText();
 
-    const auto it = SceneConfigMgr::GetInstance()->m_mapMap.find(m_nSelectedMap);
-    const bool bOfMap = m_nTargetScene > 0 && it != SceneConfigMgr::GetInstance()->m_mapMap.end() &&
-                        it->second.count(m_nTargetScene) != 0;
-    char sz[128];
-    FormatCut(sz, sizeof(sz), hud::Text(30361),
-              bOfMap ? hud::Text(it->second.at(m_nTargetScene)->scenenameid) : hud::Text(30363));
-    hud::SetText(GetControl(7000), sz);
 }

@@ -16,6 +16,7 @@
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "vxUI/vxScrollbar.h"
 
+
 namespace {
 
 // Stage 9001 costs 3 stamina and needs no ticket; 9002 needs a sweep ticket.
@@ -203,6 +204,32 @@ TEST_F(SweepPageTest, SweepingRowsScrollToTheirEndWithABarFromTheFourth)
     EXPECT_EQ(3, m_list->m_vecRows[4].nGain3);
     EXPECT_EQ("money", m_list->m_vecRows[4].strItem2);
     EXPECT_EQ(5, m_list->m_vecRows[4].nAmount2);
+    m_list->Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SweepPageTest, SweepingListDrawsItsRowsOnADarkPage)
+{
+    m_list->ShowWindow(true);
+    m_list->SetSweepingReward(120, 300, 0, "potion_hp", 2, "", 0);
+    Tick(16);
+    int rowText = 0, backdrop = 0, captions = 0;
+    // sweepingpage.xml: the first row's lines from the top of the list (210-730
+    // x 520-600), the dark page under the empty rest of the list (300-600 x
+    // 160-200), the captioned run buttons (210-490 x 35-75).
+    for (const Rgba& p : ReadDesignRect(215, 520, 700, 600)) {
+        rowText += std::abs(p.r - 0xcb) + std::abs(p.g - 0xbe) + std::abs(p.b - 0xaa) <= 40 ? 1 : 0;
+    }
+    for (const Rgba& p : ReadDesignRect(300, 160, 600, 200)) {
+        backdrop += std::abs(p.r - 0x26) + std::abs(p.g - 0x2a) + std::abs(p.b - 0x33) <= 30 ? 1 : 0;
+    }
+    for (const Rgba& p : ReadDesignRect(212, 37, 488, 73)) captions += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+    EXPECT_GT(rowText, 100) << "the row's title, gains and item lines";
+    EXPECT_GT(backdrop, 1000);
+    EXPECT_GT(captions, 100);
     m_list->Close();
 }
 

@@ -2,6 +2,7 @@
 // core's handler, the team page's slots, bubbles and buttons, the mini panel
 // and the leave-team question, the team list and the create-team page.
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "scene/SceneConfigMgr.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxTextEx.h"
+
 
 namespace {
 
@@ -283,6 +285,69 @@ TEST_F(TeamPageTest, CreateTeamChecksTheNamesGbkLengthAndSendsNoTargetAsZero)
     EXPECT_NE(std::string::npos, std::string(name->GetEditTextUTF8()).find("Hero"));
     EXPECT_EQ(0, create->m_nTargetScene);
     EXPECT_EQ(3, create->m_nDifficultyCount);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of a design rectangle (y up) that pass the test.
+template <class Test>
+int TeamPixels(float left, float bottom, float right, float top, Test test)
+{
+    int n = 0;
+    for (const Rgba& p : ReadDesignRect(left, bottom, right, top)) n += test(p) ? 1 : 0;
+    return n;
+}
+bool TeamLight(const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool TeamNear(const Rgba& p, int r, int g, int b, int tolerance)
+{
+    return std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) <= tolerance;
+}
+
+TEST_F(TeamPageTest, TeamListAndCreatePagesDrawReadably)
+{
+    CTeamListPage* list = m_pInterface->GetTeamListPage();
+    list->Close();
+    list->SetTargetScene(1001, 0);
+    for (int id : {11, 12, 13}) {
+        CTeamListPage::tagTeamInfo t;
+        t.nTeamID = id;
+        t.nSceneID = 1001;
+        t.strTeamName = "Wolves";
+        t.nMemberCount = 2;
+        t.nNumber = 7;
+        list->AddOneTeam(t);
+    }
+    list->Open();
+    list->m_nSelectedTeam = 12;
+    Tick(16);
+    // teamlistpage.xml: the dark backdrop (icon 189) under the rows (126-156), the row
+    // texts of the first team (y 440-478) in 0xd8cab4, the captioned create and
+    // join buttons (180-330 and 630-780 x 65-115).
+    EXPECT_GT(TeamPixels(400, 126, 600, 156, [](const Rgba& p) { return TeamNear(p, 0x3a, 0x2c, 0x4a, 40); }), 3000);
+    EXPECT_GT(TeamPixels(180, 440, 780, 478, [](const Rgba& p) { return TeamNear(p, 0xd8, 0xca, 0xb4, 40); }), 60);
+    EXPECT_GT(TeamPixels(182, 67, 328, 113, TeamLight), 60) << "create";
+    EXPECT_GT(TeamPixels(632, 67, 778, 113, TeamLight), 60) << "join";
+    list->Close();
+
+    CCreateTeamPage* create = m_pInterface->GetCreateTeamPage();
+    create->ShowWindow(true);
+    create->m_nSelectedMap = -1;
+    create->m_nTargetScene = 0;
+    create->m_nDifficultyCount = 3;
+    create->m_nDifficulty = 1;
+    create->SetTeamName(0);
+    Tick(16);
+    // createteampage.xml: the three difficulty buttons' signs (360-610 x 200-260),
+    // the no-target sign's red text (660-780 x 200-260), the confirm caption
+    // (520-670 x 75-125) and the name field's text (460-760 x 140-180).
+    EXPECT_GT(TeamPixels(362, 202, 428, 258, [](const Rgba& p) { return TeamNear(p, 0x3c, 0x7a, 0x3c, 40); }), 1000);
+    EXPECT_GT(TeamPixels(540, 202, 608, 258, [](const Rgba& p) { return TeamNear(p, 0x8c, 0x1e, 0x1e, 40); }), 1000);
+    EXPECT_GT(TeamPixels(660, 200, 780, 260, [](const Rgba& p) { return p.r > 200 && p.g < 60 && p.b < 60; }), 20);
+    EXPECT_GT(TeamPixels(522, 77, 668, 123, TeamLight), 60) << "confirm";
+    EXPECT_GT(TeamPixels(462, 142, 758, 178, TeamLight), 40) << "the team name";
+    create->Close();
 }
 
 }  // namespace
