@@ -142,7 +142,7 @@ void CMyTeamMiniPage::Render()
     if (auto* pCount = dynamic_cast<vx::ui::TextEx*>(GetControl(20000))) {
         char sz[32];
         std::snprintf(sz, sizeof(sz), "%d/%d", static_cast<int>(m_team.members.size()), kCells);
-        pCount->SetText(sz);
+        hud::SetText(pCount, sz);
     }
     hud::Icon(0, 114, hud::Rect(this, 10000));
     for (int i = 0; i < kCells; ++i) {

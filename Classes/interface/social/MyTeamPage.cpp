@@ -489,6 +489,7 @@ void CMyTeamPage::Open()
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal4", m_wStatic4);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
     vx::ui::Static::QueryStyleImageRectIndex(0, "Talk2", m_wTalk);
+    vx::ui::Static::QueryStyleImageRectIndex(3, "StaticNormal", m_wSelect);
     BeginPopup();
 }
 
@@ -738,9 +739,7 @@ void CMyTeamPage::Render()
         }
     }
     if (m_nSelected >= 1 && m_nSelected <= 3) {
-        uint16_t wFrame[9];
-        vx::ui::Static::QueryStyleImageRectIndex(3, "StaticNormal", wFrame);
-        hud::Frame(3, wFrame, hud::Grow(hud::Rect(this, kSlotWindow[m_nSelected - 1]), 15.0f));
+        hud::Frame(3, m_wSelect, hud::Grow(hud::Rect(this, kSlotWindow[m_nSelected - 1]), 15.0f));
     }
     if (m_team.members.size() >= 2) {
         const uint32_t dwNow = vx::time::GetCurTime();
@@ -764,8 +763,12 @@ void CMyTeamPage::DrawBubble(int nSlot, const tagTalkContentInfo& talk)
     }
     const RECTF rc = hud::Rect(this, kSlotWindow[nSlot - 1]);
     const float h = static_cast<float>(m_pFont->GetFontSize());
-    std::vector<std::string> lines;
-    m_pFont->SplitText(talk.strText.c_str(), hud::Width(rc) - 20.0f, lines, 1.0f);
+    std::vector<std::string>& lines = m_vecBubbleLines[nSlot - 2];
+    if (m_strBubbleText[nSlot - 2] != talk.strText) {
+        m_strBubbleText[nSlot - 2] = talk.strText;
+        lines.clear();
+        m_pFont->SplitText(talk.strText.c_str(), hud::Width(rc) - 20.0f, lines, 1.0f);
+    }
     const float n = static_cast<float>(lines.size());
     const float y0 = rc.bottom - 0.9f * h - 5.0f;
     const float y1 = y0 + n * 0.9f * h + n * 5.0f;

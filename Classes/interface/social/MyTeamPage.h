@@ -123,4 +123,9 @@ private:
 
     vx::ui::TypeFont* m_pFont = nullptr;
     vx::model::tagAnimInfo m_slotAnim[3];
+    // The selection frame (image set 3), and the bubbles of slots 2 and 3 as
+    // last broken into lines: a frame that changes nothing splits nothing.
+    uint16_t m_wSelect[9] = {};
+    std::string m_strBubbleText[2];
+    std::vector<std::string> m_vecBubbleLines[2];
 };

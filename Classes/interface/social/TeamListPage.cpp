@@ -100,6 +100,7 @@ void CTeamListPage::Reset()
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStatic6);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wSelect);
 }
 
 void CTeamListPage::Open()
@@ -274,8 +275,6 @@ void CTeamListPage::Render()
     }
     int nSkip = (m_nPage - 1) * kRowsPerPage;
     unsigned int nRow = 7000;
-    uint16_t wSelect[9];
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", wSelect);
     for (const auto& entry : m_mapTeam) {
         if (nSkip-- > 0) {
             continue;
@@ -286,7 +285,7 @@ void CTeamListPage::Render()
         const tagTeamInfo& team = entry.second;
         const RECTF row = hud::Rect(this, nRow);
         if (entry.first == m_nSelectedTeam) {
-            hud::Frame(0, wSelect, row, m_selectColor.Calculate(vx::time::GetCurTime()));
+            hud::Frame(0, m_wSelect, row, m_selectColor.Calculate(vx::time::GetCurTime()));
         }
         hud::SetText(GetControl(nRow), team.strTeamIDText.c_str());
         if (m_pFont) {

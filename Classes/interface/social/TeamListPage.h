@@ -65,6 +65,7 @@ public:
     uint16_t m_wStatic1[9] = {};
     uint16_t m_wStatic6[9] = {};
     uint16_t m_wGroupBox[9] = {};
+    uint16_t m_wSelect[9] = {};
     uint32_t m_dwRefreshTime = 0;
     bool m_bRefreshSent = false;
     std::map<int32_t, tagTeamInfo> m_mapTeam;
