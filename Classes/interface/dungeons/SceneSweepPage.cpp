@@ -472,15 +472,13 @@ void CSceneSweepPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    // Each button of its own: one frame can act on more than one click.
+    // One button a frame: a close and a sweep in one frame would sweep from a closed page.
     if (SweepClicked(this, 1001)) {
         PlayUiSoundEffect(2);
         Close();
-    }
-    if (SweepClicked(this, 5005)) {
+    } else if (SweepClicked(this, 5005)) {
         SweepOnce();
-    }
-    if (SweepClicked(this, 5004)) {
+    } else if (SweepClicked(this, 5004)) {
         SweepTen();
     }
 }

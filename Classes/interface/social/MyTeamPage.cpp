@@ -6,8 +6,6 @@
 
 #include "interface/social/MyTeamPage.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -22,7 +20,6 @@
 #include "interface/social/FriendPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/TeamInvitationListPage.h"
-#include "km/GL/matrix.h"
 #include "km/km.h"
 #include "net/Command.h"
 #include "scene/Player.h"
@@ -30,6 +27,7 @@
 #include "scene/maincamera.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "utility/RoleView.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -797,30 +795,9 @@ void CMyTeamPage::DrawSlotModel(int nSlot, unsigned int nClip, CPlayer* pPlayer)
 
 void CMyTeamPage::DrawSlotModel(int nSlot, unsigned int nClip, int nModelID, const std::string& strAction)
 {
-    const RECTF rc = hud::Rect(this, kSlotWindow[nSlot]);
-    const float w = hud::Width(rc), h = hud::Height(rc);
-    if (!(w > 0.0f) || !(h > 0.0f)) {
-        return;
-    }
-    vx::graphics::BeginClipRectRender(&rc, static_cast<int>(nClip));
-    glEnable(GL_DEPTH_TEST);
-    kmMat4 savedProj, savedView, proj, look;
-    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
-    vx::math::MathMatrixOrthoLH(&proj, 2.0f, 2.0f * h / w, 1.0f, 256.0f);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&proj);
-    const kmVec3 eye{0.0f, 1.0f, 4.0f}, at{0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    vx::math::MathMatrixLookAtLH(&look, &eye, &at, &up);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&look);
-    DisplayForRole(m_slotAnim[nSlot], 0.0f, 0.0f, 0.0f, 1.0f, 4.712389f, strAction.c_str(), nModelID);
-    glDisable(GL_DEPTH_TEST);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&savedProj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&savedView);
-    vx::graphics::EndClipRectRender();
+    roleview::DrawInRect(hud::Rect(this, kSlotWindow[nSlot]), static_cast<int>(nClip), 1.0f, [&] {
+        DisplayForRole(m_slotAnim[nSlot], 0.0f, 0.0f, 0.0f, 1.0f, 4.712389f, strAction.c_str(), nModelID);
+    });
 }
 
 void CMyTeamPage::DisPlayLeader(CPlayer* pPlayer) { DrawSlotModel(0, 93, pPlayer); }
