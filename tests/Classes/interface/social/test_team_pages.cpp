@@ -54,6 +54,9 @@ protected:
         m_pInterface->GetTeamListPage()->Close();
         m_pInterface->GetCreateTeamPage()->Close();
         m_pInterface->GetTeamInvitationListPage()->ShowWindow(false);
+        // A scene request sent here must not hold back the next test's.
+        g_sendRequestEnterSceneMsg = false;
+        g_sendRequestEnterSceneTime = 0;
         ShopPageTest::TearDown();
     }
     void Feed(const MsgBytes& m)
