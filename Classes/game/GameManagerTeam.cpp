@@ -232,6 +232,8 @@ bool GameManager::HandleQuitTeam(Cmd::t_NullCmd* pCmd, int nLen)
         pPage->FreshMyTeam(CMyTeamPage::tagMyTeamInfo());
     }
     if (CMyTeamMiniPage* pMini = m_pInterface->GetMyTeamMiniPage()) {
+        // The panel forgets the team too: it closes on its next frame.
+        pMini->FreshMember(CMyTeamPage::tagMyTeamInfo());
         pMini->EnterUpScene();
     }
     return true;
@@ -242,9 +244,9 @@ bool GameManager::HandleTeamMemberList(Cmd::t_NullCmd* pCmd, int nLen)
     vx::console::OutputEx(10, "MSG_TEAM_MEMBER_LIST\n");
     vx::net::MsgReader reader(pCmd, nLen);
     CMyTeamPage::tagMyTeamInfo team;
-    team.nTeamID = reader.I32(6);
-    team.nValue1 = reader.I32(10);
-    team.nValue2 = reader.I32(14);
+    team.dwTeamID = reader.U32(6);
+    team.nTargetScene = reader.I32(10);
+    team.nTargetLevel = reader.I32(14);
     const uint32_t dwCount = reader.U32(18);
     team.strTeamName = reader.Text(22, 32);
     if (!reader.RecordsFit(kMemberFirst, dwCount, kMemberRecord)) {
@@ -256,16 +258,16 @@ bool GameManager::HandleTeamMemberList(Cmd::t_NullCmd* pCmd, int nLen)
         const size_t nAt = kMemberFirst + kMemberRecord * i;
         CMyTeamPage::member m;
         m.strName = reader.Text(nAt, 32);
-        m.nValue1 = reader.I32(nAt + 32);
+        m.nOccupation = reader.I32(nAt + 32);
         m.dwID = reader.U32(nAt + 44);
-        m.bLeader = reader.I32(nAt + 48) == 1;
-        m.nValue2 = reader.I32(nAt + 52);
-        if (m.bLeader) {
-            team.nLeaderID = static_cast<int32_t>(m.dwID);
+        m.nLeader = reader.I32(nAt + 48);
+        m.nLevel = reader.I32(nAt + 52);
+        if (m.nLeader == 1) {
+            team.dwLeaderID = m.dwID;
         }
         if (m_pMainPlayer && m.dwID == m_pMainPlayer->GetID()) {
-            m_pMainPlayer->m_nTeamID = team.nTeamID;
-            m_pMainPlayer->m_bInTeam = team.nTeamID != 0;
+            m_pMainPlayer->m_nTeamID = static_cast<int32_t>(team.dwTeamID);
+            m_pMainPlayer->m_bInTeam = team.dwTeamID != 0;
         }
         team.members.push_back(m);
     }

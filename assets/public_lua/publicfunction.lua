@@ -27,6 +27,21 @@ function OnSkillChanged(data)
     return 1
 end
 
+-- The server's report of one sweep of the sweeping list: "a|b|c|item|n|item|n"
+-- (three gains, then two items with their amounts) becomes one list row.
+function OnSweepingReward(text)
+    local f = {}
+    for piece in string.gmatch((text or "") .. "|", "([^|]*)|") do
+        f[#f + 1] = piece
+    end
+    if #f < 7 then
+        return 0
+    end
+    SetSweepingReward(tonumber(f[1]) or 0, tonumber(f[2]) or 0, tonumber(f[3]) or 0, f[4], tonumber(f[5]) or 0,
+        f[6], tonumber(f[7]) or 0)
+    return 1
+end
+
 -- Callback of the mall's data call ("s_requestshoppinginfo"): the answer fills the mall.
 function OnShoppingInfo(data)
     InitItemTowerData(data)

@@ -1,16 +1,29 @@
-// The team and hire messages as the server sends them. Byte 0 picks the
-// command, the rest follows its 6-byte header. A main player stands by (the
-// invitation check and the hired mercenary need one); there is no page table
-// or scene, so the readers, the inflater and the role decoder run and the
-// pages are not reached.
+// The team and hire messages as the server sends them, with the page table.
+// Byte 0 picks the command, the rest follows its 6-byte header. A main player
+// (7001) stands in town 1000. After each message the team page (filled by a
+// member list, 1/86) is drawn when it opened, the team list (filled by 1/88)
+// is opened and drawn, and the team panel is shown and drawn; then every page
+// is hidden and the team left, so that nothing grows from run to run.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/social/MyTeamMiniPage.h"
+#include "interface/social/MyTeamPage.h"
+#include "interface/social/TeamListPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    fuzz::OpenTown();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,18 +32,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) {
         return 0;
     }
-    static GameManager* s_pManager = [] {
-        GameManager* p = GameManager::GetInstance();
-        CPlayer* pMain = new CPlayer();
-        pMain->SetID(7001);
-        p->SetMainPlayer(pMain);
-        return p;
-    }();
+    GameManager* pManager = GameManager::GetInstance();
     std::vector<uint8_t> cmd(6, 0);
     cmd[0] = 1;
     cmd[1] = kParams[data[0] % sizeof(kParams)];
     cmd.insert(cmd.end(), data + 1, data + size);
-    s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (CInterface* pPages = pManager->GetInterface()) {
+        CMyTeamPage* pTeam = pPages->GetMyTeamPage();
+        if (pTeam->IsVisible()) {
+            pTeam->Render();
+        }
+        CTeamListPage* pList = pPages->GetTeamListPage();
+        pList->Open();
+        pList->Render();
+        CMyTeamMiniPage* pMini = pPages->GetMyTeamMiniPage();
+        pMini->Open();
+        pMini->Render();
+        pPages->HideAll();
+        fuzz::EndFrame();
+        pTeam->FreshMyTeam(CMyTeamPage::tagMyTeamInfo());
+        pTeam->m_mapTalk.clear();
+        pList->Close();
+        pMini->Close();
+    }
+    if (CPlayer* pMain = pManager->GetMainPlayer()) {
+        pMain->m_bTeamLeader = false;
+        pMain->m_bInTeam = false;
+    }
     vx::net::g_curSendSize = 0;
     return 0;
 }

@@ -1,8 +1,13 @@
 // devserver side of the campaign pages: the stage requests (1/63) and team
 // challenges ((1,247)/39, 18 bytes) are recorded; with --sweep-result a
 // two-round sweep result ((1,247)/311) of stage 1001 is sent once the town is
-// loaded. The role's stage scores come with the role data (role.json "maps").
+// loaded. A sweep request ((1,247)/310, 26 bytes: count, scene, mode, paid
+// option) is recorded and answered with a result of that many rounds; the
+// sweeping list's "s_shaodang" (scene, mode, option) is answered with a client
+// call of "OnSweepingReward" carrying one row. The role's stage scores come
+// with the role data (role.json "maps").
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,27 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 63 && cmd.size() >= 67) {
         logLine("devserver: campaign stage request %u", get32(cmd, 10));
         recordCommand(c, "stage-request", cmd.substr(0, 67));
+    }
+    if (param == 247 && cmd.size() >= 26 && get32(cmd, 6) == 310) {
+        const uint32_t count = get32(cmd, 10), scene = get32(cmd, 14), mode = get32(cmd, 18);
+        logLine("devserver: sweep of scene %u mode %u, %u times, paid %u", scene, mode, count, get32(cmd, 22));
+        recordCommand(c, "sweep", cmd.substr(0, 26));
+        std::vector<SweepEntry> entries;
+        const uint32_t rounds = count > 10 ? 10 : count;
+        for (uint32_t r = 1; r <= rounds; ++r) {
+            entries.push_back({"exp", 100, r, 0});
+            entries.push_back({"potion_hp", 1, r, 0});
+        }
+        queue(c, sweepResult(scene, mode, rounds, entries), "(sweep result)");
+        return true;
+    }
+    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_shaodang") {
+        const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+        const std::string data = cmd.substr(142, n).substr(0, cmd.substr(142, n).find('\0'));
+        logLine("devserver: notify s_shaodang %s", data.c_str());
+        recordCommand(c, "sweeping", cmd.substr(0, 142 + n));
+        queue(c, clientCall("OnSweepingReward", "100|300|0|potion_hp|1||0"), "(sweeping row)");
+        return true;
     }
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 39) {
         logLine("devserver: team challenge scene %u level %u", get32(cmd, 10), get32(cmd, 14));

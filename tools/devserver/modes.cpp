@@ -1,6 +1,6 @@
 // devserver side of the trial, boss and team-room pages: the team-list ask
 // (1/88, relayed to the player inside 1/50) is recorded and answered with two
-// teams on the asked scene and level (1/88: count at 10, 52-byte records from
+// teams (N with --teams N) on the asked scene and level (1/88: count at 10, 52-byte records from
 // 14: name, scene, level, team id, members, number); the boss summon (1/247
 // sub-id 289) is recorded and granted with the boss's scene from
 // worldbosslist.csv (scene at 14, 1 at 18), or refused (0 at 18) with
@@ -21,6 +21,7 @@ namespace {
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kTeamRecord = 52;
 bool g_refuseSummon = false;
+uint32_t g_teamCount = 2;
 bool g_serverTime = false;
 int g_hour = 0, g_minute = 0;
 
@@ -46,16 +47,16 @@ void answerTeamList(Conn* c, const Bytes& ask) {
     const uint32_t level = get32(ask, 10);
     recordCommand(c, "team-list", ask.substr(0, 14));
     logLine("devserver: team list of scene %u level %u", scene, level);
-    Bytes list = command(1, 88, 14 + 2 * kTeamRecord);
-    put32(&list, 10, 2);
+    Bytes list = command(1, 88, 14 + g_teamCount * kTeamRecord);
+    put32(&list, 10, g_teamCount);
     const char* names[2] = {"Cira", "Bram"};
-    for (uint32_t i = 0; i < 2; ++i) {
+    for (uint32_t i = 0; i < g_teamCount; ++i) {
         const size_t at = 14 + kTeamRecord * i;
-        putText(&list, at, 32, names[i]);
+        putText(&list, at, 32, i < 2 ? names[i] : "Team" + std::to_string(i + 1));
         put32(&list, at + 32, scene);
         put32(&list, at + 36, level);
         put32(&list, at + 40, 501 + i);
-        put32(&list, at + 44, 1 + i);
+        put32(&list, at + 44, 1 + i % 3);
         put32(&list, at + 48, 7 + i);
     }
     queue(c, list, "(team list)");
@@ -103,6 +104,13 @@ int option(int argc, char** argv, int i) {
         g_refuseSummon = true;
         return 1;
     }
+    if (a == "--teams") {
+        if (i + 1 >= argc) return -1;
+        const int n = std::atoi(argv[i + 1]);
+        if (n < 0 || n > 50) return -1;
+        g_teamCount = static_cast<uint32_t>(n);
+        return 2;
+    }
     if (a != "--server-time") return 0;
     if (i + 1 >= argc) return -1;
     const std::string v = argv[i + 1];
@@ -120,7 +128,8 @@ const RegisterTopic kModes(Topic{
     "trials, bosses and team rooms", &handle, &option,
     "[--refuse-summon]   boss summons (1/247 sub-id 289) are refused\n"
     "  [--server-time HH:MM]   the server time (1/117) is HH:MM today, local time, sent once the town is\n"
-    "  loaded and on every ask",
+    "  loaded and on every ask\n"
+    "  [--teams N]   the team list (1/88) holds N teams (default 2)",
     &event});
 
 }  // namespace

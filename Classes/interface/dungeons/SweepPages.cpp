@@ -1,47 +1,17 @@
-// The sweep, sweeping-progress and chapter-award pages' links to the chapter
-// map, the stage detail page and the sweep results page.
+// The chapter-award page's link back to the chapter map, and the bounty
+// page's link into the stage detail page.
 
 #include "game/GameServices.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/MapAwardPage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
-#include "interface/dungeons/SceneSweepPage.h"
-#include "interface/dungeons/SceneSweepRewardPage.h"
-#include "interface/dungeons/SweepingPage.h"
 #include "interface/framework/Interface.h"
-#include "interface/social/MyTeamPage.h"
 
 namespace {
 
 CInterface* Pages() { return gm::GetInterface(); }
 
 }  // namespace
-
-void CSceneSweepPage::SweepOnce()
-{
-    if (CSceneSweepRewardPage* p = Pages() ? Pages()->GetSceneSweepRewardPage() : nullptr) {
-        p->SetContinueSweep(0);
-    }
-    m_nSweepsAsked = 1;
-}
-
-void CSceneSweepPage::SweepTen()
-{
-    if (CSceneSweepRewardPage* p = Pages() ? Pages()->GetSceneSweepRewardPage() : nullptr) {
-        p->SetContinueSweep(1);
-    }
-    m_nSweepsAsked = 10;
-}
-
-void CSweepingPage::Close()
-{
-    if (CNewSceneSelectPage* p = Pages() ? Pages()->GetNewSceneSelectPage() : nullptr) {
-        p->Open(m_nSceneID, m_nRank, m_nChapter, 0, 0);
-    }
-    m_nRoundsLeft = 0;
-    m_vecRows.clear();
-    ShowWindow(false);
-}
 
 void CMapAwardPage::Close()
 {
@@ -56,9 +26,6 @@ void CMapAwardPage::Close()
 
 #include "data/zConfigDB.h"
 #include "interface/activities/BountyMissionPage.h"
-#include "interface/framework/MsgBoxPage.h"
-#include "interface/login/LoginBoxes.h"
-#include "interface/social/MyTeamMiniPage.h"
 #include "scene/Player.h"
 
 void CBountyMissionPage::OpenTaskStage(int nTaskID)
@@ -72,40 +39,4 @@ void CBountyMissionPage::OpenTaskStage(int nTaskID)
     const int nScene = pTask->cellToInt32(static_cast<uint32_t>(nTaskID), "TDESTREGIONID");
     const int nMap = pTask->cellToInt32(static_cast<uint32_t>(nTaskID), "TDESTMAPID");
     p->Open(nScene, pMain->GetMapScrore(nMap, nScene), nMap, 0, 0);
-}
-
-namespace {
-
-void LeaveTeamForScene(void*)
-{
-    SendLeaveTeam();
-}
-
-void StayInTeam(void*)
-{
-    if (CMyTeamMiniPage* pMini = Pages() ? Pages()->GetMyTeamMiniPage() : nullptr) {
-        pMini->m_nAskedSceneID = 0;
-    }
-}
-
-}  // namespace
-
-void CMyTeamMiniPage::MsgBox(int nSceneID)
-{
-    m_nAskedSceneID = nSceneID;
-    if (CMsgBoxPage* pBox = Pages() ? Pages()->GetMsgBoxPage() : nullptr) {
-        pBox->Open(loginui::CText(150000), EMSG_YESNO, &LeaveTeamForScene, &StayInTeam, 30136, 30137,
-                   30140, false, false);
-        pBox->SetCloseEvent(&StayInTeam);
-    }
-}
-
-void CMyTeamMiniPage::TouchBg()
-{
-    ShowWindow(false);
-    if (CInterface* t = Pages()) {
-        if (vx::ui::Dialog* pFull = t->GetMyTeamPage()) {
-            pFull->Open();
-        }
-    }
 }

@@ -25,6 +25,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/RoleView.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
@@ -374,32 +375,13 @@ bool CMercenaryListPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 void CMercenaryListPage::DrawRole(const RECTF& rect, int nClip, float fNear, CPlayer* pPlayer, const char* pszAction,
                                   float fRotation)
 {
-    const float w = hud::Width(rect), h = hud::Height(rect);
-    if (!pPlayer || !(w > 0.0f) || !(h > 0.0f)) {
+    if (!pPlayer) {
         return;
     }
-    vx::graphics::BeginClipRectRender(&rect, nClip);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    kmMat4 savedProj, savedView, proj, look;
-    kmGLGetMatrix(KM_GL_PROJECTION, &savedProj);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &savedView);
-    vx::math::MathMatrixOrthoLH(&proj, 2.0f, 2.0f * h / w, fNear, 256.0f);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&proj);
-    const kmVec3 eye{0.0f, 1.0f, 4.0f}, at{0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    vx::math::MathMatrixLookAtLH(&look, &eye, &at, &up);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&look);
-    pPlayer->DisplayForRoleWindow(pPlayer->GetBodyAnim(), 0.0f, 0.0f, 0.0f, 1.0f, fRotation, pszAction, 1.0f, nullptr,
-                                  nullptr);
-    glDisable(GL_DEPTH_TEST);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadMatrix(&savedProj);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadMatrix(&savedView);
-    vx::graphics::EndClipRectRender();
+    roleview::DrawInRect(rect, nClip, fNear, [&] {
+        pPlayer->DisplayForRoleWindow(pPlayer->GetBodyAnim(), 0.0f, 0.0f, 0.0f, 1.0f, fRotation, pszAction, 1.0f,
+                                      nullptr, nullptr);
+    });
 }
 
 void CMercenaryListPage::DisPlayRole(const RECTF* rect, COfflinePlayer* offline, const std::string& action,

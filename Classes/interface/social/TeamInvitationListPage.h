@@ -19,6 +19,16 @@ struct tagNearbyPlayer {
 class CTeamInvitationListPage : public vx::ui::Dialog {
 public:
     bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // Shows the list for inviting players to the team's target scene and level.
+    void Open(int nSceneID, int nLevel)
+    {
+        m_nSceneID = nSceneID;
+        m_nLevel = nLevel;
+        BeginPopup();
+    }
+    using vx::ui::Dialog::Open;
+    int m_nSceneID = 0;
+    int m_nLevel = 0;
     void clearplayer() { m_vPlayer.clear(); }
     // Lists the player unless it is the main player or listed already.
     void addplayer(int nOccupation, const char* pszName, int nLevel, uint32_t dwID);

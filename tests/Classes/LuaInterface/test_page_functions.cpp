@@ -594,7 +594,7 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     Lua("DebuggingGameActivityNotice()");
     EXPECT_TRUE(pNotice->IsVisible());
 
-    // A sweep whose data fill fails leaves the scene selection open.
+    // The sweep page takes the scene selection's place.
     m_pInterface->HideAll();
     Lua("OpenSceneSelectPageBySceneID(2, 2001)");
     CNewSceneSelectPage* pSelect = m_pInterface->GetNewSceneSelectPage();
@@ -602,9 +602,6 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     EXPECT_EQ(2001, pSelect->m_nSceneID);
     EXPECT_EQ(2, pSelect->m_nChapter);
     EXPECT_EQ(3, pSelect->m_nReturnPage);
-    Lua("OpenSweepPage(0, 1)");
-    EXPECT_TRUE(pSelect->IsVisible());
-    EXPECT_FALSE(m_pInterface->GetSceneSweepPage()->IsVisible());
     Lua("OpenSweepPage(2001, 1)");
     EXPECT_FALSE(pSelect->IsVisible());
     EXPECT_TRUE(m_pInterface->GetSceneSweepPage()->IsVisible());

@@ -1,6 +1,7 @@
 // Voice-record clean-up in the writable folder and the settings page's
 // leave-team answer closing the team page.
 
+#include "TeamSupport.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,11 +59,13 @@ TEST_F(VoiceRecordTest, LeavingTheTeamFromTheSettingsPageClosesTheTeamPage)
     ASSERT_NE(nullptr, m_pInterface);
     CMyTeamPage* pTeam = m_pInterface->GetMyTeamPage();
     ASSERT_NE(nullptr, pTeam);
+    TeamMainPlayer main;
     pTeam->ShowWindow(true);
-    pTeam->m_bMeInTeam = true;
+    HoldTeam(pTeam, true);
     OnYesLeaveTeamAndSystemPage(nullptr);
     EXPECT_FALSE(pTeam->IsVisible());
-    EXPECT_TRUE(pTeam->m_bMeInTeam) << "the team itself waits for the server";
+    EXPECT_EQ(1, pTeam->IsMeInTeam(0)) << "the team itself waits for the server";
+    HoldTeam(pTeam, false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // invitations, the mentor trial and the drill ground, and damaged messages
 // that change nothing.
 
+#include "TeamSupport.h"
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -479,10 +480,14 @@ TEST_F(ArenaMsgTest, SearchedPlayerByPurpose)
     EXPECT_EQ(m_pInterface->GetPlayersinfoPage()->GetPlayer(), shown);
 
     // Team member details stay with the team page.
+    CMyTeamPage* team = m_pInterface->GetMyTeamPage();
+    HoldTeam(team, true, 0, 0, {7004});
     Feed(Search(1, 2, 10, Role(7004, "Dorn")));
-    ASSERT_EQ(m_pInterface->GetMyTeamPage()->m_vecMemberInfo.size(), 1u);
-    EXPECT_EQ(m_pInterface->GetMyTeamPage()->m_vecMemberInfo[0]->GetID(), 7004u);
-    m_pInterface->GetMyTeamPage()->m_vecMemberInfo.clear();
+    ASSERT_EQ(team->m_mapMemberInfo.size(), 1u);
+    EXPECT_EQ(team->m_mapMemberInfo[7004]->GetID(), 7004u);
+    Feed(Search(1, 2, 10, Role(7005, "Eld")));
+    EXPECT_EQ(team->m_mapMemberInfo.size(), 1u) << "a stranger's details are dropped";
+    HoldTeam(team, false);
 }
 
 TEST_F(ArenaMsgTest, SelfChallengeOnlyInItsScene)

@@ -83,7 +83,7 @@ protected:
         m_pMine->m_bReady = false;
         m_pTrain->m_info = CMyGameUnionInfoPage::tagMyGameUnionInfo();
         m_pTrain->m_bReady = false;
-        m_pInterface->GetMyTeamPage()->m_vTalk.clear();
+        m_pInterface->GetMyTeamPage()->m_mapTalk.clear();
         m_pMail->m_nContentMailID = 0;
         m_pInterface->GetEssentialInformation()->SetNotifyStr("");
         m_pManager->m_vGoodsDropOut.clear();
@@ -269,13 +269,20 @@ TEST_F(SocialMsgTest, MailContentWithAttachments)
 TEST_F(SocialMsgTest, TeamChatOnlyWhileTheTeamPageIsShown)
 {
     CMyTeamPage* team = m_pInterface->GetMyTeamPage();
+    CMyTeamPage::tagMyTeamInfo info;
+    info.members.resize(2);
+    info.members[0].dwID = m_pPlayer->GetID();
+    info.members[1].dwID = 7002;
+    team->FreshMyTeam(info);
     team->ShowWindow(false);
     Feed(MsgBytes::Ext(91, 18).u32(10, 30174).u32(14, 7002));
-    EXPECT_TRUE(team->m_vTalk.empty());
+    EXPECT_TRUE(team->m_mapTalk.empty());
     team->ShowWindow(true);
     Feed(MsgBytes::Ext(91, 18).u32(10, 30174).u32(14, 7002));
-    ASSERT_EQ(team->m_vTalk.size(), 1u);
-    EXPECT_EQ(team->m_vTalk[0], std::make_pair(7002u, 30174));
+    ASSERT_EQ(team->m_mapTalk.size(), 1u);
+    EXPECT_EQ(team->m_mapTalk[7002].strText, vx::language::GetStringByID(30174));
+    team->ShowWindow(false);
+    team->FreshMyTeam(CMyTeamPage::tagMyTeamInfo());
 }
 
 // ---- Union ----

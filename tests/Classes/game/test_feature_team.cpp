@@ -50,10 +50,10 @@ std::string Member(const std::string& name, uint32_t id, int32_t leader)
     return MsgBytes(0, 57).text(0, name).i32(32, 11).u32(44, id).i32(48, leader).i32(52, 22).b;
 }
 
-MsgBytes MemberList(int32_t team, const std::vector<std::string>& members)
+MsgBytes MemberList(int32_t team, const std::vector<std::string>& members, int32_t scene = 1001, int32_t level = 0)
 {
     MsgBytes m(86, 54);
-    m.i32(6, team).i32(10, 5).i32(14, 6).u32(18, static_cast<uint32_t>(members.size())).text(22, "Wolves");
+    m.i32(6, team).i32(10, scene).i32(14, level).u32(18, static_cast<uint32_t>(members.size())).text(22, "Wolves");
     for (const std::string& r : members) m.append(r);
     return m;
 }
@@ -243,17 +243,17 @@ TEST_F(TeamMsgTest, MemberListKeepsTheTeamAndQuittingEmptiesIt)
     EXPECT_TRUE(m_pPlayer->IsMeInTeam());
     EXPECT_TRUE(m_pMyTeam->IsVisible()) << "a hidden team page opens";
     const CMyTeamPage::tagMyTeamInfo& team = m_pMyTeam->m_team;
-    EXPECT_EQ(team.nTeamID, 31);
+    EXPECT_EQ(team.dwTeamID, 31u);
     EXPECT_EQ(team.strTeamName, "Wolves");
-    EXPECT_EQ(team.nValue1, 5);
-    EXPECT_EQ(team.nValue2, 6);
-    EXPECT_EQ(team.nLeaderID, 7002);
+    EXPECT_EQ(team.nTargetScene, 1001);
+    EXPECT_EQ(team.nTargetLevel, 0);
+    EXPECT_EQ(team.dwLeaderID, 7002u);
     ASSERT_EQ(team.members.size(), 3u);
     EXPECT_EQ(team.members[1].strName, "Aster");
-    EXPECT_EQ(team.members[0].nValue1, 11);
-    EXPECT_EQ(team.members[0].nValue2, 22);
-    EXPECT_TRUE(team.members[0].bLeader);
-    EXPECT_FALSE(team.members[2].bLeader);
+    EXPECT_EQ(team.members[0].nOccupation, 11);
+    EXPECT_EQ(team.members[0].nLevel, 22);
+    EXPECT_EQ(team.members[0].nLeader, 1);
+    EXPECT_EQ(team.members[2].nLeader, 0);
     EXPECT_EQ(m_pInterface->GetMyTeamMiniPage()->m_team.members.size(), 3u);
 
     // A list without the main player leaves its team id alone.
@@ -261,14 +261,14 @@ TEST_F(TeamMsgTest, MemberListKeepsTheTeamAndQuittingEmptiesIt)
     EXPECT_EQ(m_pPlayer->m_nTeamID, 31);
 
     CMyTeamMiniPage* mini = m_pInterface->GetMyTeamMiniPage();
-    mini->MsgBox(2001);
+    mini->MsgBox(-1);
     Feed(MsgBytes(85, 6));
     EXPECT_EQ(m_pPlayer->m_nTeamID, 0);
     EXPECT_FALSE(m_pPlayer->IsMeInTeam());
-    EXPECT_EQ(m_pMyTeam->m_team.nTeamID, 0);
+    EXPECT_EQ(m_pMyTeam->m_team.dwTeamID, 0u);
     EXPECT_TRUE(m_pMyTeam->m_team.members.empty());
-    EXPECT_EQ(mini->m_nEnterUpScene, 2001) << "the scene the leave-team question remembered";
-    mini->m_nEnterUpScene = 0;
+    EXPECT_TRUE(mini->m_team.members.empty()) << "leaving refreshes the panel";
+    EXPECT_EQ(mini->m_nAskedSceneID, -1);
 }
 
 TEST_F(TeamMsgTest, VisibleTeamsReplaceTheListAndLeaveTheAskingPage)

@@ -2,6 +2,7 @@
 // command bytes built here, checked by what it changed in the main player, the
 // scene, the pages and what it queued for the server.
 
+#include "TeamSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -997,11 +998,11 @@ TEST_F(SceneMsgTest, TreasureHuntExerciseAndTeamRefusal)
     // In a team whose scene is another one: the leave-team question, no request.
     me->m_bInTeam = true;
     me->SaveVarInt("VIT_POINT", 50);
-    m_pInterface->GetMyTeamPage()->m_nTeamSceneID = 1000;
+    HoldTeam(m_pInterface->GetMyTeamPage(), true, 1000, 0);
     EnterScene(2001, 0);
     EXPECT_EQ(m_pInterface->GetMyTeamMiniPage()->m_nAskedSceneID, 2001);
     EXPECT_TRUE(QueuedOf(63).empty());
-    m_pInterface->GetMyTeamPage()->m_nTeamSceneID = 0;
+    HoldTeam(m_pInterface->GetMyTeamPage(), false);
 }
 
 // ---- Scene monsters and single-scene results ----

@@ -3,6 +3,7 @@
 // variables, taps through SDL and the UI manager under the pinned clock (and
 // UTC), the message box's answers and the commands the client queues.
 
+#include "TeamSupport.h"
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -42,7 +43,7 @@ protected:
         m_stage = m_pInterface->GetNewSceneSelectPage();
         m_main->SaveVarInt("VIT_POINT", 100);
         m_main->GetPlayerProperty().viplevel = 0;
-        m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+        HoldTeam(m_pInterface->GetMyTeamPage(), false);
         CTeamCopyroomSelectPage::s_pfnNetType = Wifi;
         g_sendRequestEnterSceneMsg = false;
         ForgetPrompts();
@@ -56,7 +57,7 @@ protected:
         m_stage->Close(false);
         m_pInterface->GetTeamListPage()->ShowWindow(false);
         m_pInterface->GetMyTeamPage()->ShowWindow(false);
-        m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+        HoldTeam(m_pInterface->GetMyTeamPage(), false);
         CTeamCopyroomSelectPage::s_pfnNetType = Wifi;
         ShopPageTest::TearDown();
     }
@@ -223,7 +224,7 @@ TEST_F(TrialPagesTest, ChallengeAndTeamListAskForTheSceneUnlessInATeam)
     EXPECT_EQ(LE32(enter[0], 14), 0u);
     EXPECT_FALSE(m_ex->IsVisible());
 
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = true;
+    HoldTeam(m_pInterface->GetMyTeamPage(), true);
     OpenTrial(979);
     Tap(m_ex, 3019);
     Tap(m_ex, 3018);

@@ -2,6 +2,7 @@
 // overlays, notice band, game prompts and marquee, driven through the real UI
 // manager with a pinned clock.
 
+#include "TeamSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,9 +219,10 @@ TEST_F(PageTest, PageSets)
         {"town", [](CInterface* t) { t->ShowMainLoopPage(); }, {20, 21, 22, 27, 62, 74}},
         {"town in a team",
          [](CInterface* t) {
-             t->GetMyTeamPage()->m_bMeInTeam = true;
+             TeamMainPlayer main;
+             HoldTeam(t->GetMyTeamPage(), true);
              t->ShowMainLoopPage();
-             t->GetMyTeamPage()->m_bMeInTeam = false;
+             HoldTeam(t->GetMyTeamPage(), false);
          },
          {20, 21, 22, 27, 62, 74, 142}},
         {"fight", [](CInterface* t) { t->ShowFightLoopPage(true); }, {14, 15, 25, 74}},

@@ -4,6 +4,7 @@
 // loopback peer), the fighting general added to the scene by the script
 // global, and frames under the pinned clock.
 
+#include "TeamSupport.h"
 #include <jansson.h>
 
 #include <string>
@@ -215,7 +216,7 @@ protected:
     {
         ShopPageTest::SetUp();
         m_panel = m_pInterface->GetWuJiangPage();
-        m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+        HoldTeam(m_pInterface->GetMyTeamPage(), false);
         CGeneral* general = new CGeneral();
         json_error_t error;
         json_t* json = json_loads(
@@ -231,7 +232,7 @@ protected:
     void TearDown() override
     {
         m_panel->Close();
-        m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+        HoldTeam(m_pInterface->GetMyTeamPage(), false);
         m_pManager->m_nTalkState = 0;
         ShopPageTest::TearDown();
     }
@@ -297,11 +298,11 @@ TEST_F(GeneralPanelTest, CountdownFromTheFallAndRevivalAtMostOnceASecond)
 
 TEST_F(GeneralPanelTest, NoPanelInATeamAndNoRevivalDuringATalk)
 {
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = true;
+    HoldTeam(m_pInterface->GetMyTeamPage(), true);
     AddSceneGeneral();
     ASSERT_NE(Body(), nullptr);
     EXPECT_FALSE(m_panel->IsVisible()) << "in a team";
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+    HoldTeam(m_pInterface->GetMyTeamPage(), false);
     m_panel->Open();
     ASSERT_TRUE(m_panel->IsVisible());
 

@@ -2,6 +2,7 @@
 // revive effects, empty-slot hint) and the team members. Pinned clock, the
 // shipped sample tables, the real page table and message box.
 
+#include "TeamSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,9 +197,9 @@ TEST_F(FightPortraitsTest, JoiningATeamClosesThePage)
 {
     Hire(906, 1000);
     m_page->m_dwReliveTarget = 906;
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = true;
+    HoldTeam(m_pInterface->GetMyTeamPage(), true);
     Tick(16);
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+    HoldTeam(m_pInterface->GetMyTeamPage(), false);
     EXPECT_FALSE(m_page->IsVisible());
     EXPECT_EQ(0u, m_page->m_dwReliveTarget);
 }

@@ -3,6 +3,7 @@
 // box, driven through the real UI manager on a pinned clock with a seeded
 // random source, real Lua and headless GL pixels.
 
+#include "TeamSupport.h"
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -531,9 +532,9 @@ TEST_F(HudTest, InfoBarAnswersFriendRequestsFirstThenInvitations)
     parse(Invitation(71, 3301, 0, 2, "Bo"));
     EXPECT_EQ(bar->m_vInvite.size(), 1u) << "an equal invitation is not queued twice";
     parse(FriendRequest(8, "Cy"));
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = true;
+    HoldTeam(m_pInterface->GetMyTeamPage(), true);
     parse(Invitation(72, 3301, 0, 3, "Di"));
-    m_pInterface->GetMyTeamPage()->m_bMeInTeam = false;
+    HoldTeam(m_pInterface->GetMyTeamPage(), false);
     EXPECT_EQ(bar->m_vInvite.size(), 1u) << "no invitation is queued while in a team";
     ASSERT_TRUE(bar->GetControl(10000)->IsVisible());
     parse(std::string(300, '\1'));
@@ -1063,7 +1064,7 @@ TEST_F(HudTest, TeamPanelAsksToLeaveBeforeAScene)
     mini->MsgBox(-1);
     ASSERT_NE(box->m_pfnNo, nullptr);
     box->m_pfnNo(nullptr);
-    EXPECT_EQ(mini->m_nAskedSceneID, 0);
+    EXPECT_EQ(mini->m_nAskedSceneID, -1);
     EXPECT_EQ(SentOf(85).size(), 1u);
 }
 
