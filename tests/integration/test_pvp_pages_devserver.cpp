@@ -308,6 +308,15 @@ TEST_F(integration_pvp_pages, tally_reads_complete_lines_counts_8_to_0_and_close
     EXPECT_FALSE(tally->IsVisible());
 
     tally->Open();
+    Tick(16);
+    // The title, the countdown on OK and the own line's light band.
+    EXPECT_GT(PvpNear(hud::Rect(tally, 1001), 0xFFF3CE9F), 40) << "the daily score title";
+    EXPECT_GT(PvpNear(hud::Rect(tally, 3000), 0xFFF3CE9F), 20) << "the countdown";
+    const RECTF line = hud::Rect(tally, 2000);
+    const RECTF table = hud::Rect(tally, 1000);
+    EXPECT_GT(PvpNear(RECTF {table.left, table.right, line.top - 2.0f, line.top + 3.0f}, 0xFFF0C060),
+              static_cast<int>(hud::Width(table)) / 2)
+        << "the band round the player's own line";
     std::vector<int> counts;
     for (int i = 0; i < 12 && tally->IsVisible(); ++i) {
         counts.push_back(tally->m_nSecondsLeft);

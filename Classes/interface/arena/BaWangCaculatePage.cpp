@@ -153,7 +153,8 @@ void CBaWangCaculatePage::Render()
     char sz[128];
     FormatCut(sz, sizeof(sz), hud::Text(180375), m_nTodayScore, m_nScoreCap);
     pFont->BeginRenderText();
-    pFont->RenderText(rcTitle, sz, kTallyTitle, 1.5f);
+    // Outlined: the title plate is light.
+    pFont->RenderText(rcTitle, sz, kTallyTitle, 0xFF000000u, 1.0f, 1.5f);
     pFont->EndRenderText();
 
     const RECTF rcTable = hud::Rect(this, 1000);
