@@ -18,6 +18,9 @@ std::string quoted(const std::string& s);
 // when dataHome is given, else a folder of its own removed afterwards.
 RunResult runClient(const std::string& args, const std::string& dataHome = std::string());
 std::string lastLine(const std::string& text);
+// The lines of a run's output that report a missing or unreadable file or
+// image piece ("not found", "cannot", "doesn't exist") and name one of names.
+std::vector<std::string> missingResourceLines(const std::string& out, const std::vector<const char*>& names);
 
 struct Png {
     bool ok = false;

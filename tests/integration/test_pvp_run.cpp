@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "ClientRun.h"
@@ -31,20 +30,16 @@ TEST(integration_pvp, browser_cards_and_room_rows)
     const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("pvp.png")));
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
-                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
-                             line.find("doesn't exist") != std::string::npos;
-        if (!missing) continue;
-        // (Other pages' style look-ups of StaticNormal1 and ButtonNormal name
-        // pieces those styles do not have; these pages' own do.)
-        for (const char* name : {"exercisebrowse", "sidouroom", "imageset/browser", "imageset/arena", "vip_captions",
-                                 "imageset/rows", "hud_marks", "solid_digits", "renwushanyixia.plist ",
-                                 "(ButtonNormal/Normal", "(ButtonNormal/Push", "(GroupBoxNormal/",
-                                 "(StaticNormal1/FrameFill)", "(StaticNormal6/", "(DialogDark/", "(ScrollbarNormal/"}) {
-            EXPECT_EQ(line.find(name), std::string::npos) << line;
-        }
+    // Nothing these pages name is missing. (Other pages' style look-ups of
+    // StaticNormal1 and ButtonNormal name pieces those styles do not have;
+    // these pages' own do.)
+    for (const std::string& line :
+         missingResourceLines(run.out, {"exercisebrowse", "sidouroom", "imageset/browser", "imageset/arena", "vip_captions",
+                                        "imageset/rows", "hud_marks", "solid_digits", "renwushanyixia.plist ",
+                                        "(ButtonNormal/Normal", "(ButtonNormal/Push", "(GroupBoxNormal/",
+                                        "(StaticNormal1/FrameFill)", "(StaticNormal6/", "(DialogDark/",
+                                        "(ScrollbarNormal/"})) {
+        ADD_FAILURE() << line;
     }
     const auto asked = server.grep("scene 5v1-rooms");
     ASSERT_EQ(asked.size(), 1u) << server.log();
