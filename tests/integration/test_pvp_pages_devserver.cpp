@@ -303,9 +303,19 @@ TEST_F(integration_pvp_pages, tally_reads_complete_lines_counts_8_to_0_and_close
     EXPECT_EQ(tally->m_vecInfo[0].nScore, 25) << "numbers are truncated";
     EXPECT_EQ(tally->m_vecInfo[1].strName, "") << "no such player in the scene";
 
-    // Not in the activity's scene: the script's opener leaves it shut.
+    // The script's opener: not in the activity's scene, or a line without
+    // "curScore", leaves it shut; in scene 1101 (activity 2) a complete tally opens.
     OpenBawangCaculatePage(cases[0].json.c_str());
-    EXPECT_FALSE(tally->IsVisible());
+    EXPECT_FALSE(tally->IsVisible()) << "the town is no activity scene";
+    CScene* town = m_pManager->GetCurrentScene();
+    const int townID = town->GetSceneID();
+    town->SetID(1101);
+    OpenBawangCaculatePage(cases[2].json.c_str());
+    EXPECT_FALSE(tally->IsVisible()) << "no curScore";
+    OpenBawangCaculatePage(cases[0].json.c_str());
+    EXPECT_TRUE(tally->IsVisible());
+    tally->Close();
+    town->SetID(townID);
 
     tally->Open();
     Tick(16);
