@@ -209,9 +209,10 @@ TEST_F(integration_pvp_pages, in_a_team_the_browser_asks_to_leave_first)
     EXPECT_FALSE(browser->IsVisible()) << "the question comes first";
     ASSERT_TRUE(box->IsVisible());
     EXPECT_EQ(box->m_pfnYes, &OnYesLeaveTeamAndExerciseBrowsePage);
-    box->Close();
-    box->m_pfnYes(nullptr);
+    EXPECT_TRUE(box->GetControl(1003)->IsEnable()) << "no";
+    TapPage(10, 1002);
     Tick(16);
+    EXPECT_FALSE(box->IsVisible());
     EXPECT_TRUE(browser->IsVisible()) << "yes leaves the team and opens the browser";
     main->m_bInTeam = false;
 

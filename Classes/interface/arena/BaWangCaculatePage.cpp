@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "data/JsonNumber.h"
 #include "game/GameServices.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
@@ -25,15 +26,15 @@ constexpr uint32_t kTallyTitle = 0xFFF3CE9Fu;
 
 uint32_t TallyNow() { return static_cast<uint32_t>(vx::time::GetCurTime()); }
 
-// A number of the fighter's object, truncated; false when the key is missing
-// or not a number.
+// The fighter's number under the key, truncated (0 when it is not a number);
+// false when the key is missing.
 bool TallyNumber(json_t* pObject, const char* pszKey, int32_t* pOut)
 {
     json_t* p = json_object_get(pObject, pszKey);
-    if (!json_is_number(p)) {
+    if (!p) {
         return false;
     }
-    *pOut = static_cast<int32_t>(json_number_value(p));
+    *pOut = jsonnum::ToInt32(p);
     return true;
 }
 
@@ -74,8 +75,8 @@ bool CBaWangCaculatePage::InitData(json_t* pList)
     CScene* pScene = gm::GetCurrentScene();
     for (size_t i = 0; i < json_array_size(pList); ++i) {
         json_t* pItem = json_array_get(pList, i);
-        int32_t nID = 0;
-        if (!json_is_object(pItem) || !TallyNumber(pItem, "id", &nID) || nID <= 0) {
+        const int32_t nID = jsonnum::Int(pItem, "id");
+        if (nID <= 0) {
             continue;
         }
         CACULATEINFO line;

@@ -126,7 +126,7 @@ void CExerciseBrowsePage::Open(bool bAskTeam)
         CInterface* t = BrowseTable();
         if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
             pBox->Open(hud::Text(150000), EMSG_YESNO, OnYesLeaveTeamAndExerciseBrowsePage, nullptr, 30136, 30137, 30140,
-                       true, true);
+                       false, false);
         }
         return;
     }
