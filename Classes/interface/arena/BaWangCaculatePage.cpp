@@ -85,8 +85,8 @@ bool CBaWangCaculatePage::InitData(json_t* pList)
         if (pFighter) {
             line.strName = pFighter->GetName();
         }
-        if (!TallyNumber(pItem, "curkillnum", &line.nKillNum) || !TallyNumber(pItem, "curfightpoint", &line.nFightPoint) ||
-            !TallyNumber(pItem, "curScore", &line.nScore)) {
+        if (!TallyNumber(pItem, "curkillnum", &line.nKillNum) ||
+            !TallyNumber(pItem, "curfightpoint", &line.nFightPoint) || !TallyNumber(pItem, "curScore", &line.nScore)) {
             return false;
         }
         m_vecInfo.push_back(std::move(line));

@@ -38,8 +38,10 @@ namespace {
 constexpr uint32_t kBrowseOutline = 0xFF000000u;
 constexpr unsigned int kBrowseClose = 1000, kBrowseTitle = 1001, kBrowseList = 1002, kBrowseLeft = 1003,
                        kBrowseRight = 1004;
-constexpr unsigned int kCardFrame = 2000, kCardRibbon = 2001, kCardPicture = 2002, kCardName = 2003,
-                       kCardText = 2004, kCardButton = 2005, kCardLevel = 2006;
+// The first card's templates.
+constexpr unsigned int kBrowseCardFrame = 2000, kBrowseCardRibbon = 2001, kBrowseCardPicture = 2002,
+                       kBrowseCardName = 2003, kBrowseCardText = 2004, kBrowseCardButton = 2005,
+                       kBrowseCardLevel = 2006;
 
 bool ActivitySort(const CExerciseBrowsePage::ACTIVITY& a, const CExerciseBrowsePage::ACTIVITY& b)
 {
@@ -49,11 +51,11 @@ bool ActivitySort(const CExerciseBrowsePage::ACTIVITY& a, const CExerciseBrowseP
 CInterface* BrowseTable() { return gm::GetInterface(); }
 
 // The activity-info table as loaded now (a reloaded table included); null when none is.
-const zConfigTable* ActivityTable() { return zConfigDB::GetInstance()->gettable("activityinfo"); }
+const zConfigTable* BrowseActivityTable() { return zConfigDB::GetInstance()->gettable("activityinfo"); }
 
 // Nothing without a main player, a card list or a usable card; a closed card
 // or one above the role's level shows its toast. The card, or null.
-const CExerciseBrowsePage::ACTIVITY* StartableCard(CExerciseBrowsePage* pPage, int nIndex, bool bReload)
+const CExerciseBrowsePage::ACTIVITY* BrowseStartableCard(CExerciseBrowsePage* pPage, int nIndex, bool bReload)
 {
     CPlayer* pMain = gm::GetMainPlayer();
     if (!pMain || (bReload && !pPage->ReadTableInfo())) {
@@ -181,7 +183,7 @@ void CExerciseBrowsePage::HandleInput()
 
 int CExerciseBrowsePage::ReadTableInfo()
 {
-    const zConfigTable* pTable = ActivityTable();
+    const zConfigTable* pTable = BrowseActivityTable();
     if (!pTable) {
         return 0;
     }
@@ -232,7 +234,7 @@ void CExerciseBrowsePage::TextExParsing(int nTextID, std::vector<std::string>& l
     if (!pFont) {
         return;
     }
-    const float fWidth = hud::Width(hud::Rect(this, kCardText));
+    const float fWidth = hud::Width(hud::Rect(this, kBrowseCardText));
     unsigned short wide[1025];
     int nInBytes = 0, nUnits = 1024;
     const char* pszText = hud::Text(nTextID);
@@ -285,14 +287,14 @@ void CExerciseBrowsePage::TouchVsByIndex(int nIndex, bool bReload)
 
 void CExerciseBrowsePage::TianTi(int nIndex, bool bReload)
 {
-    if (StartableCard(this, nIndex, bReload)) {
+    if (BrowseStartableCard(this, nIndex, bReload)) {
         EnterScene(1109, 0);
     }
 }
 
 void CExerciseBrowsePage::BaWangVs(int nIndex, bool bReload)
 {
-    if (StartableCard(this, nIndex, bReload)) {
+    if (BrowseStartableCard(this, nIndex, bReload)) {
         CInterface* t = BrowseTable();
         if (CSiDouRoomPage* pRoom = t ? t->GetSiDouRoomPage() : nullptr) {
             pRoom->Open(true);
@@ -302,7 +304,7 @@ void CExerciseBrowsePage::BaWangVs(int nIndex, bool bReload)
 
 void CExerciseBrowsePage::OffLineVs(int nIndex, bool bReload)
 {
-    if (StartableCard(this, nIndex, bReload)) {
+    if (BrowseStartableCard(this, nIndex, bReload)) {
         CInterface* t = BrowseTable();
         if (CTheArenaDirectPage* pArena = t ? t->GetTheArenaDirectPage() : nullptr) {
             pArena->Open(true);
@@ -313,7 +315,7 @@ void CExerciseBrowsePage::OffLineVs(int nIndex, bool bReload)
 
 void CExerciseBrowsePage::OnLineVs(int nIndex, bool bReload)
 {
-    if (StartableCard(this, nIndex, bReload)) {
+    if (BrowseStartableCard(this, nIndex, bReload)) {
         CInterface* t = BrowseTable();
         if (COnLineTheArenaPage* pOnline = t ? t->GetOnLineTheArenaPage() : nullptr) {
             pOnline->Open();
@@ -327,7 +329,7 @@ void CExerciseBrowsePage::OnLineVs(int nIndex, bool bReload)
 int CExerciseBrowsePage::IsMeInActivityScene(int nActivityID, int nSceneID)
 {
     if (!m_bActivitySceneBuilt) {
-        if (const zConfigTable* pTable = ActivityTable()) {
+        if (const zConfigTable* pTable = BrowseActivityTable()) {
             for (const auto& row : pTable->rows()) {
                 const int nID = vx::math::str2int32(row.first.c_str());
                 const char* pszScenes = pTable->cell(row.first.c_str(), "sceneid");
@@ -361,7 +363,7 @@ RECTF CExerciseBrowsePage::CardRect(unsigned int nTemplate, size_t i) const
 
 RECTF CExerciseBrowsePage::GetButtonRectF(unsigned int nCard)
 {
-    return CardRect(kCardButton, nCard > 0 ? nCard - 1 : 0);
+    return CardRect(kBrowseCardButton, nCard > 0 ? nCard - 1 : 0);
 }
 
 float CExerciseBrowsePage::MaxOffset() const
@@ -474,7 +476,7 @@ void CExerciseBrowsePage::BasicDraw()
     }
     const RECTF rcList = hud::Rect(this, kBrowseList);
     for (size_t i = 0; i < m_vActivities.size(); ++i) {
-        const RECTF rcCard = CardRect(kCardFrame, i);
+        const RECTF rcCard = CardRect(kBrowseCardFrame, i);
         if (rcCard.right < rcList.left || rcCard.left > rcList.right) {
             continue;
         }
@@ -488,13 +490,13 @@ void CExerciseBrowsePage::DrawCard(vx::ui::TypeFont* pFont, size_t i, float dx, 
     const bool bGray = card.nOpen == 0;
     auto piece = [&](unsigned int nTemplate) { return hud::Moved(CardRect(nTemplate, i), dx, dy); };
 
-    hud::Icon(11, 0, piece(kCardFrame), 0xFFFFFFFFu, bGray);
-    hud::Icon(8, i < 3 ? 13u + static_cast<unsigned int>(i) : 13u, piece(kCardRibbon), 0xFFFFFFFFu, bGray);
+    hud::Icon(11, 0, piece(kBrowseCardFrame), 0xFFFFFFFFu, bGray);
+    hud::Icon(8, i < 3 ? 13u + static_cast<unsigned int>(i) : 13u, piece(kBrowseCardRibbon), 0xFFFFFFFFu, bGray);
     if (card.nImageSet > 0) {
         hud::Icon(static_cast<unsigned int>(card.nImageSet), static_cast<unsigned int>(card.nIcon),
-                  piece(kCardPicture), 0xFFFFFFFFu, bGray);
+                  piece(kBrowseCardPicture), 0xFFFFFFFFu, bGray);
     }
-    const RECTF rcName = piece(kCardName);
+    const RECTF rcName = piece(kBrowseCardName);
     hud::Icon(107, 0, rcName, 0xACFFFFFFu, bGray);
     const float fFont = static_cast<float>(pFont->GetFontSize());
     pFont->BeginRenderText();
@@ -505,7 +507,7 @@ void CExerciseBrowsePage::DrawCard(vx::ui::TypeFont* pFont, size_t i, float dx, 
         pFont->RenderText(rcName, hud::Text(card.nNameID), 0xFFB87F16u, 0xFFB87F16u, 0xFF854F1Au, 0xFF854F1Au,
                           kBrowseOutline, 1.0f, 1.2f);
     }
-    const RECTF rcText = piece(kCardText);
+    const RECTF rcText = piece(kBrowseCardText);
     float y = rcText.bottom - 0.9f * fFont;
     for (const std::string& line : card.vLines) {
         const float w = pFont->GetWidthFromString(line.c_str()) * 0.9f;
@@ -516,7 +518,7 @@ void CExerciseBrowsePage::DrawCard(vx::ui::TypeFont* pFont, size_t i, float dx, 
     pFont->EndRenderText();
 
     if (!bGray) {
-        const RECTF rcButton = piece(kCardButton);
+        const RECTF rcButton = piece(kBrowseCardButton);
         vx::ui::Button::DrawImageBegin(0);
         vx::ui::Button::DrawImage(rcButton, m_wButton, vx::ui::Button::BTN_NORMAL, false, 0xFFFFFFFFu);
         if (m_nPressed == static_cast<int>(i)) {
@@ -541,7 +543,7 @@ void CExerciseBrowsePage::DrawCard(vx::ui::TypeFont* pFont, size_t i, float dx, 
         pFont->EndRenderText();
     }
     pFont->BeginRenderText();
-    pFont->RenderText(piece(kCardLevel), bGray ? hud::Text(10922) : card.strLevel.c_str(),
+    pFont->RenderText(piece(kBrowseCardLevel), bGray ? hud::Text(10922) : card.strLevel.c_str(),
                       bGray ? 0xFF7D7D7Du : 0xFF977C64u, kBrowseOutline, 1.0f, 0.9f);
     pFont->EndRenderText();
 }
@@ -556,7 +558,7 @@ bool CExerciseBrowsePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = pTouch->getLocation();
     for (size_t i = 0; i < m_vActivities.size(); ++i) {
-        if (m_vActivities[i].nOpen && hud::Inside(CardRect(kCardButton, i), pt.x, pt.y)) {
+        if (m_vActivities[i].nOpen && hud::Inside(CardRect(kBrowseCardButton, i), pt.x, pt.y)) {
             PlayUiSoundEffect(3);
             m_nPressed = static_cast<int>(i);
             break;
@@ -575,7 +577,7 @@ bool CExerciseBrowsePage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (m_nPressed >= 0 && !hud::Inside(CardRect(kCardButton, static_cast<size_t>(m_nPressed)), pt.x, pt.y)) {
+    if (m_nPressed >= 0 && !hud::Inside(CardRect(kBrowseCardButton, static_cast<size_t>(m_nPressed)), pt.x, pt.y)) {
         m_nPressed = -1;
     }
     if (Scrolls() && m_scroll.bDrag && hud::Inside(hud::Rect(this, kBrowseList), pt.x, pt.y)) {

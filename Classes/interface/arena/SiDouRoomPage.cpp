@@ -277,7 +277,8 @@ bool CSiDouRoomPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     const cc::CCPoint pt = pTouch->getLocation();
     const float dx = pt.x - m_scroll.fStartX, dy = pt.y - m_scroll.fStartY;
     // This list takes a release as a drag beyond 120 units across or 49 along.
-    if (static_cast<int>(m_vecRoom.size()) > VisibleRows() && (dx > 120.0f || dx < -120.0f || dy > 49.0f || dy < -49.0f)) {
+    const bool bFar = dx > 120.0f || dx < -120.0f || dy > 49.0f || dy < -49.0f;
+    if (static_cast<int>(m_vecRoom.size()) > VisibleRows() && bFar) {
         m_scroll.Release();
     }
     m_scroll.bDrag = false;
