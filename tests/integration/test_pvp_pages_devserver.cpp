@@ -183,11 +183,24 @@ TEST_F(integration_pvp_pages, browser_drag_glides_only_past_30_units_and_the_off
     EXPECT_FLOAT_EQ(browser->m_scroll.fOffset, 2.0f * browser->m_fColumnWidth);
     EXPECT_TRUE(browser->GetControl(1003)->IsVisible());
     EXPECT_FALSE(browser->GetControl(1004)->IsVisible());
-    (void)list;
+
+    // The closed fourth card, now the second column: grey with 10922, and its
+    // button place takes no press.
+    const RECTF closedLevel = hud::Moved(hud::Rect(browser, 2006), browser->m_fColumnWidth, 0.0f);
+    EXPECT_GT(PvpNear(closedLevel, 0xFF7D7D7D), 20) << "the closed card's 10922";
+    EXPECT_EQ(PvpNear(closedLevel, 0xFF977C64), 0);
+    float x = 0, y = 0;
+    Centre(browser->GetButtonRectF(4), &x, &y);
+    PressAt(x, y);
+    Tick(16);
+    EXPECT_EQ(browser->m_nPressed, -1);
+    ReleaseAt(x, y);
+    Tick(16);
+    EXPECT_TRUE(browser->IsVisible());
+    EXPECT_FALSE(m_pInterface->GetSiDouRoomPage()->IsVisible());
 
     // The offline arena card (the fifth) is now the third column: its button
     // asks for the arena's history rank and closes the browser.
-    float x = 0, y = 0;
     Centre(browser->GetButtonRectF(5), &x, &y);
     ASSERT_TRUE(hud::Inside(list, x, y));
     Tap(x, y);
