@@ -2,7 +2,7 @@
 // per frame and operator new calls per frame once warm (0 expected): the five
 // cards of the sample activity table (two grey, one closed, the offline arena
 // card glowing with its particles) dragged left and right and gliding, the
-// arrows pulsing.
+// arrows pulsing; and the town frame alone for comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -50,5 +50,19 @@ void BM_ActivityBrowser_FiveCardsDragging(benchmark::State& state)
     pBrowser->Close();
 }
 BENCHMARK(BM_ActivityBrowser_FiveCardsDragging)->Unit(benchmark::kMicrosecond);
+
+// The same town frame without the browser, to tell the browser's share.
+void BM_ActivityBrowser_TownAlone(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-browser/", 12);
+    if (!pManager) return;
+    pManager->GetInterface()->GetExercisBrowsePage()->Close();
+    bench::RunFrames(state, 400, [&] {
+        clock.AdvanceMillis(33);
+        pManager->visit();
+    });
+}
+BENCHMARK(BM_ActivityBrowser_TownAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
