@@ -75,6 +75,19 @@ protected:
         vx::language::Init("EngineConfig");
         return r;
     }
+    // Presses the n-th card's button place (from 1) and releases it: the card
+    // the page took as pressed meanwhile (-1 none).
+    int PressedCard(CExerciseBrowsePage* browser, unsigned int n)
+    {
+        float x = 0, y = 0;
+        Centre(browser->GetButtonRectF(n), &x, &y);
+        PressAt(x, y);
+        Tick(16);
+        const int pressed = browser->m_nPressed;
+        ReleaseAt(x, y);
+        Tick(16);
+        return pressed;
+    }
     void Tap(float x, float y)
     {
         PressAt(x, y);
@@ -114,13 +127,8 @@ TEST_F(integration_pvp_pages, browser_cards_grey_locked_and_the_five_against_one
         << "only the open card has a button";
 
     // A press on the grey card's button place is no press.
+    EXPECT_EQ(PressedCard(browser, 1), -1);
     float x = 0, y = 0;
-    Centre(browser->GetButtonRectF(1), &x, &y);
-    PressAt(x, y);
-    Tick(16);
-    EXPECT_EQ(browser->m_nPressed, -1);
-    ReleaseAt(x, y);
-    Tick(16);
     CSiDouRoomPage* rooms = m_pInterface->GetSiDouRoomPage();
     EXPECT_FALSE(rooms->IsVisible());
 
@@ -189,18 +197,13 @@ TEST_F(integration_pvp_pages, browser_drag_glides_only_past_30_units_and_the_off
     const RECTF closedLevel = hud::Moved(hud::Rect(browser, 2006), browser->m_fColumnWidth, 0.0f);
     EXPECT_GT(PvpNear(closedLevel, 0xFF7D7D7D), 20) << "the closed card's 10922";
     EXPECT_EQ(PvpNear(closedLevel, 0xFF977C64), 0);
-    float x = 0, y = 0;
-    Centre(browser->GetButtonRectF(4), &x, &y);
-    PressAt(x, y);
-    Tick(16);
-    EXPECT_EQ(browser->m_nPressed, -1);
-    ReleaseAt(x, y);
-    Tick(16);
+    EXPECT_EQ(PressedCard(browser, 4), -1);
     EXPECT_TRUE(browser->IsVisible());
     EXPECT_FALSE(m_pInterface->GetSiDouRoomPage()->IsVisible());
 
     // The offline arena card (the fifth) is now the third column: its button
     // asks for the arena's history rank and closes the browser.
+    float x = 0, y = 0;
     Centre(browser->GetButtonRectF(5), &x, &y);
     ASSERT_TRUE(hud::Inside(list, x, y));
     Tap(x, y);
