@@ -31,6 +31,7 @@ void BM_ResultPages_OverlordFeed(benchmark::State& state)
     // The benchmark's game reads no tables at start: the activity table it needs.
     zConfigDB::GetInstance()->loadtable("activityinfo", "data/activityinfo.csv");
     pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
+    pInterface->GetExercisBrowsePage()->m_bActivitySceneBuilt = false;
     CEssentialInformation* pInfo = pInterface->GetEssentialInformation();
     pInfo->Open();
     if (!pInterface->GetExercisBrowsePage()->IsMeInActivityScene(2, 1101)) {

@@ -49,6 +49,29 @@ std::string lastLine(const std::string& text)
     return cut == std::string::npos ? t : t.substr(cut + 1);
 }
 
+std::vector<std::string> missingResourceLines(const std::string& out, const std::vector<const char*>& names)
+{
+    std::vector<std::string> found;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        at = end + 1;
+        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
+                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
+                             line.find("doesn't exist") != std::string::npos;
+        if (!missing) continue;
+        for (const char* name : names) {
+            if (line.find(name) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 Png readPng(const std::string& path)
 {
     Png png;

@@ -2,8 +2,10 @@
 // Byte 0 picks the message, the rest follows its header: plain 1/56, 61, 101,
 // 120, 121, 201, 206, 220, 221, 223 after the sequence number; extended
 // sub-ids 275, 281, 305, 401, 403 after the sub-id. After each message the
-// arena hub is built from the history (1/220) and drawn, and a VS screen the
-// opponent list (1/56) opened is drawn and its players removed.
+// arena hub is built from the history (1/220) and drawn, a VS screen the
+// opponent list (1/56) opened is drawn and its players removed, and the
+// five-against-one room list, opened before the message, draws the rooms it
+// received (1/247 sub-id 305).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/arena/SiDouRoomPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
 #include "net/ClientConnect.h"
@@ -46,8 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cmd.empty()) {
         return 0;
     }
+    CInterface* pTable = s_pManager->GetInterface();
+    CSiDouRoomPage* pRooms = pTable ? pTable->GetSiDouRoomPage() : nullptr;
+    if (pRooms) {
+        pRooms->Open(true);
+    }
     s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
-    if (CInterface* pPages = s_pManager->GetInterface()) {
+    if (pRooms) {
+        pRooms->Render();
+        pRooms->m_vecRoom.clear();
+    }
+    if (CInterface* pPages = pTable) {
         CTheArenaFightPreparePage* pVs = pPages->GetTheArenaFightPreparePage();
         if (pVs->IsVisible()) {
             pVs->Render();

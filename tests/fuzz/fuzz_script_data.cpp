@@ -1,6 +1,7 @@
-// The JSON texts scripts hand to the shops, the mall, the lucky draw and the
-// boss pages. Byte 0 picks the function, the rest is the text. The page table
-// exists, so every page reader runs; a main player stands in town.
+// The JSON texts scripts hand to the shops, the mall, the lucky draw, the
+// boss pages and the five-against-one tally (drawn when it read lines). Byte 0
+// picks the function, the rest is the text. The page table exists, so every
+// page reader runs; a main player stands in town.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/ScriptResults.h"
 #include "interface/activities/RewardPage.h"
+#include "interface/arena/BaWangCaculatePage.h"
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 
@@ -33,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = fuzz::Text(data + 1, size - 1);
     kReaders[data[0] % (sizeof(kReaders) / sizeof(kReaders[0]))](text.c_str());
     CInterface* pInterface = gm::GetInterface();
+    CBaWangCaculatePage* pTally = pInterface->GetBaWangCaculatePage();
+    if (!pTally->m_vecInfo.empty()) {
+        pTally->Open();
+        pTally->Render();
+        pTally->m_vecInfo.clear();
+    }
     pInterface->HideAll();
     pInterface->GetRewardPage()->m_vGoods.clear();
     vx::net::g_curSendSize = 0;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "ClientRun.h"
@@ -63,18 +62,13 @@ TEST(integration_arena, challenge_duel_give_up_and_result)
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     // Nothing the arena pages name is missing.
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
-                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
-                             line.find("doesn't exist") != std::string::npos;
-        if (!missing) continue;
-        for (const char* name : {"arena", "jingjichang", "wujinshilian", "limitkill", "tt0", "bj_5", "zhandoushengli",
-                                 "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model[",
-                                 "solid_digits", "hud_titles", "(StaticNormal6/", "(StaticNormal7/", "(StaticNormal8/",
-                                 "(StaticNormal14/", "(DialogDark/", "(GroupBoxNormal/", "(ScrollbarNormal/"}) {
-            EXPECT_EQ(line.find(name), std::string::npos) << line;
-        }
+    for (const std::string& line :
+         missingResourceLines(run.out, {"arena", "jingjichang", "wujinshilian", "limitkill", "tt0", "bj_5", "zhandoushengli",
+                                        "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model[",
+                                        "solid_digits", "hud_titles", "(StaticNormal6/", "(StaticNormal7/",
+                                        "(StaticNormal8/", "(StaticNormal14/", "(DialogDark/", "(GroupBoxNormal/",
+                                        "(ScrollbarNormal/"})) {
+        ADD_FAILURE() << line;
     }
 
     // The hub's query (228 bytes, 1 at 54, 128 and 202), the arena scene, the challenge and the give-up.

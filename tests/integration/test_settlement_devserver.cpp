@@ -62,6 +62,7 @@ TEST_F(integration_settlement, devservers_results_fill_the_pages_and_the_request
     // The overlord scene: the invite.
     scene->SetID(1101);
     m_pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
+    m_pInterface->GetExercisBrowsePage()->m_bActivitySceneBuilt = false;
     CEssentialInformation* info = m_pInterface->GetEssentialInformation();
     info->m_dwInviteCooldownEnd = 0;
     vx::ui::Manager::GetInstance()->EndPopup();

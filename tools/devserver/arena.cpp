@@ -8,7 +8,8 @@
 // challenge 1/55 with the same opponent list while ARENA_CHANCE (--var) is
 // above 0 (one chance used, 1/26), else an empty list; the purchase notify
 // "s_buyarenafight" raises ARENA_BUY and ARENA_CHANCE (1/26) unless
-// --refuse-arena-buy.
+// --refuse-arena-buy. The five-against-one room query 1/247 sub-id 305 is
+// answered with --rooms N rooms (none without it).
 
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@ bool g_fighters = false;
 bool g_mentorTrial = false;
 bool g_refuseBuy = false;
 int g_records = 0;
+int g_rooms = 0;
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kRecordSize = 188;
 constexpr size_t kNotifyHead = 142;
@@ -117,7 +119,32 @@ Bytes mentorTrial() {
     return b + z;
 }
 
+// The room list 1/247 sub-id 305: the count at 14 and n rooms of 56 bytes
+// whose four values at 40-52 are: 5 seats, the fighters in it (room i holds
+// i + 1, at most 5), its score (10 per fighter) and its state (0 waiting,
+// 1 fighting, 2 closed, in turn).
+Bytes rooms(int n) {
+    Bytes b = extCommand(305, 18);
+    put32(&b, 14, static_cast<uint32_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Bytes r(56, '\0');
+        const int fighters = i + 1 > 5 ? 5 : i + 1;
+        put32(&r, 40, 5);
+        put32(&r, 44, static_cast<uint32_t>(fighters));
+        put32(&r, 48, static_cast<uint32_t>(fighters * 10));
+        put32(&r, 52, static_cast<uint32_t>(i % 3));
+        b += r;
+    }
+    return b;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 305) {
+        logLine("devserver: five-against-one rooms len %zu rooms %d", cmd.size(), g_rooms);
+        recordCommand(c, "5v1-rooms", cmd.substr(0, 18));
+        queue(c, rooms(g_rooms), "(five-against-one rooms)");
+        return true;
+    }
     if (param == 223) {
         logLine("devserver: arena history rank query len %zu", cmd.size());
         recordCommand(c, "arena-history-rank", cmd.substr(0, 228));
@@ -181,6 +208,11 @@ int option(int argc, char** argv, int i) {
         g_refuseBuy = true;
         return 1;
     }
+    if (a == "--rooms") {
+        if (i + 1 >= argc) return -1;
+        g_rooms = std::atoi(argv[i + 1]);
+        return g_rooms >= 0 && g_rooms <= 100 ? 2 : -1;
+    }
     if (a == "--arena-records") {
         if (i + 1 >= argc) return -1;
         g_records = std::atoi(argv[i + 1]);
@@ -194,7 +226,8 @@ const RegisterTopic kArena(Topic{
     "[--arena-fighters] [--mentor-trial]   once the town is loaded: the arena's opponents (the role, an\n"
     "  opponent and a third player); the mentor trial's opponent\n"
     "  [--arena-records N]   the arena hub's query is followed by a fight record of N fights (0-100)\n"
-    "  [--refuse-arena-buy]   arena challenge purchases change nothing",
+    "  [--refuse-arena-buy]   arena challenge purchases change nothing\n"
+    "  [--rooms N]   the five-against-one room query is answered with N rooms (0-100)",
     &event});
 
 }  // namespace

@@ -42,6 +42,15 @@ struct FlingScroll {
         fLastX = x;
         fLastY = y;
     }
+    // A row scrolled sideways: a drag to the left scrolls it on (the offset
+    // grows), and a fling keeps that direction.
+    void MoveAcross(float x, float y)
+    {
+        fStep = fLastX - x;
+        fOffset += fStep;
+        fLastX = x;
+        fLastY = y;
+    }
     // Flings for 90 frames when the last step is beyond ±1.
     void Fling()
     {

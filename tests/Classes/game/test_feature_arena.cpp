@@ -628,9 +628,11 @@ TEST_F(ArenaMsgTest, RoomsInvitationsAndRefusal)
     }
     Feed(m);
     ASSERT_EQ(rooms->m_vecRoom.size(), 2u);
-    EXPECT_EQ(rooms->m_vecRoom[1].nNumber, 2);
-    EXPECT_EQ(rooms->m_vecRoom[1].nValue[0], 11);
-    EXPECT_EQ(rooms->m_vecRoom[1].nValue[3], 41);
+    // The record's first value is the column's second number.
+    EXPECT_EQ(rooms->m_vecRoom[1].nValue2, 11);
+    EXPECT_EQ(rooms->m_vecRoom[1].nValue1, 21);
+    EXPECT_EQ(rooms->m_vecRoom[1].nValue3, 31);
+    EXPECT_EQ(rooms->m_vecRoom[1].nState, 41);
     rooms->m_vecRoom.clear();
 
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
@@ -818,9 +820,9 @@ TEST_F(ArenaMsgTest, BrowserCardStartsItsModeByLabel)
             EXPECT_EQ(prompts.front().strText, toast);
         }
     }
-    // A reload re-reads the cards: with the sample table index 2 is past them.
+    // A reload re-reads the cards: with the sample table index 5 is past them.
     zConfigDB::GetInstance()->loadtable("activityinfo", "data/activityinfo.csv");
-    browser->TouchVsByIndex(2, true);
-    EXPECT_EQ(browser->m_vActivities.size(), 2u);
+    browser->TouchVsByIndex(5, true);
+    EXPECT_EQ(browser->m_vActivities.size(), 5u);
     EXPECT_FALSE(m_pArena->IsVisible());
 }

@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         m_pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
+        m_pInterface->GetExercisBrowsePage()->m_bActivitySceneBuilt = false;
         m_pManager->SetIsRenderWaitting(nullptr, false);
         m_pManager->m_bBaWangRunning = false;
         FeatureMsgTest::TearDown();
@@ -87,6 +88,7 @@ protected:
         static const char kActivities[] = "activities\nID,sceneid\n2,1000\n";
         zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kActivities, sizeof(kActivities) - 1);
         m_pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
+        m_pInterface->GetExercisBrowsePage()->m_bActivitySceneBuilt = false;
         m_pScene->AddObject(NewPlayer(7002, "Bram", 2.0f));
         m_pScene->AddObject(NewPlayer(7003, "Cira", 3.0f));
         for (CPlayer* p : Players()) {
@@ -370,6 +372,7 @@ TEST_F(EscortMsgTest, OverlordStateOutsideTheActivitySceneLeavesPlayersAlone)
 {
     // The sample table names scene 2004, not the town.
     m_pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
+    m_pInterface->GetExercisBrowsePage()->m_bActivitySceneBuilt = false;
     ConnectPlain();
     m_pPlayer->SetHP(10);
     m_pPlayer->SetCamp(2);

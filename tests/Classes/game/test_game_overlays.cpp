@@ -907,6 +907,7 @@ TEST_F(GameOverlayTest, WaitingCaptionOnlyInTheOverlordScene)
     zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kActivities, sizeof(kActivities) - 1);
     CExerciseBrowsePage* pBrowse = m_pInterface->GetExercisBrowsePage();
     pBrowse->m_mapActivityScene.clear();
+    pBrowse->m_bActivitySceneBuilt = false;
     EXPECT_EQ(1, pBrowse->IsMeInActivityScene(2, 1101));
     EXPECT_EQ(1, pBrowse->IsMeInActivityScene(2, 1102));
     EXPECT_EQ(0, pBrowse->IsMeInActivityScene(2, 1109));
@@ -997,6 +998,7 @@ TEST_F(GameOverlayTest, WaitingCaptionOnlyInTheOverlordScene)
     static const char kNone[] = "activities\nID,sceneid\n";
     zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kNone, sizeof(kNone) - 1);
     pBrowse->m_mapActivityScene.clear();
+    pBrowse->m_bActivitySceneBuilt = false;
 }
 
 TEST_F(GameOverlayTest, FingerGuideReturnsToItsStartOnceItsXReachesTheEnd)

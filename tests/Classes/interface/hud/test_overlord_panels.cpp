@@ -40,6 +40,7 @@ protected:
         vx::language::Init("EngineConfig");
         zConfigDB::GetInstance()->loadtable("activityinfo", "data/activityinfo.csv");
         m_pInterface->GetExercisBrowsePage()->m_mapActivityScene.clear();
+        m_pInterface->GetExercisBrowsePage()->m_bActivitySceneBuilt = false;
         m_info = m_pInterface->GetEssentialInformation();
         m_scene->SetID(kOverlordScene);
         m_main->SetName("Me");
