@@ -13,7 +13,7 @@
 
 namespace {
 
-CInterface* Pages() { return gm::GetInterface(); }
+using pages::Pages;
 
 }  // namespace
 
