@@ -5,9 +5,12 @@
 // in its zone list, the channel's login) through the role page into the town,
 // a walk on the D key, five pages opened with the mouse and closed with
 // Escape, a button whose page is not built yet, then a click on the town's
-// guide into the dungeon, where the four skill buttons strike. A screenshot at
-// each step is saved and checked: the zone list's rows and close button, the
-// idle stick, drawn ground at both edges of the view, the potion's picture.
+// guide into the dungeon (devserver admits its short level: one weak key
+// monster), where the four skill buttons strike and the key monster falls to
+// button 0; the result page's score view, its cards and free draw, and its
+// back button to the town. A screenshot at each step is saved and checked: the
+// zone list's rows and close button, the idle stick, drawn ground at both
+// edges of the view, the potion's picture, the score view's labels and stars.
 
 #include <gtest/gtest.h>
 
@@ -30,10 +33,10 @@
 #include "VeilPaths.h"
 #include "KeyScenario.h"
 #include "WorldScenario.h"
-#include "LuaInterface/ToLuaScript.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/MainScenePage.h"
+#include "interface/results/SorcePage.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/login/GameServerListPage.h"
 #include "interface/login/MoorLandPage.h"
@@ -61,7 +64,7 @@ protected:
         GetStartupOverrides() = StartupOverrides();
         cc::SetChannelHandler(nullptr);
         KeyScenario::TearDown();
-        m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, nullptr);
+        for (int i = 0; i < 4; ++i) m_pManager->SetGlobalScript(i, nullptr);
     }
 
     static void PressKey(SDL_Keycode key)
@@ -112,6 +115,19 @@ protected:
         return static_cast<int>(
             std::count_if(px.begin(), px.end(), [](const Rgba& c) { return c.r + c.g + c.b < 12; }));
     }
+    // The box of a page's shown controls inside the design area.
+    static RECTF ControlsBox(const vx::ui::Dialog& page)
+    {
+        RECTF box{960.0f, 0.0f, 640.0f, 0.0f};
+        for (const vx::ui::Control* c : page.m_listControl) {
+            if (!c->IsVisible()) continue;
+            box.left = std::min(box.left, std::max(c->m_rect.left, 0.0f));
+            box.right = std::max(box.right, std::min(c->m_rect.right, 960.0f));
+            box.top = std::min(box.top, std::max(c->m_rect.top, 0.0f));
+            box.bottom = std::max(box.bottom, std::min(c->m_rect.bottom, 640.0f));
+        }
+        return box;
+    }
     // Both side strips of the scene band show drawn ground.
     void ExpectGroundAtBothEdges(const char* pszWhere)
     {
@@ -125,7 +141,8 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
 {
     AppDelegate app;  // takes the window's key events
     vx::model::Manager::GetInstance()->Create();  // as the loading step makes it
-    DevServerProcess server({"--world", "--fights", "--var", "function_pray=1", "--var", "function_addhp_addmp=1"});
+    DevServerProcess server({"--world", "--fights", "--short-dungeon", "--var", "function_pray=1", "--var",
+                             "function_addhp_addmp=1"});
     ASSERT_TRUE(server.ok());
 
     // The landing page after the version check, whose answer brings the zones;
@@ -134,12 +151,11 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
     versionupdate::SetLoginServerOverride("localhost", server.loginPort());
     ASSERT_TRUE(m_pManager->CheckVersion());
     ASSERT_TRUE(Until([] { return versionupdate::GetServerListInfo().size() == 3; }, 300)) << server.log();
-    // As the loading state after the check: the language tables and the skill
-    // script (the town guide's touch and the skills' stages run in it).
+    // As the loading state after the check: the language tables, the global
+    // scripts (the town guide's touch, the skills' stages, the win's page
+    // script), the goods' icons and the object pools.
     vx::language::Init("EngineConfig");
-    CToLuaScript* skills = new CToLuaScript(false);
-    skills->ExecuteScriptFile("public_lua/commonskill.lua");
-    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_SKILL, skills);
+    m_pManager->initResource();
     GetStartupOverrides().strAccountService = "http://127.0.0.1:" + std::to_string(server.httpPort());
     GetStartupOverrides().strChannelToken = "dev-channel-token";
     InitChannelShell();
@@ -181,6 +197,13 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
     ASSERT_TRUE(Until([&] { return landing->IsVisible(); }, 30));
     EXPECT_FALSE(zones->IsVisible());
     EXPECT_EQ(landing->GetCurZoneID(), 1);
+    // The landing page names the picked zone.
+    Frames(2);
+    Screenshot("picked");
+    EXPECT_EQ(landing->GetCurZoneName(), "Qingyun");
+    const RECTF rcName = landing->GetControl(2002)->m_rect;
+    EXPECT_GT(ReadLightStrokes(rcName.left, rcName.top, rcName.right, rcName.bottom).count, 10)
+        << "the zone's name drawn";
 
     // The login button: the channel's token, the login in zone 1, the game server.
     TapPage(129, 1000, 33);
@@ -219,11 +242,13 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         int slot;
     };
     const Page pages[] = {
-        {"rolesheet", 1004, 182}, {"mall", 2006, 83}, {"pray", 2007, 39}, {"lines", 1007, 132}, {"system", 0, 38},
+        {"rolesheet", 1004, 182}, {"mall", 2006, 83}, {"stamina", 2004, 141}, {"lines", 1007, 132}, {"system", 0, 38},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
         Frames(12);  // past the back key's 300 ms
+        const RECTF rcPage = ControlsBox(*m_pInterface->GetPage(p.slot));
+        const std::vector<Rgba> town = ReadDesignRect(rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
         if (p.control) {
             TapPage(20, p.control, 33);
         } else {
@@ -232,6 +257,9 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         ASSERT_TRUE(Until([&] { return Shown(p.slot); }, 90)) << server.log();
         Frames(3);
         Screenshot(p.name);
+        // The page is drawn over most of its rectangle.
+        const std::vector<Rgba> shown = ReadDesignRect(rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
+        EXPECT_GT(CountChangedPixels(town, shown) * 2, static_cast<int>(shown.size())) << "the page drawn";
         Frames(12);
         PressKey(SDLK_ESCAPE);
         Frames(3);
@@ -239,10 +267,12 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         EXPECT_FALSE(Shown(38)) << "no system page over the town";
     }
 
-    // A page not built yet is not opened by its button (the VIP badge).
-    TapPage(20, 2000, 33);
-    Frames(3);
-    EXPECT_FALSE(Shown(41));
+    // Pages not built yet are not opened by their buttons (the VIP badge, the prayer).
+    for (const Page& p : {Page{"vip", 2000, 41}, Page{"pray", 2007, 39}}) {
+        TapPage(20, p.control, 33);
+        Frames(3);
+        EXPECT_FALSE(Shown(p.slot)) << p.name;
+    }
 
     // The dungeon: a click on the town's guide (object 1001), whose touch takes
     // the player into dungeon 2001.
@@ -299,6 +329,81 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         << "the potion button";
     ExpectGroundAtBothEdges("dungeon in the fight");
 
+    // The stage's one key monster, further right, as a player fights it: walk
+    // up to it on the D or A key, then hold skill button 0 while it is in
+    // reach, until it falls and the scene is won.
+    CScene* dungeon = m_pManager->GetCurrentScene();
+    ASSERT_NE(dungeon->GetMonsterByID(1), nullptr);
+    WindowCentre(*hud->GetControl(3000), &x, &y);
+    SDL_Keycode walking = SDLK_UNKNOWN;
+    bool striking = false;
+    for (int i = 0; i < 300 && !dungeon->IsWon(); ++i) {
+        CMonster* key = dungeon->GetMonsterByID(1);
+        const float d = key ? key->GetPosX() - player->GetPosX() : 0.0f;
+        const SDL_Keycode walk = d > 1.5f ? SDLK_d : d < -1.5f ? SDLK_a : SDLK_UNKNOWN;
+        if (walk != walking) {
+            if (walking != SDLK_UNKNOWN) PushKey(SDL_KEYUP, walking);
+            if (walk != SDLK_UNKNOWN) PushKey(SDL_KEYDOWN, walk);
+            walking = walk;
+        }
+        if (striking != (walk == SDLK_UNKNOWN)) {
+            striking = !striking;
+            if (striking) {
+                PressAt(x, y);
+            } else {
+                ReleaseAt(x, y);
+            }
+        }
+        Frames(1);
+    }
+    if (walking != SDLK_UNKNOWN) PushKey(SDL_KEYUP, walking);
+    if (striking) ReleaseAt(x, y);
+    ASSERT_TRUE(dungeon->IsWon()) << server.log();
+
+    // The win's countdown opens the result page; its score view fills in, and
+    // once complete shows the continue button and the settlement's three stars.
+    CSorcePage* score = m_pInterface->GetScorePage();
+    ASSERT_TRUE(Until([&] { return score->IsVisible(); }, 150)) << server.log();
+    ASSERT_TRUE(Until([&] { return score->GetControl(20006)->IsVisible(); }, 150));
+    Frames(36);
+    Screenshot("score");
+    for (unsigned int id : {1006u, 1007u, 1008u}) {
+        const RECTF rc = score->GetControl(id)->m_rect;
+        EXPECT_GT(ReadLightStrokes(rc.left, rc.top, (rc.left + rc.right) / 2.0f, rc.bottom).count, 10)
+            << "the label of line " << id;
+    }
+    // Each star lit: gold over most of its square (the unlit picture is dark).
+    for (unsigned int id : {7000u, 7001u, 7002u}) {
+        const RECTF rc = score->GetControl(id)->m_rect;
+        const std::vector<Rgba> px = ReadDesignRect(rc.left + 4.0f, rc.top + 4.0f, rc.right - 4.0f, rc.bottom - 4.0f);
+        ASSERT_FALSE(px.empty());
+        const long gold =
+            std::count_if(px.begin(), px.end(), [](const Rgba& c) { return c.r > 160 && c.r > c.b + 60; });
+        EXPECT_GT(gold * 2, static_cast<long>(px.size())) << "star " << id << " lit: " << px[px.size() / 2];
+    }
+
+    // Continue to the cards; once dealt, the free draw, answered by the
+    // server's card states, turns the other cards and brings the page's back
+    // button, which returns to the town.
+    WindowCentre(*score->GetControl(20006), &x, &y);
+    Click(x, y);
+    ASSERT_TRUE(score->m_bCardView);
+    ASSERT_TRUE(Until([&] { return score->GetControl(90007)->IsVisible(); }, 90));
+    WindowCentre(*score->GetControl(90007), &x, &y);
+    Click(x, y);
+    ASSERT_TRUE(Until([&] { return score->GetControl(20000)->IsVisible(); }, 300)) << server.log();
+    Frames(3);
+    Screenshot("cards");
+    WindowCentre(*score->GetControl(20000), &x, &y);
+    Click(x, y);
+    ASSERT_TRUE(Until([&] {
+        return m_pManager->GetGameState() == E_MAINLOOP && m_pManager->GetCurrentScene() &&
+               m_pManager->GetCurrentScene()->GetSceneID() == 1000;
+    }, 900)) << server.log();
+    EXPECT_FALSE(score->IsVisible());
+    Frames(30);
+    Screenshot("back");
+    ExpectGroundAtBothEdges("town after the fight");
 }
 
 // The bars beside the design area are the clear colour with alpha 0; a

@@ -58,6 +58,9 @@ struct Settings {
     bool world = false;
     // Also plays the sample fight after the enter report of the dungeon.
     bool fight = false;
+    // Admits dungeon 2001 at its short level (2: one weak key monster) whatever
+    // level is asked for, without the two-stage level's monster list.
+    bool shortDungeon = false;
     // Result byte of every create-role reply (0 creates; 1 and 2 refuse).
     int createResult = 0;
     // Random-name proposals (1/202) answered so far; the first is refused.

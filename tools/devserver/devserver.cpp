@@ -518,7 +518,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
     case 63: {  // scene request
         if (cmd.size() < 67) return true;
         const uint32_t scene = get32(cmd, 10);
-        const uint32_t level = get32(cmd, 14);
+        const uint32_t level = scene == 2001 && g_st.shortDungeon ? 2 : get32(cmd, 14);
         if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
         logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110) {
@@ -528,7 +528,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         c->scene = scene;
         c->instance = c->nextInstance++;
         queue(c, admission(scene, level, c->instance), "(admitted)");
-        if (scene == 2001) queue(c, dungeonMonsters(c->instance), "(monsters)");
+        if (scene == 2001 && !g_st.shortDungeon) queue(c, dungeonMonsters(c->instance), "(monsters)");
         worldEvent(c, WorldEvent::SceneAdmitted);
         return true;
     }

@@ -7,7 +7,8 @@
 // (115), player requests (254) and the scene-over report (94), whose length
 // must be 26 + 136 n for its n reward items. In the shared dungeon 2002 it
 // shows the go sign and opens the next stage when the player walks to the
-// first stage's end.
+// first stage's end. With --short-dungeon, 2001 is admitted at its short level
+// (one weak key monster), so a client run reaches the result quickly.
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +123,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
 
 int option(int, char** argv, int i)
 {
+    if (std::strcmp(argv[i], "--short-dungeon") == 0) {
+        g_st.shortDungeon = true;
+        g_st.world = true;
+        return 1;
+    }
     if (std::strcmp(argv[i], "--fights") != 0) return 0;
     g_fights = true;
     g_st.world = true;
@@ -130,7 +136,9 @@ int option(int, char** argv, int i)
 
 const RegisterTopic kFights(Topic{"fights", &handle, &option,
                                   "[--fights]   the dungeon's drop list, monster commander and show list; fight "
-                                  "reports recorded; the shared dungeon's go sign and next stage",
+                                  "reports recorded; the shared dungeon's go sign and next stage\n"
+                                  "  [--short-dungeon]   dungeon 2001 is admitted at its short level (2: one weak "
+                                  "key monster) whatever level is asked for",
                                   &onEvent});
 
 }  // namespace

@@ -982,7 +982,7 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             TouchGouMaiTiLi();
             break;
         case 4:
-            if (CPrayPage* pPray = pTable ? pTable->GetPrayPage() : nullptr) {
+            if (CPrayPage* pPray = pTable ? pTable->GetPrayPage() : nullptr; IsPageBuilt(pPray)) {
                 pPray->Open(nullptr);
             }
             break;

@@ -1112,10 +1112,10 @@ TEST_F(SceneMsgTest, FreeEnterSceneFallsBackToADefinedDifficulty)
     CPlayer* me = mainPlayer();
     me->SaveVarInt("VIT_POINT", 50);
     me->SetLevel(10);
-    EnterScene(2001, 2);  // no dream level: the first defined of easy and hard
+    EnterScene(2005, 2);  // no dream level: the first defined of easy and hard
     const auto req = QueuedOf(63);
     ASSERT_EQ(req.size(), 1u);
-    EXPECT_EQ(LE32(req[0], 10), 2001u);
+    EXPECT_EQ(LE32(req[0], 10), 2005u);
     EXPECT_EQ(LE32(req[0], 14), 0u);
 
     // Too little stamina opens the box with the scene and difficulty.
