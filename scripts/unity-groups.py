@@ -75,8 +75,12 @@ def scanned_names(path):
             m = re.match(r"using\s+(\w+)\s*=", s)
             if m and anon:
                 out.add(m.group(1))
-            # Using-declarations and namespace aliases reach every later file of a unit.
-            m = re.match(r"using\s+(?:typename\s+)?[\w:]*::(\w+)\s*;", s) or re.match(r"namespace\s+(\w+)\s*=", s)
+            # Using-declarations and namespace aliases reach every later file
+            # of a unit; two that name the same entity do not clash (NAME=WHAT).
+            m = re.match(r"using\s+(?:typename\s+)?([\w:]*::(\w+))\s*;", s)
+            if m:
+                out.add(m.group(2) + "=" + m.group(1).lstrip(":"))
+            m = re.match(r"namespace\s+(\w+)\s*=", s)
             if m:
                 out.add(m.group(1))
         opened, closed = s.count("{"), s.count("}")
@@ -279,10 +283,10 @@ def main():
             owners = collections.defaultdict(list)
             for f in files:
                 for n in names[f]:
-                    owners[n].append(f)
+                    owners[n.split("=")[0]].append((f, n))
             for fs in owners.values():
-                for f in fs:
-                    conflicts[f].update(g for g in fs if g != f)
+                for f, n in fs:
+                    conflicts[f].update(g for g, m in fs if g != f and not (m == n and "=" in n))
             good = []
             for _ in range(20):
                 batches = [b for b in batches_of(files, conflicts, a.size) if len(b) > 1]
