@@ -79,7 +79,7 @@ GameManager* PrepareGame(benchmark::State& state, const char* writableFolder)
     }
     static GameManager* s_pManager = nullptr;
     if (!s_pManager) {
-        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR "/assets/");
+        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR + "/assets/");
         cc::platform::SetWritableFolderOverride(writableFolder);
         cc::CCFileUtils::purgeFileUtils();
         cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::sharedOpenGLView());

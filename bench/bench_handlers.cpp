@@ -38,7 +38,7 @@ GameManager* Prepare()
 {
     static GameManager* s_pManager = nullptr;
     if (!s_pManager) {
-        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR "/assets/");
+        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR + "/assets/");
         cc::platform::SetWritableFolderOverride("/tmp/veilbench-handlers/");
         cc::CCFileUtils::purgeFileUtils();
         s_pManager = GameManager::GetInstance();

@@ -31,7 +31,7 @@ void RunLoop(benchmark::State& state, const char* body, int nCalls, const char* 
     }
     CScene* scene = bench::StartScene(pManager, clock, 80.0f);
     CPlayer* player = new CPlayer();
-    std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json", std::ios::binary);
+    std::ifstream in(VEIL_SOURCE_DIR + "/assets/devserver/role.json", std::ios::binary);
     const std::string role((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (player->json_decode(role) != 1) {
         state.SkipWithError("sample role not decoded");

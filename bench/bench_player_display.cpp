@@ -27,7 +27,7 @@ namespace {
 // devserver's role with its uuids as long as the server's.
 std::string LongUuidRole()
 {
-    std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json");
+    std::ifstream in(VEIL_SOURCE_DIR + "/assets/devserver/role.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string role = text.str();

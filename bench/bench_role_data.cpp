@@ -18,7 +18,7 @@ namespace {
 
 std::string SampleRole()
 {
-    std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json");
+    std::ifstream in(VEIL_SOURCE_DIR + "/assets/devserver/role.json");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -28,7 +28,7 @@ void LoadTables()
 {
     static bool s_bLoaded = false;
     if (!s_bLoaded) {
-        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR "/assets/");
+        cc::platform::SetResourceFolder(VEIL_SOURCE_DIR + "/assets/");
         cc::CCFileUtils::purgeFileUtils();
         cc::CCFileUtils::sharedFileUtils();
         ReadAllData();

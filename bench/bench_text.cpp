@@ -57,7 +57,7 @@ std::vector<std::string> sampleParagraphs()
 
 bool openView(benchmark::State& state)
 {
-    setenv("VEIL_ASSETS", VEIL_SOURCE_DIR "/assets", 0);
+    setenv("VEIL_ASSETS", (VEIL_SOURCE_DIR + "/assets").c_str(), 0);
     if (!bench::OpenHeadlessView(state))
         return false;
     cc::ccGLInvalidateStateCache();

@@ -145,9 +145,6 @@ veil_unity_group(ccbase_tests ccbase_tests_1
   ${CMAKE_SOURCE_DIR}/tests/ccbase/test_touch.cpp
 )
 veil_unity_group(game game_0
-  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/CostomLuaInterface.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ScriptGuideGlue.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ScriptGuideWaits.cpp
   ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ScriptRemoteCall.cpp
   ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ToLuaScript.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/GiftBagDataMgr.cpp
@@ -155,255 +152,298 @@ veil_unity_group(game game_0
   ${CMAKE_SOURCE_DIR}/Classes/data/PublicDefineConfig.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/RoadMapManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/SkillSet.cpp
-)
-veil_unity_group(game game_1
-  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/LuaCallbackManage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/TowerConfig.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/VoiceRecord.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/XmlAttr.cpp
+)
+veil_unity_group(game game_1
   ${CMAKE_SOURCE_DIR}/Classes/data/dataread.cpp
   ${CMAKE_SOURCE_DIR}/Classes/data/zConfigDB.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/DebugConsole.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/DownLoadFile.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerActivities.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/IOSiAP.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/JavaCallNativeFun.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/MemRecord.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/SecretStore.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/FunctionBar.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/SkillDemoView.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/DailyActivityPointPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/SignInRewardPage.cpp
 )
 veil_unity_group(game game_10
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/TheArenaDirectPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/StoneCompose.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/PartnerSystemPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/GamePointLinePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GetItemPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoodDescLines.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ScoreShopData.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/SeekGoodsLockPage2.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/SeekGoodsLookup.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShopCount.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShoppingScorePage.cpp
+)
+veil_unity_group(game game_11
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MercenaryPage1.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerEquipmentPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoodDescBuilders.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/PhysicalBuying.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/DeleteRolePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/GameServerListPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginArt.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginBoxes.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginEditBoxPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/NewCreateRolePage.cpp
+)
+veil_unity_group(game game_12
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerRoster.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/PlayersinfoPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/VersionUpdateCodes.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ComResultPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/CopyActivityTallyPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ExerciseScorePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ResultGoods.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/AddfriendPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/CreateGameUnionPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/FriendPage.cpp
+)
+veil_unity_group(game game_13
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/ZhenFaPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElfLineageMainPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/GameUnionListPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/MyGameUnionInfoPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/MyTeamPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/MyUnionExercisesPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/TeamInvitationListPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/TeamListPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/net/ClientConnect.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/net/NetCipher.cpp
+)
+veil_unity_group(game game_14
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesAnimationPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoldSupplementaryMaterialshPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShoppingMallPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/net/zBytesStream.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/AI.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Buffer.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/CGeneral.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/CGoods.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/EquipRefreshConfig.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/GameObject.cpp
+)
+veil_unity_group(game game_15
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MiniMapPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/PointShopPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Monster.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/MonsterDisplay.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/MonsterScript.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/OfflinePlayer.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Player.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerDisplay.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerGenerals.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/SceneConfigMgr.cpp
+)
+veil_unity_group(game game_16
+  ${CMAKE_SOURCE_DIR}/Classes/scene/SceneResult.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/SceneScript.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeAI.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeBlood.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeEnemy.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeMove.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapePosition.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeScript.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/SkillTargets.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Spirit.cpp
+)
+veil_unity_group(game game_17
+  ${CMAKE_SOURCE_DIR}/Classes/scene/TaskNpc.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/utility/AttributeText.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/utility/OpTexture.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/utility/ResourcePath.cpp
+)
+veil_unity_group(game game_2
+  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/TaskPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/VIPPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/DuelBars.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/HighLadderChallengePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/HighLadderChallengeRewardPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/TheArenaRewardPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/BasicExercisePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/LimitKillOver.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/MiningRewardPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SpiderCavesPage.cpp
+)
+veil_unity_group(game game_3
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/ChooseSkillToFightPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialRankPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/GuaJiPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SceneSweepRewardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SweepPages.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/WorldMapPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/YonghengshouweiscorePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/DescScroll.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/DialogBase.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/InputNumOrTextPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/Interface.cpp
+)
+veil_unity_group(game game_4
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/MiningPage1.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipMarks.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/InterfacePageSets.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/MsgBoxPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/PageOpening.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/PageScript.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/PageText.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/PopUp4Page.cpp
-)
-veil_unity_group(game game_11
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/TheArenaFightPreparePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/MasterTestPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/WorldBossPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/PromptPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/ScriptDrawPage.cpp
+)
+veil_unity_group(game game_5
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialRewardPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/NewSceneSelectPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SweepPages.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/HunQiPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/QiangHuaMsgBoxPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/TimeCountDownPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/WaitingPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/AchievementGuidePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/AchievementPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/BeStrongerPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElfLineagePanels.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElfLineageFeed.cpp
 )
-veil_unity_group(game game_12
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/BasicExercisePage.cpp
+veil_unity_group(game game_6
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/LimitKill.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipCombinPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/WuJiangPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElfLineagePanels.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesCareLook.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesCareRules.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesDetailsPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesDraw.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ExperienceHelpPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/FreshRoleAttributePanel.cpp
+)
+veil_unity_group(game game_7
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SummonBossPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/WujinshilianwaitingPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MercenaryListPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerAwakenPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElfLineageSkills.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/FreshRoleSetBonus.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/growth/RoleSheetDraw.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/BossDescPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EffectPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EnemyBossNameBarPage.cpp
 )
-veil_unity_group(game game_13
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipMarks.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/SystemPage.cpp
+veil_unity_group(game game_8
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SuppliesToEscortPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EnemyNameBarPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EssentialInformationPanels.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EssentialInformationReward.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/FightSceneChatPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/FunctionGuidePage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/GameNotifyPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/GodGirlGuidePage.cpp
-)
-veil_unity_group(game game_14
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialRankPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/NewSceneSelectPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/HudDraw.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/HudRole.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageDuel.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MercenaryNameBarPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MovingTargetPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MovingTargetPage1.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/NameBarPage.cpp
+)
+veil_unity_group(game game_9
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/Gemcombiningpage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/DaojishiPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/TitlePage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/NewHelperPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/NpcTalkBoxPage.cpp
-)
-veil_unity_group(game game_15
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialRewardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SummonBossPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageOverlays.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/PublicNotifyPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/SpecialEffectPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/SpecialGuidePage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/hud/TeammemberNameBarPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/WaitingEnterScenePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoodDescLines.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ScoreShopData.cpp
-)
-veil_unity_group(game game_16
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/LimitKill.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipCombinPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/WuJiangPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageSkills.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/items/ChargeSuccessPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/items/SeekGoodsLockPage2.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShopCount.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShoppingScorePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/DeleteRolePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/GameServerListPage.cpp
 )
-veil_unity_group(game game_17
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SuppliesToEscortPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageTalk.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MercenaryNameBarPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginArt.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginBoxes.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginEditBoxPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/NewCreateRolePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/VersionUpdateCodes.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/VersionUpdatePage.cpp
-)
-veil_unity_group(game game_18
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/TeamCopyroomSelectPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/WujinshilianwaitingPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/NameBarPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/MoorLandPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/RegisterPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ComResultPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/CopyActivityTallyPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ExerciseScorePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ResultGoods.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/AddfriendPage.cpp
-)
-veil_unity_group(game game_19
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/ChongXingPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ExerciseFailPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/ChatRoomPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/CreateGameUnionPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/FriendPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/GameUnionListPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/MyGameUnionInfoPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/MyTeamPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/MyUnionExercisesPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/TeamInvitationListPage.cpp
-)
-veil_unity_group(game game_2
-  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ToLuaScriptMgr.cpp
+veil_unity_group(game game_gm_0
+  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/CostomLuaInterface.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ScriptGuideGlue.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ScriptGuideWaits.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/DebugConsole.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/DownLoadFile.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerActivities.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerArena.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerArrows.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerCombat.cpp
+)
+veil_unity_group(game game_gm_1
+  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/LuaCallbackManage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerConnection.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerCoord.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerEscort.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerFeaturePages.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerFight.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerFights.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerFrame.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerFreeFunctions.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGuide.cpp
 )
-veil_unity_group(game game_20
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipInheritPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/PartnerSystemPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/social/TeamListPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/net/ClientConnect.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/net/NetCipher.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/net/zBytesStream.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/AI.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/Buffer.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/CGeneral.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/CGoods.cpp
-)
-veil_unity_group(game game_21
+veil_unity_group(game game_gm_10
   ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipLevelUpPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/DaojishiPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/login/AccountBindingPages.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/CGoodsDrop.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/Effect.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/EquipRefreshConfig.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/GameObject.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/Map.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/Monster.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/MonsterDisplay.cpp
-)
-veil_unity_group(game game_22
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipUpgradePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/PlayersinfoPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/MonsterScript.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/OfflinePlayer.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PathAStar.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/Player.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerAutoCommand.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerDisplay.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerFinalProperty.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerGenerals.cpp
-)
-veil_unity_group(game game_23
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/Gemcombiningpage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EssentialInformation.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerMove.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerMainPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageTalk.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoodDesc2Page.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerRequest.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerRole.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerRoleGoods.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerSkill.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/PublicScene.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/Scene.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/SceneConfigMgr.cpp
 )
-veil_unity_group(game game_24
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/HunQiPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/GamePointLinePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/SorceOverChoosePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerRoleValues.cpp
+veil_unity_group(game game_gm_11
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/InlayPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesMianPageDraw.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EssentialInformation.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShopConvertPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerTask.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/SceneOpening.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/SceneResult.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/SceneScript.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/SceneStage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/Shape.cpp
-)
-veil_unity_group(game game_25
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/InlayPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MiniMapPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeAI.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeBlood.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeDisplay.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeEnemy.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeMove.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeOverlay.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapePosition.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeScript.cpp
-)
-veil_unity_group(game game_26
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/QiangHuaMsgBoxPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/SimpleInfoPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/PromptGuide.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeUpdate.cpp
+)
+veil_unity_group(game game_gm_12
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/QianghuaPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/FreshRoleAttributePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageSkills.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/Skill.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/SkillDamage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/SkillTargets.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/Spirit.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/scene/TaskNpc.cpp
   ${CMAKE_SOURCE_DIR}/Classes/scene/maincamera.cpp
-)
-veil_unity_group(game game_27
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/QianghuaPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/FailPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/utility/AttributeText.cpp
   ${CMAKE_SOURCE_DIR}/Classes/utility/Base64Data.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/utility/OpTexture.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/utility/ResourcePath.cpp
 )
-veil_unity_group(game game_28
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/StoneCompose.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoodDescBuilders.cpp
+veil_unity_group(game game_gm_13
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/StrengthenEquipPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/SimpleInfoPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShopPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/ShapeOverlay.cpp
 )
-veil_unity_group(game game_29
-  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerRoster.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/results/SorcePage.cpp
+veil_unity_group(game game_gm_14
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/XiangQianPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/RoleSkillPage.cpp
 )
-veil_unity_group(game game_3
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerEscort.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerFight.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGuide.cpp
+veil_unity_group(game game_gm_15
+  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/SystemPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MercenaryPage2.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/BackpackPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/EquipGoodDescPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/SeekGoodsLockPage.cpp
+)
+veil_unity_group(game game_gm_16
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/GoodDescActions.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/SorceOverChoosePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerRoleValues.cpp
+)
+veil_unity_group(game game_gm_17
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/ShoppingBlackPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PromptGuide.cpp
+)
+veil_unity_group(game game_gm_18
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/VersionUpdatePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/FailPage.cpp
+)
+veil_unity_group(game game_gm_2
+  ${CMAKE_SOURCE_DIR}/Classes/LuaInterface/ToLuaScriptMgr.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGenerals.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGuideOverlays.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerHire.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerInput.cpp
@@ -411,23 +451,22 @@ veil_unity_group(game game_3
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerLogin.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerNet.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerNotify.cpp
-)
-veil_unity_group(game game_4
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGenerals.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGuideSteps.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerOverlayEffects.cpp
+)
+veil_unity_group(game game_gm_3
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerGuideSteps.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerPageFunctions.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerProgress.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerQuest.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerReconnect.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerRequests.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerRewardOverlays.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerRewards.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerRole.cpp
-)
-veil_unity_group(game game_5
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerPrompts.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerRewardOverlays.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerRoleData.cpp
+)
+veil_unity_group(game game_gm_4
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerPrompts.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerScene.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerScript.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerScriptData.cpp
@@ -435,54 +474,68 @@ veil_unity_group(game game_5
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerSpirits.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerTeam.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerText.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerTownHud.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerVoice.cpp
 )
-veil_unity_group(game game_6
+veil_unity_group(game game_gm_5
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerScriptResults.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerStateFunctions.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerTownHud.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerUnion.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerVoice.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerVoiceStrip.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/GameServices.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/IOSiAP.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/MemRecord.cpp
   ${CMAKE_SOURCE_DIR}/Classes/game/ScriptUtils.cpp
-)
-veil_unity_group(game game_7
-  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerSocial.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/JavaCallNativeFun.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/game/SecretStore.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/FunctionBar.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/SkillDemoView.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/DailyActivityPointPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/SignInRewardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/TaskPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/activities/VIPPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/DuelBars.cpp
-)
-veil_unity_group(game game_8
   ${CMAKE_SOURCE_DIR}/Classes/interface/arena/ExerciseBrowsePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/HighLadderChallengePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/HighLadderChallengeRewardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/JingJiChangRewardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/TheArenaRewardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/ChooseSkillToFightPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/ForeverGuardPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/GuaJiPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/LimitKillOver.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/MiningRewardPage.cpp
-)
-veil_unity_group(game game_9
-  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/JingJiChangeMyHpPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/CustomsSelectPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/MiningPage1.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SpiderCavesPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/WorldMapPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/YonghengshouweiscorePage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/DescScroll.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/DialogBase.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/ForeverGuardPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/GamePromptPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/InputNumOrTextPage.cpp
+)
+veil_unity_group(game game_gm_6
+  ${CMAKE_SOURCE_DIR}/Classes/game/GameManagerSocial.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/JingJiChangRewardPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/JingJiChangeMyHpPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/TheArenaDirectPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/TeamCopyroomSelectPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/framework/PromptPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerIdentificationPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/AchievementGuidePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/ElvesMianPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/EssentialInformationPanels.cpp
+)
+veil_unity_group(game game_gm_7
+  ${CMAKE_SOURCE_DIR}/Classes/interface/arena/TheArenaFightPreparePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/MasterTestPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/WorldBossPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/FightSceneChatPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/FunctionGuidePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/GodGirlGuidePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageDuel.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePageOverlays.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/WaitingEnterScenePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/LoginPage.cpp
+)
+veil_unity_group(game game_gm_8
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/ChongXingPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipUpgradePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/generals/MilitaryOfficerSkillPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/hud/MainScenePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/items/QuickChangeEquip.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/MoorLandPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/RegisterPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/social/ChatRoomPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/CGoodsDrop.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Effect.cpp
+)
+veil_unity_group(game game_gm_9
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/EquipInheritPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/WashRefinePage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/growth/MeridianSystemPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/login/AccountBindingPages.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/interface/results/ExerciseFailPage.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/Map.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PathAStar.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerAutoCommand.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerFinalProperty.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/scene/PlayerMove.cpp
 )
 veil_unity_group(game_tests game_tests_0
   ${CMAKE_SOURCE_DIR}/tests/Classes/LuaInterface/test_combat_bindings.cpp

@@ -6,7 +6,8 @@ usage: scripts/unity-groups.py BUILD_DIR [-j JOBS] [--size N] [--targets A,B]
 BUILD_DIR is a configured tree of this checkout without VEIL_UNITY (its
 compile commands give each source's target and flags; its objects, where
 built, the file-local symbols). Each target's sources are batched in path
-order, at most N to a batch, so that no two files of a batch share a
+order, at most N to a batch, those that include the game manager's header
+apart from the rest, so that no two files of a batch share a
 file-local name (a static
 function or variable, or anything in an unnamed namespace): in one unit such
 names would clash, or worse, overload each other. Each batch is then compiled
@@ -32,6 +33,7 @@ TARGETS = ["ccbase", "ccaudio", "vxengine", "game", "ccbase_tests", "ccaudio_tes
            "integration_tests", "app_tests", "veil_testsupport"]
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+MANAGER = os.path.join(ROOT, "Classes", "game", "GameManager.h")
 
 
 def strip_comments(src):
@@ -73,8 +75,12 @@ def scanned_names(path):
             m = re.match(r"using\s+(\w+)\s*=", s)
             if m and anon:
                 out.add(m.group(1))
-            # Using-declarations and namespace aliases reach every later file of a unit.
-            m = re.match(r"using\s+(?:typename\s+)?[\w:]*::(\w+)\s*;", s) or re.match(r"namespace\s+(\w+)\s*=", s)
+            # Using-declarations and namespace aliases reach every later file
+            # of a unit; two that name the same entity do not clash (NAME=WHAT).
+            m = re.match(r"using\s+(?:typename\s+)?([\w:]*::(\w+))\s*;", s)
+            if m:
+                out.add(m.group(2) + "=" + m.group(1).lstrip(":"))
+            m = re.match(r"namespace\s+(\w+)\s*=", s)
             if m:
                 out.add(m.group(1))
         opened, closed = s.count("{"), s.count("}")
@@ -130,6 +136,35 @@ def load_sources(build):
         obj = os.path.join(e["directory"], e.get("output", ""))
         out[m.group(1)].append((src, e["command"], obj, e["directory"]))
     return out
+
+
+def reaches(src, header, cache, index):
+    """Whether the source includes the header (a path below ROOT), directly or through others."""
+    if src in cache:
+        return cache[src]
+    cache[src] = False
+    text = open(src, encoding="utf-8", errors="replace").read()
+    for name in re.findall(r'^\s*#\s*include\s+"([^"]+)"', text, re.M):
+        near = os.path.normpath(os.path.join(os.path.dirname(src), name))
+        found = near if os.path.exists(near) else index.get(name)
+        if found and (found == header or reaches(found, header, cache, index)):
+            cache[src] = True
+            break
+    return cache[src]
+
+
+def header_index():
+    """Each header below ROOT's source folders by its paths from every folder above it."""
+    index = {}
+    for top in ("Classes", "libs", "tests", "tools", "bench", "linux"):
+        for d, _, names in os.walk(os.path.join(ROOT, top)):
+            for n in names:
+                if n.endswith((".h", ".hpp")):
+                    path = os.path.join(d, n)
+                    parts = os.path.relpath(path, ROOT).split(os.sep)
+                    for i in range(len(parts)):
+                        index.setdefault("/".join(parts[i:]), path)
+    return index
 
 
 def batches_of(files, conflicts, size):
@@ -225,6 +260,7 @@ def main():
     out = os.path.join(ROOT, "cmake", "UnityGroups.cmake")
     left_out, groups = kept_batches(out, {s for t in redo for s, _, _, _ in targets.get(t, [])}, redo)
     pool = concurrent.futures.ThreadPoolExecutor(a.j)
+    index, reach_cache = header_index(), {}
     for target in redo:
         entries = sorted(targets.get(target, []))
         info = {src: (cmd, obj, d) for src, cmd, obj, d in entries}
@@ -235,18 +271,22 @@ def main():
                 left_out[src] = reason
                 continue
             names[src] = scanned_names(src) | local_symbols(obj)
-        # One pool per target: batches may cross folders, so that small
-        # folders share a unit (each unit parses the common headers once).
-        by_pool = {target: sorted(names)} if names else {}
+        # Two pools per target, the sources that include the game manager's
+        # header and the rest, so that a change to it rebuilds only the units
+        # of the first; batches may cross folders, so that small folders
+        # share a unit (each unit parses the common headers once).
+        by_pool = collections.defaultdict(list)
+        for f in sorted(names):
+            by_pool[target + ("_gm" if reaches(f, MANAGER, reach_cache, index) else "")].append(f)
         for pool_name, files in by_pool.items():
             conflicts = collections.defaultdict(set)
             owners = collections.defaultdict(list)
             for f in files:
                 for n in names[f]:
-                    owners[n].append(f)
+                    owners[n.split("=")[0]].append((f, n))
             for fs in owners.values():
-                for f in fs:
-                    conflicts[f].update(g for g in fs if g != f)
+                for f, n in fs:
+                    conflicts[f].update(g for g, m in fs if g != f and not (m == n and "=" in n))
             good = []
             for _ in range(20):
                 batches = [b for b in batches_of(files, conflicts, a.size) if len(b) > 1]

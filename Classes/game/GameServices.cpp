@@ -1,6 +1,7 @@
 #include "game/GameServices.h"
 
 #include "game/GameManager.h"
+#include "vxLanguage/vxLanguage.h"
 
 static_assert(gm::GLOBAL_SCRIPT_PUBLIC == GameManager::GLOBAL_SCRIPT_PUBLIC &&
                   gm::GLOBAL_SCRIPT_SKILL == GameManager::GLOBAL_SCRIPT_SKILL &&
@@ -68,3 +69,12 @@ int GetGoodsColorAndIconID(int nQuality, unsigned int& dwColor, int& nIcon)
 }
 
 }  // namespace gm
+
+namespace pages {
+
+const char* Text(int nID)
+{
+    return vx::language::GetStringByID(nID);
+}
+
+}  // namespace pages

@@ -148,3 +148,15 @@ void CutUtf8(const char* pszText, char* pOut, size_t nSize);
 int GetGoodsColorAndIconID(int nQuality, unsigned int& dwColor, int& nIcon);
 
 }  // namespace gm
+
+// Short forms most pages use; a page names the ones it uses
+// (`using pages::Main;`).
+namespace pages {
+
+inline CPlayer* Main() { return gm::GetMainPlayer(); }
+inline CInterface* Table() { return gm::GetInterface(); }
+inline CInterface* Pages() { return gm::GetInterface(); }
+// The language table's text; null when it has none.
+const char* Text(int nID);
+
+}  // namespace pages

@@ -110,7 +110,7 @@ protected:
     // The devserver's sample role decoded into the player: 1 when decoded.
     static int DecodeSampleRole(CPlayer& p)
     {
-        std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json");
+        std::ifstream in(VEIL_SOURCE_DIR + "/assets/devserver/role.json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return p.json_decode(text);
     }

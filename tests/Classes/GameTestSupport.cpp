@@ -56,7 +56,7 @@ public:
 void GameTest::SetUp()
 {
     ASSERT_NE(GLTestContext::attachToDirector(), nullptr) << "no headless OpenGL ES 2.0 context could be made";
-    UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+    UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
     static bool s_bGraphics = false;
     if (!s_bGraphics) {
         vx::graphics::Init("EngineConfig/engine_config.xml");

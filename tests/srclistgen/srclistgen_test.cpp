@@ -105,7 +105,7 @@ RunResult RunTool(const fs::path& dir, Input input)
     if (input == Input::PipeWithCharacter && pipe2(inPipe, O_CLOEXEC) != 0)
         return result;
     const std::string dirText = dir.string();
-    const char* exe = SRCLISTGEN_EXE;
+    const char* exe = SRCLISTGEN_EXE.c_str();
 
     const pid_t pid = fork();
     if (pid == 0) {

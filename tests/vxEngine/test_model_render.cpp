@@ -168,7 +168,7 @@ protected:
 
 TEST_F(ModelRenderTest, AFrameShowsTheSampleFigureWhereItStands) {
     const char* assets = std::getenv("VEIL_ASSETS");
-    UseRoot(std::string(assets ? assets : VEIL_SOURCE_DIR "/assets") + "/");
+    UseRoot(std::string(assets ? assets : (VEIL_SOURCE_DIR + "/assets")) + "/");
     Manager* manager = Manager::GetInstance();
     manager->Create();
     Model* knight = manager->GetModel(1);

@@ -133,7 +133,7 @@ std::string base64(const std::string& in)
 std::string assetsRoot()
 {
     const char* env = std::getenv("VEIL_ASSETS");
-    return std::string(env ? env : VEIL_SOURCE_DIR "/assets") + "/";
+    return std::string(env ? env : (VEIL_SOURCE_DIR + "/assets")) + "/";
 }
 
 struct Deleter {

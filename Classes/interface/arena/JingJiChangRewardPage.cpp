@@ -24,7 +24,7 @@
 
 namespace {
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 // HP and MP of the main player back to their maxima.
 void Refill(CPlayer* p)

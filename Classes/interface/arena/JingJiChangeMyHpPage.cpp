@@ -26,7 +26,7 @@ constexpr int kExerciseDuel = 1112;
 constexpr int kArenaScene = 1110;
 constexpr int kLadderScene = 3;
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 int SceneID()
 {

@@ -41,8 +41,8 @@ constexpr uint32_t kOutline = 0xFF000000u;
 constexpr uint32_t kLabel = 0xFFF3CE9Fu;
 constexpr int kVipFunctionRow = 7;
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Table;
+using pages::Main;
 
 CTheArenaDirectPage* Hub()
 {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t kToastColour = 0xCCFFu;
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 int NowMs() { return static_cast<int>(vx::time::GetCurTime()); }
 
 // The language text of a dan's name.

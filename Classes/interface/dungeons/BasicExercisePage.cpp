@@ -37,9 +37,9 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return gm::GetInterface(); }
+using pages::Main;
+using pages::Text;
+using pages::Pages;
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {

@@ -32,7 +32,7 @@
 
 namespace {
 
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Text;
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-CInterface* Pages() { return gm::GetInterface(); }
+using pages::Pages;
 
 }  // namespace
 

@@ -26,8 +26,8 @@
 
 namespace {
 
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return gm::GetInterface(); }
+using pages::Text;
+using pages::Pages;
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {

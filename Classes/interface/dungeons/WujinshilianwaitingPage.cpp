@@ -26,7 +26,7 @@
 
 namespace {
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 }  // namespace
 

@@ -44,9 +44,9 @@ constexpr uint32_t kQualityColor[5] = {0xFFD8CAB4, 0xFF0096FF, 0xFFE300E6, 0xFFF
 constexpr std::pair<int, int> kStarLabels[] = {{300, 30050}, {301, 30051}, {311, 30052},
                                                {312, 30333}, {313, 30332}, {314, 30330}};
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Table;
+using pages::Main;
+using hud::Text;
 CChongXingPage* Page()
 {
     CInterface* t = Table();

@@ -31,7 +31,7 @@ namespace {
 const char kUnknownGoods[] = "未知物品";
 constexpr uint32_t kQualityColours[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 0xFFFF7800u, 0xFFFF0000u};
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
 {

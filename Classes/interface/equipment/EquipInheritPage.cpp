@@ -38,9 +38,9 @@ using Line = CEquipInheritPage::DescLine;
 constexpr uint32_t kPlain = 0xFFD8CAB4;
 constexpr uint32_t kQualityColor[5] = {0xFFD8CAB4, 0xFF0096FF, 0xFFE300E6, 0xFFFF7800, 0xFFFF0000};
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Table;
+using pages::Main;
+using hud::Text;
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 float Step()
 {

@@ -38,7 +38,7 @@ constexpr uint32_t kShort = 0xFFFF0000u;
 constexpr uint32_t kWalletColour = 0xFFF3CE9Fu;
 const char* const kQualityWords[5] = {"white", "blue", "purple", "orange", "red"};
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 CEquipLevelUpPage* Page()

@@ -38,9 +38,9 @@ namespace {
 constexpr uint32_t kResultAnim = 60;
 const char* const kFeeRule = "PLA_EQ_UPGRADE";
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Pages() { return gm::GetInterface(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Main;
+using pages::Pages;
+using hud::Text;
 void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 vx::ui::Dialog* RolePage()

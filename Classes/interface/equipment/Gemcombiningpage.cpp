@@ -40,8 +40,8 @@ namespace {
 constexpr float kTapSlop = 50.0f;
 constexpr uint32_t kTitleColour = 0xFFF3CE9Fu;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 CGoods* GoodsOf(const std::string& strID)

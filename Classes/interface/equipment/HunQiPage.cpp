@@ -36,7 +36,7 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 // Attribute key → the table's value column and companion column.

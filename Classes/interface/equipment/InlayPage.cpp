@@ -39,9 +39,9 @@ constexpr uint32_t kResultAnim = 60;
 constexpr float kSwipeX = 120.0f;
 constexpr float kSwipeY = 49.0f;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return gm::GetInterface(); }
+using pages::Main;
+using pages::Text;
+using pages::Pages;
 
 vx::ui::Dialog* RolePage()
 {

@@ -23,7 +23,7 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 }  // namespace
 

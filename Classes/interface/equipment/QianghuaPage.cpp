@@ -514,8 +514,8 @@ const char* const kEffects[3] = {"particles_effect/qianghuachenggong.plist",
                                  "particles_effect/qianghuachenggong1.plist",
                                  "particles_effect/qianghuashibai.plist"};
 
-CInterface* Pages() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Pages;
+using pages::Main;
 void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
 CQianghuaPage* Page()

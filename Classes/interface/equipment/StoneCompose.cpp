@@ -29,7 +29,7 @@ constexpr unsigned int kListArea = 4001;
 constexpr unsigned int kCompose = 9999;
 constexpr unsigned int kFill = 20007;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 CGoods* GoodsOf(const std::string& strID)
 {

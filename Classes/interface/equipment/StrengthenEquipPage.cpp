@@ -39,9 +39,9 @@ namespace {
 constexpr int kResultAnim = 60;
 const char* const kNotice = "#00ccff";
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
-CInterface* Pages() { return gm::GetInterface(); }
+using pages::Main;
+using pages::Text;
+using pages::Pages;
 void Notice(int nID) { gm::TNotify(nID, kNotice, "", ""); }
 
 vx::ui::Dialog* RolePage()

@@ -40,7 +40,7 @@ const char* const kKindKeys[15] = {
     "EGP_EXTRA_MPRECOVER", "EGP_EXTRA_CRITICAL", "EGP_EXTRA_DODGE",       "EGP_EXTRA_SUCKHP",   "EGP_EXTRA_EXPADD",
     "EGP_EXTRA_HURTREBOUND", "EGP_EXTRA_BOSSHURT", "EGP_EXTRA_RACEADD",   "EGP_EXTRA_PENETRATE", "EGP_EXTRA_DEF_EX"};
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 CWashRefinePage* Page()
 {

@@ -37,9 +37,9 @@ namespace {
 const int kValueLabels[12] = {30050, 30330, 30051, 30331, 30332, 30052, 30333, 30334, 11582, 11579, 11585, 11586};
 constexpr uint32_t kHeading = 0xFFCBBEAA;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Pages() { return gm::GetInterface(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Main;
+using pages::Pages;
+using hud::Text;
 void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 float FontHeight(vx::ui::TypeFont* p) { return p ? static_cast<float>(p->GetFontSize()) : 20.0f; }

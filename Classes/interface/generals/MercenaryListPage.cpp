@@ -41,9 +41,9 @@ constexpr uint32_t kNameColour = 0xFFF3CE9Fu;
 // The scene stays asleep until the page wakes it.
 constexpr uint32_t kSleepUntilWoken = 0xFFFFFFFFu;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 CMercenaryListPage* ListPage()
 {

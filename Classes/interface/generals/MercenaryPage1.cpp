@@ -45,9 +45,9 @@ constexpr uint32_t kRedBrown = 0xFFA60800u;
 constexpr uint32_t kToastColour = 0x00CCFFu;
 constexpr float kTapSlop = 30.0f;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 CMercenaryPage1* Page1()
 {

@@ -37,9 +37,9 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 CMercenaryPage2* Page2()
 {

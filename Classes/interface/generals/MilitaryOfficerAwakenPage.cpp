@@ -44,9 +44,9 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr const char* kNotice = "#00ccff";
 constexpr const char* kFeeRule = "PLA_GENERALS_AWAKEN";
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 CMilitaryOfficerMainPage* Roster()
 {

@@ -44,9 +44,9 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kSlots = 6;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 CMilitaryOfficerMainPage* Roster()
 {

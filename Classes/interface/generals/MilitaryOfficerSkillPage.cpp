@@ -54,9 +54,9 @@ constexpr float kTapSlop = 30.0f;
 // Game-clock milliseconds of the last staged cast.
 uint32_t s_dwCastStart = 0;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Main;
+using pages::Table;
+using hud::Text;
 
 // A cost column of a consume type ("%d_money" ...).
 void Column(char* psz, size_t n, int nType, const char* pszKind) { std::snprintf(psz, n, "%d_%s", nType, pszKind); }

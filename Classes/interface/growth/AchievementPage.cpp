@@ -36,7 +36,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 void DrawButton(const unsigned short* pPieces, const RECTF& rc, vx::ui::Button::BTNSTATUS e)
 {

@@ -32,7 +32,7 @@ constexpr float kFeedRow = 96.0f;
 constexpr size_t kGoodsIDField = 64;
 constexpr int kSpiritExpItem = 15;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 CGoods* GoodsOf(const std::string& strID)
 {

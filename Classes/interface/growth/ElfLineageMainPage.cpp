@@ -41,7 +41,7 @@ namespace {
 constexpr unsigned int kToastColour = 0x00CCFF;
 constexpr float kTapSlop = 30.0f;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 float Cell(const zConfigTable* t, uint32_t nRow, const char* pszColumn)
 {

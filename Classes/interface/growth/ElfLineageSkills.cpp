@@ -31,7 +31,7 @@ namespace {
 constexpr float kRow = 88.0f;
 constexpr uint32_t kSkillColour = 0xFFD47C25u;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 // Calls f(name, count, hasCount) for each "@" entry of a "name:count" list,
 // without allocating; the name is cut to the buffer.

@@ -40,9 +40,9 @@ using elves::kWhite;
 constexpr unsigned int kToastColour = 0x00CCFF;
 constexpr uint32_t kStepMs = 25;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 int Var(const char* pszName)
 {

@@ -52,7 +52,7 @@ struct stSpriteCruiseCmd {
 static_assert(sizeof(stSpriteDeployCmd) == 22, "deploy request is 22 bytes");
 static_assert(sizeof(stSpriteCruiseCmd) == 26, "cruise request is 26 bytes");
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 }  // namespace
 

@@ -54,7 +54,7 @@ CElvesFeedingPage* Page()
     return t ? t->GetElvesFeedingPage() : nullptr;
 }
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 const CGoods* Goods(const std::string& strID)
 {

@@ -44,8 +44,8 @@ const char* const kTextures[3] = {"interfacetexture/bj_2.png", "interfacetexture
                                   "texture/texiao/xianji.png"};
 constexpr uint32_t kPriceScanMs = 60000;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Main;
+using pages::Table;
 
 int Var(const char* pszName)
 {

@@ -32,8 +32,8 @@ using elves::kWhite;
 constexpr uint32_t kGold = 0xFFF3CE9Fu;
 constexpr uint32_t kPale = 0xFFD8CAB4u;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 
 int Var(const char* pszName)
 {

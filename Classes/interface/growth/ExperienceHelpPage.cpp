@@ -28,7 +28,7 @@ const unsigned int kIcon[4][2] = {{6, 17}, {6, 6}, {0, 101}, {0, 13}};
 const char kNpcGate[] = "N_\xd5\xbd\xc7\xb0\xb4\xab\xcb\xcd\xd5\xf3";
 const char kNpcGuard[] = "N_\xd2\xc9\xd6\xae\xca\xd8\xce\xc0";
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 int RoleLevel()
 {
     CPlayer* p = Main();

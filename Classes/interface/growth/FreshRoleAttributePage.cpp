@@ -48,9 +48,9 @@ const char* const kTextures[3] = {"interfacetexture/juese_bj.png", "interfacetex
 // The three features of the hint arrays and the panel tabs, in this order.
 const char* const kFeatureVars[3] = {"UPGRADE_OPEN", "STRENGTHENING_OPEN", "MOSAIC_OPEN"};
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 
 int Var(const char* pszName)
 {

@@ -32,7 +32,7 @@ namespace {
 constexpr size_t kText = 256;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 int Signed(uint32_t v) { return static_cast<int>(v); }
 

@@ -41,9 +41,9 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 const char* const kTextures[4] = {"interfacetexture/xiushen.jpg", "interfacetexture/loading_3.png",
                                   "interfacetexture/beijing_1.jpg", "interfacetexture/beijing_2.jpg"};
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Main;
+using pages::Table;
+using hud::Text;
 
 bool In(vx::ui::Dialog* pPage, unsigned int nID, float x, float y)
 {

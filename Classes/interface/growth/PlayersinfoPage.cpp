@@ -41,7 +41,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 }  // namespace
 

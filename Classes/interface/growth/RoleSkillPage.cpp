@@ -44,9 +44,9 @@ constexpr uint32_t kRed = 0xFFD90000u;
 constexpr uint32_t kBrown = 0xFF682828u;
 constexpr unsigned int kStudyButton = 1002;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return hud::Text(nID); }
+using pages::Main;
+using pages::Table;
+using hud::Text;
 
 int Var(const char* pszName)
 {

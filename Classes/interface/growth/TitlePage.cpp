@@ -39,7 +39,7 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kBrown = 0xFF682828u;
 constexpr uint32_t kCyan = 0xFF4AD9DBu;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 struct tagPropertyKey {
     const char* pszKey;

@@ -37,9 +37,9 @@ namespace {
 constexpr float kTapSlop = 30.0f;
 constexpr int kMaxUnit = 6;
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Table;
+using pages::Main;
+using pages::Text;
 
 CBackpackPage* Bag()
 {

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Text;
 
 int NeedOf(int nLevel)
 {

@@ -35,8 +35,8 @@ namespace {
 using Run = CEquipGoodDescPage::tagDescContent;
 using Line = CEquipGoodDescPage::DescLine;
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Table;
+using pages::Main;
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 Run TextRun(const std::string& s, uint32_t dwColor, int x, int type = 1)

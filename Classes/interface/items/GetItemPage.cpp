@@ -22,7 +22,7 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 }  // namespace
 

@@ -28,8 +28,8 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 
 CGoldSupplementaryMaterialshPage* Page()
 {

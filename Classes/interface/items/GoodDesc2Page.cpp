@@ -49,9 +49,9 @@ constexpr ButtonLook kButtons[17] = {{0, 0},       {80004, 16},  {80006, 16},  {
                                      {80133, 109}, {30747, 109}};
 constexpr unsigned int kStarIcons[6] = {38, 39, 40, 42, 43, 44};
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Table;
+using pages::Main;
+using pages::Text;
 bool IsEquip(uint32_t t) { return t == 2 || t == 3; }
 int Var(const char* psz)
 {

@@ -44,8 +44,8 @@ namespace {
 constexpr size_t kUuidField = 64;
 constexpr unsigned int kSpecialStoneMoney = 1000;
 
-CInterface* Table() { return gm::GetInterface(); }
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Table;
+using pages::Main;
 const char* Text(int nID)
 {
     const char* psz = vx::language::GetStringByID(nID);

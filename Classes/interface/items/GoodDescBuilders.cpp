@@ -32,7 +32,7 @@ using Run = CGoodDesc2Page::tagDescContent;
 constexpr uint32_t kQualityArgb[6] = {0xFFFFFFFF, 0xFF00F000, 0xFF0066FF, 0xFFF000F0, 0xFFFFC600, 0xFFEE0000};
 constexpr uint32_t kBlank = 0xFFCBBEAA;
 
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Text;
 
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
@@ -64,7 +64,7 @@ Line AttrLine(int nLabel, const char* pszValue, uint32_t dwLabel, uint32_t dwVal
     return line;
 }
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 bool IsEquip(uint32_t dwType) { return dwType == 2 || dwType == 3; }
 

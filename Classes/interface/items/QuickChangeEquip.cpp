@@ -20,7 +20,7 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
+using pages::Main;
 
 bool InBag(const std::string& strUUID)
 {

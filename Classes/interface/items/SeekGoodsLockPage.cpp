@@ -66,9 +66,9 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-CInterface* Table() { return gm::GetInterface(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Table;
+using pages::Text;
 int Var(const char* psz)
 {
     CPlayer* p = Main();

@@ -31,8 +31,8 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 
 bool IsEquip(int nType) { return nType == 2 || nType == 3; }
 

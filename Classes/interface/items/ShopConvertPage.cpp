@@ -36,8 +36,8 @@ namespace {
 constexpr float kTapSlop = 30.0f;
 constexpr uint32_t kDescColor = 0xFFD8CAB4u;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 
 CShopConvertPage* Page()
 {

@@ -35,10 +35,10 @@
 
 namespace {
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 CShoppingBlackPage* Page()
 {

@@ -49,8 +49,8 @@ constexpr float kTapSlop = 30.0f;
 constexpr int kTopVipLevel = 15;
 constexpr uint32_t kCountdownStepMs = 1000;
 
-CPlayer* Main() { return gm::GetMainPlayer(); }
-const char* Text(int nID) { return vx::language::GetStringByID(nID); }
+using pages::Main;
+using pages::Text;
 
 // The count key of each tab, in the order the answer is read.
 struct tagKey {
@@ -1062,7 +1062,7 @@ struct tagReqBuyProduct {
 #pragma pack(pop)
 static_assert(sizeof(tagReqBuyProduct) == 407, "the top-up request is 407 bytes");
 
-CInterface* Table() { return gm::GetInterface(); }
+using pages::Table;
 
 CShoppingMallPage* Mall()
 {

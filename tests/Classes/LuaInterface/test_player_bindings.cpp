@@ -33,7 +33,7 @@ using Row = LuaRow;
 
 std::string ReadRole()
 {
-    std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json", std::ios::binary);
+    std::ifstream in(VEIL_SOURCE_DIR + "/assets/devserver/role.json", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -8,7 +8,6 @@
 #include "ToolRun.h"
 #include "VeilPaths.h"
 
-#ifdef DATADUMP_EXE
 
 namespace {
 
@@ -39,5 +38,3 @@ TEST(Datadump, PrintsACellAndRecords)
 }
 
 }  // namespace
-
-#endif

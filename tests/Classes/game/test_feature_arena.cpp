@@ -414,7 +414,7 @@ TEST_F(ArenaMsgTest, ArenaOpponentsStopAfterTheStringPastTheOpponent)
 TEST_F(ArenaMsgTest, FuzzSeedsReachTheHistoryAndTheVsScreen)
 {
     const auto seed = [](const char* name, uint8_t param) {
-        std::ifstream in(std::string(VEIL_SOURCE_DIR "/tests/fuzz/corpus/arena_msgs/") + name, std::ios::binary);
+        std::ifstream in(VEIL_SOURCE_DIR + "/tests/fuzz/corpus/arena_msgs/" + name, std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string cmd = {1, static_cast<char>(param), 0, 0, 0, 0};
         return data.empty() ? std::string() : cmd + data.substr(1);

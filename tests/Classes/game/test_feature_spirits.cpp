@@ -391,7 +391,7 @@ TEST_F(FeatureSpiritTest, MissingElfTableLogsItsLine)
     Elf e;
     e.serial = 999;
     const std::string out = CaptureConsole([&] { EXPECT_FALSE(Handle(259, ElvesMsg({e}))); });
-    UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+    UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
     ReadAllData();
     EXPECT_NE(out.find("NULL == GetSpriteNewTable()"), std::string::npos) << out;
     const CElvesMianPage::ELVESDATA* pHeld = Elves()->GetElvesData(31);

@@ -91,7 +91,7 @@ protected:
     void TearDown() override
     {
         if (m_bOwnTables) {
-            UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+            UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
             ReadAllData();
         }
         m_pMyTeam->ShowWindow(false);

@@ -295,7 +295,7 @@ TEST_F(GameFrameTest, ViewStaysOnTheDrawnGroundAtEachSceneEdgeAndAspect)
 TEST_F(GameFrameTest, TheSampleSkillsAndThePickUpFlashNameListedModels)
 {
     tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile(VEIL_SOURCE_DIR "/assets/data/skillset.xml"), tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(doc.LoadFile((VEIL_SOURCE_DIR + "/assets/data/skillset.xml").c_str()), tinyxml2::XML_SUCCESS);
     std::vector<int> ids = {2019};
     std::function<void(const tinyxml2::XMLElement*)> walk = [&](const tinyxml2::XMLElement* e) {
         for (; e; e = e->NextSiblingElement()) {

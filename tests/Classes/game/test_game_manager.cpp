@@ -119,7 +119,7 @@ TEST_F(PublicDefineTest, ReadsTheSettingsFile)
 
 TEST(PublicDefine, ShippedFileHasTheDefaultVersionAndPort)
 {
-    UseFileFolders(VEIL_SOURCE_DIR "/assets/");
+    UseFileFolders(VEIL_SOURCE_DIR + "/assets/");
     PublicDefineConfig config;
     EXPECT_EQ(config.loadXmlFile("data/publicdefine.xml"), 1);
     EXPECT_EQ(config.m_define.ClientVersion, 4);
@@ -368,7 +368,7 @@ TEST_F(GameStateTest, UiSoundsComeFromTheUiSoundTable)
     EXPECT_EQ(UiSoundFile(-1), nullptr);
 
     cc::CCFileUtils* pFiles = cc::CCFileUtils::sharedFileUtils();
-    std::FILE* pSample = std::fopen(VEIL_SOURCE_DIR "/assets/sounds/i-03.wav", "rb");
+    std::FILE* pSample = std::fopen((VEIL_SOURCE_DIR + "/assets/sounds/i-03.wav").c_str(), "rb");
     ASSERT_NE(pSample, nullptr);
     std::string strWav;
     char buf[4096];

@@ -137,7 +137,7 @@ TEST_F(MapTest, LoadingReadsTheGridBesideTheMapAndAnUnreadableMapKeepsTheGrid)
 
 TEST_F(MapTest, TheSampleTown)
 {
-    UseRoot(VEIL_SOURCE_DIR "/assets/");
+    UseRoot(VEIL_SOURCE_DIR + "/assets/");
     CMap map;
     ASSERT_TRUE(map.LoadMap("map/town.xml"));
     ASSERT_EQ(2u, map.GetLayers().size());

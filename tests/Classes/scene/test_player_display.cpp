@@ -90,7 +90,7 @@ int Width(const Rgba& colour)
 
 std::string ReadRole()
 {
-    std::ifstream in(VEIL_SOURCE_DIR "/assets/devserver/role.json");
+    std::ifstream in(VEIL_SOURCE_DIR + "/assets/devserver/role.json");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

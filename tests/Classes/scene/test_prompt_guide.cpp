@@ -69,7 +69,7 @@ protected:
         }
         tzset();
         zConfigDB::GetInstance()->Destroy();
-        UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+        UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
         GameTest::TearDown();
     }
 

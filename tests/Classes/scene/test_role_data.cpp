@@ -161,7 +161,7 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
 {
     // The meridian page keeps the acupoints of its table (read at creation).
     m_pInterface->GetMeridianSystemPage()->ReadMeridianData();
-    CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR "/assets/devserver/role.json"));
+    CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR + "/assets/devserver/role.json"));
     EXPECT_STREQ(p->GetName(), "Aster");
     EXPECT_EQ(p->GetRoleLevel(), 12);
     EXPECT_EQ(p->GetMoney(), 15000u);
@@ -483,7 +483,7 @@ TEST_F(RoleDataTest, AddGoodsDuplicatesFullBagAndBestItems)
 
 TEST_F(RoleDataTest, GemListsAndSockets)
 {
-    CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR "/assets/devserver/role.json"));
+    CPlayer* p = Decode(ReadFile(VEIL_SOURCE_DIR + "/assets/devserver/role.json"));
     std::vector<tagStoneInfo> stones;
     p->GetStoneList(stones);
     ASSERT_EQ(stones.size(), 2u);

@@ -8,7 +8,6 @@
 #include "ToolRun.h"
 #include "VeilPaths.h"
 
-#ifdef ROLETOOL_EXE
 
 namespace {
 
@@ -61,5 +60,3 @@ TEST(Roletool, DamagedAndPartialDocuments)
 }
 
 }  // namespace
-
-#endif

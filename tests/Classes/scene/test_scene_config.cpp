@@ -10,7 +10,7 @@ namespace {
 
 class SceneConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { UseFileFolders(VEIL_SOURCE_DIR "/tests/fixtures/scene/"); }
+    void SetUp() override { UseFileFolders(VEIL_SOURCE_DIR + "/tests/fixtures/scene/"); }
     void TearDown() override
     {
         SceneConfigMgr::GetInstance()->Destroy();
@@ -146,7 +146,7 @@ TEST_F(SceneConfigTest, IgnoredMonstersAreDecidedByTheFirstStageListingThem)
 
 TEST_F(SceneConfigTest, TheSampleTownAndDungeon)
 {
-    UseFileFolders(VEIL_SOURCE_DIR "/assets/");
+    UseFileFolders(VEIL_SOURCE_DIR + "/assets/");
     ASSERT_EQ(1, ReadSceneConfig());
     SceneConfig* town = Mgr()->getSceneConfig(1000, ESCENELEVEL_EASY);
     ASSERT_NE(nullptr, town);

@@ -387,7 +387,7 @@ TEST_F(PageTest, YesTapClosesTheBoxThenCallsBackWithItsBlock)
 // The page script's text, loaded into the page script host.
 std::string ShippedPageScript()
 {
-    FILE* f = std::fopen(VEIL_SOURCE_DIR "/assets/interface/CommonPage.lua", "rb");
+    FILE* f = std::fopen((VEIL_SOURCE_DIR + "/assets/interface/CommonPage.lua").c_str(), "rb");
     std::string text;
     if (!f) return text;
     char buf[4096];

@@ -462,7 +462,7 @@ TEST_F(ElvesPagesTest, PicturePathsStayUnderTheResourceRoots)
     for (uint32_t id = 1; id <= 7; ++id) picked[id - 1] = elves::ElfPicturePath(id);
     const std::string first = picked[0] ? picked[0] : "";
     const std::string fifth = picked[4] ? picked[4] : "";
-    UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+    UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
     ReadAllData();
     EXPECT_EQ(first, "interfacetexture/bj_5.png");
     EXPECT_EQ(picked[1], nullptr);

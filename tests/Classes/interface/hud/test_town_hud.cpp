@@ -246,13 +246,13 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(GLTestContext::attachToDirector(), nullptr);
-        UseFileFolders(VEIL_SOURCE_DIR "/assets/", m_writable.folder());
+        UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
         vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
         if (ui->GetTypeFont(0)) {
             GTEST_SKIP() << "font 0 was loaded earlier in this process";
         }
         vx::graphics::Init("EngineConfig/engine_config.xml");
-        std::ifstream in(VEIL_SOURCE_DIR "/assets/EngineConfig/engine_config.xml");
+        std::ifstream in(VEIL_SOURCE_DIR + "/assets/EngineConfig/engine_config.xml");
         std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const size_t from = config.find("<FontSet>");
         const size_t to = config.find("</FontSet>");

@@ -61,7 +61,7 @@ struct StyleEntry {
 
 std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = nullptr)
 {
-    std::ifstream in(VEIL_SOURCE_DIR "/assets/interface/960x640/captions.txt");
+    std::ifstream in(VEIL_SOURCE_DIR + "/assets/interface/960x640/captions.txt");
     std::vector<CaptionEntry> entries;
     std::string set;
     std::string line;
