@@ -4,7 +4,9 @@
 // hireable list (1/104: five offline players as a deflated stream of two
 // values, fight power and role JSON) follows it. Invitation refusals (1/83
 // with answer 0, sent on their own or relayed inside 1/50) are logged and
-// recorded as "invitation-refusal".
+// recorded as "invitation-refusal". Join-team requests (1/81) are recorded
+// ("join-team"). With --team-line the "team opened" line (1/137: team 77 for
+// dungeon 2001, led by Cira) is sent once the town is loaded.
 
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,7 @@ namespace {
 
 bool g_inviteHard = false;
 bool g_hireList = false;
+bool g_teamLine = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kUnionMap = 3301;
 constexpr size_t kRefusalSize = 86;
@@ -70,7 +73,19 @@ void logRefusal(Conn* c, const Bytes& refusal) {
     recordCommand(c, "invitation-refusal", refusal);
 }
 
+void sendTeamLine(Conn* c) {
+    Bytes line = command(1, 137, 18);
+    put32(&line, 6, 77);    // team id
+    put32(&line, 10, 2001);  // scene
+    put32(&line, 14, 0);     // difficulty
+    queue(c, line + "Cira" + std::string(1, '\0'), "(team line)");
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 81) {
+        if (cmd.size() >= 18) recordCommand(c, "join-team", cmd.substr(0, 18));
+        return true;
+    }
     if (param == 83 && cmd.size() >= kRefusalSize) {
         logRefusal(c, cmd.substr(0, kRefusalSize));
     } else if (param == 50 && cmd.size() >= 14 + kRefusalSize && static_cast<uint8_t>(cmd[15]) == 83) {
@@ -84,6 +99,7 @@ void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
     if (g_inviteHard) sendHardInvitation(c);
     if (g_hireList) sendHireList(c);
+    if (g_teamLine) sendTeamLine(c);
 }
 
 int option(int argc, char** argv, int i) {
@@ -91,6 +107,10 @@ int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
     if (a == "--team-invite-hard") {
         g_inviteHard = true;
+        return 1;
+    }
+    if (a == "--team-line") {
+        g_teamLine = true;
         return 1;
     }
     if (a == "--hire-list") {
@@ -104,7 +124,8 @@ const RegisterTopic kTeams(Topic{
     "teams and hire", &handle, &option,
     "[--team-invite-hard]   a team invitation to union map 3301 at the hard difficulty (role level 40) once the\n"
     "  town is loaded; refusals (1/83) are logged\n"
-    "  [--hire-list]   the hireable list (1/104, five offline players) once the town is loaded",
+    "  [--hire-list]   the hireable list (1/104, five offline players) once the town is loaded\n"
+    "  [--team-line]   the \"team opened\" chat line (1/137, team 77 for dungeon 2001) once the town is loaded",
     &event});
 
 }  // namespace
