@@ -86,6 +86,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (cmd.size() >= 18) recordCommand(c, "join-team", cmd.substr(0, 18));
         return true;
     }
+    if (param == 50 && cmd.size() >= 14 + 18 && static_cast<uint8_t>(cmd[15]) == 81) {
+        recordCommand(c, "join-team", cmd.substr(14, 18));
+    }
     if (param == 83 && cmd.size() >= kRefusalSize) {
         logRefusal(c, cmd.substr(0, kRefusalSize));
     } else if (param == 50 && cmd.size() >= 14 + kRefusalSize && static_cast<uint8_t>(cmd[15]) == 83) {

@@ -90,6 +90,10 @@ public:
     void ClearMsg();
     // Largest scroll offset of the current tab.
     float GetMaxPos();
+    // Where a message's text starts: after its tag, VIP icon and name part.
+    float PrefixWidth(const tagMSGInfo& msg);
+    // Width the lines of the content area may take.
+    float AvailableWidth();
 
     // ---- Page ----
     void TurnToWorldChatPage();
@@ -168,8 +172,6 @@ private:
     MsgList& TabList();
     vx::ui::TypeFont* Font();
     float LinePitch();
-    float PrefixWidth(const tagMSGInfo& msg);
-    float AvailableWidth();
     // Team and invitation pieces broken into lines from x = fStart.
     void BreakLinkRuns(tagMSGInfo& msg, const std::vector<tagMsgContent>& pieces, float fStart);
     void ResetView();
