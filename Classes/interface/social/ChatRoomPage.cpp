@@ -1209,7 +1209,12 @@ bool CChatRoomPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     vx::ui::Window* pTalk = GetControl(4005);
     const bool bTalk = !m_bRecording && IsActive() && InControl(4005, pt.x, pt.y) && pTalk->IsEnable();
-    ActivityEditMsgConrol(InControl(2000, pt.x, pt.y));
+    // Raised for the keyboard at once; centred again only when the finger is
+    // lifted, so that the control under it still gets its release.
+    m_bCentreOnRelease = !InControl(2000, pt.x, pt.y);
+    if (!m_bCentreOnRelease) {
+        ActivityEditMsgConrol(true);
+    }
     if (bTalk) {
         m_bRecording = true;
         m_bCancelSign = false;
@@ -1282,6 +1287,10 @@ bool CChatRoomPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         SetMicControlShow(false);
     }
     m_bTouchMovedFar = false;
+    if (m_bCentreOnRelease) {
+        m_bCentreOnRelease = false;
+        ActivityEditMsgConrol(false);
+    }
     return bResult;
 }
 

@@ -187,6 +187,7 @@ private:
 
     vx::ui::TypeFont* m_pFont = nullptr;
     bool m_bTouchMovedFar = false;
+    bool m_bCentreOnRelease = false;
 };
 
 // The bawang join request (extended 247, sub-id 281) with the invitation's two values.
