@@ -8,6 +8,7 @@
 
 #include "platform/linux/CCDevice.h"
 #include "vxConsole.h"
+#include "vxTool/vxTool.h"
 
 namespace {
 
@@ -113,4 +114,18 @@ void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid)
         }
     }
     closedir(pDir);
+}
+
+int PollVoiceEncoder(const cc::cc_timeval& waitStart, double dWaitMillis)
+{
+    cc::cc_timeval now;
+    cc::CCTime::gettimeofdayCC(&now, nullptr);
+    if (!vx::tool::IsEncodeFinish() && cc::CCTime::timersubCC(&waitStart, &now) < dWaitMillis) {
+        return 0;
+    }
+    if (vx::tool::IsEncodeFailed()) {
+        vx::console::OutputEx(12, "voice recording failed: nothing sent\n");
+        return -1;
+    }
+    return 1;
 }

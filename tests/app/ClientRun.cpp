@@ -41,6 +41,25 @@ RunResult runClient(const std::string& args, const std::string& dataHome)
     return result;
 }
 
+std::vector<std::string> missingLines(const std::string& out)
+{
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        for (const char* mark : {"not found", "not Found", "cannot", "Can't", "doesn't exist"}) {
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
 std::string lastLine(const std::string& text)
 {
     std::string t = text;

@@ -18,6 +18,9 @@ std::string quoted(const std::string& s);
 // when dataHome is given, else a folder of its own removed afterwards.
 RunResult runClient(const std::string& args, const std::string& dataHome = std::string());
 std::string lastLine(const std::string& text);
+// The lines of a run's output that say a file or resource is missing ("not
+// found", "cannot", "doesn't exist"), for a test to look for its names in.
+std::vector<std::string> missingLines(const std::string& out);
 
 struct Png {
     bool ok = false;

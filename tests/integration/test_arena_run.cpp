@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "ClientRun.h"
@@ -63,12 +62,7 @@ TEST(integration_arena, challenge_duel_give_up_and_result)
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     // Nothing the arena pages name is missing.
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
-                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
-                             line.find("doesn't exist") != std::string::npos;
-        if (!missing) continue;
+    for (const std::string& line : missingLines(run.out)) {
         for (const char* name : {"arena", "jingjichang", "wujinshilian", "limitkill", "tt0", "bj_5", "zhandoushengli",
                                  "shibai", "loading_", "/huo.plist", "/yanwu.plist", "sidoubiaoti", "Model[",
                                  "solid_digits", "hud_titles", "(StaticNormal6/", "(StaticNormal7/", "(StaticNormal8/",

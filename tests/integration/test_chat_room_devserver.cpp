@@ -39,27 +39,6 @@ uint32_t ChatLE32(const std::string& b, size_t at)
     return v;
 }
 
-// A little-endian 32-bit field of a command devserver logged as hex.
-uint32_t ChatHex32(const std::string& hex, size_t offset)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) {
-        v = v << 8 | static_cast<uint32_t>(std::strtoul(hex.substr(2 * (offset + i), 2).c_str(), nullptr, 16));
-    }
-    return v;
-}
-
-// The hex bytes of the commands devserver recorded under the name.
-std::vector<std::string> Recorded(const DevServerProcess& server, const std::string& name)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : server.grep("scene " + name + " conn")) {
-        const size_t at = line.find("bytes ");
-        if (at != std::string::npos) out.push_back(line.substr(at + 6));
-    }
-    return out;
-}
-
 class integration_chat_room : public WorldScenario {
 protected:
     void SetUp() override
@@ -163,10 +142,10 @@ TEST_F(integration_chat_room, lines_are_relayed_under_the_logged_in_name)
 
     TapPage(31, 3001);
     Send("/Cira/hello");
-    ASSERT_TRUE(FramesUntil([&] { return Recorded(server, "chat").size() == 1; })) << server.log();
-    const std::string cira = Recorded(server, "chat")[0];
+    ASSERT_TRUE(FramesUntil([&] { return server.recordedHex("chat").size() == 1; })) << server.log();
+    const std::string cira = server.recordedHex("chat")[0];
     EXPECT_EQ(cira.size(), 2u * 92u);
-    EXPECT_EQ(ChatHex32(cira, 6), 2u);
+    EXPECT_EQ(HexLE32(cira, 6), 2u);
     EXPECT_EQ(cira.substr(20, 10), "4369726100") << "Cira at 10";
     EXPECT_STREQ(Edit()->GetEditTextUTF8(), "/Cira/");
     // Cira is not online: the line comes back refused (status -1) and shows notice 30172.
@@ -206,11 +185,11 @@ TEST_F(integration_chat_room, voice_messages_are_recorded_sent_fetched_and_playe
     ccaudio::SimpleAudioEngine* audio = ccaudio::SimpleAudioEngine::getInstance();
 
     Hold(1000);
-    EXPECT_TRUE(Recorded(server, "chat-voice").empty()) << "a 1-second recording sends nothing";
+    EXPECT_TRUE(server.recordedHex("chat-voice").empty()) << "a 1-second recording sends nothing";
     Hold(2000);
-    ASSERT_TRUE(FramesUntil([&] { return Recorded(server, "chat-voice").size() == 1; })) << server.log();
-    const std::string head = Recorded(server, "chat-voice")[0];
-    EXPECT_EQ(ChatHex32(head, 207), 2u) << "seconds";
+    ASSERT_TRUE(FramesUntil([&] { return server.recordedHex("chat-voice").size() == 1; })) << server.log();
+    const std::string head = server.recordedHex("chat-voice")[0];
+    EXPECT_EQ(HexLE32(head, 207), 2u) << "seconds";
     EXPECT_EQ(head.substr(28, 2), "01") << "the world channel";
     // Briar gets it under Aster's name with the stored id; the room shows it too.
     const std::string relay = OtherGets(123);
@@ -223,8 +202,8 @@ TEST_F(integration_chat_room, voice_messages_are_recorded_sent_fetched_and_playe
 
     // Not on the device: fetched (74 bytes), stored under its id and played with the music muted.
     TapBubble();
-    ASSERT_TRUE(FramesUntil([&] { return Recorded(server, "voice-fetch").size() == 1; })) << server.log();
-    EXPECT_EQ(Recorded(server, "voice-fetch")[0].size(), 2u * 74u);
+    ASSERT_TRUE(FramesUntil([&] { return server.recordedHex("voice-fetch").size() == 1; })) << server.log();
+    EXPECT_EQ(server.recordedHex("voice-fetch")[0].size(), 2u * 74u);
     ASSERT_TRUE(FramesUntil([&] { return m_room->m_strPlayingVoiceID == "c-1"; })) << server.log();
     EXPECT_TRUE(Exists("c-1.spx"));
     EXPECT_TRUE(cc::SpeexPlayer::shareMySpeexPlayer()->isPlaying());
@@ -234,13 +213,13 @@ TEST_F(integration_chat_room, voice_messages_are_recorded_sent_fetched_and_playe
     Tick(1000);
     TapBubble();
     EXPECT_EQ(m_room->m_nPlayStart, start);
-    EXPECT_EQ(Recorded(server, "voice-fetch").size(), 1u);
+    EXPECT_EQ(server.recordedHex("voice-fetch").size(), 1u);
     // On the device now: played again without a fetch once the first play is over.
     Tick(2000);
     EXPECT_EQ(m_room->m_nPlayEnd, 0) << "the end of playing was seen";
     TapBubble();
     EXPECT_EQ(m_room->m_nPlayStart, start + 3);
-    EXPECT_EQ(Recorded(server, "voice-fetch").size(), 1u);
+    EXPECT_EQ(server.recordedHex("voice-fetch").size(), 1u);
 
     // 20 s sends while the finger is down; 50 px up cancels.
     Tick(10000);
@@ -252,13 +231,13 @@ TEST_F(integration_chat_room, voice_messages_are_recorded_sent_fetched_and_playe
     Tick(20000);
     EXPECT_FALSE(m_room->m_bRecording) << "sent with the finger still down";
     ASSERT_TRUE(tone::WaitForEncoder());
-    ASSERT_TRUE(FramesUntil([&] { return Recorded(server, "chat-voice").size() == 2; })) << server.log();
-    EXPECT_EQ(ChatHex32(Recorded(server, "chat-voice")[1], 207), 20u);
+    ASSERT_TRUE(FramesUntil([&] { return server.recordedHex("chat-voice").size() == 2; })) << server.log();
+    EXPECT_EQ(HexLE32(server.recordedHex("chat-voice")[1], 207), 20u);
     ReleaseAt(x, y);
     Tick(10000);
     Hold(3000, 52.0f);
     for (int i = 0; i < 30; ++i) Tick(16);
-    EXPECT_EQ(Recorded(server, "chat-voice").size(), 2u) << "a cancelled recording sends nothing";
+    EXPECT_EQ(server.recordedHex("chat-voice").size(), 2u) << "a cancelled recording sends nothing";
 }
 
 }  // namespace

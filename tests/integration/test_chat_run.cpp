@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,18 +72,15 @@ TEST(integration_chat, private_and_world_lines_with_a_second_client)
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     // Nothing the room names is missing.
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
-                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
-                             line.find("doesn't exist") != std::string::npos || line.find("missing") != std::string::npos;
-        if (!missing) continue;
+    for (const std::string& line : missingLines(run.out)) {
         // (Other pages look up combo-box looks of StaticNormal1 that the set does not have.)
         for (const char* name : {"chatroompage", "beijing_", "(StaticNormal11/", "(GroupBoxNormal/Frame",
                                  "(ScrollbarNormal/", "(EditBoxNormal/"}) {
             EXPECT_EQ(line.find(name), std::string::npos) << line;
         }
-        if (line.find("Disable") == std::string::npos) EXPECT_EQ(line.find("(StaticNormal1/Frame"), std::string::npos) << line;
+        if (line.find("Disable") == std::string::npos) {
+            EXPECT_EQ(line.find("(StaticNormal1/Frame"), std::string::npos) << line;
+        }
     }
 
     // Both lines under the logged-in name, channel 2 to Briar and channel 1.

@@ -143,18 +143,14 @@ void CFightSceneChatPage::PollPendingSend()
     if (!m_bSendPending) {
         return;
     }
-    cc::cc_timeval now;
-    cc::CCTime::gettimeofdayCC(&now, nullptr);
-    if (!vx::tool::IsEncodeFinish() && cc::CCTime::timersubCC(&m_waitStart, &now) < kEncodeWaitMillis) {
+    const int nReady = PollVoiceEncoder(m_waitStart, kEncodeWaitMillis);
+    if (nReady == 0) {
         return;
     }
     m_bSendPending = false;
-    if (vx::tool::IsEncodeFailed()) {
-        // Nothing was recorded: the file is an older recording's.
-        vx::console::OutputEx(12, "voice recording failed: nothing sent\n");
-        return;
+    if (nReady > 0) {
+        SendRecording(m_nPendingSeconds);
     }
-    SendRecording(m_nPendingSeconds);
 }
 
 void CFightSceneChatPage::SendRecording(int nSeconds)
