@@ -8,33 +8,17 @@
 
 #include "platform/linux/CCDevice.h"
 #include "vxConsole.h"
+#include "vxTool/vxTool.h"
 
 namespace {
 
 constexpr size_t kMaxPath = 255;
-constexpr size_t kMaxID = 64;
+constexpr size_t kMaxID = 63;
 
 bool EndsWithSpx(const char* pszName)
 {
     const size_t n = std::strlen(pszName);
     return n > 4 && std::strcmp(pszName + n - 4, ".spx") == 0;
-}
-
-bool IsVoiceID(const char* pszID)
-{
-    const size_t n = std::strlen(pszID);
-    if (n == 0 || n > kMaxID) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const char c = pszID[i];
-        const bool bOk = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-                           c == '_';
-        if (!bOk) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string VoiceFolder()
@@ -48,9 +32,46 @@ std::string VoiceFolder()
 
 }  // namespace
 
+bool IsVoiceRecordID(const char* pszUuid)
+{
+    const size_t n = pszUuid ? strnlen(pszUuid, kMaxID + 1) : 0;
+    if (n == 0 || n > kMaxID) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const char c = pszUuid[i];
+        const bool bOk = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+                         c == '_';
+        if (!bOk) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadVoiceRecording(const std::string& path, size_t nMax, std::vector<char>& out)
+{
+    FILE* pFile = std::fopen(path.c_str(), "rb");
+    if (!pFile) {
+        return false;
+    }
+    out.clear();
+    char buf[4096];
+    size_t n = 0;
+    bool bFits = true;
+    while (bFits && (n = std::fread(buf, 1, sizeof(buf), pFile)) > 0) {
+        bFits = out.size() + n <= nMax;
+        if (bFits) {
+            out.insert(out.end(), buf, buf + n);
+        }
+    }
+    std::fclose(pFile);
+    return bFits && !out.empty();
+}
+
 bool VoiceRecordPath(const char* pszUuid, std::string& out)
 {
-    if (!pszUuid || !IsVoiceID(pszUuid)) {
+    if (!pszUuid || !IsVoiceRecordID(pszUuid)) {
         vx::console::OutputEx(12, "voice record: id refused\n");
         return false;
     }
@@ -93,4 +114,18 @@ void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid)
         }
     }
     closedir(pDir);
+}
+
+int PollVoiceEncoder(const cc::cc_timeval& waitStart, double dWaitMillis)
+{
+    cc::cc_timeval now;
+    cc::CCTime::gettimeofdayCC(&now, nullptr);
+    if (!vx::tool::IsEncodeFinish() && cc::CCTime::timersubCC(&waitStart, &now) < dWaitMillis) {
+        return 0;
+    }
+    if (vx::tool::IsEncodeFailed()) {
+        vx::console::OutputEx(12, "voice recording failed: nothing sent\n");
+        return -1;
+    }
+    return 1;
 }

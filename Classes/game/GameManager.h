@@ -1275,7 +1275,7 @@ public:
     // Deletes the saved voice file of that id (no error when missing).
     void DeleteVoiceRecordByUuid(const char* pszVoiceID);
     // Writes the data as the id's file and gives its path; false for a length
-    // below 1, an id outside [0-9A-Za-z-]{1,64}, or a failed open or write.
+    // below 1, an id outside [0-9A-Za-z_-]{1,63}, or a failed open or write.
     bool SaveVoiceRecord(const char* pszVoiceID, const char* pData, int nLength, std::string& strOut);
     // The id's file path when it can be read, else "".
     std::string GetVoiceRecordPathByUuid(const char* pszVoiceID);

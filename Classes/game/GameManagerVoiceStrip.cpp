@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/VoiceRecord.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/FightSceneChatPage.h"
@@ -16,22 +17,6 @@
 namespace {
 
 constexpr size_t kVoiceIDBytes = 64;
-
-// 1 to 63 letters, digits, "_" and "-": the id names a file.
-bool IsVoiceID(const std::string& strID)
-{
-    if (strID.empty() || strID.size() >= kVoiceIDBytes) {
-        return false;
-    }
-    for (char c : strID) {
-        const bool bOk = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-                         c == '-';
-        if (!bOk) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -54,16 +39,15 @@ bool GameManager::HandleVchageSend(Cmd::t_NullCmd* pCmd, int nLen)
         return false;
     }
     if (byType != CFightSceneChatPage::kChatType) {
-        // Other channels announce a voice message the chat room fetches later:
-        // uuid at 79, receiver at 143, its data length at 207, time at 10.
+        // Other channels: a voice message entry of the chat room, fetched when tapped.
         CChatRoomPage* pRoom = m_pInterface ? m_pInterface->GetChatRoomPage() : nullptr;
         if (pRoom) {
-            pRoom->OnRecieveVoice(strName.c_str(), reader.Text(143, 64).c_str(), byType,
-                                  reader.Text(79, kVoiceIDBytes).c_str(), reader.I32(207), reader.I32(10));
+            pRoom->OnRecieveVoice(strName.c_str(), strVoiceID.c_str(), byType, reader.Text(79, 64).c_str(), nSeconds,
+                                  reader.I32(10));
         }
         return true;
     }
-    if (!IsVoiceID(strVoiceID)) {
+    if (!IsVoiceRecordID(strVoiceID.c_str())) {
         vx::console::OutputEx(12, "MSG_GC_VCHAGE_SEND: voice id refused\n");
         return false;
     }

@@ -505,6 +505,8 @@ public:
     Cmd::stUnionPlayerInfo& GetUnionInfo() { return m_union; }
     int GetUnionContribute() const { return m_nUnionContribute; }
     void SetUnionContribute(int n) { m_nUnionContribute = n; }
+    // Game-clock time of the last world chat line sent (0 = never); the chat room's own.
+    uint32_t m_dwLastWorldMsgTime = 0;
     int GetUnionActivityVal() const { return GetVarInt("VIT_UNION_POINT"); }
     // Members of the union page that is up: the partner page (its offered
     // members and the role), else the union or the training-union page; 0 when none is up.

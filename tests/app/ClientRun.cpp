@@ -41,6 +41,25 @@ RunResult runClient(const std::string& args, const std::string& dataHome, int nT
     return result;
 }
 
+std::vector<std::string> missingLines(const std::string& out)
+{
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        for (const char* mark : {"not found", "not Found", "cannot", "Can't", "doesn't exist"}) {
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
 std::string lastLine(const std::string& text)
 {
     std::string t = text;
@@ -52,16 +71,7 @@ std::string lastLine(const std::string& text)
 std::vector<std::string> missingResourceLines(const std::string& out, const std::vector<const char*>& names)
 {
     std::vector<std::string> found;
-    size_t at = 0;
-    while (at < out.size()) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(at, end - at);
-        at = end + 1;
-        const bool missing = line.find("not found") != std::string::npos || line.find("not Found") != std::string::npos ||
-                             line.find("cannot") != std::string::npos || line.find("Can't") != std::string::npos ||
-                             line.find("doesn't exist") != std::string::npos;
-        if (!missing) continue;
+    for (const std::string& line : missingLines(out)) {
         for (const char* name : names) {
             if (line.find(name) != std::string::npos) {
                 found.push_back(line);

@@ -19,8 +19,10 @@ std::string quoted(const std::string& s);
 // nTimeoutSeconds bounds the run (the client is stopped after it, exit code 124).
 RunResult runClient(const std::string& args, const std::string& dataHome = std::string(), int nTimeoutSeconds = 240);
 std::string lastLine(const std::string& text);
-// The lines of a run's output that report a missing or unreadable file or
-// image piece ("not found", "cannot", "doesn't exist") and name one of names.
+// The lines of a run's output that say a file or resource is missing ("not
+// found", "cannot", "doesn't exist"), for a test to look for its names in.
+std::vector<std::string> missingLines(const std::string& out);
+// Those of them that name one of names.
 std::vector<std::string> missingResourceLines(const std::string& out, const std::vector<const char*>& names);
 
 struct Png {

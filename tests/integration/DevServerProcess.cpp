@@ -116,6 +116,15 @@ bool DevServerProcess::recorded(const std::string& what, const std::string& byte
     return false;
 }
 
+std::vector<std::string> DevServerProcess::recordedHex(const std::string& what) const {
+    std::vector<std::string> out;
+    for (const std::string& line : grep("devserver: scene " + what + " conn")) {
+        const size_t at = line.find("bytes ");
+        if (at != std::string::npos) out.push_back(line.substr(at + 6));
+    }
+    return out;
+}
+
 std::string DevServerProcess::log() const {
     std::string all;
     for (const std::string& l : lines()) all += l + "\n";

@@ -30,6 +30,8 @@ public:
     std::vector<std::string> grep(const std::string& text) const;
     // A "scene WHAT" record whose logged bytes end with these bytes.
     bool recorded(const std::string& what, const std::string& bytes) const;
+    // The bytes (as hex) of every command recorded under the name, in order.
+    std::vector<std::string> recordedHex(const std::string& what) const;
     // Every log line, for the test output.
     std::string log() const;
 

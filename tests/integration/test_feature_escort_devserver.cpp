@@ -17,6 +17,7 @@
 #include "interface/dungeons/SuppliesToEscortPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "ChatRoomLines.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MailListPage.h"
 #include "scene/Player.h"
@@ -48,8 +49,8 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     EXPECT_EQ(mail->m_vMailInfo[1].strSendDate, "1970-1-1");
 
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
-    ASSERT_TRUE(FramesUntil([&] { return !chat->m_vMessages.empty(); })) << server.log();
-    EXPECT_EQ(chat->m_vMessages.back(), "hello from the square");
+    ASSERT_TRUE(FramesUntil([&] { return !chat->m_vAllMsg.empty(); })) << server.log();
+    EXPECT_EQ(ChatRoomText(chat->m_vAllMsg.back()), "hello from the square");
 
     CSuppliesPlunderedPage* plunder = m_pInterface->GetSuppliesPlunderedPage();
     ASSERT_TRUE(FramesUntil([&] { return plunder->m_vTraffic.size() == 2u; })) << server.log();

@@ -81,7 +81,7 @@ protected:
         WorldScenario::SetUp();
         vx::language::Init("EngineConfig");
         m_pInterface->GetPublicNotifyPage()->m_listNotify.clear();
-        m_pInterface->GetChatRoomPage()->m_strLastVoicePath.clear();
+        m_pInterface->GetChatRoomPage()->m_strPlayingVoiceID.clear();
     }
     void TearDown() override
     {
@@ -119,13 +119,13 @@ TEST_F(integration_feature_progress, voice_record_is_saved_and_played)
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
-    ASSERT_TRUE(FramesUntil([&] { return !chat->m_strLastVoicePath.empty(); })) << server.log();
-    EXPECT_EQ(chat->m_strLastVoicePath, m_writable.file("v-progress-1.spx"));
+    ASSERT_TRUE(FramesUntil([&] { return !chat->m_strPlayingVoiceID.empty(); })) << server.log();
+    EXPECT_EQ(chat->m_strPlayingVoiceID, "v-progress-1");
     cc::SpeexPlayer* player = cc::SpeexPlayer::shareMySpeexPlayer();
     EXPECT_TRUE(player->isPlaying());
 
     // Twenty-five Speex records: each a 4-byte length and that many bytes.
-    const std::string file = ReadBytes(chat->m_strLastVoicePath);
+    const std::string file = ReadBytes(m_writable.file("v-progress-1.spx"));
     size_t records = 0;
     for (size_t at = 0; at + 4 <= file.size(); ++records) at += 4 + Le32(file, at);
     EXPECT_EQ(records, 25u);

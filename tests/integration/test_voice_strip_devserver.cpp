@@ -27,27 +27,6 @@
 
 namespace {
 
-// A little-endian 32-bit field of a command logged as hex.
-uint32_t HexU32(const std::string& hex, size_t offset)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) {
-        v = v << 8 | static_cast<uint32_t>(std::strtoul(hex.substr(2 * (offset + i), 2).c_str(), nullptr, 16));
-    }
-    return v;
-}
-
-// The hex bytes of every voice message devserver recorded (their 215-byte heads).
-std::vector<std::string> VoiceHeads(const DevServerProcess& server)
-{
-    std::vector<std::string> heads;
-    for (const std::string& line : server.grep("scene voice ")) {
-        const size_t at = line.find("bytes ");
-        if (at != std::string::npos) heads.push_back(line.substr(at + 6));
-    }
-    return heads;
-}
-
 class integration_voice_strip : public WorldScenario {
 protected:
     void SetUp() override
@@ -129,21 +108,21 @@ TEST_F(integration_voice_strip, presses_go_to_devserver_and_its_echoes_play_for_
         if (!c.sent) {
             // Long enough for a message to reach devserver and come back.
             for (int i = 0; i < 60; ++i) Tick(16);
-            EXPECT_EQ(VoiceHeads(server).size(), sent) << "a press of 1,000 ms or less sends nothing";
+            EXPECT_EQ(server.recordedHex("voice").size(), sent) << "a press of 1,000 ms or less sends nothing";
             EXPECT_TRUE(m_pPage->m_listVoice.empty());
             continue;
         }
         ++sent;
         const std::string voiceID = "v-" + std::to_string(sent);
-        ASSERT_TRUE(FramesUntil([&] { return VoiceHeads(server).size() == sent; })) << server.log();
-        const std::string head = VoiceHeads(server).back();
+        ASSERT_TRUE(FramesUntil([&] { return server.recordedHex("voice").size() == sent; })) << server.log();
+        const std::string head = server.recordedHex("voice").back();
         ASSERT_EQ(head.size(), 2u * 215u);
         EXPECT_EQ(head.substr(0, 4), "017b");
         EXPECT_EQ(head.substr(28, 2), "06") << "chat type";
-        EXPECT_EQ(HexU32(head, 207), c.seconds);
+        EXPECT_EQ(HexLE32(head, 207), c.seconds);
         const std::string recording = ReadFile("audiorecordtest.spx");
         ASSERT_FALSE(recording.empty());
-        EXPECT_EQ(HexU32(head, 211), recording.size());
+        EXPECT_EQ(HexLE32(head, 211), recording.size());
 
         // The echo: saved under devserver's id, played at once and shown from the next drawing.
         uint32_t dwShownAt = 0;
@@ -188,7 +167,7 @@ TEST_F(integration_voice_strip, the_largest_recording_goes_both_ways_and_one_byt
     ASSERT_TRUE(m_writable.write("audiorecordtest.spx", "tiny"));
     m_pPage->SendRecording(2);
     ASSERT_TRUE(FramesUntil([&] { return server.waitFor("voice message of 4 bytes, 2 s", 10); })) << server.log();
-    EXPECT_EQ(VoiceHeads(server).size(), 2u) << "one byte more is not sent";
+    EXPECT_EQ(server.recordedHex("voice").size(), 2u) << "one byte more is not sent";
 }
 
 TEST_F(integration_voice_strip, an_echo_whose_id_is_a_path_is_dropped)

@@ -63,3 +63,9 @@ inline std::string WireRC5(const std::string& in, const char* key16, bool encryp
     }
     return out;
 }
+// A little-endian 32-bit field of a command given as hex (as devserver logs it).
+inline uint32_t HexLE32(const std::string& hex, size_t offset) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint32_t>(std::stoul(hex.substr(2 * (offset + i), 2), nullptr, 16));
+    return v;
+}

@@ -196,6 +196,14 @@ void worldEvent(Conn* c, WorldEvent e);
 // The role's item of that id becomes the goods its row names as
 // "nextlevgoods" (1/15 sent); false without the item or a next goods (goods.cpp).
 bool swapToNextLevel(Conn* c, const std::string& uuid);
+// The logged-in name and VIP level of a role of the sample world (social.cpp).
+std::string roleNameOf(uint32_t roleId);
+uint32_t roleVipOf(uint32_t roleId);
+// Sends a chat command of the channel: private (2) to the named receiver and
+// the sender, others to every game connection in the game (social.cpp).
+void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, const Bytes& cmd, const char* what);
+// A voice record 1/124: the id at 6, the data length at 70, the data (progress.cpp).
+Bytes voiceRecordCommand(const std::string& voiceId, const std::string& data);
 // The mall's JSON on a tab (mall.cpp).
 std::string mallJson(int tab);
 // "/Pay" posts the HTTP side took (mall.cpp answers them on the game side).

@@ -59,13 +59,6 @@ std::string toneRecords() {
     return out;
 }
 
-Bytes voiceRecord() {
-    const std::string data = toneRecords();
-    Bytes b = command(1, 124, 74);
-    putText(&b, 6, 64, "v-progress-1");
-    put32(&b, 70, static_cast<uint32_t>(data.size()));
-    return b + data;
-}
 
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
@@ -74,7 +67,7 @@ void event(Conn* c, WorldEvent e) {
         logLine("devserver: announcement sent");
     }
     if (g_voice) {
-        const Bytes record = voiceRecord();
+        const Bytes record = voiceRecordCommand("v-progress-1", toneRecords());
         queue(c, record, "(voice record)");
         logLine("devserver: voice record of %zu bytes sent", record.size() - 74);
     }
@@ -100,4 +93,12 @@ const RegisterTopic kProgress(Topic{"progress", nullptr, &option,
                                     &event});
 
 }  // namespace
+
+Bytes voiceRecordCommand(const std::string& voiceId, const std::string& data) {
+    Bytes b = command(1, 124, 74);
+    putText(&b, 6, 64, voiceId);
+    put32(&b, 70, static_cast<uint32_t>(data.size()));
+    return b + data;
+}
+
 }  // namespace dev

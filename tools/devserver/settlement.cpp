@@ -3,7 +3,9 @@
 // once the client has loaded its first scene (the core records the drill-hall
 // clearing request, sub-id 403); the overlord invite (sub-id 281) is recorded, and
 // the cannot-be-attacked notice (sub-id 115, 23 bytes inside a relay 1/35) is
-// recorded by name before the core relays it.
+// recorded by name before the core relays it. With --bawang an overlord
+// invitation from Cira (sub-id 281: values 12 at 46 and 3 at 50) is sent once
+// the town is loaded.
 
 #include <string>
 
@@ -12,6 +14,7 @@
 namespace dev {
 namespace {
 
+bool g_bawang = false;
 bool g_sendExercise = false;
 uint32_t g_exerciseResult = 0;
 std::string g_exerciseJson;
@@ -31,6 +34,13 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::SceneLoaded && g_bawang && c->scene == 1000) {
+        Bytes invite = extCommand(281, 58);
+        putText(&invite, 10, 32, "Cira");
+        put32(&invite, 46, 12);
+        put32(&invite, 50, 3);
+        queue(c, invite, "(overlord invitation)");
+    }
     if (e != WorldEvent::SceneLoaded || !g_sendExercise) return;
     g_sendExercise = false;
     Bytes result = command(1, 247, 18);
@@ -43,6 +53,10 @@ void event(Conn* c, WorldEvent e) {
 
 int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
+    if (a == "--bawang") {
+        g_bawang = true;
+        return 1;
+    }
     if (a != "--exercise-result") return 0;
     if (i + 2 >= argc) return -1;
     const std::string value = argv[i + 1];
@@ -56,7 +70,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kSettlement(Topic{
     "settlement", &handle, &option,
     "[--exercise-result R JSON]   the exercise result R (0, 1 won, 2 lost) with the JSON text, sent\n"
-    "  once the first scene is loaded",
+    "  once the first scene is loaded\n"
+    "  [--bawang]   an overlord invitation from Cira (sub-id 281) once the town is loaded",
     &event});
 
 }  // namespace

@@ -1,7 +1,17 @@
 // devserver side of chat and mail: with --social, once the town is
 // loaded, the mail list (1/45: three mails, two unread, one sent at a negative
-// time) and a chat line (1/30) are sent.
+// time) and a chat line (1/30) are sent. A client's chat line (1/30) is
+// recorded ("chat") and relayed under the sender's logged-in name, with its
+// VIP level and a status (0, or the --chat-status value): a private line to
+// its receiver and back to the sender (status -1 to the sender alone when the
+// receiver is not online), other channels to every game connection. The
+// name, VIP level and status the client wrote are not trusted. With
+// --chat-flood N, N world lines from Briar arrive once the town is loaded.
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +22,11 @@ namespace {
 
 constexpr uint32_t kTownScene = 1000;
 bool g_social = false;
+int32_t g_chatStatus = 0;
+int g_chatFlood = 0;
+// VIP levels of the sample roles as the server knows them.
+constexpr uint32_t kAsterVip = 3;
+constexpr uint32_t kOtherVip = 5;
 
 struct Mail {
     uint32_t id;
@@ -51,8 +66,85 @@ Bytes chatLine(uint32_t channel, const std::string& to, const std::string& from,
     return b + text;
 }
 
+}  // namespace
+
+std::string roleNameOf(uint32_t roleId) {
+    // The sample role list, then the offline role.
+    const std::string key = "\"roleid\":" + std::to_string(roleId) + ",\"name\":\"";
+    size_t at = g_st.roleList.find(key);
+    if (at != std::string::npos) {
+        at += key.size();
+        return g_st.roleList.substr(at, g_st.roleList.find('"', at) - at);
+    }
+    std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string offline = text.str();
+    const std::string name = "\"rname\": \"";
+    const size_t n = offline.find(name);
+    if (roleId != 0 && offline.find("\"roleid\": " + std::to_string(roleId) + ",") != std::string::npos &&
+        n != std::string::npos) {
+        return offline.substr(n + name.size(), offline.find('"', n + name.size()) - n - name.size());
+    }
+    return "role" + std::to_string(roleId);
+}
+
+uint32_t roleVipOf(uint32_t roleId) {
+    return roleId == 7001 ? kAsterVip : kOtherVip;
+}
+
+void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, const Bytes& cmd, const char* what) {
+    for (auto& other : *g_conns) {
+        Conn* c = other.get();
+        if (c->kind != Kind::Game || c->roleId == 0) continue;
+        if (channel == 2 && c != from && roleNameOf(c->roleId) != receiver) continue;
+        queue(c, cmd, what);
+        if (c != from) flush(c);
+    }
+}
+
+bool receiverOnline(const std::string& receiver) {
+    for (auto& other : *g_conns) {
+        if (other->kind == Kind::Game && other->roleId != 0 && roleNameOf(other->roleId) == receiver) return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 30) return false;
+    if (cmd.size() < 87) return true;
+    recordCommand(c, "chat", cmd);
+    const uint32_t channel = get32(cmd, 6);
+    const std::string receiver = getText(cmd, 10, 32);
+    // The text as far as it was received, at most its declared length.
+    const size_t declared = get32(cmd, 82);
+    const size_t n = declared < cmd.size() - 86 ? declared : cmd.size() - 86;
+    std::string text = cmd.substr(86, n);
+    text = text.substr(0, std::strlen(text.c_str()));
+    const std::string sender = roleNameOf(c->roleId);
+    logLine("devserver: chat channel %u from %s to %s: %s", channel, sender.c_str(), receiver.c_str(), text.c_str());
+    Bytes line = chatLine(channel, channel == 2 ? receiver : "", sender, text);
+    put32(&line, 74, roleVipOf(c->roleId));
+    if (channel == 2 && !receiverOnline(receiver)) {
+        put32(&line, 78, static_cast<uint32_t>(-1));
+        queue(c, line, "(chat, receiver offline)");
+        return true;
+    }
+    put32(&line, 78, static_cast<uint32_t>(g_chatStatus));
+    relayToChannel(c, channel, receiver, line, "(chat relay)");
+    return true;
+}
+
 void event(Conn* c, WorldEvent e) {
-    if (e != WorldEvent::SceneLoaded || !g_social || c->scene != kTownScene) return;
+    if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    for (int i = 0; i < g_chatFlood; ++i) {
+        Bytes line = chatLine(1, "", "Briar", "town line " + std::to_string(i + 1));
+        put32(&line, 74, kOtherVip);
+        queue(c, line, "(chat flood)");
+    }
+    if (!g_social) return;
     queue(c,
           mailList({{11, "Welcome", 1700000000, 1700086400, 0, 1},
                     {12, "Old letter", -5, -5, 1, 0},
@@ -63,15 +155,28 @@ void event(Conn* c, WorldEvent e) {
 }
 
 int option(int argc, char** argv, int i) {
-    (void)argc;
-    if (std::string(argv[i]) != "--social") return 0;
-    g_social = true;
-    return 1;
+    const std::string a = argv[i];
+    if (a == "--social") {
+        g_social = true;
+        return 1;
+    }
+    if (a == "--chat-status" || a == "--chat-flood") {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long v = std::strtol(argv[i + 1], &end, 10);
+        if (*end != '\0' || v < -1000 || v > 1000) return -1;
+        (a == "--chat-status" ? g_chatStatus : g_chatFlood) = static_cast<int32_t>(v);
+        return 2;
+    }
+    return 0;
 }
 
 const RegisterTopic kSocial(Topic{
-    "social", nullptr, &option,
-    "[--social]   the mail list and a chat line are sent once the town is loaded", &event});
+    "social", &handle, &option,
+    "[--social]   the mail list and a chat line are sent once the town is loaded\n"
+    "  [--chat-status N]   relayed chat lines (1/30) carry status N (-1: the client's \"not online\" notice)\n"
+    "  [--chat-flood N]   N world chat lines from Briar once the town is loaded",
+    &event});
 
 }  // namespace
 }  // namespace dev

@@ -14,6 +14,8 @@
 // under --refuse-team-join; kick (1/84) with the list without that member;
 // leave (1/85) with 1/85. A team line (1/247 sub-id 91) is echoed as the
 // role's. Each is recorded.
+// With --team-line the "team opened" line (1/137: team 77 for dungeon 2001,
+// led by Cira) is sent once the town is loaded.
 
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +131,8 @@ void answerTeamCommand(Conn* c, uint8_t param, const Bytes& cmd) {
         queue(c, command(1, 85, 10), "(team left)");
     }
 }
+
+bool g_teamLine = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kUnionMap = 3301;
 constexpr size_t kRefusalSize = 86;
@@ -181,6 +185,14 @@ void logRefusal(Conn* c, const Bytes& refusal) {
     recordCommand(c, "invitation-refusal", refusal);
 }
 
+void sendTeamLine(Conn* c) {
+    Bytes line = command(1, 137, 18);
+    put32(&line, 6, 77);    // team id
+    put32(&line, 10, 2001);  // scene
+    put32(&line, 14, 0);     // difficulty
+    queue(c, line + "Cira" + std::string(1, '\0'), "(team line)");
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if ((param == 80 && cmd.size() >= 50) || (param == 81 && cmd.size() >= 18) || (param == 84 && cmd.size() >= 42) ||
         (param == 85 && cmd.size() >= 10)) {
@@ -210,12 +222,17 @@ void event(Conn* c, WorldEvent e) {
     if (g_teamSize > 0 && !g_teams.count(c->id)) sendTeam(c, sampleTeam(c, g_teamSize));
     if (g_inviteHard) sendHardInvitation(c);
     if (g_hireList) sendHireList(c);
+    if (g_teamLine) sendTeamLine(c);
 }
 
 int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
     if (a == "--team-invite-hard") {
         g_inviteHard = true;
+        return 1;
+    }
+    if (a == "--team-line") {
+        g_teamLine = true;
         return 1;
     }
     if (a == "--hire-list") {
@@ -240,7 +257,8 @@ const RegisterTopic kTeams(Topic{
     "  town is loaded; refusals (1/83) are logged\n"
     "  [--hire-list]   the hireable list (1/104, five offline players) once the town is loaded\n"
     "  [--team N]   the role in a team of N (1-3) members for stage 1001, led by another, once the town is loaded\n"
-    "  [--refuse-team-join]   a team join (1/81) is refused (1/83)",
+    "  [--refuse-team-join]   a team join (1/81) is refused (1/83)\n"
+    "  [--team-line]   the \"team opened\" chat line (1/137, team 77 for dungeon 2001) once the town is loaded",
     &event});
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/VoiceRecord.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/SystemPage.h"
@@ -39,27 +40,6 @@ bool InControl(vx::ui::Dialog* pPage, unsigned int nID, cc::CCTouch* pTouch)
 {
     const cc::CCPoint pt = pTouch->getLocation();
     return hud::Inside(hud::Rect(pPage, nID), pt.x, pt.y);
-}
-
-// The recorder's file, or false when it cannot be read or its size is outside 1..limit.
-bool ReadRecording(const std::string& path, std::vector<char>& out)
-{
-    FILE* pFile = std::fopen(path.c_str(), "rb");
-    if (!pFile) {
-        return false;
-    }
-    out.clear();
-    char buf[4096];
-    size_t n = 0;
-    bool bFits = true;
-    while (bFits && (n = std::fread(buf, 1, sizeof(buf), pFile)) > 0) {
-        bFits = out.size() + n <= static_cast<size_t>(CFightSceneChatPage::kMaxVoiceBytes);
-        if (bFits) {
-            out.insert(out.end(), buf, buf + n);
-        }
-    }
-    std::fclose(pFile);
-    return bFits && !out.empty();
 }
 
 }  // namespace
@@ -163,18 +143,14 @@ void CFightSceneChatPage::PollPendingSend()
     if (!m_bSendPending) {
         return;
     }
-    cc::cc_timeval now;
-    cc::CCTime::gettimeofdayCC(&now, nullptr);
-    if (!vx::tool::IsEncodeFinish() && cc::CCTime::timersubCC(&m_waitStart, &now) < kEncodeWaitMillis) {
+    const int nReady = PollVoiceEncoder(m_waitStart, kEncodeWaitMillis);
+    if (nReady == 0) {
         return;
     }
     m_bSendPending = false;
-    if (vx::tool::IsEncodeFailed()) {
-        // Nothing was recorded: the file is an older recording's.
-        vx::console::OutputEx(12, "voice recording failed: nothing sent\n");
-        return;
+    if (nReady > 0) {
+        SendRecording(m_nPendingSeconds);
     }
-    SendRecording(m_nPendingSeconds);
 }
 
 void CFightSceneChatPage::SendRecording(int nSeconds)
@@ -186,7 +162,7 @@ void CFightSceneChatPage::SendRecording(int nSeconds)
     }
     const std::string path = cc::getExternalStoragePath() + "/audiorecordtest.spx";
     std::vector<char> data;
-    if (!ReadRecording(path, data)) {
+    if (!ReadVoiceRecording(path, static_cast<size_t>(kMaxVoiceBytes), data)) {
         vx::console::OutputEx(12, "not open%s\n", path.c_str());
         return;
     }

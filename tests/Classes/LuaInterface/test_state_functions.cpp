@@ -704,9 +704,9 @@ TEST_F(VoiceFilesTest, SavingLookupAndCleanUp)
     Do("ok, p = GameManager:GetInstance():SaveVoiceRecord('Abc-7', nil, 10, 'kept')");
     EXPECT_EQ("false kept", Eval("tostring(ok) .. ' ' .. p"));
 
-    // Ids outside [0-9A-Za-z-]{1,64} are refused and the disk is unchanged.
+    // Ids outside [0-9A-Za-z_-]{1,63} (what the 64-byte id field holds) are refused and the disk is unchanged.
     for (const std::string& id : {std::string("../x"), std::string("a/b"), std::string("a.b"), std::string(""),
-                                 std::string(65, 'a')}) {
+                                 std::string(64, 'a')}) {
         SCOPED_TRACE(id);
         std::string out = "untouched";
         EXPECT_FALSE(m_pManager->SaveVoiceRecord(id.c_str(), "zz", 2, out));
@@ -714,7 +714,7 @@ TEST_F(VoiceFilesTest, SavingLookupAndCleanUp)
         EXPECT_EQ("", m_pManager->GetVoiceRecordPathByUuid(id.c_str()));
     }
     EXPECT_FALSE(Has("../x.spx"));
-    EXPECT_TRUE(m_pManager->SaveVoiceRecord(std::string(64, 'a').c_str(), "zz", 2, path)) << "64 characters fit";
+    EXPECT_TRUE(m_pManager->SaveVoiceRecord(std::string(63, 'a').c_str(), "zz", 2, path)) << "63 characters fit";
 
     // The clean-up: regular "*.spx" files of the folder only.
     ::mkdir(m_writable.file("sub").c_str(), 0700);

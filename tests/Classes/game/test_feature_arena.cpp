@@ -636,13 +636,15 @@ TEST_F(ArenaMsgTest, RoomsInvitationsAndRefusal)
     rooms->m_vecRoom.clear();
 
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
-    chat->m_vBaInvitation.clear();
+    chat->ClearMsg();
     Feed(MsgBytes::Ext(281, 58).text(10, "Bram").i32(42, 0).i32(46, 12).i32(50, 3));
-    ASSERT_EQ(chat->m_vBaInvitation.size(), 1u);
-    EXPECT_EQ(chat->m_vBaInvitation[0].strInviter, "Bram");
-    EXPECT_EQ(chat->m_vBaInvitation[0].nRoom, 12);
-    EXPECT_EQ(chat->m_vBaInvitation[0].nValue, 3);
-    chat->m_vBaInvitation.clear();
+    // The invitation line: the values go back where they came from (46 first, 50 second).
+    ASSERT_EQ(chat->m_vAllMsg.size(), 1u);
+    EXPECT_EQ(chat->m_vAllMsg[0].strName, "Bram");
+    ASSERT_FALSE(chat->m_vAllMsg[0].vContent.empty());
+    EXPECT_EQ(chat->m_vAllMsg[0].vContent[0].nBaWangValue1, 3);
+    EXPECT_EQ(chat->m_vAllMsg[0].vContent[0].nBaWangValue2, 12);
+    chat->ClearMsg();
 
     struct Case {
         int kind, answer, text;

@@ -108,7 +108,7 @@ protected:
         m_pManager->SetNpc(nullptr);
         m_pNotify = m_pInterface->GetPublicNotifyPage();
         m_pNotify->m_listNotify.clear();
-        m_pInterface->GetChatRoomPage()->m_vVoices.clear();
+        m_pInterface->GetChatRoomPage()->ClearMsg();
         m_pInterface->GetTitlePage()->ReadTitleCsvData();
         m_pManager->m_bShowNewTitle = false;
         m_pManager->m_bShowAchievementPic = false;
@@ -421,18 +421,22 @@ TEST_F(ProgressMsgTest, AnnouncementsReachTheMarquee)
 
 TEST_F(ProgressMsgTest, VoiceAnnouncementOfAChatChannel)
 {
+    // Sender at 15, receiver at 79, voice id at 143, seconds at 207, VIP level at 10.
     MsgBytes m(123, 215);
-    m.u32(6, 7002).i32(10, 1700000123).u8(14, 2).text(15, "Bram").text(79, "v-77").text(143, "Aster");
-    m.i32(207, 640).i32(211, 3);
+    m.u32(6, 7002).i32(10, 3).u8(14, 2).text(15, "Bram").text(79, "Aster").text(143, "v-77");
+    m.i32(207, 12).i32(211, 3);
     Feed(m);
-    const auto& voices = m_pInterface->GetChatRoomPage()->m_vVoices;
+    const auto& voices = m_pInterface->GetChatRoomPage()->m_vPrivateMsg;
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].strName, "Bram");
-    EXPECT_EQ(voices[0].strReceiver, "Aster");
+    EXPECT_EQ(voices[0].strToName, "Aster");
     EXPECT_EQ(voices[0].nChannel, 2);
-    EXPECT_EQ(voices[0].strVoiceID, "v-77");
-    EXPECT_EQ(voices[0].nLength, 640);
-    EXPECT_EQ(voices[0].nTime, 1700000123);
+    EXPECT_EQ(voices[0].nVipLevel, 3);
+    ASSERT_EQ(voices[0].vContent.size(), 1u);
+    EXPECT_EQ(voices[0].vContent[0].nType, 4);
+    EXPECT_EQ(voices[0].vContent[0].strVoiceID, "v-77");
+    EXPECT_EQ(voices[0].vContent[0].nVoiceSeconds, 12);
+    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vAllMsg.size(), 1u);
 }
 
 TEST_F(ProgressMsgTest, VoiceDataIsSavedUnderItsIdAndPlayed)
@@ -457,14 +461,16 @@ TEST_F(ProgressMsgTest, VoiceDataIsSavedUnderItsIdAndPlayed)
     EXPECT_FALSE(std::ifstream(m_writable.path() + "/../x.spx").good());
     EXPECT_FALSE(Exists("a/b.spx"));
 
-    // The id fills its 64 bytes without a zero: still one id, the length field is not part of it.
-    const std::string id64(64, 'k');
-    Feed(VoiceData(id64, 300, data));
-    EXPECT_EQ(ReadFile(id64 + ".spx"), data);
+    // An id of 63 characters is the longest; one that fills its 64 bytes without a zero is refused.
+    const std::string id63(63, 'k');
+    Feed(VoiceData(id63, 300, data));
+    EXPECT_EQ(ReadFile(id63 + ".spx"), data);
+    Feed(VoiceData(std::string(64, 'q'), 300, data));
+    EXPECT_FALSE(Exists(std::string(64, 'q') + ".spx"));
 
     Feed(VoiceData("v-9", 200, data));
     EXPECT_EQ(ReadFile("v-9.spx"), data.substr(0, 200)) << "exactly the declared bytes";
-    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_strLastVoicePath, m_writable.file("v-9.spx"));
+    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_strPlayingVoiceID, "v-9");
 }
 
 // ---- Skills, board and gifts ----
@@ -533,7 +539,7 @@ TEST_F(ProgressMsgTest, DamagedMessagesChangeNothing)
         EXPECT_TRUE(m_pNotify->m_listNotify.empty()) << c.name;
         EXPECT_TRUE(bag->m_vGoods.empty()) << c.name;
         EXPECT_FALSE(Exists("v-5.spx")) << c.name;
-        EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vVoices.empty()) << c.name;
+        EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vAllMsg.empty()) << c.name;
         EXPECT_EQ(m_pPlayer->GetSkillID(0), emptySlot) << c.name;
         EXPECT_EQ(m_pInterface->GetGiftBagListPage()->m_nFreshCanGetID, -1) << c.name;
     }

@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "ChatRoomLines.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/FriendPage.h"
 #include "interface/social/MailListPage.h"
@@ -150,11 +151,10 @@ TEST_F(SocialMsgTest, ChatLines)
     };
     for (const Case& c : cases) {
         m_pChat->ClearMsg();
-        m_pChat->m_nLastChannel = 0;
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         Feed(c.msg);
-        EXPECT_EQ(m_pChat->m_vMessages, c.lines) << c.name;
-        EXPECT_EQ(m_pChat->m_nLastChannel, c.channel) << c.name;
+        EXPECT_EQ(ChatRoomTexts(m_pChat->m_vAllMsg), c.lines) << c.name;
+        EXPECT_EQ(m_pChat->m_vAllMsg.empty() ? 0 : m_pChat->m_vAllMsg.back().nChannel, c.channel) << c.name;
         EXPECT_EQ(Prompted(vx::language::GetStringByID(30172)), c.bRefusedNotice) << c.name;
     }
 }
@@ -406,7 +406,7 @@ TEST_F(SocialMsgTest, DamagedMessagesChangeNothing)
         EXPECT_NE(log.find(c.line), std::string::npos) << c.name << "\n" << log;
         EXPECT_EQ(m_pPlayer->GetMails().size(), 1u) << c.name;
         EXPECT_EQ(m_pMail->m_vMailInfo.size(), 1u) << c.name;
-        EXPECT_TRUE(m_pChat->m_vMessages.empty()) << c.name;
+        EXPECT_TRUE(m_pChat->m_vAllMsg.empty()) << c.name;
         EXPECT_FALSE(m_pMine->m_bReady) << c.name;
         EXPECT_EQ(m_pMail->m_nContentMailID, 0) << c.name;
     }

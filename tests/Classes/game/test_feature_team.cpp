@@ -86,7 +86,7 @@ protected:
         m_pInterface->GetTeamListPage()->ShowWindow(false);
         m_pInterface->GetTeamInvitationListPage()->clearplayer();
         m_pInterface->GetAddfriendPage()->m_vPlayer.clear();
-        m_pInterface->GetChatRoomPage()->m_vSystemTeamInfo.clear();
+        m_pInterface->GetChatRoomPage()->ClearMsg();
     }
     void TearDown() override
     {
@@ -330,17 +330,16 @@ TEST_F(TeamMsgTest, NearbyPlayersFillTheInvitationAndFriendLists)
 
 TEST_F(TeamMsgTest, TeamLineGoesToTheChatRoom)
 {
+    // Team id at 6, scene and level at 10 and 14, the leader's name from 18.
     MsgBytes line(137, 18);
-    line.i32(6, 1).i32(10, -2).i32(14, 3).append("Wolves need a healer").append(std::string(1, '\0')).append("x");
+    line.i32(6, 5).i32(10, 2001).i32(14, 0).append("Wolf").append(std::string(1, '\0')).append("x");
     Feed(line);
-    Feed(MsgBytes(137, 18).i32(6, 4).append("cut at the end"));
-    const auto& lines = m_pInterface->GetChatRoomPage()->m_vSystemTeamInfo;
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].strText, "Wolves need a healer");
-    EXPECT_EQ(lines[0].nValue1, 1);
-    EXPECT_EQ(lines[0].nValue2, -2);
-    EXPECT_EQ(lines[0].nValue3, 3);
-    EXPECT_EQ(lines[1].strText, "cut at the end");
+    Feed(MsgBytes(137, 18).i32(6, 4).i32(10, -2).append("no such scene"));
+    const auto& lines = m_pInterface->GetChatRoomPage()->m_vTeamMsg;
+    ASSERT_EQ(lines.size(), 1u) << "a scene without configuration adds nothing";
+    ASSERT_FALSE(lines[0].vContent.empty());
+    EXPECT_EQ(lines[0].vContent.front().strText.rfind("Wolf", 0), 0u);
+    EXPECT_EQ(lines[0].vContent.back().nTeamID, 5);
 }
 
 // ---- Damaged messages ----
@@ -373,7 +372,7 @@ TEST_F(TeamMsgTest, DamagedMessagesChangeNothing)
         EXPECT_FALSE(m_pMyTeam->IsVisible()) << c.name;
         EXPECT_TRUE(m_pInterface->GetTeamListPage()->m_mapTeam.empty()) << c.name;
         EXPECT_TRUE(m_pInterface->GetTeamInvitationListPage()->m_vPlayer.empty()) << c.name;
-        EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vSystemTeamInfo.empty()) << c.name;
+        EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vAllMsg.empty()) << c.name;
         EXPECT_TRUE(Prompts().empty()) << c.name;
     }
 }

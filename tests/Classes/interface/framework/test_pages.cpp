@@ -47,6 +47,8 @@ extern "C" {
 #include "interface/login/LoginPage.h"
 #include "interface/results/SorcePage.h"
 #include "interface/social/AddfriendPage.h"
+#include "ChatRoomLines.h"
+#include "interface/social/ChatPage.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "LuaInterface/LuaCallbackManage.h"
@@ -847,8 +849,9 @@ TEST_F(PageTest, BandQueueing)
         EXPECT_EQ(p.vRun, c.runs) << c.text;
         EXPECT_EQ(p.vColor, std::vector<uint32_t>(c.runs.size(), CPromptPage::kRunColor)) << c.text;
     }
-    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vMessages.back(), "x#ABCDEFy#123456");
-    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_nLastChannel, 3);
+    ASSERT_FALSE(m_pInterface->GetChatRoomPage()->m_vAllMsg.empty());
+    EXPECT_EQ(ChatRoomText(m_pInterface->GetChatRoomPage()->m_vAllMsg.back()), "x#ABCDEFy#123456");
+    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vAllMsg.back().nChannel, 3);
 
     EXPECT_EQ(CPromptPage::ChangeUintColor2Str(0x00CCFF, 6), "#00ccff");
     EXPECT_EQ(CPromptPage::ChangeUintColor2Str(0x12345678, 4), "#5678");
@@ -927,10 +930,11 @@ TEST_F(PageTest, NoticeCopiesInTheChatRoomAreCutAtACharacter)
     std::string longText;
     for (int i = 0; i < 1000; ++i) longText += "\xe5\x90\x8d";  // 3,000 bytes
     AddPublicNotify(longText.c_str());
-    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vMessages.back().size(), 1023u / 3 * 3);
+    // The town strip's copy holds the text as it came, before it is laid out.
+    EXPECT_EQ(m_pInterface->GetChatPage()->m_lastMsg.vContent.at(0).strText.size(), 1023u / 3 * 3);
     m_pInterface->GetPromptPage()->Addprompt(longText + "!");
     const CPromptPage::PROMPT1& p = m_pInterface->GetPromptPage()->m_listPrompt.back();
-    EXPECT_EQ(m_pInterface->GetChatRoomPage()->m_vMessages.back().size(), 2047u / 3 * 3);
+    EXPECT_EQ(m_pInterface->GetChatPage()->m_lastMsg.vContent.at(0).strText.size(), 2047u / 3 * 3);
     ASSERT_EQ(p.vRun.size(), 1u);
     EXPECT_EQ(p.vRun[0].size(), 255u / 3 * 3) << "256 units at most, each run 255 bytes at most";
 }

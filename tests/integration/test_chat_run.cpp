@@ -1,0 +1,116 @@
+// veilclient headless at 960 x 640 plays tests/fixtures/chat.input against
+// devserver's sample world (three world lines from Briar once the town is
+// loaded) while Briar is logged in on a second connection: the private line
+// and the world line go out as 1/30 and come back, and reach Briar, under the
+// role's logged-in name. The room's screenshot shows its six tab captions, a
+// VIP icon and the lines on its opaque backdrop.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "SecondClient.h"
+#include "TempDir.h"
+#include "VeilPaths.h"
+
+namespace {
+
+// The session token of the sample server's settings.
+std::string SampleToken()
+{
+    std::ifstream in(std::string(VEIL_SOURCE_DIR) + "/assets/devserver/server.ini");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("token = ", 0) == 0) return line.substr(8);
+    }
+    return std::string();
+}
+
+// Light pixels of a text drawn in the box: any channel near its colour.
+int NearColour(const Png& shot, int left, int bottom, int right, int top, Rgb colour)
+{
+    return countPixels(shot, left, bottom, right, top, [&](const Rgb& c) { return colourDiff(c, colour) <= 40; });
+}
+
+TEST(integration_chat, private_and_world_lines_with_a_second_client)
+{
+    DevServerProcess server({"--world", "--chat-flood", "3"});
+    ASSERT_TRUE(server.ok());
+    // Briar on a second connection, in town, reading what comes while the run goes on.
+    SecondClient briar(server.gamePort());
+    ASSERT_TRUE(briar.LogIn(SampleToken()));
+    ASSERT_FALSE(briar.WaitFor(7).empty()) << server.log();
+    ASSERT_TRUE(briar.Send(WireHead(8) + WireU32(7002)));
+    ASSERT_TRUE(server.waitFor("enter game role 7002")) << server.log();
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::vector<std::string> received;
+    std::thread reader([&] {
+        while (!stop) {
+            const std::string line = briar.WaitFor(30, 100);
+            if (line.empty()) continue;
+            std::lock_guard<std::mutex> hold(lock);
+            received.push_back(line);
+        }
+    });
+
+    TempDir dir("chatrun");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/chat.input";
+    const std::string shot = dir.file("chat-last.png");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, shot));
+    stop = true;
+    reader.join();
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    // Nothing the room names is missing.
+    for (const std::string& line : missingLines(run.out)) {
+        // (Other pages look up combo-box looks of StaticNormal1 that the set does not have.)
+        for (const char* name : {"chatroompage", "beijing_", "(StaticNormal11/", "(GroupBoxNormal/Frame",
+                                 "(ScrollbarNormal/", "(EditBoxNormal/"}) {
+            EXPECT_EQ(line.find(name), std::string::npos) << line;
+        }
+        if (line.find("Disable") == std::string::npos) {
+            EXPECT_EQ(line.find("(StaticNormal1/Frame"), std::string::npos) << line;
+        }
+    }
+
+    // Both lines under the logged-in name, channel 2 to Briar and channel 1.
+    EXPECT_EQ(server.grep("devserver: chat channel 2 from Aster to Briar: hi").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("devserver: chat channel 1 from Aster to : hello").size(), 1u) << server.log();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ASSERT_EQ(received.size(), 2u) << server.log();
+        EXPECT_EQ(received[0].substr(6, 4), std::string("\2\0\0\0", 4));
+        EXPECT_EQ(std::string(received[0].c_str() + 42), "Aster");
+        EXPECT_EQ(std::string(received[0].c_str() + 86), "hi");
+        EXPECT_EQ(received[1].substr(6, 4), std::string("\1\0\0\0", 4));
+        EXPECT_EQ(std::string(received[1].c_str() + 86), "hello");
+    }
+
+    const Png room = readPng(dir.file("chat.png"));
+    ASSERT_TRUE(room.ok);
+    // chatroompage.xml: the six tab captions (30-150 x 210-560), black on their plates.
+    for (int i = 0; i < 6; ++i) {
+        const int y = 510 - 60 * i;
+        const int black = countPixels(room, 40, y + 8, 140, y + 42, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; });
+        EXPECT_GT(black, 30) << "tab caption " << i;
+    }
+    // The world tab lists Briar's three lines and Aster's "hello": names in 0xde56ae, texts in 0xdbcab4.
+    EXPECT_GT(NearColour(room, 170, 100, 910, 570, Rgb {0xde, 0x56, 0xae}), 200) << "the names";
+    EXPECT_GT(NearColour(room, 170, 100, 910, 570, Rgb {0xdb, 0xca, 0xb4}), 300) << "the lines and tags";
+    // The gold VIP badges of image set 25 beside the names (four of 12 x 12).
+    EXPECT_GT(NearColour(room, 170, 100, 400, 570, Rgb {0xff, 0xc0, 0x00}), 4 * 80) << "the VIP icons";
+    // The backdrop is opaque: right of the tabs (whose captions are black) no pixel is the clear colour.
+    EXPECT_EQ(countPixels(room, 160, 0, 960, 640, [](const Rgb& c) { return c.r == 0 && c.g == 0 && c.b == 0; }), 0);
+}
+
+}  // namespace
