@@ -232,11 +232,12 @@ void CElvesDetailsPage::Render()
     vx::graphics::RenderSolidQuad(0.0f, 0.0f, fW, fH, elves::kBlack);
     hud::Halves(m_hTextures[0], m_hTextures[1]);
     DrawBackGround();
-    DrawControl();
-    DrawForeground();
+    // The frame goes under the controls: the close button sits inside it.
     vx::ui::Static::DrawImageBegin(0);
     vx::ui::Static::DrawImage(hud::Rect(this, 2), m_wStyle1, false, elves::kWhite);
     vx::ui::Static::DrawImageEnd();
+    DrawControl();
+    DrawForeground();
     SpiritAttributeBonusRender();
 }
 
