@@ -12,6 +12,7 @@
 
 #include "ChatRoomLines.h"
 #include "PageTap.h"
+#include "TeamSupport.h"
 #include "interface/items/ItemsPageTest.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/social/BiaoqingPage.h"
@@ -355,7 +356,7 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
     const CChatRoomPage::tagMsgContent invite = m_room->m_vAllMsg.back().vContent.front();
     CMyTeamPage* team = m_pInterface->GetMyTeamPage();
     for (bool inTeam : {true, false}) {
-        team->m_bMeInTeam = inTeam;
+        HoldTeam(team, inTeam);
         ForgetSent();
         TapContent(invite.fX + 4.0f, FirstLineY() + 5.0f);
         const std::vector<std::string> joins = SentOf(247, 281);
@@ -367,7 +368,7 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
             EXPECT_EQ(LE32(joins[0], 50), 3u);
         }
     }
-    team->m_bMeInTeam = false;
+    HoldTeam(team, false);
 
     // The emoticon button shows and hides the picker.
     CBiaoqingPage* faces = m_pInterface->GetBiaoqingPage();
