@@ -137,11 +137,13 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     ASSERT_LE(picked, 5) << hex;
     const Png score = readPng(dir.file("score.png"));
     ASSERT_TRUE(score.ok);
-    // A goods picture: the sample armour's tile (icon 20 of set 3) or the white
-    // that stands for an icon the sample art lacks.
+    // A goods picture: the sample armour's tile (icon 20 of set 3), the rings'
+    // (icon 64) or the white that stands for an icon the sample art lacks,
+    // looked at left of the tile's sign.
     auto slotDrawn = [&](int slot) {
-        const Rgb p = pixelAt(score, 332 + 76 * slot, 152);
-        return (p.r > 240 && p.g > 240 && p.b > 240) || colourDiff(p, Rgb{0x4a, 0x5a, 0x6a}) < 16;
+        const Rgb p = pixelAt(score, 310 + 76 * slot, 152);
+        return (p.r > 240 && p.g > 240 && p.b > 240) || colourDiff(p, Rgb{0x4a, 0x5a, 0x6a}) < 16 ||
+               colourDiff(p, Rgb{0x7a, 0x4a, 0x8a}) < 16;
     };
     if (picked > 0) {
         EXPECT_TRUE(slotDrawn(0)) << "first picked-up goods; report " << hex;

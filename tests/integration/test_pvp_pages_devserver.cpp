@@ -341,7 +341,7 @@ TEST_F(integration_pvp_pages, tally_reads_complete_lines_counts_8_to_0_and_close
     EXPECT_GT(PvpNear(hud::Rect(tally, 3000), 0xFFF3CE9F), 20) << "the countdown";
     const RECTF line = hud::Rect(tally, 2000);
     const RECTF table = hud::Rect(tally, 1000);
-    EXPECT_GT(PvpNear(RECTF {table.left, table.right, line.top - 2.0f, line.top + 3.0f}, 0xFFF0C060),
+    EXPECT_GT(PvpNear(RECTF {table.left, table.right, line.top - 2.0f, line.top + 3.0f}, 0xFFFFD040),
               static_cast<int>(hud::Width(table)) / 2)
         << "the band round the player's own line";
     std::vector<int> counts;
