@@ -1,6 +1,7 @@
 #include "LuaInterface/ScriptGuideGlue.h"
 
 #include "game/GameManager.h"
+#include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/FunctionGuidePage.h"
@@ -46,9 +47,11 @@ int OpenHuodongGuide(int, int, bool, bool)
     return 0;  // the activity list is not built yet: no row to guide
 }
 
-int OpenActivityBarGuide(int, int, bool, bool)
+int OpenActivityBarGuide(int nActivityID, int nTextID, bool bForced, bool bPanel)
 {
-    return 0;  // the activity bar is not built yet: no icon to guide
+    CInterface* pInterface = gm::GetInterface();
+    CLuaActivityPage* pBar = pInterface ? pInterface->GetLuaActivityPage() : nullptr;
+    return pBar && pBar->OpenGuideNow(nActivityID, nTextID, bForced, bPanel) ? 1 : 0;
 }
 
 void OpenFunctionGuidePage(int nFirst, int nSecond)

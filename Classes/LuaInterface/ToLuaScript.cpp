@@ -378,7 +378,13 @@ struct TypedObject {
 
 void Push(lua_State* L, const TypedObject& o)
 {
+    // tolua pushes nothing for a type no binding registered; the function
+    // then gets nil there instead of its later arguments shifted.
+    const int nTop = lua_gettop(L);
     tolua_pushusertype(L, o.p, o.type);
+    if (lua_gettop(L) == nTop) {
+        lua_pushnil(L);
+    }
 }
 
 }  // namespace

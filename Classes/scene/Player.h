@@ -22,6 +22,7 @@
 #include "scene/CGeneral.h"
 #include "scene/PlayerAutoCommand.h"
 #include "scene/Shape.h"
+#include "scene/TaskState.h"
 #include "vxModel/vxModel.h"
 
 namespace Cmd {
@@ -83,14 +84,6 @@ struct taskItem {
     int32_t target = 1;
 };
 
-// Task states.
-enum ETaskSTATE {
-    ETASK_NOTAVAILABLE = 0,
-    ETASK_RUNNING = 1,
-    ETASK_FINISHED = 2,
-    ETASK_CANACCEPT = 3,
-    ETASK_SHELLOUT = 4,
-};
 
 struct s_friend {
     int32_t roleid = 0;

@@ -98,27 +98,27 @@ bool NpcIs(const char* pszNpc, int nTaskID, const char* pszColumn)
 int FirstMainCandidate(bool bEmptyListGives1000)
 {
     CTaskPage* pPage = TaskPage();
-    if (!pPage || pPage->m_mapTaskList.empty()) {
+    if (!pPage || pPage->tasksByType.empty()) {
         return 1000;
     }
-    const auto it = pPage->m_mapTaskList.find(1);
-    if (it == pPage->m_mapTaskList.end()) {
+    const auto it = pPage->tasksByType.find(1);
+    if (it == pPage->tasksByType.end()) {
         return 0;
     }
-    if (it->second.setTaskID.empty()) {
+    if (it->second.tasks.empty()) {
         return bEmptyListGives1000 ? 1000 : 0;
     }
-    return *it->second.setTaskID.begin();
+    return static_cast<int>(it->second.tasks.begin()->first);
 }
 
-const std::set<int>* OfferedList(int nType)
+const std::map<uint32_t, CTaskPage::tasksimpleinfo>* OfferedList(uint32_t nType)
 {
     CTaskPage* pPage = TaskPage();
     if (!pPage) {
         return nullptr;
     }
-    const auto it = pPage->m_mapTaskList.find(nType);
-    return it == pPage->m_mapTaskList.end() ? nullptr : &it->second.setTaskID;
+    const auto it = pPage->tasksByType.find(nType);
+    return it == pPage->tasksByType.end() ? nullptr : &it->second.tasks;
 }
 
 bool LevelReaches(int nTaskID)
@@ -174,7 +174,7 @@ int CPlayer::GetTaskState(int nTaskID)
     if (TaskBranchDone(nTaskID)) {
         return ETASK_SHELLOUT;
     }
-    std::set<int> setPre;
+    std::map<uint32_t, uint32_t> setPre;
     CTaskPage* pPage = TaskPage();
     if (pPage) {
         pPage->GetTaskPreTaskList(m_mainTask.id, setPre);
@@ -501,8 +501,9 @@ std::string CPlayer::QueryTaskStateString(CMonster* pNpc)
             TaskStateAtNpc(*circle.second, pszNpc, true, strOut);
         }
     }
-    if (const std::set<int>* pList = OfferedList(2)) {
-        for (int nID : *pList) {
+    if (const auto* pList = OfferedList(2)) {
+        for (const auto& offered : *pList) {
+            const int nID = static_cast<int>(offered.first);
             if (!m_mapCircleTask.count(nID) && !TaskBranchDone(nID) && GetTaskState(nID) == ETASK_CANACCEPT &&
                 NpcIs(pszNpc, nID, "TACCEPTNPC") && TaskInt(nID, "AUTOACCEPT") < 1) {
                 AppendTaskEntry(strOut, "accept", nID);
@@ -551,11 +552,11 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
     const int nMain = m_mainTask.id;
     const int nMainState = m_mainTask.state;
     if (atNpc(nMain)) {
-        if (nMainState == ETASK_SHELLOUT && pPage->IsFindSameNpc(pPage->GetTaskNextTaskId(nMain), 3, pszNpc)) {
+        if (nMainState == ETASK_SHELLOUT && pPage->IsFindSameNpc(pPage->GetTaskNextTaskId(nMain), ETASK_CANACCEPT, pszNpc)) {
             return 3;
         }
         if ((nMainState == ETASK_FINISHED || nMainState == ETASK_CANACCEPT) &&
-            pPage->IsFindSameNpc(nMain, nMainState, pszNpc)) {
+            pPage->IsFindSameNpc(nMain, static_cast<ETaskSTATE>(nMainState), pszNpc)) {
             return nMainState;
         }
     }
@@ -565,26 +566,27 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
         }
         const int nState = circle.second->state;
         if ((nState == ETASK_FINISHED || nState == ETASK_CANACCEPT) &&
-            pPage->IsFindSameNpc(circle.first, nState, pszNpc)) {
+            pPage->IsFindSameNpc(circle.first, static_cast<ETaskSTATE>(nState), pszNpc)) {
             return nState;
         }
-        if (nState == ETASK_SHELLOUT && pPage->IsFindSameNpc(pPage->GetTaskNextTaskId(circle.first), 3, pszNpc)) {
+        if (nState == ETASK_SHELLOUT && pPage->IsFindSameNpc(pPage->GetTaskNextTaskId(circle.first), ETASK_CANACCEPT, pszNpc)) {
             return 3;
         }
     }
     if (nMain < 1) {
         const int nCandidate = FirstMainCandidate(false);
-        if (nCandidate > 0 && pPage->IsFindSameNpc(nCandidate, 3, pszNpc)) {
+        if (nCandidate > 0 && pPage->IsFindSameNpc(nCandidate, ETASK_CANACCEPT, pszNpc)) {
             return 3;
         }
     } else if (nMainState == ETASK_SHELLOUT) {
-        const int nNext = pPage->GetTaskNextTaskId(nMain);
-        if (atNpc(nNext) && pPage->IsFindSameNpc(nNext, 3, pszNpc)) {
+        const int nNext = static_cast<int>(pPage->GetTaskNextTaskId(nMain));
+        if (atNpc(nNext) && pPage->IsFindSameNpc(nNext, ETASK_CANACCEPT, pszNpc)) {
             return 3;
         }
     }
-    if (const std::set<int>* pList = OfferedList(2)) {
-        for (int nID : *pList) {
+    if (const auto* pList = OfferedList(2)) {
+        for (const auto& offered : *pList) {
+            const int nID = static_cast<int>(offered.first);
             if (m_mapCircleTask.count(nID) || !atNpc(nID)) {
                 continue;
             }
@@ -592,7 +594,7 @@ int CPlayer::ChangeNpcTaskState(CMonster* pNpc)
             if (nState == ETASK_FINISHED) {
                 return 2;
             }
-            if (nState == ETASK_CANACCEPT && pPage->IsFindSameNpc(nID, 3, pszNpc)) {
+            if (nState == ETASK_CANACCEPT && pPage->IsFindSameNpc(nID, ETASK_CANACCEPT, pszNpc)) {
                 return 3;
             }
         }
@@ -699,8 +701,9 @@ void CPlayer::CheckTasksAndSetCurTaskName()
         }
     }
     if (m_mapCircleTask.empty()) {
-        if (const std::set<int>* pList = OfferedList(2)) {
-            for (int nID : *pList) {
+        if (const auto* pList = OfferedList(2)) {
+            for (const auto& offered : *pList) {
+                const int nID = static_cast<int>(offered.first);
                 if (GetTaskState(nID) == ETASK_CANACCEPT) {
                     addQuestIfAuto(nID, true);
                     return;

@@ -737,6 +737,9 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     t->GetStrengthenEquipPage()->m_nTenTimesLeft = 5;
     t->GetStrengthenEquipPage()->GetControl(5001)->ShowWindow(true);
     t->GetInlayPage()->ShowWindow(true);  // shows no item: a refresh closes it
+    // Bar icons the activity forwarders reach: 12 touched, 13 blinking, 14 not yet touched.
+    for (unsigned int id : {12u, 13u, 14u}) t->GetLuaActivityPage()->PushBackActivityInfo(id, 7, 1, 0, 0, "");
+    t->GetLuaActivityPage()->SetBeTouch(12, true);
     t->GetStoneComposePage()->m_bResult = false;
     t->GetStoneComposePage()->m_list.assign(1, tagStoneInfo{});  // a gem the player has no more
     t->GetQianghuaPage()->m_nRunLeft = 5;  // a run whose item is gone ends
@@ -773,10 +776,11 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"SetSpiritAttributeLuckyDrawIconId(true, 3, 13, 0.5)",
          [t] { return t->GetElvesAttributePage()->m_luckyDrawIcon.nIcon == 13; }},
         {"TouchSpiritPageFeedPage(1)", [t] { return t->GetElfLineageMainPage()->m_nLeftPanel == 2; }},
-        {"SetActivityControlAnim(12)", [t] { return t->GetLuaActivityPage()->m_mapShowAnim[12]; }},
+        {"SetActivityControlAnim(12)",
+         [t] { return t->GetLuaActivityPage()->bar[12].showAnim && !t->GetLuaActivityPage()->bar[12].beTouch; }},
         {"SetLuaActivityShowAnim(13, false)",
-         [t] { return t->GetLuaActivityPage()->m_mapShowAnim.count(13) && !t->GetLuaActivityPage()->m_mapShowAnim[13]; }},
-        {"TouchActivityByID(14)", [t] { return t->GetLuaActivityPage()->m_nTouchedActivity == 14; }},
+         [t] { return !t->GetLuaActivityPage()->bar[13].showAnim && t->GetLuaActivityPage()->bar[13].beTouch; }},
+        {"TouchActivityByID(14)", [t] { return t->GetLuaActivityPage()->bar[14].beTouch; }},
         {"OpenBaWangVsPage(2, true)", [t] { return !t->GetExercisBrowsePage()->m_vActivities.empty(); }},
         {"TouchGiftBagListPageByPageID(3)", [t] { return t->GetGiftBagListPage()->m_nShowPage == 3; }},
         {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},

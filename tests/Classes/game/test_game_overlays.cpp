@@ -831,7 +831,7 @@ TEST_F(GameOverlayTest, IconFlightShowsFliesLandsAndEnds)
     TickTo(start + 3000);
     EXPECT_FALSE(f.bActive);
     EXPECT_EQ(f.nRingTexture, 0u);
-    EXPECT_EQ(pBar->m_nNotShowActivityID, 0);
+    EXPECT_EQ(pBar->hiddenId, 0u);
 }
 
 // Buffer 82 darkens the screen but for a square of five body heights round

@@ -49,7 +49,7 @@ protected:
         m_main->SetLevel(10);
         m_pManager->m_eGameState = E_MAINLOOP;
         m_pManager->setTalkState(0);
-        m_pInterface->GetTaskPage()->m_mapTaskList.clear();
+        m_pInterface->GetTaskPage()->ReadAllTaskSimpleInfo();
         for (int i = 0; i < CInterface::kSlotCount; ++i) {
             if (vx::ui::Dialog* page = m_pInterface->GetPage(i)) page->ShowWindow(false);
         }
@@ -59,7 +59,7 @@ protected:
     {
         DisableQTESkill();
         m_pManager->setTalkState(0);
-        m_pInterface->GetTaskPage()->m_mapTaskList.clear();
+        m_pInterface->GetTaskPage()->ReadAllTaskSimpleInfo();
         actorworld::Close(m_pManager);
         ScriptTest::TearDown();
         CleanObjGarbage(true);
@@ -142,34 +142,37 @@ TEST_F(MonsterDisplayTest, TaskMarkersStandOverTheNpcsHeadByTheTaskState)
 {
     m_main->SetPosXY(0.0f, -3.0f);
     CMonster* mentor = AddNpc(302, 902, -2.5f);
-    AddNpc(303, 903, 2.5f);
-    ASSERT_EQ(3, m_main->ChangeNpcTaskState(mentor)) << "task 1000 is offered at the role's mentor";
+    CMonster* merchant = AddNpc(303, 903, 2.5f);
+    EXPECT_EQ(0, m_main->ChangeNpcTaskState(mentor)) << "task 1000 is accepted without an NPC";
+    // Task 1000 handed in: the merchant offers task 1001.
+    m_main->GetMainTask() = taskItem{1000, 3, ETASK_SHELLOUT, 0, 1};
+    ASSERT_EQ(3, m_main->ChangeNpcTaskState(merchant));
     // No marker in a fight.
     m_pManager->m_eGameState = E_FIGHTLOOP;
     EXPECT_EQ(0, Drawn(kTaskOffer).count);
     m_pManager->m_eGameState = E_MAINLOOP;
-    // Task 1000 is offered at the role's mentor: marker 2801 over the mentor only.
+    // Marker 2801 over the merchant only.
     const Box offer = Drawn(kTaskOffer);
     ASSERT_GT(offer.count, 20);
     EXPECT_EQ(0, Find(kTaskDone).count);
-    // Over the head: its lowest pixel well above the mentor's feet on screen.
+    // Over the head: its lowest pixel well above the merchant's feet on screen.
     kmVec2 feet{0.0f, 0.0f};
-    m_pManager->Coordinate3DTo2D(kmVec3{-2.5f, 0.0f, 0.0f}, feet);
+    m_pManager->Coordinate3DTo2D(kmVec3{2.5f, 0.0f, 0.0f}, feet);
     const float scale = std::min(static_cast<float>(GLTestContext::kWidth) / vx::graphics::GetDesignWidth(),
                                  static_cast<float>(GLTestContext::kHeight) / vx::graphics::GetDesignHeight());
     const float feetY = feet.y * scale + (GLTestContext::kHeight - vx::graphics::GetDesignHeight() * scale) / 2.0f;
     const float feetX = feet.x * scale + (GLTestContext::kWidth - vx::graphics::GetDesignWidth() * scale) / 2.0f;
     EXPECT_GT(offer.bottom, feetY + 40.0f) << "feet at " << feetY;
     EXPECT_LT(offer.left, feetX);
-    EXPECT_GT(offer.right, feetX) << "centred over the mentor";
+    EXPECT_GT(offer.right, feetX) << "centred over the merchant";
 
-    // Accepted and run to the hand-in state: 2800 over the merchant.
-    m_main->AddQuest(1000);
-    m_main->UpdateQuest(1000, 3, 2);
+    // Task 1001 accepted and run to the hand-in state: 2800 over the mentor.
+    m_main->AddQuest(1001);
+    m_main->UpdateQuest(1001, 3, 2);
     const Box done = Drawn(kTaskDone);
     ASSERT_GT(done.count, 20);
-    EXPECT_GT(done.left, offer.right) << "over the merchant, right of the mentor";
-    EXPECT_EQ(0, Find(kTaskOffer).count) << "the mentor offers nothing now";
+    EXPECT_LT(done.right, offer.left) << "over the mentor, left of the merchant";
+    EXPECT_EQ(0, Find(kTaskOffer).count) << "the merchant offers nothing now";
 
     // None while a talk runs.
     m_pManager->setTalkState(1);

@@ -44,12 +44,12 @@ protected:
         GameTest::SetUp();
         ReadAllData();
         m_pManager->m_eGameState = E_SELECTROLE;
-        m_pInterface->GetTaskPage()->m_mapTaskList.clear();
+        m_pInterface->GetTaskPage()->ReadAllTaskSimpleInfo();
         m_pInterface->GetTaskPage()->ShowWindow(false);
     }
     void TearDown() override
     {
-        m_pInterface->GetTaskPage()->m_mapTaskList.clear();
+        m_pInterface->GetTaskPage()->ReadAllTaskSimpleInfo();
         GameTest::TearDown();
         CleanObjGarbage(true);
         CleanScriptObjGarbage();
@@ -92,12 +92,12 @@ TEST_F(QuestTest, NewRoleTrackerAndHeadTexts)
     EXPECT_EQ("accept:1000", p->QueryNowHaveTaskState());
     // Task 1000 is auto-accepted, so no head offers it.
     EXPECT_EQ("", p->QueryTaskStateString(mentor));
-    m_pInterface->GetTaskPage()->m_mapTaskList[2].setTaskID = {5};
+    m_pInterface->GetTaskPage()->tasksByType.erase(1);
     EXPECT_EQ("", p->QueryNowHaveTaskState()) << "lists without a main-task list offer no main task";
 
     // A turned-in main task offers its next at that task's NPC.
     p->GetMainTask() = taskItem{1000, 3, ETASK_SHELLOUT, 0, 1};
-    m_pInterface->GetTaskPage()->m_mapTaskList.clear();
+    m_pInterface->GetTaskPage()->ReadAllTaskSimpleInfo();
     EXPECT_EQ("accept:1001", p->QueryTaskStateString(merchant));
     EXPECT_EQ("", p->QueryTaskStateString(mentor));
     // Each text is its own string: a later call does not change it.
@@ -211,7 +211,7 @@ TEST_F(QuestTest, NpcMarksFollowTheTaskStates)
     CMonster* mentor = AddNpc(302, 5.0f, -2.0f);
     CMonster* merchant = AddNpc(303, 9.0f, -2.0f);
     CMonster* other = AddNpc(301, 12.0f, -2.0f);
-    EXPECT_EQ(3, p->ChangeNpcTaskState(mentor)) << "task 1000 is offered at the role's mentor";
+    EXPECT_EQ(0, p->ChangeNpcTaskState(mentor)) << "task 1000 is accepted without an NPC";
     EXPECT_EQ(0, p->ChangeNpcTaskState(other)) << "another occupation's mentor";
     EXPECT_EQ(0, p->ChangeNpcTaskState(nullptr));
     p->AddQuest(1000);

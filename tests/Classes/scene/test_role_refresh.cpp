@@ -319,11 +319,11 @@ TEST_F(RoleRefreshTest, NewLevelRunsTheTrackersAutoAcceptAndTheActivityCheck)
     main.id = 0;
     m_player->SetRoleLevel(1);
     CLuaActivityPage* bar = m_pInterface->GetLuaActivityPage();
-    bar->m_dwLastCheckTime = 0;
+    bar->lastCheck = 0;
     vx::time::SetCurTime(123456);
     m_player->SetExp(1000000, false);
     EXPECT_EQ(m_player->GetRoleLevel(), 2);
-    EXPECT_EQ(bar->m_dwLastCheckTime, 123456u);
+    EXPECT_EQ(bar->lastCheck, 123456u);
 }
 
 // ---- Union pages and the ladder ----

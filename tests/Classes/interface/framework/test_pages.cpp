@@ -198,11 +198,11 @@ TEST_F(PageTest, HideAllKeepsTheLoadingPageAndClosesTheOverlays)
     m_pInterface->GetWaitingEnterScenePage()->ShowWindow(true);
     m_pInterface->GetNpcTalkBox()->Open();
     m_pInterface->GetLuaActivityPage()->ShowWindow(true);
-    m_pInterface->GetLuaActivityPage()->m_dwLastCheckTime = 77;
+    m_pInterface->GetLuaActivityPage()->lastCheck = 77;
     m_pInterface->GetBackpackPage()->ShowWindow(true);
     m_pInterface->HideAll();
     EXPECT_EQ(VisibleSlots(), std::vector<int>{8});
-    EXPECT_EQ(m_pInterface->GetLuaActivityPage()->m_dwLastCheckTime, 0u) << "the bar's own Close ran";
+    EXPECT_EQ(m_pInterface->GetLuaActivityPage()->lastCheck, 0u) << "the bar's own Close ran";
     EXPECT_EQ(Manager::GetInstance()->GetPopUpDialog(), nullptr) << "the talk box's Close ended its popup";
 }
 
