@@ -22,7 +22,7 @@ void BM_ActivityBar_TwelveIcons(benchmark::State& state)
     CLuaActivityPage* pBar = pManager->GetInterface()->GetLuaActivityPage();
     pBar->SetFunctionIconWidHid(60, 10);
     for (unsigned int id = 1; id <= 12; ++id) {
-        pBar->PushBackActivityInfo(id, 3, 4 + id % 5, 0, 0, "", id % 2 == 0 ? 1 : 0);
+        pBar->PushBackActivityInfo(id, 7, 10 + id % 8, 0, 0, "", id % 2 == 0 ? 1 : 0);
         pBar->SetShowOut(id, true);
         if (id % 3 == 0) pBar->SetShowAnim(id, true, static_cast<int>(id));
         if (id % 4 == 0) pBar->ExclamationPointTip_Any(id, true);

@@ -508,25 +508,19 @@ void CLuaActivityPage::FreshActivityIcon(unsigned int id, unsigned int imageSet,
     }
 }
 
-void CLuaActivityPage::SetShowOut(unsigned int id, bool shown)
+void CLuaActivityPage::SetFlag(uint32_t id, bool tagactivityinfo::*pFlag, bool bValue)
 {
     const auto it = bar.find(id);
-    if (it != bar.end() && it->second.showOut != shown) {
-        it->second.showOut = shown;
+    if (it != bar.end() && it->second.*pFlag != bValue) {
+        it->second.*pFlag = bValue;
     } else if (tagactivityinfo* p = FindGroupIcon(id)) {
-        p->showOut = shown;
+        p->*pFlag = bValue;
     }
 }
 
-void CLuaActivityPage::SetBeTouch(unsigned int id, bool touched)
-{
-    const auto it = bar.find(id);
-    if (it != bar.end() && it->second.beTouch != touched) {
-        it->second.beTouch = touched;
-    } else if (tagactivityinfo* p = FindGroupIcon(id)) {
-        p->beTouch = touched;
-    }
-}
+void CLuaActivityPage::SetShowOut(unsigned int id, bool shown) { SetFlag(id, &tagactivityinfo::showOut, shown); }
+
+void CLuaActivityPage::SetBeTouch(unsigned int id, bool touched) { SetFlag(id, &tagactivityinfo::beTouch, touched); }
 
 void CLuaActivityPage::SetShowAnim(unsigned int id, bool blink, int count)
 {

@@ -157,6 +157,9 @@ private:
     const tagactivityinfo* FindIcon(uint32_t id) const;
     // The first group's icon with the id; null when none.
     tagactivityinfo* FindGroupIcon(uint32_t id);
+    // Sets the flag on the bar's icon when it holds the id with another value,
+    // else on the first group's icon with the id.
+    void SetFlag(uint32_t id, bool tagactivityinfo::*pFlag, bool bValue);
     // Runs fn(icon, x, y, placed) for every icon in layout order, the bar's
     // rows first, then the groups by key, until fn answers true. Only placed
     // icons take a slot: shown ones, and with bSkipHidden not hiddenId.

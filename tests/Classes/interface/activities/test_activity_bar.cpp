@@ -52,9 +52,11 @@ protected:
         ASSERT_FALSE(m_pInterface->IsNotOnlyMainLoopPageOpen());
         UseScript(kActivityBarFixture);
         m_bar->SetFunctionIconWidHid(60, 10);
+        m_bar->GetRect(&m_rcLayout);
     }
     void TearDown() override
     {
+        m_bar->SetRect(&m_rcLayout);
         m_pManager->SetGuideState(false);
         UseScript("interface/luaactivitypage_lua.lua");
         GameTest::TearDown();
@@ -93,6 +95,12 @@ protected:
         ReleaseAt(x, y);
         Tick(16);
     }
+    // A tap at the centre of the icon's square.
+    void TapIcon(unsigned int id)
+    {
+        const RECTF rc = m_bar->GetActivityControlRectf(id);
+        TapAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    }
     static std::string RectText(const RECTF& rc)
     {
         return std::to_string(static_cast<int>(rc.left)) + "," + std::to_string(static_cast<int>(rc.top)) + "-" +
@@ -101,14 +109,14 @@ protected:
 
     CPlayer* m_main = nullptr;
     CLuaActivityPage* m_bar = nullptr;
+    RECTF m_rcLayout{0, 0, 0, 0};
 };
 
 TEST_F(ActivityBarTest, RowsRunLeftFromTheCornerAndAHiddenIconKeepsItsSlotForTheFlight)
 {
-    RECTF rcBar;
-    m_bar->GetRect(&rcBar);
-    ASSERT_EQ(960.0f, rcBar.right);
-    ASSERT_EQ(640.0f, rcBar.bottom);
+    // A bar whose right is 960 and bottom 640.
+    const RECTF rcBar{540, 960, 500, 640};
+    m_bar->SetRect(&rcBar);
     ThreeIcons();
     m_bar->PushBackActivityInfo(1, 3, 4, 0, 0, "OnTouchGift");  // not shown
     EXPECT_EQ("890,580-950,640", RectText(m_bar->GetActivityControlRectf(7)));
@@ -121,14 +129,16 @@ TEST_F(ActivityBarTest, RowsRunLeftFromTheCornerAndAHiddenIconKeepsItsSlotForThe
     EXPECT_EQ("1,3-2,4", RectText(out)) << "left unchanged";
 
     Tick(16);
-    const Rgba green = ReadDesignRect(905, 595, 935, 625)[0];  // icon 7 of set 3
-    const Rgba yellow = ReadDesignRect(835, 595, 865, 625)[0];  // icon 3
-    EXPECT_TRUE(m_bar->BinActivityControl(POINTF{900, 600}));
+    // The lower part of the first row (the town's top strip lies over its upper part).
+    const Rgba green = ReadDesignRect(905, 582, 935, 592)[0];  // icon 7 of set 3
+    const Rgba yellow = ReadDesignRect(835, 582, 865, 592)[0];  // icon 3
+    EXPECT_TRUE(m_bar->BinActivityControl(POINTF{890, 580})) << "edges belong to the icon";
+    EXPECT_TRUE(m_bar->BinActivityControl(POINTF{950, 640}));
     EXPECT_FALSE(m_bar->BinActivityControl(POINTF{885, 600})) << "the gap between icons";
 
     m_bar->SetNotShwoActivityId(7);
     Tick(16);
-    const Rgba moved = ReadDesignRect(905, 595, 935, 625)[0];
+    const Rgba moved = ReadDesignRect(905, 582, 935, 592)[0];
     EXPECT_NEAR(yellow.r, moved.r, 6);
     EXPECT_NEAR(yellow.g, moved.g, 6);
     EXPECT_NEAR(yellow.b, moved.b, 6);
@@ -188,7 +198,8 @@ TEST_F(ActivityBarTest, GroupsRunAlongTheirAnchorControlByCorner)
     ASSERT_EQ(1u, m_bar->bar.count(32));
     EXPECT_EQ(0, m_bar->bar[32].row);
     m_bar->SetShowOut(32, true);
-    EXPECT_EQ("890,580-950,640", RectText(m_bar->GetActivityControlRectf(32)));
+    EXPECT_EQ(RectText(RECTF{rcBar.right - 70, rcBar.right - 10, rcBar.bottom - 60, rcBar.bottom}),
+              RectText(m_bar->GetActivityControlRectf(32)));
 
     // The same id in the bar and a group: showing it again shows the group's icon.
     m_bar->PushBackActivityInfo2(32, 3, 4, 0, 0, "OnTouchGift", "", "simpleinfopage.xml", 1002, 1);
@@ -224,7 +235,7 @@ TEST_F(ActivityBarTest, ATapRunsTheIconsFunctionAndStopsItsBlink)
 {
     ThreeIcons();
     Tick(16);
-    TapAt(920, 610);
+    TapIcon(7);
     EXPECT_EQ("gift;", Lua("touched"));
     EXPECT_TRUE(m_bar->GetBeTouch(7));
     EXPECT_FALSE(m_bar->GetBeTouch(3));
@@ -242,10 +253,10 @@ TEST_F(ActivityBarTest, ATapRunsTheIconsFunctionAndStopsItsBlink)
     ASSERT_TRUE(m_bar->OpenGuideNow(5, 30001, false, false));
     EXPECT_EQ(5u, m_bar->guideId);
     EXPECT_TRUE(m_pManager->GetGuideState());
-    TapAt(920, 610);
+    TapIcon(7);
     EXPECT_EQ("gift;", Lua("touched"));
     EXPECT_TRUE(m_bar->tapPending) << "the tap waits";
-    TapAt(920, 540);
+    TapIcon(5);
     EXPECT_EQ("gift;bounty;", Lua("touched"));
     EXPECT_EQ(0u, m_bar->guideId);
     EXPECT_FALSE(m_bar->OpenGuideNow(99, 1, true, true));
@@ -258,10 +269,11 @@ TEST_F(ActivityBarTest, NoTapIsTakenWhileAnotherPageIsOpen)
     vx::ui::Dialog* other = m_pInterface->GetTaskPage();
     other->ShowWindow(true);
     ASSERT_TRUE(m_pInterface->IsNotOnlyMainLoopPageOpen());
-    PressAt(920, 610);
+    const RECTF rc = m_bar->GetActivityControlRectf(7);
+    PressAt(rc.left + 30, rc.top + 30);
     Tick(16);
     other->ShowWindow(false);  // closes while the finger is down
-    ReleaseAt(920, 610);
+    ReleaseAt(rc.left + 30, rc.top + 30);
     Tick(16);
     Tick(16);
     EXPECT_EQ("", Lua("touched"));
@@ -411,17 +423,20 @@ TEST_F(ActivityBarTest, AFingerOnAnIconGrowsItAndWithoutAPlayerEveryIconBlinksAg
     ThreeIcons();
     m_bar->bar.at(7).pressGrow = 8;
     Tick(16);
-    const std::vector<Rgba> before = ReadDesignRect(880, 570, 889, 650);
-    PressAt(920, 610);
+    // The gap left of icon 7, which the pressed icon grows into.
+    const RECTF r7 = m_bar->GetActivityControlRectf(7);
+    auto gap = [&] { return ReadDesignRect(r7.left - 9, r7.top - 6, r7.left - 1, r7.bottom + 6); };
+    const std::vector<Rgba> before = gap();
+    PressAt(r7.left + 30, r7.top + 30);
     Tick(16);
     EXPECT_TRUE(m_bar->fingerDown);
-    const std::vector<Rgba> pressed = ReadDesignRect(880, 570, 889, 650);
+    const std::vector<Rgba> pressed = gap();
     EXPECT_GT(CountChangedPixels(before, pressed), 50) << "icon 7 grows into the gap";
     DragTo(700, 300);
     Tick(16);
     Tick(16);
     EXPECT_FALSE(m_bar->fingerDown) << "slid off";
-    EXPECT_LT(CountChangedPixels(before, ReadDesignRect(880, 570, 889, 650)), 10);
+    EXPECT_LT(CountChangedPixels(before, gap()), 10);
     ReleaseAt(700, 300);
     Tick(16);
     EXPECT_EQ("", Lua("touched"));
