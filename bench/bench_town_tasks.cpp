@@ -10,6 +10,8 @@
 #include "BenchSupport.h"
 #include "game/GameManager.h"
 #include "data/zConfigDB.h"
+#include "interface/activities/TaskPage.h"
+#include "interface/framework/Interface.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -22,6 +24,8 @@ void BM_TownTaskMarkers(benchmark::State& state)
     if (!pManager) return;
     bench::EnsurePages(pManager);
     ReadAllData();
+    // The quest log indexes the task table when it is created; the tables came after the pages here.
+    pManager->GetInterface()->GetTaskPage()->ReadAllTaskSimpleInfo();
     CScene* pScene = CScene::CreateScene(1000);
     pManager->SetCurrentScene(pScene);
     CPlayer* pPlayer = new CPlayer();
