@@ -208,6 +208,18 @@ for _, name in ipairs(requests) do
     _G[name] = function(...) return request(name, ...) end
 end
 
+-- The server's boss schedules (answers of the boss list's notifies): the
+-- elite and summon boss pages open with them.
+function OnEliteBossSchedule(data)
+    OpenEliteBossPage(data)
+    return 1
+end
+
+function OnSummonBossList(data)
+    OpenSummonBossPage(data)
+    return 1
+end
+
 -- Task automation asked by the client: a finished task with automatic turn-in
 -- is handed in, an offered task with automatic accept is accepted.
 function checktaskautoshellout(id, state)

@@ -7,9 +7,9 @@
 // --refuse-summon; with --server-time HH:MM the server time (1/117) is that
 // time of today in the local time zone, sent once the town is loaded and as
 // the answer to every ask. The boss list's notifies are answered with client
-// calls: "notify_requestelitebossdata" with OpenEliteBossPage (boss 1 current
-// for 300 s, boss 2 next in 3 s), "notify_requestsummonbossdata" with
-// OpenSummonBossPage (bosses 1 and 2 open, none summoned); the elite boss fight
+// calls of the public script's OnEliteBossSchedule (it opens the elite boss
+// page; boss 1 current for 300 s, boss 2 next in 3 s) and OnSummonBossList
+// (the summon boss page; bosses 1 and 2 open, none summoned); the elite boss fight
 // (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded. The trial
 // challenge (1/247 sub-id 39) is the campaign topic's.
 
@@ -85,14 +85,14 @@ bool answerBossNotify(Conn* c, const Bytes& cmd) {
     if (func == "notify_requestelitebossdata") {
         recordCommand(c, "elite-schedule", cmd.substr(0, 142));
         logLine("devserver: elite boss schedule asked");
-        queue(c, clientCall("OpenEliteBossPage",
+        queue(c, clientCall("OnEliteBossSchedule",
                             "[{\"curbossid\":1,\"curbosstime\":300,\"nextbossid\":2,\"nextbosstime\":3}]"),
               "(elite schedule)");
         return true;
     }
     if (func == "notify_requestsummonbossdata") {
         logLine("devserver: summon boss list asked");
-        queue(c, clientCall("OpenSummonBossPage",
+        queue(c, clientCall("OnSummonBossList",
                             "[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30},"
                             "{\"bossindex\":2,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}]"),
               "(summon list)");

@@ -6,6 +6,7 @@
 
 #include "interface/arena/YanWuChangPage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,15 @@ std::vector<std::vector<std::string>> DrillPieces(const char* pszCell)
     return out;
 }
 
+// The whole part of a table product, held to the int range (NaN gives 0).
+int DrillWhole(double d)
+{
+    if (!(d == d)) {
+        return 0;
+    }
+    return static_cast<int>(std::max(-2147483648.0, std::min(d, 2147483647.0)));
+}
+
 // Quality frame icon and colour of image set 15; qualities outside 0-4 take the first.
 void DrillQuality(int q, unsigned int* pIcon, uint32_t* pColor)
 {
@@ -67,6 +77,16 @@ void DrillQuality(int q, unsigned int* pIcon, uint32_t* pColor)
     const int k = q >= 0 && q <= 4 ? q : 0;
     *pIcon = 4u + static_cast<unsigned int>(k);
     *pColor = kColors[k];
+}
+
+// Reward slot j of the card: the goods' icon, image set and quality, and the count.
+void PutReward(CYanWuChangPage::YANWUCHANGDATA& card, size_t j, const char* pszGoods, int nCount)
+{
+    const zConfigTable* pGoods = GetGoodsTable();
+    card.nRewardIcon[j] = pGoods ? pGoods->cellToInt32(pszGoods, "iconid") : 0;
+    card.nRewardSet[j] = pGoods ? pGoods->cellToInt32(pszGoods, "imagesetid") : 0;
+    card.nRewardQuality[j] = pGoods ? pGoods->cellToInt32(pszGoods, "pinzhi") : 0;
+    card.nRewardCount[j] = nCount;
 }
 
 }  // namespace
@@ -123,7 +143,6 @@ void CYanWuChangPage::FillCard(YANWUCHANGDATA& card, int nChallengeID, int nDiff
 {
     const zConfigTable* pDrill = GetYanWuChangTable();
     const zConfigTable* pDiff = GetYanWuDifficultyTable();
-    const zConfigTable* pGoods = GetGoodsTable();
     CPlayer* pMain = gm::GetMainPlayer();
     card.nChallengeID = nChallengeID;
     card.nDifficulty = nDifficulty;
@@ -138,55 +157,54 @@ void CYanWuChangPage::FillCard(YANWUCHANGDATA& card, int nChallengeID, int nDiff
     card.strDesc = hud::Text(pDrill->cellToInt32(row, "describle"));
     card.descLines.clear();
     if (m_pFont) {
-        m_pFont->SplitText(card.strDesc.c_str(), hud::Width(hud::Rect(this, 1012 + static_cast<unsigned int>(&card - m_cards))),
-                           card.descLines, 0.8f);
+        const unsigned int nTitle = 1012 + static_cast<unsigned int>(&card - m_cards);
+        m_pFont->SplitText(card.strDesc.c_str(), hud::Width(hud::Rect(this, nTitle)), card.descLines, 0.8f);
     }
     vx::graphics::DeleteTexture(card.hPicture);
     const char* pszPicture = pDrill->cell(row, "yanWuPicture");
     card.hPicture = IsSafeAssetName(pszPicture) ? vx::graphics::CreateTexture(pszPicture, false) : 0;
     char szColumn[32];
     FormatCut(szColumn, sizeof(szColumn), "exp%d", nDifficulty);
-    card.nExp = static_cast<int>(std::atof(pDrill->cell(row, szColumn)) * pDiff->cellToFloat(level, "expreward"));
-    card.nPower = 0;
-    for (const std::vector<std::string>& p : DrillPieces(pDrill->cell(row, "powerdes"))) {
-        if (p.size() >= 2 && std::atoi(p[0].c_str()) == nDifficulty) {
-            card.nPower = static_cast<int>(std::atof(p[1].c_str()) * pDiff->cellToFloat(level, "powerx"));
-            break;
-        }
-    }
-    auto put = [&](int j, const char* pszGoods, int nCount) {
-        card.nRewardIcon[j] = pGoods ? pGoods->cellToInt32(pszGoods, "iconid") : 0;
-        card.nRewardSet[j] = pGoods ? pGoods->cellToInt32(pszGoods, "imagesetid") : 0;
-        card.nRewardQuality[j] = pGoods ? pGoods->cellToInt32(pszGoods, "pinzhi") : 0;
-        card.nRewardCount[j] = nCount;
-    };
-    FormatCut(szColumn, sizeof(szColumn), "money%d", nDifficulty);
-    const auto money = DrillPieces(pDrill->cell(row, szColumn));
+    card.nExp = DrillWhole(std::atof(pDrill->cell(row, szColumn)) * pDiff->cellToFloat(level, "expreward"));
+    card.nPower = PowerFor(pDrill->cell(row, "powerdes"), nDifficulty, pDiff->cellToFloat(level, "powerx"));
     FormatCut(szColumn, sizeof(szColumn), "reward%d", nChallengeID);
     const float fMoneyRate = pDiff->cellToFloat(level, szColumn);
-    for (size_t j = 0; j < money.size() && j < kRewardSlots; ++j) {
-        if (money[j].size() >= 2) {
-            put(static_cast<int>(j), money[j][0].c_str(),
-                static_cast<int>(static_cast<float>(std::atof(money[j][1].c_str())) * fMoneyRate));
-        }
-    }
+    FormatCut(szColumn, sizeof(szColumn), "money%d", nDifficulty);
+    const size_t nMoney = PutRewards(card, 0, pDrill->cell(row, szColumn), fMoneyRate, true);
     FormatCut(szColumn, sizeof(szColumn), "goods%d", nDifficulty);
-    const auto goods = DrillPieces(pDrill->cell(row, szColumn));
-    for (size_t j = 0; j < goods.size() && money.size() + j < kRewardSlots; ++j) {
-        if (goods[j].size() >= 2) {
-            put(static_cast<int>(money.size() + j), goods[j][0].c_str(), std::atoi(goods[j][1].c_str()));
-        }
-    }
+    const size_t nGoods = PutRewards(card, nMoney, pDrill->cell(row, szColumn), 1.0f, false);
     FormatCut(szColumn, sizeof(szColumn), "lingpai%d", nDifficulty);
-    const int nTokens =
-        static_cast<int>(std::atof(pDrill->cell(row, szColumn)) * pDiff->cellToFloat(level, "lingpaireward"));
-    const size_t nSlot = money.size() + goods.size();
+    const int nTokens = DrillWhole(std::atof(pDrill->cell(row, szColumn)) * pDiff->cellToFloat(level, "lingpaireward"));
+    const size_t nSlot = nMoney + nGoods;
     if (nSlot < kRewardSlots) {
-        put(static_cast<int>(nSlot), "lingpai", nTokens);
+        PutReward(card, nSlot, "lingpai", nTokens);
     } else {
         // Four slots only: a token reward after four money and goods pieces is not shown.
         vx::console::OutputEx(12, "drill %d: no reward slot left for the token reward\n", nChallengeID);
     }
+}
+
+int CYanWuChangPage::PowerFor(const char* pszCell, int nDifficulty, float fRate)
+{
+    for (const std::vector<std::string>& p : DrillPieces(pszCell)) {
+        if (p.size() >= 2 && std::atoi(p[0].c_str()) == nDifficulty) {
+            return DrillWhole(std::atof(p[1].c_str()) * fRate);
+        }
+    }
+    return 0;
+}
+
+size_t CYanWuChangPage::PutRewards(YANWUCHANGDATA& card, size_t nFirst, const char* pszCell, float fRate, bool bRated)
+{
+    const std::vector<std::vector<std::string>> pieces = DrillPieces(pszCell);
+    for (size_t j = 0; j < pieces.size() && nFirst + j < kRewardSlots; ++j) {
+        const std::vector<std::string>& p = pieces[j];
+        if (p.size() >= 2) {
+            const int nCount = bRated ? DrillWhole(std::atof(p[1].c_str()) * fRate) : std::atoi(p[1].c_str());
+            PutReward(card, nFirst + j, p[0].c_str(), nCount);
+        }
+    }
+    return pieces.size();
 }
 
 int CYanWuChangPage::RefreshData()

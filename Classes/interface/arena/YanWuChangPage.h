@@ -57,6 +57,13 @@ public:
     bool TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
+    // The power of the difficulty in a "difficulty:power@..." cell times the
+    // rate; 0 when no piece of two parts names the difficulty.
+    static int PowerFor(const char* pszCell, int nDifficulty, float fRate);
+    // Fills reward slots nFirst + j from the pieces j of a "goods:count@..."
+    // cell (count times the rate when bRated, else as written) while the slot
+    // is below 4 and the piece has two parts; returns the number of pieces.
+    static size_t PutRewards(YANWUCHANGDATA& card, size_t nFirst, const char* pszCell, float fRate, bool bRated);
     // A reward count as drawn: "%d", or tens of thousands with one decimal
     // and text 160142 above 9,999.
     static void CountText(int nCount, char* pszOut, size_t nSize);

@@ -367,4 +367,32 @@ TEST_F(BossPagesTest, DeathPageRevivesForFreeOnceAndClosesWhenAlive)
     }
 }
 
+TEST_F(BossPagesTest, DeathPageDrawsItsBannerCountdownAndButton)
+{
+    m_main->SetHP(0);
+    m_death->Open();
+    Tick(16);
+    ASSERT_TRUE(m_death->IsVisible());
+    // shibai.png (0x5a1010) over control 1000; the seconds in red glyphs at
+    // the top of control 2002; the price line's light glyphs on the button.
+    const RECTF banner = hud::Rect(m_death, 1000);
+    const std::vector<Rgba> px = ReadDesignRect(banner.left + 4.0f, banner.top + 4.0f, banner.left + 12.0f,
+                                                banner.top + 12.0f);
+    ASSERT_FALSE(px.empty());
+    EXPECT_NEAR(px[0].r, 0x5a, 12);
+    EXPECT_NEAR(px[0].g, 0x10, 12);
+    const RECTF wait = hud::Rect(m_death, 2002);
+    int red = 0;
+    for (const Rgba& p : ReadDesignRect(wait.left, wait.top, wait.right, wait.top + 30.0f)) {
+        red += p.r > 200 && p.g < 60 && p.b < 60 ? 1 : 0;
+    }
+    EXPECT_GT(red, 10) << "the seconds left";
+    const RECTF btn = hud::Rect(m_death, 2000);
+    int tan = 0;
+    for (const Rgba& p : ReadDesignRect(btn.left, btn.top, btn.right, btn.bottom)) {
+        tan += p.r > 220 && p.g > 180 && p.g < 230 && p.b > 130 && p.b < 190 ? 1 : 0;
+    }
+    EXPECT_GT(tan, 20) << "the price line's glyphs (0xF3CE9F)";
+}
+
 }  // namespace
