@@ -59,14 +59,26 @@ TEST(integration_bosses, drill_ground_boss_list_and_elite_schedule)
     EXPECT_GT(BossRunPixels(drill, 60, 400, 300, 505, Rgb{0x4a, 0x3a, 0x2a}), 10000) << "challenge 1's picture";
     EXPECT_GT(BossRunPixels(drill, 360, 400, 600, 505, Rgb{0x5a, 0x2a, 0x1a}), 10000) << "challenge 2's picture";
 
-    // elitebosspage.xml: four slots at 40 + 225 i; the challenge button
-    // 600-840 x 110-174 carries the countdown caption in dark glyphs.
+    // elitebosspage.xml: four slot frames (set 24 icon 16, 0xe6194b) at
+    // 40 + 225 i, 205 wide, 300-550 high; the challenge button 600-840 x
+    // 110-174 carries its caption in dark glyphs.
     const Png elite = readPng(dir.file("elite.png"));
     ASSERT_TRUE(elite.ok);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int x = 40 + i * 225;
+        EXPECT_GT(BossRunPixels(elite, x + 2, 500, x + 200, 545, Rgb{0xe6, 0x19, 0x4b}), 1500) << "slot frame";
+    }
     const int dark = countPixels(elite, 610, 115, 830, 170, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; });
     EXPECT_GT(dark, 40) << "the caption's glyphs";
+    // fightbosspage.xml: three card frames at 60 + 290 i, 260 wide, 205-560 high.
     const Png list = readPng(dir.file("boss-list.png"));
     ASSERT_TRUE(list.ok);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int x = 60 + i * 290;
+        EXPECT_GT(BossRunPixels(list, x + 2, 505, x + 255, 555, Rgb{0xe6, 0x19, 0x4b}), 2000) << "card frame";
+    }
 }
 
 }  // namespace

@@ -47,13 +47,6 @@ bool EliteBossNumber(json_t* pObject, const char* pszKey, int64_t* pOut)
     return true;
 }
 
-RECTF EliteBossScaled(const RECTF& rc, float f)
-{
-    const float dw = (f - 1.0f) * hud::Width(rc) / 2.0f;
-    const float dh = (f - 1.0f) * hud::Height(rc) / 2.0f;
-    return RECTF{rc.left - dw, rc.right + dw, rc.top - dh, rc.bottom + dh};
-}
-
 }  // namespace
 
 CEliteBossPage::~CEliteBossPage() { vx::graphics::DeleteTexture(m_hBackground); }
@@ -184,32 +177,14 @@ void CEliteBossPage::Render()
     if (!pFont) {
         return;
     }
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    if (m_hBackground) {
-        vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW, fH, 0xFFFFFFFFu, m_hBackground, false);
-        vx::graphics::EndSelfAlphaBlendMode();
-    }
-    DrawBackGround();
-    const RECTF bar = hud::Rect(this, 2001);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25);
-    pUI->DrawIcon(bar.left, bar.top, hud::Width(bar), hud::Height(bar), 0xFFFFFFFFu, 24);
-    pUI->DrawIconFlip(bar.right, bar.top, hud::Width(bar), hud::Height(bar), 0xFFFFFFFFu, 24, true, false);
-    pUI->DrawIconEnd();
-    const RECTF head = hud::Rect(this, 2002);
-    pFont->BeginRenderText();
-    pFont->RenderText(head.left, head.top, hud::Text(40467), 0xFFFFF785u, 0xFFFFF785u, 0xFFEA8326u, 0xFFEA8326u,
-                      2.0f);
-    pFont->EndRenderText();
+    CFightBossPage::DrawBossBackdrop(this, pFont, m_hBackground, 2001, 2002, 40467);
     DrawControl();
     for (unsigned int i = 0; i < kSlots; ++i) {
         const BossSlot& s = m_slots[i];
         const bool bSel = static_cast<int>(i) == m_nSelected;
         const float f = bSel ? 1.1f : 1.0f;
-        hud::Icon(24, 16, EliteBossScaled(hud::Rect(this, 2003 + i), f));
-        const RECTF pic = EliteBossScaled(hud::Rect(this, 2011 + i), f);
+        hud::Icon(24, 16, CFightBossPage::Grown(hud::Rect(this, 2003 + i), f));
+        const RECTF pic = CFightBossPage::Grown(hud::Rect(this, 2011 + i), f);
         hud::Icon(24, 17, pic);
         hud::Icon(28, 4, pic);
         const RECTF title = hud::Rect(this, 2007 + i);

@@ -32,14 +32,6 @@ bool FightBossClicked(vx::ui::Dialog* pPage, unsigned int nID)
     return b && b->TestClick();
 }
 
-// The rectangle grown about its centre by the factor.
-RECTF FightBossScaled(const RECTF& rc, float f)
-{
-    const float dw = (f - 1.0f) * hud::Width(rc) / 2.0f;
-    const float dh = (f - 1.0f) * hud::Height(rc) / 2.0f;
-    return RECTF{rc.left - dw, rc.right + dw, rc.top - dh, rc.bottom + dh};
-}
-
 }  // namespace
 
 void CFightBossPage::Reward::Fill(const char* pszName)
@@ -67,6 +59,37 @@ void CFightBossPage::Reward::Fill(const char* pszName)
         nFrameIcon = 4 + q;
         dwColor = kColors[q];
     }
+}
+
+RECTF CFightBossPage::Grown(const RECTF& rc, float f)
+{
+    const float dw = (f - 1.0f) * hud::Width(rc) / 2.0f;
+    const float dh = (f - 1.0f) * hud::Height(rc) / 2.0f;
+    return RECTF{rc.left - dw, rc.right + dw, rc.top - dh, rc.bottom + dh};
+}
+
+void CFightBossPage::DrawBossBackdrop(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int hBackground,
+                                      unsigned int nBar, unsigned int nHead, int nTextID)
+{
+    if (hBackground) {
+        const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
+        const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
+        vx::graphics::BeginSelfAlphaBlendMode(1, 0);
+        vx::graphics::RenderTexture(0.0f, 0.0f, fW, fH, 0xFFFFFFFFu, hBackground, false);
+        vx::graphics::EndSelfAlphaBlendMode();
+    }
+    pPage->DrawBackGround();
+    const RECTF bar = hud::Rect(pPage, nBar);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    pUI->DrawIconBegin(25);
+    pUI->DrawIcon(bar.left, bar.top, hud::Width(bar), hud::Height(bar), 0xFFFFFFFFu, 24);
+    pUI->DrawIconFlip(bar.right, bar.top, hud::Width(bar), hud::Height(bar), 0xFFFFFFFFu, 24, true, false);
+    pUI->DrawIconEnd();
+    const RECTF head = hud::Rect(pPage, nHead);
+    pFont->BeginRenderText();
+    pFont->RenderText(head.left, head.top, hud::Text(nTextID), 0xFFFFF785u, 0xFFFFF785u, 0xFFEA8326u, 0xFFEA8326u,
+                      2.0f);
+    pFont->EndRenderText();
 }
 
 void CFightBossPage::ReadRewards(const char* pszCell, std::vector<Reward>& out)
@@ -164,25 +187,7 @@ void CFightBossPage::Render()
     if (!IsVisible() || !pFont) {
         return;
     }
-    const float fW = static_cast<float>(vx::graphics::GetDesignWidth());
-    const float fH = static_cast<float>(vx::graphics::GetDesignHeight());
-    if (m_hBackground) {
-        vx::graphics::BeginSelfAlphaBlendMode(1, 0);
-        vx::graphics::RenderTexture(0.0f, 0.0f, fW, fH, 0xFFFFFFFFu, m_hBackground, false);
-        vx::graphics::EndSelfAlphaBlendMode();
-    }
-    DrawBackGround();
-    const RECTF bar = hud::Rect(this, 1001);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25);
-    pUI->DrawIcon(bar.left, bar.top, hud::Width(bar), hud::Height(bar), 0xFFFFFFFFu, 24);
-    pUI->DrawIconFlip(bar.right, bar.top, hud::Width(bar), hud::Height(bar), 0xFFFFFFFFu, 24, true, false);
-    pUI->DrawIconEnd();
-    const RECTF head = hud::Rect(this, 1002);
-    pFont->BeginRenderText();
-    pFont->RenderText(head.left, head.top, hud::Text(40466), 0xFFFFF785u, 0xFFFFF785u, 0xFFEA8326u, 0xFFEA8326u,
-                      2.0f);
-    pFont->EndRenderText();
+    DrawBossBackdrop(this, pFont, m_hBackground, 1001, 1002, 40466);
     DrawControl();
     RanderBossInfo();
     DrawForeground();
@@ -202,8 +207,8 @@ void CFightBossPage::RanderBossInfo()
         const unsigned int n = static_cast<unsigned int>(i);
         const bool bSel = i == m_nSelected;
         const float f = bSel ? 1.1f : 1.0f;
-        hud::Icon(24, 16, FightBossScaled(hud::Rect(this, 1006 + n), f));
-        const RECTF pic = FightBossScaled(hud::Rect(this, 1009 + n), f);
+        hud::Icon(24, 16, Grown(hud::Rect(this, 1006 + n), f));
+        const RECTF pic = Grown(hud::Rect(this, 1009 + n), f);
         hud::Icon(24, 17, pic);
         hud::Icon(28, 4, pic);
         if (b.hPicture) {
@@ -233,7 +238,7 @@ void CFightBossPage::RanderBossInfo()
             }
             hud::Icon(static_cast<unsigned int>(r.nImageSet), static_cast<unsigned int>(r.nIcon), rc);
         }
-        hud::Frame(0, m_wFrame, FightBossScaled(strip, f));
+        hud::Frame(0, m_wFrame, Grown(strip, f));
         const RECTF time = hud::Rect(this, kTime[i]);
         const RECTF left = hud::Rect(this, kLeft[i]);
         FormatCut(sz, sizeof(sz), hud::Text(180585), b.nFightsLeft);

@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
+
+namespace vx {
+namespace ui {
+class TypeFont;
+}
+}  // namespace vx
 
 class CFightBossPage : public vx::ui::Dialog {
 public:
@@ -28,6 +35,13 @@ public:
     };
     // The goods names of a reward cell ("a#b", empty pieces skipped) as rewards.
     static void ReadRewards(const char* pszCell, std::vector<Reward>& out);
+    // The boss pages' backdrop: the background texture over the design area,
+    // the dialog's background, the title frame over control nBar (mirrored to
+    // its right) and the heading text at control nHead.
+    static void DrawBossBackdrop(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int hBackground,
+                                 unsigned int nBar, unsigned int nHead, int nTextID);
+    // The rectangle grown about its centre by the factor.
+    static RECTF Grown(const RECTF& rc, float f);
     // One card.
     struct BossInfo {
         int nIndex = 0;
