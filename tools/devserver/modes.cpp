@@ -84,14 +84,14 @@ bool answerBossNotify(Conn* c, const Bytes& cmd) {
     const std::string func = getText(cmd, 10, 128);
     if (func == "notify_requestelitebossdata") {
         recordCommand(c, "elite-schedule", cmd.substr(0, 142));
-        logLine("devserver: elite boss schedule asked");
+        logLine("devserver: elite boss schedule asked (notify_requestelitebossdata)");
         queue(c, clientCall("OnEliteBossSchedule",
                             "[{\"curbossid\":1,\"curbosstime\":300,\"nextbossid\":2,\"nextbosstime\":3}]"),
               "(elite schedule)");
         return true;
     }
     if (func == "notify_requestsummonbossdata") {
-        logLine("devserver: summon boss list asked");
+        logLine("devserver: summon boss list asked (notify_requestsummonbossdata)");
         queue(c, clientCall("OnSummonBossList",
                             "[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30},"
                             "{\"bossindex\":2,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}]"),
