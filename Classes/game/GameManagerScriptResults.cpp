@@ -226,7 +226,7 @@ void Settlement(const char* pszResult, int nValue)
     OpenTally(10, nValue, 0, szText, nullptr);
 }
 
-void AddBossHurtList(int nRank, int nRoleID, int nLevel, const char* pszName, int nHurt, int nOcc, float fPercent)
+void AddBossHurtList(int nCount, int nPlace, int nPlayerID, const char* pszName, int nHurt, int nNumber, float fShare)
 {
     CScene* pScene = Manager()->GetCurrentScene();
     CWorldBossRankPage* pPage = PageOf(&CInterface::GetWorldBossRankPage);
@@ -236,7 +236,7 @@ void AddBossHurtList(int nRank, int nRoleID, int nLevel, const char* pszName, in
     if (!pPage->IsVisible()) {
         pPage->Open();
     }
-    pPage->AddHurtInfo(nRank, nRoleID, nLevel, pszName, nHurt, nOcc, fPercent);
+    pPage->AddHurtInfo(nCount, nPlace, nPlayerID, pszName, nHurt, nNumber, fShare);
 }
 
 void AddBossRewardList(bool bWin, int a, int b, int c, int d, int e, int f, int g, int h)

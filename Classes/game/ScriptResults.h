@@ -11,7 +11,7 @@
 // ---- Boss, overlord and arena results ----
 // The offline-arena result ("victory" or "failure") with the tally page's time value.
 void Settlement(const char* pszResult, int nValue);
-void AddBossHurtList(int nRank, int nRoleID, int nLevel, const char* pszName, int nHurt, int nOcc, float fPercent);
+void AddBossHurtList(int nCount, int nPlace, int nPlayerID, const char* pszName, int nHurt, int nNumber, float fShare);
 void AddBossRewardList(bool bWin, int a, int b, int c, int d, int e, int f, int g, int h);
 // (0, 0) outside 0-5.
 kmVec2 GetWorldBossSkillPosByIndex(int nIndex);

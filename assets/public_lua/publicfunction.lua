@@ -202,10 +202,22 @@ local requests = {
     "s_recover", "s_unlockbag", "s_rewardsign", "s_shaodang", "s_rewardAchievement", "s_StartSceneTime",
     "s_payladdercount", "s_buyarenafight", "s_cleanCD", "s_starttower", "s_cooldowntower", "s_continuetower",
     "s_mutongzhengreward", "s_addquest", "s_shelloutquest", "updatequestmysel", "s_setskillpos", "s_sellgoods",
-    "s_onceChallenge",
+    "s_onceChallenge", "s_requestbuyzzdnumber", "s_relivecost",
 }
 for _, name in ipairs(requests) do
     _G[name] = function(...) return request(name, ...) end
+end
+
+-- The server's boss schedules (answers of the boss list's notifies): the
+-- elite and summon boss pages open with them.
+function OnEliteBossSchedule(data)
+    OpenEliteBossPage(data)
+    return 1
+end
+
+function OnSummonBossList(data)
+    OpenSummonBossPage(data)
+    return 1
 end
 
 -- Task automation asked by the client: a finished task with automatic turn-in

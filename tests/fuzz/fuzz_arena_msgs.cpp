@@ -5,7 +5,8 @@
 // arena hub is built from the history (1/220) and drawn, a VS screen the
 // opponent list (1/56) opened is drawn and its players removed, and the
 // five-against-one room list, opened before the message, draws the rooms it
-// received (1/247 sub-id 305).
+// received (1/247 sub-id 305); the drill ground, whose cards the drill update
+// (sub-id 401) rebuilt, is opened and drawn.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/arena/SiDouRoomPage.h"
+#include "interface/arena/YanWuChangPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
 #include "net/ClientConnect.h"
@@ -68,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CTheArenaDirectPage* pHub = pPages->GetTheArenaDirectPage();
         pHub->TrueOpen();
         pHub->Render();
+        CYanWuChangPage* pDrill = pPages->GetYanWuChangPage();
+        pDrill->Open(true);
+        pDrill->Render();
+        pDrill->Close();
         pPages->HideAll();
         fuzz::EndFrame();
     }

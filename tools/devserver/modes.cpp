@@ -6,8 +6,12 @@
 // worldbosslist.csv (scene at 14, 1 at 18), or refused (0 at 18) with
 // --refuse-summon; with --server-time HH:MM the server time (1/117) is that
 // time of today in the local time zone, sent once the town is loaded and as
-// the answer to every ask. The trial challenge (1/247 sub-id 39) is the
-// campaign topic's.
+// the answer to every ask. The boss list's notifies are answered with client
+// calls of the public script's OnEliteBossSchedule (it opens the elite boss
+// page; boss 1 current for 300 s, boss 2 next in 3 s) and OnSummonBossList
+// (the summon boss page; bosses 1 and 2 open, none summoned); the elite boss fight
+// (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded. The trial
+// challenge (1/247 sub-id 39) is the campaign topic's.
 
 #include <cstdlib>
 #include <ctime>
@@ -76,7 +80,34 @@ void answerSummon(Conn* c, const Bytes& cmd) {
     queue(c, answer, "(summon answer)");
 }
 
+bool answerBossNotify(Conn* c, const Bytes& cmd) {
+    const std::string func = getText(cmd, 10, 128);
+    if (func == "notify_requestelitebossdata") {
+        recordCommand(c, "elite-schedule", cmd.substr(0, 142));
+        logLine("devserver: elite boss schedule asked (notify_requestelitebossdata)");
+        queue(c, clientCall("OnEliteBossSchedule",
+                            "[{\"curbossid\":1,\"curbosstime\":300,\"nextbossid\":2,\"nextbosstime\":3}]"),
+              "(elite schedule)");
+        return true;
+    }
+    if (func == "notify_requestsummonbossdata") {
+        logLine("devserver: summon boss list asked (notify_requestsummonbossdata)");
+        queue(c, clientCall("OnSummonBossList",
+                            "[{\"bossindex\":1,\"isopen\":1,\"haveboss\":0,\"bosslev\":30},"
+                            "{\"bossindex\":2,\"isopen\":1,\"haveboss\":0,\"bosslev\":30}]"),
+              "(summon list)");
+        return true;
+    }
+    return false;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3 && cmd.size() >= 142 && answerBossNotify(c, cmd)) return true;
+    if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 287) {
+        recordCommand(c, "elite-fight", cmd.substr(0, 18));
+        logLine("devserver: elite boss fight boss %u", get32(cmd, 10));
+        return true;
+    }
     // The team-list ask reaches the topics as sent by the player (the role
     // topic unwraps 1/50).
     if (param == 88 && cmd.size() >= 14) {

@@ -18,6 +18,7 @@
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
@@ -61,7 +62,7 @@ void CWujinshilianwaitingPage::Open(int nDuration)
     const zConfigTable* pLoading = GetLoadingTextureTable();
     if (pLoading && pScene) {
         const char* pszPicture = pLoading->cell(static_cast<uint32_t>(pScene->GetSceneID()), "TEXTURE");
-        if (pszPicture && *pszPicture) {
+        if (IsSafeAssetName(pszPicture)) {
             m_hScene = vx::graphics::CreateTexture(pszPicture, false);
         }
     }

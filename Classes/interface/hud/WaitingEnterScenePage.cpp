@@ -14,6 +14,7 @@
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModelManager.h"
@@ -73,7 +74,7 @@ void CWaitingEnterScenePage::Open()
     FreeTextures();
     if (zConfigTable* pTable = GetLoadingTextureTable()) {
         const char* pszPath = pTable->cell(static_cast<uint32_t>(m_nSceneID), "TEXTURE");
-        if (*pszPath) {
+        if (IsSafeAssetName(pszPath)) {
             m_hSceneTexture = vx::graphics::CreateTexture(pszPath);
         }
     }

@@ -686,7 +686,6 @@ TEST_F(ArenaMsgTest, MentorTrialOpponentTakesTheFirstRole)
 TEST_F(ArenaMsgTest, DrillTasksAndDrillEnd)
 {
     CYanWuChangPage* drill = m_pInterface->GetYanWuChangPage();
-    const int refreshes = drill->m_nRefreshes;
     MsgBytes m = MsgBytes::Ext(401, 14);
     m.u32(10, 2);
     m.append(MsgBytes(0, 13).i32(0, 3).i32(4, 12).i32(8, 1).u8(12, 1).b);
@@ -698,7 +697,9 @@ TEST_F(ArenaMsgTest, DrillTasksAndDrillEnd)
     EXPECT_EQ(tasks.at(12).state, 1);
     EXPECT_TRUE(tasks.at(12).flag);
     EXPECT_FALSE(tasks.at(7).flag);
-    EXPECT_EQ(drill->m_nRefreshes, refreshes + 1);
+    EXPECT_EQ(drill->m_cards[0].nChallengeID, 7) << "the page's cards follow, by ascending id";
+    EXPECT_EQ(drill->m_cards[1].nChallengeID, 12);
+    EXPECT_EQ(drill->m_cards[2].nChallengeID, -1);
 
     CCopyActivityTallyPage* tally = m_pInterface->GetCopyActivityTallyPage();
     for (int result : {100, 0}) {

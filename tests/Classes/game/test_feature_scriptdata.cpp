@@ -318,14 +318,15 @@ TEST_F(ScriptDataTest, DamageRankingOnlyInFightMaps)
     CWorldBossRankPage* rank = m_pInterface->GetWorldBossRankPage();
     rank->ClearData();
     m_pScene->isfightmap = 0;
-    SceneLua("AddBossHurtList(1, 7001, 30, 'Aster', 5000, 2, 0.5)");
-    EXPECT_TRUE(rank->m_vecHurt.empty());
+    SceneLua("AddBossHurtList(1, 1, 7001, 'Aster', 5000, 2, 0.5)");
+    EXPECT_EQ(rank->m_lines[0].nPlayerID, 0);
     EXPECT_FALSE(rank->IsVisible());
     m_pScene->isfightmap = 1;
-    SceneLua("AddBossHurtList(1, 7001, 30, 'Aster', 5000, 2, 0.5)");
-    ASSERT_EQ(rank->m_vecHurt.size(), 1u);
-    EXPECT_EQ(rank->m_vecHurt[0].strName, "Aster");
-    EXPECT_FLOAT_EQ(rank->m_vecHurt[0].fPercent, 0.5f);
+    SceneLua("AddBossHurtList(1, 1, 7001, 'Aster', 5000, 2, 0.5)");
+    EXPECT_EQ(rank->m_lines[0].nPlayerID, 7001);
+    EXPECT_EQ(rank->m_lines[0].strName, "Aster");
+    EXPECT_EQ(rank->m_lines[0].nHurt, 5000);
+    EXPECT_FLOAT_EQ(rank->m_lines[0].fShare, 0.5f);
     EXPECT_TRUE(rank->IsVisible());
 }
 
@@ -487,8 +488,11 @@ TEST_F(ScriptDataTest, BossPagesTakeTheirJsonOrStayAsTheyWere)
     EXPECT_TRUE(elite->IsVisible()) << "a text that is not JSON leaves the page as it was";
     elite->ShowWindow(false);
     Lua("OpenEliteBossPage('[{}, {}]')");
+    EXPECT_FALSE(elite->IsVisible()) << "entries without their boss ids are refused";
+    Lua("OpenEliteBossPage('[{\"curbossid\":2,\"curbosstime\":60,\"nextbossid\":3,\"nextbosstime\":90}]')");
     EXPECT_TRUE(elite->IsVisible());
-    EXPECT_EQ(elite->m_nSlots, 2);
+    EXPECT_TRUE(elite->m_slots[1].bCurrent);
+    EXPECT_TRUE(elite->m_slots[2].bNext);
     elite->ShowWindow(false);
     Lua("OpenEliteBossPage()");
     EXPECT_TRUE(elite->IsVisible()) << "the form without data still opens the page";

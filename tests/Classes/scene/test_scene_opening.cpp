@@ -163,11 +163,12 @@ TEST_F(SceneOpeningTest, PagesOfTheScenesKind)
     }
 
     CWorldBossRankPage* rank = m_pInterface->GetWorldBossRankPage();
-    rank->AddHurtInfo(1, 77, 30, "Boss hunter", 5000, 1, 0.5f);
+    rank->AddHurtInfo(1, 1, 77, "Boss hunter", 5000, 1, 0.5f);
     Open(1110, 1, E_JINGJICHANG);
-    EXPECT_EQ(rank->m_vecHurt.size(), 1u);
+    EXPECT_EQ(rank->m_lines[0].nPlayerID, 77);
     Open(1111, 1, E_FIGHTLOOP);
-    EXPECT_TRUE(rank->m_vecHurt.empty());
+    EXPECT_EQ(rank->m_lines[0].nPlayerID, 0);
+    EXPECT_EQ(rank->m_lines[0].strName, "");
 }
 
 // The fail page's be-stronger request and a new role's way to its first

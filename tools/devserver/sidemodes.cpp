@@ -1,0 +1,90 @@
+// devserver side of the drill ground and the spider caves' entry purchase:
+// once the town is loaded the role is dealt three drill tasks (1/247 sub-id
+// 401: count at 10, 13-byte tasks from 14: difficulty, challenge id, state,
+// one byte); a refresh (sub-id 400, 14 bytes) is recorded and answered with a
+// new deal, or refused (no answer) with --refuse-drill-refresh; entering a
+// challenge (sub-id 402, the challenge id at 10) is recorded. The entry
+// purchase "s_requestbuyzzdnumber" raises the role variable BUY_ZZD by one.
+// The drill result (sub-id 403) is the quests topic's.
+
+#include <map>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+constexpr uint32_t kTownScene = 1000;
+constexpr uint32_t kRefresh = 400;
+constexpr uint32_t kUpdate = 401;
+constexpr uint32_t kEnter = 402;
+constexpr size_t kTask = 13;
+bool g_refuseRefresh = false;
+
+struct SideVars {
+    int deals = 0;
+    int boughtEntries = 0;
+};
+std::map<const Conn*, SideVars> g_vars;
+
+// Three tasks: challenges 1-3 at difficulties 1-3, turned by the deals made.
+Bytes drillTasks(int deal) {
+    Bytes b = extCommand(kUpdate, 14 + 3 * kTask);
+    put32(&b, 10, 3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const size_t at = 14 + kTask * i;
+        put32(&b, at, 1 + (i + static_cast<uint32_t>(deal)) % 3);
+        put32(&b, at + 4, 1 + i);
+        put32(&b, at + 8, 0);
+    }
+    return b;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_requestbuyzzdnumber") {
+        SideVars& v = g_vars[c];
+        ++v.boughtEntries;
+        logLine("devserver: cave entry bought (BUY_ZZD %d)", v.boughtEntries);
+        queue(c, roleVar("BUY_ZZD", v.boughtEntries), "(cave entries bought)");
+        return true;
+    }
+    if (param != 247 || cmd.size() < 14) return false;
+    const uint32_t sub = get32(cmd, 6);
+    if (sub == kRefresh) {
+        recordCommand(c, "drill-refresh", cmd.substr(0, 14));
+        if (g_refuseRefresh) {
+            logLine("devserver: drill refresh refused");
+            return true;
+        }
+        SideVars& v = g_vars[c];
+        ++v.deals;
+        logLine("devserver: drill refresh, deal %d", v.deals);
+        queue(c, drillTasks(v.deals), "(drill tasks)");
+        return true;
+    }
+    if (sub == kEnter) {
+        recordCommand(c, "drill-enter", cmd.substr(0, 14));
+        logLine("devserver: drill enter challenge %u", get32(cmd, 10));
+        return true;
+    }
+    return false;
+}
+
+void event(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    queue(c, drillTasks(g_vars[c].deals), "(drill tasks)");
+}
+
+int option(int, char** argv, int i) {
+    if (std::string(argv[i]) != "--refuse-drill-refresh") return 0;
+    g_refuseRefresh = true;
+    return 1;
+}
+
+const RegisterTopic kSideModes(Topic{
+    "drill ground and cave entries", &handle, &option,
+    "[--refuse-drill-refresh]   drill refreshes (1/247 sub-id 400) get no new deal", &event});
+
+}  // namespace
+}  // namespace dev
