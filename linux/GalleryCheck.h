@@ -68,6 +68,8 @@ private:
     int m_nSlot = 0;
     std::string m_strShot;
     bool m_bInPage = false;
+    // The viewport (x, y, width, height in pixels) the page began drawing in.
+    int m_nPageViewport[4] = {0, 0, 0, 0};
     vx::ui::Control* m_pControl = nullptr;
     bool m_bKeyed = false;
     FrameImage m_keyed;

@@ -1,0 +1,91 @@
+// The page gallery's checks over a small page drawn headless: a text written in
+// a clipped window of the page (its own viewport and origin, as scrolling
+// lists draw) is judged where it shows on the screen, and a text painted over
+// in that window is still found covered.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GalleryCheck.h"
+#include "GameTestSupport.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+// A page with a dark panel and, in a clipped window over it, one white text
+// at window coordinates; optionally a plate drawn over the text afterwards.
+class GalleryClipPage : public vx::ui::Dialog {
+public:
+    GalleryClipPage(const RECTF& window, bool bCoverText) : m_window(window), m_bCoverText(bCoverText)
+    {
+        m_rect = RECTF{100.0f, 860.0f, 100.0f, 540.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
+        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        RECTF clip = m_window;
+        vx::graphics::BeginClipRectRender(&clip, 90);
+        if (pFont) {
+            pFont->BeginRenderText();
+            pFont->RenderText(10.0f, 20.0f, "CLIPPED", 0xFFFFFFFFu, 1.0f);
+            pFont->EndRenderText();
+        }
+        if (m_bCoverText) {
+            vx::graphics::RenderSolidQuad(0.0f, 0.0f, m_window.right - m_window.left, m_window.bottom - m_window.top,
+                                          0xFF202430u);
+        }
+        vx::graphics::EndClipRectRender();
+    }
+
+private:
+    RECTF m_window;
+    bool m_bCoverText;
+};
+
+class integration_gallery_check : public GameTest {};
+
+TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
+{
+    struct Case {
+        const char* name;
+        RECTF window;
+        bool bCover;
+        bool bCovered;  // "is covered" expected
+    };
+    // Windows far from the origin: read at window coordinates, the text would
+    // lie over the bare frame's corner instead of the page's panel.
+    const Case cases[] = {
+        {"window in the middle", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, false, false},
+        {"window at the upper right", RECTF{600.0f, 850.0f, 420.0f, 520.0f}, false, false},
+        {"text painted over in its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryClipPage page(c.window, c.bCover);
+        vx::ui::Manager::GetInstance()->AddDialog(&page);
+        GalleryCheck check;
+        testing::internal::CaptureStdout();
+        check.Start(&page, 0, m_writable.file("clip.png"));
+        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
+            Tick(16);
+            ASSERT_TRUE(check.AfterFrame());
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &page));
+        ASSERT_FALSE(check.IsBusy());
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("runs off the screen"), std::string::npos) << out;
+        EXPECT_EQ(out.find("has contrast"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\"CLIPPED\" is covered") != std::string::npos, c.bCovered) << out;
+    }
+}
+
+}  // namespace
