@@ -140,6 +140,7 @@ struct Run {
     uint32_t outline = 0;
     bool hasOutline = false;
     bool isOutline = false;
+    bool shown = false;  // a glyph of it inside its window
     vx::ui::Control* control = nullptr;
     std::string text;
 };
@@ -186,6 +187,7 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
             pLast->control = g.control;
         }
         Grow(pLast->box, g.box);
+        pLast->shown = pLast->shown || !g.hidden;
         ++pLast->count;
         AppendUtf8(pLast->text, g.code);
         if (i > 0 && glyphs[i - 1].outline) {
@@ -361,13 +363,19 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
         // moved to where it shows on the screen.
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        if (m_nPageViewport[2] > 0 && m_nPageViewport[3] > 0) {
-            x += static_cast<float>(viewport[0] - m_nPageViewport[0]) *
-                 static_cast<float>(vx::graphics::GetDesignWidth()) / static_cast<float>(m_nPageViewport[2]);
-            y += static_cast<float>(viewport[1] - m_nPageViewport[1]) *
-                 static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
+        bool bHidden = false;
+        if (m_nPageViewport[2] > 0 && m_nPageViewport[3] > 0 &&
+            !std::equal(viewport, viewport + 4, m_nPageViewport)) {
+            const float sx = static_cast<float>(vx::graphics::GetDesignWidth()) / static_cast<float>(m_nPageViewport[2]);
+            const float sy =
+                static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
+            x += static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
+            y += static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
+            // Wholly above or below the window (a row scrolled away): not drawn.
+            const float fBottom = static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
+            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy;
         }
-        m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl});
+        m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl, bHidden});
     }
     return true;
 }
@@ -450,6 +458,8 @@ void GalleryCheck::Analyse()
     }
 
     std::vector<Run> runs = GroupRuns(m_vGlyphs);
+    // Lines wholly clipped away by their window are not drawn.
+    runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Run& run) { return !run.shown; }), runs.end());
     for (size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
         if (run.isOutline) {

@@ -51,6 +51,7 @@ public:
         uint32_t color;
         bool outline;
         vx::ui::Control* control;
+        bool hidden;  // wholly above or below the clipped window it is drawn in
     };
     struct ButtonRec {
         vx::ui::Control* control;

@@ -1,7 +1,7 @@
 // The page gallery's checks over a small page drawn headless: a text written in
 // a clipped window of the page (its own viewport and origin, as scrolling
-// lists draw) is judged where it shows on the screen, and a text painted over
-// in that window is still found covered.
+// lists draw) is judged where it shows on the screen, a text painted over in
+// that window is still found covered, and one wholly outside it is not drawn.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,12 @@
 namespace {
 
 // A page with a dark panel and, in a clipped window over it, one white text
-// at window coordinates; optionally a plate drawn over the text afterwards.
+// at window coordinates (its baseline at fTextY); optionally a plate drawn
+// over the text afterwards.
 class GalleryClipPage : public vx::ui::Dialog {
 public:
-    GalleryClipPage(const RECTF& window, bool bCoverText) : m_window(window), m_bCoverText(bCoverText)
+    GalleryClipPage(const RECTF& window, float fTextY, bool bCoverText)
+        : m_window(window), m_fTextY(fTextY), m_bCoverText(bCoverText)
     {
         m_rect = RECTF{100.0f, 860.0f, 100.0f, 540.0f};
         ShowWindow(true);
@@ -34,7 +36,7 @@ public:
         vx::graphics::BeginClipRectRender(&clip, 90);
         if (pFont) {
             pFont->BeginRenderText();
-            pFont->RenderText(10.0f, 20.0f, "CLIPPED", 0xFFFFFFFFu, 1.0f);
+            pFont->RenderText(10.0f, m_fTextY, "CLIPPED", 0xFFFFFFFFu, 1.0f);
             pFont->EndRenderText();
         }
         if (m_bCoverText) {
@@ -46,6 +48,7 @@ public:
 
 private:
     RECTF m_window;
+    float m_fTextY;
     bool m_bCoverText;
 };
 
@@ -56,19 +59,22 @@ TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
     struct Case {
         const char* name;
         RECTF window;
+        float fTextY;
         bool bCover;
         bool bCovered;  // "is covered" expected
     };
     // Windows far from the origin: read at window coordinates, the text would
     // lie over the bare frame's corner instead of the page's panel.
     const Case cases[] = {
-        {"window in the middle", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, false, false},
-        {"window at the upper right", RECTF{600.0f, 850.0f, 420.0f, 520.0f}, false, false},
-        {"text painted over in its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, true, true},
+        {"window in the middle", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 20.0f, false, false},
+        {"window at the upper right", RECTF{600.0f, 850.0f, 420.0f, 520.0f}, 20.0f, false, false},
+        {"text painted over in its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 20.0f, true, true},
+        // A row scrolled away below the window: clipped away, not a text.
+        {"text wholly below its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, -80.0f, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GalleryClipPage page(c.window, c.bCover);
+        GalleryClipPage page(c.window, c.fTextY, c.bCover);
         vx::ui::Manager::GetInstance()->AddDialog(&page);
         GalleryCheck check;
         testing::internal::CaptureStdout();
