@@ -164,6 +164,7 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
     std::vector<Run> runs;
     float fLastRight = 0.0f;
     float fLastTop = 0.0f;
+    const GalleryCheck::GlyphRec* pLastGlyph = nullptr;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GalleryCheck::GlyphRec& g = glyphs[i];
         if (g.outline) {
@@ -171,6 +172,16 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
             continue;
         }
         Run* pLast = runs.empty() ? nullptr : &runs.back();
+        // The same glyph again a pixel or two away in the same colour (a one-
+        // letter text drawn several times as its own outline): one glyph.
+        const GalleryCheck::GlyphRec* pPrev = pLastGlyph;
+        pLastGlyph = &g;
+        if (pLast && pPrev && pPrev->code == g.code && pPrev->color == g.color && pPrev->control == g.control &&
+            std::fabs(pPrev->box.left - g.box.left) <= 3.0f && std::fabs(pPrev->box.top - g.box.top) <= 3.0f) {
+            Grow(pLast->box, g.box);
+            pLast->shown = pLast->shown || !g.hidden;
+            continue;
+        }
         const float h = g.box.bottom - g.box.top;
         // The next glyph of the line: to the right of the last one, not far off.
         const bool bJoin = pLast && pLast->color == g.color && pLast->control == g.control &&

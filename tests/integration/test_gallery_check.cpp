@@ -1,7 +1,9 @@
 // The page gallery's checks over a small page drawn headless: a text written in
 // a clipped window of the page (its own viewport and origin, as scrolling
 // lists draw) is judged where it shows on the screen, a text painted over in
-// that window is still found covered, and one wholly outside it is not drawn.
+// that window is still found covered, and one wholly outside it is not drawn;
+// a text drawn again a pixel or two around itself in a dark colour is one
+// outlined text, judged by its outline.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,58 @@ private:
     bool m_bCoverText;
 };
 
-class integration_gallery_check : public GameTest {};
+// A page with a dark panel and one text outlined the way the pages draw an
+// outline by hand: the text four times in black, a pixel around, then in
+// white in the middle.
+class GalleryOutlinePage : public vx::ui::Dialog {
+public:
+    explicit GalleryOutlinePage(const char* pszText) : m_pszText(pszText)
+    {
+        m_rect = RECTF{300.0f, 660.0f, 200.0f, 440.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
+        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        if (!pFont) {
+            return;
+        }
+        const float x = 400.0f;
+        const float y = 300.0f;
+        const float offsets[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+        pFont->BeginRenderText();
+        for (const auto& o : offsets) {
+            pFont->RenderText(x + o[0], y + o[1], m_pszText, 0xFF000000u, 2.0f);
+        }
+        pFont->RenderText(x, y, m_pszText, 0xFFFFFFFFu, 2.0f);
+        pFont->EndRenderText();
+    }
+
+private:
+    const char* m_pszText;
+};
+
+class integration_gallery_check : public GameTest {
+protected:
+    // The check's printed lines for the page, drawn over a few frames.
+    std::string CheckLines(vx::ui::Dialog& page)
+    {
+        vx::ui::Manager::GetInstance()->AddDialog(&page);
+        GalleryCheck check;
+        testing::internal::CaptureStdout();
+        check.Start(&page, 0, m_writable.file("check.png"));
+        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
+            Tick(16);
+            EXPECT_TRUE(check.AfterFrame());
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &page));
+        EXPECT_FALSE(check.IsBusy());
+        return out;
+    }
+};
 
 TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
 {
@@ -75,22 +128,23 @@ TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GalleryClipPage page(c.window, c.fTextY, c.bCover);
-        vx::ui::Manager::GetInstance()->AddDialog(&page);
-        GalleryCheck check;
-        testing::internal::CaptureStdout();
-        check.Start(&page, 0, m_writable.file("clip.png"));
-        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
-            Tick(16);
-            ASSERT_TRUE(check.AfterFrame());
-        }
-        const std::string out = testing::internal::GetCapturedStdout();
-        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
-        list.erase(std::find(list.begin(), list.end(), &page));
-        ASSERT_FALSE(check.IsBusy());
+        const std::string out = CheckLines(page);
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("runs off the screen"), std::string::npos) << out;
         EXPECT_EQ(out.find("has contrast"), std::string::npos) << out;
         EXPECT_EQ(out.find("\"CLIPPED\" is covered") != std::string::npos, c.bCovered) << out;
+    }
+}
+
+TEST_F(integration_gallery_check, hand_drawn_outline_is_one_text)
+{
+    // One narrow letter (its copies in place would read as "1111") and two.
+    for (const char* pszText : {"1", "42"}) {
+        SCOPED_TRACE(pszText);
+        GalleryOutlinePage page(pszText);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("finding "), std::string::npos) << out;
     }
 }
 
