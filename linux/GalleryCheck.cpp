@@ -52,15 +52,22 @@ struct PixelBox {
     int Area() const { return Empty() ? 0 : (x1 - x0) * (y1 - y0); }
 };
 
-PixelBox ToPixels(const RECTF& r, const FrameImage& image)
+// The viewport (x, y, width, height) the design screen is drawn in; none (or
+// an empty one): the whole image.
+PixelBox ToPixels(const RECTF& r, const FrameImage& image, const int* pViewport)
 {
-    const float sx = static_cast<float>(image.width) / static_cast<float>(vx::graphics::GetDesignWidth());
-    const float sy = static_cast<float>(image.height) / static_cast<float>(vx::graphics::GetDesignHeight());
+    const bool bViewport = pViewport && pViewport[2] > 0 && pViewport[3] > 0;
+    const float fW = static_cast<float>(bViewport ? pViewport[2] : image.width);
+    const float fH = static_cast<float>(bViewport ? pViewport[3] : image.height);
+    const float ox = bViewport ? static_cast<float>(pViewport[0]) : 0.0f;
+    const float oy = bViewport ? static_cast<float>(pViewport[1]) : 0.0f;
+    const float sx = fW / static_cast<float>(vx::graphics::GetDesignWidth());
+    const float sy = fH / static_cast<float>(vx::graphics::GetDesignHeight());
     PixelBox b;
-    b.x0 = std::max(0, static_cast<int>(std::floor(r.left * sx)));
-    b.x1 = std::min(image.width, static_cast<int>(std::ceil(r.right * sx)));
-    b.y0 = std::max(0, static_cast<int>(std::floor(r.top * sy)));
-    b.y1 = std::min(image.height, static_cast<int>(std::ceil(r.bottom * sy)));
+    b.x0 = std::max(0, static_cast<int>(std::floor(ox + r.left * sx)));
+    b.x1 = std::min(image.width, static_cast<int>(std::ceil(ox + r.right * sx)));
+    b.y0 = std::max(0, static_cast<int>(std::floor(oy + r.top * sy)));
+    b.y1 = std::min(image.height, static_cast<int>(std::ceil(oy + r.bottom * sy)));
     return b;
 }
 
@@ -133,6 +140,7 @@ struct Run {
     uint32_t outline = 0;
     bool hasOutline = false;
     bool isOutline = false;
+    bool shown = false;  // a glyph of it inside its window
     vx::ui::Control* control = nullptr;
     std::string text;
 };
@@ -156,6 +164,7 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
     std::vector<Run> runs;
     float fLastRight = 0.0f;
     float fLastTop = 0.0f;
+    const GalleryCheck::GlyphRec* pLastGlyph = nullptr;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GalleryCheck::GlyphRec& g = glyphs[i];
         if (g.outline) {
@@ -163,6 +172,16 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
             continue;
         }
         Run* pLast = runs.empty() ? nullptr : &runs.back();
+        // The same glyph again a pixel or two away in the same colour (a one-
+        // letter text drawn several times as its own outline): one glyph.
+        const GalleryCheck::GlyphRec* pPrev = pLastGlyph;
+        pLastGlyph = &g;
+        if (pLast && pPrev && pPrev->code == g.code && pPrev->color == g.color && pPrev->control == g.control &&
+            std::fabs(pPrev->box.left - g.box.left) <= 3.0f && std::fabs(pPrev->box.top - g.box.top) <= 3.0f) {
+            Grow(pLast->box, g.box);
+            pLast->shown = pLast->shown || !g.hidden;
+            continue;
+        }
         const float h = g.box.bottom - g.box.top;
         // The next glyph of the line: to the right of the last one, not far off.
         const bool bJoin = pLast && pLast->color == g.color && pLast->control == g.control &&
@@ -179,6 +198,7 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
             pLast->control = g.control;
         }
         Grow(pLast->box, g.box);
+        pLast->shown = pLast->shown || !g.hidden;
         ++pLast->count;
         AppendUtf8(pLast->text, g.code);
         if (i > 0 && glyphs[i - 1].outline) {
@@ -295,21 +315,22 @@ void GalleryCheck::Finding(int nID, const std::string& strWhat)
 void GalleryCheck::DialogBegin(vx::ui::Dialog* pDialog)
 {
     m_bInPage = pDialog == m_pPage;
-    if (!m_bInPage || m_nPhase != kPhaseKeyed || !pDialog->m_bImageValid) {
+    if (!m_bInPage) {
+        return;
+    }
+    // The page's own viewport: a clipped part of it draws in its own.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::copy_n(viewport, 4, m_nPageViewport);
+    if (m_nPhase != kPhaseKeyed || !pDialog->m_bImageValid) {
         return;
     }
     // Under a page that draws a background: the key colour, where the page
     // must cover whatever lies below.
-    int w = 0;
-    int h = 0;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    w = viewport[2];
-    h = viewport[3];
     FrameImage size;
-    size.width = w;
-    size.height = h;
-    const PixelBox b = ToPixels(pDialog->m_rect, size);
+    size.width = viewport[0] + viewport[2];
+    size.height = viewport[1] + viewport[3];
+    const PixelBox b = ToPixels(pDialog->m_rect, size, m_nPageViewport);
     if (b.Empty()) {
         return;
     }
@@ -349,7 +370,23 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
         return false;
     }
     if (m_bInPage) {
-        m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl});
+        // A glyph drawn in a clipped part (its own viewport, its own origin):
+        // moved to where it shows on the screen.
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        bool bHidden = false;
+        if (m_nPageViewport[2] > 0 && m_nPageViewport[3] > 0 &&
+            !std::equal(viewport, viewport + 4, m_nPageViewport)) {
+            const float sx = static_cast<float>(vx::graphics::GetDesignWidth()) / static_cast<float>(m_nPageViewport[2]);
+            const float sy =
+                static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
+            x += static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
+            y += static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
+            // Wholly above or below the window (a row scrolled away): not drawn.
+            const float fBottom = static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
+            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy;
+        }
+        m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl, bHidden});
     }
     return true;
 }
@@ -404,11 +441,11 @@ void GalleryCheck::Analyse()
     // The background under a page that draws one: the key must not show (the
     // texts, missing from the keyed frame, left out).
     if (m_bKeyed && bFrames && m_pPage) {
-        const PixelBox b = ToPixels(m_pPage->m_rect, m_full);
+        const PixelBox b = ToPixels(m_pPage->m_rect, m_full, m_nPageViewport);
         // Pixels of the page's texts (drawn in the normal frame only).
         std::vector<uint8_t> text(static_cast<size_t>(m_full.width) * m_full.height, 0);
         for (const GlyphRec& g : m_vGlyphs) {
-            const PixelBox t = ToPixels(g.box, m_full);
+            const PixelBox t = ToPixels(g.box, m_full, m_nPageViewport);
             if (t.Empty()) {
                 continue;
             }
@@ -432,6 +469,8 @@ void GalleryCheck::Analyse()
     }
 
     std::vector<Run> runs = GroupRuns(m_vGlyphs);
+    // Lines wholly clipped away by their window are not drawn.
+    runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Run& run) { return !run.shown; }), runs.end());
     for (size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
         if (run.isOutline) {
@@ -480,7 +519,7 @@ void GalleryCheck::Analyse()
             continue;
         }
         // Contrast against what lies behind it, and whether it shows at all.
-        const PixelBox b = ToPixels(run.box, m_full);
+        const PixelBox b = ToPixels(run.box, m_full, m_nPageViewport);
         if (b.Empty()) {
             continue;
         }
@@ -558,7 +597,7 @@ void GalleryCheck::Analyse()
         const float fH = button.rect.bottom - button.rect.top;
         const RECTF inner{button.rect.left + fW * 0.2f, button.rect.right - fW * 0.2f, button.rect.top + fH * 0.2f,
                           button.rect.bottom - fH * 0.2f};
-        const PixelBox b = ToPixels(inner, m_full);
+        const PixelBox b = ToPixels(inner, m_full, m_nPageViewport);
         if (b.Area() < 4) {
             continue;
         }

@@ -51,6 +51,7 @@ public:
         uint32_t color;
         bool outline;
         vx::ui::Control* control;
+        bool hidden;  // wholly above or below the clipped window it is drawn in
     };
     struct ButtonRec {
         vx::ui::Control* control;
@@ -68,6 +69,8 @@ private:
     int m_nSlot = 0;
     std::string m_strShot;
     bool m_bInPage = false;
+    // The viewport (x, y, width, height in pixels) the page began drawing in.
+    int m_nPageViewport[4] = {0, 0, 0, 0};
     vx::ui::Control* m_pControl = nullptr;
     bool m_bKeyed = false;
     FrameImage m_keyed;

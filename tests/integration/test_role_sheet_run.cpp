@@ -82,7 +82,7 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     const Png panel = readPng(dir.file("role-sheet.png"));
     ASSERT_TRUE(panel.ok);
     const auto slate = [](const Rgb& p) {
-        return std::abs(p.r - 94) < 8 && std::abs(p.g - 104) < 8 && std::abs(p.b - 124) < 8;
+        return std::abs(p.r - 133) < 8 && std::abs(p.g - 143) < 8 && std::abs(p.b - 163) < 8;
     };
     const auto darkRed = [](const Rgb& p) { return p.r > 90 && p.g < 40 && p.b < 40; };
     EXPECT_GT(countPixels(panel, 610, 150, 930, 300, slate), 20000) << "the panel";

@@ -1,0 +1,151 @@
+// The page gallery's checks over a small page drawn headless: a text written in
+// a clipped window of the page (its own viewport and origin, as scrolling
+// lists draw) is judged where it shows on the screen, a text painted over in
+// that window is still found covered, and one wholly outside it is not drawn;
+// a text drawn again a pixel or two around itself in a dark colour is one
+// outlined text, judged by its outline.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GalleryCheck.h"
+#include "GameTestSupport.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+// A page with a dark panel and, in a clipped window over it, one white text
+// at window coordinates (its baseline at fTextY); optionally a plate drawn
+// over the text afterwards.
+class GalleryClipPage : public vx::ui::Dialog {
+public:
+    GalleryClipPage(const RECTF& window, float fTextY, bool bCoverText)
+        : m_window(window), m_fTextY(fTextY), m_bCoverText(bCoverText)
+    {
+        m_rect = RECTF{100.0f, 860.0f, 100.0f, 540.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
+        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        RECTF clip = m_window;
+        vx::graphics::BeginClipRectRender(&clip, 90);
+        if (pFont) {
+            pFont->BeginRenderText();
+            pFont->RenderText(10.0f, m_fTextY, "CLIPPED", 0xFFFFFFFFu, 1.0f);
+            pFont->EndRenderText();
+        }
+        if (m_bCoverText) {
+            vx::graphics::RenderSolidQuad(0.0f, 0.0f, m_window.right - m_window.left, m_window.bottom - m_window.top,
+                                          0xFF202430u);
+        }
+        vx::graphics::EndClipRectRender();
+    }
+
+private:
+    RECTF m_window;
+    float m_fTextY;
+    bool m_bCoverText;
+};
+
+// A page with a dark panel and one text outlined the way the pages draw an
+// outline by hand: the text four times in black, a pixel around, then in
+// white in the middle.
+class GalleryOutlinePage : public vx::ui::Dialog {
+public:
+    explicit GalleryOutlinePage(const char* pszText) : m_pszText(pszText)
+    {
+        m_rect = RECTF{300.0f, 660.0f, 200.0f, 440.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
+        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        if (!pFont) {
+            return;
+        }
+        const float x = 400.0f;
+        const float y = 300.0f;
+        const float offsets[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+        pFont->BeginRenderText();
+        for (const auto& o : offsets) {
+            pFont->RenderText(x + o[0], y + o[1], m_pszText, 0xFF000000u, 2.0f);
+        }
+        pFont->RenderText(x, y, m_pszText, 0xFFFFFFFFu, 2.0f);
+        pFont->EndRenderText();
+    }
+
+private:
+    const char* m_pszText;
+};
+
+class integration_gallery_check : public GameTest {
+protected:
+    // The check's printed lines for the page, drawn over a few frames.
+    std::string CheckLines(vx::ui::Dialog& page)
+    {
+        vx::ui::Manager::GetInstance()->AddDialog(&page);
+        GalleryCheck check;
+        testing::internal::CaptureStdout();
+        check.Start(&page, 0, m_writable.file("check.png"));
+        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
+            Tick(16);
+            EXPECT_TRUE(check.AfterFrame());
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &page));
+        EXPECT_FALSE(check.IsBusy());
+        return out;
+    }
+};
+
+TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
+{
+    struct Case {
+        const char* name;
+        RECTF window;
+        float fTextY;
+        bool bCover;
+        bool bCovered;  // "is covered" expected
+    };
+    // Windows far from the origin: read at window coordinates, the text would
+    // lie over the bare frame's corner instead of the page's panel.
+    const Case cases[] = {
+        {"window in the middle", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 20.0f, false, false},
+        {"window at the upper right", RECTF{600.0f, 850.0f, 420.0f, 520.0f}, 20.0f, false, false},
+        {"text painted over in its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 20.0f, true, true},
+        // A row scrolled away below the window: clipped away, not a text.
+        {"text wholly below its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, -80.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryClipPage page(c.window, c.fTextY, c.bCover);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("runs off the screen"), std::string::npos) << out;
+        EXPECT_EQ(out.find("has contrast"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\"CLIPPED\" is covered") != std::string::npos, c.bCovered) << out;
+    }
+}
+
+TEST_F(integration_gallery_check, hand_drawn_outline_is_one_text)
+{
+    // One narrow letter (its copies in place would read as "1111") and two.
+    for (const char* pszText : {"1", "42"}) {
+        SCOPED_TRACE(pszText);
+        GalleryOutlinePage page(pszText);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+    }
+}
+
+}  // namespace
