@@ -208,7 +208,7 @@ int CSceneSweepPage::InitData(int nSceneID, int nMode)
     }
     // The progress list sweeps the stage prepared last, at its own cost.
     if (CSweepingPage* pList = SweepTable()->GetSweepingPage()) {
-        pList->SetStage(nSceneID, nMode, 0, m_nStamina);
+        pList->SetStage(nSceneID, m_nStamina);
     }
     return 1;
 }
