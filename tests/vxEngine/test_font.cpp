@@ -17,6 +17,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "textures/CCTextureCache.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 
 using vx::ui::TypeFont;
@@ -378,6 +379,65 @@ TEST_F(FontTest, TextLandsWhereTheLayoutPutsIt)
                 << "at (" << p.x << ", " << p.y << ")";
         }
     }
+}
+
+// The glyph boxes a draw probe is told of.
+class FontGlyphProbe : public vx::ui::DrawProbe {
+public:
+    void DialogBegin(vx::ui::Dialog*) override {}
+    void DialogEnd(vx::ui::Dialog*) override {}
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int, float x, float y, float, float, uint32_t, bool) override
+    {
+        boxes.push_back({x, y});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void MissingImageSet(unsigned int) override {}
+    std::vector<std::pair<float, float>> boxes;
+};
+
+TEST_F(FontTest, TheDrawProbeSeesClippedGlyphsWhereTheyShow)
+{
+    auto f = font(20, layoutGlyphs());
+    FontGlyphProbe probe;
+    vx::ui::g_pDrawProbe = &probe;
+    // The same pen without a clip and inside one at (100, 300), 100 x 100:
+    // drawing inside the clip is relative to it; a glyph past its right edge is not seen.
+    const RECTF clip{100.0f, 200.0f, 300.0f, 400.0f};
+    struct Case {
+        const char* name;
+        const RECTF* pClip;
+        float fPenX;
+        size_t nSeen;
+        float fDx, fDy;
+    } cases[] = {
+        {"no clip", nullptr, 10.0f, 1u, 0.0f, 0.0f},
+        {"inside the clip", &clip, 10.0f, 1u, 100.0f, 300.0f},
+        {"past the clip", &clip, 150.0f, 0u, 0.0f, 0.0f},
+    };
+    float fBaseX = 0.0f, fBaseY = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe.boxes.clear();
+        if (c.pClip) vx::graphics::BeginClipRectRender(c.pClip, 0);
+        f->BeginRenderText();
+        f->RenderText(c.fPenX, 10.0f, "A", kWhiteArgb, 1.0f);
+        f->EndRenderText();
+        if (c.pClip) vx::graphics::EndClipRectRender();
+        ASSERT_EQ(probe.boxes.size(), c.nSeen);
+        if (!c.pClip) {
+            fBaseX = probe.boxes[0].first;
+            fBaseY = probe.boxes[0].second;
+        } else if (c.nSeen) {
+            EXPECT_FLOAT_EQ(probe.boxes[0].first, fBaseX + c.fDx);
+            EXPECT_FLOAT_EQ(probe.boxes[0].second, fBaseY + c.fDy);
+        }
+    }
+    vx::ui::g_pDrawProbe = nullptr;
+    pixelSpace();
 }
 
 TEST_F(FontTest, NothingIsDrawnBeforeTheBatchEnds)

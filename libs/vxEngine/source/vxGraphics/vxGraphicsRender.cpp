@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "CCDirector.h"
+#include "vxGraphics/vxClipRect.h"
 #include "km/GL/matrix.h"
 #include "platform/linux/CCEGLView.h"
 #include "shaders/CCGLProgram.h"
@@ -60,6 +61,9 @@ GLenum g_destAlpha = GL_ONE_MINUS_SRC_ALPHA;
 bool g_bSelfBlendMode = false;
 float g_curUIBright = 1.0f;
 int g_oldWorldSpaceID = 0;
+// The rectangle of BeginClipRectRender until its end call.
+RECTF s_clipRect = {};
+bool s_bClipRect = false;
 PFN_GetWorldSpaceID s_pfnGetWorldSpaceID = nullptr;
 PFN_SetWorldSpaceID s_pfnSetWorldSpaceID = nullptr;
 
@@ -767,6 +771,8 @@ void BeginClipRectRender(const RECTF* pRect, int nWorldSpaceID)
     kmGLPushMatrix();
     if (!pRect)
         return;
+    s_clipRect = *pRect;
+    s_bClipRect = true;
 
     const float w = pRect->right - pRect->left;
     const float h = pRect->bottom - pRect->top;
@@ -794,8 +800,16 @@ void BeginClipRectRender(const RECTF* pRect, int nWorldSpaceID)
                empty ? 0 : static_cast<GLsizei>(h * sy));
 }
 
+bool GetClipRect(RECTF* pRect)
+{
+    if (s_bClipRect && pRect)
+        *pRect = s_clipRect;
+    return s_bClipRect;
+}
+
 void EndClipRectRender()
 {
+    s_bClipRect = false;
     cc::CCDirector::sharedDirector()->setViewport();
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPopMatrix();

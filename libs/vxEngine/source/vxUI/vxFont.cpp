@@ -16,6 +16,7 @@
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxResource/vxResource.h"
+#include "vxGraphics/vxClipRect.h"
 #include "vxUI/vxDrawProbe.h"
 
 namespace vx {
@@ -591,8 +592,21 @@ float TypeFont::CharAdvance(unsigned int code)
 void TypeFont::PutGlyphQuad(const tagTTFontGlyph* pGlyph, float x, float y, float w, float h, float fCutL,
                             float fCutR, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3)
 {
-    if (g_pDrawProbe && !g_pDrawProbe->Glyph(s_nProbeCode, x, y, w, h, c0, s_bProbeOutline)) {
-        return;
+    if (g_pDrawProbe) {
+        // The probe takes screen points: clipped drawing is relative to its rectangle,
+        // and a glyph wholly outside it is not seen.
+        RECTF clip;
+        float px = x;
+        float py = y;
+        bool bSeen = true;
+        if (vx::graphics::GetClipRect(&clip)) {
+            px += clip.left;
+            py += clip.top;
+            bSeen = px < clip.right && px + w > clip.left && py < clip.bottom && py + h > clip.top;
+        }
+        if (bSeen && !g_pDrawProbe->Glyph(s_nProbeCode, px, py, w, h, c0, s_bProbeOutline)) {
+            return;
+        }
     }
     vx::graphics::tagRenderQuad* pQuad = m_charInfo[pGlyph->page].GetCurQuad();
     if (!pQuad) {
