@@ -116,16 +116,26 @@ void DataRead_DeleteVoiceRecordByUuid(const char* pszUuid)
     closedir(pDir);
 }
 
-int PollVoiceEncoder(const cc::cc_timeval& waitStart, double dWaitMillis)
+void VoiceSendWait::Start()
 {
+    bPending = true;
+    cc::CCTime::gettimeofdayCC(&start, nullptr);
+}
+
+bool VoiceSendWait::Ready()
+{
+    if (!bPending) {
+        return false;
+    }
     cc::cc_timeval now;
     cc::CCTime::gettimeofdayCC(&now, nullptr);
-    if (!vx::tool::IsEncodeFinish() && cc::CCTime::timersubCC(&waitStart, &now) < dWaitMillis) {
-        return 0;
+    if (!vx::tool::IsEncodeFinish() && cc::CCTime::timersubCC(&start, &now) < kWaitMillis) {
+        return false;
     }
+    bPending = false;
     if (vx::tool::IsEncodeFailed()) {
         vx::console::OutputEx(12, "voice recording failed: nothing sent\n");
-        return -1;
+        return false;
     }
-    return 1;
+    return true;
 }

@@ -17,8 +17,17 @@ bool IsVoiceRecordID(const char* pszUuid);
 // A recorder's file of 1 to nMax bytes into out; false when it cannot be read
 // or its size is outside that range.
 bool ReadVoiceRecording(const std::string& path, size_t nMax, std::vector<char>& out);
-// A finished recording's wait for the encoder, polled each frame: 0 while it
-// is still encoding and less than dWaitMillis (wall clock) have passed since
-// waitStart, 1 when the file is to be sent as it is, -1 when the encoder
-// failed (console line; the file is an older recording's).
-int PollVoiceEncoder(const cc::cc_timeval& waitStart, double dWaitMillis);
+// A finished recording's wait for the encoder before it is sent, polled each
+// frame: it spans frames, for at most kWaitMillis of wall clock.
+struct VoiceSendWait {
+    static constexpr double kWaitMillis = 2000.0;
+    bool bPending = false;
+    cc::cc_timeval start = {};
+
+    // Waiting from now.
+    void Start();
+    // True once, when the file is to be sent: the encoder finished, or the
+    // wait ran out. False while waiting, and when the encoder failed (console
+    // line; the file is an older recording's). Either answer ends the wait.
+    bool Ready();
+};

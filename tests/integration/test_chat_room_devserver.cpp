@@ -106,7 +106,7 @@ protected:
         Tick(1);
         EXPECT_FALSE(m_room->m_bCancelSign);
         ASSERT_TRUE(tone::WaitForEncoder());
-        ASSERT_TRUE(FramesUntil([&] { return !m_room->m_bSendPending; }));
+        ASSERT_TRUE(FramesUntil([&] { return !m_room->m_sendWait.bPending; }));
     }
     // Taps the bubble of the only message in the view.
     void TapBubble()

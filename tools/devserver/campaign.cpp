@@ -3,7 +3,7 @@
 // two-round sweep result ((1,247)/311) of stage 1001 is sent once the town is
 // loaded. A sweep request ((1,247)/310, 26 bytes: count, scene, mode, paid
 // option) is recorded and answered with a result of that many rounds; the
-// sweeping list's "s_shaodang" (scene, mode, option) is answered with a client
+// sweeping list's "s_shaodang" (scene, 0, option) is answered with a client
 // call of "OnSweepingReward" carrying one row. The role's stage scores come
 // with the role data (role.json "maps").
 

@@ -52,7 +52,9 @@ public:
     // With bAskTeam while the main player is in a team: the leave-team
     // question first. Otherwise rebuilds the cards and pops up.
     void Open(bool bAskTeam);
-    void Open() override { Open(false); }
+    // Opened from outside the page (the page table, scripts) as its other
+    // openers do: asking about the team first.
+    void Open() override { Open(true); }
     void Close() override;
     void HandleInput() override;
     void Render() override;

@@ -208,7 +208,7 @@ int CSceneSweepPage::InitData(int nSceneID, int nMode)
     }
     // The progress list sweeps the stage prepared last, at its own cost.
     if (CSweepingPage* pList = SweepTable()->GetSweepingPage()) {
-        pList->SetStage(nSceneID, nMode, 0, m_nStamina);
+        pList->SetStage(nSceneID, m_nStamina);
     }
     return 1;
 }
@@ -411,6 +411,10 @@ void CSceneSweepPage::Render()
     RenderTexts();
 }
 
+// The price and ticket notes: light with an outline, legible on the slate
+// panels (a brown there would not be).
+constexpr uint32_t kSweepNoteColour = 0xFFD8CAB4u;
+
 void CSceneSweepPage::RenderTexts()
 {
     CPlayer* pMain = gm::GetMainPlayer();
@@ -438,30 +442,33 @@ void CSceneSweepPage::RenderTexts()
         m_pFont->BeginRenderText();
     }
     const RECTF paid = hud::Rect(this, 4001);
-    m_pFont->RenderText(paid.left, paid.top + (hud::Height(paid) - fs) / 2.0f, hud::Text(180624), 0xFFD47C25u, 1.0f);
+    m_pFont->RenderText(paid.left, paid.top + (hud::Height(paid) - fs) / 2.0f, hud::Text(180624), 0xFFD47C25u,
+                        0xFF000000u, 1.0f, 1.0f);
     const RECTF price = hud::Rect(this, 4002);
     const float py = price.top + (hud::Height(price) - fs * 0.9f) / 2.0f;
-    m_pFont->RenderText(price.left, py, hud::Text(180625), 0xFF6C543Fu, 0.9f);
+    m_pFont->RenderText(price.left, py, hud::Text(180625), kSweepNoteColour, 0xFF000000u, 1.0f, 0.9f);
     float x = price.left + m_pFont->GetWidthFromString(hud::Text(180625)) * 0.9f;
     m_pFont->EndRenderText();
     hud::Icon(0, m_nPayType == 1 ? 29u : 30u, RECTF{x, x + 29.6f, price.bottom - 25.6f, price.bottom});
     x += 31.0f;
     FormatCut(sz, sizeof(sz), "%d%s", m_nPrice, hud::Text(180488));
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(x, py, sz, 0xFF6C543Fu, 0.9f);
+    m_pFont->RenderText(x, py, sz, kSweepNoteColour, 0xFF000000u, 1.0f, 0.9f);
     if (!m_ticket.strName.empty()) {
         const char* pszItem = hud::Text(m_ticket.nNameID);
         const RECTF name = hud::Rect(this, 5001);
-        m_pFont->RenderText(name.left, name.top + (hud::Height(name) - fs) / 2.0f, pszItem, 0xFFD47C25u, 1.0f);
+        m_pFont->RenderText(name.left, name.top + (hud::Height(name) - fs) / 2.0f, pszItem, 0xFFD47C25u, 0xFF000000u,
+                            1.0f, 1.0f);
         const RECTF stock = hud::Rect(this, 5002);
         FormatCut(sz, sizeof(sz), hud::Text(180627), pMain->GetGoodsAmountInBags(m_ticket.strName.c_str()));
         m_pFont->RenderText(stock.left, stock.top + (hud::Height(stock) - fs * 0.9f) / 2.0f, sz, 0xFF000000u, 0.9f);
         const RECTF use = hud::Rect(this, 5003);
         FormatCut(sz, sizeof(sz), hud::Text(180626), m_nTicketsPerSweep, pszItem);
-        m_pFont->RenderText(use.left, use.top + (hud::Height(use) - fs * 0.9f) / 2.0f, sz, 0xFF6C543Fu, 0.9f);
+        m_pFont->RenderText(use.left, use.top + (hud::Height(use) - fs * 0.9f) / 2.0f, sz, kSweepNoteColour,
+                            0xFF000000u, 1.0f, 0.9f);
     }
     FormatCut(sz, sizeof(sz), hud::Text(180628), pMain->GetVarInt("VIT_POINT"), m_nStaminaCap);
-    m_pFont->RenderText(hud::Rect(this, 6000), sz, 0xFFD47C25u, 1.0f);
+    m_pFont->RenderText(hud::Rect(this, 6000), sz, 0xFFD47C25u, 0xFF000000u, 1.0f, 1.0f);
     m_pFont->EndRenderText();
 }
 

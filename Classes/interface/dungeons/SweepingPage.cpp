@@ -69,11 +69,20 @@ bool CSweepingPage::Create(const char* pszFile)
     return true;
 }
 
-void CSweepingPage::SetStage(int nSceneID, int nLevel, int nStagePos, int nStamina)
+void CSweepingPage::SetStage(int nSceneID, int nStamina)
 {
+    // The stage detail page showing this stage hands over its rank and
+    // chapter (it forgets its rank when the sweep page takes over); else -1
+    // lets the reopened page keep what it has.
+    CInterface* t = gm::GetInterface();
+    const CNewSceneSelectPage* pDetail = t ? t->GetNewSceneSelectPage() : nullptr;
+    if (pDetail && pDetail->IsVisible() && pDetail->m_nSceneID == nSceneID) {
+        m_nLevel = pDetail->m_nRank;
+        m_nStagePos = pDetail->m_nChapter;
+    } else if (nSceneID != m_nSceneID) {
+        m_nLevel = m_nStagePos = -1;
+    }
     m_nSceneID = nSceneID;
-    m_nLevel = nLevel;
-    m_nStagePos = nStagePos;
     m_nStamina = nStamina > 0 ? nStamina : kStaminaPerSweep;
 }
 
@@ -82,7 +91,7 @@ void CSweepingPage::SetStage(int nSceneID, int nLevel, int nStagePos, int nStami
 void CSweepingPage::SendSweep()
 {
     if (CPlayer* pMain = gm::GetMainPlayer()) {
-        pMain->SaoDang(m_nSceneID, m_nLevel, m_bOption ? 1 : 0);
+        pMain->SaoDang(m_nSceneID, 0, m_bOption ? 1 : 0);
     }
 }
 

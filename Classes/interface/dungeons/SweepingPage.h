@@ -46,8 +46,10 @@ public:
     // Appends one row and scrolls the list to its end.
     void SetSweepingReward(int nGain1, int nGain2, int nGain3, const char* pszItem1, int nAmount1,
                            const char* pszItem2, int nAmount2);
-    // The stage the runs sweep: the sweep page hands over its scene, mode and stamina per sweep.
-    void SetStage(int nSceneID, int nLevel, int nStagePos, int nStamina);
+    // The stage the runs sweep: the sweep page hands over its scene and stamina
+    // per sweep; the rank and chapter the stage detail page is reopened with
+    // on close come from that page.
+    void SetStage(int nSceneID, int nStamina);
 
     // The extent the list scrolls over (0 with three rows or fewer).
     float ScrollExtent() const;

@@ -221,14 +221,16 @@ void CQiangHuaMsgBoxPage::Render()
         m_pFont->BeginRenderText();
         const char* pszTitle = hud::Text(40147);
         m_pFont->RenderText(title.left + (hud::Width(title) - 1.5f * m_pFont->GetWidthFromString(pszTitle)) / 2.0f,
-                            title.top + (hud::Height(title) - 1.5f * fs) / 2.0f, pszTitle, 0xffd8cab4u, 1.5f);
-        m_pFont->RenderText(hud::Rect(this, 3001), m_szQuestion, 0xffd8cab4u, 1.0f);
+                            title.top + (hud::Height(title) - 1.5f * fs) / 2.0f, pszTitle, 0xffd8cab4u, 0xff000000u,
+                            1.0f, 1.5f);
+        // Outlined: the light texts stand on the title picture and the panel's frame colour.
+        m_pFont->RenderText(hud::Rect(this, 3001), m_szQuestion, 0xffd8cab4u, 0xff000000u, 1.0f, 1.0f);
         char sz[32];
         std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(static_cast<int64_t>(m_nBuyCount) * m_nUnitPrice));
-        m_pFont->RenderText(price.right, price.top + 5.0f, sz, 0xffd8cab4u, 1.0f);
+        m_pFont->RenderText(price.right, price.top + 5.0f, sz, 0xffd8cab4u, 0xff000000u, 1.0f, 1.0f);
         CPlayer* pMain = Main();
         std::snprintf(sz, sizeof(sz), "%u", pMain ? pMain->GetGold() : 0u);
-        m_pFont->RenderText(gold.right, gold.top + 5.0f, sz, 0xffd8cab4u, 1.0f);
+        m_pFont->RenderText(gold.right, gold.top + 5.0f, sz, 0xffd8cab4u, 0xff000000u, 1.0f, 1.0f);
         m_pFont->EndRenderText();
     }
     DrawControl();

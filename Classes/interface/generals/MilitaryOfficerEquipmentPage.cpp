@@ -578,7 +578,8 @@ void CMilitaryOfficerEquipmentPage::MilitaryOfficerBasicRender()
     char sz[256];
     FormatCut(sz, sizeof(sz), Text(10249), static_cast<int>(nCur), static_cast<int>(nNeed));
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(bar, sz, 0xffd8cab4u, 1.0f);
+    // Outlined: the count stands on the bar's frame colour.
+    m_pFont->RenderText(bar, sz, 0xffd8cab4u, 0xff000000u, 1.0f, 1.0f);
     m_pFont->EndRenderText();
 }
 
@@ -600,7 +601,9 @@ void CMilitaryOfficerEquipmentPage::MilitaryOfficerEquipmentRender()
         FormatCut(sz, sizeof(sz), "%s", Text(kLabels[i]));
         const float w = m_pFont->GetWidthFromString(sz) * 0.8f;
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top - fh * 0.8f, sz, 0xff7f7e7eu, 0.8f);
+        // Outlined: the grey labels stand on the panel's grey and brown.
+        m_pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top - fh * 0.8f, sz, 0xff7f7e7eu, 0xff000000u,
+                            1.0f, 0.8f);
         m_pFont->EndRenderText();
     }
     hud::Icon(0, 143, hud::Rect(this, 4008));

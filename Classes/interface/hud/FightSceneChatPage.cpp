@@ -73,7 +73,7 @@ void CFightSceneChatPage::Reset()
     m_dwVoiceEndTime = 0;
     m_nRecordTouchID = -1;
     m_dwRecordStart = 0;
-    m_bSendPending = false;
+    m_sendWait.bPending = false;
     ResetMusic();
 }
 
@@ -95,7 +95,7 @@ bool CFightSceneChatPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         m_nRecordTouchID = pTouch->getID();
         m_dwRecordStart = vx::time::GetCurTime();
         m_dwRecordCycle = m_dwRecordStart;
-        m_bSendPending = false;
+        m_sendWait.bPending = false;
         cc::StartRecord();
         StopMusic(false);
     }
@@ -125,10 +125,11 @@ void CFightSceneChatPage::SendVoiceMsg()
     ResetMusic();
     const uint32_t dwHeld = vx::time::GetCurTime() - m_dwRecordStart;
     if (gm::GetMainPlayer() && dwHeld > 1000) {
-        m_bSendPending = true;
         m_nPendingSeconds = static_cast<int>(dwHeld / 1000);
-        cc::CCTime::gettimeofdayCC(&m_waitStart, nullptr);
-        PollPendingSend();
+        m_sendWait.Start();
+        if (m_sendWait.Ready()) {
+            SendRecording(m_nPendingSeconds);
+        }
     }
     CInterface* pInterface = gm::GetInterface();
     CSystemPage* pSystem = pInterface ? pInterface->GetSystemPage() : nullptr;
@@ -136,21 +137,6 @@ void CFightSceneChatPage::SendVoiceMsg()
         ccaudio::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
     }
     m_dwRecordStart = 0;
-}
-
-void CFightSceneChatPage::PollPendingSend()
-{
-    if (!m_bSendPending) {
-        return;
-    }
-    const int nReady = PollVoiceEncoder(m_waitStart, kEncodeWaitMillis);
-    if (nReady == 0) {
-        return;
-    }
-    m_bSendPending = false;
-    if (nReady > 0) {
-        SendRecording(m_nPendingSeconds);
-    }
 }
 
 void CFightSceneChatPage::SendRecording(int nSeconds)
@@ -298,7 +284,9 @@ void CFightSceneChatPage::RenderRecordSign()
 
 void CFightSceneChatPage::Render()
 {
-    PollPendingSend();
+    if (m_sendWait.Ready()) {
+        SendRecording(m_nPendingSeconds);
+    }
     if (!IsVisible()) {
         return;
     }

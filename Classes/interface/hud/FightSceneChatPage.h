@@ -10,7 +10,7 @@
 #include <list>
 #include <string>
 
-#include "cocoa/CCTime.h"
+#include "data/VoiceRecord.h"
 #include "vxUI/vxDialog.h"
 
 class CFightSceneChatPage : public vx::ui::Dialog {
@@ -29,7 +29,6 @@ public:
     static constexpr int kHeaderBytes = 215;
     static constexpr uint8_t kChatType = 6;
     // The longest wait for the encoder after the button is released.
-    static constexpr double kEncodeWaitMillis = 2000.0;
 
     bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
@@ -63,14 +62,12 @@ public:
     int m_nRecordTouchID = -1;
     uint32_t m_dwRecordStart = 0;
     // A finished press waiting for the encoder: its seconds and the wall-clock start of the wait.
-    bool m_bSendPending = false;
+    VoiceSendWait m_sendWait;
     int m_nPendingSeconds = 0;
-    cc::cc_timeval m_waitStart = {};
     uint32_t m_dwSpeakerCycle = 0;
     uint32_t m_dwRecordCycle = 0;
 
 private:
     void Reset();
     // The pending message, once the encoder finished or the wait ran out.
-    void PollPendingSend();
 };

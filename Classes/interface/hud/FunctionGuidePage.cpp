@@ -161,7 +161,8 @@ void CFunctionGuidePage::Render()
         const float x = (rc.left + rc.right - pFont->GetRichTextWidth(pszHint) * fScale) / 2.0f;
         const float y = (rc.top + rc.bottom - static_cast<float>(pFont->GetFontSize()) * fScale) / 2.0f;
         pFont->BeginRenderText();
-        pFont->RenderTextEx(x, y, pszHint, 0xFF977C64u, fScale);
+        // Outlined: the hint stands on the band's frame colour.
+        pFont->RenderTextShadowEx(x, y, pszHint, 0xFF977C64u, 0xFF000000u, 1.0f, fScale);
         pFont->EndRenderText();
     }
 }

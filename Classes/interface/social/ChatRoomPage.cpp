@@ -910,7 +910,9 @@ bool CChatRoomPage::InControl(unsigned int nID, float x, float y)
 
 void CChatRoomPage::Render()
 {
-    PollPendingSend();
+    if (m_sendWait.Ready()) {
+        SendRecording();
+    }
     const int32_t nNow = WallSeconds();
     if (gm::GetGameState() == E_MAINLOOP) {
         if (m_nPlayEnd != 0 && nNow >= m_nPlayEnd) {
@@ -1076,9 +1078,9 @@ void CChatRoomPage::RenderView()
                 }
             } else if (run.nType == 4) {
                 RenderBubble(run, fPrefix, y, dwNow);
-                const float w = 240.0f * std::min(static_cast<float>(run.nVoiceSeconds) / 40.0f, 1.0f);
-                if (bTap && !bHandled && tx >= fPrefix && tx <= fPrefix + 160.0f + w && ty >= y - 15.0f &&
-                    ty <= y + fSize + 5.0f) {
+                const RECTF bubble = BubbleRect(run.nVoiceSeconds, fPrefix, y, fSize);
+                if (bTap && !bHandled && tx >= bubble.left && tx <= bubble.right && ty >= bubble.top &&
+                    ty <= bubble.bottom) {
                     bHandled = true;
                     PlayVoiceData(run.strVoiceID.c_str(), static_cast<unsigned int>(std::max(run.nVoiceSeconds, 0)));
                 }
@@ -1120,12 +1122,18 @@ void CChatRoomPage::RenderView()
     }
 }
 
+RECTF CChatRoomPage::BubbleRect(int nSeconds, float x0, float y, float fFontSize)
+{
+    // 160 wide, growing with the length up to 400 at 40 seconds.
+    const float w = 240.0f * std::min(static_cast<float>(nSeconds) / 40.0f, 1.0f);
+    return RECTF{x0, x0 + 160.0f + w, y - 15.0f, y + fFontSize + 5.0f};
+}
+
 void CChatRoomPage::RenderBubble(const tagMsgContent& run, float x0, float y, uint32_t dwNow)
 {
     vx::ui::TypeFont* pFont = Font();
     const float fSize = static_cast<float>(pFont->GetFontSize());
-    const float w = 240.0f * std::min(static_cast<float>(run.nVoiceSeconds) / 40.0f, 1.0f);
-    const RECTF bubble{x0, x0 + 160.0f + w, y - 15.0f, y + fSize + 5.0f};
+    const RECTF bubble = BubbleRect(run.nVoiceSeconds, x0, y, fSize);
     uint32_t dwColor = 0xffffffffu;
     unsigned int nIcon = 9;
     if (!m_strPlayingVoiceID.empty() && run.strVoiceID == m_strPlayingVoiceID) {
@@ -1360,25 +1368,11 @@ void CChatRoomPage::SendVoiceMsg()
             strReceiver = strInput.substr(1, nSlash - 1);
         }
     }
-    m_bSendPending = true;
     m_nPendingSeconds = nSeconds;
     m_nPendingChannel = m_nSendChannel;
     m_strPendingReceiver = strReceiver;
-    cc::CCTime::gettimeofdayCC(&m_waitStart, nullptr);
-    PollPendingSend();
-}
-
-void CChatRoomPage::PollPendingSend()
-{
-    if (!m_bSendPending) {
-        return;
-    }
-    const int nReady = PollVoiceEncoder(m_waitStart, kEncodeWaitMillis);
-    if (nReady == 0) {
-        return;
-    }
-    m_bSendPending = false;
-    if (nReady > 0) {
+    m_sendWait.Start();
+    if (m_sendWait.Ready()) {
         SendRecording();
     }
 }

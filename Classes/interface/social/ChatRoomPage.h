@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "cocoa/CCTime.h"
+#include "data/VoiceRecord.h"
 #include "vxUI/vxDialog.h"
 
 namespace vx {
@@ -58,7 +58,6 @@ public:
     static constexpr size_t kTabCap = 50;
     // Largest recording sent; 215 header bytes make a 59,999-byte message.
     static constexpr int kMaxVoiceBytes = 59784;
-    static constexpr double kEncodeWaitMillis = 2000.0;
     // Longest private partner name the chat line's 32-byte field holds.
     static constexpr size_t kMaxNameBytes = 31;
 
@@ -94,6 +93,9 @@ public:
     float PrefixWidth(const tagMSGInfo& msg);
     // Width the lines of the content area may take.
     float AvailableWidth();
+    // The voice bubble of a recording of nSeconds on the line at y, from x0:
+    // drawn there and tapped there.
+    static RECTF BubbleRect(int nSeconds, float x0, float y, float fFontSize);
 
     // ---- Page ----
     void TurnToWorldChatPage();
@@ -152,11 +154,10 @@ public:
 
     // A finished recording waiting for the encoder: its seconds, channel,
     // receiver and the wall-clock start of the wait.
-    bool m_bSendPending = false;
+    VoiceSendWait m_sendWait;
     int32_t m_nPendingSeconds = 0;
     int32_t m_nPendingChannel = 0;
     std::string m_strPendingReceiver;
-    cc::cc_timeval m_waitStart = {};
     uint32_t m_dwSpeakerTimer = 0;
     uint32_t m_dwSignTimer = 0;
     bool m_bSignTimerOn = false;
@@ -180,7 +181,6 @@ private:
     // Draws the current tab's messages and tests a pending tap against them.
     void RenderView();
     void RenderBubble(const tagMsgContent& run, float x0, float y, uint32_t dwNow);
-    void PollPendingSend();
     void CancelRecording();
     void SendRecording();
     bool InControl(unsigned int nID, float x, float y);

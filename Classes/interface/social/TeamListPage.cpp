@@ -5,6 +5,8 @@
 
 #include "interface/social/TeamListPage.h"
 
+#include <algorithm>
+
 #include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -176,6 +178,13 @@ void CTeamListPage::FreshShowPage()
     }
     if (m_nPage < 1) {
         m_nPage = 1;
+    }
+    // Only rows holding a team of this page are there to be tapped.
+    const int nOnPage = std::min(kRowsPerPage, static_cast<int>(m_mapTeam.size()) - (m_nPage - 1) * kRowsPerPage);
+    for (int i = 0; i < kRowsPerPage; ++i) {
+        if (vx::ui::Window* w = GetControl(7000u + static_cast<unsigned int>(i))) {
+            w->ShowWindow(i < nOnPage);
+        }
     }
     for (unsigned int nID : {8000u, 8001u, 8002u}) {
         if (vx::ui::Window* w = GetControl(nID)) {

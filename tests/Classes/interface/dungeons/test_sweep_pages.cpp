@@ -151,7 +151,7 @@ TEST_F(SweepPageTest, SweepChecksStaminaPriceAndTicketsBeforeTheRequest)
 
 TEST_F(SweepPageTest, SweepingRunSendsTheFirstAtOnceThenOneEvery500Ms)
 {
-    m_list->SetStage(1001, 0, 0, 5);
+    m_list->SetStage(1001, 5);
     m_list->ShowWindow(true);
     // 49 stamina for ten sweeps of 5: the toast, nothing sent.
     m_main->SaveVarInt("VIT_POINT", 49);
@@ -183,6 +183,51 @@ TEST_F(SweepPageTest, SweepingRunSendsTheFirstAtOnceThenOneEvery500Ms)
     m_list->ShowWindow(true);
     Tick(600);
     EXPECT_EQ(10, count()) << "nothing more after the close";
+}
+
+// The values of every "s_shaodang" request sent, in order ("scene,0,option").
+std::vector<std::string> SweepingRequests(const std::vector<std::string>& sent)
+{
+    std::vector<std::string> found;
+    for (const std::string& c : sent) {
+        if (c.size() > 142 && c.compare(10, 10, "s_shaodang") == 0) {
+            found.push_back(c.substr(142, c.find('\0', 142) - 142));
+        }
+    }
+    return found;
+}
+
+TEST_F(SweepPageTest, SweepingTakesTheSweepPagesStageAndHandsTheStageDetailBack)
+{
+    SampleTablesOverride tables({{"customspassinformation.csv", kSweepPass}, {"scenerewrd.csv", kSweepRewards}});
+    CNewSceneSelectPage* detail = m_pInterface->GetNewSceneSelectPage();
+    // Either mode of the stage: the script is asked for the scene with 0 and the option.
+    struct Case {
+        int nMode;
+        bool bOption;
+        const char* pszSent;
+    } cases[] = {{0, false, "9001,0,0"}, {1, false, "9001,0,0"}, {1, true, "9001,0,1"}};
+    for (const Case& c : cases) {
+        // From the stage detail page (rank 2, chapter 7), which the sweep page replaces.
+        detail->Open(9001, 2, 7, 0, 0);
+        OpenSweepPage(9001, c.nMode);
+        ASSERT_TRUE(m_sweep->IsVisible());
+        ASSERT_FALSE(detail->IsVisible());
+        m_sweep->Close();
+        m_list->m_bOption = c.bOption;
+        m_list->ShowWindow(true);
+        // 3 stamina pays one sweep of this stage (3 each).
+        m_main->SaveVarInt("VIT_POINT", 3);
+        ForgetSent();
+        TapPage(87, 3001);
+        EXPECT_EQ(std::vector<std::string>{c.pszSent}, SweepingRequests(Sent())) << "mode " << c.nMode;
+        m_list->Close();
+        EXPECT_TRUE(detail->IsVisible());
+        EXPECT_EQ(9001, detail->m_nSceneID);
+        EXPECT_EQ(2, detail->m_nRank) << "the stage detail keeps its rank";
+        EXPECT_EQ(7, detail->m_nChapter) << "and its chapter";
+        detail->Close(false);
+    }
 }
 
 TEST_F(SweepPageTest, SweepingRowsScrollToTheirEndWithABarFromTheFourth)

@@ -123,6 +123,33 @@ TEST_F(ChatRoomTest, EvictedVoiceFilesGoWhenNoListHoldsTheirMessage)
     EXPECT_TRUE(Exists("v-keep.spx"));
 }
 
+TEST_F(ChatRoomTest, VoiceBubblesGrowWithTheLengthUpTo400PxAt40Seconds)
+{
+    m_room->Open();
+    TapPage(31, 3000);
+    // Width of the bubble: 160 plus 240 x seconds / 40, at most 400.
+    struct Case {
+        int nSeconds;
+        float fWidth;
+    } cases[] = {{2, 172.0f}, {20, 280.0f}, {30, 340.0f}, {40, 400.0f}, {60, 400.0f}};
+    for (const Case& c : cases) {
+        m_room->ClearMsg();
+        m_room->OnRecieveVoice("Bram", "v-bubble", 1, "", c.nSeconds, 0);
+        Tick(16);
+        ASSERT_FALSE(m_room->m_vWorldMsg.empty());
+        const float x0 = m_room->PrefixWidth(m_room->m_vWorldMsg.back());
+        // Inside its right end the tap asks for the recording (not on the device); past it nothing.
+        for (float dx : {-3.0f, 3.0f}) {
+            const bool bInside = dx < 0.0f;
+            m_room->m_nRequestSeconds = 0;
+            ForgetSent();
+            TapContent(x0 + c.fWidth + dx, FirstLineY() + 5.0f);
+            EXPECT_EQ(SentOf(124).size(), bInside ? 1u : 0u) << c.nSeconds << " s, dx " << dx;
+            EXPECT_EQ(m_room->m_nRequestSeconds, bInside ? c.nSeconds : 0) << c.nSeconds << " s, dx " << dx;
+        }
+    }
+}
+
 TEST_F(ChatRoomTest, PrefixesAndLineBreaks)
 {
     // One's own private line: the private tag, 30066 and "->Cira:".
