@@ -182,10 +182,11 @@ void CBountyMissionPage::Init()
             chosen = tasks.begin();
         }
         if (chosen->second) {
-            Select(chosen->first, *chosen->second, bRunning);
+            Select(chosen->first, *chosen->second);
         } else {
             m_nSelectedKey = chosen->first;
         }
+        ScrollTo(m_nSelectedKey, bRunning);
         ButtonShowState(m_nSelectedKey);
     } else {
         hud::SetText(GetControl(2005), "");
@@ -203,13 +204,17 @@ void CBountyMissionPage::Init()
     m_hRight = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg");
 }
 
-void CBountyMissionPage::Select(int nKey, const taskItem& task, bool bScrollTo)
+void CBountyMissionPage::Select(int nKey, const taskItem& task)
 {
     m_nSelectedKey = nKey;
     m_nEffectState = task.state;
     hud::SetText(GetControl(2005), Text(BountyTaskInt(task.id, "TSUBDESC")));
+}
+
+void CBountyMissionPage::ScrollTo(int nKey, bool bShowKey)
+{
     if (TaskCount() > kBountyRowsInView) {
-        m_scroll.fOffset = bScrollTo && nKey >= 3 ? static_cast<float>(nKey - 3) * kBountyRowPitch : 0.0f;
+        m_scroll.fOffset = bShowKey && nKey >= 3 ? static_cast<float>(nKey - 3) * kBountyRowPitch : 0.0f;
     }
 }
 
@@ -221,7 +226,8 @@ void CBountyMissionPage::SetGuideTask()
     }
     for (const auto& entry : pMain->GetHuntTasks()) {
         if (entry.second && entry.second->id == m_nGuideTaskID) {
-            Select(entry.first, *entry.second, true);
+            Select(entry.first, *entry.second);
+            ScrollTo(entry.first, true);
             ButtonShowState(m_nSelectedKey);
             m_nGuideTaskID = -1;
             return;
@@ -657,7 +663,7 @@ bool CBountyMissionPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             if (hud::Inside(RowRect(i), pt.x, pt.y)) {
                 PlayUiSoundEffect(3);
                 if (entry.first != m_nSelectedKey && entry.second) {
-                    Select(entry.first, *entry.second, false);
+                    Select(entry.first, *entry.second);
                     ButtonShowState(m_nSelectedKey);
                 }
                 break;

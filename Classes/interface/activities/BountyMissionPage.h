@@ -88,7 +88,9 @@ public:
 private:
     void Init();
     void SetGuideTask();
-    void Select(int nKey, const taskItem& task, bool bScrollTo);
+    void Select(int nKey, const taskItem& task);
+    // With more than four tasks: the key's row fourth in view (bShowKey), else the top.
+    void ScrollTo(int nKey, bool bShowKey);
     void ButtonShowState(int nKey);
     void Accept();
     void RewardTips(float x, float y);
