@@ -1,5 +1,6 @@
 #include "interface/activities/BountyMissionPage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -750,7 +751,12 @@ void CBountyMissionPage::DrawRefreshPrice()
     m_pFont->RenderText(x, y, szPrice, 0xff000000u, 1.0f);
     m_pFont->EndRenderText();
     x += w1;
-    hud::Icon(0, 29, RECTF{x, (rc.top + rc.bottom - fIconH) / 2.0f, x + fIconW, (rc.top + rc.bottom + fIconH) / 2.0f});
+    RECTF rcIcon;
+    rcIcon.left = x;
+    rcIcon.right = x + fIconW;
+    rcIcon.top = (rc.top + rc.bottom - fIconH) / 2.0f;
+    rcIcon.bottom = rcIcon.top + fIconH;
+    hud::Icon(0, 29, rcIcon);
     x += fIconW;
     m_pFont->BeginRenderText();
     m_pFont->RenderText(x, y, pszTail, 0xff000000u, 1.0f);
@@ -767,10 +773,16 @@ void CBountyMissionPage::DrawRows()
     }
     const int n = TaskCount();
     const int nFirst = static_cast<int>(m_scroll.fOffset / kBountyRowPitch);
-    const float fSize = m_pFont ? static_cast<float>(m_pFont->GetFontSize()) : 0.0f;
     const RECTF rcStar = hud::Rect(this, 3002);
     const float fStarW = hud::Width(rcStar);
     vx::graphics::BeginClipRectRender(&rcList, 45);
+    // Every row's frame first, so that no row's text lies under the next frame.
+    const int nLast = std::max(nFirst + 4, kBountyRowsInView - 1);
+    vx::ui::Static::DrawImageBegin(16);
+    for (int k = nFirst; k <= nLast && k < std::max(n, kBountyRowsInView); ++k) {
+        vx::ui::Static::DrawImage(local(RowRect(k)), m_wRow, false, 0xFFFFFFFF);
+    }
+    vx::ui::Static::DrawImageEnd();
     int i = 0;
     for (const auto& entry : pMain->GetHuntTasks()) {
         if (i < nFirst || i > nFirst + 4 || !entry.second) {
@@ -779,26 +791,18 @@ void CBountyMissionPage::DrawRows()
         }
         const taskItem& task = *entry.second;
         const float dy = m_scroll.fOffset - kBountyRowPitch * static_cast<float>(i);
-        const RECTF rcRow = RowRect(i);
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(rcRow), m_wRow, false, 0xFFFFFFFF);
         if (entry.first == m_nSelectedKey) {
-            vx::ui::Static::DrawImage(local(rcRow), m_wRowLit, false, 0xFFFFFFFF);
+            vx::ui::Static::DrawImageBegin(16);
+            vx::ui::Static::DrawImage(local(RowRect(i)), m_wRowLit, false, 0xFFFFFFFF);
+            vx::ui::Static::DrawImageEnd();
         }
-        vx::ui::Static::DrawImageEnd();
         for (int j = 0; j < task.star; ++j) {
             const float dx = static_cast<float>(static_cast<int>(static_cast<float>(j) * fStarW + 5.0f));
             hud::Icon(0, 43, local(hud::Moved(rcStar, dx, dy)));
         }
-        if (m_pFont) {
-            char sz[256];
-            FormatCut(sz, sizeof(sz), Text(BountyTaskInt(task.id, "TDESTDESC")), task.target, task.process,
-                      task.target);
-            const RECTF rcText = local(hud::Moved(hud::Rect(this, 3003), 0.0f, dy));
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(rcText.left, rcText.top + (hud::Height(rcText) - 0.9f * fSize) / 2.0f, sz,
-                                0xFFFFFFFFu, 0xFF000000u, 1.0f, 1.1f);
-            m_pFont->EndRenderText();
+        const RECTF rcText = hud::Moved(hud::Rect(this, 3003), 0.0f, dy);
+        if (!InsideList(rcText)) {
+            DrawRowText(task, local(rcText));
         }
         const RECTF rcState = hud::Moved(hud::Rect(this, 3004), 0.0f, dy);
         if (entry.first == m_nSelectedKey) {
@@ -812,12 +816,39 @@ void CBountyMissionPage::DrawRows()
     }
     for (int k = n; k < kBountyRowsInView; ++k) {
         const float dy = m_scroll.fOffset - kBountyRowPitch * static_cast<float>(k);
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(k)), m_wRow, false, 0xFFFFFFFF);
-        vx::ui::Static::DrawImageEnd();
         hud::Icon(16, 7, local(hud::Moved(hud::Rect(this, 3000), 0.0f, dy)));
     }
     vx::graphics::EndClipRectRender();
+    // Texts wholly inside the list need no clip: drawn at their screen places.
+    i = 0;
+    for (const auto& entry : pMain->GetHuntTasks()) {
+        const RECTF rcText = hud::Moved(hud::Rect(this, 3003), 0.0f, m_scroll.fOffset - kBountyRowPitch * static_cast<float>(i));
+        if (i >= nFirst && i <= nFirst + 4 && entry.second && InsideList(rcText)) {
+            DrawRowText(*entry.second, rcText);
+        }
+        ++i;
+    }
+}
+
+bool CBountyMissionPage::InsideList(const RECTF& rc)
+{
+    const RECTF rcList = hud::Rect(this, 1005);
+    return rc.top >= rcList.top && rc.bottom <= rcList.bottom && rc.left >= rcList.left && rc.right <= rcList.right;
+}
+
+void CBountyMissionPage::DrawRowText(const taskItem& task, const RECTF& rc)
+{
+    if (!m_pFont) {
+        return;
+    }
+    // The text may be a downloaded one: a format it refuses is shown as it stands.
+    char sz[256];
+    FormatCut(sz, sizeof(sz), Text(BountyTaskInt(task.id, "TDESTDESC")), task.target, task.process, task.target);
+    const float fSize = static_cast<float>(m_pFont->GetFontSize());
+    m_pFont->BeginRenderText();
+    m_pFont->RenderText(rc.left, rc.top + (hud::Height(rc) - 0.9f * fSize) / 2.0f, sz, 0xFFFFFFFFu, 0xFF000000u,
+                        1.0f, 1.1f);
+    m_pFont->EndRenderText();
 }
 
 void CBountyMissionPage::Render()

@@ -98,6 +98,8 @@ private:
     void DrawRewards();
     void DrawRefreshPrice();
     void DrawRows();
+    bool InsideList(const RECTF& rc);
+    void DrawRowText(const taskItem& task, const RECTF& rc);
     float MaxOffset() const;
     void ShowButton(unsigned int nID, bool bShow);
     void EnableButton(unsigned int nID, bool bEnable);
