@@ -113,8 +113,7 @@ bool DailyShown(const std::map<std::string, CDailyActivityPointPage::taglstasksh
             continue;
         }
         const auto& held = pMain->GetDailyTasks();
-        for (size_t k = 0; k < g.second.ids.size(); ++k) {
-            const int32_t id = g.second.ids[k];
+        for (const int32_t id : g.second.ids) {
             const auto it = held.find(id);
             if (it == held.end() || !it->second) {
                 continue;
@@ -127,7 +126,7 @@ bool DailyShown(const std::map<std::string, CDailyActivityPointPage::taglstasksh
                 if (s == 1 || s == 2) return row.id == id;
             } else {
                 if (s == 1 || s == 2) return false;
-                if (s == 4) return k + 1 == g.second.ids.size() && row.id == id;
+                if (s == 4) return row.id == g.second.ids.back();
             }
         }
         return true;

@@ -107,6 +107,8 @@ public:
     static void GeTaskRewardStringGoodsListByOcc(const std::string& strText,
                                                  std::vector<tagrewardgoodsimpinfo>& out);
     static bool DailyActivityPointPageCompareShowIndex(const _TASK_NEWS_& a, const _TASK_NEWS_& b);
+    // The language id of the row button's caption; 0 for none.
+    int CaptionOf(const _TASK_NEWS_& row) const;
 
     // Display key (1, 2, ...) to row.
     std::map<int, _TASK_NEWS_> m_mapTask;
@@ -133,7 +135,6 @@ private:
     void PressAndClick(int nKey, const RECTF& rcButton);
     void Click(const _TASK_NEWS_& row);
     void RenderPointGift();
-    int CaptionOf(const _TASK_NEWS_& row) const;
     void ShowWindowOf(unsigned int nID, bool bShow);
 
     vx::ui::TypeFont* m_pFont = nullptr;
