@@ -775,6 +775,8 @@ void CBountyMissionPage::DrawRows()
     const int nFirst = static_cast<int>(m_scroll.fOffset / kBountyRowPitch);
     const RECTF rcStar = hud::Rect(this, 3002);
     const float fStarW = hud::Width(rcStar);
+    const float fRowRight = hud::Rect(this, 2002).right;
+    const int nStarsFit = fStarW > 0.0f ? static_cast<int>((fRowRight - rcStar.left) / fStarW) : 0;
     vx::graphics::BeginClipRectRender(&rcList, 45);
     // Every row's frame first, so that no row's text lies under the next frame.
     const int nLast = std::max(nFirst + 4, kBountyRowsInView - 1);
@@ -796,7 +798,9 @@ void CBountyMissionPage::DrawRows()
             vx::ui::Static::DrawImage(local(RowRect(i)), m_wRowLit, false, 0xFFFFFFFF);
             vx::ui::Static::DrawImageEnd();
         }
-        for (int j = 0; j < task.star; ++j) {
+        // The grade comes from the server: no more stars than the row holds.
+        const int nStars = std::min(task.star, nStarsFit);
+        for (int j = 0; j < nStars; ++j) {
             const float dx = static_cast<float>(static_cast<int>(static_cast<float>(j) * fStarW + 5.0f));
             hud::Icon(0, 43, local(hud::Moved(rcStar, dx, dy)));
         }
