@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "LuaInterface/ScriptRemoteCall.h"
 #include "data/zConfigDB.h"
-#include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/activities/DailyRows.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
-#include "interface/hud/MiniMapPage.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/social/MyTeamPage.h"
 #include "net/Command.h"
@@ -37,10 +35,10 @@ using pages::Main;
 using pages::Pages;
 using pages::Text;
 
-constexpr int kMonthCardRow = 300017;
-constexpr int kMiddayRow = 300018;
-constexpr int kTimedRow = 300019;
-constexpr int kEveningRow = 300040;
+using dailyrows::kEveningRow;
+using dailyrows::kMiddayRow;
+using dailyrows::kMonthCardRow;
+using dailyrows::kTimedRow;
 constexpr int kDailyBoxes = 5;
 // Black row texts carry a light outline: they stay readable on dark row frames.
 constexpr uint32_t kDailyTextOutline = 0xffe8dcc0u;
@@ -48,20 +46,6 @@ constexpr uint32_t kDailyTextOutline = 0xffe8dcc0u;
 CDailyActivityPointPage* DailyPointsPage()
 {
     return Pages() ? Pages()->GetDailyActivityPointPage() : nullptr;
-}
-
-std::vector<std::string> DailySplit(const std::string& s, char c)
-{
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (true) {
-        const size_t next = s.find(c, at);
-        out.push_back(s.substr(at, next == std::string::npos ? std::string::npos : next - at));
-        if (next == std::string::npos) {
-            return out;
-        }
-        at = next + 1;
-    }
 }
 
 // The task table's fixed data of a row.
@@ -91,15 +75,6 @@ bool DailyListed(const zConfigTable* pTask, int nID)
 {
     const uint32_t id = static_cast<uint32_t>(nID);
     return pTask->cellToInt32(id, "ISDELETE") < 1 && pTask->cellToInt32(id, "TTYPE") > 0;
-}
-
-// The stamina rows: claimable inside the hours, else state 9.
-int DailyStaminaState(CPlayer* pMain, int nHour, int nFirst, int nLast, const char* pszFlag)
-{
-    if (nHour < nFirst || nHour > nLast) {
-        return 9;
-    }
-    return pMain->GetVarInt(pszFlag) < 1 ? 2 : 4;
 }
 
 // Whether a candidate is shown under its show-order group.
@@ -244,8 +219,8 @@ void CDailyActivityPointPage::GeTaskRewardStringGoodsList(const std::string& str
     if (strText.size() < 9 || !pGoods) {
         return;
     }
-    for (const std::string& entry : DailySplit(strText, '@')) {
-        const std::vector<std::string> f = DailySplit(entry, ':');
+    for (const std::string& entry : dailyrows::Split(strText, '@')) {
+        const std::vector<std::string> f = dailyrows::Split(entry, ':');
         if (f.size() < 5 || std::atoi(f[2].c_str()) < 1) {
             continue;
         }
@@ -268,8 +243,8 @@ void CDailyActivityPointPage::GeTaskRewardStringGoodsListByOcc(const std::string
         return;
     }
     const int nOcc = static_cast<int>(pMain->GetPlayerProperty().occ);
-    for (const std::string& entry : DailySplit(strText, '@')) {
-        const std::vector<std::string> f = DailySplit(entry, ':');
+    for (const std::string& entry : dailyrows::Split(strText, '@')) {
+        const std::vector<std::string> f = dailyrows::Split(entry, ':');
         if (f.size() < 6 || std::atoi(f[3].c_str()) < 1 || std::atoi(f[0].c_str()) != nOcc) {
             continue;
         }
@@ -314,7 +289,7 @@ void CDailyActivityPointPage::Refresh()
             if (!order.empty() && at != std::string::npos) {
                 taglstaskshoworder& g = groups[order.substr(0, at)];
                 g.ids.clear();
-                for (const std::string& id : DailySplit(order.substr(at + 1), ':')) {
+                for (const std::string& id : dailyrows::Split(order.substr(at + 1), ':')) {
                     g.ids.push_back(std::atoi(id.c_str()));
                 }
             }
@@ -345,25 +320,16 @@ void CDailyActivityPointPage::Refresh()
         candidates.push_back(std::move(row));
     };
     if (pMain) {
-        const int64_t now = gm::GetServiceTimeUN();
-        if (pMain->GetVarInt("DW_MONTHCARD") < 1) {
-            builtIn(kMonthCardRow, 7, Text(30672));
-        } else {
-            int64_t days = (pMain->GetVarInt("DW_MONTHCARD_LIMITETIME") - now) / 86400;
-            days = std::max<int64_t>(days, 1);
-            char sz[256];
-            FormatCut(sz, sizeof(sz), Text(days < 4 ? 30674 : 30673), static_cast<int>(days));
-            const int nState = pMain->GetVarInt("DW_GET_MONTHCARD_REWARD") < 1 ? 2 : days < 4 ? 8 : 4;
-            builtIn(kMonthCardRow, nState, sz);
-        }
-        GameManager* pManager = GameManager::GetInstance();
-        const int nHour = pManager ? pManager->GetServiceTime().tm_hour : 0;
-        builtIn(kMiddayRow, DailyStaminaState(pMain, nHour, 12, 15, "VIT_TAKE_FALGE_1"), nullptr);
-        builtIn(kEveningRow, DailyStaminaState(pMain, nHour, 18, 21, "VIT_TAKE_FALGE_2"), nullptr);
+        char szCard[256];
+        const int nCardState = dailyrows::MonthCardState(pMain, szCard, sizeof(szCard));
+        builtIn(kMonthCardRow, nCardState, szCard);
+        const int nHour = dailyrows::ServerHour();
+        builtIn(kMiddayRow, dailyrows::StaminaState(pMain, nHour, 12, 15, "VIT_TAKE_FALGE_1"), nullptr);
+        builtIn(kEveningRow, dailyrows::StaminaState(pMain, nHour, 18, 21, "VIT_TAKE_FALGE_2"), nullptr);
         if (gm::IsActivityEnabled(10230)) {
             const int nFirst = pTask->cellToInt32(static_cast<uint32_t>(kTimedRow), "NEXTTASKID");
             const int nLast = pTask->cellToInt32(static_cast<uint32_t>(kTimedRow), "PRETASKID");
-            builtIn(kTimedRow, DailyStaminaState(pMain, nHour, nFirst, nLast, "ACTIVITY_10230"), nullptr);
+            builtIn(kTimedRow, dailyrows::StaminaState(pMain, nHour, nFirst, nLast, "ACTIVITY_10230"), nullptr);
         }
     }
     // Repeated ids: the first wins; then three groups, each stably sorted by order key.
@@ -598,8 +564,8 @@ void CDailyActivityPointPage::HandleInput()
         const zConfigTable* pRewards = GetActivityPointRewardsTable();
         if (pRewards && pMain) {
             const int nLevel = pMain->GetRoleLevel();
-            for (const std::string& g : DailySplit(pRewards->cell(static_cast<uint32_t>(box.id), "rewarddesc"), '@')) {
-                const std::vector<std::string> f = DailySplit(g, ':');
+            for (const std::string& g : dailyrows::Split(pRewards->cell(static_cast<uint32_t>(box.id), "rewarddesc"), '@')) {
+                const std::vector<std::string> f = dailyrows::Split(g, ':');
                 if (f.size() >= 3 && std::atoi(f[0].c_str()) <= nLevel && std::atoi(f[1].c_str()) >= nLevel) {
                     nTextID = std::atoi(f[2].c_str());
                     break;
@@ -610,47 +576,6 @@ void CDailyActivityPointPage::HandleInput()
             OpenGoodsLockPage(this, box.goods.c_str(), -1, 2, nTextID, 0, 0);
         } else {
             OpenGoodsLockPage(this, box.goods.c_str(), -1, 1, 0, 0, 0);
-        }
-    }
-}
-
-void CDailyActivityPointPage::Click(const _TASK_NEWS_& row)
-{
-    CPlayer* pMain = Main();
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pMain) {
-        return;
-    }
-    if (pMain->IsMiningInRole() || pMain->InGuaJi()) {
-        if (pManager) {
-            pManager->TNotify(pMain->IsMiningInRole() ? 180128 : 183000, "#00ccff", nullptr, nullptr);
-        }
-        Close();
-        return;
-    }
-    CMiniMapPage* pTracker = Pages() ? Pages()->GetMiniMapPage() : nullptr;
-    const int s = row.state;
-    if (row.id == kMonthCardRow) {
-        if (s == 2) {
-            SendNotifyToServer("notify_getmonthcardreward", "{\"buycard\":0}", 1);
-            Close();
-        } else if (s == 7 || s == 8) {
-            Close();
-            OpenCShoppingMallPage(0, nullptr);
-        }
-    } else if (row.id == kMiddayRow || row.id == kTimedRow || row.id == kEveningRow) {
-        if (s == 2) {
-            pMain->GetVitDaily();
-        }
-    } else if (s == 2) {
-        if (pTracker) {
-            pTracker->TouchControlToTask(row.id, 2);
-        }
-    } else if (s != 4) {
-        const int nID = row.id;
-        Close();
-        if (pTracker) {
-            pTracker->TouchControlToTask(nID, s);
         }
     }
 }
@@ -964,8 +889,8 @@ void CDailyActivityPointPage::Render()
         m_bClickPending = false;
         const auto it = m_mapTask.find(m_nClickKey);
         if (it != m_mapTask.end()) {
-            const _TASK_NEWS_ row = it->second;
-            Click(row);
+            const int nID = it->second.id;
+            dailyrows::Click(this, nID, it->second.state, nID == kMiddayRow || nID == kTimedRow || nID == kEveningRow);
         }
         m_nGuideTaskID = 0;
         m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};

@@ -133,7 +133,6 @@ private:
     void DrawRows();
     void DrawRowTexts(const _TASK_NEWS_& row, int nRow, bool bInClip);
     void PressAndClick(int nKey, const RECTF& rcButton);
-    void Click(const _TASK_NEWS_& row);
     void RenderPointGift();
     void ShowWindowOf(unsigned int nID, bool bShow);
 
