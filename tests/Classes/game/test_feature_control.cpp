@@ -366,7 +366,9 @@ TEST_F(RewardMsgs, DailyTaskListReplacesTheRolesAndRefreshesShownPages)
     EXPECT_EQ(first->target, 5);
     EXPECT_EQ(held.at(502)->state, 2);
     EXPECT_EQ(tasks->m_nRefreshCount, taskRefreshes) << "hidden";
-    EXPECT_EQ(daily->m_nRefreshCount, 1);
+    ASSERT_FALSE(daily->m_mapTask.empty()) << "the shown daily task page rebuilt its rows";
+    EXPECT_EQ(daily->m_mapTask.begin()->second.id, 502) << "the complete task first";
+    daily->Close();
     bool stale = false;
     bool midday = false;
     for (const auto& row : points->m_mapTask) {

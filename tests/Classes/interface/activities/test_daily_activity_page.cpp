@@ -13,6 +13,7 @@
 #include "SceneMsgSupport.h"
 #include "interface/items/ShopPageTest.h"
 #include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/DailyTaskPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShoppingMallPage.h"
 #include "game/PageFunctions.h"
@@ -370,6 +371,98 @@ TEST_F(DailyActivityPageTest, InATeamTheLeaveQuestionComesFirst)
     bool bLeft = false;
     for (const std::string& c : SentOf(50)) bLeft = bLeft || (c.size() > 15 && static_cast<uint8_t>(c[15]) == 85);
     EXPECT_TRUE(bLeft);
+}
+
+}  // namespace
+
+namespace {
+
+// The daily task page: the twin list without points and boxes.
+class DailyTaskPageTest : public DailyActivityPageTest {
+protected:
+    void SetUp() override
+    {
+        DailyActivityPageTest::SetUp();
+        m_tasks = m_pInterface->GetDailyTaskPage();
+        m_tasks->Close();
+    }
+    void TearDown() override
+    {
+        m_tasks->Close();
+        DailyActivityPageTest::TearDown();
+    }
+    const CDailyTaskPage::_TASK_NEWS_* TaskRow(int32_t id)
+    {
+        for (const auto& r : m_tasks->m_mapTask) {
+            if (r.second.id == id) return &r.second;
+        }
+        return nullptr;
+    }
+    CDailyTaskPage* m_tasks = nullptr;
+};
+
+TEST_F(DailyTaskPageTest, OneStaminaRowServesBothWindowsAndDoneTasksAreLeftOut)
+{
+    Daily(7101, 4);
+    Daily(7102, 1);
+    Daily(7103, 3);
+    struct Case {
+        const char* name;
+        int h, flag1, flag2;
+        int state, caption;
+    };
+    const Case cases[] = {
+        {"16:00", 16, 0, 0, 9, 30680},
+        {"13:00, midday flag", 13, 0, 1, 2, 30675},
+        {"19:00 reads the evening flag", 19, 0, 1, 4, 30679},
+        {"19:00, evening not taken", 19, 1, 0, 2, 30675},
+    };
+    for (const Case& c : cases) {
+        ServerTime(DailyUtc(c.h, 0));
+        m_main->SaveVarInt("VIT_TAKE_FALGE_1", c.flag1);
+        m_main->SaveVarInt("VIT_TAKE_FALGE_2", c.flag2);
+        m_tasks->Refresh();
+        ASSERT_NE(nullptr, TaskRow(300018)) << c.name;
+        EXPECT_EQ(c.state, TaskRow(300018)->state) << c.name;
+        EXPECT_EQ(c.caption, m_tasks->CaptionOf(*TaskRow(300018))) << c.name;
+        EXPECT_EQ(nullptr, TaskRow(300040)) << c.name;
+        EXPECT_EQ(nullptr, TaskRow(7101)) << "done today: " << c.name;
+        EXPECT_EQ(nullptr, TaskRow(7103)) << "unknown state: " << c.name;
+        EXPECT_NE(nullptr, TaskRow(7102)) << c.name;
+    }
+}
+
+TEST_F(DailyTaskPageTest, ADragOfUpToFiftyOnTheButtonStillClicks)
+{
+    ServerTime(DailyUtc(13, 0));
+    m_main->SaveVarInt("VIT_TAKE_FALGE_1", 0);
+    struct Case {
+        const char* name;
+        float dy;
+        bool sends;
+    };
+    const Case cases[] = {{"tap", 0.0f, true}, {"40 units", 40.0f, true}, {"60 units", 60.0f, false}};
+    for (const Case& c : cases) {
+        m_tasks->Open(false);
+        Tick(16);
+        ASSERT_EQ(300018, m_tasks->m_mapTask.begin()->second.id) << "the claimable row first";
+        const RECTF rc = CDailyTaskPage::ButtonOf(m_tasks->RowRect(0));
+        const float x = (rc.left + rc.right) / 2.0f, y = rc.top + 5.0f;
+        ForgetSent();
+        PressAt(x, y);
+        Tick(16);
+        if (c.dy > 0.0f) {
+            DragTo(x, y + c.dy);
+            Tick(16);
+            DragTo(x, y);
+            Tick(16);
+        }
+        ReleaseAt(x, y);
+        Tick(16);
+        Tick(16);
+        EXPECT_EQ(c.sends, SentText("s_takevit")) << c.name;
+        m_tasks->Close();
+    }
 }
 
 }  // namespace
