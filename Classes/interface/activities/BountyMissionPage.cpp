@@ -605,6 +605,7 @@ RECTF CBountyMissionPage::RowRect(int nIndex) const
 
 RECTF CBountyMissionPage::GetTaskShowRect(int nTaskID)
 {
+    // Kept even when no task has the id: the next guided open then finds nothing and keeps Init's choice.
     m_nGuideTaskID = nTaskID;
     CPlayer* pMain = Main();
     if (pMain) {
@@ -960,20 +961,7 @@ void OnNoGiveUpTask(void* pParam)
 void OnYesLeaveTeamAndBountyMissionPage(void* pParam)
 {
     (void)pParam;
-    CInterface* pTable = Pages();
-    if (pTable) {
-        if (vx::ui::Dialog* pMini = pTable->GetPage(142)) {
-            if (pMini->IsVisible()) {
-                pMini->Close();
-            }
-        }
-        if (CMyTeamPage* pTeam = pTable->GetMyTeamPage()) {
-            if (pTeam->IsVisible()) {
-                pTeam->Close(true);
-            }
-        }
-    }
-    SendLeaveTeam();
+    CloseTeamPagesAndLeaveTeam();
     if (CBountyMissionPage* p = BountyPage()) {
         p->Open(false);
     }

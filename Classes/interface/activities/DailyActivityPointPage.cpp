@@ -180,8 +180,7 @@ void CDailyActivityPointPage::Close()
         pUI->EndPopup();
     }
     m_nGuideTaskID = 0;
-    m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};
-    m_nPressed = -1;
+    m_press.Clear();
     vx::graphics::DeleteTexture(m_hLeft);
     vx::graphics::DeleteTexture(m_hRight);
     m_hLeft = m_hRight = 0;
@@ -190,20 +189,7 @@ void CDailyActivityPointPage::Close()
 void OnYesLeaveTeamAndDailyActivityPointPage(void* pParam)
 {
     (void)pParam;
-    CInterface* pTable = Pages();
-    if (pTable) {
-        if (vx::ui::Dialog* pMini = pTable->GetPage(142)) {
-            if (pMini->IsVisible()) {
-                pMini->Close();
-            }
-        }
-        if (CMyTeamPage* pTeam = pTable->GetMyTeamPage()) {
-            if (pTeam->IsVisible()) {
-                pTeam->Close(true);
-            }
-        }
-    }
-    SendLeaveTeam();
+    CloseTeamPagesAndLeaveTeam();
     if (CDailyActivityPointPage* p = DailyPointsPage()) {
         p->Open(false);
     }
@@ -351,34 +337,13 @@ void CDailyActivityPointPage::Refresh()
             }
         }
     }
-    const int n = static_cast<int>(m_mapTask.size());
-    ShowWindowOf(1006, false);
-    ShowWindowOf(1005, false);
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-        if (n < 4) {
-            ShowWindowOf(1006, true);
-            pBar->SetMaxPos(0);
-        } else {
-            pBar->ShowWindow(true);
-            const float fSpan = std::fabs(pBar->m_rect.bottom - pBar->m_rect.top);
-            pBar->SetMaxPos(static_cast<int>(static_cast<float>(n - 3) / static_cast<float>(n) * fSpan));
-            pBar->SetPos(0);
-        }
-    }
-    m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};
-    m_nPressed = -1;
+    dailyrows::ShowListBar(this, static_cast<int>(m_mapTask.size()));
+    m_press.Clear();
     const RECTF rcList = hud::Rect(this, 2000);
     const RECTF rcHead = hud::Rect(this, 2001);
     m_fFirstX = rcHead.left - rcList.left;
     m_fFirstY = rcHead.top - rcList.top - m_fRowHeight;
     m_fOffset = 0.0f;
-}
-
-void CDailyActivityPointPage::ShowWindowOf(unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
 }
 
 int CDailyActivityPointPage::GetIsHavaTaskCanShellout()
@@ -400,22 +365,8 @@ int CDailyActivityPointPage::GetIsHavaTaskCanShellout()
 
 void CDailyActivityPointPage::CheckUpDownLinimt()
 {
-    const int n = static_cast<int>(m_mapTask.size());
-    if (m_fOffset <= 0.0f) {
-        m_fOffset = 0.0f;
-    }
-    if (n >= 3) {
-        const float fLimit = static_cast<float>(n - 3) * (m_fRowHeight + 5.0f);
-        if (std::fabs(m_fOffset) >= fLimit) {
-            m_fOffset = fLimit;
-        }
-    }
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-        const float fSpan = std::fabs(pBar->m_rect.bottom - pBar->m_rect.top);
-        if (n > 0 && m_fRowHeight > 0.0f) {
-            pBar->SetPos(static_cast<int>(m_fOffset / m_fRowHeight / static_cast<float>(n) * fSpan));
-        }
-    }
+    m_fOffset = dailyrows::LimitOffset(this, m_fOffset, static_cast<int>(m_mapTask.size()), m_fRowHeight,
+                                       m_fRowHeight + 5.0f);
 }
 
 RECTF CDailyActivityPointPage::GuideRect(bool bCanFinish, unsigned int nTaskID)
@@ -473,12 +424,8 @@ bool CDailyActivityPointPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEven
     if (!pTouch) {
         return bResult;
     }
-    m_nPressed = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
-        m_ptDown = POINTF{pt.x, pt.y};
-    }
-    m_ptUp = POINTF{0.0f, 0.0f};
+    m_press.Began(hud::Rect(this, 2000), pt.x, pt.y);
     return bResult;
 }
 
@@ -490,9 +437,9 @@ bool CDailyActivityPointPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEven
     }
     const cc::CCPoint pt = pTouch->getLocation();
     const cc::CCPoint prev = pTouch->getPreviousLocation();
-    if (pt.y != m_ptDown.y) {
-        m_ptDown = POINTF{0.0f, 0.0f};
-        m_nPressed = -1;
+    if (pt.y != m_press.down.y) {
+        m_press.down = POINTF{0.0f, 0.0f};
+        m_press.pressed = -1;
     }
     const RECTF rcList = hud::Rect(this, 2000);
     if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
@@ -509,12 +456,7 @@ bool CDailyActivityPointPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEven
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (hud::Inside(hud::Rect(this, 2000), pt.x, pt.y) && std::fabs(pt.y - m_ptDown.y) <= 50.0f) {
-        m_ptUp = POINTF{pt.x, pt.y};
-    } else {
-        m_ptDown = POINTF{0.0f, 0.0f};
-        m_nPressed = -1;
-    }
+    m_press.Ended(hud::Rect(this, 2000), pt.x, pt.y);
     return bResult;
 }
 
@@ -768,12 +710,12 @@ void CDailyActivityPointPage::DrawRowTexts(const _TASK_NEWS_& row, int nRow, boo
 
 void CDailyActivityPointPage::PressAndClick(int nKey, const RECTF& rcButton)
 {
-    if (m_nPressed == -1 && m_ptDown.x > 0.0f && m_ptDown.y > 0.0f &&
-        hud::Inside(rcButton, m_ptDown.x, m_ptDown.y)) {
+    if (m_press.pressed == -1 && m_press.down.x > 0.0f && m_press.down.y > 0.0f &&
+        hud::Inside(rcButton, m_press.down.x, m_press.down.y)) {
         PlayUiSoundEffect(3);
-        m_nPressed = nKey;
+        m_press.pressed = nKey;
     }
-    if (m_nPressed == nKey && m_ptUp.x > 0.0f && m_ptUp.y > 0.0f && hud::Inside(rcButton, m_ptUp.x, m_ptUp.y)) {
+    if (m_press.pressed == nKey && m_press.up.x > 0.0f && m_press.up.y > 0.0f && hud::Inside(rcButton, m_press.up.x, m_press.up.y)) {
         // The click may rebuild the rows: it runs once the list is drawn.
         m_bClickPending = true;
         m_nClickKey = nKey;
@@ -802,7 +744,7 @@ void CDailyActivityPointPage::DrawRows()
         vx::ui::Button::DrawImageBegin(0);
         vx::ui::Button::DrawImage(rcButton, m_wButton,
                                   bDisabled                ? vx::ui::Button::BTN_DISABLED
-                                  : m_nPressed == entry.first ? vx::ui::Button::BTN_PUSHED
+                                  : m_press.pressed == entry.first ? vx::ui::Button::BTN_PUSHED
                                                              : vx::ui::Button::BTN_NORMAL,
                                   false, 0xFFFFFFFF);
         vx::ui::Button::DrawImageEnd();
@@ -893,7 +835,6 @@ void CDailyActivityPointPage::Render()
             dailyrows::Click(this, nID, it->second.state, nID == kMiddayRow || nID == kTimedRow || nID == kEveningRow);
         }
         m_nGuideTaskID = 0;
-        m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};
-        m_nPressed = -1;
+        m_press.Clear();
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/activities/DailyRows.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -120,9 +121,7 @@ public:
     float m_fFirstX = 0.0f;
     float m_fFirstY = 0.0f;
     float m_fOffset = 0.0f;
-    POINTF m_ptDown{0.0f, 0.0f};
-    POINTF m_ptUp{0.0f, 0.0f};
-    int m_nPressed = -1;
+    dailyrows::ListPress m_press;
     int m_nGuideTaskID = 0;
 
 private:
@@ -134,7 +133,6 @@ private:
     void DrawRowTexts(const _TASK_NEWS_& row, int nRow, bool bInClip);
     void PressAndClick(int nKey, const RECTF& rcButton);
     void RenderPointGift();
-    void ShowWindowOf(unsigned int nID, bool bShow);
 
     vx::ui::TypeFont* m_pFont = nullptr;
     vx::ui::Manager::tagSequecenAnim m_guideAnim;

@@ -1,6 +1,7 @@
 #include "interface/activities/DailyRows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "LuaInterface/ScriptRemoteCall.h"
@@ -8,9 +9,12 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/hud/MiniMapPage.h"
 #include "scene/Player.h"
 #include "utility/FormatCut.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxScrollbar.h"
 
 namespace dailyrows {
 
@@ -90,6 +94,74 @@ void Click(vx::ui::Dialog* pPage, int nTaskID, int nState, bool bStaminaRow)
             pTracker->TouchControlToTask(nTaskID, nState);
         }
     }
+}
+
+void ListPress::Clear()
+{
+    down = up = POINTF{0.0f, 0.0f};
+    pressed = -1;
+}
+
+void ListPress::Began(const RECTF& rcList, float x, float y)
+{
+    pressed = -1;
+    if (hud::Inside(rcList, x, y)) {
+        down = POINTF{x, y};
+    }
+    up = POINTF{0.0f, 0.0f};
+}
+
+void ListPress::Ended(const RECTF& rcList, float x, float y)
+{
+    if (hud::Inside(rcList, x, y) && std::fabs(y - down.y) <= 50.0f) {
+        up = POINTF{x, y};
+    } else {
+        down = POINTF{0.0f, 0.0f};
+        pressed = -1;
+    }
+}
+
+void ShowListBar(vx::ui::Dialog* pPage, int n)
+{
+    vx::ui::Window* pTrack = pPage->GetControl(1006);
+    if (pTrack) {
+        pTrack->ShowWindow(false);
+    }
+    auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(pPage->GetControl(1005));
+    if (!pBar) {
+        return;
+    }
+    pBar->ShowWindow(false);
+    if (n < 4) {
+        if (pTrack) {
+            pTrack->ShowWindow(true);
+        }
+        pBar->SetMaxPos(0);
+        return;
+    }
+    pBar->ShowWindow(true);
+    const float fSpan = std::fabs(pBar->m_rect.bottom - pBar->m_rect.top);
+    pBar->SetMaxPos(static_cast<int>(static_cast<float>(n - 3) / static_cast<float>(n) * fSpan));
+    pBar->SetPos(0);
+}
+
+float LimitOffset(vx::ui::Dialog* pPage, float fOffset, int n, float fRowHeight, float fPitch)
+{
+    if (fOffset <= 0.0f) {
+        fOffset = 0.0f;
+    }
+    if (n >= 3) {
+        const float fLimit = static_cast<float>(n - 3) * fPitch;
+        if (std::fabs(fOffset) >= fLimit) {
+            fOffset = fLimit;
+        }
+    }
+    auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(pPage->GetControl(1005));
+    if (pBar && n > 0 && fRowHeight > 0.0f) {
+        const float fSpan = std::fabs(pBar->m_rect.bottom - pBar->m_rect.top);
+        pBar->SetPos(static_cast<int>(fOffset / fRowHeight / static_cast<float>(n) * fSpan));
+    }
+    return fOffset;
 }
 
 }  // namespace dailyrows

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vxMath/vxMath.h"
+
 class CPlayer;
 namespace vx::ui {
 class Dialog;
@@ -32,5 +34,24 @@ int MonthCardState(CPlayer* pMain, char* pszDesc, size_t nSize);
 // the month card claimed or the mall opened, the daily stamina taken on a
 // stamina row, a task handed in or gone to.
 void Click(vx::ui::Dialog* pPage, int nTaskID, int nState, bool bStaminaRow);
+
+// A list's press: where the finger came down inside the list and where it
+// lifted within 50 units of that height ((0, 0) for none), and the pressed
+// row's key (-1 for none).
+struct ListPress {
+    POINTF down{0.0f, 0.0f};
+    POINTF up{0.0f, 0.0f};
+    int pressed = -1;
+
+    void Clear();
+    void Began(const RECTF& rcList, float x, float y);
+    void Ended(const RECTF& rcList, float x, float y);
+};
+
+// The list's scroll bar 1005 and empty track 1006 for n rows, three in view:
+// the track below four rows, else the bar at position 0.
+void ShowListBar(vx::ui::Dialog* pPage, int n);
+// The offset kept within 0 .. (n - 3) x pitch, and the bar's position set from it.
+float LimitOffset(vx::ui::Dialog* pPage, float fOffset, int n, float fRowHeight, float fPitch);
 
 }  // namespace dailyrows

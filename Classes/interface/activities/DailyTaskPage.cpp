@@ -106,27 +106,13 @@ void CDailyTaskPage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};
-    m_nPressed = -1;
+    m_press.Clear();
 }
 
 void OnYesLeaveTeamAndDailyTaskPage(void* pParam)
 {
     (void)pParam;
-    CInterface* pTable = Pages();
-    if (pTable) {
-        if (vx::ui::Dialog* pMini = pTable->GetPage(142)) {
-            if (pMini->IsVisible()) {
-                pMini->Close();
-            }
-        }
-        if (CMyTeamPage* pTeam = pTable->GetMyTeamPage()) {
-            if (pTeam->IsVisible()) {
-                pTeam->Close(true);
-            }
-        }
-    }
-    SendLeaveTeam();
+    CloseTeamPagesAndLeaveTeam();
     if (CDailyTaskPage* p = DailyTasksPage()) {
         p->Open(false);
     }
@@ -214,27 +200,8 @@ void CDailyTaskPage::Refresh()
             m_mapTask[nKey++] = std::move(row);
         }
     }
-    const int n = static_cast<int>(m_mapTask.size());
-    vx::ui::Window* pTrack = GetControl(1006);
-    if (pTrack) {
-        pTrack->ShowWindow(false);
-    }
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-        pBar->ShowWindow(false);
-        if (n < 4) {
-            if (pTrack) {
-                pTrack->ShowWindow(true);
-            }
-            pBar->SetMaxPos(0);
-        } else {
-            pBar->ShowWindow(true);
-            const float fSpan = std::fabs(pBar->m_rect.bottom - pBar->m_rect.top);
-            pBar->SetMaxPos(static_cast<int>(static_cast<float>(n - 3) / static_cast<float>(n) * fSpan));
-            pBar->SetPos(0);
-        }
-    }
-    m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};
-    m_nPressed = -1;
+    dailyrows::ShowListBar(this, static_cast<int>(m_mapTask.size()));
+    m_press.Clear();
     const RECTF rcList = hud::Rect(this, 2000);
     const RECTF rcHead = hud::Rect(this, 2001);
     m_fFirstX = rcHead.left - rcList.left;
@@ -244,22 +211,8 @@ void CDailyTaskPage::Refresh()
 
 void CDailyTaskPage::CheckUpDownLinimt()
 {
-    const int n = static_cast<int>(m_mapTask.size());
-    if (m_fOffset <= 0.0f) {
-        m_fOffset = 0.0f;
-    }
-    if (n >= 3) {
-        const float fLimit = static_cast<float>(n - 3) * (m_fRowHeight + 10.0f);
-        if (std::fabs(m_fOffset) >= fLimit) {
-            m_fOffset = fLimit;
-        }
-    }
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-        const float fSpan = std::fabs(pBar->m_rect.bottom - pBar->m_rect.top);
-        if (n > 0 && m_fRowHeight > 0.0f) {
-            pBar->SetPos(static_cast<int>(m_fOffset / m_fRowHeight / static_cast<float>(n) * fSpan));
-        }
-    }
+    m_fOffset = dailyrows::LimitOffset(this, m_fOffset, static_cast<int>(m_mapTask.size()), m_fRowHeight,
+                                       m_fRowHeight + 10.0f);
 }
 
 int CDailyTaskPage::CaptionOf(const _TASK_NEWS_& row) const
@@ -306,12 +259,8 @@ bool CDailyTaskPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!pTouch) {
         return bResult;
     }
-    m_nPressed = -1;
     const cc::CCPoint pt = pTouch->getLocation();
-    if (hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
-        m_ptDown = POINTF{pt.x, pt.y};
-    }
-    m_ptUp = POINTF{0.0f, 0.0f};
+    m_press.Began(hud::Rect(this, 2000), pt.x, pt.y);
     return bResult;
 }
 
@@ -323,9 +272,9 @@ bool CDailyTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = pTouch->getLocation();
     const cc::CCPoint prev = pTouch->getPreviousLocation();
-    if (std::fabs(pt.y - m_ptDown.y) > 50.0f) {
-        m_ptDown = POINTF{0.0f, 0.0f};
-        m_nPressed = -1;
+    if (std::fabs(pt.y - m_press.down.y) > 50.0f) {
+        m_press.down = POINTF{0.0f, 0.0f};
+        m_press.pressed = -1;
     }
     const RECTF rcList = hud::Rect(this, 2000);
     if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
@@ -342,12 +291,7 @@ bool CDailyTaskPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (hud::Inside(hud::Rect(this, 2000), pt.x, pt.y) && std::fabs(pt.y - m_ptDown.y) <= 50.0f) {
-        m_ptUp = POINTF{pt.x, pt.y};
-    } else {
-        m_ptDown = POINTF{0.0f, 0.0f};
-        m_nPressed = -1;
-    }
+    m_press.Ended(hud::Rect(this, 2000), pt.x, pt.y);
     return bResult;
 }
 
@@ -392,7 +336,7 @@ void CDailyTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, flo
     vx::ui::Button::DrawImageBegin(0);
     vx::ui::Button::DrawImage(rcButton, m_wButton,
                               bDisabled            ? vx::ui::Button::BTN_DISABLED
-                              : m_nPressed == nKey ? vx::ui::Button::BTN_PUSHED
+                              : m_press.pressed == nKey ? vx::ui::Button::BTN_PUSHED
                                                    : vx::ui::Button::BTN_NORMAL,
                               false, 0xFFFFFFFF);
     vx::ui::Button::DrawImageEnd();
@@ -454,12 +398,12 @@ void CDailyTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, flo
         }
     }
     // Press and click against the button's screen rectangle.
-    if (m_nPressed == -1 && m_ptDown.x > 0.0f && m_ptDown.y > 0.0f &&
-        hud::Inside(rcScreenButton, m_ptDown.x, m_ptDown.y)) {
+    if (m_press.pressed == -1 && m_press.down.x > 0.0f && m_press.down.y > 0.0f &&
+        hud::Inside(rcScreenButton, m_press.down.x, m_press.down.y)) {
         PlayUiSoundEffect(3);
-        m_nPressed = nKey;
+        m_press.pressed = nKey;
     }
-    if (m_nPressed == nKey && m_ptUp.x > 0.0f && m_ptUp.y > 0.0f && hud::Inside(rcScreenButton, m_ptUp.x, m_ptUp.y)) {
+    if (m_press.pressed == nKey && m_press.up.x > 0.0f && m_press.up.y > 0.0f && hud::Inside(rcScreenButton, m_press.up.x, m_press.up.y)) {
         m_bClickPending = true;
         m_nClickKey = nKey;
     }
@@ -503,7 +447,6 @@ void CDailyTaskPage::Render()
             dailyrows::Click(this, nID, it->second.state,
                              nID == dailyrows::kMiddayRow || nID == dailyrows::kTimedRow);
         }
-        m_ptDown = m_ptUp = POINTF{0.0f, 0.0f};
-        m_nPressed = -1;
+        m_press.Clear();
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/DailyRows.h"
 #include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
@@ -75,9 +76,7 @@ public:
     float m_fFirstX = 0.0f;
     float m_fFirstY = 0.0f;
     float m_fOffset = 0.0f;
-    POINTF m_ptDown{0.0f, 0.0f};
-    POINTF m_ptUp{0.0f, 0.0f};
-    int m_nPressed = -1;
+    dailyrows::ListPress m_press;
 
 private:
     void CheckUpDownLinimt();
