@@ -327,6 +327,12 @@ function s_FailPageSetData()
     return 1
 end
 
+-- The activity bar's daily-activity icon.
+function GoToDailyActivityPage()
+    OpenUI("dailytaskpage")
+    return 1
+end
+
 -- The side function bar's entries (data/RoleFunction.csv "callfunction").
 function GoToBackpackPage()
     OpenUI("packpage")

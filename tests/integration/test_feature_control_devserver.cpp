@@ -101,7 +101,8 @@ TEST_F(integration_feature_control, stay_and_reward_messages_reach_their_pages)
     const auto& daily = m_pManager->GetMainPlayer()->GetDailyTasks();
     ASSERT_EQ(daily.size(), 2u);
     EXPECT_EQ(daily.at(502)->star, 1);
-    EXPECT_TRUE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(2));
+    // No box was loaded (the daily page never opened): the reply marks none.
+    EXPECT_FALSE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(2));
     EXPECT_EQ(m_pInterface->GetTheArenaRewardPage()->m_nReward[1], 3000);
 
     // The update box's no: the box closes and the game goes on, connected.

@@ -7,7 +7,9 @@
 // answered with the record (data length 500). With --feature-send the other
 // messages of the stay (login lock, forced offline, resource update, closed
 // role creation, purchase, gift codes, daily tasks, point gift, arena reward)
-// are sent by name once the town is loaded.
+// are sent by name once the town is loaded. A claim of an activity-point gift
+// box ((1,247)/286, box id at 14) is recorded and answered with the same
+// sub-id for that box, unless --refuse-box is given.
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,8 @@ namespace dev {
 namespace {
 
 bool g_features = false;
+// Box claims are recorded but not answered.
+bool g_refuseBox = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kActivityID = 12;
 
@@ -126,6 +130,16 @@ void sendFeatures(Conn* c) {
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 286) {
+        recordCommand(c, "box-claim", cmd.substr(0, 18));
+        logLine("devserver: box claim sub-id 286 box %u%s", get32(cmd, 14), g_refuseBox ? " refused" : "");
+        if (!g_refuseBox) {
+            Bytes r = ext(286, 18);
+            put32(&r, 14, get32(cmd, 14));
+            queue(c, r, "(box claimed)");
+        }
+        return true;
+    }
     if (param != 247 || cmd.size() < 22 || get32(cmd, 6) != 274) return false;
     // The ask is the announce's 22 bytes (the frame may pad it).
     recordCommand(c, "activity-ask", cmd.substr(0, 22));
@@ -150,6 +164,10 @@ int option(int argc, char** argv, int i) {
         g_features = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--refuse-box") == 0) {
+        g_refuseBox = true;
+        return 1;
+    }
     if (std::strcmp(argv[i], "--feature-send") != 0) return 0;
     if (i + 1 >= argc) return -1;
     // Names separated by commas, each one of namedMessages().
@@ -172,7 +190,8 @@ const RegisterTopic kFeatures(Topic{"features", &handle, &option,
                                     "asked), the open activities listed and a prayer reward of money given\n"
                                     "  [--feature-send NAME,...]   in town 1000 these messages: login-lock, offline, "
                                     "res-update, close-create-role, purchase, code-used, code-result, daily-tasks, "
-                                    "point-gift, arena-reward",
+                                    "point-gift, arena-reward\n"
+                                    "  [--refuse-box]   activity-point box claims (286) are recorded, not answered",
                                     &event});
 
 }  // namespace

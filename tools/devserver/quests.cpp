@@ -7,13 +7,17 @@
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
 // scene has loaded; --new-role-tasks sends the role without main and circle tasks;
 // --map-task sends it running main task 1003, whose walk to the town's stage
-// teleport ends in the chapter map's guide to stage 1001.
+// teleport ends in the chapter map's guide to stage 1001. --bounty N sends a
+// bounty list (1/240) of N tasks once the first scene has loaded; a refresh
+// (1/241), a give-up (1/242) and the accept and turn-in notifies of a bounty task
+// are answered with the changed list; "s_takevit" is recorded.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -25,6 +29,42 @@ bool g_delays = false;
 bool g_noTasks = false;
 // The role's main task is 1003, running.
 bool g_mapTask = false;
+
+// Bounty tasks of the sample world: task ids 6001-6006 (task.csv).
+constexpr int32_t kBountyFirst = 6001;
+constexpr int kBountyMost = 6;
+struct BountyTask {
+    int32_t id, process, state, star, target;
+};
+std::vector<BountyTask> g_bounty;
+
+bool isBounty(int32_t task) {
+    return std::any_of(g_bounty.begin(), g_bounty.end(), [task](const BountyTask& b) { return b.id == task; });
+}
+
+// 1/240: count at 6, 20-byte records (id, progress, state, star, maximum) from 10.
+void sendBounty(Conn* c) {
+    Bytes r = command(1, 240, 10 + 20 * g_bounty.size());
+    put32(&r, 6, static_cast<uint32_t>(g_bounty.size()));
+    size_t at = 10;
+    for (const BountyTask& b : g_bounty) {
+        for (int32_t v : {b.id, b.process, b.state, b.star, b.target}) {
+            put32(&r, at, static_cast<uint32_t>(v));
+            at += 4;
+        }
+    }
+    queue(c, r, "(bounty list)");
+}
+
+void setBountyState(Conn* c, int32_t task, int32_t state) {
+    for (BountyTask& b : g_bounty) {
+        if (b.id == task) {
+            b.state = state;
+            if (state == 4) b.process = b.target;
+        }
+    }
+    sendBounty(c);
+}
 
 // Notify record: target at 6, function at 10 (128), data length at 138, data at 142.
 std::string notifyData(const Bytes& cmd) {
@@ -46,6 +86,21 @@ bool handleNotify(Conn* c, const Bytes& cmd) {
     if (cmd.size() < 142) return false;
     const std::string func = getText(cmd, 10, 128);
     const int32_t task = static_cast<int32_t>(std::strtol(notifyData(cmd).c_str(), nullptr, 10));
+    if (func == "s_addquest" && isBounty(task)) {
+        logLine("devserver: s_addquest bounty %d", task);
+        setBountyState(c, task, 1);
+        return true;
+    }
+    if (func == "s_shelloutquest" && isBounty(task)) {
+        logLine("devserver: s_shelloutquest bounty %d", task);
+        setBountyState(c, task, 4);
+        return true;
+    }
+    if (func == "s_takevit") {
+        logLine("devserver: s_takevit");
+        recordCommand(c, "take-vit", cmd);
+        return true;
+    }
     if (func == "s_addquest") {
         logLine("devserver: quest accept %d", task);
         Bytes r = command(1, 133, 26);
@@ -95,6 +150,23 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         return handleNotify(c, cmd);
     case 16:
         record(c, "use-goods", cmd, 74);
+        return true;
+    case 241:
+        // A paid refresh: every task open again with the next star.
+        record(c, "bounty-refresh", cmd, 10);
+        logLine("devserver: bounty refresh 1/241");
+        for (BountyTask& b : g_bounty) {
+            b.state = 0;
+            b.process = 0;
+            b.star = b.star % 5 + 1;
+        }
+        sendBounty(c);
+        return true;
+    case 242:
+        record(c, "bounty-give-up", cmd, 10);
+        if (cmd.size() < 10) return true;
+        logLine("devserver: bounty give-up 1/242 %d", static_cast<int32_t>(get32(cmd, 6)));
+        setBountyState(c, static_cast<int32_t>(get32(cmd, 6)), 5);
         return true;
     case 246:
         record(c, "get-buffer", cmd, 18);
@@ -154,6 +226,8 @@ void event(Conn* c, WorldEvent e) {
     if (g_noTasks && e == WorldEvent::LoggedIn) dropTasks();
     if (g_mapTask && e == WorldEvent::LoggedIn) setMainTask("{\"taskid\":1003,\"taskstate\":1,\"taskprocess\":0}");
     static std::set<int> s_sent;
+    static std::set<int> s_bountySent;
+    if (!g_bounty.empty() && e == WorldEvent::SceneLoaded && s_bountySent.insert(c->id).second) sendBounty(c);
     if (!g_delays || e != WorldEvent::SceneLoaded || !s_sent.insert(c->id).second) return;
     Bytes change = command(1, 247, 18);
     put32(&change, 6, 28);
@@ -171,7 +245,6 @@ void event(Conn* c, WorldEvent e) {
 }
 
 int option(int argc, char** argv, int i) {
-    (void)argc;
     if (std::strcmp(argv[i], "--quest-delays") == 0) {
         g_delays = true;
         return 1;
@@ -184,13 +257,24 @@ int option(int argc, char** argv, int i) {
         g_mapTask = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--bounty") == 0) {
+        if (i + 1 >= argc) return -1;
+        const int n = std::max(0, std::min(kBountyMost, std::atoi(argv[i + 1])));
+        g_bounty.clear();
+        for (int k = 0; k < n; ++k) {
+            g_bounty.push_back(BountyTask{kBountyFirst + k, 0, 0, k % 5 + 1, 5});
+        }
+        return 2;
+    }
     return 0;
 }
 
 const RegisterTopic kQuests(Topic{"quests", &handle, &option,
                                   "[--quest-delays] [--new-role-tasks] [--map-task]   a scene change delayed by 2,000 ms and a\n"
                                   "  delayed notify after the first scene has loaded; a role without main and circle tasks;\n"
-                                  "  running main task 1003 (its walk ends in the chapter map's guide)",
+                                  "  running main task 1003 (its walk ends in the chapter map's guide)\n"
+                                  "[--bounty N]   a list of N (up to 6) bounty tasks 6001.. sent when the first scene has loaded;\n"
+                                  "  refresh, give-up, accept and turn-in of a bounty task answered with the new list",
                                   &event});
 
 }  // namespace

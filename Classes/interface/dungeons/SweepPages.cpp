@@ -1,5 +1,4 @@
-// The chapter-award page's link back to the chapter map, and the bounty
-// page's link into the stage detail page.
+// The chapter-award page's link back to the chapter map.
 
 #include "game/GameServices.h"
 #include "interface/dungeons/CustomsSelectPage.h"
@@ -20,23 +19,4 @@ void CMapAwardPage::Close()
     if (pMap && pMap->IsVisible()) {
         pMap->BeginPopup();
     }
-}
-
-// ---- Pages of other areas that lead into the stage detail page ----
-
-#include "data/zConfigDB.h"
-#include "interface/activities/BountyMissionPage.h"
-#include "scene/Player.h"
-
-void CBountyMissionPage::OpenTaskStage(int nTaskID)
-{
-    const zConfigTable* pTask = GetTaskTable();
-    CPlayer* pMain = gm::GetMainPlayer();
-    CNewSceneSelectPage* p = Pages() ? Pages()->GetNewSceneSelectPage() : nullptr;
-    if (!pTask || !pMain || !p || nTaskID <= 0) {
-        return;
-    }
-    const int nScene = pTask->cellToInt32(static_cast<uint32_t>(nTaskID), "TDESTREGIONID");
-    const int nMap = pTask->cellToInt32(static_cast<uint32_t>(nTaskID), "TDESTMAPID");
-    p->Open(nScene, pMain->GetMapScrore(nMap, nScene), nMap, 0, 0);
 }

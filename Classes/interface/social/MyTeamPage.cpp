@@ -155,6 +155,23 @@ void SendLeaveTeam()
     }
 }
 
+void CloseTeamPagesAndLeaveTeam()
+{
+    if (CInterface* pTable = gm::GetInterface()) {
+        if (vx::ui::Dialog* pMini = pTable->GetPage(142)) {
+            if (pMini->IsVisible()) {
+                pMini->Close();
+            }
+        }
+        if (CMyTeamPage* pTeam = pTable->GetMyTeamPage()) {
+            if (pTeam->IsVisible()) {
+                pTeam->Close(true);
+            }
+        }
+    }
+    SendLeaveTeam();
+}
+
 void JianChiDanRenFuBen(void* pParam)
 {
     if (!pParam) {

@@ -20,6 +20,9 @@ class TypeFont;
 
 // Asks the server to take the main player out of its team (1/85).
 void SendLeaveTeam();
+// The yes of a page's leave-team question: the team mini page and the team
+// page closed when shown, then the leave-team request.
+void CloseTeamPagesAndLeaveTeam();
 // Yes of the enter-alone question: the parameter is the text "scene:level".
 void JianChiDanRenFuBen(void* pParam);
 

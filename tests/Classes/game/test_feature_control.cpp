@@ -353,6 +353,9 @@ TEST_F(RewardMsgs, DailyTaskListReplacesTheRolesAndRefreshesShownPages)
     daily->ShowWindow(true);
     points->ShowWindow(true);
     const int taskRefreshes = tasks->m_nRefreshCount;
+    // Stale rows and no boxes: the refresh rebuilds both from the tables.
+    points->m_mapTask[1].id = 424242;
+    points->m_mapPointRewards.clear();
     Parse(DailyTasks({{501, 2, 1, 3, 5, 77, 88}, {502, 0, 2, 0, 1, 0, 0}}));
     const auto& held = m_pPlayer->GetDailyTasks();
     ASSERT_EQ(held.size(), 2u);
@@ -363,13 +366,24 @@ TEST_F(RewardMsgs, DailyTaskListReplacesTheRolesAndRefreshesShownPages)
     EXPECT_EQ(first->target, 5);
     EXPECT_EQ(held.at(502)->state, 2);
     EXPECT_EQ(tasks->m_nRefreshCount, taskRefreshes) << "hidden";
-    EXPECT_EQ(daily->m_nRefreshCount, 1);
-    EXPECT_EQ(points->m_nRefreshCount, 1);
-    EXPECT_EQ(points->m_nRewardReloads, 1);
+    ASSERT_FALSE(daily->m_mapTask.empty()) << "the shown daily task page rebuilt its rows";
+    EXPECT_EQ(daily->m_mapTask.begin()->second.id, 502) << "the complete task first";
+    daily->Close();
+    bool stale = false;
+    bool midday = false;
+    for (const auto& row : points->m_mapTask) {
+        stale = stale || row.second.id == 424242;
+        midday = midday || row.second.id == 300018;
+    }
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(midday) << "the built-in stamina row";
+    EXPECT_FALSE(points->m_mapPointRewards.empty());
+    points->Close();
 }
 
 TEST_F(RewardMsgs, PointGiftAndArenaReward)
 {
+    m_pInterface->GetDailyActivityPointPage()->ReloadPointRewards();
     Parse(MsgBytes::Ext(286, 18).i32(14, 3));
     EXPECT_TRUE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(3));
     EXPECT_FALSE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(2));
@@ -516,6 +530,12 @@ TEST_F(FeatureMsgTest, DamagedMessagesAreLoggedAndChangeNothing)
     Parse(Activity(1, 3, 465));
     Parse(OpenList({3}));
     Parse(DailyTasks({{501, 0, 1, 0, 1}}));
+    m_pInterface->GetDailyActivityPointPage()->ReloadPointRewards();
+    auto ClaimedBoxes = [&] {
+        size_t n = 0;
+        for (const auto& box : m_pInterface->GetDailyActivityPointPage()->m_mapPointRewards) n += box.second.claimed;
+        return n;
+    };
     auto picture = [&] {
         return Picture{m_pManager->GetGameNoticeTable().size(),
                        m_pManager->m_setOpenActivity.size(),
@@ -525,7 +545,7 @@ TEST_F(FeatureMsgTest, DamagedMessagesAreLoggedAndChangeNothing)
                        m_pInterface->GetPrayPage()->m_strReward,
                        m_pInterface->GetShoppingMallPage()->m_nPendingTopUp,
                        m_pInterface->GetTheArenaRewardPage()->m_nPrompts,
-                       m_pInterface->GetDailyActivityPointPage()->m_setGiftGot.size()};
+                       ClaimedBoxes()};
     };
     MsgBytes blessTooMany = Bless(1, {100, 200});
     blessTooMany.u32(18, 3);

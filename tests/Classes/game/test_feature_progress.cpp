@@ -213,7 +213,7 @@ TEST_F(ProgressMsgTest, FinishedCircleTaskRunsTheRememberedNpcsTouch)
 TEST_F(ProgressMsgTest, BountyTasksAreStoredByPosition)
 {
     CBountyMissionPage* page = m_pInterface->GetBountyMissionPage();
-    const int refreshes = page->m_nButtonRefresh;
+    page->m_nSelectedKey = 0;
     Feed(Bounty({{501, 2, 1, 3, 5}, {502, 0, 0, 1, 4}}));
     const auto& tasks = m_pPlayer->GetHuntTasks();
     ASSERT_EQ(tasks.size(), 2u);
@@ -228,7 +228,9 @@ TEST_F(ProgressMsgTest, BountyTasksAreStoredByPosition)
     EXPECT_EQ(tasks.at(0), first);
     EXPECT_EQ(tasks.at(0)->id, 503);
     EXPECT_EQ(tasks.at(0)->state, 2);
-    EXPECT_EQ(page->m_nButtonRefresh, refreshes + 2);
+    // The page's buttons follow the selected task: complete, so handed in.
+    EXPECT_TRUE(page->m_bShelloutAnim);
+    EXPECT_FALSE(page->GetControl(4002) && page->GetControl(4002)->IsVisible());
 }
 
 // ---- Bag and equipment ----

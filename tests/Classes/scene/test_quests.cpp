@@ -385,9 +385,10 @@ TEST_F(QuestTest, DelayedNotifiesReachOnlyLuaFunctionsOfThePlayerScript)
     EXPECT_STREQ("{\"quest\":5}", lua_tostring(L, -1));
     lua_pop(L, 1);
 
-    // Daily tasks: turned in through the daily activity page's answer.
+    // Daily tasks: turned in through the daily activity page's answer (task
+    // 7101 is a daily task of the sample table).
     EXPECT_EQ(0, p->GetIsHvaeDailyTaskCanShellout());
-    p->AddDailyTask(taskItem{70, 1, ETASK_FINISHED, 0, 1});
+    p->AddDailyTask(taskItem{7101, 1, ETASK_FINISHED, 0, 1});
     EXPECT_EQ(1, p->GetIsHvaeDailyTaskCanShellout());
     p->ClearDailyTask();
     EXPECT_TRUE(p->GetDailyTasks().empty());

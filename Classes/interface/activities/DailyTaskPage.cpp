@@ -1,0 +1,452 @@
+#include "interface/activities/DailyTaskPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/zConfigDB.h"
+#include "game/GameServices.h"
+#include "interface/activities/DailyRows.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/login/LoginBoxes.h"
+#include "interface/social/MyTeamPage.h"
+#include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "utility/FormatCut.h"
+#include "vxConsole.h"
+#include "vxFormat/vxFormat.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxTime.h"
+#include "vxUI/vxButton.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxScrollbar.h"
+#include "vxUI/vxStatic.h"
+
+namespace {
+
+using pages::Main;
+using pages::Pages;
+using pages::Text;
+
+CDailyTaskPage* DailyTasksPage()
+{
+    return Pages() ? Pages()->GetDailyTaskPage() : nullptr;
+}
+
+void DailyTaskRead(const zConfigTable* pTask, int nID, CDailyTaskPage::_TASK_NEWS_& row)
+{
+    const uint32_t id = static_cast<uint32_t>(nID);
+    row.id = nID;
+    row.type = pTask->cellToInt32(id, "TTYPE");
+    row.nameid = pTask->cellToInt32(id, "TNAME");
+    row.name = Text(row.nameid);
+    row.descid = pTask->cellToInt32(id, "TDESTDESC");
+    row.desc = Text(row.descid);
+    row.total = pTask->cellToInt32(id, "TASKALLTIME");
+    row.money = pTask->cellToInt32(id, "TAYMONEY");
+    row.exp = pTask->cellToInt32(id, "TPAYEXP");
+    row.gold = pTask->cellToInt32(id, "TAYGOLD");
+    row.mljh = pTask->cellToInt32(id, "TAYMLJH");
+    row.ryz = pTask->cellToInt32(id, "TAYRYZ");
+    row.tl = pTask->cellToInt32(id, "TAYTL");
+    row.order = pTask->cellToInt32(id, "ADDORDER");
+    row.anim.dwAnimID = 16;
+    row.anim.dwCurTime = vx::time::GetCurTime();
+    CDailyTaskPage::GeTaskRewardStringGoodsList(pTask->cell(id, "REWARDGOODS"), row.goods);
+    CDailyTaskPage::GeTaskRewardStringGoodsListByOcc(pTask->cell(id, "REWARDGOODS_OCC"), row.occgoods);
+}
+
+}  // namespace
+
+bool CDailyTaskPage::Create(const char* pszFile)
+{
+    const bool bLoaded = vx::ui::Dialog::Create(pszFile);
+    Center(true, true);
+    if (vx::ui::Window* w = GetControl(1005)) {
+        w->ModifyStyle(0x2000, 0);
+        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
+            pBar->SetMaxPos(0);
+            pBar->SetPos(0);
+        }
+        w->ShowWindow(false);
+        w->Enable(false);
+    }
+    const RECTF rcList = hud::Rect(this, 2000);
+    m_fRowHeight = hud::Height(rcList) / 3.0f - 10.0f;
+    m_fRowWidth = hud::Width(rcList);
+    return bLoaded;
+}
+
+void CDailyTaskPage::Open(bool bCheckTeam)
+{
+    CPlayer* pMain = Main();
+    if (bCheckTeam && pMain && pMain->IsMeInTeam()) {
+        if (CMsgBoxPage* pBox = Pages() ? Pages()->GetMsgBoxPage() : nullptr) {
+            pBox->Open(Text(150000), EMSG_YESNO, &OnYesLeaveTeamAndDailyTaskPage, nullptr, 30136, 30137, 30140, false,
+                       false);
+        }
+        return;
+    }
+    PlayUiSoundEffect(1);
+    Refresh();
+    vx::ui::Static::QueryStyleImageRectIndex(16, "StaticNormal", m_wRow);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbar);
+    vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
+    BeginPopup();
+}
+
+void CDailyTaskPage::Close()
+{
+    ShowWindow(false);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (pUI->GetPopUpDialog() == this) {
+        pUI->EndPopup();
+    }
+    m_press.Clear();
+}
+
+void OnYesLeaveTeamAndDailyTaskPage(void* pParam)
+{
+    (void)pParam;
+    CloseTeamPagesAndLeaveTeam();
+    if (CDailyTaskPage* p = DailyTasksPage()) {
+        p->Open(false);
+    }
+}
+
+void CDailyTaskPage::Refresh()
+{
+    m_mapTask.clear();
+    const zConfigTable* pTask = GetTaskTable();
+    if (!pTask) {
+        vx::console::OutputEx(10, "GetTaskTable() == NULL\n");
+        return;
+    }
+    CPlayer* pMain = Main();
+    std::vector<_TASK_NEWS_> candidates;
+    if (pMain) {
+        for (const auto& held : pMain->GetDailyTasks()) {
+            if (held.first <= 0 || !held.second || held.second->state == 4) {
+                continue;
+            }
+            const int s = held.second->state;
+            if (s != 1 && s != 2) {
+                continue;
+            }
+            _TASK_NEWS_ row;
+            DailyTaskRead(pTask, held.first, row);
+            row.star = held.second->star;
+            row.progress = held.second->process;
+            row.state = s;
+            if (row.name.empty() && row.nameid >= 1) {
+                row.nameid = row.descid = 10167;
+                row.name = row.desc = Text(10167);
+            }
+            if (row.name.size() > 255) {
+                row.name.resize(255);
+            }
+            candidates.push_back(std::move(row));
+        }
+        auto builtIn = [&](int nID, int nState, const char* pszDesc) {
+            if (pTask->cellToInt32(static_cast<uint32_t>(nID), "TTYPE") <= 0) {
+                return;
+            }
+            _TASK_NEWS_ row;
+            DailyTaskRead(pTask, nID, row);
+            row.progress = 1;
+            row.state = nState;
+            if (pszDesc) {
+                row.desc = pszDesc;
+            }
+            candidates.push_back(std::move(row));
+        };
+        char szCard[256];
+        const int nCardState = dailyrows::MonthCardState(pMain, szCard, sizeof(szCard));
+        builtIn(dailyrows::kMonthCardRow, nCardState, szCard);
+        // One stamina row serves both windows.
+        const int nHour = dailyrows::ServerHour();
+        int nStamina = 9;
+        if (nHour >= 12 && nHour <= 15) {
+            nStamina = dailyrows::StaminaState(pMain, nHour, 12, 15, "VIT_TAKE_FALGE_1");
+        } else if (nHour >= 18 && nHour <= 21) {
+            nStamina = dailyrows::StaminaState(pMain, nHour, 18, 21, "VIT_TAKE_FALGE_2");
+        }
+        builtIn(dailyrows::kMiddayRow, nStamina, nullptr);
+        if (gm::IsActivityEnabled(10230)) {
+            const uint32_t nTimed = static_cast<uint32_t>(dailyrows::kTimedRow);
+            builtIn(dailyrows::kTimedRow,
+                    dailyrows::StaminaState(pMain, nHour, pTask->cellToInt32(nTimed, "NEXTTASKID"),
+                                            pTask->cellToInt32(nTimed, "PRETASKID"), "ACTIVITY_10230"),
+                    nullptr);
+        }
+    }
+    std::vector<_TASK_NEWS_> group[2];
+    std::vector<int32_t> seen;
+    for (_TASK_NEWS_& row : candidates) {
+        if (std::find(seen.begin(), seen.end(), row.id) != seen.end()) {
+            continue;
+        }
+        seen.push_back(row.id);
+        group[row.state == 2 ? 0 : 1].push_back(std::move(row));
+    }
+    int nKey = 1;
+    for (std::vector<_TASK_NEWS_>& g : group) {
+        std::stable_sort(g.begin(), g.end(), &DailyTaskPageCompareShowIndex);
+        for (_TASK_NEWS_& row : g) {
+            m_mapTask[nKey++] = std::move(row);
+        }
+    }
+    dailyrows::ShowListBar(this, static_cast<int>(m_mapTask.size()));
+    m_press.Clear();
+    const RECTF rcList = hud::Rect(this, 2000);
+    const RECTF rcHead = hud::Rect(this, 2001);
+    m_fFirstX = rcHead.left - rcList.left;
+    m_fFirstY = rcHead.top - rcList.top - m_fRowHeight;
+    m_fOffset = 0.0f;
+}
+
+void CDailyTaskPage::CheckUpDownLinimt()
+{
+    m_fOffset = dailyrows::LimitOffset(this, m_fOffset, static_cast<int>(m_mapTask.size()), m_fRowHeight,
+                                       m_fRowHeight + 10.0f);
+}
+
+int CDailyTaskPage::CaptionOf(const _TASK_NEWS_& row) const
+{
+    const int s = row.state;
+    if (row.id == dailyrows::kMonthCardRow) {
+        return s == 2 ? 30675 : s == 4 ? 30679 : s == 7 ? 30678 : s == 8 ? 30676 : 0;
+    }
+    if (row.id == dailyrows::kMiddayRow) {
+        return s == 2 ? 30675 : s == 4 ? 30679 : s == 9 ? 30680 : 0;
+    }
+    if (row.id == dailyrows::kTimedRow) {
+        return s == 2 ? 10171 : s == 4 ? 30679 : s == 9 ? 30680 : 0;
+    }
+    return s == 2 ? 10171 : 10162;
+}
+
+RECTF CDailyTaskPage::RowRect(int nRow) const
+{
+    const RECTF rcList = hud::Rect(const_cast<CDailyTaskPage*>(this), 2000);
+    RECTF rc;
+    rc.left = rcList.left + m_fFirstX;
+    rc.right = rc.left + m_fRowWidth;
+    rc.top = rcList.top + m_fFirstY + m_fOffset - static_cast<float>(nRow) * (m_fRowHeight + 10.0f);
+    rc.bottom = rc.top + m_fRowHeight;
+    return rc;
+}
+
+RECTF CDailyTaskPage::ButtonOf(const RECTF& rcRow)
+{
+    RECTF rc;
+    rc.right = rcRow.right - 30.0f;
+    rc.left = rc.right - 150.0f;
+    rc.top = (rcRow.top + rcRow.bottom) / 2.0f - 24.5f;
+    rc.bottom = rc.top + 49.0f;
+    return rc;
+}
+
+// ---- Touches and buttons ----
+
+bool CDailyTaskPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (!pTouch) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    m_press.Began(hud::Rect(this, 2000), pt.x, pt.y);
+    return bResult;
+}
+
+bool CDailyTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (!pTouch) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    const cc::CCPoint prev = pTouch->getPreviousLocation();
+    if (std::fabs(pt.y - m_press.down.y) > 50.0f) {
+        m_press.down = POINTF{0.0f, 0.0f};
+        m_press.pressed = -1;
+    }
+    const RECTF rcList = hud::Rect(this, 2000);
+    if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
+        m_fOffset += pt.y - prev.y;
+        CheckUpDownLinimt();
+    }
+    return bResult;
+}
+
+bool CDailyTaskPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    if (!pTouch) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    m_press.Ended(hud::Rect(this, 2000), pt.x, pt.y);
+    return bResult;
+}
+
+void CDailyTaskPage::HandleInput()
+{
+    if (IsVisible() && loginui::Clicked(GetControl(1004))) {
+        PlayUiSoundEffect(2);
+        Close();
+    }
+}
+
+// ---- Drawing ----
+
+float CDailyTaskPage::RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon)
+{
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    vx::format::Format(m_szText, sizeof(m_szText), "%d", nAmount);
+    const float fSize = static_cast<float>(pFont->GetFontSize()) * 0.9f;
+    pFont->BeginRenderText();
+    pFont->RenderText(x, y, m_szText, 0xff977c64u, 0.9f);
+    pFont->EndRenderText();
+    x += pFont->GetWidthFromString(m_szText) * 0.9f + 2.0f;
+    RECTF rc;
+    rc.left = x;
+    rc.right = x + fSize;
+    rc.top = y;
+    rc.bottom = y + fSize;
+    hud::Icon(nSet, nIcon, rc);
+    return x + fSize + 8.0f;
+}
+
+void CDailyTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy)
+{
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    const RECTF rcScreenButton = ButtonOf(RowRect(nRow));
+    const RECTF rcRow = hud::Moved(RowRect(nRow), dx, dy);
+    const RECTF rcButton = ButtonOf(rcRow);
+    vx::ui::Static::DrawImageBegin(16);
+    vx::ui::Static::DrawImage(rcRow, m_wRow, false, 0xFFFFFFFF);
+    vx::ui::Static::DrawImageEnd();
+    const bool bDisabled = row.state == 4 || row.state == 9;
+    vx::ui::Button::DrawImageBegin(0);
+    vx::ui::Button::DrawImage(rcButton, m_wButton,
+                              bDisabled            ? vx::ui::Button::BTN_DISABLED
+                              : m_press.pressed == nKey ? vx::ui::Button::BTN_PUSHED
+                                                   : vx::ui::Button::BTN_NORMAL,
+                              false, 0xFFFFFFFF);
+    vx::ui::Button::DrawImageEnd();
+    if (row.state == 2) {
+        row.anim.dwCurTime += vx::time::GetTimeElapse();
+        vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcButton.left, rcButton.top, hud::Width(rcButton),
+                                                         hud::Height(rcButton), row.anim, 0xFFFFFFFF);
+    }
+    if (!pFont) {
+        return;
+    }
+    const float fSize = static_cast<float>(pFont->GetFontSize());
+    const float x = rcRow.left + 15.0f;
+    const float yName = rcRow.bottom - 10.0f - fSize * 1.2f;
+    RECTF rcNameIcon;
+    rcNameIcon.left = x;
+    rcNameIcon.right = x + fSize * 1.2f;
+    rcNameIcon.top = yName;
+    rcNameIcon.bottom = yName + fSize * 1.2f;
+    hud::Icon(16, 7, rcNameIcon);
+    pFont->BeginRenderText();
+    const int nCaption = CaptionOf(row);
+    if (nCaption != 0) {
+        pFont->RenderText(rcButton, Text(nCaption), 0xfff3ce9fu, 0xff000000u, 1.0f, 1.0f);
+    }
+    pFont->RenderText(rcNameIcon.right + 6.0f, yName, row.name.c_str(), row.type == 1 ? 0xffc89450u : 0xff006699u,
+                      0xfff0e6d2u, 1.0f, 1.0f);
+    const float yProgress = yName - fSize * 1.4f;
+    if (row.id == dailyrows::kMonthCardRow || row.id == dailyrows::kMiddayRow) {
+        pFont->RenderText(x, yProgress, row.desc.c_str(), 0xffd8cab4u, 1.0f);
+    } else {
+        FormatCut(m_szText, sizeof(m_szText), Text(10166), row.desc.c_str(), row.progress, row.total);
+        pFont->RenderText(x, yProgress, m_szText, 0xffd8cab4u, 1.0f);
+    }
+    pFont->EndRenderText();
+    // The label follows the amounts and the goods list, not the occupation goods.
+    const bool bLabel = row.money != 0 || row.gold != 0 || row.exp != 0 || row.mljh != 0 || row.ryz != 0 ||
+                        row.tl != 0 || !row.goods.empty();
+    const float yReward = yProgress - fSize * 1.3f;
+    float xr = x;
+    if (bLabel) {
+        const char* pszLabel = Text(30670);
+        pFont->BeginRenderText();
+        pFont->RenderText(xr, yReward, pszLabel, 0xff977c64u, 0.9f);
+        pFont->EndRenderText();
+        xr += pFont->GetWidthFromString(pszLabel) * 0.9f + 4.0f;
+    }
+    const int amounts[6] = {row.money, row.gold, row.exp, row.mljh, row.ryz, row.tl};
+    static const unsigned int kIcons[6] = {30, 29, 98, 134, 123, 31};
+    for (int k = 0; k < 6; ++k) {
+        if (amounts[k] != 0) {
+            xr = RewardItem(xr, yReward, amounts[k], 0, kIcons[k]);
+        }
+    }
+    for (const std::vector<tagrewardgoodsimpinfo>* pList : {&row.goods, &row.occgoods}) {
+        for (const tagrewardgoodsimpinfo& g : *pList) {
+            xr = RewardItem(xr, yReward, g.count, static_cast<unsigned int>(g.imagesetid),
+                            static_cast<unsigned int>(g.iconid));
+        }
+    }
+    // Press and click against the button's screen rectangle.
+    if (m_press.pressed == -1 && m_press.down.x > 0.0f && m_press.down.y > 0.0f &&
+        hud::Inside(rcScreenButton, m_press.down.x, m_press.down.y)) {
+        PlayUiSoundEffect(3);
+        m_press.pressed = nKey;
+    }
+    if (m_press.pressed == nKey && m_press.up.x > 0.0f && m_press.up.y > 0.0f && hud::Inside(rcScreenButton, m_press.up.x, m_press.up.y)) {
+        m_bClickPending = true;
+        m_nClickKey = nKey;
+    }
+}
+
+void CDailyTaskPage::Render()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    vx::ui::Dialog::Render();
+    hud::Icon(0, 189, hud::Rect(this, 1002));
+    hud::Icon(12, 7, hud::Rect(this, 1003));
+    if (vx::ui::Window* pTrack = GetControl(1006)) {
+        if (pTrack->IsVisible()) {
+            vx::ui::Static::DrawImageBegin(0);
+            vx::ui::Static::DrawImage(hud::Rect(pTrack), m_wScrollbar, false, 0xFFFFFFFF);
+            vx::ui::Static::DrawImageEnd();
+        }
+    }
+    // Rows wholly inside the list are drawn at their screen places; rows
+    // partly inside it under the list's clip; rows wholly outside not at all.
+    const RECTF rcList = hud::Rect(this, 2000);
+    int i = 0;
+    for (auto& entry : m_mapTask) {
+        const RECTF rcRow = RowRect(i);
+        if (rcRow.top >= rcList.top && rcRow.bottom <= rcList.bottom) {
+            DrawRow(entry.first, entry.second, i, 0.0f, 0.0f);
+        } else if (rcRow.bottom > rcList.top && rcRow.top < rcList.bottom) {
+            vx::graphics::BeginClipRectRender(&rcList, 18);
+            DrawRow(entry.first, entry.second, i, -rcList.left, -rcList.top);
+            vx::graphics::EndClipRectRender();
+        }
+        ++i;
+    }
+    if (m_bClickPending) {
+        m_bClickPending = false;
+        const auto it = m_mapTask.find(m_nClickKey);
+        if (it != m_mapTask.end()) {
+            const int nID = it->second.id;
+            dailyrows::Click(this, nID, it->second.state,
+                             nID == dailyrows::kMiddayRow || nID == dailyrows::kTimedRow);
+        }
+        m_press.Clear();
+    }
+}
