@@ -183,7 +183,7 @@ int CLimitKill::Init()
         c.RecommendedForce = pCaves->cellToUInt32(r, "RecommendedForce");
         c.OpenLevel = pCaves->cellToUInt32(r, "OpenLevel");
         const char* pszBackdrop = pCaves->cell(r, "BackdropPath");
-        if (ResourcePathAllowed(pszBackdrop)) {
+        if (IsSafeAssetName(pszBackdrop)) {
             c.hBackdrop = vx::graphics::CreateTexture(pszBackdrop);
         } else if (pszBackdrop && *pszBackdrop) {
             vx::console::OutputEx(12, "limit kill: cave %s backdrop path refused\n", r);

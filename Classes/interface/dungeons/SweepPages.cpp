@@ -1,9 +1,6 @@
-// The chapter-award page's link back to the chapter map, and the bounty
-// page's link into the stage detail page.
+// The bounty page's link into the stage detail page.
 
 #include "game/GameServices.h"
-#include "interface/dungeons/CustomsSelectPage.h"
-#include "interface/dungeons/MapAwardPage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
 
@@ -12,15 +9,6 @@ namespace {
 using pages::Pages;
 
 }  // namespace
-
-void CMapAwardPage::Close()
-{
-    ShowWindow(false);
-    CCustomsSelectPage* pMap = Pages() ? Pages()->GetCustomsSelectPage() : nullptr;
-    if (pMap && pMap->IsVisible()) {
-        pMap->BeginPopup();
-    }
-}
 
 // ---- Pages of other areas that lead into the stage detail page ----
 
