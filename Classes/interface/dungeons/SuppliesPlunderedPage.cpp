@@ -58,7 +58,9 @@ void SendPlunderExt(uint32_t dwSubID, const uint32_t* pValues, size_t nValues)
     cmd[0] = 1;
     cmd[1] = 247;
     std::memcpy(cmd + 6, &dwSubID, 4);
-    std::memcpy(cmd + 10, pValues, nValues * 4);
+    if (nValues > 0) {
+        std::memcpy(cmd + 10, pValues, nValues * 4);
+    }
     gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), static_cast<int>(10 + nValues * 4));
 }
 
@@ -222,10 +224,8 @@ void CSuppliesPlunderedPage::RefreshTimeSettings()
     if (m_bRefreshLocked && dwNow < m_dwRefreshUnlock) {
         return;
     }
+    // The button stays usable while locked: a tap then says why nothing happens (toast 11297).
     m_bRefreshLocked = true;
-    if (vx::ui::Window* pRefresh = GetControl(2004)) {
-        pRefresh->Enable(false);
-    }
     m_dwRefreshUnlock = dwNow + kRefreshLockMillis;
     m_dwLockShown = dwNow;
     gm::ChangeUint2TimeStr(static_cast<int>(kRefreshLockMillis / 1000), m_strLockText);
@@ -322,7 +322,6 @@ void CSuppliesPlunderedPage::DrawRefreshCaption()
         m_dwRefreshUnlock = 0;
         m_dwLockShown = 0;
         m_strLockText.clear();
-        pRefresh->Enable(true);
     }
     const char* pszCaption = hud::Text(11296);
     if (m_bRefreshLocked) {
