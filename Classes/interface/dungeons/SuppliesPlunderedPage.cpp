@@ -228,6 +228,7 @@ void CSuppliesPlunderedPage::RefreshTimeSettings()
     m_bRefreshLocked = true;
     m_dwRefreshUnlock = dwNow + kRefreshLockMillis;
     m_dwLockShown = dwNow;
+    m_strLockText.clear();
     gm::ChangeUint2TimeStr(static_cast<int>(kRefreshLockMillis / 1000), m_strLockText);
 }
 
@@ -328,6 +329,7 @@ void CSuppliesPlunderedPage::DrawRefreshCaption()
         // The text changes once a second: it is made again only then.
         const uint32_t dwLeft = (m_dwRefreshUnlock - dwNow) / 1000;
         if (m_strLockText.empty() || dwLeft != (m_dwRefreshUnlock - m_dwLockShown) / 1000) {
+            m_strLockText.clear();
             gm::ChangeUint2TimeStr(static_cast<int>(dwLeft), m_strLockText);
             m_dwLockShown = dwNow;
         }

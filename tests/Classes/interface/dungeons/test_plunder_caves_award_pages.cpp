@@ -191,10 +191,12 @@ TEST_F(PlunderCavesTest, RefreshIsLockedForTenSecondsAfterARefreshedList)
     struct Case {
         int wait;  // ms after the lock started
         bool sends;
-    } cases[] = {{1000, false}, {8000, false}, {1100, true}};
+        const char* caption;  // the refresh button's countdown after the wait
+    } cases[] = {{1000, false, "00:00:09"}, {7000, false, "00:00:01"}, {2000, true, ""}};
     for (const Case& c : cases) {
         ForgetPrompts();
         Tick(c.wait);
+        EXPECT_EQ(m_plunder->m_strLockText, c.caption) << c.wait;
         TapPage(118, 2004);
         EXPECT_EQ(SentOf(247, 104).size(), c.sends ? 1u : 0u) << c.wait;
         EXPECT_EQ(Prompted(11297), !c.sends) << c.wait;
