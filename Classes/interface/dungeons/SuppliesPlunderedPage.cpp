@@ -243,6 +243,7 @@ int CSuppliesPlunderedPage::RobberyPrice() const
 void CSuppliesPlunderedPage::SendRob(size_t nCart)
 {
     const _MATERIAL_& cart = m_vShown[nCart];
+    // The star sent is the one the list gave; the server judges the rob (kept as the game sends it).
     m_bEnterScene = true;
     const uint32_t v[2] = {cart.dwStar, cart.dwValue};
     SendPlunderExt(MSG_CGEX_ROBBER_GOOD, v, 2);
