@@ -349,16 +349,6 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
         return false;
     }
     if (m_bInPage) {
-        // Inside a clipped area the glyph is placed relative to its corner,
-        // and one the clip cuts off is not part of what is shown.
-        RECTF clip{};
-        if (vx::graphics::GetClipRect(&clip)) {
-            x += clip.left;
-            y += clip.top;
-            if (x < clip.left || x + w > clip.right || y < clip.top || y + h > clip.bottom) {
-                return true;
-            }
-        }
         m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl});
     }
     return true;

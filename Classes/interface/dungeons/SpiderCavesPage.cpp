@@ -559,23 +559,34 @@ void CSpiderCavesPage::Render()
     const size_t nOut = Valid(m_nSelected) ? m_vCaves[m_nSelected].vOutput.size() : 0;
     const bool bOutScroll = nOut > kOutputsShown;
     Scroll(m_outputScroll, bOutScroll ? static_cast<float>(nOut - kOutputsShown) * m_fOutputPitch : 0.0f);
+    // A strip that can scroll is drawn clipped to its area (relative to its
+    // corner); one that cannot fits it and is drawn as it stands.
     if (m_fCavePitch > 0.0f) {
         const RECTF rcRow = hud::Rect(this, 2000);
-        vx::graphics::BeginClipRectRender(&rcRow, 135);
-        m_fOriginX = rcRow.left;
-        m_fOriginY = rcRow.top;
+        if (bCavesScroll) {
+            vx::graphics::BeginClipRectRender(&rcRow, 135);
+            m_fOriginX = rcRow.left;
+            m_fOriginY = rcRow.top;
+        }
         SpiderCavesDraw(static_cast<int>(std::trunc(m_caveScroll.fOffset) / m_fCavePitch));
-        vx::graphics::EndClipRectRender();
+        if (bCavesScroll) {
+            vx::graphics::EndClipRectRender();
+        }
+        m_fOriginX = m_fOriginY = 0.0f;
     }
     if (m_fOutputPitch > 0.0f) {
         const RECTF rcRow = hud::Rect(this, 2006);
-        vx::graphics::BeginClipRectRender(&rcRow, 136);
-        m_fOriginX = rcRow.left;
-        m_fOriginY = rcRow.top;
+        if (bOutScroll) {
+            vx::graphics::BeginClipRectRender(&rcRow, 136);
+            m_fOriginX = rcRow.left;
+            m_fOriginY = rcRow.top;
+        }
         OutputItemsDraw(static_cast<int>(std::trunc(m_outputScroll.fOffset) / m_fOutputPitch));
-        vx::graphics::EndClipRectRender();
+        if (bOutScroll) {
+            vx::graphics::EndClipRectRender();
+        }
+        m_fOriginX = m_fOriginY = 0.0f;
     }
-    m_fOriginX = m_fOriginY = 0.0f;
     const uint32_t dwElapse = vx::time::GetTimeElapse();
     const bool bShow[3] = {bCavesScroll && m_caveScroll.fOffset < fCaveMax,
                            bCavesScroll && m_caveScroll.fOffset > 0.0f,

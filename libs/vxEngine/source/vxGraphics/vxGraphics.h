@@ -307,10 +307,6 @@ void BeginClipRectRender(const RECTF* pRect, int nWorldSpaceID);
 // Full viewport again, projection popped, model-view stack selected, depth
 // buffer cleared, world-space id restored.
 void EndClipRectRender();
-// The design-space rectangle of the clipped drawing that BeginClipRectRender
-// began (drawing inside it is relative to its left and top corner); false
-// outside one.
-bool GetClipRect(RECTF* pRect);
 
 }  // namespace graphics
 }  // namespace vx

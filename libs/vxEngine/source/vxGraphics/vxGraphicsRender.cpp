@@ -60,9 +60,6 @@ GLenum g_destAlpha = GL_ONE_MINUS_SRC_ALPHA;
 bool g_bSelfBlendMode = false;
 float g_curUIBright = 1.0f;
 int g_oldWorldSpaceID = 0;
-// The clipped drawing's rectangle, while one runs.
-bool g_bClipping = false;
-RECTF g_clipRect{0.0f, 0.0f, 0.0f, 0.0f};
 PFN_GetWorldSpaceID s_pfnGetWorldSpaceID = nullptr;
 PFN_SetWorldSpaceID s_pfnSetWorldSpaceID = nullptr;
 
@@ -770,8 +767,6 @@ void BeginClipRectRender(const RECTF* pRect, int nWorldSpaceID)
     kmGLPushMatrix();
     if (!pRect)
         return;
-    g_bClipping = true;
-    g_clipRect = *pRect;
 
     const float w = pRect->right - pRect->left;
     const float h = pRect->bottom - pRect->top;
@@ -799,15 +794,8 @@ void BeginClipRectRender(const RECTF* pRect, int nWorldSpaceID)
                empty ? 0 : static_cast<GLsizei>(h * sy));
 }
 
-bool GetClipRect(RECTF* pRect)
-{
-    *pRect = g_clipRect;
-    return g_bClipping;
-}
-
 void EndClipRectRender()
 {
-    g_bClipping = false;
     cc::CCDirector::sharedDirector()->setViewport();
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPopMatrix();
