@@ -504,26 +504,35 @@ void CSpiderCavesPage::Scroll(CLimitKill::tagRowScroll& s, float fMax)
     s.fOffset = std::min(std::max(s.fOffset, 0.0f), std::max(fMax, 0.0f));
 }
 
-void CSpiderCavesPage::Render()
+void CSpiderCavesPage::DrawCaveFrames(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, int nTitle,
+                                      const uint16_t* wGroup, const uint16_t* wStatic1, const uint16_t* wStatic7)
 {
-    if (!IsVisible() || !m_pFont) {
-        return;
-    }
-    DrawBackGround();
-    hud::Frame(0, m_wGroup, hud::Rect(this, 1000));
-    hud::Frame(0, m_wStatic1, hud::Rect(this, 1001));
-    hud::Frame(0, m_wStatic1, hud::Rect(this, 1002));
-    hud::Frame(0, m_wStatic7, hud::Rect(this, 1008));
-    const RECTF rcTitle = hud::Rect(this, 1004);
+    pPage->DrawBackGround();
+    hud::Frame(0, wGroup, hud::Rect(pPage, 1000));
+    hud::Frame(0, wStatic1, hud::Rect(pPage, 1001));
+    hud::Frame(0, wStatic1, hud::Rect(pPage, 1002));
+    hud::Frame(0, wStatic7, hud::Rect(pPage, 1008));
+    const RECTF rcTitle = hud::Rect(pPage, 1004);
     const float fHalf = hud::Width(rcTitle) / 2.0f;
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     pUI->DrawIconBegin(25, false);
     pUI->DrawIconFlip(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFFu, 24, false, false);
     pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFFu, 24, true, false);
     pUI->DrawIconEnd();
+    pFont->BeginRenderText();
+    pFont->RenderText(rcTitle, hud::Text(nTitle), 0xFFF1CB9Du, 0xFFF1CB9Du, 0xFFA02318u, 0xFFA02318u, 0xFF000000u,
+                      1.0f, 1.5f);
+    pFont->EndRenderText();
+}
+
+void CSpiderCavesPage::Render()
+{
+    if (!IsVisible() || !m_pFont) {
+        return;
+    }
+    DrawCaveFrames(this, m_pFont, 10631, m_wGroup, m_wStatic1, m_wStatic7);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(rcTitle, hud::Text(10631), 0xFFF1CB9Du, 0xFFF1CB9Du, 0xFFA02318u, 0xFFA02318u, 0xFF000000u,
-                        1.0f, 1.5f);
     FormatCut(m_szText, sizeof(m_szText), hud::Text(11541), EntriesLeft());
     m_pFont->RenderText(hud::Rect(this, 1005), m_szText, 0xFFD8CAB4u, 0xFF000000u, 1.0f, 1.0f);
     m_pFont->EndRenderText();

@@ -61,6 +61,11 @@ public:
     void RenderRecommendedPower(const RECTF* pRect, unsigned int nPower);
     void SpiderCavesDraw(int nFirst);
     void OutputItemsDraw(int nFirst);
+    // The frames of the caves pages' layout over the background (the group box
+    // over 1000, "StaticNormal1" over 1001 and 1002, "StaticNormal7" over 1008:
+    // nine pieces each) and the title banner over 1004 with the text.
+    static void DrawCaveFrames(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, int nTitle, const uint16_t* wGroup,
+                               const uint16_t* wStatic1, const uint16_t* wStatic7);
     // Asks to buy an entry (with the VIP gate) as the enter and buy buttons do.
     void AskBuyEntry();
 
