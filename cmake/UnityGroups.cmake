@@ -297,7 +297,6 @@ veil_unity_group(game game_4
 veil_unity_group(game game_5
   ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/EndlessTrialRewardPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/NewSceneSelectPage.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/interface/dungeons/SweepPages.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/HunQiPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/equipment/QiangHuaMsgBoxPage.cpp
   ${CMAKE_SOURCE_DIR}/Classes/interface/framework/TimeCountDownPage.cpp

@@ -172,7 +172,7 @@ bool GameManager::HandleRobberList(Cmd::t_NullCmd* pCmd, int nLen)
     for (uint32_t i = 0; i < dwCount; ++i) {
         const size_t nAt = 18 + static_cast<size_t>(i) * kRecord;
         const std::string strName = reader.Text(nAt + 8, 33);
-        pPage->SetTraffic(strName.c_str(), reader.U32(nAt + 41), reader.U32(nAt));
+        pPage->SetTraffic(strName.c_str(), reader.I32(nAt + 41), reader.I32(nAt));
     }
     pPage->Obtain();
     if (pPage->IsVisible()) {

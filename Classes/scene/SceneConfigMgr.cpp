@@ -347,23 +347,3 @@ int ReadSceneConfig()
 {
     return SceneConfigMgr::GetInstance()->loadfile("data/sceneconfig.xml");
 }
-
-bool IsSafeAssetName(const char* pszName)
-{
-    if (!pszName || !*pszName || pszName[0] == '/' || pszName[0] == '\\' || std::strchr(pszName, ':')) {
-        return false;
-    }
-    const std::string s(pszName);
-    size_t nStart = 0;
-    while (nStart <= s.size()) {
-        size_t nEnd = s.find_first_of("/\\", nStart);
-        if (nEnd == std::string::npos) {
-            nEnd = s.size();
-        }
-        if (s.compare(nStart, nEnd - nStart, "..") == 0 && nEnd - nStart == 2) {
-            return false;
-        }
-        nStart = nEnd + 1;
-    }
-    return true;
-}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "utility/ResourcePath.h"
+
 enum ESCENELEVEL { ESCENELEVEL_EASY = 0, ESCENELEVEL_HARD = 1, ESCENELEVEL_DREAM = 2 };
 
 enum ESCENEREWARDT {
@@ -218,5 +220,3 @@ private:
 // Loads data/sceneconfig.xml into the manager.
 int ReadSceneConfig();
 
-// A resource name the data files may use: relative, without "..", not empty.
-bool IsSafeAssetName(const char* pszName);

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-bool ResourcePathAllowed(const char* pszPath)
+bool IsSafeAssetName(const char* pszName)
 {
-    if (!pszPath || !*pszPath || *pszPath == '/' || *pszPath == '\\' || std::strchr(pszPath, ':')) {
+    if (!pszName || !*pszName || *pszName == '/' || *pszName == '\\' || std::strchr(pszName, ':')) {
         return false;
     }
-    for (const char* p = pszPath; *p;) {
+    for (const char* p = pszName; *p;) {
         const size_t n = std::strcspn(p, "/\\");
         if (n == 2 && p[0] == '.' && p[1] == '.') {
             return false;

@@ -1,19 +1,29 @@
-// The spirit, elf, ladder and duel messages as the server sends them. Byte 0
-// picks the sub-id, the rest follows the extended command's 10-byte header.
-// The game manager has no page table here: the readers run, the pages are not
-// reached.
+// The spirit, elf, ladder, duel and plunder messages as the server sends
+// them. Byte 0 picks the sub-id, the rest follows the extended command's
+// 10-byte header. With the page table: the plunder page the cart list (sub-id
+// 105) shows is drawn and closed again after each message.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "net/ClientConnect.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    fuzz::OpenTown();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const uint32_t kSubIDs[] = {1,   2,   3,   4,   5,   6,   7,   11,  12, 43, 259, 260, 261, 262, 263,
-                                       264, 292, 293, 294, 295, 296, 297, 50,  51, 80, 255};
+                                       264, 292, 293, 294, 295, 296, 297, 50,  51, 80, 255, 105, 109};
     if (size < 1) {
         return 0;
     }
@@ -25,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < 4; ++i) cmd[6 + i] = static_cast<uint8_t>(sub >> (8 * i));
     cmd.insert(cmd.end(), data + 1, data + size);
     s_pManager->HandleMessageExt(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    CInterface* pTable = s_pManager->GetInterface();
+    if (CSuppliesPlunderedPage* pPlunder = pTable ? pTable->GetSuppliesPlunderedPage() : nullptr) {
+        if (pPlunder->IsVisible()) {
+            pPlunder->Render();
+            fuzz::EndFrame();
+        }
+        pPlunder->Close();
+    }
     vx::net::g_curSendSize = 0;
     return 0;
 }

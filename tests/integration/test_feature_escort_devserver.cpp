@@ -2,11 +2,14 @@
 // arrive in the town; in the overlord scene the fight phase
 // refills the role and devserver records its vital-value report byte for
 // byte; the escort lists reach the escort and plunder pages; the escort's
-// offer, start and the mentor trial's request go over the socket and come back.
+// offer, start and the mentor trial's request go over the socket and come back;
+// the plunder page's cart list, rob and robbery purchase go over the socket,
+// the purchase answered or refused.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DevServerProcess.h"
 #include "FightScenario.h"
@@ -17,6 +20,8 @@
 #include "interface/dungeons/SuppliesToEscortPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "PageTap.h"
+#include "interface/hud/HudDraw.h"
 #include "ChatRoomLines.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MailListPage.h"
@@ -125,4 +130,78 @@ TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)
     EXPECT_TRUE(FramesUntil([&] { return server.recorded("overlord-recovery", report); }, 200)) << server.log();
     for (int i = 0; i < 30; ++i) Tick(16);
     EXPECT_EQ(server.grep("scene overlord-recovery ").size(), 1u) << server.log();
+}
+
+namespace {
+
+// The plunder page against devserver with three carts: the list request, a
+// rob of the third cart and the purchase of one robbery, which devserver
+// answers (the count becomes 3) or refuses (it stays 2).
+class integration_plunder_socket : public MonsterFightScenario {
+protected:
+    void RobAndBuy(bool bRefuse)
+    {
+        std::vector<std::string> switches = {"--world", "--carts", "3"};
+        if (bRefuse) switches.push_back("--refuse-rob-buy");
+        DevServerProcess server(switches);
+        ASSERT_TRUE(server.ok());
+        ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+        ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+        CPlayer* me = m_pManager->GetMainPlayer();
+        ASSERT_NE(me, nullptr);
+        me->GetPlayerProperty().viplevel = 2;
+        me->GetPlayerProperty().gold = 1000;
+        me->SaveVarInt("zp_day_buy_rob_count", 0);
+
+        CSuppliesPlunderedPage* plunder = m_pInterface->GetSuppliesPlunderedPage();
+        OpenPlunderdartPage();
+        ASSERT_TRUE(FramesUntil([&] { return plunder->IsVisible(); })) << server.log();
+        EXPECT_TRUE(server.recorded("plunder list", WireHead(247) + WireU32(104))) << server.log();
+        ASSERT_EQ(plunder->m_vShown.size(), 3u);
+        EXPECT_EQ(plunder->m_nRobNumber, 2);
+
+        const CSuppliesPlunderedPage::_MATERIAL_ cart = plunder->m_vShown[2];
+        TapPage(118, 2015);
+        EXPECT_TRUE(FramesUntil([&] {
+            return server.recorded("plunder rob",
+                                   WireHead(247) + WireU32(107) + WireU32(cart.dwStar) + WireU32(cart.dwValue));
+        })) << server.log();
+
+        // The buy button's question, yes: one robbery (1,247)/109.
+        const RECTF rc = hud::Rect(plunder, 2003);
+        const float x = (rc.left + rc.right) / 2.0f, y = (rc.top + rc.bottom) / 2.0f;
+        PressAt(x, y);
+        Tick(16);
+        ReleaseAt(x, y);
+        Tick(16);
+        CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+        ASSERT_TRUE(box->IsVisible());
+        ASSERT_EQ(box->m_pfnYes, &BuyPlunderNumber);
+        box->m_pfnYes(nullptr);
+        box->Close();
+        EXPECT_TRUE(FramesUntil([&] {
+            return server.recorded("plunder buy", WireHead(247) + WireU32(109) + WireU32(1));
+        })) << server.log();
+        if (!bRefuse) {
+            EXPECT_TRUE(FramesUntil([&] { return plunder->m_nRobNumber == 3; })) << server.log();
+        } else {
+            EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: plunder purchase refused").empty(); }))
+                << server.log();
+            for (int i = 0; i < 10; ++i) Tick(16);
+            EXPECT_EQ(plunder->m_nRobNumber, 2);
+        }
+        plunder->Close();
+    }
+};
+
+}  // namespace
+
+TEST_F(integration_plunder_socket, purchase_answered)
+{
+    RobAndBuy(false);
+}
+
+TEST_F(integration_plunder_socket, purchase_refused)
+{
+    RobAndBuy(true);
 }

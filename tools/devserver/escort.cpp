@@ -4,8 +4,12 @@
 // vital-value report that follows in the scene ((1,247)/95, layout 0) is
 // recorded byte for byte as "overlord-recovery". With --escort the vehicle
 // list ((1,247)/101) and the plunder targets ((1,247)/105) are sent once the
-// town is loaded.
+// town is loaded. The plunder page's list request ((1,247)/104) is answered
+// with --carts N carts (default 2), its rob request (107) is recorded, and
+// its purchase of one robbery (109) is answered with the new count, or
+// refused (logged, no answer) with --refuse-rob-buy.
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +25,10 @@ constexpr uint32_t kOverlordScene = 2004;
 constexpr uint32_t kOverlordSceneType = 5;
 bool g_overlord = false;
 bool g_escort = false;
+bool g_refuseRobBuy = false;
+int g_carts = 2;
+// Robberies left, per connection id (2 at the start).
+std::vector<std::pair<int, uint32_t>> g_robberies;
 // Connections whose overlord fight phase was sent.
 std::vector<int> g_fightSent;
 
@@ -75,6 +83,51 @@ Bytes robberList(const std::vector<Target>& targets, uint32_t remaining) {
     return b;
 }
 
+uint32_t& robberies(const Conn* c) {
+    for (auto& r : g_robberies)
+        if (r.first == c->id) return r.second;
+    g_robberies.emplace_back(c->id, 2u);
+    return g_robberies.back().second;
+}
+
+// The --carts N carts: owners "Cart1".. with role ids 7101.., stars 1-5 in turn.
+std::vector<Target> carts() {
+    std::vector<Target> out;
+    for (int i = 0; i < g_carts; ++i)
+        out.push_back(Target{static_cast<uint32_t>(i % 5 + 1), "Cart" + std::to_string(i + 1),
+                             static_cast<uint32_t>(7101 + i)});
+    return out;
+}
+
+// The plunder page's requests: the list (104), a rob (107) and buying one robbery (109).
+bool plunder(Conn* c, const Bytes& cmd) {
+    const uint32_t sub = get32(cmd, 6);
+    if (sub == 104) {
+        recordCommand(c, "plunder list", cmd.substr(0, 10));
+        queue(c, robberList(carts(), robberies(c)), "(plunder carts)");
+        logLine("devserver: plunder list of %d carts", g_carts);
+        return true;
+    }
+    if (sub == 107 && cmd.size() >= 18) {
+        recordCommand(c, "plunder rob", cmd.substr(0, 18));
+        logLine("devserver: plunder rob star %u owner %u", get32(cmd, 10), get32(cmd, 14));
+        return true;
+    }
+    if (sub == 109 && cmd.size() >= 14) {
+        recordCommand(c, "plunder buy", cmd.substr(0, 14));
+        if (g_refuseRobBuy) {
+            logLine("devserver: plunder purchase refused");
+            return true;
+        }
+        robberies(c) += get32(cmd, 10);
+        Bytes r = extCommand(109, 14);
+        put32(&r, 10, robberies(c));
+        queue(c, r, "(robberies bought)");
+        return true;
+    }
+    return false;
+}
+
 bool fightSent(const Conn* c) {
     for (int id : g_fightSent)
         if (id == c->id) return true;
@@ -93,6 +146,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         worldEvent(c, WorldEvent::SceneAdmitted);
         return true;
     }
+    if (param == 247 && cmd.size() >= 10 && plunder(c, cmd)) return true;
     // The overlord refill's report: layout 0 (offsets 10 and 38 zero). The
     // core logs it too.
     if (param == 247 && cmd.size() >= 46 && get32(cmd, 6) == 95 && get32(cmd, 10) == 0 && get32(cmd, 38) == 0 &&
@@ -126,13 +180,24 @@ int option(int argc, char** argv, int i) {
         g_escort = true;
         return 1;
     }
+    if (a == "--refuse-rob-buy") {
+        g_refuseRobBuy = true;
+        return 1;
+    }
+    if (a == "--carts") {
+        if (i + 1 >= argc) return -1;
+        g_carts = std::atoi(argv[i + 1]);
+        return g_carts >= 0 && g_carts <= 50 ? 2 : -1;
+    }
     return 0;
 }
 
 const RegisterTopic kEscort(Topic{
     "escort", &handle, &option,
     "[--overlord] [--escort]   the overlord fight starts once scene 2004 is loaded (its refill report is\n"
-    "  recorded); the vehicle list and plunder targets are sent once the town is loaded",
+    "  recorded); the vehicle list and plunder targets are sent once the town is loaded\n"
+    "  [--carts N]   the plunder list request (247/104) is answered with N carts (0-50, default 2)\n"
+    "  [--refuse-rob-buy]   buying a robbery (247/109) is refused (no answer); rob requests (107) are recorded",
     &event});
 
 }  // namespace

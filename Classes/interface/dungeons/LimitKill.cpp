@@ -183,7 +183,7 @@ int CLimitKill::Init()
         c.RecommendedForce = pCaves->cellToUInt32(r, "RecommendedForce");
         c.OpenLevel = pCaves->cellToUInt32(r, "OpenLevel");
         const char* pszBackdrop = pCaves->cell(r, "BackdropPath");
-        if (ResourcePathAllowed(pszBackdrop)) {
+        if (IsSafeAssetName(pszBackdrop)) {
             c.hBackdrop = vx::graphics::CreateTexture(pszBackdrop);
         } else if (pszBackdrop && *pszBackdrop) {
             vx::console::OutputEx(12, "limit kill: cave %s backdrop path refused\n", r);
@@ -530,22 +530,8 @@ void CLimitKill::Render()
     if (!IsVisible() || !m_pFont) {
         return;
     }
-    DrawBackGround();
-    hud::Frame(0, m_wGroup, hud::Rect(this, 1000));
-    hud::Frame(0, m_wStatic1, hud::Rect(this, 1001));
-    hud::Frame(0, m_wStatic1, hud::Rect(this, 1002));
-    hud::Frame(0, m_wStatic7, hud::Rect(this, 1008));
-    const RECTF rcTitle = hud::Rect(this, 1004);
-    const float fHalf = hud::Width(rcTitle) / 2.0f;
+    CSpiderCavesPage::DrawCaveFrames(this, m_pFont, 40070, m_wGroup, m_wStatic1, m_wStatic7);
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25, false);
-    pUI->DrawIconFlip(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFFu, 24, false, false);
-    pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFFu, 24, true, false);
-    pUI->DrawIconEnd();
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(rcTitle, hud::Text(40070), 0xfff1cb9du, 0xfff1cb9du, 0xffa02318u, 0xffa02318u, 0xff000000u,
-                        1.0f, 1.5f);
-    m_pFont->EndRenderText();
     char sz[256];
     const int nLimit = GetCrazyKillCount();
     const int nUsed = UsedCount();

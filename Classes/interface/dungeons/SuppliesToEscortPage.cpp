@@ -85,16 +85,6 @@ int BandCell(int nBand, const char* pszColumn)
     return t ? t->cellToInt32(static_cast<uint32_t>(nBand), pszColumn) : 0;
 }
 
-int BandOf(int nLevel)
-{
-    for (int b : {10, 20, 30, 40, 50}) {
-        if (nLevel <= b) {
-            return b;
-        }
-    }
-    return nLevel;
-}
-
 RECTF Rect(vx::ui::Dialog* p, unsigned int nID)
 {
     return hud::Rect(p, nID);
@@ -224,7 +214,7 @@ void CSuppliesToEscortPage::SetprotecTimes(int nRuns, bool bOpen)
 int CSuppliesToEscortPage::GetLevrate()
 {
     CPlayer* p = Main();
-    m_nLevelBand = BandOf(p ? p->GetLevel() : 0);
+    m_nLevelBand = CSuppliesPlunderedPage::LevelBand(p ? p->GetLevel() : 0);
     return m_nLevelBand;
 }
 

@@ -81,26 +81,6 @@ CWorldMapPage::~CWorldMapPage()
     ReleaseEffect(m_pLightningEffect);
 }
 
-bool CWorldMapPage::IsResourcePath(const std::string& strPath)
-{
-    if (strPath.empty() || strPath[0] == '/' || strPath.find('\\') != std::string::npos ||
-        strPath.find(':') != std::string::npos || strPath.find('\0') != std::string::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= strPath.size()) {
-        size_t end = strPath.find('/', start);
-        if (end == std::string::npos) {
-            end = strPath.size();
-        }
-        if (strPath.compare(start, end - start, "..") == 0 && end - start == 2) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 bool CWorldMapPage::Create(const char* pszFile)
 {
     if (!vx::ui::Dialog::Create(pszFile)) {
@@ -183,7 +163,7 @@ void CWorldMapPage::FreshMapInfo(bool bRelease)
         tagMapInfo info;
         info.fX = pTable->cellToFloat(szKey, szXCol);
         info.fY = pTable->cellToFloat(szKey, szYCol);
-        if (IsResourcePath(strPath)) {
+        if (IsSafeAssetName(strPath.c_str())) {
             info.strPicPath = strPath;
             info.hPicture = vx::graphics::CreateTexture(strPath.c_str());
         } else {

@@ -67,9 +67,6 @@ public:
     // The scene a guided walk leads to; used once by the next Open.
     void SetCurGuideFigehtBgeinSceneId(int nSceneID) { m_nGuideSceneID = nSceneID; }
 
-    // True for a relative resource path without "..", drive or backslash parts.
-    static bool IsResourcePath(const std::string& strPath);
-
     // ---- State (read by tests) ----
     vx::ui::Window* m_pMapArea = nullptr;
     vx::ui::Window* m_pCloseBt = nullptr;

@@ -471,7 +471,7 @@ const char* elves::ElfPicturePath(uint32_t dwID)
 {
     const zConfigTable* pSprite = GetSpriteNewTable();
     const char* pszPath = pSprite ? pSprite->cell(dwID, "IMAGE_PATH") : nullptr;
-    return ResourcePathAllowed(pszPath) ? pszPath : nullptr;
+    return IsSafeAssetName(pszPath) ? pszPath : nullptr;
 }
 
 // ---- Extraction and cruise ----

@@ -568,11 +568,12 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     EXPECT_EQ(7, m_pInterface->GetWorldMapPage()->m_nCurMapID);
     EXPECT_EQ(1, LuaNumber("IsWorldMapOpen() and 1 or 0"));
 
-    // Plunder and escort close each other; the escort only asks for its
-    // offer and shows itself when the answer comes.
+    // Plunder and escort close each other; each only asks for its list
+    // (carts, offer) and shows itself when the answer comes.
     m_pInterface->HideAll();
     Lua("OpenPlunderdartPage()");
-    EXPECT_TRUE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());
+    EXPECT_FALSE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible()) << "opening only asks for the carts";
+    m_pInterface->GetSuppliesPlunderedPage()->ShowWindow(true);
     Lua("OpenYundartPage()");
     EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
     EXPECT_FALSE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());

@@ -171,9 +171,11 @@ TEST(AssetNames, OnlyRelativeNamesInsideTheFoldersPass)
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"map/town.xml", true}, {"a..b/c", true},      {"../x", false}, {"map/../../x", false},
-                 {"/etc/passwd", false}, {"map\\..\\x", false}, {"c:x", false},  {"", false},
-                 {"..", false}};
+    } cases[] = {{"map/town.xml", true},  {"a..b/c", true},          {"a/..b/x.png", true},
+                 {"../x", false},         {"map/../../x", false},    {"/etc/passwd", false},
+                 {"\\srv\\x.png", false}, {"map\\..\\x", false},    {"c:x", false},
+                 {"c:\\x.png", false},     {"", false},               {"..", false},
+                 {"a/..", false}};
     for (const Case& c : cases) EXPECT_EQ(c.ok, IsSafeAssetName(c.name)) << c.name;
     EXPECT_FALSE(IsSafeAssetName(nullptr));
 }

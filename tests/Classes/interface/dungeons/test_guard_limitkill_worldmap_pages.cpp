@@ -418,10 +418,6 @@ TEST_F(WorldMapTest, RegionsOpenByTaskOrLevelAndRefusePathsOutsideTheRoots)
     m_main->SetLevel(19);
     OpenMap(1);
     EXPECT_EQ(m_page->m_mapInfo.count(3), 0u);
-    EXPECT_FALSE(CWorldMapPage::IsResourcePath("/etc/passwd"));
-    EXPECT_FALSE(CWorldMapPage::IsResourcePath("a/../../b.png"));
-    EXPECT_FALSE(CWorldMapPage::IsResourcePath("c:\\x.png"));
-    EXPECT_TRUE(CWorldMapPage::IsResourcePath("interfacetexture/worldmap_1.png"));
 }
 
 TEST_F(WorldMapTest, ShortReleasesTapTheLowerMapAndLongOnesOnlyDrag)

@@ -23,7 +23,6 @@
 #include "interface/growth/ElvesMianPage.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/CGoods.h"
-#include "utility/ResourcePath.h"
 
 extern "C" {
 #include <lua.h>
@@ -705,18 +704,5 @@ TEST_F(ElvesCareTest, CatalogueTapsOpenTheElfOrAPreview)
 }
 
 // ---- Shared rules ----
-
-TEST(ElvesCareRules, ResourcePaths)
-{
-    struct Case {
-        const char* path;
-        bool ok;
-    } cases[] = {{"ui/elf/101.png", true}, {"", false},          {nullptr, false},
-                 {"/etc/passwd", false},   {"../x.png", false},  {"a/../../x.png", false},
-                 {"c:\\x.png", false},     {"a/..b/x.png", true}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.ok, ResourcePathAllowed(c.path)) << (c.path ? c.path : "(null)");
-    }
-}
 
 }  // namespace
