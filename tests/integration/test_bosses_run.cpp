@@ -1,6 +1,7 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/bosses.input against
-// devserver's sample world: the drill ground shows the three dealt challenge
-// cards, the boss list its three cards, and the elite boss page its four
+// devserver's sample world with --carts 6: the drill ground shows the three
+// dealt challenge cards, the plunder page four of the six carts, the spider
+// caves their cards, the boss list its three cards, and the elite boss page its four
 // slots with the countdown; its challenge sends boss 1's fight request and
 // the turn of boss 2 asks once for a new schedule.
 
@@ -25,7 +26,7 @@ int BossRunPixels(const Png& shot, int left, int bottom, int right, int top, Rgb
 
 TEST(integration_bosses, drill_ground_boss_list_and_elite_schedule)
 {
-    DevServerProcess server({"--world", "--var", "function_huodong=1"});
+    DevServerProcess server({"--world", "--carts", "6", "--var", "function_huodong=1"});
     ASSERT_TRUE(server.ok());
     TempDir dir("bossesrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/bosses.input";
@@ -35,7 +36,10 @@ TEST(integration_bosses, drill_ground_boss_list_and_elite_schedule)
     const RunResult run = runClient(args);
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    EXPECT_EQ(missingResourceLines(run.out, {"yanwu", "boss", "cards", "quan_5", "shibai", "beijing_3", "beijing_4"}),
+    EXPECT_EQ(missingResourceLines(run.out, {"yanwu", "boss", "cards", "quan_5", "shibai", "beijing", "suppliesplundered",
+                                             "spidercaves", "zhizhudong", "yunbiao", "rows", "solid_digits",
+                                             "vip_captions", "xuanzheshanshuo", "(StaticNormal", "(DialogDark/",
+                                             "(GroupBoxNormal/"}),
               std::vector<std::string>{})
         << run.out;
 
@@ -71,6 +75,41 @@ TEST(integration_bosses, drill_ground_boss_list_and_elite_schedule)
     }
     const int dark = countPixels(elite, 610, 115, 830, 170, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; });
     EXPECT_GT(dark, 40) << "the caption's glyphs";
+    auto near = [](Rgb want, int tolerance) {
+        return [want, tolerance](const Rgb& c) { return colourDiff(c, want) <= tolerance; };
+    };
+
+    // suppliesplunderedpage.xml: four cart rows 110 apart (the first at y
+    // 440-540), each with its star row (gold stars from x 575, y 455-488) and
+    // the owner's name (light, 570-770 x 500-530).
+    const Png plunder = readPng(dir.file("plunder-page.png"));
+    ASSERT_TRUE(plunder.ok);
+    for (int i = 0; i < 4; ++i) {
+        const int dy = 110 * i;
+        EXPECT_GT(countPixels(plunder, 575, 455 - dy, 790, 488 - dy, near(Rgb{0xe0, 0xb0, 0x30}, 40)), 80)
+            << "a star of cart " << i;
+        EXPECT_GT(countPixels(plunder, 570, 500 - dy, 770, 530 - dy, near(Rgb{0xf7, 0xf0, 0xcf}, 40)), 30)
+            << "the owner of cart " << i;
+        EXPECT_GT(countPixels(plunder, 477, 452 - dy, 553, 528 - dy, near(Rgb{0x8a, 0x6a, 0x4a}, 40)) +
+                      countPixels(plunder, 477, 452 - dy, 553, 528 - dy, near(Rgb{0xc8, 0xa0, 0x28}, 40)),
+                  1500)
+            << "the cart icon of cart " << i;
+    }
+
+    // spidercavespage.xml: three cave cards 275 apart from x 70 (y 310-550),
+    // all open to the sample role: each picture in its colour with the name
+    // in cyan above; the last one selected (the running largest open level).
+    const Png caves = readPng(dir.file("spider-caves.png"));
+    ASSERT_TRUE(caves.ok);
+    EXPECT_GT(countPixels(caves, 90, 370, 320, 480, near(Rgb{0x2a, 0x4a, 0x3a}, 20)), 8000) << "the first picture";
+    EXPECT_GT(countPixels(caves, 365, 370, 595, 480, near(Rgb{0x5a, 0x2a, 0x2a}, 20)), 8000) << "the second picture";
+    for (int left : {90, 365, 640}) {
+        EXPECT_GT(countPixels(caves, left, 510, left + 230, 545, near(Rgb{0x1f, 0xf8, 0xe6}, 60)), 40)
+            << "the cave name at " << left;
+    }
+    EXPECT_GT(countPixels(caves, 620, 350, 890, 360, near(Rgb{0xff, 0xff, 0x40}, 90)), 200) << "the selected card's frame";
+    EXPECT_EQ(server.grep("devserver: plunder list of 6 carts").size(), 1u) << server.log();
+
     // fightbosspage.xml: three card frames at 60 + 290 i, 260 wide, 205-560 high.
     const Png list = readPng(dir.file("boss-list.png"));
     ASSERT_TRUE(list.ok);
