@@ -616,6 +616,7 @@ void CChatRoomPage::Open()
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wSignPieces);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal11", m_wBubblePieces);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wFramePieces);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "DialogDark", m_wPanelPieces);
     vx::ui::Dialog::BeginPopup();
 }
 
@@ -934,6 +935,7 @@ void CChatRoomPage::Render()
     DrawBackGround();
 
     vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wPanelPieces, false, 0xffffffffu);
     vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wFramePieces, false, 0xffffffffu);
     vx::ui::Static::DrawImageEnd();
     hud::Icon(16, 4, hud::Rect(this, 1004));

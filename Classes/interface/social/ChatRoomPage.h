@@ -151,6 +151,8 @@ public:
     uint16_t m_wSignPieces[9] = {};
     uint16_t m_wBubblePieces[9] = {};
     uint16_t m_wFramePieces[9] = {};
+    // The dark panel the lines are read on.
+    uint16_t m_wPanelPieces[9] = {};
 
     // A finished recording waiting for the encoder: its seconds, channel,
     // receiver and the wall-clock start of the wait.
