@@ -145,6 +145,9 @@ void CBountyMissionPage::Open(bool bCheckTeam)
         SetGuideTask();
         m_bGuide = false;
     }
+    if (CLuaActivityPage* pBar = Pages() ? Pages()->GetLuaActivityPage() : nullptr) {
+        pBar->SetIsXuanShangAnim(false);
+    }
     BeginPopup();
 }
 

@@ -12,6 +12,8 @@
 #include "interface/items/ShopPageTest.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/BountyMissionPage.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 
@@ -147,8 +149,11 @@ TEST_F(BountyMissionPageTest, ButtonsFollowTheSelectedTaskAndTheRestOfTheList)
 
 TEST_F(BountyMissionPageTest, FourTasksDoNotScrollAndNoneHidesTheButtons)
 {
+    CLuaActivityPage* bar = m_pInterface->GetLuaActivityPage();
+    bar->SetIsXuanShangAnim(true);
     OpenPage();
     ASSERT_TRUE(m_page->IsVisible());
+    EXPECT_FALSE(bar->bountyAnim) << "opening the page stops the bar's bounty animation";
     EXPECT_FALSE(Visible(4002));
     EXPECT_FALSE(Visible(4003));
     EXPECT_FALSE(Visible(4004));
