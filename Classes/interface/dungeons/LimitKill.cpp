@@ -396,26 +396,33 @@ bool CLimitKill::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (Valid(m_nSelected)) {
         if (m_bInOutputRow && bStill && m_fOutputPitch > 0.0f) {
             m_outputScroll.bDrag = false;
-            const std::vector<OUTPUTGOODS>& out = m_vCaves[static_cast<size_t>(m_nSelected)].vOutput;
-            const RECTF rcIcon = hud::Rect(this, 2008);
-            for (size_t i = 0; i < out.size(); ++i) {
-                const float dx = static_cast<float>(i) * m_fOutputPitch - m_outputScroll.fOffset;
-                if (hud::Inside(hud::Moved(rcIcon, dx, 0.0f), pt.x, pt.y)) {
-                    PlayUiSoundEffect(3);
-                    if (out[i].strKey == "exp") {
-                        OpenGoodsLockPage(this, "exp", -1, 2, 10345, 0, 0);
-                    } else {
-                        OpenGoodsLockPage(this, out[i].strKey.c_str(), -1, 1, 0, 0, 0);
-                    }
-                    break;
-                }
-            }
+            TapOutput(this, m_vCaves[static_cast<size_t>(m_nSelected)].vOutput, hud::Rect(this, 2008),
+                      m_fOutputPitch, m_outputScroll.fOffset, pt.x, pt.y);
         } else {
             startInertia(m_outputScroll);
         }
     }
     m_bInCaveRow = m_bInOutputRow = false;
     return bResult;
+}
+
+bool CLimitKill::TapOutput(vx::ui::Dialog* pPage, const std::vector<OUTPUTGOODS>& out, const RECTF& rcCell,
+                           float fPitch, float fOffset, float x, float y)
+{
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float dx = static_cast<float>(i) * fPitch - fOffset;
+        if (!hud::Inside(hud::Moved(rcCell, dx, 0.0f), x, y)) {
+            continue;
+        }
+        PlayUiSoundEffect(3);
+        if (out[i].strKey == "exp") {
+            OpenGoodsLockPage(pPage, "exp", -1, 2, 10345, 0, 0);
+        } else {
+            OpenGoodsLockPage(pPage, out[i].strKey.c_str(), -1, 1, 0, 0, 0);
+        }
+        return true;
+    }
+    return false;
 }
 
 // ------------------------------------------------------------ drawing

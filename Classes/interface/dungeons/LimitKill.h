@@ -42,6 +42,11 @@ public:
         uint32_t PayEnergy = 0;
         std::vector<OUTPUTGOODS> vOutput;
     };
+    // A tap on a cave's output strip (cells of rcCell's size, fPitch apart,
+    // scrolled by fOffset) opens the tapped goods' description over pPage;
+    // true when a cell was hit.
+    static bool TapOutput(vx::ui::Dialog* pPage, const std::vector<OUTPUTGOODS>& out, const RECTF& rcCell,
+                          float fPitch, float fOffset, float x, float y);
     // A horizontal row's scrolling.
     struct tagRowScroll {
         float fOffset = 0.0f;

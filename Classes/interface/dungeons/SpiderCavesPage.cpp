@@ -360,20 +360,8 @@ bool CSpiderCavesPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     if (m_bInOutputRow && bTap && Valid(m_nSelected) && m_fOutputPitch > 0.0f) {
         m_outputScroll.bDrag = false;
-        const std::vector<OUTPUTGOODS>& out = m_vCaves[m_nSelected].vOutput;
-        const RECTF rcCell = hud::Rect(this, 2008);
-        for (size_t i = 0; i < out.size(); ++i) {
-            const float dx = static_cast<float>(i) * m_fOutputPitch - m_outputScroll.fOffset;
-            if (hud::Inside(hud::Moved(rcCell, dx, 0.0f), pt.x, pt.y)) {
-                PlayUiSoundEffect(3);
-                if (out[i].strKey == "exp") {
-                    OpenGoodsLockPage(this, "exp", -1, 2, 10345, 0, 0);
-                } else {
-                    OpenGoodsLockPage(this, out[i].strKey.c_str(), -1, 1, 0, 0, 0);
-                }
-                break;
-            }
-        }
+        CLimitKill::TapOutput(this, m_vCaves[m_nSelected].vOutput, hud::Rect(this, 2008), m_fOutputPitch,
+                              m_outputScroll.fOffset, pt.x, pt.y);
     } else {
         glide(m_outputScroll);
     }

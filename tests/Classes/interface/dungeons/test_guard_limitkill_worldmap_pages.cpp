@@ -20,6 +20,7 @@
 #include "interface/framework/DaojishiPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/SeekGoodsLockPage2.h"
 #include "interface/items/ShopPageTest.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxGraphics/vxGraphics.h"
@@ -323,6 +324,23 @@ TEST_F(LimitKillTest, ThreeCavesDoNotScrollFourDo)
 }
 
 // A cave's backdrop is loaded only from a plain path under the resource folder.
+TEST_F(LimitKillTest, AnOutputTapOpensTheLookUpOfTheCellUnderTheFinger)
+{
+    std::vector<CLimitKill::OUTPUTGOODS> out(3);
+    out[0].strKey = "shengmingjinghua";
+    out[1].strKey = "exp";
+    out[2].strKey = "shengmingjinghua";
+    const RECTF cell{100.0f, 160.0f, 100.0f, 160.0f};
+    // Cells 90 apart, scrolled 50 to the left: the second spans 140-200.
+    EXPECT_FALSE(CLimitKill::TapOutput(m_page, out, cell, 90.0f, 50.0f, 120.0f, 130.0f)) << "the gap after cell 1";
+    EXPECT_FALSE(m_pInterface->GetSeekGoodsLockPage2()->IsVisible());
+    EXPECT_TRUE(CLimitKill::TapOutput(m_page, out, cell, 90.0f, 50.0f, 190.0f, 130.0f));
+    CSeekGoodsLockPage2* lookUp = m_pInterface->GetSeekGoodsLockPage2();
+    EXPECT_TRUE(lookUp->IsVisible());
+    EXPECT_EQ(lookUp->m_strGoodsName, "exp");
+    lookUp->Close();
+}
+
 TEST_F(LimitKillTest, BackdropPathsLeavingTheResourceFolderAreRefused)
 {
     SampleTablesOverride tables(Files("starhuntbeast.csv",
