@@ -591,8 +591,9 @@ void CMyTrainUnionInfoPage::RenderListFrame()
 {
     const RECTF rc = hud::Rect(this, 6000);
     hud::Frame(0, m_wStaticNormal6, rc);
-    // The light panel the black rows and headers are read on.
-    hud::Frame(0, m_wStaticNormal1, hud::Grow(rc, -8.0f));
+    // The white sheet the black rows, the own orange row and the headers are read on.
+    const RECTF sheet = hud::Grow(rc, -8.0f);
+    vx::graphics::RenderSolidQuad(&sheet, 0xFFFFFFFFu);
 }
 
 void CMyTrainUnionInfoPage::RenderMemberInfo()
