@@ -60,6 +60,7 @@ int CMyGameUnionInfoPage::GetZhiWeiMaxNumByZhiWei(int nPosition) const
     if (nPosition == 1) return -1;
     static const char* const kColumns[3] = {"effectd_param3", "effectd_param2", "effectd_param4"};
     const zConfigTable* pTable = GetUnionBuildingUpgrade();
+    // Without the table positions 2-4 have room for none: every one reads as full.
     if (nPosition < 2 || nPosition > 4 || !pTable) return 0;
     CInterface* pPages = gm::GetInterface();
     const CUnionBuildingPage* pBuilding = pPages ? pPages->GetUnionBuildingPage() : nullptr;
