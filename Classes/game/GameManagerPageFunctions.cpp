@@ -1055,9 +1055,10 @@ void BeginXUProgressBar(unsigned int dwMillis)
     }
 }
 
-CMyGameUnionInfoPage::tagMyGameUnionInfo GetGameUnionInfo()
+const CMyGameUnionInfoPage::tagMyGameUnionInfo& GetGameUnionInfo()
 {
-    VX_PAGE_GET(GetMyGameUnionInfoPage, p->m_stUnionInfo, CMyGameUnionInfoPage::tagMyGameUnionInfo());
+    static const CMyGameUnionInfoPage::tagMyGameUnionInfo s_none;
+    VX_PAGE_GET(GetMyGameUnionInfoPage, p->m_stUnionInfo, s_none);
 }
 
 #undef VX_PAGE_CALL

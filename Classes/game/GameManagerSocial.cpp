@@ -419,6 +419,8 @@ bool GameManager::HandleUnionQuestInfo(Cmd::t_NullCmd* pCmd, int nLen)
             CutUtf8(reader.Text(10, 128).c_str(), szName, sizeof(szName));
         }
         info.strFirstText = szName;
+        info.strName = szName;
+        info.dwLevel = static_cast<uint32_t>(info.nRank);
         if (m_pMainPlayer) {
             m_pMainPlayer->GetUnionInfo().nPosition = nPosition;
         }
@@ -454,7 +456,7 @@ bool GameManager::HandleUnionBuildingMsg(Cmd::t_NullCmd* pCmd, int nLen)
         if (nValue == nOld || !bHallShown) {
             return;
         }
-        pHall->PlayDonationEffect(nEffect);
+        pHall->StartPartSystem(nEffect);
         if (nValue > nOld) {
             GoodsDropKnapsack(pszGoods, nValue - nOld);
         }

@@ -301,5 +301,6 @@ RECTF GetAddHPRectf();
 RECTF GetSkill5();
 // Starts the HUD's charge bar for the duration (ms) and marks the main player as charging.
 void BeginXUProgressBar(unsigned int dwMillis);
-// The union record kept by the own-union page (a new record without the page table).
-CMyGameUnionInfoPage::tagMyGameUnionInfo GetGameUnionInfo();
+// The union record kept by the own-union page (a new record without the page
+// table); a reference, so that a page reading it every frame copies nothing.
+const CMyGameUnionInfoPage::tagMyGameUnionInfo& GetGameUnionInfo();

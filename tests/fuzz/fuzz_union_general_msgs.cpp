@@ -1,42 +1,77 @@
-// The union and general/growth-system messages as the server sends them. Byte
-// 0 picks the message, the rest follows its header: plain 1/151 (union list),
-// 1/156 (members), 1/158 (one event), 1/159 (own union), 1/161 (events)
-// after the sequence number; extended sub-ids 277-363 of the generals,
-// formation, horcrux, acupoints and idle fight after the sub-id. A main
-// player stands in the town; there is no page table.
+// The union and general/growth-system messages as the server sends them, with
+// the page table present (a main player in town 1000, every page created).
+// Byte 0 picks the message, the rest follows its header: plain 1/149 (union
+// info), 1/151 (union list), 1/156 (members), 1/158 (one event), 1/159 (own
+// union), 1/161 (events), 1/162 (union building results) after the sequence
+// number; extended sub-ids 277-363 of the generals, formation, horcrux,
+// acupoints and idle fight after the sub-id. The training-union page is asked
+// for (its info shows it) and the union hall is open; both are drawn after
+// each message.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/framework/Interface.h"
+#include "interface/social/MyTrainUnionInfoPage.h"
+#include "interface/social/UnionHallPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    fuzz::OpenTown();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static GameManager* s_pManager = [] {
-        GameManager* p = GameManager::GetInstance();
-        CPlayer* pPlayer = new CPlayer();
-        pPlayer->SetID(7001);
-        p->SetMainPlayer(pPlayer);
-        p->SetCurrentScene(CScene::CreateScene(1000));
-        return p;
-    }();
-    std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {151, 156, 158, 159, 161},
-                                             {277, 279, 301, 302, 303, 304, 330, 331, 332, 333, 334,
-                                              335, 336, 337, 339, 341, 342, 343, 361, 362, 363});
-    if (cmd.empty()) {
+    GameManager* pManager = GameManager::GetInstance();
+    CInterface* pTable = pManager->GetInterface();
+    if (!pTable) {
         return 0;
     }
-    s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
+        fuzz::OpenTown();
+    }
+    CMyTrainUnionInfoPage* pTrain = pTable->GetMyTrainUnionInfoPage();
+    CUnionHallPage* pHall = pTable->GetUnionHallPage();
+    if (pTrain && !pTrain->IsVisible() && pManager->GetMainPlayer()) {
+        pTrain->Open();
+    }
+    if (pHall && !pHall->IsVisible() && pManager->GetMainPlayer()) {
+        pHall->Open();
+    }
+    std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {149, 151, 156, 158, 159, 161, 162},
+                                             {277, 279, 301, 302, 303, 304, 330, 331, 332, 333, 334,
+                                              335, 336, 337, 339, 341, 342, 343, 361, 362, 363}, true);
+    if (cmd.empty() || !pManager->GetMainPlayer()) {
+        return 0;
+    }
+    pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (pTrain && pTrain->IsVisible()) {
+        pTrain->Render();
+    }
+    if (pHall && pHall->IsVisible()) {
+        pHall->Render();
+    }
     // Keep what grows bounded across runs.
-    CPlayer* pPlayer = s_pManager->GetMainPlayer();
-    pPlayer->GetGeneralCollectPropetry().clear();
-    pPlayer->CleanZhenFa();
-    pPlayer->CleanZhenFaProperty();
+    if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
+        pPlayer->GetGeneralCollectPropetry().clear();
+        pPlayer->CleanZhenFa();
+        pPlayer->CleanZhenFaProperty();
+    }
+    if (pTrain) {
+        pTrain->ClearUnionRecord();
+    }
+    pManager->m_vGoodsDropOut.clear();
     vx::net::g_curSendSize = 0;
+    fuzz::EndFrame();
     return 0;
 }

@@ -199,6 +199,12 @@ bool swapToNextLevel(Conn* c, const std::string& uuid);
 // The logged-in name and VIP level of a role of the sample world (social.cpp).
 std::string roleNameOf(uint32_t roleId);
 uint32_t roleVipOf(uint32_t roleId);
+// The server time the clients are given (--server-time), else the clock (modes.cpp).
+uint32_t worldServerTime();
+// Whether the union info ask answers a training union, and the training
+// union's member list 1/156 (unions.cpp).
+bool unionTraining();
+Bytes trainingMemberList(const Conn* c);
 // Sends a chat command of the channel: private (2) to the named receiver and
 // the sender, others to every game connection in the game (social.cpp).
 void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, const Bytes& cmd, const char* what);

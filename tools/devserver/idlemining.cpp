@@ -5,6 +5,7 @@
 // the idle-fight stop (247/277) is recorded by scriptrequests.cpp and
 // townhud.cpp. Answers:
 //   1/156 with 1 at 6 (the partner page): five members besides the role;
+//          any other with --training: the training union's nine members;
 //   1/127: the start (mine, 3600 s left, result 0), then one reward message
 //          (1/135) every second of the main loop until a stop;
 //   1/132: stopped (result 0 at 10).
@@ -73,7 +74,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
     if (param == 156 && cmd.size() >= 18) {
         recordCommand(c, "union-members", cmd.substr(0, 18));
-        if (get32(cmd, 6) != 1) return false;
+        if (get32(cmd, 6) != 1) {
+            if (!unionTraining()) return false;
+            queue(c, trainingMemberList(c), "(training members)");
+            return true;
+        }
         queue(c, partnerMembers(c), "(partner members)");
         return true;
     }

@@ -164,4 +164,7 @@ const RegisterTopic kModes(Topic{
     &event});
 
 }  // namespace
+
+uint32_t worldServerTime() { return g_serverTime ? serverTime() : static_cast<uint32_t>(time(nullptr)); }
+
 }  // namespace dev

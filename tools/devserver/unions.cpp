@@ -5,7 +5,17 @@
 // "Oakshield"); each later arrival in the town sends the clients already
 // there their union record again, so that they announce it (1/146, relayed
 // by the core) to the newcomer.
+// The union requests: 1/149 is recorded and, with --training, answered with
+// the training union's info (the role at position 4, three days left, two
+// actions); the training page's member ask (1/156, answered through
+// idlemining.cpp) gets nine members. 1/162 donates: the server checks the day's
+// donation, the kind's VIP level and its cost against the role's wallet, then
+// answers the new contribution (kind 5) and funds (kind 9) and sets
+// "bulid_donate_num". 1/154 (kick) and 1/155 (appoint) are recorded; with
+// --enforce-rights each is checked against "unionmempower" for the role's
+// position and the member's. 1/245 (training action) is recorded.
 
+#include <map>
 #include <string>
 
 #include "DevServer.h"
@@ -14,6 +24,10 @@ namespace dev {
 namespace {
 
 bool g_union = false;
+bool g_training = false;
+bool g_enforceRights = false;
+// The role's position in its union (training or own).
+constexpr uint32_t kRolePosition = 4;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kUnionId = 5;
 
@@ -85,6 +99,168 @@ Bytes ownUnion() {
     return b;
 }
 
+
+// ---- Training union ----
+
+struct TrainingMember {
+    uint32_t id;
+    const char* name;
+    uint32_t position, level;
+    bool online;
+    uint32_t awayHours;
+};
+const TrainingMember kTrainees[8] = {
+    {7201, "Bram", 5, 42, true, 0},   {7202, "Cira", 3, 35, true, 0},    {7203, "Dara", 2, 31, true, 0},
+    {7204, "Edda", 1, 28, true, 0},   {7205, "Fenn", 1, 28, false, 2},   {7206, "Gale", 2, 26, false, 72},
+    {7207, "Hale", 1, 22, true, 0},   {7208, "Ivor", 1, 19, false, 5},
+};
+
+// The role's position and a trainee's; 0 for an unknown member.
+uint32_t memberPosition(const Conn* c, uint32_t id) {
+    if (id == c->roleId) return kRolePosition;
+    for (const TrainingMember& m : kTrainees) {
+        if (m.id == id) return m.position;
+    }
+    for (uint32_t known : {7002u, 7003u}) {
+        if (id == known) return known == 7002 ? 1 : 5;
+    }
+    return 0;
+}
+
+Bytes trainingInfo(const Conn* c) {
+    Bytes b = command(1, 149, 552);
+    putText(&b, 10, 128, "Oakshield Trainees");
+    put32(&b, 454, 3);  // the training level (the ranking place slot)
+    put32(&b, 458, 1);  // a training union
+    put32(&b, 462, 9);
+    put32(&b, 466, 1);
+    put32(&b, 470, 1);
+    Bytes self = memberRecord(c->roleId, "Aster", kRolePosition, 20, true);
+    put32(&self, 64, worldServerTime() + 3 * 86400 + 7200);
+    put32(&self, 68, 2);
+    b.replace(474, 78, self);
+    return b;
+}
+
+// ---- Donations ----
+
+struct Wallet {
+    uint32_t money = 15000, gold = 320;
+    uint32_t contribution = 0, funds = 5000;
+    bool donated = false;
+};
+std::map<int, Wallet> g_wallets;
+
+uint32_t cellOf(const std::map<std::string, std::string>& row, const char* column) {
+    const auto it = row.find(column);
+    return it == row.end() || it->second.empty() ? 0 : static_cast<uint32_t>(std::stoul(it->second));
+}
+
+bool donate(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "union-donate", cmd.substr(0, 18));
+    const uint32_t kind = get32(cmd, 10);
+    Wallet& w = g_wallets[c->id];
+    const std::map<std::string, std::string> row = dataRow("unionhalldonate.csv", std::to_string(kind));
+    const uint32_t money = cellOf(row, "consumemoney"), gold = cellOf(row, "consumediamond");
+    const char* refusal = nullptr;
+    if (kind > 3 || row.empty()) refusal = "no such kind";
+    else if (w.donated) refusal = "already donated today";
+    else if (cellOf(row, "viplevel") > roleVipOf(c->roleId)) refusal = "VIP level too low";
+    else if (w.money < money || w.gold < gold) refusal = "cost not covered";
+    if (refusal) {
+        logLine("devserver: union donation of kind %u refused (%s)", kind, refusal);
+        return true;
+    }
+    w.money -= money;
+    w.gold -= gold;
+    w.contribution += cellOf(row, "addunioncontributevalue");
+    w.funds += cellOf(row, "addunionmoney");
+    w.donated = true;
+    logLine("devserver: union donation of kind %u: contribution %u, funds %u", kind, w.contribution, w.funds);
+    Bytes r = command(1, 162, 18);
+    put32(&r, 6, 5);
+    put32(&r, 10, w.contribution);
+    queue(c, r, "(union contribution)");
+    r = command(1, 162, 18);
+    put32(&r, 6, 9);
+    put32(&r, 10, w.funds);
+    queue(c, r, "(union funds)");
+    queue(c, roleVar("bulid_donate_num", 1), "(donated today)");
+    return true;
+}
+
+// ---- Member rights ----
+
+// Whether the role's position may appoint (setby...) or kick (fir.../fire...)
+// a member of the target's position, by the rights table.
+bool allowed(const Conn* c, uint32_t target, bool kick) {
+    static const char* const kSet[4] = {"setbyjingying", "setbyzhanglao", "setbyfuhuizhang", "setbyhuizhang"};
+    static const char* const kKick[4] = {"firbyjingying", "firbyzhanglao", "firbyfuhuizhang", "firebyhuizhang"};
+    const uint32_t own = kRolePosition;
+    const uint32_t theirs = memberPosition(c, target);
+    if (own < 2 || own > 5 || theirs < 1 || theirs > 5 || target == c->roleId) return false;
+    const auto ownRow = dataRow("unionmempower.csv", std::to_string(own));
+    if (cellOf(ownRow, kick ? "power_fire" : "power_setpower") < 1) return false;
+    const auto theirRow = dataRow("unionmempower.csv", std::to_string(theirs));
+    return cellOf(theirRow, (kick ? kKick : kSet)[own - 2]) > 0;
+}
+
+bool memberChange(Conn* c, uint8_t param, const Bytes& cmd) {
+    const bool kick = param == 154;
+    recordCommand(c, kick ? "union-kick" : "union-appoint", cmd.substr(0, 14));
+    if (!g_enforceRights) return true;
+    const uint32_t target = get32(cmd, kick ? 6 : 10);
+    const uint32_t position = kick ? 0 : get32(cmd, 6);
+    bool ok = allowed(c, target, kick);
+    if (ok && !kick) {
+        // The new position must be one the role may give, and not the member's own.
+        static const char* const kSet[4] = {"setbyjingying", "setbyzhanglao", "setbyfuhuizhang", "setbyhuizhang"};
+        const auto row = dataRow("unionmempower.csv", std::to_string(position));
+        ok = position >= 1 && position <= 5 && position != memberPosition(c, target) &&
+             cellOf(row, kSet[kRolePosition - 2]) > 0;
+    }
+    logLine("devserver: union %s of %u %s", kick ? "kick" : "appointment", target, ok ? "accepted" : "refused");
+    return true;
+}
+
+bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 149 && cmd.size() >= 10) {
+        recordCommand(c, "union-info", cmd.substr(0, 10));
+        if (!g_training) return false;
+        queue(c, trainingInfo(c), "(training union info)");
+        queue(c, roleVar("UNION_TYPE", 1), "(training union type)");
+        return true;
+    }
+    if (param == 162 && cmd.size() >= 18) return donate(c, cmd);
+    if ((param == 154 || param == 155) && cmd.size() >= 14) return memberChange(c, param, cmd);
+    if (param == 245 && cmd.size() >= 6) {
+        recordCommand(c, "training-action", cmd.substr(0, 6));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool unionTraining() { return g_training; }
+
+Bytes trainingMemberList(const Conn* c) {
+    Bytes b = command(1, 156, 18);
+    put32(&b, 10, 1);
+    put32(&b, 14, 9);
+    b += memberRecord(c->roleId, "Aster", kRolePosition, 20, true);
+    const uint32_t now = worldServerTime();
+    for (const TrainingMember& m : kTrainees) {
+        Bytes r = memberRecord(m.id, m.name, m.position, m.level, m.online);
+        put32(&r, 56, m.level * 7);
+        put32(&r, 64, now - m.awayHours * 3600);
+        b += r;
+    }
+    return b;
+}
+
+namespace {
+
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
     if (!g_union) return;
@@ -109,13 +285,23 @@ int option(int argc, char** argv, int i) {
         g_union = true;
         return 1;
     }
+    if (a == "--training") {
+        g_training = true;
+        return 1;
+    }
+    if (a == "--enforce-rights") {
+        g_enforceRights = true;
+        return 1;
+    }
     return 0;
 }
 
 const RegisterTopic kUnions(Topic{
-    "unions", nullptr, &option,
+    "unions", &handle, &option,
     "[--union]   in the town: the union list, members, events and the own union (5); a later arrival\n"
-    "  makes those already there announce their union to it",
+    "  makes those already there announce their union to it\n"
+    "[--training]   the union info ask (1/149) gets a training union, its member ask nine members\n"
+    "[--enforce-rights]   kicks and appointments (1/154, 1/155) checked against the rights table",
     &event});
 
 }  // namespace

@@ -25,6 +25,13 @@ public:
         int32_t nOccupation = 0;
         int32_t nLogoutTime = 0;
         int32_t nValue68 = 0;
+        // Display texts of the numbers and the scene ("%d", the map name or the
+        // hours offline).
+        std::string strRoleIDText;
+        std::string strPowerText;
+        std::string strLevelText;
+        std::string strSceneText;
+        std::string strValue56Text;
     };
     std::vector<tagUnionMemberInfo> m_vMemberList;
 
@@ -40,7 +47,8 @@ public:
     static int PositionTextID(int nPositionType);
     // The member with its position name.
     void SetUnionMemberInfo(const tagUnionMemberInfo& member) { AddMember(m_vMemberList, member); }
-    // Online members first, in arrival order; pages of eight.
+    // Online members first, then higher position, level and second value, then
+    // the greater name; pages of eight.
     void SortMemberList() { m_nMemberPages = SortMembers(m_vMemberList); }
     void ClearUnionMemberInfo() { m_vMemberList.clear(); }
     // The line dated "%d-%d-%d" (local calendar) from the Unix time.
@@ -70,6 +78,13 @@ public:
         uint8_t byMemberInfo[78] = {};
     };
     tagMyGameUnionInfo m_stUnionInfo;
+    // Position of the listed member; -1 when the id is not listed.
+    int GetMemZhiWeiById(uint32_t dwMemberID) const;
+    // Members listed with the position.
+    int GetZhiWeiNumByZhiWei(int nPosition) const;
+    // Most members the position may have at the hall's level: 5 one, 1 no
+    // limit (-1), 2-4 from the building table; 0 otherwise or without the table.
+    int GetZhiWeiMaxNumByZhiWei(int nPosition) const;
     void SetMyUnionInfo(const tagMyGameUnionInfo& info) { m_stUnionInfo = info; }
     // Set once union information has arrived.
     bool m_bReady = false;

@@ -16,6 +16,12 @@ public:
         m_mapLevel[2] = nShop;
     }
     void SetBuildLevel(int nBuilding, int nLevel) { m_mapLevel[nBuilding] = nLevel; }
+    // Level of the building; 0 when none is known.
+    int GetBuildingLevel(int nBuilding) const
+    {
+        const auto it = m_mapLevel.find(nBuilding);
+        return it == m_mapLevel.end() ? 0 : it->second;
+    }
     // Re-checks what can be upgraded (counted).
     void RefreshPageState() { ++m_nRefreshes; }
     std::map<int, int> m_mapLevel;

@@ -322,6 +322,8 @@ TEST_F(SocialMsgTest, UnionRecordOfARegularAndATrainingUnion)
     EXPECT_EQ(m_pMine->m_stUnionInfo.strFirstText, "Iron Fist");
     EXPECT_EQ(m_pTrain->m_info.strFirstText, "训练公会 7/9");
     EXPECT_EQ(m_pTrain->m_info.nRank, 7);
+    EXPECT_EQ(m_pTrain->m_info.strName, "训练公会 7/9") << "the training page shows the formatted name";
+    EXPECT_EQ(m_pTrain->m_info.dwLevel, 7u) << "the value at 454 is the training level";
     EXPECT_EQ(m_pPlayer->GetUnionInfo().nPosition, 4);
     EXPECT_EQ(m_pPlayer->GetUnionInfo().nClass, 0) << "the training union leaves the role's class";
 }

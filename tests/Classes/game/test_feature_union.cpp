@@ -335,7 +335,8 @@ TEST_F(UnionMsgTest, OwnUnionStoresBroadcastsAndOnLeavingClosesTheUnionPages)
     const std::vector<Case> cases = {
         {"union 5 only stores", 5, 0, 1, true, true, true},
         {"union 0 closes the union pages", 0, 1, 0, false, false, false},
-        {"union 0 keeps other uses of the boxes", 0, 2, 3, false, true, true},
+        {"union 0 keeps other uses of the input box; the member pop-up closes in either view", 0, 2, 1, false, true,
+         false},
     };
     CInputNumOrTextPage* input = m_pInterface->GetInputNumOrTextPage();
     CPopUp3Page* popup = m_pInterface->GetPopUp3Page();
@@ -348,8 +349,7 @@ TEST_F(UnionMsgTest, OwnUnionStoresBroadcastsAndOnLeavingClosesTheUnionPages)
         m_pMine->SetUnionMemberInfo({});
         m_pMine->SetUnionRecord(1, "old");
         input->Open(c.inputKind, "", 10, 1, 1, nullptr, 0);
-        popup->m_nMode = c.popupMode;
-        popup->Open();
+        popup->Open(static_cast<CPopUp3Page::POPUP3PAGEFROMPAGE>(c.popupMode), 7002, "Bram", nullptr);
         Feed(OwnUnion(c.unionID, "Oakshield", 0, 0, 2));
         EXPECT_EQ(m_pPlayer->GetUnionInfo().nUnionID, c.unionID);
         EXPECT_STREQ(m_pPlayer->GetUnionInfo().szUnionName, "Oakshield");

@@ -1,0 +1,716 @@
+// Training-union page.
+//   Data: SetUnionMemberInfo, SortMemberList, SetUnionRecord, SortRecordList,
+//         SetMyUnionInfo, FreshTrainLastTime
+//   Views: Open, TrueOpen, Close, FreshPageShow, HandleInput
+//   Frame: Render, BackgroundRender, the member, record and info drawing
+//   Touches: the side function bar
+
+#include "interface/social/MyTrainUnionInfoPage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/zConfigDB.h"
+#include "game/GameServices.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/social/GameUnionListPage.h"
+#include "interface/social/MyUnionExercisesPage.h"
+#include "interface/social/PopUp3Page.h"
+#include "net/Command.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "utility/FormatCut.h"
+#include "vxConsole.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxTime.h"
+#include "vxUI/vxButton.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
+#include "vxUI/vxTextEx.h"
+
+namespace {
+
+using Member = CMyGameUnionInfoPage::tagUnionMemberInfo;
+
+constexpr uint32_t kTrainBlack = 0xFF000000u;
+constexpr uint32_t kTrainOffline = 0x40000000u;
+constexpr uint32_t kTrainOwnRow = 0xFFD47C25u;
+constexpr uint32_t kTrainLine = 0x40000000u;
+constexpr uint32_t kTrainGreen = 0xFF00FF00u;
+constexpr uint32_t kTrainRed = 0xFFFF0000u;
+constexpr unsigned int kTrainRow0 = 6200;
+
+void TrainSend(uint8_t byParam, size_t nLen)
+{
+    static uint8_t s_buf[552];
+    std::memset(s_buf, 0, sizeof(s_buf));
+    s_buf[0] = 1;
+    s_buf[1] = byParam;
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, byParam);
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(nLen));
+}
+
+bool TrainClicked(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
+    return b && b->TestClick();
+}
+
+void TrainShow(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
+{
+    if (vx::ui::Window* w = pPage->GetControl(nID)) {
+        w->ShowWindow(bShow);
+    }
+}
+
+bool TrainShown(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    vx::ui::Window* w = pPage->GetControl(nID);
+    return w && w->IsVisible();
+}
+
+unsigned int TrainPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8); }
+
+// Position names of the member list (unknown positions read as members).
+int TrainPositionText(uint32_t nPosition)
+{
+    switch (nPosition) {
+    case 2: return 30539;
+    case 3: return 30540;
+    case 4: return 30537;
+    case 5: return 30536;
+    default: return 30538;
+    }
+}
+
+float TrainCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
+
+}  // namespace
+
+CMyTrainUnionInfoPage::CMyTrainUnionInfoPage() { m_btnAnim.dwAnimID = 16; }
+
+CMyTrainUnionInfoPage::~CMyTrainUnionInfoPage() { ReleaseTextures(); }
+
+bool CMyTrainUnionInfoPage::Create(const char* pszFile)
+{
+    if (!vx::ui::Dialog::Create(pszFile)) {
+        return false;
+    }
+    Center(true, true);
+    for (unsigned int nID : {3100u, 5401u}) {
+        if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(nID))) {
+            t->SetLineHeight(40);
+        }
+    }
+    m_colorAnim.Create("uvcoloranim/xuanzheshanshuo.xml");
+    m_btnAnim.dwAnimID = 16;
+    m_btnAnim.dwCurTime = 0;
+    m_bar.ResetMarker();
+    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    return true;
+}
+
+// ---- Data ----
+
+void CMyTrainUnionInfoPage::SetUnionMemberInfo(Member m)
+{
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (pMain && m.dwRoleID == pMain->GetID()) {
+        pMain->GetUnionInfo().nPosition = m.nPositionType;
+        if (CScene* pScene = gm::GetCurrentScene()) {
+            m.nSceneID = pScene->GetSceneID();
+        }
+    }
+    char sz[128];
+    std::snprintf(sz, sizeof(sz), "%d", m.nPower);
+    m.strPowerText = sz;
+    std::snprintf(sz, sizeof(sz), "%d", m.nLevel);
+    m.strLevelText = sz;
+    std::snprintf(sz, sizeof(sz), "%d", m.nValue56);
+    m.strValue56Text = sz;
+    std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(m.dwRoleID));
+    m.strRoleIDText = sz;
+    m.strPosition = hud::Text(TrainPositionText(static_cast<uint32_t>(m.nPositionType)));
+    for (int nLevel = ESCENELEVEL_EASY; nLevel <= ESCENELEVEL_DREAM; ++nLevel) {
+        const SceneConfig* pConfig =
+            SceneConfigMgr::GetInstance()->getSceneConfig(static_cast<unsigned>(m.nSceneID), static_cast<ESCENELEVEL>(nLevel));
+        if (pConfig) {
+            m.strSceneText = hud::Text(pConfig->mapnameid);
+            break;
+        }
+    }
+    if (!m.bOnline) {
+        // Whole hours since last online, rounded up.
+        const int64_t nAway = gm::GetServiceTimeUN() - static_cast<int64_t>(static_cast<uint32_t>(m.nLogoutTime));
+        const int64_t nHours = nAway <= 0 ? 0 : (nAway + 3599) / 3600;
+        FormatCut(sz, sizeof(sz), hud::Text(30555), static_cast<int>(nHours));
+        m.strSceneText = sz;
+    }
+    for (Member& old : m_vMemberList) {
+        if (old.dwRoleID == m.dwRoleID) {
+            const std::string strIDText = old.strRoleIDText;
+            const int32_t nLogout = old.nLogoutTime, nOcc = old.nOccupation, n68 = old.nValue68;
+            old = m;
+            old.strRoleIDText = strIDText;
+            old.nLogoutTime = nLogout;
+            old.nOccupation = nOcc;
+            old.nValue68 = n68;
+            return;
+        }
+    }
+    m_vMemberList.push_back(m);
+}
+
+void CMyTrainUnionInfoPage::SortMemberList()
+{
+    m_dwPageCount = static_cast<unsigned int>(CMyGameUnionInfoPage::SortMembers(m_vMemberList));
+    if (m_dwCurPage == 0) {
+        m_dwCurPage = 1;
+    }
+    ShowPageText();
+}
+
+void CMyTrainUnionInfoPage::SetUnionRecord(uint32_t dwTime, const char* pszText)
+{
+    if (!pszText || !*pszText) {
+        return;
+    }
+    const time_t t = static_cast<time_t>(dwTime);
+    struct tm local {};
+    localtime_r(&t, &local);
+    char szDate[48];
+    std::snprintf(szDate, sizeof(szDate), "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    m_vRecord.push_back(CMyGameUnionInfoPage::tagUnionRecord{dwTime, szDate, pszText});
+}
+
+void CMyTrainUnionInfoPage::SortRecordList()
+{
+    if (m_vRecord.size() >= 2) {
+        std::stable_sort(m_vRecord.begin(), m_vRecord.end(),
+                         [](const CMyGameUnionInfoPage::tagUnionRecord& a, const CMyGameUnionInfoPage::tagUnionRecord& b) {
+                             return a.dwTime > b.dwTime;
+                         });
+    }
+    if (m_vRecord.size() > kMaxRecords) {
+        m_vRecord.resize(kMaxRecords);
+    }
+    m_dwPageCount = TrainPages(m_vRecord.size());
+    if (m_dwCurPage == 0) {
+        m_dwCurPage = 1;
+    }
+    ShowPageText();
+}
+
+void CMyTrainUnionInfoPage::ShowPageText()
+{
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "%u/%u", m_dwCurPage, m_dwPageCount);
+    hud::SetText(GetControl(6301), sz);
+}
+
+void CMyTrainUnionInfoPage::SetMyUnionInfo(const CMyGameUnionInfoPage::tagMyGameUnionInfo& h)
+{
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (!pMain) {
+        return;
+    }
+    hud::SetText(GetControl(5000), h.strName.c_str());
+    const zConfigTable* pTable = GetTrainUnionInfoTable();
+    if (!pTable) {
+        return;
+    }
+    const uint32_t dwPower = static_cast<uint32_t>(pMain->GetFightPowerValue());
+    char sz[128];
+    std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(dwPower));
+    hud::SetText(GetControl(5201), sz);
+    uint32_t dwColor = kTrainGreen;
+    if (h.dwLevel >= 10) {
+        std::snprintf(sz, sizeof(sz), "%s", hud::Text(30595));
+    } else {
+        const uint32_t dwNeed = pTable->cellToUInt32(h.dwLevel + 1, "powerlimit");
+        const bool bReached = dwPower >= dwNeed;
+        std::snprintf(sz, sizeof(sz), "%d%s", static_cast<int>(dwNeed), hud::Text(bReached ? 30595 : 30013));
+        dwColor = bReached ? kTrainGreen : kTrainRed;
+    }
+    if (vx::ui::Window* w = GetControl(5101)) {
+        hud::SetText(w, sz);
+        w->SetTextColor(dwColor, dwColor, dwColor);
+    }
+    std::memcpy(&m_dwTrainEndTime, h.byMemberInfo + 64, sizeof(m_dwTrainEndTime));
+    FreshTrainLastTime();
+    if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(5401))) {
+        t->SetWindowText(hud::Text(30007));
+    }
+    m_info = h;
+    TrueOpen();
+}
+
+void CMyTrainUnionInfoPage::FreshTrainLastTime()
+{
+    if (m_nView != 0) {
+        return;
+    }
+    const int64_t nLeft = static_cast<int64_t>(m_dwTrainEndTime) - gm::GetServiceTimeUN();
+    const char* pszDay = hud::Text(30592);
+    const char* pszHour = hud::Text(30593);
+    const char* pszMinute = hud::Text(30594);
+    char sz[160];
+    if (nLeft <= 0) {
+        std::snprintf(sz, sizeof(sz), "0%s00%s00%s", pszDay, pszHour, pszMinute);
+    } else {
+        const int64_t nDays = nLeft / 86400;
+        int64_t nHours = (nLeft % 86400) / 3600;
+        int64_t nMinutes = std::min<int64_t>((nLeft % 3600 + 59) / 60, 59);
+        if (nLeft > 604799) {
+            nHours = nMinutes = 0;
+        }
+        std::snprintf(sz, sizeof(sz), "%d%s%02d%s%02d%s", static_cast<int>(nDays), pszDay, static_cast<int>(nHours),
+                      pszHour, static_cast<int>(nMinutes), pszMinute);
+    }
+    hud::SetText(GetControl(5301), sz);
+}
+
+// ---- Views ----
+
+void CMyTrainUnionInfoPage::Open()
+{
+    m_nView = 0;
+    m_dwCurPage = m_dwPageCount = 0;
+    m_dwSelectMember = 0;
+    TrainShow(this, 4100, false);
+    if (!gm::GetMainPlayer() || !GetVipListTable()) {
+        return;
+    }
+    // The answers bring the records afresh.
+    m_vRecord.clear();
+    m_bReady = true;
+    TrainSend(117, 10);
+    TrainSend(149, 552);
+    TrainSend(156, 18);
+    FreshPageShow();
+}
+
+void CMyTrainUnionInfoPage::TrueOpen()
+{
+    if (gm::GetGameState() != E_MAINLOOP) {
+        Close();
+        return;
+    }
+    m_nView = 0;
+    CPlayer* pMain = gm::GetMainPlayer();
+    m_bUnionType = pMain && pMain->GetVarInt("UNION_TYPE") == 1;
+    BeginPopup();
+    SortRecordList();
+    FreshPageShow();
+    gm::ClosFunctionPage(this);
+}
+
+void CMyTrainUnionInfoPage::Close()
+{
+    ShowWindow(false);
+    m_vMemberList.clear();
+    ReleaseTextures();
+}
+
+void CMyTrainUnionInfoPage::ReleaseTextures()
+{
+    for (unsigned int& h : m_hTextures) {
+        if (h) {
+            vx::graphics::DeleteTexture(h);
+        }
+    }
+}
+
+void CMyTrainUnionInfoPage::SetView(int nView)
+{
+    m_nView = nView;
+    FreshPageShow();
+}
+
+void CMyTrainUnionInfoPage::FreshPageShow()
+{
+    for (unsigned int nID : {4000u, 4001u, 4002u}) {
+        if (vx::ui::Window* w = GetControl(nID)) {
+            w->SetTextColor(kTrainBlack, kTrainBlack, kTrainBlack);
+        }
+    }
+    static const unsigned int kAll[] = {4000, 4001, 4002, 3001, 3002, 3003, 3100, 4100, 5000, 5100, 5101, 5200,
+                                        5201, 5300, 5301, 5400, 5401, 5500, 5800, 5900, 5901, 5902, 6000, 6100,
+                                        6101, 6102, 6104, 6105, 6300, 6301, 6302, 7000, 7001, 8000, 8001, 8002};
+    for (unsigned int nID : kAll) {
+        TrainShow(this, nID, false);
+    }
+    for (int i = 0; i < kRows; ++i) {
+        TrainShow(this, kTrainRow0 + static_cast<unsigned>(i), false);
+        hud::SetText(GetControl(kTrainRow0 + static_cast<unsigned>(i)), "");
+    }
+    auto show = [this](std::initializer_list<unsigned int> ids) {
+        for (unsigned int nID : ids) TrainShow(this, nID, true);
+    };
+    auto showRows = [this, &show]() {
+        show({6000, 6300, 6301, 6302});
+        for (int i = 0; i < kRows; ++i) TrainShow(this, kTrainRow0 + static_cast<unsigned>(i), true);
+    };
+    switch (m_nView) {
+    case 0:
+        show({4000, 4001, 4002, 3001, 3002, 5000, 5100, 5101, 5200, 5201, 5300, 5301, 5400, 5401, 5500, 5900, 5901,
+              5902});
+        break;
+    case 1:
+        show({4000, 4001, 4002, 3001, 3002, 6100, 6101, 6102, 6104, 6105});
+        showRows();
+        m_dwCurPage = 1;
+        m_dwPageCount = m_vMemberList.empty() ? 1 : TrainPages(m_vMemberList.size());
+        ShowPageText();
+        break;
+    case 2:
+        show({4000, 4001, 4002, 3001, 3002, 7000, 7001});
+        showRows();
+        m_dwCurPage = 1;
+        m_dwPageCount = m_vRecord.empty() ? 1 : TrainPages(m_vRecord.size());
+        ShowPageText();
+        break;
+    case 3:
+        show({3003, 8001, 8002});
+        break;
+    case 4:
+    case 5:
+        show({3003, 3100});
+        if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(3100))) {
+            t->SetWindowText(hud::Text(m_nView == 4 ? 30599 : 30600));
+        }
+        break;
+    default:
+        break;
+    }
+    m_btnAnim.dwCurTime = 0;
+    m_bar.ResetMarker();
+    m_bar.Reset();
+    m_nTouchID = -1;
+    m_dwSelectMember = 0;
+    ReleaseTextures();
+    m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
+    m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStaticNormal1);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStaticNormal6);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wStaticNormal12);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbarNormal);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBoxNormal);
+}
+
+void CMyTrainUnionInfoPage::TurnPage(int nStep, bool bClearRows)
+{
+    if (nStep < 0 && m_dwCurPage > 1) {
+        --m_dwCurPage;
+    } else if (nStep > 0 && m_dwCurPage < m_dwPageCount) {
+        ++m_dwCurPage;
+    }
+    ShowPageText();
+    if (bClearRows) {
+        for (int i = 0; i < kRows; ++i) hud::SetText(GetControl(kTrainRow0 + static_cast<unsigned>(i)), "");
+    }
+}
+
+void CMyTrainUnionInfoPage::HandleInput()
+{
+    if (!IsVisible() || !gm::GetMainPlayer()) {
+        return;
+    }
+    CInterface* pPages = gm::GetInterface();
+    if (TrainClicked(this, 1000)) {
+        if (m_nView >= 3) {
+            PlayUiSoundEffect(3);
+            SetView(0);
+        } else {
+            PlayUiSoundEffect(2);
+            Close();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (TrainClicked(this, 4000u + static_cast<unsigned>(i))) {
+            PlayUiSoundEffect(3);
+            SetView(i);
+        }
+    }
+    // Shown in no view; the layout or a script may show it.
+    if (TrainClicked(this, 5800)) {
+        PlayUiSoundEffect(3);
+        int32_t nActions = 0;
+        std::memcpy(&nActions, m_info.byMemberInfo + 68, sizeof(nActions));
+        if (nActions >= 1) {
+            TrainSend(245, 6);
+        } else {
+            SetView(5);
+        }
+    }
+    if (TrainClicked(this, 5900)) {
+        PlayUiSoundEffect(3);
+        SetView(3);
+    }
+    if (TrainClicked(this, 5901)) {
+        PlayUiSoundEffect(3);
+        SetView(4);
+    }
+    // Shown in no view, as 5800.
+    if (TrainClicked(this, 4100)) {
+        Close();
+        PlayUiSoundEffect(3);
+        if (CMyUnionExercisesPage* p = pPages ? pPages->GetMyUnionExercisesPage() : nullptr) {
+            p->Open();
+        }
+    }
+    if (TrainClicked(this, 5902)) {
+        PlayUiSoundEffect(3);
+        Close();
+        if (CGameUnionListPage* p = pPages ? pPages->GetGameUnionListPage() : nullptr) {
+            p->Open();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!TrainClicked(this, 8000u + static_cast<unsigned>(i))) {
+            continue;
+        }
+        PlayUiSoundEffect(3);
+        Close();
+        CExerciseBrowsePage* pBrowse = pPages ? pPages->GetExercisBrowsePage() : nullptr;
+        if (!pBrowse) {
+            continue;
+        }
+        if (i == 0) {
+            pBrowse->OnLineVs(2, true);
+        } else if (i == 1) {
+            pBrowse->OffLineVs(2, true);
+        } else {
+            pBrowse->BaWangVs(1, true);
+        }
+    }
+    if (m_nView == 1 || m_nView == 2) {
+        if (TrainClicked(this, 6300)) {
+            TurnPage(-1, m_nView == 1);
+        }
+        if (TrainClicked(this, 6302)) {
+            TurnPage(1, m_nView == 1);
+        }
+    }
+    if (m_nView != 1) {
+        return;
+    }
+    for (int i = 0; i < kRows; ++i) {
+        vx::ui::Window* pRow = GetControl(kTrainRow0 + static_cast<unsigned>(i));
+        if (!pRow || !TrainClicked(this, kTrainRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
+            continue;
+        }
+        const uint32_t dwID = static_cast<uint32_t>(std::atoi(pRow->GetWindowText()));
+        m_dwSelectMember = dwID;
+        for (const Member& m : m_vMemberList) {
+            if (m.dwRoleID != dwID) continue;
+            if (CPopUp3Page* pPopup = pPages ? pPages->GetPopUp3Page() : nullptr) {
+                pPopup->Open(CPopUp3Page::POPUP3PAGEFROMPAGE_MEMBER, dwID, m.strName.c_str(), this);
+            }
+            break;
+        }
+        break;
+    }
+}
+
+// ---- Frame ----
+
+void CMyTrainUnionInfoPage::Render()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    FreshTrainLastTime();
+    BackgroundRender();
+    vx::ui::Dialog::Render();
+    hud::Icon(0, 189, hud::Rect(this, 2001));
+    hud::Icon(12, 3, hud::Rect(this, 2002));
+    if (vx::ui::Window* w = GetControl(2000)) {
+        w->Render();
+    }
+    hud::Frame(0, m_wGroupBoxNormal, hud::Rect(this, 3000));
+    if (TrainShown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
+    if (TrainShown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
+    if (TrainShown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
+    if (m_nView == 2) {
+        RenderRecordInfo();
+    } else if (m_nView == 1) {
+        RenderMemberInfo();
+    }
+    RenderCurSelPageControl();
+    DrawControl();
+    for (unsigned int nID : {3000u, 3001u, 3003u}) {
+        vx::ui::Window* w = GetControl(nID);
+        if (w && (nID == 3000 || w->IsVisible())) w->Render();
+    }
+    if (m_nView == 1 || m_nView == 2) {
+        if (vx::ui::Window* w = GetControl(6000)) w->Render();
+    } else if (m_nView == 0) {
+        RenderInfoPageInfo();
+        if (vx::ui::Window* w = GetControl(5800)) w->Render();
+    }
+    if (m_bUnionType && m_nView == 0) {
+        m_btnAnim.dwCurTime += vx::time::GetTimeElapse();
+        const RECTF rc = hud::Rect(this, 5902);
+        vx::ui::Manager::GetInstance()->DrawSequenceAnim(rc.left, rc.top, hud::Width(rc), hud::Height(rc), m_btnAnim,
+                                                          0xFFFFFFFFu);
+    }
+}
+
+void CMyTrainUnionInfoPage::BackgroundRender()
+{
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
+    static const unsigned int kIcons[3][2] = {{10000, 29}, {10002, 30}, {10004, 31}};
+    for (const auto& l : kIcons) {
+        hud::Icon(0, l[1], hud::Rect(this, l[0]));
+    }
+    if (CPlayer* p = gm::GetMainPlayer(); p && m_pFont) {
+        char sz[3][32];
+        hud::CurrencyTexts(p, sz);
+        static const unsigned int kBoxes[3] = {10001, 10003, 10005};
+        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
+    }
+    m_bar.Render(this, m_pFont);
+}
+
+void CMyTrainUnionInfoPage::RenderRowLines()
+{
+    for (int i = 0; i < kRows; ++i) {
+        const RECTF rc = hud::Rect(this, kTrainRow0 + static_cast<unsigned>(i));
+        vx::graphics::RenderSolidQuad(rc.left, rc.top - 2.0f, hud::Width(rc), 2.0f, kTrainLine);
+    }
+}
+
+void CMyTrainUnionInfoPage::RenderListFrame()
+{
+    const RECTF rc = hud::Rect(this, 6000);
+    hud::Frame(0, m_wStaticNormal6, rc);
+    // The white sheet the black rows, the own orange row and the headers are read on.
+    const RECTF sheet = hud::Grow(rc, -8.0f);
+    vx::graphics::RenderSolidQuad(&sheet, 0xFFFFFFFFu);
+}
+
+void CMyTrainUnionInfoPage::RenderMemberInfo()
+{
+    RenderListFrame();
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (!m_vMemberList.empty() && m_pFont) {
+        const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
+        const float fCols[5] = {TrainCentreX(hud::Rect(this, 6100)), TrainCentreX(hud::Rect(this, 6101)),
+                                TrainCentreX(hud::Rect(this, 6102)), TrainCentreX(hud::Rect(this, 6104)),
+                                TrainCentreX(hud::Rect(this, 6105))};
+        const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
+        for (size_t i = nFirst, r = 0; i < m_vMemberList.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
+            const Member& m = m_vMemberList[i];
+            vx::ui::Window* pRow = GetControl(kTrainRow0 + static_cast<unsigned>(r));
+            if (!pRow) continue;
+            const RECTF rc = hud::Rect(pRow);
+            uint32_t dwColor = m.bOnline ? kTrainBlack : kTrainOffline;
+            if (pMain && m.dwRoleID == pMain->GetID()) dwColor = kTrainOwnRow;
+            if (m.dwRoleID == m_dwSelectMember && m_dwSelectMember != 0) {
+                m_colorAnim.Calculate(vx::time::GetCurTime());
+                hud::Frame(0, m_wStaticNormal12, rc, m_colorAnim.GetColor());
+            }
+            const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
+            const std::string* texts[5] = {&m.strName, &m.strPowerText, &m.strLevelText, &m.strSceneText,
+                                           &m.strValue56Text};
+            m_pFont->BeginRenderText();
+            for (int c = 0; c < 5; ++c) {
+                const float w = m_pFont->GetWidthFromString(texts[c]->c_str());
+                m_pFont->RenderText(fCols[c] - w / 2.0f, y, texts[c]->c_str(), dwColor, 1.0f);
+            }
+            m_pFont->EndRenderText();
+            hud::SetText(pRow, m.strRoleIDText.c_str());
+        }
+    }
+    RenderRowLines();
+}
+
+void CMyTrainUnionInfoPage::RenderRecordInfo()
+{
+    RenderListFrame();
+    // Records are drawn whether or not the member list has arrived.
+    if (m_vRecord.empty() || !m_pFont) {
+        return;
+    }
+    const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
+    const float fDate = TrainCentreX(hud::Rect(this, 7000));
+    const float fText = TrainCentreX(hud::Rect(this, 7001));
+    const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
+    m_pFont->BeginRenderText();
+    for (size_t i = nFirst, r = 0; i < m_vRecord.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
+        const RECTF rc = hud::Rect(this, kTrainRow0 + static_cast<unsigned>(r));
+        const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
+        const CMyGameUnionInfoPage::tagUnionRecord& rec = m_vRecord[i];
+        m_pFont->RenderText(fDate - m_pFont->GetWidthFromString(rec.strDate.c_str()) / 2.0f, y, rec.strDate.c_str(),
+                            kTrainBlack, 1.0f);
+        m_pFont->RenderText(fText - m_pFont->GetWidthFromString(rec.strText.c_str()) / 2.0f, y, rec.strText.c_str(),
+                            kTrainBlack, 1.0f);
+    }
+    m_pFont->EndRenderText();
+    RenderRowLines();
+}
+
+void CMyTrainUnionInfoPage::RenderInfoPageInfo()
+{
+    const RECTF name = hud::Rect(this, 5000);
+    for (unsigned int nID : {5000u, 5101u, 5201u, 5301u, 5401u}) {
+        const RECTF rc = hud::Rect(this, nID);
+        vx::graphics::RenderSolidQuad(name.left, rc.top - 2.0f, hud::Width(name), 2.0f, kTrainLine);
+    }
+}
+
+void CMyTrainUnionInfoPage::RenderCurSelPageControl()
+{
+    if (m_nView > 2) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const RECTF rc = hud::Rect(this, 4000u + static_cast<unsigned>(i));
+        if (i == m_nView) {
+            hud::Icon(0, 53, RECTF{rc.left - 5.0f, rc.right + 5.0f, rc.top - 2.0f, rc.bottom + 2.0f});
+        } else {
+            hud::Icon(0, 108, rc);
+        }
+    }
+}
+
+// ---- Touches ----
+
+bool CMyTrainUnionInfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (!pTouch || (m_nTouchID != -1 && m_nTouchID != pTouch->getID())) {
+        return bResult;
+    }
+    m_nTouchID = pTouch->getID();
+    const cc::CCPoint pt = pTouch->getLocation();
+    m_bar.TouchBegan(this, pt.x, pt.y);
+    return bResult;
+}
+
+bool CMyTrainUnionInfoPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (pTouch && pTouch->getID() == m_nTouchID) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        m_bar.TouchMoved(this, pt.x, pt.y);
+    }
+    return bResult;
+}
+
+bool CMyTrainUnionInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    if (pTouch && pTouch->getID() == m_nTouchID) {
+        m_nTouchID = -1;
+    }
+    m_bar.TouchEnded();
+    return bResult;
+}
