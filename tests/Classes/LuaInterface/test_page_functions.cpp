@@ -753,6 +753,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     giftTab.chapters[4].gifts[1].index = 66;
     giftTab.chapters[5].gifts[1].index = 77;
     t->GetGiftBagListPage()->m_mapAllPages[3] = giftTab;
+    t->GetLuckyDrawPage()->ShowWindow(true);  // a guide presses its money look button
     auto firstGift = [t] {
         const auto& shown = t->GetGiftBagListPage()->m_mapShowGifts;
         return shown.empty() ? 0 : shown.begin()->second.index;
@@ -796,7 +797,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         {"TouchGiftBagListPageByPageID(3)",
          [t, firstGift] { return t->GetGiftBagListPage()->m_nCurPageID == 3 && firstGift() == 66; }},
         {"TouchGiftBagListPageByChapterID(5)", [firstGift] { return firstGift() == 77; }},
-        {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},
+        {"OnTouchLuckyDrawPageBt(3000)", [t] { return t->GetLuckyDrawPage()->m_nPanelState[0] == 2; }},
         {"OnTouchQuickChangeEquipOkBt()", [t] { return !t->GetQuickChangeEquip()->IsVisible(); }},
         {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
@@ -817,6 +818,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         Lua(c.call);
         EXPECT_TRUE(c.reached()) << c.call;
     }
+    t->GetLuckyDrawPage()->ShowWindow(false);
     // Page values read back by scripts.
     t->GetMasterTestPage()->m_nMasterHP = 900;
     t->GetTestPlacePage()->m_nStageStar = 2;
