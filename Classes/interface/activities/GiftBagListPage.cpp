@@ -817,9 +817,10 @@ void CGiftBagListPage::DrawChapters()
                 }
                 mark->second.anim.dwCurTime += dwElapse;
                 const RECTF rcLocal = local(rc);
-                const float fSize = hud::Height(rc);
-                vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcLocal.right - fSize, rcLocal.top, fSize, fSize,
-                                                                 mark->second.anim, kGiftWhite);
+                const float fSize = 28.0f;
+                vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcLocal.right - fSize - 4.0f,
+                                                                 rcLocal.top + (hud::Height(rc) - fSize) / 2.0f, fSize,
+                                                                 fSize, mark->second.anim, kGiftWhite);
             }
         }
     }
