@@ -40,18 +40,18 @@ TEST(integration_rewards, gift_claim_and_lucky_draw)
     EXPECT_EQ(server.grep("devserver: s_prayreward 0,0,0").size(), 1u) << server.log();
 
     // luckydrawpage.xml: three panels 295 apart from x 45 (y 60-550), tinted
-    // by the featured goods' quality: money blue (potion, quality 1), small
-    // gold purple (gold bag, 2); big gold grey, locked below level 18 (the
-    // role is 12). The open money panel's ten price (18,000 at key 20) in
+    // by the featured goods' quality: money warm grey (money, quality 0),
+    // small gold purple (gold bag, 2); big gold grey, locked below level 18
+    // (the role is 12). The open money panel's ten price (18,000 at key 20) in
     // light glyphs at 90-270 x 375-407.
     const Png panels = readPng(dir.file("panels.png"));
     ASSERT_TRUE(panels.ok);
-    const auto blue = [](const Rgb& c) { return c.b > 150 && c.r < 60 && c.g > 70 && c.g < 150; };
+    const auto warm = [](const Rgb& c) { return c.r > 120 && c.r > c.g && c.g > c.b && c.r - c.b > 15; };
     const auto purple = [](const Rgb& c) { return c.r > 130 && c.b > 130 && c.g < 60; };
     const auto grey = [](const Rgb& c) {
         return c.r > 150 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12;
     };
-    EXPECT_GT(countPixels(panels, 50, 65, 310, 545, blue), 20000) << "money panel";
+    EXPECT_GT(countPixels(panels, 50, 65, 310, 545, warm), 20000) << "money panel";
     EXPECT_GT(countPixels(panels, 345, 65, 605, 545, purple), 20000) << "small gold panel";
     EXPECT_GT(countPixels(panels, 640, 65, 900, 545, grey), 20000) << "locked big gold panel";
     const auto beige = [](const Rgb& c) { return colourDiff(c, Rgb{0xd8, 0xca, 0xb4}) < 60; };

@@ -633,6 +633,9 @@ void CLuckyDrawPage::DrawFront(int nKind, float dy)
             m_fLightAngle = 0.0f;
         }
     }
+    // The goods plate under the goods (the sample plate is opaque).
+    const RECTF rcTouch = Local(nKind, Id(2033, nKind), dy);
+    hud::Icon(0, 41, m_nPressedGoods == nKind ? hud::Grow(rcTouch, 5.0f) : rcTouch, kDrawWhite, bGrey);
     const RECTF rcGoods = Local(nKind, Id(2006, nKind), dy);
     const RECTF rcIcon = hud::Grow(rcGoods, -5.0f);
     if (m_bFrame[nKind]) {
@@ -648,8 +651,6 @@ void CLuckyDrawPage::DrawFront(int nKind, float dy)
         rcBadge.bottom = rcIcon.top + 50.0f;
         hud::Icon(25, nBadge, rcBadge);
     }
-    const RECTF rcTouch = Local(nKind, Id(2033, nKind), dy);
-    hud::Icon(0, 41, m_nPressedGoods == nKind ? hud::Grow(rcTouch, 5.0f) : rcTouch, kDrawWhite, bGrey);
     const RECTF rcLabel = Local(nKind, Id(2009, nKind), dy);
     hud::Icon(24, nKind == 0 ? 27u : 28u, rcLabel, bGrey ? 0x7FFFFFFFu : kDrawWhite, bGrey);
     static const int kLabels[kKinds] = {11615, 11616, 11619};
@@ -715,16 +716,21 @@ void CLuckyDrawPage::DrawLock(int nKind)
     const uint32_t c1 = nKind == 1 ? 0xFFE023FBu : 0xFFFF3632u;
     const char* pszA = Text(10391);
     const char* pszB = Text(10392);
-    const float fSize = static_cast<float>(m_pFont->GetFontSize()) * 1.1f;
-    const float y = rc.top + (hud::Height(rc) - fSize) / 2.0f;
     const float wA = m_pFont->GetWidthFromString(pszA) * 1.1f;
     float fIconW = 0.0f, fIconH = 0.0f;
     hud::IconSize(5, 4, &fIconW, &fIconH);
     fIconW *= 1.5f;
     fIconH *= 1.5f;
+    // Outlined in black so that the light gradient reads on the grey panel.
+    const float wB = m_pFont->GetWidthFromString(pszB) * 1.1f;
+    RECTF rcA = rc;
+    rcA.right = rc.left + wA;
+    RECTF rcB = rc;
+    rcB.left = rc.left + wA + fIconW;
+    rcB.right = rcB.left + wB;
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(rc.left, y, pszA, c0, c0, c1, c1, 1.1f);
-    m_pFont->RenderText(rc.left + wA + fIconW, y, pszB, c0, c0, c1, c1, 1.1f);
+    m_pFont->RenderText(rcA, pszA, c0, c0, c1, c1, kDrawBlack, 1.0f, 1.1f);
+    m_pFont->RenderText(rcB, pszB, c0, c0, c1, c1, kDrawBlack, 1.0f, 1.1f);
     m_pFont->EndRenderText();
     RECTF rcIcon;
     rcIcon.left = rc.left + wA;
