@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "data/GiftBagDataMgr.h"
 #include "game/GameManager.h"
 #include "interface/activities/GiftBagListPage.h"
 #include "interface/activities/LuckyDrawPage.h"
@@ -20,6 +21,7 @@ void BM_GiftDrawPages_FortyGifts(benchmark::State& state)
     cc::clock::ManualClock clock(1780315200LL * 1000000);
     GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-gifts/", 30);
     if (!pManager) return;
+    GiftBagDataMgr::GetInstance()->LoadData();
     CGiftBagListPage* pPage = pManager->GetInterface()->GetGiftBagListPage();
     pPage->Open(1, 1);
     if (pPage->m_mapShowGifts.empty()) {
