@@ -238,6 +238,22 @@ bool GiftRowPasses(const GiftBagDataMgr::taggiftinfo& r, CPlayer& p, uint32_t dw
     return true;
 }
 
+// Where row k of a list lies at the scroll offset: shown, above the area
+// (skipped) or below it (the walk stops). The chapter list also shows a row
+// whose offset equals the area height.
+enum GiftRowPlace { kGiftRowShown, kGiftRowAbove, kGiftRowPast };
+
+GiftRowPlace GiftRowAt(const CGiftBagListPage::RowGeometry& g, float fOffset, int k, bool bEdgeShown, float* pDy)
+{
+    *pDy = fOffset - static_cast<float>(k) * g.fStep;
+    const float fRow = *pDy + g.rcTemplate.top - g.rcArea.top;
+    if (fRow < -g.fHeight) {
+        return kGiftRowPast;
+    }
+    const float fAreaH = hud::Height(g.rcArea);
+    return (bEdgeShown ? fRow <= fAreaH : fRow < fAreaH) ? kGiftRowShown : kGiftRowAbove;
+}
+
 RECTF GiftRect(float l, float r, float t, float b)
 {
     RECTF rc;
@@ -593,15 +609,14 @@ RECTF CGiftBagListPage::GetPageRectfByID(unsigned int nPageID)
 RECTF CGiftBagListPage::GetChapterRectfByID(unsigned int nChapterID)
 {
     const RowGeometry g = ChapterGeometry();
-    const float fAreaH = hud::Height(g.rcArea);
     int k = 0;
     for (const auto& row : m_mapChapterRows) {
-        const float dy = m_chapterList.fOffset - static_cast<float>(k++) * g.fStep;
-        const float fRowOffset = dy + g.rcTemplate.top - g.rcArea.top;
-        if (fRowOffset < -g.fHeight) {
+        float dy = 0.0f;
+        const GiftRowPlace ePlace = GiftRowAt(g, m_chapterList.fOffset, k++, true, &dy);
+        if (ePlace == kGiftRowPast) {
             break;
         }
-        if (fRowOffset <= fAreaH && static_cast<unsigned int>(row.first) == nChapterID) {
+        if (ePlace == kGiftRowShown && static_cast<unsigned int>(row.first) == nChapterID) {
             return hud::Moved(g.rcTemplate, 0.0f, dy);
         }
     }
@@ -611,15 +626,14 @@ RECTF CGiftBagListPage::GetChapterRectfByID(unsigned int nChapterID)
 RECTF CGiftBagListPage::GetGiftBtRectfByID(unsigned int nGiftID)
 {
     const RowGeometry g = GiftGeometry();
-    const float fAreaH = hud::Height(g.rcArea);
     int k = 0;
     for (const auto& entry : m_mapShowGifts) {
-        const float dy = m_giftList.fOffset - static_cast<float>(k++) * g.fStep;
-        const float fRowOffset = dy + g.rcTemplate.top - g.rcArea.top;
-        if (fRowOffset < -g.fHeight) {
+        float dy = 0.0f;
+        const GiftRowPlace ePlace = GiftRowAt(g, m_giftList.fOffset, k++, false, &dy);
+        if (ePlace == kGiftRowPast) {
             break;
         }
-        if (fRowOffset < fAreaH && static_cast<unsigned int>(entry.second.index) == nGiftID) {
+        if (ePlace == kGiftRowShown && static_cast<unsigned int>(entry.second.index) == nGiftID) {
             return hud::Moved(hud::Rect(this, 3008), 0.0f, dy);
         }
     }
@@ -779,17 +793,16 @@ void CGiftBagListPage::DrawChapters()
 {
     const RowGeometry g = ChapterGeometry();
     const RECTF& rcArea = g.rcArea;
-    const float fAreaH = hud::Height(rcArea);
     auto local = [&rcArea](const RECTF& rc) { return hud::Moved(rc, -rcArea.left, -rcArea.top); };
     vx::graphics::BeginClipRectRender(&rcArea, 49);
     int k = 0;
     for (const auto& row : m_mapChapterRows) {
-        const float dy = m_chapterList.fOffset - static_cast<float>(k++) * g.fStep;
-        const float fRowOffset = dy + g.rcTemplate.top - rcArea.top;
-        if (fRowOffset < -g.fHeight) {
+        float dy = 0.0f;
+        const GiftRowPlace ePlace = GiftRowAt(g, m_chapterList.fOffset, k++, true, &dy);
+        if (ePlace == kGiftRowPast) {
             break;
         }
-        if (fRowOffset > fAreaH) {
+        if (ePlace == kGiftRowAbove) {
             continue;
         }
         const RECTF rc = hud::Moved(g.rcTemplate, 0.0f, dy);
@@ -932,17 +945,16 @@ void CGiftBagListPage::DrawGifts()
 {
     const RowGeometry g = GiftGeometry();
     const RECTF& rcArea = g.rcArea;
-    const float fAreaH = hud::Height(rcArea);
     const bool bVip = m_nCurPageID == kGiftVipPage && m_nSelectChapter == kGiftVipChapter;
     vx::graphics::BeginClipRectRender(&rcArea, 50);
     int k = 0;
     for (auto it = m_mapShowGifts.begin(); it != m_mapShowGifts.end(); ++it) {
-        const float dy = m_giftList.fOffset - static_cast<float>(k++) * g.fStep;
-        const float fRowOffset = dy + g.rcTemplate.top - rcArea.top;
-        if (fRowOffset < -g.fHeight) {
+        float dy = 0.0f;
+        const GiftRowPlace ePlace = GiftRowAt(g, m_giftList.fOffset, k++, false, &dy);
+        if (ePlace == kGiftRowPast) {
             break;
         }
-        if (fRowOffset >= fAreaH) {
+        if (ePlace == kGiftRowAbove) {
             continue;
         }
         DrawGiftRow(it->second, dy, rcArea, bVip);

@@ -74,11 +74,8 @@ void CLiBaoOpenPage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    if (CLuckyDrawPage* pDraw = Pages() ? Pages()->GetLuckyDrawPage() : nullptr; pDraw && pDraw->IsVisible()) {
-        pDraw->SetMoneyFreeTime();
-        pDraw->SetGoldSmallFreeTime();
-        pDraw->SetGoldBigFreeTime();
-        pDraw->BeginPopup();
+    if (CLuckyDrawPage* pDraw = Pages() ? Pages()->GetLuckyDrawPage() : nullptr) {
+        pDraw->TakeBackPopup();
     }
 }
 

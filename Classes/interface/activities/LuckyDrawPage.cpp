@@ -267,6 +267,17 @@ void CLuckyDrawPage::SetFreeTime(int nKind)
     }
 }
 
+void CLuckyDrawPage::TakeBackPopup()
+{
+    if (!IsVisible()) {
+        return;
+    }
+    SetMoneyFreeTime();
+    SetGoldSmallFreeTime();
+    SetGoldBigFreeTime();
+    BeginPopup();
+}
+
 void CLuckyDrawPage::GetMoneySinglePumpText(char* pszOut, size_t nSize)
 {
     CPlayer* pMain = Main();

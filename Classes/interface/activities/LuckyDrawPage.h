@@ -44,6 +44,9 @@ public:
     void SetMoneyFreeTime() { SetFreeTime(0); }
     void SetGoldSmallFreeTime() { SetFreeTime(1); }
     void SetGoldBigFreeTime() { SetFreeTime(2); }
+    // A pop-up over the page closed: fresh free states, and the page is the
+    // current pop-up again (only while it is visible).
+    void TakeBackPopup();
     void OntouchGetOne(int nKind);
     void OntouchGetTen(int nKind);
     // Free-draw texts of the three kinds (at most 255 characters); they may

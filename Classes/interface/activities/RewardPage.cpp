@@ -134,11 +134,8 @@ void CRewardPage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
-    if (CLuckyDrawPage* pDraw = Pages() ? Pages()->GetLuckyDrawPage() : nullptr; pDraw && pDraw->IsVisible()) {
-        pDraw->SetMoneyFreeTime();
-        pDraw->SetGoldSmallFreeTime();
-        pDraw->SetGoldBigFreeTime();
-        pDraw->BeginPopup();
+    if (CLuckyDrawPage* pDraw = Pages() ? Pages()->GetLuckyDrawPage() : nullptr) {
+        pDraw->TakeBackPopup();
     }
     if (m_pReturn && gm::GetGameState() == E_MAINLOOP) {
         vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
