@@ -183,7 +183,10 @@ void GiftMonthCard(tagLiBaoInfo& g, CPlayer& p)
     }
 }
 
-// One raw catalogue row by the catalogue rule.
+// One raw catalogue row by the catalogue rule. Kept as the game has it, it
+// differs from the page rule: the ladder rank is compared with MINLADDER, the
+// check flags play no part, and the window is tested only when both texts are
+// complete, so the activity bar may count a gift the page does not offer.
 bool GiftRowPasses(const GiftBagDataMgr::taggiftinfo& r, CPlayer& p, uint32_t dwNow)
 {
     if (GiftClaimed(p, r.index) >= r.maxgettime) {

@@ -2,6 +2,7 @@
 
 // Sections: opening | free draws | draws | buttons and touches | drawing.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -730,8 +731,10 @@ void CLuckyDrawPage::DrawLock(int nKind)
     const float wA = m_pFont->GetWidthFromString(pszA) * 1.1f;
     float fIconW = 0.0f, fIconH = 0.0f;
     hud::IconSize(5, 4, &fIconW, &fIconH);
-    fIconW *= 1.5f;
-    fIconH *= 1.5f;
+    // At least as high as the texts, so that a tiny mark does not shrink to a dot.
+    const float fMin = static_cast<float>(m_pFont->GetFontSize()) * 1.1f;
+    fIconW = std::max(fIconW * 1.5f, fMin);
+    fIconH = std::max(fIconH * 1.5f, fMin);
     // Outlined in black so that the light gradient reads on the grey panel.
     const float wB = m_pFont->GetWidthFromString(pszB) * 1.1f;
     RECTF rcA = rc;
