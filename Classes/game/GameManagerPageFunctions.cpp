@@ -874,7 +874,7 @@ void FreshGiftListPageGiftByIndex(int nIndex)
 {
     CGiftBagListPage* p = PageOf(&CInterface::GetGiftBagListPage);
     if (p && p->IsVisible()) {
-        p->FreshGiftByIndex(nIndex);
+        p->FreshGiftCanGet(nIndex);
     }
 }
 

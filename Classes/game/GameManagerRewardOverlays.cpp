@@ -74,6 +74,8 @@ bool GameManager::GoodsDropKnapsack(const char* pszName, int nAmount)
     drop.nGoodsType = pGoods->cellToInt32(pszName, "goodstype");
     drop.nCount = nAmount;
     drop.fAlpha = 255.0f;
+    // The lucky draw (139) is not among them: goods got while it is open are
+    // not shown, as the game has always done (its own result feeds the pop-up).
     static const int kRewardSlots[] = {39, 163, 158, 81, 82, 2, 180, 147, 199};
     for (int nSlot : kRewardSlots) {
         if (Visible(pI, nSlot)) {

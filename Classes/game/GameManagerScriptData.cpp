@@ -169,6 +169,8 @@ void GetLuckDrawGoods(const char* pszJson)
     }
 }
 
+// The script's gift-bag entry is dropped, as the game has always done: nothing
+// fills the opening page from here.
 void AddLiBaoGoods(const char*, int)
 {
 }

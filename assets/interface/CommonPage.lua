@@ -327,3 +327,10 @@ end
 function TownGuide_OnTalk(answer)
     townnote("talk", answer)
 end
+
+-- Guide of the gift list's VIP and month-card gifts: the VIP page, where the
+-- card and the VIP levels are bought.
+function gift_openvip(arg)
+    OpenVipPage()
+    return 1
+end

@@ -418,3 +418,13 @@ end
 function s_setchoosemercenary(id)
     return request("s_setchoosemercenary", id)
 end
+
+-- The lucky draw's result, named by the server in a client call: the won goods
+-- as JSON, handed to the game's reader of the same name.
+local luckDrawGoods = GetLuckDrawGoods
+function GetLuckDrawGoods(json)
+    if luckDrawGoods then
+        luckDrawGoods(json)
+    end
+    return 1
+end

@@ -5,7 +5,8 @@
 // 1/99 (announcement), 1/123 and 1/124 (voice), 1/73 (skill) after the
 // sequence number; extended sub-ids 257 and 280 after the sub-id. The bounty
 // page is open and drawn after each message, so the task list it reads and
-// its buttons follow what the handler kept.
+// its buttons follow what the handler kept; so is the gift-bag list, whose
+// shown gifts a gift claim's reply re-evaluates.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/activities/BountyMissionPage.h"
+#include "interface/activities/GiftBagListPage.h"
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
@@ -55,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         pBounty->Render();
         pBounty->GetTaskShowRect(pPlayer->GetHuntTasks().empty() ? 0 : pPlayer->GetHuntTasks().begin()->second->id);
+    }
+    if (CGiftBagListPage* pGifts = pTable->GetGiftBagListPage()) {
+        if (!pGifts->IsVisible()) {
+            pGifts->Open(1, 1);
+        }
+        pGifts->Render();
+        pGifts->GetGiftBtRectfByID(1);
     }
     // Keep what grows bounded across runs.
     pPlayer->ClearTitle();

@@ -1,7 +1,8 @@
 // The JSON texts scripts hand to the shops, the mall, the lucky draw, the
 // boss pages and the five-against-one tally (drawn when it read lines). Byte 0
 // picks the function, the rest is the text. The page table exists, so every
-// page reader runs; a main player stands in town.
+// page reader runs; a main player stands in town. The reward pop-up lays out
+// and draws what the lucky draw's goods gave it.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pTally->Render();
         pTally->m_vecInfo.clear();
     }
+    CRewardPage* pReward = pInterface->GetRewardPage();
+    if (pReward->IsVisible()) {
+        pReward->ShowReward(true);
+        pReward->m_fOpenTime = -1000.0f;
+        for (int i = 0; i < 12; ++i) {
+            pReward->Render();
+        }
+    }
+    pReward->Close();
     pInterface->HideAll();
-    pInterface->GetRewardPage()->m_vGoods.clear();
     vx::net::g_curSendSize = 0;
     fuzz::EndFrame();
     return 0;

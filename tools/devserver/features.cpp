@@ -9,7 +9,9 @@
 // role creation, purchase, gift codes, daily tasks, point gift, arena reward)
 // are sent by name once the town is loaded. A claim of an activity-point gift
 // box ((1,247)/286, box id at 14) is recorded and answered with the same
-// sub-id for that box, unless --refuse-box is given.
+// sub-id for that box, unless --refuse-box is given. A lucky draw (the notify
+// "s_prayreward" of the player's script) is logged with its arguments and
+// answered by the client call GetLuckDrawGoods with one goods twice.
 
 #include <algorithm>
 #include <cstring>
@@ -129,7 +131,21 @@ void sendFeatures(Conn* c) {
     logLine("devserver: feature messages sent");
 }
 
+// The lucky draw's notify (1/3: name at 10, data length at 138, data from 142).
+bool answerLuckyDraw(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 3 || cmd.size() < 142 || getText(cmd, 10, 128) != "s_prayreward") return false;
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    const std::string data = cmd.substr(142, n);
+    logLine("devserver: s_prayreward %s", data.substr(0, data.find('\0')).c_str());
+    queue(c,
+          clientCall("GetLuckDrawGoods", "{\"goodsarray\":[{\"goodsname\":\"potion_hp\",\"goodsnum\":2},"
+                                         "{\"goodsname\":\"potion_hp\",\"goodsnum\":3}]}"),
+          "(lucky draw goods)");
+    return true;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (answerLuckyDraw(c, param, cmd)) return true;
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 286) {
         recordCommand(c, "box-claim", cmd.substr(0, 18));
         logLine("devserver: box claim sub-id 286 box %u%s", get32(cmd, 14), g_refuseBox ? " refused" : "");

@@ -1,5 +1,5 @@
 // devserver side of the page openers' requests: the player script passes the
-// shop, equipment, world-boss and prayer requests on as notifies (1/3) named
+// shop, equipment and world-boss requests on as notifies (1/3) named
 // after the server function; each is logged with its arguments
 // ("devserver: page request s_requestshoppinginfo 2,0,0"). Recording only: the
 // core still handles the notify.
@@ -16,7 +16,7 @@ namespace {
 const char* const kRequests[] = {
     "s_requestshoppinginfo",      "s_requestscoreshoppinginfo", "s_requestunionshoppinginfo",
     "s_requestblackshoppinginfo", "s_requestconvertshopinfo",   "s_takeupequip",
-    "s_requestenterworldboss",    "s_prayreward",
+    "s_requestenterworldboss",
 };
 
 bool handle(Conn*, uint8_t param, const Bytes& cmd) {

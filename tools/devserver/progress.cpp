@@ -2,7 +2,9 @@
 // --notice sends an announcement 1/99 (text 193301 with five arguments) and
 // --voice-record sends a voice record 1/124: the id "v-progress-1" and half a
 // second of a 440 Hz tone in Speex narrowband records (4-byte little-endian
-// length, one frame of 160 samples at 8 kHz, quality 5).
+// length, one frame of 160 samples at 8 kHz, quality 5). A gift claim
+// ((1,247)/280, gift id at 10) is recorded and answered with the same sub-id,
+// the gift id and result 1, unless --refuse-gift is given.
 
 #include <speex/speex.h>
 
@@ -17,6 +19,8 @@ namespace {
 
 bool g_notice = false;
 bool g_voice = false;
+// Gift claims are recorded but not answered.
+bool g_refuseGift = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr int kFrame = 160;
 constexpr int kRate = 8000;
@@ -59,6 +63,20 @@ std::string toneRecords() {
     return out;
 }
 
+bool handleGiftClaim(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 247 || cmd.size() < 18 || get32(cmd, 6) != 280) return false;
+    recordCommand(c, "gift-claim", cmd.substr(0, 18));
+    logLine("devserver: gift claim sub-id 280 gift %d%s", static_cast<int32_t>(get32(cmd, 10)),
+            g_refuseGift ? " refused" : "");
+    if (!g_refuseGift) {
+        Bytes r = command(1, 247, 18);
+        put32(&r, 6, 280);
+        put32(&r, 10, get32(cmd, 10));
+        put32(&r, 14, 1);
+        queue(c, r, "(gift claimed)");
+    }
+    return true;
+}
 
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
@@ -82,14 +100,19 @@ int option(int, char** argv, int i) {
         g_voice = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--refuse-gift") == 0) {
+        g_refuseGift = true;
+        return 1;
+    }
     return 0;
 }
 
-const RegisterTopic kProgress(Topic{"progress", nullptr, &option,
+const RegisterTopic kProgress(Topic{"progress", &handleGiftClaim, &option,
                                     "[--notice]   once the town is loaded: an announcement 1/99 (text 193301, five "
                                     "arguments)\n"
                                     "[--voice-record]   once the town is loaded: a voice record 1/124 \"v-progress-1\" "
-                                    "(half a second of a 440 Hz tone)",
+                                    "(half a second of a 440 Hz tone)\n"
+                                    "[--refuse-gift]   gift claims (280) are recorded, not answered",
                                     &event});
 
 }  // namespace

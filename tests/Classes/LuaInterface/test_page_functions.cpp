@@ -747,6 +747,17 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     t->GetQianghuaPage()->ShowWindow(true);  // a step without its item closes the page
     t->GetEquipUpgradePage()->ShowWindow(true);  // a refresh without a parent's item closes it
     t->GetXiangQianPage()->ShowWindow(true);  // its close button, pressed by the script
+    // A gift tab 3 with chapters 4 (gift 66) and 5 (gift 77).
+    tagGiftPageInfo giftTab;
+    giftTab.pagetype = 3;
+    giftTab.chapters[4].gifts[1].index = 66;
+    giftTab.chapters[5].gifts[1].index = 77;
+    t->GetGiftBagListPage()->m_mapAllPages[3] = giftTab;
+    t->GetLuckyDrawPage()->ShowWindow(true);  // a guide presses its money look button
+    auto firstGift = [t] {
+        const auto& shown = t->GetGiftBagListPage()->m_mapShowGifts;
+        return shown.empty() ? 0 : shown.begin()->second.index;
+    };
     const Case cases[] = {
         {"Continue10TimeQiangHua()", [t] { return t->GetQianghuaPage()->m_nRunLeft == 0; }},
         {"PlayInlaySuccEffect(3, false)",
@@ -783,9 +794,10 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
          [t] { return !t->GetLuaActivityPage()->bar[13].showAnim && t->GetLuaActivityPage()->bar[13].beTouch; }},
         {"TouchActivityByID(14)", [t] { return t->GetLuaActivityPage()->bar[14].beTouch; }},
         {"OpenBaWangVsPage(2, true)", [t] { return !t->GetExercisBrowsePage()->m_vActivities.empty(); }},
-        {"TouchGiftBagListPageByPageID(3)", [t] { return t->GetGiftBagListPage()->m_nShowPage == 3; }},
-        {"TouchGiftBagListPageByChapterID(4)", [t] { return t->GetGiftBagListPage()->m_nShowChapter == 4; }},
-        {"OnTouchLuckyDrawPageBt(5)", [t] { return t->GetLuckyDrawPage()->m_nTouchedBt == 5; }},
+        {"TouchGiftBagListPageByPageID(3)",
+         [t, firstGift] { return t->GetGiftBagListPage()->m_nCurPageID == 3 && firstGift() == 66; }},
+        {"TouchGiftBagListPageByChapterID(5)", [firstGift] { return firstGift() == 77; }},
+        {"OnTouchLuckyDrawPageBt(3000)", [t] { return t->GetLuckyDrawPage()->m_nPanelState[0] == 2; }},
         {"OnTouchQuickChangeEquipOkBt()", [t] { return !t->GetQuickChangeEquip()->IsVisible(); }},
         {"SetTeamCopyRoomNoticeRoom(7)", [t] { return t->GetTeamCopyroomSelectPage()->m_nNoticeRoom == 7; }},
         {"TouchThearenadDrectPageChangeBt()", [t] { return t->GetTheArenaDirectPage()->m_bChangeBtTouched; }},
@@ -806,6 +818,7 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
         Lua(c.call);
         EXPECT_TRUE(c.reached()) << c.call;
     }
+    t->GetLuckyDrawPage()->ShowWindow(false);
     // Page values read back by scripts.
     t->GetMasterTestPage()->m_nMasterHP = 900;
     t->GetTestPlacePage()->m_nStageStar = 2;

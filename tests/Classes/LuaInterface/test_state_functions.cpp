@@ -408,7 +408,7 @@ TEST_F(RequestsTest, NotifiesAndPlayerScriptRequests)
     EXPECT_EQ(std::string::npos, all.find("{\"sceneid\":1001}"));
     EXPECT_EQ(3u, notifies.size());
     EXPECT_EQ("worldboss;pray:4,5,0;", EvalLua(m_playerScript->GetLuaState(), "calls"));
-    EXPECT_EQ(1, m_pInterface->GetLuckyDrawPage()->m_nCoolDowns);
+    EXPECT_TRUE(m_pInterface->GetLuckyDrawPage()->m_bCooling);
 }
 
 TEST_F(RequestsTest, RelayRefusesCommandsWithoutAHeaderOrBeyondAFrame)

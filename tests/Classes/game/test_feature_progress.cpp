@@ -490,12 +490,16 @@ TEST_F(ProgressMsgTest, SkillBoardAndGifts)
     board->ShowWindow(false);
     vx::ui::Manager::GetInstance()->EndPopup();
 
+    // A shown gift 6 that the server has just counted as claimed.
     CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
-    gifts->m_nFreshCanGetID = -1;
+    gifts->m_mapShowGifts.clear();
+    gifts->m_mapShowGifts[1].index = 6;
+    m_pPlayer->SaveVarInt("GIFT_6_NUM", 1);
     Feed(MsgBytes::Ext(280, 18).i32(10, 6).i32(14, 0));
-    EXPECT_EQ(gifts->m_nFreshCanGetID, -1) << "not claimed";
+    EXPECT_FALSE(gifts->m_mapShowGifts[1].bgot) << "not claimed";
     Feed(MsgBytes::Ext(280, 18).i32(10, 6).i32(14, 1));
-    EXPECT_EQ(gifts->m_nFreshCanGetID, 6);
+    EXPECT_TRUE(gifts->m_mapShowGifts[1].bgot);
+    gifts->m_mapShowGifts.clear();
 }
 
 // ---- Damaged messages ----
@@ -505,7 +509,10 @@ TEST_F(ProgressMsgTest, DamagedMessagesChangeNothing)
     m_pPlayer->SaveVarInt("mainbar_hicon_1", 1);
     CBackpackPage* bag = m_pInterface->GetBackpackPage();
     bag->m_vGoods.clear();
-    m_pInterface->GetGiftBagListPage()->m_nFreshCanGetID = -1;
+    CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
+    gifts->m_mapShowGifts.clear();
+    gifts->m_mapShowGifts[1].index = 6;
+    m_pPlayer->SaveVarInt("GIFT_6_NUM", 1);
     const int emptySlot = m_pPlayer->GetSkillID(0);
     const std::string data(64, 'd');
     struct Case {
@@ -543,7 +550,7 @@ TEST_F(ProgressMsgTest, DamagedMessagesChangeNothing)
         EXPECT_FALSE(Exists("v-5.spx")) << c.name;
         EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vAllMsg.empty()) << c.name;
         EXPECT_EQ(m_pPlayer->GetSkillID(0), emptySlot) << c.name;
-        EXPECT_EQ(m_pInterface->GetGiftBagListPage()->m_nFreshCanGetID, -1) << c.name;
+        EXPECT_FALSE(gifts->m_mapShowGifts[1].bgot) << c.name;
     }
     EXPECT_FALSE(m_pManager->m_bShowNewTitle);
 }

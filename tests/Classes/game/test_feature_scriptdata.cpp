@@ -646,7 +646,8 @@ TEST_F(ScriptDataTest, LuckyDrawListsGoodsUntilABrokenElement)
         SCOPED_TRACE(c.name);
         reward->m_vGoods.clear();
         reward->ShowWindow(false);
-        libao->m_vGoods.assign(1, GameManager::goodsDropOut{});
+        libao->ClearGoodsData();
+        libao->AddGoods("sword_01", 0, 0, 1, false);
         Lua(std::string("GetLuckDrawGoods(") + Q(c.json) + ")");
         std::vector<std::pair<std::string, int>> got;
         for (const GameManager::goodsDropOut& d : reward->m_vGoods) {
@@ -658,7 +659,7 @@ TEST_F(ScriptDataTest, LuckyDrawListsGoodsUntilABrokenElement)
         }
         EXPECT_EQ(got, c.rewards);
         EXPECT_EQ(reward->IsVisible(), !c.rewards.empty());
-        EXPECT_EQ(libao->m_vGoods.empty(), c.cleared);
+        EXPECT_EQ(libao->m_listGoods.empty(), c.cleared);
     }
 }
 

@@ -437,10 +437,10 @@ TEST_F(PromptTest, CatalogueGiftsTowerAndArenaReward)
     generals->catalogueMap.clear();
     generals->rosterMap.clear();
 
+    // The page's catalogue count (the counting itself is the gift page's test).
     CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
-    gifts->m_nCanGetNumber = 3;
     gifts->ShowWindow(false);
-    EXPECT_EQ(3, Guide()->DidNotReceiveGiftNumber());
+    EXPECT_EQ(gifts->GetIsHaveCanGetNumber(), Guide()->DidNotReceiveGiftNumber());
     gifts->ShowWindow(true);
     EXPECT_EQ(0, Guide()->DidNotReceiveGiftNumber()) << "0 while the page is visible";
     gifts->ShowWindow(false);
