@@ -512,7 +512,6 @@ void CXunBaoMainPage::StepCoolDown()
     ShowControl(1013, true);
     ShowControl(1000, false);
     ShowControl(1007, false);
-    hud::Icon(0, 49, hud::Rect(this, 1013));
     if (!m_pFont) {
         return;
     }
@@ -565,7 +564,6 @@ void CXunBaoMainPage::DrawHuntTimes()
     m_pFont->BeginRenderText();
     m_pFont->RenderText(hud::Rect(this, 2005), hud::Text(27004), 0xffd8cab4u, 1.0f);
     m_pFont->EndRenderText();
-    hud::Icon(0, 48, hud::Rect(this, 1007));
     CXunbaoDialogPage* pDialog = HuntBoardDialog();
     if (!m_bBuyOffered && m_bOutcome && pDialog && !pDialog->IsVisible()) {
         pDialog->Open(0, std::string(hud::Text(130117)), -4);
@@ -645,6 +643,14 @@ void CXunBaoMainPage::DrawDecorations()
     if (HuntSceneID() != kHuntPlainScene) {
         hud::Icon(5, 21, hud::Rect(this, 1009));
         hud::Icon(5, 21, hud::Rect(this, 1011));
+    }
+    // The buttons' pictures lie under their captioned looks: the records
+    // toggle's state, buy (no times left) and end the cool-down (while it runs).
+    hud::Icon(0, m_bRecordsShown ? 1u : 48u, hud::Rect(this, 1012));
+    if (m_bCoolDown) {
+        hud::Icon(0, 49, hud::Rect(this, 1013));
+    } else if (HuntVar("scenehunttimes") < 1) {
+        hud::Icon(0, 48, hud::Rect(this, 1007));
     }
 }
 

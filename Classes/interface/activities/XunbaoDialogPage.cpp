@@ -275,12 +275,13 @@ void CXunbaoDialogPage::Render()
     if (!IsVisible()) {
         return;
     }
-    vx::ui::Dialog::Render();
     hud::Icon(17, 11, hud::Rect(this, 5100));
+    // The yes and no pictures lie under the buttons' captioned looks.
     if (Shown(1003)) {
         hud::Icon(0, 142, hud::Rect(this, 1004));
         hud::Icon(0, 192, hud::Rect(this, 1003));
     }
+    vx::ui::Dialog::Render();
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     const uint32_t dwElapse = vx::time::GetTimeElapse();
     const RECTF rcAnim = hud::Rect(this, 1001);
