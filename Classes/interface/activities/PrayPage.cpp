@@ -110,6 +110,7 @@ void CPrayPage::Open(vx::ui::Dialog* pParent)
         SendBless(2);
     }
     vx::ui::Static::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal3", m_wDisabled);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
     m_nState = 0;
@@ -514,8 +515,12 @@ void CPrayPage::DrawHeader()
 
 void CPrayPage::DrawButton(const RECTF& rc, bool bPressed, bool bDisabled)
 {
-    const uint32_t dwColour = bDisabled ? 0xFF909090u : bPressed ? 0xFFC8C8C8u : 0xFFFFFFFFu;
-    hud::Frame(0, m_wButton, bPressed ? hud::Grow(rc, 2.0f) : rc, dwColour);
+    // Disabled: a light plate, so that the black caption stays readable; pressed: larger.
+    if (bDisabled) {
+        hud::Frame(0, m_wDisabled, rc);
+    } else {
+        hud::Frame(0, m_wButton, bPressed ? hud::Grow(rc, 2.0f) : rc);
+    }
 }
 
 void CPrayPage::DrawPriceRow(const RECTF& rc, const char* pszFirst, bool bVipIcon, bool bGray)

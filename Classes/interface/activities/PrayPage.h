@@ -112,6 +112,7 @@ private:
 
     vx::ui::TypeFont* m_pFont = nullptr;
     uint16_t m_wButton[9] = {};
+    uint16_t m_wDisabled[9] = {};
     uint16_t m_wStatic1[9] = {};
     uint16_t m_wGroupBox[9] = {};
 };
