@@ -203,6 +203,7 @@ void CPrayPage::RecomputeNextPrayer()
 
 void CPrayPage::SetReward(const Cmd::tagBless* pResult)
 {
+    // A result that came while the page was closed is replaced, not added to.
     m_listReward.clear();
     PlayUiSoundEffect(54);
     if (!pResult) {
@@ -675,32 +676,8 @@ void CPrayPage::Render()
 
 // ---- Message-box answers ----
 
-void PrayGoToBuyGold(void* pParam)
-{
-    (void)pParam;
-    OpenCShoppingMallPage(0, PrayPage());
-}
-
-void PrayShowVipPage(void* pParam)
-{
-    (void)pParam;
-    OpenVipPage(PrayPage());
-}
-
-void PrayCancelGoToBuyGold(void* pParam)
-{
-    (void)pParam;
-    PrayShowAgain();
-}
-
-void PrayCancelShowVipPage(void* pParam)
-{
-    (void)pParam;
-    PrayShowAgain();
-}
-
-void PrayNumNotEnough(void* pParam)
-{
-    (void)pParam;
-    PrayShowAgain();
-}
+void PrayGoToBuyGold(void*) { OpenCShoppingMallPage(0, PrayPage()); }
+void PrayShowVipPage(void*) { OpenVipPage(PrayPage()); }
+void PrayCancelGoToBuyGold(void*) { PrayShowAgain(); }
+void PrayCancelShowVipPage(void*) { PrayShowAgain(); }
+void PrayNumNotEnough(void*) { PrayShowAgain(); }

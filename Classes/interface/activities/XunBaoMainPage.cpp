@@ -246,6 +246,8 @@ void CXunBaoMainPage::HandleTips(int nTipsType, int nNumber, int nGoodsIndex, un
                           "sentenceID:%d]\n",
                           nTipsType, nNumber, nGoodsIndex, static_cast<int>(bSuc), nEventType, nCoolTime,
                           nSentenceID);
+    // The double-reward count is used up by the first outcome that qualifies,
+    // whether or not its row shows the suffix.
     char szSuffix[256] = "";
     if (m_nDouble != 0 && nNumber >= 1 && nCoolTime == 0) {
         FormatCut(szSuffix, sizeof(szSuffix), pages::Text(27040), m_nDouble);

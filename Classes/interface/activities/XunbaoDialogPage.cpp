@@ -197,6 +197,7 @@ void CXunbaoDialogPage::Yes()
         return;
     case -2:
         PlayUiSoundEffect(2);
+        // Any gold at all sends the request: the server compares it with the cost.
         if (pMain->GetGold() == 0) {
             HuntGoldBox();
         } else {

@@ -338,6 +338,8 @@ TEST_F(HuntPagesTest, ServerQuestionsAreAnswered)
         EXPECT_EQ(answers[0][15], c.answer) << c.name;
         m_dialog->Close();
     }
+    // The one dialog of the page table answered the questions.
+    EXPECT_EQ(m_pInterface->GetPage(124), m_dialog);
     // An unknown question id shows an empty text.
     Feed(MsgBytes::Ext(53, 20).u8(10, 5).u32(11, 199999).u32(16, 0));
     EXPECT_EQ(m_dialog->m_strText, "");
