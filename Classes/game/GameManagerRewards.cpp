@@ -134,17 +134,29 @@ bool GameManager::HandleBless(Cmd::t_NullCmd* pCmd, int nLen)
 {
     vx::console::OutputEx(10, "MSG_CG_BLESS\n");
     vx::net::MsgReader reader(pCmd, nLen);
-    const int32_t nType = reader.I32(10);
-    const uint32_t dwCount = reader.U32(18);
+    Cmd::tagBless bless;
+    bless.nType = reader.I32(10);
+    bless.nValue = reader.I32(14);
+    bless.nCount = reader.I32(18);
+    const uint32_t dwCount = static_cast<uint32_t>(bless.nCount);
     if (!reader.RecordsFit(22, dwCount, kBlessEntrySize)) {
         gmmsg::BadMessage("MSG_CG_BLESS", nLen);
         return true;
     }
+    // A single prayer's one entry stands at 22 whatever the count says; a
+    // message too short to hold it brings none.
+    const uint32_t dwEntries = bless.nType == 0 ? (reader.Has(22, kBlessEntrySize) ? 1u : 0u)
+                               : bless.nType == 1 ? dwCount
+                                                  : 0u;
+    for (uint32_t i = 0; i < dwEntries; ++i) {
+        const size_t nAt = 22 + static_cast<size_t>(i) * kBlessEntrySize;
+        bless.entries.push_back(Cmd::tagBless::Entry{reader.I32(nAt), reader.I32(nAt + 4)});
+    }
     if (CPrayPage* pPray = m_pInterface ? m_pInterface->GetPrayPage() : nullptr) {
-        pPray->SetReward(reinterpret_cast<const char*>(pCmd), nLen);
+        pPray->SetReward(&bless);
     }
     // Type 0 flies the first entry's money, type 1 every entry's.
-    const uint32_t dwFlights = nType == 0 ? (dwCount > 0 ? 1u : 0u) : nType == 1 ? dwCount : 0u;
+    const uint32_t dwFlights = bless.nType == 0 ? (dwCount > 0 ? 1u : 0u) : bless.nType == 1 ? dwCount : 0u;
     for (uint32_t i = 0; i < dwFlights; ++i) {
         GoodsDropKnapsack("money", reader.I32(22 + static_cast<size_t>(i) * kBlessEntrySize));
     }

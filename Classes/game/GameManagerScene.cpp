@@ -1549,7 +1549,9 @@ bool GameManager::HandleHuntTips(Cmd::t_NullCmd* pCmd, int nLen)
     if (!m_pMainPlayer || !pHunt) {
         return false;
     }
-    pHunt->HandleTips(dwType, dwNumber, dwGoods, bSuccess, dwEvent, dwCoolDown, dwSentence);
+    pHunt->HandleTips(static_cast<int>(dwType), static_cast<int>(dwNumber), static_cast<int>(dwGoods),
+                      bSuccess ? 1 : 0, static_cast<int>(dwEvent), static_cast<int>(dwCoolDown),
+                      static_cast<int>(dwSentence));
     return true;
 }
 
@@ -1570,7 +1572,8 @@ bool GameManager::HandleBeginSceneHunt(Cmd::t_NullCmd* pCmd, int nLen)
     if (!m_pMainPlayer || !pHunt) {
         return false;
     }
-    pHunt->BeginSceneHunt(nResult, v[0], v[1], v[2], v[3]);
+    pHunt->BeginSceneHunt(nResult, static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                          static_cast<int>(v[3]));
     return true;
 }
 
@@ -1598,11 +1601,11 @@ bool GameManager::HandleHuntQueryAnswer(Cmd::t_NullCmd* pCmd, int nLen)
         BadMessage("MSG_HUNT_QUERY_ANSWER", nLen);
         return false;
     }
-    CXunbaoDialogPage* pDialog = m_pInterface ? m_pInterface->GetXunbaoDialogPage() : nullptr;
-    if (!m_pMainPlayer || !pDialog) {
+    CXunBaoMainPage* pHunt = m_pInterface ? m_pInterface->GetXunBaoMainPage() : nullptr;
+    if (!m_pMainPlayer || !pHunt) {
         return false;
     }
-    pDialog->Open(0, static_cast<int>(dwSecond), nFirst, static_cast<int>(dwThird));
+    pHunt->HandleQueryAnswer(nFirst, static_cast<int>(dwSecond), static_cast<int>(dwThird));
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Command records of the role's data: pick-up, title and union syncs, the
 // relay of a command to the player himself, the vital-values report and the
-// pet record of the pet messages. Packed little-endian layouts (Command.h).
+// pet record of the pet messages (packed little-endian layouts, Command.h),
+// and the decoded blessing result.
 
 #include <cstdint>
+#include <vector>
 
 #include "net/Command.h"
 
@@ -98,5 +100,23 @@ struct stResetServerPlayerCmd {
 static_assert(sizeof(stResetServerPlayerCmd) == 46, "vital values are 46 bytes");
 
 #pragma pack(pop)
+
+}  // namespace Cmd
+
+namespace Cmd {
+
+// A blessing result ((1,247)/90) as the handler decoded it: the kind (0 one
+// prayer, 1 several, 2 collect), the server's further value and the money
+// entries. A kind-0 result holds its one entry whatever its count says.
+struct tagBless {
+    struct Entry {
+        int32_t nMoney = 0;
+        int32_t nDoubled = 0;
+    };
+    int32_t nType = 0;
+    int32_t nValue = 0;
+    int32_t nCount = 0;
+    std::vector<Entry> entries;
+};
 
 }  // namespace Cmd

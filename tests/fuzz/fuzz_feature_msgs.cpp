@@ -4,8 +4,8 @@
 // reward), 97 (purchase), 117 (gift code), 270 (daily tasks), 274 (activity
 // record), 283 (open activities), 286 (point gift) after the sub-id; plain
 // 1/58 (arena reward) and 1/252 (login lock) after the sequence number. The
-// daily activity page, with its gift boxes loaded, is open and drawn after
-// each message.
+// daily activity page, with its gift boxes loaded, and the prayer page are
+// open and drawn after each message.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/PrayPage.h"
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
@@ -42,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pDaily && !pDaily->IsVisible() && pManager->GetMainPlayer()) {
         pDaily->Open(false);
     }
+    CPrayPage* pPray = pTable->GetPrayPage();
+    if (pPray && !pPray->IsVisible() && pManager->GetMainPlayer()) {
+        pPray->Open(nullptr);
+    }
     std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {58, 252},
                                              {90, 97, 117, 270, 274, 283, 286}, true);
     if (cmd.empty() || !pManager->GetMainPlayer()) {
@@ -50,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
     if (pDaily && pManager->GetMainPlayer()) {
         pDaily->Render();
+    }
+    if (pPray && pManager->GetMainPlayer()) {
+        // Results are shown at once, as after the spin.
+        pPray->m_nState = 2;
+        pPray->Render();
+        pPray->Render();
+        pPray->ClearShowData();
     }
     // Keep what grows bounded across runs.
     pManager->m_mapActivity.clear();

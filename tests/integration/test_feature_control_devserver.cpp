@@ -63,9 +63,9 @@ TEST_F(integration_feature_control, activity_fetch_open_list_and_prayer_money_fl
     EXPECT_TRUE(IsActivityEnabled(12));
     EXPECT_TRUE(IsActivityEnabled(15));
 
-    // The prayer reward: the page holds the message; its two money entries
+    // The prayer reward: the page holds its entries; its two money entries
     // merge into one flight that ends at the bag button.
-    ASSERT_TRUE(FramesUntil([&] { return !m_pInterface->GetPrayPage()->m_strReward.empty(); })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return !m_pInterface->GetPrayPage()->m_listReward.empty(); })) << server.log();
     const int bursts = m_pManager->m_nDropBursts;
     ASSERT_TRUE(FramesUntil([&] { return m_pManager->m_bDropLaunched; }, 200)) << "no flight";
     ASSERT_EQ(m_pManager->m_vGoodsFlying.size(), 1u);

@@ -267,8 +267,8 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         EXPECT_FALSE(Shown(38)) << "no system page over the town";
     }
 
-    // Pages not built yet are not opened by their buttons (the VIP badge, the prayer).
-    for (const Page& p : {Page{"vip", 2000, 41}, Page{"pray", 2007, 39}}) {
+    // A page not built yet is not opened by its button (the VIP badge).
+    for (const Page& p : {Page{"vip", 2000, 41}}) {
         TapPage(20, p.control, 33);
         Frames(3);
         EXPECT_FALSE(Shown(p.slot)) << p.name;

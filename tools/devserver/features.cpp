@@ -14,7 +14,9 @@
 // answered by the client call GetLuckDrawGoods with one goods twice.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +118,46 @@ std::vector<std::pair<std::string, Bytes>> namedMessages() {
 
 std::vector<std::string> g_send;
 
+// Prayers made today, by game connection, from --bless-count; the money not yet collected.
+int g_blessCount = 0;
+struct Prayers {
+    int made = 0;
+    int pending = 0;
+};
+std::map<int, Prayers> g_prayers;
+
+// (1,247)/90 request: kind at 10. One prayer gives 1,138 money (a third one is doubled).
+bool answerPrayer(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 22) return false;
+    const uint32_t kind = get32(cmd, 10);
+    recordCommand(c, "prayer", cmd.substr(0, 22));
+    logLine("devserver: prayer sub-id 90 kind %u", kind);
+    auto found = g_prayers.find(c->id);
+    if (found == g_prayers.end()) found = g_prayers.emplace(c->id, Prayers{g_blessCount, 0}).first;
+    Prayers& p = found->second;
+    if (kind == 2) {
+        p.pending = 0;
+        queue(c, roleVar("DW_CUR_PRAY_MONEY", 0), "(prayer money collected)");
+        return true;
+    }
+    if (kind > 2) return true;
+    const size_t n = kind == 1 ? 3 : 1;
+    Bytes r = ext(90, 22 + 8 * n);
+    put32(&r, 10, kind);
+    put32(&r, 18, static_cast<uint32_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const bool doubled = ++p.made % 3 == 0;
+        const int money = doubled ? 2276 : 1138;
+        p.pending += money;
+        put32(&r, 22 + 8 * i, static_cast<uint32_t>(money));
+        put32(&r, 26 + 8 * i, doubled ? 1u : 0u);
+    }
+    queue(c, r, "(prayer result)");
+    queue(c, roleVar("PAY_BLESS_COUT", p.made), "(prayers made)");
+    queue(c, roleVar("DW_CUR_PRAY_MONEY", p.pending), "(prayer money pending)");
+    return true;
+}
+
 void sendFeatures(Conn* c) {
     for (const auto& named : namedMessages()) {
         for (const std::string& want : g_send) {
@@ -146,6 +188,7 @@ bool answerLuckyDraw(Conn* c, uint8_t param, const Bytes& cmd) {
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (answerLuckyDraw(c, param, cmd)) return true;
+    if (param == 247 && get32(cmd, 6) == 90) return answerPrayer(c, cmd);
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 286) {
         recordCommand(c, "box-claim", cmd.substr(0, 18));
         logLine("devserver: box claim sub-id 286 box %u%s", get32(cmd, 14), g_refuseBox ? " refused" : "");
@@ -167,6 +210,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::EnteredGame) {
+        g_prayers[c->id] = Prayers{g_blessCount, 0};
+        if (g_blessCount > 0) queue(c, roleVar("PAY_BLESS_COUT", g_blessCount), "(prayers made)");
+        return;
+    }
     static int s_sentTo = 0;
     if (e != WorldEvent::SceneLoaded || (!g_features && g_send.empty()) || c->scene != kTownScene ||
         s_sentTo == c->id)
@@ -183,6 +231,14 @@ int option(int argc, char** argv, int i) {
     if (std::strcmp(argv[i], "--refuse-box") == 0) {
         g_refuseBox = true;
         return 1;
+    }
+    if (std::strcmp(argv[i], "--bless-count") == 0) {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (!end || *end || n < 0 || n > 1000) return -1;
+        g_blessCount = static_cast<int>(n);
+        return 2;
     }
     if (std::strcmp(argv[i], "--feature-send") != 0) return 0;
     if (i + 1 >= argc) return -1;
@@ -207,7 +263,8 @@ const RegisterTopic kFeatures(Topic{"features", &handle, &option,
                                     "  [--feature-send NAME,...]   in town 1000 these messages: login-lock, offline, "
                                     "res-update, close-create-role, purchase, code-used, code-result, daily-tasks, "
                                     "point-gift, arena-reward\n"
-                                    "  [--refuse-box]   activity-point box claims (286) are recorded, not answered",
+                                    "  [--refuse-box]   activity-point box claims (286) are recorded, not answered\n"
+                                    "  [--bless-count N]   the role has prayed N times today (\"PAY_BLESS_COUT\")",
                                     &event});
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Requests that scripts send straight as commands: mount goods (1/17),
 // player search (1/101), five-against-one entry (1/206), hire prompt (1/105)
-// and the extended hunt-scene entry (247/35), idle fight (247/277) and
-// general-scene end (247/336); the hire (1/97) is recorded by its answerer,
-// offlineplayer.cpp. Each is checked against its length (the frame's padding
-// allowed) and recorded with its bytes; other topics (or none) answer it.
+// and the extended idle fight (247/277) and general-scene end (247/336); the
+// hire (1/97) and the hunt-scene entry (247/35) are recorded by their
+// answerers, offlineplayer.cpp and hunt.cpp. Each is checked against its
+// length (the frame's padding allowed) and recorded with its bytes; other
+// topics (or none) answer it.
 
 #include "DevServer.h"
 
@@ -22,7 +23,6 @@ const Request kRequests[] = {
     {101, 0, 58, "search-player"},
     {206, 0, 10, "enter-5v1"},
     {105, 0, 49, "hire-prompt"},
-    {247, 35, 22, "enter-hunt-scene"},
     {247, 277, 30, "idle-fight"},
     {247, 336, 22, "general-scene-end"},
 };

@@ -1,34 +1,59 @@
 #pragma once
-// Page of page-table slot 124 (layout "xunbaodialogpage.xml").
+// The treasure hunt's one dialog (page-table slot 124, layout
+// "xunbaodialogpage.xml"): the board's outcome messages, the server's
+// questions with their yes/no answers (sent back as sub-id 53) and the
+// board's own questions (event codes -5 to -2: end the cool-down for gold,
+// buy hunt times, out of hunt times). One question or message at a time; a
+// later Open replaces the text and buttons of an open one.
 
+#include <cstdint>
 #include <string>
+
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 class CXunbaoDialogPage : public vx::ui::Dialog {
 public:
-    bool Create(const char* pszFile) override { return vx::ui::Dialog::Create(pszFile); }
+    // 0 a yes/no question (1003, 1004), 1 a message with the confirm button (5000).
+    using EventType = int;
 
-    // Opens with the event type and its three values.
-    void Open(int nEvent, int n1, int n2, int n3)
-    {
-        m_nEvent = nEvent;
-        m_nValue[0] = n1;
-        m_nValue[1] = n2;
-        m_nValue[2] = n3;
-        ShowWindow(true);
-    }
+    void Render() override;
+    void HandleInput() override;
+    bool Create(const char* pszFile) override;
+    void Close() override;
+
+    // The text as a message or question; the event code is left as it was.
+    void Open(EventType type, const std::string& strText);
+    void Open(EventType type, const char* pszText) { Open(type, std::string(pszText ? pszText : "")); }
+    // The same with the event code; -2 and -3 show their marks.
+    void Open(EventType type, const std::string& strText, int nCode);
+    // A server question: its language id, event code and further value.
+    void Open(EventType type, int nQuestion, int nCode, int nExtra);
     using vx::ui::Dialog::Open;
 
-    int m_nEvent = -1;
-    int m_nValue[3] = {0, 0, 0};
+    // Yes on the buy question: 5 times for 25 gold within the VIP limit.
+    void BuyHuntTimes();
 
-    // ---- Script calls (openers, queries, setters, touches) ----
-    // Opens with the event and its text.
-    void Open(int nEvent, const char* pszText)
-    {
-        m_nEvent = nEvent;
-        m_strText = pszText ? pszText : "";
-        ShowWindow(true);
-    }
+    EventType m_nEventType = 0;
+    int m_nCode = -1;
+    int m_nQuestion = 0;
+    int m_nExtra = 0;
+    int m_nCost = 0;
+    int m_nBuyCount = -1;
     std::string m_strText;
+
+private:
+    void SetButtons(EventType type);
+    void ShowControl(unsigned int nID, bool bShow);
+    bool Shown(unsigned int nID);
+    void Yes();
+    void No();
+    void SendAnswer(int nAnswer);
+
+    vx::ui::Manager::tagSequecenAnim m_anim28;
+    vx::ui::Manager::tagSequecenAnim m_anim35;
 };
+
+// Message-box answers of the gold question.
+void XunBaoBuyGold(void* pParam);
+void XunBaoCancelBuyGold(void* pParam);

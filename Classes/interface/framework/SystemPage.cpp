@@ -1,11 +1,14 @@
 #include "interface/framework/SystemPage.h"
 
+#include "interface/activities/PrayPage.h"
+
 #include <cstring>
 
 #include "CCDirector.h"
 #include "data/VoiceRecord.h"
 #include "game/GameManager.h"
 #include "interface/activities/ConversionCodePage.h"
+#include "interface/activities/PrayPage.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -490,6 +493,9 @@ void BackLogin(void* pParam)
     }
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMasterTestPage()) {
         pTable->GetMasterTestPage()->ClearSelectSkill();
+    }
+    if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetPrayPage()) {
+        pTable->GetPrayPage()->ClearShowData();
     }
     versionupdate::CVersionUpdatePage::GetInstance()->SetState(7);
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMoorLandPage()) {

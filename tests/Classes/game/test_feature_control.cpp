@@ -321,7 +321,8 @@ TEST_F(RewardMsgs, PrayerRewardsFlyMoney)
         m_pManager->m_vGoodsDropOut.clear();
         const MsgBytes m = Bless(c.type, c.amounts);
         Parse(m);
-        EXPECT_EQ(m_pInterface->GetPrayPage()->m_strReward, m.b) << "the whole command";
+        const size_t entries = c.type == 0 ? (c.amounts.empty() ? 0u : 1u) : c.type == 1 ? c.amounts.size() : 0u;
+        EXPECT_EQ(m_pInterface->GetPrayPage()->m_listReward.size(), entries) << "pending prayer results";
         if (c.pending < 0) {
             EXPECT_TRUE(m_pManager->m_vGoodsDropOut.empty());
         } else {
@@ -514,7 +515,7 @@ TEST_F(ActivityMsgs, OpenListDropsRecordsOfClosedActivities)
 // What the handlers of these messages change, in one comparable picture.
 struct Picture {
     size_t activities, open, daily, drops, sent;
-    std::string prayer;
+    size_t prayer;
     int mall, arena;
     size_t gifts;
     bool operator==(const Picture& o) const
@@ -542,7 +543,7 @@ TEST_F(FeatureMsgTest, DamagedMessagesAreLoggedAndChangeNothing)
                        m_pPlayer->GetDailyTasks().size(),
                        m_pManager->m_vGoodsDropOut.size(),
                        QueuedCommands().size(),
-                       m_pInterface->GetPrayPage()->m_strReward,
+                       m_pInterface->GetPrayPage()->m_listReward.size(),
                        m_pInterface->GetShoppingMallPage()->m_nPendingTopUp,
                        m_pInterface->GetTheArenaRewardPage()->m_nPrompts,
                        ClaimedBoxes()};

@@ -971,10 +971,10 @@ TEST_F(SceneMsgTest, TreasureHuntExerciseAndTeamRefusal)
     scene(1000);
     parse(MsgBytes::Ext(53, 20).u8(10, static_cast<uint8_t>(-2)).u32(11, 44).u32(16, 9));
     CXunbaoDialogPage* dialog = m_pInterface->GetXunbaoDialogPage();
-    EXPECT_EQ(dialog->m_nEvent, 0);
-    EXPECT_EQ(dialog->m_nValue[0], 44);
-    EXPECT_EQ(dialog->m_nValue[1], -2);
-    EXPECT_EQ(dialog->m_nValue[2], 9);
+    EXPECT_EQ(dialog->m_nEventType, 0);
+    EXPECT_EQ(dialog->m_nQuestion, 44);
+    EXPECT_EQ(dialog->m_nCode, -2);
+    EXPECT_EQ(dialog->m_nExtra, 9);
     dialog->ShowWindow(false);
 
     CPlayer* me = m_pManager->GetMainPlayer();

@@ -856,7 +856,7 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
     };
     const Case cases[] = {
         {1004, 182, true},   // role sheet
-        {2007, 39, false},   // prayer
+        {2007, 39, true},    // prayer
         {2000, 41, false},   // VIP badge
         {4003, 43, false},   // tasks
         {4000, 101, false},  // mail
