@@ -427,6 +427,23 @@ void CTaskPage::ClickRow(const _TASK_NEWS_& row)
 
 // ---- Drawing ----
 
+const char* CTaskPage::TargetText(const _TASK_NEWS_& row)
+{
+    if (row.taskType == 3) {
+        // The text may be a downloaded one: a format it refuses is shown as it stands.
+        FormatCut(m_szText, sizeof(m_szText), row.desc.c_str(), row.total, row.progress, row.total);
+        return m_szText;
+    }
+    if (row.taskType != 1 && row.taskType != 2) {
+        return nullptr;
+    }
+    if (row.taskId == 6021) {
+        return row.desc.c_str();
+    }
+    FormatCut(m_szText, sizeof(m_szText), Text(10166), row.desc.c_str(), row.progress, row.total);
+    return m_szText;
+}
+
 float CTaskPage::RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon)
 {
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
@@ -499,20 +516,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
                       0xff000000u, 1.0f, 1.0f);
     // Target line.
     const float xText = rcStrip.left + 12.0f;
-    const char* pszTarget = nullptr;
-    if (row.taskType == 3) {
-        // The text may be a downloaded one: a format it refuses is shown as it stands.
-        FormatCut(m_szText, sizeof(m_szText), row.desc.c_str(), row.total, row.progress, row.total);
-        pszTarget = m_szText;
-    } else if (row.taskType == 1 || row.taskType == 2) {
-        if (row.taskId == 6021) {
-            pszTarget = row.desc.c_str();
-        } else {
-            FormatCut(m_szText, sizeof(m_szText), Text(10166), row.desc.c_str(), row.progress, row.total);
-            pszTarget = m_szText;
-        }
-    }
-    if (pszTarget) {
+    if (const char* pszTarget = TargetText(row)) {
         pFont->RenderText(xText, y + m_fRowHeight * 0.4f, pszTarget, 0xff000000u, 1.0f);
     }
     pFont->EndRenderText();

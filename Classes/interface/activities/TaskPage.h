@@ -135,6 +135,9 @@ public:
     RECTF RowRect(int nRow) const;
     // The button of a row rectangle: 150 x 49, 30 in from its right, centred.
     static RECTF ButtonOf(const RECTF& rcRow);
+    // The row's target line (in the page's text buffer or the row); null for
+    // a type that shows none.
+    const char* TargetText(const _TASK_NEWS_& row);
     // The language id of the row button's caption.
     static int CaptionOf(const _TASK_NEWS_& row);
 
