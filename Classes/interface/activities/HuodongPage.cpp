@@ -519,9 +519,11 @@ void CHuodongPage::DrawRow(int k, float dx, float dy)
     hud::Icon(static_cast<unsigned int>(e.imageSetId), static_cast<unsigned int>(e.iconId),
               RECTF{cx - w / 2.0f, cx + w / 2.0f, cy - h / 2.0f, cy + h / 2.0f});
     if (HasEntriesLeft(Main(), e.activityName)) {
+        // A corner mark, at most 0.4 of the cell, so that the icon shows.
         float bw = 0.0f, bh = 0.0f;
         hud::IconSize(0, 191, &bw, &bh);
-        hud::Icon(0, 191, RECTF{rcIcon.right - bw, rcIcon.right, rcIcon.bottom - bh, rcIcon.bottom});
+        const float s = std::min(0.4f * hud::Width(rcIcon), std::max(bw, bh));
+        hud::Icon(0, 191, RECTF{rcIcon.right - s, rcIcon.right, rcIcon.bottom - s, rcIcon.bottom});
     }
     if (!pFont) {
         return;
@@ -621,11 +623,12 @@ void CHuodongPage::Render()
     for (int k = nFirst; k <= nLast; ++k) {
         hud::Frame(16, m_wRow, hud::Moved(RowRect(k, 2001), dx, dy));
     }
-    for (int k = nFirst; k <= nLast; ++k) {
-        DrawRow(k, dx, dy);
-    }
+    // The selected row's frame goes under its texts: the frame is opaque.
     if (m_nSelected >= 0 && m_nSelected < n) {
         hud::Frame(16, m_wRowLit, hud::Moved(RowRect(m_nSelected, 2001), dx, dy));
+    }
+    for (int k = nFirst; k <= nLast; ++k) {
+        DrawRow(k, dx, dy);
     }
     for (int k = n; k < kHuodongRowsInView; ++k) {
         hud::Frame(16, m_wRow, hud::Moved(RowRect(k, 2001), dx, dy));

@@ -450,7 +450,7 @@ float CTaskPage::RewardItem(float x, float y, int nAmount, unsigned int nSet, un
     vx::format::Format(m_szText, sizeof(m_szText), "%d", nAmount);
     const float fSize = static_cast<float>(pFont->GetFontSize()) * 0.9f;
     pFont->BeginRenderText();
-    pFont->RenderText(x, y, m_szText, 0xff000000u, 0.9f);
+    pFont->RenderText(x, y, m_szText, 0xff977c64u, 0.9f);
     pFont->EndRenderText();
     x += pFont->GetWidthFromString(m_szText) * 0.9f + 2.0f;
     hud::Icon(nSet, nIcon, RECTF{x, x + fSize, y, y + fSize});
@@ -517,7 +517,8 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     // Target line.
     const float xText = rcStrip.left + 12.0f;
     if (const char* pszTarget = TargetText(row)) {
-        pFont->RenderText(xText, y + m_fRowHeight * 0.4f, pszTarget, 0xff000000u, 1.0f);
+        // Light on the dark row frame.
+        pFont->RenderText(xText, y + m_fRowHeight * 0.4f, pszTarget, 0xffd8cab4u, 1.0f);
     }
     pFont->EndRenderText();
     // Reward line.
@@ -531,7 +532,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     const float yReward = y + m_fRowHeight * 0.2f;
     const char* pszLabel = Text(30670);
     pFont->BeginRenderText();
-    pFont->RenderText(xText, yReward, pszLabel, 0xff000000u, 0.9f);
+    pFont->RenderText(xText, yReward, pszLabel, 0xff977c64u, 0.9f);
     pFont->EndRenderText();
     float x = xText + pFont->GetWidthFromString(pszLabel) * 0.9f + 4.0f;
     static const unsigned int kIcons[6] = {30, 29, 98, 134, 123, 31};
