@@ -663,12 +663,13 @@ void CHuodongPage::Render()
                                                          (rc.top + rc.bottom) / 2.0f - 25.2f, m_slideHint,
                                                          0xFFFFFFFF, 0.7f);
     }
-    // The escort notice.
-    hud::SetText(GetControl(4004), "");
-    if (e.activityName == kEscort) {
+    // The escort notice; its text is set only when it changes (a rich text
+    // lays itself out at every change).
+    const bool bEscort = e.activityName == kEscort;
+    hud::SetText(GetControl(4004), bEscort ? Text(180600) : "");
+    if (bEscort) {
         hud::Frame(0, m_wStatic8, hud::Rect(this, 4001));
         hud::Icon(5, 25, hud::Rect(this, 4002));
         hud::Icon(25, 16, hud::Rect(this, 4003));
-        hud::SetText(GetControl(4004), Text(180600));
     }
 }
