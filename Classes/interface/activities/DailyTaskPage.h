@@ -69,7 +69,7 @@ public:
     // The row's rectangle at the current offset (screen places).
     RECTF RowRect(int nRow) const;
     // Its button: 150 x 49, 30 in from the row's right, centred.
-    static RECTF ButtonOf(const RECTF& rcRow);
+    static RECTF ButtonOf(const RECTF& rcRow) { return dailyrows::RowButton(rcRow); }
 
     // Display key (1, 2, ...) to row.
     std::map<int, _TASK_NEWS_> m_mapTask;

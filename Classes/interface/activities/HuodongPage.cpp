@@ -84,15 +84,7 @@ bool CHuodongPage::Create(const char* pszFile)
 {
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
     Center(true, true);
-    if (vx::ui::Window* w = GetControl(1009)) {
-        w->ModifyStyle(0x2000, 0);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
-            pBar->SetMaxPos(0);
-            pBar->SetPos(0);
-        }
-        w->ShowWindow(false);
-        w->Enable(false);
-    }
+    dailyrows::HideScrollbar(this, 1009);
     hud::SetText(GetControl(2002), "");
     hud::SetText(GetControl(4004), "");
     if (vx::ui::Window* w = GetControl(1002)) {

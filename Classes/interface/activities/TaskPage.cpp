@@ -73,15 +73,7 @@ bool CTaskPage::Create(const char* pszFile)
 {
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
     Center(true, true);
-    if (vx::ui::Window* w = GetControl(1005)) {
-        w->ModifyStyle(0x2000, 0);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
-            pBar->SetMaxPos(0);
-            pBar->SetPos(0);
-        }
-        w->ShowWindow(false);
-        w->Enable(false);
-    }
+    dailyrows::HideScrollbar(this, 1005);
     m_guideAnim.dwAnimID = 16;
     ReadAllTaskSimpleInfo();
     const RECTF rcList = hud::Rect(this, 2000);
@@ -301,16 +293,6 @@ RECTF CTaskPage::RowRect(int nRow) const
     return rc;
 }
 
-RECTF CTaskPage::ButtonOf(const RECTF& rcRow)
-{
-    RECTF rc;
-    rc.right = rcRow.right - 30.0f;
-    rc.left = rc.right - 150.0f;
-    rc.top = (rcRow.top + rcRow.bottom) / 2.0f - 24.5f;
-    rc.bottom = rc.top + 49.0f;
-    return rc;
-}
-
 RECTF CTaskPage::GetTaskRenderRect(unsigned int nTaskID)
 {
     int k = 0;
@@ -364,10 +346,7 @@ bool CTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = pTouch->getLocation();
     const cc::CCPoint prev = pTouch->getPreviousLocation();
-    if (std::fabs(m_press.down.y - pt.y) > 50.0f) {
-        m_press.down = POINTF{0.0f, 0.0f};
-        m_press.pressed = -1;
-    }
+    m_press.Moved(pt.y);
     const RECTF rcList = hud::Rect(this, 2000);
     if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
         m_fScroll -= prev.y - pt.y;
@@ -467,8 +446,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     vx::ui::Static::DrawImageBegin(16);
     vx::ui::Static::DrawImage(rcRow, m_wRow, false, 0xFFFFFFFF);
     vx::ui::Static::DrawImageEnd();
-    if (m_press.pressed == -1 && m_press.down.x > 0.0f && m_press.down.y > 0.0f &&
-        hud::Inside(rcScreenButton, m_press.down.x, m_press.down.y)) {
+    if (m_press.Presses(rcScreenButton)) {
         PlayUiSoundEffect(3);
         m_press.pressed = nKey;
     }
@@ -493,8 +471,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
         pUI->DrawSequenceAnim(rcButton.left, rcButton.top, hud::Width(rcButton), hud::Height(rcButton), row.doneAnim,
                               0xFFFFFFFF);
     }
-    if (m_press.pressed == nKey && m_press.up.x > 0.0f && m_press.up.y > 0.0f &&
-        hud::Inside(rcScreenButton, m_press.up.x, m_press.up.y)) {
+    if (m_press.Taps(nKey, rcScreenButton)) {
         m_bClickPending = true;
         m_nClickKey = nKey;
     }

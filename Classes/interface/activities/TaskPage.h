@@ -134,7 +134,7 @@ public:
     // The row's rectangle at the current offset (screen places).
     RECTF RowRect(int nRow) const;
     // The button of a row rectangle: 150 x 49, 30 in from its right, centred.
-    static RECTF ButtonOf(const RECTF& rcRow);
+    static RECTF ButtonOf(const RECTF& rcRow) { return dailyrows::RowButton(rcRow); }
     // The row's target line (in the page's text buffer or the row); null for
     // a type that shows none.
     const char* TargetText(const _TASK_NEWS_& row);
