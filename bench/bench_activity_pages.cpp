@@ -6,13 +6,20 @@
 // - the daily activity page under the same twelve icons: 20 rows (17 of the
 //   role's daily tasks in states 1, 2 and 4 and the month-card and two
 //   stamina rows), the list dragged up and down, and 5 gift boxes, two of
-//   them claimable (animated), over a bar 60 points full.
+//   them claimable (animated), over a bar 60 points full;
+// - the quest log: the main task, twelve circle tasks and four bounty tasks,
+//   half of them finished (their animations running), the list dragged up
+//   and down;
+// - the activity list: the sample activities at level 30, the list and the
+//   goods of the entry with the most goods gliding.
 
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 #include "game/GameManager.h"
 #include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/HuodongPage.h"
+#include "interface/activities/TaskPage.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "platform/CCClock.h"
@@ -108,5 +115,78 @@ void BM_DailyActivityPage_RowsAndBoxes(benchmark::State& state)
     pBar->bar.clear();
 }
 BENCHMARK(BM_DailyActivityPage_RowsAndBoxes)->Unit(benchmark::kMicrosecond);
+
+void BM_QuestLog_Rows(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-questlog/", 30);
+    if (!pManager) return;
+    CPlayer* pMain = pManager->GetMainPlayer();
+    pMain->GetMainTask() = taskItem{1001, 1, 1, 0, 3};
+    const int circle[12] = {5, 7, 9, 2000001, 100002, 3, 2001, 3007, 4001, 2101, 2102, 2103};
+    for (int i = 0; i < 12; ++i) {
+        pMain->AddQuest(circle[i]);
+        if (taskItem* t = pMain->GetTask(circle[i])) t->state = i % 2 == 0 ? 2 : 1;
+    }
+    const int bounty[4] = {6001, 6002, 6003, 6004};
+    for (int i = 0; i < 4; ++i) pMain->SetHuntTask(i, taskItem{bounty[i], 1, i % 2 == 0 ? 2 : 1, 1 + i % 3, 5});
+    CTaskPage* pPage = pManager->GetInterface()->GetTaskPage();
+    pPage->Open(false);
+    const size_t nRows = pPage->m_mapTask.size();
+    if (!pPage->IsVisible() || nRows < 10) {
+        state.SkipWithError("the quest log did not open with its rows");
+        return;
+    }
+    const float fMax = static_cast<float>(nRows - 3) * (pPage->m_fRowHeight + 10.0f);
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        const int nStep = nFrame++ % 120;
+        pPage->m_fScroll = static_cast<float>(nStep < 60 ? nStep : 120 - nStep) / 60.0f * fMax;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 300, frame);
+    state.counters["rows"] = static_cast<double>(nRows);
+    pPage->Close();
+    pMain->ClearTask();
+}
+BENCHMARK(BM_QuestLog_Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_ActivityList_RowsAndGoods(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-huodong/", 30);
+    if (!pManager) return;
+    CHuodongPage* pPage = pManager->GetInterface()->GetHuodongPage();
+    pPage->Open(false);
+    const int n = static_cast<int>(pPage->m_entries.size());
+    if (!pPage->IsVisible() || n <= 5) {
+        state.SkipWithError("the activity list did not open with a scrolling list");
+        return;
+    }
+    // The entry with the most goods, so that its goods scroll too.
+    for (int i = 0; i < n; ++i) {
+        if (pPage->m_entries[i].rewards.size() > pPage->m_entries[pPage->m_nSelected].rewards.size()) {
+            pPage->m_nSelected = i;
+        }
+    }
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        // The list and the goods flung every 60 frames, each way in turn.
+        if (nFrame % 60 == 0) {
+            pPage->m_list.fStep = (nFrame / 60) % 2 == 0 ? 12.0f : -12.0f;
+            pPage->m_list.Fling();
+            pPage->m_goods.fStep = pPage->m_list.fStep;
+            pPage->m_goods.Fling();
+        }
+        ++nFrame;
+        pManager->visit();
+    };
+    bench::RunFrames(state, 300, frame);
+    state.counters["entries"] = static_cast<double>(n);
+    pPage->Close();
+}
+BENCHMARK(BM_ActivityList_RowsAndGoods)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

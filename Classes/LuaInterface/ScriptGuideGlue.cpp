@@ -1,6 +1,7 @@
 #include "LuaInterface/ScriptGuideGlue.h"
 
 #include "game/GameManager.h"
+#include "interface/activities/HuodongPage.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -42,9 +43,11 @@ void CloseNpcTalkBox()
     }
 }
 
-int OpenHuodongGuide(int, int, bool, bool)
+int OpenHuodongGuide(int nActivityID, int nTextID, bool bForced, bool bPanel)
 {
-    return 0;  // the activity list is not built yet: no row to guide
+    CInterface* pInterface = gm::GetInterface();
+    CHuodongPage* pList = pInterface ? pInterface->GetHuodongPage() : nullptr;
+    return pList && pList->OpenGuideNow(nActivityID, nTextID, bForced, bPanel) ? 1 : 0;
 }
 
 int OpenActivityBarGuide(int nActivityID, int nTextID, bool bForced, bool bPanel)

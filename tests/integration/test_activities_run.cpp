@@ -1,7 +1,9 @@
 // veilclient headless at 960 x 640 plays activities.input against devserver
 // --bounty 3 --server-time 16:00: a bounty task is accepted and the list
-// refreshed for gold on the bounty page; on the daily activity page the first
-// gift box is claimed. The saved pages show the refreshed stars, the rows'
+// refreshed for gold on the bounty page; the activity list's go button walks
+// to an activity and the quest log opens from the town; on the daily activity
+// page the first gift box is claimed. The saved pages show the refreshed
+// stars, the activities and their goods, the quest log's row, the rows'
 // buttons, the point bar's fill and the claimed box.
 
 #include <gtest/gtest.h>
@@ -39,7 +41,8 @@ TEST(integration_activities, bounty_tasks_and_the_daily_gift_boxes)
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     // Nothing these pages name is missing.
     for (const std::string& line : missingLines(run.out)) {
-        for (const char* name : {"bountymissionpage", "dailyactivitypointpage", "beijing_", "dianji", "ImageSet",
+        for (const char* name : {"bountymissionpage", "dailyactivitypointpage", "huodongpage", "taskpage", "beijing_",
+                                 "dianji", "ImageSet",
                                  "imageset", "(StaticNormal", "(GroupBoxNormal/", "(ScrollbarNormal/"}) {
             EXPECT_EQ(line.find(name), std::string::npos) << line;
         }
@@ -62,6 +65,37 @@ TEST(integration_activities, bounty_tasks_and_the_daily_gift_boxes)
     const auto blue = [](const Rgb& p) { return p.b > p.r + 60 && p.b > 150; };
     EXPECT_GT(countPixels(bounty, 795, 45, 915, 91, blue), 1000);
     EXPECT_GT(countPixels(bounty, 795, 45, 915, 91, light), 20);
+
+    // huodongpage.xml at level 12, seven entries by level: row 0 (the
+    // invasion, selected) names itself in pale text in 2006 (135-435 x
+    // 485-515); row 1's icon (the mine's purple tile) sits in its 2005 cell 91
+    // lower (55-115 x 362-422); the selected entry's first goods (money, gold
+    // tile) in cell 3003 (612-672 x 287-347); go (2004) is blue with a light
+    // caption.
+    const Png huodong = readPng(dir.file("huodong.png"));
+    ASSERT_TRUE(huodong.ok);
+    const auto pale = [](const Rgb& p) { return p.r > 170 && p.g > 160 && p.b > 140; };
+    const auto purple = [](const Rgb& p) { return p.r > 80 && p.b > 120 && p.g < 80; };
+    const auto gold = [](const Rgb& p) { return p.r > 180 && p.g > 140 && p.b < 100; };
+    EXPECT_GT(countPixels(huodong, 135, 485, 330, 515, pale), 40) << "row 0's name";
+    EXPECT_GT(countPixels(huodong, 55, 362, 115, 422, purple), 2000) << "row 1's icon";
+    EXPECT_GT(countPixels(huodong, 612, 287, 672, 347, gold), 1500) << "the first goods";
+    EXPECT_GT(countPixels(huodong, 685, 73, 815, 113, blue), 1500) << "go";
+    EXPECT_GT(countPixels(huodong, 685, 73, 815, 113, light), 20) << "go's caption";
+
+    // taskpage.xml: the world's running main task in row 0 (60-890 x
+    // 350-490): its go button (710-860 x 395-445) blue with a light caption,
+    // its title strip red at the row's upper part, its target line pale; no
+    // second row below it.
+    const Png questlog = readPng(dir.file("questlog.png"));
+    ASSERT_TRUE(questlog.ok);
+    const auto strip = [](const Rgb& p) { return p.r > 150 && p.g < 110 && p.b < 100; };
+    EXPECT_GT(countPixels(questlog, 715, 400, 855, 440, blue), 1500) << "row 0's button";
+    const auto caption = [](const Rgb& p) { return p.r > 200 && p.g > 170 && p.b > 120 && p.b < 200; };
+    EXPECT_GT(countPixels(questlog, 715, 400, 855, 440, caption), 20) << "its caption";
+    EXPECT_GT(countPixels(questlog, 92, 436, 420, 468, strip), 3000) << "the title strip";
+    EXPECT_GT(countPixels(questlog, 100, 400, 380, 432, pale), 40) << "the target line";
+    EXPECT_EQ(countPixels(questlog, 70, 60, 880, 330, blue), 0) << "one row only";
 
     // dailyactivitypointpage.xml at 16:00 without a month card: row 0 (the
     // card, "buy") has a blue button at 535-685 x 377-426, rows 1 and 2 (the

@@ -122,15 +122,7 @@ bool CDailyActivityPointPage::Create(const char* pszFile)
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
     Center(true, true);
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    if (vx::ui::Window* w = GetControl(1005)) {
-        w->ModifyStyle(0x2000, 0);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
-            pBar->SetMaxPos(0);
-            pBar->SetPos(0);
-        }
-        w->ShowWindow(false);
-        w->Enable(false);
-    }
+    dailyrows::HideScrollbar(this, 1005);
     m_guideAnim.dwAnimID = 16;
     m_vWholeRows.reserve(64);
     return bLoaded;
@@ -710,12 +702,11 @@ void CDailyActivityPointPage::DrawRowTexts(const _TASK_NEWS_& row, int nRow, boo
 
 void CDailyActivityPointPage::PressAndClick(int nKey, const RECTF& rcButton)
 {
-    if (m_press.pressed == -1 && m_press.down.x > 0.0f && m_press.down.y > 0.0f &&
-        hud::Inside(rcButton, m_press.down.x, m_press.down.y)) {
+    if (m_press.Presses(rcButton)) {
         PlayUiSoundEffect(3);
         m_press.pressed = nKey;
     }
-    if (m_press.pressed == nKey && m_press.up.x > 0.0f && m_press.up.y > 0.0f && hud::Inside(rcButton, m_press.up.x, m_press.up.y)) {
+    if (m_press.Taps(nKey, rcButton)) {
         // The click may rebuild the rows: it runs once the list is drawn.
         m_bClickPending = true;
         m_nClickKey = nKey;

@@ -111,6 +111,49 @@ void ListPress::Began(const RECTF& rcList, float x, float y)
     up = POINTF{0.0f, 0.0f};
 }
 
+void ListPress::Moved(float y)
+{
+    if (std::fabs(down.y - y) > 50.0f) {
+        down = POINTF{0.0f, 0.0f};
+        pressed = -1;
+    }
+}
+
+bool ListPress::Presses(const RECTF& rcButton) const
+{
+    return pressed == -1 && down.x > 0.0f && down.y > 0.0f && hud::Inside(rcButton, down.x, down.y);
+}
+
+bool ListPress::Taps(int nKey, const RECTF& rcButton) const
+{
+    return pressed == nKey && up.x > 0.0f && up.y > 0.0f && hud::Inside(rcButton, up.x, up.y);
+}
+
+RECTF RowButton(const RECTF& rcRow)
+{
+    RECTF rc;
+    rc.right = rcRow.right - 30.0f;
+    rc.left = rc.right - 150.0f;
+    rc.top = (rcRow.top + rcRow.bottom) / 2.0f - 24.5f;
+    rc.bottom = rc.top + 49.0f;
+    return rc;
+}
+
+void HideScrollbar(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    vx::ui::Window* w = pPage->GetControl(nID);
+    if (!w) {
+        return;
+    }
+    w->ModifyStyle(0x2000, 0);
+    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
+        pBar->SetMaxPos(0);
+        pBar->SetPos(0);
+    }
+    w->ShowWindow(false);
+    w->Enable(false);
+}
+
 void ListPress::Ended(const RECTF& rcList, float x, float y)
 {
     if (hud::Inside(rcList, x, y) && std::fabs(y - down.y) <= 50.0f) {

@@ -45,8 +45,20 @@ struct ListPress {
 
     void Clear();
     void Began(const RECTF& rcList, float x, float y);
+    // A finger more than 50 units from where it came down presses nothing.
+    void Moved(float y);
+    // No row pressed yet and the finger came down on the button.
+    bool Presses(const RECTF& rcButton) const;
+    // The row of the key pressed and the finger lifted on its button.
+    bool Taps(int nKey, const RECTF& rcButton) const;
     void Ended(const RECTF& rcList, float x, float y);
 };
+
+// A row's button: 150 x 49, 30 in from the row's right, centred on it.
+RECTF RowButton(const RECTF& rcRow);
+// The page's scroll bar as created: style bit 0x2000, position and maximum 0,
+// hidden and disabled.
+void HideScrollbar(vx::ui::Dialog* pPage, unsigned int nID);
 
 // The list's scroll bar 1005 and empty track 1006 for n rows, three in view:
 // the track below four rows, else the bar at position 0.

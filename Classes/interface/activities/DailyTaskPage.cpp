@@ -66,15 +66,7 @@ bool CDailyTaskPage::Create(const char* pszFile)
 {
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
     Center(true, true);
-    if (vx::ui::Window* w = GetControl(1005)) {
-        w->ModifyStyle(0x2000, 0);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
-            pBar->SetMaxPos(0);
-            pBar->SetPos(0);
-        }
-        w->ShowWindow(false);
-        w->Enable(false);
-    }
+    dailyrows::HideScrollbar(this, 1005);
     const RECTF rcList = hud::Rect(this, 2000);
     m_fRowHeight = hud::Height(rcList) / 3.0f - 10.0f;
     m_fRowWidth = hud::Width(rcList);
@@ -241,16 +233,6 @@ RECTF CDailyTaskPage::RowRect(int nRow) const
     return rc;
 }
 
-RECTF CDailyTaskPage::ButtonOf(const RECTF& rcRow)
-{
-    RECTF rc;
-    rc.right = rcRow.right - 30.0f;
-    rc.left = rc.right - 150.0f;
-    rc.top = (rcRow.top + rcRow.bottom) / 2.0f - 24.5f;
-    rc.bottom = rc.top + 49.0f;
-    return rc;
-}
-
 // ---- Touches and buttons ----
 
 bool CDailyTaskPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
@@ -272,10 +254,7 @@ bool CDailyTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = pTouch->getLocation();
     const cc::CCPoint prev = pTouch->getPreviousLocation();
-    if (std::fabs(pt.y - m_press.down.y) > 50.0f) {
-        m_press.down = POINTF{0.0f, 0.0f};
-        m_press.pressed = -1;
-    }
+    m_press.Moved(pt.y);
     const RECTF rcList = hud::Rect(this, 2000);
     if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
         m_fOffset += pt.y - prev.y;
@@ -398,12 +377,11 @@ void CDailyTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, flo
         }
     }
     // Press and click against the button's screen rectangle.
-    if (m_press.pressed == -1 && m_press.down.x > 0.0f && m_press.down.y > 0.0f &&
-        hud::Inside(rcScreenButton, m_press.down.x, m_press.down.y)) {
+    if (m_press.Presses(rcScreenButton)) {
         PlayUiSoundEffect(3);
         m_press.pressed = nKey;
     }
-    if (m_press.pressed == nKey && m_press.up.x > 0.0f && m_press.up.y > 0.0f && hud::Inside(rcScreenButton, m_press.up.x, m_press.up.y)) {
+    if (m_press.Taps(nKey, rcScreenButton)) {
         m_bClickPending = true;
         m_nClickKey = nKey;
     }

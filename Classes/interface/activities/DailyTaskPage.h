@@ -50,7 +50,9 @@ public:
 
     // With the team question and the player in a team: the question only.
     void Open(bool bCheckTeam);
-    using vx::ui::Dialog::Open;
+    // The dialog's own opening (a page opener without arguments) opens the
+    // page as the leave-team answer does: rows built, no question.
+    void Open() override { Open(false); }
     // Rebuilds the rows from the player's daily tasks, the built-in rows and the clock.
     void Refresh();
     static void GeTaskRewardStringGoodsList(const std::string& strText, std::vector<tagrewardgoodsimpinfo>& out)
@@ -67,7 +69,7 @@ public:
     // The row's rectangle at the current offset (screen places).
     RECTF RowRect(int nRow) const;
     // Its button: 150 x 49, 30 in from the row's right, centred.
-    static RECTF ButtonOf(const RECTF& rcRow);
+    static RECTF ButtonOf(const RECTF& rcRow) { return dailyrows::RowButton(rcRow); }
 
     // Display key (1, 2, ...) to row.
     std::map<int, _TASK_NEWS_> m_mapTask;

@@ -1,13 +1,22 @@
 #pragma once
-// Page of page-table slot 43 (layout "taskpage.xml").
+// The quest log (page-table slot 43, layout "taskpage.xml"): the role's main
+// task (or its successor), circle, gift-bag and bounty tasks, finished ones
+// first, three rows in view, each with its target, progress, rewards and a
+// button that walks to the task or hands it in. The same object owns the
+// task index the NPC checks ask. Rows are built by Refresh; drawing does not
+// allocate.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "interface/framework/PageRects.h"
+#include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/DailyRows.h"
 #include "scene/TaskState.h"
+#include "vxMath/vxMath.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 class CTaskPage : public vx::ui::Dialog {
 public:
@@ -77,9 +86,6 @@ public:
     // Whether IsHaveTaskOnNpc would give at least one task; allocates nothing
     // (the NPC marks ask every frame).
     bool HasTaskOnNpc(const char* pszNpc);
-    // Refreshes of the lists asked for since creation.
-    void Refresh() { ++m_nRefreshCount; }
-    int m_nRefreshCount = 0;
 
 private:
     // The NPC's entry under the mentor rule of IsHaveTaskOnNpc; null when it
@@ -87,18 +93,83 @@ private:
     const tagnpctaskinfo* NpcTasks(const char* pszNpc) const;
 
 public:
-    // ---- Script calls (openers, queries, setters, touches) ----
-    void Open(bool bRefresh)
-    {
-        m_bRefreshOnOpen = bRefresh;
-        vx::ui::Dialog::Open();
-    }
+    // ---- The quest log ----
+    using tagrewardgoodsimpinfo = CDailyActivityPointPage::tagrewardgoodsimpinfo;
+    // One row of the log.
+    struct _TASK_NEWS_ {
+        int32_t taskId = 0;
+        int32_t taskType = 0;
+        int32_t star = 0;
+        int32_t nameId = 0;
+        std::string name;
+        int32_t descId = 0;
+        std::string desc;
+        int32_t rewardMoney = 0, rewardExp = 0, rewardGold = 0;
+        int32_t rewardEssence = 0, rewardRyz = 0, rewardStamina = 0;
+        int32_t total = 0;
+        int32_t progress = 0;
+        int32_t state = 0;
+        bool isGiftTask = false;
+        int32_t order = 0;
+        std::vector<tagrewardgoodsimpinfo> goods;
+        std::vector<tagrewardgoodsimpinfo> occGoods;
+        vx::ui::Manager::tagSequecenAnim doneAnim;
+    };
+
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    void Render() override;
+    void HandleInput() override;
+    void Close() override;
+
+    // With the team question and the player in a team: the question only.
+    void Open(bool bCheckTeam);
     using vx::ui::Dialog::Open;
-    bool m_bRefreshOnOpen = false;
-// Where a task's row is drawn; all zeros while it is not shown.
-    RECTF GetTaskRenderRect(int nTaskID) const { return m_taskRects.Find(nTaskID); }
-    PageRects<int> m_taskRects;
+    // Rebuilds the rows from the role's main, circle and bounty tasks.
+    void Refresh();
+    // The screen rectangle of the task's button, scrolled into view; the task
+    // becomes the guided one. All zeros when the task is not listed.
+    RECTF GetTaskRenderRect(unsigned int nTaskID);
+    // The row's rectangle at the current offset (screen places).
+    RECTF RowRect(int nRow) const;
+    // The button of a row rectangle: 150 x 49, 30 in from its right, centred.
+    static RECTF ButtonOf(const RECTF& rcRow) { return dailyrows::RowButton(rcRow); }
+    // The row's target line (in the page's text buffer or the row); null for
+    // a type that shows none.
+    const char* TargetText(const _TASK_NEWS_& row);
+    // The language id of the row button's caption.
+    static int CaptionOf(const _TASK_NEWS_& row);
+
+    // Display key (1, 2, ...) to row.
+    std::map<int, _TASK_NEWS_> m_mapTask;
+    float m_fRowHeight = 0.0f;
+    float m_fRowWidth = 0.0f;
+    float m_fRowLeft = 0.0f;
+    float m_fFirstRowY = 0.0f;
+    float m_fScroll = 0.0f;
+    dailyrows::ListPress m_press;
+    uint32_t m_nGuidedTaskId = 0;
+    vx::ui::Manager::tagSequecenAnim m_guideAnim;
+
+private:
+    void CheckUpDownLimit();
+    void DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy);
+    float RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon);
+    void ClickRow(const _TASK_NEWS_& row);
+
+    char m_szText[256] = {};
+    uint16_t m_wRow[9] = {};
+    uint16_t m_wScrollbar[9] = {};
+    uint16_t m_wButton[36] = {};
+    unsigned int m_hLeft = 0;
+    unsigned int m_hRight = 0;
+    bool m_bClickPending = false;
+    int m_nClickKey = 0;
 };
+
+// The leave-team question's yes: the team left, the log opened without asking.
+void OnYesLeaveTeamAndTaskPage(void* pParam);
 
 // Refreshes the task page's lists after a task change.
 void FreshTaskPage();

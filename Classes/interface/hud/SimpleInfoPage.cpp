@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/PrayPage.h"
+#include "interface/activities/TaskPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PageOpening.h"
@@ -996,7 +997,9 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     switch (m_nIconSelected) {
     case 1:
-        OpenPage(43);
+        if (CTaskPage* pTasks = Table() ? Table()->GetTaskPage() : nullptr) {
+            pTasks->Open(true);
+        }
         break;
     case 2:
         OpenPage(101);

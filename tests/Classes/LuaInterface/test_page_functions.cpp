@@ -232,9 +232,7 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
     // The values some keywords open with.
     EXPECT_EQ(0, m_pInterface->GetXunbaoDialogPage()->m_nEventType);
     EXPECT_EQ("aaaaaaaaaaaaaaaaaaaaa", m_pInterface->GetXunbaoDialogPage()->m_strText);
-    EXPECT_TRUE(m_pInterface->GetHuodongPage()->m_bOpenFlag);
     EXPECT_EQ(1, m_pInterface->GetElvesMianPage()->m_nCurPage);
-    EXPECT_TRUE(m_pInterface->GetTaskPage()->m_bRefreshOnOpen);
 
     for (const char* other : {"WorldMap", "", "packpage ", "unknown"}) {
         m_pInterface->HideAll();

@@ -858,7 +858,7 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
         {1004, 182, true},   // role sheet
         {2007, 39, true},    // prayer
         {2000, 41, false},   // VIP badge
-        {4003, 43, false},   // tasks
+        {4003, 43, true},    // tasks
         {4000, 101, false},  // mail
         {4002, 34, false},   // rankings
         {4001, 133, false},  // activity notices
