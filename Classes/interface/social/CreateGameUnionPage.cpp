@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr uint8_t MSG_CG_UNION_CREATE = 150;
+constexpr uint8_t kUnionCreateParam = 150;
 // The name is measured over this many UTF-16 units.
-constexpr int kNameUnits = 32;
-const unsigned int kBadgeCellID = 5100;
+constexpr int kUnionNameUnits = 32;
+const unsigned int kUnionBadgeCellID = 5100;
 
 #pragma pack(push, 1)
 struct stCreateUnionCmd {
@@ -47,7 +47,7 @@ struct stCreateUnionCmd {
 #pragma pack(pop)
 static_assert(sizeof(stCreateUnionCmd) == 138, "found command is 138 bytes");
 
-CInterface* UnionPages()
+CInterface* FoundingPages()
 {
     return gm::GetInterface();
 }
@@ -154,7 +154,7 @@ bool CCreateGameUnionPage::GetGameUnionIconInfoSmall(uint32_t nBadgeID, uint32_t
 void CCreateGameUnionPage::ResetControlValue()
 {
     for (int i = 0; i < kBadgeCells; ++i) {
-        hud::SetText(GetControl(kBadgeCellID + static_cast<unsigned int>(i)), "");
+        hud::SetText(GetControl(kUnionBadgeCellID + static_cast<unsigned int>(i)), "");
     }
     vx::ui::Window* pPageText = GetControl(7002);
     if (pPageText && pPageText->IsVisible()) {
@@ -205,9 +205,9 @@ void CCreateGameUnionPage::Close()
 
 int CCreateGameUnionPage::NameWidth(const char* pszUtf8, bool* pOnlySpaces)
 {
-    unsigned short units[kNameUnits];
+    unsigned short units[kUnionNameUnits];
     int nInBytes = pszUtf8 ? static_cast<int>(std::strlen(pszUtf8)) : 0;
-    int nUnits = kNameUnits;
+    int nUnits = kUnionNameUnits;
     // A malformed text counts what was converted before the fault.
     vx::language::utf8_to_ucs2(pszUtf8 ? pszUtf8 : "", &nInBytes, units, &nUnits);
     int nWidth = 0;
@@ -224,7 +224,7 @@ int CCreateGameUnionPage::NameWidth(const char* pszUtf8, bool* pOnlySpaces)
 
 void CCreateGameUnionPage::MsgBox(const char* pszText, bool bYesNo)
 {
-    CMsgBoxPage* pBox = UnionPages() ? UnionPages()->GetMsgBoxPage() : nullptr;
+    CMsgBoxPage* pBox = FoundingPages() ? FoundingPages()->GetMsgBoxPage() : nullptr;
     if (!pBox) {
         return;
     }
@@ -251,7 +251,7 @@ int CCreateGameUnionPage::CheckFoundRequest()
     if (m_nSelectBadge < 0 || m_mapBadge.find(static_cast<uint32_t>(m_nSelectBadge)) == m_mapBadge.end()) {
         return 30553;
     }
-    CGameUnionListPage* pList = UnionPages() ? UnionPages()->GetGameUnionListPage() : nullptr;
+    CGameUnionListPage* pList = FoundingPages() ? FoundingPages()->GetGameUnionListPage() : nullptr;
     if (!pList || !pList->ChangeIsCanCreateUnion()) {
         return -1;
     }
@@ -262,16 +262,16 @@ void CCreateGameUnionPage::SendFoundCommand()
 {
     const std::string strName = m_pName ? m_pName->GetEditTextUTF8() : std::string();
     if (strName.size() >= kNameBytes || m_nSelectBadge < 0) {
-        vx::console::OutputEx(12, "MSG_CG_UNION_CREATE: name of %d bytes or no badge, not sent\n",
+        vx::console::OutputEx(12, "kUnionCreateParam: name of %d bytes or no badge, not sent\n",
                               static_cast<int>(strName.size()));
         return;
     }
     stCreateUnionCmd cmd{};
     cmd.head.head.byCmd = 1;
-    cmd.head.head.byParam = MSG_CG_UNION_CREATE;
+    cmd.head.head.byParam = kUnionCreateParam;
     std::memcpy(cmd.szName, strName.c_str(), strName.size());
     cmd.dwBadge = static_cast<uint32_t>(m_nSelectBadge);
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,unionname:%s]\n", 1, MSG_CG_UNION_CREATE,
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,unionname:%s]\n", 1, kUnionCreateParam,
                           cmd.szName);
     gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
     Close();
@@ -280,7 +280,7 @@ void CCreateGameUnionPage::SendFoundCommand()
 void CreateGameUnionPageMakeSureCreate(void* pParam)
 {
     (void)pParam;
-    CCreateGameUnionPage* pPage = UnionPages() ? UnionPages()->GetCreateGameUnionPage() : nullptr;
+    CCreateGameUnionPage* pPage = FoundingPages() ? FoundingPages()->GetCreateGameUnionPage() : nullptr;
     if (pPage) {
         pPage->SendFoundCommand();
     }
@@ -295,7 +295,7 @@ void CCreateGameUnionPage::HandleInput()
     }
     if (loginui::Clicked(GetControl(1000))) {
         PlayUiSoundEffect(2);
-        if (CGameUnionListPage* pList = UnionPages() ? UnionPages()->GetGameUnionListPage() : nullptr) {
+        if (CGameUnionListPage* pList = FoundingPages() ? FoundingPages()->GetGameUnionListPage() : nullptr) {
             pList->Open();
         }
         Close();
@@ -316,7 +316,7 @@ void CCreateGameUnionPage::HandleInput()
         return;
     }
     for (int i = 0; i < kBadgeCells; ++i) {
-        vx::ui::Window* pCell = GetControl(kBadgeCellID + static_cast<unsigned int>(i));
+        vx::ui::Window* pCell = GetControl(kUnionBadgeCellID + static_cast<unsigned int>(i));
         if (!loginui::Clicked(pCell) || !pCell->GetWindowText()[0]) {
             continue;
         }
@@ -389,7 +389,7 @@ void CCreateGameUnionPage::RenderAllBadge()
     }
     auto it = std::next(m_mapBadge.begin(), static_cast<std::ptrdiff_t>(nFirst));
     for (int i = 0; i < kBadgeCells && it != m_mapBadge.end(); ++i, ++it) {
-        vx::ui::Window* pCell = GetControl(kBadgeCellID + static_cast<unsigned int>(i));
+        vx::ui::Window* pCell = GetControl(kUnionBadgeCellID + static_cast<unsigned int>(i));
         if (!pCell) {
             continue;
         }

@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr uint8_t MSG_CG_UNION_LIST = 151;
-constexpr uint8_t MSG_CG_UNION_JOIN = 152;
+constexpr uint8_t kUnionListParam = 151;
+constexpr uint8_t kUnionJoinParam = 152;
 
 #pragma pack(push, 1)
 struct stUnionListCmd {
@@ -46,8 +46,8 @@ struct stUnionJoinCmd {
 static_assert(sizeof(stUnionListCmd) == 10, "list request is 10 bytes");
 static_assert(sizeof(stUnionJoinCmd) == 14, "join request is 14 bytes");
 
-const unsigned int kRowIDs = 4200;
-const char* const kColourPrefix = "#00ccff";
+const unsigned int kUnionRowFirstID = 4200;
+const char* const kUnionNoticeColour = "#00ccff";
 
 CGameUnionListPage* UnionListPage()
 {
@@ -276,10 +276,10 @@ void CGameUnionListPage::SendMsgIntoUnion()
     CPlayer* pMain = gm::GetMainPlayer();
     stUnionJoinCmd cmd{};
     cmd.head.head.byCmd = 1;
-    cmd.head.head.byParam = MSG_CG_UNION_JOIN;
+    cmd.head.head.byParam = kUnionJoinParam;
     cmd.dwUnionID = m_dwSelectUnion;
     cmd.dwRoleID = pMain ? pMain->GetID() : 0;
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,unid:%d ,roleid:%d]\n", 1, MSG_CG_UNION_JOIN,
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,unid:%d ,roleid:%d]\n", 1, kUnionJoinParam,
                           static_cast<int>(cmd.dwUnionID), static_cast<int>(cmd.dwRoleID));
     gm::SendMsgToServer(&cmd.head.head, sizeof(cmd));
     Close();
@@ -331,7 +331,7 @@ void CGameUnionListPage::Open()
     m_nCurPage = 0;
     m_nPageCount = 0;
     for (int i = 0; i < kRows; ++i) {
-        hud::SetText(GetControl(kRowIDs + static_cast<unsigned int>(i)), "");
+        hud::SetText(GetControl(kUnionRowFirstID + static_cast<unsigned int>(i)), "");
     }
     SetCurSelUnionInfo("");
     m_dwSelectUnion = 0;
@@ -341,8 +341,8 @@ void CGameUnionListPage::Open()
 
     stUnionListCmd ask{};
     ask.head.head.byCmd = 1;
-    ask.head.head.byParam = MSG_CG_UNION_LIST;
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, MSG_CG_UNION_LIST);
+    ask.head.head.byParam = kUnionListParam;
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, kUnionListParam);
     gm::SendMsgToServer(&ask.head.head, sizeof(ask));
 
     vx::graphics::DeleteTexture(m_hBack[0]);
@@ -410,11 +410,11 @@ void CGameUnionListPage::HandleInput()
             // Too low a level ends the request here: nothing is asked or sent.
             char sz[256];
             FormatCut(sz, sizeof(sz), loginui::CText(39800), nLimit);
-            gm::TNotify3(sz, kColourPrefix);
+            gm::TNotify3(sz, kUnionNoticeColour);
             return;
         }
         if (m_dwSelectUnion == 0) {
-            gm::TNotify(30543, kColourPrefix, "", "");
+            gm::TNotify(30543, kUnionNoticeColour, "", "");
             return;
         }
         if (ChangePlayerIsCanRequestInto()) {
@@ -437,7 +437,7 @@ void CGameUnionListPage::HandleInput()
         return;
     }
     for (int i = 0; i < kRows; ++i) {
-        if (loginui::Clicked(GetControl(kRowIDs + static_cast<unsigned int>(i)))) {
+        if (loginui::Clicked(GetControl(kUnionRowFirstID + static_cast<unsigned int>(i)))) {
             if (const tagUnionDetelInfo* pUnion = RowUnion(i)) {
                 SetCurSelUnionInfo(pUnion->unionIdText.c_str());
             }
@@ -534,7 +534,7 @@ void CGameUnionListPage::RenderUnionList()
         if (!pUnion) {
             break;
         }
-        const RECTF row = hud::Rect(this, kRowIDs + static_cast<unsigned int>(i));
+        const RECTF row = hud::Rect(this, kUnionRowFirstID + static_cast<unsigned int>(i));
         if (pUnion->unionId == m_dwSelectUnion) {
             const uint32_t dwColour = m_selectAnim.Calculate(vx::time::GetCurTime());
             hud::Frame(0, m_wStatic12, row, dwColour);
@@ -550,7 +550,7 @@ void CGameUnionListPage::RenderUnionList()
         m_pFont->EndRenderText();
     }
     for (int i = 0; i < kRows; ++i) {
-        const RECTF row = hud::Rect(this, kRowIDs + static_cast<unsigned int>(i));
+        const RECTF row = hud::Rect(this, kUnionRowFirstID + static_cast<unsigned int>(i));
         vx::graphics::RenderSolidQuad(row.left, row.top - 2.0f, hud::Width(row), 2.0f, 0x40000000u);
     }
 }
