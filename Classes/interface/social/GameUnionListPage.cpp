@@ -484,14 +484,7 @@ bool CGameUnionListPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 void CGameUnionListPage::BackgroundRender()
 {
     hud::Halves(m_hBack[0], m_hBack[1]);
-    hud::Icon(0, 29, hud::Rect(this, 10000));
-    hud::Icon(0, 30, hud::Rect(this, 10002));
-    hud::Icon(0, 31, hud::Rect(this, 10004));
-    if (CPlayer* pMain = gm::GetMainPlayer()) {
-        hud::CurrencyTexts(pMain, m_szValues);
-        static const unsigned int kValueIDs[3] = {10001, 10003, 10005};
-        hud::ValueBoxes(this, m_pFont, kValueIDs, m_szValues, 3);
-    }
+    hud::ResourceBar(this, m_pFont, 10000, gm::GetMainPlayer(), m_szValues);
     m_bar.Render(this, m_pFont);
 }
 
@@ -502,11 +495,7 @@ void CGameUnionListPage::Render()
     }
     BackgroundRender();
     vx::ui::Dialog::Render();
-    hud::Icon(0, 189, hud::Rect(this, 2001));
-    hud::Icon(12, 3, hud::Rect(this, 2002));
-    if (vx::ui::Window* p = GetControl(2000)) {
-        p->Render();
-    }
+    hud::TitleBand(this);
     hud::Frame(0, m_wGroupBox, hud::Rect(this, 3000));
     hud::Frame(0, m_wScrollbar, hud::Rect(this, 6000));
     hud::Icon(13, 1, hud::Rect(this, 5100));
