@@ -229,8 +229,8 @@ const RegisterTopic kUnions(Topic{
     "unions", &game, &option,
     "[--union]   in the town: the union list, members, events and the own union (5); a later arrival\n"
     "  makes those already there announce their union to it\n"
-    "[--unions N]   the asked union list (1/151): N unions, two of them tied on one rank\n"
-    "[--refuse-join]   a join request (1/152) is recorded and refused; without it the role joins",
+    "  [--unions N]   the asked union list (1/151): N unions, two of them tied on one rank\n"
+    "  [--refuse-join]   a join request (1/152) is recorded and refused; without it the role joins",
     &event});
 
 }  // namespace
