@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 
 #include <cstring>
+#include <utility>
 
 #include "data/zConfigDB.h"
 #include "interface/arena/TheChartsPage.h"
@@ -137,19 +138,20 @@ bool GameManager::HandleUnionList(Cmd::t_NullCmd* pCmd, int nLen)
         for (int32_t i = 0; i < nCount; ++i) {
             const UnionListRecord r = ReadUnion(reader, 10 + static_cast<size_t>(i) * kUnionRecord);
             CGameUnionListPage::tagUnionDetelInfo info;
-            info.dwUnionID = r.dwUnionID;
-            info.nRank = r.nValue[3];
-            info.nMemberNum = r.nMembers;
-            info.nLevel = r.nLevel;
-            info.strName = r.strName;
-            info.nValue668 = r.nValue[4];
-            info.nValue652 = r.nValue[0];
-            info.strText = r.strText;
-            info.nValue656 = r.nValue[1];
-            info.nValue660 = r.nValue[2];
-            info.strLeader = r.strLeader;
-            info.nHallLevel = r.nHallLevel;
-            pList->SetUnionListInfo(info);
+            const size_t nAt = 10 + static_cast<size_t>(i) * kUnionRecord;
+            info.unionId = reader.U32(nAt);
+            info.power = reader.U32(nAt + 4);
+            info.memberCount = reader.U32(nAt + 8);
+            info.name = reader.Text(nAt + 12, 128);
+            info.notice = reader.Text(nAt + 140, 512);
+            info.joinPower = reader.U32(nAt + 652);
+            info.rankingValue = reader.U32(nAt + 656);
+            info.createTime = reader.U32(nAt + 660);
+            info.rank = reader.U32(nAt + 664);
+            info.level = reader.U32(nAt + 668);
+            info.hallLevel = reader.U32(nAt + 672);
+            info.rankingText = reader.Text(nAt + 676, 32);
+            pList->SetUnionListInfo(std::move(info));
         }
         pList->SortUnionList();
     }

@@ -6,7 +6,8 @@
 // number; extended sub-ids 277-363 of the generals, formation, horcrux,
 // acupoints and idle fight after the sub-id. The training-union page is asked
 // for (its info shows it) and the union hall is open; both are drawn after
-// each message.
+// each message. The union list page is open while the message arrives and is
+// drawn after it, its rows turned to the last page, then closed.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
+#include "interface/social/GameUnionListPage.h"
 #include "interface/social/MyTrainUnionInfoPage.h"
 #include "interface/social/UnionHallPage.h"
 #include "net/ClientConnect.h"
@@ -54,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cmd.empty() || !pManager->GetMainPlayer()) {
         return 0;
     }
+    CGameUnionListPage* pList = pTable->GetGameUnionListPage();
+    if (pList) {
+        pList->Open();
+    }
     pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (pList) {
+        pList->m_nCurPage = pList->m_nPageCount;
+        pList->Render();
+        pList->Close();
+    }
     if (pTrain && pTrain->IsVisible()) {
         pTrain->Render();
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <map>
 #include <set>
 #include <string>
@@ -45,13 +47,13 @@ TEST_F(integration_feature_union, own_union_reaches_a_second_connection_as_1_146
     ASSERT_TRUE(FramesUntil([&] { return self->GetUnionInfo().nUnionID == 5; })) << server.log();
     EXPECT_STREQ(self->GetUnionInfo().szUnionName, "Oakshield");
 
-    // The pages of the union: the list by level then members, the members
+    // The pages of the union: the list by rank, the members
     // with the role's own position, the events as dated lines.
     CGameUnionListPage* list = m_pInterface->GetGameUnionListPage();
     ASSERT_EQ(list->m_mapUnion.size(), 3u);
-    EXPECT_EQ(list->m_mapUnion.at(0).strName, "Stormcrow");
-    EXPECT_EQ(list->m_mapUnion.at(1).strName, "Oakshield");
-    EXPECT_EQ(list->m_dwSelectUnion, 6u);
+    EXPECT_EQ(list->m_mapUnion.begin()->second.name, "Oakshield");
+    EXPECT_EQ(std::next(list->m_mapUnion.begin())->second.name, "Stormcrow");
+    EXPECT_EQ(list->m_dwSelectUnion, 5u);
     CMyGameUnionInfoPage* mine = m_pInterface->GetMyGameUnionInfoPage();
     ASSERT_EQ(mine->m_vMemberList.size(), 3u);
     EXPECT_EQ(mine->m_vMemberList.back().strName, "Cira") << "offline members last";

@@ -1,4 +1,6 @@
-// devserver side of the unions. With
+// devserver side of the unions: the union list the list page asks for
+// (1/151, --unions N), the join request (1/152, refused with --refuse-join)
+// and the founding of a union (1/150). With
 // --union, a client that has loaded the town gets the union list (1/151,
 // three unions), its union's member list (1/156: the role, Bram and Cira),
 // two union events (1/161) and its own union record (1/159: union 5
@@ -15,6 +17,7 @@
 // --enforce-rights each is checked against "unionmempower" for the role's
 // position and the member's. 1/245 (training action) is recorded.
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -28,6 +31,11 @@ bool g_training = false;
 bool g_enforceRights = false;
 // The role's position in its union (training or own).
 constexpr uint32_t kRolePosition = 4;
+// Unions of the asked list (--unions N; -1: the list is not answered).
+int g_unionCount = -1;
+bool g_refuseJoin = false;
+// The union a founding creates.
+constexpr uint32_t kFoundedUnionId = 31;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kUnionId = 5;
 
@@ -260,6 +268,106 @@ Bytes trainingMemberList(const Conn* c) {
 }
 
 namespace {
+// ---- The asked list (1/151) ----
+
+const char* const kListNames[] = {"Ironroot", "Stormcrow", "Ashmere",  "Elmgate",   "Yewhold",  "Birchfall",
+                                  "Rowanmark", "Hollybrook", "Larchwood", "Thornvale", "Mossgate", "Fernhold"};
+
+// Union i (0-based) of the asked list. Ranks follow i from 1, except that
+// unions 2 and 3 tie: one rank, equal power, members and level, the older
+// founded first. Union 0 asks for more fight power than the sample role
+// has; union 4 is full (20 of the hall's 20).
+Bytes askedUnion(int i) {
+    const uint32_t n = static_cast<uint32_t>(i);
+    const bool tied = i == 2 || i == 3;
+    Bytes r(708, '\0');
+    put32(&r, 0, 20 + n);
+    put32(&r, 4, tied ? 7000 : 9000 - 500 * n);
+    put32(&r, 8, i == 4 ? 20 : (tied ? 12 : 15 - n));
+    const size_t names = sizeof(kListNames) / sizeof(kListNames[0]);
+    putText(&r, 12, 128, i < static_cast<int>(names) ? kListNames[i] : "Union " + std::to_string(i + 1));
+    putText(&r, 140, 512, i == 0 ? "Only the strong" : "All are welcome");
+    put32(&r, 652, i == 0 ? 50000 : 0);
+    put32(&r, 656, 100 - n);
+    put32(&r, 660, 1700000000u + n * 3600);
+    put32(&r, 664, i < 3 ? n + 1 : n);
+    put32(&r, 668, tied ? 3 : 5 - (n > 4 ? 4 : n));
+    put32(&r, 672, 1);
+    putText(&r, 676, 32, "Bram");
+    return r;
+}
+
+Bytes askedUnionList() {
+    Bytes b = command(1, 151, 10);
+    put32(&b, 6, static_cast<uint32_t>(g_unionCount));
+    for (int i = 0; i < g_unionCount; ++i) b += askedUnion(i);
+    return b;
+}
+
+// ---- Joining (1/152) and founding (1/150) ----
+
+// The own-union record (1/159) of a union the role now belongs to.
+Bytes joinedUnion(uint32_t id, const std::string& name, uint32_t logo, uint32_t position) {
+    Bytes b = command(1, 159, 6 + 152);
+    put32(&b, 6, id);
+    putText(&b, 10, 128, name);
+    put32(&b, 6 + 132, logo);
+    put32(&b, 6 + 136, position);
+    put32(&b, 6 + 148, 2);
+    return b;
+}
+
+bool askList(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "union-list", cmd.substr(0, 10));
+    if (g_unionCount < 0) {
+        if (!g_union) return false;
+        queue(c, unionList(), "(union list)");
+        return true;
+    }
+    logLine("devserver: union list of %d sent", g_unionCount);
+    queue(c, askedUnionList(), "(union list)");
+    return true;
+}
+
+bool join(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 14) return false;
+    recordCommand(c, "union-join", cmd.substr(0, 14));
+    const uint32_t id = get32(cmd, 6);
+    if (g_refuseJoin) {
+        logLine("devserver: union join of %u refused", id);
+        return true;
+    }
+    logLine("devserver: union join of %u accepted", id);
+    queue(c, joinedUnion(id, "Joined union", 1, 1), "(joined union)");
+    return true;
+}
+
+bool found(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 138) return false;
+    recordCommand(c, "union-found", cmd.substr(0, 138));
+    const std::string name = getText(cmd, 6, 128);
+    const uint32_t badge = get32(cmd, 134);
+    logLine("devserver: union founded name %s badge %u", name.c_str(), badge);
+    queue(c, joinedUnion(kFoundedUnionId, name, badge, 5), "(founded union)");
+    return true;
+}
+
+bool game(Conn* c, uint8_t param, const Bytes& cmd) {
+    switch (param) {
+    case 150:
+        return found(c, cmd);
+    case 151:
+        return askList(c, cmd);
+    case 152:
+        return join(c, cmd);
+    default:
+        return false;
+    }
+}
+
+bool handleAll(Conn* c, uint8_t param, const Bytes& cmd) {
+    return game(c, param, cmd) || handle(c, param, cmd);
+}
 
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
@@ -279,7 +387,6 @@ void event(Conn* c, WorldEvent e) {
 }
 
 int option(int argc, char** argv, int i) {
-    (void)argc;
     const std::string a = argv[i];
     if (a == "--union") {
         g_union = true;
@@ -293,13 +400,24 @@ int option(int argc, char** argv, int i) {
         g_enforceRights = true;
         return 1;
     }
+    if (a == "--unions") {
+        if (i + 1 >= argc) return -1;
+        g_unionCount = std::atoi(argv[i + 1]);
+        return g_unionCount >= 0 && g_unionCount <= 200 ? 2 : -1;
+    }
+    if (a == "--refuse-join") {
+        g_refuseJoin = true;
+        return 1;
+    }
     return 0;
 }
 
 const RegisterTopic kUnions(Topic{
-    "unions", &handle, &option,
+    "unions", &handleAll, &option,
     "[--union]   in the town: the union list, members, events and the own union (5); a later arrival\n"
     "  makes those already there announce their union to it\n"
+    "  [--unions N]   the asked union list (1/151): N unions, two of them tied on one rank\n"
+    "  [--refuse-join]   a join request (1/152) is recorded and refused; without it the role joins\n"
     "[--training]   the union info ask (1/149) gets a training union, its member ask nine members\n"
     "[--enforce-rights]   kicks and appointments (1/154, 1/155) checked against the rights table",
     &event});

@@ -212,6 +212,29 @@ void ValueBoxes(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, const unsigned i
     }
 }
 
+void ResourceBar(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nFirstID, CPlayer* p,
+                 char (*pszTexts)[32])
+{
+    for (unsigned int i = 0; i < 3; ++i) {
+        Icon(0, 29 + i, Rect(pPage, nFirstID + 2 * i));
+    }
+    if (!p || !pFont) {
+        return;
+    }
+    CurrencyTexts(p, pszTexts);
+    const unsigned int nIDs[3] = {nFirstID + 1, nFirstID + 3, nFirstID + 5};
+    ValueBoxes(pPage, pFont, nIDs, pszTexts, 3);
+}
+
+void TitleBand(vx::ui::Dialog* pPage)
+{
+    Icon(0, 189, Rect(pPage, 2001));
+    Icon(12, 3, Rect(pPage, 2002));
+    if (vx::ui::Window* p = pPage ? pPage->GetControl(2000) : nullptr) {
+        p->Render();
+    }
+}
+
 void GeneralTabs(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nFirstID, int nPressed, int nOwn)
 {
     static const int kCaptions[4] = {11960, 11961, 11962, 11734};

@@ -55,6 +55,15 @@ void CurrencyTexts(CPlayer* p, char (*pszTexts)[32]);
 // white, 5 units in and centred vertically.
 void ValueBoxes(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, const unsigned int* nIDs, const char (*pszTexts)[32],
                 int n);
+// The full-screen pages' resource bar over controls nFirstID to nFirstID + 5:
+// the gold, money and stamina signs (icons 29-31 of set 0) over the even
+// controls and player p's values (CurrencyTexts into pszTexts) in value
+// boxes over the odd ones. Nothing without a player.
+void ResourceBar(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nFirstID, CPlayer* p,
+                 char (*pszTexts)[32]);
+// The full-screen pages' title: icon 189 of set 0 over control 2001, icon 3
+// of set 12 over 2002, then control 2000 (the title text) drawn on top.
+void TitleBand(vx::ui::Dialog* pPage);
 // The general pages' four tabs (equipment, awakening, skills, formation) at
 // controls nFirstID.., the page's own tab (nOwn) lit; the pressed one grown
 // by 5 units.

@@ -22,7 +22,7 @@ namespace {
 
 struct Union {
     uint32_t id;
-    int32_t level;
+    int32_t power;
     int32_t members;
     std::string name;
     int32_t rank;  // the value at 664
@@ -32,7 +32,7 @@ struct Union {
 std::string UnionRecord(const Union& u)
 {
     MsgBytes r(0, 708);
-    r.u32(0, u.id).i32(4, u.level).i32(8, u.members).text(12, u.name).text(140, "motto of " + u.name);
+    r.u32(0, u.id).i32(4, u.power).i32(8, u.members).text(12, u.name).text(140, "motto of " + u.name);
     r.i32(652, 11).i32(656, 12).i32(660, 13).i32(664, u.rank).i32(668, 14).i32(672, 3).text(676, "Lead");
     return r.b;
 }
@@ -150,23 +150,26 @@ std::vector<std::string> Names(const std::vector<CMyGameUnionInfoPage::tagUnionM
 
 // ---- Union list ----
 
-TEST_F(UnionMsgTest, UnionListOrdersByLevelThenMembersAndFeedsAnOpenedRanking)
+TEST_F(UnionMsgTest, UnionListShowsUnionsByRankAndFeedsAnOpenedRanking)
 {
     m_pPlayer->GetUnionInfo().nUnionID = 52;
     const std::vector<Union> unions = {
         {51, 3, 10, "Oak", 7}, {52, 5, 8, "Ash", 2}, {53, 5, 12, "Elm", 1}, {54, 1, 30, "Yew", 9}};
     Feed(UnionList(unions));
     std::vector<std::string> order;
-    for (const auto& entry : m_pList->m_mapUnion) order.push_back(entry.second.strName);
+    for (const auto& entry : m_pList->m_mapUnion) order.push_back(entry.second.name);
     EXPECT_EQ(order, (std::vector<std::string>{"Elm", "Ash", "Oak", "Yew"}));
     EXPECT_EQ(m_pList->m_dwSelectUnion, 53u) << "the first union is selected";
-    const CGameUnionListPage::tagUnionDetelInfo& elm = m_pList->m_mapUnion.at(0);
-    EXPECT_EQ(elm.nRank, 1);
-    EXPECT_EQ(elm.nValue668, 14);
-    EXPECT_EQ(elm.nValue652, 11);
-    EXPECT_EQ(elm.strText, "motto of Elm");
-    EXPECT_EQ(elm.strLeader, "Lead");
-    EXPECT_EQ(elm.nHallLevel, 3);
+    const CGameUnionListPage::tagUnionDetelInfo& elm = m_pList->m_mapUnion.begin()->second;
+    EXPECT_EQ(elm.rank, 1u);
+    EXPECT_EQ(elm.power, 5u);
+    EXPECT_EQ(elm.level, 14u);
+    EXPECT_EQ(elm.joinPower, 11u);
+    EXPECT_EQ(elm.rankingValue, 12u);
+    EXPECT_EQ(elm.createTime, 13u);
+    EXPECT_EQ(elm.notice, "motto of Elm");
+    EXPECT_EQ(elm.rankingText, "Lead");
+    EXPECT_EQ(elm.hallLevel, 3u);
     EXPECT_TRUE(m_pCharts->m_mapUnions.empty()) << "a ranking never opened is left alone";
     EXPECT_EQ(m_pPlayer->GetUnionInfo().nDegree, 0);
 
