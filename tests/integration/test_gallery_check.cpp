@@ -3,7 +3,8 @@
 // lists draw) is judged where it shows on the screen, a text painted over in
 // that window is still found covered, and one wholly outside it is not drawn;
 // a text drawn again a pixel or two around itself in a dark colour is one
-// outlined text, judged by its outline.
+// outlined text, judged by its outline; a caption drawn again centred over
+// itself at another size is one text.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,41 @@ private:
     const char* m_pszText;
 };
 
+// A page with a dark panel and a tab caption drawn by its control, then, as
+// the current tab, an opaque plate and the caption again at another size
+// (fScale2), centred on the first or moved by fShift; or another text.
+class GalleryTabPage : public vx::ui::Dialog {
+public:
+    GalleryTabPage(const char* pszAgain, float fScale2, float fShift)
+        : m_pszAgain(pszAgain), m_fScale2(fScale2), m_fShift(fShift)
+    {
+        m_rect = RECTF{300.0f, 660.0f, 200.0f, 440.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
+        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        if (!pFont) {
+            return;
+        }
+        const RECTF tab{330.0f, 630.0f, 280.0f, 330.0f};
+        pFont->BeginRenderText();
+        pFont->RenderText(tab, "FIRST CHAPTER", 0xFFFFFFFFu, 1.0f);
+        pFont->EndRenderText();
+        vx::graphics::RenderSolidQuad(&tab, 0xFF6A4A20u);
+        const RECTF moved{tab.left + m_fShift, tab.right + m_fShift, tab.top, tab.bottom};
+        pFont->BeginRenderText();
+        pFont->RenderText(moved, m_pszAgain, 0xFFFFBA36u, m_fScale2);
+        pFont->EndRenderText();
+    }
+
+private:
+    const char* m_pszAgain;
+    float m_fScale2;
+    float m_fShift;
+};
+
 class integration_gallery_check : public GameTest {
 protected:
     // The check's printed lines for the page, drawn over a few frames.
@@ -149,3 +185,25 @@ TEST_F(integration_gallery_check, hand_drawn_outline_is_one_text)
 }
 
 }  // namespace
+
+TEST_F(integration_gallery_check, caption_drawn_again_over_itself_is_one_text)
+{
+    struct Case {
+        const char* name;
+        const char* again;
+        float scale;
+        float shift;
+        bool overlaps;
+    } cases[] = {
+        {"the same caption larger, centred", "FIRST CHAPTER", 1.1f, 0.0f, false},
+        {"the same caption moved aside", "FIRST CHAPTER", 1.1f, 20.0f, true},
+        {"another text in its place", "FIRST CHAPTEX", 1.1f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryTabPage page(c.again, c.scale, c.shift);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("overlaps") != std::string::npos, c.overlaps) << out;
+    }
+}
