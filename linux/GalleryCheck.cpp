@@ -389,9 +389,12 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
                 static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
             x += static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
             y += static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
-            // Wholly above or below the window (a row scrolled away): not drawn.
+            // Wholly above, below or beside the window (a row or card scrolled
+            // away): not drawn.
             const float fBottom = static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
-            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy;
+            const float fLeft = static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
+            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy || x + w <= fLeft ||
+                      x >= fLeft + static_cast<float>(viewport[2]) * sx;
         }
         m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl, bHidden});
     }

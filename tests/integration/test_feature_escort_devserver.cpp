@@ -136,24 +136,39 @@ TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)
 
 namespace {
 
+// The town of a devserver entered by a VIP-2 role with 1,000 gold and none of
+// the day's purchases of the named counter made; null (and a failure) when
+// the server or the town did not come up.
+class integration_side_socket : public MonsterFightScenario {
+protected:
+    CPlayer* EnterWithGold(const DevServerProcess& server, const char* pszDayCounter)
+    {
+        EXPECT_TRUE(server.ok());
+        EXPECT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+        const bool bIn = server.ok() && EnterTheTown(server.loginPort());
+        EXPECT_TRUE(bIn) << server.log();
+        CPlayer* me = bIn ? m_pManager->GetMainPlayer() : nullptr;
+        EXPECT_NE(me, nullptr);
+        if (me) {
+            me->GetPlayerProperty().viplevel = 2;
+            me->GetPlayerProperty().gold = 1000;
+            me->SaveVarInt(pszDayCounter, 0);
+        }
+        return me;
+    }
+};
+
 // The plunder page against devserver with three carts: the list request, a
 // rob of the third cart and the purchase of one robbery, which devserver
 // answers (the count becomes 3) or refuses (it stays 2).
-class integration_plunder_socket : public MonsterFightScenario {
+class integration_plunder_socket : public integration_side_socket {
 protected:
     void RobAndBuy(bool bRefuse)
     {
         std::vector<std::string> switches = {"--world", "--carts", "3"};
         if (bRefuse) switches.push_back("--refuse-rob-buy");
         DevServerProcess server(switches);
-        ASSERT_TRUE(server.ok());
-        ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
-        ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-        CPlayer* me = m_pManager->GetMainPlayer();
-        ASSERT_NE(me, nullptr);
-        me->GetPlayerProperty().viplevel = 2;
-        me->GetPlayerProperty().gold = 1000;
-        me->SaveVarInt("zp_day_buy_rob_count", 0);
+        ASSERT_NE(EnterWithGold(server, "zp_day_buy_rob_count"), nullptr);
 
         CSuppliesPlunderedPage* plunder = m_pInterface->GetSuppliesPlunderedPage();
         OpenPlunderdartPage();
@@ -214,21 +229,14 @@ namespace {
 // (card difficulties 1, 2, 3); a refresh is a 14-byte 1/247 sub-id 400 that
 // devserver answers with the next deal (2, 3, 1) or, refused, leaves
 // unanswered: the cards keep the first deal.
-class integration_drill_socket : public MonsterFightScenario {
+class integration_drill_socket : public integration_side_socket {
 protected:
     void Refresh(bool bRefuse)
     {
         std::vector<std::string> switches = {"--world", "--var", "function_huodong=1"};
         if (bRefuse) switches.push_back("--refuse-drill-refresh");
         DevServerProcess server(switches);
-        ASSERT_TRUE(server.ok());
-        ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
-        ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-        CPlayer* me = m_pManager->GetMainPlayer();
-        ASSERT_NE(me, nullptr);
-        me->GetPlayerProperty().viplevel = 2;
-        me->GetPlayerProperty().gold = 1000;
-        me->SaveVarInt("FM_GOLD_YANWU_COUNT", 0);
+        ASSERT_NE(EnterWithGold(server, "FM_GOLD_YANWU_COUNT"), nullptr);
 
         CYanWuChangPage* drill = m_pInterface->GetYanWuChangPage();
         OpenYanWuChangPage();
