@@ -123,6 +123,13 @@ float Area(const RECTF& r)
     return std::max(0.0f, r.right - r.left) * std::max(0.0f, r.bottom - r.top);
 }
 
+// Two boxes centred on each other, within 3 units.
+bool GalleryCentred(const RECTF& a, const RECTF& b)
+{
+    return std::fabs((a.left + a.right) - (b.left + b.right)) <= 6.0f &&
+           std::fabs((a.top + a.bottom) - (b.top + b.bottom)) <= 6.0f;
+}
+
 void Grow(RECTF& r, const RECTF& by)
 {
     r.left = std::min(r.left, by.left);
@@ -382,9 +389,12 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
                 static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
             x += static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
             y += static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
-            // Wholly above or below the window (a row scrolled away): not drawn.
+            // Wholly above, below or beside the window (a row or card scrolled
+            // away): not drawn.
             const float fBottom = static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
-            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy;
+            const float fLeft = static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
+            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy || x + w <= fLeft ||
+                      x >= fLeft + static_cast<float>(viewport[2]) * sx;
         }
         m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl, bHidden});
     }
@@ -565,9 +575,12 @@ void GalleryCheck::Analyse()
             if (!Overlap(runs[i].box, runs[j].box, &o)) {
                 continue;
             }
-            // The same text drawn twice in place (a bolder look) is one text.
-            if (runs[i].text == runs[j].text && std::fabs(runs[i].box.left - runs[j].box.left) <= 3.0f &&
-                std::fabs(runs[i].box.top - runs[j].box.top) <= 3.0f) {
+            // The same text drawn twice in place (a bolder look, or a caption
+            // drawn again over itself at another size, centred) is one text.
+            if (runs[i].text == runs[j].text &&
+                ((std::fabs(runs[i].box.left - runs[j].box.left) <= 3.0f &&
+                  std::fabs(runs[i].box.top - runs[j].box.top) <= 3.0f) ||
+                 GalleryCentred(runs[i].box, runs[j].box))) {
                 continue;
             }
             const float fSmaller = std::min(Area(runs[i].box), Area(runs[j].box));

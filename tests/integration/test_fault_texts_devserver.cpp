@@ -221,8 +221,8 @@ TEST_F(FaultTextsTest, TheLandingPageShowsDevserversLoginNotice)
     page->BeginPopup();
     Tick(16);
     const RECTF area = page->GetControl(4000)->m_rect;
-    ExpectReads(area, 0.9f, "Welcome to the development server.", "Quests of the Western lands are shut.");
-    ExpectReads(area, 0.9f, "Tianshan is recommended for newcomers.", "Nothing is recommended for anyone.");
+    ExpectReads(area, 0.9f, "Welcome to the dev server.", "Quests of the West are shut.");
+    ExpectReads(area, 0.9f, "Tianshan suits newcomers.", "Nothing suits anyone.");
 }
 
 TEST_F(FaultTextsTest, ARefusedLoginSaysSo)

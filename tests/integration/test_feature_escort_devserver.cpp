@@ -4,7 +4,8 @@
 // byte; the escort lists reach the escort and plunder pages; the escort's
 // offer, start and the mentor trial's request go over the socket and come back;
 // the plunder page's cart list, rob and robbery purchase go over the socket,
-// the purchase answered or refused.
+// the purchase answered or refused; the drill ground's refresh is answered
+// with a new deal or refused.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "FightScenario.h"
 #include "WireBytes.h"
 #include "game/PageFunctions.h"
+#include "interface/arena/YanWuChangPage.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "interface/dungeons/SuppliesToEscortPage.h"
@@ -134,24 +136,39 @@ TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)
 
 namespace {
 
+// The town of a devserver entered by a VIP-2 role with 1,000 gold and none of
+// the day's purchases of the named counter made; null (and a failure) when
+// the server or the town did not come up.
+class integration_side_socket : public MonsterFightScenario {
+protected:
+    CPlayer* EnterWithGold(const DevServerProcess& server, const char* pszDayCounter)
+    {
+        EXPECT_TRUE(server.ok());
+        EXPECT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+        const bool bIn = server.ok() && EnterTheTown(server.loginPort());
+        EXPECT_TRUE(bIn) << server.log();
+        CPlayer* me = bIn ? m_pManager->GetMainPlayer() : nullptr;
+        EXPECT_NE(me, nullptr);
+        if (me) {
+            me->GetPlayerProperty().viplevel = 2;
+            me->GetPlayerProperty().gold = 1000;
+            me->SaveVarInt(pszDayCounter, 0);
+        }
+        return me;
+    }
+};
+
 // The plunder page against devserver with three carts: the list request, a
 // rob of the third cart and the purchase of one robbery, which devserver
 // answers (the count becomes 3) or refuses (it stays 2).
-class integration_plunder_socket : public MonsterFightScenario {
+class integration_plunder_socket : public integration_side_socket {
 protected:
     void RobAndBuy(bool bRefuse)
     {
         std::vector<std::string> switches = {"--world", "--carts", "3"};
         if (bRefuse) switches.push_back("--refuse-rob-buy");
         DevServerProcess server(switches);
-        ASSERT_TRUE(server.ok());
-        ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
-        ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-        CPlayer* me = m_pManager->GetMainPlayer();
-        ASSERT_NE(me, nullptr);
-        me->GetPlayerProperty().viplevel = 2;
-        me->GetPlayerProperty().gold = 1000;
-        me->SaveVarInt("zp_day_buy_rob_count", 0);
+        ASSERT_NE(EnterWithGold(server, "zp_day_buy_rob_count"), nullptr);
 
         CSuppliesPlunderedPage* plunder = m_pInterface->GetSuppliesPlunderedPage();
         OpenPlunderdartPage();
@@ -204,4 +221,61 @@ TEST_F(integration_plunder_socket, purchase_answered)
 TEST_F(integration_plunder_socket, purchase_refused)
 {
     RobAndBuy(true);
+}
+
+namespace {
+
+// The drill ground's refresh against devserver: the town deals three tasks
+// (card difficulties 1, 2, 3); a refresh is a 14-byte 1/247 sub-id 400 that
+// devserver answers with the next deal (2, 3, 1) or, refused, leaves
+// unanswered: the cards keep the first deal.
+class integration_drill_socket : public integration_side_socket {
+protected:
+    void Refresh(bool bRefuse)
+    {
+        std::vector<std::string> switches = {"--world", "--var", "function_huodong=1"};
+        if (bRefuse) switches.push_back("--refuse-drill-refresh");
+        DevServerProcess server(switches);
+        ASSERT_NE(EnterWithGold(server, "FM_GOLD_YANWU_COUNT"), nullptr);
+
+        CYanWuChangPage* drill = m_pInterface->GetYanWuChangPage();
+        OpenYanWuChangPage();
+        ASSERT_TRUE(FramesUntil([&] { return drill->IsVisible() && drill->m_cards[2].nChallengeID == 3; }))
+            << server.log();
+        const int first[3] = {drill->m_cards[0].nDifficulty, drill->m_cards[1].nDifficulty,
+                              drill->m_cards[2].nDifficulty};
+        EXPECT_EQ(first[0], 1);
+        ASSERT_GT(drill->m_nRefreshesAllowed, 0);
+
+        TapPage(196, 1021);
+        EXPECT_TRUE(FramesUntil([&] {
+            return server.recorded("drill-refresh", WireHead(247) + WireU32(400) + WireU32(1));
+        })) << server.log();
+        if (!bRefuse) {
+            EXPECT_TRUE(FramesUntil([&] { return drill->m_cards[0].nDifficulty == 2; })) << server.log();
+            EXPECT_EQ(drill->m_cards[2].nDifficulty, 1);
+        } else {
+            EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: drill refresh refused").empty(); }))
+                << server.log();
+            for (int i = 0; i < 10; ++i) Tick(16);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(drill->m_cards[i].nDifficulty, first[i]) << "card " << i;
+                EXPECT_EQ(drill->m_cards[i].nChallengeID, i + 1) << "card " << i;
+            }
+            EXPECT_TRUE(drill->IsVisible());
+        }
+        drill->Close();
+    }
+};
+
+}  // namespace
+
+TEST_F(integration_drill_socket, refresh_answered_with_a_new_deal)
+{
+    Refresh(false);
+}
+
+TEST_F(integration_drill_socket, refresh_refused_keeps_the_cards)
+{
+    Refresh(true);
 }

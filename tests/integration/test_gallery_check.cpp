@@ -1,9 +1,11 @@
 // The page gallery's checks over a small page drawn headless: a text written in
 // a clipped window of the page (its own viewport and origin, as scrolling
 // lists draw) is judged where it shows on the screen, a text painted over in
-// that window is still found covered, and one wholly outside it is not drawn;
+// that window is still found covered, and one wholly outside it (above,
+// below or beside) is not drawn;
 // a text drawn again a pixel or two around itself in a dark colour is one
-// outlined text, judged by its outline.
+// outlined text, judged by its outline; a caption drawn again centred over
+// itself at another size is one text.
 
 #include <gtest/gtest.h>
 
@@ -19,28 +21,45 @@
 
 namespace {
 
-// A page with a dark panel and, in a clipped window over it, one white text
-// at window coordinates (its baseline at fTextY); optionally a plate drawn
-// over the text afterwards.
-class GalleryClipPage : public vx::ui::Dialog {
+// A test page: a dark panel over its rectangle, then what the page draws over it.
+class GalleryPanelPage : public vx::ui::Dialog {
 public:
-    GalleryClipPage(const RECTF& window, float fTextY, bool bCoverText)
-        : m_window(window), m_fTextY(fTextY), m_bCoverText(bCoverText)
+    explicit GalleryPanelPage(const RECTF& rc)
     {
-        m_rect = RECTF{100.0f, 860.0f, 100.0f, 540.0f};
+        m_rect = rc;
         ShowWindow(true);
     }
     void Render() override
     {
         vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
-        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        if (vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0)) {
+            DrawOver(pFont);
+        }
+    }
+
+protected:
+    virtual void DrawOver(vx::ui::TypeFont* pFont) = 0;
+};
+
+// A page with a dark panel and, in a clipped window over it, one white text
+// at window coordinates (its left at fTextX, its baseline at fTextY);
+// optionally a plate drawn over the text afterwards.
+class GalleryClipPage : public GalleryPanelPage {
+public:
+    GalleryClipPage(const RECTF& window, float fTextX, float fTextY, bool bCoverText)
+        : GalleryPanelPage(RECTF{30.0f, 860.0f, 100.0f, 540.0f}), m_window(window), m_fTextX(fTextX),
+          m_fTextY(fTextY), m_bCoverText(bCoverText)
+    {
+    }
+
+protected:
+    void DrawOver(vx::ui::TypeFont* pFont) override
+    {
         RECTF clip = m_window;
         vx::graphics::BeginClipRectRender(&clip, 90);
-        if (pFont) {
-            pFont->BeginRenderText();
-            pFont->RenderText(10.0f, m_fTextY, "CLIPPED", 0xFFFFFFFFu, 1.0f);
-            pFont->EndRenderText();
-        }
+        pFont->BeginRenderText();
+        pFont->RenderText(m_fTextX, m_fTextY, "CLIPPED", 0xFFFFFFFFu, 1.0f);
+        pFont->EndRenderText();
         if (m_bCoverText) {
             vx::graphics::RenderSolidQuad(0.0f, 0.0f, m_window.right - m_window.left, m_window.bottom - m_window.top,
                                           0xFF202430u);
@@ -50,6 +69,7 @@ public:
 
 private:
     RECTF m_window;
+    float m_fTextX;
     float m_fTextY;
     bool m_bCoverText;
 };
@@ -57,20 +77,16 @@ private:
 // A page with a dark panel and one text outlined the way the pages draw an
 // outline by hand: the text four times in black, a pixel around, then in
 // white in the middle.
-class GalleryOutlinePage : public vx::ui::Dialog {
+class GalleryOutlinePage : public GalleryPanelPage {
 public:
-    explicit GalleryOutlinePage(const char* pszText) : m_pszText(pszText)
+    explicit GalleryOutlinePage(const char* pszText)
+        : GalleryPanelPage(RECTF{300.0f, 660.0f, 200.0f, 440.0f}), m_pszText(pszText)
     {
-        m_rect = RECTF{300.0f, 660.0f, 200.0f, 440.0f};
-        ShowWindow(true);
     }
-    void Render() override
+
+protected:
+    void DrawOver(vx::ui::TypeFont* pFont) override
     {
-        vx::graphics::RenderSolidQuad(&m_rect, 0xFF202430u);
-        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-        if (!pFont) {
-            return;
-        }
         const float x = 400.0f;
         const float y = 300.0f;
         const float offsets[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
@@ -84,6 +100,37 @@ public:
 
 private:
     const char* m_pszText;
+};
+
+// A page with a dark panel and a tab caption drawn by its control, then, as
+// the current tab, an opaque plate and the caption again at another size
+// (fScale2), centred on the first or moved by fShift; or another text.
+class GalleryTabPage : public GalleryPanelPage {
+public:
+    GalleryTabPage(const char* pszAgain, float fScale2, float fShift)
+        : GalleryPanelPage(RECTF{300.0f, 660.0f, 200.0f, 440.0f}), m_pszAgain(pszAgain), m_fScale2(fScale2),
+          m_fShift(fShift)
+    {
+    }
+
+protected:
+    void DrawOver(vx::ui::TypeFont* pFont) override
+    {
+        const RECTF tab{330.0f, 630.0f, 280.0f, 330.0f};
+        pFont->BeginRenderText();
+        pFont->RenderText(tab, "FIRST CHAPTER", 0xFFFFFFFFu, 1.0f);
+        pFont->EndRenderText();
+        vx::graphics::RenderSolidQuad(&tab, 0xFF6A4A20u);
+        const RECTF moved{tab.left + m_fShift, tab.right + m_fShift, tab.top, tab.bottom};
+        pFont->BeginRenderText();
+        pFont->RenderText(moved, m_pszAgain, 0xFFFFBA36u, m_fScale2);
+        pFont->EndRenderText();
+    }
+
+private:
+    const char* m_pszAgain;
+    float m_fScale2;
+    float m_fShift;
 };
 
 class integration_gallery_check : public GameTest {
@@ -112,6 +159,7 @@ TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
     struct Case {
         const char* name;
         RECTF window;
+        float fTextX;
         float fTextY;
         bool bCover;
         bool bCovered;  // "is covered" expected
@@ -119,15 +167,17 @@ TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
     // Windows far from the origin: read at window coordinates, the text would
     // lie over the bare frame's corner instead of the page's panel.
     const Case cases[] = {
-        {"window in the middle", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 20.0f, false, false},
-        {"window at the upper right", RECTF{600.0f, 850.0f, 420.0f, 520.0f}, 20.0f, false, false},
-        {"text painted over in its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 20.0f, true, true},
-        // A row scrolled away below the window: clipped away, not a text.
-        {"text wholly below its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, -80.0f, false, false},
+        {"window in the middle", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 10.0f, 20.0f, false, false},
+        {"window at the upper right", RECTF{600.0f, 850.0f, 420.0f, 520.0f}, 10.0f, 20.0f, false, false},
+        {"text painted over in its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 10.0f, 20.0f, true, true},
+        // A row scrolled away below the window, a card scrolled away left of
+        // it (past the screen's edge): clipped away, not a text.
+        {"text wholly below its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 10.0f, -80.0f, false, false},
+        {"text wholly left of its window", RECTF{40.0f, 340.0f, 250.0f, 350.0f}, -150.0f, 20.0f, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GalleryClipPage page(c.window, c.fTextY, c.bCover);
+        GalleryClipPage page(c.window, c.fTextX, c.fTextY, c.bCover);
         const std::string out = CheckLines(page);
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("runs off the screen"), std::string::npos) << out;
@@ -145,6 +195,28 @@ TEST_F(integration_gallery_check, hand_drawn_outline_is_one_text)
         const std::string out = CheckLines(page);
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+    }
+}
+
+TEST_F(integration_gallery_check, caption_drawn_again_over_itself_is_one_text)
+{
+    struct Case {
+        const char* name;
+        const char* again;
+        float scale;
+        float shift;
+        bool overlaps;
+    } cases[] = {
+        {"the same caption larger, centred", "FIRST CHAPTER", 1.1f, 0.0f, false},
+        {"the same caption moved aside", "FIRST CHAPTER", 1.1f, 20.0f, true},
+        {"another text in its place", "FIRST CHAPTEX", 1.1f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryTabPage page(c.again, c.scale, c.shift);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("overlaps") != std::string::npos, c.overlaps) << out;
     }
 }
 

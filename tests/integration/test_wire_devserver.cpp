@@ -135,7 +135,7 @@ TEST(integration_wire, session_with_devserver) {
     ASSERT_TRUE(server.ok());
     const std::vector<std::string> cmds = runSession(server.loginPort(), server.gamePort(), server, nullptr);
     // Lengths of enciphered frames count their padding to 8 bytes.
-    const std::vector<std::string> expected = {"2/1:532", "2/253:588", "2/4:284", "2/4:284", "2/6:172", "1/7:980", "1/125:12"};
+    const std::vector<std::string> expected = {"2/1:532", "2/253:524", "2/4:284", "2/4:284", "2/6:172", "1/7:980", "1/125:12"};
     std::cout << server.log();
     EXPECT_EQ(heads(cmds), expected);
     ASSERT_EQ(cmds.size(), expected.size());

@@ -3,6 +3,7 @@
 #include "interface/dungeons/FailInWorldBossPage.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "game/GameServices.h"
 #include "interface/arena/BaWangCaculatePage.h"
@@ -17,6 +18,26 @@
 #include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
+
+namespace {
+
+// The seconds in red, then the text in white. The text is shared with the
+// other death page, which formats it: its "%d" takes the seconds' place.
+void FormatWaitLine(char* pOut, size_t nSize, const char* pszText, int nWait)
+{
+    const std::string strText = pszText ? pszText : "";
+    const size_t at = strText.find("%d");
+    std::string strFormat;
+    if (at == std::string::npos) {
+        strFormat = "#FF0000%d#FFFFFF" + strText;
+    } else {
+        strFormat = (at ? "#FFFFFF" + strText.substr(0, at) : std::string()) + "#FF0000%d#FFFFFF" +
+                    strText.substr(at + 2);
+    }
+    FormatCut(pOut, nSize, strFormat.c_str(), nWait);
+}
+
+}  // namespace
 
 CFailInWorldBossPage::~CFailInWorldBossPage()
 {
@@ -119,13 +140,13 @@ void CFailInWorldBossPage::Render()
     if (!pFont) {
         return;
     }
-    char sz[256];
-    FormatCut(sz, sizeof(sz), "#%s%d#%s%s", "FF0000", static_cast<int>(m_fWait), "FFFFFF", hud::Text(180136));
+    FormatWaitLine(m_szWait, sizeof(m_szWait), hud::Text(180136), static_cast<int>(m_fWait));
     const RECTF wait = hud::Rect(m_pWaitText);
     pFont->BeginRenderText();
-    pFont->RenderTextEx(wait.left + (hud::Width(wait) - pFont->GetRichTextWidth(sz)) / 2.0f, wait.top, sz,
-                        0xFFFFFFFFu, 1.0f);
+    pFont->RenderTextEx(wait.left + (hud::Width(wait) - pFont->GetRichTextWidth(m_szWait)) / 2.0f, wait.top,
+                        m_szWait, 0xFFFFFFFFu, 1.0f);
     pFont->EndRenderText();
+    char sz[256];
     // Price line: "cost" text, currency icon, second text, centred on the button.
     const RECTF btn = hud::Rect(m_pRevive);
     FormatCut(sz, sizeof(sz), hud::Text(180134), m_nReviveCost);

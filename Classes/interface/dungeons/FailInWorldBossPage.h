@@ -23,6 +23,8 @@ public:
     unsigned int m_nReviveCost = 0;
     // The free revive was asked for during this death.
     bool m_bFreeReviveAsked = false;
+    // The countdown line as last drawn: the seconds in red within the text.
+    char m_szWait[256] = {};
 
 private:
     void AskFreeRevive();

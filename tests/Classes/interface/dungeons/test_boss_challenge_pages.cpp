@@ -17,6 +17,7 @@
 #include "interface/dungeons/WorldBossPage.h"
 #include "interface/dungeons/WorldBossRankPage.h"
 #include "interface/items/ShopPageTest.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -365,6 +366,33 @@ TEST_F(BossPagesTest, DeathPageRevivesForFreeOnceAndClosesWhenAlive)
         EXPECT_FALSE(m_death->IsVisible()) << "closed in the frame the player is alive";
         EXPECT_EQ(m_death->m_fWait, 0.0f);
     }
+}
+
+TEST_F(BossPagesTest, DeathPageCountdownFillsTheSharedTextWithRedSeconds)
+{
+    // The text is the other death page's format too: its "%d" is where the
+    // seconds go; a text without one follows them.
+    const std::string strShared = vx::language::GetStringByID(180136);
+    struct Case {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"%d秒后自动复活", "#FF00002#FFFFFF秒后自动复活"},
+        {"还有%d秒", "#FFFFFF还有#FF00002#FFFFFF秒"},
+        {"秒后复活", "#FF00002#FFFFFF秒后复活"},
+    };
+    SetString(185009, "3");  // 2.98 s left after the first frame
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetString(180136, c.text);
+        m_main->SetHP(0);
+        m_death->Open();
+        Tick(16);
+        EXPECT_EQ(std::string(m_death->m_szWait), c.line);
+        m_death->Close();
+    }
+    SetString(180136, strShared);
+    EXPECT_EQ(strShared.substr(0, 2), "%d") << "the sample text is a format";
 }
 
 TEST_F(BossPagesTest, DeathPageDrawsItsBannerCountdownAndButton)
