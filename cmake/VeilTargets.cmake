@@ -59,7 +59,8 @@ set(VEIL_TEST_ENV
 # sanitizers, is paid once per group. A suite named in VEIL_TEST_ALONE runs in a
 # process of its own; one named in VEIL_TEST_PER_CASE runs each case in its own.
 # VEIL_TEST_CASE_COST_<NAME> is about the seconds a case runs: CTest starts the
-# costliest tests first.
+# costliest tests first. With VEIL_TEST_FLAT_<NAME> on, the suites not named in
+# VEIL_TEST_3D open their view without a depth buffer.
 function(veil_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
@@ -82,6 +83,8 @@ set(PER_CASE [==[${VEIL_TEST_PER_CASE}]==])
 set(GROUP [==[${VEIL_TEST_GROUP_${name}}]==])
 set(ALONE [==[${VEIL_TEST_ALONE}]==])
 set(CASE_COST [==[${VEIL_TEST_CASE_COST_${name}}]==])
+set(FLAT [==[${VEIL_TEST_FLAT_${name}}]==])
+set(THREE_D [==[${VEIL_TEST_3D}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/VeilTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

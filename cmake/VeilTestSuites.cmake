@@ -4,7 +4,10 @@
 # PER_CASE as its own test (one process per case). A suite named in ALONE is a
 # group of its own.
 # A test's cost (CTest starts the costliest first) is its cases times CASE_COST.
-# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE, GROUP, ALONE, CASE_COST.
+# With FLAT on, the suites not named in THREE_D (those that draw models) run
+# without a depth buffer (the software GL draws 2-D much faster without one),
+# grouped apart from those that do.
+# Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE, GROUP, ALONE, CASE_COST, FLAT, THREE_D.
 # The program is listed again only when it (or this script) is newer than the last list.
 
 if(NOT EXISTS "${EXE}")
@@ -49,6 +52,16 @@ if(NOT EXISTS "${LIST_FILE}" OR "${EXE}" IS_NEWER_THAN "${LIST_FILE}"
   file(WRITE "${LIST_FILE}" "${out}")
 endif()
 
+# The environment of a process running the suite.
+function(veil_suite_env suite out)
+  set(env "${ENV}")
+  list(FIND THREE_D "${suite}" three_d)
+  if(FLAT AND three_d EQUAL -1)
+    list(APPEND env "VEIL_TEST_DEPTH_BITS=0")
+  endif()
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()
+
 file(STRINGS "${LIST_FILE}" entries)
 set(suites "")
 foreach(entry IN LISTS entries)
@@ -64,8 +77,9 @@ foreach(entry IN LISTS entries)
     math(EXPR count_${suite} "${count_${suite}} + 1")
     list(FIND PER_CASE "${suite}" per_case)
     if(NOT per_case EQUAL -1)
+      veil_suite_env("${suite}" env)
       add_test("${NAME}.${full}" "${EXE}" "--gtest_filter=${full}")
-      set_tests_properties("${NAME}.${full}" PROPERTIES ENVIRONMENT "${ENV}"
+      set_tests_properties("${NAME}.${full}" PROPERTIES ENVIRONMENT "${env}"
         WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${CASE_COST}")
     endif()
   endif()
@@ -78,11 +92,12 @@ function(veil_add_suite_group group cases)
   if(NOT first STREQUAL last)
     set(test "${NAME}.${first}..${last}")
   endif()
+  veil_suite_env("${first}" env)
   list(TRANSFORM group APPEND ".*")
   string(JOIN ":" filter ${group})
   add_test("${test}" "${EXE}" "--gtest_filter=${filter}")
   math(EXPR cost "${cases} * ${CASE_COST}")
-  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "${ENV}"
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "${env}"
     WORKING_DIRECTORY "${WORKDIR}" LABELS "${NAME}" COST "${cost}" TIMEOUT 1200)
 endfunction()
 
@@ -92,23 +107,33 @@ endif()
 if(NOT CASE_COST)
   set(CASE_COST 1)
 endif()
-set(group "")
-set(group_cases 0)
+# Two groups fill at once: suites with a depth buffer (kind 1) and without (kind 0).
+set(group_0 "")
+set(group_1 "")
+set(group_cases_0 0)
+set(group_cases_1 0)
 foreach(suite IN LISTS suites)
   list(FIND PER_CASE "${suite}" per_case)
   list(FIND ALONE "${suite}" alone)
+  list(FIND THREE_D "${suite}" three_d)
+  set(kind 1)
+  if(FLAT AND three_d EQUAL -1)
+    set(kind 0)
+  endif()
   if(NOT alone EQUAL -1)
     veil_add_suite_group("${suite}" ${count_${suite}})
   elseif(per_case EQUAL -1)
-    list(APPEND group "${suite}")
-    math(EXPR group_cases "${group_cases} + ${count_${suite}}")
-    if(group_cases GREATER_EQUAL GROUP)
-      veil_add_suite_group("${group}" ${group_cases})
-      set(group "")
-      set(group_cases 0)
+    list(APPEND group_${kind} "${suite}")
+    math(EXPR group_cases_${kind} "${group_cases_${kind}} + ${count_${suite}}")
+    if(group_cases_${kind} GREATER_EQUAL GROUP)
+      veil_add_suite_group("${group_${kind}}" ${group_cases_${kind}})
+      set(group_${kind} "")
+      set(group_cases_${kind} 0)
     endif()
   endif()
 endforeach()
-if(group)
-  veil_add_suite_group("${group}" ${group_cases})
-endif()
+foreach(kind 0 1)
+  if(group_${kind})
+    veil_add_suite_group("${group_${kind}}" ${group_cases_${kind}})
+  endif()
+endforeach()

@@ -29,6 +29,7 @@
 #include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxModel/vxModelManager.h"
 #include "vxHttp/vxHttp.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
@@ -53,9 +54,18 @@ public:
 
 }  // namespace
 
+namespace {
+
+// The model manager's triangle count when the test began: a count left by an
+// earlier test's last frame is not this test's drawing.
+uint32_t g_nTrianglesAtSetUp = 0;
+
+}  // namespace
+
 void GameTest::SetUp()
 {
     ASSERT_NE(GLTestContext::attachToDirector(), nullptr) << "no headless OpenGL ES 2.0 context could be made";
+    g_nTrianglesAtSetUp = vx::model::Manager::GetInstance()->GetTriangleCount();
     UseFileFolders(VEIL_SOURCE_DIR + "/assets/", m_writable.folder());
     static bool s_bGraphics = false;
     if (!s_bGraphics) {
@@ -143,6 +153,19 @@ void GameTest::Tick(int nMillis)
 {
     m_clock.AdvanceMillis(nMillis);
     cc::CCDirector::sharedDirector()->mainLoop();
+    CheckNoModelsWithoutDepth();
+}
+
+void GameTest::CheckNoModelsWithoutDepth()
+{
+    // Models drawn without a depth buffer would hide a depth fault: such a
+    // suite runs with one (VEIL_TEST_3D in tests/CMakeLists.txt).
+    static const bool s_bDepth = GLTestContext::hasDepthBuffer();
+    const uint32_t nTriangles = vx::model::Manager::GetInstance()->GetTriangleCount();
+    if (!s_bDepth && !m_bModelsReported && nTriangles > 0 && nTriangles != g_nTrianglesAtSetUp) {
+        m_bModelsReported = true;
+        ADD_FAILURE() << "this suite draws models: list it in VEIL_TEST_3D so that it runs with a depth buffer";
+    }
 }
 
 void GameTest::TearDown()
@@ -150,6 +173,8 @@ void GameTest::TearDown()
     if (!m_pManager) {
         return;
     }
+    // A page's model view drawn outside a frame counts too.
+    CheckNoModelsWithoutDepth();
     m_pManager->DeleteCurrentScene();
     m_pManager->DeleteMainPlayer();
     // The player's script (started on entering a scene) is parked by now.

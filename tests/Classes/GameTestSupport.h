@@ -78,4 +78,9 @@ protected:
     CInterface* m_pInterface = nullptr;
     TempDir m_writable;
     cc::clock::ManualClock m_clock{1700000000LL * 1000000};
+
+private:
+    // Fails the test once when models were drawn in a view without a depth buffer.
+    void CheckNoModelsWithoutDepth();
+    bool m_bModelsReported = false;
 };

@@ -15,6 +15,10 @@ cc::CCEGLView* GLTestContext::view() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!cc::CCEGLView::existingOpenGLView()) {
         cc::CCEGLView::setWindowSize(kWidth, kHeight);
+        // CTest runs the suites that draw no models without a depth buffer:
+        // the software GL draws 2-D much faster without one.
+        const char* bits = std::getenv("VEIL_TEST_DEPTH_BITS");
+        cc::CCEGLView::setDepthBits(bits && *bits ? std::atoi(bits) : 16);
     }
     cc::CCEGLView* glView = cc::CCEGLView::sharedOpenGLView();
     if (glView) {
@@ -29,6 +33,12 @@ cc::CCEGLView* GLTestContext::attachToDirector() {
         cc::CCDirector::sharedDirector()->setOpenGLView(glView);
     }
     return glView;
+}
+
+bool GLTestContext::hasDepthBuffer() {
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits > 0;
 }
 
 Rgba GLTestContext::readPixel(int x, int y) {

@@ -35,6 +35,9 @@ public:
     // view() handed to the director as start-up does (window size, GL defaults,
     // projection, touch dispatcher as touch delegate). Null as above.
     static cc::CCEGLView* attachToDirector();
+    // Whether the current context has a depth buffer: CTest opens the view
+    // without one (VEIL_TEST_DEPTH_BITS=0) for suites that draw no models.
+    static bool hasDepthBuffer();
 
     // Pixel of the current framebuffer at GL window coordinates (origin bottom-left).
     static Rgba readPixel(int x, int y);

@@ -10,6 +10,7 @@ namespace {
 CCEGLView* s_pEglView = nullptr;
 int s_windowWidth = 1024;
 int s_windowHeight = 768;
+int s_depthBits = 16;
 
 }  // namespace
 
@@ -43,8 +44,14 @@ void CCEGLView::setWindowSize(int width, int height) {
     }
 }
 
+void CCEGLView::setDepthBits(int bits) {
+    if (bits >= 0) {
+        s_depthBits = bits;
+    }
+}
+
 bool CCEGLView::openSurface() {
-    if (!sdl::CreateSurface(s_windowWidth, s_windowHeight, "veilclient")) {
+    if (!sdl::CreateSurface(s_windowWidth, s_windowHeight, "veilclient", s_depthBits)) {
         return false;
     }
     int width = 0;

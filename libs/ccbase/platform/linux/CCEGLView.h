@@ -18,6 +18,9 @@ public:
     static CCEGLView* existingOpenGLView();
     // Size in pixels of the window the next opening creates; 1024 x 768 by default.
     static void setWindowSize(int width, int height);
+    // Depth-buffer bits of the context the next opening creates: 16 by default,
+    // 0 for none (a view that draws only 2-D needs none).
+    static void setDepthBits(int bits);
 
     ~CCEGLView() override;
 

@@ -459,7 +459,7 @@ void cancelActiveTouches() {
     flushTouches();
 }
 
-void setGLAttributes() {
+void setGLAttributes(int depthBits) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -467,7 +467,7 @@ void setGLAttributes() {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -484,7 +484,7 @@ bool ensureVideo() {
         CCLog("SDL video init failed: %s", SDL_GetError());
         return false;
     }
-    setGLAttributes();
+    setGLAttributes(16);
     // The video subsystem and the GL library stay loaded until process exit:
     // unloading Mesa (SDL_Quit, or destroying the last GL window while SDL holds
     // the only reference) leaves allocations that LeakSanitizer reports from an
@@ -499,14 +499,14 @@ bool ensureVideo() {
 
 }  // namespace
 
-bool CreateSurface(int width, int height, const char* title) {
+bool CreateSurface(int width, int height, const char* title, int depthBits) {
     if (s_window) {
         return true;
     }
     if (!ensureVideo()) {
         return false;
     }
-    setGLAttributes();
+    setGLAttributes(depthBits);
     s_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!s_window) {

@@ -8,9 +8,10 @@
 namespace cc {
 namespace sdl {
 
-// Opens the window and context and makes it current; false with a console line.
-// SDL's video subsystem, once started, stays loaded until process exit.
-bool CreateSurface(int width, int height, const char* title);
+// Opens the window and context (with a depth buffer of depthBits, 0 for none)
+// and makes it current; false with a console line. SDL's video subsystem, once
+// started, stays loaded until process exit.
+bool CreateSurface(int width, int height, const char* title, int depthBits = 16);
 // Deletes the context and destroys the window.
 void DestroySurface();
 bool HasSurface();

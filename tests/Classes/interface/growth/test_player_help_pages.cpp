@@ -124,7 +124,8 @@ TEST_F(PlayersInfoTest, ListDragKeepsWholeStepsAndGlidesOnlyPastOne)
         EXPECT_EQ(m_page->GetLastDelta(), c.delta);
         m_page->TouchEnded(&touch, nullptr);
         EXPECT_EQ(m_page->GetMomentumFrames(), c.frames);
-        for (int i = 0; i < 100; ++i) Tick(16);
+        for (int i = 0; i < 100 && m_page->GetMomentumFrames() > 0; ++i) Tick(16);
+        EXPECT_EQ(m_page->GetMomentumFrames(), 0) << "the glide ends";
     }
 }
 

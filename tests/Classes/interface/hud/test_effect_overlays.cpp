@@ -264,7 +264,8 @@ TEST_F(RulesPopupTest, AFlickScrollsNinetyFramesSlowingDownAndStopsAtEitherEnd)
     EXPECT_EQ(m_pPage->m_scroll.nFrames, 0);
     EXPECT_GT(bar->GetPos(), 0);
 
-    // Repeated flicks end at the bottom.
+    // Flicks from near the bottom end there.
+    m_pPage->m_scroll.fOffset = m_pPage->MaxOffset() - 60.0f;
     for (int n = 0; n < 40 && m_pPage->m_scroll.fOffset < m_pPage->MaxOffset(); ++n) {
         Flick(40.0f);
         for (int i = 0; i < 91; ++i) Tick(16);

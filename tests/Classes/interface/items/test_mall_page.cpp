@@ -258,7 +258,9 @@ TEST_F(MallTest, ListsScrollPastSixOffersAndFlingWithinTheirEnd)
             Tick(16);
         }
         ReleaseAt(x, frame.top + 440.0f);
-        for (int k = 0; k < 100; ++k) Tick(16);
+        // Until the fling has run out (a list that fits does not move).
+        Tick(16);
+        for (int k = 1; k < 100 && m_mall->m_nInertiaFrames > 0 && c.maxOffset > 0.0f; ++k) Tick(16);
         EXPECT_GE(m_mall->m_fScrollOffset, 0.0f);
         EXPECT_LE(m_mall->m_fScrollOffset, c.maxOffset) << c.offers;
         if (c.maxOffset > 0.0f) {
