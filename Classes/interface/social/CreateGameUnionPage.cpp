@@ -153,8 +153,15 @@ bool CCreateGameUnionPage::GetGameUnionIconInfoSmall(uint32_t nBadgeID, uint32_t
 
 void CCreateGameUnionPage::ResetControlValue()
 {
+    // The last page's cells past its badges are hidden, not left as blank buttons.
+    const size_t nFirst = static_cast<size_t>(m_nCurPage > 0 ? m_nCurPage - 1 : 0) * kBadgeCells;
+    const size_t nOnPage = m_mapBadge.size() > nFirst ? m_mapBadge.size() - nFirst : 0;
     for (int i = 0; i < kBadgeCells; ++i) {
-        hud::SetText(GetControl(kUnionBadgeCellID + static_cast<unsigned int>(i)), "");
+        vx::ui::Window* pCell = GetControl(kUnionBadgeCellID + static_cast<unsigned int>(i));
+        hud::SetText(pCell, "");
+        if (pCell) {
+            pCell->ShowWindow(static_cast<size_t>(i) < nOnPage);
+        }
     }
     vx::ui::Window* pPageText = GetControl(7002);
     if (pPageText && pPageText->IsVisible()) {

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PageTap.h"
@@ -257,6 +259,8 @@ protected:
         m_page = m_pInterface->GetMyTrainUnionInfoPage();
         m_page->ClearUnionRecord();
         m_page->ClearUnionMemberInfo();
+        m_savedServerTime = m_pManager->m_dwServerTimeAtSync;
+        m_savedLocalTime = m_pManager->m_dwLocalTimeAtSync;
         SetServerTime(1700000000u);
         ForgetSent();
     }
@@ -265,8 +269,13 @@ protected:
         m_page->Close();
         m_page->ClearUnionRecord();
         m_pInterface->GetPopUp3Page()->ShowWindow(false);
+        // The server clock goes back as it was: later suites read it.
+        m_pManager->m_dwServerTimeAtSync = m_savedServerTime;
+        m_pManager->m_dwLocalTimeAtSync = m_savedLocalTime;
         ItemsPageTest::TearDown();
     }
+    uint32_t m_savedServerTime = 0;
+    uint32_t m_savedLocalTime = 0;
     void SetServerTime(uint32_t t)
     {
         m_pManager->m_dwServerTimeAtSync = t;
@@ -498,6 +507,8 @@ protected:
     void SetUp() override
     {
         ItemsPageTest::SetUp();
+        // After the base set-up, which reads the sample tables.
+        m_tables.emplace(std::vector<std::pair<std::string, std::string>>{{"unionhalldonate.csv", kHallKinds}});
         m_hall = m_pInterface->GetUnionHallPage();
         m_main->GetPlayerProperty().money = 5000;
         m_main->GetPlayerProperty().gold = 20;
@@ -510,6 +521,7 @@ protected:
     void TearDown() override
     {
         m_hall->Close();
+        m_tables.reset();
         ItemsPageTest::TearDown();
     }
     bool Enabled(int kind) { return dynamic_cast<vx::ui::Button*>(m_hall->GetControl(3000u + kind))->IsEnable(); }
@@ -519,7 +531,7 @@ protected:
         m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&bytes[0]), static_cast<int>(bytes.size()));
     }
 
-    SampleTablesOverride m_tables{{{"unionhalldonate.csv", kHallKinds}}};
+    std::optional<SampleTablesOverride> m_tables;
     CUnionHallPage* m_hall = nullptr;
 };
 

@@ -355,6 +355,17 @@ TEST_F(UnionPagesTest, TwentyFiveBadgesPageByTenAndOpenFramesTheSeededBadge)
     TapPage(92, 5100 + static_cast<unsigned int>((at + 1) % 10));
     const int64_t want = static_cast<int64_t>((m_create->m_nCurPage - 1) * 10 + (at + 1) % 10 + 1);
     EXPECT_EQ(want <= 25 ? want : r, m_create->m_nSelectBadge);
+    // The last page's five badges fill five cells; the rest are hidden, not blank buttons.
+    while (m_create->m_nCurPage < 3) {
+        TapPage(92, 7003);
+    }
+    for (unsigned int i = 0; i < 10; ++i) {
+        EXPECT_EQ(i < 5, Shown(m_create, 5100 + i)) << "cell " << i << " of the last page";
+    }
+    TapPage(92, 7001);
+    for (unsigned int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(Shown(m_create, 5100 + i)) << "cell " << i << " of a full page";
+    }
 }
 
 TEST_F(UnionPagesTest, YesSendsTheFoundCommandWithTheSelectedBadge)
