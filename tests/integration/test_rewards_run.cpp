@@ -2,7 +2,8 @@
 // devserver with the prayer and lucky draw functions open: the gift list's
 // first claim reaches devserver (sub-id 280) and is answered; the lucky draw
 // shows its three panels with their costs, and its draw ("s_prayreward") is
-// answered with one goods twice, shown as one merged cell.
+// answered with one goods twice, shown as one merged cell; the prayer page
+// prays once and collects the prayed money.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-TEST(integration_rewards, gift_claim_and_lucky_draw)
+TEST(integration_rewards, gift_claim_lucky_draw_and_a_prayer)
 {
     DevServerProcess server(
         {"--world", "--server-time", "12:00", "--var", "function_pray=1", "--var", "function_choujiang=1"});
@@ -32,7 +33,7 @@ TEST(integration_rewards, gift_claim_and_lucky_draw)
     for (const std::string& line : missingLines(run.out)) {
         for (const char* name : {"giftbaglistpage", "luckydrawpage", "rewardpage", "beijing_", "bj_", "quan_",
                                  "xianji", "xinwupin", "renwushanyixia", "(StaticNormal", "(GroupBoxNormal/",
-                                 "(ScrollbarNormal/", "(ButtonNormal"}) {
+                                 "(ScrollbarNormal/", "(ButtonNormal", "praypage", "ImageSet", "imageset"}) {
             EXPECT_EQ(line.find(name), std::string::npos) << line;
         }
     }
@@ -65,6 +66,21 @@ TEST(integration_rewards, gift_claim_and_lucky_draw)
     EXPECT_GT(countPixels(draw, 446, 290, 514, 358, red), 1500) << "the merged cell";
     EXPECT_EQ(countPixels(draw, 360, 290, 420, 358, red) + countPixels(draw, 540, 290, 600, 358, red), 0)
         << "one cell only";
+
+    EXPECT_EQ(server.grep("prayer sub-id 90 kind 0").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("prayer sub-id 90 kind 1").size(), 0u) << server.log();
+    EXPECT_GE(server.grep("prayer sub-id 90 kind 2").size(), 1u) << "the money collected\n" << server.log();
+
+    // praypage.xml: the money digits (white glyphs on dark plates) in
+    // 265-455 x 392-438, the first button (215-445 x 135-191) and the log
+    // (495-745 x 110-380) with the result's line in black.
+    const Png pray = readPng(dir.file("pray.png"));
+    ASSERT_TRUE(pray.ok);
+    const auto prayLight = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const auto prayDark = [](const Rgb& p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    EXPECT_GT(countPixels(pray, 300, 395, 420, 435, prayLight), 30) << "the money digits";
+    EXPECT_GT(countPixels(pray, 225, 140, 435, 186, prayDark), 20) << "the first button's caption";
+    EXPECT_GT(countPixels(pray, 500, 115, 740, 375, prayDark), 20) << "the log's line";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // devserver's sample world with nine unions and joining refused: the union
 // list shows eight rows with the side function bar, the join request names
 // the second row's union and the role, and the founding request carries the
-// typed name and the badge of the tapped cell.
+// typed name and the badge of the tapped cell; with --training the training
+// page lists its nine members beside the side function bar, and the union
+// hall takes a donation of money, which the server answers.
 
 #include <gtest/gtest.h>
 
@@ -26,9 +28,9 @@ uint32_t UnionRunHexU32(const std::string& hex, size_t byteAt)
     return v;
 }
 
-TEST(integration_unions, list_join_and_founding)
+TEST(integration_unions, list_join_founding_training_and_a_hall_donation)
 {
-    DevServerProcess server({"--world", "--unions", "9", "--refuse-join"});
+    DevServerProcess server({"--world", "--unions", "9", "--refuse-join", "--training", "--server-time", "12:00"});
     ASSERT_TRUE(server.ok());
     TempDir dir("unionsrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/unions.input";
@@ -39,7 +41,9 @@ TEST(integration_unions, list_join_and_founding)
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     EXPECT_EQ(missingResourceLines(run.out, {"unionbadges", "gameunionlistpage", "creategameunionpage", "beijing",
                                              "xuanzheshanshuo", "(StaticNormal", "(GroupBoxNormal/",
-                                             "(ScrollbarNormal/"}),
+                                             "(ScrollbarNormal/", "mytrainunioninfopage", "unionhallpage",
+                                             "popup3page", "shanshuo1", "ImageSet", "imageset", "(DialogDark/",
+                                             "(ButtonNormal2/"}),
               std::vector<std::string>{})
         << run.out;
 
@@ -87,6 +91,29 @@ TEST(integration_unions, list_join_and_founding)
     auto bright = [](const Rgb& c) { return c.r > 200 && c.g > 200; };
     EXPECT_GT(countPixels(founding, 555, 361, 635, 367, bright), 150) << "the frame above the tapped cell";
     EXPECT_LT(countPixels(founding, 435, 361, 515, 367, bright), 10) << "no frame above its neighbour";
+
+    EXPECT_EQ(server.grep("union-info conn").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("union donation of kind 0: contribution 10, funds 5100").size(), 1u) << server.log();
+
+    // mytrainunioninfopage.xml: the member rows (140-900, row i from 406 - 42 i,
+    // 40 high) hold black names in the name column (140-320); all eight rows
+    // of the first page are filled.
+    const Png training = readPng(dir.file("training.png"));
+    ASSERT_TRUE(training.ok);
+    const auto black = [](const Rgb& p) { return p.r < 70 && p.g < 70 && p.b < 70; };
+    for (int i = 0; i < 8; ++i) {
+        const int y = 406 - 42 * i;
+        // The own row is orange, the offline ones faint: count every drawn glyph pixel.
+        const int n = drawnPixels(training, 180, y + 8, 290, y + 32, 145, y + 20);
+        EXPECT_GT(n, 20) << "row " << i;
+    }
+    EXPECT_GT(countPixels(training, 180, 406 + 8, 290, 406 + 32, black), 20) << "the first row's name in black";
+    // The side function bar (20000-20007 at 20-80, 510 - 64 i): each tab's
+    // caption strokes on its tile.
+    const auto lightTab = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_GT(countPixels(training, 22, 512 - 64 * i, 78, 568 - 64 * i, lightTab), 20) << "tab " << i;
+    }
 }
 
 }  // namespace
