@@ -161,7 +161,7 @@ TEST_F(integration_chat_room, lines_are_relayed_under_the_logged_in_name)
     ASSERT_GE(relayed.size(), 89u) << server.log();
     EXPECT_EQ(ChatLE32(relayed, 6), 2u);
     EXPECT_EQ(std::string(relayed.c_str() + 42), "Aster") << "the logged-in name, not Mallory";
-    EXPECT_EQ(ChatLE32(relayed, 74), 3u) << "VIP level";
+    EXPECT_EQ(ChatLE32(relayed, 74), 1u) << "the role data's VIP level";
     EXPECT_EQ(std::string(relayed.c_str() + 86), "hi");
     // The sender sees its own line as the server relays it.
     ASSERT_TRUE(FramesUntil([&] { return !m_room->m_vPrivateMsg.empty(); })) << server.log();
@@ -174,7 +174,7 @@ TEST_F(integration_chat_room, lines_are_relayed_under_the_logged_in_name)
     ASSERT_FALSE(world.empty()) << server.log();
     EXPECT_EQ(ChatLE32(world, 6), 1u);
     ASSERT_TRUE(FramesUntil([&] { return !m_room->m_vWorldMsg.empty(); })) << server.log();
-    EXPECT_EQ(m_room->m_vWorldMsg.back().nVipLevel, 3);
+    EXPECT_EQ(m_room->m_vWorldMsg.back().nVipLevel, 1);
 }
 
 TEST_F(integration_chat_room, voice_messages_are_recorded_sent_fetched_and_played)

@@ -1,8 +1,8 @@
 // The headless client in the town against devserver --training
 // --enforce-rights: the training page opens on the server's training info
 // with its nine members; the server checks kicks and appointments against the
-// rights table and donations against their cost and the day's donation,
-// whatever the client sends.
+// rights table and donations against their VIP level, cost and the day's
+// donation, whatever the client sends.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(integration_union_training, the_server_rechecks_rights_costs_and_the_days_donation)
 {
-    DevServerProcess server({"--world", "--training", "--enforce-rights"});
+    DevServerProcess server({"--world", "--training", "--enforce-rights", "--vip", "0"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CMyTrainUnionInfoPage* page = m_pInterface->GetMyTrainUnionInfoPage();
@@ -51,6 +51,7 @@ TEST_F(integration_union_training, the_server_rechecks_rights_costs_and_the_days
         {"to elder", 155, 3, 7205, "union appointment of 7205 accepted"},
         {"never to leader", 155, 5, 7205, "union appointment of 7205 refused"},
         {"the member's own position", 155, 1, 7205, "union appointment of 7205 refused"},
+        {"below the kind's VIP level", 162, 1, 3, "union donation of kind 3 refused (VIP level too low)"},
         {"gold short", 162, 1, 2, "union donation of kind 2 refused (cost not covered)"},
         {"the free kind", 162, 1, 1, "union donation of kind 1: contribution 5, funds 5050"},
         {"one a day", 162, 1, 0, "union donation of kind 0 refused (already donated today)"},

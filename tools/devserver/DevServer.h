@@ -199,6 +199,8 @@ bool swapToNextLevel(Conn* c, const std::string& uuid);
 // The logged-in name and VIP level of a role of the sample world (social.cpp).
 std::string roleNameOf(uint32_t roleId);
 uint32_t roleVipOf(uint32_t roleId);
+// The VIP level the role data's VIP experience gives (--vip sets it).
+uint32_t roleDataVipLevel();
 // The server time the clients are given (--server-time), else the clock (modes.cpp).
 uint32_t worldServerTime();
 // Whether the union info ask answers a training union, and the training

@@ -46,6 +46,23 @@ long vipValue(int level) {
     return -1;
 }
 
+// The role data's VIP level: the highest row of the VIP list whose
+// "vipvalue" its "vipexp" reaches.
+uint32_t vipLevelOfRoleData() {
+    const std::string& t = g_st.roleData;
+    const std::string key = "\"vipexp\":";
+    const size_t at = t.find(key);
+    if (at == std::string::npos) return 0;
+    const long exp = std::strtol(t.c_str() + at + key.size(), nullptr, 10);
+    uint32_t level = 0;
+    for (int row = 1; row <= 20; ++row) {
+        const long need = vipValue(row);
+        if (need < 0 || exp < need) break;
+        level = static_cast<uint32_t>(row);
+    }
+    return level;
+}
+
 // --vip: the role's "vipexp" becomes the row's value.
 void applyVip() {
     if (g_vip < 0) return;
@@ -245,4 +262,9 @@ const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
                                     &event});
 
 }  // namespace
+
+uint32_t roleDataVipLevel() {
+    return vipLevelOfRoleData();
+}
+
 }  // namespace dev

@@ -24,8 +24,7 @@ constexpr uint32_t kTownScene = 1000;
 bool g_social = false;
 int32_t g_chatStatus = 0;
 int g_chatFlood = 0;
-// VIP levels of the sample roles as the server knows them.
-constexpr uint32_t kAsterVip = 3;
+// The VIP level of roles other than the logged-in sample role.
 constexpr uint32_t kOtherVip = 5;
 
 struct Mail {
@@ -90,7 +89,7 @@ std::string roleNameOf(uint32_t roleId) {
 }
 
 uint32_t roleVipOf(uint32_t roleId) {
-    return roleId == 7001 ? kAsterVip : kOtherVip;
+    return roleId == 7001 ? roleDataVipLevel() : kOtherVip;
 }
 
 void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, const Bytes& cmd, const char* what) {
