@@ -2,9 +2,13 @@
 // invitation (1,247)/50 from "Bram" (7002) once the town is loaded; with
 // --ladder the ladder's five opponents as zlib role JSON (292), a rank list
 // (294), a fight record (295) and the ranks (297). The duel answer (51,
-// 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte.
+// 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
+// challenge (50) and its withdrawal (80) go on to the challenged player's
+// connection, under the challenger's logged-in name and id.
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <string>
 
 #include "DevServer.h"
@@ -102,15 +106,63 @@ Bytes invitation() {
     return b;
 }
 
+// The game connection of the logged-in role; null when it is not on line.
+Conn* roleConn(uint32_t roleId) {
+    for (auto& other : *g_conns) {
+        if (other->kind == Kind::Game && other->roleId != 0 && other->roleId == roleId) return other.get();
+    }
+    return nullptr;
+}
+
+// Challenged role by challenger connection, for the withdrawal.
+std::map<int, uint32_t> g_challenged;
+
+// A player's 1-v-1 challenge (54 bytes: name at 10, own id at 42, target at
+// 46) goes to the target's connection under the sender's logged-in name and
+// id, whatever the sender wrote there.
+void relayChallenge(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "duel-challenge", cmd.substr(0, 54));
+    const uint32_t target = get32(cmd, 46);
+    Conn* to = roleConn(target);
+    if (!to || to == c) {
+        logLine("devserver: duel challenge to %u not relayed (not on line)", target);
+        return;
+    }
+    Bytes relayed = cmd.substr(0, 54);
+    std::fill(relayed.begin() + 10, relayed.begin() + 42, '\0');
+    putText(&relayed, 10, 32, roleNameOf(c->roleId));
+    put32(&relayed, 42, c->roleId);
+    g_challenged[c->id] = target;
+    queue(to, relayed, "(duel challenge)");
+    flush(to);
+    logLine("devserver: duel challenge of %u relayed to %u", c->roleId, target);
+}
+
+void relayWithdrawal(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "duel-cancel", cmd.substr(0, 10));
+    const auto it = g_challenged.find(c->id);
+    if (it == g_challenged.end()) return;
+    Conn* to = roleConn(it->second);
+    g_challenged.erase(it);
+    if (!to || to == c) return;
+    queue(to, cmd.substr(0, 10), "(duel withdrawn)");
+    flush(to);
+    logLine("devserver: duel withdrawal relayed to %u", to->roleId);
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 247 || cmd.size() < 10) return false;
     const uint32_t sub = get32(cmd, 6);
+    if (sub == 50 && cmd.size() >= 54) {
+        relayChallenge(c, cmd);
+        return true;
+    }
     if (sub == 51 && cmd.size() >= 22) {
         recordCommand(c, "duel-answer", cmd.substr(0, 22));
         return true;
     }
     if (sub == 80) {
-        recordCommand(c, "duel-cancel", cmd.substr(0, 10));
+        relayWithdrawal(c, cmd);
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 // Page of page-table slot 40 (layout "friendpage.xml").
 
 #include <cstdint>
+#include <string>
 
 #include "vxUI/vxDialog.h"
 
@@ -15,6 +16,11 @@ public:
     bool IsMyFrined(uint32_t dwRoleID) const
     {
         (void)dwRoleID;
+        return false;
+    }
+    bool IsMyFrined(const std::string& strName) const
+    {
+        (void)strName;
         return false;
     }
     void IsAgreeAddFriend(uint32_t dwKey, uint32_t dwRoleID, const char* pszText, const char* pszName);
