@@ -6,6 +6,7 @@
 #include <cryptopp/rc5.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,6 +122,11 @@ struct Conn {
     uint32_t nextInstance = 100;
     uint32_t instance = 0;
     uint32_t scene = 0;  // scene the client entered or was admitted to (0: none yet)
+    // Injected faults (--chaos): answers held back until holdUntil (the stream
+    // keeps its order), and a drop of the connection asked for.
+    Bytes held;
+    std::chrono::steady_clock::time_point holdUntil{};
+    bool dropNow = false;
 };
 
 extern Settings g_st;
@@ -193,6 +199,12 @@ struct RegisterTopic {
     explicit RegisterTopic(const Topic& t) { topics().push_back(t); }
 };
 void worldEvent(Conn* c, WorldEvent e);
+// The client's game clock now, as its last ping told it (plus the time
+// since); the settings' clock before the first ping.
+uint32_t clientGameClock();
+// After a game command was handled: the fault injection may hold back or
+// repeat what it queued (out from byte outBefore on).
+void chaosAnswered(Conn* c, uint8_t param, size_t outBefore);
 // The role's item of that id becomes the goods its row names as
 // "nextlevgoods" (1/15 sent); false without the item or a next goods (goods.cpp).
 bool swapToNextLevel(Conn* c, const std::string& uuid);

@@ -244,6 +244,17 @@ void queue(Conn* c, const Bytes& cmd, const char* what) {
 }
 
 bool flush(Conn* c) {
+    // Held answers go out, in order, once their time has come.
+    if (!c->held.empty() || c->holdUntil != std::chrono::steady_clock::time_point{}) {
+        if (std::chrono::steady_clock::now() < c->holdUntil) {
+            c->held += c->out;
+            c->out.clear();
+            return true;
+        }
+        c->out = c->held + c->out;
+        c->held.clear();
+        c->holdUntil = {};
+    }
     size_t sent = 0;
     while (sent < c->out.size()) {
         const ssize_t r = ::send(c->fd, c->out.data() + sent, c->out.size() - sent, MSG_NOSIGNAL);
@@ -758,7 +769,41 @@ void handleScript(Conn* c, uint8_t param, const Bytes& cmd) {
     }
 }
 
+void handleGameCommand(Conn* c, const Bytes& cmd);
+
+// The role, scene and instance of the last game connection that closed: a
+// token reconnection takes them up again.
+struct ClosedGame {
+    uint32_t roleId = 0, scene = 0, instance = 0, nextInstance = 100;
+};
+ClosedGame g_closedGame;
+
+// The game clock of the last ping and when it came.
+uint32_t g_pingClock = 0;
+std::chrono::steady_clock::time_point g_pingAt{};
+
+uint32_t clientGameClock() {
+    if (g_pingAt == std::chrono::steady_clock::time_point{}) return g_st.clockMs;
+    const auto since = std::chrono::steady_clock::now() - g_pingAt;
+    return g_pingClock + static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void closeConn(Conn* c) {
+    logLine("devserver: %s connection %d closed", kindName(c->kind), c->id);
+    if (c->kind == Kind::Game && c->roleId != 0) {
+        g_closedGame = {c->roleId, c->scene, c->instance, c->nextInstance};
+    }
+    ::close(c->fd);
+    c->fd = -1;
+}
+
 void handleGame(Conn* c, const Bytes& cmd) {
+    const size_t before = c->out.size();
+    handleGameCommand(c, cmd);
+    chaosAnswered(c, static_cast<unsigned char>(cmd[1]), before);
+}
+
+void handleGameCommand(Conn* c, const Bytes& cmd) {
     const uint8_t byCmd = static_cast<unsigned char>(cmd[0]);
     const uint8_t param = static_cast<unsigned char>(cmd[1]);
     if (byCmd == 1 && cmd.size() >= 6) {
@@ -791,6 +836,10 @@ void handleGame(Conn* c, const Bytes& cmd) {
         break;
     }
     case 125:  // ping: echoed (topics may add to the reply)
+        if (cmd.size() >= 10) {
+            g_pingClock = get32(cmd, 6);
+            g_pingAt = std::chrono::steady_clock::now();
+        }
         for (const Topic& t : topics())
             if (t.game) t.game(c, param, cmd);
         queue(c, cmd, nullptr);
@@ -821,8 +870,16 @@ void handleGame(Conn* c, const Bytes& cmd) {
         const bool ok = !g_st.refuseReconnect && getText(cmd, 22, 64) == g_st.token;
         Bytes r = cmd.substr(0, 731);
         put32(&r, 10, ok ? 1u : static_cast<uint32_t>(-1));
-        put32(&r, 86, g_st.clockMs);
+        // The client's clock goes on from where it was.
+        put32(&r, 86, clientGameClock());
         queue(c, r, ok ? "(accepted)" : "(refused)");
+        if (ok && g_closedGame.roleId != 0) {
+            c->roleId = g_closedGame.roleId;
+            c->scene = g_closedGame.scene;
+            c->instance = g_closedGame.instance;
+            c->nextInstance = g_closedGame.nextInstance;
+            logLine("devserver: reconnection of role %u in scene %u", c->roleId, c->scene);
+        }
         break;
     }
     default:
@@ -1279,11 +1336,7 @@ int main(int argc, char** argv) {
                 if (!keep) logLine("devserver: %s connection %d dropped (bad frame)", kindName(c->kind), c->id);
                 keep = keep && !c->closeWhenSent;
             }
-            if (!keep) {
-                logLine("devserver: %s connection %d closed", kindName(c->kind), c->id);
-                ::close(c->fd);
-                c->fd = -1;
-            }
+            if (!keep) closeConn(c);
         }
         for (size_t i = conns.size(); i-- > 0;)
             if (conns[i]->fd < 0) conns.erase(conns.begin() + static_cast<long>(i));
@@ -1292,6 +1345,10 @@ int main(int argc, char** argv) {
             for (const Topic& t : topics())
                 if (t.tick) t.tick(c.get());
             flush(c.get());
+            if (c->dropNow) {
+                logLine("devserver: game connection %d dropped", c->id);
+                closeConn(c.get());
+            }
         }
     }
     for (auto& c : conns) ::close(c->fd);
