@@ -20,6 +20,7 @@ extern "C" {
 #include "game/GameManager.h"
 #include "game/MsgObserver.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/Command.h"
 #include "net/MsgReader.h"
@@ -215,6 +216,18 @@ void InputScript::OnMsg(void* pContext, const Cmd::t_NullCmd* pCmd, int nLen)
             return;
         }
     }
+}
+
+bool InputScript::AnswerReconnect()
+{
+    CInterface* pPages = GameManager::GetInstance()->GetInterface();
+    CMsgBoxPage* pBox = pPages ? pPages->GetMsgBoxPage() : nullptr;
+    vx::ui::Window* pYes = pBox ? pBox->GetControl(1002) : nullptr;
+    if (!pYes || !pBox->IsVisible() || pBox->m_pfnYes != &OnReconnectGameLogic) {
+        return false;
+    }
+    Press((pYes->m_rect.left + pYes->m_rect.right) / 2.0f, (pYes->m_rect.top + pYes->m_rect.bottom) / 2.0f);
+    return true;
 }
 
 void InputScript::Advance()
@@ -449,6 +462,19 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                         step.strText = strInner;
                     }
                 }
+            } else if (strCmd == "mark" || strCmd == "answer-reconnect") {
+                step.eKind = strCmd == "mark" ? kMark : kAnswerReconnect;
+                bOk = bOk && a.empty();
+            } else if (strCmd == "loop") {
+                step.eKind = kLoop;
+                bOk = bOk && b.empty() && ParseLong(a, 1, 100000, &step.a);
+                step.c = 0;
+                for (size_t i = m_vSteps.size(); i-- > 0;) {
+                    if (m_vSteps[i].eKind == kMark) {
+                        step.c = static_cast<long>(i) + 1;
+                        break;
+                    }
+                }
             } else if (strCmd == "frames") {
                 step.eKind = kFrames;
                 bOk = bOk && b.empty() && ParseLong(a, 1, 1000000, &step.a);
@@ -474,6 +500,13 @@ void InputScript::Step()
     }
     if (m_bFailed || m_nNext >= m_vSteps.size()) {
         Observe(false);
+        return;
+    }
+    if (!m_bStarted) {
+        m_bStarted = true;
+        m_tStart = std::chrono::steady_clock::now();
+    }
+    if (m_bAnswerReconnect && AnswerReconnect()) {
         return;
     }
     if (!m_bObserved) {
@@ -651,6 +684,24 @@ void InputScript::Step()
         }
         bDone = m_nFramesInStep >= kCheckFrames;
         break;
+    case kMark:
+        bDone = true;
+        break;
+    case kAnswerReconnect:
+        m_bAnswerReconnect = true;
+        bDone = true;
+        break;
+    case kLoop: {
+        const auto elapsed = std::chrono::steady_clock::now() - m_tStart;
+        if (elapsed < std::chrono::minutes(step.a)) {
+            m_nNext = static_cast<size_t>(step.c);
+            m_nFramesInStep = 0;
+            m_bMsgSeen[0] = m_bMsgSeen[1] = false;
+            return;
+        }
+        bDone = true;
+        break;
+    }
     case kConfirmUpdate: {
         const int nStartUp = versionupdate::CVersionUpdatePage::GetInstance()->GetState();
         bDone = pManager->GetGameState() != E_VERSIONUPDATE || nStartUp >= 5;

@@ -33,11 +33,18 @@
 //   check PAGE                  the page gallery's checks of the page over the
 //                               next two frames (the runner takes it with
 //                               TakeCheck); its picture is saved as page<SLOT>.png
+//   mark                        where the next loop goes back to
+//   loop MINUTES                back to the step after the last mark (or the
+//                               first step) until MINUTES of wall time have
+//                               passed since the script began
+//   answer-reconnect            from here on, whenever the game offers to
+//                               reconnect a lost connection, its yes is tapped
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
 // the script then fails, as does a tap or pick on a missing control or
 // object, and a move or release of a finger that is not down.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -76,7 +83,7 @@ public:
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
-                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck };
+                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -84,7 +91,7 @@ private:
         long a;  // slot (0 when strText names the page's layout), state or count;
                  // wait-msg: CMD
         long b;  // the waits' frames
-        long c;  // pick: the row; press, move: x or dx; wait-msg: PARA
+        long c;  // pick: the row; press, move: x or dx; wait-msg: PARA; loop: the step it goes back to
         long d;  // press, move: y or dy; wait-msg: the sub-id, -1 for any
         long nFinger;
         std::string strText;  // wait-msg: the function name, empty for any
@@ -107,9 +114,14 @@ private:
     void Observe(bool bOn);
     // The next step becomes the current one.
     void Advance();
+    // Taps yes on the reconnection offer when it shows; true when it did.
+    bool AnswerReconnect();
 
     std::vector<tagStep> m_vSteps;
     size_t m_nNext = 0;
+    bool m_bAnswerReconnect = false;
+    bool m_bStarted = false;
+    std::chrono::steady_clock::time_point m_tStart{};
     long m_nFramesInStep = 0;
     bool m_bReleasePending = false;
     float m_fTapX = 0.0f;

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "DevServerProcess.h"
+#include "InputScript.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
-#include "interface/framework/MsgBoxPage.h"
 #include "net/ClientConnect.h"
+#include "platform/linux/SdlPlatform.h"
 
 namespace {
 
@@ -23,13 +24,18 @@ TEST_F(integration_chaos, the_client_rides_out_drops_delays_and_repeats)
     DevServerProcess server({"--world", "--chaos", "7", "--chaos-interval", "300"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    // Play on, the input script answering the reconnection offer, until every
+    // kind of fault has come and the last drop has been reconnected.
+    InputScript script;
+    std::string strError;
+    const std::string steps = "answer-reconnect\nframes 1000000\n";
+    ASSERT_TRUE(script.Parse(steps.data(), steps.size(), strError)) << strError;
     auto count = [&](const char* what) { return server.grep(what).size(); };
-    // Play on, answering the reconnection offer, until every kind of fault
-    // has come and the last drop has been reconnected.
     const bool done = FramesUntil(
         [&] {
-            if (box->IsVisible()) TapPage(10, 1002);
+            script.Step();
+            cc::sdl::PumpEvents();  // the client's frame loop takes the script's taps so
+            EXPECT_FALSE(script.IsFailed());
             return count("held back") > 0 && count("sent twice") > 0 && count(": drop of") >= 2 &&
                    count("reconnection of role 7001") >= count(": drop of") && vx::net::bIsConnect;
         },

@@ -25,7 +25,8 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
                                  "wait-msg 256 1\n", "wait-msg 1 -1\n", "wait-msg 1 247/x\n", "wait-msg 1 247/\n",
                                  "wait-msg 1 26/5\n", "wait-msg 1 4/On-Result\n", "wait-msg 1 4/\n",
                                  "wait-msg 1 4/" + std::string(32, 'a') + "\n", "wait-msg 1 2 0\n",
-                                 "wait-msg 1 2 3 4\n"};
+                                 "wait-msg 1 2 3 4\n", "mark 1\n", "loop\n", "loop 0\n", "loop 1 2\n",
+                                 "loop x\n", "answer-reconnect 1\n"};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         InputScript script;
@@ -33,6 +34,14 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
         EXPECT_FALSE(script.Parse(text.data(), text.size(), strError));
         EXPECT_FALSE(strError.empty());
     }
+}
+
+TEST(InputScriptParse, LoopsAndTheReconnectionAnswerAreSteps)
+{
+    const std::string text = "wait-state 3\nmark\nframes 2\nloop 60\nanswer-reconnect\nloop 1\n";
+    InputScript script;
+    std::string strError;
+    EXPECT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;
 }
 
 }  // namespace
