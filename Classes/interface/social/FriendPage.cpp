@@ -552,6 +552,12 @@ void CFriendPage::RenderFriendList()
         }
         return it;
     };
+    // Only rows that hold a friend can be tapped.
+    for (int k = 0; k < kPageRows; ++k) {
+        if (vx::ui::Window* pRow = GetControl(kFriendFirstRow + static_cast<unsigned int>(k))) {
+            pRow->ShowWindow(static_cast<size_t>(currentPage * kPageRows + k) < friendList.size());
+        }
+    }
     vx::graphics::BeginClipRectRender(&area, 42);
     RenderRows(pageStart(currentPage), static_cast<size_t>(currentPage) * kPageRows, slideOffset);
     if (slideOffset > 0 && currentPage >= 1) {
