@@ -83,7 +83,6 @@ void CAddfriendPage::Close()
     vx::graphics::DeleteTexture(m_hBack[1]);
     m_hBack[0] = m_hBack[1] = 0;
     m_list.dragStartY = 0.0f;
-    m_nTouchID = -1;
     if (m_pOpener && m_pOpener->IsVisible()) {
         m_pOpener->BeginPopup();
     }
@@ -164,10 +163,8 @@ void CAddfriendPage::HandleInput()
 bool CAddfriendPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    m_nTouchID = pTouch->getID();
+    m_list.TouchBegan(pTouch);
     const cc::CCPoint pt = pTouch->getLocation();
-    m_fLastY = pt.y;
-    m_list.TouchBegan(pt.x, pt.y);
     if (vx::ui::Window* pBox = GetControl(kAddfriendNameBox)) {
         const RECTF rc = *pBox->GetRect();
         const float fRaisedY = static_cast<float>(vx::graphics::GetDesignHeight()) - hud::Height(rc);
@@ -186,22 +183,14 @@ bool CAddfriendPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 bool CAddfriendPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (pTouch->getID() == m_nTouchID) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_list.TouchMoved(pt.x, pt.y, m_fLastY);
-        m_fLastY = pt.y;
-    }
+    m_list.TouchMoved(pTouch);
     return true;
 }
 
 bool CAddfriendPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (pTouch->getID() == m_nTouchID) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_list.TouchEnded(pt.x, pt.y);
-        m_nTouchID = -1;
-    }
+    m_list.TouchEnded(pTouch);
     return true;
 }
 

@@ -57,6 +57,4 @@ private:
     std::string m_strAddLabel;
     PlayerCandidateList m_list{2};
     vx::ui::TypeFont* m_pFont = nullptr;
-    int m_nTouchID = -1;
-    float m_fLastY = 0.0f;
 };

@@ -10,7 +10,8 @@
 #include <cstdint>
 
 int SendFriendRequest(const char* pszTarget, uint32_t dwTargetID);
-// nType: 0 details on the other-player page, 1 the add-friend search.
+// nType: 0 details on the other-player page, 1 the add-friend search, 2 team
+// member data.
 int SendPlayerLookUp(uint32_t dwRoleID, uint32_t nType, const char* pszName);
 int SendFriendRemoval(uint32_t dwRoleID);
 // nRespond: 0 accept, 1 refuse.

@@ -106,6 +106,7 @@ void CFriendPage::UpDateFriend()
     // std::list::sort is stable: equal levels keep the ascending role ids.
     friendList.sort(&sortmemberlevel);
     friendList.sort(&sortmemberonline);
+    // Back to the first page; the slide and the selection stay as they were.
     currentPage = 0;
     CInterface* pTable = gm::GetInterface();
     CNewCreateRolePage* pRoles = pTable ? pTable->GetNewCreateRolePage() : nullptr;

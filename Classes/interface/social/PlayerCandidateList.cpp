@@ -6,6 +6,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxDialog.h"
@@ -61,6 +62,7 @@ void PlayerCandidateList::Clear()
 
 void PlayerCandidateList::ResetTouches()
 {
+    m_nTouchID = -1;
     scrollOffset = dragStartY = 0.0f;
     tapStartX = tapStartY = tapX = tapY = 0.0f;
     if (auto* pBar = m_pPage ? dynamic_cast<vx::ui::Scrollbar*>(m_pPage->GetControl(kCandidateScroll)) : nullptr) {
@@ -147,6 +149,32 @@ void PlayerCandidateList::TouchEnded(float x, float y)
         tapY = y;
     }
     tapStartX = tapStartY = 0.0f;
+}
+
+void PlayerCandidateList::TouchBegan(const cc::CCTouch* pTouch)
+{
+    m_nTouchID = pTouch->getID();
+    const cc::CCPoint pt = pTouch->getLocation();
+    m_fLastY = pt.y;
+    TouchBegan(pt.x, pt.y);
+}
+
+void PlayerCandidateList::TouchMoved(const cc::CCTouch* pTouch)
+{
+    if (pTouch->getID() == m_nTouchID) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        TouchMoved(pt.x, pt.y, m_fLastY);
+        m_fLastY = pt.y;
+    }
+}
+
+void PlayerCandidateList::TouchEnded(const cc::CCTouch* pTouch)
+{
+    if (pTouch->getID() == m_nTouchID) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        TouchEnded(pt.x, pt.y);
+        m_nTouchID = -1;
+    }
 }
 
 void PlayerCandidateList::Measure(vx::ui::TypeFont* pFont, const std::string& strCaption)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace cc {
+class CCTouch;
+}
 namespace vx::ui {
 class Dialog;
 class TypeFont;
@@ -49,9 +52,10 @@ public:
     // added) when the role-creation table has no such occupation.
     bool Add(int nOccupation, const char* pszName, int nLevel, uint32_t dwRoleID);
 
-    void TouchBegan(float x, float y);
-    void TouchMoved(float x, float y, float fPrevY);
-    void TouchEnded(float x, float y);
+    // The page's touch callbacks: the finger that went down last drives the list.
+    void TouchBegan(const cc::CCTouch* pTouch);
+    void TouchMoved(const cc::CCTouch* pTouch);
+    void TouchEnded(const cc::CCTouch* pTouch);
 
     // Draws the rows with the button caption; a waiting tap on a drawn row's
     // button (not yet used) or on its info area is cleared and reported with
@@ -70,8 +74,14 @@ private:
     void ClampScroll();
     float ListHeight() const;
 
+    void TouchBegan(float x, float y);
+    void TouchMoved(float x, float y, float fPrevY);
+    void TouchEnded(float x, float y);
+
     vx::ui::Dialog* m_pPage = nullptr;
     int m_nClipID;
+    int m_nTouchID = -1;
+    float m_fLastY = 0.0f;
     bool m_bMeasured = false;
     float m_fRowHeight = 0.0f;
     float m_fHeadX = 0.0f, m_fHeadW = 0.0f, m_fHeadH = 0.0f;

@@ -125,6 +125,7 @@ void CPopUpPage::HandleInput()
     if (loginui::Clicked(m_pButtons[kPopUpRequest])) {
         PlayUiSoundEffect(28);
         CloseAndParent();
+        // By name alone: the chat room's opener knows no role id.
         SendFriendRequest(playerName.c_str(), 0);
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31, playerName.c_str());
         gm::TNotify(30470, "#00ccff", "", "");

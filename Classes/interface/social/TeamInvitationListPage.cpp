@@ -112,7 +112,6 @@ void CTeamInvitationListPage::Close()
 {
     ShowWindow(false);
     m_list.players.clear();
-    m_nTouchID = -1;
 }
 
 void CTeamInvitationListPage::clearplayer()
@@ -197,32 +196,21 @@ void CTeamInvitationListPage::HandleInput()
 bool CTeamInvitationListPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    m_nTouchID = pTouch->getID();
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_fLastY = pt.y;
-    m_list.TouchBegan(pt.x, pt.y);
+    m_list.TouchBegan(pTouch);
     return bResult;
 }
 
 bool CTeamInvitationListPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (pTouch->getID() == m_nTouchID) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_list.TouchMoved(pt.x, pt.y, m_fLastY);
-        m_fLastY = pt.y;
-    }
+    m_list.TouchMoved(pTouch);
     return bResult;
 }
 
 bool CTeamInvitationListPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (pTouch->getID() == m_nTouchID) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_list.TouchEnded(pt.x, pt.y);
-        m_nTouchID = -1;
-    }
+    m_list.TouchEnded(pTouch);
     return bResult;
 }
 

@@ -60,6 +60,4 @@ private:
     PlayerCandidateList m_list{143};
     int m_nSource = SOURCE_NEARBY;
     vx::ui::TypeFont* m_pFont = nullptr;
-    int m_nTouchID = -1;
-    float m_fLastY = 0.0f;
 };
