@@ -2,8 +2,11 @@
 // Byte 0 picks the command, the rest follows its 6-byte header. A main player
 // (7001) stands in town 1000. After each message the team page (filled by a
 // member list, 1/86) is drawn when it opened, the team list (filled by 1/88)
-// is opened and drawn, and the team panel is shown and drawn; then every page
-// is hidden and the team left, so that nothing grows from run to run.
+// is opened and drawn, and the team panel is shown and drawn; the nearby
+// players (1/90) fill the add-friend page and the team invitation list, which
+// are drawn with the friend page's rebuilt list; then every page is hidden,
+// the found players dropped and the team left, so that nothing grows from run
+// to run.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +14,11 @@
 
 #include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/social/AddfriendPage.h"
+#include "interface/social/FriendPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
+#include "interface/social/TeamInvitationListPage.h"
 #include "interface/social/TeamListPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
@@ -49,7 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CMyTeamMiniPage* pMini = pPages->GetMyTeamMiniPage();
         pMini->Open();
         pMini->Render();
+        CAddfriendPage* pAdd = pPages->GetAddfriendPage();
+        pAdd->ShowWindow(true);
+        pAdd->Render();
+        CTeamInvitationListPage* pInvite = pPages->GetTeamInvitationListPage();
+        pInvite->ShowWindow(true);
+        pInvite->Render();
+        CFriendPage* pFriends = pPages->GetFriendPage();
+        pFriends->UpDateFriend();
+        pFriends->ShowWindow(true);
+        pFriends->Render();
         pPages->HideAll();
+        pAdd->clearplayer();
+        pInvite->clearplayer();
         fuzz::EndFrame();
         pTeam->FreshMyTeam(CMyTeamPage::tagMyTeamInfo());
         pTeam->m_mapTalk.clear();

@@ -7,6 +7,13 @@
 // receiver is not online), other channels to every game connection. The
 // name, VIP level and status the client wrote are not trusted. With
 // --chat-flood N, N world lines from Briar arrive once the town is loaded.
+// Friends: the nearby players (1/90, relayed to the player itself) are the
+// role, its friend Briar and two strangers, Dorn and Esk; a friend request
+// (1/31) is recorded ("friend-request"); an invitation answer (1/32) is
+// recorded ("friend-answer") and an accepted one adds the inviter (1/34
+// operation 2); a removal (1/33) is recorded ("friend-removal") and answered
+// with 1/34 operation 3; the friend-state query ((1,247)/54) is answered
+// with Briar online in the town.
 
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +72,91 @@ Bytes chatLine(uint32_t channel, const std::string& to, const std::string& from,
     return b + text;
 }
 
+// 1/90: the players nearby, 44-byte records from 10 (id, level, occupation, name).
+Bytes friendsNearby(const Conn* c) {
+    struct Nearby {
+        uint32_t id, level, occ;
+        const char* name;
+    };
+    const Nearby players[] = {{c->roleId, 12, 1, "Aster"}, {7002, 15, 2, "Briar"}, {7105, 18, 1, "Dorn"},
+                              {7106, 9, 2, "Esk"}};
+    const size_t n = sizeof(players) / sizeof(players[0]);
+    Bytes b = command(1, 90, 10 + 44 * n);
+    put32(&b, 6, static_cast<uint32_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = 10 + 44 * i;
+        put32(&b, at, players[i].id);
+        put32(&b, at + 4, players[i].level);
+        put32(&b, at + 8, players[i].occ);
+        putText(&b, at + 12, 32, players[i].name);
+    }
+    return b;
+}
+
+// 1/34: a friend added (operation 2, online, level, occupation 1, name at 39)
+// or removed (operation 3).
+Bytes friendChange(uint32_t roleId, uint32_t op, const std::string& name) {
+    Bytes b = command(1, 34, 72);
+    put32(&b, 6, roleId);
+    put32(&b, 10, op);
+    if (op == 2) {
+        put32(&b, 14, 10);
+        put32(&b, 18, 1);
+        put32(&b, 22, 1);
+        b[34] = 1;
+        put32(&b, 35, 1000);
+        putText(&b, 39, 33, name);
+    }
+    return b;
+}
+
+// (1,247)/54: friend states of kind 1, 21-byte records from 18: Briar
+// online in the town at level 15.
+Bytes friendStates() {
+    Bytes b = extCommand(54, 18 + 21);
+    put32(&b, 10, 1);
+    put32(&b, 14, 1);
+    put32(&b, 18, 7002);
+    b[22] = 1;
+    put32(&b, 23, kTownScene);
+    put32(&b, 27, 15);
+    put32(&b, 31, 1);
+    put32(&b, 35, 0);
+    return b;
+}
+
+// The friend commands; false for any other.
+bool answerFriends(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 90 && cmd.size() >= 10) {
+        recordCommand(c, "nearby", cmd.substr(0, 10));
+        queue(c, friendsNearby(c), "(nearby players)");
+        return true;
+    }
+    if (param == 31 && cmd.size() >= 86) {
+        recordCommand(c, "friend-request", cmd.substr(0, 86));
+        logLine("devserver: friend request to %s (%u)", getText(cmd, 38, 32).c_str(), get32(cmd, 70));
+        return true;
+    }
+    if (param == 32 && cmd.size() >= 22) {
+        recordCommand(c, "friend-answer", cmd.substr(0, 22));
+        const uint32_t inviter = get32(cmd, 6);
+        logLine("devserver: friend invitation %u of %u answered %u", get32(cmd, 10), inviter, get32(cmd, 14));
+        if (get32(cmd, 14) == 0) queue(c, friendChange(inviter, 2, roleNameOf(inviter)), "(friend added)");
+        return true;
+    }
+    if (param == 33 && cmd.size() >= 50) {
+        recordCommand(c, "friend-removal", cmd.substr(0, 50));
+        queue(c, friendChange(get32(cmd, 42), 3, ""), "(friend removed)");
+        return true;
+    }
+    if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 54) {
+        recordCommand(c, "friend-states", cmd.substr(0, 18));
+        queue(c, friendStates(), "(friend states)");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string roleNameOf(uint32_t roleId) {
@@ -112,6 +204,7 @@ bool receiverOnline(const std::string& receiver) {
 namespace {
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (answerFriends(c, param, cmd)) return true;
     if (param != 30) return false;
     if (cmd.size() < 87) return true;
     recordCommand(c, "chat", cmd);

@@ -37,9 +37,9 @@ void sendNotices(Conn* c) {
     putText(&invite, 26, 32, "Bram");
     queue(c, invite, "(team invitation)");
     Bytes add = command(1, 31, 82);
-    putText(&add, 6, 32, "Cira");
-    putText(&add, 38, 32, "Cira");
-    put32(&add, 70, 7003);              // requester id
+    putText(&add, 6, 32, "Dorn");       // a stranger: not among the role's friends
+    putText(&add, 38, 32, "Aster");
+    put32(&add, 70, 7105);              // requester id
     put32(&add, 74, 1);                 // requester occupation
     put32(&add, 78, 4242);              // request key
     queue(c, add, "(friend request)");

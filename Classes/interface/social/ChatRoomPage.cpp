@@ -1063,9 +1063,9 @@ void CChatRoomPage::RenderView()
             CInterface* pTable = gm::GetInterface();
             CPopUpPage* pMenu = pTable ? pTable->GetPopUpPage() : nullptr;
             if (pMenu && !strTarget.empty()) {
-                pMenu->m_strTargetName = strTarget;
-                pMenu->m_nTargetID = 0;
-                pMenu->Open(0, this);
+                pMenu->playerName = strTarget;
+                pMenu->playerId = 0;
+                pMenu->Open(CPopUpPage::POP_FROM_CHATROOM, this);
                 pMenu->MoveTo(static_cast<int>(m_ptTouchDown.x), static_cast<int>(m_ptTouchDown.y));
             }
         }

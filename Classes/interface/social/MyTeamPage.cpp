@@ -17,6 +17,7 @@
 #include "interface/generals/MercenaryListPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "interface/social/FriendCommands.h"
 #include "interface/social/FriendPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/TeamInvitationListPage.h"
@@ -59,15 +60,6 @@ struct stTeamKickCmd {
     uint32_t dwRoleID;
     char szName[32];
 };
-struct stTeamFriendCmd {
-    Cmd::t_NullCmd head;
-    uint32_t dwSeq;
-    char szRequester[32];
-    char szTarget[32];
-    uint32_t dwTargetID;
-    uint8_t reserved[8];
-    uint32_t dwAppended;
-};
 struct stTeamChatCmd {
     Cmd::t_NullCmd head;
     uint32_t dwSeq;
@@ -75,22 +67,10 @@ struct stTeamChatCmd {
     uint32_t dwChatID;
     uint32_t dwZero;
 };
-struct stTeamLookUpCmd {
-    Cmd::t_NullCmd head;
-    uint32_t dwSeq;
-    uint32_t dwZero;
-    uint32_t dwRoleID;
-    uint32_t dwType;
-    uint32_t dwZero2;
-    char szName[32];
-    uint32_t dwAppended;
-};
 #pragma pack(pop)
 static_assert(sizeof(stTeamLeaveCmd) == 10, "leave-team command is 10 bytes");
 static_assert(sizeof(stTeamKickCmd) == 42, "kick command is 42 bytes");
-static_assert(sizeof(stTeamFriendCmd) == 86, "friend request is 86 bytes");
 static_assert(sizeof(stTeamChatCmd) == 18, "team chat line is 18 bytes");
-static_assert(sizeof(stTeamLookUpCmd) == 58, "player look-up is 58 bytes");
 
 CInterface* TeamTable() { return gm::GetInterface(); }
 
@@ -215,11 +195,8 @@ void CMyTeamPage::AddFriend()
         if (m.dwID != dwID) {
             continue;
         }
-        stTeamFriendCmd cmd;
-        Cmd::InitCommand(cmd, 1, 31);
-        gm::CutUtf8(m.strName.c_str(), cmd.szTarget, sizeof(cmd.szTarget));
-        gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
-        vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31, cmd.szTarget);
+        SendFriendRequest(m.strName.c_str(), 0);
+        vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31, m.strName.c_str());
         gm::TNotify(30470, "#00ccff", "", "");
         return;
     }
@@ -395,11 +372,7 @@ int CMyTeamPage::FreshMyTeam(tagMyTeamInfo team)
     std::map<uint32_t, tagTalkContentInfo> kept;
     for (const member& m : m_team.members) {
         if (pMain && m.dwID != pMain->GetID()) {
-            stTeamLookUpCmd cmd;
-            Cmd::InitCommand(cmd, 1, 101);
-            cmd.dwRoleID = m.dwID;
-            cmd.dwType = 2;
-            gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
+            SendPlayerLookUp(m.dwID, 2, "");
             vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,type:%d ,id:%d]\n", 1, 101, 2,
                                   static_cast<int>(m.dwID));
         }

@@ -14,6 +14,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/social/ChatRoomPage.h"
+#include "interface/social/FriendCommands.h"
 #include "interface/social/FriendPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "net/Command.h"
@@ -32,12 +33,6 @@ struct PopUp2Button {
     unsigned int icon;
 };
 constexpr PopUp2Button kPopUp2Buttons[4] = {{5000, 28}, {4000, 27}, {3000, 26}, {2000, 25}};
-
-// A name into a 32-byte field, cut there and never past it.
-void PopUp2PutName(uint8_t* pField, const std::string& strName)
-{
-    std::memcpy(pField, strName.data(), std::min<size_t>(strName.size(), 32));
-}
 
 void PopUp2Send(uint8_t* pBuf, size_t nLen)
 {
@@ -187,21 +182,16 @@ void CPopUp2Page::HandleInput()
     CInterface* pPages = gm::GetInterface();
     if (PopUp2Clicked(this, 2000)) {
         Close();
-        uint8_t buf[58] = {1, 101};
-        std::memcpy(buf + 10, &m_dwPlayerID, 4);
-        PopUp2PutName(buf + 22, m_strPlayerName);
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,name:%s ,id:%d]\n", 1, 101,
                               m_strPlayerName.c_str(), static_cast<int>(m_dwPlayerID));
-        PopUp2Send(buf, sizeof(buf));
+        SendPlayerLookUp(m_dwPlayerID, 0, m_strPlayerName.c_str());
         PlayUiSoundEffect(28);
     } else if (PopUp2Clicked(this, 5000)) {
         PlayUiSoundEffect(28);
         Close();
-        uint8_t buf[86] = {1, 31};
-        PopUp2PutName(buf + 38, m_strPlayerName);
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31,
                               m_strPlayerName.c_str());
-        PopUp2Send(buf, sizeof(buf));
+        SendFriendRequest(m_strPlayerName.c_str(), 0);
         gm::TNotify(30470, "#00ccff", "", "");
     } else if (PopUp2Clicked(this, 3000)) {
         PlayUiSoundEffect(28);
@@ -256,7 +246,7 @@ void CPopUp2Page::Send1V1()
     uint8_t buf[54] = {1, 247};
     const uint32_t dwSub = 50;
     std::memcpy(buf + 6, &dwSub, 4);
-    PopUp2PutName(buf + 10, pMain->GetName());
+    gm::CutUtf8(pMain->GetName(), reinterpret_cast<char*>(buf + 10), 32);
     const uint32_t dwOwn = pMain->GetID();
     std::memcpy(buf + 42, &dwOwn, 4);
     std::memcpy(buf + 46, &m_dwPlayerID, 4);

@@ -12,6 +12,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/social/ChatRoomPage.h"
+#include "interface/social/FriendCommands.h"
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
@@ -83,17 +84,6 @@ void PopUp3Send(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<si
         std::memcpy(buf + f.first, &f.second, 4);
     }
     gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), static_cast<int>(nLen));
-}
-
-void PopUp3SendFriendRequest(const std::string& strName)
-{
-    uint8_t buf[86] = {};
-    buf[0] = 1;
-    buf[1] = 31;
-    // Names are at most 32 bytes: a longer one is cut there, never past it.
-    std::memcpy(buf + 38, strName.data(), strName.size() < 32 ? strName.size() : 32);
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31, strName.c_str());
-    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), static_cast<int>(sizeof(buf)));
 }
 
 void PopUp3Box(const char* pszText, E_MSGBOXTYPE eType, MSGBOXCALLBACK pfnYes, vx::ui::Dialog* pParent)
@@ -268,7 +258,9 @@ void CPopUp3Page::Act(POPUP2FUNCTION e)
     }
     case POPUP2FUNCTION_FRIEND:
         Close();
-        PopUp3SendFriendRequest(m_strTargetName);
+        vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31,
+                              m_strTargetName.c_str());
+        SendFriendRequest(m_strTargetName.c_str(), 0);
         gm::TNotify(30470, "#00ccff", "", "");
         return;
     case POPUP2FUNCTION_APPOINT:

@@ -137,7 +137,7 @@ protected:
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
         m_pInterface->GetJingJiChangMyHpPage()->m_dwEnemyID = 0;
         m_pInterface->GetJingJiChangEnemyHpPage()->m_dwEnemyID = 0;
-        m_pInterface->GetAddfriendPage()->m_vPlayer.clear();
+        m_pInterface->GetAddfriendPage()->clearplayer();
         m_pInterface->GetPlayersinfoPage()->Close();
         g_sendRequestEnterSceneMsg = false;
         g_sendRequestEnterSceneTime = 0;
@@ -464,12 +464,12 @@ TEST_F(ArenaMsgTest, SearchedPlayerByPurpose)
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(40103)));
 
     Feed(Search(1, 0, 3210, Role(7002, "Bram", 27)));
-    const auto& found = m_pInterface->GetAddfriendPage()->m_vPlayer;
+    const auto& found = m_pInterface->GetAddfriendPage()->Players();
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].strName, "Bram");
-    EXPECT_EQ(found[0].nLevel, 27);
-    EXPECT_EQ(found[0].nOccupation, 2);
-    EXPECT_EQ(found[0].dwID, 7002u);
+    EXPECT_EQ(found[0].name, "Bram");
+    EXPECT_EQ(found[0].level, 27);
+    EXPECT_EQ(found[0].occupation, 2);
+    EXPECT_EQ(found[0].roleId, 7002u);
     CPlayer* shown = m_pInterface->GetPlayersinfoPage()->GetPlayer();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetVarInt("PLAYER_POWER"), 3210);

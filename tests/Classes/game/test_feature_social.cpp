@@ -164,7 +164,13 @@ TEST_F(SocialMsgTest, ChatLines)
 TEST_F(SocialMsgTest, FriendChanges)
 {
     CFriendPage* page = m_pInterface->GetFriendPage();
-    const int builds = page->m_nListBuilds;
+    // The level of the listed friend, -1 when the page's list lacks it.
+    auto listed = [page](int id) {
+        for (const s_friend& f : page->friendList) {
+            if (f.roleid == id) return f.level;
+        }
+        return -1;
+    };
     MsgBytes add(34, 72);
     add.u32(6, 7002).u32(10, 2).u32(14, 30).u32(18, 2).u32(22, 1).u8(34, 1).u32(35, 4500).text(39, "Bram");
     Feed(add);
@@ -175,12 +181,12 @@ TEST_F(SocialMsgTest, FriendChanges)
     EXPECT_TRUE(f->online);
     EXPECT_EQ(f->power, 4500);
     EXPECT_TRUE(Prompted(vx::language::GetStringByID(30471)));
-    EXPECT_EQ(page->m_nListBuilds, builds + 1);
+    EXPECT_EQ(listed(7002), 30);
 
     Feed(MsgBytes(34, 39).u32(6, 7002).u32(10, 1).u32(14, 31).u8(34, 0));
     EXPECT_FALSE(m_pPlayer->GetFriend(7002)->online);
     EXPECT_EQ(m_pPlayer->GetFriend(7002)->level, 31);
-    EXPECT_EQ(page->m_nListBuilds, builds + 2);
+    EXPECT_EQ(listed(7002), 31);
 
     // States of kind 1: level at +9, online at +4; other kinds do nothing.
     MsgBytes states = MsgBytes::Ext(54, 18 + 21);
@@ -188,16 +194,17 @@ TEST_F(SocialMsgTest, FriendChanges)
     Feed(states);
     EXPECT_TRUE(m_pPlayer->GetFriend(7002)->online);
     EXPECT_EQ(m_pPlayer->GetFriend(7002)->level, 33);
+    EXPECT_EQ(listed(7002), 33);
     states.u32(10, 2).u8(22, 0);
     Feed(states);
     EXPECT_TRUE(m_pPlayer->GetFriend(7002)->online);
-    EXPECT_EQ(page->m_nListBuilds, builds + 3);
 
+    m_pPlayer->GetFriend(7002)->level = 40;
     Feed(MsgBytes(34, 39).u32(6, 7002).u32(10, 9));
-    EXPECT_EQ(page->m_nListBuilds, builds + 3) << "an unknown change does nothing";
+    EXPECT_EQ(listed(7002), 33) << "an unknown change does not rebuild the list";
     Feed(MsgBytes(34, 39).u32(6, 7002).u32(10, 3));
     EXPECT_EQ(m_pPlayer->GetFriend(7002), nullptr);
-    EXPECT_EQ(page->m_nListBuilds, builds + 4);
+    EXPECT_EQ(listed(7002), -1);
 }
 
 // ---- Mail ----

@@ -85,7 +85,7 @@ protected:
         m_pInterface->GetTeamListPage()->m_mapTeam.clear();
         m_pInterface->GetTeamListPage()->ShowWindow(false);
         m_pInterface->GetTeamInvitationListPage()->clearplayer();
-        m_pInterface->GetAddfriendPage()->m_vPlayer.clear();
+        m_pInterface->GetAddfriendPage()->clearplayer();
         m_pInterface->GetChatRoomPage()->ClearMsg();
     }
     void TearDown() override
@@ -317,15 +317,15 @@ TEST_F(TeamMsgTest, NearbyPlayersFillTheInvitationAndFriendLists)
     m.append(Nearby(7004, 20, 1, "Dara")).append(Nearby(7002, 12, 2, "Bram"));
     m_pInterface->GetTeamInvitationListPage()->addplayer(3, "Old", 1, 7009);
     Feed(m);
-    const std::vector<tagNearbyPlayer>& invite = m_pInterface->GetTeamInvitationListPage()->m_vPlayer;
+    const std::vector<tagAddFriendPagePlayerInfo>& invite = m_pInterface->GetTeamInvitationListPage()->Players();
     ASSERT_EQ(invite.size(), 2u) << "emptied first; neither the main player nor a repeat";
-    EXPECT_EQ(invite[0].strName, "Bram");
-    EXPECT_EQ(invite[0].nLevel, 12);
-    EXPECT_EQ(invite[0].nOccupation, 2);
-    EXPECT_EQ(invite[1].dwID, 7004u);
-    const std::vector<tagNearbyPlayer>& add = m_pInterface->GetAddfriendPage()->m_vPlayer;
+    EXPECT_EQ(invite[0].name, "Bram");
+    EXPECT_EQ(invite[0].level, 12);
+    EXPECT_EQ(invite[0].occupation, 2);
+    EXPECT_EQ(invite[1].roleId, 7004u);
+    const std::vector<tagAddFriendPagePlayerInfo>& add = m_pInterface->GetAddfriendPage()->Players();
     ASSERT_EQ(add.size(), 1u) << "no friend either";
-    EXPECT_EQ(add[0].dwID, 7002u);
+    EXPECT_EQ(add[0].roleId, 7002u);
 }
 
 TEST_F(TeamMsgTest, TeamLineGoesToTheChatRoom)
@@ -371,7 +371,7 @@ TEST_F(TeamMsgTest, DamagedMessagesChangeNothing)
         EXPECT_EQ(m_pPlayer->m_nTeamID, 0) << c.name;
         EXPECT_FALSE(m_pMyTeam->IsVisible()) << c.name;
         EXPECT_TRUE(m_pInterface->GetTeamListPage()->m_mapTeam.empty()) << c.name;
-        EXPECT_TRUE(m_pInterface->GetTeamInvitationListPage()->m_vPlayer.empty()) << c.name;
+        EXPECT_TRUE(m_pInterface->GetTeamInvitationListPage()->Players().empty()) << c.name;
         EXPECT_TRUE(m_pInterface->GetChatRoomPage()->m_vAllMsg.empty()) << c.name;
         EXPECT_TRUE(Prompts().empty()) << c.name;
     }

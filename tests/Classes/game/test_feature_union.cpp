@@ -222,7 +222,7 @@ TEST_F(UnionMsgTest, MemberListGoesToTheWaitingPage)
         Feed(MemberList(c.kind, c.members));
         std::vector<std::string> partners, invited;
         for (const auto& p : m_pPartner->m_vPartners) partners.push_back(p.name);
-        for (const auto& p : m_pInvite->m_vPlayer) invited.push_back(p.strName);
+        for (const auto& p : m_pInvite->Players()) invited.push_back(p.name);
         EXPECT_EQ(partners, c.partners);
         EXPECT_EQ(invited, c.invited);
         EXPECT_EQ(Names(m_pMine->m_vMemberList), c.mine);

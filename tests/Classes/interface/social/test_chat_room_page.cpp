@@ -351,9 +351,9 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
     Tick(16);
     TapContent(30.0f, FirstLineY() + 5.0f);
     EXPECT_TRUE(menu->IsVisible());
-    EXPECT_EQ(menu->m_strTargetName, "Cira");
-    EXPECT_EQ(menu->m_nTargetID, 0);
-    EXPECT_EQ(menu->m_pParent, m_room);
+    EXPECT_EQ(menu->playerName, "Cira");
+    EXPECT_EQ(menu->playerId, 0u);
+    EXPECT_EQ(menu->Parent(), m_room);
     menu->Close();
 
     // The team link: an 18-byte 1/81 (inside the relay 1/50) and the room closes.
