@@ -1,7 +1,8 @@
-// The headless client in the town against devserver --world, with Briar
-// logged in on a second connection and standing in the town: a tap on Briar
-// opens the action pop-up beside the tap, kept on the screen; its buttons ask
-// for Briar's information, send a friend request, and challenge Briar, whose
+// The headless client in the town against devserver --world, with the friend
+// Briar logged in on a second connection and the stranger Dorn standing in
+// the town: a tap on a player opens the action pop-up beside the tap, kept on
+// the screen, offering add friend to the stranger only; its buttons ask for a
+// player's information, send a friend request, and challenge Briar, whose
 // connection receives the challenge under the challenger's logged-in name and
 // then its withdrawal.
 
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr uint32_t kBriar = 7002;
+constexpr uint32_t kDorn = 7105;
 
 uint32_t PopUpLE32(const std::string& b, size_t at)
 {
@@ -75,21 +77,28 @@ protected:
         vx::ui::Manager::GetInstance()->EndPopup();
         CScene* town = m_pManager->GetCurrentScene();
         if (!town) return ::testing::AssertionFailure() << "no scene";
+        const float x = m_pManager->GetMainPlayer()->GetPosX(), y = m_pManager->GetMainPlayer()->GetPosY();
         m_briar = new CPlayer();
         m_briar->SetID(kBriar);
         m_briar->SetName("Briar");
-        m_briar->SetPosXY(m_pManager->GetMainPlayer()->GetPosX() + 3.0f, m_pManager->GetMainPlayer()->GetPosY());
+        m_briar->SetPosXY(x + 3.0f, y);
         town->AddObject(m_briar);
+        m_dorn = new CPlayer();
+        m_dorn->SetID(kDorn);
+        m_dorn->SetName("Dorn");
+        m_dorn->SetPosXY(x - 3.0f, y);
+        town->AddObject(m_dorn);
         m_popup = m_pInterface->GetPopUp2Page();
         Tick(16);
         return ::testing::AssertionSuccess();
     }
-    // Taps Briar at the screen point: the pop-up, placed beside it.
-    void TapBriarAt(float x, float y)
+    // Taps the player at the screen point: the pop-up, placed beside it.
+    void TapAt(CPlayer* pWho, float x, float y)
     {
-        m_briar->MainPlayerOnClickedPlayer(POINTF{x, y});
+        pWho->MainPlayerOnClickedPlayer(POINTF{x, y});
         Tick(16);
     }
+    void TapBriarAt(float x, float y) { TapAt(m_briar, x, y); }
     void Press(unsigned int nID)
     {
         TapPage(76, nID);
@@ -106,6 +115,7 @@ protected:
 
     std::unique_ptr<SecondClient> m_other;
     CPlayer* m_briar = nullptr;
+    CPlayer* m_dorn = nullptr;
     CPopUp2Page* m_popup = nullptr;
 };
 
@@ -115,16 +125,26 @@ TEST_F(integration_player_popup, the_menu_sits_beside_the_tap_and_closes_on_a_to
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterWithBriar(server));
 
+    // A friend: no add-friend button, a menu one button shorter.
     TapBriarAt(400.0f, 300.0f);
     ASSERT_TRUE(m_popup->IsVisible());
     EXPECT_EQ("Briar", m_popup->m_strPlayerName);
     EXPECT_EQ(kBriar, m_popup->m_dwPlayerID);
-    EXPECT_STREQ("Briar", m_popup->GetControl(1000)->GetWindowText());
+    for (unsigned int id : {2000u, 3000u, 4000u}) EXPECT_TRUE(Shown(id)) << id;
+    EXPECT_FALSE(Shown(5000));
+    EXPECT_FALSE(Shown(5001));
+    const float friendMenu = m_popup->GetRect()->bottom - m_popup->GetRect()->top;
+    m_popup->Close();
+
+    TapAt(m_dorn, 400.0f, 300.0f);
+    ASSERT_TRUE(m_popup->IsVisible());
+    EXPECT_STREQ("Dorn", m_popup->GetControl(1000)->GetWindowText());
     for (unsigned int id : {2000u, 3000u, 4000u, 5000u}) EXPECT_TRUE(Shown(id)) << id;
     EXPECT_STREQ("切磋", m_popup->GetControl(4000)->GetWindowText());
     // Four buttons of 40 and the name of 30, each with an 11-unit gap, and 35 more.
     const RECTF rc = *m_popup->GetRect();
     EXPECT_FLOAT_EQ(4 * 51.0f + 30.0f + 11.0f + 35.0f, rc.bottom - rc.top);
+    EXPECT_FLOAT_EQ(51.0f, rc.bottom - rc.top - friendMenu);
     EXPECT_FLOAT_EQ(420.0f, rc.left) << "20 units right of the tap";
     EXPECT_FLOAT_EQ(300.0f, (rc.top + rc.bottom) / 2.0f) << "centred on the tap";
     // The buttons stack from the lower edge: add friend lowest, information highest.
@@ -157,7 +177,7 @@ TEST_F(integration_player_popup, the_menu_sits_beside_the_tap_and_closes_on_a_to
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_popup->Close();
-        TapBriarAt(c.x, c.y);
+        TapAt(m_dorn, c.x, c.y);
         ASSERT_TRUE(m_popup->IsVisible());
         EXPECT_FLOAT_EQ(c.left, m_popup->GetRect()->left);
         if (c.top >= 0.0f) {
@@ -186,8 +206,9 @@ TEST_F(integration_player_popup, information_and_friend_request_reach_the_server
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterWithBriar(server));
 
-    // The friend request first: the information's answer opens a page of its own.
-    TapBriarAt(400.0f, 300.0f);
+    // The friend request first (to the stranger): the information's answer
+    // opens a page of its own.
+    TapAt(m_dorn, 400.0f, 300.0f);
     Press(5000);
     EXPECT_FALSE(m_popup->IsVisible());
     EXPECT_TRUE(FramesUntil([&] { return PopUpReceived(server, "1/31", 86); }, 300)) << server.log();
