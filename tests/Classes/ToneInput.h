@@ -20,6 +20,8 @@ constexpr int kRate = 8000;
 
 // Samples of the tone handed to the recorder since the input last started.
 inline std::atomic<int> g_samples{0};
+// Set when the recorder starts the input: an encode may follow.
+inline std::atomic<bool> g_started{false};
 
 class Input : public cc::AudioQueue {
 public:
@@ -28,6 +30,7 @@ public:
     bool start() override
     {
         g_samples = 0;
+        g_started = true;
         m_thread = std::thread([this] { run(); });
         return true;
     }
@@ -88,6 +91,13 @@ inline bool WaitForEncoder()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// A tear-down's wait: for the encoder only when the input started since the
+// last such wait (without a recording the encoder never finishes).
+inline bool WaitForStartedEncoder()
+{
+    return !g_started.exchange(false) || WaitForEncoder();
 }
 
 }  // namespace tone

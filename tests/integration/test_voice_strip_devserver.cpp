@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         cc::StopRecord();
-        tone::WaitForEncoder();
+        tone::WaitForStartedEncoder();
         cc::SpeexPlayer::shareMySpeexPlayer()->stopPlay();
         cc::SetAudioInputQueueFactory(nullptr);
         if (m_pPage) {

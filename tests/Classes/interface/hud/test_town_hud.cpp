@@ -240,7 +240,7 @@ TEST_F(HudTest, LoadingWithEmptyListsFinishes)
 
 // The UI manager of a process that has never loaded font 0: the shipped engine
 // configuration without its font set. (A loaded font cannot be taken back
-// while pages hold it, and ctest runs every test in a process of its own.)
+// while pages hold it: ctest runs this suite in a process of its own.)
 class LoadingNoFontTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -259,6 +259,7 @@ protected:
         ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
         config.erase(from, to + std::strlen("</FontSet>") - from);
         ASSERT_TRUE(m_writable.write("nofont_config.xml", config));
+        m_bReplaced = true;
         ASSERT_TRUE(ui->Create(m_writable.file("nofont_config.xml").c_str()));
         ASSERT_EQ(ui->GetTypeFont(0), nullptr);
         cc::CCDirector* director = cc::CCDirector::sharedDirector();
@@ -270,10 +271,13 @@ protected:
     }
     void TearDown() override
     {
+        // A skipped case leaves the fonts that pages still hold in place.
+        if (!m_bReplaced) return;
         vx::ui::Manager::GetInstance()->EndPopup();
         vx::ui::Manager::GetInstance()->Create("EngineConfig/engine_config.xml");
     }
     TempDir m_writable{"nofont"};
+    bool m_bReplaced = false;
 };
 
 TEST_F(LoadingNoFontTest, NoTextIsDrawnAndLoadingWaitsUntilTheFontExists)

@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         cc::StopRecord();
-        WaitForEncoder();
+        tone::WaitForStartedEncoder();
         cc::SpeexPlayer::shareMySpeexPlayer()->stopPlay();
         cc::SetAudioInputQueueFactory(nullptr);
         m_pPage->Close();
