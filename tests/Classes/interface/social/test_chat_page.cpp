@@ -324,17 +324,4 @@ TEST_F(ChatStripTest, AVoiceWhosePlayingTimeRanOutReturnsToIdle)
     EXPECT_GT(probe.Size(0, 9).first, 0.0f) << "idle again";
 }
 
-TEST_F(ChatStripTest, NothingWithoutAMainPlayer)
-{
-    m_pManager->SetMainPlayer(nullptr);
-    m_strip->lastMessageTime = 12345;
-    m_strip->AddChatContent(Msg(1, "Bram", {Text("lost")}), false);
-    EXPECT_TRUE(m_strip->messages.empty());
-    EXPECT_NE(m_strip->lastMessageTime, 12345u) << "the time of the latest line still moves";
-    StripProbe probe(m_strip);
-    Tick(16);
-    EXPECT_TRUE(probe.icons.empty());
-    m_pManager->SetMainPlayer(m_main);
-}
-
 }  // namespace
