@@ -184,8 +184,8 @@ const RegisterTopic kSocial(Topic{
 
 // devserver side of the mailbox and the chat strip, a topic of its own. With
 // --mails N the role has N mails (ids 201.., the newest the highest, the
-// first two unread): three carry goods (mail 201 five goods, 202 one, 203
-// only "gold" and "exp"). The list request (1/45) is answered with the
+// newest two unread): the newest three carry goods (the newest five goods,
+// the next one, the third only "gold" and "exp"). The list request (1/45) is answered with the
 // headers (1/45), opening a mail (1/43) with its text and goods (1/47),
 // taking (1/42) with the mail again without goods (1/47; take-all, mail -1,
 // with the list again), a delete (1/44) with 1/44 of the mail. Each is
@@ -225,14 +225,15 @@ MailBox& mailBoxOf(Conn* c) {
         const uint32_t id = kMailFirstId + static_cast<uint32_t>(i);
         const int32_t day = 1700000000 + i * 86400;
         box.mails.push_back({id, "Mail " + std::to_string(i + 1), day, day + 3600, i < g_mailCount - 2 ? 1u : 0u,
-                             i < 3 ? 1u : 0u});
+                             i >= g_mailCount - 3 ? 1u : 0u});
     }
+    const uint32_t newest = kMailFirstId + static_cast<uint32_t>(g_mailCount) - 1;
     if (g_mailCount > 0) {
-        box.goods[kMailFirstId] = mailGoodsJson(
+        box.goods[newest] = mailGoodsJson(
             {{"potion_hp", 5}, {"gem_red_1", 1}, {"sword_01", 1}, {"armor_01", 1}, {"statue_01", 2}});
     }
-    if (g_mailCount > 1) box.goods[kMailFirstId + 1] = mailGoodsJson({{"potion_hp", 2}});
-    if (g_mailCount > 2) box.goods[kMailFirstId + 2] = mailGoodsJson({{"gold", 500}, {"exp", 1200}});
+    if (g_mailCount > 1) box.goods[newest - 1] = mailGoodsJson({{"potion_hp", 2}});
+    if (g_mailCount > 2) box.goods[newest - 2] = mailGoodsJson({{"gold", 500}, {"exp", 1200}});
     return box;
 }
 

@@ -661,8 +661,8 @@ void CMailListPage::DrawSlots()
         FormatCut(sz, sizeof(sz), hud::Text(10512), m_vShownGoods[i].nCount);
         const float w = m_pFont->GetWidthFromString(sz) * 0.9f;
         m_pFont->BeginRenderText();
-        m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, slot.bottom - 10.0f, sz, 0xffd8cab4u, 0xff000000u,
-                            1.0f, 0.9f);
+        const float y = slot.bottom - 10.0f - static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
+        m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, y, sz, 0xffd8cab4u, 0xff000000u, 1.0f, 0.9f);
         m_pFont->EndRenderText();
     }
 }
