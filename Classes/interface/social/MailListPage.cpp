@@ -484,13 +484,6 @@ void CMailListPage::HandleInput()
             return;
         }
     }
-    for (unsigned int i = 0; i < kShownGoods; ++i) {
-        if (loginui::Clicked(GetControl(2000 + i)) && i < m_vShownGoods.size()) {
-            PlayUiSoundEffect(3);
-            OpenGoodsLockPage(this, m_vShownGoods[i].strOrigName.c_str(), -1, 1, 0, 0, 0);
-            return;
-        }
-    }
 }
 
 // ---- Touches ----
@@ -506,6 +499,13 @@ bool CMailListPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nListTouch = pTouch->getID();
     const cc::CCPoint pt = pTouch->getLocation();
+    // A filled attachment slot is a page-drawn button: remembered now, acted on at the end.
+    for (unsigned int i = 0; i < m_vShownGoods.size() && i < kShownGoods; ++i) {
+        if (hud::Inside(hud::Rect(this, 2000 + i), pt.x, pt.y)) {
+            PlayUiSoundEffect(3);
+            m_nPressedSlot = static_cast<int32_t>(i);
+        }
+    }
     if (hud::Inside(hud::Rect(this, 2004), pt.x, pt.y)) {
         m_nPressedPageButton = 0;
     } else if (hud::Inside(hud::Rect(this, 2005), pt.x, pt.y)) {
@@ -541,6 +541,12 @@ bool CMailListPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 bool CMailListPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    if (pTouch && m_nPressedSlot != -1 && pTouch->getID() == m_nListTouch) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        if (!hud::Inside(hud::Rect(this, 2000 + static_cast<unsigned int>(m_nPressedSlot)), pt.x, pt.y)) {
+            m_nPressedSlot = -1;
+        }
+    }
     if (pTouch && m_bDragging && pTouch->getID() == m_nContentTouch) {
         const cc::CCPoint pt = pTouch->getLocation();
         m_fLastDelta = pt.y - m_fLastY;
@@ -571,6 +577,11 @@ bool CMailListPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (pTouch->getID() == m_nListTouch) {
         m_nListTouch = -1;
         m_nPressedPageButton = -1;
+        const int32_t nSlot = m_nPressedSlot;
+        m_nPressedSlot = -1;
+        if (nSlot >= 0 && static_cast<size_t>(nSlot) < m_vShownGoods.size()) {
+            OpenGoodsLockPage(this, m_vShownGoods[static_cast<size_t>(nSlot)].strOrigName.c_str(), -1, 1, 0, 0, 0);
+        }
     }
     return bResult;
 }

@@ -96,6 +96,8 @@ public:
     float m_fDragStartX = 0.0f;
     float m_fDragStartY = 0.0f;
     int32_t m_nContentTouch = -1;
+    // The attachment slot a touch pressed, -1 none.
+    int32_t m_nPressedSlot = -1;
     int32_t m_nContentLines = 0;
     float m_fLineHeight = 0.0f;
     unsigned int m_hBackLeft = 0;

@@ -14,6 +14,8 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ItemsPageTest.h"
+#include "interface/items/SeekGoodsLockPage.h"
+#include "interface/items/SeekGoodsLockPage2.h"
 #include "interface/social/MailListPage.h"
 #include "scene/PromptGuide.h"
 
@@ -172,6 +174,11 @@ TEST_F(MailPageTest, AnOpenedMailShowsThreeGoods)
     EXPECT_TRUE(Shown(2009));
     EXPECT_EQ(m_page->m_strContent, "A letter with gifts");
     EXPECT_NE(std::string(m_page->GetControl(4004)->GetWindowText()).find("2023-11-15"), std::string::npos);
+    // A filled slot opens where its goods come from.
+    Tap(2000);
+    EXPECT_TRUE(m_pInterface->GetSeekGoodsLockPage()->IsVisible() || m_pInterface->GetSeekGoodsLockPage2()->IsVisible());
+    m_pInterface->GetSeekGoodsLockPage()->Close();
+    m_pInterface->GetSeekGoodsLockPage2()->Close();
     Content(21, {});
     EXPECT_TRUE(m_page->m_vShownGoods.empty());
     EXPECT_FALSE(Shown(2008));
