@@ -413,17 +413,22 @@ void CMailListPage::OnTake()
         MailNotify(10758);
         return;
     }
+    if (!BagHoldsShownGoods()) {
+        gm::TNoastL(11316, kMailToastColor);
+        return;
+    }
+    SendTake(m_nSelectedMail);
+}
+
+bool CMailListPage::BagHoldsShownGoods() const
+{
     // Currencies need no bag slot; every other shown goods needs one.
     int nNeed = 0;
     for (const MailGoodsInfo& goods : m_vShownGoods) {
         nNeed += MailIsCurrency(goods.strOrigName) ? 0 : 1;
     }
     CPlayer* pMain = gm::GetMainPlayer();
-    if (!pMain || pMain->GetBagsEmptyPosNum() < nNeed) {
-        gm::TNoastL(11316, kMailToastColor);
-        return;
-    }
-    SendTake(m_nSelectedMail);
+    return pMain && pMain->GetBagsEmptyPosNum() >= nNeed;
 }
 
 void CMailListPage::OnTakeAll()
@@ -437,7 +442,10 @@ void CMailListPage::OnTakeAll()
     }
     const bool bAnyGoods = std::any_of(m_mapMail.begin(), m_mapMail.end(),
                                        [](const auto& entry) { return entry.second.nGoods != 0; });
-    if (bAnyGoods) {
+    // Taking everything into a bag without room for the shown goods would lose them.
+    if (bAnyGoods && !BagHoldsShownGoods()) {
+        gm::TNoastL(11316, kMailToastColor);
+    } else if (bAnyGoods) {
         MailSend(kMailTake, 18, -1, -1, 0);
     }
 }

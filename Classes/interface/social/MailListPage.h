@@ -122,6 +122,8 @@ private:
     void OnDeleteAll();
     void OnTake();
     void OnTakeAll();
+    // Whether the bag has a free slot for every shown goods that is not a currency.
+    bool BagHoldsShownGoods() const;
     void DrawSlots();
     void DrawSeparators();
 

@@ -221,6 +221,13 @@ TEST_F(MailPageTest, TakingChecksTheBag)
     std::vector<std::string> all = MailSent(42);
     ASSERT_EQ(all.size(), 1u) << "take all";
     EXPECT_EQ(static_cast<int32_t>(LE32(all[0], 10)), -1);
+    EXPECT_EQ(LE32(all[0], 6), 0xFFFFFFFFu);
+    // Taking all checks the bag too.
+    m_main->SaveVarInt("BAG_COUNT", 0);
+    ForgetPrompts();
+    Tap(2009);
+    EXPECT_TRUE(MailSent(42).empty());
+    EXPECT_TRUE(Prompted(11316));
 }
 
 TEST_F(MailPageTest, DeletingOneAndAll)
