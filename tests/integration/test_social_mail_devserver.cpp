@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "DevServerProcess.h"
 #include "PageTap.h"
+#include "PinnedTimeZone.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -26,25 +25,6 @@ namespace {
 
 class integration_social_mail : public WorldScenario {
 protected:
-    void SetUp() override
-    {
-        const char* tz = getenv("TZ");
-        m_bHadTZ = tz != nullptr;
-        m_strTZ = tz ? tz : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-        WorldScenario::SetUp();
-    }
-    void TearDown() override
-    {
-        WorldScenario::TearDown();
-        if (m_bHadTZ) {
-            setenv("TZ", m_strTZ.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
     void Tap(unsigned int nID)
     {
         const RECTF rc = hud::Rect(m_pInterface->GetMailListPage(), nID);
@@ -54,8 +34,8 @@ protected:
         Tick(16);
     }
 
-    std::string m_strTZ;
-    bool m_bHadTZ = false;
+    // Mail dates are local calendar dates.
+    PinnedTimeZone m_zone;
 };
 
 TEST_F(integration_social_mail, strip_lines_and_the_mailbox_over_the_socket)

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "PinnedTimeZone.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -33,11 +32,6 @@ class MailPageTest : public ItemsPageTest {
 protected:
     void SetUp() override
     {
-        const char* tz = getenv("TZ");
-        m_strTZ = tz ? tz : "";
-        m_bHadTZ = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
         ItemsPageTest::SetUp();
         m_page = m_pInterface->GetMailListPage();
         m_page->DeletMailInfo();
@@ -51,12 +45,6 @@ protected:
         m_page->Close();
         m_page->DeletMailInfo();
         ItemsPageTest::TearDown();
-        if (m_bHadTZ) {
-            setenv("TZ", m_strTZ.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
     }
     void Feed(const std::string& bytes)
     {
@@ -96,8 +84,8 @@ protected:
     bool Shown(unsigned int nID) { return m_page->GetControl(nID)->IsVisible(); }
 
     CMailListPage* m_page = nullptr;
-    std::string m_strTZ;
-    bool m_bHadTZ = false;
+    // Mail dates are local calendar dates.
+    PinnedTimeZone m_zone;
 };
 
 TEST_F(MailPageTest, PagesOfSixNewestFirst)
