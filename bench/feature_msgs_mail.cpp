@@ -45,10 +45,10 @@ void BM_MailList100(benchmark::State& state)
     const unsigned long before = bench::Allocations();
     for (auto _ : state) {
         pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&cmd[0]), static_cast<int>(cmd.size()));
-        benchmark::DoNotOptimize(pList->m_vMailInfo.data());
+        benchmark::DoNotOptimize(pList->m_mapMail.size());
     }
     bench::ReportAllocations(state, before);
-    if (pList->m_vMailInfo.size() != kMails || pManager->GetMainPlayer()->GetMails().size() != kMails) {
+    if (pList->m_mapMail.size() != kMails || pManager->GetMainPlayer()->GetMails().size() != kMails) {
         state.SkipWithError("the mails did not arrive");
     }
 }

@@ -265,6 +265,10 @@ bool GameManager::HandleQuestMail(Cmd::t_NullCmd* pCmd, int nLen)
     }
     CMailListPage* pList = PageOf(m_pInterface, &CInterface::GetMailListPage);
     m_pMainPlayer->ClearMail();
+    // A list is the whole mailbox: headers of an older list are dropped.
+    if (pList) {
+        pList->DeletMailInfo();
+    }
     unsigned int nUnread = 0;
     for (uint32_t i = 0; i < dwCount; ++i) {
         const size_t nAt = 10 + static_cast<size_t>(i) * kMailHeader;
@@ -273,12 +277,12 @@ bool GameManager::HandleQuestMail(Cmd::t_NullCmd* pCmd, int nLen)
         m_pMainPlayer->addmail(&header);
         CMailListPage::MAILINFO info;
         info.nMailID = reader.I32(nAt);
-        info.dwRead = reader.U32(nAt + 108);
-        info.dwValue = reader.U32(nAt + 116);
+        info.nRead = reader.I32(nAt + 108);
+        info.nGoods = reader.I32(nAt + 116);
         info.strSendDate = MailDate(reader.I32(nAt + 100));
         info.strSecondDate = MailDate(reader.I32(nAt + 104));
         info.strTitle = reader.Text(nAt + 36, 64);
-        nUnread += info.dwRead == 0 ? 1 : 0;
+        nUnread += info.nRead == 0 ? 1 : 0;
         if (pList) {
             pList->SetMainInfo(info);
         }

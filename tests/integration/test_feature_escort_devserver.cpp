@@ -47,13 +47,13 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
 
     CMailListPage* mail = m_pInterface->GetMailListPage();
-    ASSERT_TRUE(FramesUntil([&] { return mail->m_vMailInfo.size() == 3u; })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_mapMail.size() == 3u; })) << server.log();
     CPlayer* me = m_pManager->GetMainPlayer();
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->GetMails().size(), 3u);
     EXPECT_EQ(m_pManager->GetPromptGuide()->GetMailListNoReadNumber(), 2u);
-    EXPECT_EQ(mail->m_vMailInfo[0].strTitle, "Welcome");
-    EXPECT_EQ(mail->m_vMailInfo[1].strSendDate, "1970-1-1");
+    EXPECT_EQ(mail->m_mapMail.at(11).strTitle, "Welcome");
+    EXPECT_EQ(mail->m_mapMail.at(12).strSendDate, "1970-1-1");
 
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
     ASSERT_TRUE(FramesUntil([&] { return !chat->m_vAllMsg.empty(); })) << server.log();

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -269,6 +270,178 @@ const RegisterTopic kSocial(Topic{
     "  [--chat-status N]   relayed chat lines (1/30) carry status N (-1: the client's \"not online\" notice)\n"
     "  [--chat-flood N]   N world chat lines from Briar once the town is loaded",
     &event});
+
+}  // namespace
+}  // namespace dev
+
+// devserver side of the mailbox and the chat strip, a topic of its own. With
+// --mails N the role has N mails (ids 201.., the newest the highest, the
+// newest two unread): the newest three carry goods (the newest five goods,
+// the next one, the third only "gold" and "exp"). The list request (1/45) is answered with the
+// headers (1/45), opening a mail (1/43) with its text and goods (1/47),
+// taking (1/42) with the mail again without goods (1/47; take-all, mail -1,
+// with the list again), a delete (1/44) with 1/44 of the mail. Each is
+// recorded ("mail-list", "mail-open", "mail-take", "mail-delete"). The
+// friend-state query (1/247 sub-id 54) is answered with Briar (7002)
+// online. With --chat-lines N, N chat lines arrive once the town is loaded:
+// world lines from Bram, the second a private line from Briar to the role.
+namespace dev {
+namespace {
+
+int g_mailCount = 0;
+int g_chatLines = 0;
+constexpr uint32_t kMailFirstId = 201;
+constexpr uint32_t kMailBriarId = 7002;
+
+struct MailBox {
+    std::vector<Mail> mails;
+    std::map<uint32_t, std::string> goods;  // JSON array of the goods of a mail
+};
+std::map<int, MailBox> g_mailBoxes;
+
+std::string mailGoodsJson(const std::vector<std::pair<std::string, int>>& goods) {
+    std::string json = "[";
+    for (size_t i = 0; i < goods.size(); ++i) {
+        json += (i ? "," : "") + std::string("{\"origname\":\"") + goods[i].first + "\",\"uuid\":\"m" +
+                std::to_string(i) + "\",\"propertyarray\":[{\"pid\":101,\"pvalue\":" +
+                std::to_string(goods[i].second) + "}]}";
+    }
+    return json + "]";
+}
+
+MailBox& mailBoxOf(Conn* c) {
+    auto it = g_mailBoxes.find(c->id);
+    if (it != g_mailBoxes.end()) return it->second;
+    MailBox& box = g_mailBoxes[c->id];
+    for (int i = 0; i < g_mailCount; ++i) {
+        const uint32_t id = kMailFirstId + static_cast<uint32_t>(i);
+        const int32_t day = 1700000000 + i * 86400;
+        box.mails.push_back({id, "Mail " + std::to_string(i + 1), day, day + 3600, i < g_mailCount - 2 ? 1u : 0u,
+                             i >= g_mailCount - 3 ? 1u : 0u});
+    }
+    const uint32_t newest = kMailFirstId + static_cast<uint32_t>(g_mailCount) - 1;
+    if (g_mailCount > 0) {
+        box.goods[newest] = mailGoodsJson(
+            {{"potion_hp", 5}, {"gem_red_1", 1}, {"sword_01", 1}, {"armor_01", 1}, {"statue_01", 2}});
+    }
+    if (g_mailCount > 1) box.goods[newest - 1] = mailGoodsJson({{"potion_hp", 2}});
+    if (g_mailCount > 2) box.goods[newest - 2] = mailGoodsJson({{"gold", 500}, {"exp", 1200}});
+    return box;
+}
+
+// 1/47: the mail's text at 74, goods flag at 362, read flag at 364, goods JSON from 382.
+Bytes mailContent(const Mail& mail, const std::string& goods) {
+    Bytes b = command(1, 47, 382);
+    put32(&b, 6, mail.id);
+    putText(&b, 74, 288, "Dear adventurer, this is " + mail.title + ". Take good care of what comes with it.");
+    b[362] = static_cast<char>(mail.value ? 1 : 0);
+    b[364] = 1;
+    return mail.value ? b + goods + std::string(1, '\0') : b;
+}
+
+void answerMail(Conn* c, uint8_t param, const Bytes& cmd) {
+    MailBox& box = mailBoxOf(c);
+    const uint32_t arg1 = get32(cmd, 6), arg2 = get32(cmd, 10);
+    auto find = [&](uint32_t id) {
+        for (Mail& m : box.mails)
+            if (m.id == id) return &m;
+        return static_cast<Mail*>(nullptr);
+    };
+    if (param == 45) {
+        recordCommand(c, "mail-list", cmd.substr(0, 10));
+        logLine("devserver: mail list of %zu mails", box.mails.size());
+        queue(c, mailList(box.mails), "(mail list)");
+    } else if (param == 43) {
+        recordCommand(c, "mail-open", cmd.substr(0, 14));
+        logLine("devserver: mail %u opened", arg1);
+        if (Mail* m = find(arg1)) {
+            m->read = 1;
+            queue(c, mailContent(*m, box.goods[m->id]), "(mail content)");
+        }
+    } else if (param == 42) {
+        recordCommand(c, "mail-take", cmd.substr(0, 18));
+        logLine("devserver: mail %d taken", static_cast<int32_t>(arg2));
+        if (static_cast<int32_t>(arg2) == -1) {
+            for (Mail& m : box.mails) m.value = 0;
+            queue(c, mailList(box.mails), "(mail list)");
+        } else if (Mail* m = find(arg2)) {
+            m->value = 0;
+            queue(c, mailContent(*m, ""), "(mail content)");
+        }
+    } else {
+        recordCommand(c, "mail-delete", cmd.substr(0, 10));
+        logLine("devserver: mail %u deleted", arg1);
+        for (auto it = box.mails.begin(); it != box.mails.end(); ++it) {
+            if (it->id != arg1) continue;
+            box.mails.erase(it);
+            Bytes reply = command(1, 44, 10);
+            put32(&reply, 6, arg1);
+            queue(c, reply, "(mail deleted)");
+            break;
+        }
+    }
+}
+
+// 1/247 sub-id 54: kind 1, the friends' states (21 bytes each: id, online, scene, level, occupation level, offline time).
+void answerFriendStates(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "friend-states", cmd.substr(0, 18));
+    logLine("devserver: friend states asked");
+    Bytes b = extCommand(54, 18 + 21);
+    put32(&b, 10, 1);
+    put32(&b, 14, 1);
+    put32(&b, 18, kMailBriarId);
+    b[22] = 1;
+    put32(&b, 23, kTownScene);
+    put32(&b, 27, 15);
+    put32(&b, 31, 1);
+    put32(&b, 35, 0);
+    queue(c, b, "(friend states)");
+}
+
+bool mailHandle(Conn* c, uint8_t param, const Bytes& cmd) {
+    const size_t need = param == 45 || param == 44 ? 10 : (param == 43 ? 14 : 18);
+    if (g_mailCount > 0 && (param == 42 || param == 43 || param == 44 || param == 45)) {
+        if (cmd.size() >= need) answerMail(c, param, cmd);
+        return true;
+    }
+    if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 54) {
+        answerFriendStates(c, cmd);
+        return true;
+    }
+    return false;
+}
+
+void sendChatLines(Conn* c) {
+    for (int i = 0; i < g_chatLines; ++i) {
+        Bytes line = i == 1 ? chatLine(2, roleNameOf(c->roleId), "Briar", "a word for you alone")
+                            : chatLine(1, "", "Bram", "square news " + std::to_string(i + 1));
+        put32(&line, 74, kOtherVip);
+        queue(c, line, "(chat line)");
+    }
+    if (g_chatLines > 0) logLine("devserver: %d chat lines sent", g_chatLines);
+}
+
+void mailEvent(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    sendChatLines(c);
+}
+
+int mailOption(int argc, char** argv, int i) {
+    const std::string a = argv[i];
+    if (a != "--mails" && a != "--chat-lines") return 0;
+    if (i + 1 >= argc) return -1;
+    char* end = nullptr;
+    const long v = std::strtol(argv[i + 1], &end, 10);
+    if (*end != '\0' || v < 0 || v > 200) return -1;
+    (a == "--mails" ? g_mailCount : g_chatLines) = static_cast<int>(v);
+    return 2;
+}
+
+const RegisterTopic kSocialMail(Topic{
+    "social-mail", &mailHandle, &mailOption,
+    "[--mails N]   the mailbox holds N mails (three with goods) and answers 1/45, 1/43, 1/42, 1/44\n"
+    "  [--chat-lines N]   N chat lines (the second private) once the town is loaded",
+    &mailEvent});
 
 }  // namespace
 }  // namespace dev

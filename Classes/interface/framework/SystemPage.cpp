@@ -20,6 +20,8 @@
 #include "interface/login/LoginBoxes.h"
 #include "interface/login/MoorLandPage.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "interface/social/ChatPage.h"
+#include "interface/social/MailListPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "net/ClientConnect.h"
@@ -496,6 +498,13 @@ void BackLogin(void* pParam)
     }
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetPrayPage()) {
         pTable->GetPrayPage()->ClearShowData();
+    }
+    // The next role sees none of this role's chat lines or mails.
+    if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetChatPage()) {
+        pTable->GetChatPage()->ClearChatContent();
+    }
+    if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMailListPage()) {
+        pTable->GetMailListPage()->DeletMailInfo();
     }
     versionupdate::CVersionUpdatePage::GetInstance()->SetState(7);
     if (CInterface* pTable = pManager->GetInterface(); pTable && pTable->GetMoorLandPage()) {

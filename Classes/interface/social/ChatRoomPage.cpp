@@ -505,7 +505,7 @@ void CChatRoomPage::ClearMsg()
     m_bRecording = false;
     m_bCancelSign = false;
     if (CChatPage* pStrip = ChatStrip()) {
-        pStrip->m_nLineNum = 0;
+        pStrip->unreadPrivate = 0;
     }
 }
 
@@ -604,7 +604,7 @@ void CChatRoomPage::Open()
     m_nTab = 1;
     m_strPrivatePrefix.clear();
     if (CChatPage* pStrip = ChatStrip()) {
-        pStrip->m_nLineNum = 0;
+        pStrip->unreadPrivate = 0;
     }
     m_bAutoScroll = true;
     SetScrollMax();

@@ -19,6 +19,7 @@
 
 #include "data/VoiceRecord.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 namespace vx {
 namespace ui {
@@ -30,8 +31,10 @@ class CChatRoomPage : public vx::ui::Dialog {
 public:
     // One laid-out piece of a message.
     struct tagMsgContent {
-        int32_t nType = 0;  // 0 text line, 4 voice, 5 team-line piece, 6 invitation piece
+        int32_t nType = 0;  // 0 text line, 1 emoticon, 4 voice, 5 team-line piece, 6 invitation piece
         std::string strText;
+        // An emoticon's animation; the town strip sets its id to -1 when it shows "..." instead.
+        vx::ui::Manager::tagSequecenAnim faceAnim;
         int32_t nValue1 = -1;
         int32_t nValue2 = 0;
         int32_t nValue3 = 0;

@@ -85,7 +85,7 @@ protected:
         m_pTrain->m_info = CMyGameUnionInfoPage::tagMyGameUnionInfo();
         m_pTrain->m_bReady = false;
         m_pInterface->GetMyTeamPage()->m_mapTalk.clear();
-        m_pMail->m_nContentMailID = 0;
+        m_pMail->m_strContent.clear();
         m_pInterface->GetEssentialInformation()->SetNotifyStr("");
         m_pManager->m_vGoodsDropOut.clear();
     }
@@ -215,16 +215,16 @@ TEST_F(SocialMsgTest, MailListDatesUnreadCountAndDeletion)
                    MailHeader(12, "Old letter", -5, -5, 1, 0), MailHeader(13, "Reward", 0, 0, 0, 2)}));
     EXPECT_EQ(m_pPlayer->GetMails().size(), 3u);
     EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 2u);
-    ASSERT_EQ(m_pMail->m_vMailInfo.size(), 3u);
-    const CMailListPage::MAILINFO& first = m_pMail->m_vMailInfo[0];
+    ASSERT_EQ(m_pMail->m_mapMail.size(), 3u);
+    const CMailListPage::MAILINFO& first = m_pMail->m_mapMail.at(11);
     EXPECT_EQ(first.nMailID, 11);
     EXPECT_EQ(first.strTitle, "Welcome");
     EXPECT_EQ(first.strSendDate, "2023-11-14");
     EXPECT_EQ(first.strSecondDate, "2023-11-15");
-    EXPECT_EQ(first.dwValue, 1u);
-    EXPECT_EQ(m_pMail->m_vMailInfo[1].strSendDate, "1970-1-1") << "a negative time is dated 0";
-    EXPECT_EQ(m_pMail->m_vMailInfo[1].dwRead, 1u);
-    EXPECT_EQ(m_pMail->m_nCurPage, 0);
+    EXPECT_EQ(first.nGoods, 1);
+    EXPECT_EQ(m_pMail->m_mapMail.at(12).strSendDate, "1970-1-1") << "a negative time is dated 0";
+    EXPECT_EQ(m_pMail->m_mapMail.at(12).nRead, 1);
+    EXPECT_EQ(m_pMail->m_nCurPage, 1);
 
     // A new unread mail counts.
     MsgBytes added(41, 126);
@@ -233,16 +233,18 @@ TEST_F(SocialMsgTest, MailListDatesUnreadCountAndDeletion)
     EXPECT_EQ(m_pPlayer->GetMails().size(), 4u);
     EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 3u);
 
-    // A second list replaces the role's mails.
-    Feed(MailList({MailHeader(11, "Welcome", 1700000000, 1700086400, 1, 1)}));
-    EXPECT_EQ(m_pPlayer->GetMails().size(), 1u);
-    EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 0u);
+    // A second list replaces the role's mails and the page's headers.
+    Feed(MailList({MailHeader(11, "Welcome", 1700000000, 1700086400, 1, 1), MailHeader(15, "Later", 0, 0, 0, 0)}));
+    EXPECT_EQ(m_pPlayer->GetMails().size(), 2u);
+    EXPECT_EQ(gm::GetPromptGuide()->GetMailListNoReadNumber(), 1u);
+    ASSERT_EQ(m_pMail->m_mapMail.size(), 2u) << "headers of the old list are gone";
+    EXPECT_EQ(m_pMail->m_mapMail.count(12), 0u);
 
     Feed(MsgBytes(44, 10).i32(6, 11));
-    EXPECT_TRUE(m_pPlayer->GetMails().empty());
-    EXPECT_EQ(m_pMail->m_vMailInfo.size(), 2u);
+    EXPECT_EQ(m_pPlayer->GetMails().size(), 1u);
+    EXPECT_EQ(m_pMail->m_mapMail.size(), 1u);
     Feed(MsgBytes(44, 10).i32(6, -1));
-    EXPECT_TRUE(m_pMail->m_vMailInfo.empty());
+    EXPECT_TRUE(m_pMail->m_mapMail.empty());
 }
 
 TEST_F(SocialMsgTest, MailContentWithAttachments)
@@ -252,25 +254,26 @@ TEST_F(SocialMsgTest, MailContentWithAttachments)
         R"({"origname":"potion_hp","uuid":"u2","propertyarray":[{"pid":101,"pvalue":2}]}])";
     MsgBytes m(47, 382);
     m.u32(6, 11).text(74, "Thanks for playing").u8(362, 1).u8(364, 3).append(json).append(std::string(1, '\0'));
+    Feed(MailList({MailHeader(11, "Welcome", 1700000000, 1700086400, 0, 0)}));
     Feed(m);
-    EXPECT_EQ(m_pMail->m_nContentMailID, 11);
     EXPECT_EQ(m_pMail->m_strContent, "Thanks for playing");
-    EXPECT_EQ(m_pMail->m_nContentAttach, 1);
-    EXPECT_EQ(m_pMail->m_nContentSecond, 3);
-    ASSERT_EQ(m_pMail->m_vContentGoods.size(), 2u);
-    EXPECT_EQ(m_pMail->m_vContentGoods[0].strOrigName, "money");
-    EXPECT_EQ(m_pMail->m_vContentGoods[0].nCount, 30);
-    EXPECT_EQ(m_pMail->m_vContentGoods[1].strOrigName, "potion_hp");
+    EXPECT_EQ(m_pMail->m_mapMail.at(11).nGoods, 1) << "the flags go into the known header";
+    EXPECT_EQ(m_pMail->m_mapMail.at(11).nRead, 3);
+    ASSERT_EQ(m_pMail->m_vShownGoods.size(), 2u);
+    EXPECT_EQ(m_pMail->m_vShownGoods[0].strOrigName, "money");
+    EXPECT_EQ(m_pMail->m_vShownGoods[0].nCount, 30);
+    EXPECT_EQ(m_pMail->m_vShownGoods[1].strOrigName, "potion_hp");
 
     // Without the flag the JSON is not read; broken JSON gives no attachments.
     m.u8(362, 0);
     Feed(m);
-    EXPECT_TRUE(m_pMail->m_vContentGoods.empty());
+    EXPECT_TRUE(m_pMail->m_vShownGoods.empty());
     MsgBytes broken(47, 382);
-    broken.u32(6, 12).u8(362, 1).append("[{\"origname\":");
+    broken.u32(6, 12).text(74, "unknown mail").u8(362, 1).append("[{\"origname\":");
     Feed(broken);
-    EXPECT_EQ(m_pMail->m_nContentMailID, 12);
-    EXPECT_TRUE(m_pMail->m_vContentGoods.empty());
+    EXPECT_EQ(m_pMail->m_strContent, "unknown mail") << "an unknown mail still shows its text";
+    EXPECT_TRUE(m_pMail->m_vShownGoods.empty());
+    EXPECT_EQ(m_pMail->m_mapMail.count(12), 0u);
 }
 
 TEST_F(SocialMsgTest, TeamChatOnlyWhileTheTeamPageIsShown)
@@ -414,9 +417,9 @@ TEST_F(SocialMsgTest, DamagedMessagesChangeNothing)
         const std::string log = CaptureConsole([&] { Feed(c.bytes); });
         EXPECT_NE(log.find(c.line), std::string::npos) << c.name << "\n" << log;
         EXPECT_EQ(m_pPlayer->GetMails().size(), 1u) << c.name;
-        EXPECT_EQ(m_pMail->m_vMailInfo.size(), 1u) << c.name;
+        EXPECT_EQ(m_pMail->m_mapMail.size(), 1u) << c.name;
         EXPECT_TRUE(m_pChat->m_vAllMsg.empty()) << c.name;
         EXPECT_FALSE(m_pMine->m_bReady) << c.name;
-        EXPECT_EQ(m_pMail->m_nContentMailID, 0) << c.name;
+        EXPECT_TRUE(m_pMail->m_strContent.empty()) << c.name;
     }
 }

@@ -929,12 +929,17 @@ TEST_F(PageTest, NoticeCopiesInTheChatRoomAreCutAtACharacter)
 {
     std::string longText;
     for (int i = 0; i < 1000; ++i) longText += "\xe5\x90\x8d";  // 3,000 bytes
+    // The chat room's lines of a notice hold the whole text as it was cut.
+    auto roomBytes = [&] {
+        size_t n = 0;
+        for (const auto& run : m_pInterface->GetChatRoomPage()->m_vAllMsg.back().vContent) n += run.strText.size();
+        return n;
+    };
     AddPublicNotify(longText.c_str());
-    // The town strip's copy holds the text as it came, before it is laid out.
-    EXPECT_EQ(m_pInterface->GetChatPage()->m_lastMsg.vContent.at(0).strText.size(), 1023u / 3 * 3);
+    EXPECT_EQ(roomBytes(), 1023u / 3 * 3);
     m_pInterface->GetPromptPage()->Addprompt(longText + "!");
     const CPromptPage::PROMPT1& p = m_pInterface->GetPromptPage()->m_listPrompt.back();
-    EXPECT_EQ(m_pInterface->GetChatPage()->m_lastMsg.vContent.at(0).strText.size(), 2047u / 3 * 3);
+    EXPECT_EQ(roomBytes(), 2047u / 3 * 3);
     ASSERT_EQ(p.vRun.size(), 1u);
     EXPECT_EQ(p.vRun[0].size(), 255u / 3 * 3) << "256 units at most, each run 255 bytes at most";
 }

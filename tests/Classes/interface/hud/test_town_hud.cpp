@@ -863,7 +863,7 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
         {2007, 39, true},    // prayer
         {2000, 41, false},   // VIP badge
         {4003, 43, true},    // tasks
-        {4000, 101, false},  // mail
+        {4000, 101, true},   // mail
         {4002, 34, false},   // rankings
         {4001, 133, false},  // activity notices
     };

@@ -38,6 +38,8 @@
 #include "interface/login/NewCreateRolePage.h"
 #include "interface/login/RegisterPage.h"
 #include "interface/login/VisitorIDPage.h"
+#include "interface/social/ChatPage.h"
+#include "interface/social/MailListPage.h"
 
 namespace {
 
@@ -899,7 +901,20 @@ TEST_F(LoginPagesTest, SystemTeamCheckExitQuestionAndLogOut)
     EXPECT_EQ(m_pInterface->GetMsgBoxPage()->m_strText, Text(180163));
     m_pInterface->GetMsgBoxPage()->Close();
 
+    // The role's chat lines and mails do not outlive it.
+    CChatRoomPage::tagMSGInfo line;
+    line.nChannel = 2;
+    line.strName = "Bram";
+    m_pInterface->GetChatPage()->AddChatContent(line, false);
+    ASSERT_EQ(m_pInterface->GetChatPage()->unreadPrivate, 1);
+    CMailListPage::MAILINFO mail;
+    mail.nMailID = 9;
+    m_pInterface->GetMailListPage()->SetMainInfo(mail);
+
     BackLogin(nullptr);
+    EXPECT_TRUE(m_pInterface->GetChatPage()->messages.empty());
+    EXPECT_EQ(m_pInterface->GetChatPage()->unreadPrivate, 0);
+    EXPECT_TRUE(m_pInterface->GetMailListPage()->m_mapMail.empty());
     EXPECT_EQ(m_pManager->GetMainPlayer(), nullptr);
     EXPECT_FALSE(m_pManager->GetClientConnect()->IsConnected());
     EXPECT_EQ(versionupdate::CVersionUpdatePage::GetInstance()->GetState(), 7);

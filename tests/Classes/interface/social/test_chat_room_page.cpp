@@ -191,7 +191,7 @@ TEST_F(ChatRoomTest, PrefixesAndLineBreaks)
     EXPECT_EQ(m_room->m_vAnnounceMsg.back().strName, Text(30408));
     Line("Bram", "", 1, "", false);
     EXPECT_TRUE(m_room->m_vWorldMsg.back().vContent.empty());
-    EXPECT_TRUE(m_strip->m_lastMsg.vContent.empty()) << "the strip gets it without a run";
+    EXPECT_TRUE(m_strip->messages.back().vContent.empty()) << "the strip gets it without a run";
     Line("", "", 3, "", true);
     ASSERT_EQ(m_room->m_vAnnounceMsg.back().vContent.size(), 1u);
     EXPECT_EQ(m_room->m_vAnnounceMsg.back().vContent[0].strText, "");
@@ -221,7 +221,7 @@ TEST_F(ChatRoomTest, ListsAndTheStripCopy)
     };
     for (const Case& c : cases) {
         m_room->ClearMsg();
-        EXPECT_EQ(m_strip->m_nLineNum, 0);
+        m_strip->ClearChatContent();
         c.add();
         EXPECT_EQ(m_room->m_vAllMsg.size(), c.all) << c.name;
         EXPECT_EQ(m_room->m_vWorldMsg.size(), c.world) << c.name;
@@ -229,15 +229,15 @@ TEST_F(ChatRoomTest, ListsAndTheStripCopy)
         EXPECT_EQ(m_room->m_vUnionMsg.size(), c.uni) << c.name;
         EXPECT_EQ(m_room->m_vTeamMsg.size(), c.team) << c.name;
         EXPECT_EQ(m_room->m_vAnnounceMsg.size(), c.announce) << c.name;
-        EXPECT_EQ(m_strip->m_nLineNum, c.strip) << c.name << ": one copy per message";
+        EXPECT_EQ(static_cast<int>(m_strip->messages.size()), c.strip) << c.name << ": one copy per message";
     }
 
     // The strip's copy of a team line is the plain sentence; the room's runs carry the link on the last piece.
     m_room->ClearMsg();
     m_room->decodesysteaminfo("Cira", 77, 2001, 0);
-    ASSERT_EQ(m_strip->m_lastMsg.vContent.size(), 1u);
-    EXPECT_EQ(m_strip->m_lastMsg.vContent[0].nType, 0);
-    EXPECT_EQ(m_strip->m_lastMsg.vContent[0].strText.rfind("Cira", 0), 0u);
+    ASSERT_EQ(m_strip->messages.back().vContent.size(), 1u);
+    EXPECT_EQ(m_strip->messages.back().vContent[0].nType, 0);
+    EXPECT_EQ(m_strip->messages.back().vContent[0].strText.rfind("Cira", 0), 0u);
     const Msg& team = m_room->m_vTeamMsg.back();
     EXPECT_EQ(team.vContent.front().strText, "Cira");
     EXPECT_EQ(team.vContent.front().dwColor, 0xff4c8cceu);

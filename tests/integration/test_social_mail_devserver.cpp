@@ -1,0 +1,91 @@
+// The headless client against devserver with seven mails and three chat
+// lines: the strip keeps the lines with one private line counted; the
+// mailbox's list, opening, taking and deleting go wrapped over the socket and
+// devserver's answers reach the page (page text, newest first, three of five
+// goods, the bag check before taking, the deletes of every plain mail).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServerProcess.h"
+#include "PageTap.h"
+#include "PinnedTimeZone.h"
+#include "WorldScenario.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/social/ChatPage.h"
+#include "interface/social/ChatRoomPage.h"
+#include "interface/social/MailListPage.h"
+#include "scene/Player.h"
+#include "vxModel/vxModelManager.h"
+
+namespace {
+
+class integration_social_mail : public WorldScenario {
+protected:
+    void Tap(unsigned int nID)
+    {
+        const RECTF rc = hud::Rect(m_pInterface->GetMailListPage(), nID);
+        PressAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+        ReleaseAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+    }
+
+    // Mail dates are local calendar dates.
+    PinnedTimeZone m_zone;
+};
+
+TEST_F(integration_social_mail, strip_lines_and_the_mailbox_over_the_socket)
+{
+    DevServerProcess server({"--world", "--mails", "7", "--chat-lines", "3", "--var", "mainbar_vicon_3=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+
+    CChatPage* strip = m_pInterface->GetChatPage();
+    ASSERT_TRUE(FramesUntil([&] { return strip->messages.size() == 3u; })) << server.log();
+    EXPECT_EQ(strip->unreadPrivate, 1) << "Briar's private line";
+    EXPECT_EQ(strip->messages[1].strName, "Briar");
+
+    CMailListPage* mail = m_pInterface->GetMailListPage();
+    mail->Open();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_mapMail.size() == 7u; })) << server.log();
+    EXPECT_EQ(server.grep("devserver: mail list of 7 mails").size(), 1u) << server.log();
+    EXPECT_STREQ(mail->GetControl(2003)->GetWindowText(), "1/2");
+    EXPECT_EQ(mail->MailOfRow(0), 207);
+
+    // The newest mail: five goods, three shown; a full bag refuses to take them.
+    Tap(3000);
+    ASSERT_TRUE(FramesUntil([&] { return !mail->m_vShownGoods.empty(); })) << server.log();
+    EXPECT_EQ(mail->m_vShownGoods.size(), 3u);
+    EXPECT_EQ(server.recordedHex("mail-open").size(), 1u);
+    CPlayer* me = m_pManager->GetMainPlayer();
+    me->SaveVarInt("BAG_COUNT", 0);
+    Tap(2008);
+    for (int i = 0; i < 10; ++i) Tick(16);
+    EXPECT_TRUE(server.recordedHex("mail-take").empty()) << server.log();
+
+    // The third newest holds only gold and exp: taken with a full bag, it comes back without goods.
+    Tap(3002);
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_vShownGoods.size() == 2u; })) << server.log();
+    Tap(2008);
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep("devserver: mail 205 taken").empty(); })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_vShownGoods.empty(); })) << server.log();
+    EXPECT_EQ(mail->m_mapMail.at(205).nGoods, 0);
+
+    // Delete all: every mail without goods (now five of seven) goes, each confirmed.
+    Tap(2007);
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_NE(box->m_pfnYes, nullptr);
+    box->m_pfnYes(nullptr);
+    box->Close();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_mapMail.size() == 2u; })) << server.log();
+    EXPECT_EQ(server.recordedHex("mail-delete").size(), 5u);
+    EXPECT_STREQ(mail->GetControl(2003)->GetWindowText(), "1/1");
+    mail->Close();
+}
+
+}  // namespace
