@@ -166,6 +166,35 @@ void AppendUtf8(std::string& s, unsigned int code)
     }
 }
 
+// The outline copy of glyph i: the outline glyph just before it, or, for a
+// text laid out again whole as its outline, the copy of the same letter in
+// the last outline pass, found past the letters of the text before it.
+const GalleryCheck::GlyphRec* GalleryOutlineOf(const std::vector<GalleryCheck::GlyphRec>& glyphs, size_t i)
+{
+    const GalleryCheck::GlyphRec& g = glyphs[i];
+    const size_t kMaxSkipped = 256;
+    size_t nSkipped = 0;
+    bool bInPass = false;
+    for (size_t k = i; k-- > 0;) {
+        const GalleryCheck::GlyphRec& o = glyphs[k];
+        if (!o.outline) {
+            if (bInPass || ++nSkipped > kMaxSkipped) {
+                return nullptr;
+            }
+            continue;
+        }
+        if (k + 1 == i) {
+            return &o;
+        }
+        bInPass = true;
+        if (o.code == g.code && o.control == g.control && std::fabs(o.box.left - g.box.left) <= 3.0f &&
+            std::fabs(o.box.top - g.box.top) <= 3.0f) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
 {
     std::vector<Run> runs;
@@ -208,9 +237,12 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
         pLast->shown = pLast->shown || !g.hidden;
         ++pLast->count;
         AppendUtf8(pLast->text, g.code);
-        if (i > 0 && glyphs[i - 1].outline) {
-            pLast->hasOutline = true;
-            pLast->outline = glyphs[i - 1].color;
+        if (!pLast->hasOutline) {
+            const GalleryCheck::GlyphRec* pOutline = GalleryOutlineOf(glyphs, i);
+            if (pOutline) {
+                pLast->hasOutline = true;
+                pLast->outline = pOutline->color;
+            }
         }
     }
     // A whole text drawn again a pixel or two away in another colour is that

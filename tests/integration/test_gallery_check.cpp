@@ -4,8 +4,10 @@
 // that window is still found covered, and one wholly outside it (above,
 // below or beside) is not drawn;
 // a text drawn again a pixel or two around itself in a dark colour is one
-// outlined text, judged by its outline; a caption drawn again centred over
-// itself at another size is one text.
+// outlined text, judged by its outline (also when the font lays it out whole
+// in outline passes, beside a text of the outline's colour or over two
+// lines); a caption drawn again centred over itself at another size is one
+// text.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,39 @@ private:
     float m_fShift;
 };
 
+// A page with a light slate panel and pale texts outlined in black by the
+// font's outline passes: after a black text on the same line (the pale text
+// starts where the black one ends), or alone (a text of two lines).
+class GalleryOutlinePassPage : public vx::ui::Dialog {
+public:
+    GalleryOutlinePassPage(const char* pszBlack, const char* pszPale)
+        : m_pszBlack(pszBlack), m_pszPale(pszPale)
+    {
+        m_rect = RECTF{300.0f, 660.0f, 200.0f, 440.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::graphics::RenderSolidQuad(&m_rect, 0xFF858FA3u);
+        vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+        if (!pFont) {
+            return;
+        }
+        float x = 400.0f;
+        pFont->BeginRenderText();
+        if (*m_pszBlack) {
+            pFont->RenderText(x, 300.0f, m_pszBlack, 0xFF000000u, 1.0f);
+            x += pFont->GetWidthFromString(m_pszBlack);
+        }
+        pFont->RenderText(x, 300.0f, m_pszPale, 0xFFEFE3D0u, 0xFF000000u, 1.0f, 1.0f);
+        pFont->EndRenderText();
+    }
+
+private:
+    const char* m_pszBlack;
+    const char* m_pszPale;
+};
+
 class integration_gallery_check : public GameTest {
 protected:
     // The check's printed lines for the page, drawn over a few frames.
@@ -192,6 +227,26 @@ TEST_F(integration_gallery_check, hand_drawn_outline_is_one_text)
     for (const char* pszText : {"1", "42"}) {
         SCOPED_TRACE(pszText);
         GalleryOutlinePage page(pszText);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+    }
+}
+
+TEST_F(integration_gallery_check, text_outlined_by_the_fonts_outline_passes_is_one_text)
+{
+    struct Case {
+        const char* name;
+        const char* black;
+        const char* pale;
+    } cases[] = {
+        {"a bracket after a black value", "+100", "("},
+        {"a word after a black label", "QUALITY: ", "PLAIN"},
+        {"two lines", "", "FIRST\nSECOND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryOutlinePassPage page(c.black, c.pale);
         const std::string out = CheckLines(page);
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("finding "), std::string::npos) << out;

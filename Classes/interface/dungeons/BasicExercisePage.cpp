@@ -271,6 +271,10 @@ void CBasicExercisePage::Init()
             p = at + 1;
         }
     }
+    // A slot without a drop is an empty cell, not a button.
+    for (int k = 0; k < 9; ++k) {
+        Show(this, 3000u + static_cast<unsigned int>(k), k < static_cast<int>(m_vecDrops.size()));
+    }
     Show(this, 3019, Cell(m_nSceneID, "SHOWBUTTON") != 0);
     m_nTitleID = Cell(m_nSceneID, "NAMEID");
     m_nOpenLevel = Cell(m_nSceneID, "OPENLEVEL");

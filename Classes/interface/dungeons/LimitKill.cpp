@@ -527,7 +527,8 @@ void CLimitKill::OutputItemsDraw(int nFirst)
         m_pFont->BeginRenderText();
         m_pFont->RenderText(rc.right - (fw + 5.0f), rc.top + 5.0f, sz, 0xffd8cab4u, 0xff000000u, 1.0f, 0.9f);
         const RECTF rn = hud::Moved(rcName, dx, dy);
-        m_pFont->RenderText(rn.left, rn.top, hud::Text(g.nameid), g.dwNameColor, 0.9f);
+        // Outlined: the quality colours stand on the light panel.
+        m_pFont->RenderText(rn.left, rn.top, hud::Text(g.nameid), g.dwNameColor, 0xff000000u, 1.0f, 0.9f);
         m_pFont->EndRenderText();
     }
 }

@@ -500,7 +500,8 @@ void CMasterTestPage::DrawRewards()
         hud::Icon(0, 184, r.rcCount);
         vx::format::Format(m_szText, sizeof(m_szText), "%d", r.nCount);
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(r.rcCount, m_szText, 0xffd8cab4, 0.7f);
+        // Outlined: the pale count stands on the reward icon.
+        m_pFont->RenderText(r.rcCount, m_szText, 0xffd8cab4, 0xff000000u, 1.0f, 0.7f);
         m_pFont->EndRenderText();
     }
     vx::graphics::EndClipRectRender();

@@ -456,8 +456,9 @@ void CNewSceneSelectPage::RenderTexts()
     const RECTF vit = hud::Rect(this, 1012);
     const char* t = Text(40213);
     const float y = vit.top + (hud::Height(vit) - fs) / 2.0f;
+    // The stamina line stands on the dark map picture: outlined light.
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(vit.left, y, t, 0xFF000000u, 1.0f);
+    m_pFont->RenderText(vit.left, y, t, 0xFF000000u, 0xFFFFFFFFu, 1.0f, 1.0f);
     m_pFont->EndRenderText();
     float x = vit.left + m_pFont->GetWidthFromString(t);
     float iw = 0.0f, ih = 0.0f;
@@ -468,7 +469,7 @@ void CNewSceneSelectPage::RenderTexts()
     CPlayer* pMain = Main();
     const bool bShort = pMain && pMain->GetVarInt("VIT_POINT") < m_nCost;
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(x, y, sz, bShort ? 0xFFFF0000u : 0xFF000000u, 1.0f);
+    m_pFont->RenderText(x, y, sz, bShort ? 0xFFFF0000u : 0xFF000000u, 0xFFFFFFFFu, 1.0f, 1.0f);
     m_pFont->EndRenderText();
 }
 

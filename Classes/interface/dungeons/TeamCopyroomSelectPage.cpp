@@ -383,8 +383,9 @@ void CTeamCopyroomSelectPage::Render()
     const RECTF label = hud::Rect(this, 2008);
     const RECTF count = hud::Rect(this, 2009);
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(label.left, label.top, Text(40668), 0xFF000000u, 1.0f);
-    m_pFont->RenderText(count.left, count.top, sz, 0xFF682828u, 1.0f);
+    // Outlined light: the black label and dark red count stand on the blue plate.
+    m_pFont->RenderText(label.left, label.top, Text(40668), 0xFF000000u, 0xFFFFFFFFu, 1.0f, 1.0f);
+    m_pFont->RenderText(count.left, count.top, sz, 0xFF682828u, 0xFFFFFFFFu, 1.0f, 1.0f);
     m_pFont->EndRenderText();
     DrawControl();
     hud::Icon(5, 25, hud::Rect(this, 4002));

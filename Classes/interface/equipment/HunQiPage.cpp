@@ -297,7 +297,8 @@ void CHunQiPage::Render()
     hud::Icon(0, 31, hud::Rect(this, 2004));
 
     pFont->BeginRenderText();
-    pFont->RenderText(hud::Rect(this, 1013), hud::Text(40447), 0xff8fb1b8u, 0.8f);
+    // Outlined: the pale blue title stands on the slate panel.
+    pFont->RenderText(hud::Rect(this, 1013), hud::Text(40447), 0xff8fb1b8u, 0xff000000u, 1.0f, 0.8f);
     FormatCut(sz, sizeof(sz), hud::Text(40448), 1);
     pFont->RenderText(hud::Rect(this, 1014), sz, 0xffe9d2b6u, 0xFF000000u, 0.1f, 0.8f);
     FormatCut(sz, sizeof(sz), hud::Text(40449), 10000);

@@ -215,6 +215,7 @@ int CWashRefinePage::Open(const char* pszUUID)
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wFrame6);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wFrame8);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroup);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal2", m_wPlate);
     m_bParticlePlaying = false;
     BeginPopup();
     return 1;
@@ -531,7 +532,9 @@ void CWashRefinePage::Render()
     }
     DrawBackGround();
     vx::ui::Static::DrawImageBegin(0);
+    // The two panels are opaque: the bag below does not show through.
     for (unsigned int nID : {1000u, 1005u}) {
+        vx::ui::Static::DrawImage(hud::Rect(this, nID), m_wPlate, false, 0xFFFFFFFFu);
         vx::ui::Static::DrawImage(hud::Rect(this, nID), m_wGroup, false, 0xFFFFFFFFu);
     }
     for (unsigned int nID : {1001u, 1002u, 1006u}) {

@@ -68,7 +68,8 @@ public:
 private:
     void SetLine(const CGoods* g, int i);
     vx::ui::ParticleSystemQuad* m_pParticle = nullptr;
-    uint16_t m_wLine[9] = {}, m_wFrame1[9] = {}, m_wFrame6[9] = {}, m_wFrame8[9] = {}, m_wGroup[9] = {};
+    uint16_t m_wLine[9] = {}, m_wFrame1[9] = {}, m_wFrame6[9] = {}, m_wFrame8[9] = {}, m_wGroup[9] = {},
+             m_wPlate[9] = {};
     char m_szText[256] = {};
     // Drawn price texts, rebuilt only when the cost changes.
     std::string m_strPrice[4];

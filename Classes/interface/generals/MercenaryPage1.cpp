@@ -863,9 +863,11 @@ void CMercenaryPage1::Render()
                 const char* l1 = Text(s.state == 2 ? 10474 : 10493);
                 const char* l2 = Text(s.state == 2 ? 10475 : 10494);
                 m_pFont->BeginRenderText();
-                m_pFont->RenderText(cx - m_pFont->GetWidthFromString(l1) * 1.1f * 0.5f, cy, l1, kRedBrown, 1.1f);
+                // On the slate panel: the red-brown line outlined light, the pale one dark.
+                m_pFont->RenderText(cx - m_pFont->GetWidthFromString(l1) * 1.1f * 0.5f, cy, l1, kRedBrown, 0xFFFFFFFFu,
+                                    1.0f, 1.1f);
                 m_pFont->RenderText(cx - m_pFont->GetWidthFromString(l2) * 0.9f * 0.5f, cy - (0.9f * F + 20.0f), l2,
-                                    kNameColour, 0.9f);
+                                    kNameColour, 0xFF000000u, 1.0f, 0.9f);
                 m_pFont->EndRenderText();
             }
             const RECTF portrait = hud::Rect(this, 4002u + u);

@@ -1003,7 +1003,8 @@ void CMilitaryOfficerSkillPage::CurrentSkillInformation()
     if (s->skillState == 2) {
         m_pFont->BeginRenderText();
         const RECTF label = hud::Rect(this, 5006);
-        m_pFont->RenderText(label.left, label.top, Text(11948), kBlack, 1.0f);
+        // The cost line stands on the dark plate: its dark texts outlined light.
+        m_pFont->RenderText(label.left, label.top, Text(11948), kBlack, kWhite, 1.0f, 1.0f);
         m_pFont->EndRenderText();
         const struct {
             unsigned int nID;
@@ -1016,7 +1017,7 @@ void CMilitaryOfficerSkillPage::CurrentSkillInformation()
             char sz[32];
             std::snprintf(sz, sizeof(sz), "%u", c.dwCost);
             m_pFont->BeginRenderText();
-            m_pFont->RenderText(rc.left, rc.top, sz, c.dwHave < c.dwCost ? kRed : kBrown, 1.0f);
+            m_pFont->RenderText(rc.left, rc.top, sz, c.dwHave < c.dwCost ? kRed : kBrown, kWhite, 1.0f, 1.0f);
             m_pFont->EndRenderText();
             const float tw = m_pFont->GetWidthFromString(sz);
             hud::IconAt(0, c.nIcon, rc.left + tw, rc.top, 0.9f);

@@ -511,10 +511,11 @@ void CZhenFaPage::DrawZhenFaProperty()
         hud::Icon(static_cast<unsigned int>(nSet), static_cast<unsigned int>(nIconID), hud::Rect(this, nIcon));
         const int nHave = p ? p->GetBagBackGoodsNumberORIGNAME(goods.c_str()) : 0;
         FormatCut(sz, sizeof(sz), Text(14778), nHave < nNeed ? "#e60000" : "#006c00", nHave, nNeed);
-        // The count carries its colour code.
+        // The count carries its colour code; outlined, its red or green stands on the slate panel.
         const RECTF rc = hud::Rect(this, nIcon + 1);
         m_pFont->BeginRenderText();
-        m_pFont->RenderTextEx(rc.left, rc.top + (hud::Height(rc) - fs * 0.9f) / 2.0f, sz, kWhite, 0.9f);
+        m_pFont->RenderTextShadowEx(rc.left, rc.top + (hud::Height(rc) - fs * 0.9f) / 2.0f, sz, kWhite, 0xFF000000u,
+                                    1.0f, 0.9f);
         m_pFont->EndRenderText();
     };
     if (currentUpgrade.num1 > 0) {

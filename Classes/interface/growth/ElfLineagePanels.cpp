@@ -110,13 +110,14 @@ void CElfLineageMainPage::ElfAttribute()
     const float fMid = (power.top + power.bottom) / 2.0f;
     m_pFont->BeginRenderText();
     FormatCut(m_szText, sizeof(m_szText), hud::Text(10986), r ? m_shown.nPower : 0);
-    m_pFont->RenderText(power.left, fMid, m_szText, 0xFFD835D6u, 1.0f, 1.0f);
-    m_pFont->RenderText(hud::Rect(this, 2003), hud::Text(10985), kLabel, 1.0f);
+    // The power, label and attribute lines are outlined: their colours stand on the mid slate panel.
+    m_pFont->RenderText(power.left, fMid, m_szText, 0xFFD835D6u, 0xFF000000u, 1.0f, 1.0f);
+    m_pFont->RenderText(hud::Rect(this, 2003), hud::Text(10985), kLabel, 0xFF000000u, 1.0f, 1.0f);
     const int values[4] = {m_shown.nAttack, m_shown.nDefense, m_shown.nHP, m_shown.nMP};
     for (int i = 0; i < 4; ++i) {
         const RECTF rc = hud::Rect(this, 2004u + static_cast<unsigned>(i));
         FormatCut(m_szText, sizeof(m_szText), hud::Text(10987 + i), r ? values[i] : 0);
-        m_pFont->RenderText(rc.left, (rc.top + rc.bottom) / 2.0f, m_szText, 0xFFFF5400u, 1.0f, 1.0f);
+        m_pFont->RenderText(rc.left, (rc.top + rc.bottom) / 2.0f, m_szText, 0xFFFF5400u, 0xFF000000u, 1.0f, 1.0f);
     }
     m_pFont->EndRenderText();
     // Details button (tab 1).
@@ -127,8 +128,8 @@ void CElfLineageMainPage::ElfAttribute()
                               0xFFFFFFFFu);
     vx::ui::Button::DrawImageEnd();
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(details, hud::Text(10998), 0xFFFFAC53u, 0.9f);
-    m_pFont->RenderText(hud::Rect(this, 2010), hud::Text(10991), kLabel, 1.0f);
+    m_pFont->RenderText(details, hud::Text(10998), 0xFFFFAC53u, 0xFF000000u, 1.0f, 0.9f);
+    m_pFont->RenderText(hud::Rect(this, 2010), hud::Text(10991), kLabel, 0xFF000000u, 1.0f, 1.0f);
     m_pFont->EndRenderText();
     hud::Icon(0, 98, hud::Rect(this, 2012));
     // Feed/advance icon (tab 0) with the advance glow.
@@ -183,7 +184,9 @@ void CElfLineageMainPage::ElfAttribute()
                 FormatCut(m_szText, sizeof(m_szText), "%s", hud::Text(11276));
             }
             m_pFont->BeginRenderText();
-            m_pFont->RenderText(hud::Rect(this, 2024u + static_cast<unsigned>(i)), m_szText, 0xFF5A4B42u, 0.8f);
+            // Outlined light: the dark brown stands on the slate of the empty slot.
+            m_pFont->RenderText(hud::Rect(this, 2024u + static_cast<unsigned>(i)), m_szText, 0xFF5A4B42u, 0xFFFFFFFFu,
+                                1.0f, 0.8f);
             m_pFont->EndRenderText();
         }
         if (m_bDragHighlight) {
@@ -238,7 +241,7 @@ void CElfLineageMainPage::DrawExpBar()
         m_fBarRatio = 0.0f;
         std::snprintf(m_szBarText, sizeof(m_szBarText), "%d/%d", 0, 0);
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(bar, m_szBarText, 0xFFD8CAB4u, 0.8f);
+        m_pFont->RenderText(bar, m_szBarText, 0xFFD8CAB4u, 0xFF000000u, 1.0f, 0.8f);
         m_pFont->EndRenderText();
         return;
     }
@@ -328,7 +331,8 @@ void CElfLineageMainPage::DrawExpBar()
         }
     }
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(bar, m_szBarText, 0xFFD8CAB4u, 0.8f);
+    // Outlined: the pale count stands on the light trough and the fill.
+    m_pFont->RenderText(bar, m_szBarText, 0xFFD8CAB4u, 0xFF000000u, 1.0f, 0.8f);
     m_pFont->EndRenderText();
 }
 

@@ -382,7 +382,8 @@ void CElvesAttributePage::RenderSpiritAttribute()
     char sz[512];
     for (int i = 0; i < 3; ++i) {
         const float dy = -static_cast<float>(i) * fPitch;
-        Centred(m_pFont, Moved(label, 0.0f, dy), hud::Text(10366 + i), kBlack, 1.2f, false);
+        // The black labels and dark red values are outlined light: they stand on the dark panel.
+        CentredOutlined(m_pFont, Moved(label, 0.0f, dy), hud::Text(10366 + i), kBlack, kWhite, 1.2f);
         sz[0] = '\0';
         if (i < 2 && k >= 0) {
             const int n = ToInt(fValue);
@@ -397,7 +398,7 @@ void CElvesAttributePage::RenderSpiritAttribute()
                 FormatCut(sz, sizeof(sz), "%s", hud::Text(10904));
             }
         }
-        Centred(m_pFont, Moved(value, 0.0f, dy), sz, 0xFF682828u, 1.2f, false);
+        CentredOutlined(m_pFont, Moved(value, 0.0f, dy), sz, 0xFF682828u, kWhite, 1.2f);
         Divider(Moved(divider, 0.0f, dy));
     }
 }

@@ -80,6 +80,21 @@ inline void Centred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszTex
     pFont->EndRenderText();
 }
 
+// Text centred as above, outlined in the given colour (a dark text on a dark panel).
+inline void CentredOutlined(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColour,
+                            uint32_t dwOutline, float fScale)
+{
+    if (!pFont || !pszText) {
+        return;
+    }
+    const float w = pFont->GetRichTextWidth(pszText) * fScale;
+    const float h = static_cast<float>(pFont->GetFontSize()) * fScale;
+    pFont->BeginRenderText();
+    pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top + (hud::Height(rc) - h) / 2.0f, pszText, dwColour,
+                      dwOutline, 1.0f, fScale);
+    pFont->EndRenderText();
+}
+
 // Text at a point, optionally with a black shadow.
 inline void TextAt(vx::ui::TypeFont* pFont, float x, float y, const char* pszText, uint32_t dwColour, float fScale,
                    bool bShadow = false)
@@ -93,6 +108,18 @@ inline void TextAt(vx::ui::TypeFont* pFont, float x, float y, const char* pszTex
     } else {
         pFont->RenderTextEx(x, y, pszText, dwColour, fScale);
     }
+    pFont->EndRenderText();
+}
+
+// Text at a point, outlined in the given colour.
+inline void TextAtOutlined(vx::ui::TypeFont* pFont, float x, float y, const char* pszText, uint32_t dwColour,
+                           uint32_t dwOutline, float fScale)
+{
+    if (!pFont || !pszText) {
+        return;
+    }
+    pFont->BeginRenderText();
+    pFont->RenderText(x, y, pszText, dwColour, dwOutline, 1.0f, fScale);
     pFont->EndRenderText();
 }
 

@@ -182,7 +182,8 @@ int CElvesDetailsPage::Initialize(const Attr* pRecords, int nCount)
     FreeTextures();
     m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
     m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStyle1);
+    // A light sheet: the black heads, dark blue values and dark red zeros read on it.
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal11", m_wSheet);
     return 1;
 }
 
@@ -234,7 +235,7 @@ void CElvesDetailsPage::Render()
     DrawBackGround();
     // The frame goes under the controls: the close button sits inside it.
     vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 2), m_wStyle1, false, elves::kWhite);
+    vx::ui::Static::DrawImage(hud::Rect(this, 2), m_wSheet, false, elves::kWhite);
     vx::ui::Static::DrawImageEnd();
     DrawControl();
     DrawForeground();

@@ -56,6 +56,6 @@ public:
 private:
     void FreeTextures();
     unsigned int m_hTextures[2] = {0, 0};
-    uint16_t m_wStyle1[9] = {};
+    uint16_t m_wSheet[9] = {};
     vx::ui::TypeFont* m_pFont = nullptr;
 };

@@ -695,7 +695,10 @@ void CElvesFeedingPage::RenderUnderlying()
     Frame(m_look.wStatic1, hud::Rect(this, 3013));
     Frame(m_look.wGroupBox, hud::Rect(this, 3014));
     Frame(m_look.wStatic12, hud::Rect(this, 1002));
-    Frame(m_look.wStatic6, hud::Rect(this, 2007));
+    // Both attribute columns stand on the dark plate, the second one a column's pitch to the right.
+    const RECTF column = hud::Rect(this, 2007);
+    Frame(m_look.wStatic6, column);
+    Frame(m_look.wStatic6, Moved(column, hud::Rect(this, 2010).right - column.left, 0.0f));
     if (m_look.hPicture) {
         const RECTF rc = hud::Rect(this, 1001);
         vx::graphics::BeginSelfAlphaBlendMode(1, 0);
@@ -878,7 +881,8 @@ void CElvesFeedingPage::RendEquipment(int nFirstRow)
             FormatCut(sz, sizeof(sz), hud::Text(10207), static_cast<int>(pGoods->getEGP(EGP_GOODSLEVEL)));
             const float w = m_pFont ? 0.7f * m_pFont->GetRichTextWidth(sz) : 0.0f;
             const float h = m_pFont ? 0.7f * static_cast<float>(m_pFont->GetFontSize()) : 0.0f;
-            TextAt(m_pFont, icon.right - w - 5.0f, icon.bottom - h - 5.0f, sz, kPale, 0.7f);
+            // Shadowed: the pale level stands on the goods icon.
+            TextAt(m_pFont, icon.right - w - 5.0f, icon.bottom - h - 5.0f, sz, kPale, 0.7f, true);
         }
         uint32_t dwExp = 0;
         uint32_t dwCost = 0;
@@ -889,7 +893,7 @@ void CElvesFeedingPage::RendEquipment(int nFirstRow)
         float fH = 0.0f;
         hud::IconSize(0, 98, &fW, &fH);
         FormatCut(sz, sizeof(sz), hud::Text(10207), static_cast<int>(dwExp));
-        TextAt(m_pFont, exp.left + 0.8f * fW, exp.top, sz, 0xFF4E93E0u, 0.7f);
+        TextAt(m_pFont, exp.left + 0.8f * fW, exp.top, sz, 0xFF4E93E0u, 0.7f, true);
     }
 }
 

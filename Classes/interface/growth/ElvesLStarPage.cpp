@@ -310,7 +310,8 @@ void CElvesLStarPage::RendSpiritInformation()
             FormatCut(sz, sizeof(sz), hud::Text(10749), static_cast<int>(m_data.dwValue28 - dwCur),
                       static_cast<int>(dwNext - dwCur));
         }
-        Centred(m_pFont, hud::Rect(this, 2015), sz, 0xFFD47C25u, 0.9f, false);
+        // Outlined: the orange count stands on the light trough.
+        CentredOutlined(m_pFont, hud::Rect(this, 2015), sz, 0xFFD47C25u, kBlack, 0.9f);
     } else {
         Centred(m_pFont, hud::Rect(this, 2015), hud::Text(11447), 0xFFD47C25u, 0.9f);
     }
@@ -325,10 +326,14 @@ void CElvesLStarPage::RendSpiritInformation()
     float fIcon = 0.0f;
     hud::IconSize(0, 136, &fIcon, &fH);
     std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(dwEssence));
-    TextAt(m_pFont, owned.left + 1.3f * fIcon + 20.0f, owned.top, sz, dwEssence < dwCost ? 0xFF1BB2D8u : kBlack,
-           1.3f);
+    // The counts stand on the dark panel: the dark ones outlined light.
+    if (dwEssence < dwCost) {
+        TextAt(m_pFont, owned.left + 1.3f * fIcon + 20.0f, owned.top, sz, 0xFF1BB2D8u, 1.3f);
+    } else {
+        TextAtOutlined(m_pFont, owned.left + 1.3f * fIcon + 20.0f, owned.top, sz, kBlack, kWhite, 1.3f);
+    }
     std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(dwCost));
-    TextAt(m_pFont, cost.left + 1.3f * fIcon + 20.0f, cost.top, sz, 0xFF682828u, 1.3f);
+    TextAtOutlined(m_pFont, cost.left + 1.3f * fIcon + 20.0f, cost.top, sz, 0xFF682828u, kWhite, 1.3f);
 }
 
 void CElvesLStarPage::RendSpiritAttribute()

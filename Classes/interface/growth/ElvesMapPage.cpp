@@ -437,7 +437,8 @@ void CElvesMapPage::Render()
             FormatCut(sz, sizeof(sz), hud::Text(11256), static_cast<int>(e.dwLevel));
             Centred(m_pFont, level, sz, kWhite, 0.8f);
         } else {
-            Centred(m_pFont, level, hud::Text(10282), 0xFFF62C2Cu, 0.8f, false);
+            // Shadowed: the red mark stands on the card's quality colour.
+            Centred(m_pFont, level, hud::Text(10282), 0xFFF62C2Cu, 0.8f, true);
         }
     }
     m_fLightAngle += 1.0f;

@@ -434,7 +434,8 @@ void CFreshRoleAttributePage::PlayBasic()
     }
     vx::format::Format(sz, sizeof(sz), Text(10249), nCurrent, nNeeded);
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(bar, sz, kWhite, 1.0f);
+    // Outlined: the white count stands on the light fill and trough.
+    m_pFont->RenderText(bar, sz, kWhite, 0xFF000000u, 1.0f, 1.0f);
     m_pFont->EndRenderText();
 
     for (int i = 0; i < kSlots; ++i) {
@@ -492,7 +493,9 @@ void CFreshRoleAttributePage::RoleAttribute()
                 m_pFont->BeginRenderText();
                 m_pFont->RenderText(nameTmpl.left - clip.left, y, Text(static_cast<int>(entry.second.dwNameID)), dwAlpha,
                                     0.9f);
-                m_pFont->RenderText(valueTmpl.left - clip.left, y, sz, dwAlpha | 0x682828u, 0.9f);
+                // Outlined light: the dark red value stands on the rows' brown.
+                m_pFont->RenderText(valueTmpl.left - clip.left, y, sz, dwAlpha | 0x682828u, dwAlpha | 0xF0EAD8u, 1.0f,
+                                    0.9f);
                 m_pFont->EndRenderText();
                 if (i + 1 < r) {
                     vx::graphics::RenderSolidQuad(row.left, row.top, hud::Width(rowTmpl), 1.0f, dwAlpha);

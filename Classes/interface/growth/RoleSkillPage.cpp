@@ -815,7 +815,12 @@ void CRoleSkillPage::SkillListRender()
             dwColour = kRed;
         }
         if (sz[0]) {
-            m_pFont->RenderText(status, sz, dwColour, 0.9f);
+            // The learnable and locked marks are outlined: their green and red stand on the light panel.
+            if (dwColour == kBrown) {
+                m_pFont->RenderText(status, sz, dwColour, 0.9f);
+            } else {
+                m_pFont->RenderText(status, sz, dwColour, kBlack, 1.0f, 0.9f);
+            }
         }
         m_pFont->EndRenderText();
     }
@@ -847,7 +852,7 @@ void CRoleSkillPage::CurrentSkillInformation()
     zConfigTable* pSkills = GetSkillTable();
     const int nStars = pSkills ? pSkills->cellToInt32(static_cast<uint32_t>(s.nSkillID), "HARDSTRAIGHTSTAR") : 0;
     if (nStars > 0) {
-        m_pFont->RenderText(hud::Rect(this, 6002), Text(11949), 0xFFD47C25u, 1.0f);
+        m_pFont->RenderText(hud::Rect(this, 6002), Text(11949), 0xFFD47C25u, kBlack, 1.0f, 1.0f);
         const RECTF stars = hud::Rect(this, 6003);
         float w = 0.0f, h = 0.0f;
         hud::IconSize(0, 43, &w, &h);

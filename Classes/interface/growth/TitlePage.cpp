@@ -626,7 +626,11 @@ void CTitlePage::FreshTitleInfoDis()
     FreshTitleTime(*pSel);
     if (m_pFont) {
         m_pFont->BeginRenderText();
-        OwnRenderText(m_szTime, hud::Rect(this, 17), m_dwTimeColor, 1.0f);
+        // The cyan time outlined: it stands on the light slate backdrop.
+        const RECTF time = hud::Rect(this, 17);
+        const float fs = static_cast<float>(m_pFont->GetFontSize());
+        m_pFont->RenderTextShadowEx(time.left, time.top + (hud::Height(time) - fs) / 2.0f, m_szTime, m_dwTimeColor,
+                                    m_dwTimeColor == kCyan ? 0xFF000000u : 0u, 1.0f, 1.0f);
         m_pFont->EndRenderText();
     }
     FreshAttributeDis(*pSel);

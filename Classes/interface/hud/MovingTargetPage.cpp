@@ -67,7 +67,8 @@ void DrawHint(vx::ui::TypeFont* pFont, vx::ui::Window* pHint, int& nAlpha, int& 
 {
     if (pHint) {
         const uint32_t dwColor = static_cast<uint32_t>(nAlpha) * 0x1000000u + 0x684A31u;
-        pFont->RenderText(pHint->m_rect, vx::language::GetStringByID(kHintText), dwColor, 0xFF000000u, 1.0f, 1.0f);
+        // A light outline: the dark brown hint stands on the dark and blue backdrops.
+        pFont->RenderText(pHint->m_rect, vx::language::GetStringByID(kHintText), dwColor, 0xFFF0EAD8u, 1.0f, 1.0f);
     }
     nAlpha += nStep;
     if (nAlpha >= 255 || nAlpha <= 127) {

@@ -53,6 +53,17 @@ using pages::Table;
 using pages::Main;
 using pages::Text;
 bool IsEquip(uint32_t t) { return t == 2 || t == 3; }
+
+// The outline of a line drawn in a colour on the slate panels: none for a dark
+// colour (it reads as it is), black for a light or saturated one.
+uint32_t GoodDescOutline(uint32_t dwColor)
+{
+    const float fLight = (0.2126f * static_cast<float>((dwColor >> 16) & 0xFFu) +
+                          0.7152f * static_cast<float>((dwColor >> 8) & 0xFFu) +
+                          0.0722f * static_cast<float>(dwColor & 0xFFu)) /
+                         255.0f;
+    return fLight < 0.25f ? 0u : 0xFF000000u;
+}
 int Var(const char* psz)
 {
     CPlayer* p = Main();
@@ -571,10 +582,13 @@ void CGoodDesc2Page::Render()
     const bool bRight = !m_strSeeUUID2.empty();
     DrawBackGround();
     DrawControl();
+    // Each column is opaque: the page below does not show between its panels.
     vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(RectOf(this, 1000), m_wGroupBox, false, 0xFFFFFFFFu);
-    if (bRight) {
-        vx::ui::Static::DrawImage(RectOf(this, 2000), m_wGroupBox, false, 0xFFFFFFFFu);
+    for (unsigned int nID : {1000u, 2000u}) {
+        if (nID == 1000u || bRight) {
+            vx::ui::Static::DrawImage(RectOf(this, nID), m_wStatic1, false, 0xFFFFFFFFu);
+            vx::ui::Static::DrawImage(RectOf(this, nID), m_wGroupBox, false, 0xFFFFFFFFu);
+        }
     }
     for (int c = 0; c < (bRight ? 2 : 1); ++c) {
         const unsigned int base = c == 0 ? 1000u : 2000u;
@@ -695,13 +709,15 @@ void CGoodDesc2Page::RenderColumn(int c)
             const float x = title.left + (hud::Width(title) - w) / 2.0f;
             const float y = title.bottom - fs - 5.0f;
             for (const tagDescContent& r : line) {
-                m_pFont->RenderText(x + static_cast<float>(r.x), y, r.text.c_str(), r.color, 1.0f);
+                m_pFont->RenderText(x + static_cast<float>(r.x), y, r.text.c_str(), r.color, GoodDescOutline(r.color),
+                                    1.0f, 1.0f);
             }
         } else {
             const float x = iconFrame.right + 5.0f;
             const float y = iconFrame.bottom - fs + 5.0f - static_cast<float>(k) * (0.8f * fs + 2.0f);
             for (const tagDescContent& r : line) {
-                m_pFont->RenderText(x + static_cast<float>(r.x), y, r.text.c_str(), r.color, 0.8f);
+                m_pFont->RenderText(x + static_cast<float>(r.x), y, r.text.c_str(), r.color, GoodDescOutline(r.color),
+                                    1.0f, 0.8f);
             }
         }
         ++k;
@@ -722,7 +738,8 @@ void CGoodDesc2Page::RenderColumn(int c)
         }
         for (const tagDescContent& r : line) {
             if (r.type == 1) {
-                m_pFont->RenderText(static_cast<float>(r.x) + 5.0f, y, r.text.c_str(), r.color, 1.0f);
+                m_pFont->RenderText(static_cast<float>(r.x) + 5.0f, y, r.text.c_str(), r.color, GoodDescOutline(r.color),
+                                    1.0f, 1.0f);
             } else if (r.imageSetId >= 0 && r.iconId >= 0) {
                 hud::Icon(static_cast<unsigned int>(r.imageSetId), static_cast<unsigned int>(r.iconId),
                           RECTF{static_cast<float>(r.x) + 5.0f, static_cast<float>(r.x) + 5.0f + fs, y, y + fs});

@@ -891,7 +891,8 @@ void CShoppingMallPage::RenderHeader()
     const float fs = static_cast<float>(m_pFont->GetFontSize());
     hud::Icon(0, 135, RECTF{rc.left, rc.left + w + 50.0f, rc.top, rc.top + fs});
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top + 5.0f, sz, 0xFFD8CAB4u, 1.0f);
+    // Outlined: the pale progress text stands on its light plate.
+    m_pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top + 5.0f, sz, 0xFFD8CAB4u, 0xFF000000u, 1.0f, 1.0f);
     m_pFont->EndRenderText();
 }
 

@@ -212,7 +212,9 @@ void CExerciseScorePage::Render()
         }
         const RECTF rc = hud::Rect(this, 1003);
         pFont->BeginRenderText();
-        pFont->RenderText(rc, hud::Text(180235), static_cast<uint32_t>(m_nHintAlpha) << 24 | 0x684a31u, 1.2f);
+        // Outlined light: the dark brown hint stands on the dark backdrop.
+        pFont->RenderText(rc, hud::Text(180235), static_cast<uint32_t>(m_nHintAlpha) << 24 | 0x684a31u,
+                          static_cast<uint32_t>(m_nHintAlpha) << 24 | 0xf0ead8u, 1.0f, 1.2f);
         pFont->EndRenderText();
     }
 }

@@ -32,6 +32,9 @@ const unsigned int kCodeCount = 0x10000;
 // The character and kind of the glyph quad being laid out, for the draw probe.
 unsigned int s_nProbeCode = 0;
 bool s_bProbeOutline = false;
+// Set while a whole text is laid out again as its outline (an outline pass):
+// its glyphs are outline glyphs to the probe.
+bool s_bOutlinePass = false;
 const int kPagePixels = TypeFont::PAGE_SIZE * TypeFont::PAGE_SIZE;
 
 // Free record indices; the top of the stack is at MAX_FONT_GLYPH - g_curUsedFont - 1.
@@ -637,7 +640,7 @@ int TypeFont::LayoutCodes(float x, float y, const CharT* pText, int nCount, uint
                     PutGlyphQuad(pGlyph, qx + fOffset, qy, qw, qh, 0, 0, dwOutline, dwOutline, dwOutline, dwOutline);
                     PutGlyphQuad(pGlyph, qx, qy + fOffset, qw, qh, 0, 0, dwOutline, dwOutline, dwOutline, dwOutline);
                 }
-                s_bProbeOutline = false;
+                s_bProbeOutline = s_bOutlinePass;
                 PutGlyphQuad(pGlyph, qx, qy, qw, qh, 0, 0, c0, c1, c2, c3);
             }
             fAdvance = pGlyph->advance;
@@ -754,10 +757,12 @@ int TypeFont::RenderOutlined(float x, float y, const char* pszText, int nBytes, 
     if (dwOutline != 0) {
         const float dx[4] = {-fOffset, 0.0f, fOffset, 0.0f};
         const float dy[4] = {0.0f, -fOffset, 0.0f, fOffset};
+        s_bOutlinePass = true;
         for (int k = 0; k < 4; ++k) {
             LayoutCodes(x + dx[k], y + dy[k], buf, n, dwOutline, dwOutline, dwOutline, dwOutline, fScaleX, fScaleY,
                         false, 0, 0.0f);
         }
+        s_bOutlinePass = false;
     }
     return LayoutCodes(x, y, buf, n, dwColor, dwColor, dwColor, dwColor, fScaleX, fScaleY, false, 0, 0.0f);
 }
