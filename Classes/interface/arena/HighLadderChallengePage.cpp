@@ -272,7 +272,12 @@ void CHighLadderChallengePage::ClearHighLadderAllPlayer()
 void CHighLadderChallengePage::PushPlayer(CPlayer* pPlayer)
 {
     CPlayer* pMain = gm::GetMainPlayer();
-    if (!pPlayer || pPlayer->GetID() == 0 || pPlayer == pMain) {
+    if (!pPlayer || pPlayer == pMain) {
+        return;
+    }
+    if (pPlayer->GetID() == 0) {
+        // The page was handed the opponent: one it does not take is freed.
+        delete pPlayer;
         return;
     }
     for (tagPlayerModelInfo& s : m_slots) {

@@ -146,9 +146,9 @@ public:
     bool m_bChallengeState = false;
     uint32_t m_dwRobotID = 0xFFFFFFFFu;
     uint32_t m_dwLastFrame = 0;
+    bool m_bWaitFreshed = false;
 
 private:
-    bool m_bWaitFreshed = false;
     // The slot's player while the scene still holds it (or the page owns it).
     CPlayer* SlotPlayer(const tagPlayerModelInfo& s) const;
     void ReleaseSlot(tagPlayerModelInfo& s, bool bDeferred, int nKeepID);
