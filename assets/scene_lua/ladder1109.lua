@@ -1,7 +1,8 @@
 -- The ladder scene's script. Once the scene has loaded, "Ready" with no
--- opponent opens the ladder page; with an opponent (its object id) it starts
--- the duel: the opponent, kept hidden while the page listed it, comes into
--- view and the next scene update opens both fighters' HP pages.
+-- opponent opens the ladder page (through the common page script); with an
+-- opponent (its object id) it starts the duel: the opponent, kept hidden
+-- while the page listed it, comes into view and the next scene update opens
+-- both fighters' HP pages.
 
 calls = calls or {}
 local opening = false
@@ -10,7 +11,7 @@ local started = false
 function Ready(opponent, a, b)
     calls[#calls + 1] = "Ready " .. tostring(opponent)
     if opponent == 0 then
-        GameManager:GetInstance():GetInterface():GetHighLadderChallengePage():Open()
+        DoGamePromptGuide("OpenHighLadderPage", "")
         return 1
     end
     local rival = this:GetPlayerByID(opponent)

@@ -51,9 +51,11 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
-    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5; })) << server.log();
-    EXPECT_EQ(self->GetYestadayLadderRank(), 1);
     CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    // The town's own rank request is answered too: wait for the rank list as well.
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5 && !charts->m_vecRows.empty(); }))
+        << server.log();
+    EXPECT_EQ(self->GetYestadayLadderRank(), 1);
     ASSERT_EQ(charts->m_vecRows.size(), 5u);
     EXPECT_EQ(charts->m_vecRows[0].strName, "Bram");
     EXPECT_EQ(charts->m_vecRows[0].nLadderDan, 21);

@@ -40,7 +40,7 @@ const char* const kNames[5] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
 std::string opponentJson(int i) {
     const std::string id = std::to_string(7002 + i);
     return "\"{\\\"rolebase\\\":{\\\"rname\\\":\\\"" + std::string(kNames[i]) + "\\\",\\\"roleid\\\":" + id +
-           ",\\\"accid\\\":" + id + ",\\\"level\\\":" + std::to_string(20 + i) +
+           ",\\\"accid\\\":" + id + ",\\\"occ\\\":" + std::to_string(1 + i % 2) + ",\\\"level\\\":" + std::to_string(20 + i) +
            "},\\\"svars\\\":{\\\"vars\\\":[{\\\"varsname\\\":\\\"PLAYER_ATTACK\\\",\\\"varvalue\\\":" +
            std::to_string(100 + 10 * i) + "},{\\\"varsname\\\":\\\"PLAYER_HP\\\",\\\"varvalue\\\":" +
            std::to_string(1000 + 100 * i) + "}]}}\"";

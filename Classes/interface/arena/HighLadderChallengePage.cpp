@@ -103,20 +103,26 @@ void LadderCentred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText
 {
     const float w = pFont->GetRichTextWidth(pszText) * fScale;
     const float h = static_cast<float>(pFont->GetFontSize()) * fScale;
-    pFont->RenderTextEx((rc.left + rc.right - w) / 2.0f, (rc.top + rc.bottom + h) / 2.0f, pszText, dwColor, fScale);
+    pFont->BeginRenderText();
+    pFont->RenderTextEx((rc.left + rc.right - w) / 2.0f, (rc.top + rc.bottom - h) / 2.0f, pszText, dwColor, fScale);
+    pFont->EndRenderText();
 }
 
 void LadderLeft(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColor, float fScale)
 {
     const float h = static_cast<float>(pFont->GetFontSize()) * fScale;
-    pFont->RenderTextEx(rc.left, (rc.top + rc.bottom + h) / 2.0f, pszText, dwColor, fScale);
+    pFont->BeginRenderText();
+    pFont->RenderTextEx(rc.left, (rc.top + rc.bottom - h) / 2.0f, pszText, dwColor, fScale);
+    pFont->EndRenderText();
 }
 
 void LadderRight(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColor, float fScale)
 {
     const float w = pFont->GetRichTextWidth(pszText) * fScale;
     const float h = static_cast<float>(pFont->GetFontSize()) * fScale;
-    pFont->RenderTextEx(rc.right - w, (rc.top + rc.bottom + h) / 2.0f, pszText, dwColor, fScale);
+    pFont->BeginRenderText();
+    pFont->RenderTextEx(rc.right - w, (rc.top + rc.bottom - h) / 2.0f, pszText, dwColor, fScale);
+    pFont->EndRenderText();
 }
 
 int LadderVip(CPlayer* p, const char* pszColumn, int nLevel)
@@ -1012,9 +1018,11 @@ void CHighLadderChallengePage::RenderChooseRolePage(uint32_t dwFrame)
         // The name is the peer's: drawn as plain text, never as colour codes.
         const RECTF rcName = hud::Rect(s.pName);
         const float wName = m_pFont->GetWidthFromString(p->GetName()) * 0.8f;
+        m_pFont->BeginRenderText();
         m_pFont->RenderText((rcName.left + rcName.right - wName) / 2.0f,
-                            (rcName.top + rcName.bottom + static_cast<float>(m_pFont->GetFontSize()) * 0.8f) / 2.0f,
+                            (rcName.top + rcName.bottom - static_cast<float>(m_pFont->GetFontSize()) * 0.8f) / 2.0f,
                             p->GetName(), 0xffffffffu, 0.8f);
+        m_pFont->EndRenderText();
         std::snprintf(szText, sizeof(szText), "Lv.%d", p->GetRoleLevel());
         LadderCentred(m_pFont, hud::Rect(s.pLevel), szText, 0xff0df9c6u, 0.9f);
         const RECTF rcPower = hud::Rect(s.pPower);
@@ -1027,7 +1035,9 @@ void CHighLadderChallengePage::RenderChooseRolePage(uint32_t dwFrame)
     const float fPitch = static_cast<float>(m_pFont->GetFontSize()) + hud::Height(rcLine);
     float y = rcLine.bottom;
     for (const std::string& line : m_listRecord) {
+        m_pFont->BeginRenderText();
         m_pFont->RenderTextEx(rcLine.left, y, line.c_str(), 0xffffffffu, 0.9f);
+        m_pFont->EndRenderText();
         y -= fPitch;
     }
 
@@ -1065,7 +1075,9 @@ void CHighLadderChallengePage::RenderRulesPage()
             break;
         }
         if (y <= rcArea.bottom) {
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(rcArea.left, y + fPitch, line.c_str(), kLadderText, 0.9f);
+            m_pFont->EndRenderText();
         }
         y -= fPitch;
     }
@@ -1090,8 +1102,10 @@ void CHighLadderChallengePage::FreshGetRewardButtonState(uint32_t dwFrame)
             hud::Icon(static_cast<unsigned int>(r.nImageSet), static_cast<unsigned int>(r.nIcon), rcCell);
             LadderFormat(szCount, sizeof(szCount), 10512, r.nCount);
             const float wText = m_pFont->GetRichTextWidth(szCount) * 0.9f;
+            m_pFont->BeginRenderText();
             m_pFont->RenderTextShadowEx(rcCell.right - 5.0f - wText, rcCell.bottom - 5.0f, szCount, kLadderText,
                                         0xff000000u, 1.0f, 0.9f);
+            m_pFont->EndRenderText();
             fLeft += w + 5.0f;
         }
     }

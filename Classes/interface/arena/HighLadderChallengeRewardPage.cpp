@@ -274,14 +274,18 @@ void CHighLadderChallengeRewardPage::RenderRewardGoods()
         pManager->RenderGoodsAndPinzhiBg(r.strName.c_str(), rcCell, 5, 0xffffffffu);
         if (r.strText.size() > 7) {
             const float tw = pFont->GetRichTextWidth(r.strText.c_str()) * 0.7f;
+            pFont->BeginRenderText();
             pFont->RenderTextShadowEx((rcCell.left + rcCell.right - tw) / 2.0f, rcCell.bottom + 2.0f + 0.7f * fLine,
                                       r.strText.c_str(), 0xffd8cab4u, 0xff000000u, 2.0f, 0.7f);
+            pFont->EndRenderText();
         }
         if (r.nCount >= 2) {
             std::snprintf(szCount, sizeof(szCount), "x%d", r.nCount);
             const float tw = pFont->GetWidthFromString(szCount) * 0.7f;
+            pFont->BeginRenderText();
             pFont->RenderTextShadowEx(rcCell.right - tw, rcCell.bottom - 2.0f, szCount, 0xffd8cab4u, 0xff000000u,
                                       2.0f, 0.7f);
+            pFont->EndRenderText();
         }
         x += w + 20.0f;
     }
@@ -304,11 +308,15 @@ void CHighLadderChallengeRewardPage::RenderPlayerInfo(unsigned int nMillis)
             continue;
         }
         // Names are drawn as plain text: an opponent's name carries no colour codes.
+        pFont->BeginRenderText();
         pFont->RenderText(c.rcName.left, c.rcName.bottom, c.strName.c_str(), ResultAlpha(c.fAlpha, c.dwNameColor),
                           dwOutline, 2.0f, 1.5f);
+        pFont->EndRenderText();
         const bool bMe = pMain && c.strName == pMain->GetName();
+        pFont->BeginRenderText();
         pFont->RenderText(c.rcRank.left, c.rcRank.bottom, c.strRank.c_str(),
                           ResultAlpha(c.fAlpha, bMe ? 0x00ff00u : 0xff0000u), dwOutline, 2.0f, 1.5f);
+        pFont->EndRenderText();
         if (c.nArrow != 0) {
             const float fSide = 1.5f * static_cast<float>(pFont->GetFontSize());
             const float x = c.rcRank.left + 1.5f * pFont->GetWidthFromString(c.strRank.c_str());

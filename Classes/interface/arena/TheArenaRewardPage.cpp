@@ -820,8 +820,10 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
             const RECTF rcEntry {rcHead.left, rcHead.right, fTop, fTop + h};
             if (pass == 0) {
                 hud::Icon(10, 1, rcEntry);
+                m_pFont->BeginRenderText();
                 m_pFont->RenderText(rcEntry, hud::Text(static_cast<int>(c.nNameId)), 0xFFFFE8C2u, 0xFFFFE8C2u,
                                     0xFFFF7800u, 0xFFFF7800u, 0xFF000000u, 1.0f, 1.0f);
+                m_pFont->EndRenderText();
             }
             const float fRowTop = fTop - fRowH;
             for (size_t g = 0; g < c.vecGoods.size(); ++g) {
@@ -836,8 +838,10 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
                     const std::string s = ArenaFormat(10512, goods.nCount);
                     std::snprintf(szCount, sizeof(szCount), "%s", s.c_str());
                     const float w = m_pFont->GetWidthFromString(szCount) * 0.8f;
+                    m_pFont->BeginRenderText();
                     m_pFont->RenderText(rcCell.right - 5.0f - w, rcCell.bottom - 5.0f, szCount, kArenaText,
                                         0xFF000000u, 1.0f, 0.8f);
+                    m_pFont->EndRenderText();
                 }
             }
             fTop -= EntryHeight(c, v.nHeader, v.nRow);
@@ -887,8 +891,10 @@ void CTheArenaRewardPage::DrawTabLabels()
         if (bOn && !bLadder && !m_bShowTabMark) {
             continue;
         }
+        m_pFont->BeginRenderText();
         m_pFont->RenderText(hud::Rect(this, 2000 + k), hud::Text(nText), bOn ? kArenaGold : kArenaDim, 0xFF000000u,
                             1.0f, 1.0f);
+        m_pFont->EndRenderText();
     }
 }
 
@@ -896,10 +902,14 @@ void CTheArenaRewardPage::DrawHeader(const char* pszTitle, const char* pszValue)
 {
     const RECTF rc = hud::Rect(this, 5102);
     const float fLine = static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
+    m_pFont->BeginRenderText();
     m_pFont->RenderText(rc, pszTitle, 0xFFFFFFFFu, 0xFF000000u, 1.0f, 0.9f);
+    m_pFont->EndRenderText();
     const float w = m_pFont->GetWidthFromString(pszValue) * 0.9f;
+    m_pFont->BeginRenderText();
     m_pFont->RenderText((rc.left + rc.right - w) / 2.0f, rc.bottom + fLine + 5.0f, pszValue, 0xFFFFFFFFu, 0xFF000000u,
                         1.0f, 0.9f);
+    m_pFont->EndRenderText();
 }
 
 void CTheArenaRewardPage::DrawLadderPanels()
@@ -928,16 +938,24 @@ void CTheArenaRewardPage::DrawLadderPanels()
         const RECTF rcTitle = hud::Rect(this, base + 1);
         hud::Frame(0, m_Static6Img, rcTitle);
         const char* pszTitle = hud::Text(static_cast<int>(c.nNameId));
+        m_pFont->BeginRenderText();
         m_pFont->RenderText(rcTitle, pszTitle, bMine ? 0xFF00FF00u : 0xFFFF0000u, 1.0f);
+        m_pFont->EndRenderText();
         const float wTitle = m_pFont->GetWidthFromString(pszTitle);
         const float yMid = (rcTitle.top + rcTitle.bottom + static_cast<float>(m_pFont->GetFontSize())) / 2.0f;
         const float xAfter = (rcTitle.left + rcTitle.right + wTitle) / 2.0f;
         if (bMine) {
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(rcTitle.left + 20.0f, yMid, ArenaFormat(32004, pMain->GetCurLadderRank()).c_str(),
                                 0xFF00FF00u, 1.0f);
+            m_pFont->EndRenderText();
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(xAfter, yMid, hud::Text(32005), 0xFF00FF00u, 1.0f);
+            m_pFont->EndRenderText();
         } else {
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(xAfter, yMid, hud::Text(32006), 0xFFFF0000u, 1.0f);
+            m_pFont->EndRenderText();
         }
         const RECTF rcGoods = hud::Rect(this, base + 2);
         const RECTF rcLabel = hud::Rect(this, base + 3);
@@ -948,15 +966,21 @@ void CTheArenaRewardPage::DrawLadderPanels()
             hud::Icon(g.nImageSet, g.nIconId, rcIcon);
             const std::string strCount = ArenaFormat(10512, g.nCount);
             const float w = m_pFont->GetWidthFromString(strCount.c_str()) * 0.8f;
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(rcIcon.right - 5.0f - w, rcIcon.bottom - 5.0f, strCount.c_str(), kArenaText,
                                 0xFF000000u, 1.0f, 0.8f);
+            m_pFont->EndRenderText();
             const float yText = rcIcon.bottom - 45.0f + static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
             const char* pszLabel = hud::Text(bMine ? 30848 : 30847);
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(rcLabel.left, yText, pszLabel, kArenaText, 1.0f);
+            m_pFont->EndRenderText();
             const std::string strLine =
                 ArenaFormat(bMine ? 30850 : 30849, hud::Text(static_cast<int>(g.nNameId)), g.nCount);
+            m_pFont->BeginRenderText();
             m_pFont->RenderText(rcLabel.left + m_pFont->GetWidthFromString(pszLabel) + 20.0f, yText, strLine.c_str(),
                                 kArenaText, 1.0f);
+            m_pFont->EndRenderText();
             yTop -= 90.0f;
         }
         ++nPanel;
@@ -982,8 +1006,10 @@ void CTheArenaRewardPage::DrawDanRow()
         hud::Icon(g.nImageSet, g.nIconId, rc);
         const std::string strCount = ArenaFormat(10512, g.nCount);
         const float tw = m_pFont->GetWidthFromString(strCount.c_str()) * 0.8f;
+        m_pFont->BeginRenderText();
         m_pFont->RenderText((rc.left + rc.right - tw) / 2.0f, rc.bottom - 5.0f, strCount.c_str(), kArenaText,
                             0xFF000000u, 1.0f, 0.8f);
+        m_pFont->EndRenderText();
         x += w + 20.0f;
     }
 }
