@@ -1034,9 +1034,13 @@ void CHighLadderChallengePage::RenderChooseRolePage(uint32_t dwFrame)
     const RECTF rcLine = hud::Rect(this, 4001);
     const float fPitch = static_cast<float>(m_pFont->GetFontSize()) + hud::Height(rcLine);
     float y = rcLine.bottom;
+    constexpr size_t kColourCode = 7;
     for (const std::string& line : m_listRecord) {
+        // The "#d8cab4" prefix colours the whole line; the rest holds a peer's
+        // name, drawn as plain text so that no code in it takes effect.
+        const char* pszRest = line.size() > kColourCode ? line.c_str() + kColourCode : "";
         m_pFont->BeginRenderText();
-        m_pFont->RenderTextEx(rcLine.left, y, line.c_str(), 0xffffffffu, 0.9f);
+        m_pFont->RenderText(rcLine.left, y, pszRest, kLadderText, 0.9f);
         m_pFont->EndRenderText();
         y -= fPitch;
     }
@@ -1068,15 +1072,17 @@ void CHighLadderChallengePage::RenderRulesPage()
     if (!(fPitch > 0.0f)) {
         return;
     }
+    // Inside the clip, positions are relative to the text area.
     vx::graphics::BeginClipRectRender(&rcArea, 0);
-    float y = m_fRulesScroll + rcArea.bottom - fPitch;
+    const float fHeight = hud::Height(rcArea);
+    float y = m_fRulesScroll + fHeight - fPitch;
     for (const std::string& line : m_vecRules) {
-        if (y < rcArea.top - fPitch) {
+        if (y < -fPitch) {
             break;
         }
-        if (y <= rcArea.bottom) {
+        if (y <= fHeight) {
             m_pFont->BeginRenderText();
-            m_pFont->RenderText(rcArea.left, y + fPitch, line.c_str(), kLadderText, 0.9f);
+            m_pFont->RenderText(0.0f, y, line.c_str(), kLadderText, 0.9f);
             m_pFont->EndRenderText();
         }
         y -= fPitch;

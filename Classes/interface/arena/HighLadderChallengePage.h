@@ -77,8 +77,9 @@ public:
     void Open() override;
     // Hides the page and takes every opponent out of the scene except the one
     // with the object id given (-1 keeps none).
-    using vx::ui::Dialog::Close;
     void Close(int nKeepID);
+    // A plain close keeps no opponent.
+    void Close() override { Close(-1); }
     void Render() override;
     void HandleInput() override;
     bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;

@@ -811,13 +811,15 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
     const RECTF rcView = hud::Rect(this, v.nView);
     const RECTF rcHead = hud::Rect(this, v.nHeader);
     const float fRowH = hud::Height(hud::Rect(this, v.nRow));
+    const float fLine = static_cast<float>(m_pFont->GetFontSize()) * 0.8f;
+    // Inside the clip, positions are relative to the view.
     vx::graphics::BeginClipRectRender(&rcView, 0);
     char szCount[32];
     for (int pass = 0; pass < 3; ++pass) {
-        float fTop = rcHead.top + *v.pOffset;
+        float fTop = rcHead.top - rcView.top + *v.pOffset;
         for (const CONTENT& c : *v.pList) {
             const float h = hud::Height(rcHead);
-            const RECTF rcEntry {rcHead.left, rcHead.right, fTop, fTop + h};
+            const RECTF rcEntry {rcHead.left - rcView.left, rcHead.right - rcView.left, fTop, fTop + h};
             if (pass == 0) {
                 hud::Icon(10, 1, rcEntry);
                 m_pFont->BeginRenderText();
@@ -830,7 +832,7 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
                 const RewardGoods& goods = c.vecGoods[g];
                 const RECTF rcCol = hud::Rect(this, v.nRow + static_cast<unsigned int>(g % 4));
                 const float fy = fRowTop - static_cast<float>(g / 4) * (fRowH + 20.0f);
-                const RECTF rcCell {rcCol.left, rcCol.right, fy, fy + fRowH};
+                const RECTF rcCell {rcCol.left - rcView.left, rcCol.right - rcView.left, fy, fy + fRowH};
                 if (pass == 1 && goods.bFrame) {
                     hud::Icon(15, goods.nQuality + 4, hud::Grow(rcCell, 5.0f));
                 } else if (pass == 2) {
@@ -839,7 +841,7 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
                     std::snprintf(szCount, sizeof(szCount), "%s", s.c_str());
                     const float w = m_pFont->GetWidthFromString(szCount) * 0.8f;
                     m_pFont->BeginRenderText();
-                    m_pFont->RenderText(rcCell.right - 5.0f - w, rcCell.bottom - 5.0f, szCount, kArenaText,
+                    m_pFont->RenderText(rcCell.right - 5.0f - w, rcCell.bottom - 5.0f - fLine, szCount, kArenaText,
                                         0xFF000000u, 1.0f, 0.8f);
                     m_pFont->EndRenderText();
                 }
@@ -1039,7 +1041,7 @@ void CTheArenaRewardPage::Render()
     CPlayer* pMain = gm::GetMainPlayer();
     switch (m_nCurTab) {
     case 0: {
-        DrawHeader(hud::Text(30841), ArenaFormat(11512, m_nDayRank).c_str());
+        DrawHeader(hud::Text(11580), ArenaFormat(32004, m_nDayRank).c_str());
         // At the server's midnight the ranks are asked for once, not every frame of that second.
         const int64_t nNow = gm::GetServiceTimeUN();
         const std::tm now = GameManager::GetInstance()->GetServiceTime();
@@ -1053,7 +1055,7 @@ void CTheArenaRewardPage::Render()
         break;
     }
     case 1:
-        DrawHeader(hud::Text(11581), ArenaFormat(11510, m_nWeekRank).c_str());
+        DrawHeader(hud::Text(11581), ArenaFormat(32004, m_nWeekRank).c_str());
         if (m_bRankClaimed) {
             SetRankReward(3);
         }
