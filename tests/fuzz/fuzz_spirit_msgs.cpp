@@ -40,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cmd.insert(cmd.end(), data + 1, data + size);
     CInterface* pTable = s_pManager->GetInterface();
     CHighLadderChallengePage* pLadder = pTable ? pTable->GetHighLadderChallengePage() : nullptr;
-    if (pLadder && !pLadder->IsVisible()) {
+    // Opened once (its requests and textures), shown again after a message hid it.
+    static bool s_bOpened = false;
+    if (pLadder && !s_bOpened) {
         pLadder->Open();
+        s_bOpened = true;
+    } else if (pLadder && !pLadder->IsVisible()) {
+        pLadder->ShowWindow(true);
     }
     s_pManager->HandleMessageExt(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
     if (pLadder && pLadder->IsVisible()) {

@@ -125,7 +125,13 @@ void LadderRight(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, 
     pFont->EndRenderText();
 }
 
-int LadderVip(CPlayer* p, const char* pszColumn, int nLevel)
+CMsgBoxPage* LadderBox()
+{
+    CInterface* t = gm::GetInterface();
+    return t ? t->GetMsgBoxPage() : nullptr;
+}
+
+int LadderVip(CPlayer*, const char* pszColumn, int nLevel)
 {
     const zConfigTable* pVip = GetVipListTable();
     return pVip ? pVip->cellToInt32(static_cast<uint32_t>(nLevel), pszColumn) : 0;
@@ -445,8 +451,7 @@ bool CHighLadderChallengePage::FreshFightWaitTime()
 void CHighLadderChallengePage::TouchBuyFightTime()
 {
     CPlayer* p = gm::GetMainPlayer();
-    CInterface* t = gm::GetInterface();
-    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
+    CMsgBoxPage* pBox = LadderBox();
     if (!p || !pBox) {
         return;
     }
@@ -478,8 +483,7 @@ void CHighLadderChallengePage::TouchBuyFightTime()
 void CHighLadderChallengePage::NotifyCanBotBuyFightTime()
 {
     CPlayer* p = gm::GetMainPlayer();
-    CInterface* t = gm::GetInterface();
-    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
+    CMsgBoxPage* pBox = LadderBox();
     if (!p || !pBox) {
         return;
     }
@@ -512,8 +516,7 @@ void CHighLadderChallengePage::NotifyCanBotBuyFightTime()
 void CHighLadderChallengePage::TouchBuyFightWaitTime()
 {
     CPlayer* p = gm::GetMainPlayer();
-    CInterface* t = gm::GetInterface();
-    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
+    CMsgBoxPage* pBox = LadderBox();
     if (!p || !pBox || m_nWaitLeft <= 0) {
         return;
     }

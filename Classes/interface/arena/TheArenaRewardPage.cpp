@@ -218,7 +218,7 @@ void CTheArenaRewardPage::ResetBar(const ListView& v)
 {
     auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(v.nBar));
     const float fView = hud::Height(hud::Rect(this, v.nView));
-    if (*v.pExtent > fView && fView > 0.0f) {
+    if (Scrolls(v) && fView > 0.0f) {
         if (pBar) {
             pBar->ShowWindow(true);
             pBar->SetMaxPos(static_cast<int>(static_cast<float>(v.pList->size()) * *v.pExtent / fView));
@@ -734,7 +734,7 @@ bool CTheArenaRewardPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (hud::Inside(hud::Rect(this, v.nView), pt.x, pt.y)) {
         v.ptDown[0] = pt.x;
         v.ptDown[1] = pt.y;
-        if (*v.pExtent > hud::Height(hud::Rect(this, v.nView))) {
+        if (Scrolls(v)) {
             *v.pDrag = true;
             *v.pInertia = 0;
             *v.pStep = 0.0f;
@@ -751,7 +751,7 @@ bool CTheArenaRewardPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     const cc::CCPoint pt = pTouch->getLocation();
     ListView v;
     if (CurrentView(&v) && *v.pDrag && hud::Inside(hud::Rect(this, v.nView), pt.x, pt.y) &&
-        *v.pExtent > hud::Height(hud::Rect(this, v.nView))) {
+        Scrolls(v)) {
         *v.pDelta = pt.y - v.ptLast[1];
         *v.pOffset += *v.pDelta;
         v.ptLast[0] = pt.x;
@@ -778,7 +778,7 @@ bool CTheArenaRewardPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         if (const RewardGoods* g = GoodsUnder(v, pt.x, pt.y)) {
             OpenGoodsLockPage(this, g->strName.c_str(), -1, 1, 0, 0, 0);
         }
-    } else if (*v.pDrag && *v.pExtent > hud::Height(hud::Rect(this, v.nView))) {
+    } else if (*v.pDrag && Scrolls(v)) {
         *v.pDrag = false;
         if (*v.pDelta > 1.0f || *v.pDelta < -1.0f) {
             *v.pInertia = 90;
@@ -793,7 +793,7 @@ bool CTheArenaRewardPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CTheArenaRewardPage::Glide(const ListView& v)
 {
-    if (!(*v.pExtent > hud::Height(hud::Rect(this, v.nView)))) {
+    if (!Scrolls(v)) {
         return;
     }
     if (*v.pInertia > 0) {

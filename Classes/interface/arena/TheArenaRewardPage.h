@@ -129,6 +129,8 @@ private:
     // The list of the current tab; false on tabs without one.
     bool CurrentView(ListView* pOut);
     float EntryHeight(const CONTENT& c, unsigned int nHeader, unsigned int nRow);
+    // A list longer than its view scrolls (its extent is what lies beyond the view).
+    static bool Scrolls(const ListView& v) { return *v.pExtent > 0.0f; }
     void ComputeExtent(const ListView& v);
     void ResetBar(const ListView& v);
     void Glide(const ListView& v);

@@ -39,7 +39,8 @@ const char kLadderArenaKing[] =
     "arena daily rewards\n"
     "ID,HONNERREWARD,MONEYREWARD,GOODS1,GOODS2,GOODS3,NUM1,NUM2,NUM3\n"
     "1,0,100,potion_hp,,sword_01,2,0,1\n"
-    "2,0,0,,,,,,\n4,0,0,,,,,,\n11,0,0,,,,,,\n21,0,0,,,,,,\n51,0,0,,,,,,\n101,0,0,,,,,,\n";
+    "2,0,0,potion_hp,,,1,,\n4,0,0,potion_hp,,,1,,\n11,0,0,potion_hp,,,1,,\n21,0,0,potion_hp,,,1,,\n"
+    "51,0,0,potion_hp,,,1,,\n101,0,0,potion_hp,,,1,,\n";
 
 class LadderPagesTest : public ShopPageTest {
 protected:
@@ -369,6 +370,37 @@ TEST_F(LadderPagesTest, ArenaRewardsWithoutADanOpenAtOnceAndKingGoodsStop)
     m_main->SetArenaValues(5, 0, 0);
     m_reward->Open(1u);
     EXPECT_EQ(SentOf(223).size(), 1u) << "a dan asks for the ranks first";
+}
+
+TEST_F(LadderPagesTest, KingListLongerThanItsViewScrolls)
+{
+    m_main->SetArenaValues(0, 0, 0);
+    m_reward->Open(0u);
+    Tick(16);
+    const RECTF view = hud::Rect(m_reward, 5109);
+    // Seven brackets of a header and one goods row each: longer than the view, not twice as long.
+    ASSERT_GT(m_reward->m_fKingExtent, 0.0f);
+    ASSERT_LT(m_reward->m_fKingExtent, hud::Height(view));
+    EXPECT_TRUE(m_reward->GetControl(5110)->IsVisible());
+    const float x = (view.left + view.right) / 2.0f;
+    PressAt(x, view.top + 40.0f);
+    Tick(16);
+    DragTo(x, view.top + 100.0f);
+    Tick(16);
+    ReleaseAt(x, view.top + 100.0f);
+    Tick(16);
+    EXPECT_GT(m_reward->m_fKingOffset, 0.0f) << "the drag scrolled the list";
+}
+
+TEST_F(LadderPagesTest, KingTabAsksForTheRanksOnceAtMidnight)
+{
+    m_main->SetArenaValues(5, 0, 0);
+    m_reward->Open(0u);
+    m_reward->BeginPopup();
+    m_pManager->FreshServiceTime(kLadderNoon + 14 * 3600);  // 00:00:00 UTC the next day
+    ForgetSent();
+    for (int i = 0; i < 5; ++i) Tick(16);
+    EXPECT_EQ(SentOf(223).size(), 1u) << "one query in the frames of 00:00:00";
 }
 
 TEST_F(LadderPagesTest, DanClaimSendsItsBitOnceAnswered)
