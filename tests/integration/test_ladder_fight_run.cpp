@@ -1,6 +1,6 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/ladder-fight.input
 // against devserver's sample world: the PvP browser's ladder card enters
-// scene 1109, whose script opens the ladder page; the page's three requests
+// scene 1109, where the ladder page opens; the page's three requests
 // reach devserver at their lengths, the five opponents' models are drawn in
 // their boxes and the daily reward claim sends its 10 bytes.
 
