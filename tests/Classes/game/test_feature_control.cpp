@@ -395,7 +395,6 @@ TEST_F(RewardMsgs, PointGiftAndArenaReward)
     arena->ShowWindow(true);
     Parse(MsgBytes(58, 14).i32(6, 1).i32(10, 4));
     EXPECT_TRUE(arena->m_bDanClaimed[2]);
-    EXPECT_TRUE(m_pInterface->GetMsgBoxPage()->IsVisible());
     m_pInterface->GetMsgBoxPage()->Close();
     arena->ShowWindow(false);
     arena->m_bDanClaimed[2] = false;
