@@ -332,10 +332,10 @@ bool GameManager::HandleQuestArenaHistoryRank(Cmd::t_NullCmd* pCmd, int nLen)
     const int32_t nKingValue = nKing != 0 ? nKing : nKingOld;
     const int nKingState = nKing != 0 ? (bKingClaimed ? 3 : 1) : (nKingOld == 0 ? 2 : 3);
     if (pArena->m_nViewMode == 1) {
-        pReward->m_nRank = nRank;
-        pReward->m_nValue = nKing;
+        pReward->m_nWeekRank = nRank;
+        pReward->m_nDayRank = nKing;
         pReward->SetRankReward(nRankState);
-        std::memcpy(pReward->m_nDanStates, danStates, sizeof(danStates));
+        std::memcpy(pReward->m_nDanState, danStates, sizeof(danStates));
         pReward->SetDanReward(danStates[0]);
         pReward->SetKingReward(nKingState);
         if (!pReward->IsVisible() && pArena->IsVisible()) {

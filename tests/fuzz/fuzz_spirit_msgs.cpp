@@ -1,7 +1,9 @@
 // The spirit, elf, ladder, duel and plunder messages as the server sends
 // them. Byte 0 picks the sub-id, the rest follows the extended command's
 // 10-byte header. With the page table: the plunder page the cart list (sub-id
-// 105) shows is drawn and closed again after each message.
+// 105) shows is drawn and closed again after each message; the ladder page is
+// open for the opponents and records (290-297) and drawn after each message,
+// as is the ladder result page a result opens, which is then hidden again.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,8 @@
 
 #include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/arena/HighLadderChallengePage.h"
+#include "interface/arena/HighLadderChallengeRewardPage.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "net/ClientConnect.h"
 
@@ -34,8 +38,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cmd[1] = 247;
     for (int i = 0; i < 4; ++i) cmd[6 + i] = static_cast<uint8_t>(sub >> (8 * i));
     cmd.insert(cmd.end(), data + 1, data + size);
-    s_pManager->HandleMessageExt(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
     CInterface* pTable = s_pManager->GetInterface();
+    CHighLadderChallengePage* pLadder = pTable ? pTable->GetHighLadderChallengePage() : nullptr;
+    // Opened once (its requests and textures), shown again after a message hid it.
+    static bool s_bOpened = false;
+    if (pLadder && !s_bOpened) {
+        pLadder->Open();
+        s_bOpened = true;
+    } else if (pLadder && !pLadder->IsVisible()) {
+        pLadder->ShowWindow(true);
+    }
+    s_pManager->HandleMessageExt(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (pLadder && pLadder->IsVisible()) {
+        pLadder->Render();
+        fuzz::EndFrame();
+    }
+    if (CHighLadderChallengeRewardPage* pResult = pTable ? pTable->GetHighLadderChallengeRewardPage() : nullptr) {
+        if (pResult->IsVisible()) {
+            pResult->Render();
+            fuzz::EndFrame();
+            pResult->ShowWindow(false);
+        }
+    }
     if (CSuppliesPlunderedPage* pPlunder = pTable ? pTable->GetSuppliesPlunderedPage() : nullptr) {
         if (pPlunder->IsVisible()) {
             pPlunder->Render();

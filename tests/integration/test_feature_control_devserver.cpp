@@ -103,7 +103,8 @@ TEST_F(integration_feature_control, stay_and_reward_messages_reach_their_pages)
     EXPECT_EQ(daily.at(502)->star, 1);
     // No box was loaded (the daily page never opened): the reply marks none.
     EXPECT_FALSE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(2));
-    EXPECT_EQ(m_pInterface->GetTheArenaRewardPage()->m_nReward[1], 3000);
+    // The claim answer reached a hidden reward page: it marks no dan.
+    EXPECT_FALSE(m_pInterface->GetTheArenaRewardPage()->m_bDanClaimed[2]);
 
     // The update box's no: the box closes and the game goes on, connected.
     EXPECT_EQ(box->m_pfnYes, &OnReturnVerstionUpdate);

@@ -51,17 +51,20 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
-    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5; })) << server.log();
-    EXPECT_EQ(self->GetYestadayLadderRank(), 1);
     CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    // The town's own rank request is answered too: wait for the rank list as well.
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5 && !charts->m_vecRows.empty(); }))
+        << server.log();
+    EXPECT_EQ(self->GetYestadayLadderRank(), 1);
     ASSERT_EQ(charts->m_vecRows.size(), 5u);
     EXPECT_EQ(charts->m_vecRows[0].strName, "Bram");
     EXPECT_EQ(charts->m_vecRows[0].nLadderDan, 21);
-    const auto& lines = m_pInterface->GetHighLadderChallengePage()->m_dequeNotice;
+    const auto& lines = m_pInterface->GetHighLadderChallengePage()->m_listRecord;
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].strName, "Bram");
-    EXPECT_EQ(lines[1].strName, "Cira");
-    EXPECT_EQ(lines[1].nKind, 3) << "rank 5 to 6";
+    // Newest first: Cira's won attack, then the role's won attack on Bram (rank 12 to 5).
+    EXPECT_NE(lines.front().find("Cira"), std::string::npos);
+    EXPECT_NE(lines.back().find("Bram"), std::string::npos);
+    EXPECT_NE(lines.back().find("5"), std::string::npos);
     CElvesMianPage* elves = m_pInterface->GetElvesMianPage();
     ASSERT_TRUE(FramesUntil([&] { return elves->GetElvesData(31) != nullptr; })) << server.log();
     EXPECT_EQ(elves->GetElvesData(32), nullptr) << "closed in the pet book";

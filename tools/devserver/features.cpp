@@ -110,8 +110,8 @@ std::vector<std::pair<std::string, Bytes>> namedMessages() {
     put32(&gift, 14, 2);  // gift index
     out.emplace_back("point-gift", gift);
     Bytes arena = command(1, 58, 14);
-    put32(&arena, 6, 120);
-    put32(&arena, 10, 3000);
+    put32(&arena, 6, 1);  // a dan claim answer: dan 3
+    put32(&arena, 10, 4);
     out.emplace_back("arena-reward", arena);
     return out;
 }
@@ -186,8 +186,26 @@ bool answerLuckyDraw(Conn* c, uint8_t param, const Bytes& cmd) {
     return true;
 }
 
+bool g_arenaClaimed = false;
+
+// The arena reward claim (1/58, 14 bytes: kind at 6, dan bit at 10) is
+// recorded; with --arena-claimed it is answered with the same kind and bit.
+bool answerArenaClaim(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 58 || cmd.size() < 14) return false;
+    recordCommand(c, "arena-claim", cmd.substr(0, 14));
+    logLine("devserver: arena claim kind %u bit %u", get32(cmd, 6), get32(cmd, 10));
+    if (g_arenaClaimed) {
+        Bytes r = command(1, 58, 14);
+        put32(&r, 6, get32(cmd, 6));
+        put32(&r, 10, get32(cmd, 10));
+        queue(c, r, "(arena reward claimed)");
+    }
+    return true;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (answerLuckyDraw(c, param, cmd)) return true;
+    if (answerArenaClaim(c, param, cmd)) return true;
     if (param == 247 && get32(cmd, 6) == 90) return answerPrayer(c, cmd);
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 286) {
         recordCommand(c, "box-claim", cmd.substr(0, 18));
@@ -228,6 +246,10 @@ int option(int argc, char** argv, int i) {
         g_features = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--arena-claimed") == 0) {
+        g_arenaClaimed = true;
+        return 1;
+    }
     if (std::strcmp(argv[i], "--refuse-box") == 0) {
         g_refuseBox = true;
         return 1;
@@ -264,6 +286,7 @@ const RegisterTopic kFeatures(Topic{"features", &handle, &option,
                                     "res-update, close-create-role, purchase, code-used, code-result, daily-tasks, "
                                     "point-gift, arena-reward\n"
                                     "  [--refuse-box]   activity-point box claims (286) are recorded, not answered\n"
+                                    "  [--arena-claimed]   an arena reward claim (1/58) is answered as claimed\n"
                                     "  [--bless-count N]   the role has prayed N times today (\"PAY_BLESS_COUT\")",
                                     &event});
 

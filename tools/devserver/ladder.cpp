@@ -18,6 +18,7 @@ namespace {
 
 bool g_duelInvite = false;
 bool g_ladder = false;
+bool g_ladderLose = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kInviterId = 7002;
 constexpr size_t kLadderRecord = 74;
@@ -41,7 +42,7 @@ const char* const kNames[5] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
 std::string opponentJson(int i) {
     const std::string id = std::to_string(7002 + i);
     return "\"{\\\"rolebase\\\":{\\\"rname\\\":\\\"" + std::string(kNames[i]) + "\\\",\\\"roleid\\\":" + id +
-           ",\\\"accid\\\":" + id + ",\\\"level\\\":" + std::to_string(20 + i) +
+           ",\\\"accid\\\":" + id + ",\\\"occ\\\":" + std::to_string(1 + i % 2) + ",\\\"level\\\":" + std::to_string(20 + i) +
            "},\\\"svars\\\":{\\\"vars\\\":[{\\\"varsname\\\":\\\"PLAYER_ATTACK\\\",\\\"varvalue\\\":" +
            std::to_string(100 + 10 * i) + "},{\\\"varsname\\\":\\\"PLAYER_HP\\\",\\\"varvalue\\\":" +
            std::to_string(1000 + 100 * i) + "}]}}\"";
@@ -90,6 +91,98 @@ Bytes fightRecord(const std::string& self) {
     putText(&b, 151, 32, self);
     put32(&b, 103 + 81, now);
     return b;
+}
+
+Bytes ranks();
+
+// Seven fight records, one a minute from 10:00 local time; the client keeps the newest five.
+Bytes sevenRecords(const std::string& self) {
+    constexpr size_t kRecord = 85;
+    Bytes b = extCommand(295, 18 + kRecord * 7);
+    put32(&b, 14, 7);
+    for (uint32_t i = 0; i < 7; ++i) {
+        const size_t at = 18 + kRecord * i;
+        put32(&b, at, i % 2);
+        put32(&b, at + 8, 10 + i);
+        put32(&b, at + 12, 10 + i + (i % 3));
+        putText(&b, at + 16, 32, i % 2 ? self : kNames[i % 5]);
+        putText(&b, at + 48, 32, i % 2 ? kNames[i % 5] : self);
+        std::tm t {};
+        t.tm_year = 126;
+        t.tm_mon = 11;
+        t.tm_mday = 16;
+        t.tm_hour = 10;
+        t.tm_min = static_cast<int>(i);
+        t.tm_isdst = -1;
+        put32(&b, at + 81, static_cast<uint32_t>(mktime(&t)));
+    }
+    return b;
+}
+
+// The fight's result (293): won at 18, ranks at 26, 30 and 34, the reward text at 143.
+Bytes fightResult() {
+    const std::string reward = "potion_hp:2@sword_01:1";
+    Bytes b = extCommand(293, 143);
+    put32(&b, 18, g_ladderLose ? 0 : 1);
+    put32(&b, 26, 30);
+    put32(&b, 30, g_ladderLose ? 30 : 5);
+    put32(&b, 34, g_ladderLose ? 12 : 2);
+    return b + reward + std::string(1, '\0');
+}
+
+// Fights bought and the cool-down, by connection.
+struct LadderVars {
+    int bought = 0;
+};
+std::map<Conn*, LadderVars> g_ladderVars;
+
+bool answerLadderScript(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 142) return false;
+    const std::string func = getText(cmd, 10, 128);
+    if (func == "s_payladdercount") {
+        LadderVars& v = g_ladderVars[c];
+        ++v.bought;
+        queue(c, roleVar("FM_PAY_COUNT", v.bought), "(ladder fights bought)");
+        queue(c, roleVar("FM_LADDER_PAY_COUNT", v.bought), "(ladder fights bought)");
+        logLine("devserver: s_payladdercount %d", v.bought);
+        return true;
+    }
+    if (func == "s_payladderCD" || func == "s_cleanCD") {
+        // The cool-down ends: the last fight moves an hour back.
+        const int last = static_cast<int>(time(nullptr)) - 3600;
+        queue(c, roleVar("FM_LAST_LADDER_TIME", last), "(ladder cool-down cleared)");
+        logLine("devserver: %s", func.c_str());
+        return true;
+    }
+    return false;
+}
+
+// Ladder requests (1/247): 290 fighters, 293 result, 294 rank list, 295
+// records, 296 daily reward, 297 ranks; each is recorded at its length.
+bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
+    struct Req {
+        uint32_t sub;
+        const char* name;
+        size_t len;
+    };
+    static const Req kReqs[] = {{290, "ladder-fighters", 10}, {293, "ladder-result", 143},
+                                {294, "ladder-ranklist", 10}, {295, "ladder-record", 18},
+                                {296, "ladder-reward", 10},   {297, "ladder-rank", 158}};
+    for (const Req& r : kReqs) {
+        if (r.sub != sub) continue;
+        recordCommand(c, r.name, cmd.substr(0, std::min(r.len, cmd.size())));
+        logLine("devserver: ladder %u", sub);
+        switch (sub) {
+        case 290: queue(c, fighters(), "(ladder opponents)"); break;
+        case 293: queue(c, fightResult(), "(ladder result)"); break;
+        case 294: queue(c, rankList(), "(ladder rank list)"); break;
+        case 295: queue(c, sevenRecords("Aster"), "(ladder record)"); break;
+        case 296: queue(c, extCommand(296, 10), "(ladder daily reward)"); break;
+        default: queue(c, ranks(), "(ladder ranks)"); break;
+        }
+        return true;
+    }
+    return false;
 }
 
 Bytes ranks() {
@@ -151,12 +244,14 @@ void relayWithdrawal(Conn* c, const Bytes& cmd) {
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3) return answerLadderScript(c, cmd);
     if (param != 247 || cmd.size() < 10) return false;
     const uint32_t sub = get32(cmd, 6);
     if (sub == 50 && cmd.size() >= 54) {
         relayChallenge(c, cmd);
         return true;
     }
+    if (answerLadder(c, sub, cmd)) return true;
     if (sub == 51 && cmd.size() >= 22) {
         recordCommand(c, "duel-answer", cmd.substr(0, 22));
         return true;
@@ -194,13 +289,18 @@ int option(int argc, char** argv, int i) {
         g_ladder = true;
         return 1;
     }
+    if (a == "--ladder-lose") {
+        g_ladderLose = true;
+        return 1;
+    }
     return 0;
 }
 
 const RegisterTopic kLadder(Topic{
     "ladder", &handle, &option,
     "[--duel-invite] [--ladder]   once the town is loaded: a duel invitation from Bram; the ladder's\n"
-    "  opponents, rank list, fight record and ranks",
+    "  opponents, rank list, fight record and ranks\n"
+    "  [--ladder-lose]   the ladder fight's result (293) is a loss at rank 12 against 30",
     &event});
 
 }  // namespace

@@ -775,7 +775,7 @@ bool CChatRoomPage::SendChatLine()
         strReceiver = strInput.substr(1, nSlash - 1);
         if (strReceiver.size() > kMaxNameBytes) {
             // The receiver field holds 31 bytes: a longer name is refused, never cut.
-            TNotify(30847, "#00ccff", "", "");
+            TNotify(30853, "#00ccff", "", "");
             return false;
         }
         strBody = strInput.substr(nSlash + 1);

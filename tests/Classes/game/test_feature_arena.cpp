@@ -345,11 +345,11 @@ TEST_F(ArenaMsgTest, RewardStatesInTheRewardView)
         m_pPlayer->SetArenaValues(c.dan, 0, 0);
         Feed(c.msg);
         EXPECT_EQ(m_pReward->m_nRankState, c.rankState);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(m_pReward->m_nDanStates[i], c.danStates[i]) << i;
-        EXPECT_EQ(m_pReward->m_nDanState, c.danStates[0]);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(m_pReward->m_nDanState[i], c.danStates[i]) << i;
+        EXPECT_EQ(m_pReward->m_nDanButtonState, c.danStates[0]);
         EXPECT_EQ(m_pReward->m_nKingState, c.kingState);
     }
-    EXPECT_EQ(m_pReward->m_nRank, 5);
+    EXPECT_EQ(m_pReward->m_nWeekRank, 5);
     // With the arena shown, the reward page takes its place.
     m_pArena->Open();
     Feed(History(0, 0, 5, 0, 20, 50, 0));

@@ -389,11 +389,15 @@ TEST_F(RewardMsgs, PointGiftAndArenaReward)
     Parse(MsgBytes::Ext(286, 18).i32(14, 3));
     EXPECT_TRUE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(3));
     EXPECT_FALSE(m_pInterface->GetDailyActivityPointPage()->IsGiftHaveGet(2));
-    Parse(MsgBytes(58, 14).i32(6, 120).i32(10, 3000));
     CTheArenaRewardPage* arena = m_pInterface->GetTheArenaRewardPage();
-    EXPECT_EQ(arena->m_nPrompts, 1);
-    EXPECT_EQ(arena->m_nReward[0], 120);
-    EXPECT_EQ(arena->m_nReward[1], 3000);
+    Parse(MsgBytes(58, 14).i32(6, 1).i32(10, 4));
+    EXPECT_FALSE(arena->m_bDanClaimed[2]) << "a hidden page takes no answer";
+    arena->ShowWindow(true);
+    Parse(MsgBytes(58, 14).i32(6, 1).i32(10, 4));
+    EXPECT_TRUE(arena->m_bDanClaimed[2]);
+    m_pInterface->GetMsgBoxPage()->Close();
+    arena->ShowWindow(false);
+    arena->m_bDanClaimed[2] = false;
 }
 
 // ---- Activities ----
@@ -546,7 +550,7 @@ TEST_F(FeatureMsgTest, DamagedMessagesAreLoggedAndChangeNothing)
                        QueuedCommands().size(),
                        m_pInterface->GetPrayPage()->m_listReward.size(),
                        m_pInterface->GetShoppingMallPage()->m_nPendingTopUp,
-                       m_pInterface->GetTheArenaRewardPage()->m_nPrompts,
+                       static_cast<int>(m_pInterface->GetTheArenaRewardPage()->m_bDanClaimed[2]),
                        ClaimedBoxes()};
     };
     MsgBytes blessTooMany = Bless(1, {100, 200});

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <cstdio>
+#include <list>
 #include <vector>
 
 #include "ConsoleCapture.h"
@@ -165,6 +167,13 @@ protected:
         return lines;
     }
     static std::string Lang(int id) { return vx::language::GetStringByID(id); }
+    template <class... Args>
+    static std::string Format(int id, Args... args)
+    {
+        char sz[512];
+        std::snprintf(sz, sizeof(sz), Lang(id).c_str(), args...);
+        return sz;
+    }
     std::string Calls(int nIndex, const char* table)
     {
         CToLuaScript* pHost = nIndex < 0 ? m_pPlayer->GetLuaScript() : m_pManager->GetGlobalScript(nIndex);
@@ -500,35 +509,20 @@ TEST_F(FeatureSpiritTest, FightRecordInLocalTime)
     m.append(FightLine(1, 13, 9, 4, "Aster", "Dorn", 1400007200));
     m.append(FightLine(1, 14, 1, 2, "Eli", "Fay", 1400000000));
     ASSERT_TRUE(Handle(295, m.b));
-    const auto& lines = Ladder()->m_dequeNotice;
+    const std::list<std::string>& lines = Ladder()->m_listRecord;
     ASSERT_EQ(lines.size(), 3u) << "a record without the player is skipped";
-    struct Want {
-        int hour, minute;
-        bool won, attacked;
-        const char* name;
-        int value, kind, rank;
-    };
-    const Want want[] = {{0, 53, true, true, "Bram", 11, 2, 6},
-                         {1, 53, false, false, "Cira", 12, 3, 9},
-                         {2, 53, true, true, "Dorn", 13, 1, 4}};
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lines[i].nHour, want[i].hour);
-        EXPECT_EQ(lines[i].nMinute, want[i].minute);
-        EXPECT_EQ(lines[i].bWon, want[i].won);
-        EXPECT_EQ(lines[i].bAttacked, want[i].attacked);
-        EXPECT_EQ(lines[i].strName, want[i].name);
-        EXPECT_EQ(lines[i].nValue, want[i].value);
-        EXPECT_EQ(lines[i].nKind, want[i].kind);
-        EXPECT_EQ(lines[i].nRank, want[i].rank);
-    }
+    // Newest first; the time prefix, then the text of (attacked, won, rank kind).
+    const std::vector<std::string> want = {"#d8cab402:53 " + Format(30816, "Dorn", 4),
+                                           "#d8cab401:53 " + Format(30821, "Cira", 9),
+                                           "#d8cab400:53 " + Format(30817, "Bram")};
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), want);
     // Seven lines of the player: the page keeps the newest five.
     MsgBytes seven = MsgBytes::Ext(295, 18).u32(14, 7);
     for (uint32_t i = 0; i < 7; ++i) seven.append(FightLine(1, i, 3, 3, "Aster", "Op" + std::to_string(i), 0));
     ASSERT_TRUE(Handle(295, seven.b));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines.front().strName, "Op2");
-    EXPECT_EQ(lines.back().strName, "Op6");
+    EXPECT_NE(lines.front().find(Format(30817, "Op6")), std::string::npos);
+    EXPECT_NE(lines.back().find(Format(30817, "Op2")), std::string::npos);
 }
 
 TEST_F(FeatureSpiritTest, LadderRanksAndRewardFlag)
@@ -563,10 +557,10 @@ TEST_F(FeatureSpiritTest, DailyRewardAndFightResultPages)
 
     struct Case {
         uint32_t win, a, b, c;
-        int from, to;
-        bool up;
+        int upperArrow, lowerArrow;  // 0 no arrows; a swap puts the player's card below, rising
+        bool swap;
     };
-    const Case cases[] = {{1, 20, 9, 4, 4, 9, true}, {1, 20, 4, 9, 9, 20, false}, {0, 20, 9, 4, 4, 20, false}};
+    const Case cases[] = {{1, 20, 9, 4, -1, 1, true}, {1, 20, 4, 9, 0, 0, false}, {0, 20, 9, 4, 0, 0, false}};
     CHighLadderChallengeRewardPage* pPage = m_pInterface->GetHighLadderChallengeRewardPage();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.win);
@@ -576,9 +570,9 @@ TEST_F(FeatureSpiritTest, DailyRewardAndFightResultPages)
         ASSERT_EQ(pPage->m_vecReward.size(), 2u);
         EXPECT_EQ(pPage->m_vecReward[1].strName, "potion_hp");
         EXPECT_EQ(pPage->m_vecReward[1].nCount, 3);
-        EXPECT_EQ(pPage->m_nRankFrom, c.from);
-        EXPECT_EQ(pPage->m_nRankTo, c.to);
-        EXPECT_EQ(pPage->m_bRankUp, c.up);
+        EXPECT_EQ(pPage->m_cards[0].bWillSwap, c.swap);
+        EXPECT_EQ(pPage->m_cards[0].nArrow, c.upperArrow);
+        EXPECT_EQ(pPage->m_cards[1].nArrow, c.lowerArrow);
         EXPECT_EQ(pPage->m_bWon, c.win >= 1);
         EXPECT_TRUE(pPage->IsVisible());
     }
@@ -721,7 +715,7 @@ TEST_F(FeatureSpiritTest, DamagedMessagesChangeNothing)
     EXPECT_EQ(Elves()->GetElvesData(31)->dwCruiseEnd, heldEnd);
     EXPECT_EQ(m_pPlayer->GetCurLadderRank(), 0);
     EXPECT_FALSE(m_pInterface->GetTheChartsPage()->IsVisible());
-    EXPECT_TRUE(Ladder()->m_dequeNotice.empty());
+    EXPECT_TRUE(Ladder()->m_listRecord.empty());
 }
 
 }  // namespace

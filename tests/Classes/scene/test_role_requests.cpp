@@ -191,7 +191,7 @@ TEST_F(RoleRequestTest, FightResultsByFightSceneState)
     m_pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);
     m_player->OnFight(1, 900, 12, 5, "abc");
     EXPECT_EQ("abc", m_pInterface->GetHighLadderChallengeRewardPage()->m_strOpponent);
-    EXPECT_EQ(5, m_pInterface->GetHighLadderChallengeRewardPage()->m_nResultValue);
+    EXPECT_EQ(5, m_pInterface->GetHighLadderChallengeRewardPage()->m_nOpponentOcc);
     m_player->OnFight(0, 901, 13, 5, std::string(40, 'n').c_str());
     const auto ladder = QueuedOf(247, 293);
     ASSERT_EQ(2u, ladder.size());

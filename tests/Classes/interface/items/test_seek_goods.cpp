@@ -526,15 +526,13 @@ TEST_F(SeekGoodsTest, GuideFlagAndTheClosedPages)
         EXPECT_FALSE(reward->IsVisible());
         EXPECT_EQ(ladder->IsVisible(), reason >= 4 && reason <= 6) << reason;
     }
-    // Another id keeps that opponent only.
+    // Closing empties every slot; an opponent the page itself holds goes with it.
     CPlayer* keep = new CPlayer();
     keep->SetID(77);
-    ladder->PushPlayer(new CPlayer());
     ladder->PushPlayer(keep);
-    ladder->Close(77);
     ASSERT_EQ(ladder->GetPlayers().size(), 1u);
-    EXPECT_EQ(ladder->GetPlayers()[0], keep);
-    ladder->ClearHighLadderAllPlayer();
+    ladder->Close(77);
+    EXPECT_TRUE(ladder->GetPlayers().empty());
 }
 
 }  // namespace

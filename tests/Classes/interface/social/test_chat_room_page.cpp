@@ -303,7 +303,7 @@ TEST_F(ChatRoomTest, WorldAndPrivateLinesAreSentWithTheirRefusals)
         {"/Cira/", "", 0},
         {"Cira/hello", "", 0},
         {"//hello", "", 0},
-        {"/" + std::string(32, 'n') + "/hello", nullptr, 30847},
+        {"/" + std::string(32, 'n') + "/hello", nullptr, 30853},
         {"/Cira/" + longText + "x", "/Cira/", 30459},
     };
     for (const Refusal& r : refusals) {
