@@ -57,17 +57,17 @@ class tagcallbackParent;
 // record message, read by the notice board page and the scripts).
 struct tagActivityC {
     int32_t nKind = 1;
-    std::string strText1;  // title
-    int32_t nValue1 = 12;  // list icon: image set
-    int32_t nValue2 = 20;  // list icon: icon
+    std::string strText1;
+    int32_t nValue1 = 12;
+    int32_t nValue2 = 20;
     int32_t nActivityID;
-    std::string strText2;  // role variable that, above 0, leaves the buttons out
-    std::string strText3;  // start time
-    std::string strText4;  // end time
-    std::string strText5;  // the XML description
-    bool bFlag = true;     // listed on the board
-    int32_t nValue3 = 0;   // minimum role level
-    int32_t nValue4 = 0;   // list order, larger first
+    std::string strText2;
+    std::string strText3;
+    std::string strText4;
+    std::string strText5;
+    bool bFlag = true;
+    int32_t nValue3 = 0;
+    int32_t nValue4 = 0;
 };
 
 class GameManager : public cc::CCLayer {

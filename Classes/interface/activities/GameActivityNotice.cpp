@@ -164,6 +164,10 @@ void CGameActivityNotice::HandleInput()
 
 // ---- The activity list ----
 
+// The record's fields read here: strText1 title, strText2 done variable,
+// strText3 and strText4 start and end times, strText5 the XML description,
+// bFlag listed, nValue1 and nValue2 the list icon (image set, icon), nValue3
+// the minimum role level, nValue4 the list order.
 int CGameActivityNotice::loadfile()
 {
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);

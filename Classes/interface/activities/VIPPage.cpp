@@ -392,12 +392,13 @@ void CVIPPage::DrawNextLevel()
     m_pFont->EndRenderText();
 }
 
-void CVIPPage::DrawProgress()
+float CVIPPage::ChargeFraction(int* pE, int* pV) const
 {
     CPlayer* pMain = Main();
     const zConfigTable* t = GetVipListTable();
+    *pE = *pV = 0;
     if (!pMain || !t) {
-        return;
+        return 0.0f;
     }
     const unsigned int nNext = VipNextLevel(pMain);
     const int v = static_cast<int>(t->cellToUInt32(nNext, "vipvalue"));
@@ -405,8 +406,21 @@ void CVIPPage::DrawProgress()
     if (nNext == kVipTopLevel && v < e) {
         e = v;
     }
-    float fFill = v == 0 ? 1.0f : static_cast<float>(e) / static_cast<float>(v);
-    fFill = std::min(std::max(fFill, 0.0f), 1.0f);
+    *pE = e;
+    *pV = v;
+    const float f = v == 0 ? 1.0f : static_cast<float>(e) / static_cast<float>(v);
+    return std::min(std::max(f, 0.0f), 1.0f);
+}
+
+void CVIPPage::DrawProgress()
+{
+    CPlayer* pMain = Main();
+    const zConfigTable* t = GetVipListTable();
+    if (!pMain || !t) {
+        return;
+    }
+    int e = 0, v = 0;
+    const float fFill = ChargeFraction(&e, &v);
     const RECTF rcBar = hud::Rect(this, 2003);
     if (fFill > 0.0f) {
         hud::Icon(0, 22, RECTF{rcBar.left, rcBar.left + hud::Width(rcBar) * fFill, rcBar.top, rcBar.bottom});

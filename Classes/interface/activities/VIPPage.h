@@ -39,6 +39,9 @@ public:
     void VipPrivilegeOutput(int nFirst);
     // "vipvalue" of the next level minus the VIP experience, at least 0.
     int ExperienceNeeded() const;
+    // The charge bar's filled share (0..1), with the experience and the next
+    // level's "vipvalue" it shows.
+    float ChargeFraction(int* pE, int* pV) const;
 
     std::map<int, std::vector<int>> m_mapPrivilege;
     unsigned int m_nLevelCount = 1;
