@@ -111,6 +111,8 @@ void CGameActivityNotice::Open()
 
 void CGameActivityNotice::RealOpen()
 {
+    // The records that answered Open's request came after its load: read again.
+    loadfile();
     if (m_vActivity.empty()) {
         return;
     }

@@ -17,6 +17,7 @@
 #include "scene/Player.h"
 #include "support/user_default/CCUserDefault.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "vxUI/vxFont.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct NoticeRecordSpec {
     std::string xml;
     bool shown = true;
     int32_t minLevel = 0;
-    std::string doneVar;
+    std::string doneVar = std::string();
 };
 
 MsgBytes NoticeRecord(const NoticeRecordSpec& r)
@@ -304,8 +305,11 @@ TEST_F(NoticeBoardTest, ADragOfThirtyUnitsHasNoMomentumALongerOneHas)
         const RECTF rc = hud::Rect(m_board, 5000);
         const float x = rc.left + 20.0f, y = (rc.top + rc.bottom) / 2.0f;
         PressAt(x, y);
+        Tick(16);
         DragTo(x, y + c.dy);
+        Tick(16);
         ReleaseAt(x, y + c.dy);
+        Tick(16);
         EXPECT_EQ(m_board->m_nMomentumFrames > 0, c.momentum) << c.dy;
         const float fBefore = m_board->m_fOffset;
         Tick(16);
@@ -318,6 +322,7 @@ TEST_F(NoticeBoardTest, ADragOfThirtyUnitsHasNoMomentumALongerOneHas)
 TEST_F(NoticeBoardTest, ASecondFingerIsIgnoredWhileTheFirstIsFollowed)
 {
     Show({{1, 1, NoticeXml(NoticeGoods(8))}});
+    ASSERT_EQ(m_board->m_nTouchID, -1);
     const RECTF rc = hud::Rect(m_board, 5000);
     cc::CCTouch first, second;
     first.setTouchInfo(3, rc.left + 20.0f, rc.top + 100.0f);

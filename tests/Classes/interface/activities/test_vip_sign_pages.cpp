@@ -112,7 +112,7 @@ TEST_F(VipSignPagesTest, TheCalendarOffsetFollowsTheSignInDay)
             table += std::to_string(day) + "," + (day <= c.rewards ? "potion_hp" : "") + ",1,0,,,,\n";
         }
         m_tables.reset();
-        m_tables.reset(new SampleTablesOverride({{"signinrewardlist.csv", table}}));
+        m_tables.reset(new SampleTablesOverride(std::vector<std::pair<std::string, std::string>>{{"signinrewardlist.csv", table}}));
         m_main->SaveVarInt("S_DAY", c.sDay);
         p->Open();
         ASSERT_EQ(p->m_vGoods.size(), static_cast<size_t>(c.rewards)) << c.name;
@@ -159,7 +159,7 @@ TEST_F(VipSignPagesTest, SigningAsksTheScriptOnceThenTheButtonIsDone)
     m_main->SaveVarInt("SIGN_DAY", 1);
     Tick(16);
     EXPECT_TRUE(p->m_bSignedToday);
-    EXPECT_FALSE(p->GetControl(1009)->IsEnabled());
+    EXPECT_FALSE(p->GetControl(1009)->IsEnable());
     ForgetPrompts();
     p->Close();
     p->Open();
@@ -223,7 +223,9 @@ TEST_F(VipSignPagesTest, TheVipPageShowsTheLevelAndWhatTheNextNeeds)
         EXPECT_EQ(p->ExperienceNeeded(), c.needed) << c.level;
         int e = 0, v = 0;
         EXPECT_FLOAT_EQ(p->ChargeFraction(&e, &v), c.fill) << c.level;
-        if (c.level == 15) EXPECT_EQ(e, v) << "a full bar shows equal numbers";
+        if (c.level == 15) {
+            EXPECT_EQ(e, v) << "a full bar shows equal numbers";
+        }
         Tick(16);
         p->Close();
     }
@@ -239,7 +241,7 @@ TEST_F(VipSignPagesTest, TheArrowsBrowseLevelsAndStopAtTheEnds)
     EXPECT_EQ(p->m_nShownLevel, 1u) << "the previous arrow at level 1 only sounds";
     TapPage(41, 3002);
     EXPECT_EQ(p->m_nShownLevel, 2u);
-    EXPECT_EQ(p->GetControl(2007)->GetWindowText(), "2/15");
+    EXPECT_EQ(std::string(p->GetControl(2007)->GetWindowText()), "2/15");
     p->Close();
     SetVip(15, 1500000);
     OpenVipPage(nullptr);
@@ -330,7 +332,7 @@ const char* const kGiftTable =
 
 TEST_F(VipSignPagesTest, TheLevelChoosesTheBracketAndItsNextRow)
 {
-    m_tables.reset(new SampleTablesOverride({{"lvgiftgoods.csv", kGiftTable}}));
+    m_tables.reset(new SampleTablesOverride(std::vector<std::pair<std::string, std::string>>{{"lvgiftgoods.csv", kGiftTable}}));
     CLanZhuanLevelGiftBagPage* p = m_pInterface->GetLanZhuanLevelGiftBagPage();
     struct Case {
         int level;
@@ -366,7 +368,7 @@ TEST_F(VipSignPagesTest, TheLevelChoosesTheBracketAndItsNextRow)
 
 TEST_F(VipSignPagesTest, BuyingAVipPriceAtOnceOtherwiseAfterAQuestion)
 {
-    m_tables.reset(new SampleTablesOverride({{"lvgiftgoods.csv", kGiftTable}}));
+    m_tables.reset(new SampleTablesOverride(std::vector<std::pair<std::string, std::string>>{{"lvgiftgoods.csv", kGiftTable}}));
     CLanZhuanLevelGiftBagPage* p = m_pInterface->GetLanZhuanLevelGiftBagPage();
     struct Case {
         const char* name;
