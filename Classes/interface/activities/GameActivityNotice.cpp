@@ -31,6 +31,8 @@ constexpr uint32_t kNoticeActivityAsk = 274;
 constexpr uint32_t kNoticeBoardAsk = 257;
 constexpr int kNoticeBlocksShown = 5;
 constexpr float kNoticeLineStep = 1.1f;
+// Texts and goods names over the dark content area: light, to be read on it.
+constexpr uint32_t kNoticeTextColor = 0xfff3e6c8u;
 // Only these player-script functions may be run by a button of a server record.
 constexpr char kNoticeFunctionPrefix[] = "activity_";
 
@@ -625,7 +627,7 @@ void CGameActivityNotice::DrawContents()
             for (size_t k = 0; k < b.vLines.size(); ++k) {
                 m_pFont->RenderText(rc5001.left - rcArea.left,
                                     yy - static_cast<float>(k + 1) * kNoticeLineStep * fh, b.vLines[k].c_str(),
-                                    0xff000000u, 1.0f);
+                                    kNoticeTextColor, 1.0f);
             }
             m_pFont->EndRenderText();
         } else if (b.nType == 1) {
@@ -640,9 +642,9 @@ void CGameActivityNotice::DrawContents()
                 m_pFont->BeginRenderText();
                 const float wName = m_pFont->GetWidthFromString(g.strName.c_str()) * 0.8f;
                 m_pFont->RenderText(x + (fCellW + 12.0f - wName) / 2.0f, top - kNoticeLineStep * fh,
-                                    g.strName.c_str(), 0xff000000u, 0.8f);
+                                    g.strName.c_str(), kNoticeTextColor, 0.8f);
                 const float wNum = m_pFont->GetWidthFromString(m_szNum) * 0.8f;
-                m_pFont->RenderText(rcCell.right - wNum, top, m_szNum, 0xffd8cab4u, 0.8f);
+                m_pFont->RenderText(rcCell.right - wNum, top, m_szNum, 0xffd8cab4u, 0xff000000u, 1.0f, 0.8f);
                 m_pFont->EndRenderText();
                 x += fCellW + 30.0f;
             }

@@ -22,6 +22,9 @@ namespace {
 using pages::Main;
 
 constexpr char kGiftPicture[] = "interfacetexture/maijisongji.png";
+// The gold unit after a price and the VIP price line.
+constexpr int kGiftGoldText = 192046;
+constexpr int kGiftVipPriceText = 192047;
 
 CLanZhuanLevelGiftBagPage* GiftPage()
 {
@@ -154,6 +157,7 @@ void CLanZhuanLevelGiftBagPage::Open()
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wPanel);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wDesc);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wFrame);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal11", m_wPlate);
     BeginPopup();
 }
 
@@ -292,7 +296,18 @@ void CLanZhuanLevelGiftBagPage::DrawOffer(int i)
 
     // Prices: the original one struck through, the sale price (struck when
     // the VIP price applies), the VIP price.
-    const char* pszGold = hud::Text(40700);
+    const char* pszGold = hud::Text(kGiftGoldText);
+    // The price rows sit on light plates over the dark panel; the red sale
+    // price on a dark one.
+    for (unsigned int nID : {1007u, 1008u, 1009u}) {
+        hud::Frame(0, m_wPlate, rect(nID));
+    }
+    {
+        const RECTF rc8 = rect(1008);
+        const float x = rc8.left + m_pFont->GetWidthFromString(hud::Text(192009)) * 1.1f;
+        const RECTF rcDark{x, rc8.right, rc8.top, rc8.bottom};
+        vx::graphics::RenderSolidQuad(&rcDark, 0xff1c1410u);
+    }
     m_pFont->BeginRenderText();
     const RECTF rc7 = rect(1007);
     const float y7 = rc7.top + (hud::Height(rc7) - fs) / 2.0f;
@@ -309,8 +324,8 @@ void CLanZhuanLevelGiftBagPage::DrawOffer(int i)
     const float x8 = rc8.left + m_pFont->GetWidthFromString(pszSale) * 1.1f;
     FormatCut(m_szText, sizeof(m_szText), "%d%s", o.nSalePrice, pszGold);
     const float w8 = m_pFont->GetWidthFromString(m_szText) * 1.1f;
-    m_pFont->RenderText(x8, y8, m_szText, 0xFFFF0000u, 1.1f);
-    FormatCut(m_szText, sizeof(m_szText), hud::Text(192011), o.nVipPrice, pszGold);
+    m_pFont->RenderText(x8 + 4.0f, y8, m_szText, 0xFFFF0000u, 1.1f);
+    FormatCut(m_szText, sizeof(m_szText), hud::Text(kGiftVipPriceText), o.nVipPrice, pszGold);
     m_pFont->RenderText(rect(1009), m_szText, 0xFFFF9C00u, 0xFFFF9C00u, 0xFFFEFF8Eu, 0xFFFEFF8Eu, 0xff000000u, 1.0f,
                         1.0f);
     m_pFont->EndRenderText();

@@ -66,6 +66,7 @@ private:
     uint16_t m_wPanel[9] = {};
     uint16_t m_wDesc[9] = {};
     uint16_t m_wFrame[9] = {};
+    uint16_t m_wPlate[9] = {};
     char m_szText[1024] = {};
 };
 

@@ -367,8 +367,7 @@ void CSignInRewardPage::RenderGoodsList()
         FormatCut(m_szText, sizeof(m_szText), hud::Text(10512), g.nNumber);
         m_pFont->BeginRenderText();
         const float w = m_pFont->GetWidthFromString(m_szText) * 0.9f;
-        m_pFont->RenderText(rcBg.right - w, rcBg.bottom - static_cast<float>(m_pFont->GetFontSize()) * 0.9f, m_szText,
-                            0xffffffffu, 0xff000000u, 1.0f, 0.9f);
+        m_pFont->RenderText(rcBg.right - w - 3.0f, rcBg.top + 2.0f, m_szText, 0xffffffffu, 0.9f);
         m_pFont->EndRenderText();
         const bool bVip1 = i == 1 && nVip <= 0 && pMain && pMain->GetVarInt("DW_IS_ONLINE_GET_VIP1") == 0;
         const bool bVip2 = i == 2 && nVip <= 1 && pMain && pMain->GetVarInt("DW_IS_ONLINE_GET_VIP2") == 0;

@@ -373,8 +373,10 @@ void CVIPPage::DrawNextLevel()
         m_pFont->RenderText(x, y, pszLabel, 0xff000000u, 1.4f);
         x += m_pFont->GetWidthFromString(pszLabel) * 1.4f;
         FormatCut(m_szText, sizeof(m_szText), "%d", m_nExpNeeded);
-        m_pFont->RenderText(x, y, m_szText, 0xffe4fdffu, 0xffe4fdffu, 0xff43afffu, 0xff43afffu, 1.4f);
-        x += m_pFont->GetWidthFromString(m_szText) * 1.4f;
+        const float w = m_pFont->GetWidthFromString(m_szText) * 1.4f;
+        m_pFont->RenderText(RECTF{x, x + w, rc.top, rc.bottom}, m_szText, 0xffe4fdffu, 0xffe4fdffu, 0xff43afffu,
+                            0xff43afffu, 0xff000000u, 1.0f, 1.4f);
+        x += w;
         m_pFont->EndRenderText();
         hud::Icon(0, 29, RECTF{x + 2.0f, x + 2.0f + fs * 1.4f, y, y + fs * 1.4f});
         m_pFont->BeginRenderText();
@@ -383,8 +385,10 @@ void CVIPPage::DrawNextLevel()
         const char* pszNext = hud::Text(180529);
         m_pFont->RenderText(rc2.left, y2, pszNext, 0xff000000u, 1.4f);
         FormatCut(m_szText, sizeof(m_szText), hud::Text(180530), VipNextLevel(pMain));
-        m_pFont->RenderText(rc2.left + m_pFont->GetWidthFromString(pszNext) * 1.4f, y2, m_szText, 0xffffefc9u,
-                            0xffffefc9u, 0xffff7906u, 0xffff7906u, 1.4f);
+        const float x2 = rc2.left + m_pFont->GetWidthFromString(pszNext) * 1.4f;
+        const float w2 = m_pFont->GetWidthFromString(m_szText) * 1.4f;
+        m_pFont->RenderText(RECTF{x2, x2 + w2, rc2.top, rc2.bottom}, m_szText, 0xffffefc9u, 0xffffefc9u, 0xffff7906u,
+                            0xffff7906u, 0xff000000u, 1.0f, 1.4f);
     } else {
         m_pFont->RenderText(hud::Rect(this, 2004), hud::Text(180531), 0xffffefc9u, 0xffffefc9u, 0xffff7906u,
                             0xffff7906u, 0xff000000u, 1.0f, 1.0f);
