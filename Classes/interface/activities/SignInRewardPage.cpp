@@ -124,6 +124,7 @@ int CSignInRewardPage::Initialize()
     vx::ui::Static::QueryStyleImageRectIndex(3, "StaticNormal", m_wToday);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(8, "StaticNormal", m_wBar);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal11", m_wPlate);
     return 1;
 }
 
@@ -320,6 +321,8 @@ void CSignInRewardPage::DrawHeader()
         hud::Icon(static_cast<unsigned int>(g.nImageSetID), static_cast<unsigned int>(g.nIconID),
                   hud::Grow(rcSlot, -5.0f));
         FormatCut(m_szText, sizeof(m_szText), hud::Text(10512), g.nNumber);
+        // The amount's dark teal reads on a light plate.
+        hud::Frame(0, m_wPlate, hud::Rect(this, 2006 + off));
         m_pFont->BeginRenderText();
         m_pFont->RenderText(hud::Rect(this, 2003 + off), hud::Text(180420 + static_cast<int>(k)), 0xff000000u, 1.0f);
         m_pFont->RenderText(hud::Rect(this, 2006 + off), m_szText, 0xff125c60u, 1.8f);

@@ -89,5 +89,6 @@ private:
     uint16_t m_wToday[9] = {};
     uint16_t m_wStatic1[9] = {};
     uint16_t m_wBar[9] = {};
+    uint16_t m_wPlate[9] = {};
     char m_szText[64] = {};
 };
