@@ -418,18 +418,3 @@ TEST_F(VipSignPagesTest, BuyingAVipPriceAtOnceOtherwiseAfterAQuestion)
 }
 
 }  // namespace
-namespace {
-TEST_F(VipSignPagesTest, DebugVip)
-{
-    CVIPPage* p = m_pInterface->GetVipPage();
-    SetVip(1, 150);
-    OpenVipPage(nullptr);
-    Tick(16);
-    fprintf(stderr, "DBG vis=%d count=%u shown=%u levels=%u text=[%s]\n", p->IsVisible(), p->m_nPrivilegeCount, p->m_nShownLevel, p->m_nLevelCount, hud::Text(160135));
-    const RECTF a = hud::Rect(p, 2001);
-    const auto px = ReadDesignRect(a.left, a.top, a.right, a.bottom);
-    int light = 0;
-    for (const auto& c : px) if (c.r > 230 && c.g > 230 && c.b > 230) ++light;
-    fprintf(stderr, "DBG light=%d of %zu\n", light, px.size());
-}
-}
