@@ -7,6 +7,7 @@
 
 #include "game/GameManager.h"
 #include "game/GameServices.h"
+#include "interface/activities/ActivityPageArt.h"
 #include "interface/activities/SignInRewardPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -522,14 +523,7 @@ bool CGameActivityNotice::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 
 void CGameActivityNotice::DrawHeader()
 {
-    const RECTF rc = hud::Rect(this, 1003);
-    const float fMid = (rc.left + rc.right) / 2.0f;
-    hud::Icon(25, 24, RECTF{rc.left, fMid, rc.top, rc.bottom});
-    hud::Portrait(25, 24, RECTF{fMid, rc.right, rc.top, rc.bottom});
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(rc, hud::Text(27103), 0xfff9eacdu, 0xfff9eacdu, 0xffea8326u, 0xffea8326u, 0xff000000u, 1.0f,
-                        1.5f);
-    m_pFont->EndRenderText();
+    DrawActivityTitleBar(m_pFont, hud::Rect(this, 1003), hud::Text(27103));
 }
 
 void CGameActivityNotice::RenderLeft()

@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/activities/ActivityPageArt.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -47,8 +48,7 @@ bool SignFramedType(int nType)
 
 CSignInRewardPage::~CSignInRewardPage()
 {
-    vx::graphics::DeleteTexture(m_hTextures[0]);
-    vx::graphics::DeleteTexture(m_hTextures[1]);
+    FreeBackdropHalves(m_hTextures);
 }
 
 bool CSignInRewardPage::Create(const char* pszFile)
@@ -117,10 +117,7 @@ int CSignInRewardPage::Initialize()
     m_fInertiaStep = 0.0f;
     m_ptLast = POINTF{0, 0};
     m_ptStart = POINTF{0, 0};
-    vx::graphics::DeleteTexture(m_hTextures[0]);
-    vx::graphics::DeleteTexture(m_hTextures[1]);
-    m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
-    m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
+    ReloadBackdropHalves(m_hTextures);
     vx::ui::Static::QueryStyleImageRectIndex(3, "StaticNormal", m_wToday);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(8, "StaticNormal", m_wBar);
@@ -155,8 +152,7 @@ void CSignInRewardPage::Close()
         pUI->EndPopup();
     }
     GameManager::GetInstance()->SetGetSignIn(false);
-    vx::graphics::DeleteTexture(m_hTextures[0]);
-    vx::graphics::DeleteTexture(m_hTextures[1]);
+    FreeBackdropHalves(m_hTextures);
     if (m_bFirstQuestGuide) {
         if (CPlayer* pMain = Main()) {
             DoGamePromptGuide("guide_xunlu_special", "");
@@ -291,13 +287,8 @@ RECTF CSignInRewardPage::Cell(int nPart, int nIndex)
 
 void CSignInRewardPage::DrawHeader()
 {
-    const RECTF rcTitle = hud::Rect(this, 1003);
-    const float fMid = (rcTitle.left + rcTitle.right) / 2.0f;
-    hud::Icon(25, 24, RECTF{rcTitle.left, fMid, rcTitle.top, rcTitle.bottom});
-    hud::Portrait(25, 24, RECTF{fMid, rcTitle.right, rcTitle.top, rcTitle.bottom});
+    DrawActivityTitleBar(m_pFont, hud::Rect(this, 1003), hud::Text(180417));
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(rcTitle, hud::Text(180417), 0xfff9eacdu, 0xfff9eacdu, 0xffea8326u, 0xffea8326u, 0xff000000u,
-                        1.0f, 1.5f);
     m_pFont->RenderText(hud::Rect(this, 1004), hud::Text(180418), 0xff000000u, 1.0f);
     m_pFont->EndRenderText();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/zConfigDB.h"
+#include "interface/activities/ActivityPageArt.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
@@ -50,8 +51,7 @@ unsigned int VipNextLevel(CPlayer* p)
 
 CVIPPage::~CVIPPage()
 {
-    vx::graphics::DeleteTexture(m_hTextures[0]);
-    vx::graphics::DeleteTexture(m_hTextures[1]);
+    FreeBackdropHalves(m_hTextures);
 }
 
 bool CVIPPage::Create(const char* pszFile)
@@ -136,10 +136,7 @@ int CVIPPage::VipPageInit()
     vx::ui::Static::QueryStyleImageRectIndex(14, "StaticNormal", m_wFrames[0]);
     vx::ui::Static::QueryStyleImageRectIndex(14, "StaticNormal1", m_wFrames[1]);
     vx::ui::Static::QueryStyleImageRectIndex(14, "StaticNormal2", m_wFrames[2]);
-    vx::graphics::DeleteTexture(m_hTextures[0]);
-    vx::graphics::DeleteTexture(m_hTextures[1]);
-    m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
-    m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
+    ReloadBackdropHalves(m_hTextures);
     m_nExpNeeded = ExperienceNeeded();
     // The vertical title: lines one wide character across.
     m_vTitle.clear();
@@ -204,8 +201,7 @@ void CVIPPage::Close()
         m_pParent->BeginPopup();
     }
     m_pParent = nullptr;
-    vx::graphics::DeleteTexture(m_hTextures[0]);
-    vx::graphics::DeleteTexture(m_hTextures[1]);
+    FreeBackdropHalves(m_hTextures);
 }
 
 void CVIPPage::HandleInput()
