@@ -55,6 +55,7 @@ bool GameManager::HandleUpdateGameActivity(Cmd::t_NullCmd* pCmd, int nLen)
         gmmsg::BadMessage("game activity", nLen);
         return true;
     }
+    // A known activity keeps its first record: later records of its id are ignored.
     if (m_mapActivity.count(nID) != 0) {
         return true;
     }

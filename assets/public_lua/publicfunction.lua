@@ -202,7 +202,7 @@ local requests = {
     "s_recover", "s_unlockbag", "s_rewardsign", "s_shaodang", "s_rewardAchievement", "s_StartSceneTime",
     "s_payladdercount", "s_buyarenafight", "s_cleanCD", "s_starttower", "s_cooldowntower", "s_continuetower",
     "s_mutongzhengreward", "s_addquest", "s_shelloutquest", "updatequestmysel", "s_setskillpos", "s_sellgoods",
-    "s_onceChallenge", "s_requestbuyzzdnumber", "s_relivecost", "s_payladderCD",
+    "s_onceChallenge", "s_requestbuyzzdnumber", "s_relivecost", "s_payladderCD", "activity_test",
 }
 for _, name in ipairs(requests) do
     _G[name] = function(...) return request(name, ...) end

@@ -5,7 +5,8 @@
 // record), 283 (open activities), 286 (point gift) after the sub-id; plain
 // 1/58 (arena reward) and 1/252 (login lock) after the sequence number. The
 // daily activity page, with its gift boxes loaded, and the prayer page are
-// open and drawn after each message.
+// open and drawn after each message; the activity notice board reads the
+// kept records (their XML), is shown as the server's notice would and drawn.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/activities/DailyActivityPointPage.h"
+#include "interface/activities/GameActivityNotice.h"
 #include "interface/activities/PrayPage.h"
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
@@ -63,8 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pPray->Render();
         pPray->ClearShowData();
     }
+    CGameActivityNotice* pBoard = pTable->GetGameActivityNoticePage();
+    if (pBoard && pManager->GetMainPlayer()) {
+        pBoard->Open();
+        pBoard->RealOpen();
+        pBoard->Render();
+        pBoard->Close();
+    }
     // Keep what grows bounded across runs.
     pManager->m_mapActivity.clear();
+    pManager->m_listPopDialog.clear();
     pManager->m_vGoodsDropOut.clear();
     vx::net::g_curSendSize = 0;
     fuzz::EndFrame();

@@ -11,7 +11,11 @@
 // box ((1,247)/286, box id at 14) is recorded and answered with the same
 // sub-id for that box, unless --refuse-box is given. A lucky draw (the notify
 // "s_prayreward" of the player's script) is logged with its arguments and
-// answered by the client call GetLuckDrawGoods with one goods twice.
+// answered by the client call GetLuckDrawGoods with one goods twice. The
+// notice board's ask for activities ((1,247)/274, id 0) is answered with two
+// records (orders 5 and 9, each with an "activity_test" button, the order-5
+// one with a done variable), its notice ask ((1,247)/257) with the notice;
+// the button's "activity_test" notify is logged and recorded.
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +61,84 @@ Bytes activityRecord(uint32_t kind, uint32_t id, uint32_t length) {
         putText(&r, 22 + 465, length - 465, "Bring a friend");
     }
     return r;
+}
+
+// The notice board's activities: orders 5 and 9, a text, a goods row and a
+// button running the player script's "activity_test"; the order-5 one names a
+// done variable, so its button goes once the role's variable is set.
+struct NoticeBoardActivity {
+    uint32_t id;
+    uint32_t order;
+    const char* doneVar;
+    const char* title;
+    const char* xml;
+};
+
+const NoticeBoardActivity kNoticeBoardActivities[] = {
+    {21, 5, "ACTIVITY_LOGIN_DONE", "登录有礼",
+     "<notice><activity><content type=\"str\"><textcontent desc=\"活动期间每天登录即可领取一份礼物。\"/>"
+     "</content><content type=\"goods\"><goods name=\"金币袋\" imagesetid=\"4\" iconid=\"9\" num=\"2\"/>"
+     "</content><content type=\"button\" name=\"领取\" imagesetid=\"0\" iconid=\"108\" "
+     "clientfunction=\"activity_test\" clientparam=\"login\"/></activity></notice>"},
+    {22, 9, "", "双倍经验",
+     "<notice><activity><content type=\"str\"><textcontent desc=\"周末双倍经验：所有副本经验翻倍，"
+     "快来和好友一起闯关吧！\"/></content><content type=\"goods\">"
+     "<goods name=\"药水\" imagesetid=\"4\" iconid=\"5\" num=\"5\"/>"
+     "<goods name=\"卷轴\" imagesetid=\"4\" iconid=\"9\" num=\"1\"/></content>"
+     "<content type=\"button\" name=\"参加\" imagesetid=\"0\" iconid=\"108\" "
+     "clientfunction=\"activity_test\" clientparam=\"double exp\"/></activity></notice>"},
+};
+
+// (1,247)/274: one notice board record (fixed part, then the XML and its NUL).
+Bytes noticeBoardRecord(const NoticeBoardActivity& a) {
+    const std::string xml = a.xml;
+    const uint32_t length = static_cast<uint32_t>(465 + xml.size() + 1);
+    Bytes r = ext(274, 22 + length);
+    put32(&r, 10, 1);
+    put32(&r, 14, a.id);
+    put32(&r, 18, length);
+    putText(&r, 22, 64, a.doneVar);
+    putText(&r, 86, 256, a.title);
+    r[342] = 1;
+    putText(&r, 343, 64, "2026-12-01 00:00");
+    putText(&r, 407, 64, "2026-12-31 23:59");
+    put32(&r, 471, 4);
+    put32(&r, 475, 9);
+    put32(&r, 479, 1);
+    put32(&r, 483, a.order);
+    putText(&r, 487, xml.size() + 1, xml);
+    return r;
+}
+
+// The board's asks: the activity ask (274, id 0) gets the board's records,
+// the notice ask (257) the notice that shows the board.
+bool answerNoticeBoard(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 247 || cmd.size() < 10) return false;
+    const uint32_t sub = get32(cmd, 6);
+    if (sub == 274 && cmd.size() >= 22 && get32(cmd, 14) == 0 && get32(cmd, 18) == 0) {
+        recordCommand(c, "board-activity-ask", cmd.substr(0, 22));
+        logLine("devserver: notice board activity ask");
+        for (const NoticeBoardActivity& a : kNoticeBoardActivities) queue(c, noticeBoardRecord(a), "(board activity)");
+        return true;
+    }
+    if (sub == 257) {
+        recordCommand(c, "board-notice-ask", cmd.substr(0, std::min<size_t>(cmd.size(), 14)));
+        logLine("devserver: notice board ask");
+        queue(c, ext(257, 14), "(board notice)");
+        return true;
+    }
+    return false;
+}
+
+// The board's button: the player script's "activity_test" notify (1/3: name
+// at 10, data length at 138, data from 142).
+bool answerActivityTest(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 3 || cmd.size() < 142 || getText(cmd, 10, 128) != "activity_test") return false;
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    const std::string data = cmd.substr(142, n);
+    recordCommand(c, "activity-test", cmd.substr(0, 142 + n));
+    logLine("devserver: activity_test %s", data.substr(0, data.find('\0')).c_str());
+    return true;
 }
 
 // (1,247)/283: the open activity ids.
@@ -206,6 +288,7 @@ bool answerArenaClaim(Conn* c, uint8_t param, const Bytes& cmd) {
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (answerLuckyDraw(c, param, cmd)) return true;
     if (answerArenaClaim(c, param, cmd)) return true;
+    if (answerNoticeBoard(c, param, cmd) || answerActivityTest(c, param, cmd)) return true;
     if (param == 247 && get32(cmd, 6) == 90) return answerPrayer(c, cmd);
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 286) {
         recordCommand(c, "box-claim", cmd.substr(0, 18));

@@ -7,7 +7,8 @@
 // request (1/247 sub-id 97, 407 bytes) is recorded and answered with an order
 // id holding a quote and the "/Pay" address of the HTTP side, unless
 // --refuse-topup; after a "/Pay" post the next ping brings the client call
-// OnChargeSuccess ("text|vip level|vip experience|amount").
+// OnChargeSuccess ("text|vip level|vip experience|amount"). A level gift-bag
+// purchase ("s_BuyLvGiftBag") is logged and recorded.
 
 #include <algorithm>
 #include <atomic>
@@ -199,6 +200,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
     std::string data = cmd.substr(142, n);
     data = data.substr(0, data.find('\0'));
+    if (func == "s_BuyLvGiftBag") {
+        // Recorded only; the server's variable update is not played here.
+        recordCommand(c, "level-gift", cmd.substr(0, 142 + n));
+        logLine("devserver: s_BuyLvGiftBag %s", data.c_str());
+        return false;
+    }
     if (func == "s_buygoodscostsgold" || func == "s_buyvipgood" || func == "s_buymaterialgoods") {
         buy(c, func, data);
         return false;

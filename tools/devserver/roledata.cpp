@@ -12,8 +12,11 @@
 // update (1/247 sub-id 334: general 2 raised in place, general 3 new).
 // --var NAME=VALUE sets a role variable of the role data to a whole number;
 // --vip N sets the role's VIP experience to row N's "vipvalue" of the VIP
-// list (data/viplist.csv), which makes its VIP level N.
+// list (data/viplist.csv), which makes its VIP level N. The sign-in
+// ("s_rewardsign" with the day) is recorded and answered with the day
+// ("S_DAY") and the raised "SIGN_DAY".
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -121,7 +124,22 @@ Bytes titleUpdate(const Conn* c, const std::string& title) {
     return b;
 }
 
+// The sign-in notify (1/3: name at 10, data length at 138, data "day,0,0" from 142).
+bool answerSignIn(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 3 || cmd.size() < 142 || getText(cmd, 10, 128) != "s_rewardsign") return false;
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    std::string data = cmd.substr(142, n);
+    data = data.substr(0, data.find('\0'));
+    recordCommand(c, "sign-in", cmd.substr(0, 142 + n));
+    logLine("devserver: s_rewardsign %s", data.c_str());
+    const int day = std::atoi(data.c_str());
+    if (day >= 1 && day <= 28) queue(c, roleVar("S_DAY", day), "(signed day)");
+    queue(c, roleVar("SIGN_DAY", 1), "(signed today)");
+    return true;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (answerSignIn(c, param, cmd)) return true;
     if (param == 71) {
         if (cmd.size() < 138) return true;
         logLine("devserver: pick up %s", getText(cmd, 70, 64).c_str());

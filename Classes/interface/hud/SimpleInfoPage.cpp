@@ -974,7 +974,7 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             OpenRoleSheet();
             break;
         case 1:
-            OpenPage(41);
+            OpenVipPage(nullptr);
             break;
         case 2:
             OpenCShoppingMallPage(0, nullptr);

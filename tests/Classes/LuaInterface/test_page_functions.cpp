@@ -576,22 +576,29 @@ TEST_F(PageFunctionsTest, OpenersWithTheirConditions)
     EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
     EXPECT_FALSE(m_pInterface->GetSuppliesPlunderedPage()->IsVisible());
 
-    // The activity notice opens once: the stored variable keeps it shut.
+    // The activity notice opens once: the stored variable keeps it shut. An
+    // opened board resets its list and waits for the server's notice to show.
     CGameActivityNotice* pNotice = m_pInterface->GetGameActivityNoticePage();
+    const auto opened = [pNotice] {
+        const bool bOpened = pNotice->m_fListOffset == 0.0f;
+        pNotice->m_fListOffset = 5.0f;
+        return bOpened;
+    };
+    opened();
     pPlayer->SaveVarInt("function_gameactivitynotice", 0);
     Lua("OpenGameActivityNotice()");
-    EXPECT_FALSE(pNotice->IsVisible());
+    EXPECT_FALSE(opened());
     pPlayer->SaveVarInt("function_gameactivitynotice", 1);
     Lua("OpenGameActivityNotice()");
-    EXPECT_TRUE(pNotice->IsVisible());
-    EXPECT_EQ("s_savevarint(GAME_NOTICE,1,1)", PlayerCalls());
-    pPlayer->SaveVarInt("GAME_NOTICE", 1);  // what the server's answer stores
-    pNotice->ShowWindow(false);
-    Lua("OpenGameActivityNotice()");
+    EXPECT_TRUE(opened());
     EXPECT_FALSE(pNotice->IsVisible());
     EXPECT_EQ("s_savevarint(GAME_NOTICE,1,1)", PlayerCalls());
+    pPlayer->SaveVarInt("GAME_NOTICE", 1);  // what the server's answer stores
+    Lua("OpenGameActivityNotice()");
+    EXPECT_FALSE(opened());
+    EXPECT_EQ("s_savevarint(GAME_NOTICE,1,1)", PlayerCalls());
     Lua("DebuggingGameActivityNotice()");
-    EXPECT_TRUE(pNotice->IsVisible());
+    EXPECT_TRUE(opened());
 
     // The sweep page takes the scene selection's place.
     m_pInterface->HideAll();

@@ -486,7 +486,14 @@ TEST_F(ProgressMsgTest, SkillBoardAndGifts)
     CGameActivityNotice* board = m_pInterface->GetGameActivityNoticePage();
     board->ShowWindow(false);
     Feed(MsgBytes::Ext(257, 10));
+    EXPECT_FALSE(board->IsVisible()) << "no activity: the board stays shut";
+    const std::string xml = "<n><activity><content type=\"str\"><textcontent desc=\"x\"/></content></activity></n>";
+    Feed(MsgBytes::Ext(274, 22 + 466 + xml.size())
+             .i32(10, 1).i32(14, 77).u32(18, static_cast<uint32_t>(466 + xml.size()))
+             .u8(342, 1).text(487, xml));
+    Feed(MsgBytes::Ext(257, 10));
     EXPECT_TRUE(board->IsVisible());
+    m_pManager->m_mapActivity.clear();
     board->ShowWindow(false);
     vx::ui::Manager::GetInstance()->EndPopup();
 

@@ -861,11 +861,10 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
     const Case cases[] = {
         {1004, 182, true},   // role sheet
         {2007, 39, true},    // prayer
-        {2000, 41, false},   // VIP badge
+        {2000, 41, true},    // VIP badge
         {4003, 43, true},    // tasks
         {4000, 101, true},   // mail
         {4002, 34, false},   // rankings
-        {4001, 133, false},  // activity notices
     };
     vx::ui::Dialog* system = m_pInterface->GetSystemPage();
     for (const Case& c : cases) {
