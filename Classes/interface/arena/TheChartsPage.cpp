@@ -288,6 +288,9 @@ CTheChartsPage::RowKey CTheChartsPage::KeyOf(const _CHARTS_& r)
 
 void CTheChartsPage::AppendRow(const _CHARTS_& row)
 {
+    if (m_vecRows.empty()) {
+        m_setKeys.clear();
+    }
     // A set of the compared fields finds a repeated row without a scan.
     if (m_setKeys.insert(KeyOf(row)).second) {
         m_vecRows.push_back(row);
