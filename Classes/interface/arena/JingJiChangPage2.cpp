@@ -485,7 +485,7 @@ void CJingJiChangPage2::Render()
                 const float total = iw * 0.9f + 25.0f + pFont->GetWidthFromString(sz) * 0.9f;
                 const float left = (rc.left + rc.right - total) / 2.0f;
                 const float cy = (rc.top + rc.bottom) / 2.0f;
-                hud::Icon(0, 193, RECTF{left, cy - ih * 0.45f, left + iw * 0.9f, cy + ih * 0.45f}, 0xFFFF0000);
+                hud::Icon(0, 193, RECTF{left, left + iw * 0.9f, cy - ih * 0.45f, cy + ih * 0.45f}, 0xFFFF0000);
                 pFont->BeginRenderText();
                 pFont->RenderText(left + iw * 0.9f + 25.0f, cy - static_cast<float>(pFont->GetFontSize()) * 0.45f, sz,
                                   0xFFDB1AC7, 0.9f);
@@ -503,7 +503,7 @@ void CJingJiChangPage2::Render()
         const float w = static_cast<float>(vx::graphics::GetDesignWidth());
         const float h = static_cast<float>(vx::graphics::GetDesignHeight());
         pFont->BeginRenderText();
-        pFont->RenderText(RECTF{0.0f, 0.0f, w, h}, hud::Text(30436), 0xFFF3CE9F, 1.0f);
+        pFont->RenderText(RECTF{0.0f, w, 0.0f, h}, hud::Text(30436), 0xFFF3CE9F, 1.0f);
         pFont->EndRenderText();
     }
     DrawControl();

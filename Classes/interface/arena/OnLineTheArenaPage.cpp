@@ -102,10 +102,11 @@ void COnLineTheArenaPage::Render()
         const RECTF rc = hud::Rect(this, 2002);
         CMercenaryListPage::DisPlayRole(&rc, nullptr, "s000", TurnOf(static_cast<int>(pMain->GetOcupation())), pMain);
     }
+    // The placeholder at its own size (the common set's icon 14 is a 4-pixel dot).
     float w = 0.0f, h = 0.0f;
-    hud::IconSize(0, 14, &w, &h);
+    hud::IconSize(1, 14, &w, &h);
     const RECTF rcSlot = hud::Rect(this, 3002);
     const float cx = (rcSlot.left + rcSlot.right) / 2.0f, cy = (rcSlot.top + rcSlot.bottom) / 2.0f;
-    hud::Icon(1, 14, RECTF{cx - w / 2.0f, cy - h / 2.0f, cx + w / 2.0f, cy + h / 2.0f});
+    hud::Icon(1, 14, RECTF{cx - w / 2.0f, cx + w / 2.0f, cy - h / 2.0f, cy + h / 2.0f});
     DrawControl();
 }

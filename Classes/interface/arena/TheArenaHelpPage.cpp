@@ -171,7 +171,9 @@ void CTheArenaHelpPage::Render()
 
 void CTheArenaHelpPage::TheArenaHelpDraw(int nFirst)
 {
-    const RECTF rcRow = hud::Rect(this, 2001);
+    // Drawing inside the clip is relative to the text area's corner.
+    const RECTF rcArea = hud::Rect(this, 2000);
+    const RECTF rcRow = hud::Moved(hud::Rect(this, 2001), -rcArea.left, -rcArea.top);
     const float fRow = RowHeight();
     const float fSize = static_cast<float>(m_pFont->GetFontSize());
     m_pFont->BeginRenderText();

@@ -101,6 +101,12 @@ const char* ChartsDanName(int nDan)
     return hud::Text(p ? static_cast<int>(p->cellToFloat(static_cast<uint32_t>(nDan), "nameid")) : 0);
 }
 
+// Drawing inside a clip rectangle is relative to its corner.
+RECTF ChartsLocal(RECTF rc, const RECTF& rcClip)
+{
+    return hud::Moved(rc, -rcClip.left, -rcClip.top);
+}
+
 bool ChartsRobot(int32_t nID)
 {
     return nID >= CTheChartsPage::kRobotFirst && nID <= CTheChartsPage::kRobotLast;
@@ -582,11 +588,12 @@ RECTF CTheChartsPage::RowBand(int nRow) const
 
 RECTF CTheChartsPage::Column(unsigned int nID, const RECTF& rcBand) const
 {
-    const RECTF rc = hud::Rect(const_cast<CTheChartsPage*>(this), nID);
+    CTheChartsPage* self = const_cast<CTheChartsPage*>(this);
+    const RECTF rc = hud::Rect(self, nID);
     RECTF out = rcBand;
     out.left = rc.left;
     out.right = rc.right;
-    return out;
+    return ChartsLocal(out, hud::Rect(self, 3005));
 }
 
 void CTheChartsPage::HandleInput()
@@ -640,7 +647,7 @@ void CTheChartsPage::RenderTabs()
     int i = 0;
     for (const auto& entry : m_mapTabs) {
         const RECTF rc = hud::Moved(rc2000, 0.0f, m_fTabScroll - fPitch * static_cast<float>(i));
-        vx::ui::Button::DrawImage(rc, m_wButton2,
+        vx::ui::Button::DrawImage(ChartsLocal(rc, rcStrip), m_wButton2,
                                   entry.second.nKind == m_nOpenTab ? vx::ui::Button::BTN_PUSHED : vx::ui::Button::BTN_NORMAL,
                                   false, 0xFFFFFFFF);
         if (bClick && hud::Inside(rc, m_fTabClickX, m_fTabClickY)) {
@@ -654,7 +661,7 @@ void CTheChartsPage::RenderTabs()
         i = 0;
         for (const auto& entry : m_mapTabs) {
             const RECTF rc = hud::Moved(rc2000, 0.0f, m_fTabScroll - fPitch * static_cast<float>(i));
-            m_pFont->RenderText(rc, entry.second.strTitle.c_str(), 0xFF000000, 1.0f);
+            m_pFont->RenderText(ChartsLocal(rc, rcStrip), entry.second.strTitle.c_str(), 0xFFFFFFFF, 1.0f);
             ++i;
         }
         m_pFont->EndRenderText();
@@ -718,8 +725,8 @@ void CTheChartsPage::Render()
 void CTheChartsPage::RankCell(const RECTF& rc, int nRank, uint32_t dwColor)
 {
     if (nRank >= 1 && nRank <= 3) {
-        const RECTF icon{(rc.left + rc.right) / 2.0f - 16.0f, (rc.top + rc.bottom) / 2.0f - 12.0f,
-                         (rc.left + rc.right) / 2.0f + 16.0f, (rc.top + rc.bottom) / 2.0f + 12.0f};
+        const float cx = (rc.left + rc.right) / 2.0f, cy = (rc.top + rc.bottom) / 2.0f;
+        const RECTF icon{cx - 16.0f, cx + 16.0f, cy - 12.0f, cy + 12.0f};
         m_pFont->EndRenderText();
         hud::Icon(5, static_cast<unsigned int>('A' + nRank - 1), icon);
         m_pFont->BeginRenderText();
@@ -743,7 +750,7 @@ void CTheChartsPage::ChartsNewsOutput(int nFirst)
         const _CHARTS_& r = m_vecShow[static_cast<size_t>(i)];
         const RECTF band = RowBand(i);
         if (i == m_nPressedRow) {
-            hud::Frame(0, m_wStatic, band);
+            hud::Frame(0, m_wStatic, ChartsLocal(band, hud::Rect(this, 3005)));
         }
         const uint32_t c = r.strName == pszMe ? kChartsOwnColour : kChartsTextColour;
         m_pFont->BeginRenderText();

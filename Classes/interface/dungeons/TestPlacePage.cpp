@@ -384,7 +384,7 @@ RECTF CTestPlacePage::RewardCell(int i, int k) const
         first = centre - (side + 3.0f) - static_cast<float>(n / 2 - 1) * (side + 6.0f);
     }
     const float left = first + static_cast<float>(k) * (side + 6.0f);
-    return RECTF{left, rc.top, left + side, rc.top + side};
+    return RECTF{left, left + side, rc.top, rc.top + side};
 }
 
 void CTestPlacePage::SettleResult()
@@ -481,8 +481,9 @@ void CTestPlacePage::RenderInfo(int nFirst)
     }
     const RECTF rcArea = hud::Rect(this, 1003);
     vx::graphics::BeginClipRectRender(&rcArea, 144);
+    // Drawing inside the clip is relative to its corner.
     for (int i = std::max(0, nFirst); i <= nLast && i < static_cast<int>(m_vecStages.size()); ++i) {
-        RenderCard(i, CardRect(i));
+        RenderCard(i, hud::Moved(CardRect(i), -rcArea.left, -rcArea.top));
     }
     vx::graphics::EndClipRectRender();
 }
@@ -504,7 +505,7 @@ void CTestPlacePage::RenderCard(int i, const RECTF& rcCard)
     for (int s = 0; s < 5; ++s) {
         const float left = rcStars.left + fStar * static_cast<float>(s);
         const float side = std::min(fStar, hud::Height(rcStars));
-        hud::Icon(0, s < card.nDiffc ? 37u : 200u, RECTF{left, rcStars.top, left + side, rcStars.top + side});
+        hud::Icon(0, s < card.nDiffc ? 37u : 200u, RECTF{left, left + side, rcStars.top, rcStars.top + side});
     }
     const RECTF rcName = Element(2003, rcCard);
     hud::Icon(0, 135, rcName);
@@ -514,7 +515,8 @@ void CTestPlacePage::RenderCard(int i, const RECTF& rcCard)
     if (m_pFont) {
         char sz[32];
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(rcName, hud::Text(card.nNameID), 0xFFFFFDF3, 1.2f);
+        // An outline keeps the light name readable on the light band.
+        m_pFont->RenderText(rcName, hud::Text(card.nNameID), 0xFFFFFDF3, 0xFF000000, 1.0f, 1.2f);
         const char* pszPower = hud::Text(40224);
         const float fLabel = m_pFont->GetWidthFromString(pszPower) * 0.8f;
         const float fSize = static_cast<float>(m_pFont->GetFontSize()) * 0.8f;
@@ -534,7 +536,8 @@ void CTestPlacePage::RenderCard(int i, const RECTF& rcCard)
     }
     for (size_t k = 0; k < card.vecReward.size(); ++k) {
         const Reward& r = card.vecReward[k];
-        const RECTF rcCell = RewardCell(i, static_cast<int>(k));
+        const RECTF rcArea = hud::Rect(this, 1003);
+        const RECTF rcCell = hud::Moved(RewardCell(i, static_cast<int>(k)), -rcArea.left, -rcArea.top);
         if (r.bFramed) {
             hud::Icon(15, static_cast<unsigned int>(r.nFrameIcon), rcCell);
         }
@@ -543,7 +546,7 @@ void CTestPlacePage::RenderCard(int i, const RECTF& rcCard)
             char sz[64];
             FormatCut(sz, sizeof(sz), hud::Text(160149), r.strAmount.c_str());
             m_pFont->BeginRenderText();
-            m_pFont->RenderText(RECTF{rcCell.left, rcCell.top - 18.0f, rcCell.right, rcCell.top}, sz, 0xFFFFFFFF, 0.8f);
+            m_pFont->RenderText(RECTF{rcCell.left, rcCell.right, rcCell.top - 18.0f, rcCell.top}, sz, 0xFF000000, 0.8f);
             m_pFont->EndRenderText();
         }
     }
