@@ -699,8 +699,9 @@ void CTheChartsPage::Render()
     }
     vx::ui::Static::DrawImageEnd();
     DrawForeground();
+    // A tab picked while drawing the strip changes the list.
     RenderTabs();
-    if (n > kViewRows) {
+    if (ShownCount() > kViewRows) {
         if (m_nInertia > 0) {
             --m_nInertia;
             m_fScroll += static_cast<float>(m_nInertia) * m_fSpeed;
