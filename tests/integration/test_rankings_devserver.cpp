@@ -41,12 +41,12 @@ protected:
     {
         if (!EnterTheTown(server.loginPort())) return ::testing::AssertionFailure() << "town";
         m_charts->Open(2);
-        // The tower's list is the last reply.
-        auto towerRows = [&] {
+        // The online-time list is the last reply.
+        auto lastRows = [&] {
             return std::count_if(m_charts->m_vecRows.begin(), m_charts->m_vecRows.end(),
-                                 [](const CTheChartsPage::_CHARTS_& r) { return r.nList == 5; });
+                                 [](const CTheChartsPage::_CHARTS_& r) { return r.nList == 4; });
         };
-        if (!FramesUntil([&] { return m_charts->IsVisible() && m_charts->m_vecShow.size() == 12 && towerRows() == 9; }))
+        if (!FramesUntil([&] { return m_charts->IsVisible() && m_charts->m_vecShow.size() == 12 && lastRows() == 12; }))
             return ::testing::AssertionFailure() << "the power list never showed: " << server.log();
         return ::testing::AssertionSuccess();
     }

@@ -3,7 +3,7 @@
 // variables (1/26); the ranking request 1/59 (10 bytes) is recorded and
 // answered by its kind at 6: kind 6 with a tower ranking 1/61 of nine rows,
 // two of them with the same ranked value; kinds 1, 2, 3 and 5 with a players'
-// ranking 1/61 of twelve rows; kind -1 with all of them, the tower's last; the player-information request 1/101 (58 bytes: role
+// ranking 1/61 of twelve rows; kind -1 with all of them, the tower's first; the player-information request 1/101 (58 bytes: role
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101: result 1 at 6, the purpose at 14, power
 // 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58. The tower's script notifies
@@ -73,14 +73,15 @@ Bytes playersRanking(uint32_t kind) {
     return b;
 }
 
-// 1/59 by its kind: -1 every list (the tower's last), else that list.
+// 1/59 by its kind: -1 every list, else that list. The tower's comes first:
+// the tower ranking page shows on the first answer it gets.
 void answerRanking(Conn* c, const Bytes& cmd) {
     const int32_t kind = static_cast<int32_t>(get32(cmd, 6));
     logLine("devserver: ranking kind %d asked (1/59)", kind);
+    if (kind == -1 || kind == 6) queue(c, towerRanking(), "(tower ranking)");
     for (uint32_t k : {1u, 2u, 3u, 5u}) {
         if (kind == -1 || kind == static_cast<int32_t>(k)) queue(c, playersRanking(k), "(players ranking)");
     }
-    if (kind == -1 || kind == 6) queue(c, towerRanking(), "(tower ranking)");
 }
 
 // The searched player: the offline role's JSON under the request's purpose.

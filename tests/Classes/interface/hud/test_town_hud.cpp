@@ -31,6 +31,7 @@ extern "C" {
 #include "SetDigits.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/arena/TheChartsPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/generals/MercenaryPage1.h"
 #include "interface/hud/GamePointLinePage.h"
@@ -860,7 +861,6 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
         {2000, 41, false},   // VIP badge
         {4003, 43, true},    // tasks
         {4000, 101, false},  // mail
-        {4002, 34, false},   // rankings
         {4001, 133, false},  // activity notices
     };
     vx::ui::Dialog* system = m_pInterface->GetSystemPage();
@@ -883,6 +883,17 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
         EXPECT_FALSE(page->IsVisible()) << "closed by the back key";
         EXPECT_FALSE(system->IsVisible()) << "the same press does not open the system page";
     }
+    // The rankings ask the server first: the tap opens them on the power list
+    // and they show only once the answers come.
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    charts->m_nOpenTab = 0;
+    Town();
+    Tick(400);
+    const std::string out = CaptureConsole([&] { TapPage(20, 4002); });
+    Tick(16);
+    EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
+    EXPECT_EQ(charts->m_nOpenTab, 2);
+    EXPECT_FALSE(charts->IsVisible());
     // With nothing open the back key brings the system page, and closes it again.
     Town();
     Tick(400);
