@@ -220,6 +220,12 @@ function OnSummonBossList(data)
     return 1
 end
 
+-- The trial land's stages have arrived: its page opens with them.
+function OnTestPlaceData(data)
+    OpenTestPlacePage(false)
+    return 1
+end
+
 -- Task automation asked by the client: a finished task with automatic turn-in
 -- is handed in, an offered task with automatic accept is accepted.
 function checktaskautoshellout(id, state)

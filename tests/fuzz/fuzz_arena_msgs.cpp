@@ -6,7 +6,8 @@
 // opponent list (1/56) opened is drawn and its players removed, and the
 // five-against-one room list, opened before the message, draws the rooms it
 // received (1/247 sub-id 305); the drill ground, whose cards the drill update
-// (sub-id 401) rebuilt, is opened and drawn.
+// (sub-id 401) rebuilt, is opened and drawn. The rankings, open while the
+// message is handled, draw each of their lists.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "FuzzTown.h"
 #include "game/GameManager.h"
 #include "interface/arena/SiDouRoomPage.h"
+#include "interface/arena/TheChartsPage.h"
 #include "interface/arena/YanWuChangPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
@@ -56,7 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pRooms) {
         pRooms->Open(true);
     }
+    // The rankings take rows only while open.
+    CTheChartsPage* pCharts = pTable ? pTable->GetTheChartsPage() : nullptr;
+    if (pCharts) {
+        pCharts->m_bPageOpen = true;
+    }
     s_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+    if (pCharts) {
+        // Every list the rows could land in, drawn from its last row back.
+        for (int nKind : {0, 1, 2, 3, 4, 5, 9}) {
+            pCharts->m_nOpenTab = nKind;
+            pCharts->FreShCurSelChapter();
+            pCharts->ShowWindow(true);
+            pCharts->m_fScroll = pCharts->MaxScroll();
+            pCharts->Render();
+        }
+        pCharts->Close();
+    }
     if (pRooms) {
         pRooms->Render();
         pRooms->m_vecRoom.clear();

@@ -9,7 +9,9 @@
 // above 0 (one chance used, 1/26), else an empty list; the purchase notify
 // "s_buyarenafight" raises ARENA_BUY and ARENA_CHANCE (1/26) unless
 // --refuse-arena-buy. The five-against-one room query 1/247 sub-id 305 is
-// answered with --rooms N rooms (none without it).
+// answered with --rooms N rooms (none without it). The rankings' arena query
+// 1/200 (kind at 6) is answered for kinds 1 and 3 with a 1/201 of three rows
+// sent as ranks 3, 1, 2.
 
 #include <cstdlib>
 #include <fstream>
@@ -138,7 +140,43 @@ Bytes rooms(int n) {
     return b;
 }
 
+// The offline arena ranking 1/201 of a kind (1 total, 3 weekly): three
+// rows sent as ranks 3, 1 and 2; the role itself ranked 2.
+Bytes arenaRanking(uint32_t kind) {
+    constexpr size_t kRow = 74;
+    struct Row {
+        const char* name;
+        uint32_t rank, dan, points, figure;
+    };
+    const Row rows[3] = {{"Dorn", 3, 3, 20, 4100}, {"Bram", 1, 5, 60, 5200}, {"Cira", 2, 4, 35, 4700}};
+    Bytes b = command(1, 201, 18 + kRow * 3);
+    put32(&b, 6, 2);
+    put32(&b, 10, 3);
+    put32(&b, 14, kind);
+    for (size_t i = 0; i < 3; ++i) {
+        const size_t at = 18 + kRow * i;
+        put32(&b, at, 30 + static_cast<uint32_t>(i));
+        putText(&b, at + 8, 32, rows[i].name);
+        put32(&b, at + 40, rows[i].rank);
+        put32(&b, at + 44, 7002 + rows[i].rank);
+        put32(&b, at + 48, rows[i].dan);
+        put32(&b, at + 52, rows[i].points);
+        put32(&b, at + 56, rows[i].figure);
+    }
+    return b;
+}
+
+bool answerArenaRanking(Conn* c, const Bytes& cmd) {
+    const uint32_t kind = get32(cmd, 6);
+    recordCommand(c, "arena-ranking", cmd.substr(0, 10));
+    logLine("devserver: arena ranking kind %u asked (1/200)", kind);
+    if (kind != 1 && kind != 3) return true;
+    queue(c, arenaRanking(kind), "(arena ranking)");
+    return true;
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 200 && cmd.size() >= 10) return answerArenaRanking(c, cmd);
     if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 305) {
         logLine("devserver: five-against-one rooms len %zu rooms %d", cmd.size(), g_rooms);
         recordCommand(c, "5v1-rooms", cmd.substr(0, 18));

@@ -1,8 +1,9 @@
 // devserver side of the endless tower: once the role has entered, its tower
 // variables (best floor 12, floors finished 3, not yet entered today) as role
 // variables (1/26); the ranking request 1/59 (10 bytes) is recorded and
-// answered with a tower ranking 1/61 of kind 6 of nine rows, two of them with
-// the same ranked value; the player-information request 1/101 (58 bytes: role
+// answered by its kind at 6: kind 6 with a tower ranking 1/61 of nine rows,
+// two of them with the same ranked value; kinds 1, 2, 3 and 5 with a players'
+// ranking 1/61 of twelve rows; kind -1 with all of them, the tower's first; the player-information request 1/101 (58 bytes: role
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101: result 1 at 6, the purpose at 14, power
 // 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58. The tower's script notifies
@@ -55,6 +56,34 @@ Bytes towerRanking() {
     return b;
 }
 
+// The players' ranking of a kind (1 level, 2 money, 3 fighting power, 5
+// online seconds): twelve players, the role itself not ranked.
+Bytes playersRanking(uint32_t kind) {
+    const char* const names[12] = {"Bram", "Cira", "Dorn", "Eli", "Fay", "Gus",
+                                   "Hana", "Ivo",  "Jo",   "Kai", "Lin", "Mo"};
+    Bytes b = command(1, 61, kRankHead + kRankRecord * 12);
+    put32(&b, 6, kind);
+    put32(&b, 10, 12);
+    for (uint32_t i = 0; i < 12; ++i) {
+        const size_t at = kRankHead + kRankRecord * i;
+        const uint32_t value = kind == 1 ? 60 - 2 * i : (kind == 5 ? 3600 * (90 - 5 * i) : 50000 - 3000 * i);
+        putRankRow(&b, at, i + 1, 0, value, names[i], 1 + i % 4, 7002 + i);
+        if (kind == 1) put32(&b, at + 8, value);
+    }
+    return b;
+}
+
+// 1/59 by its kind: -1 every list, else that list. The tower's comes first:
+// the tower ranking page shows on the first answer it gets.
+void answerRanking(Conn* c, const Bytes& cmd) {
+    const int32_t kind = static_cast<int32_t>(get32(cmd, 6));
+    logLine("devserver: ranking kind %d asked (1/59)", kind);
+    if (kind == -1 || kind == 6) queue(c, towerRanking(), "(tower ranking)");
+    for (uint32_t k : {1u, 2u, 3u, 5u}) {
+        if (kind == -1 || kind == static_cast<int32_t>(k)) queue(c, playersRanking(k), "(players ranking)");
+    }
+}
+
 // The searched player: the offline role's JSON under the request's purpose.
 Bytes playerFound(uint32_t purpose) {
     std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
@@ -80,7 +109,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
     if (param == 59 && cmd.size() >= 10) {
         recordCommand(c, "tower ranking", cmd.substr(0, 10));
-        queue(c, towerRanking(), "(tower ranking)");
+        answerRanking(c, cmd);
         return true;
     }
     if (param == 101 && cmd.size() >= 58) {

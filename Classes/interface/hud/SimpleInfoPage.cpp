@@ -1,5 +1,7 @@
 #include "interface/hud/SimpleInfoPage.h"
 
+#include "interface/arena/TheChartsPage.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -1005,7 +1007,9 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         OpenPage(101);
         break;
     case 3:
-        OpenPage(34);
+        if (CTheChartsPage* pCharts = Table() ? Table()->GetTheChartsPage() : nullptr) {
+            pCharts->Open(2);
+        }
         break;
     case 4:
         OpenPage(133);

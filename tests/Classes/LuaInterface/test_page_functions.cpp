@@ -494,7 +494,8 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         {"OpenTaskPage()", "mainbar_hicon_6", 11695, [](CInterface* t) { return t->GetTaskPage(); }},
         {"OpneElfLineageMainPage()", "mainbar_hicon_5", 11687, [](CInterface* t) { return t->GetElvesMianPage(); },
          true},
-        {"OpenTheChartsPage()", "mainbar_vicon_2", 11694, [](CInterface* t) { return t->GetTheChartsPage(); }},
+        {"OpenTheChartsPage()", "mainbar_vicon_2", 11694, [](CInterface* t) { return t->GetTheChartsPage(); },
+         true},
         {"OpenMailListPage()", "mainbar_vicon_3", 11693, [](CInterface* t) { return t->GetMailListPage(); }},
         {"OpneTeamCopyroomSelectPage()", "mainbar_hicon_0", 11690,
          [](CInterface* t) { return t->GetTeamCopyroomSelectPage(); }},
@@ -515,9 +516,16 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
             SetString(c.toast, "locked " + std::to_string(c.toast));
         }
     }
+    // The elves page marks its ask; the rankings pick their power list.
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    auto Asked = [&](vx::ui::Dialog* p) {
+        return p == charts ? charts->m_nOpenTab == 2 && !charts->IsVisible()
+                           : m_pInterface->GetElvesMianPage()->IsClickPage();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         m_pInterface->HideAll();
+        charts->m_nOpenTab = 0;
         pPlayer->SaveVarInt(c.var, 0);
         const size_t before = Toasts();
         Lua(c.call);
@@ -525,7 +533,7 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
         EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
         pPlayer->SaveVarInt(c.var, 1);
         Lua(c.call);
-        EXPECT_TRUE(c.asks ? m_pInterface->GetElvesMianPage()->IsClickPage() : c.page(m_pInterface)->IsVisible());
+        EXPECT_TRUE(c.asks ? Asked(c.page(m_pInterface)) : c.page(m_pInterface)->IsVisible());
         EXPECT_EQ(before + (c.toast != 0 ? 1 : 0), Toasts());
     }
     // The meridian page asks the server first: the opener prepares it (the
@@ -541,7 +549,6 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
     Lua("OpenMeridianSystemPage()");
     EXPECT_EQ(meridian->m_dwCurID, meridian->m_mapAcupoint.begin()->first);
     EXPECT_FALSE(meridian->IsVisible()) << "shown by the server's answer";
-    EXPECT_EQ(2, m_pInterface->GetTheChartsPage()->m_nOpenTab);
     EXPECT_EQ(-1, m_pInterface->GetMilitaryOfficerMainPage()->selectedGeneralId);
     // Without a main player a locked opener toasts too and opens nothing.
     m_pManager->GetMainPlayer()->SetLuaScript(nullptr);
@@ -826,7 +833,9 @@ TEST_F(PageFunctionsTest, ForwardersReachTheirPageOnce)
     t->GetLuckyDrawPage()->ShowWindow(false);
     // Page values read back by scripts.
     t->GetMasterTestPage()->m_nMasterHP = 900;
-    t->GetTestPlacePage()->m_nStageStar = 2;
+    CTestPlacePage::BossListInfo trialCard;
+    trialCard.nDiffc = 2;
+    t->GetTestPlacePage()->m_vecStages = {trialCard};  // no stage passed yet: the first card's difficulty
     t->GetFreshRoleAttributePage()->m_nPanelState = 3;
     t->GetCustomsSelectPage()->m_nShowDiffPage = 1;
     t->GetGoodDesc2Page()->m_buttons = {{1, 1}, {3, 3}};  // wear and BUTTONFUNCTIONTYPE_SELL

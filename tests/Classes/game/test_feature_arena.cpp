@@ -220,6 +220,7 @@ TEST_F(ArenaMsgTest, ArenaRankingClampsDansAndAddsAdvanceSteps)
 TEST_F(ArenaMsgTest, RankUpdateByKindOnAnOpenedPage)
 {
     m_pCharts->Open(1);
+    m_pCharts->TrueOpen();
     m_pPlayer->SaveVarInt("T_MAXFLOOR", 33);
     struct Case {
         const char* what;
@@ -261,7 +262,7 @@ TEST_F(ArenaMsgTest, RankUpdateByKindOnAnOpenedPage)
         EXPECT_EQ(m_pCharts->m_nShowSize[c.list - 1], 3);
         const CTheChartsPage::_CHARTS_& ownRow = m_pCharts->m_ownRow[c.list - 1];
         EXPECT_EQ(ownRow.nRank, 8);
-        EXPECT_EQ(ownRow.nRoleID, 7001);
+        EXPECT_EQ(ownRow.nRoleID, 0) << "the own row takes rank, name and the list's value only";
         EXPECT_EQ(ownRow.strName, "Aster");
         EXPECT_EQ(ownRow.nLevel, c.ownLevel);
         EXPECT_EQ(ownRow.nKind2, c.ownKind2);
@@ -720,6 +721,7 @@ TEST_F(ArenaMsgTest, DrillTasksAndDrillEnd)
 TEST_F(ArenaMsgTest, DamagedMessagesChangeNothing)
 {
     m_pCharts->Open(1);
+    m_pCharts->TrueOpen();
     m_pPlayer->SetArenaValues(3, 4, 5);
     m_pPlayer->GetArenaRecords().resize(1);
     m_pScene->SetID(1132);

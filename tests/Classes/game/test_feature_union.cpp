@@ -176,6 +176,7 @@ TEST_F(UnionMsgTest, UnionListShowsUnionsByRankAndFeedsAnOpenedRanking)
     // Opened: the ranking keys the unions by their ranking value, and the
     // role's own union gives the role its place.
     m_pCharts->Open(3);
+    m_pCharts->TrueOpen();
     Feed(UnionList(unions));
     ASSERT_EQ(m_pCharts->m_mapUnions.size(), 4u);
     const CTheChartsPage::_UNIONS_& first = m_pCharts->m_mapUnions.begin()->second;

@@ -31,6 +31,7 @@ extern "C" {
 #include "SetDigits.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/arena/TheChartsPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/generals/MercenaryPage1.h"
 #include "interface/hud/GamePointLinePage.h"
@@ -846,7 +847,7 @@ void PressEscape()
     cc::sdl::PumpEvents();
 }
 
-TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
+TEST_F(HudTest, InfoBarPagesCloseWithTheBackKey)
 {
     ConnectPlain();
     m_pPlayer->SaveVarInt("mainbar_vicon_3", 1);
@@ -856,15 +857,13 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
     struct Case {
         unsigned int control;
         int slot;
-        bool built;
     };
     const Case cases[] = {
-        {1004, 182, true},   // role sheet
-        {2007, 39, true},    // prayer
-        {2000, 41, true},    // VIP badge
-        {4003, 43, true},    // tasks
-        {4000, 101, true},   // mail
-        {4002, 34, false},   // rankings
+        {1004, 182},  // role sheet
+        {2007, 39},   // prayer
+        {2000, 41},   // VIP badge
+        {4003, 43},   // tasks
+        {4000, 101},  // mail
     };
     vx::ui::Dialog* system = m_pInterface->GetSystemPage();
     for (const Case& c : cases) {
@@ -873,19 +872,25 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKeyAndUnbuiltPagesStayShut)
         ASSERT_NE(page, nullptr);
         Town();
         Tick(400);
-        std::string out = CaptureConsole([&] { TapPage(20, c.control); });
+        TapPage(20, c.control);
         Tick(16);
-        if (!c.built) {
-            EXPECT_FALSE(page->IsVisible()) << "a frame without controls would trap the player";
-            EXPECT_NE(out.find("is not built yet"), std::string::npos) << out;
-            continue;
-        }
         ASSERT_TRUE(page->IsVisible());
         PressEscape();
         Tick(400);
         EXPECT_FALSE(page->IsVisible()) << "closed by the back key";
         EXPECT_FALSE(system->IsVisible()) << "the same press does not open the system page";
     }
+    // The rankings ask the server first: the tap opens them on the power list
+    // and they show only once the answers come.
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    charts->m_nOpenTab = 0;
+    Town();
+    Tick(400);
+    const std::string out = CaptureConsole([&] { TapPage(20, 4002); });
+    Tick(16);
+    EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
+    EXPECT_EQ(charts->m_nOpenTab, 2);
+    EXPECT_FALSE(charts->IsVisible());
     // With nothing open the back key brings the system page, and closes it again.
     Town();
     Tick(400);

@@ -1,0 +1,209 @@
+// The rankings against devserver: opening sends its six requests, the
+// server's replies fill and show the page, rows arrive out of order and are
+// shown by rank, a list longer than the view scrolls, robots of the ladder
+// ask no details, and the union list is asked at most every two seconds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DevServerProcess.h"
+#include "PageTap.h"
+#include "WireBytes.h"
+#include "WorldScenario.h"
+#include "interface/arena/TheChartsPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/hud/HudDraw.h"
+#include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class integration_rankings : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        vx::language::Init("EngineConfig");
+        m_charts = m_pInterface->GetTheChartsPage();
+        m_charts->Close();
+    }
+    void TearDown() override
+    {
+        m_charts->Close();
+        WorldScenario::TearDown();
+    }
+    // Opens on the power list and waits for the replies to show the page.
+    ::testing::AssertionResult OpenCharts(DevServerProcess& server)
+    {
+        if (!EnterTheTown(server.loginPort())) return ::testing::AssertionFailure() << "town";
+        m_charts->Open(2);
+        // The online-time list is the last reply.
+        auto lastRows = [&] {
+            return std::count_if(m_charts->m_vecRows.begin(), m_charts->m_vecRows.end(),
+                                 [](const CTheChartsPage::_CHARTS_& r) { return r.nList == 4; });
+        };
+        if (!FramesUntil([&] { return m_charts->IsVisible() && m_charts->m_vecShow.size() == 12 && lastRows() == 12; }))
+            return ::testing::AssertionFailure() << "the power list never showed: " << server.log();
+        return ::testing::AssertionSuccess();
+    }
+    void Tap(float x, float y)
+    {
+        PressAt(x, y);
+        Tick(16);
+        ReleaseAt(x, y);
+        Tick(16);
+    }
+    void TapRow(int i)
+    {
+        const RECTF band = m_charts->RowBand(i);
+        Tap((band.left + band.right) / 2.0f, (band.top + band.bottom) / 2.0f);
+    }
+    CTheChartsPage::_CHARTS_ LadderRow(int rank, int32_t id, const char* name)
+    {
+        CTheChartsPage::_CHARTS_ r;
+        r.nRank = rank;
+        r.nRoleID = id;
+        r.strName = name;
+        r.nLevel = 30;
+        r.nList = 10;
+        return r;
+    }
+
+    CTheChartsPage* m_charts = nullptr;
+};
+
+TEST_F(integration_rankings, open_sends_six_requests_and_rows_show_by_rank)
+{
+    DevServerProcess server({"--world", "--unions", "3"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(OpenCharts(server));
+    struct Sent {
+        const char* what;
+        std::string bytes;
+    } sent[] = {
+        {"arena-ranking", WireHead(200) + WireU32(1)},
+        {"arena-ranking", WireHead(200) + WireU32(3)},
+        {"tower ranking", WireHead(59) + WireU32(0xffffffffu)},
+    };
+    for (const Sent& s : sent) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(server.recorded(s.what, s.bytes)) << server.log();
+    }
+    const std::string log = server.log();
+    EXPECT_NE(log.find("1/149"), std::string::npos) << "the union information query";
+    EXPECT_NE(log.find("294"), std::string::npos) << "the ladder list";
+    EXPECT_EQ(m_charts->m_nOpenTab, 2);
+    EXPECT_EQ(m_charts->GetPageOpen(), 1);
+    // The arena lists came as ranks 3, 1, 2.
+    m_charts->m_nOpenTab = 5;
+    m_charts->GetData();
+    std::vector<int> ranks;
+    std::vector<std::string> names;
+    for (const auto& r : m_charts->m_vecShow) {
+        ranks.push_back(r.nRank);
+        names.push_back(r.strName);
+    }
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Bram", "Cira", "Dorn"}));
+}
+
+TEST_F(integration_rankings, long_lists_scroll_and_robots_ask_nothing)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(OpenCharts(server));
+    struct Case {
+        int rows;
+        float maxScroll;
+        bool bar;
+    } cases[] = {{9, 0.0f, false}, {10, 41.0f, true}, {12, 123.0f, true}};
+    m_charts->m_nOpenTab = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        m_charts->m_vecRows.clear();
+        for (int i = 0; i < c.rows; ++i) {
+            m_charts->AllPlayerRefresh(LadderRow(i + 1, 1000 + i, "Row"));
+        }
+        m_charts->GetData();
+        EXPECT_EQ(m_charts->MaxScroll(), c.maxScroll);
+        EXPECT_EQ(m_charts->GetControl(1009)->IsVisible(), c.bar);
+        EXPECT_EQ(m_charts->GetControl(1011)->IsVisible(), !c.bar);
+    }
+    // A flick down the list coasts to its end and stops there.
+    const RECTF area = hud::Rect(m_charts, 3005);
+    const float x = (area.left + area.right) / 2.0f;
+    PressAt(x, area.top + 20.0f);
+    Tick(16);
+    for (int i = 1; i <= 6; ++i) {
+        DragTo(x, area.top + 20.0f + 20.0f * static_cast<float>(i));
+        Tick(16);
+    }
+    ReleaseAt(x, area.top + 140.0f);
+    for (int i = 0; i < 100; ++i) Tick(16);
+    EXPECT_EQ(m_charts->m_fScroll, 123.0f);
+    m_charts->m_fScroll = 0.0f;
+
+    struct Robot {
+        int32_t id;
+        bool asks;
+    } robots[] = {{1999999999, true}, {2000000000, false}, {2000001000, false}, {2000001001, true}};
+    for (const Robot& r : robots) {
+        SCOPED_TRACE(r.id);
+        m_charts->m_vecRows.clear();
+        m_charts->m_vecRows.shrink_to_fit();
+        m_charts->AllPlayerRefresh(LadderRow(1, r.id, "Robo"));
+        m_charts->GetData();
+        const size_t before = server.recordedHex("player information").size();
+        for (int i = 0; i < 130; ++i) Tick(16);  // past the two-second tap guard
+        TapRow(0);
+        const std::string want = WireHead(101) + WireU32(0) + WireU32(static_cast<uint32_t>(r.id)) +
+                                 std::string(8, '\0') + "Robo" + std::string(28, '\0') + WireU32(0);
+        if (r.asks) {
+            EXPECT_TRUE(FramesUntil([&] { return server.recorded("player information", want); }))
+                << server.log();
+            // The found player's page answers; while it shows, taps ask nothing.
+            vx::ui::Dialog* info = m_pInterface->GetPage(65);
+            ASSERT_TRUE(FramesUntil([&] { return info->IsVisible(); }));
+            const size_t asked = server.recordedHex("player information").size();
+            for (int i = 0; i < 130; ++i) Tick(16);
+            TapRow(0);
+            for (int i = 0; i < 20; ++i) Tick(16);
+            EXPECT_EQ(server.recordedHex("player information").size(), asked);
+            info->Close();
+            vx::ui::Manager::GetInstance()->BeginPopup(m_charts);
+        } else {
+            for (int i = 0; i < 20; ++i) Tick(16);
+            EXPECT_EQ(server.recordedHex("player information").size(), before);
+        }
+    }
+}
+
+TEST_F(integration_rankings, union_list_asked_at_most_every_two_seconds)
+{
+    DevServerProcess server({"--world", "--unions", "25"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(OpenCharts(server));
+    m_charts->m_nOpenTab = 8;
+    m_charts->FreShCurSelChapter();
+    ASSERT_TRUE(FramesUntil([&] { return m_charts->m_vecUnionShow.size() == 20; })) << server.log();
+    EXPECT_EQ(server.recordedHex("union-list").size(), 1u);
+    int32_t last = 0;
+    for (const auto& u : m_charts->m_vecUnionShow) {
+        EXPECT_GE(u.nRank, last) << "rank order";
+        last = u.nRank;
+    }
+    // Asked again 400 ms later: nothing; after two seconds: asked.
+    for (int i = 0; i < 25; ++i) Tick(16);
+    m_charts->FreShCurSelChapter();
+    for (int i = 0; i < 10; ++i) Tick(16);
+    EXPECT_EQ(server.recordedHex("union-list").size(), 1u);
+    for (int i = 0; i < 100; ++i) Tick(16);
+    m_charts->FreShCurSelChapter();
+    EXPECT_TRUE(FramesUntil([&] { return server.recordedHex("union-list").size() == 2u; })) << server.log();
+}
+
+}  // namespace
