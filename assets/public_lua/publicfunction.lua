@@ -147,6 +147,13 @@ function OnBlackShopInfo(data)
     return 1
 end
 
+-- The server's client call with the union shop's offers
+-- ("s_requestunionshoppinginfo", "s_buyuniongood").
+function OnUnionShopInfo(data)
+    InitShoppingUnionData(data)
+    return 1
+end
+
 -- Fight rules the game asks the main player's script.
 
 -- Stagger adjustment from the attacker's and the target's fighting power:
