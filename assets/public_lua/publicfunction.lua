@@ -388,6 +388,12 @@ function GoToScoreShoppingPage()
     return 1
 end
 
+-- The union activities (a union of type 2 only).
+function GoToUnionExercisesPage()
+    OpenUI("unionexercisepage")
+    return 1
+end
+
 function GoToBlackShoppingPage()
     OpenBlackShoppingPage(true, false)
     return 1

@@ -16,7 +16,8 @@
 // "bulid_donate_num". 1/154 (kick) and 1/155 (appoint) are recorded; with
 // --enforce-rights each is checked against "unionmempower" for the role's
 // position and the member's. 1/245 (training action) is recorded.
-// The own union (--union without --training): 1/149 gets union 5's info
+// The own union (--union; with --training too, only for an info ask that
+// follows no server-time ask, as the training page sends one): 1/149 gets union 5's info
 // (level 3, the hall at 2, the shop at 1, the role at position 4) and the
 // member ask (1/156, through idlemining.cpp) the three members; 1/162 kind 3
 // upgrades a building when the tables allow it and the union can pay
@@ -174,6 +175,15 @@ struct OwnUnionState {
 };
 std::map<int, OwnUnionState> g_ownUnion;
 
+
+
+struct Wallet {
+    uint32_t money = 15000, gold = 320;
+    uint32_t contribution = 0, funds = 5000;
+    bool donated = false;
+};
+std::map<int, Wallet> g_wallets;
+
 Bytes regularInfo(const Conn* c) {
     const OwnUnionState& u = g_ownUnion[c->id];
     Bytes b = command(1, 149, 552);
@@ -182,6 +192,7 @@ Bytes regularInfo(const Conn* c) {
     putText(&b, 170, 256, "Hold the gate #ff0000 together");
     put32(&b, 426, 12);
     put32(&b, 430, u.exp);
+    put32(&b, 434, g_wallets[c->id].funds);
     put32(&b, 438, u.level);
     put32(&b, 442, 3);
     put32(&b, 446, 3);
@@ -194,14 +205,6 @@ Bytes regularInfo(const Conn* c) {
     b.replace(474, 78, self);
     return b;
 }
-
-
-struct Wallet {
-    uint32_t money = 15000, gold = 320;
-    uint32_t contribution = 0, funds = 5000;
-    bool donated = false;
-};
-std::map<int, Wallet> g_wallets;
 
 uint32_t cellOf(const std::map<std::string, std::string>& row, const char* column) {
     const auto it = row.find(column);
@@ -386,10 +389,20 @@ bool unionShop(Conn* c, const Bytes& cmd) {
     return true;
 }
 
+// Connections whose command before a union info ask was a server-time ask
+// (the training page asks both in a row; the own union page only the info).
+std::map<int, bool> g_timeAsked;
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 149) {
+        g_timeAsked[c->id] = param == 117;
+        if (param == 117) return false;
+    }
     if (param == 149 && cmd.size() >= 10) {
         recordCommand(c, "union-info", cmd.substr(0, 10));
-        if (!g_training && g_union) {
+        const bool training = g_training && (!g_union || g_timeAsked[c->id]);
+        g_timeAsked[c->id] = false;
+        if (!training && g_union) {
             queue(c, roleVar("UNION_TYPE", 2), "(union type)");
             queue(c, regularInfo(c), "(union info)");
             return true;

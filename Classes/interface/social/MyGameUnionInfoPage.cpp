@@ -85,6 +85,9 @@ unsigned int UnionPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8
 
 float UnionCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
 
+// A square mark right after a text control, as high as the control.
+RECTF UnionMark(const RECTF& rc) { return RECTF{rc.right, rc.right + hud::Height(rc), rc.top, rc.bottom}; }
+
 CMyGameUnionInfoPage* UnionPage()
 {
     CInterface* p = gm::GetInterface();
@@ -659,7 +662,7 @@ void CMyGameUnionInfoPage::Render()
     RenderCurSelPageControl();
     DrawControl();
     if (m_nTab == 0) {
-        hud::Icon(5, 45, hud::Moved(hud::Rect(this, 5701), hud::Width(hud::Rect(this, 5701)), 0.0f));
+        hud::Icon(5, 45, UnionMark(hud::Rect(this, 5701)));
     }
 }
 
@@ -779,8 +782,8 @@ void CMyGameUnionInfoPage::RenderInfoPageInfo()
         std::snprintf(sz, sizeof(sz), "%d", pMain->GetVarInt("UNION_CONTRIBUTE_VAL"));
         hud::SetText(GetControl(5701), sz);
     }
-    hud::Icon(5, 47, hud::Moved(hud::Rect(this, 5201), hud::Width(hud::Rect(this, 5201)), 0.0f));
-    hud::Icon(5, 48, hud::Moved(hud::Rect(this, 5211), hud::Width(hud::Rect(this, 5211)), 0.0f));
+    hud::Icon(5, 47, UnionMark(hud::Rect(this, 5201)));
+    hud::Icon(5, 48, UnionMark(hud::Rect(this, 5211)));
 }
 
 void CMyGameUnionInfoPage::RenderCurSelPageControl()

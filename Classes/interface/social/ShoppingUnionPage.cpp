@@ -115,6 +115,7 @@ int CShoppingUnionPage::InitData(json_t* pRoot)
             FormatCut(g.szName, sizeof(g.szName), hud::Text(180498), hud::Text(g.nNameID), g.nSellNum);
         }
         std::snprintf(g.szCost, sizeof(g.szCost), "%d", g.nCost);
+        FormatCut(g.szBuy, sizeof(g.szBuy), hud::Text(180504), g.nCost);
         m_vGoods.push_back(std::move(g));
         m_nGoodsNum = static_cast<int>(m_vGoods.size());
     }
@@ -233,36 +234,54 @@ void CShoppingUnionPage::Render()
     pointshop::DrawRefresh(this, 2006, m_pFont, hud::Text(180499), 32.0f, 37.0f, m_nRefreshPrice);
 }
 
+void CShoppingUnionPage::UnionShopCell(const GoodsPinZhi& g, const RECTF& rc, bool bHeld)
+{
+    const float x0 = rc.left, y0 = rc.top, y1 = rc.bottom;
+    vx::ui::Static::DrawImageBegin(16);
+    vx::ui::Static::DrawImage(rc, m_wStatic2, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+    // A dark sheet inside the frame keeps the quality colours readable.
+    const RECTF sheet = hud::Grow(rc, -6.0f);
+    vx::graphics::RenderSolidQuad(&sheet, 0xFF2E261Cu);
+    if (g.bFrame) {
+        hud::IconAt(15, static_cast<unsigned>(g.nFrameIcon), x0 + 25.0f, y0 + 17.5f);
+    }
+    const RECTF icon{x0 + 30.0f, x0 + 110.0f, y0 + 22.5f, y0 + 102.5f};
+    hud::Icon(static_cast<unsigned>(g.nImageSet), static_cast<unsigned>(g.nIcon), icon);
+    if (g.bSold) {
+        hud::Icon(27, 8, icon);
+    }
+    if (g.nCostType == 1) {
+        hud::Icon(5, 45, RECTF{x0 + 120.0f, x0 + 152.0f, y0 + 25.0f, y0 + 57.0f});
+    }
+    const RECTF buy = pointshop::BuyArea(rc);
+    vx::ui::Button::DrawImageBegin(0);
+    vx::ui::Button::DrawImage(buy, m_wButton, pointshop::BuyStatus(g.bSold, bHeld), false, 0xFFFFFFFFu);
+    vx::ui::Button::DrawImageEnd();
+    const RECTF label = hud::Grow(buy, -4.0f);
+    vx::graphics::RenderSolidQuad(&label, g.bSold ? 0xFF5A5448u : 0xFF6A4A20u);
+    m_pFont->BeginRenderText();
+    m_pFont->RenderTextEx(x0 + 120.0f, y1 - 47.5f, g.szName, g.dwColour, 1.0f);
+    m_pFont->RenderText(x0 + 153.0f, y0 + 30.0f, g.szCost, 0xFFD8CAB4u, 1.0f);
+    const float w = m_pFont->GetWidthFromString(g.szBuy);
+    const float h = static_cast<float>(m_pFont->GetFontSize());
+    const float x = (buy.left + buy.right - w) / 2.0f, y = (buy.top + buy.bottom - h) / 2.0f;
+    m_pFont->RenderText(x + 1.0f, y - 1.0f, g.szBuy, 0xFF000000u, 1.0f);
+    m_pFont->RenderText(x, y, g.szBuy, 0xFFF3CE9Fu, 1.0f);
+    m_pFont->EndRenderText();
+}
+
 void CShoppingUnionPage::RelatedOutput(int nFirstRow)
 {
     const RECTF clip = hud::Rect(this, 1007);
     // Inside the clip drawing is relative to its lower-left corner.
     vx::graphics::BeginClipRectRender(&clip, 120);
-    const char* pszBuy = hud::Text(180504);
     const int nEnd = std::min(m_nGoodsNum, (nFirstRow + kRowsShown) * 2);
     for (int i = std::max(nFirstRow, 0) * 2; i < nEnd; ++i) {
         const GoodsPinZhi& g = m_vGoods[static_cast<size_t>(i)];
         const RECTF rc = CellRect(i);
-        pointshop::CellView v;
-        v.rc = RECTF{rc.left - clip.left, rc.right - clip.left, rc.top - clip.top, rc.bottom - clip.top};
-        v.pBack = m_wStatic2;
-        v.pButton = m_wButton;
-        v.bFrame = g.bFrame;
-        v.nFrameIcon = g.nFrameIcon;
-        v.nImageSet = g.nImageSet;
-        v.nIcon = g.nIcon;
-        v.bStamp = g.bSold;
-        v.nCostIcon = g.nCostType == 1 ? -2 : -1;
-        v.pszName = g.szName;
-        v.dwColour = g.dwColour;
-        v.pszCost = g.szCost;
-        v.eButton = pointshop::BuyStatus(g.bSold, m_nHeldCell == i);
-        v.pszBuy = pszBuy;
-        pointshop::DrawCell(v, m_pFont);
-        if (g.nCostType == 1) {
-            // The contribution mark beside the cost.
-            hud::Icon(5, 45, RECTF{v.rc.left + 120.0f, v.rc.left + 157.0f, v.rc.top + 25.0f, v.rc.top + 57.0f});
-        }
+        const RECTF rc0{rc.left - clip.left, rc.right - clip.left, rc.top - clip.top, rc.bottom - clip.top};
+        UnionShopCell(g, rc0, m_nHeldCell == i);
     }
     vx::graphics::EndClipRectRender();
 }

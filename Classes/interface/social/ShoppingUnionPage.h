@@ -34,6 +34,7 @@ public:
         // The texts as drawn, made when the offer is read.
         char szName[160] = {};
         char szCost[16] = {};
+        char szBuy[64] = {};
     };
     static constexpr float kRowStep = 125.0f;
     static constexpr int kRowsShown = 7;
@@ -85,6 +86,8 @@ public:
 
 private:
     void RelatedOutput(int nFirstRow);
+    // One offer in its cell (rectangle relative to the list's clip).
+    void UnionShopCell(const GoodsPinZhi& g, const RECTF& rc, bool bHeld);
     void TickCountdown(uint32_t dwNow);
     void Buy(const GoodsPinZhi& g);
 

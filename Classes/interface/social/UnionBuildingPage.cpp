@@ -244,8 +244,17 @@ bool CUnionBuildingPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     return bResult;
 }
 
-bool CUnionBuildingPage::TapIn(const RECTF& rc)
+RECTF CUnionBuildingPage::CardRect(unsigned int nID, float dx)
 {
+    // Inside the strip's clip drawing is relative to its lower-left corner.
+    const RECTF view = GetControlRect(2001);
+    return hud::Moved(GetControlRect(nID), dx - view.left, -view.top);
+}
+
+bool CUnionBuildingPage::TapIn(const RECTF& drawn)
+{
+    const RECTF view = GetControlRect(2001);
+    const RECTF rc = hud::Moved(drawn, view.left, view.top);
     if ((m_fTapX == 0.0f && m_fTapY == 0.0f) || !hud::Inside(rc, m_fTapX, m_fTapY)) {
         return false;
     }
@@ -285,16 +294,18 @@ void CUnionBuildingPage::Render()
             continue;
         }
         const bool bGrey = m_nLevel[i] < 1;
-        hud::Icon(12, 1, hud::Moved(RECTF{card.left, card.left + m_fCardWidth - 8.0f, view.top + 4.0f, view.bottom - 4.0f}, dx, 0.0f),
+        hud::Icon(12, 1,
+                  RECTF{card.left + dx - view.left, card.left + dx - view.left + m_fCardWidth - 8.0f, 4.0f,
+                        hud::Height(view) - 4.0f},
                   0xFFFFFFFFu, bGrey);
-        const RECTF pic = hud::Moved(GetControlRect(4100), dx, 0.0f);
+        const RECTF pic = CardRect(4100, dx);
         m_picture[i].SetRect(static_cast<int32_t>(pic.left), static_cast<int32_t>(pic.top),
                              static_cast<int32_t>(hud::Width(pic)), static_cast<int32_t>(hud::Height(pic)));
         m_picture[i].Render(bGrey);
-        hud::Icon(115, 18, hud::Moved(GetControlRect(4200), dx, 0.0f), 0x80FFFFFFu, bGrey);
+        hud::Icon(115, 18, CardRect(4200, dx), 0x80FFFFFFu, bGrey);
         if (m_pFont) {
             m_pFont->BeginRenderText();
-            BuildingText(m_pFont, 0.0f, hud::Moved(GetControlRect(4201), dx, 0.0f), hud::Text(kBuildingLooks[i].nName),
+            BuildingText(m_pFont, 0.0f, CardRect(4201, dx), hud::Text(kBuildingLooks[i].nName),
                          kBuildingLabel, 1.0f, true);
             m_pFont->EndRenderText();
         }
@@ -314,20 +325,24 @@ void CUnionBuildingPage::Render()
 void CUnionBuildingPage::_renderLevelEffectState(int nIndex, float dx)
 {
     const zConfigTable* p = GetUnionBuildingUpgrade();
-    hud::Frame(0, m_wStaticNormal8, hud::Moved(GetControlRect(10024), dx, 0.0f));
+    // The light texts are read on a dark plate.
+    const RECTF block = CardRect(10024, dx);
+    hud::Frame(0, m_wStaticNormal8, block);
+    const RECTF sheet = hud::Grow(block, -4.0f);
+    vx::graphics::RenderSolidQuad(&sheet, 0xFF1E1810u);
     if (!m_pFont) {
         return;
     }
     const int nLevel = m_nLevel[nIndex];
     char sz[160];
     m_pFont->BeginRenderText();
-    const RECTF head = hud::Moved(GetControlRect(10002), dx, 0.0f);
+    const RECTF head = CardRect(10002, dx);
     std::snprintf(sz, sizeof(sz), "%s:%d", hud::Text(39851), nLevel);
     BuildingText(m_pFont, head.left, head, sz, 0xFFD47C25u, 0.9f);
     // Current level's effects on rows 10003-10004, the next level's on 10005-10006 and 10020.
     static const unsigned int kRows[2][2] = {{10003, 10004}, {10006, 10020}};
     static const char* const kColumns[2] = {"effectd_param1", "effectd_param2"};
-    const RECTF next = hud::Moved(GetControlRect(10005), dx, 0.0f);
+    const RECTF next = CardRect(10005, dx);
     BuildingText(m_pFont, next.left, next, hud::Text(39852), 0xFFD47C25u, 0.9f);
     for (int step = 0; step < 2; ++step) {
         const uint32_t nRow = BuildingRow(nIndex, nLevel + step);
@@ -336,7 +351,7 @@ void CUnionBuildingPage::_renderLevelEffectState(int nIndex, float dx)
             if (e == 1 && !*pszLabel) {
                 continue;
             }
-            const RECTF rc = hud::Moved(GetControlRect(kRows[step][e]), dx, 0.0f);
+            const RECTF rc = CardRect(kRows[step][e], dx);
             BuildingText(m_pFont, rc.left, rc, pszLabel, 0xFFD8CAB4u, 0.8f);
             std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(BuildingCell(p, nRow, kColumns[e])));
             const float w = m_pFont->GetWidthFromString(sz) * 0.8f;
@@ -350,24 +365,29 @@ void CUnionBuildingPage::_renderBuildingUpgradeInfo(int nIndex, float dx)
 {
     const zConfigTable* p = GetUnionBuildingUpgrade();
     const uint32_t nRow = BuildingRow(nIndex, m_nLevel[nIndex] + 1);
-    hud::Icon(5, 47, hud::Moved(GetControlRect(6002), dx, 0.0f));
-    hud::Icon(5, 48, hud::Moved(GetControlRect(6004), dx, 0.0f));
+    hud::Icon(5, 47, CardRect(6002, dx));
+    hud::Icon(5, 48, CardRect(6004, dx));
     if (!m_pFont) {
         return;
     }
     char sz[160];
+    // The cost on a dark plate, the requirement on a light one.
+    const RECTF title = CardRect(6001, dx);
+    const RECTF cost{title.left - 4.0f, title.left + 330.0f, CardRect(6002, dx).top - 4.0f, title.bottom + 2.0f};
+    vx::graphics::RenderSolidQuad(&cost, 0xFF1E1810u);
+    const RECTF need = CardRect(4402, dx);
+    const RECTF needPlate = hud::Grow(need, 4.0f, 1.0f);
+    vx::graphics::RenderSolidQuad(&needPlate, 0xFFE8DCC8u);
     m_pFont->BeginRenderText();
-    const RECTF title = hud::Moved(GetControlRect(6001), dx, 0.0f);
     BuildingText(m_pFont, title.left, title, hud::Text(39905), 0xFFD47C25u, 0.9f);
     std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(BuildingCell(p, nRow, "consume_exp")));
-    const RECTF exp = hud::Moved(GetControlRect(6003), dx, 0.0f);
+    const RECTF exp = CardRect(6003, dx);
     BuildingText(m_pFont, exp.left, exp, sz, 0xFFF3C9EFu, 0.8f);
     std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(BuildingCell(p, nRow, "consume_money")));
-    const RECTF money = hud::Moved(GetControlRect(6005), dx, 0.0f);
+    const RECTF money = CardRect(6005, dx);
     BuildingText(m_pFont, money.left, money, sz, 0xFFF3C9EFu, 0.8f);
     FormatCut(sz, sizeof(sz), hud::Text(m_nLevel[nIndex] >= 1 ? 39906 : 39907),
               static_cast<int>(BuildingCell(p, nRow, "union_limit")));
-    const RECTF need = hud::Moved(GetControlRect(4402), dx, 0.0f);
     BuildingText(m_pFont, need.left, need, sz, 0xFF58493Du, 0.7f);
     m_pFont->EndRenderText();
 }
@@ -377,7 +397,7 @@ void CUnionBuildingPage::_Render_HandleUpgradeUnionBuilding(int nIndex, float dx
     if (!CanUpgrade(nIndex)) {
         return;
     }
-    const RECTF rc = hud::Moved(GetControlRect(4000), dx, 0.0f);
+    const RECTF rc = CardRect(4000, dx);
     hud::Icon(5, 35, rc);
     if (!TapIn(rc)) {
         return;
@@ -395,8 +415,11 @@ void CUnionBuildingPage::_Render_HandleUpgradeUnionBuilding(int nIndex, float dx
 void CUnionBuildingPage::_renderEnterButton(int nIndex, float dx)
 {
     const bool bBuilt = m_nLevel[nIndex] >= 1;
-    const RECTF rc = hud::Moved(GetControlRect(4400), dx, 0.0f);
+    const RECTF rc = CardRect(4400, dx);
     hud::Icon(0, bBuilt ? 109 : 111, rc);
+    // The caption's dark band across the button.
+    const RECTF band = hud::Grow(rc, -6.0f, -8.0f);
+    vx::graphics::RenderSolidQuad(&band, 0xC0201810u);
     if (m_pFont) {
         m_pFont->BeginRenderText();
         BuildingText(m_pFont, 0.0f, rc, hud::Text(kBuildingLooks[nIndex].nEnter), bBuilt ? kBuildingLabel : 0x80F3CE9Fu,
@@ -416,12 +439,13 @@ void CUnionBuildingPage::_renderUnionState()
     const CMyGameUnionInfoPage::tagMyGameUnionInfo& u = BuildingUnion();
     const zConfigTable* pInfo = GetUnionInfoTable();
     char sz[64];
-    std::snprintf(sz, sizeof(sz), "#f3ce9f%d", static_cast<int>(u.dwLevel));
+    // The texts' colour is the layout's.
+    std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(u.dwLevel));
     hud::SetText(GetControl(10028), sz);
-    std::snprintf(sz, sizeof(sz), "#f3ce9f%d/%d", static_cast<int>(u.dwExp),
+    std::snprintf(sz, sizeof(sz), "%d/%d", static_cast<int>(u.dwExp),
                   static_cast<int>(BuildingCell(pInfo, u.dwLevel + 1, "nexp")));
     hud::SetText(GetControl(10029), sz);
-    std::snprintf(sz, sizeof(sz), "#f3ce9f%d/%d", static_cast<int>(u.dwMoney),
+    std::snprintf(sz, sizeof(sz), "%d/%d", static_cast<int>(u.dwMoney),
                   static_cast<int>(BuildingCell(pInfo, u.dwLevel + 1, "nmoney")));
     hud::SetText(GetControl(10030), sz);
 }

@@ -57,7 +57,8 @@ private:
     void _renderEnterButton(int nIndex, float dx);
     void _renderUnionState();
     void _HandleClickBuildingButton(int nIndex);
-    bool TapIn(const RECTF& rc);
+    RECTF CardRect(unsigned int nID, float dx);
+    bool TapIn(const RECTF& drawn);
 
     int m_nLevel[kBuildings] = {0, 0};
     OpTexture m_picture[kBuildings];
