@@ -659,7 +659,7 @@ void CMyGameUnionInfoPage::Render()
     } else if (m_nTab == 0) {
         RenderInfoPageInfo();
     }
-    RenderCurSelPageControl();
+    RenderTabMarks(this, m_nTab);
     DrawControl();
     if (m_nTab == 0) {
         hud::Icon(5, 45, UnionMark(hud::Rect(this, 5701)));
@@ -682,10 +682,10 @@ void CMyGameUnionInfoPage::BackgroundRender()
     m_bar.Render(this, m_pFont);
 }
 
-void CMyGameUnionInfoPage::RenderRowLines()
+void CMyGameUnionInfoPage::RenderRowLines(vx::ui::Dialog* pPage)
 {
     for (int i = 0; i < kRows; ++i) {
-        const RECTF rc = hud::Rect(this, kUnionRow0 + static_cast<unsigned>(i));
+        const RECTF rc = hud::Rect(pPage, kUnionRow0 + static_cast<unsigned>(i));
         vx::graphics::RenderSolidQuad(rc.left, rc.top - 2.0f, hud::Width(rc), 2.0f, kUnionLine);
     }
 }
@@ -738,7 +738,7 @@ void CMyGameUnionInfoPage::RenderMemberInfo()
             hud::SetText(pRow, m.strRoleIDText.c_str());
         }
     }
-    RenderRowLines();
+    RenderRowLines(this);
 }
 
 void CMyGameUnionInfoPage::RenderRecordInfo()
@@ -761,7 +761,7 @@ void CMyGameUnionInfoPage::RenderRecordInfo()
         }
         m_pFont->EndRenderText();
     }
-    RenderRowLines();
+    RenderRowLines(this);
 }
 
 void CMyGameUnionInfoPage::RenderInfoPageInfo()
@@ -786,14 +786,14 @@ void CMyGameUnionInfoPage::RenderInfoPageInfo()
     hud::Icon(5, 48, UnionMark(hud::Rect(this, 5211)));
 }
 
-void CMyGameUnionInfoPage::RenderCurSelPageControl()
+void CMyGameUnionInfoPage::RenderTabMarks(vx::ui::Dialog* pPage, int nTab)
 {
-    if (m_nTab > 2) {
+    if (nTab > 2) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        const RECTF rc = hud::Rect(this, 4000u + static_cast<unsigned>(i));
-        if (i == m_nTab) {
+        const RECTF rc = hud::Rect(pPage, 4000u + static_cast<unsigned>(i));
+        if (i == nTab) {
             hud::Icon(0, 53, RECTF{rc.left - 5.0f, rc.right + 5.0f, rc.top - 2.0f, rc.bottom + 2.0f});
         } else {
             hud::Icon(0, 108, rc);
@@ -803,34 +803,49 @@ void CMyGameUnionInfoPage::RenderCurSelPageControl()
 
 // ---- Touches ----
 
+void CMyGameUnionInfoPage::BarTouchBegan(vx::ui::Dialog* pPage, FunctionBar& bar, int& nTouchID, cc::CCTouch* pTouch)
+{
+    if (!pTouch || (nTouchID != -1 && nTouchID != pTouch->getID())) {
+        return;
+    }
+    nTouchID = pTouch->getID();
+    const cc::CCPoint pt = pTouch->getLocation();
+    bar.TouchBegan(pPage, pt.x, pt.y);
+}
+
+void CMyGameUnionInfoPage::BarTouchMoved(vx::ui::Dialog* pPage, FunctionBar& bar, int nTouchID, cc::CCTouch* pTouch)
+{
+    if (pTouch && pTouch->getID() == nTouchID) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        bar.TouchMoved(pPage, pt.x, pt.y);
+    }
+}
+
+void CMyGameUnionInfoPage::BarTouchEnded(FunctionBar& bar, int& nTouchID, cc::CCTouch* pTouch)
+{
+    if (pTouch && pTouch->getID() == nTouchID) {
+        nTouchID = -1;
+    }
+    bar.TouchEnded();
+}
+
 bool CMyGameUnionInfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || (m_nTouchID != -1 && m_nTouchID != pTouch->getID())) {
-        return bResult;
-    }
-    m_nTouchID = pTouch->getID();
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_bar.TouchBegan(this, pt.x, pt.y);
+    BarTouchBegan(this, m_bar, m_nTouchID, pTouch);
     return bResult;
 }
 
 bool CMyGameUnionInfoPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (pTouch && pTouch->getID() == m_nTouchID) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_bar.TouchMoved(this, pt.x, pt.y);
-    }
+    BarTouchMoved(this, m_bar, m_nTouchID, pTouch);
     return bResult;
 }
 
 bool CMyGameUnionInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (pTouch && pTouch->getID() == m_nTouchID) {
-        m_nTouchID = -1;
-    }
-    m_bar.TouchEnded();
+    BarTouchEnded(m_bar, m_nTouchID, pTouch);
     return bResult;
 }

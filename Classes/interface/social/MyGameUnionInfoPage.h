@@ -50,6 +50,15 @@ public:
     // The time since a member was last online in the place column's words.
     static std::string OfflineText(uint32_t dwSeconds);
 
+    // What this page and the training page share: the tab marks of tabs
+    // 0-2 (none past them), the lines under the eight rows, and the side
+    // bar's part of the touch handlers (one finger followed by its id).
+    static void RenderTabMarks(vx::ui::Dialog* pPage, int nTab);
+    static void RenderRowLines(vx::ui::Dialog* pPage);
+    static void BarTouchBegan(vx::ui::Dialog* pPage, FunctionBar& bar, int& nTouchID, cc::CCTouch* pTouch);
+    static void BarTouchMoved(vx::ui::Dialog* pPage, FunctionBar& bar, int nTouchID, cc::CCTouch* pTouch);
+    static void BarTouchEnded(FunctionBar& bar, int& nTouchID, cc::CCTouch* pTouch);
+
     // Role data: the role counts the listed members.
     struct tagUnionMemberInfo {
         uint32_t dwRoleID = 0;
@@ -139,11 +148,9 @@ private:
     void TurnPage(int nStep, bool bClearRows);
     void BackgroundRender();
     void RenderListFrame();
-    void RenderRowLines();
     void RenderMemberInfo();
     void RenderRecordInfo();
     void RenderInfoPageInfo();
-    void RenderCurSelPageControl();
     void ReleaseTextures();
     int PositionRight(const char* pszColumn) const;
 
