@@ -410,7 +410,8 @@ bool GameManager::HandleUnionQuestInfo(Cmd::t_NullCmd* pCmd, int nLen)
         }
         if (pMine && pMine->m_bReady) {
             if (CUnionBuildingPage* pBuilding = PageOf(m_pInterface, &CInterface::GetUnionBuildingPage)) {
-                pBuilding->SetBuildingLevel(reader.I32(466), reader.I32(470));
+                const int nLevels[2] = {reader.I32(466), reader.I32(470)};
+                pBuilding->SetBuildingLevel(nLevels);
             }
             pMine->SetMyUnionInfo(info);
         }
@@ -495,7 +496,7 @@ bool GameManager::HandleUnionBuildingMsg(Cmd::t_NullCmd* pCmd, int nLen)
         break;
     case 10:
         if (CUnionBuildingPage* pBuilding = PageOf(m_pInterface, &CInterface::GetUnionBuildingPage)) {
-            pBuilding->SetBuildLevel(nValue, nSecond);
+            pBuilding->SetBuildLevel(static_cast<EU_BUILDING_TYPE>(nValue), nSecond);
         }
         break;
     default:

@@ -147,6 +147,13 @@ function OnBlackShopInfo(data)
     return 1
 end
 
+-- The server's client call with the union shop's offers
+-- ("s_requestunionshoppinginfo", "s_buyuniongood").
+function OnUnionShopInfo(data)
+    InitShoppingUnionData(data)
+    return 1
+end
+
 -- Fight rules the game asks the main player's script.
 
 -- Stagger adjustment from the attacker's and the target's fighting power:
@@ -384,6 +391,12 @@ end
 
 function GoToScoreShoppingPage()
     OpenScoresShoppingPage(true, false)
+    return 1
+end
+
+-- The union activities (a union of type 2 only).
+function GoToUnionExercisesPage()
+    OpenUI("unionexercisepage")
     return 1
 end
 

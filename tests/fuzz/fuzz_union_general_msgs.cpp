@@ -7,7 +7,11 @@
 // acupoints and idle fight after the sub-id. The training-union page is asked
 // for (its info shows it) and the union hall is open; both are drawn after
 // each message. The union list page is open while the message arrives and is
-// drawn after it, its rows turned to the last page, then closed.
+// drawn after it, its rows turned to the last page, then closed. The own
+// union page is asked for too (an info without the training mark shows it)
+// and drawn at the tab the last byte picks; the union buildings page is open
+// and drawn with the levels the messages left; 1/157 is no message of the
+// server's and must change nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +22,11 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/social/GameUnionListPage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
 #include "interface/social/MyTrainUnionInfoPage.h"
+#include "interface/social/UnionBuildingPage.h"
 #include "interface/social/UnionHallPage.h"
+#include "vxUI/vxButton.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -50,7 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pHall && !pHall->IsVisible() && pManager->GetMainPlayer()) {
         pHall->Open();
     }
-    std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {149, 151, 156, 158, 159, 161, 162},
+    CMyGameUnionInfoPage* pMine = pTable->GetMyGameUnionInfoPage();
+    if (pMine && !pMine->IsVisible() && pManager->GetMainPlayer()) {
+        pMine->Open();
+    }
+    CUnionBuildingPage* pBuilding = pTable->GetUnionBuildingPage();
+    if (pBuilding && !pBuilding->IsVisible()) {
+        pBuilding->Open();
+    }
+    std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {149, 151, 156, 157, 158, 159, 161, 162},
                                              {277, 279, 301, 302, 303, 304, 330, 331, 332, 333, 334,
                                               335, 336, 337, 339, 341, 342, 343, 361, 362, 363}, true);
     if (cmd.empty() || !pManager->GetMainPlayer()) {
@@ -72,6 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pHall && pHall->IsVisible()) {
         pHall->Render();
     }
+    if (pMine && pMine->IsVisible()) {
+        static const unsigned int kTabs[5] = {4000, 4001, 4002, 8101, 10000};
+        if (auto* pTab = dynamic_cast<vx::ui::Button*>(pMine->GetControl(kTabs[data[size - 1] % 5]))) {
+            pTab->m_bClicked = true;
+            pMine->HandleInput();
+        }
+        pMine->SortMemberList();
+        pMine->Render();
+    }
+    if (pBuilding && pBuilding->IsVisible()) {
+        pBuilding->Render();
+    }
     // Keep what grows bounded across runs.
     if (CPlayer* pPlayer = pManager->GetMainPlayer()) {
         pPlayer->GetGeneralCollectPropetry().clear();
@@ -80,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (pTrain) {
         pTrain->ClearUnionRecord();
+    }
+    if (pMine) {
+        pMine->ClearUnionRecord();
+        pMine->ClearUnionMemberInfo();
     }
     pManager->m_vGoodsDropOut.clear();
     vx::net::g_curSendSize = 0;

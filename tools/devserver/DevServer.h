@@ -219,6 +219,9 @@ uint32_t worldServerTime();
 // union's member list 1/156 (unions.cpp).
 bool unionTraining();
 Bytes trainingMemberList(const Conn* c);
+// The own union (--union without --training) and its member list (1/156).
+bool unionOwn();
+Bytes unionMemberList(const Conn* c);
 // Sends a chat command of the channel: private (2) to the named receiver and
 // the sender, others to every game connection in the game (social.cpp).
 void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, const Bytes& cmd, const char* what);

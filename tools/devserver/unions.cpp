@@ -16,7 +16,20 @@
 // "bulid_donate_num". 1/154 (kick) and 1/155 (appoint) are recorded; with
 // --enforce-rights each is checked against "unionmempower" for the role's
 // position and the member's. 1/245 (training action) is recorded.
+// The own union (--union; with --training too, only for an info ask that
+// follows no server-time ask, as the training page sends one): 1/149 gets union 5's info
+// (level 3, the hall at 2, the shop at 1, the role at position 4) and the
+// member ask (1/156, through idlemining.cpp) the three members; 1/162 kind 3
+// upgrades a building when the tables allow it and the union can pay
+// (answered with kinds 8, 9 and 10); 1/154 with 0 at 6 (leave) and 1/157
+// (dissolve) are recorded and answered with an empty own-union record (the
+// connection's role leaves, whatever id the command names). The union shop's
+// notifies (1/3) "s_requestunionshoppinginfo" (a,refresh,0) and
+// "s_buyuniongood" (index,0,0) are answered with the contribution (1/162
+// kind 5), the refresh count and the client call OnUnionShopInfo (eight
+// offers); a paid refresh takes 10 gold more after each one of the day.
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -150,7 +163,19 @@ Bytes trainingInfo(const Conn* c) {
     return b;
 }
 
-// ---- Donations ----
+// ---- The own union ----
+
+Bytes joinedUnion(uint32_t id, const std::string& name, uint32_t logo, uint32_t position);
+
+struct OwnUnionState {
+    int hall = 2, shop = 1;
+    uint32_t level = 3, exp = 9000;
+    int shopRefreshes = 0;
+    bool sold[8] = {};
+};
+std::map<int, OwnUnionState> g_ownUnion;
+
+
 
 struct Wallet {
     uint32_t money = 15000, gold = 320;
@@ -158,6 +183,28 @@ struct Wallet {
     bool donated = false;
 };
 std::map<int, Wallet> g_wallets;
+
+Bytes regularInfo(const Conn* c) {
+    const OwnUnionState& u = g_ownUnion[c->id];
+    Bytes b = command(1, 149, 552);
+    putText(&b, 10, 128, "Oakshield of the North");
+    putText(&b, 138, 32, "Oakshield");
+    putText(&b, 170, 256, "Hold the gate #ff0000 together");
+    put32(&b, 426, 12);
+    put32(&b, 430, u.exp);
+    put32(&b, 434, g_wallets[c->id].funds);
+    put32(&b, 438, u.level);
+    put32(&b, 442, 3);
+    put32(&b, 446, 3);
+    put32(&b, 450, 1);
+    put32(&b, 454, 1);
+    put32(&b, 466, static_cast<uint32_t>(u.hall));
+    put32(&b, 470, static_cast<uint32_t>(u.shop));
+    Bytes self = memberRecord(c->roleId, "Aster", kRolePosition, 20, true);
+    put32(&self, 56, 150);
+    b.replace(474, 78, self);
+    return b;
+}
 
 uint32_t cellOf(const std::map<std::string, std::string>& row, const char* column) {
     const auto it = row.find(column);
@@ -231,15 +278,145 @@ bool memberChange(Conn* c, uint8_t param, const Bytes& cmd) {
     return true;
 }
 
+// The union's funds are the donation wallet's.
+bool upgradeBuilding(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "union-upgrade", cmd.substr(0, 18));
+    const uint32_t building = get32(cmd, 10);
+    OwnUnionState& u = g_ownUnion[c->id];
+    Wallet& w = g_wallets[c->id];
+    int* level = building == 0 ? &u.hall : building == 1 ? &u.shop : nullptr;
+    const auto next = level ? dataRow("unionbuildingupgrade.csv", std::to_string(building * 100 + *level + 1))
+                            : std::map<std::string, std::string>{};
+    const auto most = dataRow("discretedataconfig.csv", std::to_string(building + 1));
+    const char* refusal = nullptr;
+    if (!level || next.empty() || most.empty()) refusal = "no such building or level";
+    else if (static_cast<uint32_t>(*level) >= cellOf(most, "value")) refusal = "at its highest level";
+    else if (cellOf(dataRow("unionmempower.csv", std::to_string(kRolePosition)), "upgrade_building") < 1)
+        refusal = "position without the right";
+    else if (u.level < cellOf(next, "union_limit") || u.exp < cellOf(next, "consume_exp") ||
+             w.funds < cellOf(next, "consume_money"))
+        refusal = "union cannot pay";
+    if (refusal) {
+        logLine("devserver: union building %u not upgraded (%s)", building, refusal);
+        return true;
+    }
+    u.exp -= cellOf(next, "consume_exp");
+    w.funds -= cellOf(next, "consume_money");
+    ++*level;
+    logLine("devserver: union building %u upgraded to %d", building, *level);
+    const uint32_t kinds[3][3] = {{8, u.exp, 0}, {9, w.funds, 0}, {10, building, static_cast<uint32_t>(*level)}};
+    for (const auto& k : kinds) {
+        Bytes r = command(1, 162, 18);
+        put32(&r, 6, k[0]);
+        put32(&r, 10, k[1]);
+        put32(&r, 14, k[2]);
+        queue(c, r, "(union building)");
+    }
+    return true;
+}
+
+// Leaving or dissolving: the connection's role ends up without a union.
+bool leaveUnion(Conn* c, uint8_t param, const Bytes& cmd) {
+    recordCommand(c, param == 157 ? "union-dissolve" : "union-leave", cmd.substr(0, param == 157 ? 6 : 14));
+    logLine("devserver: role %u %s the union", c->roleId, param == 157 ? "dissolved" : "left");
+    queue(c, joinedUnion(0, "", 0, 0), "(no union)");
+    return true;
+}
+
+// ---- The union shop ----
+
+struct UnionOffer {
+    const char* name;
+    uint32_t count, cost;
+};
+const UnionOffer kUnionOffers[8] = {{"gem_gj_1", 1, 50},  {"potion_hp", 5, 20}, {"sword_01", 1, 120},
+                                    {"gem_fy_1", 2, 80},  {"ring_04", 1, 150},  {"armor_01", 1, 100},
+                                    {"gem_fz_1", 1, 60},  {"scroll_02", 3, 40}};
+
+std::string unionShopJson(const OwnUnionState& u) {
+    std::string goods;
+    for (int i = 0; i < 8; ++i) {
+        const UnionOffer& o = kUnionOffers[i];
+        goods += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) + ",\"issell\":" +
+                 (u.sold[i] ? "1" : "0") + ",\"sellnum\":" + std::to_string(o.count) +
+                 ",\"costtype\":1,\"costnum\":" + std::to_string(o.cost) + ",\"orgname\":\"" + o.name + "\"}";
+    }
+    return "{\"lasttime\":7200,\"totalnum\":8,\"goods\":[" + goods + "]}";
+}
+
+bool unionShop(Conn* c, const Bytes& cmd) {
+    if (cmd.size() < 142) return false;
+    const std::string func = getText(cmd, 10, 128);
+    if (func != "s_requestunionshoppinginfo" && func != "s_buyuniongood") return false;
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    std::string data = cmd.substr(142, n);
+    data = data.substr(0, data.find('\0'));
+    long a[3] = {0, 0, 0};
+    const char* p = data.c_str();
+    for (long& v : a) {
+        char* end = nullptr;
+        v = std::strtol(p, &end, 10);
+        p = *end == ',' ? end + 1 : end;
+    }
+    OwnUnionState& u = g_ownUnion[c->id];
+    Wallet& w = g_wallets[c->id];
+    if (w.contribution == 0) w.contribution = 200;
+    if (func == "s_buyuniongood") {
+        const bool ok = a[0] >= 0 && a[0] < 8 && !u.sold[a[0]] && w.contribution >= kUnionOffers[a[0]].cost;
+        if (ok) {
+            u.sold[a[0]] = true;
+            w.contribution -= kUnionOffers[a[0]].cost;
+        }
+        logLine("devserver: union shop purchase %ld %s", a[0], ok ? "made" : "refused");
+    } else if (a[1] == 1) {
+        const uint32_t price = static_cast<uint32_t>(u.shopRefreshes * 10 + 10);
+        if (w.gold < price) {
+            logLine("devserver: union shop refresh refused (%u gold)", price);
+            return true;
+        }
+        w.gold -= price;
+        ++u.shopRefreshes;
+        for (bool& sold : u.sold) sold = false;
+        logLine("devserver: union shop refreshed for %u gold", price);
+    }
+    Bytes r = command(1, 162, 18);
+    put32(&r, 6, 5);
+    put32(&r, 10, w.contribution);
+    queue(c, r, "(union contribution)");
+    queue(c, roleVar("UNION_CONTRIBUTE_VAL", static_cast<int>(w.contribution)), "(set var)");
+    queue(c, roleVar("DW_Union_SHOPPING_REFRESH_NUM", u.shopRefreshes), "(set var)");
+    queue(c, clientCall("OnUnionShopInfo", unionShopJson(u)), "(union shop offers)");
+    return true;
+}
+
+// Connections whose command before a union info ask was a server-time ask
+// (the training page asks both in a row; the own union page only the info).
+std::map<int, bool> g_timeAsked;
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 149) {
+        g_timeAsked[c->id] = param == 117;
+        if (param == 117) return false;
+    }
     if (param == 149 && cmd.size() >= 10) {
         recordCommand(c, "union-info", cmd.substr(0, 10));
+        const bool training = g_training && (!g_union || g_timeAsked[c->id]);
+        g_timeAsked[c->id] = false;
+        if (!training && g_union) {
+            queue(c, roleVar("UNION_TYPE", 2), "(union type)");
+            queue(c, regularInfo(c), "(union info)");
+            return true;
+        }
         if (!g_training) return false;
         queue(c, trainingInfo(c), "(training union info)");
         queue(c, roleVar("UNION_TYPE", 1), "(training union type)");
         return true;
     }
+    if (param == 162 && cmd.size() >= 18 && get32(cmd, 6) == 3) return upgradeBuilding(c, cmd);
     if (param == 162 && cmd.size() >= 18) return donate(c, cmd);
+    if (param == 154 && cmd.size() >= 14 && get32(cmd, 6) == 0 && g_union) return leaveUnion(c, param, cmd);
+    if (param == 157 && cmd.size() >= 6 && g_union) return leaveUnion(c, param, cmd);
+    if (param == 3 && g_union && unionShop(c, cmd)) return false;
     if ((param == 154 || param == 155) && cmd.size() >= 14) return memberChange(c, param, cmd);
     if (param == 245 && cmd.size() >= 6) {
         recordCommand(c, "training-action", cmd.substr(0, 6));
@@ -251,6 +428,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 }  // namespace
 
 bool unionTraining() { return g_training; }
+
+bool unionOwn() { return g_union && !g_training; }
+
+Bytes unionMemberList(const Conn* c) { return memberList(c); }
 
 Bytes trainingMemberList(const Conn* c) {
     Bytes b = command(1, 156, 18);
@@ -374,6 +555,7 @@ void event(Conn* c, WorldEvent e) {
     if (!g_union) return;
     queue(c, unionList(), "(union list)");
     queue(c, memberList(c), "(union members)");
+    if (!g_training) queue(c, roleVar("UNION_TYPE", 2), "(union type)");
     queue(c, events(), "(union events)");
     queue(c, ownUnion(), "(own union)");
     logLine("devserver: union sent");
@@ -415,7 +597,9 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kUnions(Topic{
     "unions", &handleAll, &option,
     "[--union]   in the town: the union list, members, events and the own union (5); a later arrival\n"
-    "  makes those already there announce their union to it\n"
+    "  makes those already there announce their union to it; without --training the union info (1/149),\n"
+    "  members (1/156), building upgrades (1/162 kind 3), leave (1/154), dissolve (1/157) and the union\n"
+    "  shop (s_requestunionshoppinginfo, s_buyuniongood) are answered\n"
     "  [--unions N]   the asked union list (1/151): N unions, two of them tied on one rank\n"
     "  [--refuse-join]   a join request (1/152) is recorded and refused; without it the role joins\n"
     "[--training]   the union info ask (1/149) gets a training union, its member ask nine members\n"

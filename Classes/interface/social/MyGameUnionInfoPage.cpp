@@ -1,15 +1,102 @@
+// The player's union page.
+//   Records: AddMember, SortMembers, AddRecord, position rules, OfflineText
+//   Data: SetUnionMemberInfo, SortMemberList, SortRecordList, SetMyUnionInfo
+//   Tabs: Open, TrueOpen, Close, FreshPageShow, HandleInput, leave and dissolve
+//   Frame: Render and its parts; touches: the side function bar
+
 #include "interface/social/MyGameUnionInfoPage.h"
 
 #include <ctime>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "interface/framework/InputNumOrTextPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/social/CreateGameUnionPage.h"
+#include "interface/social/GameUnionListPage.h"
+#include "interface/social/MyUnionExercisesPage.h"
+#include "interface/social/PopUp3Page.h"
 #include "interface/social/UnionBuildingPage.h"
+#include "net/Command.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "utility/FormatCut.h"
+#include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
+#include "vxUI/vxButton.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxRichText.h"
+#include "vxUI/vxStatic.h"
+#include "vxUI/vxTextEx.h"
+
+namespace {
+
+using UnionMember = CMyGameUnionInfoPage::tagUnionMemberInfo;
+
+constexpr uint32_t kUnionBlack = 0xFF000000u;
+constexpr uint32_t kUnionOffline = 0xFF33332Au;
+constexpr uint32_t kUnionOwnRow = 0xFF682828u;
+constexpr uint32_t kUnionLine = 0x40000000u;
+constexpr unsigned int kUnionRow0 = 6200;
+
+void UnionSend(uint8_t byParam, size_t nLen)
+{
+    static uint8_t s_buf[552];
+    std::memset(s_buf, 0, sizeof(s_buf));
+    s_buf[0] = 1;
+    s_buf[1] = byParam;
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, byParam);
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(nLen));
+}
+
+bool UnionClicked(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
+    return b && b->TestClick();
+}
+
+void UnionShow(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
+{
+    if (vx::ui::Window* w = pPage->GetControl(nID)) {
+        w->ShowWindow(bShow);
+    }
+}
+
+bool UnionShown(vx::ui::Dialog* pPage, unsigned int nID)
+{
+    vx::ui::Window* w = pPage->GetControl(nID);
+    return w && w->IsVisible();
+}
+
+unsigned int UnionPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8); }
+
+float UnionCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
+
+// A square mark right after a text control, as high as the control.
+RECTF UnionMark(const RECTF& rc) { return RECTF{rc.right, rc.right + hud::Height(rc), rc.top, rc.bottom}; }
+
+CMyGameUnionInfoPage* UnionPage()
+{
+    CInterface* p = gm::GetInterface();
+    return p ? p->GetMyGameUnionInfoPage() : nullptr;
+}
+
+}  // namespace
+
+// ---- Records and position rules ----
 
 int CMyGameUnionInfoPage::PositionTextID(int nPositionType)
 {
@@ -17,10 +104,21 @@ int CMyGameUnionInfoPage::PositionTextID(int nPositionType)
     return nPositionType >= 1 && nPositionType <= 5 ? 100158 - nPositionType : 0;
 }
 
+int CMyGameUnionInfoPage::PositionNameID(int nPositionType)
+{
+    switch (nPositionType) {
+    case 2: return 30539;
+    case 3: return 30540;
+    case 4: return 30537;
+    case 5: return 30536;
+    default: return 30538;
+    }
+}
+
 void CMyGameUnionInfoPage::AddMember(std::vector<tagUnionMemberInfo>& list, const tagUnionMemberInfo& member)
 {
     list.push_back(member);
-    const char* pszPosition = vx::language::GetStringByID(PositionTextID(member.nPositionType));
+    const char* pszPosition = vx::language::GetStringByID(PositionNameID(member.nPositionType));
     list.back().strPosition = pszPosition ? pszPosition : "";
 }
 
@@ -64,16 +162,690 @@ int CMyGameUnionInfoPage::GetZhiWeiMaxNumByZhiWei(int nPosition) const
     if (nPosition < 2 || nPosition > 4 || !pTable) return 0;
     CInterface* pPages = gm::GetInterface();
     const CUnionBuildingPage* pBuilding = pPages ? pPages->GetUnionBuildingPage() : nullptr;
-    const int nHall = pBuilding ? pBuilding->GetBuildingLevel(1) : 0;
+    const int nHall = pBuilding ? pBuilding->GetBuildingLevel(EU_BUILDING_HALL) : 1;
     return pTable->cellToInt32(static_cast<uint32_t>(nHall), kColumns[nPosition - 2]);
 }
 
 void CMyGameUnionInfoPage::AddRecord(std::vector<tagUnionRecord>& list, uint32_t dwTime, const char* pszText)
 {
+    if (!pszText || !*pszText) {
+        return;
+    }
     const time_t t = static_cast<time_t>(dwTime);
     struct tm local {};
     localtime_r(&t, &local);
-    char szDate[32];
-    vx::format::Format(szDate, sizeof(szDate), "%d-%d-%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    list.push_back(tagUnionRecord{dwTime, szDate, pszText ? pszText : ""});
+    char szDate[48];
+    std::snprintf(szDate, sizeof(szDate), "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    list.push_back(tagUnionRecord{dwTime, szDate, pszText});
+}
+
+std::string CMyGameUnionInfoPage::OfflineText(uint32_t s)
+{
+    const auto up = [s](uint32_t n) { return s / n + (s % n != 0 ? 1u : 0u); };
+    int nText = 40046;
+    uint32_t n = 3;
+    if (up(3600) <= 24) {
+        nText = 30555, n = up(3600);
+    } else if (up(86400) <= 30) {
+        nText = 30556, n = up(86400);
+    } else if (up(2592000) <= 12) {
+        nText = 30557, n = up(2592000);
+    } else if (up(2592000) <= 47) {
+        nText = 40047, n = up(2592000) / 12;
+    }
+    char sz[128];
+    FormatCut(sz, sizeof(sz), hud::Text(nText), static_cast<int>(n));
+    return sz;
+}
+
+// ---- Data ----
+
+CMyGameUnionInfoPage::CMyGameUnionInfoPage() = default;
+
+CMyGameUnionInfoPage::~CMyGameUnionInfoPage() { ReleaseTextures(); }
+
+bool CMyGameUnionInfoPage::Create(const char* pszFile)
+{
+    if (!vx::ui::Dialog::Create(pszFile)) {
+        return false;
+    }
+    Center(true, true);
+    for (unsigned int nID : {3100u, 5801u}) {
+        if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(nID))) {
+            t->SetLineHeight(36);
+        }
+    }
+    m_colorAnim.Create("uvcoloranim/xuanzheshanshuo.xml");
+    m_bar.ResetMarker();
+    m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    m_strContribution.reserve(32);
+    return true;
+}
+
+void CMyGameUnionInfoPage::SetUnionMemberInfo(const tagUnionMemberInfo& member)
+{
+    tagUnionMemberInfo m = member;
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (pMain && m.dwRoleID == pMain->GetID()) {
+        pMain->GetUnionInfo().nPosition = m.nPositionType;
+        if (CScene* pScene = gm::GetCurrentScene()) {
+            m.nSceneID = pScene->GetSceneID();
+        }
+    }
+    char sz[64];
+    std::snprintf(sz, sizeof(sz), "%d", m.nPower);
+    m.strPowerText = sz;
+    std::snprintf(sz, sizeof(sz), "%d", m.nLevel);
+    m.strLevelText = sz;
+    std::snprintf(sz, sizeof(sz), "%d", m.nValue56);
+    m.strValue56Text = sz;
+    std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(m.dwRoleID));
+    m.strRoleIDText = sz;
+    m.strPosition = hud::Text(PositionNameID(m.nPositionType));
+    m.strSceneText.clear();
+    for (int nLevel = ESCENELEVEL_EASY; nLevel <= ESCENELEVEL_DREAM; ++nLevel) {
+        const SceneConfig* pConfig =
+            SceneConfigMgr::GetInstance()->getSceneConfig(static_cast<unsigned>(m.nSceneID), static_cast<ESCENELEVEL>(nLevel));
+        if (pConfig) {
+            m.strSceneText = hud::Text(pConfig->mapnameid);
+            break;
+        }
+    }
+    if (!m.bOnline) {
+        const uint32_t dwAway = static_cast<uint32_t>(gm::GetServiceTimeUN()) - static_cast<uint32_t>(m.nLogoutTime);
+        m.strSceneText = OfflineText(dwAway);
+    }
+    for (tagUnionMemberInfo& old : m_vMemberList) {
+        if (old.dwRoleID == m.dwRoleID) {
+            const int32_t nLogout = old.nLogoutTime, nOcc = old.nOccupation, n68 = old.nValue68, n56 = old.nValue56;
+            old = m;
+            old.nLogoutTime = nLogout;
+            old.nOccupation = nOcc;
+            old.nValue68 = n68;
+            old.nValue56 = n56;
+            old.strValue56Text = m.strValue56Text;
+            return;
+        }
+    }
+    m_vMemberList.push_back(m);
+}
+
+void CMyGameUnionInfoPage::SortMemberList()
+{
+    m_nMemberPages = SortMembers(m_vMemberList);
+    m_dwPageCount = static_cast<unsigned int>(m_nMemberPages);
+    if (m_dwCurPage == 0) {
+        m_dwCurPage = 1;
+    }
+    ShowPageText();
+}
+
+void CMyGameUnionInfoPage::SortRecordList()
+{
+    if (m_vRecord.size() >= 2) {
+        std::stable_sort(m_vRecord.begin(), m_vRecord.end(),
+                         [](const tagUnionRecord& a, const tagUnionRecord& b) { return a.dwTime > b.dwTime; });
+    }
+    if (m_vRecord.size() > kMaxRecords) {
+        m_vRecord.resize(kMaxRecords);
+    }
+    m_dwPageCount = UnionPages(m_vRecord.size());
+    if (m_dwCurPage == 0) {
+        m_dwCurPage = 1;
+    }
+    ShowPageText();
+}
+
+void CMyGameUnionInfoPage::ShowPageText()
+{
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "%u/%u", m_dwCurPage, m_dwPageCount);
+    hud::SetText(GetControl(6301), sz);
+}
+
+void CMyGameUnionInfoPage::SetMyUnionInfo(const tagMyGameUnionInfo& info)
+{
+    char sz[64];
+    // The name keeps to its field's width.
+    const std::string strName(info.strName.c_str(), strnlen(info.strName.c_str(), 32));
+    hud::SetText(GetControl(5001), strName.c_str());
+    if (GetUnionInfoTable()) {
+        std::snprintf(sz, sizeof(sz), "%u", info.dwLevel);
+        hud::SetText(GetControl(5101), sz);
+        std::snprintf(sz, sizeof(sz), "%u", info.dwExp);
+        hud::SetText(GetControl(5201), sz);
+        std::snprintf(sz, sizeof(sz), "%u", info.dwMoney);
+        hud::SetText(GetControl(5211), sz);
+        uint32_t dwMax = 0;
+        CInterface* pPages = gm::GetInterface();
+        const CUnionBuildingPage* pBuilding = pPages ? pPages->GetUnionBuildingPage() : nullptr;
+        if (CGameUnionListPage* pList = pPages ? pPages->GetGameUnionListPage() : nullptr) {
+            pList->GetGameUnionLevelAndPeopleMax(info.dwLevel,
+                                                 static_cast<uint32_t>(pBuilding ? pBuilding->GetBuildingLevel(0) : 1), dwMax);
+        }
+        std::snprintf(sz, sizeof(sz), "%u/%u", info.dwMemberNum, dwMax);
+        hud::SetText(GetControl(5301), sz);
+        std::snprintf(sz, sizeof(sz), "%d", info.nRank);
+        hud::SetText(GetControl(5401), sz);
+        for (int i = 0; i < 3; ++i) {
+            std::snprintf(sz, sizeof(sz), "%u", info.dwValue[i]);
+            hud::SetText(GetControl(5501u + 100u * static_cast<unsigned>(i)), sz);
+        }
+        // Player text: its marks show as typed.
+        if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(5801))) {
+            t->SetWindowText(vx::ui::EscapeRichText(info.strDeclaration).c_str());
+        }
+        hud::SetText(GetControl(5851), info.strFirstText.c_str());
+    }
+    m_dwBadge = info.dwBadge;
+    m_stUnionInfo = info;
+    TrueOpen();
+}
+
+// ---- Tabs ----
+
+void CMyGameUnionInfoPage::Open()
+{
+    m_nTab = 0;
+    m_dwCurPage = m_dwPageCount = 0;
+    m_dwSelectMember = 0;
+    if (!gm::GetMainPlayer() || !GetVipListTable()) {
+        return;
+    }
+    m_bReady = true;
+    UnionSend(149, 552);
+    UnionSend(156, 18);
+    FreshPageShow();
+}
+
+void CMyGameUnionInfoPage::TrueOpen()
+{
+    if (gm::GetGameState() != E_MAINLOOP) {
+        Close();
+        return;
+    }
+    m_nTab = 0;
+    BeginPopup();
+    SortRecordList();
+    FreshPageShow();
+    gm::ClosFunctionPage(this);
+    CInterface* pPages = gm::GetInterface();
+    CMyUnionExercisesPage* pActivities = pPages ? pPages->GetMyUnionExercisesPage() : nullptr;
+    if (pActivities && pActivities->IsVisible()) {
+        pActivities->Close();
+    }
+}
+
+void CMyGameUnionInfoPage::Close()
+{
+    ShowWindow(false);
+    m_vMemberList.clear();
+    ReleaseTextures();
+}
+
+void CMyGameUnionInfoPage::ReleaseTextures()
+{
+    for (unsigned int& h : m_hTextures) {
+        if (h) {
+            vx::graphics::DeleteTexture(h);
+            h = 0;
+        }
+    }
+}
+
+int CMyGameUnionInfoPage::PositionRight(const char* pszColumn) const
+{
+    const zConfigTable* pPower = GetUnionMemPowerTable();
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (!pPower || !pMain) {
+        return -1;
+    }
+    return pPower->cellToInt32(static_cast<uint32_t>(pMain->GetUnionInfo().nPosition), pszColumn) != 0 ? 1 : 0;
+}
+
+void CMyGameUnionInfoPage::FreshPageShow()
+{
+    static const unsigned int kAll[] = {4000, 4001, 4002, 3001, 3002, 3003, 3100, 5000, 5001, 5100, 5101, 5200,
+                                        5201, 5210, 5211, 5300, 5301, 5400, 5401, 5500, 5501, 5600, 5601, 5700,
+                                        5701, 5800, 5801, 5850, 5851, 5900, 5901, 5902, 5903, 6000, 6100, 6101,
+                                        6102, 6103, 6104, 6105, 6300, 6301, 6302, 7000, 7001, 8000, 8001, 8002,
+                                        8101, 10000};
+    for (unsigned int nID : kAll) {
+        UnionShow(this, nID, false);
+    }
+    for (int i = 0; i < kRows; ++i) {
+        UnionShow(this, kUnionRow0 + static_cast<unsigned>(i), false);
+        hud::SetText(GetControl(kUnionRow0 + static_cast<unsigned>(i)), "");
+    }
+    auto show = [this](std::initializer_list<unsigned int> ids) {
+        for (unsigned int nID : ids) UnionShow(this, nID, true);
+    };
+    auto showRows = [this, &show](size_t nCount) {
+        show({6000, 6300, 6301, 6302});
+        for (int i = 0; i < kRows; ++i) UnionShow(this, kUnionRow0 + static_cast<unsigned>(i), true);
+        m_dwPageCount = UnionPages(nCount);
+        m_dwCurPage = nCount == 0 ? 0 : 1;
+        ShowPageText();
+    };
+    switch (m_nTab) {
+    case 0: {
+        show({4000, 4001, 4002, 3001, 3002, 5000, 5001, 5100, 5101, 5200, 5201, 5210, 5211, 5300, 5301, 5400, 5401,
+              5500, 5501, 5600, 5601, 5700, 5701, 5800, 5801, 5850, 5851, 8101, 10000});
+        const int nThreshold = PositionRight("power_setenjoypower");
+        if (nThreshold >= 0) {
+            UnionShow(this, 5900, nThreshold == 1);
+            UnionShow(this, 5901, PositionRight("power_changgexuanyan") == 1);
+            const bool bDissolve = PositionRight("power_fireunion") == 1;
+            UnionShow(this, 5903, bDissolve);
+            UnionShow(this, 5902, !bDissolve);
+        }
+        break;
+    }
+    case 1:
+        show({4000, 4001, 4002, 3001, 3002, 6100, 6101, 6102, 6103, 6104, 6105});
+        showRows(m_vMemberList.size());
+        break;
+    case 2:
+        show({4000, 4001, 4002, 3001, 3002, 7000, 7001});
+        showRows(m_vRecord.size());
+        break;
+    case 3:
+        show({3003, 8000, 8001, 8002});
+        break;
+    case 4:
+        show({3003, 3100});
+        if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(3100))) {
+            t->SetWindowText(hud::Text(30758));
+        }
+        break;
+    default:
+        break;
+    }
+    m_bar.ResetMarker();
+    m_bar.Reset();
+    m_nTouchID = -1;
+    ReleaseTextures();
+    m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
+    m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStaticNormal1);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStaticNormal6);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wStaticNormal12);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbarNormal);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBoxNormal);
+}
+
+void CMyGameUnionInfoPage::TurnPage(int nStep, bool bClearRows)
+{
+    if (nStep < 0 && m_dwCurPage > 1) {
+        --m_dwCurPage;
+    } else if (nStep > 0 && m_dwCurPage < m_dwPageCount) {
+        ++m_dwCurPage;
+    }
+    ShowPageText();
+    if (bClearRows) {
+        for (int i = 0; i < kRows; ++i) hud::SetText(GetControl(kUnionRow0 + static_cast<unsigned>(i)), "");
+    }
+}
+
+void MyGameUnionInfoPageExitUnion(void* /*pParam*/)
+{
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (!pMain) {
+        return;
+    }
+    uint8_t buf[14] = {};
+    buf[0] = 1;
+    buf[1] = 154;
+    // Leave names the player's own id; the server acts on the connection's role.
+    const uint32_t dwID = pMain->GetID();
+    std::memcpy(buf + 10, &dwID, 4);
+    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,roleid:%d]\n", 1, 154, static_cast<int>(dwID));
+    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), static_cast<int>(sizeof(buf)));
+    if (CMyGameUnionInfoPage* p = UnionPage()) {
+        p->Close();
+    }
+}
+
+void MyGameUnionInfoPageJieSanUnion(void* /*pParam*/)
+{
+    UnionSend(157, 6);
+    if (CMyGameUnionInfoPage* p = UnionPage()) {
+        p->Close();
+    }
+}
+
+void CMyGameUnionInfoPage::HandleInput()
+{
+    if (!IsVisible() || !gm::GetMainPlayer()) {
+        return;
+    }
+    CInterface* pPages = gm::GetInterface();
+    if (UnionClicked(this, 1000)) {
+        if (m_nTab >= 3) {
+            PlayUiSoundEffect(3);
+            m_nTab = 0;
+            FreshPageShow();
+        } else {
+            PlayUiSoundEffect(2);
+            Close();
+            return;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (UnionClicked(this, 4000u + static_cast<unsigned>(i))) {
+            m_nTab = i;
+            FreshPageShow();
+        }
+    }
+    if (UnionClicked(this, 8101)) {
+        PlayUiSoundEffect(3);
+        m_nTab = 3;
+        FreshPageShow();
+    }
+    if (UnionClicked(this, 10000)) {
+        PlayUiSoundEffect(3);
+        m_nTab = 4;
+        FreshPageShow();
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!UnionClicked(this, 8000u + static_cast<unsigned>(i))) {
+            continue;
+        }
+        PlayUiSoundEffect(3);
+        Close();
+        CExerciseBrowsePage* pBrowse = pPages ? pPages->GetExercisBrowsePage() : nullptr;
+        if (!pBrowse) {
+            continue;
+        }
+        if (i == 0) {
+            pBrowse->OnLineVs(2, true);
+        } else if (i == 1) {
+            pBrowse->OffLineVs(0, true);
+        } else {
+            pBrowse->BaWangVs(1, true);
+        }
+    }
+    if (m_nTab == 1 || m_nTab == 2) {
+        if (UnionClicked(this, 6300)) {
+            TurnPage(-1, m_nTab == 1);
+        }
+        if (UnionClicked(this, 6302)) {
+            TurnPage(1, m_nTab == 1);
+        }
+    }
+    if (m_nTab == 1) {
+        for (int i = 0; i < kRows; ++i) {
+            vx::ui::Window* pRow = GetControl(kUnionRow0 + static_cast<unsigned>(i));
+            if (!pRow || !UnionClicked(this, kUnionRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
+                continue;
+            }
+            PlayUiSoundEffect(3);
+            const uint32_t dwID = static_cast<uint32_t>(std::strtoul(pRow->GetWindowText(), nullptr, 10));
+            m_dwSelectMember = dwID;
+            for (const tagUnionMemberInfo& m : m_vMemberList) {
+                if (m.dwRoleID != dwID) continue;
+                if (CPopUp3Page* pPopup = pPages ? pPages->GetPopUp3Page() : nullptr) {
+                    pPopup->Open(CPopUp3Page::POPUP3PAGEFROMPAGE_MEMBER, dwID, m.strName.c_str(), this);
+                }
+                break;
+            }
+            break;
+        }
+    }
+    CInputNumOrTextPage* pInput = pPages ? pPages->GetInputNumOrTextPage() : nullptr;
+    if (UnionClicked(this, 5900)) {
+        PlayUiSoundEffect(3);
+        if (PositionRight("power_setenjoypower") == 1 && pInput) {
+            pInput->Open(0, hud::Text(30558), 10000000, 100, 100, this, 0);
+        }
+    }
+    if (UnionClicked(this, 5901)) {
+        PlayUiSoundEffect(3);
+        if (PositionRight("power_changgexuanyan") == 1 && pInput) {
+            pInput->Open(1, hud::Text(30559), 1, 1, 1, this, 0);
+        }
+    }
+    CMsgBoxPage* pBox = pPages ? pPages->GetMsgBoxPage() : nullptr;
+    if (UnionClicked(this, 5902)) {
+        PlayUiSoundEffect(3);
+        const zConfigTable* pInfo = GetUnionInfoTable();
+        const uint32_t dwWait = pInfo ? pInfo->cellToUInt32(1, "re_in_time") : 0;
+        char sz[256];
+        FormatCut(sz, sizeof(sz), hud::Text(30567), static_cast<int>((dwWait + 59) / 60));
+        if (pBox) {
+            pBox->Open(sz, EMSG_YESNO, MyGameUnionInfoPageExitUnion, nullptr, 30136, 30137, 30140, false, false);
+            pBox->SetParentDlg(this);
+        }
+    }
+    if (UnionClicked(this, 5903)) {
+        PlayUiSoundEffect(3);
+        if (pBox) {
+            pBox->Open(hud::Text(30566), EMSG_YESNO, MyGameUnionInfoPageJieSanUnion, nullptr, 30136, 30137, 30140, false,
+                       false);
+            pBox->SetParentDlg(this);
+        }
+    }
+    if (UnionClicked(this, 20000)) {
+        CUnionBuildingPage* pBuilding = pPages ? pPages->GetUnionBuildingPage() : nullptr;
+        if (pBuilding) {
+            pBuilding->Open();
+        }
+        Close();
+    }
+}
+
+// ---- Frame ----
+
+void CMyGameUnionInfoPage::Render()
+{
+    if (!IsVisible() || !gm::GetMainPlayer()) {
+        return;
+    }
+    BackgroundRender();
+    vx::ui::Dialog::Render();
+    hud::Icon(0, 189, hud::Rect(this, 2001));
+    hud::Icon(12, 3, hud::Rect(this, 2002));
+    if (vx::ui::Window* w = GetControl(2000)) {
+        w->Render();
+    }
+    hud::Frame(0, m_wGroupBoxNormal, hud::Rect(this, 3000));
+    if (UnionShown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
+    if (UnionShown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
+    if (UnionShown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
+    if (m_nTab == 2) {
+        RenderRecordInfo();
+    } else if (m_nTab == 1) {
+        RenderMemberInfo();
+    } else if (m_nTab == 0) {
+        RenderInfoPageInfo();
+    }
+    RenderTabMarks(this, m_nTab);
+    DrawControl();
+    if (m_nTab == 0) {
+        hud::Icon(5, 45, UnionMark(hud::Rect(this, 5701)));
+    }
+}
+
+void CMyGameUnionInfoPage::BackgroundRender()
+{
+    hud::Halves(m_hTextures[0], m_hTextures[1]);
+    static const unsigned int kIcons[3][2] = {{30000, 29}, {30002, 30}, {30004, 31}};
+    for (const auto& l : kIcons) {
+        hud::Icon(0, l[1], hud::Rect(this, l[0]));
+    }
+    if (CPlayer* p = gm::GetMainPlayer(); p && m_pFont) {
+        char sz[3][32];
+        hud::CurrencyTexts(p, sz);
+        static const unsigned int kBoxes[3] = {30001, 30003, 30005};
+        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
+    }
+    m_bar.Render(this, m_pFont);
+}
+
+void CMyGameUnionInfoPage::RenderRowLines(vx::ui::Dialog* pPage)
+{
+    for (int i = 0; i < kRows; ++i) {
+        const RECTF rc = hud::Rect(pPage, kUnionRow0 + static_cast<unsigned>(i));
+        vx::graphics::RenderSolidQuad(rc.left, rc.top - 2.0f, hud::Width(rc), 2.0f, kUnionLine);
+    }
+}
+
+void CMyGameUnionInfoPage::RenderListFrame()
+{
+    const RECTF rc = hud::Rect(this, 6000);
+    hud::Frame(0, m_wStaticNormal6, rc);
+    // The light sheet the rows are read on.
+    const RECTF sheet = hud::Grow(rc, -8.0f);
+    vx::graphics::RenderSolidQuad(&sheet, 0xFFFFFFFFu);
+}
+
+void CMyGameUnionInfoPage::RenderMemberInfo()
+{
+    RenderListFrame();
+    CPlayer* pMain = gm::GetMainPlayer();
+    if (!m_vMemberList.empty() && m_pFont) {
+        const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
+        float fCols[6];
+        for (int c = 0; c < 6; ++c) fCols[c] = UnionCentreX(hud::Rect(this, 6100u + static_cast<unsigned>(c)));
+        const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
+        for (size_t i = nFirst, r = 0; i < m_vMemberList.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
+            const tagUnionMemberInfo& m = m_vMemberList[i];
+            vx::ui::Window* pRow = GetControl(kUnionRow0 + static_cast<unsigned>(r));
+            if (!pRow) continue;
+            const RECTF rc = hud::Rect(pRow);
+            const bool bOwn = pMain && m.dwRoleID == pMain->GetID();
+            const uint32_t dwColor = bOwn ? kUnionOwnRow : (m.bOnline ? kUnionBlack : kUnionOffline);
+            if (m.dwRoleID == m_dwSelectMember && m_dwSelectMember != 0) {
+                m_colorAnim.Calculate(vx::time::GetCurTime());
+                hud::Frame(0, m_wStaticNormal12, rc, m_colorAnim.GetColor());
+            }
+            const char* pszContribution = m.strValue56Text.c_str();
+            if (bOwn) {
+                char sz[24];
+                std::snprintf(sz, sizeof(sz), "%d", pMain->GetVarInt("UNION_CONTRIBUTE_VAL"));
+                m_strContribution.assign(sz);
+                pszContribution = m_strContribution.c_str();
+            }
+            const char* texts[6] = {m.strName.c_str(),     m.strPowerText.c_str(), m.strLevelText.c_str(),
+                                    m.strPosition.c_str(), m.strSceneText.c_str(), pszContribution};
+            const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
+            m_pFont->BeginRenderText();
+            for (int c = 0; c < 6; ++c) {
+                const float w = m_pFont->GetWidthFromString(texts[c]);
+                m_pFont->RenderText(fCols[c] - w / 2.0f, y, texts[c], dwColor, 1.0f);
+            }
+            m_pFont->EndRenderText();
+            hud::SetText(pRow, m.strRoleIDText.c_str());
+        }
+    }
+    RenderRowLines(this);
+}
+
+void CMyGameUnionInfoPage::RenderRecordInfo()
+{
+    RenderListFrame();
+    if (!m_vRecord.empty() && m_pFont) {
+        const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
+        const float fDate = UnionCentreX(hud::Rect(this, 7000));
+        const float fText = UnionCentreX(hud::Rect(this, 7001));
+        const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
+        m_pFont->BeginRenderText();
+        for (size_t i = nFirst, r = 0; i < m_vRecord.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
+            const RECTF rc = hud::Rect(this, kUnionRow0 + static_cast<unsigned>(r));
+            const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
+            const tagUnionRecord& rec = m_vRecord[i];
+            m_pFont->RenderText(fDate - m_pFont->GetWidthFromString(rec.strDate.c_str()) / 2.0f, y, rec.strDate.c_str(),
+                                kUnionOwnRow, 1.0f);
+            m_pFont->RenderText(fText - m_pFont->GetWidthFromString(rec.strText.c_str()) / 2.0f, y, rec.strText.c_str(),
+                                kUnionBlack, 1.0f);
+        }
+        m_pFont->EndRenderText();
+    }
+    RenderRowLines(this);
+}
+
+void CMyGameUnionInfoPage::RenderInfoPageInfo()
+{
+    CInterface* pPages = gm::GetInterface();
+    uint32_t dwSet = 0, dwIcon = 0;
+    CCreateGameUnionPage* pCreate = pPages ? pPages->GetCreateGameUnionPage() : nullptr;
+    if (pCreate && pCreate->GetGameUnionIconInfoBig(m_dwBadge, dwSet, dwIcon)) {
+        hud::Icon(dwSet, dwIcon, hud::Rect(this, 5850));
+    }
+    const RECTF name = hud::Rect(this, 5001);
+    for (unsigned int nID : {5001u, 5101u, 5201u, 5301u, 5401u, 5501u, 5601u, 5701u}) {
+        const RECTF rc = hud::Rect(this, nID);
+        vx::graphics::RenderSolidQuad(rc.left, rc.top - 2.0f, hud::Width(name), 2.0f, kUnionLine);
+    }
+    if (CPlayer* pMain = gm::GetMainPlayer()) {
+        char sz[24];
+        std::snprintf(sz, sizeof(sz), "%d", pMain->GetVarInt("UNION_CONTRIBUTE_VAL"));
+        hud::SetText(GetControl(5701), sz);
+    }
+    hud::Icon(5, 47, UnionMark(hud::Rect(this, 5201)));
+    hud::Icon(5, 48, UnionMark(hud::Rect(this, 5211)));
+}
+
+void CMyGameUnionInfoPage::RenderTabMarks(vx::ui::Dialog* pPage, int nTab)
+{
+    if (nTab > 2) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const RECTF rc = hud::Rect(pPage, 4000u + static_cast<unsigned>(i));
+        if (i == nTab) {
+            hud::Icon(0, 53, RECTF{rc.left - 5.0f, rc.right + 5.0f, rc.top - 2.0f, rc.bottom + 2.0f});
+        } else {
+            hud::Icon(0, 108, rc);
+        }
+    }
+}
+
+// ---- Touches ----
+
+void CMyGameUnionInfoPage::BarTouchBegan(vx::ui::Dialog* pPage, FunctionBar& bar, int& nTouchID, cc::CCTouch* pTouch)
+{
+    if (!pTouch || (nTouchID != -1 && nTouchID != pTouch->getID())) {
+        return;
+    }
+    nTouchID = pTouch->getID();
+    const cc::CCPoint pt = pTouch->getLocation();
+    bar.TouchBegan(pPage, pt.x, pt.y);
+}
+
+void CMyGameUnionInfoPage::BarTouchMoved(vx::ui::Dialog* pPage, FunctionBar& bar, int nTouchID, cc::CCTouch* pTouch)
+{
+    if (pTouch && pTouch->getID() == nTouchID) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        bar.TouchMoved(pPage, pt.x, pt.y);
+    }
+}
+
+void CMyGameUnionInfoPage::BarTouchEnded(FunctionBar& bar, int& nTouchID, cc::CCTouch* pTouch)
+{
+    if (pTouch && pTouch->getID() == nTouchID) {
+        nTouchID = -1;
+    }
+    bar.TouchEnded();
+}
+
+bool CMyGameUnionInfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    BarTouchBegan(this, m_bar, m_nTouchID, pTouch);
+    return bResult;
+}
+
+bool CMyGameUnionInfoPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
+    BarTouchMoved(this, m_bar, m_nTouchID, pTouch);
+    return bResult;
+}
+
+bool CMyGameUnionInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    BarTouchEnded(m_bar, m_nTouchID, pTouch);
+    return bResult;
 }

@@ -543,7 +543,7 @@ void CMyTrainUnionInfoPage::Render()
     } else if (m_nView == 1) {
         RenderMemberInfo();
     }
-    RenderCurSelPageControl();
+    CMyGameUnionInfoPage::RenderTabMarks(this, m_nView);
     DrawControl();
     for (unsigned int nID : {3000u, 3001u, 3003u}) {
         vx::ui::Window* w = GetControl(nID);
@@ -577,14 +577,6 @@ void CMyTrainUnionInfoPage::BackgroundRender()
         hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
     }
     m_bar.Render(this, m_pFont);
-}
-
-void CMyTrainUnionInfoPage::RenderRowLines()
-{
-    for (int i = 0; i < kRows; ++i) {
-        const RECTF rc = hud::Rect(this, kTrainRow0 + static_cast<unsigned>(i));
-        vx::graphics::RenderSolidQuad(rc.left, rc.top - 2.0f, hud::Width(rc), 2.0f, kTrainLine);
-    }
 }
 
 void CMyTrainUnionInfoPage::RenderListFrame()
@@ -629,7 +621,7 @@ void CMyTrainUnionInfoPage::RenderMemberInfo()
             hud::SetText(pRow, m.strRoleIDText.c_str());
         }
     }
-    RenderRowLines();
+    CMyGameUnionInfoPage::RenderRowLines(this);
 }
 
 void CMyTrainUnionInfoPage::RenderRecordInfo()
@@ -654,7 +646,7 @@ void CMyTrainUnionInfoPage::RenderRecordInfo()
                             kTrainBlack, 1.0f);
     }
     m_pFont->EndRenderText();
-    RenderRowLines();
+    CMyGameUnionInfoPage::RenderRowLines(this);
 }
 
 void CMyTrainUnionInfoPage::RenderInfoPageInfo()
@@ -666,51 +658,25 @@ void CMyTrainUnionInfoPage::RenderInfoPageInfo()
     }
 }
 
-void CMyTrainUnionInfoPage::RenderCurSelPageControl()
-{
-    if (m_nView > 2) {
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const RECTF rc = hud::Rect(this, 4000u + static_cast<unsigned>(i));
-        if (i == m_nView) {
-            hud::Icon(0, 53, RECTF{rc.left - 5.0f, rc.right + 5.0f, rc.top - 2.0f, rc.bottom + 2.0f});
-        } else {
-            hud::Icon(0, 108, rc);
-        }
-    }
-}
-
 // ---- Touches ----
 
 bool CMyTrainUnionInfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || (m_nTouchID != -1 && m_nTouchID != pTouch->getID())) {
-        return bResult;
-    }
-    m_nTouchID = pTouch->getID();
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_bar.TouchBegan(this, pt.x, pt.y);
+    CMyGameUnionInfoPage::BarTouchBegan(this, m_bar, m_nTouchID, pTouch);
     return bResult;
 }
 
 bool CMyTrainUnionInfoPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (pTouch && pTouch->getID() == m_nTouchID) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        m_bar.TouchMoved(this, pt.x, pt.y);
-    }
+    CMyGameUnionInfoPage::BarTouchMoved(this, m_bar, m_nTouchID, pTouch);
     return bResult;
 }
 
 bool CMyTrainUnionInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (pTouch && pTouch->getID() == m_nTouchID) {
-        m_nTouchID = -1;
-    }
-    m_bar.TouchEnded();
+    CMyGameUnionInfoPage::BarTouchEnded(m_bar, m_nTouchID, pTouch);
     return bResult;
 }

@@ -75,9 +75,7 @@ private:
     void RenderListFrame();
     void RenderMemberInfo();
     void RenderRecordInfo();
-    void RenderRowLines();
     void RenderInfoPageInfo();
-    void RenderCurSelPageControl();
     void ReleaseTextures();
 
     int m_nView = 0;

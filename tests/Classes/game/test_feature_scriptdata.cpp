@@ -550,7 +550,6 @@ TEST_F(ScriptDataTest, PlainShopsOpenOnAnObjectOnly)
     };
     const Shop shops[] = {
         {"InitConverShopData", [](CInterface* t) -> vx::ui::Dialog* { return t->GetShopConvertPage(); }},
-        {"InitShoppingUnionData", [](CInterface* t) -> vx::ui::Dialog* { return t->GetShoppingUnionPage(); }},
     };
     struct Case {
         const char* json;
@@ -566,7 +565,6 @@ TEST_F(ScriptDataTest, PlainShopsOpenOnAnObjectOnly)
             EXPECT_EQ(s.page(m_pInterface)->IsVisible(), c.open);
         }
     }
-    EXPECT_EQ(m_pInterface->GetShoppingUnionPage()->m_nGoods, 2);
 }
 
 // The mall's answer: "count" item offers "goods_0" .. on the item tab.

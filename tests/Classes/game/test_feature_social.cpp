@@ -324,7 +324,8 @@ TEST_F(SocialMsgTest, UnionRecordOfARegularAndATrainingUnion)
     EXPECT_EQ(info.dwValue[2], 77u);
     EXPECT_EQ(info.strDeclaration, "Train at dawn");
     EXPECT_EQ(info.byMemberInfo[0], 7001 & 0xFF);
-    EXPECT_EQ(m_pInterface->GetUnionBuildingPage()->m_mapLevel, (std::map<int, int>{{1, 2}, {2, 1}}));
+    EXPECT_EQ(m_pInterface->GetUnionBuildingPage()->GetBuildingLevel(EU_BUILDING_HALL), 2);
+    EXPECT_EQ(m_pInterface->GetUnionBuildingPage()->GetBuildingLevel(EU_BUILDING_SHOP), 1);
 
     // A training union's record leaves the regular page.
     m_pPlayer->GetUnionInfo().nClass = 0;
@@ -364,12 +365,12 @@ TEST_F(SocialMsgTest, UnionBuildingResults)
         {"kind 9 unchanged: no effect", 9, 800, 0, 0, 0, "", 0},
         {"kind 7: the class (the level)", 7, 6, 0, 0, 0, "", 0},
         {"kind 8: the experience", 8, 4, 0, 0, 0, "", 0},
-        {"kind 10: a building's level", 10, 2, 5, 0, 0, "", 0},
+        {"kind 10: the shop's level", 10, 1, 5, 0, 0, "", 0},
+        {"kind 10: no third building", 10, 2, 9, 0, 0, "", 0},
     };
     for (const Case& c : cases) {
         const int before0 = hall->m_nEffectStarts[0];
         const int before1 = hall->m_nEffectStarts[1];
-        const int refreshes = building->m_nRefreshes;
         m_pManager->m_vGoodsDropOut.clear();
         Feed(MsgBytes(162, 18).u32(6, c.kind).i32(10, c.value).i32(14, c.second));
         EXPECT_EQ(hall->m_nEffectStarts[0] - before0, c.effects0) << c.name;
@@ -381,14 +382,14 @@ TEST_F(SocialMsgTest, UnionBuildingResults)
         } else {
             EXPECT_TRUE(m_pManager->m_vGoodsDropOut.empty()) << c.name;
         }
-        EXPECT_EQ(building->m_nRefreshes, refreshes + 1) << c.name;
     }
     EXPECT_EQ(m_pPlayer->GetUnionContribute(), 120);
     EXPECT_EQ(m_pMine->m_stUnionInfo.dwMoney, 800u);
     EXPECT_EQ(m_pMine->m_stUnionInfo.dwLevel, 6u);
     EXPECT_EQ(m_pPlayer->GetUnionInfo().nClass, 6);
     EXPECT_EQ(m_pMine->m_stUnionInfo.dwExp, 4u);
-    EXPECT_EQ(building->m_mapLevel[2], 5);
+    EXPECT_EQ(building->GetBuildingLevel(EU_BUILDING_SHOP), 5);
+    EXPECT_EQ(building->GetBuildingLevel(2), 0);
 }
 
 // ---- Damaged messages ----

@@ -237,11 +237,11 @@ TEST_F(UnionMsgTest, MemberListGoesToTheWaitingPage)
     Feed(MemberList(0, {kCira, kSelf, kBram}));
     ASSERT_EQ(m_pMine->m_vMemberList.size(), 3u);
     const auto& aster = m_pMine->m_vMemberList.front();
-    EXPECT_EQ(aster.strPosition, vx::language::GetStringByID(100156));
+    EXPECT_EQ(aster.strPosition, vx::language::GetStringByID(30539));
     EXPECT_EQ(aster.nPower, 530);
     EXPECT_EQ(aster.nSceneID, 1000);
     EXPECT_EQ(aster.nLogoutTime, 1699990000);
-    EXPECT_EQ(m_pMine->m_vMemberList.back().strPosition, vx::language::GetStringByID(100153));
+    EXPECT_EQ(m_pMine->m_vMemberList.back().strPosition, vx::language::GetStringByID(30536));
     EXPECT_EQ(m_pMine->m_nMemberPages, 1);
     EXPECT_EQ(m_pPlayer->GetUnionInfo().nPosition, 2);
 }
@@ -349,7 +349,8 @@ TEST_F(UnionMsgTest, OwnUnionStoresBroadcastsAndOnLeavingClosesTheUnionPages)
         SCOPED_TRACE(c.name);
         Reset();
         vx::net::g_curSendSize = 0;
-        m_pMine->Open();
+        // Shown, as after the union information's reply.
+        m_pMine->ShowWindow(true);
         m_pMine->SetUnionMemberInfo({});
         m_pMine->SetUnionRecord(1, "old");
         input->Open(c.inputKind, "", 10, 1, 1, nullptr, 0);

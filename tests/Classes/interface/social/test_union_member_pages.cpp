@@ -71,7 +71,8 @@ protected:
         m_mine = m_pInterface->GetMyGameUnionInfoPage();
         m_box = m_pInterface->GetMsgBoxPage();
         m_train = m_pInterface->GetMyTrainUnionInfoPage();
-        m_pInterface->GetUnionBuildingPage()->SetBuildingLevel(2, 1);
+        const int levels[2] = {2, 1};
+        m_pInterface->GetUnionBuildingPage()->SetBuildingLevel(levels);
         m_mine->ClearUnionMemberInfo();
         for (const Member& m : {UnionMember(4242, "Hero", 4), UnionMember(7001, "Bram", 1), UnionMember(7002, "Cira", 2),
                                 UnionMember(7003, "Dara", 5), UnionMember(7004, "Edda", 4)}) {

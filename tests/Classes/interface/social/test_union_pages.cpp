@@ -1,442 +1,424 @@
-// The union list and the union founding page as a player meets them: the
-// list arrives as the server's union list (1/151) through the game core's
-// handler, buttons are tapped through SDL, message boxes answered by their
-// buttons, and requests reach the loopback peer. Tables of known values stand
-// in for the sample ones.
+// The player's union page, the union buildings, the union shop and the union
+// activities as a player meets them: the shipped tables and texts, taps
+// through SDL on the pinned clock and TZ, commands read back from the
+// loopback peer.
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
-#include "SampleTablesOverride.h"
+#include <jansson.h>
+
 #include "SceneMsgSupport.h"
-#include "interface/items/ShopPageTest.h"
-#include "game/GameManager.h"
-#include "interface/social/CreateGameUnionPage.h"
-#include "interface/social/GameUnionListPage.h"
-#include "platform/CCRandom.h"
-#include "vxMath/vxMath.h"
-#include "vxUI/vxEditBox.h"
+#include "interface/dungeons/BasicExercisePage.h"
+#include "interface/dungeons/TeamCopyroomSelectPage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/items/ItemsPageTest.h"
+#include "interface/social/MyGameUnionInfoPage.h"
+#include "interface/social/MyUnionExercisesPage.h"
+#include "interface/social/ShoppingUnionPage.h"
+#include "interface/social/UnionBuildingPage.h"
+#include "vxUI/vxButton.h"
 
 namespace {
 
-struct ListedUnion {
-    uint32_t id;
-    uint32_t power, members, level, createTime, rank;
-    std::string name;
-    uint32_t joinPower = 0;
-    uint32_t hall = 1;
-};
+using UnionRow = CMyGameUnionInfoPage::tagUnionMemberInfo;
 
-MsgBytes UnionListMsg(const std::vector<ListedUnion>& unions)
+UnionRow UnionPageMember(uint32_t id, const char* name, int position, int level, int contribution, bool online,
+                         int logout = 0)
 {
-    MsgBytes m(151, 10);
-    m.i32(6, static_cast<int32_t>(unions.size()));
-    for (const ListedUnion& u : unions) {
-        MsgBytes r(0, 708);
-        r.u32(0, u.id).u32(4, u.power).u32(8, u.members).text(12, u.name).text(140, "notice of " + u.name);
-        r.u32(652, u.joinPower).u32(656, 1).u32(660, u.createTime).u32(664, u.rank).u32(668, u.level);
-        r.u32(672, u.hall).text(676, "first");
-        m.append(r.b);
-    }
+    UnionRow m;
+    m.dwRoleID = id;
+    m.strName = name;
+    m.nPositionType = position;
+    m.nLevel = level;
+    m.nValue56 = contribution;
+    m.bOnline = online;
+    m.nLogoutTime = logout;
     return m;
 }
 
-// Nine unions of ranks 1-9, ids 101-109.
-std::vector<ListedUnion> NineUnions()
-{
-    std::vector<ListedUnion> v;
-    for (uint32_t i = 0; i < 9; ++i) {
-        v.push_back({101 + i, 900 - i, 5, 3, 1000 + i, i + 1, "U" + std::to_string(i + 1)});
-    }
-    return v;
-}
+int UnionWifi() { return 0; }
+int UnionMobile() { return 1; }
 
-const char* const kUnionLev =
-    "union founding\nID,create_level,create_power,create_money,join_level_limit\n1,25,100,5000,20\n";
-const char* const kHalls = "halls\nID,effectd_param1,effectd_param2,effectd_param3,effectd_param4\n1,20,2,1,3\n2,30,3,2,4\n";
-
-class UnionPagesTest : public ShopPageTest {
+class OwnUnionPagesTest : public ItemsPageTest {
 protected:
     void SetUp() override
     {
-        ShopPageTest::SetUp();
-        m_tables.reset(new SampleTablesOverride(std::vector<std::pair<std::string, std::string>>{
-            {"unionlev.csv", kUnionLev}, {"unionbuildingupgrade.csv", kHalls}}));
-        m_list = m_pInterface->GetGameUnionListPage();
-        m_create = m_pInterface->GetCreateGameUnionPage();
-        m_list->Close();
-        m_create->Close();
-        m_main->SetLevel(30);
-        m_main->SaveVarInt("PLAYER_POWER", 500);
-        m_main->SetMoney(8000, false);
-        m_pManager->SetBlackBack(false);
+        ItemsPageTest::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        m_main->SetName("Hero");
+        m_mine = m_pInterface->GetMyGameUnionInfoPage();
+        m_building = m_pInterface->GetUnionBuildingPage();
+        m_shop = m_pInterface->GetShoppingUnionPage();
+        m_box = m_pInterface->GetMsgBoxPage();
+        m_mine->ClearUnionMemberInfo();
+        m_mine->ClearUnionRecord();
+        m_mine->m_stUnionInfo = CMyGameUnionInfoPage::tagMyGameUnionInfo();
+        m_savedServerTime = m_pManager->m_dwServerTimeAtSync;
+        m_savedLocalTime = m_pManager->m_dwLocalTimeAtSync;
+        m_pManager->m_dwServerTimeAtSync = kNow;
+        m_pManager->m_dwLocalTimeAtSync = static_cast<uint32_t>(cc::clock::NowMicros() / 1000000);
+        m_main->GetUnionInfo().nPosition = 4;
         ForgetSent();
-        ForgetPrompts();
     }
     void TearDown() override
     {
-        m_list->Close();
-        m_create->Close();
-        m_pManager->SetBlackBack(false);
-        m_tables.reset();
-        ShopPageTest::TearDown();
+        m_mine->Close();
+        m_building->Close();
+        m_shop->Close();
+        m_box->Close();
+        m_mine->ClearUnionRecord();
+        m_mine->m_stUnionInfo = CMyGameUnionInfoPage::tagMyGameUnionInfo();
+        CTeamCopyroomSelectPage::s_pfnNetType = UnionWifi;
+        m_pManager->m_dwServerTimeAtSync = m_savedServerTime;
+        m_pManager->m_dwLocalTimeAtSync = m_savedLocalTime;
+        ItemsPageTest::TearDown();
     }
     void Feed(const MsgBytes& m)
     {
         std::string bytes = m.b;
         m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&bytes[0]), static_cast<int>(bytes.size()));
     }
-    void OpenList(const std::vector<ListedUnion>& unions)
+    // The union information reply of a regular union.
+    MsgBytes UnionInfo(const std::string& name, uint32_t position = 4)
     {
-        m_list->Open();
-        Feed(UnionListMsg(unions));
-        Tick(16);
+        MsgBytes info(149, 552);
+        info.text(10, "Oakshield of the North").text(138, name).text(170, "Hold #ff0000 the gate");
+        info.u32(430, 9000).u32(434, 5000).u32(438, 3).u32(446, 3).u32(450, 1).u32(454, 1).u32(466, 2).u32(470, 1);
+        info.u32(474, m_main->GetID()).u32(474 + 40, position);
+        return info;
     }
-    std::string PageText() { return ControlText(m_list, 4301); }
-    std::string RowName(int i)
+    void Click(vx::ui::Dialog* page, unsigned int id)
     {
-        const CGameUnionListPage::tagUnionDetelInfo* p = m_list->RowUnion(i);
-        return p ? p->name : "";
+        auto* b = dynamic_cast<vx::ui::Button*>(page->GetControl(id));
+        ASSERT_NE(nullptr, b) << id;
+        b->m_bClicked = true;
+        page->HandleInput();
     }
-    bool BoxSays(int nTextID) { return m_box->IsVisible() && m_box->m_strText.find(Text(nTextID)) != std::string::npos; }
-    vx::ui::EditBox* NameBox() { return dynamic_cast<vx::ui::EditBox*>(m_create->GetControl(4002)); }
+    std::string TextOf(vx::ui::Dialog* page, unsigned int id) { return page->GetControl(id)->GetWindowText(); }
+    int Sends(const char* function)
+    {
+        int n = 0;
+        for (const std::string& c : Sent()) n += c.find(function) != std::string::npos ? 1 : 0;
+        return n;
+    }
 
-    std::unique_ptr<SampleTablesOverride> m_tables;
-    CGameUnionListPage* m_list = nullptr;
-    CCreateGameUnionPage* m_create = nullptr;
+    static constexpr uint32_t kNow = 1700000000u;
+    uint32_t m_savedServerTime = 0, m_savedLocalTime = 0;
+    CMyGameUnionInfoPage* m_mine = nullptr;
+    CUnionBuildingPage* m_building = nullptr;
+    CShoppingUnionPage* m_shop = nullptr;
+    CMsgBoxPage* m_box = nullptr;
 };
 
-// ---- The list ----
+// ---- The player's union ----
 
-TEST_F(UnionPagesTest, NineUnionsTurnOverTwoPagesAndNoFurther)
+TEST_F(OwnUnionPagesTest, OpenAsksAndTheReplyShowsTheInformation)
 {
-    m_list->Open();
-    const std::vector<std::string> ask = SentOf(151);
-    ASSERT_EQ(1u, ask.size());
-    EXPECT_EQ(10u, ask[0].size());
-    EXPECT_FALSE(Shown(m_list, 4300)) << "hidden until a list arrives";
-    Feed(UnionListMsg(NineUnions()));
-    Tick(16);
-    EXPECT_EQ("1/2", PageText());
-    EXPECT_TRUE(Shown(m_list, 4300) && Shown(m_list, 4301) && Shown(m_list, 4302));
-    EXPECT_EQ("U1", RowName(0));
-    EXPECT_EQ("U8", RowName(7));
-    EXPECT_EQ(101u, m_list->m_dwSelectUnion) << "the lowest rank is selected";
-    EXPECT_EQ("U1", ControlText(m_list, 5000));
-    EXPECT_EQ("notice of U1", ControlText(m_list, 5221));
+    m_mine->Open();
+    EXPECT_FALSE(m_mine->IsVisible()) << "the page waits for the reply";
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(std::string("\x01\x95", 2), sent[0].substr(0, 2));
+    EXPECT_EQ(552u, sent[0].size());
+    EXPECT_EQ(std::string(546, '\0'), sent[0].substr(6));
+    EXPECT_EQ(std::string("\x01\x9c", 2), sent[1].substr(0, 2));
+    EXPECT_EQ(18u, sent[1].size());
 
-    TapPage(91, 4300);
-    EXPECT_EQ("1/2", PageText()) << "no page before the first";
-    TapPage(91, 4302);
-    EXPECT_EQ("2/2", PageText());
-    EXPECT_EQ("U9", RowName(0)) << "the ninth alone";
-    EXPECT_EQ("", RowName(1));
-    TapPage(91, 4302);
-    EXPECT_EQ("2/2", PageText()) << "no page after the last";
+    // A name filling its whole field stays within it.
+    Feed(UnionInfo(std::string(32, 'N')));
+    ASSERT_TRUE(m_mine->IsVisible());
+    EXPECT_EQ(0, m_mine->GetTab());
+    EXPECT_EQ(std::string(32, 'N'), TextOf(m_mine, 5001));
+    EXPECT_EQ("3", TextOf(m_mine, 5101));
+    EXPECT_EQ("3/30", TextOf(m_mine, 5301)) << "the hall at level 2 allows 30";
+    EXPECT_EQ(2, m_building->GetBuildingLevel(EU_BUILDING_HALL));
+    EXPECT_EQ(1, m_building->GetBuildingLevel(EU_BUILDING_SHOP));
+    EXPECT_EQ("Hold #ff0000 the gate", m_mine->m_stUnionInfo.strDeclaration);
+    // Position 4 may set the threshold and the declaration and leaves rather than dissolves.
+    for (unsigned int id : {5900u, 5901u, 5902u}) EXPECT_TRUE(m_mine->GetControl(id)->IsVisible()) << id;
+    EXPECT_FALSE(m_mine->GetControl(5903)->IsVisible());
 
-    TapPage(91, 4201);
-    EXPECT_EQ(101u, m_list->m_dwSelectUnion) << "a row past the last union selects nothing";
-    TapPage(91, 4200);
-    EXPECT_EQ(109u, m_list->m_dwSelectUnion);
-    EXPECT_EQ("U9", ControlText(m_list, 5000));
-    EXPECT_EQ("3", ControlText(m_list, 5201));
+    // Outside the town the reply closes the page instead.
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    Feed(UnionInfo("Oakshield"));
+    EXPECT_FALSE(m_mine->IsVisible());
+    m_pManager->m_eGameState = E_MAINLOOP;
 }
 
-TEST_F(UnionPagesTest, TiesFallToCreationTimeThenTheGreaterNameAndTiedRanksKeepBothUnions)
+TEST_F(OwnUnionPagesTest, MembersAreOrderedOnlineThenPositionLevelContributionAndName)
 {
-    struct Case {
-        const char* what;
-        ListedUnion a, b;
-        std::string kept;  // of two records of one union and rank, the one sorted last stays
-    };
-    const Case cases[] = {
-        {"older first", {7, 50, 5, 2, 300, 1, "Alder"}, {7, 50, 5, 2, 100, 1, "Birch"}, "Alder"},
-        {"same time: the greater name first", {7, 50, 5, 2, 100, 1, "Cedar"}, {7, 50, 5, 2, 100, 1, "Alder"}, "Alder"},
-        {"more power first", {7, 60, 5, 2, 100, 1, "Cedar"}, {7, 50, 5, 2, 300, 1, "Alder"}, "Alder"},
-        {"more members first", {7, 50, 6, 2, 300, 1, "Alder"}, {7, 50, 5, 2, 100, 1, "Cedar"}, "Cedar"},
-        {"higher level first", {7, 50, 5, 1, 100, 1, "Alder"}, {7, 50, 5, 2, 300, 1, "Cedar"}, "Alder"},
-    };
-    for (const Case& c : cases) {
-        OpenList({c.a, c.b});
-        ASSERT_EQ(1u, m_list->m_mapUnion.size()) << c.what;
-        EXPECT_EQ(c.kept, m_list->m_mapUnion.begin()->second.name) << c.what;
-        m_list->Close();
+    for (const UnionRow& m : {UnionPageMember(1, "Ash", 1, 30, 5, false, static_cast<int>(kNow - 60)),
+                              UnionPageMember(2, "Bram", 1, 30, 5, true), UnionPageMember(3, "Cira", 1, 30, 5, true),
+                              UnionPageMember(4, "Dara", 1, 31, 0, true), UnionPageMember(5, "Edda", 1, 30, 9, true),
+                              UnionPageMember(6, "Fenn", 5, 10, 0, true), UnionPageMember(7, "Gale", 5, 10, 0, false, 0)}) {
+        m_mine->SetUnionMemberInfo(m);
     }
-    // Two unions of one rank both keep their row, keyed by rank and id.
-    OpenList({{8, 50, 5, 2, 100, 1, "Alder"}, {9, 50, 5, 2, 100, 1, "Birch"}, {10, 40, 5, 2, 100, 2, "Cedar"}});
-    EXPECT_EQ("Alder", RowName(0));
-    EXPECT_EQ("Birch", RowName(1));
-    EXPECT_EQ("Cedar", RowName(2));
-    EXPECT_EQ("1/1", PageText());
+    m_mine->SortMemberList();
+    std::vector<std::string> names;
+    for (const UnionRow& m : m_mine->m_vMemberList) names.push_back(m.strName);
+    EXPECT_EQ((std::vector<std::string>{"Fenn", "Dara", "Edda", "Cira", "Bram", "Gale", "Ash"}), names);
+    EXPECT_EQ(1u, m_mine->GetPageCount());
+    EXPECT_EQ(Text(30536), m_mine->m_vMemberList[0].strPosition);
+    EXPECT_EQ(Text(30538), m_mine->m_vMemberList[1].strPosition);
+    // A listed id is updated in place.
+    m_mine->SetUnionMemberInfo(UnionPageMember(3, "Cira", 4, 30, 5, true));
+    EXPECT_EQ(7u, m_mine->m_vMemberList.size());
+    EXPECT_EQ(4, m_mine->GetMemZhiWeiById(3));
+    EXPECT_EQ(-1, m_mine->GetMemZhiWeiById(99));
+    EXPECT_EQ(2, m_mine->GetZhiWeiNumByZhiWei(5));
+    EXPECT_EQ(1, m_mine->GetZhiWeiMaxNumByZhiWei(5));
 }
 
-TEST_F(UnionPagesTest, AnEmptyListKeepsWhatIsShown)
+TEST_F(OwnUnionPagesTest, OfflineTimeIsTold)
 {
-    OpenList(NineUnions());
-    TapPage(91, 4302);
-    TapPage(91, 4200);
-    Feed(UnionListMsg({}));
-    Tick(16);
-    EXPECT_EQ(9u, m_list->m_mapUnion.size());
-    EXPECT_EQ("2/2", PageText());
-    EXPECT_EQ(109u, m_list->m_dwSelectUnion);
-    m_list->Close();
-    OpenList({});
-    EXPECT_FALSE(Shown(m_list, 4300) || Shown(m_list, 4301) || Shown(m_list, 4302));
-    EXPECT_EQ("", ControlText(m_list, 5000));
-}
-
-TEST_F(UnionPagesTest, JoinChecksLevelPowerAndRoomBeforeAsking)
-{
-    std::vector<ListedUnion> unions = {{11, 90, 20, 3, 1, 1, "Full"}, {12, 80, 5, 3, 1, 2, "Strong", 900},
-                                       {13, 70, 19, 3, 1, 3, "Open", 500}, {14, 60, 20, 3, 1, 4, "Big hall", 0, 2}};
-    OpenList(unions);
-    EXPECT_EQ("20/20", m_list->RowUnion(0)->memberText);
-    EXPECT_EQ("20/30", m_list->RowUnion(3)->memberText) << "the hall level's maximum";
     struct Case {
-        int row;
-        int level;
-        int box;      // text of the box, 0 none
-        bool prompt;  // the level toast
+        uint32_t away;
+        int text, number;
+    } cases[] = {
+        {60, 30555, 1},           {3600, 30555, 1},           {3601, 30555, 2},
+        {86400, 30555, 24},       {86401, 30556, 2},          {30u * 86400, 30556, 30},
+        {30u * 86400 + 1, 30557, 2}, {13u * 2592000, 40047, 1}, {47u * 2592000, 40047, 3},
+        {48u * 2592000, 40046, 3},
     };
-    const Case cases[] = {{0, 30, 30542, false}, {1, 30, 30541, false}, {2, 19, 0, true}, {2, 30, 30601, false},
-                          {3, 30, 30601, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        m_box->Close();
-        ForgetPrompts();
-        m_main->SetLevel(c.level);
-        TapPage(91, 4200 + static_cast<unsigned int>(c.row));
-        TapPage(91, 7000);
-        EXPECT_EQ(c.box != 0, m_box->IsVisible());
-        if (c.box) {
-            EXPECT_TRUE(BoxSays(c.box));
-            EXPECT_EQ(c.box == 30601 ? EMSG_YESNO : EMSG_OK, m_box->GetType());
+        EXPECT_EQ(Formatted(c.text, c.number), CMyGameUnionInfoPage::OfflineText(c.away)) << c.away;
+    }
+    // Through the member record, on the server clock.
+    m_mine->SetUnionMemberInfo(UnionPageMember(8, "Hale", 1, 20, 0, false, static_cast<int>(kNow - 86400)));
+    m_mine->SetUnionMemberInfo(UnionPageMember(9, "Ivor", 1, 20, 0, false, static_cast<int>(kNow - 86401)));
+    EXPECT_EQ(Formatted(30555, 24), m_mine->m_vMemberList[0].strSceneText);
+    EXPECT_EQ(Formatted(30556, 2), m_mine->m_vMemberList[1].strSceneText);
+}
+
+TEST_F(OwnUnionPagesTest, RecordsKeepTheNewestHundredDatedInTheLocalCalendar)
+{
+    m_mine->SetUnionRecord(kNow, "");
+    EXPECT_TRUE(m_mine->m_vRecord.empty()) << "an empty text is no record";
+    for (uint32_t i = 0; i < 101; ++i) m_mine->SetUnionRecord(kNow + i * 60, ("event " + std::to_string(i)).c_str());
+    m_mine->SortRecordList();
+    ASSERT_EQ(100u, m_mine->m_vRecord.size());
+    EXPECT_EQ("event 100", m_mine->m_vRecord.front().strText);
+    EXPECT_EQ("event 1", m_mine->m_vRecord.back().strText);
+    EXPECT_EQ("2023-11-14", m_mine->m_vRecord.front().strDate);
+    EXPECT_EQ(13u, m_mine->GetPageCount());
+    m_mine->ClearUnionRecord();
+    for (uint32_t i = 0; i < 9; ++i) m_mine->SetUnionRecord(kNow + i, "again");
+    m_mine->SortRecordList();
+    EXPECT_EQ(2u, m_mine->GetPageCount());
+}
+
+TEST_F(OwnUnionPagesTest, LeavingAndDissolvingAskThenSendAndClose)
+{
+    struct Case {
+        int position;
+        unsigned int button;
+        int text;
+        uint8_t param;
+        size_t len;
+    } cases[] = {{4, 5902, 30567, 154, 14}, {5, 5903, 30566, 157, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        Feed(UnionInfo("Oakshield", static_cast<uint32_t>(c.position)));
+        ASSERT_TRUE(m_mine->GetControl(c.button)->IsVisible());
+        ForgetSent();
+        Click(m_mine, c.button);
+        ASSERT_TRUE(m_box->IsVisible());
+        // The union table waits 90 s before a new union: two minutes, rounded up.
+        EXPECT_EQ(c.param == 154 ? Formatted(30567, 2) : Text(30566), m_box->m_strText);
+        EXPECT_TRUE(SentOf(c.param).empty()) << "nothing before the answer";
+        ASSERT_NE(nullptr, m_box->m_pfnYes);
+        m_box->m_pfnYes(nullptr);
+        const std::vector<std::string> sent = SentOf(c.param);
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_EQ(c.len, sent[0].size());
+        if (c.param == 154) {
+            EXPECT_EQ(0u, LE32(sent[0], 6));
+            EXPECT_EQ(m_main->GetID(), LE32(sent[0], 10)) << "the player's own id";
         }
-        EXPECT_EQ(c.prompt, Prompted(Formatted(39800, 20)));
-        EXPECT_TRUE(SentOf(152).empty());
+        EXPECT_FALSE(m_mine->IsVisible());
+        m_box->Close();
     }
-
-    // Yes sends the 14-byte join request and closes the list.
-    m_box->Close();
-    TapPage(91, 4202);
-    TapPage(91, 7000);
-    ASSERT_TRUE(BoxSays(30601));
-    TapPage(10, 1002);
-    const std::vector<std::string> join = SentOf(152);
-    ASSERT_EQ(1u, join.size());
-    EXPECT_EQ(14u, join[0].size());
-    EXPECT_EQ(13u, LE32(join[0], 6));
-    EXPECT_EQ(m_main->GetID(), LE32(join[0], 10));
-    EXPECT_FALSE(m_list->IsVisible());
 }
 
-TEST_F(UnionPagesTest, NothingSelectedOrABlackBackgroundSendsNothing)
+// ---- Union buildings ----
+
+TEST_F(OwnUnionPagesTest, UpgradeOnlyWithAllFourConditions)
 {
-    OpenList({});
-    TapPage(91, 7000);
-    EXPECT_TRUE(Prompted(30543));
-    EXPECT_FALSE(m_box->IsVisible());
-
-    OpenList({{11, 90, 5, 3, 1, 1, "Open"}});
-    m_pManager->SetBlackBack(true);
-    m_main->SetMoney(90000, false);
-    TapPage(91, 7000);
-    TapPage(91, 7001);
-    EXPECT_FALSE(m_box->IsVisible()) << "the buttons only click";
-    EXPECT_FALSE(m_create->IsVisible());
-    EXPECT_TRUE(m_list->IsVisible());
-}
-
-TEST_F(UnionPagesTest, FoundingConditionsListEachVerdictOrOpenTheFoundingPage)
-{
-    OpenList({});
-    m_main->SetLevel(30);
-    m_main->SaveVarInt("PLAYER_POWER", 50);
-    m_main->SetMoney(8000, false);
-    TapPage(91, 7001);
-    ASSERT_TRUE(BoxSays(30544));
-    const std::string& t = m_box->m_strText;
-    EXPECT_NE(std::string::npos, t.find(Formatted(30545, 25) + Text(30548))) << t;
-    EXPECT_NE(std::string::npos, t.find(Formatted(30546, 100) + Text(30549))) << t;
-    EXPECT_NE(std::string::npos, t.find(Formatted(30547, "5,000") + Text(30548))) << t;
-    EXPECT_FALSE(m_create->IsVisible());
-
-    m_box->Close();
-    m_main->SaveVarInt("PLAYER_POWER", 100);
-    TapPage(91, 7001);
-    EXPECT_FALSE(m_box->IsVisible());
-    EXPECT_FALSE(m_list->IsVisible());
-    EXPECT_TRUE(m_create->IsVisible());
-}
-
-// ---- Founding ----
-
-TEST_F(UnionPagesTest, NamesAreMeasuredByWidthAndRefusedWholeNeverCut)
-{
-    m_main->SaveVarInt("PLAYER_POWER", 100);
-    m_create->Open();
     struct Case {
         const char* what;
-        std::string name;
-        int refusal;  // 0: the confirmation asks
+        int level, position;
+        uint32_t unionLevel, exp, money;
+        bool offered;
+    } cases[] = {
+        {"all four hold", 2, 4, 3, 6000, 3000, true},
+        {"not built", 0, 4, 3, 6000, 3000, false},
+        {"at the highest level", 5, 4, 5, 90000, 90000, false},
+        {"position without the right", 2, 1, 3, 6000, 3000, false},
+        {"union level too low", 2, 4, 2, 6000, 3000, false},
+        {"experience short", 2, 4, 3, 5999, 3000, false},
+        {"funds short", 2, 4, 3, 6000, 2999, false},
     };
-    const Case cases[] = {
-        {"four CJK", "铁血盟会", 0},
-        {"five CJK", "铁血盟会团", 30550},
-        {"eight Latin", "Oakhalls", 0},
-        {"nine Latin", "Oakhallss", 30550},
-        {"three spaces", "   ", 30551},
-        {"empty", "", 30551},
-        {"a space and a letter", " a", 0},
-        {"a banned word", "黑帮", 30552},
+    m_building->Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int levels[2] = {c.level, 1};
+        m_building->SetBuildingLevel(levels);
+        m_main->GetUnionInfo().nPosition = c.position;
+        m_mine->m_stUnionInfo.dwLevel = c.unionLevel;
+        m_mine->m_stUnionInfo.dwExp = c.exp;
+        m_mine->m_stUnionInfo.dwMoney = c.money;
+        EXPECT_EQ(c.offered, m_building->CanUpgrade(EU_BUILDING_HALL));
+        ForgetSent();
+        Tick(16);
+        TapAt(m_building->GetControlRect(4000));
+        const std::vector<std::string> sent = SentOf(162);
+        ASSERT_EQ(c.offered ? 1u : 0u, sent.size());
+        if (!c.offered) continue;
+        EXPECT_EQ(18u, sent[0].size());
+        EXPECT_EQ(3u, LE32(sent[0], 6));
+        EXPECT_EQ(0u, LE32(sent[0], 10));
+        EXPECT_EQ(0u, LE32(sent[0], 14));
+        EXPECT_EQ(c.level, m_building->GetBuildingLevel(EU_BUILDING_HALL)) << "the level waits for the server";
+    }
+    m_building->SetBuildLevel(static_cast<EU_BUILDING_TYPE>(2), 9);
+    EXPECT_EQ(0, m_building->GetBuildingLevel(2));
+    EXPECT_EQ(0, m_building->GetBuildingLevel(5));
+}
+
+TEST_F(OwnUnionPagesTest, TheStripStopsAtTheSecondCardsRightEdge)
+{
+    m_building->Open();
+    const RECTF view = m_building->GetControlRect(2001);
+    const float start = m_building->GetOffset();
+    const float y = (view.top + view.bottom) / 2.0f;
+    PressAt(view.right - 20.0f, y);
+    Tick(16);
+    for (float x = view.right - 80.0f; x > view.left + 10.0f; x -= 60.0f) {
+        DragTo(x, y);
+        Tick(16);
+    }
+    ReleaseAt(view.left + 10.0f, y);
+    Tick(16);
+    const float card = m_building->GetControlRect(3001).left - m_building->GetControlRect(3000).left;
+    EXPECT_FLOAT_EQ(-(2.0f * card - hud::Width(view)), m_building->GetOffset());
+    EXPECT_LT(m_building->GetOffset(), start);
+}
+
+// ---- Union shop ----
+
+std::string UnionShopJson(int total, int offers, bool dropKey = false)
+{
+    std::string goods;
+    for (int i = 0; i < offers; ++i) {
+        goods += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) +
+                 ",\"issell\":0,\"sellnum\":2,\"costtype\":1,\"costnum\":50" +
+                 (dropKey && i == 1 ? "" : ",\"orgname\":\"potion_hp\"") + "}";
+    }
+    return "{\"lasttime\":7200,\"totalnum\":" + std::to_string(total) + ",\"goods\":[" + goods + "]}";
+}
+
+TEST_F(OwnUnionPagesTest, ShopOpensOnlyOnAWholeList)
+{
+    struct Case {
+        const char* what;
+        std::string json;
+        int result, count;
+        bool scrollbar;
+    } cases[] = {
+        {"six offers", UnionShopJson(6, 6), 1, 6, false},
+        {"seven offers scroll", UnionShopJson(7, 7), 1, 7, true},
+        {"a total of 5 over four offers", UnionShopJson(5, 4), 0, 4, false},
+        {"an offer without its goods", UnionShopJson(3, 3, true), 0, 1, false},
+        {"no total", "{\"lasttime\":5,\"goods\":[]}", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_box->Close();
-        NameBox()->Clear();
-        NameBox()->InsertText(c.name.c_str());
-        TapPage(92, 7000);
-        ASSERT_TRUE(m_box->IsVisible());
-        EXPECT_EQ(c.refusal ? EMSG_OK : EMSG_YESNO, m_box->GetType());
-        const std::string want = c.refusal ? Text(c.refusal) : Formatted(30554, "5,000");
-        EXPECT_NE(std::string::npos, m_box->m_strText.find(want))
-            << m_box->m_strText;
-    }
-    // A wide limit lets a long name pass the width check (only 32 units are
-    // measured), but a name the 128-byte field cannot hold is refused.
-    m_create->m_nNameLenLimit = 200;
-    m_box->Close();
-    NameBox()->Clear();
-    NameBox()->InsertText(std::string(130, 'x').c_str());
-    TapPage(92, 7000);
-    EXPECT_TRUE(BoxSays(30550));
-    m_create->SendFoundCommand();
-    EXPECT_TRUE(SentOf(150).empty()) << "never sent cut";
-    m_create->m_nNameLenLimit = 8;
-    EXPECT_TRUE(SentOf(150).empty()) << "nothing before the confirmation";
-}
-
-TEST_F(UnionPagesTest, TwentyFiveBadgesPageByTenAndOpenFramesTheSeededBadge)
-{
-    ASSERT_EQ(25u, m_create->m_mapBadge.size());
-    EXPECT_EQ(3u, m_create->m_nPageCount);
-    EXPECT_TRUE(Shown(m_create, 7001) && Shown(m_create, 7002) && Shown(m_create, 7003));
-    cc::random::Seed(7);
-    const int r = vx::math::MathRandNumber(1, 25);
-    cc::random::Seed(7);
-    m_create->Open();
-    EXPECT_EQ(r, m_create->m_nSelectBadge) << "badge ids run 1-25";
-    EXPECT_EQ(static_cast<uint32_t>((r + 9) / 10), m_create->m_nCurPage);
-    char sz[16];
-    std::snprintf(sz, sizeof(sz), "%d/3", (r + 9) / 10);
-    EXPECT_EQ(sz, ControlText(m_create, 7002));
-    Tick(16);
-    // The selected cell's frame (white to yellow, 4 units of the 8 it is
-    // grown by) lies around its cell; the other cells have none.
-    const int at = (r - 1) % 10;
-    for (int i = 0; i < 10; ++i) {
-        const RECTF rc = hud::Rect(m_create, 5100 + static_cast<unsigned int>(i));
-        // The strip above the cell (design y up): from its top edge to the
-        // top grown by 8.
-        int bright = 0;
-        for (const Rgba& p : ReadDesignRect(rc.left, rc.bottom - 1.0f, rc.right, rc.bottom + 9.0f)) {
-            bright += p.r > 200 && p.g > 200 ? 1 : 0;
-        }
-        if (i == at) {
-            EXPECT_GT(bright, 100) << "cell " << i;
-        } else {
-            EXPECT_LT(bright, 10) << "cell " << i;
-        }
-    }
-    // A tapped cell names its badge.
-    TapPage(92, 5100 + static_cast<unsigned int>((at + 1) % 10));
-    const int64_t want = static_cast<int64_t>((m_create->m_nCurPage - 1) * 10 + (at + 1) % 10 + 1);
-    EXPECT_EQ(want <= 25 ? want : r, m_create->m_nSelectBadge);
-    // The last page's five badges fill five cells; the rest are hidden, not blank buttons.
-    while (m_create->m_nCurPage < 3) {
-        TapPage(92, 7003);
-    }
-    for (unsigned int i = 0; i < 10; ++i) {
-        EXPECT_EQ(i < 5, Shown(m_create, 5100 + i)) << "cell " << i << " of the last page";
-    }
-    TapPage(92, 7001);
-    for (unsigned int i = 0; i < 10; ++i) {
-        EXPECT_TRUE(Shown(m_create, 5100 + i)) << "cell " << i << " of a full page";
+        json_error_t err;
+        json_t* root = json_loads(c.json.c_str(), 0, &err);
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(c.result, m_shop->InitData(root));
+        json_decref(root);
+        EXPECT_EQ(c.count, m_shop->m_nGoodsNum);
+        EXPECT_EQ(c.result == 1, m_shop->m_bReady);
+        if (c.result == 1) EXPECT_EQ(c.scrollbar, m_shop->GetControl(1006)->IsVisible());
     }
 }
 
-TEST_F(UnionPagesTest, YesSendsTheFoundCommandWithTheSelectedBadge)
+TEST_F(OwnUnionPagesTest, ShopRefreshPriceAndOneRenewalRequestAtZero)
 {
-    m_main->SaveVarInt("PLAYER_POWER", 100);
-    m_create->Open();
-    TapPage(92, 5102);
-    const int64_t badge = m_create->m_nSelectBadge;
-    NameBox()->Clear();
-    NameBox()->InsertText("Oakhall");
-    TapPage(92, 7000);
+    for (auto [done, price] : {std::pair{0, 10}, std::pair{3, 40}}) {
+        m_main->SaveVarInt("DW_Union_SHOPPING_REFRESH_NUM", done);
+        m_shop->Open();
+        EXPECT_EQ(price, m_shop->m_nRefreshPrice) << done;
+        m_shop->Close();
+    }
+    m_shop->Open();
+    m_shop->m_dwCountdown = 1;
+    ForgetSent();
+    Tick(1001);
+    EXPECT_EQ(0u, m_shop->m_dwCountdown);
+    EXPECT_EQ(1, Sends("s_requestunionshoppinginfo"));
+    // No list comes: the next ticks wait five seconds before asking again.
+    for (int i = 0; i < 3; ++i) Tick(1001);
+    EXPECT_EQ(1, Sends("s_requestunionshoppinginfo"));
+    Tick(1001);
+    Tick(1001);
+    EXPECT_EQ(2, Sends("s_requestunionshoppinginfo"));
+}
+
+// ---- Union activities ----
+
+TEST_F(OwnUnionPagesTest, ActivitiesEnterWithTheirChecks)
+{
+    CMyUnionExercisesPage* page = m_pInterface->GetMyUnionExercisesPage();
+    m_main->SaveVarInt("UNION_TYPE", 1);
+    page->Open();
+    EXPECT_FALSE(page->IsVisible()) << "only a union of type 2";
+    m_main->SaveVarInt("UNION_TYPE", 2);
+    page->Open();
+    ASSERT_TRUE(page->IsVisible());
+    ASSERT_EQ(2u, page->m_vActivities.size());
+    EXPECT_EQ(-1, page->m_vActivities[1].nScene);
+
+    page->Select(1);
+    page->EnterSelected();
     ASSERT_TRUE(m_box->IsVisible());
-    TapPage(10, 1002);
-    const std::vector<std::string> sent = SentOf(150);
-    ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(138u, sent[0].size());
-    EXPECT_EQ("Oakhall", std::string(sent[0].c_str() + 6));
-    EXPECT_EQ(static_cast<uint32_t>(badge), LE32(sent[0], 134));
-    EXPECT_FALSE(m_create->IsVisible());
+    EXPECT_EQ(Text(130093), m_box->m_strText);
+    m_box->Close();
 
-    // Back opens the list again.
-    m_create->Open();
-    TapPage(92, 1000);
-    EXPECT_FALSE(m_create->IsVisible());
-    EXPECT_TRUE(m_list->IsVisible());
-}
-
-TEST_F(UnionPagesTest, BadgeFilesOfFewOrNoBadges)
-{
-    uint32_t set = 77, icon = 77;
-    EXPECT_FALSE(m_create->GetGameUnionIconInfoBig(99, set, icon));
-    EXPECT_FALSE(m_create->GetGameUnionIconInfoSmall(99, set, icon));
-    EXPECT_EQ(77u, set) << "untouched for an unknown badge";
-    EXPECT_EQ(77u, icon);
-    ASSERT_TRUE(m_create->GetGameUnionIconInfoBig(4, set, icon));
-    EXPECT_EQ(44u, set);
-    EXPECT_EQ(3u, icon);
-
-    std::string ten = "<U><UNIONNAME namelen=\"0\"/>";
-    for (int i = 1; i <= 10; ++i) {
-        ten += "<UNIONBADGE id=\"" + std::to_string(i) + "\" createpageimagesetid=\"44\" createpageiconid=\"" +
-               std::to_string(i - 1) + "\"/>";
+    struct Case {
+        int level;
+        int (*net)();
+        bool asks;
+    } cases[] = {{24, UnionMobile, false}, {25, UnionWifi, false}, {25, UnionMobile, true}};
+    page->Select(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        m_box->Close();
+        m_pInterface->GetBasicExercisePage()->ShowWindow(false);
+        m_main->SetLevel(c.level);
+        CTeamCopyroomSelectPage::s_pfnNetType = c.net;
+        page->EnterSelected();
+        EXPECT_EQ(c.asks, m_box->IsVisible());
+        if (c.asks) {
+            ASSERT_EQ(OpenHuoDongPage, m_box->m_pfnYes);
+        }
     }
-    ten += "<UNIONBADGE id=\"3\" createpageiconid=\"9\"/></U>";
-    {
-        SampleTablesOverride files({{std::string("creategameunion.xml"), ten}});
-        m_create->LoadCrerateUnionXML_Data();
-        EXPECT_EQ(10u, m_create->m_mapBadge.size());
-        EXPECT_FALSE(Shown(m_create, 7001) || Shown(m_create, 7002) || Shown(m_create, 7003));
-        ASSERT_TRUE(m_create->GetGameUnionIconInfoBig(3, set, icon));
-        EXPECT_EQ(0u, set) << "a later badge of the same id replaces it; a missing attribute is 0";
-        EXPECT_EQ(9u, icon);
-        EXPECT_EQ(8, m_create->m_nNameLenLimit) << "namelen 0 keeps 8";
-    }
-    {
-        // No badges: founding is refused with a notice, never sent with badge 1.
-        SampleTablesOverride files({{"creategameunion.xml", std::string("<U><UNIONNAME namelen=\"10\"/>")}});
-        m_create->LoadCrerateUnionXML_Data();
-        EXPECT_TRUE(m_create->m_mapBadge.empty());
-        m_main->SaveVarInt("PLAYER_POWER", 100);
-        m_create->Open();
-        NameBox()->Clear();
-        NameBox()->InsertText("Oakhall");
-        TapPage(92, 7000);
-        EXPECT_TRUE(BoxSays(30553));
-        m_create->SendFoundCommand();
-        EXPECT_TRUE(SentOf(150).empty());
-    }
-    m_create->m_nNameLenLimit = 8;
-    m_create->LoadCrerateUnionXML_Data();
-    EXPECT_EQ(25u, m_create->m_mapBadge.size());
+    m_main->SetLevel(19);
+    m_box->Close();
+    page->EnterSelected();
+    EXPECT_TRUE(m_box->IsVisible()) << "below the activity's level";
+    EXPECT_EQ(Text(130120), m_box->m_strText);
+    page->Close();
+    m_main->SetLevel(30);
 }
 
 }  // namespace
