@@ -281,9 +281,8 @@ const RegisterTopic kSocial(Topic{
 // headers (1/45), opening a mail (1/43) with its text and goods (1/47),
 // taking (1/42) with the mail again without goods (1/47; take-all, mail -1,
 // with the list again), a delete (1/44) with 1/44 of the mail. Each is
-// recorded ("mail-list", "mail-open", "mail-take", "mail-delete"). The
-// friend-state query (1/247 sub-id 54) is answered with Briar (7002)
-// online. With --chat-lines N, N chat lines arrive once the town is loaded:
+// recorded ("mail-list", "mail-open", "mail-take", "mail-delete"). With
+// --chat-lines N, N chat lines arrive once the town is loaded:
 // world lines from Bram, the second a private line from Briar to the role.
 namespace dev {
 namespace {
@@ -382,30 +381,10 @@ void answerMail(Conn* c, uint8_t param, const Bytes& cmd) {
     }
 }
 
-// 1/247 sub-id 54: kind 1, the friends' states (21 bytes each: id, online, scene, level, occupation level, offline time).
-void answerFriendStates(Conn* c, const Bytes& cmd) {
-    recordCommand(c, "friend-states", cmd.substr(0, 18));
-    logLine("devserver: friend states asked");
-    Bytes b = extCommand(54, 18 + 21);
-    put32(&b, 10, 1);
-    put32(&b, 14, 1);
-    put32(&b, 18, kMailBriarId);
-    b[22] = 1;
-    put32(&b, 23, kTownScene);
-    put32(&b, 27, 15);
-    put32(&b, 31, 1);
-    put32(&b, 35, 0);
-    queue(c, b, "(friend states)");
-}
-
 bool mailHandle(Conn* c, uint8_t param, const Bytes& cmd) {
     const size_t need = param == 45 || param == 44 ? 10 : (param == 43 ? 14 : 18);
     if (g_mailCount > 0 && (param == 42 || param == 43 || param == 44 || param == 45)) {
         if (cmd.size() >= need) answerMail(c, param, cmd);
-        return true;
-    }
-    if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 54) {
-        answerFriendStates(c, cmd);
         return true;
     }
     return false;
