@@ -290,7 +290,6 @@ namespace {
 int g_mailCount = 0;
 int g_chatLines = 0;
 constexpr uint32_t kMailFirstId = 201;
-constexpr uint32_t kMailBriarId = 7002;
 
 struct MailBox {
     std::vector<Mail> mails;
