@@ -1,7 +1,10 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/ladder.input against
-// devserver's sample world with the rankings icon open: the info bar opens
-// the rankings, whose requests devserver answers, and the trial land asks
-// for its stages and opens with three cards.
+// devserver's sample world with the rankings icon open, one login: the info
+// bar opens the rankings, whose requests devserver answers, and the trial
+// land asks for its stages and opens with three cards; then the PvP
+// browser's ladder card enters scene 1109, where the ladder page opens: its
+// three requests reach devserver at their lengths, the five opponents' models
+// are drawn in their boxes and the daily reward claim sends its 10 bytes.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,17 @@
 
 namespace {
 
-TEST(integration_ladder, rankings_and_trial_land_from_the_town)
+// Pixels of the box unlike the ladder backdrop (0x1c2430) and the box frame.
+int LadderModelPixels(const Png& shot, int left, int bottom, int right, int top)
 {
-    DevServerProcess server({"--world", "--var", "mainbar_vicon_2=1"});
+    return countPixels(shot, left, bottom, right, top,
+                       [](const Rgb& c) { return colourDiff(c, Rgb {0x1c, 0x24, 0x30}) > 40; });
+}
+
+TEST(integration_ladder, rankings_trial_land_and_the_ladder)
+{
+    DevServerProcess server({"--world", "--var", "mainbar_vicon_2=1", "--var", "function_offlinevs=1", "--var",
+                             "s_20=1", "--role-level", "20"});
     ASSERT_TRUE(server.ok());
     TempDir dir("ladderrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/ladder.input";
@@ -29,7 +40,8 @@ TEST(integration_ladder, rankings_and_trial_land_from_the_town)
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     EXPECT_EQ(missingResourceLines(run.out, {"thechartspage", "testplacepage", "cards", "solid_digits", "beijing",
                                              "(ButtonNormal2", "(StaticNormal", "(GroupBoxNormal/",
-                                             "(ScrollbarNormal"}),
+                                             "(ScrollbarNormal", "tianti", "biaotibeijingtiao", "highladder",
+                                             "Model["}),
               std::vector<std::string>{})
         << run.out;
 
@@ -78,6 +90,32 @@ TEST(integration_ladder, rankings_and_trial_land_from_the_town)
                           [](const Rgb& c) { return colourDiff(c, Rgb{0xd8, 0xc8, 0xa0}) < 20; }),
               0)
         << "no fourth card";
+
+    // ---- The ladder ----
+    EXPECT_EQ(server.grep("devserver: scene request 1109").size(), 1u) << server.log();
+    // The page's requests in the ladder scene at their lengths: ranks 158,
+    // records 18, opponents 10, the claim 10 (the town asked for the ranks too).
+    struct Want {
+        const char* what;
+        size_t bytes;
+    } wants[] = {{"ladder-rank", 158}, {"ladder-record", 18}, {"ladder-fighters", 10}, {"ladder-reward", 10}};
+    for (const Want& w : wants) {
+        std::vector<std::string> hex;
+        for (const std::string& line : server.grep(std::string("scene ") + w.what + " conn")) {
+            const size_t at = line.find("scene 1109 bytes ");
+            if (at != std::string::npos) hex.push_back(line.substr(at + 17));
+        }
+        ASSERT_EQ(hex.size(), 1u) << w.what << "\n" << server.log();
+        EXPECT_EQ(hex[0].size(), w.bytes * 2) << w.what;
+    }
+
+    const Png ladderPage = readPng(dir.file("ladder-page.png"));
+    ASSERT_TRUE(ladderPage.ok);
+    // highladderchallengepage.xml: model box k is 290 + 132 k .. + 126 x 196 .. 382.
+    for (int k = 0; k < 5; ++k) {
+        const int x = 290 + 132 * k;
+        EXPECT_GT(LadderModelPixels(ladderPage, x + 10, 210, x + 116, 370), 600) << "the model of opponent " << k;
+    }
 }
 
 }  // namespace

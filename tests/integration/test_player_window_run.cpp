@@ -3,8 +3,8 @@
 // centres and SDL key events, through the platform layer, the application
 // object, the game layer and the pages. From the landing page (a zone picked
 // in its zone list, the channel's login) through the role page into the town,
-// a walk on the D key, five pages opened with the mouse and closed with
-// Escape, a button whose page is not built yet, then a click on the town's
+// a walk on the D key, six pages opened with the mouse and closed with
+// Escape, then a click on the town's
 // guide into the dungeon (devserver admits its short level: one weak key
 // monster), where the four skill buttons strike and the key monster falls to
 // button 0; the result page's score view, its cards and free draw, and its
@@ -242,7 +242,8 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         int slot;
     };
     const Page pages[] = {
-        {"rolesheet", 1004, 182}, {"mall", 2006, 83}, {"stamina", 2004, 141}, {"lines", 1007, 132}, {"system", 0, 38},
+        {"rolesheet", 1004, 182}, {"mall", 2006, 83},     {"stamina", 2004, 141},
+        {"lines", 1007, 132},     {"vip", 2000, 41}, {"system", 0, 38},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
@@ -265,13 +266,6 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
         Frames(3);
         EXPECT_FALSE(Shown(p.slot)) << "closed by Escape";
         EXPECT_FALSE(Shown(38)) << "no system page over the town";
-    }
-
-    // A page not built yet is not opened by its button (the VIP badge).
-    for (const Page& p : {Page{"vip", 2000, 41}}) {
-        TapPage(20, p.control, 33);
-        Frames(3);
-        EXPECT_FALSE(Shown(p.slot)) << p.name;
     }
 
     // The dungeon: a click on the town's guide (object 1001), whose touch takes

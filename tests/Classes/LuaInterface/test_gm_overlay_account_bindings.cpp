@@ -114,7 +114,7 @@ TEST_F(GmOverlayAccountBindingsTest, QualityColoursFramesAndIconSizes)
 TEST_F(GmOverlayAccountBindingsTest, GoodsIconFormsDrawIconAndFrame)
 {
     const Rgba kWhite{255, 255, 255, 255};
-    const Rgba kIcon{128, 0, 0, 255};     // icon 0 of image set 5
+    const Rgba kIcon{0x4a, 0x4a, 0x4a, 255};  // icon 0 of image set 5 (the lock plate)
     const Rgba kFrame{210, 245, 60, 255};  // frame icon 4 of image set 15
     // Type 5 is framed; quality 5 takes frame icon 4, not 17.
     m_pManager->m_mapGoodsSimpInfo["probe_goods"] = GameManager::tagAllGoodsSimpInfo{5, 0, 5, 5};
@@ -130,7 +130,7 @@ TEST_F(GmOverlayAccountBindingsTest, GoodsIconFormsDrawIconAndFrame)
         {"gm:RenderGoodsAndPinzhiBg('probe_goods', 100, 100, 40, 40)", 97, 93, kIcon},
         {"gm:RenderGoodsAndPinzhiBg(100, 100, 40, 40, 'probe_goods')", 97, 93, kIcon},
         {"gm:RenderGoodsAndPinzhiBg('probe_goods', RECTF(100, 100, 140, 140), 2)", 99, 96, kIcon},
-        {"gm:RenderGoodsAndPinzhiBg(100, 100, 40, 40, 'probe_goods', 2, 4278255360)", 99, 96, Rgba{0, 0, 0, 255}},
+        {"gm:RenderGoodsAndPinzhiBg(100, 100, 40, 40, 'probe_goods', 2, 4278255360)", 99, 96, Rgba{0, 0x4a, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -138,7 +138,7 @@ TEST_F(GmOverlayAccountBindingsTest, GoodsIconFormsDrawIconAndFrame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const std::string code = std::string("gm:Begin2DRender() ") + c.call + " gm:End2DRender()";
         ASSERT_EQ(0, luaL_dostring(L(), code.c_str())) << lua_tostring(L(), -1);
-        EXPECT_TRUE(pixels::Near(PixelAt(120, 120), c.icon)) << "the icon, tinted";
+        EXPECT_TRUE(pixels::Near(PixelAt(103, 103), c.icon)) << "the icon's plate beside its sign, tinted";
         EXPECT_TRUE(pixels::Near(PixelAt(c.frameX, 120), kFrame)) << "the frame";
         EXPECT_TRUE(pixels::Near(PixelAt(c.whiteX, 120), kWhite)) << "outside the frame";
     }

@@ -216,6 +216,8 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
     m_pManager->GetMainPlayer()->GetPlayerProperty().occ = 1;
     m_pInterface->GetRoleSkillPage()->ReadAllSkill();
     m_pInterface->GetRoleSkillPage()->ClearRoleSkill();
+    // The union activities open for a member of a battle union.
+    m_pManager->GetMainPlayer()->SaveVarInt("UNION_TYPE", 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         m_pInterface->HideAll();
@@ -223,6 +225,11 @@ TEST_F(PageFunctionsTest, OpenUIOpensThePageOfEachKeywordAndNothingForAnother)
         if (std::string(c.keyword) == "spirit") {
             // The elves page asks for its data and shows itself when it comes.
             EXPECT_TRUE(m_pInterface->GetElvesMianPage()->IsClickPage());
+            EXPECT_EQ(0, VisibleCount());
+            continue;
+        }
+        if (std::string(c.keyword) == "unionpage") {
+            // The union page asks for the union and shows itself on the answer.
             EXPECT_EQ(0, VisibleCount());
             continue;
         }
@@ -511,6 +518,8 @@ TEST_F(PageFunctionsTest, FunctionBarOpenersCheckTheirLock)
     pPlayer->GetPlayerProperty().occ = 1;
     m_pInterface->GetRoleSkillPage()->ReadAllSkill();
     m_pInterface->GetRoleSkillPage()->ClearRoleSkill();
+    // The union activities open for a member of a battle union.
+    m_pManager->GetMainPlayer()->SaveVarInt("UNION_TYPE", 2);
     for (const Case& c : cases) {
         if (c.toast != 0) {
             SetString(c.toast, "locked " + std::to_string(c.toast));

@@ -493,6 +493,8 @@ TEST_F(GameFrameTest, LoadingEndPicksTheStateByScene)
         SCOPED_TRACE(c.name);
         m_pManager->DeleteCurrentScene();
         for (int slot : {104, 168}) m_pInterface->GetPage(slot)->ShowWindow(false);
+        // The ladder page opens for a main player only (the arena hub's case comes first, without one).
+        if (c.openedSlot == 168 && !m_pManager->GetMainPlayer()) m_pManager->SetMainPlayer(new CPlayer());
         if (c.sceneId) {
             CScene* scene = CScene::CreateScene(c.sceneId);
             ASSERT_NE(scene, nullptr);
