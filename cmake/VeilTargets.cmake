@@ -56,9 +56,11 @@ set(VEIL_TEST_ENV
 # tests/DIR. CTest runs its suites in processes of about VEIL_TEST_GROUP_<NAME>
 # cases each (default 1: a process per suite), so that ctest -j runs them in
 # parallel while a program start, which costs about a second under the
-# sanitizers, is paid once per group. A suite named in VEIL_TEST_ALONE runs in a
+# sanitizers, is paid once per group. A suite named in VEIL_TEST_ALONE, or a
+# case of which calls a function named in VEIL_TEST_OWN_CALLS_<NAME>, runs in a
 # process of its own; one named in VEIL_TEST_PER_CASE runs each case in its own.
-# VEIL_TEST_CASE_COST_<NAME> is about the seconds a case runs: CTest starts the
+# VEIL_TEST_CASE_COST_<NAME> is about the seconds a case runs
+# (VEIL_TEST_OWN_CALL_COST_<NAME> one of a suite calling those): CTest starts the
 # costliest tests first. With VEIL_TEST_FLAT_<NAME> on, the suites not named in
 # VEIL_TEST_3D open their view without a depth buffer.
 function(veil_test name dir)
@@ -82,6 +84,8 @@ set(ENV [==[${VEIL_TEST_ENV}]==])
 set(PER_CASE [==[${VEIL_TEST_PER_CASE}]==])
 set(GROUP [==[${VEIL_TEST_GROUP_${name}}]==])
 set(ALONE [==[${VEIL_TEST_ALONE}]==])
+set(OWN_CALLS [==[${VEIL_TEST_OWN_CALLS_${name}}]==])
+set(OWN_CALL_COST [==[${VEIL_TEST_OWN_CALL_COST_${name}}]==])
 set(CASE_COST [==[${VEIL_TEST_CASE_COST_${name}}]==])
 set(FLAT [==[${VEIL_TEST_FLAT_${name}}]==])
 set(THREE_D [==[${VEIL_TEST_3D}]==])
