@@ -26,6 +26,7 @@ CTheChartsPage* OpenedCharts(GameManager* pManager)
     bench::EnterTown(pManager, "Aster", 20);
     CTheChartsPage* pPage = pManager->GetInterface()->GetTheChartsPage();
     pPage->Open(1);
+    pPage->TrueOpen();  // as the answers to its asks would show it
     return pPage;
 }
 
