@@ -121,5 +121,10 @@ function(veil_unity_group target group)
   set(unit ${dir}/${group}.cpp)
   file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
   target_sources(${target} PRIVATE ${unit})
+  # A test's fixture in an unnamed namespace of an included source reads to GCC
+  # as a header's type; in the batch that is by design, not a fault.
+  if(target MATCHES "_tests$")
+    set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()

@@ -180,7 +180,9 @@ TEST_F(integration_pvp_pages, browser_drag_glides_only_past_30_units_and_the_off
         Tick(16);
         // The release's frame runs the glide's first step.
         EXPECT_EQ(browser->m_scroll.nFrames, c.frames ? c.frames - 1 : 0);
-        if (c.frames == 0) EXPECT_NEAR(browser->m_scroll.fOffset, -c.dx, 1.0f) << "no glide";
+        if (c.frames == 0) {
+            EXPECT_NEAR(browser->m_scroll.fOffset, -c.dx, 1.0f) << "no glide";
+        }
     }
     // The glide runs to the end of the row (two columns), where the arrows swap.
     for (int i = 0; i < 100; ++i) Tick(16);

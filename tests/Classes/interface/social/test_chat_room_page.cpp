@@ -312,7 +312,9 @@ TEST_F(ChatRoomTest, WorldAndPrivateLinesAreSentWithTheirRefusals)
         TapPage(31, 4003);
         EXPECT_TRUE(ChatSent().empty()) << r.input;
         EXPECT_EQ(std::string(Edit()->GetEditTextUTF8()), r.left ? r.left : r.input) << r.input;
-        if (r.notice) EXPECT_TRUE(Prompted(r.notice)) << r.input;
+        if (r.notice) {
+            EXPECT_TRUE(Prompted(r.notice)) << r.input;
+        }
     }
 }
 

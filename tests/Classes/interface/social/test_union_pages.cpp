@@ -348,7 +348,9 @@ TEST_F(OwnUnionPagesTest, ShopOpensOnlyOnAWholeList)
         json_decref(root);
         EXPECT_EQ(c.count, m_shop->m_nGoodsNum);
         EXPECT_EQ(c.result == 1, m_shop->m_bReady);
-        if (c.result == 1) EXPECT_EQ(c.scrollbar, m_shop->GetControl(1006)->IsVisible());
+        if (c.result == 1) {
+            EXPECT_EQ(c.scrollbar, m_shop->GetControl(1006)->IsVisible());
+        }
     }
 }
 
