@@ -38,11 +38,12 @@ def tests_of(build, regex):
     return tests
 
 
-def run(test):
+def run(test, logs):
     start = time.monotonic()
-    with open(os.devnull, "wb") as null:
-        proc = subprocess.Popen(test["command"], cwd=test["cwd"], env=test["env"], stdout=null, stderr=null,
-                                start_new_session=True)
+    path = os.path.join(logs, test["name"].replace("/", "_") + ".log") if logs else os.devnull
+    with open(path, "wb") as out:
+        proc = subprocess.Popen(test["command"], cwd=test["cwd"], env=test["env"], stdout=out,
+                                stderr=subprocess.STDOUT, start_new_session=True)
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
     return {"name": test["name"], "user": usage.ru_utime, "sys": usage.ru_stime,
@@ -56,11 +57,14 @@ def main():
     ap.add_argument("-R", default="")
     ap.add_argument("--top", type=int, default=20)
     ap.add_argument("--out", default="")
+    ap.add_argument("--logs", default="", help="folder for each test's output (else dropped)")
     args = ap.parse_args()
     tests = tests_of(os.path.abspath(args.build), args.R)
+    if args.logs:
+        os.makedirs(args.logs, exist_ok=True)
     results = []
     with concurrent.futures.ThreadPoolExecutor(args.j) as pool:
-        for r in pool.map(run, tests):
+        for r in pool.map(lambda t: run(t, args.logs), tests):
             results.append(r)
             print("%8.1f %7.1f %s%s" % (r["user"] + r["sys"], r["wall"], r["name"],
                                         "" if r["rc"] == 0 else "  FAILED (%d)" % r["rc"]), flush=True)
