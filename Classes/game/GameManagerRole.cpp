@@ -324,6 +324,11 @@ bool GameManager::HandleParamCreateRole(Cmd::t_NullCmd* pCmd, int nLen)
     } else if (byResult == 2) {
         TNotify(20081, "#00ccff", nullptr, nullptr);
     }
+    if (byResult == 1 || byResult == 2) {
+        if (CNewCreateRolePage* pPage = m_pInterface ? m_pInterface->GetNewCreateRolePage() : nullptr) {
+            pPage->CreateRefused();
+        }
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "interface/results/SorcePage.h"
 #include "layers_scenes/CCScene.h"
 #include "net/ClientConnect.h"
 #include "PageTap.h"
@@ -212,6 +213,10 @@ void GameTest::TearDown()
     }
     if (CPublicNotifyPage* pNotify = m_pInterface->GetPublicNotifyPage()) {
         pNotify->m_listNotify.clear();
+    }
+    // The next test's settlement counts its own cards.
+    if (CSorcePage* pScore = m_pInterface->GetScorePage()) {
+        pScore->m_nCardsSet = 0;
     }
     m_pInterface->HideAll();
     // The interface keeps the loading page up; the next case starts with none.

@@ -150,6 +150,13 @@ TEST_F(integration_role_pages, refused_create_keeps_the_page_undimmed)
         m_pManager->GetClientConnect()->Disconnect();
         rolePage->Close();
     }
+    // A later login to an account with a role shows the role page: the refused
+    // create does not enter the game with the listed role.
+    DevServerProcess world({"--world"});
+    ASSERT_TRUE(world.ok());
+    LogIn(world);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << world.log();
+    EXPECT_TRUE(world.grep("recv game 1/8 ").empty()) << world.log();
 }
 
 TEST_F(integration_role_pages, login_page_sends_the_account_login_and_shows_itself_after_refusals)

@@ -291,6 +291,12 @@ void CNewCreateRolePage::SavePlayerName(const char* pszName, int nCreate)
     }
 }
 
+void CNewCreateRolePage::CreateRefused()
+{
+    m_bNewRole = false;
+    m_bAutoEnter = false;
+}
+
 void CNewCreateRolePage::CreatePlayer()
 {
     PlayUiSoundEffect(3);

@@ -74,6 +74,9 @@ public:
     void EnterGame();
     void SavePlayerName(const char* pszName, int nCreate);
     void CreatePlayer();
+    // The server refused the create: a later role list (another login) shows
+    // the role page instead of entering the game with its first role.
+    void CreateRefused();
     void DeleteRole(int nRoleID);
     int CheckNewRole() { return 0; }
     void DestroyMonsterResource() {}
