@@ -447,3 +447,16 @@ function GetLuckDrawGoods(json)
     end
     return 1
 end
+
+-- Prompts of the sample world, named by the server's script records: a new
+-- helmet (its icon and name over the line where to find it) and the bag's
+-- second sword, stronger than the one worn, offered on the quick change.
+function PromptNewHelmet()
+    AddPromptEx("helmet_01", 197690, "")
+    return 1
+end
+
+function OfferBagSword()
+    PushGoodIntoQuickChangeEquipPage("u-sword-2", true)
+    return 1
+end

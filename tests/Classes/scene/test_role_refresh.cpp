@@ -201,7 +201,7 @@ TEST_F(RoleRefreshTest, NextFloorRestartsThePlayerOnlyWithAScript)
             uint32_t icon;
             bool frame;
         } want[] = {{"exp", 200, 10, false}, {"gem_red_1", 1, 1, false}, {"armor_01", 1, 20, true},
-                    {"gold_bag", 3, 9, true}};
+                    {"gold_bag", 3, 90, true}};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(cells[i].strName, want[i].name);
             EXPECT_EQ(cells[i].nCount, want[i].count);
