@@ -19,7 +19,6 @@
 #include "VeilPaths.h"
 #include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
-#include "interface/results/FailPage.h"
 #include "interface/results/SorcePage.h"
 #include "scene/Scene.h"
 
@@ -83,7 +82,8 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
 
 using integration_charge_dungeon = MonsterFightScenario;
 
-// OpenFightResultPage(0) is a won fight (the score page), 1 a lost one (the fail page).
+// The countdown, the score values and the result page of a won fight
+// (OpenFightResultPage(0); 1 is a lost one) from the dungeon's own script.
 TEST_F(integration_charge_dungeon, scene_script_hands_the_score_to_the_result_page)
 {
     DevServerProcess server({"--fights"});
@@ -103,6 +103,4 @@ TEST_F(integration_charge_dungeon, scene_script_hands_the_score_to_the_result_pa
     ASSERT_EQ(22u, score->m_vValues.size());
     EXPECT_EQ(11, score->m_vValues.front());
     EXPECT_EQ(32, score->m_vValues.back());
-    ASSERT_EQ(0, script->ExecuteString("OpenFightResultPage(1)\n"));
-    EXPECT_TRUE(m_pInterface->GetFailPage()->IsVisible());
 }

@@ -78,13 +78,13 @@ TEST_F(ActivityBarBindingTest, IconsAreAddedOnceWithTheirDefaultsAndRefreshed)
 {
     ExpectRows({
         {"tolua.type(bar)", "CLuaActivityPage"},
-        {"do bar:PushBackActivityInfo(41, 7, 12, 1, 2, 'OnFirst') end", "nil"},
-        {"do bar:PushBackActivityInfo(41, 7, 13, 3, 4, 'OnSecond', 1, 'again', 9, 46, 8) end", "nil"},
-        {"do bar:PushBackActivityInfo(0, 7, 13, 3, 4, 'OnNone') end", "nil"},
-        {"do bar:PushBackActivityInfo(42, 7, 14, 0, 0, 'OnThird', 1, 'daily', 0, 47, 9) end", "nil"},
-        {"bar:PushBackActivityInfo(43, 7, 14, 0, 0)", "error: #ferror in function 'PushBackActivityInfo'"},
+        {"do bar:PushBackActivityInfo(41, 7, 12, 1, 2, 'OnFirst') return 'ok'", "ok"},
+        {"do bar:PushBackActivityInfo(41, 7, 13, 3, 4, 'OnSecond', 1, 'again', 9, 46, 8) return 'ok'", "ok"},
+        {"do bar:PushBackActivityInfo(0, 7, 13, 3, 4, 'OnNone') return 'ok'", "ok"},
+        {"do bar:PushBackActivityInfo(42, 7, 14, 0, 0, 'OnThird', 1, 'daily', 0, 47, 9) return 'ok'", "ok"},
+        {"bar:PushBackActivityInfo(43, 7, 14, 0, 0)", "error: error in function 'PushBackActivityInfo'"},
         {"bar:PushBackActivityInfo(43, 7, 14, 0, 0, 'F', 1, 'x', 0, 45, 5, 9)",
-         "error: #ferror in function 'PushBackActivityInfo'"},
+         "error: error in function 'PushBackActivityInfo'"},
     });
     ASSERT_EQ(2u, m_bar->bar.size()) << "id 0 and the failed calls add nothing";
     const tagactivityinfo& first = m_bar->bar.at(41);
@@ -101,7 +101,7 @@ TEST_F(ActivityBarBindingTest, IconsAreAddedOnceWithTheirDefaultsAndRefreshed)
     EXPECT_EQ(47u, third.blinkAnim.dwAnimID);
     EXPECT_EQ(9u, third.pressGrow);
 
-    ExpectRows({{"do bar:FreshActivityIcon(41, 8, 15, 5, 6) end", "nil"}});
+    ExpectRows({{"do bar:FreshActivityIcon(41, 8, 15, 5, 6) return 'ok'", "ok"}});
     EXPECT_EQ(8u, first.imageSetId);
     EXPECT_EQ(15u, first.iconId);
     EXPECT_EQ(6u, first.valueB);
@@ -119,16 +119,16 @@ TEST_F(ActivityBarBindingTest, FlagsWithOnlyTheIdActAsTrueAndUnknownIdsAreTouche
     ExpectRows({
         {"bar:GetBeTouch(999)", "true"},
         {"bar:GetBeTouch(41)", "false"},
-        {"do bar:SetShowOut(41) end", "nil"},
-        {"do bar:SetBeTouch(41) end", "nil"},
+        {"do bar:SetShowOut(41) return 'ok'", "ok"},
+        {"do bar:SetBeTouch(41) return 'ok'", "ok"},
         {"bar:GetBeTouch(41)", "true"},
-        {"do bar:SetShowAnim(41) end", "nil"},
+        {"do bar:SetShowAnim(41) return 'ok'", "ok"},
         {"bar:GetBeTouch(41)", "false"},
-        {"do bar:ExclamationPointTip_Any(41) end", "nil"},
-        {"do bar:SetShowOut(999) bar:SetBeTouch(999, false) bar:SetShowAnim(999, true, 4) end", "nil"},
-        {"bar:GetBeTouch()", "error: #ferror in function 'GetBeTouch'"},
-        {"bar:SetIsXuanShangAnim()", "error: #ferror in function 'SetIsXuanShangAnim'"},
-        {"do bar:SetIsXuanShangAnim(false) end", "nil"},
+        {"do bar:ExclamationPointTip_Any(41) return 'ok'", "ok"},
+        {"do bar:SetShowOut(999) bar:SetBeTouch(999, false) bar:SetShowAnim(999, true, 4) return 'ok'", "ok"},
+        {"bar:GetBeTouch()", "error: error in function 'GetBeTouch'"},
+        {"bar:SetIsXuanShangAnim()", "error: error in function 'SetIsXuanShangAnim'"},
+        {"do bar:SetIsXuanShangAnim(false) return 'ok'", "ok"},
     });
     EXPECT_TRUE(icon.showOut);
     EXPECT_TRUE(icon.showAnim);
@@ -138,8 +138,8 @@ TEST_F(ActivityBarBindingTest, FlagsWithOnlyTheIdActAsTrueAndUnknownIdsAreTouche
     EXPECT_EQ(1u, m_bar->bar.size()) << "unknown ids add nothing";
 
     ExpectRows({
-        {"do bar:SetShowAnim(41, false, 3) bar:SetShowOut(41, false) bar:ExclamationPointTip_Any(41, false) end",
-         "nil"},
+        {"do bar:SetShowAnim(41, false, 3) bar:SetShowOut(41, false) bar:ExclamationPointTip_Any(41, false) return 'ok'",
+         "ok"},
         {"bar:GetBeTouch(41)", "true"},
     });
     EXPECT_FALSE(icon.showAnim);
@@ -156,14 +156,14 @@ TEST_F(ActivityBarBindingTest, SizesGroupsAndHuntsLeft)
     pPlayer->SaveVarInt("dj_totalhunttimes", 5);
     pPlayer->SaveVarInt("dj_alreadyhunttimes", 2);
     ExpectRows({
-        {"do bar:SetFunctionIconWidHid(48, 6) end", "nil"},
-        {"do bar:PushDiffScreenIconWidDistance(960 * 640, 50.5, 7.5) end", "nil"},
+        {"do bar:SetFunctionIconWidHid(48, 6) return 'ok'", "ok"},
+        {"do bar:PushDiffScreenIconWidDistance(960 * 640, 50.5, 7.5) return 'ok'", "ok"},
         {"bar:Functioname()", "3"},
-        {"do bar:PushBackActivityInfo2(51, 7, 17, 0, 0, 'OnGroup', 'first', 'simpleinfopage.xml', 4003, 0) end",
-         "nil"},
-        {"do bar:PushBackActivityInfo2(52, 7, 16, 0, 0, 'OnGroup', 'next', 'simpleinfopage.xml', 4003) end", "nil"},
-        {"do bar:PushBackActivityInfo2(53, 7, 16, 0, 0, 'OnGroup', '', 'nosuchpage.xml', 4003, 0) end", "nil"},
-        {"do bar:PushBackActivityInfo2(54, 7, 16, 0, 0, 'OnGroup', '', 'simpleinfopage.xml', 999999, 0) end", "nil"},
+        {"do bar:PushBackActivityInfo2(51, 7, 17, 0, 0, 'OnGroup', 'first', 'simpleinfopage.xml', 4003, 0) return 'ok'",
+         "ok"},
+        {"do bar:PushBackActivityInfo2(52, 7, 16, 0, 0, 'OnGroup', 'next', 'simpleinfopage.xml', 4003) return 'ok'", "ok"},
+        {"do bar:PushBackActivityInfo2(53, 7, 16, 0, 0, 'OnGroup', '', 'nosuchpage.xml', 4003, 0) return 'ok'", "ok"},
+        {"do bar:PushBackActivityInfo2(54, 7, 16, 0, 0, 'OnGroup', '', 'simpleinfopage.xml', 999999, 0) return 'ok'", "ok"},
     });
     EXPECT_EQ(48.0f, m_bar->iconSize);
     EXPECT_EQ(6.0f, m_bar->iconGap);
@@ -192,9 +192,9 @@ TEST_F(ActivityBarBindingTest, CreateOnTheBarRunsThePageScriptsStartFunction)
     ASSERT_EQ(0, m_bar->script->ExecuteString("barstarts = 0 savedstart = Start "
                                               "Start = function(p) barstarts = barstarts + 1 savedstart(p) end"));
     ExpectRows({
-        {"do bar:Create('luaactivitypage.xml') end", "nil"},
-        {"do bar:Create('luaactivitypage.xml', 'AnyName') end", "nil"},
-        {"do bar:StartScript() end", "nil"},
+        {"do bar:Create('luaactivitypage.xml') return 'ok'", "ok"},
+        {"do bar:Create('luaactivitypage.xml', 'AnyName') return 'ok'", "ok"},
+        {"do bar:StartScript() return 'ok'", "ok"},
     });
     EXPECT_EQ("CLuaActivityPage;CLuaActivityPage;CLuaActivityPage;", EvalLua(pPageHost->GetLuaState(), "started"));
     EXPECT_EQ("0", EvalLua(m_bar->script->GetLuaState(), "barstarts"));
@@ -229,7 +229,7 @@ TEST_F(ActivityBarBindingTest, GlobalFormsFromBothPackages)
     for (int i = 2; i <= 23; ++i) {
         args += "," + std::to_string(i * 10);
     }
-    const std::string score = "SetFightScore(258" + args + ")";
+    const std::string score = "do SetFightScore(258" + args + ") return 'ok'";
     const std::string shortScore = "SetFightScore(258" + args.substr(0, args.rfind(',')) + ")";
     const std::string rowCode[3] = {
         "do local r = GetActivityControlRectf(3) return string.format('%g,%g,%g,%g', r.left, r.top, r.right, r.bottom)",
@@ -238,20 +238,20 @@ TEST_F(ActivityBarBindingTest, GlobalFormsFromBothPackages)
         {rowCode[0].c_str(), rect},
         {"do local r = GetActivityControlRectf(99) return r.left + r.top + r.right + r.bottom", "0"},
         {"tolua.type(GetActivityControlRectf(3))", "RECTF"},
-        {"do SetSceneShowTime(false) return GetSceneShowTime() end", "false"},
-        {"do SetSceneShowTime() return GetSceneShowTime() end", "true"},
+        {"do SetSceneShowTime(false) return GetSceneShowTime()", "false"},
+        {"do SetSceneShowTime() return GetSceneShowTime()", "true"},
         {"SetBasicExerciseTime(-1)", "false"},
         {"SetBasicExerciseTime(0)", "true"},
-        {"SetBasicExerciseTime()", "error: #ferror in function 'SetBasicExerciseTime'"},
-        {"SetBasicExerciseTime('x')", "error: #ferror in function 'SetBasicExerciseTime'"},
-        {rowCode[1].c_str(), "nil"},
-        {rowCode[2].c_str(), "error: #ferror in function 'SetFightScore'"},
-        {"FreshTaskPage()", "nil"},
-        {"do SetCanInput(false) SetCanInput() end", "nil"},
-        {"SetCanInput(1)", "error: #ferror in function 'SetCanInput'"},
-        {"ReturnToMainLoopGame()", "nil"},
-        {"PlaySlowKillSound()", "nil"},
-        {"PlaySlowKillSound(1)", "error: #ferror in function 'PlaySlowKillSound'"},
+        {"SetBasicExerciseTime()", "error: error in function 'SetBasicExerciseTime'"},
+        {"SetBasicExerciseTime('x')", "error: error in function 'SetBasicExerciseTime'"},
+        {rowCode[1].c_str(), "ok"},
+        {rowCode[2].c_str(), "error: error in function 'SetFightScore'"},
+        {"do FreshTaskPage() return 'ok'", "ok"},
+        {"do SetCanInput(false) SetCanInput() return 'ok'", "ok"},
+        {"SetCanInput(1)", "error: error in function 'SetCanInput'"},
+        {"do ReturnToMainLoopGame() return 'ok'", "ok"},
+        {"do PlaySlowKillSound() return 'ok'", "ok"},
+        {"PlaySlowKillSound(1)", "error: error in function 'PlaySlowKillSound'"},
     };
     const uint32_t dwClockBefore = pInfo->m_dwClockLength;
     CheckRowsInBothPackages([&](bool bFull) -> CToLuaScript& { return Host(bFull); }, rows);
@@ -267,7 +267,7 @@ TEST_F(ActivityBarBindingTest, GlobalFormsFromBothPackages)
     EXPECT_EQ(230, pScore->m_vValues.back());
 
     // Blocking from a script blocks the game's input.
-    EXPECT_EQ("nil", EvalLua(Host(false).GetLuaState(), "SetCanInput(false)"));
+    EXPECT_EQ("ok", RunLuaRow(Host(false).GetLuaState(), "do SetCanInput(false) return 'ok'"));
     EXPECT_TRUE(m_pManager->IsInputDisabled());
 
     // A positive time reaches the overlay's countdown.
