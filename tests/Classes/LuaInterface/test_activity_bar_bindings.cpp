@@ -32,6 +32,7 @@ protected:
         ASSERT_NE(nullptr, m_bar);
         m_savedBar = m_bar->bar;
         m_savedGroups = m_bar->groups;
+        m_savedSizes = m_bar->screenSizes;
         m_bar->bar.clear();
         m_bar->groups.clear();
         m_host = std::make_unique<CToLuaScript>(true);
@@ -41,6 +42,8 @@ protected:
     {
         m_bar->bar = m_savedBar;
         m_bar->groups = m_savedGroups;
+        m_bar->screenSizes = m_savedSizes;
+        m_bar->sizeLoaded = false;
         m_bar->bountyAnim = true;
         m_bar->SetFunctionIconWidHid(60, 10);
         m_pManager->SetCanInput(true);
@@ -68,6 +71,7 @@ protected:
     CLuaActivityPage* m_bar = nullptr;
     std::map<uint32_t, tagactivityinfo> m_savedBar;
     std::map<std::string, tagactivityinfoEx> m_savedGroups;
+    std::map<uint32_t, tagIconWidAndDistance> m_savedSizes;
     std::unique_ptr<CToLuaScript> m_host;
     std::vector<std::unique_ptr<CToLuaScript>> m_hosts;
 };
