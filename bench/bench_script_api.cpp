@@ -1,8 +1,11 @@
 // Script API page queries as guide scripts call them: GetPageControlRectf over
 // the whole page table (about 205 dialogs) from Lua, for a file name that no
 // dialog has (every dialog compared) and for the control of the dialog found
-// last in the list. Counters "calls_per_us" and "allocs" (per iteration of 100
-// calls; the rectangle a call returns is a new script value).
+// last in the list. The activity bar's script operations on the bar of the
+// page table (flags, counts and the touched test by id, the icon's screen
+// rectangle) and the page getters scripts reach it by. Counters
+// "calls_per_us" and "allocs" (per iteration of 100 calls; a rectangle a call
+// returns is a new script value).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,8 @@ extern "C" {
 
 #include "LuaInterface/ToLuaScript.h"
 #include "game/GameManager.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/framework/Interface.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxUIManager.h"
 
@@ -61,5 +66,43 @@ void BM_GetPageControlRectfLastHit(benchmark::State& state)
     RunQuery(state, true);
 }
 BENCHMARK(BM_GetPageControlRectfLastHit)->Unit(benchmark::kMicrosecond);
+
+// The bar with its shipped icons, the loop body called on it from a full host.
+void RunBar(benchmark::State& state, const std::string& body)
+{
+    GameManager* pManager = bench::PrepareGame(state, "bench_script_api");
+    if (!pManager) {
+        return;
+    }
+    bench::EnsurePages(pManager);
+    CLuaActivityPage* pBar = pManager->GetInterface()->GetLuaActivityPage();
+    if (!pBar || pBar->bar.empty()) {
+        state.SkipWithError("no activity bar icons");
+        return;
+    }
+    CToLuaScript host(true);
+    state.counters["icons"] = static_cast<double>(pBar->bar.size());
+    bench::RunLuaLoop(state, host.GetLuaState(), body, kCalls,
+                      "local bar = GameManager:GetInstance():GetInterface():GetLuaActivityPage()");
+}
+
+void BM_ActivityBarFlags(benchmark::State& state)
+{
+    RunBar(state, "bar:SetShowAnim(7, true, i) bar:SetBeTouch(3, false) local t = bar:GetBeTouch(5)");
+}
+BENCHMARK(BM_ActivityBarFlags)->Unit(benchmark::kMicrosecond);
+
+void BM_ActivityBarIconRectf(benchmark::State& state)
+{
+    RunBar(state, "r = GetActivityControlRectf(1)");
+}
+BENCHMARK(BM_ActivityBarIconRectf)->Unit(benchmark::kMicrosecond);
+
+void BM_PageGetters(benchmark::State& state)
+{
+    RunBar(state, "local t = GameManager:GetInstance():GetInterface() local a = t:GetLuaActivityPage() "
+                  "local b = t:GetCdkPage() local c = t:GetVip5WingPage()");
+}
+BENCHMARK(BM_PageGetters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

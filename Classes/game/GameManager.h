@@ -1541,6 +1541,8 @@ void TiLi_BuZu_GouMai(void* pParam);
 void TiLi_BuZu_Return(void* pParam);
 // Ends the pause a slow kill put on the sound and resumes the paused effects.
 void RecoverPlayMusic();
+// The slow kill plays no sound of its own.
+void PlaySlowKillSound();
 // The main player's fighting general joins the current scene; its panel opens.
 void AddSceneGeneral();
 void SetSpiritPosXY(float x, float y);
@@ -1552,6 +1554,10 @@ bool GoodsDropKnapsackEx(const char* pszName, int nCount = 1);
 void EnableTouchState(bool bBlocked);
 // Grade and 22 values for the result page.
 void SetFightScore(int nGrade, const int32_t* pValues);
+// The scripts' form: the grade and the 22 values one by one.
+void SetFightScore(int nGrade, int v1, int v2, int v3, int v4, int v5, int v6, int v7, int v8, int v9, int v10,
+                   int v11, int v12, int v13, int v14, int v15, int v16, int v17, int v18, int v19, int v20,
+                   int v21, int v22);
 
 // Message-box callbacks.
 void Aggre1V1VS(void* pParam);

@@ -102,6 +102,8 @@ unsigned int PlaySoundEffect(const char* pszPath)
     return ccaudio::SimpleAudioEngine::getInstance()->playEffect(pszPath, false, 1.0f, 0.0f, 1.0f);
 }
 
+void PlaySlowKillSound() {}
+
 void RecoverPlayMusic()
 {
     GameManager* pManager = GameManager::GetInstance();
@@ -842,6 +844,15 @@ void SetFightScore(int nGrade, const int32_t* pValues)
     if (pPage && pValues) {
         pPage->SetSorce(static_cast<char>(nGrade), pValues, 22);
     }
+}
+
+void SetFightScore(int nGrade, int v1, int v2, int v3, int v4, int v5, int v6, int v7, int v8, int v9, int v10,
+                   int v11, int v12, int v13, int v14, int v15, int v16, int v17, int v18, int v19, int v20,
+                   int v21, int v22)
+{
+    const int32_t values[22] = {v1,  v2,  v3,  v4,  v5,  v6,  v7,  v8,  v9,  v10, v11,
+                                v12, v13, v14, v15, v16, v17, v18, v19, v20, v21, v22};
+    SetFightScore(nGrade, values);
 }
 
 bool GameManager::HandleSceneCaculate(Cmd::t_NullCmd* pCmd, int nLen)

@@ -941,6 +941,11 @@ void PlayFightPowerChangeEffect(bool bPlay) { VX_PAGE_CALL(GetSimpleInfoPage, Pl
 void PlayEffectOnSimpleInfoPage(int nControlID) { VX_PAGE_CALL(GetSimpleInfoPage, PlayEffectOnControl(nControlID)); }
 void SetShowFightPowerInfo(bool bShow) { VX_PAGE_CALL(GetSimpleInfoPage, SetShowFightPower(bShow)); }
 RECTF GetRoleLeftTopRectf() { VX_PAGE_GET(GetSimpleInfoPage, p->GetRoleRectf(), kNoRect); }
+RECTF GetActivityControlRectf(unsigned int nActivityID)
+{
+    VX_PAGE_GET(GetLuaActivityPage, p->GetActivityControlRectf(nActivityID), kNoRect);
+}
+void SetCanInput(bool bCan) { GameManager::GetInstance()->SetCanInput(bCan); }
 void OnTouchGouMaiTiLi() { VX_PAGE_CALL(GetSimpleInfoPage, TouchGouMaiTiLi()); }
 
 int GetMercenaryID1() { VX_PAGE_GET(GetMercenaryNameBarPage, static_cast<int>(p->GetMercenaryID(0)), 0); }

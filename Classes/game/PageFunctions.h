@@ -211,6 +211,10 @@ void PlayChongXingEffect(bool bPlay);
 void PlayFightPowerChangeEffect(bool bPlay);
 void PlayEffectOnSimpleInfoPage(int nControlID);
 void SetShowFightPowerInfo(bool bShow);
+// The activity bar's icon of that id on screen; all zeros when none.
+RECTF GetActivityControlRectf(unsigned int nActivityID);
+// Input allowed (true) or blocked (the game manager's flag).
+void SetCanInput(bool bCan);
 RECTF GetRoleLeftTopRectf();
 void OnTouchGouMaiTiLi();
 int GetMercenaryID1();

@@ -1,12 +1,110 @@
 -- The town activity bar's script: the bar calls Start once its layout is
 -- loaded, Check_AllActivitys to bring its icons up to date and Destroy when
--- it goes. The sample world shows no activity icons yet.
+-- it goes. Each icon names the function below that opens its page.
+
+-- Activity ids.
+ACT_SIGNIN = 1
+ACT_PRAY = 2
+ACT_LIST = 3
+ACT_DRAW = 4
+ACT_DAILY = 5
+ACT_GIFT = 6
+ACT_BOUNTY = 7
+ACT_FIRSTCHARGE = 8
+
+-- Image set 7 holds the bar's pictures.
+local SET = 7
+
+-- The first-charge icon sits below the town bar's task button.
+local GROUP_PAGE = "simpleinfopage.xml"
+local GROUP_CONTROL = 4003
+local GROUP_SIDE = 3
+
+local function AddGroup(page)
+    page:PushBackActivityInfo2(ACT_FIRSTCHARGE, SET, 17, 0, 0, "OnTouchFirstCharge", "", GROUP_PAGE, GROUP_CONTROL,
+        GROUP_SIDE)
+    page:SetShowOut(ACT_FIRSTCHARGE, true)
+end
 
 function Start(page)
+    page:SetFunctionIconWidHid(60, 10)
+    page:PushDiffScreenIconWidDistance(960 * 640, 60, 10)
+    page:PushBackActivityInfo(ACT_BOUNTY, SET, 12, 0, 0, "OnTouchBounty")
+    page:PushBackActivityInfo(ACT_LIST, SET, 14, 0, 0, "OnTouchActivityList")
+    page:PushBackActivityInfo(ACT_DAILY, SET, 18, 0, 0, "OnTouchDaily", 1)
+    page:PushBackActivityInfo(ACT_GIFT, SET, 13, 0, 0, "OnTouchGift", 1)
+    page:PushBackActivityInfo(ACT_DRAW, SET, 15, 0, 0, "OnTouchDraw", 1)
+    page:PushBackActivityInfo(ACT_PRAY, SET, 11, 0, 0, "OnTouchPray")
+    page:PushBackActivityInfo(ACT_SIGNIN, SET, 10, 0, 0, "OnTouchSignIn")
+    for _, id in ipairs({ACT_BOUNTY, ACT_LIST, ACT_DAILY, ACT_GIFT, ACT_DRAW, ACT_PRAY, ACT_SIGNIN}) do
+        page:SetShowOut(id, true)
+    end
+    AddGroup(page)
 end
 
 function Check_AllActivitys(page)
+    local player = GetMainPlayer()
+    if player == nil then
+        return
+    end
+    -- The town bar may come after the bar: try its group again.
+    AddGroup(page)
+    -- Bounty: the hunts left today on its badge; it blinks while any is left.
+    local hunts = page:Functioname()
+    if not page:GetBeTouch(ACT_BOUNTY) or hunts > 0 then
+        page:SetShowAnim(ACT_BOUNTY, hunts > 0, hunts)
+    end
+    -- Gifts blink while one can be claimed.
+    if GetIsHaveGiftCanGet() then
+        page:SetShowAnim(ACT_GIFT, true, 0)
+    end
+    -- Sign-in blinks while today's reward waits.
+    page:SetShowAnim(ACT_SIGNIN, IsGetSignIn(), 0)
+    -- The free prayers left today on the prayer icon, with its mark.
+    local prayed = player:GetVarInt("DW_FREE_MONEY_PRAY_NUM")
+    local left = 10 - prayed
+    if left < 0 then
+        left = 0
+    end
+    page:SetShowAnim(ACT_PRAY, left > 0 and not page:GetBeTouch(ACT_PRAY), left)
+    page:ExclamationPointTip(ACT_PRAY)
+    -- Daily activity: the mark while today's points are below the first gift box.
+    local rewards = GetActivityPointRewardsTable()
+    local first = rewards and rewards:cellToInt32(1, "activepointlimit") or 0
+    page:ExclamationPointTip_Any(ACT_DAILY, player:GetCurActivityPoint() < first)
 end
 
 function Destroy(page)
+end
+
+function OnTouchBounty()
+    OpenXuanShangPage()
+end
+
+function OnTouchActivityList()
+    OpenHuodongPage()
+end
+
+function OnTouchDaily()
+    OpenUI("dailytaskpage")
+end
+
+function OnTouchGift()
+    OpenLiBaoPage(1, 0)
+end
+
+function OnTouchDraw()
+    OpenLuckyDrawPage(false)
+end
+
+function OnTouchPray()
+    OpenPrayPage()
+end
+
+function OnTouchSignIn()
+    OpneSignInReward()
+end
+
+function OnTouchFirstCharge()
+    OpenShouchongPage()
 end

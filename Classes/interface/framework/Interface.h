@@ -62,6 +62,8 @@ public:
     class Class* Getter() const { return m_pSlot##slot; }
     VX_PAGE_LIST(VX_PAGE_GETTER)
 #undef VX_PAGE_GETTER
+    // Slot 177's page: never created.
+    class CdkPage* GetCdkPage() const { return nullptr; }
 
 private:
     struct tagCreateStep;

@@ -145,7 +145,7 @@ TEST_F(GuideScriptTest, WaitsAreCreatedOnlyWhenTheStateAndTheConnectionAllow)
         {"g_waittouchguide('simpleinfopage', 1004, 1, 100, false, false, 'cb', 'a')", true, false, 1},
         {"g_waittouchguide('nosuchpage', 1004, 1, 100, false, false, 'cb', 'a')", true, false, 0},
         {"g_waittouchguide('simpleinfopage', 4321, 1, 100, false, false, 'cb', 'a')", true, false, 0},
-        {"g_waittouchactivitypageguide(3, 1, 100, false, false, 'cb', 'a')", true, false, 0},
+        {"g_waittouchactivitypageguide(99, 1, 100, false, false, 'cb', 'a')", true, false, 0},
         {"g_waittouchhuodongguide(3, 1, 100, false, false, 'cb', 'a')", true, false, 0},
         {"g_waitmsgboxtouchback('text', 100, 'cb', 'y')", true, false, 1},
         {"g_waitmsgboxtouchback('text', 100, '', 'y', 'cb', 'n')", true, false, 1},
@@ -362,7 +362,7 @@ TEST_F(GuideScriptTest, ShadowAndTouchRectanglesByPageLookTheControlUp)
         {"NewGuide_SetShadowRect('simpleinfopage', 1004, true)", RECTF{0, 0, 0, 0}, true},
         {"NewGuide_SetShadowRect('simpleinfopage', 1004, false)", RECTF{0, 0, 0, 0}, false},
         {"NewGuide_SetShadowRect('nosuchpage', 1004, true)", RECTF{0, 0, 0, 0}, true},
-        {"NewGuide_SetShadowRect(3, true)", RECTF{0, 0, 0, 0}, true},
+        {"NewGuide_SetShadowRect(99, true)", RECTF{0, 0, 0, 0}, true},
         {"NewGuide_SetShadowRect(RECTF(1, 2, 3, 4), false)", RECTF{1, 3, 2, 4}, false},
     };
     for (const Case& c : cases) {
@@ -382,7 +382,7 @@ TEST_F(GuideScriptTest, ShadowAndTouchRectanglesByPageLookTheControlUp)
     EXPECT_EQ("guide_step", m_pManager->NewGuide_RcallFunction);
     EXPECT_EQ("bag", m_pManager->NewGuide_RcallParam);
     // By page with an empty text: the activity way.
-    ExpectRect(RECTF{0, 0, 0, 0}, m_pManager->NewGuide_GetPos(true, "", 5, 3));
+    ExpectRect(RECTF{0, 0, 0, 0}, m_pManager->NewGuide_GetPos(true, "", 5, 99));
 
     m_pManager->SetMainPlayer(new CPlayer());
     Lua("NewGuide_SetClikShadowRect('simpleinfopage', 1004, true, 'guide_touchbag', 'x')");
@@ -435,11 +435,11 @@ TEST_F(GuideScriptTest, FlightEndReArmsTheGuideExceptInThreeScenesAndForLevelGui
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         UseScene(c.scene);
-        m_pManager->InitNewGuide("simpleinfopage", kBag, 7, "cb", "opened", 3);
+        m_pManager->InitNewGuide("simpleinfopage", kBag, 7, "cb", "opened", 99);
         Lua(std::string("SetIsLeft(") + (c.left ? "true" : "false") + ") SetIsLevelGuide(" +
             (c.level ? "true" : "false") + ")");
         EXPECT_EQ(c.rearmed, m_pManager->ReArmFunctionGuide());
-        EXPECT_EQ(c.records, Records()) << "the activity bar shows no icon yet";
+        EXPECT_EQ(c.records, Records()) << "the activity bar has no icon 99";
         if (c.records) {
             EXPECT_TRUE(m_pManager->GetIsQiangZhiGuide());
             LuaCallbackManage::GetInstance()->OnTouchGuideControl();
@@ -456,13 +456,13 @@ TEST_F(GuideScriptTest, ShowGuidePageStoresItsTargetAndFliesTheIconToTheControl)
 {
     const RECTF bag = ControlRect(m_pInfo, kBag);
     const GameManager::SkillFly& f = m_pManager->m_skillFly;
-    Lua("ShowGuidePage(5, 3, 'simpleinfopage', 1004, -1, 7, 'cb', 'opened', true, 4)");
+    Lua("ShowGuidePage(5, 3, 'simpleinfopage', 1004, -1, 7, 'cb', 'opened', true, 99)");
     EXPECT_EQ("simpleinfopage", m_pManager->m_strGuidePage);
     EXPECT_EQ(kBag, m_pManager->m_nGuideControlID);
     EXPECT_EQ(7, m_pManager->m_nFlyGuideTextID);
     EXPECT_EQ("cb", m_pManager->m_strFlyGuideFunction);
     EXPECT_EQ("opened", m_pManager->m_strFlyGuideParam);
-    EXPECT_EQ(4, m_pManager->m_nGuideActivityID);
+    EXPECT_EQ(99, m_pManager->m_nGuideActivityID);
     EXPECT_TRUE(m_pManager->m_bShadowByPage) << "the target kind flag";
     ASSERT_TRUE(f.bActive);
     EXPECT_EQ(5, f.nImageSet);

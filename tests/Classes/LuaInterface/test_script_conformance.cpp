@@ -1,9 +1,7 @@
 // Conformance of the two script packages with their name lists
 // (tests/fixtures/LuaInterface/*.names): every registered type, constant, class,
 // function and class member must be in its package's list with the listed
-// value; every listed name must be registered or stand in the package's
-// not-bound-yet list (*.notbound, sections under "[issue title]" lines), and
-// a not-bound-yet name must be listed, named once and not registered.
+// value, and every listed name must be registered.
 // Signatures (LuaInterface.signatures): each listed function and member has,
 // in each package that binds it, exactly the listed forms: parameter kinds,
 // defaults and results.
@@ -38,10 +36,10 @@ struct Names {
     std::map<std::string, std::string> consts;  // path -> value
 };
 
-// One line of a list as its entry ("" for comments, blank and section lines).
+// One line of a list as its entry ("" for comments and blank lines).
 std::string Entry(const std::string& line, Names* pConsts)
 {
-    if (line.empty() || line[0] == '#' || line[0] == '[') {
+    if (line.empty() || line[0] == '#') {
         return "";
     }
     std::istringstream ls(line);
@@ -74,33 +72,6 @@ Names ReadNames(const std::string& text)
         }
     }
     return n;
-}
-
-// A not-bound-yet list: its entries in file order with their section titles.
-struct NotBound {
-    struct Line {
-        std::string section;
-        std::string entry;
-    };
-    std::vector<Line> lines;
-};
-
-NotBound ReadNotBound(const std::string& text)
-{
-    NotBound nb;
-    std::istringstream in(text);
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            section = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const std::string e = Entry(line, nullptr);
-        if (!e.empty()) {
-            nb.lines.push_back({section, e});
-        }
-    }
-    return nb;
 }
 
 std::string ReadFile(const std::string& file)
@@ -246,26 +217,10 @@ private:
     std::set<std::string> m_skip;
 };
 
-// Every way the package, its list and its not-bound-yet list disagree, one
-// line each naming the entry.
-std::vector<std::string> Problems(const Names& got, const Names& list, const NotBound& notBound,
-                                  const Names* pFullList)
+// Every way the package and its list disagree, one line each naming the entry.
+std::vector<std::string> Problems(const Names& got, const Names& list, const Names* pFullList)
 {
     std::vector<std::string> out;
-    std::set<std::string> pending;
-    for (const NotBound::Line& l : notBound.lines) {
-        if (l.section.empty()) {
-            out.push_back("not bound yet outside a section: " + l.entry);
-        }
-        if (!pending.insert(l.entry).second) {
-            out.push_back("not bound yet twice: " + l.entry);
-        }
-        if (l.entry.compare(0, 6, "const ") == 0 || !list.entries.count(l.entry)) {
-            out.push_back("not bound yet but not in the list: " + l.entry);
-        } else if (got.entries.count(l.entry)) {
-            out.push_back("registered but still not bound yet [" + l.section + "]: " + l.entry);
-        }
-    }
     for (const std::string& e : got.entries) {
         if (list.entries.count(e)) {
             continue;
@@ -277,8 +232,8 @@ std::vector<std::string> Problems(const Names& got, const Names& list, const Not
         }
     }
     for (const std::string& e : list.entries) {
-        if (!got.entries.count(e) && !pending.count(e)) {
-            out.push_back("listed but neither registered nor not bound yet: " + e);
+        if (!got.entries.count(e)) {
+            out.push_back("listed but not registered: " + e);
         }
     }
     for (const auto& c : got.consts) {
@@ -307,20 +262,15 @@ struct Package {
 const Package kFull = {"LuaInterface", true};
 const Package kScene = {"LuaScene", false};
 
-using ListEdit = std::function<std::string(const std::string&)>;
-
-std::vector<std::string> CheckPackage(const Package& p, const std::function<void(lua_State*)>& change = nullptr,
-                                      const ListEdit& editNotBound = nullptr)
+std::vector<std::string> CheckPackage(const Package& p, const std::function<void(lua_State*)>& change = nullptr)
 {
     PackageState state(p.bFull);
     if (change) {
         change(state.L);
     }
     const Names list = ReadNames(ReadFile(kFixtures + p.name + ".names"));
-    const std::string text = ReadFile(kFixtures + p.name + ".notbound");
-    const NotBound notBound = ReadNotBound(editNotBound ? editNotBound(text) : text);
     const Names full = ReadNames(ReadFile(kFixtures + "LuaInterface.names"));
-    return Problems(state.Registered(), list, notBound, p.bFull ? nullptr : &full);
+    return Problems(state.Registered(), list, p.bFull ? nullptr : &full);
 }
 
 void ExpectConforms(const Package& p)
@@ -328,15 +278,6 @@ void ExpectConforms(const Package& p)
     const std::vector<std::string> problems = CheckPackage(p);
     for (const std::string& s : problems) {
         ADD_FAILURE() << p.name << ": " << s;
-    }
-    const NotBound notBound = ReadNotBound(ReadFile(kFixtures + p.name + ".notbound"));
-    std::map<std::string, int> perSection;
-    for (const NotBound::Line& l : notBound.lines) {
-        ++perSection[l.section];
-    }
-    std::cout << p.name << ": " << notBound.lines.size() << " names not bound yet\n";
-    for (const auto& s : perSection) {
-        std::cout << "  [" << s.first << "] " << s.second << '\n';
     }
 }
 
@@ -348,22 +289,6 @@ TEST(ScriptConformance, FullPackageMatchesItsLists)
 TEST(ScriptConformance, ScenePackageMatchesItsListsAndHoldsNoFullPackageName)
 {
     ExpectConforms(kScene);
-}
-
-// The first not-bound-yet global function and its section.
-NotBound::Line FirstNotBoundGlobal(const Package& p)
-{
-    for (const NotBound::Line& l : ReadNotBound(ReadFile(kFixtures + p.name + ".notbound")).lines) {
-        if (l.entry.compare(0, 9, "function ") == 0 && l.entry.find('.') == std::string::npos) {
-            return {l.section, l.entry.substr(9)};
-        }
-    }
-    return {};
-}
-
-ListEdit Append(const std::string& lines)
-{
-    return [lines](const std::string& text) { return text + lines; };
 }
 
 int NoOp(lua_State*)
@@ -384,10 +309,6 @@ void SetGlobal(lua_State* L, const std::string& name, lua_CFunction f)
 // Each fault of a package or its lists is found and named.
 TEST(ScriptConformance, EveryDisagreementFailsNamingTheEntry)
 {
-    const NotBound::Line pendingFull = FirstNotBoundGlobal(kFull);
-    const NotBound::Line pendingScene = FirstNotBoundGlobal(kScene);
-    ASSERT_FALSE(pendingFull.entry.empty());
-    ASSERT_FALSE(pendingScene.entry.empty());
     // A function of the full list only (not in the scene list).
     const Names fullList = ReadNames(ReadFile(kFixtures + "LuaInterface.names"));
     const Names sceneList = ReadNames(ReadFile(kFixtures + "LuaScene.names"));
@@ -404,79 +325,48 @@ TEST(ScriptConformance, EveryDisagreementFailsNamingTheEntry)
         const char* what;
         Package package;
         std::function<void(lua_State*)> change;
-        ListEdit editNotBound;
         std::string expected;
     };
     const Case cases[] = {
-        {"a binding of a not-bound-yet name", kFull, [&](lua_State* L) { SetGlobal(L, pendingFull.entry, NoOp); },
-         nullptr, "registered but still not bound yet [" + pendingFull.section + "]: function " + pendingFull.entry},
-        {"a binding of a not-bound-yet name (scene)", kScene,
-         [&](lua_State* L) { SetGlobal(L, pendingScene.entry, NoOp); }, nullptr,
-         "registered but still not bound yet [" + pendingScene.section + "]: function " + pendingScene.entry},
-        {"a name in no list", kFull, [](lua_State* L) { SetGlobal(L, "NotAnyScriptName", NoOp); }, nullptr,
+        {"a name in no list", kFull, [](lua_State* L) { SetGlobal(L, "NotAnyScriptName", NoOp); },
          "registered but not in the list: function NotAnyScriptName"},
-        {"a listed name gone", kFull, [](lua_State* L) { SetGlobal(L, "PtInRectF", nullptr); }, nullptr,
-         "listed but neither registered nor not bound yet: function PtInRectF"},
+        {"a listed name gone", kFull, [](lua_State* L) { SetGlobal(L, "PtInRectF", nullptr); },
+         "listed but not registered: function PtInRectF"},
         {"a wrong constant", kFull,
          [](lua_State* L) {
              lua_pushnumber(L, 99);
              lua_setglobal(L, "TYPE_PLAYER");
          },
-         nullptr, "constant TYPE_PLAYER is 99, listed 1"},
+         "constant TYPE_PLAYER is 99, listed 1"},
         {"a missing constant", kScene,
          [](lua_State* L) {
              lua_pushnil(L);
              lua_setglobal(L, "TYPE_PLAYER");
          },
-         nullptr, "constant missing: TYPE_PLAYER"},
+         "constant missing: TYPE_PLAYER"},
         {"a full-only name in the scene package", kScene, [&](lua_State* L) { SetGlobal(L, fullOnly, NoOp); },
-         nullptr, "a name of the full package only in the scene package: function " + fullOnly},
-        {"a not-bound-yet name that is registered", kFull, nullptr, Append("\n[Some issue]\nfunction PtInRectF\n"),
-         "registered but still not bound yet [Some issue]: function PtInRectF"},
-        {"a not-bound-yet name twice", kFull, nullptr, Append("\n[Some issue]\nfunction " + pendingFull.entry + "\n"),
-         "not bound yet twice: function " + pendingFull.entry},
-        {"a not-bound-yet name not in the list", kFull, nullptr,
-         Append("\n[Some issue]\nfunction NotAnyScriptName\n"),
-         "not bound yet but not in the list: function NotAnyScriptName"},
-        {"a not-bound-yet name outside a section", kScene, nullptr,
-         [](const std::string& text) { return "function " + FirstNotBoundGlobal(kScene).entry + "\n" + text; },
-         "not bound yet outside a section: function "},
+         "a name of the full package only in the scene package: function " + fullOnly},
+        {"a listed member gone", kFull,
+         [](lua_State* L) {
+             lua_getglobal(L, "CLuaActivityPage");
+             lua_pushnil(L);
+             lua_setfield(L, -2, "GetBeTouch");
+             lua_pop(L, 1);
+         },
+         "listed but not registered: member CLuaActivityPage GetBeTouch"},
+        {"a listed global gone from the scene package", kScene,
+         [](lua_State* L) { SetGlobal(L, "SetFightScore", nullptr); },
+         "listed but not registered: function SetFightScore"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> problems = CheckPackage(c.package, c.change, c.editNotBound);
+        const std::vector<std::string> problems = CheckPackage(c.package, c.change);
         bool bNamed = false;
         for (const std::string& s : problems) {
             bNamed = bNamed || s.find(c.expected) != std::string::npos;
         }
         EXPECT_TRUE(bNamed) << "expected: " << c.expected << "\nfirst problem: "
                             << (problems.empty() ? "(none)" : problems.front());
-    }
-}
-
-// The not-bound-yet lists only shrink: no section may grow beyond what it held
-// when its binding issue was filed.
-TEST(ScriptConformance, NotBoundListsOnlyShrink)
-{
-    const std::map<std::string, std::pair<int, int>> kMost = {
-        {"Scene objects, actors, monsters, scenes and hit rules for scripts", {568, 566}},
-        {"Player, skills, buffers, effects and prompt checks for scripts", {414, 413}},
-        {"Waits, guides, talk, notices and the game manager for scripts", {381, 177}},
-        {"Pages, page touches, activities, shops and the dungeon API for scripts", {319, 302}},
-    };
-    for (const Package& p : {kFull, kScene}) {
-        std::map<std::string, int> perSection;
-        for (const NotBound::Line& l : ReadNotBound(ReadFile(kFixtures + p.name + ".notbound")).lines) {
-            ++perSection[l.section];
-        }
-        for (const auto& s : perSection) {
-            auto it = kMost.find(s.first);
-            if (it == kMost.end()) {
-                ADD_FAILURE() << p.name << ": a section that was not there before: [" << s.first << "]";
-                continue;
-            }
-            EXPECT_LE(s.second, p.bFull ? it->second.first : it->second.second) << p.name << ": [" << s.first << "]";
-        }
     }
 }
 
@@ -526,23 +416,18 @@ std::string Joined(const std::vector<std::string>& forms)
 }
 
 // Every way a package's declared forms and the listed ones disagree, one line
-// each naming the entry. The full package must bind every listed name that is
-// not waiting in its not-bound-yet list, with exactly the listed forms; the
-// scene package binds a subset of the names and of their forms.
+// each naming the entry. The full package must bind every listed name with
+// exactly the listed forms; the scene package binds a subset of the names and
+// of their forms.
 std::vector<std::string> SignatureProblems(const std::vector<std::string>& declared,
-                                           const std::vector<std::string>& listed, const NotBound& notBound,
-                                           bool bFull)
+                                           const std::vector<std::string>& listed, bool bFull)
 {
-    std::set<std::string> pending;
-    for (const NotBound::Line& l : notBound.lines) {
-        pending.insert(l.entry);
-    }
     const Forms got = GroupForms(declared);
     std::vector<std::string> out;
     for (const auto& want : GroupForms(listed)) {
         auto it = got.find(want.first);
         if (it == got.end()) {
-            if (bFull && !pending.count(want.first)) {
+            if (bFull) {
                 out.push_back("signature listed but not declared: " + want.first);
             }
         } else if (bFull ? it->second != want.second
@@ -562,8 +447,7 @@ TEST(ScriptConformance, BoundFunctionsHaveTheListedSignatures)
     for (const Package& p : {kFull, kScene}) {
         const std::vector<std::string> declared = pkgsig::Declared(kPackageDir, std::string(p.name) + ".pkg");
         ASSERT_GT(declared.size(), p.bFull ? 2000u : 1000u) << p.name;
-        const NotBound notBound = ReadNotBound(ReadFile(kFixtures + p.name + ".notbound"));
-        for (const std::string& s : SignatureProblems(declared, listed, notBound, p.bFull)) {
+        for (const std::string& s : SignatureProblems(declared, listed, p.bFull)) {
             ADD_FAILURE() << p.name << ": " << s;
         }
         // The names the package binds are all registered (the lists above):
@@ -585,10 +469,7 @@ TEST(ScriptConformance, ASignatureDisagreementFailsNamingTheEntry)
         "function BgeinScreenChangeRed(string=\"interfacetexture/quan_5.png\")",
         "function IsSameTaskNpc(string, string, number) -> boolean",
         "member vx.ui.Dialog AddControl(vx::ui::Control)",
-        "function NotBoundYet(number)",
     };
-    NotBound notBound;
-    notBound.lines.push_back({"Some issue", "function NotBoundYet"});
     struct Case {
         const char* what;
         std::vector<std::string> declared;
@@ -610,12 +491,11 @@ TEST(ScriptConformance, ASignatureDisagreementFailsNamingTheEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> problems = SignatureProblems(c.declared, listed, notBound, true);
+        const std::vector<std::string> problems = SignatureProblems(c.declared, listed, true);
         ASSERT_EQ(1u, problems.size()) << (problems.empty() ? "" : problems.front());
         EXPECT_EQ(0u, problems.front().find(c.expected)) << problems.front();
     }
-    EXPECT_TRUE(SignatureProblems(std::vector<std::string>(listed.begin(), listed.begin() + 3), listed, notBound, true)
-                    .empty());
+    EXPECT_TRUE(SignatureProblems(listed, listed, true).empty());
 }
 
 }  // namespace
