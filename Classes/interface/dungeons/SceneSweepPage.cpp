@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/SceneSweepRewardPage.h"
 #include "interface/dungeons/SweepingPage.h"
@@ -34,11 +35,7 @@ namespace {
 CInterface* SweepTable() { return gm::GetInterface(); }
 CSceneSweepPage* SweepPage() { return SweepTable() ? SweepTable()->GetSceneSweepPage() : nullptr; }
 
-bool SweepClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // The page again, when it is shown (the box answers that change nothing).
 void SweepPopBack()
@@ -480,12 +477,12 @@ void CSceneSweepPage::HandleInput()
         return;
     }
     // One button a frame: a close and a sweep in one frame would sweep from a closed page.
-    if (SweepClicked(this, 1001)) {
+    if (Clicked(this, 1001)) {
         PlayUiSoundEffect(2);
         Close();
-    } else if (SweepClicked(this, 5005)) {
+    } else if (Clicked(this, 5005)) {
         SweepOnce();
-    } else if (SweepClicked(this, 5004)) {
+    } else if (Clicked(this, 5004)) {
         SweepTen();
     }
 }

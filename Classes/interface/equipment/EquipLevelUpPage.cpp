@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -53,11 +54,7 @@ CGoods* Held(const std::string& strID)
     return pMain && !strID.empty() ? pMain->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 Run TextRun(const std::string& s, uint32_t dwColour, int x)
 {

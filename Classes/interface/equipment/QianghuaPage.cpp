@@ -21,6 +21,7 @@
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -532,11 +533,7 @@ CMsgBoxPage* Box()
 
 vx::ui::Button* ButtonOf(vx::ui::Dialog* p, unsigned int nID) { return dynamic_cast<vx::ui::Button*>(p->GetControl(nID)); }
 
-bool Clicked(vx::ui::Dialog* p, unsigned int nID)
-{
-    vx::ui::Button* b = ButtonOf(p, nID);
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 int RunePrice()
 {

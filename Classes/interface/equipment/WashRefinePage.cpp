@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -48,11 +49,7 @@ CWashRefinePage* Page()
     return t ? t->GetWashRefinePage() : nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // The VIP-function row's column; -1 without the table.
 int VipRow(uint32_t dwRow, const char* pszColumn)

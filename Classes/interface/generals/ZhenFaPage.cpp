@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
@@ -78,12 +79,7 @@ const char* QualityCode(uint32_t q)
     return q >= 1 && q <= 4 ? kCode[q] : kCode[0];
 }
 
-void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Show;
 
 void Texture(unsigned int hTexture, const RECTF& rc)
 {

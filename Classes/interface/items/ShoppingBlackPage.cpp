@@ -16,6 +16,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/BossDescPage.h"
@@ -46,11 +47,7 @@ CShoppingBlackPage* Page()
     return t ? t->GetShoppingBlackPage() : nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // A required number as an integer; false when the key is missing or not a number.
 bool Need(json_t* pObject, const char* pszKey, int32_t* pOut)

@@ -13,6 +13,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/BossDescPage.h"
@@ -37,11 +38,7 @@ CShoppingUnionPage* UnionShopPage()
     return t ? t->GetShoppingUnionPage() : nullptr;
 }
 
-bool UnionShopClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // A required number; false when the key is missing or not a number.
 bool UnionShopNeed(json_t* pObject, const char* pszKey, int32_t* pOut)
@@ -293,17 +290,17 @@ void CShoppingUnionPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (UnionShopClicked(this, 1004)) {
+    if (Clicked(this, 1004)) {
         PlayUiSoundEffect(2);
         Close();
-    } else if (UnionShopClicked(this, 3000)) {
+    } else if (Clicked(this, 3000)) {
         PlayUiSoundEffect(2);
         CInterface* t = gm::GetInterface();
         CBossDescPage* pRules = t ? t->GetBossDescPage() : nullptr;
         if (pRules && pRules->Init("180661", this) == 1) {
             pRules->Open();
         }
-    } else if (UnionShopClicked(this, 2006)) {
+    } else if (Clicked(this, 2006)) {
         CPlayer* pMain = gm::GetMainPlayer();
         if (pMain && static_cast<int64_t>(pMain->GetGold()) >= m_nRefreshPrice) {
             OpenUnionShoppingPage(1, 1, nullptr);
