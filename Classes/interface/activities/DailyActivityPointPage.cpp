@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/DailyRows.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
@@ -43,10 +44,7 @@ constexpr int kDailyBoxes = 5;
 // Black row texts carry a light outline: they stay readable on dark row frames.
 constexpr uint32_t kDailyTextOutline = 0xffe8dcc0u;
 
-CDailyActivityPointPage* DailyPointsPage()
-{
-    return Pages() ? Pages()->GetDailyActivityPointPage() : nullptr;
-}
+CDailyActivityPointPage* DailyPointsPage() { return pages::Get(&CInterface::GetDailyActivityPointPage); }
 
 // The task table's fixed data of a row.
 void DailyReadRow(const zConfigTable* pTask, int nID, CDailyActivityPointPage::_TASK_NEWS_& row)

@@ -8,6 +8,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/DailyRows.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -32,10 +33,7 @@ using pages::Main;
 using pages::Pages;
 using pages::Text;
 
-CDailyTaskPage* DailyTasksPage()
-{
-    return Pages() ? Pages()->GetDailyTaskPage() : nullptr;
-}
+CDailyTaskPage* DailyTasksPage() { return pages::Get(&CInterface::GetDailyTaskPage); }
 
 void DailyTaskRead(const zConfigTable* pTask, int nID, CDailyTaskPage::_TASK_NEWS_& row)
 {

@@ -8,6 +8,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/BountyMissionPage.h"
 #include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/DailyTaskPage.h"
@@ -37,10 +38,7 @@ using pages::Main;
 using pages::Pages;
 using pages::Text;
 
-CTaskPage* QuestLogPage()
-{
-    return Pages() ? Pages()->GetTaskPage() : nullptr;
-}
+CTaskPage* QuestLogPage() { return pages::Get(&CInterface::GetTaskPage); }
 
 // The table's texts, target, rewards, order and goods of the task.
 void QuestLogRead(const zConfigTable* pTask, int nID, CTaskPage::_TASK_NEWS_& row)

@@ -50,11 +50,7 @@ bool ReadInt(json_t* pObject, const char* pszKey, int32_t* pOut)
     return true;
 }
 
-CSummonBossPage* Page()
-{
-    CInterface* t = Pages();
-    return t ? t->GetSummonBossPage() : nullptr;
-}
+CSummonBossPage* Page() { return pages::Get(&CInterface::GetSummonBossPage); }
 
 // Centred in the rectangle at the scale.
 void Centred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColor, float fScale)

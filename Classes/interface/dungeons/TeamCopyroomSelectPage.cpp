@@ -42,11 +42,7 @@ using pages::Main;
 using pages::Text;
 using pages::Pages;
 
-CTeamCopyroomSelectPage* Page()
-{
-    CInterface* t = Pages();
-    return t ? t->GetTeamCopyroomSelectPage() : nullptr;
-}
+CTeamCopyroomSelectPage* Page() { return pages::Get(&CInterface::GetTeamCopyroomSelectPage); }
 
 using pages::Clicked;
 

@@ -42,11 +42,7 @@ const char* const kQualityWords[5] = {"white", "blue", "purple", "orange", "red"
 using pages::Main;
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
-CEquipLevelUpPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetEquipLevelUpPage() : nullptr;
-}
+CEquipLevelUpPage* Page() { return pages::Get(&CInterface::GetEquipLevelUpPage); }
 
 CGoods* Held(const std::string& strID)
 {

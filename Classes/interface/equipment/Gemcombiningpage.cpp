@@ -51,11 +51,7 @@ CGoods* GoodsOf(const std::string& strID)
     return pMain && !strID.empty() ? pMain->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-CGemcombiningpage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetGemcombiningpage() : nullptr;
-}
+CGemcombiningpage* Page() { return pages::Get(&CInterface::GetGemcombiningpage); }
 
 using pages::Clicked;
 

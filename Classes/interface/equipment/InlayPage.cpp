@@ -50,11 +50,7 @@ vx::ui::Dialog* RolePage()
     return t ? t->GetFreshRoleAttributePage() : nullptr;
 }
 
-CMilitaryOfficerEquipmentPage* GeneralPage()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
-}
+CMilitaryOfficerEquipmentPage* GeneralPage() { return pages::Get(&CInterface::GetMilitaryOfficerEquipmentPage); }
 
 // The general-equipment page's selected general and position (0, 0 without a selection).
 void GeneralSelection(int& nGeneral, int& nPosition)

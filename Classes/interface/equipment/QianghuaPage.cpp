@@ -519,17 +519,9 @@ using pages::Pages;
 using pages::Main;
 void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
-CQianghuaPage* Page()
-{
-    CInterface* t = Pages();
-    return t ? t->GetQianghuaPage() : nullptr;
-}
+CQianghuaPage* Page() { return pages::Get(&CInterface::GetQianghuaPage); }
 
-CMsgBoxPage* Box()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMsgBoxPage() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 
 vx::ui::Button* ButtonOf(vx::ui::Dialog* p, unsigned int nID) { return dynamic_cast<vx::ui::Button*>(p->GetControl(nID)); }
 

@@ -51,11 +51,7 @@ vx::ui::Dialog* RolePage()
     return t ? t->GetFreshRoleAttributePage() : nullptr;
 }
 
-CMilitaryOfficerEquipmentPage* GeneralPage()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
-}
+CMilitaryOfficerEquipmentPage* GeneralPage() { return pages::Get(&CInterface::GetMilitaryOfficerEquipmentPage); }
 
 // The goods properties of the two columns, and the names of their rows in drawing order.
 const int kProperty[CStrengthenEquipPage::kProperties] = {

@@ -43,11 +43,7 @@ const char* const kKindKeys[15] = {
 
 using pages::Main;
 
-CWashRefinePage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetWashRefinePage() : nullptr;
-}
+CWashRefinePage* Page() { return pages::Get(&CInterface::GetWashRefinePage); }
 
 using pages::Clicked;
 

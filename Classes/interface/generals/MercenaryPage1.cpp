@@ -50,11 +50,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMercenaryPage1* Page1()
-{
-    CInterface* t = Table();
-    return t ? t->GetMercenaryPage1() : nullptr;
-}
+CMercenaryPage1* Page1() { return pages::Get(&CInterface::GetMercenaryPage1); }
 
 // A request of byCmd 1: the u32 fields at their offsets, every other byte 0.
 bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<size_t, uint32_t>> fields)

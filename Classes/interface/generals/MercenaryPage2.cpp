@@ -42,11 +42,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMercenaryPage2* Page2()
-{
-    CInterface* t = Table();
-    return t ? t->GetMercenaryPage2() : nullptr;
-}
+CMercenaryPage2* Page2() { return pages::Get(&CInterface::GetMercenaryPage2); }
 
 bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<size_t, uint32_t>> fields)
 {

@@ -51,11 +51,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMilitaryOfficerMainPage* Roster()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerMainPage() : nullptr;
-}
+CMilitaryOfficerMainPage* Roster() { return pages::Get(&CInterface::GetMilitaryOfficerMainPage); }
 
 // The ten positions in display order: position, rule (0 role level, 1 VIP
 // level), level needed, text while closed.

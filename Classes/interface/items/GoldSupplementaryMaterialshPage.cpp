@@ -32,11 +32,7 @@ namespace {
 using pages::Main;
 using pages::Text;
 
-CGoldSupplementaryMaterialshPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetGoldSupplementaryMaterialshPage() : nullptr;
-}
+CGoldSupplementaryMaterialshPage* Page() { return pages::Get(&CInterface::GetGoldSupplementaryMaterialshPage); }
 
 int FrameIcon(int nQuality)
 {

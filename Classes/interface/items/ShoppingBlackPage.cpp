@@ -42,11 +42,7 @@ using pages::Text;
 
 using pages::Table;
 
-CShoppingBlackPage* Page()
-{
-    CInterface* t = Table();
-    return t ? t->GetShoppingBlackPage() : nullptr;
-}
+CShoppingBlackPage* Page() { return pages::Get(&CInterface::GetShoppingBlackPage); }
 
 using pages::Clicked;
 

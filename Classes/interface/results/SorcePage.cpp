@@ -70,10 +70,7 @@ vx::ui::TypeFont* Font()
     return vx::ui::Manager::GetInstance()->GetTypeFont(0);
 }
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 using pages::Clicked;
 using pages::Show;

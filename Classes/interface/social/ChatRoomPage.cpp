@@ -178,11 +178,7 @@ void ChatPutText(std::vector<char>& msg, size_t nOffset, size_t nWidth, const st
     std::memcpy(msg.data() + nOffset, strText.data(), std::min(strText.size(), nWidth - 1));
 }
 
-CChatPage* ChatStrip()
-{
-    CInterface* pTable = gm::GetInterface();
-    return pTable ? pTable->GetChatPage() : nullptr;
-}
+CChatPage* ChatStrip() { return pages::Get(&CInterface::GetChatPage); }
 
 void ChatToStrip(const CChatRoomPage::tagMSGInfo& msg, bool bPlainSplit)
 {

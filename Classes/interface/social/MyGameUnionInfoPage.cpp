@@ -74,11 +74,7 @@ float UnionCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
 // A square mark right after a text control, as high as the control.
 RECTF UnionMark(const RECTF& rc) { return RECTF{rc.right, rc.right + hud::Height(rc), rc.top, rc.bottom}; }
 
-CMyGameUnionInfoPage* UnionPage()
-{
-    CInterface* p = gm::GetInterface();
-    return p ? p->GetMyGameUnionInfoPage() : nullptr;
-}
+CMyGameUnionInfoPage* UnionPage() { return pages::Get(&CInterface::GetMyGameUnionInfoPage); }
 
 }  // namespace
 

@@ -73,7 +73,7 @@ static_assert(sizeof(stTeamLeaveCmd) == 10, "leave-team command is 10 bytes");
 static_assert(sizeof(stTeamKickCmd) == 42, "kick command is 42 bytes");
 static_assert(sizeof(stTeamChatCmd) == 18, "team chat line is 18 bytes");
 
-CInterface* TeamTable() { return gm::GetInterface(); }
+using pages::Table;
 
 using pages::Show;
 using pages::VisibleClicked;
@@ -98,7 +98,7 @@ bool TeamLeads(const CPlayer* pMain) { return pMain && pMain->m_bTeamLeader; }
 
 void OpenMiniPanel()
 {
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     CMyTeamMiniPage* pMini = t ? t->GetMyTeamMiniPage() : nullptr;
     if (pMini && !pMini->IsVisible()) {
         pMini->Open();
@@ -107,7 +107,7 @@ void OpenMiniPanel()
 
 void OpenInvitations(int nScene, int nLevel)
 {
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     if (CTeamInvitationListPage* p = t ? t->GetTeamInvitationListPage() : nullptr) {
         p->Open(nScene, nLevel);
     }
@@ -176,7 +176,7 @@ void CMyTeamPage::AddFriend()
         return;
     }
     const uint32_t dwID = SlotRoleID(m_nSelected);
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     CFriendPage* pFriends = t ? t->GetFriendPage() : nullptr;
     if (pFriends && pFriends->IsMyFrined(dwID)) {
         gm::TNotify(30480, "#00ccff", "", "");
@@ -199,7 +199,7 @@ void CMyTeamPage::ReadyOrEnter()
     if (!pMain) {
         return;
     }
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (m_team.dwLeaderID != pMain->GetID() || m_team.nLabelTextID == kNoTargetLabel) {
         stTeamChatCmd cmd;
@@ -475,7 +475,7 @@ void CMyTeamPage::Open()
 void CMyTeamPage::Close(bool bReset)
 {
     ShowWindow(false);
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     vx::ui::Dialog* pStage = t ? t->GetPage(181) : nullptr;
     if (pStage && pStage->IsVisible()) {
         pStage->BeginPopup();
@@ -638,7 +638,7 @@ void CMyTeamPage::SetTeamInfo()
             DrawSlotModel(s, 93u + static_cast<unsigned>(s), pShown);
             FormatCut(sz, sizeof(sz), hud::Text(10620), pShown->GetFightPowerValue());
             TeamSetText(this, kPowerCaption[s], sz);
-        } else if (CNewCreateRolePage* pCreate = TeamTable() ? TeamTable()->GetNewCreateRolePage() : nullptr) {
+        } else if (CNewCreateRolePage* pCreate = Table() ? Table()->GetNewCreateRolePage() : nullptr) {
             int nModel = 0;
             std::string strAction;
             pCreate->GetModelIdAndAction(m->nOccupation, nModel, strAction);

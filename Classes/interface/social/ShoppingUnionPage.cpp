@@ -33,11 +33,7 @@
 
 namespace {
 
-CShoppingUnionPage* UnionShopPage()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetShoppingUnionPage() : nullptr;
-}
+CShoppingUnionPage* UnionShopPage() { return pages::Get(&CInterface::GetShoppingUnionPage); }
 
 using pages::Clicked;
 
