@@ -91,11 +91,7 @@ void InitExt(T& cmd, uint32_t dwSubID)
     cmd.dwSubID = dwSubID;
 }
 
-template <class T>
-void Send(T& cmd)
-{
-    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
-}
+using pages::Send;
 
 void AskOffline(vx::ui::Dialog* pParent)
 {
