@@ -9,6 +9,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
@@ -43,10 +44,7 @@ constexpr float kBountyRowPitch = 100.0f;
 constexpr int kBountyRowsInView = 4;
 constexpr unsigned int kBountyToastColour = 0xCCFF;
 
-CBountyMissionPage* BountyPage()
-{
-    return Pages() ? Pages()->GetBountyMissionPage() : nullptr;
-}
+CBountyMissionPage* BountyPage() { return pages::Get(&CInterface::GetBountyMissionPage); }
 
 int BountyTaskInt(int nTaskID, const char* pszColumn)
 {

@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/DailyRows.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
@@ -43,32 +44,13 @@ constexpr int kDailyBoxes = 5;
 // Black row texts carry a light outline: they stay readable on dark row frames.
 constexpr uint32_t kDailyTextOutline = 0xffe8dcc0u;
 
-CDailyActivityPointPage* DailyPointsPage()
-{
-    return Pages() ? Pages()->GetDailyActivityPointPage() : nullptr;
-}
+CDailyActivityPointPage* DailyPointsPage() { return pages::Get(&CInterface::GetDailyActivityPointPage); }
 
 // The task table's fixed data of a row.
 void DailyReadRow(const zConfigTable* pTask, int nID, CDailyActivityPointPage::_TASK_NEWS_& row)
 {
-    const uint32_t id = static_cast<uint32_t>(nID);
-    row.id = nID;
-    row.type = pTask->cellToInt32(id, "TTYPE");
-    row.nameid = pTask->cellToInt32(id, "TNAME");
-    row.name = Text(row.nameid);
-    row.descid = pTask->cellToInt32(id, "TDESTDESC");
-    row.desc = Text(row.descid);
-    row.total = pTask->cellToInt32(id, "TASKALLTIME");
-    row.money = pTask->cellToInt32(id, "TAYMONEY");
-    row.exp = pTask->cellToInt32(id, "TPAYEXP");
-    row.gold = pTask->cellToInt32(id, "TAYGOLD");
-    row.mljh = pTask->cellToInt32(id, "TAYMLJH");
-    row.ryz = pTask->cellToInt32(id, "TAYRYZ");
-    row.tl = pTask->cellToInt32(id, "TAYTL");
-    row.points = pTask->cellToInt32(id, "TAYHYD");
-    row.order = pTask->cellToInt32(id, "ADDORDER");
-    CDailyActivityPointPage::GeTaskRewardStringGoodsList(pTask->cell(id, "REWARDGOODS"), row.goods);
-    CDailyActivityPointPage::GeTaskRewardStringGoodsListByOcc(pTask->cell(id, "REWARDGOODS_OCC"), row.occgoods);
+    CDailyActivityPointPage::ReadTaskFields(pTask, nID, row);
+    row.points = pTask->cellToInt32(static_cast<uint32_t>(nID), "TAYHYD");
 }
 
 bool DailyListed(const zConfigTable* pTask, int nID)
@@ -188,6 +170,27 @@ void OnYesLeaveTeamAndDailyActivityPointPage(void* pParam)
 }
 
 // ---- Rows ----
+
+void CDailyActivityPointPage::ReadTaskFields(const zConfigTable* pTask, int nID, TaskFields& row)
+{
+    const uint32_t id = static_cast<uint32_t>(nID);
+    row.id = nID;
+    row.type = pTask->cellToInt32(id, "TTYPE");
+    row.nameid = pTask->cellToInt32(id, "TNAME");
+    row.name = Text(row.nameid);
+    row.descid = pTask->cellToInt32(id, "TDESTDESC");
+    row.desc = Text(row.descid);
+    row.total = pTask->cellToInt32(id, "TASKALLTIME");
+    row.money = pTask->cellToInt32(id, "TAYMONEY");
+    row.exp = pTask->cellToInt32(id, "TPAYEXP");
+    row.gold = pTask->cellToInt32(id, "TAYGOLD");
+    row.mljh = pTask->cellToInt32(id, "TAYMLJH");
+    row.ryz = pTask->cellToInt32(id, "TAYRYZ");
+    row.tl = pTask->cellToInt32(id, "TAYTL");
+    row.order = pTask->cellToInt32(id, "ADDORDER");
+    GeTaskRewardStringGoodsList(pTask->cell(id, "REWARDGOODS"), row.goods);
+    GeTaskRewardStringGoodsListByOcc(pTask->cell(id, "REWARDGOODS_OCC"), row.occgoods);
+}
 
 void CDailyActivityPointPage::GeTaskRewardStringGoodsList(const std::string& strText,
                                                           std::vector<tagrewardgoodsimpinfo>& out)

@@ -16,6 +16,7 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+class zConfigTable;
 namespace vx::ui {
 class TypeFont;
 }
@@ -29,25 +30,31 @@ public:
         int32_t imagesetid = -1;
         int32_t iconid = -1;
     };
-    // One list row.
-    struct _TASK_NEWS_ {
+    // A task's fixed data from the task table, as the task lists show it.
+    struct TaskFields {
         int32_t id = 0;
         int32_t type = 0;
-        int32_t star = 0;
         int32_t nameid = 0;
         std::string name;
         int32_t descid = 0;
         std::string desc;
         int32_t money = 0, exp = 0, gold = 0;
         int32_t mljh = 0, ryz = 0, tl = 0;
-        int32_t points = 0;
         int32_t total = 0;
-        int32_t progress = 0;
-        int32_t state = 0;
-        uint8_t flag = 0;
         int32_t order = 0;
         std::vector<tagrewardgoodsimpinfo> goods;
         std::vector<tagrewardgoodsimpinfo> occgoods;
+    };
+    // Row nID of the task table: texts through the language table, rewards,
+    // order and the reward goods (the occupation's own among them).
+    static void ReadTaskFields(const zConfigTable* pTask, int nID, TaskFields& row);
+    // One list row.
+    struct _TASK_NEWS_ : TaskFields {
+        int32_t star = 0;
+        int32_t points = 0;
+        int32_t progress = 0;
+        int32_t state = 0;
+        uint8_t flag = 0;
         vx::ui::Manager::tagSequecenAnim anim;
         _TASK_NEWS_() { anim.dwAnimID = 16; }
     };

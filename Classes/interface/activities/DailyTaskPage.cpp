@@ -8,6 +8,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/DailyRows.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -32,32 +33,13 @@ using pages::Main;
 using pages::Pages;
 using pages::Text;
 
-CDailyTaskPage* DailyTasksPage()
-{
-    return Pages() ? Pages()->GetDailyTaskPage() : nullptr;
-}
+CDailyTaskPage* DailyTasksPage() { return pages::Get(&CInterface::GetDailyTaskPage); }
 
 void DailyTaskRead(const zConfigTable* pTask, int nID, CDailyTaskPage::_TASK_NEWS_& row)
 {
-    const uint32_t id = static_cast<uint32_t>(nID);
-    row.id = nID;
-    row.type = pTask->cellToInt32(id, "TTYPE");
-    row.nameid = pTask->cellToInt32(id, "TNAME");
-    row.name = Text(row.nameid);
-    row.descid = pTask->cellToInt32(id, "TDESTDESC");
-    row.desc = Text(row.descid);
-    row.total = pTask->cellToInt32(id, "TASKALLTIME");
-    row.money = pTask->cellToInt32(id, "TAYMONEY");
-    row.exp = pTask->cellToInt32(id, "TPAYEXP");
-    row.gold = pTask->cellToInt32(id, "TAYGOLD");
-    row.mljh = pTask->cellToInt32(id, "TAYMLJH");
-    row.ryz = pTask->cellToInt32(id, "TAYRYZ");
-    row.tl = pTask->cellToInt32(id, "TAYTL");
-    row.order = pTask->cellToInt32(id, "ADDORDER");
+    CDailyActivityPointPage::ReadTaskFields(pTask, nID, row);
     row.anim.dwAnimID = 16;
     row.anim.dwCurTime = vx::time::GetCurTime();
-    CDailyTaskPage::GeTaskRewardStringGoodsList(pTask->cell(id, "REWARDGOODS"), row.goods);
-    CDailyTaskPage::GeTaskRewardStringGoodsListByOcc(pTask->cell(id, "REWARDGOODS_OCC"), row.occgoods);
 }
 
 }  // namespace

@@ -20,23 +20,11 @@ class CDailyTaskPage : public vx::ui::Dialog {
 public:
     using tagrewardgoodsimpinfo = CDailyActivityPointPage::tagrewardgoodsimpinfo;
     // One list row.
-    struct _TASK_NEWS_ {
-        int32_t id = 0;
-        int32_t type = 0;
+    struct _TASK_NEWS_ : CDailyActivityPointPage::TaskFields {
         int32_t star = 0;
-        int32_t nameid = 0;
-        std::string name;
-        int32_t descid = 0;
-        std::string desc;
-        int32_t money = 0, exp = 0, gold = 0;
-        int32_t mljh = 0, ryz = 0, tl = 0;
-        int32_t total = 0;
         int32_t progress = 0;
         int32_t state = 0;
         uint8_t flag = 0;
-        int32_t order = 0;
-        std::vector<tagrewardgoodsimpinfo> goods;
-        std::vector<tagrewardgoodsimpinfo> occgoods;
         vx::ui::Manager::tagSequecenAnim anim;
     };
 

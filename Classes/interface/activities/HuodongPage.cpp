@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/DailyRows.h"
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/LimitKill.h"
@@ -55,10 +56,7 @@ const char kLimitKill[] = "\xbc\xab\xcf\xde\xc9\xb1\xc2\xbe";     // 极限杀�
 const char kPrayer[] = "\xc5\xae\xc9\xf1\xc6\xed\xb5\xbb";        // 女神祈祷
 const char kInvasion[] = "\xc4\xa7\xca\xde\xc8\xeb\xc7\xd6";      // 魔兽入侵
 
-CHuodongPage* HuodongListPage()
-{
-    return Pages() ? Pages()->GetHuodongPage() : nullptr;
-}
+CHuodongPage* HuodongListPage() { return pages::Get(&CInterface::GetHuodongPage); }
 
 int HuodongVar(CPlayer* p, const char* pszName)
 {

@@ -5,6 +5,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -26,11 +27,7 @@ constexpr char kGiftPicture[] = "interfacetexture/maijisongji.png";
 constexpr int kGiftGoldText = 192046;
 constexpr int kGiftVipPriceText = 192047;
 
-CLanZhuanLevelGiftBagPage* GiftPage()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetLanZhuanLevelGiftBagPage() : nullptr;
-}
+CLanZhuanLevelGiftBagPage* GiftPage() { return pages::Get(&CInterface::GetLanZhuanLevelGiftBagPage); }
 
 bool GiftRowBought(CPlayer* p, int nRow)
 {

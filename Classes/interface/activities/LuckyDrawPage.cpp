@@ -12,6 +12,7 @@
 #include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -48,10 +49,7 @@ enum { kTexShine = 0, kTexPanel = 1, kTexCard = 2, kTexLight = 3 };
 
 unsigned int Id(unsigned int nBase, int nKind) { return nBase + static_cast<unsigned int>(nKind); }
 
-CLuckyDrawPage* DrawPage()
-{
-    return Pages() ? Pages()->GetLuckyDrawPage() : nullptr;
-}
+CLuckyDrawPage* DrawPage() { return pages::Get(&CInterface::GetLuckyDrawPage); }
 
 uint32_t QualityColour(unsigned int nQuality)
 {

@@ -7,6 +7,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -33,10 +34,7 @@ constexpr float kPrayLineScale = 0.8f;
 constexpr float kPrayReleaseSlack = 30.0f;
 constexpr int kPrayInertiaFrames = 90;
 
-CPrayPage* PrayPage()
-{
-    return Pages() ? Pages()->GetPrayPage() : nullptr;
-}
+CPrayPage* PrayPage() { return pages::Get(&CInterface::GetPrayPage); }
 
 int PrayVar(const char* pszName)
 {

@@ -8,6 +8,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/BountyMissionPage.h"
 #include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/DailyTaskPage.h"
@@ -37,32 +38,13 @@ using pages::Main;
 using pages::Pages;
 using pages::Text;
 
-CTaskPage* QuestLogPage()
-{
-    return Pages() ? Pages()->GetTaskPage() : nullptr;
-}
+CTaskPage* QuestLogPage() { return pages::Get(&CInterface::GetTaskPage); }
 
 // The table's texts, target, rewards, order and goods of the task.
 void QuestLogRead(const zConfigTable* pTask, int nID, CTaskPage::_TASK_NEWS_& row)
 {
-    const uint32_t id = static_cast<uint32_t>(nID);
-    row.taskId = nID;
-    row.taskType = pTask->cellToInt32(id, "TTYPE");
-    row.nameId = pTask->cellToInt32(id, "TNAME");
-    row.name = Text(row.nameId);
-    row.descId = pTask->cellToInt32(id, "TDESTDESC");
-    row.desc = Text(row.descId);
-    row.total = pTask->cellToInt32(id, "TASKALLTIME");
-    row.rewardMoney = pTask->cellToInt32(id, "TAYMONEY");
-    row.rewardExp = pTask->cellToInt32(id, "TPAYEXP");
-    row.rewardGold = pTask->cellToInt32(id, "TAYGOLD");
-    row.rewardEssence = pTask->cellToInt32(id, "TAYMLJH");
-    row.rewardRyz = pTask->cellToInt32(id, "TAYRYZ");
-    row.rewardStamina = pTask->cellToInt32(id, "TAYTL");
-    row.order = pTask->cellToInt32(id, "ADDORDER");
-    row.isGiftTask = pTask->cellToInt32(id, "ISLIBAOTASK") != 0;
-    CDailyActivityPointPage::GeTaskRewardStringGoodsList(pTask->cell(id, "REWARDGOODS"), row.goods);
-    CDailyActivityPointPage::GeTaskRewardStringGoodsListByOcc(pTask->cell(id, "REWARDGOODS_OCC"), row.occGoods);
+    CDailyActivityPointPage::ReadTaskFields(pTask, nID, row);
+    row.isGiftTask = pTask->cellToInt32(static_cast<uint32_t>(nID), "ISLIBAOTASK") != 0;
 }
 
 bool QuestLogByOrder(const CTaskPage::_TASK_NEWS_& a, const CTaskPage::_TASK_NEWS_& b) { return a.order < b.order; }
@@ -149,22 +131,22 @@ void CTaskPage::Refresh()
     std::vector<_TASK_NEWS_> lists[4];
     std::vector<int32_t> seen;
     auto collect = [&](_TASK_NEWS_&& row) {
-        if (row.taskId <= 0 || row.state == -1 ||
-            std::find(seen.begin(), seen.end(), row.taskId) != seen.end()) {
+        if (row.id <= 0 || row.state == -1 ||
+            std::find(seen.begin(), seen.end(), row.id) != seen.end()) {
             return;
         }
         int nList = -1;
-        if (row.taskType == 1) {
+        if (row.type == 1) {
             nList = 0;
-        } else if (row.taskType == 2) {
+        } else if (row.type == 2) {
             nList = row.isGiftTask ? 1 : 2;
-        } else if (row.taskType == 3) {
+        } else if (row.type == 3) {
             nList = 3;
         }
         if (nList < 0) {
             return;
         }
-        seen.push_back(row.taskId);
+        seen.push_back(row.id);
         row.doneAnim.dwAnimID = 16;
         row.doneAnim.dwCurTime = vx::time::GetCurTime();
         lists[nList].push_back(std::move(row));
@@ -184,8 +166,8 @@ void CTaskPage::Refresh()
             _TASK_NEWS_ row;
             const int nLevel = pTask->cellToInt32(static_cast<uint32_t>(nID), "TLEVEL");
             if (static_cast<int>(pMain->GetLevel()) < nLevel) {
-                row.taskId = nID;
-                row.taskType = pTask->cellToInt32(static_cast<uint32_t>(nID), "TTYPE");
+                row.id = nID;
+                row.type = pTask->cellToInt32(static_cast<uint32_t>(nID), "TTYPE");
                 FormatCut(m_szText, sizeof(m_szText), Text(30585), nLevel);
                 row.name = m_szText;
                 FormatCut(m_szText, sizeof(m_szText), Text(30185), nLevel);
@@ -213,8 +195,8 @@ void CTaskPage::Refresh()
                 if (bBounty) {
                     row.total = pHeld->target;
                     if (CBountyMissionPage* pBounty = Pages() ? Pages()->GetBountyMissionPage() : nullptr) {
-                        pBounty->GetRewardTaskReward(static_cast<unsigned int>(pHeld->id), row.rewardMoney,
-                                                     row.rewardGold, row.rewardExp);
+                        pBounty->GetRewardTaskReward(static_cast<unsigned int>(pHeld->id), row.money,
+                                                     row.gold, row.exp);
                     }
                 } else if (row.isGiftTask) {
                     const uint32_t dwNeed =
@@ -230,12 +212,12 @@ void CTaskPage::Refresh()
     }
     for (std::vector<_TASK_NEWS_>& list : lists) {
         for (_TASK_NEWS_& row : list) {
-            if (row.name.empty() && row.taskId > 0) {
-                row.nameId = row.descId = 10167;
+            if (row.name.empty() && row.id > 0) {
+                row.nameid = row.descid = 10167;
                 row.name = row.desc = Text(10167);
             }
-            const int nFormat = row.taskType == 3 ? 11100
-                                : row.taskType == 2 ? (row.isGiftTask ? 11003 : 10165)
+            const int nFormat = row.type == 3 ? 11100
+                                : row.type == 2 ? (row.isGiftTask ? 11003 : 10165)
                                                     : 10164;
             FormatCut(m_szText, sizeof(m_szText), Text(nFormat), row.name.c_str());
             row.name = m_szText;
@@ -252,11 +234,11 @@ void CTaskPage::Refresh()
     for (std::vector<_TASK_NEWS_>& g : group) {
         std::stable_sort(g.begin(), g.end(), &QuestLogByOrder);
         for (_TASK_NEWS_& row : g) {
-            if (row.taskType == 3 && pBounty) {
+            if (row.type == 3 && pBounty) {
                 // Each bounty row's extra reward is placed from cleared flags.
                 bool bHave[4] = {};
-                pBounty->GetHuntTaskReward(row.taskId, row.star, row.rewardExp, bHave[0], row.rewardMoney, bHave[1],
-                                           row.rewardGold, bHave[2], row.rewardEssence, bHave[3]);
+                pBounty->GetHuntTaskReward(row.id, row.star, row.exp, bHave[0], row.money, bHave[1],
+                                           row.gold, bHave[2], row.mljh, bHave[3]);
             }
             m_mapTask[nKey++] = std::move(row);
         }
@@ -297,7 +279,7 @@ RECTF CTaskPage::GetTaskRenderRect(unsigned int nTaskID)
 {
     int k = 0;
     for (const auto& entry : m_mapTask) {
-        if (static_cast<uint32_t>(entry.second.taskId) == nTaskID) {
+        if (static_cast<uint32_t>(entry.second.id) == nTaskID) {
             break;
         }
         ++k;
@@ -388,19 +370,19 @@ void CTaskPage::ClickRow(const _TASK_NEWS_& row)
         Close();
         return;
     }
-    if (row.taskType == 3 && row.state == 2) {
+    if (row.type == 3 && row.state == 2) {
         Close();
         if (CBountyMissionPage* pBounty = Pages() ? Pages()->GetBountyMissionPage() : nullptr) {
             pBounty->Open(true);
         }
         return;
     }
-    if (!(row.taskType == 2 && row.state == 2)) {
+    if (!(row.type == 2 && row.state == 2)) {
         Close();
     }
     if (CMiniMapPage* pTracker = Pages() ? Pages()->GetMiniMapPage() : nullptr) {
-        pTracker->SetQuestNameByQuestId(static_cast<unsigned int>(row.taskId), static_cast<unsigned int>(row.state));
-        pTracker->TouchControlToTask(row.taskId, row.state);
+        pTracker->SetQuestNameByQuestId(static_cast<unsigned int>(row.id), static_cast<unsigned int>(row.state));
+        pTracker->TouchControlToTask(row.id, row.state);
     }
 }
 
@@ -408,15 +390,15 @@ void CTaskPage::ClickRow(const _TASK_NEWS_& row)
 
 const char* CTaskPage::TargetText(const _TASK_NEWS_& row)
 {
-    if (row.taskType == 3) {
+    if (row.type == 3) {
         // The text may be a downloaded one: a format it refuses is shown as it stands.
         FormatCut(m_szText, sizeof(m_szText), row.desc.c_str(), row.total, row.progress, row.total);
         return m_szText;
     }
-    if (row.taskType != 1 && row.taskType != 2) {
+    if (row.type != 1 && row.type != 2) {
         return nullptr;
     }
-    if (row.taskId == 6021) {
+    if (row.id == 6021) {
         return row.desc.c_str();
     }
     FormatCut(m_szText, sizeof(m_szText), Text(10166), row.desc.c_str(), row.progress, row.total);
@@ -462,7 +444,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
         pFont->RenderText(rcButton, Text(CaptionOf(row)), 0xfff3ce9fu, 0xff000000u, 1.0f, 1.0f);
         pFont->EndRenderText();
     }
-    if (m_nGuidedTaskId != 0 && static_cast<uint32_t>(row.taskId) == m_nGuidedTaskId) {
+    if (m_nGuidedTaskId != 0 && static_cast<uint32_t>(row.id) == m_nGuidedTaskId) {
         m_guideAnim.dwCurTime += vx::time::GetTimeElapse();
         pUI->DrawSequenceAnim(rcButton.left, rcButton.top, hud::Width(rcButton), hud::Height(rcButton), m_guideAnim,
                               0xFFFFFFFF);
@@ -487,7 +469,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     rcStrip.bottom = rcStrip.top + 36.0f;
     rcStrip.right = 1.5f * (rcStrip.left - dx + 48.0f + pFont->GetWidthFromString(row.name.c_str())) + dx;
     hud::Icon(16, 7, rcStrip);
-    const uint32_t dwTitle = row.isGiftTask ? 0xFF00FF00u : row.taskType == 1 ? 0xFFC89450u : 0xFF006699u;
+    const uint32_t dwTitle = row.isGiftTask ? 0xFF00FF00u : row.type == 1 ? 0xFFC89450u : 0xFF006699u;
     pFont->BeginRenderText();
     pFont->RenderText(rcStrip.left + 24.0f, (rcStrip.top + rcStrip.bottom - fSize) / 2.0f, row.name.c_str(), dwTitle,
                       0xff000000u, 1.0f, 1.0f);
@@ -499,10 +481,10 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     }
     pFont->EndRenderText();
     // Reward line.
-    const int amounts[6] = {row.rewardMoney, row.rewardGold, row.rewardExp, row.rewardEssence, row.rewardRyz,
-                            row.rewardStamina};
+    const int amounts[6] = {row.money, row.gold, row.exp, row.mljh, row.ryz,
+                            row.tl};
     const bool bAny = std::any_of(std::begin(amounts), std::end(amounts), [](int n) { return n != 0; }) ||
-                      !row.goods.empty() || !row.occGoods.empty();
+                      !row.goods.empty() || !row.occgoods.empty();
     if (!bAny) {
         return;
     }
@@ -518,7 +500,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
             x = RewardItem(x, yReward, amounts[k], 0, kIcons[k]);
         }
     }
-    for (const std::vector<tagrewardgoodsimpinfo>* pList : {&row.goods, &row.occGoods}) {
+    for (const std::vector<tagrewardgoodsimpinfo>* pList : {&row.goods, &row.occgoods}) {
         for (const tagrewardgoodsimpinfo& g : *pList) {
             x = RewardItem(x, yReward, g.count, static_cast<unsigned int>(g.imagesetid),
                            static_cast<unsigned int>(g.iconid));

@@ -96,23 +96,13 @@ public:
     // ---- The quest log ----
     using tagrewardgoodsimpinfo = CDailyActivityPointPage::tagrewardgoodsimpinfo;
     // One row of the log.
-    struct _TASK_NEWS_ {
-        int32_t taskId = 0;
-        int32_t taskType = 0;
+    // The table's fields (money, exp, gold, mljh: essence, ryz, tl: stamina)
+    // and the row's place in the log.
+    struct _TASK_NEWS_ : CDailyActivityPointPage::TaskFields {
         int32_t star = 0;
-        int32_t nameId = 0;
-        std::string name;
-        int32_t descId = 0;
-        std::string desc;
-        int32_t rewardMoney = 0, rewardExp = 0, rewardGold = 0;
-        int32_t rewardEssence = 0, rewardRyz = 0, rewardStamina = 0;
-        int32_t total = 0;
         int32_t progress = 0;
         int32_t state = 0;
         bool isGiftTask = false;
-        int32_t order = 0;
-        std::vector<tagrewardgoodsimpinfo> goods;
-        std::vector<tagrewardgoodsimpinfo> occGoods;
         vx::ui::Manager::tagSequecenAnim doneAnim;
     };
 

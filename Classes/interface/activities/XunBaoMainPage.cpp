@@ -7,6 +7,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/XunbaoDialogPage.h"
 #include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
@@ -36,15 +37,9 @@ constexpr size_t kHuntRecords = 3;
 constexpr float kHuntRecordWidth = 379.0f;
 constexpr int kHuntCoolDownMillis = 300000;
 
-CXunBaoMainPage* HuntBoard()
-{
-    return Pages() ? Pages()->GetXunBaoMainPage() : nullptr;
-}
+CXunBaoMainPage* HuntBoard() { return pages::Get(&CInterface::GetXunBaoMainPage); }
 
-CXunbaoDialogPage* HuntBoardDialog()
-{
-    return Pages() ? Pages()->GetXunbaoDialogPage() : nullptr;
-}
+CXunbaoDialogPage* HuntBoardDialog() { return pages::Get(&CInterface::GetXunbaoDialogPage); }
 
 int HuntVar(const char* pszName)
 {

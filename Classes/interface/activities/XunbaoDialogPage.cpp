@@ -5,6 +5,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -19,10 +20,7 @@ namespace {
 using pages::Main;
 using pages::Pages;
 
-CXunbaoDialogPage* HuntDialog()
-{
-    return Pages() ? Pages()->GetXunbaoDialogPage() : nullptr;
-}
+CXunbaoDialogPage* HuntDialog() { return pages::Get(&CInterface::GetXunbaoDialogPage); }
 
 // An extended command (1,247) of N bytes with its sub-id; fields written after.
 template <size_t N>

@@ -13,6 +13,7 @@
 #include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/XunbaoDialogPage.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/dungeons/SpiderCavesPage.h"
@@ -41,24 +42,9 @@ using pages::Main;
 using pages::Text;
 using pages::Pages;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
-
-void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
-
-bool Visible(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Window* w = pPage->GetControl(nID);
-    return w && w->IsVisible();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 void SetText(vx::ui::Dialog* pPage, unsigned int nID, const char* pszText)
 {
@@ -202,11 +188,11 @@ void CBasicExercisePage::Open(int nSceneID, bool bFromBrowser)
         m_nEntriesLeft = std::max(2 - Var("ProvingGround_num"), 0);
         SetCount(this, 2003, 10635, m_nEntriesLeft);
         // Preselected with the thresholds of the previous opening; Init repeats it.
-        if (m_nOpenLevel != -1 && nLevel >= m_nOpenLevel && Visible(this, 3017)) {
+        if (m_nOpenLevel != -1 && nLevel >= m_nOpenLevel && Shown(this, 3017)) {
             m_bLevel1 = true;
             m_bLevel2 = false;
         }
-        if (m_nStageLevel != -1 && nLevel >= m_nStageLevel && Visible(this, 3016)) {
+        if (m_nStageLevel != -1 && nLevel >= m_nStageLevel && Shown(this, 3016)) {
             m_bLevel1 = false;
             m_bLevel2 = true;
         }
@@ -280,11 +266,11 @@ void CBasicExercisePage::Init()
     m_nOpenLevel = Cell(m_nSceneID, "OPENLEVEL");
     m_nStageLevel = Cell(m_nSceneID, "STAGELEVEL");
     const int nLevel = Level();
-    if (m_nOpenLevel != -1 && nLevel >= m_nOpenLevel && Visible(this, 3017)) {
+    if (m_nOpenLevel != -1 && nLevel >= m_nOpenLevel && Shown(this, 3017)) {
         m_bLevel1 = true;
         m_bLevel2 = false;
     }
-    if (m_nStageLevel != -1 && nLevel >= m_nStageLevel && Visible(this, 3016)) {
+    if (m_nStageLevel != -1 && nLevel >= m_nStageLevel && Shown(this, 3016)) {
         m_bLevel1 = false;
         m_bLevel2 = true;
     }
@@ -350,7 +336,7 @@ void CBasicExercisePage::Render()
     pUI->DrawIconFlip(title.left + fHalf, title.top, fHalf, hud::Height(title), 0xFFFFFFFFu, 24, true, false);
     pUI->DrawIconEnd();
     for (unsigned int nID : {3017u, 3016u}) {
-        if (!Visible(this, nID)) continue;
+        if (!Shown(this, nID)) continue;
         vx::ui::Button::DrawImageBegin(0);
         vx::ui::Button::DrawImage(hud::Rect(this, nID), m_wButton2, vx::ui::Button::BTN_DISABLED, false, 0xFFFFFFFFu);
         vx::ui::Button::DrawImageEnd();
@@ -358,7 +344,7 @@ void CBasicExercisePage::Render()
     DrawControl();
     // Selection flash over the selected level button.
     const unsigned int nSelected = m_bLevel1 ? 3017u : (m_bLevel2 ? 3016u : 0u);
-    if (nSelected && Visible(this, nSelected)) {
+    if (nSelected && Shown(this, nSelected)) {
         m_colorAnim.Calculate(vx::time::GetCurTime());
         hud::Frame(3, m_wSelect, hud::Grow(hud::Rect(this, nSelected), 8.0f), m_colorAnim.GetColor());
     }
@@ -627,7 +613,7 @@ bool CBasicExercisePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     m_nTouchID = pTouch->getID();
     const cc::CCPoint pt = pTouch->getLocation();
-    if (Visible(this, 3016) && hud::Inside(hud::Rect(this, 3016), pt.x, pt.y)) {
+    if (Shown(this, 3016) && hud::Inside(hud::Rect(this, 3016), pt.x, pt.y)) {
         PlayUiSoundEffect(3);
         if (m_nStageLevel == -1 || Level() < m_nStageLevel) {
             CInterface* t = Pages();
@@ -636,7 +622,7 @@ bool CBasicExercisePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
             m_bLevel1 = false;
             m_bLevel2 = true;
         }
-    } else if (Visible(this, 3017) && hud::Inside(hud::Rect(this, 3017), pt.x, pt.y)) {
+    } else if (Shown(this, 3017) && hud::Inside(hud::Rect(this, 3017), pt.x, pt.y)) {
         PlayUiSoundEffect(3);
         m_bLevel1 = true;
         m_bLevel2 = false;

@@ -9,6 +9,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/MasterTestPage.h"
 #include "interface/framework/FlingScroll.h"
 #include "interface/framework/Interface.h"
@@ -34,11 +35,7 @@ CPlayer* Main()
     return gm::GetMainPlayer();
 }
 
-CMasterTestPage* Master()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetMasterTestPage() : nullptr;
-}
+CMasterTestPage* Master() { return pages::Get(&CInterface::GetMasterTestPage); }
 
 // A cost-table column of the cost kind ("%d_money" and its kin).
 int CostCell(int nRow, int nKind, const char* pszPattern)

@@ -18,6 +18,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/GiftBagListPage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
@@ -41,11 +42,7 @@ namespace {
 using pages::Main;
 using pages::Text;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // A background name of the deploy table: a relative resource name only.
 unsigned int LoadBackground(const char* pszName)

@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/ScriptUtils.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/BossDescPage.h"
 #include "interface/hud/HudDraw.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-bool EliteBossClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // The key's number; false when it is missing or not a number.
 bool EliteBossNumber(json_t* pObject, const char* pszKey, int64_t* pOut)
@@ -314,13 +311,13 @@ void CEliteBossPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (EliteBossClicked(this, 4000)) {
+    if (Clicked(this, 4000)) {
         CInterface* t = gm::GetInterface();
         CBossDescPage* p = t ? t->GetBossDescPage() : nullptr;
         if (p && p->Init(m_strRules.c_str(), this) == 1) {
             p->Open();
         }
-    } else if (EliteBossClicked(this, 1000)) {
+    } else if (Clicked(this, 1000)) {
         PlayUiSoundEffect(2);
         Close();
     }

@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "game/ScriptUtils.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/dungeons/EndlessTrialRewardPage.h"
 #include "interface/framework/Interface.h"
@@ -35,10 +36,7 @@ namespace {
 constexpr int kRows = 25;
 constexpr const char* kNoticeColour = "#00ccff";
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 CPlayer* Main()
 {
@@ -79,10 +77,7 @@ void CallPublic(const char* pszFunc)
     }
 }
 
-CMsgBoxPage* Box()
-{
-    return Table() ? Table()->GetMsgBoxPage() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 
 void OnSweepYes(void*)
 {

@@ -24,10 +24,7 @@ namespace {
 
 constexpr uint32_t kTextColour = 0xffd8cab4;
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 uint32_t NameColour(int nQuality)
 {

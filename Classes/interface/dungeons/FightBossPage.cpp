@@ -11,6 +11,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "scene/SceneConfigMgr.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-bool FightBossClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 }  // namespace
 
@@ -271,10 +268,10 @@ void CFightBossPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (FightBossClicked(this, 5000)) {
+    if (Clicked(this, 5000)) {
         PlayUiSoundEffect(2);
         Close();
-    } else if (FightBossClicked(this, 6000)) {
+    } else if (Clicked(this, 6000)) {
         PlayUiSoundEffect(2);
         switch (m_nSelected) {
             case 0:

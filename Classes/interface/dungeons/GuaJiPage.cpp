@@ -4,6 +4,7 @@
 #include "data/VoiceRecord.h"
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/SystemPage.h"
@@ -59,15 +60,9 @@ constexpr uint32_t kSubSpeed = 279;
 // Channels whose platform layer quits the application itself.
 const char* const kBridgeQuitChannels[2] = {"glti5006_54853_463", "wbvf4593_65845_125"};
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
-CMsgBoxPage* Box()
-{
-    return Pages() ? Pages()->GetMsgBoxPage() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 
 int VipFunction(const char* pszColumn)
 {
@@ -96,11 +91,7 @@ void InitExt(T& cmd, uint32_t dwSubID)
     cmd.dwSubID = dwSubID;
 }
 
-template <class T>
-void Send(T& cmd)
-{
-    gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
-}
+using pages::Send;
 
 void AskOffline(vx::ui::Dialog* pParent)
 {

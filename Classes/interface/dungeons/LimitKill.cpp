@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/SpiderCavesPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -39,15 +40,9 @@ constexpr int kVisibleCaves = 3;
 constexpr int kVisibleOutputs = 8;
 constexpr float kTapSlop = 30.0f;
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
-CLimitKill* Page()
-{
-    return Table() ? Table()->GetLimitKillPage() : nullptr;
-}
+CLimitKill* Page() { return pages::Get(&CInterface::GetLimitKillPage); }
 
 void PopUpAgain(void*)
 {

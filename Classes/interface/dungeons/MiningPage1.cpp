@@ -10,6 +10,7 @@
 #include "CCDirector.h"
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -55,15 +56,9 @@ constexpr uint8_t kParamBeginMine = 127;
 constexpr uint8_t kParamStopMine = 132;
 constexpr uint32_t kLineColour = 0xFFD8CAB4;
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
-CMiningPage1* Page()
-{
-    return Pages() ? Pages()->GetMiningPage1() : nullptr;
-}
+CMiningPage1* Page() { return pages::Get(&CInterface::GetMiningPage1); }
 
 void AskOffline(vx::ui::Dialog* pParent)
 {

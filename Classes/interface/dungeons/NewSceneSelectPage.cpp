@@ -13,6 +13,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/SpiderCavesPage.h"
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
@@ -37,18 +38,8 @@ using pages::Main;
 using pages::Text;
 using pages::Pages;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
-
-void ShowControl(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Clicked;
+using pages::Show;
 
 std::vector<std::string> Split(const std::string& s, char c)
 {
@@ -101,9 +92,9 @@ bool CNewSceneSelectPage::Create(const char* pszFile)
         return false;
     }
     Center(true, true);
-    ShowControl(this, 4003, false);
-    ShowControl(this, 4001, false);
-    ShowControl(this, 5000, false);
+    Show(this, 4003, false);
+    Show(this, 4001, false);
+    Show(this, 5000, false);
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     return true;
 }
@@ -115,8 +106,8 @@ void CNewSceneSelectPage::Open(int nSceneID, int nRank, int nChapter, int nRetur
     if (!GetCustomsPassInformationTable() || !pReward) {
         return;
     }
-    ShowControl(this, 4006, nOpenFrom == PAGEOPENFROM_TEAMCOPY);
-    ShowControl(this, 4002, nOpenFrom != PAGEOPENFROM_TEAMCOPY);
+    Show(this, 4006, nOpenFrom == PAGEOPENFROM_TEAMCOPY);
+    Show(this, 4002, nOpenFrom != PAGEOPENFROM_TEAMCOPY);
     if (nSceneID > 0) m_nSceneID = nSceneID;
     if (nRank >= 0) m_nRank = nRank;
     if (nChapter >= 0) m_nChapter = nChapter;
@@ -323,9 +314,9 @@ void CNewSceneSelectPage::Close(bool bFlag)
 {
     (void)bFlag;
     ShowWindow(false);
-    ShowControl(this, 4001, false);
+    Show(this, 4001, false);
     if (vx::ui::Window* w = GetControl(4001)) w->Enable(true);
-    ShowControl(this, 5000, false);
+    Show(this, 5000, false);
     m_nSceneID = 0;
     m_nTeamCopy = -1;
     m_nExp[0] = m_nExp[1] = m_nMoney[0] = m_nMoney[1] = 0;
@@ -357,10 +348,10 @@ void CNewSceneSelectPage::Render()
     }
     vx::graphics::RenderSolidQuad(0, 0, vx::graphics::GetDesignWidth(), vx::graphics::GetDesignHeight(), 0x8F000000u);
     DrawBackGround();
-    ShowControl(this, 4003, m_nDifficulty == 2);
-    ShowControl(this, 4001, m_bSweepShown);
+    Show(this, 4003, m_nDifficulty == 2);
+    Show(this, 4001, m_bSweepShown);
     if (vx::ui::Window* w = GetControl(4001)) w->Enable(!m_bSweepShown || m_bSweepAllowed);
-    ShowControl(this, 5000, m_bSweepShown && !m_bSweepAllowed);
+    Show(this, 5000, m_bSweepShown && !m_bSweepAllowed);
     DrawControl();
     if (m_hPicture) {
         const RECTF rc = hud::Rect(this, 1001);

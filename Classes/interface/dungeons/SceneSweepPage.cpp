@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/dungeons/SceneSweepRewardPage.h"
 #include "interface/dungeons/SweepingPage.h"
@@ -31,14 +32,10 @@
 
 namespace {
 
-CInterface* SweepTable() { return gm::GetInterface(); }
-CSceneSweepPage* SweepPage() { return SweepTable() ? SweepTable()->GetSceneSweepPage() : nullptr; }
+using pages::Table;
+CSceneSweepPage* SweepPage() { return pages::Get(&CInterface::GetSceneSweepPage); }
 
-bool SweepClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // The page again, when it is shown (the box answers that change nothing).
 void SweepPopBack()
@@ -57,7 +54,7 @@ int SweepStaminaCap(CPlayer* pMain)
 
 void SweepBox(const char* pszText, unsigned int nYes, MSGBOXCALLBACK pfnYes, MSGBOXCALLBACK pfnNo)
 {
-    CInterface* t = SweepTable();
+    CInterface* t = Table();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (!pBox) {
         return;
@@ -207,7 +204,7 @@ int CSceneSweepPage::InitData(int nSceneID, int nMode)
         }
     }
     // The progress list sweeps the stage prepared last, at its own cost.
-    if (CSweepingPage* pList = SweepTable()->GetSweepingPage()) {
+    if (CSweepingPage* pList = Table()->GetSweepingPage()) {
         pList->SetStage(nSceneID, m_nStamina);
     }
     return 1;
@@ -224,7 +221,7 @@ void CSceneSweepPage::Close()
     ShowWindow(false);
     vx::graphics::DeleteTexture(m_hBack);
     m_hBack = 0;
-    CInterface* t = SweepTable();
+    CInterface* t = Table();
     CCustomsSelectPage* pMap = t ? t->GetCustomsSelectPage() : nullptr;
     if (pMap && pMap->IsVisible()) {
         pMap->BeginPopup();
@@ -279,7 +276,7 @@ void CSceneSweepPage::Sweep(int nCount)
         if (GetMaterialData(list, strFunction, nCount)) {
             FormatCut(sz, sizeof(sz), hud::Text(180714), hud::Text(m_ticket.nNameID));
             gm::TNotify3(sz, "#00ccff");
-        } else if (CGoldSupplementaryMaterialshPage* pBuy = SweepTable()->GetGoldSupplementaryMaterialshPage()) {
+        } else if (CGoldSupplementaryMaterialshPage* pBuy = Table()->GetGoldSupplementaryMaterialshPage()) {
             pBuy->Open(strFunction, list, this);
         }
         return;
@@ -293,7 +290,7 @@ void CSceneSweepPage::Sweep(int nCount)
     cmd.nPaid = m_bPaid ? 1 : 0;
     gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,id:%d]\n", 1, 247, 310);
-    if (CSceneSweepRewardPage* pResults = SweepTable()->GetSceneSweepRewardPage()) {
+    if (CSceneSweepRewardPage* pResults = Table()->GetSceneSweepRewardPage()) {
         pResults->SetContinueSweep(nCount == 10 ? 1 : 0);
     }
 }
@@ -301,7 +298,7 @@ void CSceneSweepPage::Sweep(int nCount)
 bool CSceneSweepPage::GetMaterialData(std::vector<CGoldSupplementaryMaterialshPage::MATERIALRELATED>& list,
                                       const std::string& strFunction, int nNeed)
 {
-    CInterface* t = SweepTable();
+    CInterface* t = Table();
     CGoldSupplementaryMaterialshPage* pBuy = t ? t->GetGoldSupplementaryMaterialshPage() : nullptr;
     if (!pBuy) {
         return true;
@@ -480,12 +477,12 @@ void CSceneSweepPage::HandleInput()
         return;
     }
     // One button a frame: a close and a sweep in one frame would sweep from a closed page.
-    if (SweepClicked(this, 1001)) {
+    if (Clicked(this, 1001)) {
         PlayUiSoundEffect(2);
         Close();
-    } else if (SweepClicked(this, 5005)) {
+    } else if (Clicked(this, 5005)) {
         SweepOnce();
-    } else if (SweepClicked(this, 5004)) {
+    } else if (Clicked(this, 5004)) {
         SweepTen();
     }
 }

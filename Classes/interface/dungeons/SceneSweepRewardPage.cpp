@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/SceneSweepPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -34,18 +35,8 @@ namespace {
 
 using pages::Text;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
-
-void ShowControl(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Clicked;
+using pages::Show;
 
 bool FramedType(int nType)
 {
@@ -235,8 +226,8 @@ int CSceneSweepRewardPage::InitData(const void* pCmd, int nLen)
     m_nFlingFrames = 0;
     m_bDragging = false;
     m_nPressedGoods = m_nPressedExtra = m_nPressedBlock = -1;
-    ShowControl(this, 4000, false);
-    ShowControl(this, 4001, false);
+    Show(this, 4000, false);
+    Show(this, 4001, false);
     return 1;
 }
 
@@ -281,8 +272,8 @@ void CSceneSweepRewardPage::Render()
     vx::graphics::BeginClipRectRender(&view, 115);
     RenderSweepInfo();
     vx::graphics::EndClipRectRender();
-    ShowControl(this, 4000, m_bFinished);
-    ShowControl(this, 4001, m_bFinished);
+    Show(this, 4000, m_bFinished);
+    Show(this, 4001, m_bFinished);
     DrawControl();
     DrawForeground();
 }

@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -39,10 +40,7 @@ constexpr unsigned int kCavesToastColour = 0x00CCFF;
 constexpr uint32_t kCavesVipRow = 2;
 constexpr uint32_t kEntryPrice = 50;
 
-CSpiderCavesPage* CavesPage()
-{
-    return gm::GetInterface() ? gm::GetInterface()->GetSpiderCavesPage() : nullptr;
-}
+CSpiderCavesPage* CavesPage() { return pages::Get(&CInterface::GetSpiderCavesPage); }
 
 void CavesPopAgain()
 {

@@ -13,6 +13,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/BossDescPage.h"
@@ -36,11 +37,7 @@ using pages::Main;
 using pages::Text;
 using pages::Pages;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // A number of the element: false when the key is missing or not a number.
 bool ReadInt(json_t* pObject, const char* pszKey, int32_t* pOut)
@@ -53,11 +50,7 @@ bool ReadInt(json_t* pObject, const char* pszKey, int32_t* pOut)
     return true;
 }
 
-CSummonBossPage* Page()
-{
-    CInterface* t = Pages();
-    return t ? t->GetSummonBossPage() : nullptr;
-}
+CSummonBossPage* Page() { return pages::Get(&CInterface::GetSummonBossPage); }
 
 // Centred in the rectangle at the scale.
 void Centred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* pszText, uint32_t dwColor, float fScale)

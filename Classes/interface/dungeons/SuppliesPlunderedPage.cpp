@@ -8,6 +8,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/SuppliesToEscortPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -38,10 +39,7 @@ constexpr uint32_t kRefreshLockMillis = 10000;
 constexpr size_t kShownCarts = 4;
 constexpr int kMaxDraws = 401;
 
-CSuppliesPlunderedPage* PlunderPage()
-{
-    return Table() ? Table()->GetSuppliesPlunderedPage() : nullptr;
-}
+CSuppliesPlunderedPage* PlunderPage() { return pages::Get(&CInterface::GetSuppliesPlunderedPage); }
 
 void PlunderPopAgain()
 {

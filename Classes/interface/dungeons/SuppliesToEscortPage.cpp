@@ -9,6 +9,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -40,25 +41,16 @@ constexpr unsigned int kToastColour = 0xCCFF;
 constexpr size_t kStartText = 127;
 constexpr int kMarqueeActivity = 10120;
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 CPlayer* Main()
 {
     return gm::GetMainPlayer();
 }
 
-CSuppliesToEscortPage* Page()
-{
-    return Table() ? Table()->GetSuppliesToEscortPage() : nullptr;
-}
+CSuppliesToEscortPage* Page() { return pages::Get(&CInterface::GetSuppliesToEscortPage); }
 
-CMsgBoxPage* Box()
-{
-    return Table() ? Table()->GetMsgBoxPage() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 
 void PopAgain()
 {

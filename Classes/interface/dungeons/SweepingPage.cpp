@@ -9,6 +9,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -26,18 +27,8 @@
 
 namespace {
 
-bool SweepingClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
-
-void SweepingShow(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Clicked;
+using pages::Show;
 
 }  // namespace
 
@@ -108,25 +99,25 @@ void CSweepingPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (SweepingClicked(this, 1004)) {
+    if (Clicked(this, 1004)) {
         PlayUiSoundEffect(2);
         Close();
         return;
     }
-    if (SweepingClicked(this, 3000)) {
+    if (Clicked(this, 3000)) {
         m_bOption = !m_bOption;
         return;
     }
     static const unsigned int kButtons[3] = {3001, 3002, 3003};
     static const int kCounts[3] = {1, 5, 10};
     for (int i = 0; i < 3; ++i) {
-        if (!SweepingClicked(this, kButtons[i])) {
+        if (!Clicked(this, kButtons[i])) {
             continue;
         }
         PlayUiSoundEffect(1);
         m_vecRows.clear();
-        SweepingShow(this, 1008, true);
-        SweepingShow(this, 1009, false);
+        Show(this, 1008, true);
+        Show(this, 1009, false);
         m_nTarget = kCounts[i];
         m_nSent = 1;
         CPlayer* pMain = gm::GetMainPlayer();
@@ -183,12 +174,12 @@ void CSweepingPage::SetSweepingReward(int nGain1, int nGain2, int nGain3, const 
     auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1009));
     if (m_vecRows.size() <= static_cast<size_t>(kRowsInView)) {
         m_fOffset = 0.0f;
-        SweepingShow(this, 1008, true);
-        SweepingShow(this, 1009, false);
+        Show(this, 1008, true);
+        Show(this, 1009, false);
         return;
     }
-    SweepingShow(this, 1008, false);
-    SweepingShow(this, 1009, true);
+    Show(this, 1008, false);
+    Show(this, 1009, true);
     const float fRows = static_cast<float>(m_vecRows.size());
     if (pBar) {
         const int nMax = static_cast<int>((fRows - kRowsInView) / fRows * hud::Height(hud::Rect(pBar)));

@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
@@ -41,17 +42,9 @@ using pages::Main;
 using pages::Text;
 using pages::Pages;
 
-CTeamCopyroomSelectPage* Page()
-{
-    CInterface* t = Pages();
-    return t ? t->GetTeamCopyroomSelectPage() : nullptr;
-}
+CTeamCopyroomSelectPage* Page() { return pages::Get(&CInterface::GetTeamCopyroomSelectPage); }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // Goods types 1-3, 5-7 and 10-13 get a quality frame.
 bool FramedType(int nType) { return nType >= 0 && nType <= 13 && ((0x3CEEu >> nType) & 1u) != 0; }

@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/BossDescPage.h"
@@ -29,11 +30,7 @@ namespace {
 using pages::Text;
 using pages::Pages;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 }  // namespace
 

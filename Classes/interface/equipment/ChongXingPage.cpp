@@ -16,6 +16,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -47,16 +48,8 @@ constexpr std::pair<int, int> kStarLabels[] = {{300, 30050}, {301, 30051}, {311,
 using pages::Table;
 using pages::Main;
 using hud::Text;
-CChongXingPage* Page()
-{
-    CInterface* t = Table();
-    return t ? t->GetChongXingPage() : nullptr;
-}
-CMsgBoxPage* Box()
-{
-    CInterface* t = Table();
-    return t ? t->GetMsgBoxPage() : nullptr;
-}
+CChongXingPage* Page() { return pages::Get(&CInterface::GetChongXingPage); }
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
 Run TextRun(const std::string& s, uint32_t dwColor, int x)

@@ -12,6 +12,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
@@ -33,11 +34,7 @@ constexpr uint32_t kQualityColours[5] = {0xFFD8CAB4u, 0xFF0096FFu, 0xFFE300E6u, 
 
 using pages::Main;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 std::string NameOf(const zConfigTable* pGoods, const std::string& key)
 {

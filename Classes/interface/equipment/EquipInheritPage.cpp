@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/framework/Interface.h"
@@ -157,12 +158,7 @@ void Head(const CGoods* g, CEquipInheritPage::Description& head, int nPlus, bool
 
 vx::ui::Button* ButtonOf(vx::ui::Dialog* p, unsigned int nID) { return dynamic_cast<vx::ui::Button*>(p->GetControl(nID)); }
 
-void Show(vx::ui::Dialog* p, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = p->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Show;
 
 }  // namespace
 

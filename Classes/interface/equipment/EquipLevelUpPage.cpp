@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -41,11 +42,7 @@ const char* const kQualityWords[5] = {"white", "blue", "purple", "orange", "red"
 using pages::Main;
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 
-CEquipLevelUpPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetEquipLevelUpPage() : nullptr;
-}
+CEquipLevelUpPage* Page() { return pages::Get(&CInterface::GetEquipLevelUpPage); }
 
 CGoods* Held(const std::string& strID)
 {
@@ -53,11 +50,7 @@ CGoods* Held(const std::string& strID)
     return pMain && !strID.empty() ? pMain->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 Run TextRun(const std::string& s, uint32_t dwColour, int x)
 {

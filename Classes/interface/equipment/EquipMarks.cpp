@@ -3,6 +3,7 @@
 #include "interface/equipment/EquipMarks.h"
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
@@ -31,11 +32,7 @@ void DrawHintAnimation(const RECTF& rcTab, vx::ui::Manager::tagSequecenAnim& ani
     vx::ui::Manager::GetInstance()->DrawSequenceAnim(rcTab.left + 15.0f, rcTab.top + 20.0f, anim, 0xFFFFFFFFu, 1.0f);
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 }  // namespace
 

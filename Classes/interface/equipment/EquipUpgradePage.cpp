@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
@@ -49,17 +50,9 @@ vx::ui::Dialog* RolePage()
     return t ? t->GetFreshRoleAttributePage() : nullptr;
 }
 
-CMilitaryOfficerEquipmentPage* GeneralPage()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
-}
+CMilitaryOfficerEquipmentPage* GeneralPage() { return pages::Get(&CInterface::GetMilitaryOfficerEquipmentPage); }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 int GoodsInt(const char* pszGoods, const char* pszColumn)
 {

@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -50,17 +51,9 @@ CGoods* GoodsOf(const std::string& strID)
     return pMain && !strID.empty() ? pMain->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-CGemcombiningpage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetGemcombiningpage() : nullptr;
-}
+CGemcombiningpage* Page() { return pages::Get(&CInterface::GetGemcombiningpage); }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 uint32_t QualityColour(uint32_t dwQuality)
 {

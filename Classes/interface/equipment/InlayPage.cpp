@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/framework/Interface.h"
@@ -49,11 +50,7 @@ vx::ui::Dialog* RolePage()
     return t ? t->GetFreshRoleAttributePage() : nullptr;
 }
 
-CMilitaryOfficerEquipmentPage* GeneralPage()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
-}
+CMilitaryOfficerEquipmentPage* GeneralPage() { return pages::Get(&CInterface::GetMilitaryOfficerEquipmentPage); }
 
 // The general-equipment page's selected general and position (0, 0 without a selection).
 void GeneralSelection(int& nGeneral, int& nPosition)
@@ -79,11 +76,7 @@ CGoods* GoodsOf(const std::string& strID)
     return pMain ? pMain->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 uint32_t GemColour(int nQuality)
 {

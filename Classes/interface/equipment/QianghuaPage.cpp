@@ -21,6 +21,7 @@
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -518,25 +519,13 @@ using pages::Pages;
 using pages::Main;
 void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 
-CQianghuaPage* Page()
-{
-    CInterface* t = Pages();
-    return t ? t->GetQianghuaPage() : nullptr;
-}
+CQianghuaPage* Page() { return pages::Get(&CInterface::GetQianghuaPage); }
 
-CMsgBoxPage* Box()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMsgBoxPage() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 
 vx::ui::Button* ButtonOf(vx::ui::Dialog* p, unsigned int nID) { return dynamic_cast<vx::ui::Button*>(p->GetControl(nID)); }
 
-bool Clicked(vx::ui::Dialog* p, unsigned int nID)
-{
-    vx::ui::Button* b = ButtonOf(p, nID);
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 int RunePrice()
 {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/BackpackPage.h"
@@ -37,11 +38,7 @@ CGoods* GoodsOf(const std::string& strID)
     return pMain && !strID.empty() ? pMain->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // Pieces in a stack (a gem without an amount counts one).
 int Pieces(const CGoods* g) { return std::max(1, static_cast<int>(g->getEGP(EGP_CURRENTACCOUNT))); }

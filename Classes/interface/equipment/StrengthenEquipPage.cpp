@@ -13,6 +13,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/QianghuaPage.h"
@@ -50,11 +51,7 @@ vx::ui::Dialog* RolePage()
     return t ? t->GetFreshRoleAttributePage() : nullptr;
 }
 
-CMilitaryOfficerEquipmentPage* GeneralPage()
-{
-    CInterface* t = Pages();
-    return t ? t->GetMilitaryOfficerEquipmentPage() : nullptr;
-}
+CMilitaryOfficerEquipmentPage* GeneralPage() { return pages::Get(&CInterface::GetMilitaryOfficerEquipmentPage); }
 
 // The goods properties of the two columns, and the names of their rows in drawing order.
 const int kProperty[CStrengthenEquipPage::kProperties] = {
@@ -78,11 +75,7 @@ void ColumnName(char* pOut, size_t nSize, int nTextID, const char* pszPlain, int
     }
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 }  // namespace
 

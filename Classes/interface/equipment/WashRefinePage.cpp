@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -42,17 +43,9 @@ const char* const kKindKeys[15] = {
 
 using pages::Main;
 
-CWashRefinePage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetWashRefinePage() : nullptr;
-}
+CWashRefinePage* Page() { return pages::Get(&CInterface::GetWashRefinePage); }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // The VIP-function row's column; -1 without the table.
 int VipRow(uint32_t dwRow, const char* pszColumn)

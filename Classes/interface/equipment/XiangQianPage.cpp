@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
@@ -44,11 +45,7 @@ void Notice(int nID) { gm::TNotify(nID, "#00ccff", "", ""); }
 vx::ui::TypeFont* Font() { return vx::ui::Manager::GetInstance()->GetTypeFont(0); }
 float FontHeight(vx::ui::TypeFont* p) { return p ? static_cast<float>(p->GetFontSize()) : 20.0f; }
 
-bool Clicked(vx::ui::Dialog* p, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(p->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 vx::ui::Scrollbar* ScrollOf(vx::ui::Dialog* p, unsigned int nID)
 {

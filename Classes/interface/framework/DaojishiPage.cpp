@@ -13,10 +13,7 @@
 
 namespace {
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 }  // namespace
 

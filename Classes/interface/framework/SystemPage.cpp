@@ -1,5 +1,6 @@
 #include "interface/framework/SystemPage.h"
 
+#include "interface/PageHelpers.h"
 #include "interface/activities/PrayPage.h"
 
 #include <cstring>
@@ -51,15 +52,9 @@ static_assert(sizeof(stShowPlayersCmd) == 14, "players-shown command is 14 bytes
 // Arrows 1-6 in the order left/right players, music, effects.
 const unsigned int kArrowIDs[6] = {2003, 2002, 3003, 3002, 4003, 4002};
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
-CSystemPage* Page()
-{
-    return Pages() ? Pages()->GetSystemPage() : nullptr;
-}
+CSystemPage* Page() { return pages::Get(&CInterface::GetSystemPage); }
 
 void PlayMusic(const char* pszPath)
 {

@@ -15,6 +15,7 @@
 
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -45,11 +46,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMercenaryListPage* ListPage()
-{
-    CInterface* t = Table();
-    return t ? t->GetMercenaryListPage() : nullptr;
-}
+CMercenaryListPage* ListPage() { return pages::Get(&CInterface::GetMercenaryListPage); }
 
 bool Inside(vx::ui::Control* c, float x, float y) { return c && hud::Inside(hud::Rect(c), x, y); }
 

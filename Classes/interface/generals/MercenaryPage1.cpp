@@ -15,6 +15,7 @@
 
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MercenaryListPage.h"
@@ -49,11 +50,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMercenaryPage1* Page1()
-{
-    CInterface* t = Table();
-    return t ? t->GetMercenaryPage1() : nullptr;
-}
+CMercenaryPage1* Page1() { return pages::Get(&CInterface::GetMercenaryPage1); }
 
 // A request of byCmd 1: the u32 fields at their offsets, every other byte 0.
 bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<size_t, uint32_t>> fields)
@@ -90,18 +87,9 @@ T* Ctl(vx::ui::Dialog* p, unsigned int id)
     return dynamic_cast<T*>(p->GetControl(id));
 }
 
-void Show(vx::ui::Dialog* p, unsigned int id, bool bShow)
-{
-    if (vx::ui::Control* c = p->GetControl(id)) {
-        c->ShowWindow(bShow);
-    }
-}
-
-bool Shown(vx::ui::Dialog* p, unsigned int id)
-{
-    vx::ui::Control* c = p->GetControl(id);
-    return c && c->IsVisible();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 void SetColouredText(vx::ui::Dialog* p, unsigned int id, const char* psz, uint32_t dwColour)
 {
@@ -116,12 +104,6 @@ void SetNumber(vx::ui::Dialog* p, unsigned int id, uint32_t n)
     char sz[32];
     std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(n));
     hud::SetText(p->GetControl(id), sz);
-}
-
-bool Clicked(vx::ui::Dialog* p, unsigned int id)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(p->GetControl(id));
-    return b && b->TestClick();
 }
 
 // Seconds from now until a game-clock end, computed signed (a passed end gives 0 or less).

@@ -16,6 +16,7 @@
 
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MercenaryPage1.h"
@@ -41,11 +42,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMercenaryPage2* Page2()
-{
-    CInterface* t = Table();
-    return t ? t->GetMercenaryPage2() : nullptr;
-}
+CMercenaryPage2* Page2() { return pages::Get(&CInterface::GetMercenaryPage2); }
 
 bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<size_t, uint32_t>> fields)
 {
@@ -59,24 +56,9 @@ bool SendRequest(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<s
                                                        static_cast<int>(nLen)) > 0;
 }
 
-void Show(vx::ui::Dialog* p, unsigned int id, bool bShow)
-{
-    if (vx::ui::Control* c = p->GetControl(id)) {
-        c->ShowWindow(bShow);
-    }
-}
-
-bool Shown(vx::ui::Dialog* p, unsigned int id)
-{
-    vx::ui::Control* c = p->GetControl(id);
-    return c && c->IsVisible();
-}
-
-bool Clicked(vx::ui::Dialog* p, unsigned int id)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(p->GetControl(id));
-    return b && b->TestClick();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 // The occupation's role-creation record; its model id stays negative when there is none.
 bool ModelInfo(int nOcc, CNewCreateRolePage::tagNewRoleInfo& info)

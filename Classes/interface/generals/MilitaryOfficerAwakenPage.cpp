@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
@@ -48,11 +49,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMilitaryOfficerMainPage* Roster()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerMainPage() : nullptr;
-}
+CMilitaryOfficerMainPage* Roster() { return pages::Get(&CInterface::GetMilitaryOfficerMainPage); }
 
 const Record* RosterRecord(uint32_t dwGeneral)
 {

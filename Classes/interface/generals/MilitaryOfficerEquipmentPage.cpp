@@ -14,6 +14,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/EquipUpgradePage.h"
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/QianghuaPage.h"
@@ -48,11 +49,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMilitaryOfficerMainPage* Roster()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerMainPage() : nullptr;
-}
+CMilitaryOfficerMainPage* Roster() { return pages::Get(&CInterface::GetMilitaryOfficerMainPage); }
 
 const CGeneral* OwnedGeneral(uint32_t dwGeneral)
 {

@@ -17,6 +17,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
@@ -48,17 +49,9 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMilitaryOfficerMainPage* Roster()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerMainPage() : nullptr;
-}
+CMilitaryOfficerMainPage* Roster() { return pages::Get(&CInterface::GetMilitaryOfficerMainPage); }
 
-CMilitaryOfficerIdentificationPage* Catalogue()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerIdentificationPage() : nullptr;
-}
+CMilitaryOfficerIdentificationPage* Catalogue() { return pages::Get(&CInterface::GetMilitaryOfficerIdentificationPage); }
 
 // The bags' count of a goods key; 0 without a player.
 int Bagged(const std::string& strName)

@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
@@ -50,11 +51,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMilitaryOfficerMainPage* Roster()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerMainPage() : nullptr;
-}
+CMilitaryOfficerMainPage* Roster() { return pages::Get(&CInterface::GetMilitaryOfficerMainPage); }
 
 // The main player's general of an id; null when he has none.
 const CGeneral* OwnedGeneral(int nID)

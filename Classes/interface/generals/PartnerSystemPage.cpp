@@ -5,6 +5,7 @@
 
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -53,15 +54,9 @@ constexpr uint32_t kSubPartnerChosen = 252;
 constexpr unsigned int kPortrait[4] = {13, 14, 2, 3};
 constexpr unsigned int kEmblem[4] = {193, 36, 125, 6};
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
-CPartnerSystemPage* Page()
-{
-    return Pages() ? Pages()->GetPartnerSystemPage() : nullptr;
-}
+CPartnerSystemPage* Page() { return pages::Get(&CInterface::GetPartnerSystemPage); }
 
 }  // namespace
 

@@ -21,10 +21,7 @@ namespace {
 
 constexpr uint32_t kTextColour = 0xffd8cab4;
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
 bool InTeam()
 {

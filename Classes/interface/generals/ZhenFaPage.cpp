@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
@@ -50,11 +51,7 @@ using pages::Main;
 using pages::Table;
 using pages::Text;
 
-CMilitaryOfficerMainPage* Roster()
-{
-    CInterface* t = Table();
-    return t ? t->GetMilitaryOfficerMainPage() : nullptr;
-}
+CMilitaryOfficerMainPage* Roster() { return pages::Get(&CInterface::GetMilitaryOfficerMainPage); }
 
 // The ten positions in display order: position, rule (0 role level, 1 VIP
 // level), level needed, text while closed.
@@ -78,12 +75,7 @@ const char* QualityCode(uint32_t q)
     return q >= 1 && q <= 4 ? kCode[q] : kCode[0];
 }
 
-void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Show;
 
 void Texture(unsigned int hTexture, const RECTF& rc)
 {

@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/ElfLineageMainPage.h"
@@ -40,11 +41,7 @@ CGoods* GoodsOf(const std::string& strID)
     return p && !strID.empty() ? p->GetGoodsByID(strID.c_str()) : nullptr;
 }
 
-CElfLineageMainPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetElfLineageMainPage() : nullptr;
-}
+CElfLineageMainPage* Page() { return pages::Get(&CInterface::GetElfLineageMainPage); }
 
 // A float result as an unsigned value: NaN and negatives are 0.
 uint32_t ToUnsigned(float f)

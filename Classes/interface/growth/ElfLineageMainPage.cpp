@@ -13,6 +13,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -540,11 +541,8 @@ void CElfLineageMainPage::RunTab(int nTab)
 // ---- Input ----
 
 namespace {
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
+
 }  // namespace
 
 void CElfLineageMainPage::HandleInput()

@@ -5,6 +5,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/equipment/EquipInheritPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/ElvesMianPage.h"
@@ -170,11 +171,7 @@ const CElvesMianPage::ELVESDATA* HeldElf(uint32_t dwID)
 
 namespace {
 
-CElvesMianPage* MainPage()
-{
-    CInterface* pPages = gm::GetInterface();
-    return pPages ? pPages->GetElvesMianPage() : nullptr;
-}
+CElvesMianPage* MainPage() { return pages::Get(&CInterface::GetElvesMianPage); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 //     RendSpiritAttribute, RendEquipment, RendFeedingInfo
 
 #include "interface/growth/ElvesDraw.h"
+#include "interface/PageHelpers.h"
 #include "interface/growth/ElvesFeedingPage.h"
 
 #include <algorithm>
@@ -48,11 +49,7 @@ constexpr size_t kIDBytes = 64;
 constexpr int kShownRows = 4;
 constexpr int kShownItems = 8;
 
-CElvesFeedingPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetElvesFeedingPage() : nullptr;
-}
+CElvesFeedingPage* Page() { return pages::Get(&CInterface::GetElvesFeedingPage); }
 
 using pages::Main;
 

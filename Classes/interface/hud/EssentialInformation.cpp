@@ -23,10 +23,7 @@ namespace {
 
 constexpr uint32_t kTextColour = 0xFFD8CAB4;
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 bool PageShown(int nSlot)
 {

@@ -26,10 +26,7 @@
 
 namespace {
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 }  // namespace
 

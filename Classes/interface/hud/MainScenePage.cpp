@@ -4,6 +4,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -508,11 +509,7 @@ void CMainScenePage::SetRenderAddHp(int nHP, int nMP)
 
 namespace {
 
-CMainScenePage* Hud()
-{
-    CInterface* pPages = gm::GetInterface();
-    return pPages ? pPages->GetMainScenePage() : nullptr;
-}
+CMainScenePage* Hud() { return pages::Get(&CInterface::GetMainScenePage); }
 
 }  // namespace
 

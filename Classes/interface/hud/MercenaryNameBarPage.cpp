@@ -26,10 +26,7 @@
 
 namespace {
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
 void DropEffect(vx::ui::ParticleSystemQuad*& p)
 {

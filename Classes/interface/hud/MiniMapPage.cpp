@@ -34,10 +34,7 @@ const char kRouteFile[] = "data/wordtrainroad.xml";
 const char kNoRoute = '0';
 const char kTaken = '1';
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 CPlayer* Me()
 {

@@ -6,6 +6,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/dungeons/WorldBossRankPage.h"
 #include "interface/framework/Interface.h"
@@ -48,11 +49,7 @@ bool PageShown(int nSlot)
     return p && p->IsVisible();
 }
 
-CMainScenePage* Hud()
-{
-    CInterface* pPages = gm::GetInterface();
-    return pPages ? pPages->GetMainScenePage() : nullptr;
-}
+CMainScenePage* Hud() { return pages::Get(&CInterface::GetMainScenePage); }
 
 void HideBossBar()
 {

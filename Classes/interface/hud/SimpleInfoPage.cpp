@@ -67,10 +67,7 @@ static_assert(sizeof(stStopGuaJiCmd) == 30, "stop-idle-fight command is 30 bytes
 static_assert(sizeof(stLineCmd) == 14, "line request is 14 bytes");
 static_assert(sizeof(stInviteAnswerCmd) == 86, "invitation answer is 86 bytes");
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 CPlayer* Me()
 {

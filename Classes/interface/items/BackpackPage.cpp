@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
@@ -41,11 +42,7 @@ using pages::Table;
 using pages::Main;
 using pages::Text;
 
-CBackpackPage* Bag()
-{
-    CInterface* t = Table();
-    return t ? t->GetBackpackPage() : nullptr;
-}
+CBackpackPage* Bag() { return pages::Get(&CInterface::GetBackpackPage); }
 
 // The bag again as the popup, when it is shown.
 void ReshowBag()
@@ -55,11 +52,7 @@ void ReshowBag()
     }
 }
 
-CMsgBoxPage* Box()
-{
-    CInterface* t = Table();
-    return t ? t->GetMsgBoxPage() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
 
 // The tidy request: byCmd 1, byParam 95, the sequence, a 32-bit 0.
 #pragma pack(push, 1)

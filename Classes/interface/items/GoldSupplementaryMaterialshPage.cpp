@@ -11,6 +11,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/VIPPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -31,11 +32,7 @@ namespace {
 using pages::Main;
 using pages::Text;
 
-CGoldSupplementaryMaterialshPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetGoldSupplementaryMaterialshPage() : nullptr;
-}
+CGoldSupplementaryMaterialshPage* Page() { return pages::Get(&CInterface::GetGoldSupplementaryMaterialshPage); }
 
 int FrameIcon(int nQuality)
 {
@@ -53,18 +50,8 @@ bool FramedType(int nType)
     }
 }
 
-void ShowControl(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
-
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
+using pages::Show;
 
 }  // namespace
 
@@ -180,11 +167,11 @@ bool CGoldSupplementaryMaterialshPage::BuildList(const std::string& strKey,
 
 void CGoldSupplementaryMaterialshPage::ShowModeControls()
 {
-    ShowControl(this, 2000, !m_bBuyMode);
-    ShowControl(this, 2001, !m_bBuyMode);
-    ShowControl(this, 1003, m_bBuyMode);
-    ShowControl(this, 2002, m_bBuyMode);
-    ShowControl(this, 2005, m_bBuyMode);
+    Show(this, 2000, !m_bBuyMode);
+    Show(this, 2001, !m_bBuyMode);
+    Show(this, 1003, m_bBuyMode);
+    Show(this, 2002, m_bBuyMode);
+    Show(this, 2005, m_bBuyMode);
 }
 
 void CGoldSupplementaryMaterialshPage::Close()

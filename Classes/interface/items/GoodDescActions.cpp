@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipCombinPage.h"
@@ -51,16 +52,8 @@ const char* Text(int nID)
     const char* psz = vx::language::GetStringByID(nID);
     return psz ? psz : "";
 }
-CMsgBoxPage* Box()
-{
-    CInterface* t = Table();
-    return t ? t->GetMsgBoxPage() : nullptr;
-}
-CGoodDesc2Page* Popup()
-{
-    CInterface* t = Table();
-    return t ? t->GetGoodDesc2Page() : nullptr;
-}
+CMsgBoxPage* Box() { return pages::Get(&CInterface::GetMsgBoxPage); }
+CGoodDesc2Page* Popup() { return pages::Get(&CInterface::GetGoodDesc2Page); }
 
 // A language text used as a format with one number, shown in "#00ccff".
 void NotifyNumber(int nTextID, int nValue)

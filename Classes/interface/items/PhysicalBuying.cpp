@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -32,11 +33,7 @@ namespace {
 using pages::Main;
 using pages::Text;
 
-CPhysicalBuying* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetPhysicalBuying() : nullptr;
-}
+CPhysicalBuying* Page() { return pages::Get(&CInterface::GetPhysicalBuying); }
 
 // The stamina page's request on opening: byCmd 1, byParam 117, the sequence, a 32-bit 0.
 #pragma pack(push, 1)

@@ -13,6 +13,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/ScriptUtils.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/BossDescPage.h"
 #include "interface/hud/HudDraw.h"
@@ -34,11 +35,7 @@ namespace {
 using pages::Main;
 using pages::Text;
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/ScriptUtils.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -39,11 +40,7 @@ constexpr uint32_t kDescColor = 0xFFD8CAB4u;
 using pages::Main;
 using pages::Text;
 
-CShopConvertPage* Page()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetShopConvertPage() : nullptr;
-}
+CShopConvertPage* Page() { return pages::Get(&CInterface::GetShopConvertPage); }
 
 uint32_t QualityColor(int nQuality)
 {

@@ -14,6 +14,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -36,11 +37,7 @@ constexpr uint32_t kDetailColor = 0xFFD8CAB4u;
 using pages::Main;
 using pages::Text;
 
-CShopPage* Shop()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetShopPage() : nullptr;
-}
+CShopPage* Shop() { return pages::Get(&CInterface::GetShopPage); }
 
 // Name colour of a quality; black for any other.
 uint32_t QualityColor(int nQuality)

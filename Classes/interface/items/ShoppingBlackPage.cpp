@@ -16,10 +16,12 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/BossDescPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/items/OfferListTouch.h"
 #include "interface/items/ShopCount.h"
 #include "interface/items/ShoppingMallPage.h"
 #include "scene/Player.h"
@@ -40,17 +42,9 @@ using pages::Text;
 
 using pages::Table;
 
-CShoppingBlackPage* Page()
-{
-    CInterface* t = Table();
-    return t ? t->GetShoppingBlackPage() : nullptr;
-}
+CShoppingBlackPage* Page() { return pages::Get(&CInterface::GetShoppingBlackPage); }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // A required number as an integer; false when the key is missing or not a number.
 bool Need(json_t* pObject, const char* pszKey, int32_t* pOut)
@@ -321,79 +315,18 @@ void CShoppingBlackPage::HandleInput()
 
 bool CShoppingBlackPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
-    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || !IsVisible() || m_nTouchID != -1) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (!hud::Inside(hud::Rect(this, 1007), pt.x, pt.y)) {
-        return bResult;
-    }
-    m_nTouchID = pTouch->getID();
-    m_scroll.Begin(pt.x, pt.y);
-    m_scroll.fStep = 0.0f;
-    m_scroll.bDrag = Scrolls();
-    const int nFirst = FirstRow();
-    const int nEnd = std::min(m_nGoodsNum, (nFirst + kRowsShown) * 2);
-    for (int i = std::max(nFirst, 0) * 2; i < nEnd; ++i) {
-        if (hud::Inside(BuyRect(i), pt.x, pt.y)) {
-            m_nHeldCell = i;
-            break;
-        }
-    }
-    return bResult;
+    return pointshop::OfferTouchBegan(*this, pTouch, vx::ui::Dialog::TouchBegan(pTouch, pEvent));
 }
 
 bool CShoppingBlackPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
-    const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (!pTouch || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (m_scroll.bDrag) {
-        m_scroll.Move(pt.x, pt.y);
-    }
-    if (m_nHeldCell >= 0 && !hud::Inside(BuyRect(m_nHeldCell), pt.x, pt.y)) {
-        m_nHeldCell = -1;
-    }
-    return bResult;
+    return pointshop::OfferTouchMoved(*this, pTouch, vx::ui::Dialog::TouchMoved(pTouch, pEvent));
 }
 
 bool CShoppingBlackPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
-    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    m_nTouchID = -1;
-    const cc::CCPoint pt = pTouch->getLocation();
-    const float dx = pt.x - m_scroll.fStartX, dy = pt.y - m_scroll.fStartY;
-    if (m_nHeldCell >= 0) {
-        const int nHeld = m_nHeldCell;
-        m_nHeldCell = -1;
-        PlayUiSoundEffect(3);
-        if (nHeld < m_nGoodsNum && IsVisible()) {
-            Buy(m_vGoods[static_cast<size_t>(nHeld)]);
-        }
-    } else if (IsVisible() && !loginui::MovedFar(m_scroll.fStartX, m_scroll.fStartY, pt.x, pt.y) &&
-               hud::Inside(hud::Rect(this, 1007), pt.x, pt.y)) {
-        const int nFirst = FirstRow();
-        const int nEnd = std::min(m_nGoodsNum, (nFirst + kRowsShown) * 2);
-        for (int i = std::max(nFirst, 0) * 2; i < nEnd; ++i) {
-            if (hud::Inside(IconRect(i), pt.x, pt.y)) {
-                // Copied: the look-up may hand the shop new data.
-                const std::string strGoods = m_vGoods[static_cast<size_t>(i)].strGoods;
-                OpenGoodsLockPage(this, strGoods.c_str(), -1, 1, 0, 0, 0);
-                break;
-            }
-        }
-    }
-    if (m_scroll.bDrag && (dx > 120.0f || dx < -120.0f || dy > 49.0f || dy < -49.0f)) {
-        m_scroll.Release();
-    }
-    m_scroll.bDrag = false;
-    return bResult;
+    return pointshop::OfferTouchEnded(*this, pTouch, vx::ui::Dialog::TouchEnded(pTouch, pEvent),
+                                      [this](const GoodsPinZhi& g) { Buy(g); });
 }
 
 void CShoppingBlackPage::Buy(const GoodsPinZhi& g)

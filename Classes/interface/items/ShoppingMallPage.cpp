@@ -18,6 +18,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/activities/FirstFlushPage.h"
 #include "interface/activities/HonourEnjoyPage.h"
 #include "interface/framework/InputNumOrTextPage.h"
@@ -1065,11 +1066,7 @@ static_assert(sizeof(tagReqBuyProduct) == 407, "the top-up request is 407 bytes"
 
 using pages::Table;
 
-CShoppingMallPage* Mall()
-{
-    CInterface* t = Table();
-    return t ? t->GetShoppingMallPage() : nullptr;
-}
+CShoppingMallPage* Mall() { return pages::Get(&CInterface::GetShoppingMallPage); }
 
 vx::ui::Dialog* Visible(vx::ui::Dialog* p) { return p && p->IsVisible() ? p : nullptr; }
 vx::ui::Dialog* FirstFlush() { return Table() ? Visible(Table()->GetFirstFlushPage()) : nullptr; }

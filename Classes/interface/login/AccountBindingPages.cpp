@@ -31,10 +31,7 @@ const IconOn kVisitorIcons[] = {{3000, 0, 53}, {3001, 0, 108}};
 const size_t kMaxAccountChars = 15;
 const size_t kMaxPasswordChars = 25;
 
-CInterface* Pages()
-{
-    return gm::GetInterface();
-}
+using pages::Pages;
 
 template <size_t N>
 void DrawIcons(vx::ui::Dialog* pPage, const IconOn (&icons)[N])

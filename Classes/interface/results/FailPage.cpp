@@ -26,10 +26,7 @@
 
 namespace {
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 // A role counter: "DW_<name>" or, with a reset type, "DW_<varid>_<name>".
 int Counter(const CPlayer* pPlayer, int nResetType, int nVarID, const char* pszName)

@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/MainScenePage.h"
@@ -28,18 +29,8 @@ SceneConfig* FirstConfig(int nSceneID, int* pLevel)
     return nullptr;
 }
 
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Button* p = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return p && p->TestClick();
-}
-
-void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* p = pPage->GetControl(nID)) {
-        p->ShowWindow(bShow);
-    }
-}
+using pages::Clicked;
+using pages::Show;
 
 int CurrentSceneID()
 {

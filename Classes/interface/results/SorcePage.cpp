@@ -14,6 +14,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
@@ -69,29 +70,11 @@ vx::ui::TypeFont* Font()
     return vx::ui::Manager::GetInstance()->GetTypeFont(0);
 }
 
-CInterface* Table()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
-void Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* p = pPage->GetControl(nID)) {
-        p->ShowWindow(bShow);
-    }
-}
-
-bool Visible(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Window* p = pPage->GetControl(nID);
-    return p && p->IsVisible();
-}
-
-bool Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Button* p = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return p && p->TestClick();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 // The value lines' labels: light over the dark panel.
 constexpr uint32_t kLabelColour = 0xFFFFF0D8;
@@ -858,7 +841,7 @@ void CSorcePage::DrawCardView(uint32_t dwNow)
         vx::ui::Static::DrawImageEnd();
     }
     vx::ui::TypeFont* pFont = Font();
-    if (Visible(this, 90007)) {
+    if (Shown(this, 90007)) {
         RECTF rc = m_bDrawPressed ? m_rcDrawPressed : hud::Rect(this, 90007);
         vx::ui::Static::DrawImageBegin(0);
         vx::ui::Static::DrawImage(rc, m_bFreeDone ? m_wButton4 : m_wButton, false, 0xFFFFFFFF);
@@ -934,7 +917,7 @@ void CSorcePage::SendDraw()
 
 void CSorcePage::PressDraw()
 {
-    if (!Visible(this, 90007) || m_bOpenGoldCard) {
+    if (!Shown(this, 90007) || m_bOpenGoldCard) {
         return;
     }
     if (!m_bOpenPtCard) {
@@ -969,7 +952,7 @@ bool CSorcePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     const cc::CCPoint pt = m_ptTouch;
     const RECTF rcDraw = hud::Rect(this, 90007);
-    if (Visible(this, 90007) && !m_bOpenGoldCard && hud::Inside(rcDraw, pt.x, pt.y)) {
+    if (Shown(this, 90007) && !m_bOpenGoldCard && hud::Inside(rcDraw, pt.x, pt.y)) {
         m_rcDrawPressed = hud::Grow(rcDraw, 2.5f);
         m_bDrawPressed = true;
     }

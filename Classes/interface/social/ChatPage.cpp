@@ -7,6 +7,7 @@
 
 #include "game/GameManager.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
 #include "interface/hud/HudDraw.h"
@@ -75,11 +76,7 @@ int32_t StripWallSeconds()
     return static_cast<int32_t>(now.tv_sec);
 }
 
-CChatRoomPage* StripRoom()
-{
-    CInterface* pTable = gm::GetInterface();
-    return pTable ? pTable->GetChatRoomPage() : nullptr;
-}
+CChatRoomPage* StripRoom() { return pages::Get(&CInterface::GetChatRoomPage); }
 
 // Cuts a text piece at the first character that does not fit in fWidth from
 // *pX: its last three kept characters become dots. True when it was cut.

@@ -6,6 +6,7 @@
 
 #include "data/VoiceRecord.h"
 #include "game/GameManager.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
 #include "interface/hud/FightSceneChatPage.h"
@@ -177,11 +178,7 @@ void ChatPutText(std::vector<char>& msg, size_t nOffset, size_t nWidth, const st
     std::memcpy(msg.data() + nOffset, strText.data(), std::min(strText.size(), nWidth - 1));
 }
 
-CChatPage* ChatStrip()
-{
-    CInterface* pTable = gm::GetInterface();
-    return pTable ? pTable->GetChatPage() : nullptr;
-}
+CChatPage* ChatStrip() { return pages::Get(&CInterface::GetChatPage); }
 
 void ChatToStrip(const CChatRoomPage::tagMSGInfo& msg, bool bPlainSplit)
 {
@@ -195,11 +192,7 @@ vx::ui::EditBox* ChatEdit(vx::ui::Dialog* pPage)
     return dynamic_cast<vx::ui::EditBox*>(pPage->GetControl(2000));
 }
 
-bool ChatClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Button* pButton = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return pButton && pButton->TestClick();
-}
+using pages::Clicked;
 
 }  // namespace
 
@@ -837,7 +830,7 @@ void CChatRoomPage::HandleInput()
         {3005, 3, &CChatRoomPage::TurnToGongGaoChatPage}, {3003, 0, &CChatRoomPage::TurnToALLChatPage},
     };
     for (const TabButton& tab : kTabs) {
-        if (ChatClicked(this, tab.nID) && tab.nTab != m_nTab) {
+        if (Clicked(this, tab.nID) && tab.nTab != m_nTab) {
             PlayUiSoundEffect(3);
             (this->*tab.pfnTurn)();
         }
@@ -851,11 +844,11 @@ void CChatRoomPage::HandleInput()
             }
         }
     };
-    if (ChatClicked(this, 4000)) {
+    if (Clicked(this, 4000)) {
         PlayUiSoundEffect(3);
         showOptions(pOption1 && !pOption1->IsVisible());
     }
-    if (ChatClicked(this, 4001)) {
+    if (Clicked(this, 4001)) {
         PlayUiSoundEffect(3);
         showOptions(false);
         if (m_nSendChannel == 1) {
@@ -864,7 +857,7 @@ void CChatRoomPage::HandleInput()
             TurnToWorldChatPage();
         }
     }
-    if (ChatClicked(this, 4004)) {
+    if (Clicked(this, 4004)) {
         PlayUiSoundEffect(3);
         showOptions(false);
         if (m_nSendChannel == 4) {
@@ -873,7 +866,7 @@ void CChatRoomPage::HandleInput()
             TurnToUnionChatPage();
         }
     }
-    if (ChatClicked(this, 4003)) {
+    if (Clicked(this, 4003)) {
         vx::ui::Window* pSend = GetControl(4003);
         vx::ui::EditBox* pEdit = ChatEdit(this);
         const char* pszInput = pEdit ? pEdit->GetEditTextUTF8() : nullptr;
@@ -883,12 +876,12 @@ void CChatRoomPage::HandleInput()
             return;
         }
     }
-    if (ChatClicked(this, 5000)) {
+    if (Clicked(this, 5000)) {
         PlayUiSoundEffect(2);
         Close();
         return;
     }
-    if (ChatClicked(this, 4002)) {
+    if (Clicked(this, 4002)) {
         PlayUiSoundEffect(3);
         CInterface* pTable = gm::GetInterface();
         if (CBiaoqingPage* pFaces = pTable ? pTable->GetBiaoqingPage() : nullptr) {

@@ -47,10 +47,7 @@ struct stCreateUnionCmd {
 #pragma pack(pop)
 static_assert(sizeof(stCreateUnionCmd) == 138, "found command is 138 bytes");
 
-CInterface* FoundingPages()
-{
-    return gm::GetInterface();
-}
+using pages::Table;
 
 }  // namespace
 
@@ -231,7 +228,7 @@ int CCreateGameUnionPage::NameWidth(const char* pszUtf8, bool* pOnlySpaces)
 
 void CCreateGameUnionPage::MsgBox(const char* pszText, bool bYesNo)
 {
-    CMsgBoxPage* pBox = FoundingPages() ? FoundingPages()->GetMsgBoxPage() : nullptr;
+    CMsgBoxPage* pBox = Table() ? Table()->GetMsgBoxPage() : nullptr;
     if (!pBox) {
         return;
     }
@@ -258,7 +255,7 @@ int CCreateGameUnionPage::CheckFoundRequest()
     if (m_nSelectBadge < 0 || m_mapBadge.find(static_cast<uint32_t>(m_nSelectBadge)) == m_mapBadge.end()) {
         return 30553;
     }
-    CGameUnionListPage* pList = FoundingPages() ? FoundingPages()->GetGameUnionListPage() : nullptr;
+    CGameUnionListPage* pList = Table() ? Table()->GetGameUnionListPage() : nullptr;
     if (!pList || !pList->ChangeIsCanCreateUnion()) {
         return -1;
     }
@@ -287,7 +284,7 @@ void CCreateGameUnionPage::SendFoundCommand()
 void CreateGameUnionPageMakeSureCreate(void* pParam)
 {
     (void)pParam;
-    CCreateGameUnionPage* pPage = FoundingPages() ? FoundingPages()->GetCreateGameUnionPage() : nullptr;
+    CCreateGameUnionPage* pPage = Table() ? Table()->GetCreateGameUnionPage() : nullptr;
     if (pPage) {
         pPage->SendFoundCommand();
     }
@@ -302,7 +299,7 @@ void CCreateGameUnionPage::HandleInput()
     }
     if (loginui::Clicked(GetControl(1000))) {
         PlayUiSoundEffect(2);
-        if (CGameUnionListPage* pList = FoundingPages() ? FoundingPages()->GetGameUnionListPage() : nullptr) {
+        if (CGameUnionListPage* pList = Table() ? Table()->GetGameUnionListPage() : nullptr) {
             pList->Open();
         }
         Close();

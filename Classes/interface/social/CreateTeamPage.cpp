@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/social/TeamListPage.h"
 #include "scene/Player.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-bool CreateTeamClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 // The player's score in a scene of the map; below 0 when none.
 bool CreateTeamScored(const CPlayer* pMain, const SceneConfig* p)
@@ -124,21 +121,21 @@ void CCreateTeamPage::HandleInput()
     }
     static const unsigned int kLevels[3] = {8001, 8002, 8003};
     for (int i = 0; i < 3; ++i) {
-        if (m_nDifficultyCount >= i + 1 && CreateTeamClicked(this, kLevels[i])) {
+        if (m_nDifficultyCount >= i + 1 && Clicked(this, kLevels[i])) {
             PlayUiSoundEffect(3);
             m_nDifficulty = i;
         }
     }
-    if (CreateTeamClicked(this, 10000)) {
+    if (Clicked(this, 10000)) {
         PlayUiSoundEffect(3);
         Close();
     }
-    if (CreateTeamClicked(this, 9000)) {
+    if (Clicked(this, 9000)) {
         PlayUiSoundEffect(3);
         Confirm();
         Close();
     }
-    if (CreateTeamClicked(this, 9100)) {
+    if (Clicked(this, 9100)) {
         PlayUiSoundEffect(3);
         m_nTargetScene = 0;
         m_nDifficulty = 0;

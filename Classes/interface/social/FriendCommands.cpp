@@ -1,6 +1,7 @@
 #include "interface/social/FriendCommands.h"
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 
@@ -58,11 +59,7 @@ static_assert(sizeof(stFriendRemovalCmd) == 50, "friend removal is 50 bytes");
 static_assert(sizeof(stFriendAnswerCmd) == 22, "invitation answer is 22 bytes");
 static_assert(sizeof(stTeamInvitationCmd) == 90, "team invitation is 90 bytes");
 
-template <class T>
-int FriendCommandSend(T& cmd)
-{
-    return gm::SendMsgToServer(&cmd.head, static_cast<int>(sizeof(cmd)));
-}
+using pages::Send;
 
 }  // namespace
 
@@ -72,7 +69,7 @@ int SendFriendRequest(const char* pszTarget, uint32_t dwTargetID)
     Cmd::InitCommand(cmd, 1, 31);
     gm::CutUtf8(pszTarget ? pszTarget : "", cmd.szTarget, sizeof(cmd.szTarget));
     cmd.dwTargetID = dwTargetID;
-    return FriendCommandSend(cmd);
+    return Send(cmd);
 }
 
 int SendPlayerLookUp(uint32_t dwRoleID, uint32_t nType, const char* pszName)
@@ -82,7 +79,7 @@ int SendPlayerLookUp(uint32_t dwRoleID, uint32_t nType, const char* pszName)
     cmd.dwRoleID = dwRoleID;
     cmd.dwType = nType;
     gm::CutUtf8(pszName ? pszName : "", cmd.szName, sizeof(cmd.szName));
-    return FriendCommandSend(cmd);
+    return Send(cmd);
 }
 
 int SendFriendRemoval(uint32_t dwRoleID)
@@ -90,7 +87,7 @@ int SendFriendRemoval(uint32_t dwRoleID)
     stFriendRemovalCmd cmd;
     Cmd::InitCommand(cmd, 1, 33);
     cmd.dwRoleID = dwRoleID;
-    return FriendCommandSend(cmd);
+    return Send(cmd);
 }
 
 int SendFriendAnswer(int32_t nInviterID, int32_t nKey, int32_t nRespond)
@@ -100,7 +97,7 @@ int SendFriendAnswer(int32_t nInviterID, int32_t nKey, int32_t nRespond)
     cmd.nInviterID = nInviterID;
     cmd.nKey = nKey;
     cmd.nRespond = nRespond;
-    return FriendCommandSend(cmd);
+    return Send(cmd);
 }
 
 int SendTeamInvitation(uint32_t dwScene, uint32_t dwLevel, uint32_t dwRoleID, const char* pszName)

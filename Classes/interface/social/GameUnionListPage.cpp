@@ -10,6 +10,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -49,11 +50,7 @@ static_assert(sizeof(stUnionJoinCmd) == 14, "join request is 14 bytes");
 const unsigned int kUnionRowFirstID = 4200;
 const char* const kUnionNoticeColour = "#00ccff";
 
-CGameUnionListPage* UnionListPage()
-{
-    CInterface* pTable = gm::GetInterface();
-    return pTable ? pTable->GetGameUnionListPage() : nullptr;
-}
+CGameUnionListPage* UnionListPage() { return pages::Get(&CInterface::GetGameUnionListPage); }
 
 std::string UnionNumberText(uint32_t n)
 {

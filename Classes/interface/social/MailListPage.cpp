@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -51,11 +52,7 @@ struct stMailCmd {
 #pragma pack(pop)
 static_assert(sizeof(stMailCmd) == 18, "the longest mail command is 18 bytes");
 
-CMailListPage* MailPage()
-{
-    CInterface* pTable = gm::GetInterface();
-    return pTable ? pTable->GetMailListPage() : nullptr;
-}
+CMailListPage* MailPage() { return pages::Get(&CInterface::GetMailListPage); }
 
 // A mail command of nLen bytes wrapped for the player's own object.
 void MailSend(uint8_t byParam, int nLen, int32_t a, int32_t b = 0, int32_t c = 0)

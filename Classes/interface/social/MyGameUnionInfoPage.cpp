@@ -15,6 +15,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/InputNumOrTextPage.h"
 #include "interface/framework/Interface.h"
@@ -62,24 +63,9 @@ void UnionSend(uint8_t byParam, size_t nLen)
     gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(nLen));
 }
 
-bool UnionClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
-
-void UnionShow(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
-
-bool UnionShown(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Window* w = pPage->GetControl(nID);
-    return w && w->IsVisible();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 unsigned int UnionPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8); }
 
@@ -88,11 +74,7 @@ float UnionCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
 // A square mark right after a text control, as high as the control.
 RECTF UnionMark(const RECTF& rc) { return RECTF{rc.right, rc.right + hud::Height(rc), rc.top, rc.bottom}; }
 
-CMyGameUnionInfoPage* UnionPage()
-{
-    CInterface* p = gm::GetInterface();
-    return p ? p->GetMyGameUnionInfoPage() : nullptr;
-}
+CMyGameUnionInfoPage* UnionPage() { return pages::Get(&CInterface::GetMyGameUnionInfoPage); }
 
 }  // namespace
 
@@ -411,18 +393,18 @@ void CMyGameUnionInfoPage::FreshPageShow()
                                         6102, 6103, 6104, 6105, 6300, 6301, 6302, 7000, 7001, 8000, 8001, 8002,
                                         8101, 10000};
     for (unsigned int nID : kAll) {
-        UnionShow(this, nID, false);
+        Show(this, nID, false);
     }
     for (int i = 0; i < kRows; ++i) {
-        UnionShow(this, kUnionRow0 + static_cast<unsigned>(i), false);
+        Show(this, kUnionRow0 + static_cast<unsigned>(i), false);
         hud::SetText(GetControl(kUnionRow0 + static_cast<unsigned>(i)), "");
     }
     auto show = [this](std::initializer_list<unsigned int> ids) {
-        for (unsigned int nID : ids) UnionShow(this, nID, true);
+        for (unsigned int nID : ids) Show(this, nID, true);
     };
     auto showRows = [this, &show](size_t nCount) {
         show({6000, 6300, 6301, 6302});
-        for (int i = 0; i < kRows; ++i) UnionShow(this, kUnionRow0 + static_cast<unsigned>(i), true);
+        for (int i = 0; i < kRows; ++i) Show(this, kUnionRow0 + static_cast<unsigned>(i), true);
         m_dwPageCount = UnionPages(nCount);
         m_dwCurPage = nCount == 0 ? 0 : 1;
         ShowPageText();
@@ -433,11 +415,11 @@ void CMyGameUnionInfoPage::FreshPageShow()
               5500, 5501, 5600, 5601, 5700, 5701, 5800, 5801, 5850, 5851, 8101, 10000});
         const int nThreshold = PositionRight("power_setenjoypower");
         if (nThreshold >= 0) {
-            UnionShow(this, 5900, nThreshold == 1);
-            UnionShow(this, 5901, PositionRight("power_changgexuanyan") == 1);
+            Show(this, 5900, nThreshold == 1);
+            Show(this, 5901, PositionRight("power_changgexuanyan") == 1);
             const bool bDissolve = PositionRight("power_fireunion") == 1;
-            UnionShow(this, 5903, bDissolve);
-            UnionShow(this, 5902, !bDissolve);
+            Show(this, 5903, bDissolve);
+            Show(this, 5902, !bDissolve);
         }
         break;
     }
@@ -520,7 +502,7 @@ void CMyGameUnionInfoPage::HandleInput()
         return;
     }
     CInterface* pPages = gm::GetInterface();
-    if (UnionClicked(this, 1000)) {
+    if (Clicked(this, 1000)) {
         if (m_nTab >= 3) {
             PlayUiSoundEffect(3);
             m_nTab = 0;
@@ -532,23 +514,23 @@ void CMyGameUnionInfoPage::HandleInput()
         }
     }
     for (int i = 0; i < 3; ++i) {
-        if (UnionClicked(this, 4000u + static_cast<unsigned>(i))) {
+        if (Clicked(this, 4000u + static_cast<unsigned>(i))) {
             m_nTab = i;
             FreshPageShow();
         }
     }
-    if (UnionClicked(this, 8101)) {
+    if (Clicked(this, 8101)) {
         PlayUiSoundEffect(3);
         m_nTab = 3;
         FreshPageShow();
     }
-    if (UnionClicked(this, 10000)) {
+    if (Clicked(this, 10000)) {
         PlayUiSoundEffect(3);
         m_nTab = 4;
         FreshPageShow();
     }
     for (int i = 0; i < 3; ++i) {
-        if (!UnionClicked(this, 8000u + static_cast<unsigned>(i))) {
+        if (!Clicked(this, 8000u + static_cast<unsigned>(i))) {
             continue;
         }
         PlayUiSoundEffect(3);
@@ -566,17 +548,17 @@ void CMyGameUnionInfoPage::HandleInput()
         }
     }
     if (m_nTab == 1 || m_nTab == 2) {
-        if (UnionClicked(this, 6300)) {
+        if (Clicked(this, 6300)) {
             TurnPage(-1, m_nTab == 1);
         }
-        if (UnionClicked(this, 6302)) {
+        if (Clicked(this, 6302)) {
             TurnPage(1, m_nTab == 1);
         }
     }
     if (m_nTab == 1) {
         for (int i = 0; i < kRows; ++i) {
             vx::ui::Window* pRow = GetControl(kUnionRow0 + static_cast<unsigned>(i));
-            if (!pRow || !UnionClicked(this, kUnionRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
+            if (!pRow || !Clicked(this, kUnionRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
                 continue;
             }
             PlayUiSoundEffect(3);
@@ -593,20 +575,20 @@ void CMyGameUnionInfoPage::HandleInput()
         }
     }
     CInputNumOrTextPage* pInput = pPages ? pPages->GetInputNumOrTextPage() : nullptr;
-    if (UnionClicked(this, 5900)) {
+    if (Clicked(this, 5900)) {
         PlayUiSoundEffect(3);
         if (PositionRight("power_setenjoypower") == 1 && pInput) {
             pInput->Open(0, hud::Text(30558), 10000000, 100, 100, this, 0);
         }
     }
-    if (UnionClicked(this, 5901)) {
+    if (Clicked(this, 5901)) {
         PlayUiSoundEffect(3);
         if (PositionRight("power_changgexuanyan") == 1 && pInput) {
             pInput->Open(1, hud::Text(30559), 1, 1, 1, this, 0);
         }
     }
     CMsgBoxPage* pBox = pPages ? pPages->GetMsgBoxPage() : nullptr;
-    if (UnionClicked(this, 5902)) {
+    if (Clicked(this, 5902)) {
         PlayUiSoundEffect(3);
         const zConfigTable* pInfo = GetUnionInfoTable();
         const uint32_t dwWait = pInfo ? pInfo->cellToUInt32(1, "re_in_time") : 0;
@@ -617,7 +599,7 @@ void CMyGameUnionInfoPage::HandleInput()
             pBox->SetParentDlg(this);
         }
     }
-    if (UnionClicked(this, 5903)) {
+    if (Clicked(this, 5903)) {
         PlayUiSoundEffect(3);
         if (pBox) {
             pBox->Open(hud::Text(30566), EMSG_YESNO, MyGameUnionInfoPageJieSanUnion, nullptr, 30136, 30137, 30140, false,
@@ -625,7 +607,7 @@ void CMyGameUnionInfoPage::HandleInput()
             pBox->SetParentDlg(this);
         }
     }
-    if (UnionClicked(this, 20000)) {
+    if (Clicked(this, 20000)) {
         CUnionBuildingPage* pBuilding = pPages ? pPages->GetUnionBuildingPage() : nullptr;
         if (pBuilding) {
             pBuilding->Open();
@@ -649,9 +631,9 @@ void CMyGameUnionInfoPage::Render()
         w->Render();
     }
     hud::Frame(0, m_wGroupBoxNormal, hud::Rect(this, 3000));
-    if (UnionShown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
-    if (UnionShown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
-    if (UnionShown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
+    if (Shown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
+    if (Shown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
+    if (Shown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
     if (m_nTab == 2) {
         RenderRecordInfo();
     } else if (m_nTab == 1) {

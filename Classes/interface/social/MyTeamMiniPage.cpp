@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-CMyTeamMiniPage* MiniPage()
-{
-    CInterface* t = gm::GetInterface();
-    return t ? t->GetMyTeamMiniPage() : nullptr;
-}
+CMyTeamMiniPage* MiniPage() { return pages::Get(&CInterface::GetMyTeamMiniPage); }
 
 // Icon of image set 3 for an occupation.
 unsigned int MiniOccupationIcon(int nOccupation)

@@ -12,6 +12,7 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/MercenaryListPage.h"
@@ -72,20 +73,10 @@ static_assert(sizeof(stTeamLeaveCmd) == 10, "leave-team command is 10 bytes");
 static_assert(sizeof(stTeamKickCmd) == 42, "kick command is 42 bytes");
 static_assert(sizeof(stTeamChatCmd) == 18, "team chat line is 18 bytes");
 
-CInterface* TeamTable() { return gm::GetInterface(); }
+using pages::Table;
 
-bool TeamClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->IsVisible() && b->TestClick();
-}
-
-void TeamShow(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
+using pages::Show;
+using pages::VisibleClicked;
 
 void TeamSetText(vx::ui::Dialog* pPage, unsigned int nID, const char* pszText)
 {
@@ -107,7 +98,7 @@ bool TeamLeads(const CPlayer* pMain) { return pMain && pMain->m_bTeamLeader; }
 
 void OpenMiniPanel()
 {
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     CMyTeamMiniPage* pMini = t ? t->GetMyTeamMiniPage() : nullptr;
     if (pMini && !pMini->IsVisible()) {
         pMini->Open();
@@ -116,7 +107,7 @@ void OpenMiniPanel()
 
 void OpenInvitations(int nScene, int nLevel)
 {
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     if (CTeamInvitationListPage* p = t ? t->GetTeamInvitationListPage() : nullptr) {
         p->Open(nScene, nLevel);
     }
@@ -185,7 +176,7 @@ void CMyTeamPage::AddFriend()
         return;
     }
     const uint32_t dwID = SlotRoleID(m_nSelected);
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     CFriendPage* pFriends = t ? t->GetFriendPage() : nullptr;
     if (pFriends && pFriends->IsMyFrined(dwID)) {
         gm::TNotify(30480, "#00ccff", "", "");
@@ -208,7 +199,7 @@ void CMyTeamPage::ReadyOrEnter()
     if (!pMain) {
         return;
     }
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
     if (m_team.dwLeaderID != pMain->GetID() || m_team.nLabelTextID == kNoTargetLabel) {
         stTeamChatCmd cmd;
@@ -313,7 +304,7 @@ bool CMyTeamPage::Create(const char* pszFile)
     }
     Center(true, true);
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    TeamShow(this, 10001, false);
+    Show(this, 10001, false);
     return true;
 }
 
@@ -484,7 +475,7 @@ void CMyTeamPage::Open()
 void CMyTeamPage::Close(bool bReset)
 {
     ShowWindow(false);
-    CInterface* t = TeamTable();
+    CInterface* t = Table();
     vx::ui::Dialog* pStage = t ? t->GetPage(181) : nullptr;
     if (pStage && pStage->IsVisible()) {
         pStage->BeginPopup();
@@ -500,25 +491,25 @@ void CMyTeamPage::HandleInput()
         return;
     }
     const bool bLeads = TeamLeads(gm::GetMainPlayer());
-    if (TeamClicked(this, 10001)) {
+    if (VisibleClicked(this, 10001)) {
         ShowWindow(false);
         OpenMiniPanel();
-    } else if (TeamClicked(this, 10000)) {
+    } else if (VisibleClicked(this, 10000)) {
         PlayUiSoundEffect(2);
         SendLeaveTeam();
         Close(true);
-    } else if (TeamClicked(this, 9003)) {
+    } else if (VisibleClicked(this, 9003)) {
         PlayUiSoundEffect(3);
         AddFriend();
-    } else if (TeamClicked(this, 9000)) {
+    } else if (VisibleClicked(this, 9000)) {
         PlayUiSoundEffect(3);
         ShowWindow(false);
         OpenMiniPanel();
-    } else if (bLeads && TeamClicked(this, 9001)) {
+    } else if (bLeads && VisibleClicked(this, 9001)) {
         PlayUiSoundEffect(3);
         Close(false);
         OpenInvitations(m_team.nTargetScene, m_team.nTargetLevel);
-    } else if (TeamClicked(this, 9002)) {
+    } else if (VisibleClicked(this, 9002)) {
         PlayUiSoundEffect(3);
         ReadyOrEnter();
     }
@@ -571,16 +562,16 @@ bool CMyTeamPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 void CMyTeamPage::FreshButtonShow()
 {
     for (unsigned int nID : {9003u, 9001u, 8500u, 9002u}) {
-        TeamShow(this, nID, false);
+        Show(this, nID, false);
     }
     CPlayer* pMain = gm::GetMainPlayer();
     const uint32_t dwMe = pMain ? pMain->GetID() : 0u;
     const size_t n = m_team.members.size();
     if (!TeamLeads(pMain)) {
-        TeamShow(this, 9002, true);
+        Show(this, 9002, true);
         if (m_nSelected == 1 || (m_nSelected == 2 && SlotRoleID(2) != dwMe) ||
             (m_nSelected == 3 && n > 2 && SlotRoleID(3) != dwMe)) {
-            TeamShow(this, 9003, true);
+            Show(this, 9003, true);
         } else if (m_nSelected == 3 && n <= 2) {
             m_nSelected = -1;
         }
@@ -588,22 +579,22 @@ void CMyTeamPage::FreshButtonShow()
     }
     if (m_nSelected == 2) {
         if (n > 1) {
-            TeamShow(this, 9003, true);
+            Show(this, 9003, true);
         } else {
             m_nSelected = -1;
         }
     } else if (m_nSelected == 3) {
         if (n > 2) {
-            TeamShow(this, 9003, true);
+            Show(this, 9003, true);
         } else {
             m_nSelected = -1;
         }
     }
     if (n == 1) {
-        TeamShow(this, 9001, true);
+        Show(this, 9001, true);
     }
     if (n > 0) {
-        TeamShow(this, 9002, true);
+        Show(this, 9002, true);
     }
 }
 
@@ -647,7 +638,7 @@ void CMyTeamPage::SetTeamInfo()
             DrawSlotModel(s, 93u + static_cast<unsigned>(s), pShown);
             FormatCut(sz, sizeof(sz), hud::Text(10620), pShown->GetFightPowerValue());
             TeamSetText(this, kPowerCaption[s], sz);
-        } else if (CNewCreateRolePage* pCreate = TeamTable() ? TeamTable()->GetNewCreateRolePage() : nullptr) {
+        } else if (CNewCreateRolePage* pCreate = Table() ? Table()->GetNewCreateRolePage() : nullptr) {
             int nModel = 0;
             std::string strAction;
             pCreate->GetModelIdAndAction(m->nOccupation, nModel, strAction);
@@ -709,7 +700,7 @@ void CMyTeamPage::Render()
         pReady->Enable(true);
     }
     FreshButtonShow();
-    TeamShow(this, 8500, false);
+    Show(this, 8500, false);
     vx::ui::Dialog::Render();
     hud::Icon(0, 189, hud::Rect(this, 1000));
     hud::Frame(0, m_wGroupBox, hud::Rect(this, 2000));

@@ -14,6 +14,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -56,24 +57,9 @@ void TrainSend(uint8_t byParam, size_t nLen)
     gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(nLen));
 }
 
-bool TrainClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
-
-void TrainShow(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* w = pPage->GetControl(nID)) {
-        w->ShowWindow(bShow);
-    }
-}
-
-bool TrainShown(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Window* w = pPage->GetControl(nID);
-    return w && w->IsVisible();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 unsigned int TrainPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8); }
 
@@ -283,7 +269,7 @@ void CMyTrainUnionInfoPage::Open()
     m_nView = 0;
     m_dwCurPage = m_dwPageCount = 0;
     m_dwSelectMember = 0;
-    TrainShow(this, 4100, false);
+    Show(this, 4100, false);
     if (!gm::GetMainPlayer() || !GetVipListTable()) {
         return;
     }
@@ -344,18 +330,18 @@ void CMyTrainUnionInfoPage::FreshPageShow()
                                         5201, 5300, 5301, 5400, 5401, 5500, 5800, 5900, 5901, 5902, 6000, 6100,
                                         6101, 6102, 6104, 6105, 6300, 6301, 6302, 7000, 7001, 8000, 8001, 8002};
     for (unsigned int nID : kAll) {
-        TrainShow(this, nID, false);
+        Show(this, nID, false);
     }
     for (int i = 0; i < kRows; ++i) {
-        TrainShow(this, kTrainRow0 + static_cast<unsigned>(i), false);
+        Show(this, kTrainRow0 + static_cast<unsigned>(i), false);
         hud::SetText(GetControl(kTrainRow0 + static_cast<unsigned>(i)), "");
     }
     auto show = [this](std::initializer_list<unsigned int> ids) {
-        for (unsigned int nID : ids) TrainShow(this, nID, true);
+        for (unsigned int nID : ids) Show(this, nID, true);
     };
     auto showRows = [this, &show]() {
         show({6000, 6300, 6301, 6302});
-        for (int i = 0; i < kRows; ++i) TrainShow(this, kTrainRow0 + static_cast<unsigned>(i), true);
+        for (int i = 0; i < kRows; ++i) Show(this, kTrainRow0 + static_cast<unsigned>(i), true);
     };
     switch (m_nView) {
     case 0:
@@ -423,7 +409,7 @@ void CMyTrainUnionInfoPage::HandleInput()
         return;
     }
     CInterface* pPages = gm::GetInterface();
-    if (TrainClicked(this, 1000)) {
+    if (Clicked(this, 1000)) {
         if (m_nView >= 3) {
             PlayUiSoundEffect(3);
             SetView(0);
@@ -433,13 +419,13 @@ void CMyTrainUnionInfoPage::HandleInput()
         }
     }
     for (int i = 0; i < 3; ++i) {
-        if (TrainClicked(this, 4000u + static_cast<unsigned>(i))) {
+        if (Clicked(this, 4000u + static_cast<unsigned>(i))) {
             PlayUiSoundEffect(3);
             SetView(i);
         }
     }
     // Shown in no view; the layout or a script may show it.
-    if (TrainClicked(this, 5800)) {
+    if (Clicked(this, 5800)) {
         PlayUiSoundEffect(3);
         int32_t nActions = 0;
         std::memcpy(&nActions, m_info.byMemberInfo + 68, sizeof(nActions));
@@ -449,23 +435,23 @@ void CMyTrainUnionInfoPage::HandleInput()
             SetView(5);
         }
     }
-    if (TrainClicked(this, 5900)) {
+    if (Clicked(this, 5900)) {
         PlayUiSoundEffect(3);
         SetView(3);
     }
-    if (TrainClicked(this, 5901)) {
+    if (Clicked(this, 5901)) {
         PlayUiSoundEffect(3);
         SetView(4);
     }
     // Shown in no view, as 5800.
-    if (TrainClicked(this, 4100)) {
+    if (Clicked(this, 4100)) {
         Close();
         PlayUiSoundEffect(3);
         if (CMyUnionExercisesPage* p = pPages ? pPages->GetMyUnionExercisesPage() : nullptr) {
             p->Open();
         }
     }
-    if (TrainClicked(this, 5902)) {
+    if (Clicked(this, 5902)) {
         PlayUiSoundEffect(3);
         Close();
         if (CGameUnionListPage* p = pPages ? pPages->GetGameUnionListPage() : nullptr) {
@@ -473,7 +459,7 @@ void CMyTrainUnionInfoPage::HandleInput()
         }
     }
     for (int i = 0; i < 3; ++i) {
-        if (!TrainClicked(this, 8000u + static_cast<unsigned>(i))) {
+        if (!Clicked(this, 8000u + static_cast<unsigned>(i))) {
             continue;
         }
         PlayUiSoundEffect(3);
@@ -491,10 +477,10 @@ void CMyTrainUnionInfoPage::HandleInput()
         }
     }
     if (m_nView == 1 || m_nView == 2) {
-        if (TrainClicked(this, 6300)) {
+        if (Clicked(this, 6300)) {
             TurnPage(-1, m_nView == 1);
         }
-        if (TrainClicked(this, 6302)) {
+        if (Clicked(this, 6302)) {
             TurnPage(1, m_nView == 1);
         }
     }
@@ -503,7 +489,7 @@ void CMyTrainUnionInfoPage::HandleInput()
     }
     for (int i = 0; i < kRows; ++i) {
         vx::ui::Window* pRow = GetControl(kTrainRow0 + static_cast<unsigned>(i));
-        if (!pRow || !TrainClicked(this, kTrainRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
+        if (!pRow || !Clicked(this, kTrainRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
             continue;
         }
         const uint32_t dwID = static_cast<uint32_t>(std::atoi(pRow->GetWindowText()));
@@ -535,9 +521,9 @@ void CMyTrainUnionInfoPage::Render()
         w->Render();
     }
     hud::Frame(0, m_wGroupBoxNormal, hud::Rect(this, 3000));
-    if (TrainShown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
-    if (TrainShown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
-    if (TrainShown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
+    if (Shown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
+    if (Shown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
+    if (Shown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
     if (m_nView == 2) {
         RenderRecordInfo();
     } else if (m_nView == 1) {

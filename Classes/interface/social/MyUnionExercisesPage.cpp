@@ -11,6 +11,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/framework/Interface.h"
@@ -28,11 +29,7 @@
 
 namespace {
 
-bool ActivityClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->TestClick();
-}
+using pages::Clicked;
 
 void ActivityText(vx::ui::Dialog* pPage, unsigned int nID, int nText)
 {
@@ -225,12 +222,12 @@ void CMyUnionExercisesPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (ActivityClicked(this, 1006)) {
+    if (Clicked(this, 1006)) {
         PlayUiSoundEffect(3);
         Close();
         return;
     }
-    if (ActivityClicked(this, 2004)) {
+    if (Clicked(this, 2004)) {
         EnterSelected();
     }
 }

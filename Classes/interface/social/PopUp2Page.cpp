@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
+#include "interface/PageHelpers.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "game/GameServices.h"
 #include "interface/framework/Interface.h"
@@ -39,24 +40,9 @@ void PopUp2Send(uint8_t* pBuf, size_t nLen)
     gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(pBuf), static_cast<int>(nLen));
 }
 
-void PopUp2Show(vx::ui::Dialog* pPage, unsigned int nID, bool bShow)
-{
-    if (vx::ui::Window* pWindow = pPage->GetControl(nID)) {
-        pWindow->ShowWindow(bShow);
-    }
-}
-
-bool PopUp2Shown(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    const vx::ui::Window* pWindow = pPage->GetControl(nID);
-    return pWindow && pWindow->IsVisible();
-}
-
-bool PopUp2Clicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    vx::ui::Button* pButton = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return pButton && pButton->TestClick();
-}
+using pages::Clicked;
+using pages::Show;
+using pages::Shown;
 
 CPlayer* PopUp2PlayerInScene(uint32_t dwID)
 {
@@ -74,22 +60,22 @@ bool CPopUp2Page::Create(const char* pszFile)
 void CPopUp2Page::Open()
 {
     PlayUiSoundEffect(1);
-    for (unsigned int id : {2000u, 2001u, 3000u, 3001u}) PopUp2Show(this, id, true);
-    for (unsigned int id : {4000u, 4001u, 5000u, 5001u}) PopUp2Show(this, id, false);
-    PopUp2Show(this, 1000, true);
+    for (unsigned int id : {2000u, 2001u, 3000u, 3001u}) Show(this, id, true);
+    for (unsigned int id : {4000u, 4001u, 5000u, 5001u}) Show(this, id, false);
+    Show(this, 1000, true);
     hud::SetText(GetControl(1000), m_strPlayerName.c_str());
     CInterface* pPages = gm::GetInterface();
     const CFriendPage* pFriends = pPages ? pPages->GetFriendPage() : nullptr;
     if (!pFriends || !pFriends->IsMyFrined(m_strPlayerName)) {
-        PopUp2Show(this, 5000, true);
-        PopUp2Show(this, 5001, true);
+        Show(this, 5000, true);
+        Show(this, 5001, true);
     }
     if (!PopUp2PlayerInScene(m_dwPlayerID)) {
         return;
     }
     hud::SetText(GetControl(4000), hud::Text(30183));
-    PopUp2Show(this, 4000, true);
-    PopUp2Show(this, 4001, true);
+    Show(this, 4000, true);
+    Show(this, 4001, true);
     // The shown buttons stack up from the menu's lower edge, the name on top.
     RECTF rc = m_rect;
     int y = static_cast<int>(rc.top + 25.0f);
@@ -168,7 +154,7 @@ void CPopUp2Page::Render()
     }
     vx::ui::Dialog::Render();
     for (const PopUp2Button& b : kPopUp2Buttons) {
-        if (PopUp2Shown(this, b.id + 1)) {
+        if (Shown(this, b.id + 1)) {
             hud::Icon(3, b.icon, hud::Rect(this, b.id + 1));
         }
     }
@@ -180,20 +166,20 @@ void CPopUp2Page::HandleInput()
         return;
     }
     CInterface* pPages = gm::GetInterface();
-    if (PopUp2Clicked(this, 2000)) {
+    if (Clicked(this, 2000)) {
         Close();
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,name:%s ,id:%d]\n", 1, 101,
                               m_strPlayerName.c_str(), static_cast<int>(m_dwPlayerID));
         SendPlayerLookUp(m_dwPlayerID, 0, m_strPlayerName.c_str());
         PlayUiSoundEffect(28);
-    } else if (PopUp2Clicked(this, 5000)) {
+    } else if (Clicked(this, 5000)) {
         PlayUiSoundEffect(28);
         Close();
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,target:%s]\n", 1, 31,
                               m_strPlayerName.c_str());
         SendFriendRequest(m_strPlayerName.c_str(), 0);
         gm::TNotify(30470, "#00ccff", "", "");
-    } else if (PopUp2Clicked(this, 3000)) {
+    } else if (Clicked(this, 3000)) {
         PlayUiSoundEffect(28);
         if (CFriendPage* pFriends = pPages ? pPages->GetFriendPage() : nullptr; pFriends && pFriends->IsVisible()) {
             pFriends->Close();
@@ -206,7 +192,7 @@ void CPopUp2Page::HandleInput()
             pChat->InsertPrivateChatName(m_strPlayerName);
         }
         Close();
-    } else if (PopUp2Clicked(this, 4000)) {
+    } else if (Clicked(this, 4000)) {
         Send1V1();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
@@ -51,11 +52,7 @@ int PopUp3Cell(const zConfigTable* pTable, int nRow, const char* pszColumn)
     return pTable && pszColumn && nRow >= 0 ? pTable->cellToInt32(static_cast<uint32_t>(nRow), pszColumn) : 0;
 }
 
-CMyGameUnionInfoPage* PopUp3OwnUnion()
-{
-    CInterface* p = gm::GetInterface();
-    return p ? p->GetMyGameUnionInfoPage() : nullptr;
-}
+CMyGameUnionInfoPage* PopUp3OwnUnion() { return pages::Get(&CInterface::GetMyGameUnionInfoPage); }
 
 int PopUp3TargetPosition(uint32_t dwID)
 {
@@ -69,11 +66,7 @@ int PopUp3OwnPosition()
     return pMain ? pMain->GetUnionInfo().nPosition : 0;
 }
 
-CPopUp3Page* PopUp3Page()
-{
-    CInterface* p = gm::GetInterface();
-    return p ? p->GetPopUp3Page() : nullptr;
-}
+CPopUp3Page* PopUp3Page() { return pages::Get(&CInterface::GetPopUp3Page); }
 
 void PopUp3Send(uint8_t byParam, size_t nLen, std::initializer_list<std::pair<size_t, uint32_t>> fields)
 {

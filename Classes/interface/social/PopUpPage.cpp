@@ -4,6 +4,7 @@
 #include "interface/social/PopUpPage.h"
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
@@ -22,11 +23,7 @@ namespace {
 
 enum { kPopUpLookUp = 0, kPopUpRequest = 1, kPopUpChat = 2, kPopUpDelete = 3 };
 
-CFriendPage* PopUpFriendPage()
-{
-    CInterface* pTable = gm::GetInterface();
-    return pTable ? pTable->GetFriendPage() : nullptr;
-}
+CFriendPage* PopUpFriendPage() { return pages::Get(&CInterface::GetFriendPage); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/GameServices.h"
+#include "interface/PageHelpers.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/social/MyTeamPage.h"
@@ -49,11 +50,7 @@ static_assert(sizeof(stTeamListCmd) == 14, "team-list request is 14 bytes");
 static_assert(sizeof(stCreateTeamCmd) == 50, "create-team command is 50 bytes");
 static_assert(sizeof(stJoinTeamCmd) == 18, "join-team command is 18 bytes");
 
-bool TeamListClicked(vx::ui::Dialog* pPage, unsigned int nID)
-{
-    auto* b = dynamic_cast<vx::ui::Button*>(pPage->GetControl(nID));
-    return b && b->IsVisible() && b->TestClick();
-}
+using pages::VisibleClicked;
 
 void TeamListSend(Cmd::t_NullCmd* pCmd, int nLen)
 {
@@ -209,12 +206,12 @@ void CTeamListPage::HandleInput()
     if (!IsVisible()) {
         return;
     }
-    if (TeamListClicked(this, 10000)) {
+    if (VisibleClicked(this, 10000)) {
         PlayUiSoundEffect(2);
         Close();
         return;
     }
-    if (TeamListClicked(this, 9000)) {
+    if (VisibleClicked(this, 9000)) {
         PlayUiSoundEffect(3);
         CPlayer* pMain = gm::GetMainPlayer();
         if (!pMain) {
@@ -226,7 +223,7 @@ void CTeamListPage::HandleInput()
         Close();
         return;
     }
-    if (TeamListClicked(this, 9001)) {
+    if (VisibleClicked(this, 9001)) {
         PlayUiSoundEffect(3);
         if (m_nSelectedTeam != 0 && m_mapTeam.count(m_nSelectedTeam)) {
             stJoinTeamCmd cmd;
@@ -237,19 +234,19 @@ void CTeamListPage::HandleInput()
         }
         return;
     }
-    if (TeamListClicked(this, 8000)) {
+    if (VisibleClicked(this, 8000)) {
         PlayUiSoundEffect(3);
         --m_nPage;
         FreshShowPage();
     }
-    if (TeamListClicked(this, 8002)) {
+    if (VisibleClicked(this, 8002)) {
         PlayUiSoundEffect(3);
         ++m_nPage;
         FreshShowPage();
     }
     for (unsigned int nID = 7000; nID < 7000 + kRowsPerPage; ++nID) {
         vx::ui::Window* w = GetControl(nID);
-        if (!w || !TeamListClicked(this, nID)) {
+        if (!w || !VisibleClicked(this, nID)) {
             continue;
         }
         for (const auto& team : m_mapTeam) {

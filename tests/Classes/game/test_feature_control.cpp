@@ -354,7 +354,7 @@ TEST_F(RewardMsgs, DailyTaskListReplacesTheRolesAndRefreshesShownPages)
     daily->ShowWindow(true);
     points->ShowWindow(true);
     tasks->Close();
-    tasks->m_mapTask[1].taskId = 424242;
+    tasks->m_mapTask[1].id = 424242;
     // Stale rows and no boxes: the refresh rebuilds both from the tables.
     points->m_mapTask[1].id = 424242;
     points->m_mapPointRewards.clear();
@@ -367,7 +367,7 @@ TEST_F(RewardMsgs, DailyTaskListReplacesTheRolesAndRefreshesShownPages)
     EXPECT_EQ(first->star, 3);
     EXPECT_EQ(first->target, 5);
     EXPECT_EQ(held.at(502)->state, 2);
-    EXPECT_EQ(tasks->m_mapTask[1].taskId, 424242) << "hidden, so not rebuilt";
+    EXPECT_EQ(tasks->m_mapTask[1].id, 424242) << "hidden, so not rebuilt";
     ASSERT_FALSE(daily->m_mapTask.empty()) << "the shown daily task page rebuilt its rows";
     EXPECT_EQ(daily->m_mapTask.begin()->second.id, 502) << "the complete task first";
     daily->Close();

@@ -82,14 +82,14 @@ protected:
     const CTaskPage::_TASK_NEWS_* Row(int32_t id)
     {
         for (const auto& r : m_page->m_mapTask) {
-            if (r.second.taskId == id) return &r.second;
+            if (r.second.id == id) return &r.second;
         }
         return nullptr;
     }
     std::vector<int32_t> Ids()
     {
         std::vector<int32_t> ids;
-        for (const auto& r : m_page->m_mapTask) ids.push_back(r.second.taskId);
+        for (const auto& r : m_page->m_mapTask) ids.push_back(r.second.id);
         return ids;
     }
     void ButtonCentre(int nRow, float* x, float* y)
@@ -129,8 +129,8 @@ TEST_F(QuestLogTest, ADoneMainTaskShowsItsSuccessorOrItsLevel)
         EXPECT_EQ(c.title, row->name) << c.name;
         EXPECT_EQ(c.target, m_page->TargetText(*row)) << c.name;
         EXPECT_EQ(c.total, row->total) << c.name;
-        EXPECT_EQ(c.money, row->rewardMoney) << c.name;
-        EXPECT_EQ(c.exp, row->rewardExp) << c.name;
+        EXPECT_EQ(c.money, row->money) << c.name;
+        EXPECT_EQ(c.exp, row->exp) << c.name;
     }
     // A main task in another state is not listed.
     Main(1001, 3);
@@ -175,10 +175,10 @@ TEST_F(QuestLogTest, BountyRowsFormatTheirTargetCheckedAndPlaceRewardsAlike)
     ASSERT_EQ((std::vector<int32_t>{3001, 3002}), Ids());
     // "%s" does not take the task's count: the text shows as it stands.
     EXPECT_EQ(Text(10166), m_page->TargetText(*Row(3001)));
-    EXPECT_EQ(100, Row(3001)->rewardExp);
+    EXPECT_EQ(100, Row(3001)->exp);
     // The second row's only reward takes the first slot, as it would alone.
-    EXPECT_EQ(7, Row(3002)->rewardExp);
-    EXPECT_EQ(0, Row(3002)->rewardMoney);
+    EXPECT_EQ(7, Row(3002)->exp);
+    EXPECT_EQ(0, Row(3002)->money);
     EXPECT_EQ(Formatted(11100, Text(30193).c_str()), Row(3002)->name);
 }
 
