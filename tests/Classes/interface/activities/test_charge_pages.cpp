@@ -342,7 +342,9 @@ TEST_F(ChargePagesTest, GiftCodeSubmitRules)
         p->Open();
         ASSERT_TRUE(p->IsVisible());
         TapPage(136, 1003);
-        if (!c.code.empty()) TypeText(c.code);
+        if (!c.code.empty()) {
+            TypeText(c.code);
+        }
         EXPECT_EQ(std::string(box->GetEditTextUTF8()), c.code);
         ForgetSent();
         ForgetPrompts();
@@ -355,7 +357,9 @@ TEST_F(ChargePagesTest, GiftCodeSubmitRules)
             EXPECT_EQ(sent[0].substr(10 + c.code.size(), 64 - c.code.size()), std::string(64 - c.code.size(), '\0'));
             EXPECT_EQ(std::string(box->GetEditTextUTF8()), c.code) << "a sent code stays in the box";
         }
-        if (c.notice != 0) EXPECT_TRUE(Prompted(c.notice));
+        if (c.notice != 0) {
+            EXPECT_TRUE(Prompted(c.notice));
+        }
         EXPECT_EQ(std::string(box->GetEditTextUTF8()).empty(), c.emptied || c.code.empty());
         p->Close();
     }
