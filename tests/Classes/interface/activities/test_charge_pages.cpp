@@ -38,7 +38,7 @@ protected:
             m_main->SaveVarInt(v, 0);
         }
         m_town = new CToLuaScript(false);
-        ASSERT_TRUE(m_town->ExecuteScriptFile("scene_lua/town.lua"));
+        ASSERT_EQ(m_town->ExecuteScriptFile("scene_lua/town.lua"), 0);
         m_scene->SetLuaScript(m_town);
         ForgetPrompts();
     }
@@ -376,7 +376,10 @@ TEST_F(ChargePagesTest, GiftCodeBoxHoldsSixtyThreeBytesAndRisesWhileTouched)
     const RECTF risen = hud::Rect(box);
     EXPECT_FLOAT_EQ(risen.left, rest.left);
     EXPECT_FLOAT_EQ(risen.top, static_cast<float>(vx::graphics::GetDesignHeight()) - hud::Height(rest));
-    TypeText(std::string(60, 'A'));
+    // An SDL text event carries at most 31 bytes.
+    for (int i = 0; i < 3; ++i) {
+        TypeText(std::string(20, 'A'));
+    }
     ForgetPrompts();
     TypeText("BCDE");
     EXPECT_EQ(std::string(box->GetEditTextUTF8()), std::string(60, 'A')) << "64 bytes would not fit";
