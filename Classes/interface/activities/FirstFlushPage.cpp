@@ -113,11 +113,9 @@ void DrawReward(vx::ui::TypeFont* pFont, const RewardGoods& r, const RECTF& rc, 
     FormatCut(pszBuf, nBuf, "%d", r.nCount);
     pFont->BeginRenderText();
     const float wCount = pFont->GetWidthFromString(pszBuf) * fCountScale;
-    if (dwOutline != 0) {
-        pFont->RenderText(rc.right - wCount, rc.top, pszBuf, dwColor, dwOutline, 1.0f, fCountScale);
-    } else {
-        pFont->RenderText(rc.right - wCount - 2.0f, rc.top + 2.0f, pszBuf, dwColor, fCountScale);
-    }
+    // The count is outlined so that it reads over any icon.
+    pFont->RenderText(rc.right - wCount - 2.0f, rc.top + 2.0f, pszBuf, dwColor, dwOutline != 0 ? dwOutline : 0xff000000u,
+                      1.0f, fCountScale);
     const char* pszName = hud::Text(r.nNameID);
     const RECTF rcName{rc.left - 30.0f, rc.right + 30.0f, rc.top - 5.0f - fs * fNameScale, rc.top - 5.0f};
     if (dwOutline != 0) {
@@ -466,7 +464,7 @@ void CFirstFlushPage::Render()
     const zConfigTable* pSell = GetShoppingMallSellTable();
     FormatCut(m_szText, sizeof(m_szText), hud::Text(11019), pSell ? pSell->cellToInt32(1u, "SELLDEMAND") : 0);
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(hud::Rect(this, 3000), m_szText, 0xffffe080u, 1.0f);
+    m_pFont->RenderText(hud::Rect(this, 3000), m_szText, 0xffffffffu, 0xff8a2a00u, 1.0f, 1.1f);
     m_pFont->RenderText(hud::Rect(this, 3001), hud::Text(11020), 0xffffffffu, 1.0f);
     m_pFont->RenderText(hud::Rect(this, 3002), hud::Text(11017), 0xffffffffu, 1.0f);
     m_pFont->RenderText(hud::Rect(this, 3003), hud::Text(11018), 0xffffffffu, 1.0f);
