@@ -103,3 +103,10 @@ TOWN_MINE_ROW = 330
 function CreateTownMine()
     PlaceTownObject(TOWN_MINE_OBJECT, TOWN_MINE_ROW, 12)
 end
+
+-- The charge gifts' claim ("first_charge", "zunxiang_libao"): noted, so a
+-- run can see which gift was claimed.
+function s_chargereward(kind)
+    note("s_chargereward(" .. tostring(kind) .. ")")
+    return 1
+end

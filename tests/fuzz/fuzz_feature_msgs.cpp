@@ -7,6 +7,8 @@
 // daily activity page, with its gift boxes loaded, and the prayer page are
 // open and drawn after each message; the activity notice board reads the
 // kept records (their XML), is shown as the server's notice would and drawn.
+// The gift-code page is open with a code typed before each message (a gift
+// code result closes it or empties its box) and drawn after it.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "FuzzTown.h"
 #include "game/GameManager.h"
+#include "interface/activities/ConversionCodePage.h"
 #include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/GameActivityNotice.h"
 #include "interface/activities/PrayPage.h"
@@ -22,6 +25,7 @@
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "vxUI/vxEditBox.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -49,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pPray && !pPray->IsVisible() && pManager->GetMainPlayer()) {
         pPray->Open(nullptr);
     }
+    CConversionCodePage* pCode = pTable->GetConversionCodePage();
+    if (pCode && !pCode->IsVisible()) {
+        pCode->Open();
+    }
+    if (auto* pBox = pCode ? dynamic_cast<vx::ui::EditBox*>(pCode->GetControl(1003)) : nullptr) {
+        pBox->Clear();
+        pBox->InsertText("VEIL2026");
+    }
     std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {58, 252},
                                              {90, 97, 117, 270, 274, 283, 286}, true);
     if (cmd.empty() || !pManager->GetMainPlayer()) {
@@ -64,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pPray->Render();
         pPray->Render();
         pPray->ClearShowData();
+    }
+    if (pCode && pCode->IsVisible()) {
+        pCode->Render();
     }
     CGameActivityNotice* pBoard = pTable->GetGameActivityNoticePage();
     if (pBoard && pManager->GetMainPlayer()) {

@@ -15,7 +15,10 @@
 // notice board's ask for activities ((1,247)/274, id 0) is answered with two
 // records (orders 5 and 9, each with an "activity_test" button, the order-5
 // one with a done variable), its notice ask ((1,247)/257) with the notice;
-// the button's "activity_test" notify is logged and recorded.
+// the button's "activity_test" notify is logged and recorded. A gift code
+// ((1,247)/116, 74 bytes: the code at 10, 64 bytes) is logged, recorded and
+// answered with (1,247)/117 carrying the result --code-result gives (0 when
+// not given).
 
 #include <algorithm>
 #include <cstdlib>
@@ -269,6 +272,23 @@ bool answerLuckyDraw(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 bool g_arenaClaimed = false;
+int32_t g_codeResult = 0;
+
+// The gift code (1/247 sub-id 116) and its result (sub-id 117, result at 10).
+bool answerGiftCode(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param != 247 || cmd.size() < 10 || get32(cmd, 6) != 116) return false;
+    if (cmd.size() < 74) {
+        logLine("devserver: gift code of %zu bytes refused", cmd.size());
+        return true;
+    }
+    recordCommand(c, "gift-code", cmd.substr(0, 74));
+    logLine("devserver: gift code sub-id 116 of 74 bytes \"%s\" result %d", getText(cmd, 10, 64).c_str(),
+            g_codeResult);
+    Bytes r = ext(117, 14);
+    put32(&r, 10, static_cast<uint32_t>(g_codeResult));
+    queue(c, r, "(gift code result)");
+    return true;
+}
 
 // The arena reward claim (1/58, 14 bytes: kind at 6, dan bit at 10) is
 // recorded; with --arena-claimed it is answered with the same kind and bit.
@@ -288,6 +308,7 @@ bool answerArenaClaim(Conn* c, uint8_t param, const Bytes& cmd) {
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (answerLuckyDraw(c, param, cmd)) return true;
     if (answerArenaClaim(c, param, cmd)) return true;
+    if (answerGiftCode(c, param, cmd)) return true;
     if (answerNoticeBoard(c, param, cmd) || answerActivityTest(c, param, cmd)) return true;
     if (param == 247 && get32(cmd, 6) == 90) return answerPrayer(c, cmd);
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 286) {
@@ -337,6 +358,14 @@ int option(int argc, char** argv, int i) {
         g_refuseBox = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--code-result") == 0) {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (!end || *end || n < -1000 || n > 1000) return -1;
+        g_codeResult = static_cast<int32_t>(n);
+        return 2;
+    }
     if (std::strcmp(argv[i], "--bless-count") == 0) {
         if (i + 1 >= argc) return -1;
         char* end = nullptr;
@@ -370,7 +399,9 @@ const RegisterTopic kFeatures(Topic{"features", &handle, &option,
                                     "point-gift, arena-reward\n"
                                     "  [--refuse-box]   activity-point box claims (286) are recorded, not answered\n"
                                     "  [--arena-claimed]   an arena reward claim (1/58) is answered as claimed\n"
-                                    "  [--bless-count N]   the role has prayed N times today (\"PAY_BLESS_COUT\")",
+                                    "  [--bless-count N]   the role has prayed N times today (\"PAY_BLESS_COUT\")\n"
+                                    "  [--code-result N]   gift codes (1/247 sub-id 116) are answered with result N "
+                                    "(117; 0 accepted when not given)",
                                     &event});
 
 }  // namespace

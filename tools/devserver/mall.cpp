@@ -8,7 +8,8 @@
 // id holding a quote and the "/Pay" address of the HTTP side, unless
 // --refuse-topup; after a "/Pay" post the next ping brings the client call
 // OnChargeSuccess ("text|vip level|vip experience|amount"). A level gift-bag
-// purchase ("s_BuyLvGiftBag") is logged and recorded.
+// purchase ("s_BuyLvGiftBag") and the month-card claim (the notify
+// "notify_getmonthcardreward") are logged and recorded.
 
 #include <algorithm>
 #include <atomic>
@@ -205,6 +206,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "level-gift", cmd.substr(0, 142 + n));
         logLine("devserver: s_BuyLvGiftBag %s", data.c_str());
         return false;
+    }
+    if (func == "notify_getmonthcardreward") {
+        recordCommand(c, "notify_getmonthcardreward", cmd.substr(0, 142 + n));
+        logLine("devserver: notify_getmonthcardreward of %zu bytes \"%s\"", cmd.size(), data.c_str());
+        return true;
     }
     if (func == "s_buygoodscostsgold" || func == "s_buyvipgood" || func == "s_buymaterialgoods") {
         buy(c, func, data);

@@ -486,12 +486,15 @@ void WritePick(Files& out) {
 }
 
 // Wings hung on the back: group 0 subset 0 the small pair, subset 1 the large
-// one (the horcrux table picks it). The page's wing has a colour of its own.
+// one (the horcrux table picks it). The page's wing has a colour of its own;
+// the VIP showcase's wing (model 17) spreads across its width, so that it
+// shows whole from the front.
 struct WingStyle {
     const char* name;
     uint32_t argb;
+    bool facing = false;
 };
-const WingStyle kWings[] = {{"wing", 0xFFF0F060u}, {"pagewing", 0xFFF080C0u}};
+const WingStyle kWings[] = {{"wing", 0xFFF0F060u}, {"pagewing", 0xFFF080C0u}, {"showwing", 0xFF60D0F0u, true}};
 
 void WriteWing(Files& out, const WingStyle& w) {
     const std::string name = w.name;
@@ -504,14 +507,16 @@ void WriteWing(Files& out, const WingStyle& w) {
                                  SubSetDesc{"large", {LevelDesc{"lod0", {Element("large", name)}}}}}});
     // Spread across the figure's side (its z) behind its back (its -x), so a
     // figure turned sideways shows the whole span.
-    const BoxDesc box{{-0.45f, 0.6f, -1.2f}, {-0.4f, 2.0f, 1.2f}};
+    const BoxDesc box = w.facing ? BoxDesc{{-1.2f, 0.6f, -0.05f}, {1.2f, 2.0f, 0.05f}}
+                                 : BoxDesc{{-0.45f, 0.6f, -1.2f}, {-0.4f, 2.0f, 1.2f}};
     d.boxes.push_back(box);
     d.boxes.push_back(box);
     out.Put(base, WriteModel(d));
-    out.Put(base + ".small.mesh",
-            WriteMesh(BoxMesh("small", {-0.45f, 0.9f, -0.8f}, {-0.4f, 1.6f, 0.8f}, 0, 0xFFFFFFFFu)));
-    out.Put(base + ".large.mesh",
-            WriteMesh(BoxMesh("large", {-0.45f, 0.6f, -1.2f}, {-0.4f, 2.0f, 1.2f}, 0, 0xFFFFFFFFu)));
+    const BoxDesc small = w.facing ? BoxDesc{{-0.8f, 0.9f, -0.05f}, {0.8f, 1.6f, 0.05f}}
+                                   : BoxDesc{{-0.45f, 0.9f, -0.8f}, {-0.4f, 1.6f, 0.8f}};
+    const auto v = [](const float (&p)[3]) { return Vec3{p[0], p[1], p[2]}; };
+    out.Put(base + ".small.mesh", WriteMesh(BoxMesh("small", v(small.a), v(small.b), 0, 0xFFFFFFFFu)));
+    out.Put(base + ".large.mesh", WriteMesh(BoxMesh("large", v(box.a), v(box.b), 0, 0xFFFFFFFFu)));
     out.Put("texture/model/" + name + ".tga", WriteTga(16, 16, Checker(16, w.argb, w.argb)));
 }
 
