@@ -32,7 +32,7 @@ auto Near(int r, int g, int b)
 
 TEST(integration_charge, activity_bar_icons_open_their_pages)
 {
-    DevServerProcess server({"--world", "--var", "dj_totalhunttimes=3", "--var", "DW_FREE_MONEY_PRAY_NUM=4", "--var",
+    DevServerProcess server({"--world", "--code-result", "1", "--var", "dj_totalhunttimes=3", "--var", "DW_FREE_MONEY_PRAY_NUM=4", "--var",
                              "DW_FREE_MONEY_PRAY_TIME=2000000000"});
     ASSERT_TRUE(server.ok());
     TempDir dir("chargerun");
@@ -48,6 +48,9 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
         }
     }
     EXPECT_EQ(run.out.find("luaactivitypage_lua.lua:"), std::string::npos) << "the bar's script ran without errors";
+    EXPECT_EQ(server.grep("gift code sub-id 116 of 74 bytes \"VEIL2026\"").size(), 1u) << server.log();
+    EXPECT_TRUE(readPng(dir.file("wing.png")).ok);
+    EXPECT_TRUE(readPng(dir.file("code.png")).ok);
 
     // The bar (540-960 x 436-596): the first row from the right: bounty,
     // activity list, prayer, sign-in; the second row: gift, daily, draw; 60
