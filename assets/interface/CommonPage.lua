@@ -334,3 +334,9 @@ function gift_openvip(arg)
     OpenVipPage()
     return 1
 end
+
+-- The ladder scene's script asks for the ladder page once the scene is loaded.
+function OpenHighLadderPage()
+    GameManager:GetInstance():GetInterface():GetHighLadderChallengePage():Open()
+    return 1
+end

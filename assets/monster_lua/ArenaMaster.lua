@@ -1,7 +1,4 @@
--- Arena fighter of the master occupation: the star player and the player who
--- challenges him run it in the star-player arena. Each hook counts its calls
--- in arenacalls[name].
-arenacalls = {}
-for _, name in ipairs({"Start", "Update", "OnHurt", "DeadEffect", "StandUp"}) do
-    _G[name] = function() arenacalls[name] = (arenacalls[name] or 0) + 1 end
-end
+-- Arena duellist of the master occupations (2 and 4): he casts from up to
+-- six units away and walks in only while his enemy is farther.
+fightrange = 6
+require("monster_lua/arenafighter")

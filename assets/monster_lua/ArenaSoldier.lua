@@ -1,7 +1,4 @@
--- Arena fighter of the soldier occupation: the star player and the player who
--- challenges him run it in the star-player arena. Each hook counts its calls
--- in arenacalls[name].
-arenacalls = {}
-for _, name in ipairs({"Start", "Update", "OnHurt", "DeadEffect", "StandUp"}) do
-    _G[name] = function() arenacalls[name] = (arenacalls[name] or 0) + 1 end
-end
+-- Arena duellist of the soldier and warrior occupations (1 and 3): a close
+-- fighter, he closes in to two units before he strikes.
+fightrange = 2
+require("monster_lua/arenafighter")

@@ -1,26 +1,11 @@
--- The ladder scene's script. "Ready" starts the duel against the opponent
--- (its object id): the opponent, kept hidden while the ladder page listed
--- it, comes into view and the next scene update opens both fighters' HP
--- pages.
+-- The ladder scene's script: once the scene has loaded it opens the ladder
+-- page (through the common page script, which reaches the page table); the
+-- page's challenge then starts the duel against the chosen opponent.
 
-calls = calls or {}
-local opening = false
+require("scene_lua/duel")
 
-function Ready(opponent, a, b)
-    calls[#calls + 1] = "Ready " .. tostring(opponent)
-    local rival = this:GetPlayerByID(opponent)
-    if rival then
-        rival:SetVisible(true)
-    end
-    opening = true
-    return 1
-end
-
-function Update()
-    if opening then
-        opening = false
-        ShowJingJiChangHpPage(1)
-        calls[#calls + 1] = "ShowJingJiChangHpPage(1)"
-    end
+function OnLoadFinish()
+    calls[#calls + 1] = "OpenHighLadderPage"
+    DoGamePromptGuide("OpenHighLadderPage", "")
     return 1
 end

@@ -2,9 +2,10 @@
 // devserver's sample world with the rankings icon open, one login: the info
 // bar opens the rankings, whose requests devserver answers, and the trial
 // land asks for its stages and opens with three cards; then the PvP
-// browser's ladder card enters scene 1109, where the ladder page opens: its
-// three requests reach devserver at their lengths, the five opponents' models
-// are drawn in their boxes and the daily reward claim sends its 10 bytes.
+// browser's ladder card enters scene 1109, whose script opens the ladder
+// page: its three requests reach devserver at their lengths, the five
+// opponents' models are drawn in their boxes and the daily reward claim sends
+// its 10 bytes.
 
 #include <gtest/gtest.h>
 

@@ -150,6 +150,10 @@ int CTestPlacePage::InitData()
     m_bSettled = false;
     if (!m_bOpenFlag) {
         m_nCurStage = nPassed + 1;
+        // Opening compares the passed stages with the unlocked ones, the result's
+        // settling (SettleResult) the next stage: the same state reads "enter"
+        // (160147) here and "all passed" (160146) there. Kept on purpose: the two
+        // tests differ only in the button's text.
         if (nPassed < m_nUnlocked) {
             SetEnterButton(160147);
         } else {
@@ -398,6 +402,7 @@ void CTestPlacePage::SettleResult()
             w->ShowWindow(true);
         }
     } else if (nPassed + 1 < m_nUnlocked) {
+        // The next stage, not the passed ones as on opening: kept, see InitData.
         SetEnterButton(160147);
     } else {
         m_nCurStage = m_nUnlocked;

@@ -26,6 +26,8 @@
 #include "interface/hud/WaitingEnterScenePage.h"
 #include "interface/items/ShopPageTest.h"
 #include "scene/Buffer.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "lua.hpp"
 
 namespace {
 
@@ -530,6 +532,50 @@ TEST_F(ArenaPagesTest, BossResultRowsAndLines)
     ASSERT_NE(rewards, nullptr);
     const std::string name = Text(GetGoodsTable()->cellToInt32(rewards->cell(20u, "name2"), "nameid"));
     EXPECT_EQ(m_result->m_vecLines[1], name + Text(180121) + "3");
+}
+
+// ---------------------------------------------------------------- duellists
+
+// The duellists' own scripts (the hub's challenge starts them by occupation):
+// each walks up to its enemy until within its reach (the soldier 2, the
+// master 6) and there strikes with a ready skill, else its normal skill.
+TEST_F(ArenaPagesTest, DuellistsWalkInToTheirReachThenStrike)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        float gap;
+        int moves, strikes;
+    } cases[] = {
+        {"the soldier 4 away walks in", "monster_lua/ArenaSoldier.lua", 4.0f, 1, 0},
+        {"the soldier 1.5 away strikes", "monster_lua/ArenaSoldier.lua", 1.5f, 0, 1},
+        {"the master 8 away walks in", "monster_lua/ArenaMaster.lua", 8.0f, 1, 0},
+        {"the master 5 away strikes", "monster_lua/ArenaMaster.lua", 5.0f, 0, 1},
+    };
+    uint32_t id = 7100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPlayer* fighter = AddOpponent(++id, 2.0f);
+        fighter->SetMaxMP(1000);
+        fighter->SetMP(1000);
+        fighter->SetNormalSkillID(100);
+        fighter->m_nEnemyID = static_cast<int>(m_main->GetID());
+        m_main->SetPosXY(2.0f + c.gap, -2.0f);
+        fighter->StartScript(c.script, true);
+        ASSERT_NE(fighter->GetLuaScript(), nullptr);
+        ASSERT_EQ(fighter->GetEnemy(), m_main);
+        fighter->ExcuteScriptFunction("Update");
+        lua_State* L = fighter->GetLuaScript()->GetLuaState();
+        ASSERT_EQ(0, luaL_dostring(L, "return arenacalls.Start or 0, arenacalls.MoveStep or 0, arenacalls.UseSkill or 0"));
+        EXPECT_EQ(lua_tointeger(L, -3), 1) << "started";
+        EXPECT_EQ(lua_tointeger(L, -2), c.moves);
+        EXPECT_EQ(lua_tointeger(L, -1), c.strikes);
+        lua_pop(L, 3);
+        EXPECT_EQ(fighter->IsSkillRunning(), c.strikes == 1);
+        EXPECT_EQ(fighter->IsArrive(), c.moves == 0) << "on its way while walking in";
+        fighter->StopSkill();
+        fighter->Delete();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/HighLadderChallengeRewardPage.h"
+#include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaRewardPage.h"
 #include "interface/items/ShopPageTest.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -221,6 +222,42 @@ TEST_F(LadderPagesTest, OpponentsFillTheSlotsAndAChallengeStartsTheFight)
         CPlayer* other = m_scene->GetPlayerByID(id);
         EXPECT_TRUE(other == nullptr || other->IsDelete()) << id << " leaves the scene";
     }
+}
+
+// The shipped ladder scene script: once the scene has loaded it opens the
+// ladder page through the common page script (the three requests go out);
+// the page's challenge brings the chosen opponent into view and the next
+// scene update opens the fighters' HP pages.
+TEST_F(LadderPagesTest, TheLadderScenesScriptOpensThePageAndStartsTheDuel)
+{
+    CToLuaScript* pages = new CToLuaScript(true);
+    ASSERT_EQ(pages->ExecuteScriptFile("interface/CommonPage.lua"), 0);
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, pages);
+    m_scene->StartScript("scene_lua/ladder1109.lua", false);
+    m_script = m_scene->GetLuaScript();
+    ASSERT_NE(m_script, nullptr);
+    ForgetSent();
+    ASSERT_FALSE(m_ladder->IsVisible());
+
+    m_scene->ExcuteScriptFunction("OnLoadFinish");
+    EXPECT_TRUE(m_ladder->IsVisible());
+    EXPECT_EQ(SentOf(247, 297).size(), 1u);
+    EXPECT_EQ(SentOf(247, 295).size(), 1u);
+    EXPECT_EQ(SentOf(247, 290).size(), 1u);
+
+    m_ladder->PushPlayer(Opponent(7101, "Bram", 4));
+    m_ladder->PushPlayer(Opponent(7102, "Cira", 6));
+    m_ladder->SetRenderAcceptData(false);
+    Tick(16);
+    ASSERT_TRUE(m_ladder->GetControl(3901)->IsVisible());
+    Tap(m_ladder, 3901);
+    CPlayer* rival = m_scene->GetPlayerByID(7102);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_TRUE(rival->IsVisible()) << "the chosen opponent comes into view";
+    m_scene->ExcuteScriptFunction("Update");
+    EXPECT_EQ(ScriptCalls(), "OpenHighLadderPage;Ready 7102;ShowJingJiChangHpPage(1)");
+    EXPECT_TRUE(m_pInterface->GetJingJiChangMyHpPage()->IsVisible());
+    m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
 }
 
 TEST_F(LadderPagesTest, ChallengeWithoutFightsOrDuringTheCoolDownAsksFirst)
