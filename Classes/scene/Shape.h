@@ -173,6 +173,9 @@ struct tagShapeExInfo {
     void* pCurFunction = nullptr;
 };
 
+// Actors (players, monsters, generals) alive.
+extern int g_curShapeNum;
+
 class CShape : public CGameObject {
 public:
     static constexpr int kBloodSlots = 10;

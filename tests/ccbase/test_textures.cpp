@@ -273,6 +273,33 @@ TEST_F(TextureTest, PngThroughTheCacheDrawsItsColours)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The live-texture count a soak run samples: every name made is counted once,
+// a texture loaded again in place of its own image is not counted twice, and
+// the count is back where it began once the textures are gone.
+TEST_F(TextureTest, LiveTextureCountFollowsTheNamesMadeAndDeleted)
+{
+    const Bytes pixel = {1, 2, 3, 255};
+    const std::string a = dir.file("a.png");
+    const std::string b = dir.file("b.png");
+    ASSERT_TRUE(writePng(a, 1, 1, 4, pixel));
+    ASSERT_TRUE(writePng(b, 1, 1, 4, pixel));
+    const int before = ccGLLiveTextureCount();
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (int round = 0; round < 3; ++round) {
+        CCTexture2D* ta = cache->addImage(a.c_str());
+        ASSERT_NE(ta, nullptr);
+        ASSERT_NE(cache->addImage(b.c_str()), nullptr);
+        EXPECT_EQ(cache->addImage(a.c_str()), ta) << "a cached texture makes no second name";
+        EXPECT_EQ(ccGLLiveTextureCount(), before + 2);
+        CCImage image;
+        ASSERT_TRUE(image.initWithImageFile(a.c_str()));
+        ASSERT_TRUE(ta->initWithImage(&image));
+        EXPECT_EQ(ccGLLiveTextureCount(), before + 2) << "a name made again in place of the old one";
+        CCTextureCache::purgeSharedTextureCache();
+        EXPECT_EQ(ccGLLiveTextureCount(), before) << "round " << round;
+    }
+}
+
 TEST_F(TextureTest, CacheSharesTexturesAndPurgeDropsUnreferencedOnes)
 {
     const Bytes pixel = {1, 2, 3, 255};
