@@ -69,7 +69,9 @@ http=$(sed -n 's/^devserver login .* http \([^ ]*\)$/\1/p' "$out/devserver.log")
 # The player's rounds, looping for the minutes asked.
 sed "s/^loop [0-9]*$/loop $minutes/" scripts/soak.input >"$out/soak.input"
 
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME="$writable"
+# The software rasteriser draws on the calling thread, as in the tests: with its
+# worker threads, frames drawn without waiting pile up to gigabytes of its own.
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=${LP_NUM_THREADS:-0} XDG_DATA_HOME="$writable"
 status=0
 "$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
   --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
