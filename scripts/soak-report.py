@@ -223,7 +223,8 @@ def plot(header, columns, path):
         c.text(x1 - 40, y1 + 6, "%.0f min" % (t_max / 60), fg, 1)
 
         def at(t, v):
-            return x0 + (x1 - x0) * t / t_max, y1 - (y1 - y0) * (v - lo) / (hi - lo)
+            y = y1 - (y1 - y0) * (v - lo) / (hi - lo)
+            return x0 + (x1 - x0) * t / t_max, min(max(y, y0), y1)
         pts = [at(t, v) for t, v in zip(seconds, ys)]
         for (ax, ay), (bx, by) in zip(pts, pts[1:]):
             c.line(int(ax), int(ay), int(bx), int(by), ink)
