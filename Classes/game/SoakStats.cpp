@@ -74,7 +74,7 @@ SoakSample TakeSoakSample()
     s.glBuffers = cc::ccGLLiveBufferCount();
     s.models = LoadedModels();
     s.objects = g_curGameObjectNum;
-    s.actors = g_curShapeNum;
+    s.actors = g_curShapeNum - g_curEffectNum;  // effects are shapes too
     s.effects = g_curEffectNum;
     s.buffs = g_curBufferNum;
     s.skills = g_curSkillNum;

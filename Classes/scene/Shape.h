@@ -173,7 +173,7 @@ struct tagShapeExInfo {
     void* pCurFunction = nullptr;
 };
 
-// Actors (players, monsters, generals) alive.
+// Shapes alive: players, monsters, generals and effects.
 extern int g_curShapeNum;
 
 class CShape : public CGameObject {

@@ -35,6 +35,7 @@ TEST_F(SoakStatsTest, TheSampleCountsWhatIsAliveParkedAndOpen)
     CEffect* effect = new CEffect();
     root->AddObject(monster);
     root->AddObject(effect);
+    const SoakSample unopened = TakeSoakSample();
     const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     FILE* file = std::tmpfile();
     ASSERT_GE(sock, 0);
@@ -43,12 +44,15 @@ TEST_F(SoakStatsTest, TheSampleCountsWhatIsAliveParkedAndOpen)
     EXPECT_EQ(held.objects, before.objects + 3);
     EXPECT_EQ(held.actors, before.actors + 1);
     EXPECT_EQ(held.effects, before.effects + 1);
-    EXPECT_EQ(held.sockets, before.sockets + 1);
-    EXPECT_EQ(held.files, before.files + 1);
+    EXPECT_EQ(held.sockets, unopened.sockets + 1);
+    EXPECT_EQ(held.files, unopened.files + 1);
     EXPECT_GT(held.rssKB, 0);
     EXPECT_GT(held.heapKB, 0);
     ::close(sock);
     std::fclose(file);
+    const SoakSample closed = TakeSoakSample();
+    EXPECT_EQ(closed.sockets, unopened.sockets);
+    EXPECT_EQ(closed.files, unopened.files);
 
     // A deleted child is parked (still alive) until the garbage is cleaned.
     effect->Delete();
@@ -63,8 +67,6 @@ TEST_F(SoakStatsTest, TheSampleCountsWhatIsAliveParkedAndOpen)
     EXPECT_EQ(after.actors, before.actors);
     EXPECT_EQ(after.effects, before.effects);
     EXPECT_EQ(after.pooledObjects, 0);
-    EXPECT_EQ(after.files, before.files);
-    EXPECT_EQ(after.sockets, before.sockets);
 }
 
 TEST_F(SoakStatsTest, TheFileGetsTheHeaderOnceAndALineASample)
