@@ -22,12 +22,14 @@ extern "C" {
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "net/ClientConnect.h"
 #include "net/Command.h"
 #include "net/MsgReader.h"
 #include "platform/linux/CCEGLView.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
+#include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxListBox.h"
@@ -228,6 +230,12 @@ bool InputScript::AnswerReconnect()
     }
     Press((pYes->m_rect.left + pYes->m_rect.right) / 2.0f, (pYes->m_rect.top + pYes->m_rect.bottom) / 2.0f);
     return true;
+}
+
+bool InputScript::Reconnecting()
+{
+    const vx::net::ClientConnect* pConnect = GameManager::GetInstance()->GetClientConnect();
+    return !pConnect || !pConnect->IsConnected() || vx::net::g_waitReconnectReponseState;
 }
 
 void InputScript::Advance()
@@ -462,8 +470,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                         step.strText = strInner;
                     }
                 }
-            } else if (strCmd == "mark" || strCmd == "answer-reconnect") {
-                step.eKind = strCmd == "mark" ? kMark : kAnswerReconnect;
+            } else if (strCmd == "mark" || strCmd == "answer-reconnect" || strCmd == "auto-fight") {
+                step.eKind = strCmd == "mark" ? kMark : strCmd == "auto-fight" ? kAutoFight : kAnswerReconnect;
                 bOk = bOk && a.empty();
             } else if (strCmd == "loop") {
                 step.eKind = kLoop;
@@ -509,6 +517,14 @@ void InputScript::Step()
     if (m_bAnswerReconnect && AnswerReconnect()) {
         return;
     }
+    if (m_bAnswerReconnect && Reconnecting()) {
+        // A player waits for the connection to come back before going on.
+        if (++m_nHeldFrames > kMaxHeldFrames) {
+            Fail(m_vSteps[m_nNext], "the connection did not come back");
+        }
+        return;
+    }
+    m_nHeldFrames = 0;
     if (!m_bObserved) {
         // From the first step on: a wait-msg counts what came during the step before it.
         m_bObserved = true;
@@ -687,6 +703,17 @@ void InputScript::Step()
     case kMark:
         bDone = true;
         break;
+    case kAutoFight: {
+        // As the fight HUD's auto-fight toggle does: the main player's brain fights on its own.
+        CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+        if (!pPlayer) {
+            Fail(step, "no main player");
+            return;
+        }
+        pPlayer->StartAAI(88);
+        bDone = true;
+        break;
+    }
     case kAnswerReconnect:
         m_bAnswerReconnect = true;
         bDone = true;

@@ -38,7 +38,13 @@
 //                               first step) until MINUTES of wall time have
 //                               passed since the script began
 //   answer-reconnect            from here on, whenever the game offers to
-//                               reconnect a lost connection, its yes is tapped
+//                               reconnect a lost connection, its yes is tapped,
+//                               and the steps wait while the connection is
+//                               down or its reconnection unanswered (at most
+//                               kMaxHeldFrames frames in a row; then the
+//                               script fails)
+//   auto-fight                  the main player's auto-fight brain starts, as
+//                               the fight HUD's auto-fight toggle starts it
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
 // the script then fails, as does a tap or pick on a missing control or
@@ -83,7 +89,8 @@ public:
 
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
-                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect };
+                kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect,
+                kAutoFight };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -116,10 +123,14 @@ private:
     void Advance();
     // Taps yes on the reconnection offer when it shows; true when it did.
     bool AnswerReconnect();
+    // The game connection is down or its token reconnection is unanswered.
+    static bool Reconnecting();
+    static constexpr long kMaxHeldFrames = 27000;
 
     std::vector<tagStep> m_vSteps;
     size_t m_nNext = 0;
     bool m_bAnswerReconnect = false;
+    long m_nHeldFrames = 0;  // frames held in a row while reconnecting
     bool m_bStarted = false;
     std::chrono::steady_clock::time_point m_tStart{};
     long m_nFramesInStep = 0;

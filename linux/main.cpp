@@ -4,6 +4,7 @@
 // remote notifications or status bar.
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "FrameCapture.h"
 #include "GalleryCheck.h"
 #include "game/GameManager.h"
+#include "game/SoakStats.h"
+#include "scene/Player.h"
+#include "scene/RoleRecord.h"
 #include "InputScript.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -48,6 +52,7 @@ struct Options {
     std::string lua;  // developer mode: a Lua text run once the game is up
     std::string loginHost;
     std::string inputScript;
+    std::string soakStats;
     long loginPort = 0;
 };
 
@@ -57,7 +62,7 @@ void printUsage(FILE* out) {
                  "                  [--dev] [--trace-frame] [--fixed-step] [--login-server HOST:PORT]\n"
                  "                  [--lua TEXT]\n"
                  "                  [--input-script FILE] [--server-list URL] [--account-service URL]\n"
-                 "                  [--channel-token TEXT]\n"
+                 "                  [--channel-token TEXT] [--soak-stats FILE]\n"
                  "  --assets DIR       folder of the game files\n"
                  "  --frames N         draw N frames, then exit\n"
                  "  --screenshot PATH  save the last frame as PNG and print PATH last\n"
@@ -72,6 +77,9 @@ void printUsage(FILE* out) {
                  "  --server-list URL  login-server list address instead of loginServerListURL\n"
                  "  --account-service URL  account-service base of the channel logins\n"
                  "  --channel-token TEXT  what the stand-in channel login window reports\n"
+                 "  --soak-stats FILE  append a CSV line of live counts (memory, textures, objects,\n"
+                 "                     scripts, timers, descriptors) once a minute and at the end, and\n"
+                 "                     the role's record (money, goods, quests) to FILE's name with .role\n"
                  "  --input-script FILE  replay taps and typing: wait-state, wait-page, tap, pick, type,\n"
                  "                     frames, confirm-update\n");
 }
@@ -123,6 +131,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(arg, "--input-script") == 0) {
             ok = value && *value;
             if (ok) options->inputScript = value;
+        } else if (std::strcmp(arg, "--soak-stats") == 0) {
+            ok = value && *value;
+            if (ok) options->soakStats = value;
         } else if (std::strcmp(arg, "--assets") == 0) {
             ok = value && *value;
             if (ok) options->assets = value;
@@ -171,7 +182,37 @@ struct FrameWatch {
     bool shotFailed = false;
     // The page gallery's checks, run by the script's check steps.
     GalleryCheck gallery;
+    // --soak-stats: the file, when the run began and the next sample is due (wall time).
+    std::string soakStats;
+    std::chrono::steady_clock::time_point soakStart{};
+    std::chrono::steady_clock::time_point soakNext{};
+    bool soakFailed = false;
 };
+
+constexpr std::chrono::seconds kSoakInterval(60);
+
+// The role's record beside the --soak-stats file: its name with ".role" for ".csv".
+void writeRoleRecord(FrameWatch* watch) {
+    std::string path = watch->soakStats;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".csv") == 0) path.resize(path.size() - 4);
+    path += ".role";
+    const CPlayer* player = GameManager::GetInstance()->GetMainPlayer();
+    const std::string text = player ? RoleRecordText(*player) : std::string("no role\n");
+    FILE* file = std::fopen(path.c_str(), "w");
+    const bool ok = file && std::fputs(text.c_str(), file) >= 0;
+    if ((file && std::fclose(file) != 0) || !ok) {
+        std::fprintf(stderr, "veilclient: cannot write %s\n", path.c_str());
+        watch->soakFailed = true;
+    }
+}
+
+void sampleSoak(FrameWatch* watch, std::chrono::steady_clock::time_point now) {
+    const long seconds = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - watch->soakStart).count());
+    if (!AppendSoakSample(watch->soakStats, seconds) && !watch->soakFailed) {
+        std::fprintf(stderr, "veilclient: cannot write %s\n", watch->soakStats.c_str());
+        watch->soakFailed = true;
+    }
+}
 
 // Beside the --screenshot file, or in the current folder.
 std::string besideScreenshot(const FrameWatch* watch, const std::string& name) {
@@ -209,6 +250,16 @@ void onPresent(void* user) {
             watch->gallery.Start(page, slot, besideScreenshot(watch, name));
         }
     }
+    if (!watch->soakStats.empty()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (watch->framesDrawn == 1) {
+            watch->soakStart = now;
+            watch->soakNext = now + kSoakInterval;
+        } else if (now >= watch->soakNext) {
+            sampleSoak(watch, now);
+            watch->soakNext += kSoakInterval;
+        }
+    }
     if (watch->framesDrawn == 1 && !watch->lua.empty()) {
         CToLuaScript host(true);
         host.ExecuteString(watch->lua.c_str());
@@ -222,6 +273,10 @@ void onPresent(void* user) {
         watch->captured = ReadFrame(watch->image);
     }
     if (last) {
+        if (!watch->soakStats.empty()) {
+            sampleSoak(watch, std::chrono::steady_clock::now());
+            writeRoleRecord(watch);
+        }
         cc::CCDirector::sharedDirector()->end();
     }
 }
@@ -274,6 +329,7 @@ int main(int argc, char** argv) {
     watch.capture = !options.screenshot.empty();
     watch.screenshot = options.screenshot;
     watch.lua = options.lua;
+    watch.soakStats = options.soakStats;
     view->setPresentHook(&onPresent, &watch);
 
     const int result = cc::CCApplication::sharedApplication()->run();
@@ -284,6 +340,9 @@ int main(int argc, char** argv) {
 
     if (cc::CCEGLView* endedView = cc::CCEGLView::existingOpenGLView()) {
         endedView->setPresentHook(nullptr, nullptr);
+    }
+    if (watch.soakFailed) {
+        return 1;
     }
     if (watch.script) {
         if (script.IsFailed() || !script.IsDone() || watch.shotFailed) {

@@ -462,6 +462,15 @@ size_t CToLuaScriptMgr::GetWaitCount() const
     return static_cast<size_t>(std::count_if(m_vWaits.begin(), m_vWaits.end(), [](luaYieldCB* p) { return p; }));
 }
 
+size_t CToLuaScriptMgr::GetMemoryKB() const
+{
+    size_t n = 0;
+    for (lua_State* L : m_vStates) {
+        n += static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0));
+    }
+    return n;
+}
+
 void CToLuaScriptMgr::AddToLuaState(lua_State* L)
 {
     if (L && !IsRegistered(L)) {

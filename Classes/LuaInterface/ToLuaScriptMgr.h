@@ -181,6 +181,9 @@ public:
 
     bool IsRegistered(lua_State* L) const;
     size_t GetWaitCount() const;
+    // Registered hosts, and the Lua memory of all of them in kilobytes.
+    size_t GetStateCount() const { return m_vStates.size(); }
+    size_t GetMemoryKB() const;
 
 private:
     CToLuaScriptMgr();

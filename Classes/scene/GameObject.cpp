@@ -30,13 +30,17 @@ bool IsShapeKind(int nType)
 
 }  // namespace
 
+int g_curGameObjectNum = 0;
+
 CGameObject::CGameObject()
 {
+    ++g_curGameObjectNum;
     m_property.dwID = static_cast<uint32_t>(GetClientInCreaseID());
 }
 
 CGameObject::~CGameObject()
 {
+    --g_curGameObjectNum;
     if (m_pScript) {
         AddScriptObjToGarbage(m_pScript);
         m_pScript = nullptr;

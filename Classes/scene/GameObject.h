@@ -203,6 +203,8 @@ protected:
 };
 
 extern int g_clientIncreaseID;
+// Game objects alive (parked ones included).
+extern int g_curGameObjectNum;
 extern CGameObject::ChildList& g_listDeleteObject;
 
 // Parks the object, its script and its children in the pool.

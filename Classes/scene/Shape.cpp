@@ -55,8 +55,11 @@ bool IsShapeType(int nType)
     return nType == TYPE_PLAYER || nType == TYPE_MONSTER || nType == TYPE_EFFECT || nType == TYPE_GOODS;
 }
 
+int g_curShapeNum = 0;
+
 CShape::CShape()
 {
+    ++g_curShapeNum;
     kmMat4Identity(&m_matModel);
     kmMat4Identity(&m_matWorld);
     Reset();
@@ -74,6 +77,7 @@ CShape::CShape()
 
 CShape::~CShape()
 {
+    --g_curShapeNum;
     delete m_pTalkLabel;
     for (CSkill* pSkill : m_listSkillCache) {
         delete pSkill;

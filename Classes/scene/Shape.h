@@ -173,6 +173,9 @@ struct tagShapeExInfo {
     void* pCurFunction = nullptr;
 };
 
+// Shapes alive: players, monsters, generals and effects.
+extern int g_curShapeNum;
+
 class CShape : public CGameObject {
 public:
     static constexpr int kBloodSlots = 10;

@@ -366,6 +366,19 @@ void CCScheduler::resumeTarget(CCObject* target) {
     setTargetPaused(target, false);
 }
 
+unsigned int CCScheduler::timerCount() const {
+    unsigned int n = 0;
+    for (const tHashTimerEntry* element = m_pHashForTimers; element;
+         element = static_cast<const tHashTimerEntry*>(element->hh.next)) {
+        n += element->timers ? element->timers->count() : 0;
+    }
+    return n;
+}
+
+unsigned int CCScheduler::updateTargetCount() const {
+    return HASH_COUNT(m_pHashForUpdates);
+}
+
 void CCScheduler::update(float dt) {
     m_bUpdateHashLocked = true;
     if (m_fTimeScale != 1.0f) {

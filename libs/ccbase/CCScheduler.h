@@ -82,6 +82,10 @@ public:
     void pauseTarget(CCObject* target);
     void resumeTarget(CCObject* target);
 
+    // Timers and update targets registered now (walks the tables: for sampling, not per frame).
+    unsigned int timerCount() const;
+    unsigned int updateTargetCount() const;
+
 private:
     // Sets the paused flag of the target's timers and of its update entry.
     void setTargetPaused(CCObject* target, bool paused);

@@ -300,3 +300,32 @@ TEST_F(SchedulerTest, ActionManagerUpdateAtSystemPriorityChangesNothing) {
 }
 
 }  // namespace
+
+// The counts a soak run samples: timers of every target, update targets, and
+// removals made inside a walk counted once the walk is over.
+TEST_F(SchedulerTest, CountsFollowTimersAndUpdateTargets) {
+    Probe* a = Make("a");
+    Probe* b = Make("b");
+    EXPECT_EQ(0u, scheduler->timerCount());
+    EXPECT_EQ(0u, scheduler->updateTargetCount());
+    scheduler->scheduleSelector(schedule_selector(Probe::tickA), a, 0.5f, false);
+    scheduler->scheduleSelector(schedule_selector(Probe::tickB), a, 0.5f, false);
+    scheduler->scheduleSelector(schedule_selector(Probe::tickA), a, 0.25f, false);  // the same timer again
+    scheduler->scheduleSelector(schedule_selector(Probe::tickA), b, 0.0f, false);
+    scheduler->scheduleUpdateForTarget(a, 0, false);
+    scheduler->scheduleUpdateForTarget(b, 1, false);
+    EXPECT_EQ(3u, scheduler->timerCount());
+    EXPECT_EQ(2u, scheduler->updateTargetCount());
+    a->onUpdate = [&] {
+        scheduler->unscheduleUpdateForTarget(a);
+        scheduler->unscheduleSelector(schedule_selector(Probe::tickB), a);
+    };
+    Frame();
+    a->onUpdate = nullptr;
+    EXPECT_EQ(2u, scheduler->timerCount());
+    EXPECT_EQ(1u, scheduler->updateTargetCount());
+    scheduler->unscheduleAllForTarget(a);
+    scheduler->unscheduleAllForTarget(b);
+    EXPECT_EQ(0u, scheduler->timerCount());
+    EXPECT_EQ(0u, scheduler->updateTargetCount());
+}

@@ -17,6 +17,7 @@
 #include "TempDir.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "km/km.h"
+#include "platform/CCImage.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
@@ -271,6 +272,31 @@ TEST_F(TextureTest, PngThroughTheCacheDrawsItsColours)
         EXPECT_TRUE(GLTestContext::colorNear(GLTestContext::readPixel(48, 16), c.bottomRight));
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The live-texture count a soak run samples: every name made is counted once,
+// a texture loaded again in place of its own image is not counted twice, and
+// the count is back where it began once the textures are gone.
+TEST_F(TextureTest, LiveTextureCountFollowsTheNamesMadeAndDeleted)
+{
+    const Bytes pixel = {1, 2, 3, 255};
+    const std::string a = dir.file("a.png");
+    const std::string b = dir.file("b.png");
+    ASSERT_TRUE(writePng(a, 1, 1, 4, pixel));
+    ASSERT_TRUE(writePng(b, 1, 1, 4, pixel));
+    const int before = ccGLLiveTextureCount();
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    CCTexture2D* ta = cache->addImage(a.c_str());
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(cache->addImage(b.c_str()), nullptr);
+    EXPECT_EQ(cache->addImage(a.c_str()), ta) << "a cached texture makes no second name";
+    EXPECT_EQ(ccGLLiveTextureCount(), before + 2);
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageData(pixel.data(), 4, CCImage::kFmtRawData, 1, 1, 8));
+    ASSERT_TRUE(ta->initWithImage(&image));
+    EXPECT_EQ(ccGLLiveTextureCount(), before + 2) << "a name made again in place of the old one";
+    CCTextureCache::purgeSharedTextureCache();
+    EXPECT_EQ(ccGLLiveTextureCount(), before);
 }
 
 TEST_F(TextureTest, CacheSharesTexturesAndPurgeDropsUnreferencedOnes)

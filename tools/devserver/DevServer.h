@@ -253,5 +253,13 @@ std::map<std::string, std::string> dataRow(const std::string& file, const std::s
 Bytes scriptCall(const std::string& func, const std::string& data);
 // A new item of the role put into the first free bag slot (1/11); false when the id is taken.
 bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const std::vector<std::pair<int, int>>& props);
+// The role's slots and items as goods.cpp keeps them: the members "bags" and
+// "items" of a role document, without the braces around them.
+std::string goodsRecordJson();
+// The HTTP side's "/role": the role document of the sample role as devserver
+// keeps it now, made on the main loop's next pass (rolerecord.cpp); "" when
+// no answer came within 5 s. The main loop calls serveRoleRecord on every pass.
+std::string askRoleRecord();
+void serveRoleRecord();
 
 }  // namespace dev

@@ -879,7 +879,8 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
             c->scene = g_closedGame.scene;
             c->instance = g_closedGame.instance;
             c->nextInstance = g_closedGame.nextInstance;
-            logLine("devserver: reconnection of role %u in scene %u", c->roleId, c->scene);
+            logLine("devserver: reconnection of role %u in scene %u at game clock %u", c->roleId, c->scene,
+                    clientGameClock());
         }
         break;
     }
@@ -1165,6 +1166,12 @@ void handleHttp(int fd) {
                        (ok ? "dev-user" : "") + "\"}");
         return;
     }
+    if (method == "GET" && path == "/role") {
+        const std::string doc = askRoleRecord();
+        if (doc.empty()) httpAnswer(fd, 404, "text/plain", "no role record\n");
+        else httpAnswer(fd, 200, "application/json", doc);
+        return;
+    }
     if (method == "POST" && path == "/Pay") {
         const std::string price = formField(body, "price");
         logLine("devserver: http /Pay price %s", price.c_str());
@@ -1351,6 +1358,7 @@ int main(int argc, char** argv) {
                 closeConn(c.get());
             }
         }
+        serveRoleRecord();
     }
     for (auto& c : conns) ::close(c->fd);
     g_stop = true;

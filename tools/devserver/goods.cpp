@@ -714,6 +714,21 @@ void giveGoods(Conn* c, const std::string& orig, int n) {
 
 std::map<std::string, std::string> dataRow(const std::string& file, const std::string& key) { return tableRow(file, key); }
 
+std::string goodsRecordJson() {
+    readItems();
+    readSlots();
+    auto list = [](const std::vector<std::string>& ids) {
+        std::string out = "[";
+        for (size_t i = 0; i < ids.size(); ++i) out += (i ? ",\"" : "\"") + ids[i] + "\"";
+        return out + "]";
+    };
+    std::string items = "[";
+    for (const auto& entry : g_items) {
+        items += (items.size() > 1 ? ",{\"uid\":\"" : "{\"uid\":\"") + entry.first + "\",\"item\":" + entry.second.json() + "}";
+    }
+    return "\"bags\":{\"equip\":" + list(g_equip) + ",\"bags\":" + list(g_bag) + "},\"items\":" + items + "]";
+}
+
 Bytes scriptCall(const std::string& func, const std::string& data) { return clientCall(func, data); }
 
 bool giveItem(Conn* c, const std::string& orig, const std::string& uuid, const std::vector<std::pair<int, int>>& props) {

@@ -82,6 +82,42 @@ void sendQuestProgress(Conn* c, int32_t task, int32_t add, int32_t state) {
     queue(c, r, "(quest progress)");
 }
 
+void setMainTask(const char* task);
+
+// The role data keeps the main task as devserver has told it to the client, so
+// that a later login and the role's record ("/role") hold it too: accepted
+// (running, no progress), a step of progress (done at the task's count), turned in.
+void recordMainTask(int32_t task, const char* func) {
+    const std::map<std::string, std::string> row = dataRow("task.csv", std::to_string(task));
+    const auto type = row.find("TTYPE");
+    if (type == row.end() || std::atoi(type->second.c_str()) != 1) return;
+    const std::string& t = g_st.roleData;
+    const size_t at = t.find("\"maintask\":{");
+    const size_t end = at == std::string::npos ? at : t.find('}', at);
+    if (end == std::string::npos) return;
+    const std::string current = t.substr(at, end - at);
+    auto field = [&](const char* name) {
+        const size_t f = current.find(std::string("\"") + name + "\":");
+        return f == std::string::npos ? 0 : std::atoi(current.c_str() + f + std::strlen(name) + 3);
+    };
+    int id = field("taskid"), state = field("taskstate"), process = field("taskprocess");
+    if (std::strcmp(func, "s_addquest") == 0) {
+        id = task, state = 1, process = 0;
+    } else if (id != task) {
+        return;
+    } else if (std::strcmp(func, "updatequestmysel") == 0) {
+        const auto all = row.find("TASKALLTIME");
+        const int target = all == row.end() ? 1 : std::max(1, std::atoi(all->second.c_str()));
+        process = std::min(process + 1, target);
+        if (process >= target) state = 2;
+    } else {
+        state = 4;
+    }
+    const std::string value = "{\"taskid\":" + std::to_string(id) + ",\"taskstate\":" + std::to_string(state) +
+                              ",\"taskprocess\":" + std::to_string(process) + "}";
+    setMainTask(value.c_str());
+}
+
 bool handleNotify(Conn* c, const Bytes& cmd) {
     if (cmd.size() < 142) return false;
     const std::string func = getText(cmd, 10, 128);
@@ -103,6 +139,7 @@ bool handleNotify(Conn* c, const Bytes& cmd) {
     }
     if (func == "s_addquest") {
         logLine("devserver: quest accept %d", task);
+        recordMainTask(task, "s_addquest");
         Bytes r = command(1, 133, 26);
         put32(&r, 6, 1);
         put32(&r, 10, c->scene);
@@ -114,11 +151,13 @@ bool handleNotify(Conn* c, const Bytes& cmd) {
     }
     if (func == "updatequestmysel") {
         logLine("devserver: quest update %d", task);
+        recordMainTask(task, "updatequestmysel");
         sendQuestProgress(c, task, 1, 2);
         return true;
     }
     if (func == "s_shelloutquest") {
         logLine("devserver: quest turn-in %d", task);
+        recordMainTask(task, "s_shelloutquest");
         sendQuestProgress(c, task, 0, 4);
         return true;
     }

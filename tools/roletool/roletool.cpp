@@ -1,8 +1,10 @@
-// roletool [--assets DIR] ROLE.json [VAR ...]
+// roletool [--assets DIR] [--record] ROLE.json [VAR ...]
 // Decodes a role JSON document with the client's own role code (the game
 // tables of the assets folder loaded first) and prints the role: name,
 // level, VIP level, final attack and HP, free bag slots, equipped uuids,
 // generals and the named role variables (by default a few common ones).
+// --record prints instead the role's record as the client writes its own
+// (money, goods and quests; RoleRecord.h).
 // Loading messages are dropped so that standard output holds only the role.
 
 #include <limits.h>
@@ -21,12 +23,13 @@
 #include "platform/linux/LinuxPaths.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include "scene/RoleRecord.h"
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: roletool [--assets DIR] ROLE.json [VAR ...]\n");
+    std::fprintf(stderr, "usage: roletool [--assets DIR] [--record] ROLE.json [VAR ...]\n");
     return 2;
 }
 
@@ -40,6 +43,11 @@ int main(int argc, char** argv)
     if (i + 1 < argc && std::string(argv[i]) == "--assets") {
         assets = argv[i + 1];
         i += 2;
+    }
+    bool record = false;
+    if (i < argc && std::string(argv[i]) == "--record") {
+        record = true;
+        ++i;
     }
     if (i >= argc) {
         return Usage();
@@ -78,6 +86,10 @@ int main(int argc, char** argv)
     if (!nResult) {
         std::fprintf(stderr, "%s: the role does not decode\n", path.c_str());
         return 1;
+    }
+    if (record) {
+        std::fputs(RoleRecordText(player).c_str(), stdout);
+        return 0;
     }
     std::printf("name %s\n", player.GetName());
     std::printf("level %d\n", player.GetRoleLevel());

@@ -22,6 +22,9 @@ struct GLStateCache {
 };
 
 GLStateCache s_state = {};  // everything unknown, no vertex array object, attributes off
+// Names made by ccGLGenTexture and ccGLGenBuffers and not yet deleted.
+int s_liveTextures = 0;
+int s_liveBuffers = 0;
 
 ccGLVertexArrayProcs s_vaoProcs = {nullptr, nullptr, nullptr};
 
@@ -110,6 +113,43 @@ void ccGLDeleteTexture(GLuint textureId)
             s_state.textureKnown[i] = false;
     }
     glDeleteTextures(1, &textureId);
+    if (textureId != 0) {
+        --s_liveTextures;
+    }
+}
+
+void ccGLGenTexture(GLuint* textureId)
+{
+    glGenTextures(1, textureId);
+    if (*textureId != 0) {
+        ++s_liveTextures;
+    }
+}
+
+void ccGLGenBuffers(GLsizei n, GLuint* buffers)
+{
+    glGenBuffers(n, buffers);
+    for (GLsizei i = 0; i < n; ++i) {
+        s_liveBuffers += buffers[i] != 0 ? 1 : 0;
+    }
+}
+
+void ccGLDeleteBuffers(GLsizei n, const GLuint* buffers)
+{
+    for (GLsizei i = 0; i < n; ++i) {
+        s_liveBuffers -= buffers[i] != 0 ? 1 : 0;
+    }
+    glDeleteBuffers(n, buffers);
+}
+
+int ccGLLiveTextureCount()
+{
+    return s_liveTextures;
+}
+
+int ccGLLiveBufferCount()
+{
+    return s_liveBuffers;
 }
 
 void ccGLBindVAO(GLuint vaoId)

@@ -46,6 +46,14 @@ void ccGLBindTexture2D(GLuint textureId);
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);
 // Forgets the texture on every unit that holds it (GL unbinds a deleted texture), then deletes it.
 void ccGLDeleteTexture(GLuint textureId);
+// Makes one texture name, counted until ccGLDeleteTexture deletes it.
+void ccGLGenTexture(GLuint* textureId);
+// Buffer names made and deleted through these are counted the same way.
+void ccGLGenBuffers(GLsizei n, GLuint* buffers);
+void ccGLDeleteBuffers(GLsizei n, const GLuint* buffers);
+// Texture and buffer names made through the functions above and not yet deleted.
+int ccGLLiveTextureCount();
+int ccGLLiveBufferCount();
 
 // Vertex array objects through GL_OES_vertex_array_object; without the extension's
 // entry points (see ccGLSetProcLoader) binding does nothing.

@@ -153,7 +153,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
 
     if (m_uName)
         ccGLDeleteTexture(m_uName);
-    glGenTextures(1, &m_uName);
+    ccGLGenTexture(&m_uName);
 
     const GLuint wrap = potSize ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     setTexParameters(GL_LINEAR, GL_LINEAR, wrap, wrap);

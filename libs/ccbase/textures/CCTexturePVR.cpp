@@ -326,7 +326,7 @@ bool CCTexturePVR::createGLTexture()
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
 
-    glGenTextures(1, &m_uName);
+    ccGLGenTexture(&m_uName);
     ccGLBindTexture2D(m_uName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);

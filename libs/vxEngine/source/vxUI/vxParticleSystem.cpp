@@ -783,7 +783,7 @@ void ParticleSystemQuad::deleteBuffers()
         m_uVAOname = 0;
     }
     if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) {
-        glDeleteBuffers(2, m_pBuffersVBO);
+        cc::ccGLDeleteBuffers(2, m_pBuffersVBO);
         m_pBuffersVBO[0] = 0;
         m_pBuffersVBO[1] = 0;
     }
@@ -796,7 +796,7 @@ void ParticleSystemQuad::setupVBOandVAO()
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(sizeof(uint16_t) * 6) * m_uAllocatedParticles;
     const cc::ccGLVertexArrayProcs& vao = cc::ccGLVertexArrays();
 
-    glGenBuffers(2, m_pBuffersVBO);
+    cc::ccGLGenBuffers(2, m_pBuffersVBO);
     if (vao.genVertexArrays && vao.bindVertexArray) {
         vao.genVertexArrays(1, &m_uVAOname);
         cc::ccGLBindVAO(m_uVAOname);

@@ -1,0 +1,90 @@
+// devserver's own record of the sample role, for comparing with what the
+// client holds at the end of a run: the HTTP side's "GET /role" answers the
+// role document (as sent at the login) with the slots and items devserver
+// keeps now. The document is made on the main loop, which owns the world
+// state; the HTTP thread waits for it.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "DevServer.h"
+
+namespace dev {
+namespace {
+
+std::mutex g_mutex;
+std::condition_variable g_ready;
+bool g_asked = false;
+bool g_answered = false;
+std::string g_answer;
+
+// [begin, end) of the value of a top-level member of a JSON object; npos when absent.
+std::pair<size_t, size_t> memberSpan(const std::string& json, const std::string& key) {
+    const std::string tag = "\"" + key + "\"";
+    size_t at = json.find(tag);
+    if (at == std::string::npos) return {std::string::npos, std::string::npos};
+    const size_t start = json.find_first_of("{[", json.find(':', at + tag.size()));
+    if (start == std::string::npos) return {std::string::npos, std::string::npos};
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = start; i < json.size(); ++i) {
+        const char ch = json[i];
+        if (inString) {
+            if (ch == '\\') ++i;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '{' || ch == '[') {
+            ++depth;
+        } else if ((ch == '}' || ch == ']') && --depth == 0) {
+            return {at, i + 1};
+        }
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+// The role data with its "bags" and "items" members taken out and devserver's own put in.
+std::string roleDocument() {
+    std::string doc = g_st.roleData;
+    for (const char* key : {"bags", "items"}) {
+        const auto span = memberSpan(doc, key);
+        if (span.first == std::string::npos) continue;
+        size_t begin = span.first, end = span.second;
+        if (end < doc.size() && doc[end] == ',') ++end;  // the comma after it
+        doc.erase(begin, end - begin);
+    }
+    const size_t open = doc.find('{');
+    if (open == std::string::npos) return "";
+    const std::string goods = goodsRecordJson();
+    const bool more = doc.find_first_not_of(" \t\r\n", open + 1) != std::string::npos &&
+                      doc[doc.find_first_not_of(" \t\r\n", open + 1)] != '}';
+    doc.insert(open + 1, goods + (more ? "," : ""));
+    return doc;
+}
+
+}  // namespace
+
+std::string askRoleRecord() {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    g_asked = true;
+    g_answered = false;
+    if (!g_ready.wait_for(lock, std::chrono::seconds(5), [] { return g_answered; })) {
+        g_asked = false;
+        return "";
+    }
+    return g_answer;
+}
+
+void serveRoleRecord() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_asked) return;
+    g_asked = false;
+    g_answer = roleDocument();
+    g_answered = true;
+    g_ready.notify_all();
+    logLine("devserver: role record of %zu bytes", g_answer.size());
+}
+
+}  // namespace dev
