@@ -31,7 +31,6 @@ void CountDescriptors(int& nFiles, int& nSockets)
     }
     const int self = dirfd(dir);
     char target[64];
-    char path[64];
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.') {
             continue;
@@ -39,8 +38,7 @@ void CountDescriptors(int& nFiles, int& nSockets)
         if (std::strtol(entry->d_name, nullptr, 10) == self) {
             continue;
         }
-        std::snprintf(path, sizeof(path), "/proc/self/fd/%s", entry->d_name);
-        const ssize_t n = readlink(path, target, sizeof(target) - 1);
+        const ssize_t n = readlinkat(self, entry->d_name, target, sizeof(target) - 1);
         target[n > 0 ? n : 0] = '\0';
         if (std::strncmp(target, "socket:", 7) == 0) {
             ++nSockets;
