@@ -2,6 +2,10 @@
 
 #include <dirent.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocator statistics (GCC ships no header for them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <unistd.h>
 
 #include <cstring>
@@ -66,8 +70,13 @@ SoakSample TakeSoakSample()
     SoakSample s;
     const double rss = GetCurMemoryUse();
     s.rssKB = rss < 2147483647.0 ? static_cast<long>(rss) : -1;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator keeps its own count; glibc's reads 0 there.
+    s.heapKB = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     const struct mallinfo2 heap = mallinfo2();
     s.heapKB = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+#endif
     s.textures = cc::ccGLLiveTextureCount();
     s.glBuffers = cc::ccGLLiveBufferCount();
     s.models = LoadedModels();

@@ -305,7 +305,8 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     EXPECT_EQ(server.grep("notify s_upgradegoods u-worn-9").size(), 1u) << server.log();
 
     // The strengthen page after the purchase (strengthenequippage.xml): the
-    // sword's white icon in 2007 (shrunk by 15: 295-355 x 435-495); the two
+    // sword's slate icon with its sign in 2007 (shrunk by 15: 295-355 x
+    // 435-495); the two
     // material rows, each with the gem's dark red icon (530-580 x 225-275 and
     // 55 lower) and its count in green now that both suffice (2018, 760-890);
     // the inlay hint the bag's attack gem raises for the free socket, at tab
@@ -313,11 +314,13 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     const Png strengthen = readPng(dir.file("strengthen.png"));
     ASSERT_TRUE(strengthen.ok);
     ASSERT_EQ(strengthen.width, 960u);
-    const auto white = [](const Rgb& p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+    const auto slate = [](const Rgb& p) {
+        return std::abs(p.r - 0x5a) < 12 && std::abs(p.g - 0x6a) < 12 && std::abs(p.b - 0x7a) < 12;
+    };
     const auto darkRed = [](const Rgb& p) { return p.r > 100 && p.g < 40 && p.b < 40; };
     const auto green = [](const Rgb& p) { return p.g > p.r + 50 && p.g > p.b + 50; };
     const auto mark = [](const Rgb& p) { return p.b > p.r + 20 && p.r < 100; };
-    EXPECT_GT(countPixels(strengthen, 297, 437, 353, 493, white), 2500) << "the item";
+    EXPECT_GT(countPixels(strengthen, 297, 437, 353, 493, slate), 2000) << "the item";
     for (int row = 0; row < 2; ++row) {
         const int bottom = 225 - 55 * row;
         EXPECT_GT(countPixels(strengthen, 532, bottom + 2, 578, bottom + 48, darkRed), 1000) << "material row " << row;

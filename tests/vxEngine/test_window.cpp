@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "CCDirector.h"
 #include "TempDir.h"
 #include "UiTestSupport.h"
 #include "text_input_node/CCIMEDispatcher.h"
@@ -308,7 +309,20 @@ struct Gesture {
     bool began;
 };
 
-TEST(WindowTouch, DragAndResizeFollowTheTouch)
+// Touches here carry window coordinates as they are: no director's view
+// converts them, whatever an earlier suite of the process attached.
+class WindowTouch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (cc::CCDirector::sharedDirector()->getOpenGLView()) {
+            cc::CCDirector::sharedDirector()->end();
+            cc::CCDirector::sharedDirector()->mainLoop();
+        }
+    }
+};
+
+TEST_F(WindowTouch, DragAndResizeFollowTheTouch)
 {
     // The window spans x 100..200, y 100..150.
     const Gesture cases[] = {
@@ -352,7 +366,7 @@ TEST(WindowTouch, DragAndResizeFollowTheTouch)
     }
 }
 
-TEST(WindowTouch, OnlyActiveEnabledVisibleWindowsTakeTouches)
+TEST_F(WindowTouch, OnlyActiveEnabledVisibleWindowsTakeTouches)
 {
     const struct {
         const char* what;

@@ -472,7 +472,7 @@ TEST_F(GuideScriptTest, ShowGuidePageStoresItsTargetAndFliesTheIconToTheControl)
     EXPECT_EQ(static_cast<uint32_t>(bag.right - bag.left), f.nWidth);
     EXPECT_EQ(0u, Records()) << "-1: no guide girl";
 
-    Lua("ShowGuidePage(5, 3, 'simpleinfopage', 1004, 40700, 7, 'cb', 'again', false, 4)");
+    Lua("ShowGuidePage(5, 3, 'simpleinfopage', 1004, 40700, 7, 'cb', 'again', false, 99)");
     EXPECT_FALSE(m_pManager->m_bShadowByPage);
     EXPECT_EQ(1u, Records()) << "the girl's wait";
     EXPECT_TRUE(m_pManager->NewGuide_ShowGodGirl);
