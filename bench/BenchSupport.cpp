@@ -29,6 +29,7 @@ extern "C" {
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "VeilPaths.h"
+#include "vxTime.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
@@ -106,6 +107,10 @@ GameManager* PrepareTown(benchmark::State& state, const char* writableFolder, in
     }
     EnsurePages(pManager);
     EnterTown(pManager, "Aster", level);
+    // The director's clock of a running game: frames drawn through visit()
+    // leave it still, and at 0 the activity bar would run its ten-second
+    // check every frame.
+    vx::time::SetCurTime(1000);
     return pManager;
 }
 

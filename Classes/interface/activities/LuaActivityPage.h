@@ -135,7 +135,7 @@ public:
     float iconGap = 0.0f;
     std::map<uint32_t, tagactivityinfo> bar;
     // Keyed "dialog:control:corner" with the corner the script passed.
-    std::map<std::string, tagactivityinfoEx> groups;
+    std::map<std::string, tagactivityinfoEx, std::less<>> groups;  // looked up by a formatted key without a copy
     float touchX = 0.0f;
     float touchY = 0.0f;
     bool tapPending = false;
