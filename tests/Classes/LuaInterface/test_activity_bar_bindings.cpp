@@ -70,7 +70,7 @@ protected:
 
     CLuaActivityPage* m_bar = nullptr;
     std::map<uint32_t, tagactivityinfo> m_savedBar;
-    std::map<std::string, tagactivityinfoEx> m_savedGroups;
+    decltype(CLuaActivityPage::groups) m_savedGroups;
     std::map<uint32_t, tagIconWidAndDistance> m_savedSizes;
     std::unique_ptr<CToLuaScript> m_host;
     std::vector<std::unique_ptr<CToLuaScript>> m_hosts;
