@@ -62,7 +62,8 @@ set(VEIL_TEST_ENV
 # VEIL_TEST_CASE_COST_<NAME> is about the seconds a case runs
 # (VEIL_TEST_OWN_CALL_COST_<NAME> one of a suite calling those): CTest starts the
 # costliest tests first. With VEIL_TEST_FLAT_<NAME> on, the suites not named in
-# VEIL_TEST_3D open their view without a depth buffer.
+# VEIL_TEST_3D open their view without a depth buffer; with VEIL_TEST_SKETCH_<NAME>
+# on, those not named in VEIL_TEST_PIXELS sketch the director's frames.
 function(veil_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
@@ -73,6 +74,12 @@ function(veil_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} veil_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   # A position-dependent program has no relative relocations for the loader to apply at each start.
   target_link_options(${name} PRIVATE -no-pie)
+  if(VEIL_SANITIZE)
+    # The tests' own code is checked for memory faults but not for undefined
+    # behaviour: the code under test (libraries, client, devserver) keeps both,
+    # and the test sources compile in about 40% less time.
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+  endif()
   # The suites are listed when CTest starts and the program is newer than its list.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -89,6 +96,8 @@ set(OWN_CALL_COST [==[${VEIL_TEST_OWN_CALL_COST_${name}}]==])
 set(CASE_COST [==[${VEIL_TEST_CASE_COST_${name}}]==])
 set(FLAT [==[${VEIL_TEST_FLAT_${name}}]==])
 set(THREE_D [==[${VEIL_TEST_3D}]==])
+set(SKETCH [==[${VEIL_TEST_SKETCH_${name}}]==])
+set(PIXELS [==[${VEIL_TEST_PIXELS}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/VeilTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

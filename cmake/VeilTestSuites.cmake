@@ -9,9 +9,11 @@
 # (OWN_CALL_COST for the cases of such a suite, when set).
 # With FLAT on, the suites not named in THREE_D (those that draw models) run
 # without a depth buffer (the software GL draws 2-D much faster without one),
-# grouped apart from those that do.
+# grouped apart from those that do. With SKETCH on, the suites not named in
+# PIXELS (those that read no pixels) sketch the director's frames (the software
+# GL fills one pixel of each), grouped apart from those that draw them whole.
 # Input variables: NAME, EXE, LIST_FILE, WORKDIR, ENV, PER_CASE, GROUP, ALONE, OWN_CALLS, OWN_CALL_COST,
-# CASE_COST, FLAT, THREE_D.
+# CASE_COST, FLAT, THREE_D, SKETCH, PIXELS.
 # The program is listed again only when it (or this script) is newer than the last list.
 
 if(NOT EXISTS "${EXE}")
@@ -153,6 +155,10 @@ function(veil_suite_env suite out)
   if(FLAT AND three_d EQUAL -1)
     list(APPEND env "VEIL_TEST_DEPTH_BITS=0")
   endif()
+  list(FIND PIXELS "${suite}" pixels)
+  if(SKETCH AND pixels EQUAL -1)
+    list(APPEND env "VEIL_TEST_SKETCH_FRAMES=1")
+  endif()
   set(${out} "${env}" PARENT_SCOPE)
 endfunction()
 
@@ -207,18 +213,23 @@ endif()
 if(NOT OWN_CALL_COST)
   set(OWN_CALL_COST ${CASE_COST})
 endif()
-# Two groups fill at once: suites with a depth buffer (kind 1) and without (kind 0).
-set(group_0 "")
-set(group_1 "")
-set(group_cases_0 0)
-set(group_cases_1 0)
+# Four groups fill at once: suites with a depth buffer (kind 1) or without (0),
+# plus 2 for those whose frames are drawn whole.
+foreach(kind 0 1 2 3)
+  set(group_${kind} "")
+  set(group_cases_${kind} 0)
+endforeach()
 foreach(suite IN LISTS suites)
   list(FIND PER_CASE "${suite}" per_case)
   list(FIND ALONE "${suite}" alone)
   list(FIND THREE_D "${suite}" three_d)
+  list(FIND PIXELS "${suite}" pixels)
   set(kind 1)
   if(FLAT AND three_d EQUAL -1)
     set(kind 0)
+  endif()
+  if(NOT SKETCH OR NOT pixels EQUAL -1)
+    math(EXPR kind "${kind} + 2")
   endif()
   list(FIND own "${suite}" calls)
   if(NOT calls EQUAL -1 AND per_case EQUAL -1)
@@ -235,7 +246,7 @@ foreach(suite IN LISTS suites)
     endif()
   endif()
 endforeach()
-foreach(kind 0 1)
+foreach(kind 0 1 2 3)
   if(group_${kind})
     veil_add_suite_group("${group_${kind}}" ${group_cases_${kind}} ${CASE_COST})
   endif()

@@ -8,9 +8,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/linux/CCEGLView.h"
 #include "platform/linux/SdlPlatform.h"
 
 bool ReadFrame(FrameImage& image) {
+    const cc::CCEGLView* view = cc::CCEGLView::existingOpenGLView();
+    if (view && view->isFrameSketched()) {
+        std::fprintf(stderr, "veilclient: the frame to read was sketched, not drawn whole\n");
+        return false;
+    }
     int width = 0;
     int height = 0;
     cc::sdl::GetDrawableSize(&width, &height);

@@ -12,7 +12,8 @@ struct FrameImage {
 };
 
 // Reads the current framebuffer (drawable size) into image; the buffer is
-// reused, so repeated reads of one size allocate nothing. False without a drawable.
+// reused, so repeated reads of one size allocate nothing. False without a
+// drawable, or when the frame is a sketch (a line on stderr says so).
 bool ReadFrame(FrameImage& image);
 
 // Writes an 8-bit RGB PNG (the frame as the window shows it, alpha left out)

@@ -749,6 +749,19 @@ void InputScript::Step()
     }
 }
 
+bool InputScript::ReadsNextFrame() const
+{
+    if (m_bFailed) {
+        return false;
+    }
+    if (m_nNext >= m_vSteps.size()) {
+        // A last tap's release ends the script on the next frame.
+        return m_bReleasePending;
+    }
+    const Kind eKind = m_vSteps[m_nNext].eKind;
+    return eKind == kScreenshot || eKind == kCheck || m_nNext + 1 == m_vSteps.size();
+}
+
 bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName)
 {
     if (!m_pCheckPage) {

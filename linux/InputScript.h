@@ -79,6 +79,9 @@ public:
     void Step();
     bool IsDone() const { return m_nNext >= m_vSteps.size() && !m_bReleasePending; }
     bool IsFailed() const { return m_bFailed; }
+    // Whether the frame the next Step() follows is read: the step due is a
+    // screenshot, a page check or the script's last (the run's last frame).
+    bool ReadsNextFrame() const;
     // The name of a screenshot the last step asked for, once; false when none.
     bool TakeScreenshot(std::string& strName);
     // The page a check step asked for (its slot, 0 outside the table, and its

@@ -49,6 +49,7 @@ struct Options {
     bool dev = false;
     bool traceFrame = false;
     bool fixedStep = false;
+    bool sketchFrames = false;
     std::string lua;  // developer mode: a Lua text run once the game is up
     std::string loginHost;
     std::string inputScript;
@@ -59,7 +60,8 @@ struct Options {
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: veilclient [--assets DIR] [--frames N] [--screenshot PATH] [--width W] [--height H]\n"
-                 "                  [--dev] [--trace-frame] [--fixed-step] [--login-server HOST:PORT]\n"
+                 "                  [--dev] [--trace-frame] [--fixed-step] [--sketch-frames]\n"
+                 "                  [--login-server HOST:PORT]\n"
                  "                  [--lua TEXT]\n"
                  "                  [--input-script FILE] [--server-list URL] [--account-service URL]\n"
                  "                  [--channel-token TEXT] [--soak-stats FILE]\n"
@@ -71,6 +73,8 @@ void printUsage(FILE* out) {
                  "  --trace-frame      log the step numbers of every game frame\n"
                  "  --fixed-step       every frame is 1/30 s of game time, drawn without waiting, on a\n"
                  "                     clock that starts at a fixed date (replays do not depend on speed)\n"
+                 "  --sketch-frames    draw whole only the frames that are read (screenshots, page\n"
+                 "                     checks, the last frame); the others fill one pixel (test runs)\n"
                  "  --login-server HOST:PORT  login server to use instead of the list, DefineIP and LoginPort\n"
                  "  --lua TEXT         with --dev: run the Lua text in a full-package script host\n"
                  "                     after the first frame\n"
@@ -115,6 +119,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
             continue;
         } else if (std::strcmp(arg, "--fixed-step") == 0) {
             options->fixedStep = true;
+            continue;
+        } else if (std::strcmp(arg, "--sketch-frames") == 0) {
+            options->sketchFrames = true;
             continue;
         } else if (std::strcmp(arg, "--login-server") == 0) {
             const char* colon = value ? std::strrchr(value, ':') : nullptr;
@@ -173,6 +180,7 @@ struct FrameWatch {
     long framesDrawn = 0;
     bool capture = false;
     bool captured = false;
+    bool sketch = false;
     FrameImage image;
     InputScript* script = nullptr;
     std::string lua;
@@ -268,6 +276,14 @@ void onPresent(void* user) {
     // A replayed script ends the run once its last step is done (--frames stays the bound).
     const bool scriptDone = watch->script && watch->script->IsDone();
     const bool last = (watch->framesWanted > 0 && watch->framesDrawn >= watch->framesWanted) || scriptDone;
+    // A sketching run draws whole the frames that will be read: the frame after
+    // this one when a screenshot, a page check or the script's last step comes
+    // next, or when it is the last frame.
+    if (watch->sketch && !last &&
+        (watch->gallery.IsBusy() || (watch->script && watch->script->ReadsNextFrame()) ||
+         (watch->framesWanted > 0 && watch->framesDrawn + 1 >= watch->framesWanted))) {
+        cc::CCEGLView::sharedOpenGLView()->wantWholeFrame();
+    }
     // Without a frame count the last frame is not known in advance: keep each one.
     if (watch->capture && (last || watch->framesWanted == 0)) {
         watch->captured = ReadFrame(watch->image);
@@ -327,6 +343,9 @@ int main(int argc, char** argv) {
     watch.script = options.inputScript.empty() ? nullptr : &script;
     watch.framesWanted = options.frames;
     watch.capture = !options.screenshot.empty();
+    // Without a frame count every frame may be the last, which is read.
+    watch.sketch = options.sketchFrames && (options.frames > 0 || options.screenshot.empty());
+    view->setSketchFrames(watch.sketch);
     watch.screenshot = options.screenshot;
     watch.lua = options.lua;
     watch.soakStats = options.soakStats;

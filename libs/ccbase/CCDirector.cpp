@@ -399,6 +399,7 @@ void CCDirector::drawScene() {
 
     // Without a view there is no context to clear or present.
     if (m_pobOpenGLView) {
+        m_pobOpenGLView->beginFrame();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 

@@ -184,6 +184,8 @@ void GameTest::TearDown()
     QuietStartUp();
     m_pManager->m_listPopDialog.clear();
     m_pManager->m_vPunish.clear();
+    // Goods a test dropped but no frame launched.
+    m_pManager->m_vGoodsDropOut.clear();
     m_pManager->m_nTalkState = 0;
     m_pManager->m_bSignInReminder = false;
     m_pManager->m_bBackKeyPending = false;

@@ -112,7 +112,7 @@ std::vector<std::string> filesIn(const std::string& folder)
 std::string devRunArgs(int httpPort, const std::string& inputScript, const std::string& shot, int frames)
 {
     const std::string http = "http://127.0.0.1:" + std::to_string(httpPort);
-    return "--fixed-step --width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
+    return "--fixed-step --sketch-frames --width 960 --height 640 --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") +
            " --server-list " + quoted(http + "/serverlist.xml") + " --account-service " + quoted(http) +
            " --channel-token dev-channel-token --frames " + std::to_string(frames) + " --screenshot " + quoted(shot) +
            " --input-script " + quoted(inputScript);

@@ -35,7 +35,8 @@ Png readPng(const std::string& path);
 
 // Arguments of a headless 960 x 640 run against devserver's sample world:
 // its HTTP server, an input script and the last frame's screenshot. Frames are
-// fixed steps, so that the machine's load does not change the run's game time.
+// fixed steps, so that the machine's load does not change the run's game time,
+// and sketched but for the frames read (screenshots, page checks, the last).
 std::string devRunArgs(int httpPort, const std::string& inputScript, const std::string& shot, int frames = 9000);
 
 struct Rgb {

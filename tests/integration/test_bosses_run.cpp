@@ -107,7 +107,9 @@ TEST(integration_bosses, drill_ground_boss_list_and_elite_schedule)
         EXPECT_GT(countPixels(caves, left, 510, left + 230, 545, near(Rgb{0x1f, 0xf8, 0xe6}, 60)), 40)
             << "the cave name at " << left;
     }
-    EXPECT_GT(countPixels(caves, 620, 350, 890, 360, near(Rgb{0xff, 0xff, 0x40}, 90)), 200) << "the selected card's frame";
+    // The selected card's frame flashes white, yellow, white over 600 ms: any phase counts.
+    EXPECT_GT(countPixels(caves, 620, 350, 890, 360, [](const Rgb& p) { return p.r >= 0xd0 && p.g >= 0xd0; }), 200)
+        << "the selected card's frame";
     EXPECT_EQ(server.grep("devserver: plunder list of 6 carts").size(), 1u) << server.log();
 
     // fightbosspage.xml: three card frames at 60 + 290 i, 260 wide, 205-560 high.

@@ -27,7 +27,7 @@ TEST(integration_create_role_run, random_name_creates_the_role_and_enters_the_to
     DevServerProcess server({"--world", "--no-roles"});
     ASSERT_TRUE(server.ok());
     const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
-    const std::string args = "--fixed-step --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") + " --server-list " +
+    const std::string args = "--fixed-step --sketch-frames --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") + " --server-list " +
                              quoted(http + "/serverlist.xml") + " --account-service " + quoted(http) +
                              " --channel-token dev-channel-token --frames 1300 --input-script " +
                              quoted(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/login/create-role.input");

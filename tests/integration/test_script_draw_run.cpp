@@ -57,7 +57,7 @@ TEST_P(integration_script_draw, the_scene_script_opens_the_page_which_records_a_
     TempDir dir("scriptdraw");
     const std::string shot = dir.file(std::string(place.name) + ".png");
     const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
-    const std::string args = "--dev --fixed-step --width 960 --height 640 --assets " +
+    const std::string args = "--dev --fixed-step --sketch-frames --width 960 --height 640 --assets " +
                              quoted(std::string(VEIL_SOURCE_DIR) + "/assets") + " --server-list " +
                              quoted(http + "/serverlist.xml") + " --account-service " + quoted(http) +
                              " --channel-token dev-channel-token --frames 3000 --screenshot " + quoted(shot) +

@@ -23,9 +23,30 @@ cc::CCEGLView* GLTestContext::view() {
     cc::CCEGLView* glView = cc::CCEGLView::sharedOpenGLView();
     if (glView) {
         glView->makeCurrent();
+        // CTest sketches the director's frames of the suites that read no pixels.
+        static const bool s_bSketch = [] {
+            const char* sketch = std::getenv("VEIL_TEST_SKETCH_FRAMES");
+            return sketch && std::atoi(sketch) == 1;
+        }();
+        glView->setSketchFrames(s_bSketch);
     }
     return glView;
 }
+
+namespace {
+
+// Fails the test once when it reads a sketched frame, whose pixels were never drawn.
+void checkWholeFrame() {
+    static const ::testing::TestInfo* s_pReported = nullptr;
+    const cc::CCEGLView* glView = cc::CCEGLView::existingOpenGLView();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (glView && glView->isFrameSketched() && test != s_pReported) {
+        s_pReported = test;
+        ADD_FAILURE() << "this suite reads pixels: list it in VEIL_TEST_PIXELS (tests/CMakeLists.txt) so that its frames are drawn whole";
+    }
+}
+
+}  // namespace
 
 cc::CCEGLView* GLTestContext::attachToDirector() {
     cc::CCEGLView* glView = view();
@@ -42,6 +63,7 @@ bool GLTestContext::hasDepthBuffer() {
 }
 
 Rgba GLTestContext::readPixel(int x, int y) {
+    checkWholeFrame();
     Rgba c{0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
@@ -52,6 +74,7 @@ std::vector<Rgba> GLTestContext::readPixels(int x, int y, int width, int height)
     if (width <= 0 || height <= 0) {
         return {};
     }
+    checkWholeFrame();
     std::vector<Rgba> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

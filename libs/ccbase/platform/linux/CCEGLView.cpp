@@ -1,5 +1,7 @@
 #include "platform/linux/CCEGLView.h"
 
+#include <GLES2/gl2.h>
+
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/SdlPlatform.h"
 
@@ -14,7 +16,13 @@ int s_depthBits = 16;
 
 }  // namespace
 
-CCEGLView::CCEGLView() : m_bIMEKeyboardState(false), m_pPresentHook(nullptr), m_pPresentUser(nullptr) {}
+CCEGLView::CCEGLView()
+    : m_bIMEKeyboardState(false),
+      m_pPresentHook(nullptr),
+      m_pPresentUser(nullptr),
+      m_bSketchFrames(false),
+      m_bWholeWanted(false),
+      m_bFrameSketched(false) {}
 
 CCEGLView::~CCEGLView() {
     if (s_pEglView == this) {
@@ -82,6 +90,33 @@ void CCEGLView::swapBuffers() {
         m_pPresentHook(m_pPresentUser);
     }
     sdl::SwapBuffers();
+    if (m_bFrameSketched) {
+        // Whatever is drawn between frames is drawn whole.
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void CCEGLView::setSketchFrames(bool bOn) {
+    m_bSketchFrames = bOn;
+}
+
+void CCEGLView::wantWholeFrame() {
+    m_bWholeWanted = true;
+}
+
+void CCEGLView::beginFrame() {
+    m_bFrameSketched = m_bSketchFrames && !m_bWholeWanted;
+    m_bWholeWanted = false;
+    if (m_bFrameSketched) {
+        // The frame's clear and draws are cut to the bottom-left pixel; code
+        // that sets a scissor of its own draws that part whole.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+}
+
+bool CCEGLView::isFrameSketched() const {
+    return m_bFrameSketched;
 }
 
 void CCEGLView::setIMEKeyboardState(bool bOpen) {

@@ -42,6 +42,19 @@ public:
     typedef void (*PresentHook)(void* user);
     void setPresentHook(PresentHook hook, void* user);
 
+    // Sketched frames, for test runs that read few of their frames: a frame is
+    // rasterised into one pixel only (every GL call is still made, but the
+    // software rasteriser fills next to nothing), unless it was asked for whole.
+    // Off by default.
+    void setSketchFrames(bool bOn);
+    // The next frame the director draws is drawn whole.
+    void wantWholeFrame();
+    // Called by the director before it clears a frame.
+    void beginFrame();
+    // Whether the frame last drawn (still in the back buffer) is a sketch, so
+    // that reading its pixels would read nothing drawn.
+    bool isFrameSketched() const;
+
 private:
     CCEGLView();
     bool openSurface();
@@ -49,6 +62,9 @@ private:
     bool m_bIMEKeyboardState;
     PresentHook m_pPresentHook;
     void* m_pPresentUser;
+    bool m_bSketchFrames;
+    bool m_bWholeWanted;
+    bool m_bFrameSketched;
 };
 
 }  // namespace cc

@@ -315,16 +315,19 @@ TEST_F(RoleSheetTest, HintMarksOnlyAnOpenFeature)
     const int strengthen[9] = {0, 0, 3, 0, 0, 0, 0, 0, 0};
     m_page->SetStrengeEquipId(strengthen);
     m_main->SaveVarInt("STRENGTHENING_OPEN", 0);
+    // The page outlives a test: its marks may have played before this one.
+    uint32_t before[9];
+    for (int k = 0; k < 9; ++k) before[k] = m_page->HintAnim(k).dwCurTime;
     Tick(16);
     Tick(16);
-    EXPECT_EQ(m_page->HintAnim(2).dwCurTime, 0u) << "the feature is closed";
+    EXPECT_EQ(m_page->HintAnim(2).dwCurTime, before[2]) << "the feature is closed";
     m_main->SaveVarInt("STRENGTHENING_OPEN", 1);
     Tick(16);
     Tick(16);
-    EXPECT_GT(m_page->HintAnim(2).dwCurTime, 0u) << "hint 2 plays";
+    EXPECT_GT(m_page->HintAnim(2).dwCurTime, before[2]) << "hint 2 plays";
     for (int k = 0; k < 9; ++k) {
         if (k != 2) {
-            EXPECT_EQ(m_page->HintAnim(k).dwCurTime, 0u) << k;
+            EXPECT_EQ(m_page->HintAnim(k).dwCurTime, before[k]) << k;
         }
     }
     const int none[9] = {};
