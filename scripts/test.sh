@@ -57,7 +57,9 @@ cd "$build"
 # again (at most three runs) only so that the summary names it: a test that
 # passes on a second run is a defect, listed below.
 status=0
-ctest --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:3 || status=$?
+# Tests wait for devserver's answers and for the client programs they start, so
+# two more run than there are cores to keep the cores busy.
+ctest --output-on-failure -j"$((jobs + 2))" --timeout 300 --repeat until-pass:3 || status=$?
 tested=$(date +%s)
 
 # Every run of a test is one "N/M Test: NAME" entry in CTest's log.

@@ -2,6 +2,7 @@
 // stop/start re-basing, the deferred end, the per-frame autorelease drain, and
 // a real frame through the headless GL view (clear, projection, convertToGL).
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -393,6 +394,47 @@ TEST_F(DirectorTest, FrameWithTheGLViewClearsSetsDefaultsAndPresents) {
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 
     view->setPresentHook(nullptr, nullptr);
+}
+
+TEST_F(DirectorTest, SketchedFramesFillOnePixelUntilOneIsWantedWhole) {
+    VEIL_REQUIRE_GL_VIEW(view);
+    GLTestContext::attachToDirector();
+    RunScene();
+    // The scene paints the whole window red with a clear of its own.
+    scene->onDraw = [] {
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 1);
+    };
+    auto pixel = [](int x, int y) {
+        Rgba c{0, 0, 0, 0};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
+        return c;
+    };
+    struct SketchOff {
+        CCEGLView* view;
+        ~SketchOff() { view->setSketchFrames(false); }
+    } off{view};
+    view->setSketchFrames(true);
+
+    Tick(33333);
+    EXPECT_TRUE(view->isFrameSketched());
+    EXPECT_TRUE(GLTestContext::colorNear(pixel(0, 0), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(GLTestContext::colorNear(pixel(500, 400), Rgba{0, 0, 0, 255})) << "the frame before stays";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "drawing between frames is whole";
+    EXPECT_NONFATAL_FAILURE(GLTestContext::readPixel(500, 400), "this suite reads pixels");
+
+    view->wantWholeFrame();
+    Tick(33333);
+    EXPECT_FALSE(view->isFrameSketched());
+    EXPECT_TRUE(GLTestContext::colorNear(pixel(500, 400), Rgba{255, 0, 0, 255}));
+
+    Tick(33333);
+    EXPECT_TRUE(view->isFrameSketched()) << "a whole frame is wanted once";
+    view->setSketchFrames(false);
+    Tick(33333);
+    EXPECT_FALSE(view->isFrameSketched());
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
 TEST_F(DirectorTest, WithoutAViewTheViewPartsAreSkipped) {

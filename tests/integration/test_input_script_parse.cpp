@@ -44,4 +44,27 @@ TEST(InputScriptParse, LoopsAndTheReconnectionAnswerAreSteps)
     EXPECT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;
 }
 
+// A sketching run draws whole the frame the next step reads: a screenshot's,
+// a page check's, and the last step's (the run's last frame).
+TEST(InputScriptParse, TheFrameBeforeAScreenshotACheckOrTheLastStepIsRead)
+{
+    const struct {
+        const char* text;
+        bool reads;
+    } cases[] = {
+        {"screenshot a\nframes 1\n", true},
+        {"check 26\nframes 1\n", true},
+        {"frames 1\n", true},
+        {"frames 1\nframes 2\n", false},
+        {"mark\nscreenshot a\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        InputScript script;
+        std::string strError;
+        ASSERT_TRUE(script.Parse(c.text, std::string(c.text).size(), strError)) << strError;
+        EXPECT_EQ(script.ReadsNextFrame(), c.reads);
+    }
+}
+
 }  // namespace
