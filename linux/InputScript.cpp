@@ -18,9 +18,11 @@ extern "C" {
 #include "CCDirector.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 #include "game/GameManager.h"
+#include "game/GameServices.h"
 #include "game/MsgObserver.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/generals/PartnerSystemPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "net/Command.h"
@@ -672,7 +674,15 @@ void InputScript::Step()
             Fail(step, "no such page");
             return;
         }
-        pPage->Open();
+        if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(pPage)) {
+            // The partner list as the fight's partner bar opens it: it asks for
+            // the members and shows itself when they arrive.
+            CScene* pScene = gm::GetCurrentScene();
+            pPartner->Open(pScene ? pScene->GetSceneID() : 0, 0, 0,
+                           CNewSceneSelectPage::PAGEOPENFROM_SCENE);
+        } else {
+            pPage->Open();
+        }
         bDone = true;
         break;
     }
@@ -682,7 +692,11 @@ void InputScript::Step()
             Fail(step, "no such page");
             return;
         }
-        pPage->Close();
+        if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(pPage)) {
+            pPartner->CloseKept();
+        } else {
+            pPage->Close();
+        }
         bDone = true;
         break;
     }

@@ -220,10 +220,12 @@ TEST_F(GraphicsTest, FileTexturesAreSharedAndCountedPerCreate)
     unsigned int other = vg::CreateTexture(blue.c_str());
     EXPECT_EQ(other, 2u);
 
-    // The first two deletes drop one use each and leave the caller's handle alone.
+    // The first two deletes drop one use each and clear the caller's handle:
+    // deleting it again drops no other owner's use.
     for (int i = 0; i < 2; ++i) {
         vg::DeleteTexture(handles[i]);
-        EXPECT_EQ(handles[i], 1u);
+        EXPECT_EQ(handles[i], 0u);
+        vg::DeleteTexture(handles[i]);
         EXPECT_EQ(vg::GetTexture(1), texture);
         EXPECT_TRUE(glIsTexture(name));
     }
@@ -240,7 +242,8 @@ TEST_F(GraphicsTest, FileTexturesAreSharedAndCountedPerCreate)
     EXPECT_EQ(vg::CreateTexture(blue.c_str()), 2u) << "same file, same handle";
     EXPECT_EQ(vg::CreateTexture(red.c_str()), 1u);
     vg::DeleteTexture(other);
-    EXPECT_EQ(other, 2u) << "blue still has a second use";
+    EXPECT_EQ(other, 0u);
+    EXPECT_NE(vg::GetTexture(2), nullptr) << "blue still has a second use";
 }
 
 TEST_F(GraphicsTest, InvalidNamesAndHandlesAreNoTexture)

@@ -851,6 +851,14 @@ void CMercenaryPage1::Render()
                 m_pFont->RenderText(cx - m_pFont->GetWidthFromString(l2) * 0.9f * 0.5f, cy - (0.9f * F + 20.0f), l2,
                                     kNameColour, 0xFF000000u, 1.0f, 0.9f);
                 m_pFont->EndRenderText();
+                // The panel hides the fallen player; its dismiss button and
+                // remaining time, drawn under it, are drawn again over it.
+                for (unsigned id : {3011u + u, 4000u + u}) {
+                    vx::ui::Control* pControl = GetControl(id);
+                    if (pControl && pControl->IsVisible()) {
+                        pControl->Render();
+                    }
+                }
             }
             const RECTF portrait = hud::Rect(this, 4002u + u);
             hud::Icon(0, 41, pressedSlot == i ? hud::Grow(portrait, 5.0f) : portrait);

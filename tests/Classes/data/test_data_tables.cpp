@@ -11,6 +11,8 @@
 #include "data/PropertyRecords.h"
 #include "data/zConfigDB.h"
 #include "scene/CGoods.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -230,13 +232,33 @@ TEST_F(DataTablesTest, ReadAllDataOnTheSampleSet)
     EXPECT_NE(GetUiSoundTable(), nullptr);
     EXPECT_NE(GetMonsterTable(), nullptr);
     EXPECT_NE(GetSkillTable(), nullptr);
-    EXPECT_NE(out.find("opentable[zhenfa] Failed------"), std::string::npos);
+    EXPECT_EQ(out.find("opentable["), std::string::npos) << "every table of the sample set opens:\n" << out;
     EXPECT_NE(out.find("CC: " + std::to_string(GetDbTableBytesUsed()) + "\n"), std::string::npos);
     EXPECT_NE(out.find("CSkillSet Load Finish!"), std::string::npos);
     EXPECT_EQ(out.find("Read TowerConfig Error!"), std::string::npos);
     EXPECT_EQ(celldb("goods"), GetGoodsTable());
     EXPECT_EQ(maporigname2id["sword_01"], 1001);
     EXPECT_EQ(GetPlayerBaseProperty(10)->m_attack, 150u);
+}
+
+// The dungeon's drop-table rows are found under the keys the language texts
+// make of the scene id and level; money and experience cells are left out.
+TEST_F(DataTablesTest, TheSampleDropTableNamesTheDungeonsGoods)
+{
+    UseRoot(SampleAssets());
+    vx::language::Init("EngineConfig");
+    Console([] { ReadAllData(); });
+    ASSERT_EQ(1, ReadSceneConfig());
+    SceneConfig* pDungeon = SceneConfigMgr::GetInstance()->getSceneConfig(2001, ESCENELEVEL_EASY);
+    ASSERT_NE(pDungeon, nullptr);
+    std::map<std::string, std::string>& easy = pDungeon->DropNames[ESCENELEVEL_EASY];
+    std::map<std::string, std::string>& dream = pDungeon->DropNames[ESCENELEVEL_DREAM];
+    EXPECT_EQ(easy.count("potion_hp"), 1u);
+    EXPECT_EQ(easy.count("money"), 0u);
+    EXPECT_EQ(pDungeon->DropNames[ESCENELEVEL_HARD].count("gem_red_1"), 1u);
+    EXPECT_EQ(dream.count("sword_01"), 1u);
+    EXPECT_EQ(dream.count("Exp"), 0u);
+    SceneConfigMgr::GetInstance()->Destroy();
 }
 
 TEST_F(DataTablesTest, PointersSurviveAReload)

@@ -312,8 +312,11 @@ void DeleteTexture(unsigned int& nHandle)
     if (!slot || !slot->pTexture)
         return;
     if (slot->uses > 1) {
+        // The caller's use is gone: its handle must not release another
+        // owner's use a second time.
         --slot->uses;
         slot->pTexture->release();
+        nHandle = 0;
         return;
     }
     vx::console::OutputEx(11, "DeleteTexture Suc[%d]------------------", static_cast<int>(nHandle));
