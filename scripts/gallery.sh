@@ -44,7 +44,7 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME="$writable"
 status=0
 "$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
   --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
-  --fixed-step --frames 60000 --input-script "${VEIL_GALLERY_INPUT:-scripts/gallery.input}" \
+  --fixed-step --sketch-frames --frames 60000 --input-script "${VEIL_GALLERY_INPUT:-scripts/gallery.input}" \
   --screenshot "$(cd "$out" && pwd)/last.png" \
   >"$out/client.log" 2>&1 || status=$?
 
