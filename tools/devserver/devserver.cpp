@@ -539,8 +539,10 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         }
         c->scene = scene;
         c->instance = c->nextInstance++;
-        queue(c, admission(scene, level, c->instance), "(admitted)");
-        if (scene == 2001 && !g_st.shortDungeon) queue(c, dungeonMonsters(c->instance), "(monsters)");
+        c->admissionAnswer = {admission(scene, level, c->instance)};
+        if (scene == 2001 && !g_st.shortDungeon) c->admissionAnswer.push_back(dungeonMonsters(c->instance));
+        queue(c, c->admissionAnswer[0], "(admitted)");
+        if (c->admissionAnswer.size() > 1) queue(c, c->admissionAnswer[1], "(monsters)");
         worldEvent(c, WorldEvent::SceneAdmitted);
         return true;
     }
@@ -776,6 +778,7 @@ void handleGameCommand(Conn* c, const Bytes& cmd);
 // token reconnection takes them up again.
 struct ClosedGame {
     uint32_t roleId = 0, scene = 0, instance = 0, nextInstance = 100;
+    std::vector<Bytes> admissionAnswer;
 };
 ClosedGame g_closedGame;
 
@@ -792,7 +795,7 @@ uint32_t clientGameClock() {
 void closeConn(Conn* c) {
     logLine("devserver: %s connection %d closed", kindName(c->kind), c->id);
     if (c->kind == Kind::Game && c->roleId != 0) {
-        g_closedGame = {c->roleId, c->scene, c->instance, c->nextInstance};
+        g_closedGame = {c->roleId, c->scene, c->instance, c->nextInstance, c->admissionAnswer};
     }
     ::close(c->fd);
     c->fd = -1;
@@ -879,8 +882,16 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
             c->scene = g_closedGame.scene;
             c->instance = g_closedGame.instance;
             c->nextInstance = g_closedGame.nextInstance;
+            c->admissionAnswer = g_closedGame.admissionAnswer;
             logLine("devserver: reconnection of role %u in scene %u at game clock %u", c->roleId, c->scene,
                     clientGameClock());
+            // The client is still where it was when it asked: the admission
+            // went down with the old connection, and the server's answer holds.
+            const uint32_t clientScene = get32(cmd, 14);
+            if (clientScene != c->scene && !c->admissionAnswer.empty() && get32(c->admissionAnswer[0], 10) == c->scene) {
+                logLine("devserver: client reports scene %u, admission to scene %u sent again", clientScene, c->scene);
+                for (const Bytes& answer : c->admissionAnswer) queue(c, answer, "(admitted again)");
+            }
         }
         break;
     }
