@@ -782,14 +782,30 @@ struct ClosedGame {
 };
 ClosedGame g_closedGame;
 
-// The game clock of the last ping and when it came.
+// The game clock of the last ping, when it came, and the pace of the client's
+// clock between the last two pings (game milliseconds a wall millisecond): a
+// client in fixed-step frames runs its clock faster or slower than the wall.
 uint32_t g_pingClock = 0;
 std::chrono::steady_clock::time_point g_pingAt{};
+double g_pingPace = 1.0;
+
+void notePing(uint32_t clock) {
+    const auto now = std::chrono::steady_clock::now();
+    if (g_pingAt != std::chrono::steady_clock::time_point{}) {
+        const double wallMs = std::chrono::duration<double, std::milli>(now - g_pingAt).count();
+        const uint32_t gameMs = clock - g_pingClock;
+        // Pings too close together say little; a clock set back says nothing.
+        if (wallMs >= 50.0 && gameMs < 3600000u) g_pingPace = std::min(gameMs / wallMs, 1000.0);
+    }
+    g_pingClock = clock;
+    g_pingAt = now;
+}
 
 uint32_t clientGameClock() {
     if (g_pingAt == std::chrono::steady_clock::time_point{}) return g_st.clockMs;
-    const auto since = std::chrono::steady_clock::now() - g_pingAt;
-    return g_pingClock + static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    const double sinceMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_pingAt).count();
+    return g_pingClock + static_cast<uint32_t>(sinceMs * g_pingPace);
 }
 
 void closeConn(Conn* c) {
@@ -840,10 +856,7 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
         break;
     }
     case 125:  // ping: echoed (topics may add to the reply)
-        if (cmd.size() >= 10) {
-            g_pingClock = get32(cmd, 6);
-            g_pingAt = std::chrono::steady_clock::now();
-        }
+        if (cmd.size() >= 10) notePing(get32(cmd, 6));
         for (const Topic& t : topics())
             if (t.game) t.game(c, param, cmd);
         queue(c, cmd, nullptr);
@@ -874,7 +887,7 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
         const bool ok = !g_st.refuseReconnect && getText(cmd, 22, 64) == g_st.token;
         Bytes r = cmd.substr(0, 731);
         put32(&r, 10, ok ? 1u : static_cast<uint32_t>(-1));
-        // The client's clock goes on from where it was.
+        // The client's clock goes on from where it was, at its own pace.
         put32(&r, 86, clientGameClock());
         queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok && g_closedGame.roleId != 0) {
