@@ -390,7 +390,7 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         } else {
             words >> a >> b >> c >> d >> extra;
             const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at" ||
-                                strCmd == "wait-msg";
+                                strCmd == "wait-msg" || strCmd == "wait-page-or-loop";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
                 bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
@@ -405,6 +405,10 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "wait-page") {
                 step.eKind = kWaitPage;
                 bOk = bOk && ParsePage(a, step) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
+            } else if (strCmd == "wait-page-or-loop") {
+                step.eKind = kWaitPageOrLoop;
+                bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 64, &step.c) &&
+                      (c.empty() || ParseLong(c, 1, 1000000, &step.b));
             } else if (strCmd == "tap") {
                 step.eKind = kTap;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.b);
@@ -498,7 +502,24 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         }
         m_vSteps.push_back(step);
     }
+    // A round that ends early goes on at the loop after it.
+    for (size_t i = 0; i < m_vSteps.size(); ++i) {
+        if (m_vSteps[i].eKind == kWaitPageOrLoop && NextLoop(i) == m_vSteps.size()) {
+            strError = "line " + std::to_string(m_vSteps[i].nLine) + ": no loop after wait-page-or-loop";
+            return false;
+        }
+    }
     return true;
+}
+
+size_t InputScript::NextLoop(size_t nFrom) const
+{
+    for (size_t i = nFrom + 1; i < m_vSteps.size(); ++i) {
+        if (m_vSteps[i].eKind == kLoop) {
+            return i;
+        }
+    }
+    return m_vSteps.size();
 }
 
 void InputScript::Step()
@@ -548,6 +569,18 @@ void InputScript::Step()
     case kWaitPage: {
         vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
         bDone = pPage && pPage->IsVisible();
+        break;
+    }
+    case kWaitPageOrLoop: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        bDone = pPage && pPage->IsVisible();
+        if (!bDone && static_cast<long>(pManager->GetGameState()) == step.c) {
+            // The round ended another way (a lost fight brings the player back
+            // to town): the rest of it is skipped.
+            m_nNext = NextLoop(m_nNext);
+            m_nFramesInStep = 0;
+            return;
+        }
         break;
     }
     case kTap:
@@ -756,7 +789,7 @@ void InputScript::Step()
     if (bDone) {
         Advance();
     } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate ||
-                step.eKind == kWaitMsg) &&
+                step.eKind == kWaitMsg || step.eKind == kWaitPageOrLoop) &&
                m_nFramesInStep >= step.b) {
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;

@@ -93,7 +93,7 @@ public:
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
                 kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect,
-                kAutoFight };
+                kAutoFight, kWaitPageOrLoop };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -124,6 +124,8 @@ private:
     void Observe(bool bOn);
     // The next step becomes the current one.
     void Advance();
+    // The first loop step after step nFrom; the step count when there is none.
+    size_t NextLoop(size_t nFrom) const;
     // Taps yes on the reconnection offer when it shows; true when it did.
     bool AnswerReconnect();
     // The game connection is down or its token reconnection is unanswered.

@@ -15,6 +15,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+main() {
+
 build=""
 out=build/soak
 slopes=(--slopes)
@@ -47,11 +49,16 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 writable=$(mktemp -d)
 devpid=""
+clientpid=""
+# The logs stay in $out whatever ends the run; the programs started here end
+# with it.
 cleanup() {
+  [ -z "$clientpid" ] || kill "$clientpid" 2>/dev/null || true
   [ -z "$devpid" ] || kill "$devpid" 2>/dev/null || true
   rm -rf "$writable"
 }
 trap cleanup EXIT
+trap 'echo "soak: stopped by a signal; logs in $out" >&2; exit 130' INT TERM HUP
 
 # The sample world with its fights, the generals entry of the system page, the
 # potion, and the faults from the loaded town on.
@@ -66,8 +73,11 @@ done
 http=$(sed -n 's/^devserver login .* http \([^ ]*\)$/\1/p' "$out/devserver.log")
 [ -n "$http" ] || { echo "soak: devserver did not start" >&2; exit 1; }
 
-# The player's rounds, looping for the minutes asked.
-sed "s/^loop [0-9]*$/loop $minutes/" scripts/soak.input >"$out/soak.input"
+# The player's rounds, looping for the minutes asked less one: the round under
+# way when the loop ends, the last sample and the role's record then fit
+# inside the minutes.
+rounds=$((minutes > 1 ? minutes - 1 : 1))
+sed "s/^loop [0-9]*$/loop $rounds/" scripts/soak.input >"$out/soak.input"
 
 # The software rasteriser draws on the calling thread, as in the tests: with its
 # worker threads, frames drawn without waiting pile up to gigabytes of its own.
@@ -76,7 +86,10 @@ status=0
 "$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
   --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
   --fixed-step --frames 2000000000 --input-script "$out/soak.input" --soak-stats "$out/stats.csv" \
-  >"$out/client.log" 2>&1 || status=$?
+  >"$out/client.log" 2>&1 &
+clientpid=$!
+wait "$clientpid" || status=$?
+clientpid=""
 
 # devserver's record of the role, decoded by the client's own role code.
 curl -fsS "http://$http/role" >"$out/server-role.json" || echo "soak: devserver's record not read" >>"$out/client.log"
@@ -85,4 +98,10 @@ kill "$devpid" 2>/dev/null || true
 wait "$devpid" 2>/dev/null || true
 devpid=""
 
-python3 scripts/soak-report.py --dir "$out" --status "$status" "${slopes[@]}"
+python3 scripts/soak-report.py --dir "$out" --status "$status" ${slopes[@]+"${slopes[@]}"}
+}
+
+# Read whole before it runs: an edit of this file during an hour's run cannot
+# change what the running script does.
+main "$@"
+exit $?

@@ -2,7 +2,8 @@
 // server drops the connection, holds answers back and answers twice at seeded
 // moments; the client offers the reconnection, reconnects with its token and
 // stays in the town, and the server takes the role up again on the new
-// connection.
+// connection. An admission lost with a dropped connection is sent again on
+// the reconnection, so the client ends where the server has put it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 #include "platform/linux/SdlPlatform.h"
+#include "scene/Scene.h"
 
 namespace {
 
@@ -47,6 +49,53 @@ TEST_F(integration_chaos, the_client_rides_out_drops_delays_and_repeats)
     for (const std::string& line : server.grep("chaos fault")) {
         EXPECT_NE(std::string::npos, line.find(" at game clock ")) << line;
     }
+}
+
+// Every admission (1/63) is held back and the connection dropped before it
+// goes: into the dungeon and back to the town, each time the client reconnects
+// from the scene it asked to leave, and the server's answer is what it ends in.
+TEST_F(integration_chaos, an_admission_lost_with_the_connection_comes_again_on_the_reconnection)
+{
+    DevServerProcess server({"--world", "--chaos-hold-drop", "63"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    InputScript script;
+    std::string strError;
+    const std::string steps = "answer-reconnect\nframes 1000000\n";
+    ASSERT_TRUE(script.Parse(steps.data(), steps.size(), strError)) << strError;
+    auto playUntilIn = [&](int nSceneID, size_t nDrops) {
+        return FramesUntil(
+            [&] {
+                script.Step();
+                cc::sdl::PumpEvents();
+                CScene* pScene = m_pManager->GetCurrentScene();
+                return server.grep(": drop of").size() == nDrops && vx::net::bIsConnect &&
+                       !vx::net::g_waitReconnectReponseState && pScene && pScene->GetSceneID() == nSceneID &&
+                       m_pManager->GetGameState() != E_WAITINGENTERSCENE;
+            },
+            3000);
+    };
+    struct Case {
+        int nFrom, nTo;
+        E_GAMESTATE eState;
+    };
+    const Case cases[] = {{1000, 2001, E_FIGHTLOOP}, {2001, 1000, E_MAINLOOP}};
+    size_t nDrops = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nTo);
+        m_pManager->RequestEnterScene(c.nTo, 0, 0, 0);
+        ++nDrops;
+        ASSERT_TRUE(playUntilIn(c.nTo, nDrops)) << server.log();
+        EXPECT_EQ(c.eState, m_pManager->GetGameState());
+        EXPECT_EQ(1u, server.grep("reconnection of role 7001 in scene " + std::to_string(c.nTo)).size())
+            << server.log();
+        EXPECT_EQ(1u, server.grep("client reports scene " + std::to_string(c.nFrom) + ", admission to scene " +
+                                  std::to_string(c.nTo) + " sent again")
+                          .size())
+            << server.log();
+    }
+    EXPECT_TRUE(server.grep("(refused)").empty()) << server.log();
+    EXPECT_EQ(1u, server.grep("recv game 1/7 ").size()) << server.log();
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
                                  "wait-msg 1 26/5\n", "wait-msg 1 4/On-Result\n", "wait-msg 1 4/\n",
                                  "wait-msg 1 4/" + std::string(32, 'a') + "\n", "wait-msg 1 2 0\n",
                                  "wait-msg 1 2 3 4\n", "mark 1\n", "loop\n", "loop 0\n", "loop 1 2\n",
-                                 "loop x\n", "answer-reconnect 1\n"};
+                                 "loop x\n", "answer-reconnect 1\n", "wait-page-or-loop 18\n",
+                                 "wait-page-or-loop 18 x\nloop 1\n", "wait-page-or-loop 18 3 0\nloop 1\n",
+                                 "wait-page-or-loop 18 3 9 1\nloop 1\n", "loop 1\nwait-page-or-loop 18 3\n"};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         InputScript script;
@@ -38,7 +40,8 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
 
 TEST(InputScriptParse, LoopsAndTheReconnectionAnswerAreSteps)
 {
-    const std::string text = "wait-state 3\nmark\nframes 2\nloop 60\nanswer-reconnect\nloop 1\n";
+    const std::string text =
+        "wait-state 3\nmark\nframes 2\nwait-page-or-loop 18 3 9000\nloop 60\nanswer-reconnect\nloop 1\n";
     InputScript script;
     std::string strError;
     EXPECT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -53,9 +54,14 @@ std::string loginCommand(const char* account, const char* password) {
     return cmd;
 }
 
+// What a test does on the game-server session after the first ping: the
+// connection, what it received so far and the token.
+using SessionMore = std::function<void(ClientConnect&, Received&, const std::string&)>;
+
 // Runs version check, login and game-server login through the given port
 // pair; returns the commands the client received from the game server.
-std::vector<std::string> runSession(int loginPort, int gamePort, DevServerProcess& server, FaultProxy* stallProxy) {
+std::vector<std::string> runSession(int loginPort, int gamePort, DevServerProcess& server, FaultProxy* stallProxy,
+                                    const SessionMore& more = nullptr) {
     vx::net::g_externMsgIncresID = 0;
     vx::net::g_waitReconnectReponseState = false;
     vx::time::SetCurTime(10);
@@ -117,6 +123,7 @@ std::vector<std::string> runSession(int loginPort, int gamePort, DevServerProces
     EXPECT_EQ(conn.SendMsg(reinterpret_cast<Cmd::t_NullCmd*>(&ping[0]), 10), 1);
     EXPECT_TRUE(pumpUntil(conn, got, 7));
     EXPECT_TRUE(server.waitFor("recv game 0/0"));  // the keep-alive came back
+    if (more) more(conn, got, token);
     return got.cmds;
 }
 
@@ -162,4 +169,47 @@ TEST(integration_wire, one_byte_writes_and_stall_change_nothing) {
         heads(runSession(loginProxy.port(), gameProxy.port(), server, &gameProxy));
     EXPECT_EQ(viaProxy, direct);
     EXPECT_GE(gameProxy.connections(), 1);
+}
+
+
+// A client whose clock runs at 50 game milliseconds a wall millisecond (as in
+// fast fixed-step frames) reconnects: the clock devserver hands back goes on at
+// that pace from the last ping, not at the wall's, so it is not set back.
+TEST(integration_wire, the_reconnection_clock_keeps_the_pace_of_the_pings) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.ok());
+    uint32_t dwReplyClock = 0;
+    runSession(server.loginPort(), server.gamePort(), server, nullptr,
+               [&](ClientConnect& conn, Received& got, const std::string& token) {
+                   auto ping = [&](uint32_t dwClock) {
+                       std::string cmd(10, '\0');
+                       cmd[0] = 1;
+                       cmd[1] = 125;
+                       std::memcpy(&cmd[6], &dwClock, 4);
+                       EXPECT_EQ(conn.SendMsg(reinterpret_cast<Cmd::t_NullCmd*>(&cmd[0]), 10), 1);
+                       EXPECT_TRUE(pumpUntil(conn, got, got.cmds.size() + 1));
+                   };
+                   ping(100000);
+                   usleep(200000);
+                   ping(110000);
+                   usleep(200000);  // 10,000 more on the client's clock
+                   conn.Disconnect();
+                   conn.SetServerAddr("127.0.0.1", server.gamePort(), false);
+                   ASSERT_TRUE(conn.ConnectServerBlock());
+                   Cmd::stTokenReconnectCmd cmd;
+                   Cmd::InitCommand(cmd, Cmd::CMD_GAME, Cmd::MSG_CG_TOKEN_RECONNECTION);
+                   vx::net::CopyTextField(cmd.szToken, sizeof(cmd.szToken), token.c_str());
+                   const size_t before = got.cmds.size();
+                   ASSERT_EQ(conn.SendMsg(&cmd.head, sizeof(cmd)), 1);
+                   vx::net::bIsEncypt = true;
+                   std::memcpy(vx::net::key, cmd.szToken, 16);
+                   ASSERT_TRUE(pumpUntil(conn, got, before + 1));
+                   vx::net::MsgReader reply(got.cmds[before].data(), static_cast<int>(got.cmds[before].size()));
+                   EXPECT_EQ(reply.U8(1), 248);
+                   EXPECT_EQ(reply.I32(10), 1);
+                   dwReplyClock = reply.U32(86);
+               });
+    // At the wall's pace it would be 110,000 and the 200 ms since the last ping.
+    // Scheduling delays slow the measured pace, hence the room below 120,000.
+    EXPECT_GT(dwReplyClock, 112000u) << server.log();
 }

@@ -122,6 +122,10 @@ struct Conn {
     uint32_t nextInstance = 100;
     uint32_t instance = 0;
     uint32_t scene = 0;  // scene the client entered or was admitted to (0: none yet)
+    // The answer to the last admitted scene request (the admission and what
+    // came with it): sent again to a reconnecting client that reports another
+    // scene, since the answer was lost with the old connection.
+    std::vector<Bytes> admissionAnswer;
     // Injected faults (--chaos): answers held back until holdUntil (the stream
     // keeps its order), and a drop of the connection asked for.
     Bytes held;

@@ -3,7 +3,9 @@
 // moments (one every 20-60 s; --chaos-interval MS: MS to 3 MS): it drops the game connection (the client
 // reconnects with its token), holds its answers back for 0.5-3 s, or answers
 // the next request twice. Every fault is logged with the client's game clock. At most 40 faults, none after 90 minutes, and only
-// while devserver listens on the loopback interface.
+// while devserver listens on the loopback interface. --chaos-hold-drop PARAM
+// (with or without a seed) holds back every answer to 1/PARAM from the loaded
+// town on and drops the connection before it goes out.
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +27,8 @@ enum class Fault { None, Drop, Delay, Twice };
 
 struct Chaos {
     bool armed = false;
+    bool seeded = false;  // the random faults of --chaos SEED
+    int holdDropParam = -1;  // --chaos-hold-drop: answers to 1/PARAM held back, then a drop
     bool started = false;
     std::mt19937 random;
     Clock::time_point start{};
@@ -62,7 +66,7 @@ void event(Conn* c, WorldEvent e) {
 }
 
 void tick(Conn* c) {
-    if (!mayInject() || g_chaos.pending != Fault::None || Clock::now() < g_chaos.next || c->roleId == 0) return;
+    if (!g_chaos.seeded || !mayInject() || g_chaos.pending != Fault::None || Clock::now() < g_chaos.next || c->roleId == 0) return;
     std::uniform_int_distribution<int> kind(0, 2);
     const Fault f = static_cast<Fault>(1 + kind(g_chaos.random));
     ++g_chaos.injected;
@@ -85,12 +89,17 @@ long chaosNumber(const char* text) {
 
 int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
-    if (a != "--chaos" && a != "--chaos-interval") return 0;
+    if (a != "--chaos" && a != "--chaos-interval" && a != "--chaos-hold-drop") return 0;
     const long n = i + 1 < argc ? chaosNumber(argv[i + 1]) : -1;
     if (n < 0) return -1;
     if (a == "--chaos") {
         g_chaos.armed = true;
+        g_chaos.seeded = true;
         g_chaos.random.seed(static_cast<std::mt19937::result_type>(n));
+    } else if (a == "--chaos-hold-drop") {
+        if (n > 255) return -1;
+        g_chaos.armed = true;
+        g_chaos.holdDropParam = static_cast<int>(n);
     } else {
         if (n < 100) return -1;
         g_chaos.minMs = static_cast<int>(n);
@@ -101,12 +110,22 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kChaos(Topic{
     "chaos", nullptr, &option,
-    "[--chaos SEED] [--chaos-interval MS]   seeded faults from the loaded town on: drops, answers held back or twice",
+    "[--chaos SEED] [--chaos-interval MS] [--chaos-hold-drop PARAM]   faults from the loaded town on: drops, answers held back or twice",
     &event, &tick});
 
 }  // namespace
 
 void chaosAnswered(Conn* c, uint8_t param, size_t outBefore) {
+    if (g_chaos.holdDropParam == param && mayInject() && c->roleId != 0 && c->out.size() > outBefore) {
+        ++g_chaos.injected;
+        c->holdUntil = Clock::now() + std::chrono::seconds(3);
+        logLine("devserver: chaos fault %d at game clock %u: answer to 1/%u held back 3000 ms", g_chaos.injected,
+                clientGameClock(), param);
+        logLine("devserver: chaos fault %d at game clock %u: drop of game connection %d", g_chaos.injected,
+                clientGameClock(), c->id);
+        c->dropNow = true;
+        return;
+    }
     // The next request that got an answer (the pings too).
     if (g_chaos.pending == Fault::None || c->roleId == 0 || c->out.size() <= outBefore) return;
     if (g_chaos.pending == Fault::Twice) {

@@ -539,8 +539,10 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         }
         c->scene = scene;
         c->instance = c->nextInstance++;
-        queue(c, admission(scene, level, c->instance), "(admitted)");
-        if (scene == 2001 && !g_st.shortDungeon) queue(c, dungeonMonsters(c->instance), "(monsters)");
+        c->admissionAnswer = {admission(scene, level, c->instance)};
+        if (scene == 2001 && !g_st.shortDungeon) c->admissionAnswer.push_back(dungeonMonsters(c->instance));
+        queue(c, c->admissionAnswer[0], "(admitted)");
+        if (c->admissionAnswer.size() > 1) queue(c, c->admissionAnswer[1], "(monsters)");
         worldEvent(c, WorldEvent::SceneAdmitted);
         return true;
     }
@@ -776,23 +778,40 @@ void handleGameCommand(Conn* c, const Bytes& cmd);
 // token reconnection takes them up again.
 struct ClosedGame {
     uint32_t roleId = 0, scene = 0, instance = 0, nextInstance = 100;
+    std::vector<Bytes> admissionAnswer;
 };
 ClosedGame g_closedGame;
 
-// The game clock of the last ping and when it came.
+// The game clock of the last ping, when it came, and the pace of the client's
+// clock between the last two pings (game milliseconds a wall millisecond): a
+// client in fixed-step frames runs its clock faster or slower than the wall.
 uint32_t g_pingClock = 0;
 std::chrono::steady_clock::time_point g_pingAt{};
+double g_pingPace = 1.0;
+
+void notePing(uint32_t clock) {
+    const auto now = std::chrono::steady_clock::now();
+    if (g_pingAt != std::chrono::steady_clock::time_point{}) {
+        const double wallMs = std::chrono::duration<double, std::milli>(now - g_pingAt).count();
+        const uint32_t gameMs = clock - g_pingClock;
+        // Pings too close together say little; a clock set back says nothing.
+        if (wallMs >= 50.0 && gameMs < 3600000u) g_pingPace = std::min(gameMs / wallMs, 1000.0);
+    }
+    g_pingClock = clock;
+    g_pingAt = now;
+}
 
 uint32_t clientGameClock() {
     if (g_pingAt == std::chrono::steady_clock::time_point{}) return g_st.clockMs;
-    const auto since = std::chrono::steady_clock::now() - g_pingAt;
-    return g_pingClock + static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    const double sinceMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_pingAt).count();
+    return g_pingClock + static_cast<uint32_t>(sinceMs * g_pingPace);
 }
 
 void closeConn(Conn* c) {
     logLine("devserver: %s connection %d closed", kindName(c->kind), c->id);
     if (c->kind == Kind::Game && c->roleId != 0) {
-        g_closedGame = {c->roleId, c->scene, c->instance, c->nextInstance};
+        g_closedGame = {c->roleId, c->scene, c->instance, c->nextInstance, c->admissionAnswer};
     }
     ::close(c->fd);
     c->fd = -1;
@@ -837,10 +856,7 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
         break;
     }
     case 125:  // ping: echoed (topics may add to the reply)
-        if (cmd.size() >= 10) {
-            g_pingClock = get32(cmd, 6);
-            g_pingAt = std::chrono::steady_clock::now();
-        }
+        if (cmd.size() >= 10) notePing(get32(cmd, 6));
         for (const Topic& t : topics())
             if (t.game) t.game(c, param, cmd);
         queue(c, cmd, nullptr);
@@ -871,7 +887,7 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
         const bool ok = !g_st.refuseReconnect && getText(cmd, 22, 64) == g_st.token;
         Bytes r = cmd.substr(0, 731);
         put32(&r, 10, ok ? 1u : static_cast<uint32_t>(-1));
-        // The client's clock goes on from where it was.
+        // The client's clock goes on from where it was, at its own pace.
         put32(&r, 86, clientGameClock());
         queue(c, r, ok ? "(accepted)" : "(refused)");
         if (ok && g_closedGame.roleId != 0) {
@@ -879,8 +895,16 @@ void handleGameCommand(Conn* c, const Bytes& cmd) {
             c->scene = g_closedGame.scene;
             c->instance = g_closedGame.instance;
             c->nextInstance = g_closedGame.nextInstance;
+            c->admissionAnswer = g_closedGame.admissionAnswer;
             logLine("devserver: reconnection of role %u in scene %u at game clock %u", c->roleId, c->scene,
                     clientGameClock());
+            // The client is still where it was when it asked: the admission
+            // went down with the old connection, and the server's answer holds.
+            const uint32_t clientScene = get32(cmd, 14);
+            if (clientScene != c->scene && !c->admissionAnswer.empty() && get32(c->admissionAnswer[0], 10) == c->scene) {
+                logLine("devserver: client reports scene %u, admission to scene %u sent again", clientScene, c->scene);
+                for (const Bytes& answer : c->admissionAnswer) queue(c, answer, "(admitted again)");
+            }
         }
         break;
     }
