@@ -19,7 +19,16 @@
 
 namespace {
 
-class integration_chaos : public WorldScenario {};
+class integration_chaos : public WorldScenario {
+protected:
+    // Plays on, answering the reconnection offer as a player does.
+    void AnswerReconnections(InputScript& script)
+    {
+        std::string strError;
+        const std::string steps = "answer-reconnect\nframes 1000000\n";
+        ASSERT_TRUE(script.Parse(steps.data(), steps.size(), strError)) << strError;
+    }
+};
 
 TEST_F(integration_chaos, the_client_rides_out_drops_delays_and_repeats)
 {
@@ -29,9 +38,7 @@ TEST_F(integration_chaos, the_client_rides_out_drops_delays_and_repeats)
     // Play on, the input script answering the reconnection offer, until every
     // kind of fault has come and the last drop has been reconnected.
     InputScript script;
-    std::string strError;
-    const std::string steps = "answer-reconnect\nframes 1000000\n";
-    ASSERT_TRUE(script.Parse(steps.data(), steps.size(), strError)) << strError;
+    ASSERT_NO_FATAL_FAILURE(AnswerReconnections(script));
     auto count = [&](const char* what) { return server.grep(what).size(); };
     const bool done = FramesUntil(
         [&] {
@@ -60,9 +67,7 @@ TEST_F(integration_chaos, an_admission_lost_with_the_connection_comes_again_on_t
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     InputScript script;
-    std::string strError;
-    const std::string steps = "answer-reconnect\nframes 1000000\n";
-    ASSERT_TRUE(script.Parse(steps.data(), steps.size(), strError)) << strError;
+    ASSERT_NO_FATAL_FAILURE(AnswerReconnections(script));
     auto playUntilIn = [&](int nSceneID, size_t nDrops) {
         return FramesUntil(
             [&] {
