@@ -462,10 +462,11 @@ size_t CToLuaScriptMgr::GetWaitCount() const
     return static_cast<size_t>(std::count_if(m_vWaits.begin(), m_vWaits.end(), [](luaYieldCB* p) { return p; }));
 }
 
-size_t CToLuaScriptMgr::GetMemoryKB() const
+size_t CToLuaScriptMgr::CollectAndCountKB()
 {
     size_t n = 0;
     for (lua_State* L : m_vStates) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
         n += static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0));
     }
     return n;

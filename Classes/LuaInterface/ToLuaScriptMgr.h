@@ -181,9 +181,11 @@ public:
 
     bool IsRegistered(lua_State* L) const;
     size_t GetWaitCount() const;
-    // Registered hosts, and the Lua memory of all of them in kilobytes.
+    // Registered hosts, and the Lua memory all of them still use in kilobytes:
+    // each is fully collected first, so that garbage not yet swept is not
+    // counted (how much of it is left depends on when the count is taken).
     size_t GetStateCount() const { return m_vStates.size(); }
-    size_t GetMemoryKB() const;
+    size_t CollectAndCountKB();
 
 private:
     CToLuaScriptMgr();

@@ -85,8 +85,8 @@ SoakSample TakeSoakSample()
     s.effects = g_curEffectNum;
     s.buffs = g_curBufferNum;
     s.skills = g_curSkillNum;
-    const CToLuaScriptMgr* pScripts = CToLuaScriptMgr::GetInstance();
-    s.luaKB = static_cast<long>(pScripts->GetMemoryKB());
+    CToLuaScriptMgr* pScripts = CToLuaScriptMgr::GetInstance();
+    s.luaKB = static_cast<long>(pScripts->CollectAndCountKB());
     s.luaHosts = static_cast<long>(pScripts->GetStateCount());
     s.coroutines = static_cast<long>(pScripts->GetWaitCount());
     if (cc::CCDirector* pDirector = cc::CCDirector::sharedDirector()) {

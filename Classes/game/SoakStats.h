@@ -18,7 +18,7 @@ struct SoakSample {
     int effects = 0;
     int buffs = 0;     // status buffers on actors
     int skills = 0;
-    long luaKB = 0;    // memory of every script host
+    long luaKB = 0;    // memory every script host still uses (its garbage collected)
     long luaHosts = 0;
     long coroutines = 0;  // scripts suspended in a wait
     long timers = 0;      // scheduler timers

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "LuaInterface/ToLuaScript.h"
 #include "TempDir.h"
 #include "game/SoakStats.h"
 #include "scene/Effect.h"
@@ -67,6 +73,24 @@ TEST_F(SoakStatsTest, TheSampleCountsWhatIsAliveParkedAndOpen)
     EXPECT_EQ(after.actors, before.actors);
     EXPECT_EQ(after.effects, before.effects);
     EXPECT_EQ(after.pooledObjects, 0);
+}
+
+// Lua's incremental collector leaves a varying amount of garbage behind at any
+// moment: a sample that counted it drifted over an hour with nothing alive
+// growing. The sample counts what is still in use.
+TEST_F(SoakStatsTest, ScriptMemoryIsCountedWithoutTheGarbageNotYetCollected)
+{
+    CToLuaScript host(false);
+    lua_State* L = host.GetLuaState();
+    ASSERT_EQ(luaL_dostring(L, "kept = {}"), 0);
+    const long before = TakeSoakSample().luaKB;
+    // The collector held back, as it is between its steps.
+    lua_gc(L, LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_dostring(L, "for i = 1, 20000 do local t = {i, {}} end"), 0);
+    EXPECT_LE(TakeSoakSample().luaKB, before + 1) << "garbage counted as memory in use";
+    lua_gc(L, LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_dostring(L, "for i = 1, 20000 do kept[i] = {i} end"), 0);
+    EXPECT_GE(TakeSoakSample().luaKB, before + 500) << "memory in use not counted";
 }
 
 TEST_F(SoakStatsTest, TheFileGetsTheHeaderOnceAndALineASample)
