@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config ccache lld
+  cmake ninja-build g++ pkg-config ccache lld lld-15
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # base engine layer: window, GL ES 2.0 through EGL, software rasteriser
