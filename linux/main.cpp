@@ -264,8 +264,15 @@ void onPresent(void* user) {
             watch->soakStart = now;
             watch->soakNext = now + kSoakInterval;
         } else if (now >= watch->soakNext) {
-            sampleSoak(watch, now);
-            watch->soakNext += kSoakInterval;
+            // The counts differ between the town and a fight (the scene's script
+            // host, its actors), so a sample waits for the town, for one more
+            // interval at most: samples from the same place of the player's
+            // round compare. At most one sample an interval.
+            const bool town = GameManager::GetInstance()->GetGameState() == E_MAINLOOP;
+            if (town || now >= watch->soakNext + kSoakInterval) {
+                sampleSoak(watch, now);
+                while (watch->soakNext <= now) watch->soakNext += kSoakInterval;
+            }
         }
     }
     if (watch->framesDrawn == 1 && !watch->lua.empty()) {
