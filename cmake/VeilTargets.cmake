@@ -46,8 +46,12 @@ set(VEIL_TEST_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   # LeakSanitizer's exit scan does not walk the thread-local blocks of libraries
   # opened at run time (GL drivers, the HTTP and keyring libraries): its record of
-  # them can be stale there and crash the scan.
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
+  # them can be stale there and crash the scan. Freed memory is held back from
+  # reuse up to 32 MB (256 by default), which still catches a use soon after
+  # the free: the software GL allocates and frees buffers on every draw, which
+  # otherwise come from fresh pages that the sanitizer maps and marks (some 5%
+  # of the tests' time).
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:quarantine_size_mb=32"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "VEIL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
 )
