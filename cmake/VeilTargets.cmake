@@ -16,6 +16,16 @@ function(veil_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# veil_optimise_for_tests(TARGET): in the sanitized debug build (the tests')
+# the target's code is compiled with -O1. The engine's per-frame code runs in
+# nearly every test, several times slower unoptimised under the sanitizers;
+# -O1 keeps every sanitizer check and line tables, and costs little to compile.
+function(veil_optimise_for_tests target)
+  if(VEIL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # The headers that most game and test sources include; with VEIL_PCH they are
 # compiled once per target.
 set(VEIL_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
