@@ -748,6 +748,7 @@ void InputScript::Step()
         bDone = m_nFramesInStep >= kCheckFrames;
         break;
     case kMark:
+        ++m_nRounds;
         bDone = true;
         break;
     case kAutoFight: {
@@ -768,6 +769,7 @@ void InputScript::Step()
     case kLoop: {
         const auto elapsed = std::chrono::steady_clock::now() - m_tStart;
         if (elapsed < std::chrono::minutes(step.a)) {
+            ++m_nRounds;
             m_nNext = static_cast<size_t>(step.c);
             m_nFramesInStep = 0;
             m_bMsgSeen[0] = m_bMsgSeen[1] = false;

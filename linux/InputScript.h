@@ -79,6 +79,8 @@ public:
     void Step();
     bool IsDone() const { return m_nNext >= m_vSteps.size() && !m_bReleasePending; }
     bool IsFailed() const { return m_bFailed; }
+    // Rounds begun: the mark passed, and every loop back to it.
+    long RoundsBegun() const { return m_nRounds; }
     // Whether the frame the next Step() follows is read: the step due is a
     // screenshot, a page check or the script's last (the run's last frame).
     bool ReadsNextFrame() const;
@@ -135,6 +137,7 @@ private:
     std::vector<tagStep> m_vSteps;
     size_t m_nNext = 0;
     bool m_bAnswerReconnect = false;
+    long m_nRounds = 0;
     long m_nHeldFrames = 0;  // frames held in a row while reconnecting
     bool m_bStarted = false;
     std::chrono::steady_clock::time_point m_tStart{};

@@ -194,6 +194,7 @@ struct FrameWatch {
     std::string soakStats;
     std::chrono::steady_clock::time_point soakStart{};
     std::chrono::steady_clock::time_point soakNext{};
+    long soakRounds = 0;  // the input script's rounds begun at the last frame
     bool soakFailed = false;
 };
 
@@ -263,13 +264,16 @@ void onPresent(void* user) {
         if (watch->framesDrawn == 1) {
             watch->soakStart = now;
             watch->soakNext = now + kSoakInterval;
-        } else if (now >= watch->soakNext) {
-            // The counts differ between the town and a fight (the scene's script
-            // host, its actors), so a sample waits for the town, for one more
-            // interval at most: samples from the same place of the player's
-            // round compare. At most one sample an interval.
-            const bool town = GameManager::GetInstance()->GetGameState() == E_MAINLOOP;
-            if (town || now >= watch->soakNext + kSoakInterval) {
+        } else {
+            // The counts differ along the player's round (a fight's script host
+            // and actors, the pages open), so with a looping input script a due
+            // sample waits for the next round to begin, one more interval at
+            // most: samples taken at the same place of the round compare.
+            const long rounds = watch->script ? watch->script->RoundsBegun() : 0;
+            const bool roundBegun = rounds != watch->soakRounds;
+            watch->soakRounds = rounds;
+            if (now >= watch->soakNext &&
+                (roundBegun || rounds == 0 || now >= watch->soakNext + kSoakInterval)) {
                 sampleSoak(watch, now);
                 while (watch->soakNext <= now) watch->soakNext += kSoakInterval;
             }

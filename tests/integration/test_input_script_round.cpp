@@ -1,9 +1,11 @@
-// The input script's wait-page-or-loop: the page goes on with the round, the
-// game state skips the rest of the round to its loop, neither times out.
+// The input script's rounds: wait-page-or-loop's page goes on with the round,
+// the game state skips the rest of the round to its loop, neither times out;
+// every round begun is counted (the soak run samples as one begins).
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "InputScript.h"
@@ -50,6 +52,26 @@ TEST_F(integration_input_script_round, the_page_goes_on_the_state_skips_to_the_l
             pPages->HideAll();
         }
     }
+}
+
+TEST_F(integration_input_script_round, every_round_begun_is_counted)
+{
+    const std::string text = "frames 1\nmark\nframes 2\nwait-page-or-loop 38 3 50\nframes 5\nloop 1\n";
+    InputScript script;
+    std::string strError;
+    ASSERT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;
+    m_pManager->m_eGameState = E_MAINLOOP;
+    std::vector<long> rounds;
+    for (int i = 0; i < 12; ++i) {
+        Tick(16);
+        script.Step();
+        rounds.push_back(script.RoundsBegun());
+    }
+    // The mark at the second step, then a loop back every fourth (two frames,
+    // the wait that skips to the loop, the loop).
+    const std::vector<long> expected = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
+    EXPECT_EQ(rounds, expected);
+    EXPECT_FALSE(script.IsFailed());
 }
 
 }  // namespace
