@@ -7,12 +7,15 @@
 # over its HTTP side. scripts/soak-report.py then writes the slope table, the
 # plot build/soak/soak.png and the one-line verdict; the status is 0 when it
 # passes.
-#   scripts/soak.sh [--build DIR] [--out DIR] [--no-slopes] [--sketch-frames] [MINUTES]
+#   scripts/soak.sh [--build DIR] [--out DIR] [--no-slopes] [--sketch-frames] [--real-time] [MINUTES]
 # --build DIR takes the programs of that build tree as they are (the CI run
 # passes the test build); --no-slopes checks the reconnections, the final
 # state and the log, not the counts (a short run has no flat part);
 # --sketch-frames has the client fill one pixel of the frames it does not read
-# (every GL call still made), as the test runs do.
+# (every GL call still made), as the test runs do; --real-time has the client
+# keep its own pace of 30 frames a second on the wall clock instead of fixed
+# steps drawn as fast as they come (the rounds last as long, the machine is
+# left more time).
 # VEIL_SOAK_SEED sets the fault seed (default 87).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +26,7 @@ build=""
 out=build/soak
 slopes=(--slopes)
 sketch=()
+step=(--fixed-step)
 minutes=60
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,8 +34,9 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --no-slopes) slopes=(); shift ;;
     --sketch-frames) sketch=(--sketch-frames); shift ;;
+    --real-time) step=(); shift ;;
     [0-9]*) minutes=$1; shift ;;
-    *) echo "usage: scripts/soak.sh [--build DIR] [--out DIR] [--no-slopes] [--sketch-frames] [MINUTES]" >&2; exit 2 ;;
+    *) echo "usage: scripts/soak.sh [--build DIR] [--out DIR] [--no-slopes] [--sketch-frames] [--real-time] [MINUTES]" >&2; exit 2 ;;
   esac
 done
 [[ "$minutes" =~ ^[1-9][0-9]{0,3}$ ]] || { echo "soak: MINUTES must be 1-9999" >&2; exit 2; }
@@ -89,7 +94,7 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=${LP_NUM_THR
 status=0
 "$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
   --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
-  --fixed-step ${sketch[@]+"${sketch[@]}"} --frames 2000000000 --input-script "$out/soak.input" --soak-stats "$out/stats.csv" \
+  ${step[@]+"${step[@]}"} ${sketch[@]+"${sketch[@]}"} --frames 2000000000 --input-script "$out/soak.input" --soak-stats "$out/stats.csv" \
   >"$out/client.log" 2>&1 &
 clientpid=$!
 wait "$clientpid" || status=$?
