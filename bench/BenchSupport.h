@@ -65,6 +65,11 @@ std::string Prop(int id, int value);
 // benchmarks still work (bench/run-once.sh) skips most of the warm-up, and its
 // "allocs" counters do not count.
 int WarmFrames(int nWarm);
+// A fixed iteration count capped the same way.
+inline benchmark::IterationCount Iterations(benchmark::IterationCount n)
+{
+    return WarmFrames(static_cast<int>(n));
+}
 
 // A frame benchmark: `frame` run WarmFrames(nWarm) times, then once per
 // iteration; the counter "allocs" is operator new calls per frame once warm.

@@ -138,7 +138,7 @@ void BM_CellByTextKey(benchmark::State& state)
     }
     bench::ReportAllocations(state, before);
 }
-BENCHMARK(BM_CellByTextKey)->Iterations(1000000);
+BENCHMARK(BM_CellByTextKey)->Iterations(bench::Iterations(1000000));
 
 void BM_CellByNumericKey(benchmark::State& state)
 {
@@ -153,7 +153,7 @@ void BM_CellByNumericKey(benchmark::State& state)
     }
     bench::ReportAllocations(state, before);
 }
-BENCHMARK(BM_CellByNumericKey)->Iterations(1000000);
+BENCHMARK(BM_CellByNumericKey)->Iterations(bench::Iterations(1000000));
 
 void BM_ChatFilter(benchmark::State& state)
 {
