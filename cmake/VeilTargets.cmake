@@ -60,9 +60,8 @@ set(VEIL_TEST_ENV
   # reuse up to 32 MB (256 by default), which still catches a use soon after
   # the free: the software GL allocates and frees buffers on every draw, which
   # otherwise come from fresh pages that the sanitizer maps and marks (some 5%
-  # of the tests' time). A block's report names the 10 innermost calls that
-  # allocated and freed it (30 by default, recorded at every allocation).
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:quarantine_size_mb=32:malloc_context_size=10"
+  # of the tests' time).
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:quarantine_size_mb=32"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "VEIL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
 )
