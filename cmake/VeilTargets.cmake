@@ -18,7 +18,7 @@ endfunction()
 
 # veil_optimise_for_tests(TARGET): in the sanitized debug build (the tests')
 # the target's code is compiled with -O1. The engine's per-frame code runs in
-# nearly every test, several times slower unoptimised under the sanitizers;
+# nearly every test, about half again slower unoptimised under the sanitizers;
 # -O1 keeps every sanitizer check and line tables, and costs little to compile.
 function(veil_optimise_for_tests target)
   if(VEIL_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
