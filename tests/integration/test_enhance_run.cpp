@@ -319,7 +319,13 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     };
     const auto darkRed = [](const Rgb& p) { return p.r > 100 && p.g < 40 && p.b < 40; };
     const auto green = [](const Rgb& p) { return p.g > p.r + 50 && p.g > p.b + 50; };
-    const auto mark = [](const Rgb& p) { return p.b > p.r + 20 && p.r < 100; };
+    // The hint pulses between a blue square and an orange ring (sequence 43,
+    // 300 ms each); the frames the purchase takes set which one is shown.
+    const auto mark = [](const Rgb& p) {
+        const bool blue = p.b > p.r + 20 && p.r < 100;
+        const bool orange = p.r > 200 && p.g > 100 && p.g < 180 && p.b < 60;
+        return blue || orange;
+    };
     EXPECT_GT(countPixels(strengthen, 297, 437, 353, 493, slate), 2000) << "the item";
     for (int row = 0; row < 2; ++row) {
         const int bottom = 225 - 55 * row;
