@@ -567,6 +567,9 @@ public:
     void OnEnterScene(int nSceneID, int nUnused);
     // Asks the server for a scene (10 s throttle, bag and punishment checks).
     void RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine);
+    // After an accepted reconnection: a scene request refused while the
+    // connection was down goes out (one the server read, it answers again).
+    void SendRefusedSceneRequest();
     void SetCurViewPos(float x, float y)
     {
         (void)y;
@@ -601,6 +604,15 @@ public:
     FIGHTSCENESTATE m_eFightSceneState = FIGHTSCENESTATE_NONE;
     int32_t m_nPreSceneID = 0;
     bool m_bEnterSceneRequested = false;
+    // The last scene request, and whether the connection refused it.
+    struct SceneRequest {
+        int nSceneID = 0;
+        int nLevel = 0;
+        int nSceneObjectID = 0;
+        int nLine = 0;
+        bool bRefused = false;
+    };
+    SceneRequest m_lastSceneRequest;
     bool BeginSceneFlag = false;
     kmVec3 m_vViewPos{0.0f, 0.0f, 0.0f};
     bool m_bCameraFollowPlayer = true;

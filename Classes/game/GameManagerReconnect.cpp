@@ -1,7 +1,8 @@
 // Keep-alive replies, the game-server login reply and the reconnection
 // dialogue: a lost connection is offered again with a yes/no box, the yes
 // answer reconnects without a login and sends the token reconnection (plain),
-// after which the cipher resumes under the token key. Three failed attempts
+// after which the cipher resumes under the token key; once it is accepted, a
+// scene request the lost connection refused goes out. Three failed attempts
 // in a row, a refused reconnection or another device logging in send the
 // player back to the start-up page.
 
@@ -155,6 +156,7 @@ bool GameManager::HandleTokenReconnection(Cmd::t_NullCmd* pCmd, int nLen)
         AdoptGameClock(dwTime);
         vx::net::bIsConnect = true;
         ResetOverlayValues();
+        SendRefusedSceneRequest();
     }
     return true;
 }

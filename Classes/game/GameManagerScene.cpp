@@ -477,6 +477,43 @@ void CaculateError(void* pParam)
 
 // ---- Scene request ----
 
+namespace {
+
+// False when the connection refused it (down, or waiting for a reconnection reply).
+bool SendSceneRequest(CPlayer* pMain, const GameManager::SceneRequest& req)
+{
+    Cmd::stRequestGoToCopyRoomCmd cmd;
+    Cmd::InitCommand(cmd, Cmd::CMD_GAME, 63);
+    cmd.dwLine = static_cast<uint32_t>(req.nLine);
+    cmd.dwSceneID = static_cast<uint32_t>(req.nSceneID);
+    cmd.dwLevel = static_cast<uint32_t>(req.nLevel);
+    cmd.dwSceneObjectID = static_cast<uint32_t>(req.nSceneObjectID);
+    cmd.dwMaxPlayerSync = 10;
+    cmd.dwPlayerID = pMain->GetID();
+    vx::net::CopyTextField(cmd.szName, sizeof(cmd.szName), pMain->GetName());
+    cmd.byFlag = 1;
+    const bool bSent = GameManager::GetInstance()->SendMsgToServer(&cmd.head, sizeof(cmd)) != 0;
+    vx::console::OutputEx(14,
+                          "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,sceneobjectid:%d ,level:%d ,maxplayersync:%d "
+                          ",id:%d ,line:%d]\n",
+                          1, 63, req.nSceneID, req.nSceneObjectID, req.nLevel, 10, static_cast<int>(cmd.dwPlayerID),
+                          req.nLine);
+    return bSent;
+}
+
+}  // namespace
+
+void GameManager::SendRefusedSceneRequest()
+{
+    if (!g_sendRequestEnterSceneMsg || !m_lastSceneRequest.bRefused || !m_pMainPlayer) {
+        return;
+    }
+    vx::console::OutputEx(14, "scene request %d refused by the lost connection, sent now\n",
+                          m_lastSceneRequest.nSceneID);
+    m_lastSceneRequest.bRefused = !SendSceneRequest(m_pMainPlayer, m_lastSceneRequest);
+    g_sendRequestEnterSceneTime = vx::time::GetCurTime();
+}
+
 void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID, int nLine)
 {
     const uint32_t dwNow = vx::time::GetCurTime();
@@ -522,21 +559,8 @@ void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID
         SetGameState(E_SPIDERCAVE);
     }
     m_bEnterSceneRequested = true;
-    Cmd::stRequestGoToCopyRoomCmd cmd;
-    Cmd::InitCommand(cmd, Cmd::CMD_GAME, 63);
-    cmd.dwLine = static_cast<uint32_t>(nLine);
-    cmd.dwSceneID = static_cast<uint32_t>(nSceneID);
-    cmd.dwLevel = static_cast<uint32_t>(nLevel);
-    cmd.dwSceneObjectID = static_cast<uint32_t>(nSceneObjectID);
-    cmd.dwMaxPlayerSync = 10;
-    cmd.dwPlayerID = m_pMainPlayer->GetID();
-    vx::net::CopyTextField(cmd.szName, sizeof(cmd.szName), m_pMainPlayer->GetName());
-    cmd.byFlag = 1;
-    SendMsgToServer(&cmd.head, sizeof(cmd));
-    vx::console::OutputEx(14,
-                          "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,sceneobjectid:%d ,level:%d ,maxplayersync:%d "
-                          ",id:%d ,line:%d]\n",
-                          1, 63, nSceneID, nSceneObjectID, nLevel, 10, static_cast<int>(cmd.dwPlayerID), nLine);
+    m_lastSceneRequest = SceneRequest{nSceneID, nLevel, nSceneObjectID, nLine, false};
+    m_lastSceneRequest.bRefused = !SendSceneRequest(m_pMainPlayer, m_lastSceneRequest);
     g_sendRequestEnterSceneMsg = true;
     g_sendRequestEnterSceneTime = dwNow;
     m_pMainPlayer->SetCurSceneGotExp(0);

@@ -400,6 +400,40 @@ TEST_F(SceneMsgTest, SceneRequestThrottle)
     EXPECT_TRUE(m_pManager->m_bEnterSceneRequested);
 }
 
+// A scene request refused while the connection is down goes out once the
+// reconnection is accepted; one the connection took is the server's to answer
+// again, so it is not repeated.
+TEST_F(SceneMsgTest, SceneRequestRefusedByALostConnectionGoesOutAfterTheReconnection)
+{
+    mainPlayer();
+    const auto accepted = [] {
+        return MsgBytes(248, 731).i32(10, 1).u32(86, vx::time::GetCurTime() + 500);
+    };
+    m_pManager->GetClientConnect()->Disconnect();
+    m_pManager->RequestEnterScene(1000, 0, 0, 1);
+    ConnectPlain();
+    vx::net::g_curSendSize = 0;
+    ASSERT_TRUE(QueuedOf(63).empty());
+
+    parse(accepted());
+    std::vector<std::string> sent = QueuedOf(63);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(LE32(sent[0], 10), 1000u) << "the same scene";
+    EXPECT_EQ(LE32(sent[0], 6), 1u) << "the same line";
+    vx::net::g_curSendSize = 0;
+    parse(accepted());
+    EXPECT_TRUE(QueuedOf(63).empty()) << "sent once";
+
+    // Taken by the connection and unanswered: not repeated.
+    g_sendRequestEnterSceneMsg = false;
+    g_sendRequestEnterSceneTime = 0;
+    m_pManager->RequestEnterScene(2001, 0, 0, 1);
+    ASSERT_EQ(QueuedOf(63).size(), 1u);
+    vx::net::g_curSendSize = 0;
+    parse(accepted());
+    EXPECT_TRUE(QueuedOf(63).empty());
+}
+
 TEST_F(SceneMsgTest, SceneRequestBagCheck)
 {
     CPlayer* p = mainPlayer();
