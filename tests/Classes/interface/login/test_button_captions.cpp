@@ -13,6 +13,7 @@
 #include <functional>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -156,18 +157,33 @@ bool ReadPicture(const std::string& name, Picture* out)
     return png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr) != 0;
 }
 
+// The picture of the name, decoded once: the tiles of an image set share it.
+const Picture* SharedPicture(const std::string& name)
+{
+    static std::map<std::string, Picture> decoded;
+    auto it = decoded.find(name);
+    if (it == decoded.end()) {
+        Picture picture;
+        if (!ReadPicture(name, &picture)) {
+            return nullptr;
+        }
+        it = decoded.emplace(name, std::move(picture)).first;
+    }
+    return &it->second;
+}
+
 // The tile of the entry: its picture and where it sits in it.
-bool FindTile(const CaptionEntry& e, Picture* picture, int* x, int* y)
+const Picture* FindTile(const CaptionEntry& e, int* x, int* y)
 {
     *x = 0;
     *y = 0;
     if (e.icon.empty()) {
-        return ReadPicture(e.file, picture);
+        return SharedPicture(e.file);
     }
     const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(e.file.c_str());
     tinyxml2::XMLDocument doc;
     if (path.empty() || doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        return false;
+        return nullptr;
     }
     const tinyxml2::XMLElement* root = doc.FirstChildElement("ImageSet");
     const tinyxml2::XMLElement* icons = root ? root->FirstChildElement("Icon") : nullptr;
@@ -177,10 +193,10 @@ bool FindTile(const CaptionEntry& e, Picture* picture, int* x, int* y)
             i->IntAttribute("height") == e.height) {
             *x = i->IntAttribute("xpos");
             *y = i->IntAttribute("ypos");
-            return ReadPicture(root->Attribute("imagefile"), picture);
+            return SharedPicture(root->Attribute("imagefile"));
         }
     }
-    return false;
+    return nullptr;
 }
 
 bool Near(const unsigned char* p, unsigned rgb, int tolerance)
@@ -210,9 +226,10 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
     ASSERT_NE(font, nullptr);
     for (const CaptionEntry& e : entries) {
         SCOPED_TRACE(e.file + " " + e.icon + " \"" + e.caption + "\"");
-        Picture picture;
         int x0 = 0, y0 = 0;
-        ASSERT_TRUE(FindTile(e, &picture, &x0, &y0)) << "the generated image is found through the resource path";
+        const Picture* found = FindTile(e, &x0, &y0);
+        ASSERT_NE(found, nullptr) << "the generated image is found through the resource path";
+        const Picture& picture = *found;
         // A picture of the source tree found first would be of another size.
         ASSERT_GE(picture.width, static_cast<unsigned>(x0 + e.width)) << "the picture holds the listed size";
         ASSERT_GE(picture.rgba.size() / 4 / picture.width, static_cast<size_t>(y0 + e.height))
@@ -309,8 +326,9 @@ TEST_F(ButtonCaptionTest, EveryListedFrameStyleHasItsNinePieces)
         ASSERT_NE(root, nullptr);
         const tinyxml2::XMLElement* group = root->FirstChildElement(st.name.c_str());
         ASSERT_NE(group, nullptr);
-        Picture picture;
-        ASSERT_TRUE(ReadPicture(root->Attribute("imagefile"), &picture));
+        const Picture* shared = SharedPicture(root->Attribute("imagefile"));
+        ASSERT_NE(shared, nullptr);
+        const Picture& picture = *shared;
         // Each piece is named for every kind of control that reads a style:
         // nine places, each under every look's name.
         std::set<std::pair<int, int>> places;
