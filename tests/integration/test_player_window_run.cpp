@@ -41,6 +41,7 @@
 #include "interface/login/GameServerListPage.h"
 #include "interface/login/MoorLandPage.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "platform/linux/CCEGLView.h"
 #include "platform/linux/PlatformBridge.h"
 #include "platform/linux/SdlPlatform.h"
 #include "scene/PathAStar.h"
@@ -73,13 +74,21 @@ protected:
         PushKey(SDL_KEYUP, key);
     }
 
-    // Frames of 33 ms; the server's answers come in real time.
+    // Frames of 33 ms; the server's answers come in real time. Only the last
+    // one's pixels can be read, so the others are sketched.
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {
+            cc::CCEGLView::sharedOpenGLView()->setSketchFrames(i + 1 < n);
             Tick(33);
             usleep(200);
         }
+    }
+    void SketchedFrame()
+    {
+        cc::CCEGLView::sharedOpenGLView()->setSketchFrames(true);
+        Tick(33);
+        usleep(200);
     }
     bool Until(const std::function<bool()>& done, int maxFrames)
     {
@@ -348,7 +357,7 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
                 ReleaseAt(x, y);
             }
         }
-        Frames(1);
+        SketchedFrame();  // no pixel of the fight is read
     }
     if (walking != SDLK_UNKNOWN) PushKey(SDL_KEYUP, walking);
     if (striking) ReleaseAt(x, y);

@@ -61,12 +61,15 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
     me->StartAAI(88);
     CSorcePage* score = m_pInterface->GetScorePage();
     std::map<std::string, int> picked;
-    ASSERT_TRUE(FramesUntil([&] {
-        me->SetHP(100000000);
-        if (lastResult() != "win:2001") return false;
-        for (const auto& r : score->m_vReward) picked[r.strName] = r.nAmount;
-        return true;
-    }, 3000)) << "last [" << lastResult() << "]\n" << server.log();
+    {
+        SketchedFrames fight;  // no pixel of the fight is read
+        ASSERT_TRUE(FramesUntil([&] {
+            me->SetHP(100000000);
+            if (lastResult() != "win:2001") return false;
+            for (const auto& r : score->m_vReward) picked[r.strName] = r.nAmount;
+            return true;
+        }, 3000)) << "last [" << lastResult() << "]\n" << server.log();
+    }
     me->StopAAI();
 
     // The win reports the scene over; devserver's settlement arrives; the countdown opens the page.

@@ -33,6 +33,17 @@ cc::CCEGLView* GLTestContext::view() {
     return glView;
 }
 
+SketchedFrames::SketchedFrames() {
+    if (cc::CCEGLView* glView = GLTestContext::view()) {
+        glView->setSketchFrames(true);
+    }
+}
+
+SketchedFrames::~SketchedFrames() {
+    // Back to the suite's own setting.
+    GLTestContext::view();
+}
+
 namespace {
 
 // Fails the test once when it reads a sketched frame, whose pixels were never drawn.

@@ -50,6 +50,16 @@ public:
     static bool colorIsNear(const Rgba& actual, const Rgba& expected, int tolerance = 3);
 };
 
+// Sketches the director's frames while it lives, in a suite that draws its
+// frames whole: for the long stretches whose pixels the test does not read.
+class SketchedFrames {
+public:
+    SketchedFrames();
+    ~SketchedFrames();
+    SketchedFrames(const SketchedFrames&) = delete;
+    SketchedFrames& operator=(const SketchedFrames&) = delete;
+};
+
 // Fails the current test (and returns from it) when no GL view can be opened.
 #define VEIL_REQUIRE_GL_VIEW(viewVar)                                                  \
     cc::CCEGLView* viewVar = GLTestContext::view();                                   \
