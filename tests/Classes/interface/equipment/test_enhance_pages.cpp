@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GLTestContext.h"
 #include "game/GameServices.h"
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
@@ -348,6 +349,7 @@ TEST_F(EnhancePagesTest, TenStepTotalsCountStepsPastTheCapAtTheCap)
 
 TEST_F(EnhancePagesTest, TenStepRunRequestsEachStepAfterItsResult)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     Goods("cx", kSword);
     GiveBagGoods("xingshi_1", 99);
     struct Case {

@@ -865,6 +865,7 @@ TEST_F(PageTest, BandQueueing)
 
 TEST_F(PageTest, GoldNumbersWaitForTheirAmount)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     CPromptPage* band = m_pInterface->GetPromptPage();
     band->Addgoldprompt("gold", kmVec3{0, 0, 0}, -1);
     band->Open();

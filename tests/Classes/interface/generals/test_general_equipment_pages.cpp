@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GLTestContext.h"
 #include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/generals/MilitaryOfficerAwakenPage.h"
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
@@ -328,6 +329,7 @@ TEST_F(GeneralPagesTest, TabsOpenTheSiblingPagesWithTheGeneralAndOffset)
 
 TEST_F(GeneralPagesTest, AwakenChecksThenSendsAndTheReplyAnimates)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     General({{1, {}}});
     m_main->SetMoney(5000, false);
     GiveBagGoods("armor_01", 2);

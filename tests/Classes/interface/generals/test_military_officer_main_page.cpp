@@ -15,6 +15,7 @@
 #include "CombatTestSupport.h"
 #include "ConsoleCapture.h"
 #include "FingerTouch.h"
+#include "GLTestContext.h"
 #include "PageTap.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
@@ -281,6 +282,7 @@ TEST_F(GeneralsPageTest, FormationListThenGeneralUpdateKeepTheMarks)
 
 TEST_F(GeneralsPageTest, ListTapsDragsAndGlide)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     for (int id = 1; id <= 8; ++id) Give(id, id == 1 ? 1 : 0, 1000 - id);
     OpenPage();
     ASSERT_EQ(m_page->selectedGeneralId, 1) << "the first listed";

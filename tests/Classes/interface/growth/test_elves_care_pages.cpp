@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GLTestContext.h"
 #include "interface/items/ItemsPageTest.h"
 #include "SampleTablesOverride.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -392,6 +393,7 @@ TEST_F(ElvesCareTest, StarUpFollowsTheServersDataAndBonus)
 
 TEST_F(ElvesCareTest, FeedListOrderAndScrollBar)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     Feedable("exp2", 15, 2, 0, 10);
     Feedable("eq4", 2, 4);
     Feedable("exp0", 15, 0, 0, 10);
@@ -436,6 +438,7 @@ TEST_F(ElvesCareTest, FeedListOrderAndScrollBar)
 
 TEST_F(ElvesCareTest, FeedFlingGlidesNinetyFrames)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     for (int i = 0; i < 40; ++i) Feedable("g" + std::to_string(i), 15, 0, 0, 10);
     m_pFeed->Open(Hold(101, 501, 2, 1, false));
     Tick(16);
@@ -582,6 +585,7 @@ TEST_F(ElvesCareTest, FeedPastTheLastLevelAsksOnceFedAndLongIdsStay)
 
 TEST_F(ElvesCareTest, FeedBarClimbsToTheNewData)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     struct Case {
         const char* what;
         uint32_t need;  // of every level

@@ -14,6 +14,7 @@
 
 #include "CombatTestSupport.h"
 #include "FingerTouch.h"
+#include "GLTestContext.h"
 #include "PageTap.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
@@ -536,6 +537,7 @@ TEST_F(FightHudTest, AttackTypeSixIsRecalledInsteadOfANewSkill)
 
 TEST_F(FightHudTest, CooldownDigitsAndTheEndFlash)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     struct Row {
         uint32_t left;
         const char* shown;

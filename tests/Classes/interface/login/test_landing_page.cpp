@@ -208,6 +208,7 @@ TEST_F(LandingPageTest, WaitingEndsAfter30SecondsWithItsNotice)
 
 TEST_F(LandingPageTest, NoticeDragsAndFlingsButATapDoesNot)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     CMoorLandPage* page = Landing();
     std::string text;
     for (int i = 0; i < 20; ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GLTestContext.h"
 #include "GameTestSupport.h"
 #include "PageTap.h"
 #include "interface/growth/FreshRoleAttributePage.h"
@@ -367,6 +368,7 @@ TEST_F(LoginPagesTest, LoginPlaceholdersMaskAndRefusal)
 
 TEST_F(LoginPagesTest, LoginNoticeScrollsAndFlings)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     CLoginPage* page = m_pInterface->GetLoginPage();
     std::string text;
     for (int i = 0; i < 20; ++i) {
@@ -539,6 +541,7 @@ TEST_F(LoginPagesTest, RoleListKeepsOnePerOccupationAndPicksTheCard)
 
 TEST_F(LoginPagesTest, StartEntersWithTheCardsRoleOrOpensTheNamePage)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     CNewCreateRolePage* page = m_pInterface->GetNewCreateRolePage();
     page->CleanRoleInfo();
     CNewCreateRolePage::roleinfo r = Role(77, "hero", 1, 4, 10);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CombatTestSupport.h"
+#include "GLTestContext.h"
 #include "PageTap.h"
 #include "PixelBox.h"
 #include "SimpleAudioEngine.h"
@@ -457,6 +458,7 @@ TEST_F(ResultPagesTest, TouchesSkipTheHighlightAndTheSecondShuffleListsHiddenCar
 
 TEST_F(ResultPagesTest, PaidDrawShortOfGoldOrMoneyStillSends)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     struct Case {
         int32_t currency;
         uint32_t gold, money;
@@ -497,6 +499,7 @@ TEST_F(ResultPagesTest, StayFlagZeroSendsAnyTouchToTown)
 
 TEST_F(ResultPagesTest, BackToTownAndFightAgain)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     struct Case {
         const char* what;
         int free;
@@ -596,6 +599,7 @@ TEST_F(ResultPagesTest, ReliveOfferTable)
 
 TEST_F(ResultPagesTest, TimedReliveAskedEachSecondUntilHpAboveZero)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     m_scene->SetID(4005);
     m_main->SaveVarInt("DW_TIME_RELIVE_NUM", 2);
     m_main->SetHP(0);
@@ -621,6 +625,7 @@ TEST_F(ResultPagesTest, TimedReliveAskedEachSecondUntilHpAboveZero)
 
 TEST_F(ResultPagesTest, LeaveCountdownAndTheScenesThatKeepThePage)
 {
+    SketchedFrames sketched;  // no pixel of it is read
     for (int scene : {2001, 978}) {
         m_fail->Close();
         m_scene->SetID(static_cast<uint32_t>(scene));
