@@ -1,11 +1,16 @@
-// Runs a fuzz target over files and folders of inputs (a corpus folder is read
-// in name order), as libFuzzer replays a corpus, so that the ordinary sanitized
-// build checks every input that once broke a reader. Exits 1 when an input
-// cannot be read; a sanitizer report aborts the run.
+// Runs the fuzz targets over their corpora as libFuzzer replays one, so that
+// the ordinary sanitized build checks every input that once broke a reader:
+//   fuzz_replay CORPUS_ROOT [TARGET...]
+// Each target (every one, or those named) is set up once and then given the
+// files of CORPUS_ROOT/<target>/ in name order. Exits 1 when a corpus or an
+// input cannot be read or a target is unknown; a sanitizer report aborts the
+// run.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,40 +18,97 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+namespace {
+
+struct FuzzTarget {
+    const char* name;
+    int (*testOneInput)(const uint8_t* data, size_t size);
+    int (*initialize)(int* argc, char*** argv);  // null when the target has none
+};
+
+}  // namespace
+
+#include "FuzzTargets.inc"
+
+namespace {
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv)
+// The corpus's files in name order; false when the folder cannot be listed.
+bool ListInputs(const fs::path& folder, std::vector<fs::path>* inputs)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
-    std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
-        std::error_code ec;
-        if (fs::is_directory(argv[i], ec)) {
-            for (const fs::directory_entry& e : fs::directory_iterator(argv[i], ec))
-                if (e.is_regular_file())
-                    inputs.push_back(e.path());
-        } else {
-            inputs.emplace_back(argv[i]);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return false;
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        if (e.is_regular_file()) {
+            inputs->push_back(e.path());
         }
     }
-    std::sort(inputs.begin(), inputs.end());
+    std::sort(inputs->begin(), inputs->end());
+    return !ec;
+}
+
+bool Replay(const FuzzTarget& target, const fs::path& root, char* program)
+{
+    std::vector<fs::path> inputs;
+    if (!ListInputs(root / target.name, &inputs)) {
+        std::fprintf(stderr, "replay: no corpus folder %s\n", (root / target.name).c_str());
+        return false;
+    }
+    if (target.initialize) {
+        int argc = 1;
+        char* args[] = {program, nullptr};
+        char** argv = args;
+        target.initialize(&argc, &argv);
+    }
     for (const fs::path& p : inputs) {
         std::ifstream in(p, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "replay: cannot read %s\n", p.c_str());
-            return 1;
+            return false;
         }
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::fprintf(stderr, "replay: %s (%zu bytes)\n", p.filename().c_str(), bytes.size());
+        std::fprintf(stderr, "replay: %s %s (%zu bytes)\n", target.name, p.filename().c_str(), bytes.size());
         // A copy of exactly the input's size, so reads past the end are caught.
         std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size()]);
         std::copy(bytes.begin(), bytes.end(), copy.get());
-        LLVMFuzzerTestOneInput(copy.get(), bytes.size());
+        target.testOneInput(copy.get(), bytes.size());
     }
-    std::fprintf(stderr, "replay: %zu inputs\n", inputs.size());
+    std::fprintf(stderr, "replay: %s: %zu inputs\n", target.name, inputs.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fuzz_replay CORPUS_ROOT [TARGET...]\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    std::vector<const FuzzTarget*> chosen;
+    for (int i = 2; i < argc; ++i) {
+        const auto it = std::find_if(std::begin(kTargets), std::end(kTargets),
+                                     [&](const FuzzTarget& t) { return std::strcmp(t.name, argv[i]) == 0; });
+        if (it == std::end(kTargets)) {
+            std::fprintf(stderr, "replay: no target %s\n", argv[i]);
+            return 1;
+        }
+        chosen.push_back(&*it);
+    }
+    if (chosen.empty()) {
+        for (const FuzzTarget& t : kTargets) {
+            chosen.push_back(&t);
+        }
+    }
+    for (const FuzzTarget* t : chosen) {
+        if (!Replay(*t, root, argv[0])) {
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "replay: %zu targets\n", chosen.size());
     return 0;
 }
