@@ -6,12 +6,7 @@ the slope table, writes the plot soak.png and ends with one verdict line,
 
 The counts are judged on their samples after the first 10 minutes: the
 least-squares slope, projected over an hour, must stay under 2% of the
-count's mean or under 5. The heap in use is judged on its floor, the least
-sample of each 10 minutes: from one sample to the next it swings by tens of
-megabytes while the heap's size from the system, the resident set and every
-owner's count stay flat (memory taken and given back between frames, much
-of it by the GL driver), and a leak lifts the floor. The verdict reads counts
-and log lines only."""
+count's mean or under 5. The verdict reads counts and log lines only."""
 
 import argparse
 import csv
@@ -22,9 +17,6 @@ import sys
 import zlib
 
 WARM_UP_SECONDS = 600
-# Counts judged on the least sample of each window of this many seconds.
-FLOOR_COLUMNS = {"heap_kb"}
-FLOOR_WINDOW_SECONDS = 600
 FLAT_SHARE = 0.02
 FLAT_OBJECTS = 5.0
 
@@ -65,20 +57,6 @@ def slope(xs, ys):
     return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx, my
 
 
-def floors(xs, ys):
-    """The least sample of each window (times and values), windows counted
-    from the first sample; the samples past the last whole window join it, so
-    that no window holds only a few."""
-    last = max(0, int((xs[-1] - xs[0]) // FLOOR_WINDOW_SECONDS) - 1)
-    least = {}
-    for x, y in zip(xs, ys):
-        w = min(int((x - xs[0]) // FLOOR_WINDOW_SECONDS), last)
-        if w not in least or y < least[w][1]:
-            least[w] = (x, y)
-    picked = [least[w] for w in sorted(least)]
-    return [x for x, _ in picked], [y for _, y in picked]
-
-
 def judge_slopes(header, columns):
     """(table lines, failures) of every count after the warm-up."""
     seconds = columns.get("seconds", [])
@@ -90,16 +68,7 @@ def judge_slopes(header, columns):
     xs = [seconds[i] for i in picked]
     for name in header[1:]:
         ys = [columns[name][i] for i in picked]
-        if name in FLOOR_COLUMNS:
-            fx, fy = floors(xs, ys)
-            if len(fx) < 3:
-                failures.append("%s: fewer than 3 windows of %d s after the first 10 minutes"
-                                % (name, FLOOR_WINDOW_SECONDS))
-                continue
-            per_second, mean = slope(fx, fy)
-            name += " (floor)"
-        else:
-            per_second, mean = slope(xs, ys)
+        per_second, mean = slope(xs, ys)
         per_hour = per_second * 3600.0
         flat = per_hour < FLAT_SHARE * abs(mean) or per_hour < FLAT_OBJECTS
         lines.append("%-15s %12.0f %12.0f %+14.1f  %s" % (name, ys[0], ys[-1], per_hour, "yes" if flat else "NO"))
