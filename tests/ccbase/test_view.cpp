@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,10 @@
 #include "platform/linux/SdlPlatform.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -210,6 +215,88 @@ TEST(ViewProtocol, ViewportAndScissorInPointsBecomePixels) {
     glGetIntegerv(GL_SCISSOR_BOX, box);
     // 100 * 16/15 = 106.67, 60 * 16/15 + 42.67 = 106.67, 213.33, 106.67
     EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{106, 106, 213, 106}));
+}
+
+// ---- the swap ----
+
+namespace {
+
+// The allocator's count of the heap in use.
+long HeapKB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+#endif
+}
+
+GLuint CompiledShader(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    return ok ? shader : 0;
+}
+
+GLuint SolidProgram() {
+    const GLuint vs = CompiledShader(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }");
+    const GLuint fs = CompiledShader(GL_FRAGMENT_SHADER, "void main() { gl_FragColor = vec4(0.2, 0.4, 0.6, 1.0); }");
+    if (!vs || !fs) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok ? program : 0;
+}
+
+}  // namespace
+
+// The offscreen driver's swap of its pixel buffer does nothing by itself: the
+// software GL kept queueing frame after frame in its heap (36 MB at a time in
+// the soak run, freed when full), as if the frames were never shown.
+TEST(ViewProtocol, EachSwapHandsTheFrameToGL) {
+    VEIL_REQUIRE_GL_VIEW(view);
+    glDisable(GL_SCISSOR_TEST);
+    const GLuint program = SolidProgram();
+    ASSERT_NE(program, 0u);
+    glUseProgram(program);
+    // Rows one pixel high across the view: every tile of a row binned, few
+    // pixels filled.
+    std::vector<float> rows;
+    for (int i = 0; i < 3000; ++i) {
+        const float y = -1.0f + 2.0f * static_cast<float>(i % GLTestContext::kHeight) / GLTestContext::kHeight;
+        const float h = 2.0f / GLTestContext::kHeight;
+        rows.insert(rows.end(), {-1.0f, y, 1.0f, y, 1.0f, y + h});
+    }
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, rows.data());
+    const auto grownOver = [&](bool swap) {
+        glFinish();
+        for (int i = 0; i < 3; ++i) {
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rows.size() / 2));
+            cc::sdl::SwapBuffers();
+        }
+        const long before = HeapKB();
+        for (int i = 0; i < 10; ++i) {
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rows.size() / 2));
+            if (swap) cc::sdl::SwapBuffers();
+        }
+        return HeapKB() - before;
+    };
+    const long queued = grownOver(false);
+    const long swapped = grownOver(true);
+    EXPECT_GT(queued, 2048) << "ten frames' draws wait in the driver until they are sent";
+    EXPECT_LT(swapped, queued / 4) << "each swap sends its frame";
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    glDeleteProgram(program);
 }
 
 // ---- frames ----

@@ -1,5 +1,6 @@
 #include "platform/linux/SdlPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cerrno>
@@ -573,6 +574,10 @@ void MakeCurrent() {
 void SwapBuffers() {
     if (HasSurface()) {
         SDL_GL_SwapWindow(s_window);
+        // The offscreen driver draws into a pixel buffer, whose swap does
+        // nothing: the frame goes to GL here, as a window's swap sends it, or
+        // the software GL keeps frame after frame queued in its heap.
+        glFlush();
     }
 }
 

@@ -16,6 +16,7 @@ bool CreateSurface(int width, int height, const char* title, int depthBits = 16)
 void DestroySurface();
 bool HasSurface();
 void MakeCurrent();
+// Presents the frame and hands it to GL (also where the swap does not).
 void SwapBuffers();
 // Drawable size in pixels; 0 x 0 without a surface.
 void GetDrawableSize(int* width, int* height);
