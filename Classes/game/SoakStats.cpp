@@ -3,8 +3,9 @@
 #include <dirent.h>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's allocator statistics (GCC ships no header for them).
+// The sanitizer runtime's allocator interface (GCC ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
 #endif
 #include <unistd.h>
 
@@ -68,6 +69,14 @@ int LoadedModels()
 SoakSample TakeSoakSample()
 {
     SoakSample s;
+    // The allocator's free pages go back to the system first: the resident set
+    // then counts the memory held, not every free page the allocator ever
+    // touched, which grew for an hour while the heap in use stayed flat.
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
     const double rss = GetCurMemoryUse();
     s.rssKB = rss < 2147483647.0 ? static_cast<long>(rss) : -1;
 #if defined(__SANITIZE_ADDRESS__)

@@ -13,6 +13,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,6 +92,30 @@ TEST_F(SoakStatsTest, ScriptMemoryIsCountedWithoutTheGarbageNotYetCollected)
     lua_gc(L, LUA_GCSTOP, 0);
     ASSERT_EQ(luaL_dostring(L, "for i = 1, 20000 do kept[i] = {i} end"), 0);
     EXPECT_GE(TakeSoakSample().luaKB, before + 500) << "memory in use not counted";
+}
+
+// Blocks freed in the middle of the heap stay resident until the allocator
+// gives their pages back; the soak's resident set grew for an hour that way
+// with the heap in use flat.
+TEST_F(SoakStatsTest, TheResidentSetCountsMemoryHeldNotPagesOnceTouched)
+{
+    const long before = TakeSoakSample().rssKB;
+    // 96 MB in blocks of 16 KB, each page written; every other block is kept,
+    // so that no freed block is at the top of a region.
+    std::vector<char*> blocks(6144);
+    for (char*& b : blocks) {
+        b = new char[16 * 1024];
+        std::memset(b, 1, 16 * 1024);
+    }
+    const long held = TakeSoakSample().rssKB;
+    ASSERT_GT(held, before + 64 * 1024) << "the blocks are resident";
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        delete[] blocks[i];
+        blocks[i] = nullptr;
+    }
+    const long freed = TakeSoakSample().rssKB;
+    EXPECT_LT(freed, held - 16 * 1024) << "freed pages counted as resident";
+    for (char* b : blocks) delete[] b;
 }
 
 TEST_F(SoakStatsTest, TheFileGetsTheHeaderOnceAndALineASample)
