@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
+#include "km/km.h"
 #include "layers_scenes/CCScene.h"
 #include "platform/CCClock.h"
 #include "platform/CCEGLViewProtocol.h"
@@ -28,6 +29,9 @@
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/SdlPlatform.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
 
@@ -231,31 +235,6 @@ long HeapKB() {
 #endif
 }
 
-GLuint CompiledShader(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    return ok ? shader : 0;
-}
-
-GLuint SolidProgram() {
-    const GLuint vs = CompiledShader(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }");
-    const GLuint fs = CompiledShader(GL_FRAGMENT_SHADER, "void main() { gl_FragColor = vec4(0.2, 0.4, 0.6, 1.0); }");
-    if (!vs || !fs) return 0;
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    return ok ? program : 0;
-}
-
 }  // namespace
 
 // The offscreen driver's swap of its pixel buffer does nothing by itself: the
@@ -264,9 +243,14 @@ GLuint SolidProgram() {
 TEST(ViewProtocol, EachSwapHandsTheFrameToGL) {
     VEIL_REQUIRE_GL_VIEW(view);
     glDisable(GL_SCISSOR_TEST);
-    const GLuint program = SolidProgram();
-    ASSERT_NE(program, 0u);
-    glUseProgram(program);
+    cc::CCGLProgram* program = cc::CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
+    ASSERT_NE(program, nullptr);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+    program->use();
+    program->setUniformsForBuiltins();
     // Rows one pixel high across the view: every tile of a row binned, few
     // pixels filled.
     std::vector<float> rows;
@@ -275,8 +259,8 @@ TEST(ViewProtocol, EachSwapHandsTheFrameToGL) {
         const float h = 2.0f / GLTestContext::kHeight;
         rows.insert(rows.end(), {-1.0f, y, 1.0f, y, 1.0f, y + h});
     }
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, rows.data());
+    cc::ccGLEnableVertexAttribs(cc::kCCVertexAttribFlag_Position);
+    glVertexAttribPointer(cc::kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, rows.data());
     const auto grownOver = [&](bool swap) {
         glFinish();
         for (int i = 0; i < 3; ++i) {
@@ -294,9 +278,7 @@ TEST(ViewProtocol, EachSwapHandsTheFrameToGL) {
     const long swapped = grownOver(true);
     EXPECT_GT(queued, 2048) << "ten frames' draws wait in the driver until they are sent";
     EXPECT_LT(swapped, queued / 4) << "each swap sends its frame";
-    glDisableVertexAttribArray(0);
-    glUseProgram(0);
-    glDeleteProgram(program);
+    cc::ccGLEnableVertexAttribs(cc::kCCVertexAttribFlag_None);
 }
 
 // ---- frames ----

@@ -74,21 +74,18 @@ protected:
         PushKey(SDL_KEYUP, key);
     }
 
-    // Frames of 33 ms; the server's answers come in real time. Only the last
-    // one's pixels can be read, so the others are sketched.
-    void Frames(int n)
+    // A frame of 33 ms; the server's answers come in real time. A sketched
+    // frame's pixels cannot be read.
+    void Frame(bool sketched)
     {
-        for (int i = 0; i < n; ++i) {
-            cc::CCEGLView::sharedOpenGLView()->setSketchFrames(i + 1 < n);
-            Tick(33);
-            usleep(200);
-        }
-    }
-    void SketchedFrame()
-    {
-        cc::CCEGLView::sharedOpenGLView()->setSketchFrames(true);
+        cc::CCEGLView::sharedOpenGLView()->setSketchFrames(sketched);
         Tick(33);
         usleep(200);
+    }
+    // Only the last one's pixels can be read, so the others are sketched.
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) Frame(i + 1 < n);
     }
     bool Until(const std::function<bool()>& done, int maxFrames)
     {
@@ -357,7 +354,7 @@ TEST_F(PlayerWindowRun, MouseAndKeysFromTheLandingPageIntoTheDungeonsFight)
                 ReleaseAt(x, y);
             }
         }
-        SketchedFrame();  // no pixel of the fight is read
+        Frame(true);  // no pixel of the fight is read
     }
     if (walking != SDLK_UNKNOWN) PushKey(SDL_KEYUP, walking);
     if (striking) ReleaseAt(x, y);
