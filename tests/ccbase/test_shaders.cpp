@@ -54,13 +54,7 @@ void drawQuad(CCGLProgram* program, Rgba color, const GLfloat* texCoords = nullp
     static const GLfloat kTexCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
     const Rgba colors[4] = {color, color, color, color};
 
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-
-    program->use();
-    program->setUniformsForBuiltins();
+    GLTestContext::useInClipSpace(program);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, kPositions);
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colors);

@@ -20,7 +20,6 @@
 #include "TempDir.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCSet.h"
-#include "km/km.h"
 #include "layers_scenes/CCScene.h"
 #include "platform/CCClock.h"
 #include "platform/CCEGLViewProtocol.h"
@@ -245,12 +244,7 @@ TEST(ViewProtocol, EachSwapHandsTheFrameToGL) {
     glDisable(GL_SCISSOR_TEST);
     cc::CCGLProgram* program = cc::CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
     ASSERT_NE(program, nullptr);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-    program->use();
-    program->setUniformsForBuiltins();
+    GLTestContext::useInClipSpace(program);
     // Rows one pixel high across the view: every tile of a row binned, few
     // pixels filled.
     std::vector<float> rows;

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "CCDirector.h"
+#include "km/km.h"
 #include "platform/linux/CCEGLView.h"
+#include "shaders/CCGLProgram.h"
 
 std::ostream& operator<<(std::ostream& os, const Rgba& c) {
     return os << "rgba(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
@@ -65,6 +67,15 @@ cc::CCEGLView* GLTestContext::attachToDirector() {
         cc::CCDirector::sharedDirector()->setOpenGLView(glView);
     }
     return glView;
+}
+
+void GLTestContext::useInClipSpace(cc::CCGLProgram* program) {
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+    program->use();
+    program->setUniformsForBuiltins();
 }
 
 bool GLTestContext::hasDepthBuffer() {

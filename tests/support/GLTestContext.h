@@ -11,6 +11,7 @@
 
 namespace cc {
 class CCEGLView;
+class CCGLProgram;
 }
 
 struct Rgba {
@@ -38,6 +39,9 @@ public:
     // Whether the current context has a depth buffer: CTest opens the view
     // without one (VEIL_TEST_DEPTH_BITS=0) for suites that draw no models.
     static bool hasDepthBuffer();
+    // Uses the program with identity projection and model-view matrices, so
+    // that its positions are clip-space coordinates.
+    static void useInClipSpace(cc::CCGLProgram* program);
 
     // Pixel of the current framebuffer at GL window coordinates (origin bottom-left).
     static Rgba readPixel(int x, int y);
