@@ -28,6 +28,7 @@ bool g_fighters = false;
 bool g_mentorTrial = false;
 bool g_refuseBuy = false;
 int g_records = 0;
+int g_opponentHp = 0;
 int g_rooms = 0;
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kRecordSize = 188;
@@ -90,6 +91,20 @@ std::string opponentRole() {
     return text.str();
 }
 
+// The arena opponent's role text; with --arena-opponent-hp its PLAYER_HP
+// variable holds that value.
+std::string arenaOpponentRole() {
+    std::string text = opponentRole();
+    if (g_opponentHp <= 0) return text;
+    const size_t var = text.find("\"PLAYER_HP\"");
+    const size_t value = var == std::string::npos ? var : text.find("\"varvalue\"", var);
+    const size_t colon = value == std::string::npos ? value : text.find(':', value);
+    if (colon == std::string::npos) return text;
+    size_t end = colon + 1;
+    while (end < text.size() && (text[end] == ' ' || (text[end] >= '0' && text[end] <= '9'))) ++end;
+    return text.substr(0, colon + 1) + " " + std::to_string(g_opponentHp) + text.substr(end);
+}
+
 // The text as a JSON string.
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -107,7 +122,8 @@ std::string quoted(const std::string& text) {
 }
 
 Bytes fighters() {
-    const std::string list = "[" + quoted(g_st.roleData) + "," + quoted(opponentRole()) + "," + quoted(kThirdRole) + "]";
+    const std::string list =
+        "[" + quoted(g_st.roleData) + "," + quoted(arenaOpponentRole()) + "," + quoted(kThirdRole) + "]";
     const std::string z = deflateText(list);
     Bytes b = command(1, 56, 14);
     put32(&b, 6, static_cast<uint32_t>(z.size()));
@@ -251,6 +267,11 @@ int option(int argc, char** argv, int i) {
         g_rooms = std::atoi(argv[i + 1]);
         return g_rooms >= 0 && g_rooms <= 100 ? 2 : -1;
     }
+    if (a == "--arena-opponent-hp") {
+        if (i + 1 >= argc) return -1;
+        g_opponentHp = std::atoi(argv[i + 1]);
+        return g_opponentHp > 0 ? 2 : -1;
+    }
     if (a == "--arena-records") {
         if (i + 1 >= argc) return -1;
         g_records = std::atoi(argv[i + 1]);
@@ -265,6 +286,7 @@ const RegisterTopic kArena(Topic{
     "  opponent and a third player); the mentor trial's opponent\n"
     "  [--arena-records N]   the arena hub's query is followed by a fight record of N fights (0-100)\n"
     "  [--refuse-arena-buy]   arena challenge purchases change nothing\n"
+    "  [--arena-opponent-hp N]   the challenge's opponent has PLAYER_HP N (a duel the role can win)\n"
     "  [--rooms N]   the five-against-one room query is answered with N rooms (0-100)",
     &event});
 

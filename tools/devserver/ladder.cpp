@@ -1,7 +1,8 @@
 // devserver side of the ladder and the duel: with --duel-invite a duel
 // invitation (1,247)/50 from "Bram" (7002) once the town is loaded; with
 // --ladder the ladder's five opponents as zlib role JSON (292), a rank list
-// (294), a fight record (295) and the ranks (297). The duel answer (51,
+// (294), a fight record (295) and the ranks (297); the fight's report (293)
+// is answered with its result, won or lost as reported. The duel answer (51,
 // 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
 // challenge (50) and its withdrawal (80) go on to the challenged player's
 // connection, under the challenger's logged-in name and id.
@@ -19,6 +20,8 @@ namespace {
 bool g_duelInvite = false;
 bool g_ladder = false;
 bool g_ladderLose = false;
+int g_opponentHp = 0;
+int g_opponentAttack = 0;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kInviterId = 7002;
 constexpr size_t kLadderRecord = 74;
@@ -44,8 +47,8 @@ std::string opponentJson(int i) {
     return "\"{\\\"rolebase\\\":{\\\"rname\\\":\\\"" + std::string(kNames[i]) + "\\\",\\\"roleid\\\":" + id +
            ",\\\"accid\\\":" + id + ",\\\"occ\\\":" + std::to_string(1 + i % 2) + ",\\\"level\\\":" + std::to_string(20 + i) +
            "},\\\"svars\\\":{\\\"vars\\\":[{\\\"varsname\\\":\\\"PLAYER_ATTACK\\\",\\\"varvalue\\\":" +
-           std::to_string(100 + 10 * i) + "},{\\\"varsname\\\":\\\"PLAYER_HP\\\",\\\"varvalue\\\":" +
-           std::to_string(1000 + 100 * i) + "}]}}\"";
+           std::to_string(g_opponentAttack > 0 ? g_opponentAttack : 100 + 10 * i) + "},{\\\"varsname\\\":\\\"PLAYER_HP\\\",\\\"varvalue\\\":" +
+           std::to_string(g_opponentHp > 0 ? g_opponentHp : 1000 + 100 * i) + "}]}}\"";
 }
 
 Bytes fighters() {
@@ -119,14 +122,16 @@ Bytes sevenRecords(const std::string& self) {
     return b;
 }
 
-// The fight's result (293): won at 18, ranks at 26, 30 and 34, the reward text at 143.
-Bytes fightResult() {
-    const std::string reward = "potion_hp:2@sword_01:1";
+// The fight's result (293): won at 18, ranks at 26, 30 and 34, the reward text
+// at 143; the fight the client reported lost (result 0 at 18) is lost.
+Bytes fightResult(bool reportedWon) {
+    const bool lose = g_ladderLose || !reportedWon;
+    const std::string reward = lose ? "potion_hp:1" : "potion_hp:2@sword_01:1";
     Bytes b = extCommand(293, 143);
-    put32(&b, 18, g_ladderLose ? 0 : 1);
+    put32(&b, 18, lose ? 0 : 1);
     put32(&b, 26, 30);
-    put32(&b, 30, g_ladderLose ? 30 : 5);
-    put32(&b, 34, g_ladderLose ? 12 : 2);
+    put32(&b, 30, lose ? 30 : 5);
+    put32(&b, 34, lose ? 12 : 2);
     return b + reward + std::string(1, '\0');
 }
 
@@ -174,7 +179,7 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
         logLine("devserver: ladder %u", sub);
         switch (sub) {
         case 290: queue(c, fighters(), "(ladder opponents)"); break;
-        case 293: queue(c, fightResult(), "(ladder result)"); break;
+        case 293: queue(c, fightResult(cmd.size() >= 22 && get32(cmd, 18) != 0), "(ladder result)"); break;
         case 294: queue(c, rankList(), "(ladder rank list)"); break;
         case 295: queue(c, sevenRecords("Aster"), "(ladder record)"); break;
         case 296: queue(c, extCommand(296, 10), "(ladder daily reward)"); break;
@@ -289,6 +294,16 @@ int option(int argc, char** argv, int i) {
         g_ladder = true;
         return 1;
     }
+    if (a == "--ladder-opponent-hp") {
+        if (i + 1 >= argc) return -1;
+        g_opponentHp = std::atoi(argv[i + 1]);
+        return g_opponentHp > 0 ? 2 : -1;
+    }
+    if (a == "--ladder-opponent-attack") {
+        if (i + 1 >= argc) return -1;
+        g_opponentAttack = std::atoi(argv[i + 1]);
+        return g_opponentAttack > 0 ? 2 : -1;
+    }
     if (a == "--ladder-lose") {
         g_ladderLose = true;
         return 1;
@@ -300,7 +315,9 @@ const RegisterTopic kLadder(Topic{
     "ladder", &handle, &option,
     "[--duel-invite] [--ladder]   once the town is loaded: a duel invitation from Bram; the ladder's\n"
     "  opponents, rank list, fight record and ranks\n"
-    "  [--ladder-lose]   the ladder fight's result (293) is a loss at rank 12 against 30",
+    "  [--ladder-lose]   the ladder fight's result (293) is a loss at rank 12 against 30\n"
+    "  [--ladder-opponent-hp N] [--ladder-opponent-attack N]   the ladder's opponents have PLAYER_HP N (a\n"
+    "  duel the role can win), PLAYER_ATTACK N (one it loses)",
     &event});
 
 }  // namespace

@@ -214,13 +214,15 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         return true;
     case 57:
         record(c, "offline-fight", cmd, 18);
-        // A won fight (result 1 at 14) is confirmed: the role is the winner, the
-        // enemy (its role id at 6) the loser.
-        if (cmd.size() >= 18 && get32(cmd, 14) == 1) {
+        // The fight's end is confirmed by the hero fight result: after a won
+        // fight (result 1 at 14) the role is the winner and the enemy (its role
+        // id at 6) the loser, after a lost one the other way round.
+        if (cmd.size() >= 18) {
+            const bool won = get32(cmd, 14) == 1;
             Bytes r = command(1, 121, 14);
-            put32(&r, 6, c->roleId);
-            put32(&r, 10, get32(cmd, 6));
-            queue(c, r, "(offline fight result)");
+            put32(&r, 6, won ? c->roleId : get32(cmd, 6));
+            put32(&r, 10, won ? get32(cmd, 6) : c->roleId);
+            queue(c, r, won ? "(offline fight won)" : "(offline fight lost)");
         }
         return true;
     case 247:

@@ -9,6 +9,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/Buffer.h"
+#include "scene/Player.h"
 #include "scene/Shape.h"
 #include "vxFormat/vxFormat.h"
 #include "vxMath/vxMath.h"
@@ -136,6 +137,29 @@ void SetBarNumbers(vx::ui::Window* pControl, uint32_t dwValue, uint32_t dwMax)
     char sz[48];
     vx::format::Format(sz, sizeof(sz), "%d|%d", static_cast<int>(dwValue), static_cast<int>(dwMax));
     hud::SetText(pControl, sz);
+}
+
+const char* FighterScript(uint32_t dwOcc)
+{
+    switch (dwOcc) {
+    case 1:
+    case 3: return "monster_lua/ArenaSoldier.lua";
+    case 2:
+    case 4: return "monster_lua/ArenaMaster.lua";
+    default: return nullptr;
+    }
+}
+
+void StartFighter(CPlayer* pFighter, CPlayer* pMain)
+{
+    if (!pFighter || !pMain) {
+        return;
+    }
+    // The enemy first: the script's first update finds its target.
+    pFighter->m_nEnemyID = static_cast<int>(pMain->GetID());
+    if (const char* pszScript = FighterScript(pFighter->GetOcupation())) {
+        pFighter->StartScript(pszScript, true);
+    }
 }
 
 }  // namespace duelbars

@@ -7,6 +7,7 @@
 
 #include "vxMath/vxMath.h"
 
+class CPlayer;
 class CShape;
 
 namespace vx::ui {
@@ -40,5 +41,12 @@ void BuffTimeText(int nLeftMs, char* pOut, size_t nSize);
 float BarWidth(float fWidth, uint32_t dwValue, uint32_t dwMax);
 // The numbers of a bar, "value|maximum", as the text of its control.
 void SetBarNumbers(vx::ui::Window* pControl, uint32_t dwValue, uint32_t dwMax);
+
+// The duellist's own fighting script by its occupation: 1 and 3 the soldier's,
+// 2 and 4 the master's; null for any other.
+const char* FighterScript(uint32_t dwOcc);
+// The opponent of a duel fights by its occupation's script against the main
+// player, its enemy from now on; an occupation without one fights without.
+void StartFighter(CPlayer* pFighter, CPlayer* pMain);
 
 }  // namespace duelbars

@@ -15,6 +15,7 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/DuelBars.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/framework/Interface.h"
@@ -733,7 +734,7 @@ void CHighLadderChallengePage::StartFight(tagPlayerModelInfo& s)
     pMain->SetCamp(2);
     pMain->ResetSkillCoolDownTime();
     pMain->SetNq(static_cast<int>(static_cast<float>(pMain->GetMaxNq()) * 0.5f));
-    pVs->m_nEnemyID = static_cast<int>(pMain->GetID());
+    duelbars::StartFighter(pVs, pMain);
     pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);
     pManager->SetGameState(E_JINGJICHANG, false);
     if (CInterface* t = gm::GetInterface()) {

@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
+#include "interface/arena/DuelBars.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -233,14 +234,7 @@ void CJingJiChangPage2::Challenge(int k)
     pVs->SetCamp(3);
     pMain->SetCamp(2);
     pMain->ResetSkillCoolDownTime();
-    switch (pVs->GetOcupation()) {
-    case 1:
-    case 3: pVs->StartScript("monster_lua/ArenaSoldier.lua", true); break;
-    case 2:
-    case 4: pVs->StartScript("monster_lua/ArenaMaster.lua", true); break;
-    default: break;
-    }
-    pVs->m_nEnemyID = static_cast<int>(pMain->GetID());
+    duelbars::StartFighter(pVs, pMain);
     Close();
     GameManager* pManager = GameManager::GetInstance();
     pManager->SetFightSceneState(FIGHTSCENESTATE_OUTLINE);

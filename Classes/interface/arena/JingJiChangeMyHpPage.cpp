@@ -25,6 +25,7 @@ namespace {
 constexpr int kExerciseDuel = 1112;
 constexpr int kArenaScene = 1110;
 constexpr int kLadderScene = 3;
+constexpr int kLadderBrowseScene = 1109;
 
 using pages::Table;
 
@@ -56,6 +57,14 @@ void CloseHpPages()
     }
     t->GetJingJiChangMyHpPage()->Close();
     t->GetJingJiChangEnemyHpPage()->Close();
+}
+
+// The ladder's duel, in whichever scene it runs: scene 3, the browser's
+// ladder scene 1109, or any scene while the ladder's fight is on.
+bool InLadder(int nScene)
+{
+    return nScene == kLadderScene || nScene == kLadderBrowseScene ||
+           GameManager::GetInstance()->GetFightSceneState() == FIGHTSCENESTATE_LADDER;
 }
 
 uint32_t EnemyOf()
@@ -92,6 +101,10 @@ void ExitOk(void*)
     const int nScene = SceneID();
     if (nScene == kArenaScene && pMain) {
         pMain->OnFight(0, static_cast<int>(EnemyOf()), 0, 0, "");
+        // The opponent's script stops fighting once the duel is given up.
+        if (CPlayer* pEnemy = pScene ? pScene->GetPlayerByID(EnemyOf()) : nullptr) {
+            pEnemy->m_nEnemyID = 0;
+        }
         CInterface* t = Table();
         if (t) {
             t->GetCopyActivityTallyPage()->DeletData();
@@ -104,7 +117,7 @@ void ExitOk(void*)
         pMain->SetPosXYZ(11.97f, -1.3f, 0.0f);
         SetSpiritPosXY(11.97f, -1.3f);
         pMain->SetDirAngle(90.0f);
-    } else if (nScene == kLadderScene && pMain && pScene) {
+    } else if (InLadder(nScene) && pMain && pScene) {
         if (CPlayer* pEnemy = pScene->GetPlayerByID(EnemyOf())) {
             pMain->OnFight(0, static_cast<int>(pEnemy->GetID()), pEnemy->GetCurLadderRank(),
                            static_cast<int>(pEnemy->GetOcupation()), pEnemy->GetName());
@@ -254,7 +267,7 @@ void CJingJiChangeMyHpPage::HandleInput()
         pBox->Open(hud::Text(11437), EMSG_YESNO, FightOk, FightCancel, 30136, 30137, 30140, false, false);
         pBox->SetCloseEvent(FightCancel);
     } else {
-        const int nText = (nScene == kArenaScene || nScene == kLadderScene) ? 11437 : 180072;
+        const int nText = (nScene == kArenaScene || InLadder(nScene)) ? 11437 : 180072;
         pBox->Open(hud::Text(nText), EMSG_YESNO, ExitOk, ExitCancel, 30136, 30137, 30140, false, false);
         pBox->SetCloseEvent(ExitCancel);
     }

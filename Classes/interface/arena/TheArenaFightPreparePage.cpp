@@ -5,6 +5,7 @@
 
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "interface/arena/DuelBars.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
@@ -186,7 +187,7 @@ void CTheArenaFightPreparePage::SetFail()
     pVs->SetCamp(3);
     pMain->SetCamp(2);
     pMain->ResetSkillCoolDownTime();
-    pVs->m_nEnemyID = static_cast<int>(pMain->GetID());
+    duelbars::StartFighter(pVs, pMain);
     pManager->SetFightSceneState(FIGHTSCENESTATE_OUTLINE);
     pManager->SetGameState(E_JINGJICHANG, false);
     if (CInterface* t = Table()) {

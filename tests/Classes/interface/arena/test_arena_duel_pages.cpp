@@ -536,46 +536,109 @@ TEST_F(ArenaPagesTest, BossResultRowsAndLines)
 
 // ---------------------------------------------------------------- duellists
 
-// The duellists' own scripts (the hub's challenge starts them by occupation):
-// each walks up to its enemy until within its reach (the soldier 2, the
-// master 6) and there strikes with a ready skill, else its normal skill.
+// The duellists' own scripts, started by the VS screen's start of the fight
+// by occupation: each walks up to its enemy until within its reach (the
+// soldier 2, the master 6) and there strikes with a ready skill, else its
+// normal skill.
 TEST_F(ArenaPagesTest, DuellistsWalkInToTheirReachThenStrike)
 {
     struct Case {
         const char* what;
+        uint32_t occ;
         const char* script;
         float gap;
         int moves, strikes;
     } cases[] = {
-        {"the soldier 4 away walks in", "monster_lua/ArenaSoldier.lua", 4.0f, 1, 0},
-        {"the soldier 1.5 away strikes", "monster_lua/ArenaSoldier.lua", 1.5f, 0, 1},
-        {"the master 8 away walks in", "monster_lua/ArenaMaster.lua", 8.0f, 1, 0},
-        {"the master 5 away strikes", "monster_lua/ArenaMaster.lua", 5.0f, 0, 1},
+        {"the soldier 4 away walks in", 1, "monster_lua/ArenaSoldier.lua", 4.0f, 1, 0},
+        {"the soldier 1.5 away strikes", 3, "monster_lua/ArenaSoldier.lua", 1.5f, 0, 1},
+        {"the master 8 away walks in", 2, "monster_lua/ArenaMaster.lua", 8.0f, 1, 0},
+        {"the master 5 away strikes", 4, "monster_lua/ArenaMaster.lua", 5.0f, 0, 1},
+        {"any other occupation fights without a script", 5, nullptr, 4.0f, 0, 0},
     };
     uint32_t id = 7100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CPlayer* fighter = AddOpponent(++id, 2.0f);
+        fighter->GetPlayerProperty().occ = c.occ;
         fighter->SetMaxMP(1000);
         fighter->SetMP(1000);
         fighter->SetNormalSkillID(100);
-        fighter->m_nEnemyID = static_cast<int>(m_main->GetID());
         m_main->SetPosXY(2.0f + c.gap, -2.0f);
-        fighter->StartScript(c.script, true);
-        ASSERT_NE(fighter->GetLuaScript(), nullptr);
+        m_vs->AddVsPlayerInfo(fighter);
+        m_vs->SetFail();
+        EXPECT_EQ(fighter->m_nEnemyID, static_cast<int>(m_main->GetID()));
+        if (!c.script) {
+            EXPECT_EQ(fighter->GetLuaScript(), nullptr);
+            continue;
+        }
+        ASSERT_NE(fighter->GetLuaScript(), nullptr) << "the start of the fight starts the script";
+        EXPECT_EQ(fighter->GetLuaScript()->GetFileName(), c.script);
         ASSERT_EQ(fighter->GetEnemy(), m_main);
-        fighter->ExcuteScriptFunction("Update");
         lua_State* L = fighter->GetLuaScript()->GetLuaState();
-        ASSERT_EQ(0, luaL_dostring(L, "return arenacalls.Start or 0, arenacalls.MoveStep or 0, arenacalls.UseSkill or 0"));
-        EXPECT_EQ(lua_tointeger(L, -3), 1) << "started";
+        // A script host serves the next duellist again: its counts start afresh here.
+        ASSERT_EQ(0, luaL_dostring(L, "local n = arenacalls.Start or 0 arenacalls = {} return n"));
+        EXPECT_GE(lua_tointeger(L, -1), 1) << "started";
+        lua_pop(L, 1);
+        fighter->ExcuteScriptFunction("Update");
+        ASSERT_EQ(0, luaL_dostring(L, "return arenacalls.MoveStep or 0, arenacalls.UseSkill or 0"));
         EXPECT_EQ(lua_tointeger(L, -2), c.moves);
         EXPECT_EQ(lua_tointeger(L, -1), c.strikes);
-        lua_pop(L, 3);
+        lua_pop(L, 2);
         EXPECT_EQ(fighter->IsSkillRunning(), c.strikes == 1);
         EXPECT_EQ(fighter->IsArrive(), c.moves == 0) << "on its way while walking in";
         fighter->StopSkill();
-        fighter->Delete();
     }
+}
+
+// The duel the VS screen starts ends by a fall or by the time limit (90 s,
+// the larger share of HP left winning): the opponent's script reports the
+// end once, through the main player (1/57: the opponent at 6, the result at 14).
+TEST_F(ArenaPagesTest, TheOpponentsScriptReportsTheEndOfTheDuelOnce)
+{
+    struct Case {
+        const char* what;
+        bool timeUp, won;
+    } cases[] = {
+        {"the opponent falls", false, true},
+        {"time is up, the opponent's HP lower", true, true},
+        {"time is up, the player's HP lower", true, false},
+        {"the player falls", false, false},
+    };
+    uint32_t id = 7200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main->SetHP(m_main->GetMaxHP());
+        CPlayer* briar = Opponent(++id);
+        briar->GetPlayerProperty().occ = 1;
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
+        m_vs->AddVsPlayerInfo(briar);
+        m_vs->SetFail();
+        ASSERT_NE(briar->GetLuaScript(), nullptr);
+        ASSERT_EQ(m_pManager->GetFightSceneState(), FIGHTSCENESTATE_OUTLINE);
+        ForgetSent();
+        briar->ExcuteScriptFunction("Update");
+        EXPECT_TRUE(SentOf(57).empty()) << "both stand";
+        if (c.timeUp) {
+            CShape* behind = c.won ? static_cast<CShape*>(briar) : m_main;
+            behind->SetHP(behind->GetHP() / 4);
+            Tick(89000);
+            briar->ExcuteScriptFunction("Update");
+            EXPECT_TRUE(SentOf(57).empty()) << "a second before the limit";
+            Tick(1001);
+        } else {
+            CShape* fallen = c.won ? static_cast<CShape*>(briar) : m_main;
+            CShape* striker = c.won ? static_cast<CShape*>(m_main) : briar;
+            fallen->LostHP(fallen->GetHP(), false, 0, striker, BLOOD_OTHER);
+        }
+        briar->ExcuteScriptFunction("Update");
+        briar->ExcuteScriptFunction("Update");
+        briar->ExcuteScriptFunction("DeadEffect");
+        const std::vector<std::string> sent = SentOf(57);
+        ASSERT_EQ(sent.size(), 1u) << "reported once";
+        EXPECT_EQ(LE32(sent[0], 6), id) << "the opponent";
+        EXPECT_EQ(LE32(sent[0], 14), c.won ? 1u : 0u);
+    }
+    m_main->SetHP(m_main->GetMaxHP());
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include "game/GameManager.h"
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/HighLadderChallengeRewardPage.h"
+#include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaRewardPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "lua.hpp"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -258,6 +261,99 @@ TEST_F(LadderPagesTest, TheLadderScenesScriptOpensThePageAndStartsTheDuel)
     EXPECT_EQ(ScriptCalls(), "OpenHighLadderPage;Ready 7102;ShowJingJiChangHpPage(1)");
     EXPECT_TRUE(m_pInterface->GetJingJiChangMyHpPage()->IsVisible());
     m_pManager->SetGlobalScript(gm::GLOBAL_SCRIPT_PAGE, nullptr);
+}
+
+// The ladder's challenge starts the opponent's own script (by occupation),
+// which reports the duel's end once when a fighter falls: 1/247 sub-id 293
+// with the opponent at 10, its rank at 14, the result at 18 and its name at
+// 107; the result page keeps the opponent's occupation and name.
+TEST_F(LadderPagesTest, TheChallengedOpponentsScriptReportsWhoFell)
+{
+    struct Case {
+        const char* what;
+        bool won;
+    } cases[] = {{"the opponent falls", true}, {"the player falls", false}};
+    m_script = new CToLuaScript(false);
+    m_script->ExecuteString("function Ready(id, a, b) end");
+    m_scene->SetLuaScript(m_script);
+    uint32_t id = 7300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main->SetHP(m_main->GetMaxHP());
+        OpenLadder();
+        CPlayer* rival = Opponent(++id, "Cira", 6);
+        rival->GetPlayerProperty().occ = 2;
+        rival->SaveVarInt("PLAYER_HP", 500);
+        rival->SetHP(500);
+        m_ladder->PushPlayer(rival);
+        ASSERT_GT(rival->GetHP(), 0u);
+        m_ladder->SetRenderAcceptData(false);
+        Tick(16);
+        ASSERT_TRUE(m_ladder->GetControl(3900)->IsVisible());
+        Tap(m_ladder, 3900);
+        ASSERT_EQ(m_pManager->GetFightSceneState(), FIGHTSCENESTATE_LADDER);
+        ASSERT_NE(rival->GetLuaScript(), nullptr) << "the challenge starts the opponent's script";
+        EXPECT_EQ(rival->GetLuaScript()->GetFileName(), "monster_lua/ArenaMaster.lua");
+        ForgetSent();
+        CShape* fallen = c.won ? static_cast<CShape*>(rival) : m_main;
+        CShape* striker = c.won ? static_cast<CShape*>(m_main) : rival;
+        fallen->LostHP(fallen->GetHP(), false, 0, striker, BLOOD_OTHER);
+        rival->ExcuteScriptFunction("Update");
+        rival->ExcuteScriptFunction("Update");
+        const std::vector<std::string> sent = SentOf(247, 293);
+        ASSERT_EQ(sent.size(), 1u) << "reported once";
+        ASSERT_EQ(sent[0].size(), 143u);
+        EXPECT_EQ(LE32(sent[0], 10), id);
+        EXPECT_EQ(LE32(sent[0], 14), 6u) << "its ladder rank";
+        EXPECT_EQ(LE32(sent[0], 18), c.won ? 1u : 0u);
+        EXPECT_EQ(sent[0].substr(107, 5), std::string("Cira\0", 5));
+        EXPECT_EQ(m_result->m_nOpponentOcc, 2);
+        EXPECT_EQ(m_result->m_strOpponent, "Cira");
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
+    }
+    m_main->SetHP(m_main->GetMaxHP());
+}
+
+// Giving up the ladder's duel asks text 11437 and reports the loss (293,
+// result 0) whichever scene the ladder runs in: scene 3 or the browser's
+// ladder scene 1109. The opponent leaves the scene.
+TEST_F(LadderPagesTest, GiveUpInTheLadderReportsTheLossInEitherScene)
+{
+    m_script = new CToLuaScript(false);
+    m_script->ExecuteString("function Ready(id, a, b) end");
+    m_scene->SetLuaScript(m_script);
+    CJingJiChangeMyHpPage* mine = m_pInterface->GetJingJiChangMyHpPage();
+    uint32_t id = 7400;
+    for (int scene : {1109, 3}) {
+        SCOPED_TRACE(scene);
+        m_scene->SetID(scene);
+        OpenLadder();
+        m_ladder->PushPlayer(Opponent(++id, "Dorn", 9));
+        m_ladder->SetRenderAcceptData(false);
+        Tick(16);
+        Tap(m_ladder, 3900);
+        ASSERT_EQ(mine->m_dwEnemyID, id);
+        mine->Open();
+        Tick(16);
+        TapAt(hud::Rect(mine, 1004));
+        ASSERT_TRUE(m_box->IsVisible());
+        EXPECT_EQ(m_box->m_strText, vx::language::GetStringByID(11437));
+        ASSERT_NE(m_box->m_pfnYes, nullptr);
+        ForgetSent();
+        m_box->m_pfnYes(nullptr);
+        m_box->Close();
+        const std::vector<std::string> sent = SentOf(247, 293);
+        ASSERT_EQ(sent.size(), 1u) << "the loss is reported";
+        EXPECT_EQ(LE32(sent[0], 10), id);
+        EXPECT_EQ(LE32(sent[0], 14), 9u);
+        EXPECT_EQ(LE32(sent[0], 18), 0u);
+        EXPECT_EQ(m_result->m_strOpponent, "Dorn");
+        CPlayer* rival = m_scene->GetPlayerByID(id);
+        EXPECT_TRUE(rival == nullptr || rival->IsDelete()) << "the opponent leaves";
+        EXPECT_NE(m_pManager->GetGameState(), E_MAINLOOP) << "not back to town";
+        mine->Close();
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
+    }
 }
 
 TEST_F(LadderPagesTest, ChallengeWithoutFightsOrDuringTheCoolDownAsksFirst)

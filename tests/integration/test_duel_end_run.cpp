@@ -1,0 +1,104 @@
+// veilclient headless at 960 x 640 plays the arena's and the ladder's duels to
+// their end against devserver, by input steps: the opponent fights by its own
+// script (started by the game when the duel starts), the player by the stick
+// and the fight HUD's first skill button. Whoever falls, the opponent's
+// script reports the end once (the arena 1/57, the ladder 1/247 sub-id 293);
+// devserver's answer opens the result page, which leads back to the hub or
+// the ladder page. A weak opponent (devserver's --arena-opponent-hp,
+// --ladder-opponent-hp) loses, a strong one (the sample opponent,
+// --ladder-opponent-attack) wins. The ladder's give-up in its scene 1109
+// reports the loss and shows the result too.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+#include "VeilPaths.h"
+
+namespace {
+
+struct DuelCase {
+    const char* name;
+    const char* script;               // tests/fixtures/NAME
+    std::vector<std::string> server;  // devserver's switches
+    const char* report;               // devserver's record of the report
+    std::string bytes;                // the report's bytes that matter, from its start
+    std::vector<const char*> shots;   // fight or question, result, back
+    bool won;
+    int pictureBottom, pictureTop;    // the result picture's rows (y up), 330-630 wide
+};
+
+const std::vector<std::string> kLadderWorld = {"--world", "--var", "function_offlinevs=1", "--var", "s_20=1",
+                                               "--role-level", "20"};
+
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The arena report: the opponent Briar 7002 (0x1b5a) at 6, rank 0 at 10, the result at 14.
+std::string ArenaReport(bool won) { return std::string("013900000000" "5a1b0000" "00000000") + (won ? "01" : "00") + "000000"; }
+// The ladder report: sub-id 293 at 6, Bram 7002 at 10, his rank 5 at 14, the result at 18.
+std::string LadderReport(bool won)
+{
+    return std::string("01f700000000" "25010000" "5a1b0000" "05000000") + (won ? "01" : "00") + "000000";
+}
+
+void PlayDuel(const DuelCase& c)
+{
+    SCOPED_TRACE(c.name);
+    DevServerProcess server(c.server);
+    ASSERT_TRUE(server.ok());
+    TempDir dir("duelrun");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/" + c.script;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    for (const std::string& line : missingResourceLines(run.out, {"arena", "jingjichang", "tianti", "highladder",
+                                                                  "zhandoushengli", "shibai", "bj_", "Model["})) {
+        ADD_FAILURE() << line;
+    }
+    const auto report = server.grep(std::string("scene ") + c.report);
+    ASSERT_EQ(report.size(), 1u) << "reported once\n" << server.log();
+    EXPECT_NE(report[0].find("bytes " + c.bytes), std::string::npos) << report[0];
+    for (const char* shot : c.shots) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+    // The result page's picture: green after a win, red after a loss.
+    const Png result = readPng(dir.file(std::string(c.shots[1]) + ".png"));
+    ASSERT_TRUE(result.ok);
+    const int green = countPixels(result, 330, c.pictureBottom, 630, c.pictureTop,
+                                  [](const Rgb& p) { return p.g > p.r + 40 && p.g > p.b + 40; });
+    const int red = countPixels(result, 330, c.pictureBottom, 630, c.pictureTop,
+                                [](const Rgb& p) { return p.r > p.g + 40 && p.r > p.b + 40; });
+    EXPECT_GT(c.won ? green : red, 300 * 60) << "green " << green << ", red " << red;
+    EXPECT_LT(c.won ? red : green, 300) << "green " << green << ", red " << red;
+}
+
+const DuelCase kCases[] = {
+    {"arena won", "duel-arena.input", {"--world", "--var", "ARENA_CHANCE=1", "--arena-opponent-hp", "200"},
+     "offline-fight", ArenaReport(true), {"duel-fight", "duel-result", "duel-back"}, true, 380, 490},
+    {"arena lost", "duel-arena.input", {"--world", "--var", "ARENA_CHANCE=1"},
+     "offline-fight", ArenaReport(false), {"duel-fight", "duel-result", "duel-back"}, false, 380, 490},
+    {"ladder won", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-hp", "200"}),
+     "ladder-result", LadderReport(true), {"ladder-fight", "ladder-result", "ladder-back"}, true, 430, 550},
+    {"ladder lost", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-attack", "600"}),
+     "ladder-result", LadderReport(false), {"ladder-fight", "ladder-result", "ladder-back"}, false, 430, 550},
+    {"ladder given up in scene 1109", "duel-ladder-giveup.input", kLadderWorld,
+     "ladder-result", LadderReport(false), {"giveup-ask", "giveup-result", "giveup-back"}, false, 430, 550},
+};
+
+TEST(integration_duel_end, arena_won) { PlayDuel(kCases[0]); }
+TEST(integration_duel_end, arena_lost) { PlayDuel(kCases[1]); }
+TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[2]); }
+TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[3]); }
+TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[4]); }
+
+}  // namespace
