@@ -5,8 +5,8 @@
 // the stage's monsters down, the boss stage's quake hurts the player, the
 // potion heals (its command and the heal's relay reach devserver), the boss
 // and the stage's key monster fall and the win is reported, and the script's
-// pictures show the top bar's HP fill, button 0, button 1's cooldown digit and
-// the boss bar's layer at their layout rectangles. After the win the countdown
+// pictures show the top bar's HP fill, button 0 with its named icon, button
+// 1's cooldown digit and the whole boss bar at their layout rectangles. After the win the countdown
 // opens the result page: the "score" picture holds the rewards, the free and
 // the paid draw are answered by devserver's card states, the "result" pictures
 // show the cards, and the page's back button returns to the town.
@@ -77,10 +77,13 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
                                                            << p.b;
     }
     // Button 0 (control 3000 of mainscenepage.xml, 800,30 120 x 120) shows its
-    // skill's icon, pressed: not the map behind it.
+    // skill's icon, pressed: not the map behind it; the icon is named (the
+    // white glyphs of its sign), not a plain square.
     const Rgb centre = pixelAt(frame, 860, 90);
     EXPECT_FALSE(centre.b > centre.r + 60 && centre.b > centre.g + 60)
         << "button 0: " << centre.r << "," << centre.g << "," << centre.b;
+    const auto glyph = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    EXPECT_GT(countPixels(frame, 815, 45, 905, 135, glyph), 40) << "button 0's icon carries no sign";
     // Button 1 (control 6000, 680,20 80 x 80) cools after its strike: the
     // pictures taken a turn's hold after its press, before any win, show the
     // whole seconds left (0, 1 or 2) as one digit icon of set 5 (50 + digit,
@@ -100,14 +103,21 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     // varies from run to run, as does how far its top layer has drained: one of
     // the boss stage's pictures shows a layer's fill (blue, dark blue as the
     // layers go) at the left end of control 1002 of enemybossnamebarpage.xml
-    // (540,575 300 x 24), unlike the frame above it.
+    // (600,495 300 x 24), unlike the frame above it. The whole bar is in
+    // sight: at its right end the top layer or the one below it (red), not the
+    // scene information panel of the top right (700-960 x 560-640).
     int bossShown = 0;
     for (const char* name : {"fight", "boss1", "boss2", "boss3", "boss4", "boss5", "boss6"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
-        const Rgb left = pixelAt(shot, 545, 587);
-        const bool layer = left.r < 60 && left.b >= 120 && colourDiff(left, pixelAt(shot, 545, 603)) > 40;
+        const Rgb left = pixelAt(shot, 605, 507);
+        const bool layer = left.r < 60 && left.b >= 120 && colourDiff(left, pixelAt(shot, 605, 523)) > 40;
         bossShown += layer ? 1 : 0;
+        if (layer) {
+            const Rgb right = pixelAt(shot, 895, 507);
+            EXPECT_TRUE(right.r >= 150 || right.b >= 120)
+                << name << ": the boss bar's right end " << right.r << "," << right.g << "," << right.b;
+        }
     }
     EXPECT_GE(bossShown, 1) << "no picture of the boss stage shows the boss layer";
 

@@ -174,9 +174,11 @@ void WriteFallback(Files& out) {
                   WriteTga(16, 16, Checker(16, 0xFFFF00FFu, 0xFF202020u)));
 }
 
-// Scenery of the sample maps: a wide backdrop panel and a rock.
+// Scenery of the sample maps: a wide backdrop panel and a rock. The view is 8
+// high about y 0 and a camera shake moves it by up to 1 either way, so the
+// panel reaches 1.25 beyond the view at the top and the bottom.
 void WriteScenery(Files& out) {
-    WriteBoxModel(out, "model/scenery/backdrop", "backdrop", "backdrop", {-6.0f, -4.0f, -0.1f}, {6.0f, 4.0f, 0.1f},
+    WriteBoxModel(out, "model/scenery/backdrop", "backdrop", "backdrop", {-6.0f, -5.25f, -0.1f}, {6.0f, 5.25f, 0.1f},
                   WriteTga(16, 16, Checker(16, 0xFF3060A0u, 0xFF2850A0u)));
     WriteBoxModel(out, "model/scenery/rock", "rock", "rock", {-0.6f, -0.5f, -0.5f}, {0.6f, 0.5f, 0.5f},
                   WriteTga(16, 16, Checker(16, 0xFF808070u, 0xFF707060u)));
