@@ -72,6 +72,7 @@ extern "C" {
 #include "platform/linux/SdlPlatform.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
+#include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
@@ -237,6 +238,36 @@ TEST_F(HudTest, LoadingWithEmptyListsFinishes)
     EXPECT_FALSE(page->IsVisible());
     EXPECT_EQ(page->m_hSceneTexture, 0u);
     EXPECT_EQ(page->m_hFrameTexture, 0u);
+}
+
+// The title and the tip are drawn opaque black (two tip lines where it wraps):
+// the frame lays a light plate under both, each line of the tip included.
+TEST_F(HudTest, LoadingTextsLieOnALightPlate)
+{
+    m_pScene->SetID(4244);
+    CWaitingEnterScenePage* page = m_pInterface->GetWaitingEnterScenePage();
+    page->EnterScene(4244, 0);
+    ASSERT_NE(page->m_hFrameTexture, 0u);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    page->Render();
+    const float fSize = static_cast<float>(vx::ui::Manager::GetInstance()->GetTypeFont(0)->GetFontSize()) * 1.2f;
+    const RECTF title = page->GetControl(2003)->m_rect;
+    const RECTF tip = page->GetControl(2004)->m_rect;
+    const float tipFirst = tip.top + (tip.bottom - tip.top - fSize) / 2.0f;
+    const struct {
+        const char* what;
+        float y;
+    } rows[] = {{"title", title.top + (title.bottom - title.top) / 2.0f},
+                {"tip's first line", tipFirst + fSize / 2.0f},
+                {"tip's second line", tipFirst - fSize / 2.0f}};
+    for (const auto& row : rows) {
+        for (const float x : {title.left - 4.0f, tip.right - 10.0f}) {
+            const Rgba c = PixelAt(x, row.y);
+            EXPECT_GT(c.r + c.g + c.b, 450) << row.what << " at x " << x << ": " << c;
+        }
+    }
+    page->Close();
 }
 
 // The UI manager of a process that has never loaded font 0: the shipped engine
