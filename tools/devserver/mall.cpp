@@ -166,7 +166,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         g_gold += 60;
         g_vipExp += 600;
         queue(c, moneyChanged(), "(money changed)");
-        queue(c, clientCall("OnChargeSuccess", "60 gold|1|" + std::to_string(g_vipExp) + "|60"), "(client call)");
+        queue(c, clientCall("OnChargeSuccess", "成功充值60元宝|1|" + std::to_string(g_vipExp) + "|60"), "(client call)");
         logLine("devserver: mall charge success sent");
         return false;
     }

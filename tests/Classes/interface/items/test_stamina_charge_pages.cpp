@@ -1,6 +1,7 @@
 // The stamina purchase and top-up success pages: the shipped VIP table, the
 // pinned clock, taps through the UI manager and the public script's requests.
 
+#include <cstring>
 #include <cmath>
 
 #include "ShopPageTest.h"
@@ -176,9 +177,11 @@ protected:
         ASSERT_EQ(m_page->InitData("thanks", shownLevel, exp, amount), 1);
         m_page->Open();
     }
-    // The text among the wrapped lines (joined again).
-    bool HasLine(const std::string& line) const
+    // The text among the wrapped lines (joined again; its forced breaks "#BR#"
+    // start new lines).
+    bool HasLine(std::string line) const
     {
+        for (size_t at = line.find("#BR#"); at != std::string::npos; at = line.find("#BR#")) line.erase(at, 4);
         std::string all;
         for (const std::string& l : m_page->m_vLines) all += l;
         return all.find(line) != std::string::npos;
@@ -209,6 +212,28 @@ TEST_F(ChargeTest, ProgressLineAndDescriptionFollowTheRolesLevel)
         }
     }
     EXPECT_EQ(m_page->InitData(nullptr, 1, 0, 60), 0);
+}
+
+// The progress line wraps at its forced break, so that the level's name
+// "VIP3" is never cut between two lines (the line template is narrower than
+// the whole line).
+TEST_F(ChargeTest, ProgressLineKeepsTheNextLevelWhole)
+{
+    // Needs of one to four digits before each level.
+    for (const int next : {1, 3, 4}) {
+        const uint32_t value = GetVipListTable()->cellToUInt32(static_cast<uint32_t>(next), "vipvalue");
+        for (const uint32_t need : {5u, 55u, 250u, 999u}) {
+            if (need > value) continue;
+            Fill(next - 1, value - need, next - 1, 0, 60, 16);
+            for (const std::string& line : m_page->m_vLines) {
+                for (const char* part : {"V", "VI", "VIP"}) {
+                    const size_t n = std::strlen(part);
+                    EXPECT_FALSE(line.size() >= n && line.compare(line.size() - n, n, part) == 0)
+                        << "VIP" << next << " is cut after \"" << part << "\" (need " << need << ")";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ChargeTest, CountUpRaisesTheShownLevelAtEachThreshold)
