@@ -11,6 +11,11 @@ ACT_DAILY = 5
 ACT_GIFT = 6
 ACT_BOUNTY = 7
 ACT_FIRSTCHARGE = 8
+ACT_PVP = 9
+ACT_FRIEND = 10
+ACT_UNION = 11
+ACT_TEAM = 12
+ACT_BOSS = 13
 
 -- Image set 7 holds the bar's pictures.
 local SET = 7
@@ -27,8 +32,9 @@ local function AddGroup(page)
 end
 
 function Start(page)
-    page:SetFunctionIconWidHid(60, 10)
-    page:PushDiffScreenIconWidDistance(960 * 640, 60, 10)
+    -- Six icons to a row beside the first-charge icon under the town bar.
+    page:SetFunctionIconWidHid(52, 6)
+    page:PushDiffScreenIconWidDistance(960 * 640, 52, 6)
     page:PushBackActivityInfo(ACT_BOUNTY, SET, 12, 0, 0, "OnTouchBounty")
     page:PushBackActivityInfo(ACT_LIST, SET, 14, 0, 0, "OnTouchActivityList")
     page:PushBackActivityInfo(ACT_DAILY, SET, 18, 0, 0, "OnTouchDaily", 1)
@@ -36,7 +42,14 @@ function Start(page)
     page:PushBackActivityInfo(ACT_DRAW, SET, 15, 0, 0, "OnTouchDraw", 1)
     page:PushBackActivityInfo(ACT_PRAY, SET, 11, 0, 0, "OnTouchPray")
     page:PushBackActivityInfo(ACT_SIGNIN, SET, 10, 0, 0, "OnTouchSignIn")
-    for _, id in ipairs({ACT_BOUNTY, ACT_LIST, ACT_DAILY, ACT_GIFT, ACT_DRAW, ACT_PRAY, ACT_SIGNIN}) do
+    -- The ways to the PvP activities, the bosses, friends, the union and teams.
+    page:PushBackActivityInfo(ACT_PVP, SET, 19, 0, 0, "OnTouchPvp")
+    page:PushBackActivityInfo(ACT_BOSS, SET, 23, 0, 0, "OnTouchBoss")
+    page:PushBackActivityInfo(ACT_FRIEND, SET, 20, 0, 0, "OnTouchFriend", 1)
+    page:PushBackActivityInfo(ACT_UNION, SET, 21, 0, 0, "OnTouchUnion", 1)
+    page:PushBackActivityInfo(ACT_TEAM, SET, 22, 0, 0, "OnTouchTeam", 1)
+    for _, id in ipairs({ACT_BOUNTY, ACT_LIST, ACT_DAILY, ACT_GIFT, ACT_DRAW, ACT_PRAY, ACT_SIGNIN, ACT_PVP, ACT_BOSS,
+                         ACT_FRIEND, ACT_UNION, ACT_TEAM}) do
         page:SetShowOut(id, true)
     end
     AddGroup(page)
@@ -107,4 +120,28 @@ end
 
 function OnTouchFirstCharge()
     OpenShouchongPage()
+end
+
+-- The PvP activity browser: the ladder, five against one and the arena.
+function OnTouchPvp()
+    GameManager:GetInstance():GetInterface():GetExercisBrowsePage():Open()
+end
+
+-- The boss challenge list comes with the server's answer.
+function OnTouchBoss()
+    OpenFightBossPage()
+end
+
+function OnTouchFriend()
+    OpenFriendPage()
+end
+
+-- Locked until "mainbar_hicon_2"; the opener says so.
+function OnTouchUnion()
+    OpenGuildPage()
+end
+
+-- Locked until "mainbar_hicon_0"; the opener says so.
+function OnTouchTeam()
+    OpneTeamCopyroomSelectPage()
 end

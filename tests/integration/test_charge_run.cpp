@@ -52,9 +52,10 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
     EXPECT_TRUE(readPng(dir.file("wing.png")).ok);
     EXPECT_TRUE(readPng(dir.file("code.png")).ok);
 
-    // The bar (540-960 x 436-596): the first row from the right: bounty,
-    // activity list, prayer, sign-in; the second row: gift, daily, draw; 60
-    // square, 10 apart. Each icon's picture fills the middle of its square.
+    // The bar (540-960 x 436-596): the first row from the right: bosses, PvP,
+    // bounty, activity list, prayer, sign-in; the second row: teams, union,
+    // friends, gift, daily, draw; 52 square, 6 apart. Each icon's picture
+    // fills the middle of its square.
     const Png bar = readPng(dir.file("bar.png"));
     ASSERT_TRUE(bar.ok);
     struct Icon {
@@ -64,21 +65,24 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
         int r, g, b;
     };
     const Icon icons[] = {
-        {"bounty", 890, 536, 0x7a, 0x2a, 0x2a}, {"activity list", 820, 536, 0x2a, 0x6a, 0x3a},
-        {"prayer", 750, 536, 0x8a, 0x6a, 0x1a}, {"sign-in", 680, 536, 0x2a, 0x6a, 0x8a},
-        {"gift", 890, 466, 0x8a, 0x3a, 0x6a},   {"daily", 820, 466, 0x3a, 0x6a, 0x5a},
-        {"draw", 750, 466, 0x5a, 0x3a, 0x8a},   {"first charge", 500, 522, 0x2a, 0x4a, 0x7a},
+        {"bosses", 902, 544, 0x7a, 0x3a, 0x1a},  {"PvP", 844, 544, 0x8a, 0x2a, 0x4a},
+        {"bounty", 786, 544, 0x7a, 0x2a, 0x2a},  {"activity list", 728, 544, 0x2a, 0x6a, 0x3a},
+        {"prayer", 670, 544, 0x8a, 0x6a, 0x1a},  {"sign-in", 612, 544, 0x2a, 0x6a, 0x8a},
+        {"teams", 902, 482, 0x6a, 0x6a, 0x2a},   {"union", 844, 482, 0x4a, 0x4a, 0x8a},
+        {"friends", 786, 482, 0x2a, 0x7a, 0x6a}, {"gift", 728, 482, 0x8a, 0x3a, 0x6a},
+        {"daily", 670, 482, 0x3a, 0x6a, 0x5a},   {"draw", 612, 482, 0x5a, 0x3a, 0x8a},
+        {"first charge", 500, 534, 0x2a, 0x4a, 0x7a},
     };
     for (const Icon& i : icons) {
-        EXPECT_GT(countPixels(bar, i.left + 15, i.bottom + 15, i.left + 45, i.bottom + 45, Near(i.r, i.g, i.b)), 300)
+        EXPECT_GT(countPixels(bar, i.left + 12, i.bottom + 12, i.left + 40, i.bottom + 40, Near(i.r, i.g, i.b)), 250)
             << i.what;
     }
     // The counts in the corners: 3 hunts on the bounty icon, 6 prayers on the
     // prayer icon, in yellow over the picture.
     const auto yellow = [](const Rgb& p) { return p.r > 200 && p.g > 130 && p.b < 80; };
-    EXPECT_GT(countPixels(bar, 932, 576, 956, 600, yellow), 15) << "bounty count";
-    EXPECT_GT(countPixels(bar, 792, 576, 816, 600, yellow), 15) << "prayer count";
-    EXPECT_EQ(countPixels(bar, 862, 576, 886, 600, yellow), 0) << "no count on the activity list";
+    EXPECT_GT(countPixels(bar, 818, 576, 842, 600, yellow), 15) << "bounty count";
+    EXPECT_GT(countPixels(bar, 702, 576, 726, 600, yellow), 15) << "prayer count";
+    EXPECT_EQ(countPixels(bar, 760, 576, 784, 600, yellow), 0) << "no count on the activity list";
 }
 
 }  // namespace

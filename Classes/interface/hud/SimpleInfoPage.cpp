@@ -37,6 +37,9 @@
 
 namespace {
 
+// "祈福尚未开启": the toast of a tap on the locked prayer button.
+constexpr int kPrayLockedText = 11698;
+
 #pragma pack(push, 1)
 // Stop idle fight, (1,247)/277.
 struct stStopGuaJiCmd {
@@ -528,6 +531,19 @@ void CSimpleInfoPage::DrawLeftButtons()
     }
     const bool bPray = pPlayer->GetVarInt("function_pray") >= 1;
     DrawPressed(0, 48, 2007, bPray && m_nLeftPressed == 4, !bPray);
+    if (!bPray) {
+        // The lock band of the locked entries across the button's top.
+        float fBannerW = 0.0f, fBannerH = 0.0f;
+        hud::IconSize(15, 9, &fBannerW, &fBannerH);
+        const RECTF rc = hud::Rect(this, 2007);
+        const RECTF banner{rc.left, rc.right, rc.top, rc.top + fBannerH};
+        hud::Icon(15, 19, banner);
+        if (vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0)) {
+            pFont->BeginRenderText();
+            pFont->RenderText(banner, hud::Text(11016), 0xFFCBCBCBu, 0.9f);
+            pFont->EndRenderText();
+        }
+    }
     DrawPressed(0, 48, 2004, m_nLeftPressed == 3);
     DrawPressed(25, 20, 2006, m_nLeftPressed == 2);
 }
@@ -848,6 +864,8 @@ bool CSimpleInfoPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
                 continue;
             }
             if (kPress[i] == 4 && pPlayer->GetVarInt("function_pray") < 1) {
+                // Locked: say so, as the other locked entries do.
+                gm::TNoastL(kPrayLockedText, 0xCCFF);
                 return bResult;
             }
             m_nLeftPressed = kPress[i];

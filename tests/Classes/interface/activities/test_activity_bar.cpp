@@ -51,7 +51,9 @@ protected:
         ASSERT_TRUE(m_bar->IsVisible()) << "the town shows the bar";
         ASSERT_FALSE(m_pInterface->IsNotOnlyMainLoopPageOpen());
         UseScript(kActivityBarFixture);
+        // The fixture's size, not the one the shipped script gave this screen.
         m_bar->SetFunctionIconWidHid(60, 10);
+        m_bar->sizeLoaded = true;
         m_bar->GetRect(&m_rcLayout);
     }
     void TearDown() override
@@ -178,7 +180,9 @@ TEST_F(ActivityBarTest, GroupsRunAlongTheirAnchorControlByCorner)
     };
     for (const Case& c : cases) {
         UseScript(kActivityBarFixture);
+        // The fixture's size, not the one the shipped script gave this screen.
         m_bar->SetFunctionIconWidHid(60, 10);
+        m_bar->sizeLoaded = true;
         for (unsigned int id : {20u, 21u}) {
             m_bar->PushBackActivityInfo2(id, 3, 4, 0, 0, "OnTouchGift", "", "simpleinfopage.xml", 1002, c.corner);
             m_bar->SetShowOut(id, true);

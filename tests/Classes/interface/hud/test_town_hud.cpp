@@ -650,10 +650,13 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
     EXPECT_EQ(bar->m_nBoxPressed, -1);
     EXPECT_EQ(Toasts(), std::vector<std::string>{"#00ccffnot yet"}) << "all three boxes taken";
 
-    // Prayer locked: the press does nothing.
+    // Prayer locked: no press, and the toast says why.
+    SetString(11698, "prayer locked");
+    m_pInterface->GetPromptPage()->m_listPrompt.clear();
     TapPage(20, 2007);
     EXPECT_EQ(bar->m_nLeftPressed, -1);
     EXPECT_EQ(bar->m_nIconSelected, -1);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"#00ccffprayer locked"});
 
     // Fight power 1,234: four digits of set 5 (light glyphs), each 85 % of the control's width further.
     // Taken as the first known value, so the fight-power change display does not cover the bar.
