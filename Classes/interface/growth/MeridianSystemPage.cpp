@@ -73,8 +73,8 @@ void SendExt(uint32_t dwSub, const uint32_t* pValues, size_t nValues)
 }
 
 // Calls draw(line) for each line of the text no wider than fWidth at the
-// scale, breaking between UTF-8 characters (a line holds at most 255 bytes);
-// returns the number of lines. Allocates nothing.
+// scale, breaking between UTF-8 characters and at each "#BR#" (a line holds
+// at most 255 bytes); returns the number of lines. Allocates nothing.
 template <class Draw>
 int ForEachLine(vx::ui::TypeFont* pFont, const char* pszText, float fWidth, float fScale, Draw&& draw)
 {
@@ -82,6 +82,13 @@ int ForEachLine(vx::ui::TypeFont* pFont, const char* pszText, float fWidth, floa
     size_t n = 0;
     int nLines = 0;
     for (const char* p = pszText ? pszText : ""; *p;) {
+        if (std::strncmp(p, "#BR#", 4) == 0) {
+            line[n] = '\0';
+            draw(line, nLines++);
+            n = 0;
+            p += 4;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(*p);
         size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         for (size_t k = 1; k < len; ++k) {
