@@ -114,6 +114,11 @@ void GameManager::BeginDaoShu(CScene* pScene)
     if (CMainScenePage* pHud = m_pInterface ? m_pInterface->GetMainScenePage() : nullptr) {
         pHud->m_bFightStarted = false;
         pHud->m_bFightStartPending = true;
+        if (pScene->GetSceneID() == 1112) {
+            // The exercise duel runs on the fight HUD from now on.
+            pHud->m_bDuelBarsShown = false;
+            pHud->m_bDuelRunning = true;
+        }
     }
 }
 

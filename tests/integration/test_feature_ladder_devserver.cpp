@@ -1,6 +1,8 @@
 // The headless client in the town against devserver: a duel invitation opens
 // the question box, whose yes button sends the 22-byte answer that devserver
-// records; the ladder's messages and the elves reach their pages.
+// records and answers with the duel, whose no button sends the refusal that
+// devserver tells the inviter; the ladder's messages and the elves reach
+// their pages.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,9 @@
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "interface/arena/HighLadderChallengePage.h"
+#include "interface/arena/JingJiChangeEnemyHpPage.h"
+#include "interface/hud/MainScenePage.h"
+#include "scene/Scene.h"
 #include "interface/arena/TheChartsPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -43,6 +48,42 @@ TEST_F(integration_feature_ladder, duel_invitation_box_answers_yes)
     const std::string answer = WireHead(247) + WireU32(51) + WireU32(0) + WireU32(7002) + WireU32(self);
     EXPECT_TRUE(FramesUntil([&] { return server.recorded("duel-answer", answer); })) << server.log();
     EXPECT_FALSE(box->IsVisible());
+    // The yes starts the duel: the role goes to the duel scene 1112, where
+    // Bram stands as the hero fight's opponent and the countdown notify sets
+    // the duel running on the fight HUD, which opens both HP pages.
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* scene = m_pManager->GetCurrentScene();
+        return m_pManager->GetGameState() != E_WAITINGENTERSCENE && scene && scene->GetSceneID() == 1112 &&
+               scene->GetPlayerByID(7002) != nullptr && m_pInterface->GetMainScenePage()->m_bDuelRunning;
+    }, 2000))
+        << server.log();
+    EXPECT_EQ(m_pManager->GetFightSceneState(), FIGHTSCENESTATE_ONLINE);
+    EXPECT_EQ(m_pManager->GetCurrentScene()->GetPlayerByID(7002)->GetName(), std::string("Bram"));
+    CJingJiChangeEnemyHpPage* enemy = m_pInterface->GetJingJiChangEnemyHpPage();
+    EXPECT_TRUE(FramesUntil([&] { return enemy->IsVisible(); }, 600)) << "the HP pages after the countdown";
+    EXPECT_EQ(enemy->m_dwEnemyID, 7002u);
+    EXPECT_TRUE(server.waitFor("duel of " + std::to_string(self) + " against 7002 starts in 1112")) << server.log();
+}
+
+// The invitation's no button sends the refusal (1/247 sub-id 80), which
+// devserver tells the inviter; the role stays in town.
+TEST_F(integration_feature_ladder, duel_invitation_box_answers_no)
+{
+    DevServerProcess server({"--world", "--duel-invite"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(FramesUntil([&] { return box->IsVisible() && box->IsCountingDown(); })) << server.log();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    TapPage(10, 1003);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_TRUE(FramesUntil([&] { return server.recorded("duel-refusal", WireHead(247) + WireU32(80)); }))
+        << server.log();
+    const uint32_t self = m_pManager->GetMainPlayer()->GetGameObjectProperty()->dwID;
+    EXPECT_TRUE(server.waitFor("duel answer 1 of " + std::to_string(self) + " told to 7002")) << server.log();
+    EXPECT_TRUE(server.grep("scene duel-answer").empty()) << "no yes was sent";
+    Tick(16);
+    EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000);
 }
 
 TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)

@@ -19,6 +19,7 @@
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "interface/social/PopUp2Page.h"
@@ -263,6 +264,43 @@ TEST_F(integration_player_popup, a_challenge_reaches_the_target_under_the_sender
         const std::string withdrawal = BriarGets(247);
         ASSERT_GE(withdrawal.size(), 10u) << server.log();
         EXPECT_EQ(80u, PopUpLE32(withdrawal, 6));
+    }
+}
+
+// The challenged player's answer reaches the challenger: a refusal (sub-id
+// 80) or a busy answer (sub-id 51, result 2) comes back as 51 with result 1
+// or 2, which closes the wait box with its notice.
+TEST_F(integration_player_popup, the_challenged_players_refusal_reaches_the_challenger)
+{
+    struct Case {
+        const char* what;
+        std::string answer;
+        uint32_t result;
+        int notice;
+    } cases[] = {
+        {"refused", WireHead(247) + WireU32(80), 1, 100195},
+        {"busy", WireHead(247) + WireU32(51) + WireU32(2) + WireU32(7001) + WireU32(kBriar), 2, 100232},
+    };
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterWithBriar(server));
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    CPromptPage* prompts = m_pInterface->GetPromptPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->m_listPrompt.clear();
+        TapBriarAt(400.0f, 300.0f);
+        Press(4000);
+        ASSERT_TRUE(box->IsVisible()) << "the wait box";
+        ASSERT_GE(BriarGets(247).size(), 54u) << server.log();
+        ASSERT_TRUE(m_other->Send(c.answer));
+        ASSERT_TRUE(FramesUntil([&] { return !box->IsVisible(); }, 600)) << server.log();
+        const std::string text = vx::language::GetStringByID(c.notice);
+        bool shown = false;
+        for (const CPromptPage::PROMPT1& p : prompts->m_listPrompt) shown = shown || p.strText.find(text) != std::string::npos;
+        EXPECT_TRUE(shown) << text;
+        EXPECT_EQ(server.grep("duel answer " + std::to_string(c.result) + " of 7002 told to 7001").size(), 1u)
+            << server.log();
     }
 }
 

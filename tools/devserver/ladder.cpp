@@ -5,7 +5,12 @@
 // is answered with its result, won or lost as reported. The duel answer (51,
 // 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
 // challenge (50) and its withdrawal (80) go on to the challenged player's
-// connection, under the challenger's logged-in name and id.
+// connection, under the challenger's logged-in name and id. The invited
+// player's answer is told to the inviter: a yes (51, result 0) starts the duel
+// in scene 1112 (the invited player is sent there; once it has loaded the
+// inviter stands in it, the hero fight begins and the countdown notify
+// "BeginDaoShu" follows), a refusal (80) or a busy answer (51, result 2) goes
+// to an inviter on line as 51 with result 1 (refused) or 2 (busy).
 
 #include <algorithm>
 #include <ctime>
@@ -23,6 +28,7 @@ bool g_ladderLose = false;
 int g_opponentHp = 0;
 int g_opponentAttack = 0;
 constexpr uint32_t kTownScene = 1000;
+constexpr uint32_t kDuelScene = 1112;
 constexpr uint32_t kInviterId = 7002;
 constexpr size_t kLadderRecord = 74;
 
@@ -212,6 +218,9 @@ Conn* roleConn(uint32_t roleId) {
     return nullptr;
 }
 
+// The inviter of each invited connection, until it answers.
+std::map<int, uint32_t> g_invitedBy;
+
 // Challenged role by challenger connection, for the withdrawal.
 std::map<int, uint32_t> g_challenged;
 
@@ -231,6 +240,7 @@ void relayChallenge(Conn* c, const Bytes& cmd) {
     putText(&relayed, 10, 32, roleNameOf(c->roleId));
     put32(&relayed, 42, c->roleId);
     g_challenged[c->id] = target;
+    g_invitedBy[to->id] = c->roleId;
     queue(to, relayed, "(duel challenge)");
     flush(to);
     logLine("devserver: duel challenge of %u relayed to %u", c->roleId, target);
@@ -248,6 +258,74 @@ void relayWithdrawal(Conn* c, const Bytes& cmd) {
     logLine("devserver: duel withdrawal relayed to %u", to->roleId);
 }
 
+// Connections sent to the duel scene, with their opponent.
+std::map<int, uint32_t> g_duelOpponent;
+
+// Tells an inviter on line the invited player's answer (51: result 1 refused, 2 busy).
+void tellInviter(Conn* c, uint32_t inviter, uint32_t result) {
+    Conn* to = roleConn(inviter);
+    logLine("devserver: duel answer %u of %u told to %u%s", result, c->roleId, inviter, to ? "" : " (not on line)");
+    if (!to || to == c) return;
+    Bytes b = extCommand(51, 22);
+    put32(&b, 10, result);
+    put32(&b, 14, inviter);
+    put32(&b, 18, c->roleId);
+    queue(to, b, "(duel answer)");
+    flush(to);
+}
+
+// The invited player goes to the duel scene against the inviter.
+void startDuel(Conn* c, uint32_t inviter) {
+    c->scene = kDuelScene;
+    c->instance = c->nextInstance++;
+    g_duelOpponent[c->id] = inviter;
+    queue(c, admission(kDuelScene, 0, c->instance), "(duel scene)");
+    logLine("devserver: duel of %u against %u starts in %u", c->roleId, inviter, kDuelScene);
+}
+
+// The opponent's role text, escaped nowhere: the ladder opponent's or, for
+// another player, a soldier of level 20.
+std::string duelRole(uint32_t id) {
+    const std::string name = id == kInviterId ? "Bram" : roleNameOf(id);
+    return "{\"rolebase\":{\"rname\":\"" + name + "\",\"roleid\":" + std::to_string(id) + ",\"accid\":" +
+           std::to_string(id) + ",\"occ\":1,\"level\":20},\"svars\":{\"vars\":[{\"varsname\":\"PLAYER_ATTACK\",\"varvalue\":100},"
+           "{\"varsname\":\"PLAYER_HP\",\"varvalue\":1000}]}}";
+}
+
+// In the loaded duel scene: the opponent stands at 14 (1/21 with its role
+// JSON), the hero fight begins with the player at 6 (1/120) and the scene's
+// countdown notify follows.
+void duelSceneLoaded(Conn* c) {
+    const auto it = g_duelOpponent.find(c->id);
+    if (it == g_duelOpponent.end() || c->scene != kDuelScene) return;
+    const uint32_t opponent = it->second;
+    g_duelOpponent.erase(it);
+    const std::string role = duelRole(opponent);
+    Bytes add = command(1, 21, 90);
+    put32(&add, 6, kDuelScene);
+    put32(&add, 14, 1);
+    put32(&add, 18, opponent);
+    putText(&add, 22, 32, opponent == kInviterId ? "Bram" : roleNameOf(opponent));
+    putF(&add, 54, 14.0f);
+    putF(&add, 58, -2.0f);
+    put32(&add, 86, static_cast<uint32_t>(role.size()));
+    queue(c, add + role, "(duel opponent)");
+    Bytes init = command(1, 120, 26);
+    put32(&init, 6, opponent);
+    putF(&init, 10, 6.0f);
+    putF(&init, 14, -2.0f);
+    putF(&init, 18, 14.0f);
+    putF(&init, 22, -2.0f);
+    queue(c, init, "(hero fight)");
+    const std::string func = "BeginDaoShu";
+    Bytes notify = command(1, 3, 143);
+    put32(&notify, 6, 0);
+    putText(&notify, 10, 128, func);
+    put32(&notify, 138, 1);
+    queue(c, notify, "(duel countdown)");
+    logLine("devserver: duel opponent %u placed", opponent);
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 3) return answerLadderScript(c, cmd);
     if (param != 247 || cmd.size() < 10) return false;
@@ -259,9 +337,29 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (answerLadder(c, sub, cmd)) return true;
     if (sub == 51 && cmd.size() >= 22) {
         recordCommand(c, "duel-answer", cmd.substr(0, 22));
+        const auto it = g_invitedBy.find(c->id);
+        if (it == g_invitedBy.end()) return true;
+        const uint32_t inviter = it->second;
+        g_invitedBy.erase(it);
+        if (get32(cmd, 10) == 0) {
+            startDuel(c, inviter);
+            Conn* to = roleConn(inviter);
+            if (to && to != c) startDuel(to, c->roleId);
+        } else {
+            tellInviter(c, inviter, 2);
+        }
         return true;
     }
     if (sub == 80) {
+        const auto it = g_invitedBy.find(c->id);
+        if (it != g_invitedBy.end()) {
+            // The invited player's refusal.
+            recordCommand(c, "duel-refusal", cmd.substr(0, 10));
+            const uint32_t inviter = it->second;
+            g_invitedBy.erase(it);
+            tellInviter(c, inviter, 1);
+            return true;
+        }
         relayWithdrawal(c, cmd);
         return true;
     }
@@ -269,8 +367,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::SceneLoaded && c->scene == kDuelScene) duelSceneLoaded(c);
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
     if (g_duelInvite) {
+        g_invitedBy[c->id] = kInviterId;
         queue(c, invitation(), "(duel invitation)");
         logLine("devserver: duel invitation sent");
     }

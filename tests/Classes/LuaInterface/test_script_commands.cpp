@@ -452,6 +452,8 @@ TEST_F(ScriptWorldTest, SceneNotifiesAndTheCountDown)
         CMainScenePage* pHud = m_pInterface->GetMainScenePage();
         pHud->m_bFightStarted = true;
         pHud->m_bFightStartPending = false;
+        pHud->m_bDuelRunning = false;
+        pHud->m_bDuelBarsShown = true;
         m_pManager->m_bShowReadyGo = false;
         auto go = Notify(0, "BeginDaoShu", "");
         m_pManager->HandleParamNotify(Cmd(go), Len(go));
@@ -463,6 +465,9 @@ TEST_F(ScriptWorldTest, SceneNotifiesAndTheCountDown)
         EXPECT_EQ(vx::time::GetCurTime() + 3000, m_pManager->m_dwReadyGoEnd);
         EXPECT_FALSE(pHud->m_bFightStarted);
         EXPECT_TRUE(pHud->m_bFightStartPending);
+        EXPECT_EQ(c.refilled, pHud->m_bDuelRunning) << "the exercise duel runs on the HUD";
+        EXPECT_EQ(!c.refilled, pHud->m_bDuelBarsShown);
+        pHud->m_bDuelRunning = false;
     }
 }
 
