@@ -1,6 +1,7 @@
 // The chat room, one town frame (GameManager::visit) each, in µs per frame and
 // operator new calls per frame once warm (0 expected): the all tab holding 300
-// messages, 50 of them voice bubbles (one playing), flung up and down. Then a
+// messages, 50 of them voice bubbles (one playing), some lines with emoticons
+// and some coloured system notices, flung up and down. Then a
 // world line added to full lists (300 in the all list, 50 in the world list)
 // each iteration: µs and operator new calls per line (the message and the
 // town strip's copy are new records).
@@ -18,7 +19,8 @@
 
 namespace {
 
-// 250 lines (some two lines long) and 50 bubbles of 5 to 54 seconds.
+// 220 lines (some two lines long, some with two faces), 30 coloured notices
+// and 50 bubbles of 5 to 54 seconds.
 CChatRoomPage* ChatRoomFilled(GameManager* pManager)
 {
     CChatRoomPage* pRoom = pManager->GetInterface()->GetChatRoomPage();
@@ -30,7 +32,13 @@ CChatRoomPage* ChatRoomFilled(GameManager* pManager)
             pRoom->OnRecieveVoice("Briar", id.c_str(), 1, "", 5 + i % 50, 1 + i % 15);
             continue;
         }
-        std::string text = "line " + std::to_string(i) + (i % 4 == 0 ? std::string(120, 'x') : " of the town square");
+        if (i % 10 == 5) {
+            std::string notice = "#00ccffnotice " + std::to_string(i) + " #ffcc00of the day";
+            pRoom->decodechatcontent(szName, szTo, 3, &notice[0], static_cast<int>(notice.size()), 0, true);
+            continue;
+        }
+        std::string text = "line " + std::to_string(i) + (i % 4 == 0 ? std::string(120, 'x') : " of the town square") +
+                           (i % 7 == 0 ? " [/A3] and [/A4]" : "");
         pRoom->decodechatcontent(szName, szTo, i % 5 == 0 ? 4 : 1, &text[0], static_cast<int>(text.size()), i % 16,
                                  false);
     }

@@ -263,6 +263,10 @@ bool GameManager::HandleLadderFightRecord(Cmd::t_NullCmd* pCmd, int nLen)
 bool GameManager::HandleLadderReward(Cmd::t_NullCmd*, int)
 {
     vx::console::OutputEx(10, "MSG_LADDER_EVERDY_REWARD\n");
+    // Today's reward is claimed: the ladder page's claim button goes grey.
+    if (m_pMainPlayer) {
+        m_pMainPlayer->m_bTodayLadderReward = true;
+    }
     const zConfigTable* pTable = GetHighLadderRewardTable();
     CMsgBoxPage* pBox = MessageBoxPage(m_pInterface);
     if (!m_pMainPlayer || !pTable || !pBox) {

@@ -56,12 +56,14 @@ bool Fill(Page* pPage, const char* pszJson)
     return pPage && doc && pPage->InitData(doc.get()) == 1;
 }
 
+// Fills the page and opens it through its own Open, which prepares what it
+// shows (prices, pictures, styles) before it pops up.
 template <class Page>
 void FillAndOpen(Page* (CInterface::*getter)() const, const char* pszJson)
 {
     Page* pPage = PageOf(getter);
     if (Fill(pPage, pszJson)) {
-        pPage->vx::ui::Dialog::Open();
+        pPage->Open();
     }
 }
 

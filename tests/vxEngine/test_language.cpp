@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
+#include "VeilPaths.h"
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
@@ -256,6 +258,27 @@ TEST(VxLanguageConvert, GbkRoundTripsAndRefusals)
     room = sizeof(out);
     EXPECT_FALSE(lang::code_convert("NO-SUCH-CHARSET", "UTF-8", "a", 1, out, &room));
     EXPECT_FALSE(lang::gbk_to_utf8(nullptr, out, &room));
+}
+
+// Every line of the sample tables is kept: a run's log names no skipped line.
+TEST_F(VxLanguage, TheSampleTablesLoadWithoutADamagedLine)
+{
+    const std::filesystem::path folder = std::filesystem::path(VEIL_SOURCE_DIR) / "assets" / "EngineConfig";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("language_", 0) != 0 || entry.path().extension() != ".txt") continue;
+        ++files;
+        vx::console::EnableConsole(true);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(lang::LoadStringFromFile(entry.path().string().c_str())) << name;
+        const std::string log = testing::internal::GetCapturedStdout();
+        vx::console::EnableConsole(false);
+        EXPECT_EQ(std::string::npos, log.find("damaged lines skipped")) << log;
+    }
+    EXPECT_GT(files, 10);
+    // The lines that were once lost: one after a stray byte-order mark.
+    EXPECT_STRNE("", lang::GetStringByID(130114));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "vxUI/vxParticleSystem.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -782,8 +783,13 @@ void CGiftBagListPage::DrawBackground()
     const RECTF rc = hud::Rect(this, 2100);
     const float fHalf = hud::Width(rc) / 2.0f;
     hud::Icon(25, 24, GiftRect(rc.left, rc.left + fHalf, rc.top, rc.bottom));
-    // Mirrored: the rectangle runs right to left.
-    hud::Icon(25, 24, GiftRect(rc.right, rc.left + fHalf, rc.top, rc.bottom));
+    // The right half: the same plate mirrored.
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (pUI->GetImageSet(25)) {
+        pUI->DrawIconBegin(25, false);
+        pUI->DrawIconFlip(rc.left + fHalf, rc.top, fHalf, hud::Height(rc), 0xFFFFFFFFu, 24, true, false);
+        pUI->DrawIconEnd();
+    }
     const char* pszTitle = Text(10201);
     if (m_pFont && pszTitle && *pszTitle) {
         m_pFont->BeginRenderText();

@@ -107,7 +107,8 @@ int CSignInRewardPage::Initialize()
     }
     m_fRowHeight = hud::Height(hud::Rect(this, 1010));
     m_bDrag = false;
-    m_fOffset = static_cast<float>(m_nSignDay / kSignColumns) * m_fRowHeight;
+    // The row that holds today (day n is reward n - 1) comes first.
+    m_fOffset = static_cast<float>(std::max(m_nSignDay - 1, 0) / kSignColumns) * m_fRowHeight;
     if (static_cast<int>(m_vGoods.size()) > kSignShownRewards) {
         m_fOffset = std::min(m_fOffset, MaxOffset());
     }

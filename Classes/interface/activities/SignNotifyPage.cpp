@@ -104,15 +104,20 @@ void CSignNotifyPage::Render()
     const float fs = static_cast<float>(pFont->GetFontSize());
     pFont->BeginRenderText();
     const RECTF rc3 = hud::Rect(this, 1003);
-    const float y3 = rc3.top + (hud::Height(rc3) - 2.0f * fs) / 2.0f;
-    float x = rc3.left;
     const char* pszFirst = hud::Text(180548);
-    pFont->RenderText(x, y3, pszFirst, 0xffffebddu, 0xffffebddu, 0xffff6b09u, 0xffff6b09u, 2.0f);
-    x += pFont->GetWidthFromString(pszFirst) * 2.0f;
+    const char* pszLast = hud::Text(180549);
     FormatCut(m_szText, sizeof(m_szText), hud::Text(180530), m_nLevel);
-    pFont->RenderText(x, y3, m_szText, 0xffffdafcu, 0xffffdafcu, 0xffff33ecu, 0xffff33ecu, 2.0f);
-    x += pFont->GetWidthFromString(m_szText) * 2.0f;
-    pFont->RenderText(x, y3, hud::Text(180549), 0xffffebddu, 0xffffebddu, 0xffff6b09u, 0xffff6b09u, 2.0f);
+    // Scale 2, or less when the three parts would run past the headline's control.
+    const float fWidth = pFont->GetWidthFromString(pszFirst) + pFont->GetWidthFromString(m_szText) +
+                         pFont->GetWidthFromString(pszLast);
+    const float fScale = fWidth * 2.0f > hud::Width(rc3) && fWidth > 0.0f ? hud::Width(rc3) / fWidth : 2.0f;
+    const float y3 = rc3.top + (hud::Height(rc3) - fScale * fs) / 2.0f;
+    float x = rc3.left;
+    pFont->RenderText(x, y3, pszFirst, 0xffffebddu, 0xffffebddu, 0xffff6b09u, 0xffff6b09u, fScale);
+    x += pFont->GetWidthFromString(pszFirst) * fScale;
+    pFont->RenderText(x, y3, m_szText, 0xffffdafcu, 0xffffdafcu, 0xffff33ecu, 0xffff33ecu, fScale);
+    x += pFont->GetWidthFromString(m_szText) * fScale;
+    pFont->RenderText(x, y3, pszLast, 0xffffebddu, 0xffffebddu, 0xffff6b09u, 0xffff6b09u, fScale);
     const RECTF rc4 = hud::Rect(this, 1004);
     FormatCut(m_szText, sizeof(m_szText), hud::Text(180697), m_nLevel);
     pFont->RenderText(rc4.left, rc4.top + (hud::Height(rc4) - 1.1f * fs) / 2.0f, m_szText, 0xfff3ce9fu, 1.1f);

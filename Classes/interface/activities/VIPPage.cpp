@@ -217,7 +217,8 @@ void CVIPPage::HandleInput()
         OpenCShoppingMallPage(0, this);
     } else if (loginui::Clicked(GetControl(3006))) {
         PlayUiSoundEffect(3);
-        OpenLiBaoPage(1, 5);
+        // The gift list's VIP chapter (page 1, chapter 6), drawn in its VIP form.
+        OpenLiBaoPage(1, 6);
     } else if (loginui::Clicked(GetControl(3001))) {
         if (m_nShownLevel >= 2) {
             --m_nShownLevel;

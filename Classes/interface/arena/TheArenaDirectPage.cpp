@@ -9,6 +9,7 @@
 #include "interface/arena/TheArenaDirectPage.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -162,7 +163,7 @@ bool CTheArenaDirectPage::Create(const char* pszFile)
         }
     }
     if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1015))) {
-        pBar->ModifyStyle(0, 0x2000);
+        pBar->ModifyStyle(0x2000, 0);
         pBar->SetMaxPos(0);
         pBar->SetPos(0);
         pBar->Enable(false);
@@ -462,7 +463,8 @@ void CTheArenaDirectPage::ToObtainGrandInformation()
             szKey2[sizeof(szKey2) - 1] = '\0';
             vx::format::Arg args[8] = {szName, 0, 0, 0, 0, 0, 0, 0};
             size_t n = 1;
-            if (r.nValue[0] != 0) args[n++] = vx::format::Arg(std::abs(r.nValue[0]));
+            // Taken in 64 bits: the server's change may be INT_MIN.
+            if (r.nValue[0] != 0) args[n++] = vx::format::Arg(std::llabs(static_cast<long long>(r.nValue[0])));
             if (r.nValue[2] > 0) args[n++] = vx::format::Arg(r.nValue[2]);
             if (r.nValue[1] > 0) args[n++] = vx::format::Arg(r.nValue[1]);
             const char* keys[2] = {szKey1, szKey2};

@@ -24,7 +24,7 @@ bool CTheArenaHelpPage::Create(const char* pszFile)
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
     Center(true, true);
     if (vx::ui::Window* w = GetControl(1004)) {
-        w->ModifyStyle(0, 0x2000);
+        w->ModifyStyle(0x2000, 0);
         if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
             pBar->SetMaxPos(0);
             pBar->SetPos(0);

@@ -125,7 +125,7 @@ bool CTheChartsPage::Create(const char* pszFile)
         }
         w->Enable(false);
         w->ShowWindow(false);
-        w->ModifyStyle(0, 0x2000);
+        w->ModifyStyle(0x2000, 0);
     }
     ChartsShow(GetControl(2006), false);
     ChartsShow(GetControl(2007), false);

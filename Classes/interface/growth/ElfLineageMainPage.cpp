@@ -367,15 +367,18 @@ void CElfLineageMainPage::SetSpiritAttribute(int nStage, int nLevel, int nFlag)
     if (static_cast<uint32_t>(pRecord->GetCurrentLevel()) >= dwMax) {
         return;
     }
+    // The values compared may come from the server whole: the gains are
+    // taken in 64 bits, so no pair of them overflows.
+    auto gain = [](int nNext, int nNow) { return static_cast<int64_t>(nNext) - static_cast<int64_t>(nNow); };
     const struct {
-        int nGain;
+        int64_t nGain;
         int nText;
     } gains[] = {
-        {GetPower(nStage, m_spirit.nLevel, m_spirit.nSpecialSkillLevel) - m_computed.nPower, 11518},
-        {GetAttdd(nStage, nLevel) - m_computed.nAttack, 11519},
-        {GetDefdd(nStage, nLevel) - m_computed.nDefense, 11520},
-        {GetHpadd(nStage, nLevel) - m_computed.nHP, 11521},
-        {GetMpadd(nStage, nLevel) - m_computed.nMP, 11522},
+        {gain(GetPower(nStage, m_spirit.nLevel, m_spirit.nSpecialSkillLevel), m_computed.nPower), 11518},
+        {gain(GetAttdd(nStage, nLevel), m_computed.nAttack), 11519},
+        {gain(GetDefdd(nStage, nLevel), m_computed.nDefense), 11520},
+        {gain(GetHpadd(nStage, nLevel), m_computed.nHP), 11521},
+        {gain(GetMpadd(nStage, nLevel), m_computed.nMP), 11522},
     };
     for (const auto& g : gains) {
         if (g.nGain < 1) {

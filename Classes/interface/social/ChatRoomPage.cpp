@@ -77,6 +77,55 @@ float ChatVipWidth(int nVip)
     return nIcon && hud::IconSize(25, nIcon, &w, &h) ? w : 0.0f;
 }
 
+// Emoticon codes "[/A%d]" name the picker's animations 2-10.
+constexpr int kChatFirstFace = 2;
+constexpr int kChatLastFace = 10;
+
+// The face number of the code starting at p and the code's length; 0 when p
+// starts no code of a face.
+int ChatFaceCode(const char* p, size_t* pLength)
+{
+    if (p[0] != '[' || p[1] != '/' || p[2] != 'A') {
+        return 0;
+    }
+    int nFace = 0;
+    size_t i = 3;
+    for (; i < 5 && p[i] >= '0' && p[i] <= '9'; ++i) {
+        nFace = nFace * 10 + (p[i] - '0');
+    }
+    if (i == 3 || p[i] != ']' || nFace < kChatFirstFace || nFace > kChatLastFace) {
+        return 0;
+    }
+    *pLength = i + 1;
+    return nFace;
+}
+
+// The colour the pen keeps after a text with colour codes: that of its last
+// whole code ("#" and six characters, each its hexadecimal value or 0), else dwColor.
+uint32_t ChatEndColour(const char* p, size_t n, uint32_t dwColor)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != '#') {
+            continue;
+        }
+        if (n - i < 7) {
+            break;
+        }
+        uint32_t rgb = 0;
+        for (size_t k = 1; k <= 6; ++k) {
+            const char c = p[i + k];
+            const uint32_t v = c >= '0' && c <= '9'   ? static_cast<uint32_t>(c - '0')
+                               : c >= 'a' && c <= 'f' ? static_cast<uint32_t>(c - 'a' + 10)
+                               : c >= 'A' && c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
+                                                      : 0u;
+            rgb = rgb << 4 | v;
+        }
+        dwColor = 0xff000000u | rgb;
+        i += 6;
+    }
+    return dwColor;
+}
+
 // A name field: at most 32 bytes up to its zero.
 std::string ChatName(const char* pszName)
 {
@@ -1069,7 +1118,8 @@ void CChatRoomPage::RenderView()
             if (run.nType == 0) {
                 ry = y - fPitch * static_cast<float>(i);
                 if (ry < fHeight && ry + fPitch >= 0.0f) {
-                    pFont->RenderText(fPrefix, ry, run.strText.c_str(), dwText, 1.0f);
+                    RenderLineText(pFont, fPrefix, ry, run.strText.c_str(), dwText, msg.nChannel == 3 || msg.nChannel == 7,
+                                   dwNow);
                 }
             } else if (run.nType == 4) {
                 RenderBubble(run, fPrefix, y, dwNow);
@@ -1115,6 +1165,61 @@ void CChatRoomPage::RenderView()
         m_ptTouchDown = {-1.0f, -1.0f};
         m_ptTouchUp = {-1.0f, -1.0f};
     }
+}
+
+void CChatRoomPage::RenderLineText(vx::ui::TypeFont* pFont, float x, float y, const char* pszText, uint32_t dwColor,
+                                   bool bColourCodes, uint32_t dwNow)
+{
+    auto text = [&](const char* p, size_t n) {
+        if (n == 0) {
+            return;
+        }
+        // A piece between faces is drawn from a copy; a line without faces as it is.
+        char szPiece[1024];
+        const char* pszPiece = p;
+        if (p[n] != '\0') {
+            n = std::min(n, sizeof(szPiece) - 1);
+            std::memcpy(szPiece, p, n);
+            szPiece[n] = '\0';
+            pszPiece = szPiece;
+        }
+        if (bColourCodes) {
+            pFont->RenderTextEx(x, y, pszPiece, dwColor, 1.0f);
+            x += pFont->GetRichTextWidth(pszPiece);
+            dwColor = ChatEndColour(pszPiece, n, dwColor);
+        } else {
+            pFont->RenderText(x, y, pszPiece, dwColor, 1.0f);
+            x += ChatWidth(pFont, pszPiece);
+        }
+    };
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    const char* pStart = pszText;
+    for (const char* p = pszText; *p;) {
+        size_t nCode = 0;
+        const int nFace = *p == '[' ? ChatFaceCode(p, &nCode) : 0;
+        if (nFace == 0) {
+            ++p;
+            continue;
+        }
+        text(pStart, static_cast<size_t>(p - pStart));
+        // The face takes the room the line kept for its code.
+        char szCode[8];
+        std::memcpy(szCode, p, nCode);
+        szCode[nCode] = '\0';
+        // Every face plays on the game clock, looping over its own length.
+        const auto& anims = pUI->GetSequenceAnims();
+        const size_t nAnim = static_cast<size_t>(nFace);
+        const uint32_t dwLength =
+            nAnim < anims.size() && !anims[nAnim].keyframes.empty() ? anims[nAnim].keyframes.back().time : 0;
+        vx::ui::Manager::tagSequecenAnim face;
+        face.dwAnimID = static_cast<uint32_t>(nFace);
+        face.dwCurTime = dwLength > 0 ? dwNow % dwLength : 0;
+        pUI->DrawSequenceAnim(x, y, face, 0xffffffffu, 1.0f);
+        x += ChatWidth(pFont, szCode);
+        p += nCode;
+        pStart = p;
+    }
+    text(pStart, std::strlen(pStart));
 }
 
 RECTF CChatRoomPage::BubbleRect(int nSeconds, float x0, float y, float fFontSize)

@@ -186,6 +186,11 @@ private:
     // Draws the current tab's messages and tests a pending tap against them.
     void RenderView();
     void RenderBubble(const tagMsgContent& run, float x0, float y, uint32_t dwNow);
+    // One line of a text run: emoticon codes drawn as their faces (animated on
+    // the game clock dwNow), colour codes applied when bColourCodes (notices),
+    // else shown as they stand.
+    void RenderLineText(vx::ui::TypeFont* pFont, float x, float y, const char* pszText, uint32_t dwColor,
+                        bool bColourCodes, uint32_t dwNow);
     void CancelRecording();
     void SendRecording();
     bool InControl(unsigned int nID, float x, float y);

@@ -117,8 +117,9 @@ void CPopUp3Page::Open(POPUP3PAGEFROMPAGE eView, uint32_t dwMemberID, const char
     PlayUiSoundEffect(1);
     m_eView = eView;
     FreshShowBtFunction();
-    ShowWindow(true);
-    vx::ui::Manager::GetInstance()->ActiveDialog(this);
+    // The front pop-up: the back key closes the menu, which raises its
+    // parent again, and never the union page under it.
+    BeginPopup();
     m_pParent = pParent;
 }
 

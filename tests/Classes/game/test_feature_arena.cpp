@@ -5,8 +5,11 @@
 // that change nothing.
 
 #include "TeamSupport.h"
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "interface/arena/SiDouRoomPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
+#include "interface/arena/TheArenaHelpPage.h"
 #include "interface/arena/TheArenaRewardPage.h"
 #include "interface/arena/TheChartsPage.h"
 #include "interface/arena/YanWuChangPage.h"
@@ -34,6 +38,7 @@
 #include "interface/social/MyTeamPage.h"
 #include "scene/OfflinePlayer.h"
 #include "VeilPaths.h"
+#include "vxUI/vxScrollbar.h"
 
 namespace {
 
@@ -830,4 +835,92 @@ TEST_F(ArenaMsgTest, BrowserCardStartsItsModeByLabel)
     browser->TouchVsByIndex(5, true);
     EXPECT_EQ(browser->m_vActivities.size(), 5u);
     EXPECT_FALSE(m_pArena->IsVisible());
+}
+
+// ---- List bars ----
+
+namespace {
+
+// Where the bar's thumb is drawn along the list: its lower edge.
+float ThumbBottom(const vx::ui::Scrollbar* bar)
+{
+    return bar->IsVertical() ? bar->m_rect.bottom - bar->m_fThumbOffset : bar->m_rect.bottom;
+}
+
+}  // namespace
+
+// The hub's fight list, the help text and the rankings: each bar stands
+// upright and its thumb goes down the bar as the list scrolls to its end.
+TEST_F(ArenaMsgTest, ListBarsThumbsFollowTheirLists)
+{
+    CTheArenaHelpPage* help = m_pInterface->GetTheArenaHelpPage();
+    struct Case {
+        const char* what;
+        vx::ui::Dialog* page;
+        unsigned int bar;
+        std::function<void()> open, toEnd;
+    } cases[] = {
+        {"hub fight list", m_pArena, 1015,
+         [&] {
+             m_pPlayer->GetArenaRecords().assign(20, sArenaReocrd());
+             for (size_t i = 0; i < 20; ++i) std::snprintf(m_pPlayer->GetArenaRecords()[i].szName, 32, "Bram%zu", i);
+             m_pArena->TrueOpen();
+         },
+         [&] { m_pArena->m_scroll.fOffset = 1.0e6f; }},
+        {"help text", help, 1004,
+         [&] {
+             std::string rules;
+             for (int i = 0; i < 6; ++i) rules += "The arena opens at noon and every fight counts toward the ranking. ";
+             SetString(199994, rules);
+             SetString(14200, "199994@199994@199994@199994@199994@199994@199994@199994");
+             help->Open();
+         },
+         [&] { help->m_fOffset = 1.0e6f; }},
+        {"rankings", m_pCharts,  1009,
+         [&] {
+             // The arena tab's list (6), which the ranking of kind 14 fills.
+             m_pCharts->m_nOpenTab = 5;
+             m_pCharts->m_bArenaToggle = true;
+             MsgBytes m(201, 18);
+             m.i32(6, 42).u32(10, 14).i32(14, 14);
+             for (int i = 1; i <= 14; ++i) m.append(ArenaRow(30, "R" + std::to_string(i), i, 7100 + i, 2, 10, 100));
+             Feed(m);
+         },
+         [&] { m_pCharts->m_fScroll = 1.0e6f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(c.page->IsVisible());
+        auto* bar = dynamic_cast<vx::ui::Scrollbar*>(c.page->GetControl(c.bar));
+        ASSERT_NE(bar, nullptr);
+        c.page->Render();
+        ASSERT_TRUE(bar->IsVisible()) << "the list overflows";
+        EXPECT_TRUE(bar->IsVertical());
+        const float top = ThumbBottom(bar);
+        c.toEnd();
+        c.page->Render();
+        EXPECT_LT(ThumbBottom(bar), top - 20.0f) << "the thumb moved down the bar";
+        EXPECT_GE(ThumbBottom(bar) - bar->m_fThumbSize, bar->m_rect.top - 0.5f) << "and stays on it";
+        c.page->ShowWindow(false);
+        vx::ui::Manager::GetInstance()->EndPopup();
+    }
+    m_pPlayer->GetArenaRecords().clear();
+}
+
+// A change of INT_MIN from the server is shown by its size, not taken apart.
+TEST_F(ArenaMsgTest, TheLeastChangeOfAFightShowsItsSize)
+{
+    sArenaReocrd r;
+    r.nValue[0] = std::numeric_limits<int32_t>::min();
+    std::snprintf(r.szName, sizeof(r.szName), "Bram");
+    m_pPlayer->GetArenaRecords().assign(1, r);
+    m_pArena->TrueOpen();
+    ASSERT_TRUE(m_pArena->IsVisible());
+    std::string all;
+    for (const std::string& line : m_pArena->m_vecLines) all += line;
+    EXPECT_NE(all.find("2147483648"), std::string::npos) << all;
+    EXPECT_NE(all.find("Bram"), std::string::npos) << all;
+    m_pArena->Close();
+    m_pPlayer->GetArenaRecords().clear();
 }

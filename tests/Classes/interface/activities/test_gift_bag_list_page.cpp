@@ -15,6 +15,7 @@
 #include "interface/items/ShopPageTest.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxScrollbar.h"
 
 namespace {
@@ -131,6 +132,42 @@ TEST_F(GiftBagListPageTest, OpensAtTheAskedTabAndChapter)
     EXPECT_EQ(2, m_page->m_nCurPageID) << "an unknown tab keeps the current one";
     m_page->FreshShowGift(99);
     EXPECT_TRUE(m_page->m_mapShowGifts.empty()) << "an unknown chapter shows nothing";
+}
+
+// The widths the page draws icon 24 of image set 25 at.
+class PlateProbe : public vx::ui::DrawProbe {
+public:
+    explicit PlateProbe(vx::ui::Dialog* pPage) : m_pPage(pPage) { vx::ui::g_pDrawProbe = this; }
+    ~PlateProbe() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pPage; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int, float, float, float, float, uint32_t, bool) override { return true; }
+    void Icon(unsigned int nSet, unsigned int nIcon, float, float, float fW, float, bool) override
+    {
+        if (m_bIn && nSet == 25 && nIcon == 24) widths.push_back(fW);
+    }
+    void MissingImageSet(unsigned int) override {}
+    std::vector<float> widths;
+
+private:
+    vx::ui::Dialog* m_pPage;
+    bool m_bIn = false;
+};
+
+// The title plate: its left half and the mirrored right half, each half the bar wide.
+TEST_F(GiftBagListPageTest, TheTitlePlateIsDrawnWhole)
+{
+    OpenAt(0, 4);
+    ASSERT_TRUE(m_page->IsVisible());
+    PlateProbe probe(m_page);
+    Tick(16);
+    const float half = hud::Width(hud::Rect(m_page, 2100)) / 2.0f;
+    ASSERT_EQ(probe.widths.size(), 2u);
+    for (float w : probe.widths) EXPECT_FLOAT_EQ(w, half);
+    m_page->Close();
 }
 
 TEST_F(GiftBagListPageTest, PageRuleDecidesClaimableWaitingAndUsedUp)

@@ -11,6 +11,7 @@
 #include "SceneMsgSupport.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "interface/activities/GiftBagListPage.h"
 #include "interface/activities/LanZhuanLevelGiftBagPage.h"
 #include "interface/activities/SignInRewardPage.h"
 #include "interface/activities/SignNotifyPage.h"
@@ -23,6 +24,7 @@
 #include "interface/social/BiaoqingPage.h"
 #include "interface/social/ChatRoomPage.h"
 #include "scene/Player.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxEditBox.h"
 
 namespace {
@@ -105,6 +107,11 @@ TEST_F(VipSignPagesTest, TheCalendarOffsetFollowsTheSignInDay)
         {"day 28 of 27 rewards: clamped to the last row", 27, 27, 4.0f},
         {"day 12", 27, 11, 2.0f},
         {"ten rewards never clamp", 10, 27, 5.0f},
+        // Today stays in view on every multiple of 5: day n is reward n - 1.
+        {"day 5 is the first row's last cell", 27, 4, 0.0f},
+        {"day 6 opens the second row", 27, 5, 1.0f},
+        {"day 10", 27, 9, 1.0f},
+        {"day 1", 27, 0, 0.0f},
     };
     for (const Case& c : cases) {
         std::string table = "sign\nID,GOODSNAME,REWARDNUMBER,FOCUSON,SIGNGOODS,SIGNNUMBER,IMAGEID,ICONID\n";
@@ -231,6 +238,21 @@ TEST_F(VipSignPagesTest, TheVipPageShowsTheLevelAndWhatTheNextNeeds)
     }
 }
 
+// The gift button opens the gift list's VIP chapter (page 1, chapter 6),
+// which lists the VIP gifts of the sample table.
+TEST_F(VipSignPagesTest, TheGiftButtonOpensTheVipGifts)
+{
+    CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
+    OpenVipPage(nullptr);
+    ASSERT_TRUE(m_pInterface->GetVipPage()->IsVisible());
+    TapPage(41, 3006);
+    ASSERT_TRUE(gifts->IsVisible());
+    EXPECT_EQ(1, gifts->m_nCurPageID);
+    EXPECT_EQ(6, gifts->m_nSelectChapter);
+    EXPECT_FALSE(gifts->m_mapShowGifts.empty()) << "the chapter has its gifts";
+    gifts->Close();
+}
+
 TEST_F(VipSignPagesTest, TheArrowsBrowseLevelsAndStopAtTheEnds)
 {
     CVIPPage* p = m_pInterface->GetVipPage();
@@ -304,6 +326,52 @@ TEST_F(VipSignPagesTest, ThePrivilegeNoticeKeepsTheEmblemOfLevelsOneAndTwo)
         // The shipped cells join their ids with "@": one line (the first id).
         EXPECT_EQ(p->m_vPrivilege.size(), c.lines) << c.level;
         Tick(16);
+        p->Close();
+    }
+}
+
+// The right edge of every glyph a dialog draws outside its controls.
+class GlyphEdge : public vx::ui::DrawProbe {
+public:
+    explicit GlyphEdge(vx::ui::Dialog* pPage) : m_pPage(pPage) { vx::ui::g_pDrawProbe = this; }
+    ~GlyphEdge() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pPage; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override { ++m_nControl; }
+    void ControlEnd(vx::ui::Control*) override { --m_nControl; }
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int, float x, float y, float w, float, uint32_t, bool) override
+    {
+        if (m_bIn && m_nControl == 0) {
+            right = std::max(right, x + w);
+            ++glyphs;
+            (void)y;
+        }
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void MissingImageSet(unsigned int) override {}
+    float right = 0.0f;
+    int glyphs = 0;
+
+private:
+    vx::ui::Dialog* m_pPage;
+    bool m_bIn = false;
+    int m_nControl = 0;
+};
+
+// The headline (scale 2 where it fits) ends inside its control and the panel.
+TEST_F(VipSignPagesTest, ThePrivilegeNoticesHeadlineStaysInItsPanel)
+{
+    CSignNotifyPage* p = m_pInterface->GetSignNotifyPage();
+    for (int level : {1, 15}) {
+        OpenSignNotifyPage(level, nullptr);
+        ASSERT_TRUE(p->IsVisible());
+        GlyphEdge edge(p);
+        Tick(16);
+        EXPECT_GT(edge.glyphs, 0);
+        EXPECT_LE(edge.right, hud::Rect(p, 1003).right + 1.0f) << level;
+        EXPECT_LE(edge.right, p->GetRect()->right) << level;
         p->Close();
     }
 }

@@ -422,6 +422,22 @@ TEST_F(LadderPagesTest, ClaimButtonSendsTheDailyRewardCommand)
     const std::vector<std::string> sent = SentOf(247, 296);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 10u);
+
+    // The server's answer claims today's reward: the button goes grey and a
+    // second press sends nothing.
+    std::string answer(10, '\0');
+    answer[0] = 1;
+    answer[1] = static_cast<char>(247);
+    answer[6] = static_cast<char>(296 & 0xff);
+    answer[7] = static_cast<char>(296 >> 8);
+    m_pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(&answer[0]), static_cast<int>(answer.size()));
+    m_box->Close();
+    m_ladder->BeginPopup();
+    Tick(16);
+    EXPECT_FALSE(m_ladder->GetControl(2802)->IsEnable());
+    ForgetSent();
+    Tap(m_ladder, 2802);
+    EXPECT_TRUE(SentOf(247, 296).empty());
 }
 
 // ---------------------------------------------------------------- result

@@ -355,6 +355,50 @@ TEST_F(ElfLineageTest, GainLinesOnlyForGainsOfAtLeastOne)
     EXPECT_EQ(m_page->m_vecAttribute[0].strText, sz);
 }
 
+// Powers and attacks the server sends (247/3) down to INT_MIN: the gain lines
+// give them whole, taken in 64 bits, directly and after each message that
+// recounts them (247/2, 12, 11 and 6).
+TEST_F(ElfLineageTest, GainsFromTheServersExtremeValuesStayWhole)
+{
+    Show(5, 10, 1);
+    Record()->SetCurrentLevel(5);
+    Record()->SetCurrentStage(1);
+    struct Case {
+        int32_t power, attack;
+    } cases[] = {{INT32_MIN, INT32_MIN}, {INT32_MIN, 0}, {-5, INT32_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power);
+        m_page->m_computed.nPower = c.power;
+        m_page->m_computed.nAttack = c.attack;
+        m_page->SetSpiritAttribute(1, 6, 0);
+        ASSERT_GE(m_page->m_vecAttribute.size(), 2u);
+        char sz[256];
+        const int64_t power = static_cast<int64_t>(m_page->GetPower(1, m_page->m_spirit.nLevel, 0)) - c.power;
+        FormatCut(sz, sizeof(sz), vx::language::GetStringByID(11518), power);
+        EXPECT_EQ(m_page->m_vecAttribute[0].strText, sz);
+        const int64_t attack = static_cast<int64_t>(m_page->GetAttdd(1, 6)) - c.attack;
+        FormatCut(sz, sizeof(sz), vx::language::GetStringByID(11519), attack);
+        EXPECT_EQ(m_page->m_vecAttribute[1].strText, sz);
+    }
+    // The same through the messages: the information sets the power, a skill message recounts.
+    std::string info = Ext(3, 70);
+    Put(info, 10, 1);
+    Put(info, 14, INT32_MIN);
+    Put(info, 18, INT32_MIN);
+    Put(info, 38, 5);
+    Put(info, 42, 10);
+    Put(info, 66, 1);
+    ASSERT_TRUE(Handle(3, info));
+    for (uint32_t sub : {2u, 12u, 11u, 6u}) {
+        std::string m = Ext(sub, 26);
+        Put(m, 10, 611);
+        Put(m, 14, 1);
+        Put(m, 22, 2);
+        Handle(sub, m);
+        EXPECT_EQ(m_page->m_spirit.nSpiritID, 1) << sub;
+    }
+}
+
 // ---- Skills ----
 
 TEST_F(ElfLineageTest, SkillMapListsTheOccupationSkillFirstAndEachSkillOnce)

@@ -22,6 +22,7 @@
 #include "interface/social/PopUpPage.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxTime.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
@@ -411,3 +412,83 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
 }
 
 }  // namespace
+
+namespace {
+
+// Glyphs (with their colours, outline copies left out) and icons the chat room draws.
+class RoomProbe : public vx::ui::DrawProbe {
+public:
+    explicit RoomProbe(vx::ui::Dialog* pRoom) : m_pRoom(pRoom) { vx::ui::g_pDrawProbe = this; }
+    ~RoomProbe() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pRoom; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override { ++m_nControl; }
+    void ControlEnd(vx::ui::Control*) override { --m_nControl; }
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float, float, float, float, uint32_t dwColor, bool bOutline) override
+    {
+        if (m_bIn && m_nControl == 0 && !bOutline) glyphs.push_back({code, dwColor});
+        return true;
+    }
+    void Icon(unsigned int nSet, unsigned int nIcon, float, float, float, float, bool) override
+    {
+        if (m_bIn) icons.push_back({nSet, nIcon});
+    }
+    void MissingImageSet(unsigned int) override {}
+    // The colours the character was drawn in.
+    std::vector<uint32_t> ColoursOf(char c) const
+    {
+        std::vector<uint32_t> out;
+        for (const auto& g : glyphs) {
+            if (g.first == static_cast<unsigned int>(c)) out.push_back(g.second);
+        }
+        return out;
+    }
+    bool Drew(unsigned int nSet, unsigned int nIcon) const
+    {
+        for (const auto& i : icons) {
+            if (i.first == nSet && i.second == nIcon) return true;
+        }
+        return false;
+    }
+
+    std::vector<std::pair<unsigned int, uint32_t>> glyphs;
+    std::vector<std::pair<unsigned int, unsigned int>> icons;
+
+private:
+    vx::ui::Dialog* m_pRoom;
+    bool m_bIn = false;
+    int m_nControl = 0;
+};
+
+}  // namespace
+
+// A system notice's colour code colours its text, in the all tab as in the
+// announcement tab, and an emoticon code in a player's line is its face (the
+// picker's animation 3, a face of image set 26).
+TEST_F(ChatRoomTest, NoticeColoursAndEmoticonsAreDrawnNotSpelt)
+{
+    Line("", "", 3, "#00ccffQ notice", true);
+    Line("Bram", "", 1, "Z[/A3]Z");
+    const auto& anims = vx::ui::Manager::GetInstance()->GetSequenceAnims();
+    ASSERT_GT(anims.size(), 3u);
+    ASSERT_FALSE(anims[3].keyframes.empty());
+    const auto& face = anims[3].keyframes.back();
+    ASSERT_EQ(face.srcImageSetID, 26);
+    m_room->Open();
+    for (int tab : {0, 3}) {
+        SCOPED_TRACE(tab);
+        m_room->m_nTab = tab;
+        RoomProbe probe(m_room);
+        Tick(16);
+        const std::vector<uint32_t> q = probe.ColoursOf('Q');
+        ASSERT_FALSE(q.empty()) << "the notice is drawn";
+        for (uint32_t c : q) EXPECT_EQ(c, 0xff00ccffu) << std::hex << c;
+        EXPECT_TRUE(probe.ColoursOf('#').empty()) << "the code itself is not spelt";
+        if (tab == 0) {
+            EXPECT_EQ(probe.ColoursOf('Z').size(), 2u);
+            EXPECT_TRUE(probe.Drew(26, face.iconID)) << "the face is drawn";
+            EXPECT_TRUE(probe.ColoursOf('/').empty()) << "its code is not spelt";
+        }
+    }
+}

@@ -247,6 +247,23 @@ TEST_F(UnionPopupTest, AddFriendSendsTheNameAndNotifies)
     EXPECT_FALSE(m_popup->IsVisible());
 }
 
+// The menu is the front pop-up: the back key closes it and gives the pop-up
+// back to the union page, which keeps its members and stays shown.
+TEST_F(UnionPopupTest, TheBackKeyClosesTheMenuAndKeepsTheUnionPage)
+{
+    m_mine->BeginPopup();
+    Tick(400);
+    OpenOn(7001, "Bram", m_mine);
+    ASSERT_TRUE(m_popup->IsVisible());
+    EXPECT_EQ(m_popup, vx::ui::Manager::GetInstance()->GetPopUpDialog());
+    m_pManager->m_bBackKeyPending = true;
+    Tick(400);
+    EXPECT_FALSE(m_popup->IsVisible());
+    EXPECT_TRUE(m_mine->IsVisible());
+    EXPECT_EQ(5u, m_mine->m_vMemberList.size());
+    EXPECT_EQ(m_mine, vx::ui::Manager::GetInstance()->GetPopUpDialog());
+}
+
 // ---- Training union ----
 
 const char* const kTrainLevels = "training\nID,powerlimit\n1,500\n2,1000\n3,2000\n";

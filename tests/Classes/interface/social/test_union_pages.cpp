@@ -17,8 +17,10 @@
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "game/ScriptResults.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ItemsPageTest.h"
+#include "interface/items/ShopConvertPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "interface/social/MyUnionExercisesPage.h"
 #include "interface/social/ShoppingUnionPage.h"
@@ -374,6 +376,33 @@ TEST_F(OwnUnionPagesTest, ShopRefreshPriceAndOneRenewalRequestAtZero)
     Tick(1001);
     Tick(1001);
     EXPECT_EQ(2, Sends("s_requestunionshoppinginfo"));
+}
+
+// The script's shop data opens each shop through the shop's own Open: the
+// union shop prices its refresh (the fourth is 40 gold), so a player short of
+// gold is asked to buy some and nothing is sent; the exchange shop lets go of
+// a count button left held.
+TEST_F(OwnUnionPagesTest, ScriptShopDataOpensEachShopThroughItsOwnOpen)
+{
+    m_main->SaveVarInt("DW_Union_SHOPPING_REFRESH_NUM", 3);
+    m_main->GetPlayerProperty().gold = 25;
+    InitShoppingUnionData(UnionShopJson(6, 6).c_str());
+    ASSERT_TRUE(m_shop->IsVisible());
+    EXPECT_EQ(40, m_shop->m_nRefreshPrice);
+    ForgetSent();
+    Click(m_shop, 2006);
+    EXPECT_EQ(0, Sends("s_requestunionshoppinginfo")) << "no paid refresh without the gold";
+    ASSERT_TRUE(m_box->IsVisible());
+    EXPECT_EQ(Text(180371), m_box->m_strText);
+    m_box->Close();
+    m_shop->Close();
+
+    CShopConvertPage* exchange = m_pInterface->GetShopConvertPage();
+    exchange->m_hold.Press(1);
+    InitConverShopData("{\"cellnum\":0}");
+    ASSERT_TRUE(exchange->IsVisible());
+    EXPECT_FALSE(exchange->m_hold.bHeld) << "opened afresh";
+    exchange->Close();
 }
 
 // ---- Union activities ----
