@@ -10,8 +10,11 @@
 #include "game/GameServices.h"
 #include "interface/arena/FightRankPage.h"
 #include "interface/arena/JingJiChangPage2.h"
+#include "interface/arena/OnLineTheArenaPage.h"
 #include "interface/arena/TheArenaHelpPage.h"
 #include "interface/hud/HudDraw.h"
+#include "net/ClientConnect.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxScrollbar.h"
 
@@ -197,3 +200,37 @@ TEST_F(ArenaSidePagesTest, BoardShowsFiveFixedRowsAfterTheMapRows)
 }
 
 }  // namespace
+
+// The online arena's waiting screen: opened over the fight controls it closes
+// them, names the player and is the front pop-up; its second button clicks and
+// changes nothing; its close button hides it. The model turns by occupation.
+TEST_F(ArenaSidePagesTest, OnlineArenaWaitsWithThePlayersName)
+{
+    COnLineTheArenaPage* page = m_pInterface->GetOnLineTheArenaPage();
+    vx::ui::Dialog* fight = m_pInterface->GetPage(14);
+    ASSERT_NE(page, nullptr);
+    fight->ShowWindow(true);
+    page->Open();
+    EXPECT_FALSE(fight->IsVisible()) << "the fight controls close first";
+    ASSERT_TRUE(page->IsVisible());
+    EXPECT_EQ(vx::ui::Manager::GetInstance()->GetPopUpDialog(), page);
+    EXPECT_EQ(std::string(page->GetControl(2000)->GetWindowText()), "Aster");
+    auto press = [&](unsigned int id) {
+        auto* b = dynamic_cast<vx::ui::Button*>(page->GetControl(id));
+        ASSERT_NE(b, nullptr) << id;
+        b->m_bClicked = true;
+        page->HandleInput();
+    };
+    const int sent = vx::net::g_curSendSize;
+    press(1002);
+    EXPECT_TRUE(page->IsVisible());
+    EXPECT_EQ(vx::net::g_curSendSize, sent) << "the screen sends nothing";
+    press(1001);
+    EXPECT_FALSE(page->IsVisible());
+    EXPECT_EQ(vx::ui::Manager::GetInstance()->GetPopUpDialog(), nullptr);
+    const struct {
+        int occ;
+        float turn;
+    } turns[] = {{1, -0.7853982f}, {2, -1.3089969f}, {3, -1.3089969f}, {4, -1.3439035f}, {0, 0.0f}, {5, 0.0f}};
+    for (const auto& t : turns) EXPECT_FLOAT_EQ(COnLineTheArenaPage::TurnOf(t.occ), t.turn) << t.occ;
+}

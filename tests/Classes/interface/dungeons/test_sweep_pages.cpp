@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SampleTablesOverride.h"
+#include "vxUI/vxButton.h"
 #include "interface/items/ShopPageTest.h"
 #include "data/zConfigDB.h"
 #include "game/PageFunctions.h"
@@ -147,6 +148,43 @@ TEST_F(SweepPageTest, SweepChecksStaminaPriceAndTicketsBeforeTheRequest)
     EXPECT_TRUE(m_box->IsVisible());
     EXPECT_NE(std::string::npos, m_box->m_strText.find("VIP4")) << m_box->m_strText;
     EXPECT_TRUE(Sweeps().empty());
+}
+
+// One button a frame, in the order close, once, ten: clicks that land in one
+// frame never sweep from a closed page nor send two requests.
+TEST_F(SweepPageTest, OneButtonAFrame)
+{
+    SampleTablesOverride tables({{"customspassinformation.csv", kSweepPass}, {"scenerewrd.csv", kSweepRewards}});
+    auto click = [&](unsigned int id) {
+        auto* b = dynamic_cast<vx::ui::Button*>(m_sweep->GetControl(id));
+        ASSERT_NE(b, nullptr) << id;
+        b->m_bClicked = true;
+    };
+    struct Case {
+        const char* what;
+        std::vector<unsigned int> clicked;
+        bool open;
+        size_t sweeps;
+    } cases[] = {
+        {"close with both sweeps", {1001, 5005, 5004}, false, 0},
+        {"once and ten", {5005, 5004}, true, 1},
+        {"ten alone", {5004}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_box->Close();
+        ASSERT_EQ(1, m_sweep->InitData(9001, 0));
+        m_sweep->Open();
+        ForgetSent();
+        for (unsigned int id : c.clicked) click(id);
+        m_sweep->HandleInput();
+        EXPECT_EQ(c.open, m_sweep->IsVisible());
+        EXPECT_EQ(c.sweeps, Sweeps().size());
+        for (unsigned int id : {1001u, 5005u, 5004u}) {
+            dynamic_cast<vx::ui::Button*>(m_sweep->GetControl(id))->m_bClicked = false;
+        }
+        m_sweep->ShowWindow(false);
+    }
 }
 
 TEST_F(SweepPageTest, SweepingRunSendsTheFirstAtOnceThenOneEvery500Ms)

@@ -13,6 +13,7 @@
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/dungeons/SummonBossPage.h"
+#include "interface/dungeons/TestPlacePage.h"
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/dungeons/WorldBossPage.h"
 #include "interface/items/ShopPageTest.h"
@@ -520,3 +521,34 @@ TEST_F(TrialPagesTest, MobileDataQuestionFromLevel25)
 }
 
 }  // namespace
+
+// The trial land's glow pulses by 10 a frame between 0 and 255, each page
+// with its own direction: one page turning at the bottom leaves another,
+// still falling, falling.
+TEST_F(TrialPagesTest, TheTrialLandsGlowTurnsForItsOwnPageOnly)
+{
+    CTestPlacePage turning, falling;
+    ASSERT_TRUE(turning.Create("testplacepage.xml"));
+    ASSERT_TRUE(falling.Create("testplacepage.xml"));
+    turning.ShowWindow(true);
+    falling.ShowWindow(true);
+    turning.m_nGlowAlpha = 15;
+    turning.m_bGlowRising = false;
+    falling.m_nGlowAlpha = 125;
+    falling.m_bGlowRising = false;
+    const int turningWant[] = {0, 10, 20};
+    const int fallingWant[] = {115, 105, 95};
+    for (int i = 0; i < 3; ++i) {
+        turning.Render();
+        falling.Render();
+        EXPECT_EQ(turning.m_nGlowAlpha, turningWant[i]) << i;
+        EXPECT_EQ(falling.m_nGlowAlpha, fallingWant[i]) << i;
+    }
+    // At the top it turns down again.
+    turning.m_nGlowAlpha = 250;
+    turning.m_bGlowRising = true;
+    turning.Render();
+    EXPECT_EQ(turning.m_nGlowAlpha, 255);
+    turning.Render();
+    EXPECT_EQ(turning.m_nGlowAlpha, 245);
+}

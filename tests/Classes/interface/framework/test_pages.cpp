@@ -29,6 +29,7 @@ extern "C" {
 #include "interface/framework/GamePromptPage.h"
 #include "interface/framework/InputNumOrTextPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/arena/ExerciseBrowsePage.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/framework/SystemPage.h"
@@ -622,6 +623,34 @@ TEST_F(PageTest, ChapterLinkOpensTheLatestPlayedChapter)
         EXPECT_EQ(chapters->m_nChapter, c.nOpened);
     }
     chapters->ShowWindow(false);
+    m_pManager->DeleteMainPlayer();
+    m_pManager->m_eGameState = eState;
+}
+
+// Link 2676 opens the PvP activity browser asking about the team first: in a
+// team the box asks to leave it and the browser waits; out of one it opens.
+TEST_F(PageTest, BrowserLinkAsksAboutTheTeamFirst)
+{
+    CExerciseBrowsePage* browser = m_pInterface->GetExercisBrowsePage();
+    LoadSampleDataOnce();
+    const E_GAMESTATE eState = m_pManager->m_eGameState;
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    for (bool inTeam : {true, false}) {
+        SCOPED_TRACE(inTeam);
+        player->m_bInTeam = inTeam;
+        browser->Close();
+        Box()->ShowWindow(true);
+        Box()->OpenPage(2676);
+        EXPECT_EQ(browser->IsVisible(), !inTeam);
+        EXPECT_EQ(Box()->IsVisible(), inTeam);
+        if (inTeam) {
+            EXPECT_EQ(Box()->m_strText, vx::language::GetStringByID(150000));
+        }
+        Box()->Close();
+    }
+    browser->Close();
     m_pManager->DeleteMainPlayer();
     m_pManager->m_eGameState = eState;
 }

@@ -14,6 +14,7 @@
 #include "game/GameServices.h"
 #include "interface/social/CreateTeamPage.h"
 #include "interface/social/MyTeamMiniPage.h"
+#include "vxTime.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/social/TeamInvitationListPage.h"
 #include "interface/social/TeamListPage.h"
@@ -144,6 +145,26 @@ TEST_F(TeamPageTest, EnteringAnotherSceneAsksToLeaveAndEntersOnceLeft)
     ASSERT_EQ(1u, enter.size()) << "the remembered scene is entered once the team is left";
     EXPECT_EQ(0, m_team->IsMeInTeam(0));
     EXPECT_EQ(-1, m_mini->m_nAskedSceneID);
+}
+
+// The town's team panel: a full team's sparkle steps once a frame (not once a
+// member), and a left team (1/85) empties the panel, which closes on its next frame.
+TEST_F(TeamPageTest, TheTeamPanelStepsOnceAFrameAndForgetsALeftTeam)
+{
+    FeedTeam({TeamMember("Aster", 7001, 0), TeamMember("Bram", 7002, 1), TeamMember("Hero", 4242, 0)});
+    m_team->Close(true);
+    m_mini->Open();
+    Tick(16);
+    ASSERT_TRUE(m_mini->IsVisible());
+    ASSERT_EQ(3u, m_mini->m_team.members.size());
+    const uint32_t before = m_mini->m_fullAnim.dwCurTime;
+    Tick(16);
+    EXPECT_EQ(static_cast<uint32_t>(vx::time::GetTimeElapse()), m_mini->m_fullAnim.dwCurTime - before);
+    EXPECT_GT(m_mini->m_fullAnim.dwCurTime, before);
+    Feed(MsgBytes(85, 6));
+    EXPECT_TRUE(m_mini->m_team.members.empty());
+    Tick(16);
+    EXPECT_FALSE(m_mini->IsVisible());
 }
 
 TEST_F(TeamPageTest, ReadyLineOnceThenTheButtonWaitsFiveSeconds)
