@@ -29,6 +29,8 @@ inline bool OpenTown()
     }
     CPlayer* pPlayer = new CPlayer();
     pPlayer->SetID(7001);
+    // The spirit messages reach the spirit page's gains only for a player who has one.
+    pPlayer->NewSprit();
     pManager->SetMainPlayer(pPlayer);
     CScene* pScene = CScene::CreateScene(1000);
     pScene->AddObject(pPlayer);
