@@ -101,4 +101,34 @@ TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[2]); }
 TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[3]); }
 TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[4]); }
 
+// Both duels from the town by taps only (duel-e2e.input): the activity bar's
+// PvP icon, the browser's arena card, the hub's challenge, the won duel, the
+// result and the way back to the hub and to town; then the browser's ladder
+// card, the ladder page's challenge, the won duel, its result and the way back
+// to the ladder page.
+TEST(integration_duel_end, both_duels_won_from_the_town_by_taps)
+{
+    DevServerProcess server({"--world", "--var", "ARENA_CHANCE=1", "--arena-opponent-hp", "200", "--ladder-opponent-hp",
+                             "200"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("duele2e");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/duel-e2e.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 20000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    EXPECT_EQ(server.grep("devserver: scene request 1110").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("devserver: scene request 1109").size(), 1u) << server.log();
+    const auto arena = server.grep("scene offline-fight");
+    ASSERT_EQ(arena.size(), 1u) << server.log();
+    EXPECT_NE(arena[0].find("bytes " + ArenaReport(true)), std::string::npos) << arena[0];
+    const auto ladder = server.grep("scene ladder-result");
+    ASSERT_EQ(ladder.size(), 1u) << server.log();
+    EXPECT_NE(ladder[0].find("bytes " + LadderReport(true)), std::string::npos) << ladder[0];
+    for (const char* shot : {"e2e-browser", "e2e-hub", "e2e-arena-result", "e2e-hub-back", "e2e-ladder",
+                             "e2e-ladder-result", "e2e-ladder-back"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+}
+
 }  // namespace
