@@ -25,6 +25,13 @@ namespace {
 
 constexpr uint32_t kEndless = 0xFFFFFFFFu;
 
+// An HP count moved by nDelta, held to 0 .. 0xFFFFFFFF.
+uint32_t MovedHP(uint32_t dwHP, int nDelta)
+{
+    const int64_t n = static_cast<int64_t>(dwHP) + nDelta;
+    return static_cast<uint32_t>(std::clamp<int64_t>(n, 0, 0xFFFFFFFFll));
+}
+
 bool IsPlayer(const CShape* p)
 {
     return p && p->GetType() == TYPE_PLAYER;
@@ -546,8 +553,8 @@ void CBuffer::ReDoBuffer()
         if (s != m_fPreHurtScale) {
             const int nDelta = HeldAs<int>((s - m_fPreHurtScale) * 10000.0f);
             m_nHPAdd = HeldAs<int>(s * 10000.0f);
-            pOwner->SetMaxHP(static_cast<uint32_t>(static_cast<int>(pOwner->GetMaxHP()) + nDelta));
-            pOwner->SetHP(static_cast<uint32_t>(static_cast<int>(pOwner->GetHP()) + nDelta));
+            pOwner->SetMaxHP(MovedHP(pOwner->GetMaxHP(), nDelta));
+            pOwner->SetHP(MovedHP(pOwner->GetHP(), nDelta));
             SendHPToServer(pOwner);
         }
         break;

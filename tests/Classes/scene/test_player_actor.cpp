@@ -407,6 +407,34 @@ TEST_F(CombatTest, TicksStepOrCatchUpAndRestartOnReAdd)
     Step(16, {none});
 }
 
+// Buffer 8 re-added with another hurt scale moves the maximum and current HP
+// by the difference times 10,000, held within the HP count's range.
+TEST_F(CombatTest, GrowthBufferReAddedHoldsTheHPInRange)
+{
+    struct Case {
+        uint32_t hp;
+        float from, to;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {5000, 1.0f, 1.5f, 10000},
+        {2147480000u, 1.0f, 2.0f, 2147490000u},
+        {0xFFFFF000u, 1.0f, 2.0f, 0xFFFFFFFFu},
+        {5000, 2.0f, 1.0f, 0},
+    };
+    uint32_t id = 21;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hp);
+        CMonster* m = AddMonster(id++, 8.0f);
+        m->AddBufferEx(8, c.from, 3000, 0, 0, 0, 0, 0);
+        m->SetMaxHP(c.hp);
+        m->SetHP(c.hp);
+        m->AddBufferEx(8, c.to, 3000, 0, 0, 0, 0, 0);
+        EXPECT_EQ(c.expected, m->GetMaxHP());
+        EXPECT_EQ(c.expected, m->GetHP());
+    }
+}
+
 TEST_F(CombatTest, LifetimesOfTheSpecialBuffers)
 {
     CMonster* m = AddMonster(11, 8.0f);

@@ -138,11 +138,13 @@ void ComboBox::CalcRect()
     m_rcList.left = m_rect.left;
     m_rcList.right = m_rect.right;
     m_rcList.top = m_rect.bottom;
-    m_rcList.bottom = m_rect.bottom + static_cast<float>(2 * ch + m * m_nListMax + m / 2);
+    // In float: a tall font times many rows need not fit an int.
+    const float fRows = static_cast<float>(m) * static_cast<float>(m_nListMax);
+    m_rcList.bottom = m_rect.bottom + static_cast<float>(2 * ch) + fRows + static_cast<float>(m / 2);
     const int nScreenHeight = itrunc(cc::CCDirector::sharedDirector()->getWinSize().height);
     if (m_rcList.bottom > static_cast<float>(nScreenHeight)) {
         // No room above: the list opens below the box.
-        const float f = static_cast<float>(m + itrunc(m_rect.bottom - m_rect.top) + m * m_nListMax);
+        const float f = static_cast<float>(m) + static_cast<float>(itrunc(m_rect.bottom - m_rect.top)) + fRows;
         m_rcList.top = m_rect.bottom - f;
         m_rcList.bottom -= f;
     }

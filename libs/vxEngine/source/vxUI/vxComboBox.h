@@ -94,8 +94,9 @@ public:
     bool isOpen() const { return m_bOpen; }
     // A row was picked from the list; cleared by the read.
     bool TestSelectChanged();
-    // Rows of the open list, used at the next layout.
-    void SetListMax(int nMax) { m_nListMax = nMax; }
+    // Rows of the open list, used at the next layout; held to 0 .. MAX_LIST_ROWS.
+    void SetListMax(int nMax) { m_nListMax = nMax < 0 ? 0 : (nMax > MAX_LIST_ROWS ? MAX_LIST_ROWS : nMax); }
+    static const int MAX_LIST_ROWS = 4096;
     void SetTextAlign(int nAlign) { m_nTextAlign = nAlign; }
     int GetTextAlign() const { return m_nTextAlign; }
     Scrollbar* GetScrollBar() const { return m_pScrollBar; }

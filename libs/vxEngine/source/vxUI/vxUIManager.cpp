@@ -773,8 +773,8 @@ void Manager::DrawIconGray(float x, float y, float fScale, uint32_t dwColor, uns
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
-        const int w = static_cast<int>(fScale * (rc.right - rc.left));
-        const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        const int w = vx::math::MathFloatToInt(fScale * (rc.right - rc.left));
+        const int h = vx::math::MathFloatToInt(fScale * (rc.bottom - rc.top));
         ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor);
     }
@@ -791,8 +791,8 @@ void Manager::DrawIconGray(float x, float y, const RECTF& rcPart, float fScale, 
         src.right = rc.left + rcPart.right;
         src.top = rc.top + rcPart.top;
         src.bottom = rc.top + rcPart.bottom;
-        const int w = static_cast<int>(fScale * (rcPart.right - rcPart.left));
-        const int h = static_cast<int>(fScale * (rcPart.bottom - rcPart.top));
+        const int w = vx::math::MathFloatToInt(fScale * (rcPart.right - rcPart.left));
+        const int h = vx::math::MathFloatToInt(fScale * (rcPart.bottom - rcPart.top));
         ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &src, dwColor);
     }
@@ -847,8 +847,8 @@ void Manager::DrawIconFlipGray(float x, float y, float fScale, uint32_t dwColor,
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
-        const int w = static_cast<int>(fScale * (rc.right - rc.left));
-        const int h = static_cast<int>(fScale * (rc.bottom - rc.top));
+        const int w = vx::math::MathFloatToInt(fScale * (rc.right - rc.left));
+        const int h = vx::math::MathFloatToInt(fScale * (rc.bottom - rc.top));
         ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCacheFlip(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor,
                                             bFlipX, bFlipY);
