@@ -105,4 +105,34 @@ void BM_PageGetters(benchmark::State& state)
 }
 BENCHMARK(BM_PageGetters)->Unit(benchmark::kMicrosecond);
 
+// Plain bound calls on objects a script made: a member call on a button, a
+// field read and write of a rectangle, and a rectangle made and collected.
+void RunMade(benchmark::State& state, const std::string& body)
+{
+    GameManager* pManager = bench::PrepareGame(state, "bench_script_api");
+    if (!pManager) {
+        return;
+    }
+    CToLuaScript host(true);
+    bench::RunLuaLoop(state, host.GetLuaState(), body, kCalls, "local b = vx.ui.Button() local rc = RECTF(1, 2, 3, 4)");
+}
+
+void BM_MadeButtonMember(benchmark::State& state)
+{
+    RunMade(state, "local n = b:GetID()");
+}
+BENCHMARK(BM_MadeButtonMember)->Unit(benchmark::kMicrosecond);
+
+void BM_MadeRectField(benchmark::State& state)
+{
+    RunMade(state, "rc.left = rc.right + i");
+}
+BENCHMARK(BM_MadeRectField)->Unit(benchmark::kMicrosecond);
+
+void BM_MadeRectCollected(benchmark::State& state)
+{
+    RunMade(state, "local r = RECTF(i, 2, 3, 4)");
+}
+BENCHMARK(BM_MadeRectCollected)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

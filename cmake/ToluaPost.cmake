@@ -14,9 +14,17 @@ string(REGEX REPLACE "\\(int\\)tolua_tonumber\\(([^()]*)\\)"
        "LuaNumberTo<int>(tolua_tonumber(\\1))" src "${src}")
 string(REGEX REPLACE "Mtolua_new\\(\\(([^()]+)\\)\\(([^()]*)\\)\\)"
        "LuaMake<\\1>::New(\\2)" src "${src}")
-# Collectors and delete free through LuaMake too.
+# Collectors free only an object the script made as their class and still
+# owns; delete does the same or raises an error naming the class (see
+# LuaBindingSupport.h). Both free through LuaMake.
 string(REGEX REPLACE "\\(([^()]+)\\*\\) tolua_tousertype\\(tolua_S,1,0\\);\n\tMtolua_delete\\(self\\);"
-       "(\\1*) tolua_tousertype(tolua_S,1,0);\n\tLuaMake<\\1>::Delete(self);" src "${src}")
+       "(\\1*) tolua_tousertype(tolua_S,1,0);\n\tLuaCollectMade(self);" src "${src}")
+string(REGEX REPLACE "\\(([^()\n]+)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);\n#ifndef TOLUA_RELEASE\n  if \\(!self\\) tolua_error\\(tolua_S,\"invalid 'self' in function 'delete'\", NULL\\);\n#endif\n  Mtolua_delete\\(self\\);"
+       "(\\1*)  tolua_tousertype(tolua_S,1,0);\n  LuaDeleteMade(tolua_S, self, \"\\1\");" src "${src}")
+string(FIND "${src}" "Mtolua_delete(self)" unguarded)
+if(NOT unguarded EQUAL -1)
+  message(FATAL_ERROR "ToluaPost: a delete or collector of ${IN} is not guarded")
+endif()
 string(REGEX REPLACE "tolua_constant\\(tolua_S,\"([A-Za-z0-9_]+)\",([A-Za-z0-9_]+)\\)"
        "tolua_constant(tolua_S,\"\\1\",LuaConst::\\2)" src "${src}")
 
@@ -46,11 +54,23 @@ string(REPLACE " tolua_reg_types(tolua_S);\n" " tolua_reg_types(tolua_S);\n${col
 string(REGEX REPLACE "(void\\* tolua_obj = LuaMake<[^\n]*>::New\\()tolua_ret\\)"
        "\\1std::move(tolua_ret))" src "${src}")
 
-# Objects made for scripts are known by address until they are freed
-# (tolua.takeownership takes nothing else over).
-string(REGEX REPLACE "(LuaMake<[^\n]*>::New\([^\n]*\));" "LuaMade(\\1);" src "${src}")
-string(REGEX REPLACE "(LuaMake<[^\n]*>::Delete\\(self\\);)" "LuaForget(self);\n\t\\1" src "${src}")
-string(REPLACE "Mtolua_delete(self);" "LuaForget(self);\n  Mtolua_delete(self);" src "${src}")
+# Objects made for scripts are known by address, with their class, until they
+# are freed (tolua.takeownership, delete and the collectors take nothing else).
+string(REGEX REPLACE "LuaMake<([^\n]*)>::New\\(([^\n]*)\\);" "LuaMade(LuaMake<\\1>::New(\\2), \"\\1\");" src "${src}")
+
+# The bound classes, for tolua.cast's check of an object's real class.
+string(REGEX MATCHALL "tolua_cclass\\(tolua_S,\"[^\"]*\",\"[^\"]*\"" cclasses "${src}")
+set(known "")
+foreach(c IN LISTS cclasses)
+  string(REGEX REPLACE "tolua_cclass\\(tolua_S,\"[^\"]*\",\"([^\"]*)\"" "\\1" t "${c}")
+  string(FIND "${known}" "LuaKnowClass<${t}>(" seen)
+  if(seen EQUAL -1)
+    string(APPEND known "  LuaKnowClass<${t}>(\"${t}\");\n")
+  endif()
+endforeach()
+string(REPLACE "\nstatic void tolua_reg_types (lua_State* tolua_S)\n{\n"
+       "\nstatic void tolua_know_classes()\n{\n  static bool s_bKnown = false;\n  if (s_bKnown) return;\n  s_bKnown = true;\n${known}}\n\nstatic void tolua_reg_types (lua_State* tolua_S)\n{\n tolua_know_classes();\n"
+       src "${src}")
 
 # Type names of the package that no binding registers yet: a function of their
 # own, run by the script host (not by the package), so that an object of such a

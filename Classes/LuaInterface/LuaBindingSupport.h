@@ -1,6 +1,7 @@
 #pragma once
 // Included by the generated script bindings: the number conversions, object
-// construction and collectors that the bindings use, and the records they name.
+// construction, the objects made for scripts with their delete and
+// collectors, the classes tolua.cast checks, and the records the bindings name.
 // Conversions: integers toward zero, saturating at the ends of 32-bit ranges;
 // 8- and 16-bit integers take the low bits of the 32-bit signed value.
 
@@ -8,14 +9,22 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
-#include <unordered_set>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
+
+extern "C" {
+#include <lauxlib.h>
+}
 
 #include "tolua++.h"
 
 #include "LuaInterface/LuaConstants.h"
 #include "km/km.h"
+#include "scene/GameObject.h"
 #include "vxMath/vxMath.h"
+#include "vxUI/vxWindow.h"
 
 template <class T>
 T LuaNumberTo(double v)
@@ -72,21 +81,33 @@ struct LuaMake<POINTF> {
     static POINTF* New(float x, float y) { return new POINTF{x, y}; }
 };
 
-// Addresses of the objects the bindings made for scripts (constructors and
-// records returned by value) until they are freed or a dialog takes them over.
-// Only these can a script take over with tolua.takeownership: an object of the
-// game stays the game's.
-inline std::unordered_set<const void*>& LuaMadeObjects()
+// The objects the bindings made for scripts (constructors and records returned
+// by value), by address, with their class, until they are freed or another
+// owner (a dialog) takes them over. Only these can a script take over with
+// tolua.takeownership, delete or have collected, and only as their own class:
+// an object of the game stays the game's.
+struct LuaMadeObject {
+    const std::type_info* type;
+    const char* name;  // the class's type name in the package
+};
+
+inline std::unordered_map<const void*, LuaMadeObject>& LuaMadeObjects()
 {
-    static std::unordered_set<const void*> s_made;
+    static std::unordered_map<const void*, LuaMadeObject> s_made;
     return s_made;
 }
 
 template <class T>
-T* LuaMade(T* p)
+T* LuaMade(T* p, const char* name)
 {
-    LuaMadeObjects().insert(p);
+    LuaMadeObjects()[p] = LuaMadeObject{&typeid(T), name};
     return p;
+}
+
+inline const LuaMadeObject* LuaFindMade(const void* p)
+{
+    auto it = LuaMadeObjects().find(p);
+    return it == LuaMadeObjects().end() ? nullptr : &it->second;
 }
 
 inline void LuaForget(const void* p)
@@ -94,13 +115,144 @@ inline void LuaForget(const void* p)
     LuaMadeObjects().erase(p);
 }
 
+// Takes the script's values for an object about to be freed out of the run
+// time's tables: no collector runs for it any more, each value now holds null
+// (a member called through it raises "invalid 'self'"), and an object later
+// made at the same address gets values of its own. The run time keeps one
+// value table per root class, so every table is looked in.
+inline void LuaDropValues(lua_State* L, void* p)
+{
+    lua_pushstring(L, "tolua_gc");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, p);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+    // The value tables, gathered once per state: the shared one and those of
+    // the metatables named in the registry.
+    static char s_tablesKey;
+    lua_pushlightuserdata(L, &s_tablesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        const int nTables = lua_gettop(L);
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1)) {
+            lua_pushboolean(L, 1);
+            lua_rawset(L, nTables);
+        } else {
+            lua_pop(L, 1);
+        }
+        lua_pushnil(L);
+        while (lua_next(L, LUA_REGISTRYINDEX)) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+                lua_pushstring(L, "tolua_ubox");
+                lua_rawget(L, -2);
+                if (lua_istable(L, -1)) {
+                    lua_pushboolean(L, 1);
+                    lua_rawset(L, nTables);
+                } else {
+                    lua_pop(L, 1);
+                }
+            }
+            lua_pop(L, 1);
+        }
+        lua_pushlightuserdata(L, &s_tablesKey);
+        lua_pushvalue(L, nTables);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, p);
+        lua_rawget(L, -2);
+        if (lua_type(L, -1) == LUA_TUSERDATA) {
+            *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+        }
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, p);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+// The delete of the bindings: frees an object the script made as this class
+// and still owns; anything else raises an error naming the class and changes
+// nothing.
+template <class T>
+void LuaDeleteMade(lua_State* L, T* p, const char* name)
+{
+    if (!p) {
+        if (lua_type(L, 1) == LUA_TUSERDATA) {
+            luaL_error(L, "%s: delete of an object deleted already", name);
+        }
+        tolua_error(L, "invalid 'self' in function 'delete'", nullptr);
+        return;
+    }
+    const LuaMadeObject* pMade = LuaFindMade(p);
+    if (!pMade || *pMade->type != typeid(T)) {
+        luaL_error(L, "%s: delete of an object the script does not own", name);
+        return;
+    }
+    LuaForget(p);
+    LuaDropValues(L, p);
+    LuaMake<T>::Delete(p);
+}
+
+// The collectors: free an object the script made as this class; an object it
+// does not own (taken over by a dialog, freed already) is left alone.
+template <class T>
+void LuaCollectMade(T* p)
+{
+    const LuaMadeObject* pMade = p ? LuaFindMade(p) : nullptr;
+    if (!pMade || *pMade->type != typeid(T)) {
+        return;
+    }
+    LuaForget(p);
+    LuaMake<T>::Delete(p);
+}
+
 template <class T>
 int LuaCollect(lua_State* L)
 {
-    T* p = static_cast<T*>(tolua_tousertype(L, 1, 0));
-    LuaForget(p);
-    delete p;
+    LuaCollectMade(static_cast<T*>(tolua_tousertype(L, 1, 0)));
     return 0;
+}
+
+// What tolua.cast needs to know of a bound class: how an object of it is seen
+// as each polymorphic root class it derives from, and whether such a root's
+// object is one of it (by its real type). Filled once by each package.
+struct LuaClassOps {
+    vx::ui::Window* (*toWindow)(void*) = nullptr;
+    void* (*fromWindow)(vx::ui::Window*) = nullptr;
+    CGameObject* (*toObject)(void*) = nullptr;
+    void* (*fromObject)(CGameObject*) = nullptr;
+};
+
+inline std::unordered_map<std::string, LuaClassOps>& LuaKnownClasses()
+{
+    static std::unordered_map<std::string, LuaClassOps> s_classes;
+    return s_classes;
+}
+
+template <class T>
+void LuaKnowClass(const char* name)
+{
+    LuaClassOps ops;
+    if constexpr (std::is_base_of_v<vx::ui::Window, T>) {
+        ops.toWindow = [](void* p) -> vx::ui::Window* { return static_cast<T*>(p); };
+        ops.fromWindow = [](vx::ui::Window* w) -> void* { return dynamic_cast<T*>(w); };
+    }
+    if constexpr (std::is_base_of_v<CGameObject, T>) {
+        ops.toObject = [](void* p) -> CGameObject* { return static_cast<T*>(p); };
+        ops.fromObject = [](CGameObject* o) -> void* { return dynamic_cast<T*>(o); };
+    }
+    LuaKnownClasses()[name] = ops;
 }
 
 // Gives the type's metatable a collector, so a record returned by value is

@@ -21,6 +21,8 @@ extern "C" {
 #include "platform/CCCommon.h"
 #include "vxConsole.h"
 #include "vxResource/vxResource.h"
+#include "vxUI/vxDialog.h"
+#include "vxUI/vxUIManager.h"
 
 std::map<std::string, std::string> g_scriptFileName2Content;
 int g_scriptNum = 0;
@@ -107,12 +109,56 @@ int SafeLoad(lua_State* L)
     return 2;
 }
 
-// tolua.takeownership for the objects the bindings made only; a game object
-// (a scene object, a page, a record inside the game) gives false and stays the
-// game's, so no collector ever frees it.
+// The type name of the object value at idx; null for anything else.
+const char* ObjectTypeName(lua_State* L, int idx)
+{
+    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) {
+        return nullptr;
+    }
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* pszName = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+    lua_pop(L, 1);  // the name stays in the registry
+    return pszName;
+}
+
+// Whether the run time counts an object of type name a as one of type name b:
+// the same name, or b a base (or the const twin) of a.
+bool IsKindOf(lua_State* L, const char* a, const char* b)
+{
+    if (std::strcmp(a, b) == 0) {
+        return true;
+    }
+    lua_pushstring(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaL_getmetatable(L, a);
+    bool bKind = false;
+    if (lua_istable(L, -2) && lua_istable(L, -1)) {
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushstring(L, b);
+            lua_rawget(L, -2);
+            bKind = lua_toboolean(L, -1) != 0;
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 2);
+    return bKind;
+}
+
+const char* WithoutConst(const char* pszName)
+{
+    return std::strncmp(pszName, "const ", 6) == 0 ? pszName + 6 : pszName;
+}
+
+// tolua.takeownership for the objects the bindings made only, as the class they
+// were made as; a game object (a scene object, a page, a record inside the
+// game) gives false and stays the game's, so no collector ever frees it.
 int TakeOwnership(lua_State* L)
 {
-    if (lua_type(L, 1) == LUA_TUSERDATA && LuaMadeObjects().count(*static_cast<void**>(lua_touserdata(L, 1)))) {
+    const char* pszType = ObjectTypeName(L, 1);
+    void* p = pszType ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+    const LuaMadeObject* pMade = p ? LuaFindMade(p) : nullptr;
+    if (pMade && std::strcmp(pMade->name, pszType) == 0) {
         lua_pushvalue(L, lua_upvalueindex(1));
         lua_pushvalue(L, 1);
         lua_call(L, 1, 1);
@@ -123,6 +169,81 @@ int TakeOwnership(lua_State* L)
     return 1;
 }
 
+// The object at p, of the bound class or page type pszFrom (null when not
+// known), seen as one of class pszTo by its real class: its address as that
+// class, or null when it is not one or its class cannot be told.
+void* RealCast(void* p, const char* pszFrom, const char* pszTo)
+{
+    const auto& known = LuaKnownClasses();
+    const auto to = known.find(pszTo);
+    if (to == known.end()) {
+        return nullptr;
+    }
+    const auto from = pszFrom ? known.find(pszFrom) : known.end();
+    if (from != known.end()) {
+        if (from->second.toWindow && to->second.fromWindow) {
+            return to->second.fromWindow(from->second.toWindow(p));
+        }
+        if (from->second.toObject && to->second.fromObject) {
+            return to->second.fromObject(from->second.toObject(p));
+        }
+        return nullptr;
+    }
+    // A page of a type the package only names: one of the UI manager's dialogs.
+    if (to->second.fromWindow) {
+        for (vx::ui::Dialog* pDialog : vx::ui::Manager::GetInstance()->GetDialogList()) {
+            if (pDialog && static_cast<void*>(pDialog) == p) {
+                return to->second.fromWindow(pDialog);
+            }
+        }
+    }
+    return nullptr;
+}
+
+// tolua.cast(object, type name): the object as that class when it is one by
+// its real class (the class the bindings made it as, or its C++ class), else
+// nil. A base class, the const twin and the object's own class are always
+// given; an address of unknown kind (a light userdata) only when it is known.
+int Cast(lua_State* L)
+{
+    const char* pszTo = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+    const char* pszFrom = ObjectTypeName(L, 1);
+    void* p = nullptr;
+    if (pszFrom) {
+        p = *static_cast<void**>(lua_touserdata(L, 1));
+    } else if (lua_islightuserdata(L, 1)) {
+        p = lua_touserdata(L, 1);
+    }
+    if (!p || !pszTo) {
+        lua_pushnil(L);
+        return 1;
+    }
+    const int nTop = lua_gettop(L);
+    if (pszFrom && IsKindOf(L, pszFrom, pszTo)) {
+        tolua_pushusertype(L, p, pszTo);
+        return 1;
+    }
+    const char* pszClass = WithoutConst(pszTo);
+    void* q = nullptr;
+    if (const LuaMadeObject* pMade = LuaFindMade(p)) {
+        q = IsKindOf(L, pMade->name, pszClass) ? p : nullptr;
+    } else if (pszFrom && std::strcmp(WithoutConst(pszFrom), pszClass) == 0) {
+        q = p;
+    } else {
+        q = RealCast(p, pszFrom ? WithoutConst(pszFrom) : nullptr, pszClass);
+    }
+    if (!q) {
+        vx::console::OutputEx(12, "tolua.cast: the object (%s) is not a %s\n", pszFrom ? pszFrom : "address", pszTo);
+        lua_pushnil(L);
+        return 1;
+    }
+    tolua_pushusertype(L, q, pszTo);
+    if (lua_gettop(L) == nTop) {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
 void GuardOwnership(lua_State* L)
 {
     lua_getglobal(L, "tolua");
@@ -130,6 +251,8 @@ void GuardOwnership(lua_State* L)
         lua_getfield(L, -1, "takeownership");
         lua_pushcclosure(L, TakeOwnership, 1);
         lua_setfield(L, -2, "takeownership");
+        lua_pushcfunction(L, Cast);
+        lua_setfield(L, -2, "cast");
     }
     lua_pop(L, 1);
 }

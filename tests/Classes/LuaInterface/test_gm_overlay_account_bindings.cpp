@@ -22,6 +22,7 @@ extern "C" {
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
 #include "LuaEval.h"
+#include "LuaInterface/LuaBindingSupport.h"
 #include "PixelBox.h"
 #include "platform/linux/CCEGLView.h"
 #include "scene/Player.h"
@@ -281,17 +282,18 @@ TEST_F(GmOverlayAccountBindingsTest, FlagsServerClockAndOpaqueValues)
 }
 
 // The replaced text is a new object the script owns; its collector frees it.
+// The texts passed in are made as a binding makes a record for a script.
 TEST_F(GmOverlayAccountBindingsTest, WstrReplaceResultIsOwnedAndCollected)
 {
     lua_State* pL = L();
     for (const wchar_t* text : {L"a-b-c", L"from", L"to"}) {
-        tolua_pushusertype(pL, new std::wstring(text), "std::wstring");
+        tolua_pushusertype(pL, LuaMade(new std::wstring(text), "std::wstring"), "std::wstring");
         tolua_register_gc(pL, lua_gettop(pL));
     }
     lua_setglobal(pL, "wto");
     lua_setglobal(pL, "wfrom");
     lua_setglobal(pL, "wsrc");
-    tolua_pushusertype(pL, new std::wstring(L"-"), "std::wstring");
+    tolua_pushusertype(pL, LuaMade(new std::wstring(L"-"), "std::wstring"), "std::wstring");
     tolua_register_gc(pL, lua_gettop(pL));
     lua_setglobal(pL, "wdash");
     ASSERT_EQ(0, luaL_dostring(pL, "wres = gm:WstrReplace(wsrc, wdash, wto)")) << lua_tostring(pL, -1);

@@ -123,7 +123,10 @@ TEST_F(WorldBindingTest, SceneObjectMembers)
         {"do m:SetUpdateScriptTimeElapse(250); return m:GetUpdateScriptTimeElapse()", "250"},
         {"m.Delete(true)", "error: argument #1 is 'boolean'; 'CGameObject' expected."},
         {"CGameObject.GetID(nil)", "error: invalid 'self' in function 'GetID'"},
-        {"do local s = tolua.cast(m, 'CSkill'); return tostring(s.GetPosX == CGameObject.GetPosX)", "true"},
+        {"tostring(m.GetPosX == CGameObject.GetPosX)", "true"},
+        // A monster is no skill: the cast looks at the object's real class.
+        {"tolua.cast(m, 'CSkill')", "nil"},
+        {"tolua.type(tolua.cast(m, 'CShape'))", "CMonster"},
     };
     Check(rows);
     // A second child under the same key replaces the first and is logged.

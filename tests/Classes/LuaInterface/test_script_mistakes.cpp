@@ -1,0 +1,149 @@
+// A script's mistakes with objects (delete, tolua.cast, ownership and
+// collection, out-of-range arguments) end as a Lua error or a plain result in
+// a full-package host, and the game draws its next frames: the page table's GM
+// page is shown with whatever controls the scripts left in it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include "ScriptTestSupport.h"
+#include "interface/framework/Interface.h"
+#include "vxUI/vxComboBox.h"
+#include "vxUI/vxControl.h"
+#include "vxUI/vxDialog.h"
+
+namespace {
+
+// Controls the cases add to the GM page have ids from here on.
+const int kFirstCaseControl = 900;
+
+struct Mistake {
+    const char* name;
+    const char* text;
+    // The chunk's first result as text, or "error: " and a part of the message.
+    const char* expected;
+};
+
+const char* const kPrelude =
+    "local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); ";
+
+const Mistake kMistakes[] = {
+    {"CastRectTakenOverAndCollected",
+     "local r = RECTF:new(1, 2, 3, 4); local b = tolua.cast(r, 'vx::ui::Button'); "
+     "local taken = tolua.takeownership(b); b = nil; collectgarbage('collect'); "
+     "local bottom = r.bottom; tolua.takeownership(r); return tostring(taken) .. ',' .. bottom",
+     "false,4"},
+    {"CastRectDeleted", "tolua.cast(RECTF(1, 2, 3, 4), 'vx::ui::Button'):delete()", "error: attempt to index a nil value"},
+    {"ButtonDeletedTwice", "local b = vx.ui.Button(); b:delete(); b:delete()",
+     "error: vx::ui::Button: delete of an object deleted already"},
+    {"ButtonTakenOverDeletedCollected",
+     "local b = vx.ui.Button:new(); tolua.takeownership(b); b:delete(); b = nil; collectgarbage('collect'); "
+     "return 'collected'",
+     "collected"},
+    {"ButtonUsedAfterDelete", "local b = vx.ui.Button(); b:delete(); return b:GetID()",
+     "error: invalid 'self' in function 'GetID'"},
+    {"ButtonTextSetAfterDelete", "local b = vx.ui.Button(); b:delete(); b:SetWindowText('x')",
+     "error: invalid 'self' in function 'SetWindowText'"},
+    {"ControlOfADialogDeletedThroughACast",
+     "local b = vx.ui.Button(); b:SetID(901); dlg:AddControl(b); "
+     "tolua.cast(dlg:GetControl(901), 'vx::ui::Button'):delete()",
+     "error: vx::ui::Button: delete of an object the script does not own"},
+    {"ControlOfADialogDeleted", "local b = vx.ui.Button(); b:SetID(902); dlg:AddControl(b); b:delete()",
+     "error: vx::ui::Button: delete of an object the script does not own"},
+    {"PageCastToAButtonDeleted", "tolua.cast(page:GetSystemPage(), 'vx::ui::Button'):delete()",
+     "error: attempt to index a nil value"},
+    {"PageCastToAScriptPageStarted", "tolua.cast(page:GetSystemPage(), 'CDialogBase'):StartScript()",
+     "error: attempt to index a nil value"},
+    {"CastObjectHandedToTheWaits",
+     "local r = tolua.cast(vx.ui.Button(), 'tagcallbackParent'); gm:pushluacallback(r); return tostring(r)", "nil"},
+    {"DataTableDeleted",
+     "local t = GetGoodsTable(); local ok, e = pcall(t.delete, t); return tostring(e) .. ' ' .. (GetGoodsTable():rowcount() > 0 and 'rows' or 'none')",
+     "zConfigTable: delete of an object the script does not own rows"},
+    {"ComboListOfTwoToThe31Rows",
+     "local c = tolua.cast(dlg:AddControl('ComboBox', '950', '10,10,200,30', 'Combo', '21'), 'vx::ui::ComboBox'); "
+     "c:InsertItem('a'); c:SetListMax(2^31); c:CalcRect(); c:SetListMax(-2^31); c:CalcRect(); "
+     "return c:GetItemCount()",
+     "1"},
+    {"SequenceAnimationScaledBy1e30",
+     "local a = vx.ui.Manager.tagSequecenAnim(); a.dwAnimID = 0; local m = vx.ui.Manager:GetInstance(); "
+     "m:DrawSequenceAnim(0, 0, a, 4294967295, 1e30); m:DrawSequenceAnim(0, 0, a, 4294967295, -1e30); "
+     "m:DrawSequenceAnim(0, 0, a, 4294967295, 0/0); return 'drawn'",
+     "drawn"},
+};
+
+class ScriptMistakeTest : public ScriptTest, public ::testing::WithParamInterface<Mistake> {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        LoadSampleDataOnce();
+        m_pPage = m_pInterface->GetGmPage();
+        ASSERT_NE(m_pPage, nullptr);
+        m_pPage->ShowWindow(true);
+    }
+
+    void TearDown() override
+    {
+        if (m_pPage) {
+            // What the cases left in the page goes with the case.
+            std::vector<vx::ui::Control*>& list = m_pPage->m_listControl;
+            for (auto it = list.begin(); it != list.end();) {
+                if ((*it)->GetID() >= kFirstCaseControl) {
+                    (*it)->Destroy();
+                    delete *it;
+                    it = list.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            m_pPage->ShowWindow(false);
+        }
+        ScriptTest::TearDown();
+    }
+
+    vx::ui::Dialog* m_pPage = nullptr;
+};
+
+// Each mistake ends as a Lua error or a result in the host, the host still
+// runs a script, and the next frames draw the page with the controls left in it.
+TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
+{
+    const Mistake& m = GetParam();
+    CToLuaScript host(true);
+    lua_State* L = host.GetLuaState();
+    const std::string chunk = std::string(kPrelude) + m.text;
+    std::string got;
+    if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        got = std::string("error: ") + lua_tostring(L, -1);
+    } else {
+        got = lua_isnil(L, -1) ? "nil" : lua_tostring(L, -1);
+    }
+    lua_pop(L, 1);
+    const std::string expected = m.expected;
+    if (expected.rfind("error: ", 0) == 0) {
+        EXPECT_EQ(0u, got.rfind("error: ", 0)) << got;
+        EXPECT_NE(std::string::npos, got.find(expected.substr(7))) << got;
+    } else {
+        EXPECT_EQ(expected, got);
+    }
+    EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
+    EXPECT_EQ("true", Text(host, "ok"));
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    const unsigned int nFrames = pDirector->getTotalFrames();
+    Tick(33);
+    Tick(33);
+    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
+    EXPECT_TRUE(m_pPage->IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptMistakeTest, ::testing::ValuesIn(kMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+}  // namespace
