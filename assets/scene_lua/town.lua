@@ -105,8 +105,10 @@ function CreateTownMine()
 end
 
 -- The charge gifts' claim ("first_charge", "zunxiang_libao"): noted, so a
--- run can see which gift was claimed.
+-- run can see which gift was claimed, and asked of the server's function of
+-- the same name, which gives the gift and marks it taken.
 function s_chargereward(kind)
     note("s_chargereward(" .. tostring(kind) .. ")")
+    scenenotify("s_chargereward", tostring(kind))
     return 1
 end

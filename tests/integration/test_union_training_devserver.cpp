@@ -53,7 +53,7 @@ TEST_F(integration_union_training, the_server_rechecks_rights_costs_and_the_days
         {"the member's own position", 155, 1, 7205, "union appointment of 7205 refused"},
         {"below the kind's VIP level", 162, 1, 3, "union donation of kind 3 refused (VIP level too low)"},
         {"gold short", 162, 1, 2, "union donation of kind 2 refused (cost not covered)"},
-        {"the free kind", 162, 1, 1, "union donation of kind 1: contribution 5, funds 5050"},
+        {"the free kind", 162, 1, 1, "union donation of kind 1: contribution 265, funds 5050"},
         {"one a day", 162, 1, 0, "union donation of kind 0 refused (already donated today)"},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(integration_union_training, the_server_rechecks_rights_costs_and_the_days
         EXPECT_TRUE(FramesUntil([&] { return server.grep(c.log).size() == before + 1; })) << c.what << server.log();
     }
     CPlayer* self = m_pManager->GetMainPlayer();
-    EXPECT_TRUE(FramesUntil([&] { return self->GetUnionContribute() == 5 && self->GetVarInt("bulid_donate_num") == 1; }))
+    EXPECT_TRUE(FramesUntil([&] { return self->GetUnionContribute() == 265 && self->GetVarInt("bulid_donate_num") == 1; }))
         << server.log();
 }
 

@@ -93,7 +93,7 @@ TEST(integration_unions, list_join_founding_training_and_a_hall_donation)
     EXPECT_LT(countPixels(founding, 435, 361, 515, 367, bright), 10) << "no frame above its neighbour";
 
     EXPECT_EQ(server.grep("union-info conn").size(), 1u) << server.log();
-    EXPECT_EQ(server.grep("union donation of kind 0: contribution 10, funds 5100").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("union donation of kind 0: contribution 270, funds 5100").size(), 1u) << server.log();
 
     // mytrainunioninfopage.xml: the member rows (140-900, row i from 406 - 42 i,
     // 40 high) hold black names in the name column (140-320); all eight rows

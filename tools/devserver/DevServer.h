@@ -217,6 +217,20 @@ std::string roleNameOf(uint32_t roleId);
 uint32_t roleVipOf(uint32_t roleId);
 // The VIP level the role data's VIP experience gives (--vip sets it).
 uint32_t roleDataVipLevel();
+// The sample role as the server keeps it, read and changed in the role data
+// itself (roledata.cpp): a whole number of its "rolebase" ("money", "gold",
+// "exp64", ...; 0 when absent) and a role variable (0 when unset).
+long roleBase(const std::string& key);
+void setRoleBase(const std::string& key, long value);
+long roleVarOf(const std::string& name);
+void setRoleVar(const std::string& name, long value);
+// Sets the role variable and sends it (1/26).
+void sendRoleVar(Conn* c, const std::string& name, long value, const char* what = nullptr);
+// Money changed (1/24) from the role's currencies and experience, gains shown.
+Bytes moneyChanged();
+// Changes a currency of "rolebase" by delta and, with a connection, sends
+// 1/24; false and nothing changed when it would fall below 0.
+bool changeCurrency(Conn* c, const std::string& key, long delta, const char* what = nullptr);
 // The server time the clients are given (--server-time), else the clock (modes.cpp).
 uint32_t worldServerTime();
 // Whether the union info ask answers a training union, and the training
@@ -252,7 +266,8 @@ bool setGoodsProperty(const std::string& uuid, int pid, int value);
 void refreshGoods(Conn* c, const std::string& uuid);
 int goodsInBag(const std::string& orig);
 bool takeGoodsFromBag(Conn* c, const std::string& orig, int n);
-void giveGoods(Conn* c, const std::string& orig, int n);
+// Given goods are announced as gains unless shown is false (the caller shows them).
+void giveGoods(Conn* c, const std::string& orig, int n, bool shown = true);
 std::map<std::string, std::string> dataRow(const std::string& file, const std::string& key);
 Bytes scriptCall(const std::string& func, const std::string& data);
 // A new item of the role put into the first free bag slot (1/11); false when the id is taken.

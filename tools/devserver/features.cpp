@@ -10,8 +10,11 @@
 // are sent by name once the town is loaded. A claim of an activity-point gift
 // box ((1,247)/286, box id at 14) is recorded and answered with the same
 // sub-id for that box, unless --refuse-box is given. A lucky draw (the notify
-// "s_prayreward" of the player's script) is logged with its arguments and
-// answered by the client call GetLuckDrawGoods with one goods twice. The
+// "s_prayreward" of the player's script) is logged with its arguments, counted
+// as a free draw or paid from the role's money or gold, its potions put in the
+// bag, and answered by the client call GetLuckDrawGoods with one goods twice
+// (three times for ten draws). A prayer ((1,247)/90) costs its row's gold
+// and keeps its money pending until the page collects it into the role's. The
 // notice board's ask for activities ((1,247)/274, id 0) is answered with two
 // records (orders 5 and 9, each with an "activity_test" button, the order-5
 // one with a done variable), its notice ask ((1,247)/257) with the notice;
@@ -203,43 +206,57 @@ std::vector<std::pair<std::string, Bytes>> namedMessages() {
 
 std::vector<std::string> g_send;
 
-// Prayers made today, by game connection, from --bless-count; the money not yet collected.
+// Prayers made today before the first login (--bless-count).
 int g_blessCount = 0;
-struct Prayers {
-    int made = 0;
-    int pending = 0;
-};
-std::map<int, Prayers> g_prayers;
 
-// (1,247)/90 request: kind at 10. One prayer gives 1,138 money (a third one is doubled).
+long cellNumber(const std::map<std::string, std::string>& row, const char* column) {
+    const auto it = row.find(column);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+// (1,247)/90 request: kind at 10. A prayer costs the gold of its bless-addon
+// row ("blesspay" of the prayer's number) and gives 1,138 money (each third
+// one doubled), kept as the role's pending prayer money ("DW_CUR_PRAY_MONEY")
+// until the page collects it (kind 2), which adds it to the role's money.
 bool answerPrayer(Conn* c, const Bytes& cmd) {
     if (cmd.size() < 22) return false;
     const uint32_t kind = get32(cmd, 10);
     recordCommand(c, "prayer", cmd.substr(0, 22));
     logLine("devserver: prayer sub-id 90 kind %u", kind);
-    auto found = g_prayers.find(c->id);
-    if (found == g_prayers.end()) found = g_prayers.emplace(c->id, Prayers{g_blessCount, 0}).first;
-    Prayers& p = found->second;
     if (kind == 2) {
-        p.pending = 0;
-        queue(c, roleVar("DW_CUR_PRAY_MONEY", 0), "(prayer money collected)");
+        const long pending = roleVarOf("DW_CUR_PRAY_MONEY");
+        if (pending > 0) changeCurrency(c, "money", pending, "(prayer money added)");
+        sendRoleVar(c, "DW_CUR_PRAY_MONEY", 0, "(prayer money collected)");
         return true;
     }
     if (kind > 2) return true;
     const size_t n = kind == 1 ? 3 : 1;
-    Bytes r = ext(90, 22 + 8 * n);
-    put32(&r, 10, kind);
-    put32(&r, 18, static_cast<uint32_t>(n));
+    long made = roleVarOf("PAY_BLESS_COUT");
+    long pending = roleVarOf("DW_CUR_PRAY_MONEY");
+    std::vector<std::pair<uint32_t, uint32_t>> results;
     for (size_t i = 0; i < n; ++i) {
-        const bool doubled = ++p.made % 3 == 0;
+        auto row = dataRow("blessaddon.csv", std::to_string(made + 1));
+        if (row.empty()) row = dataRow("blessaddon.csv", "1");
+        if (!changeCurrency(c, "gold", -cellNumber(row, "blesspay"), "(prayer paid)")) break;
+        const bool doubled = ++made % 3 == 0;
         const int money = doubled ? 2276 : 1138;
-        p.pending += money;
-        put32(&r, 22 + 8 * i, static_cast<uint32_t>(money));
-        put32(&r, 26 + 8 * i, doubled ? 1u : 0u);
+        pending += money;
+        results.emplace_back(static_cast<uint32_t>(money), doubled ? 1u : 0u);
+    }
+    if (results.empty()) {
+        logLine("devserver: prayer refused, gold short");
+        return true;
+    }
+    Bytes r = ext(90, 22 + 8 * results.size());
+    put32(&r, 10, kind);
+    put32(&r, 18, static_cast<uint32_t>(results.size()));
+    for (size_t i = 0; i < results.size(); ++i) {
+        put32(&r, 22 + 8 * i, results[i].first);
+        put32(&r, 26 + 8 * i, results[i].second);
     }
     queue(c, r, "(prayer result)");
-    queue(c, roleVar("PAY_BLESS_COUT", p.made), "(prayers made)");
-    queue(c, roleVar("DW_CUR_PRAY_MONEY", p.pending), "(prayer money pending)");
+    sendRoleVar(c, "PAY_BLESS_COUT", made, "(prayers made)");
+    sendRoleVar(c, "DW_CUR_PRAY_MONEY", pending, "(prayer money pending)");
     return true;
 }
 
@@ -258,15 +275,46 @@ void sendFeatures(Conn* c) {
     logLine("devserver: feature messages sent");
 }
 
-// The lucky draw's notify (1/3: name at 10, data length at 138, data from 142).
+// The lucky draw's notify (1/3: name at 10, data length at 138, data from
+// 142: kind, ten flag, 0). A single draw is free while the kind's free time
+// has come (and, for the money draw, fewer than ten free draws were made):
+// the free count rises and the next free draw waits ten minutes; otherwise
+// the draw costs the pray-cost row's money (kind 0) or gold. The won goods go
+// to the bag (1/11, 1/15) and are shown by the client call GetLuckDrawGoods.
 bool answerLuckyDraw(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 3 || cmd.size() < 142 || getText(cmd, 10, 128) != "s_prayreward") return false;
     const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
-    const std::string data = cmd.substr(142, n);
-    logLine("devserver: s_prayreward %s", data.substr(0, data.find('\0')).c_str());
+    std::string data = cmd.substr(142, n);
+    data = data.substr(0, data.find('\0'));
+    logLine("devserver: s_prayreward %s", data.c_str());
+    const long kind = std::strtol(data.c_str(), nullptr, 10);
+    const size_t comma = data.find(',');
+    const bool ten = comma != std::string::npos && std::strtol(data.c_str() + comma + 1, nullptr, 10) != 0;
+    if (kind < 0 || kind > 2) return true;
+    static const char* const kTimes[3] = {"DW_FREE_MONEY_PRAY_TIME", "DW_FREE_PRAY_TIME", "DW_FREE_GOLD_PRAY_TIME"};
+    const long now = static_cast<long>(worldServerTime());
+    const bool free = !ten && roleVarOf(kTimes[kind]) <= now &&
+                      (kind != 0 || roleVarOf("DW_FREE_MONEY_PRAY_NUM") < 10);
+    if (free) {
+        if (kind == 0) sendRoleVar(c, "DW_FREE_MONEY_PRAY_NUM", roleVarOf("DW_FREE_MONEY_PRAY_NUM") + 1, "(free draws)");
+        sendRoleVar(c, kTimes[kind], now + 600, "(next free draw)");
+    } else {
+        // The row of the role's level rounded up to ten, from 10 to 50.
+        const long level = roleBase("level");
+        const long key = level <= 10 ? 10 : level > 50 ? level : (level + 9) / 10 * 10;
+        const std::string column = "cost" + std::to_string(kind + 1) + (ten ? "_10" : "_1");
+        const long cost = cellNumber(dataRow("praycost.csv", std::to_string(key)), column.c_str());
+        if (!changeCurrency(c, kind == 0 ? "money" : "gold", -cost, "(draw paid)")) {
+            logLine("devserver: s_prayreward refused, %ld short", cost);
+            return true;
+        }
+    }
+    giveGoods(c, "potion_hp", ten ? 10 : 5, false);
     queue(c,
           clientCall("GetLuckDrawGoods", "{\"goodsarray\":[{\"goodsname\":\"potion_hp\",\"goodsnum\":2},"
-                                         "{\"goodsname\":\"potion_hp\",\"goodsnum\":3}]}"),
+                                         "{\"goodsname\":\"potion_hp\",\"goodsnum\":3}" +
+                                             std::string(ten ? ",{\"goodsname\":\"potion_hp\",\"goodsnum\":5}" : "") +
+                                             "]}"),
           "(lucky draw goods)");
     return true;
 }
@@ -333,8 +381,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::EnteredGame) {
-        g_prayers[c->id] = Prayers{g_blessCount, 0};
-        if (g_blessCount > 0) queue(c, roleVar("PAY_BLESS_COUT", g_blessCount), "(prayers made)");
+        static bool s_counted = false;
+        if (g_blessCount > 0 && !s_counted) sendRoleVar(c, "PAY_BLESS_COUT", g_blessCount, "(prayers made)");
+        s_counted = true;
         return;
     }
     static int s_sentTo = 0;

@@ -302,10 +302,10 @@ Item* stackOf(const std::string& orig) {
 }
 
 // Adds n of the goods: to its stack (1/15) or as a new stack in the first free slot (1/11).
-void addGoods(Conn* c, const std::string& orig, int n) {
+void addGoods(Conn* c, const std::string& orig, int n, bool shown = true) {
     if (Item* stack = stackOf(orig)) {
         stack->set(kPidCount, std::min(stack->get(kPidCount) + n, kMaxCount));
-        queue(c, refreshItem(*stack, true), "(refresh goods)");
+        queue(c, refreshItem(*stack, shown), "(refresh goods)");
         return;
     }
     Item it;
@@ -319,7 +319,7 @@ void addGoods(Conn* c, const std::string& orig, int n) {
     if (slot >= 0) g_bag[static_cast<size_t>(slot)] = it.uuid;
     else g_bag.push_back(it.uuid);
     Bytes add = command(1, 11, 11);
-    add[6] = 1;
+    add[6] = shown ? 1 : 0;
     queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
 }
 
@@ -707,9 +707,9 @@ bool takeGoodsFromBag(Conn* c, const std::string& orig, int n) {
     return takeGoods(c, orig, n);
 }
 
-void giveGoods(Conn* c, const std::string& orig, int n) {
+void giveGoods(Conn* c, const std::string& orig, int n, bool shown) {
     readItems();
-    addGoods(c, orig, n);
+    addGoods(c, orig, n, shown);
 }
 
 std::map<std::string, std::string> dataRow(const std::string& file, const std::string& key) { return tableRow(file, key); }

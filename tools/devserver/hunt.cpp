@@ -2,7 +2,8 @@
 // answered with hunt scene 960 when the sample world has it (refused
 // otherwise); a roll (32) with the run result of --hunt-type T (0 walks 1-6
 // steps along road 0, 1 and 2 refuse) and its walk values; an arrival (33)
-// with a cell outcome (27: money, a question (53) every third arrival); an
+// with a cell outcome (27: 500 money, added to the role's with 1/24; a
+// question (53) every third arrival); an
 // answer to a question (53) with its outcome; the end of a cool-down for gold
 // (52) with the same sub-id; a purchase of hunt times (31) adding them to
 // "scenehunttimes" (--hunt-times N: the times the role starts with).
@@ -17,6 +18,7 @@ namespace dev {
 namespace {
 
 constexpr uint32_t kHuntScene = 960;
+constexpr uint32_t kCellMoney = 500;
 int g_huntType = 0;
 int g_huntTimes = 3;
 bool g_huntTimesGiven = false;
@@ -96,7 +98,9 @@ void arrive(Conn* c) {
         queue(c, q, "(hunt question)");
         return;
     }
-    queue(c, tips(0, 500, 0, 0, 0, 27020), "(hunt outcome)");
+    // Text 27020: the money found, added to the role's.
+    changeCurrency(c, "money", kCellMoney, "(hunt money)");
+    queue(c, tips(0, kCellMoney, 0, 0, 0, 27020), "(hunt outcome)");
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {

@@ -8,8 +8,11 @@
 // id holding a quote and the "/Pay" address of the HTTP side, unless
 // --refuse-topup; after a "/Pay" post the next ping brings the client call
 // OnChargeSuccess ("text|vip level|vip experience|amount"). A level gift-bag
-// purchase ("s_BuyLvGiftBag") and the month-card claim (the notify
-// "notify_getmonthcardreward") are logged and recorded.
+// purchase ("s_BuyLvGiftBag") takes the offer's gold and marks the row
+// bought ("LVGIFTGOODS_<row>"); the month-card claim (the notify
+// "notify_getmonthcardreward") is logged and recorded. A charge marks the
+// role as charged ("DW_FIRST_CHARGE", "PLAYER_ALL_CHARGE_RMB_NUM"), and the
+// town script's "s_chargereward" gives the first-charge or honour gift once.
 
 #include <algorithm>
 #include <atomic>
@@ -31,10 +34,6 @@ namespace {
 bool g_refuseTopUp = false;
 int g_chargesSent = 0;
 int g_orders = 0;
-// The role's currencies as this server keeps them (role.json's values).
-uint32_t g_gold = 320;
-uint32_t g_money = 15000;
-uint32_t g_vipExp = 150;
 
 struct TopUp {
     int index;
@@ -111,14 +110,6 @@ std::string mallJson(int tab) {
 
 namespace {
 
-Bytes moneyChanged() {
-    Bytes b = command(1, 24, 47);
-    const uint32_t values[10] = {12, 40, g_gold, g_money, 35, 2400, g_vipExp, 1, 0, 60};
-    for (int i = 0; i < 10; ++i) put32(&b, 6 + i * 4, values[i]);
-    b[46] = 1;
-    return b;
-}
-
 // "a,b,c" as numbers.
 std::vector<long> args(const std::string& data) {
     std::vector<long> out;
@@ -141,13 +132,12 @@ void buy(Conn* c, const std::string& func, const std::string& data) {
     for (const Offer& o : kOffers) {
         if (o.tab != tab || o.index != index || count < 1) continue;
         const uint64_t price = static_cast<uint64_t>(o.sale == 1 || o.sale == 2 ? o.costless : o.cost) * count;
-        uint32_t& balance = tab == 1 || o.costtype == 0 ? g_gold : g_money;
-        if (price > balance) {
+        const char* currency = tab == 1 || o.costtype == 0 ? "gold" : "money";
+        if (price > static_cast<uint64_t>(roleBase(currency))) {
             logLine("devserver: mall buy refused, %llu over the balance", static_cast<unsigned long long>(price));
             return;
         }
-        balance -= static_cast<uint32_t>(price);
-        queue(c, moneyChanged(), "(money changed)");
+        changeCurrency(c, currency, -static_cast<long>(price));
         if (o.limittype >= 1 && o.limittype <= 4) {
             static std::map<std::string, int> s_bought;
             const std::string var =
@@ -159,14 +149,64 @@ void buy(Conn* c, const std::string& func, const std::string& data) {
     }
 }
 
+// A level gift bag row bought once, at its VIP price from its VIP level.
+void buyLevelGift(Conn* c, int rowKey) {
+    const auto row = dataRow("lvgiftgoods.csv", std::to_string(rowKey));
+    const std::string var = "LVGIFTGOODS_" + std::to_string(rowKey);
+    auto cell = [&](const char* column) {
+        const auto it = row.find(column);
+        return it == row.end() ? 0L : std::strtol(it->second.c_str(), nullptr, 10);
+    };
+    if (row.empty() || roleVarOf(var) == 1) {
+        logLine("devserver: level gift %d refused", rowKey);
+        return;
+    }
+    const long price = static_cast<long>(roleDataVipLevel()) >= cell("viplevel") ? cell("vipprice") : cell("saleprice");
+    if (!changeCurrency(c, "gold", -price)) return;
+    sendRoleVar(c, var, 1, "(level gift bought)");
+}
+
+// The charge gifts of the town script's "s_chargereward": "first_charge"
+// once the role has charged ("DW_FIRST_CHARGE"), "zunxiang_libao" from a
+// total charge of 50; each once ("FM_FIRST_CHARGE_REWARD",
+// "DW_BUY_ZHUNXIANGLIBAO"), with the goods of its table's rows.
+void chargeReward(Conn* c, const std::string& kind) {
+    const bool first = kind == "first_charge";
+    if (!first && kind != "zunxiang_libao") {
+        logLine("devserver: s_chargereward of no gift \"%s\"", kind.c_str());
+        return;
+    }
+    const char* taken = first ? "FM_FIRST_CHARGE_REWARD" : "DW_BUY_ZHUNXIANGLIBAO";
+    const bool due = first ? roleVarOf("DW_FIRST_CHARGE") >= 1 : roleVarOf("PLAYER_ALL_CHARGE_RMB_NUM") >= 50;
+    if (!due || roleVarOf(taken) >= 1) {
+        logLine("devserver: s_chargereward %s refused (%s)", kind.c_str(), due ? "already taken" : "not charged");
+        return;
+    }
+    const char* file = first ? "shouchongreward.csv" : "zhunxiangreward.csv";
+    for (int rowKey = 1; rowKey <= (first ? 4 : 6); ++rowKey) {
+        const auto row = dataRow(file, std::to_string(rowKey));
+        const auto name = row.find(first ? "OrigGoodsName" : "origname");
+        const auto num = row.find(first ? "GoodsNum" : "num");
+        if (name == row.end() || name->second.empty() || num == row.end()) continue;
+        const int n = std::atoi(num->second.c_str());
+        if (n > 0) giveGoods(c, name->second, n);
+    }
+    sendRoleVar(c, taken, 1, "(charge gift taken)");
+    logLine("devserver: s_chargereward %s given", kind.c_str());
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 125 && g_payPosts.load() > g_chargesSent) {
         // The paid gold: one level of VIP experience and the amount.
         g_chargesSent = g_payPosts.load();
-        g_gold += 60;
-        g_vipExp += 600;
-        queue(c, moneyChanged(), "(money changed)");
-        queue(c, clientCall("OnChargeSuccess", "成功充值60元宝|1|" + std::to_string(g_vipExp) + "|60"), "(client call)");
+        setRoleBase("vipexp", roleBase("vipexp") + 600);
+        changeCurrency(c, "gold", 60);
+        // The role has charged: the first-charge reward and, from a total of
+        // 50, the honour bag can be claimed.
+        sendRoleVar(c, "DW_FIRST_CHARGE", 1);
+        sendRoleVar(c, "PLAYER_ALL_CHARGE_RMB_NUM", roleVarOf("PLAYER_ALL_CHARGE_RMB_NUM") + 60);
+        queue(c, clientCall("OnChargeSuccess", "成功充值60元宝|1|" + std::to_string(roleBase("vipexp")) + "|60"),
+              "(client call)");
         logLine("devserver: mall charge success sent");
         return false;
     }
@@ -202,10 +242,14 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     std::string data = cmd.substr(142, n);
     data = data.substr(0, data.find('\0'));
     if (func == "s_BuyLvGiftBag") {
-        // Recorded only; the server's variable update is not played here.
         recordCommand(c, "level-gift", cmd.substr(0, 142 + n));
         logLine("devserver: s_BuyLvGiftBag %s", data.c_str());
+        buyLevelGift(c, std::atoi(data.c_str()));
         return false;
+    }
+    if (func == "s_chargereward") {
+        chargeReward(c, data);
+        return true;
     }
     if (func == "notify_getmonthcardreward") {
         recordCommand(c, "notify_getmonthcardreward", cmd.substr(0, 142 + n));

@@ -25,9 +25,6 @@ namespace dev {
 namespace {
 
 bool g_refuseToken = false;
-// The role's currencies as this topic keeps them (role.json's gold and money).
-uint32_t g_gold = 320;
-uint32_t g_money = 15000;
 int g_scores = 2000;    // TOTALSCORES
 int g_tokens = 900;     // FM_YANWU_POINT
 int g_canye = 300;      // FM_CANYE_POINT
@@ -76,16 +73,6 @@ const BlackOffer kBlackSets[2][8] = {
      {48, "huoyanjingshi_1", 0, 1, 2, 2000, false}},
 };
 std::vector<BlackOffer> g_black(std::begin(kBlackSets[0]), std::end(kBlackSets[0]));
-
-// The money record (1/24): gold at 2, money at 3; the other values as the
-// sample role's record holds them.
-Bytes moneyRecord() {
-    uint32_t values[10] = {12, 40, g_gold, g_money, 35, 2400, 150, 1, 0, 60};
-    Bytes b = command(1, 24, 47);
-    for (int i = 0; i < 10; ++i) put32(&b, 6 + i * 4, values[i]);
-    b[46] = 1;
-    return b;
-}
 
 // 1/15 for the potion stack: role item, gain shown.
 Bytes potionRefresh() {
@@ -174,11 +161,11 @@ void buyBlack(Conn* c, long index) {
         logLine("devserver: black market purchase %ld refused", index);
         return;
     }
-    const uint32_t cost = static_cast<uint32_t>(it->cost);
-    if (it->costtype == 1 && g_gold >= cost) {
-        g_gold -= cost;
-    } else if (it->costtype == 2 && g_money >= cost) {
-        g_money -= cost;
+    if (it->costtype == 1 || it->costtype == 2) {
+        if (!changeCurrency(c, it->costtype == 1 ? "gold" : "money", -it->cost)) {
+            logLine("devserver: black market purchase %ld refused", index);
+            return;
+        }
     } else if (it->costtype == 3 && g_canye >= it->cost) {
         g_canye -= it->cost;
     } else {
@@ -186,7 +173,6 @@ void buyBlack(Conn* c, long index) {
         return;
     }
     it->sold = true;
-    if (it->costtype != 3) queue(c, moneyRecord(), "(money changed)");
     gainPotions(c, it->name, it->sellnum);
     sendBlack(c);
 }
@@ -206,21 +192,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (func == "s_requestscoreshoppinginfo") {
         const int type = a[2] == 2 ? 2 : 1;
         if (a[1] == 1) {
-            if (g_gold < 10) return false;
-            g_gold -= 10;
-            queue(c, moneyRecord(), "(money changed)");
+            if (!changeCurrency(c, "gold", -10)) return false;
             for (PointOffer& o : type == 2 ? g_token : g_score) o.sold = 0;
         }
         sendPointShop(c, type);
     } else if (func == "s_requestblackshoppinginfo") {
         if (a[1] == 1) {
             const uint32_t price = static_cast<uint32_t>(std::min(20 + g_refreshes * 10, 100));
-            if (g_gold < price) return false;
-            g_gold -= price;
+            if (!changeCurrency(c, "gold", -static_cast<long>(price))) return false;
             ++g_refreshes;
             g_blackRound = 1 - g_blackRound;
             g_black.assign(std::begin(kBlackSets[g_blackRound]), std::end(kBlackSets[g_blackRound]));
-            queue(c, moneyRecord(), "(money changed)");
             logLine("devserver: black market refreshed for %u gold", price);
         }
         sendBlack(c);

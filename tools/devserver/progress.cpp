@@ -4,12 +4,17 @@
 // second of a 440 Hz tone in Speex narrowband records (4-byte little-endian
 // length, one frame of 160 samples at 8 kHz, quality 5). A gift claim
 // ((1,247)/280, gift id at 10) is recorded and answered with the same sub-id,
-// the gift id and result 1, unless --refuse-gift is given.
+// the gift id and result 1 (0 for a gift not in data/giftbaglist.csv or used
+// up by the role's "GIFT_<id>_NUM"), unless --refuse-gift is given; a claim
+// takes the gift's gold, gives its goods and raises the role's count first.
 
 #include <speex/speex.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "DevServer.h"
@@ -63,16 +68,47 @@ std::string toneRecords() {
     return out;
 }
 
+long cellNumber(const std::map<std::string, std::string>& row, const char* column) {
+    const auto it = row.find(column);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+// A claim of a gift the catalogue has and the role has not used up: its gold
+// is taken, its goods ("name:count@...") given, "GIFT_<id>_NUM" raised, all
+// before the answer, so that the client's claim rules see the claim.
+bool claimGift(Conn* c, int32_t gift) {
+    const std::map<std::string, std::string> row = dataRow("giftbaglist.csv", std::to_string(gift));
+    const std::string var = "GIFT_" + std::to_string(gift) + "_NUM";
+    const long claimed = roleVarOf(var);
+    if (row.empty() || claimed >= std::max(1L, cellNumber(row, "MAXGETTIME"))) return false;
+    const long gold = cellNumber(row, "CONSUMEGOLD");
+    if (gold > 0 && !changeCurrency(c, "gold", -gold)) return false;
+    const auto goods = row.find("GOODSNAMEANDNUM");
+    const std::string list = goods == row.end() ? "" : goods->second;
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = std::min(list.find('@', at), list.size());
+        const std::string entry = list.substr(at, end - at);
+        const size_t colon = entry.find(':');
+        const int n = colon == std::string::npos ? 0 : std::atoi(entry.c_str() + colon + 1);
+        if (n > 0) giveGoods(c, entry.substr(0, colon), n, false);
+        at = end + 1;
+    }
+    sendRoleVar(c, var, claimed + 1, "(gift claims)");
+    return true;
+}
+
 bool handleGiftClaim(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 247 || cmd.size() < 18 || get32(cmd, 6) != 280) return false;
     recordCommand(c, "gift-claim", cmd.substr(0, 18));
-    logLine("devserver: gift claim sub-id 280 gift %d%s", static_cast<int32_t>(get32(cmd, 10)),
-            g_refuseGift ? " refused" : "");
+    const int32_t gift = static_cast<int32_t>(get32(cmd, 10));
+    logLine("devserver: gift claim sub-id 280 gift %d%s", gift, g_refuseGift ? " refused" : "");
     if (!g_refuseGift) {
+        const bool claimed = claimGift(c, gift);
+        if (!claimed) logLine("devserver: gift %d not claimable", gift);
         Bytes r = command(1, 247, 18);
         put32(&r, 6, 280);
-        put32(&r, 10, get32(cmd, 10));
-        put32(&r, 14, 1);
+        put32(&r, 10, static_cast<uint32_t>(gift));
+        put32(&r, 14, claimed ? 1 : 0);
         queue(c, r, "(gift claimed)");
     }
     return true;

@@ -15,6 +15,13 @@
 // list (data/viplist.csv), which makes its VIP level N. The sign-in
 // ("s_rewardsign" with the day) is recorded and answered with the day
 // ("S_DAY") and the raised "SIGN_DAY".
+// The role data is the role as the server keeps it: the currencies of its
+// "rolebase" and its variables are read and changed in place (roleBase,
+// roleVarOf, changeCurrency, sendRoleVar), so that every money-changed
+// message (1/24) carries the role's values, its real experience among them,
+// and a later login and "/role" see what play changed. At the first login the
+// role's fight power ("PLAYER_POWER") becomes its worn items' power and 100
+// a level.
 
 #include <algorithm>
 #include <cctype>
@@ -81,20 +88,32 @@ void applyVip() {
     t.replace(from, t.find_first_of(",}", from) - from, std::to_string(value));
 }
 
+// The fight power (EGP_GOODS_POWER, 900) of the items the role data's
+// "equip" list names.
+long wornPower() {
+    const std::string& t = g_st.roleData;
+    const size_t list = t.find("\"equip\":[");
+    if (list == std::string::npos) return 0;
+    const size_t end = t.find(']', list);
+    long power = 0;
+    for (size_t at = t.find('"', list + 9); at != std::string::npos && at < end; at = t.find('"', at + 1)) {
+        const size_t close = t.find('"', at + 1);
+        if (close == std::string::npos || close > end) break;
+        const std::string uuid = t.substr(at + 1, close - at - 1);
+        at = close;
+        if (uuid.empty()) continue;
+        const size_t item = t.find("\"uuid\":\"" + uuid + "\"");
+        if (item == std::string::npos) continue;
+        const size_t props = t.find("]}", item);
+        const size_t pid = t.find("{\"pid\":900,\"pvalue\":", item);
+        if (pid != std::string::npos && pid < props) power += std::strtol(t.c_str() + pid + 20, nullptr, 10);
+    }
+    return power;
+}
+
 // Sets each --var in the role data's variable list, adding the ones it lacks.
 void applyVars() {
-    std::string& t = g_st.roleData;
-    for (const auto& v : g_vars) {
-        const std::string key = "{\"varsname\":\"" + v.first + "\",\"varvalue\":";
-        const std::string value = std::to_string(v.second);
-        const size_t at = t.find(key);
-        if (at != std::string::npos) {
-            const size_t from = at + key.size();
-            t.replace(from, t.find('}', from) - from, value);
-        } else if (const size_t list = t.find("\"vars\":["); list != std::string::npos) {
-            t.insert(list + 8, key + value + "},");
-        }
-    }
+    for (const auto& v : g_vars) setRoleVar(v.first, v.second);
 }
 
 // The title each connection's role has in use; the role data's at first.
@@ -214,11 +233,9 @@ Bytes generalUpdate() {
 }
 
 void sendRoleUpdates(Conn* c) {
-    Bytes money = command(1, 24, 47);
-    const uint32_t values[10] = {12, 40, 330, 15500, 35, 2400, 150, 1, 0, 60};
-    for (int i = 0; i < 10; ++i) put32(&money, 6 + i * 4, values[i]);
-    money[46] = 1;
-    queue(c, money, "(money changed)");
+    // A gain of 500 money and 10 gold.
+    changeCurrency(nullptr, "money", 500, nullptr);
+    changeCurrency(c, "gold", 10, nullptr);
     queue(c, command(1, 26, 10) + "{\"varsname\":\"VIT_POINT\",\"varsvalue\":45}" + std::string(1, '\0'), "(set var)");
     Bytes add = command(1, 11, 11);
     add[6] = 1;
@@ -231,7 +248,13 @@ void sendRoleUpdates(Conn* c) {
 }
 
 void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::LoggedIn) {
+    // The switches set the role once; later logins find it as play left it.
+    static bool s_applied = false;
+    if (e == WorldEvent::LoggedIn && !s_applied) {
+        s_applied = true;
+        // The role's fight power ("PLAYER_POWER"): its worn items' and 100 a
+        // level, unless --var gives it.
+        if (roleVarOf("PLAYER_POWER") == 0) setRoleVar("PLAYER_POWER", wornPower() + 100 * roleBase("level"));
         applyVars();
         applyVip();
     }
@@ -283,6 +306,79 @@ const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
 
 uint32_t roleDataVipLevel() {
     return vipLevelOfRoleData();
+}
+
+namespace {
+
+// [begin, end) of the number after key in the role data; npos when absent.
+std::pair<size_t, size_t> numberAt(const std::string& key, size_t from = 0) {
+    const std::string& t = g_st.roleData;
+    const size_t at = t.find(key, from);
+    if (at == std::string::npos) return {std::string::npos, std::string::npos};
+    const size_t begin = at + key.size();
+    return {begin, t.find_first_of(",}", begin)};
+}
+
+std::string varKey(const std::string& name) {
+    return "{\"varsname\":\"" + name + "\",\"varvalue\":";
+}
+
+}  // namespace
+
+long roleBase(const std::string& key) {
+    const size_t base = g_st.roleData.find("\"rolebase\"");
+    const auto span = numberAt("\"" + key + "\":", base == std::string::npos ? 0 : base);
+    return span.first == std::string::npos ? 0 : std::strtol(g_st.roleData.c_str() + span.first, nullptr, 10);
+}
+
+void setRoleBase(const std::string& key, long value) {
+    const size_t base = g_st.roleData.find("\"rolebase\"");
+    const auto span = numberAt("\"" + key + "\":", base == std::string::npos ? 0 : base);
+    if (span.first == std::string::npos || span.second == std::string::npos) return;
+    g_st.roleData.replace(span.first, span.second - span.first, std::to_string(value));
+}
+
+long roleVarOf(const std::string& name) {
+    const auto span = numberAt(varKey(name));
+    return span.first == std::string::npos ? 0 : std::strtol(g_st.roleData.c_str() + span.first, nullptr, 10);
+}
+
+void setRoleVar(const std::string& name, long value) {
+    std::string& t = g_st.roleData;
+    const auto span = numberAt(varKey(name));
+    if (span.first != std::string::npos && span.second != std::string::npos) {
+        t.replace(span.first, span.second - span.first, std::to_string(value));
+    } else if (const size_t list = t.find("\"vars\":["); list != std::string::npos) {
+        t.insert(list + 8, varKey(name) + std::to_string(value) + "},");
+    }
+}
+
+void sendRoleVar(Conn* c, const std::string& name, long value, const char* what) {
+    setRoleVar(name, value);
+    queue(c, roleVar(name, static_cast<int>(value)), what ? what : "(set var)");
+}
+
+Bytes moneyChanged() {
+    // Essence, critters, gold, money, achievement, experience, VIP experience,
+    // occupation level, a value the client does not read, energy.
+    static const char* const kKeys[10] = {"essence", "critters",  "gold",     "money", "achievement",
+                                          "exp64",   "vipexp",    "occlevel", "",      "energy"};
+    Bytes b = command(1, 24, 47);
+    for (int i = 0; i < 10; ++i) put32(&b, 6 + i * 4, *kKeys[i] ? static_cast<uint32_t>(roleBase(kKeys[i])) : 0u);
+    b[46] = 1;
+    return b;
+}
+
+bool changeCurrency(Conn* c, const std::string& key, long delta, const char* what) {
+    const long now = roleBase(key);
+    if (now + delta < 0 || now + delta > 0xFFFFFFFFL) {
+        logLine("devserver: %s %ld cannot change by %ld", key.c_str(), now, delta);
+        return false;
+    }
+    setRoleBase(key, now + delta);
+    logLine("devserver: role %s %ld -> %ld", key.c_str(), now, now + delta);
+    if (c) queue(c, moneyChanged(), what ? what : "(money changed)");
+    return true;
 }
 
 }  // namespace dev

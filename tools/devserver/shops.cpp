@@ -18,8 +18,6 @@ namespace dev {
 namespace {
 
 int g_pickups = 0;
-// The sample role's money record (1/24): gold at 2, money at 3.
-uint32_t g_money[10] = {12, 40, 330, 15500, 35, 2400, 150, 1, 0, 60};
 int g_vitPoint = 45;
 int g_todayBuy = 0;
 
@@ -42,13 +40,6 @@ const char* const kConvertOffers =
     "{\"index\":3,\"orgname\":\"yaoping\",\"costorgname\":\"potion_hp\",\"costimageid\":4,\"costiconid\":5,"
     "\"costnum\":1,\"limitnum\":99,\"perbuynum\":2}]}";
 
-Bytes moneyRecord() {
-    Bytes b = command(1, 24, 47);
-    for (int i = 0; i < 10; ++i) put32(&b, 6 + i * 4, g_money[i]);
-    b[46] = 1;
-    return b;
-}
-
 void sendConvertOffers(Conn* c) {
     queue(c, clientCall("OnConvertShopInfo", kConvertOffers), "(exchange offers)");
 }
@@ -66,22 +57,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         const auto it = kShop1.find(key);
         logLine("devserver: notify s_buygoods %s", data.c_str());
         if (it == kShop1.end() || count <= 0 || count > 9999) return true;
-        uint32_t& balance = g_money[it->second.gold ? 2 : 3];
-        const uint64_t cost = static_cast<uint64_t>(it->second.price) * static_cast<uint64_t>(count);
-        if (cost > balance) return true;
-        balance -= static_cast<uint32_t>(cost);
-        queue(c, moneyRecord(), "(money changed)");
+        const long cost = static_cast<long>(it->second.price) * count;
+        changeCurrency(c, it->second.gold ? "gold" : "money", -cost);
         return true;
     }
     if (func == "s_VITbuy") {
         // VIP 0 of data/viplist.csv: 3 a day, 20 gold and 10 more each, 60 points.
         const uint32_t price = 20 + 10 * static_cast<uint32_t>(g_todayBuy);
         logLine("devserver: notify s_VITbuy %s price %u", data.c_str(), price);
-        if (g_todayBuy >= 3 || price > g_money[2]) return true;
-        g_money[2] -= price;
+        if (g_todayBuy >= 3 || !changeCurrency(c, "gold", -static_cast<long>(price))) return true;
         g_vitPoint += 60;
         ++g_todayBuy;
-        queue(c, moneyRecord(), "(money changed)");
         queue(c, roleVar("VIT_POINT", g_vitPoint), "(set var)");
         queue(c, roleVar("TODAY_BUY", g_todayBuy), "(set var)");
         return true;

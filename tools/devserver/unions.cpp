@@ -11,8 +11,9 @@
 // the training union's info (the role at position 4, three days left, two
 // actions); the training page's member ask (1/156, answered through
 // idlemining.cpp) gets nine members. 1/162 donates: the server checks the day's
-// donation, the kind's VIP level and its cost against the role's wallet, then
-// answers the new contribution (kind 5) and funds (kind 9) and sets
+// donation, the kind's VIP level and its cost against the role's money and
+// gold, then takes the cost (1/24) and answers the role's new contribution
+// (kind 5, from its "UNION_CONTRIBUTE_VAL") and the funds (kind 9) and sets
 // "bulid_donate_num". 1/154 (kick) and 1/155 (appoint) are recorded; with
 // --enforce-rights each is checked against "unionmempower" for the role's
 // position and the member's. 1/245 (training action) is recorded.
@@ -177,12 +178,26 @@ std::map<int, OwnUnionState> g_ownUnion;
 
 
 
+// The union's funds; the role's money, gold, contribution
+// ("UNION_CONTRIBUTE_VAL") and the day's donation ("bulid_donate_num") are
+// the role's own.
 struct Wallet {
-    uint32_t money = 15000, gold = 320;
-    uint32_t contribution = 0, funds = 5000;
-    bool donated = false;
+    uint32_t funds = 5000;
 };
 std::map<int, Wallet> g_wallets;
+
+uint32_t contribution() {
+    return static_cast<uint32_t>(std::max(0L, roleVarOf("UNION_CONTRIBUTE_VAL")));
+}
+
+// The contribution set and sent, as kind 5 of 1/162 and as the role variable.
+void sendContribution(Conn* c, uint32_t value) {
+    sendRoleVar(c, "UNION_CONTRIBUTE_VAL", static_cast<long>(value));
+    Bytes r = command(1, 162, 18);
+    put32(&r, 6, 5);
+    put32(&r, 10, value);
+    queue(c, r, "(union contribution)");
+}
 
 Bytes regularInfo(const Conn* c) {
     const OwnUnionState& u = g_ownUnion[c->id];
@@ -219,28 +234,24 @@ bool donate(Conn* c, const Bytes& cmd) {
     const uint32_t money = cellOf(row, "consumemoney"), gold = cellOf(row, "consumediamond");
     const char* refusal = nullptr;
     if (kind > 3 || row.empty()) refusal = "no such kind";
-    else if (w.donated) refusal = "already donated today";
+    else if (roleVarOf("bulid_donate_num") >= 1) refusal = "already donated today";
     else if (cellOf(row, "viplevel") > roleVipOf(c->roleId)) refusal = "VIP level too low";
-    else if (w.money < money || w.gold < gold) refusal = "cost not covered";
+    else if (roleBase("money") < money || roleBase("gold") < gold) refusal = "cost not covered";
     if (refusal) {
         logLine("devserver: union donation of kind %u refused (%s)", kind, refusal);
         return true;
     }
-    w.money -= money;
-    w.gold -= gold;
-    w.contribution += cellOf(row, "addunioncontributevalue");
+    if (money) changeCurrency(c, "money", -static_cast<long>(money));
+    if (gold) changeCurrency(c, "gold", -static_cast<long>(gold));
+    const uint32_t now = contribution() + cellOf(row, "addunioncontributevalue");
     w.funds += cellOf(row, "addunionmoney");
-    w.donated = true;
-    logLine("devserver: union donation of kind %u: contribution %u, funds %u", kind, w.contribution, w.funds);
+    logLine("devserver: union donation of kind %u: contribution %u, funds %u", kind, now, w.funds);
+    sendContribution(c, now);
     Bytes r = command(1, 162, 18);
-    put32(&r, 6, 5);
-    put32(&r, 10, w.contribution);
-    queue(c, r, "(union contribution)");
-    r = command(1, 162, 18);
     put32(&r, 6, 9);
     put32(&r, 10, w.funds);
     queue(c, r, "(union funds)");
-    queue(c, roleVar("bulid_donate_num", 1), "(donated today)");
+    sendRoleVar(c, "bulid_donate_num", 1, "(donated today)");
     return true;
 }
 
@@ -359,31 +370,25 @@ bool unionShop(Conn* c, const Bytes& cmd) {
         p = *end == ',' ? end + 1 : end;
     }
     OwnUnionState& u = g_ownUnion[c->id];
-    Wallet& w = g_wallets[c->id];
-    if (w.contribution == 0) w.contribution = 200;
+    uint32_t points = contribution();
     if (func == "s_buyuniongood") {
-        const bool ok = a[0] >= 0 && a[0] < 8 && !u.sold[a[0]] && w.contribution >= kUnionOffers[a[0]].cost;
+        const bool ok = a[0] >= 0 && a[0] < 8 && !u.sold[a[0]] && points >= kUnionOffers[a[0]].cost;
         if (ok) {
             u.sold[a[0]] = true;
-            w.contribution -= kUnionOffers[a[0]].cost;
+            points -= kUnionOffers[a[0]].cost;
         }
         logLine("devserver: union shop purchase %ld %s", a[0], ok ? "made" : "refused");
     } else if (a[1] == 1) {
         const uint32_t price = static_cast<uint32_t>(u.shopRefreshes * 10 + 10);
-        if (w.gold < price) {
+        if (!changeCurrency(c, "gold", -static_cast<long>(price))) {
             logLine("devserver: union shop refresh refused (%u gold)", price);
             return true;
         }
-        w.gold -= price;
         ++u.shopRefreshes;
         for (bool& sold : u.sold) sold = false;
         logLine("devserver: union shop refreshed for %u gold", price);
     }
-    Bytes r = command(1, 162, 18);
-    put32(&r, 6, 5);
-    put32(&r, 10, w.contribution);
-    queue(c, r, "(union contribution)");
-    queue(c, roleVar("UNION_CONTRIBUTE_VAL", static_cast<int>(w.contribution)), "(set var)");
+    sendContribution(c, points);
     queue(c, roleVar("DW_Union_SHOPPING_REFRESH_NUM", u.shopRefreshes), "(set var)");
     queue(c, clientCall("OnUnionShopInfo", unionShopJson(u)), "(union shop offers)");
     return true;
