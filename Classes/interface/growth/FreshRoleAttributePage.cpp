@@ -283,6 +283,19 @@ void CFreshRoleAttributePage::SetRoleAttribute()
     }
 }
 
+void CFreshRoleAttributePage::ExperienceShown(CPlayer* pPlayer, int* pnCurrent, int* pnNeeded)
+{
+    int nCurrent = 0, nNeeded = 0;
+    if (pPlayer && pPlayer->GetNextEXP() != 0) {
+        nCurrent = std::max(0, static_cast<int>(pPlayer->GetExp()) - pPlayer->GetCurEXP());
+        nNeeded = pPlayer->GetNextEXP() - pPlayer->GetCurEXP();
+    } else if (pPlayer) {
+        nCurrent = nNeeded = pPlayer->GetUpNeedEXP();
+    }
+    *pnCurrent = nCurrent;
+    *pnNeeded = nNeeded;
+}
+
 void CFreshRoleAttributePage::FormatAttribute(const ROLEATTRIBUTES& a, char* pszOut, size_t nSize)
 {
     FormatAttributeValue(pszOut, nSize, a.dwFormatID, a.strIdentific, a.value);
@@ -420,12 +433,7 @@ void CFreshRoleAttributePage::PlayBasic()
 
     hud::Icon(3, 12, hud::Rect(this, 4010));
     int nCurrent = 0, nNeeded = 0;
-    if (p->GetNextEXP() != 0) {
-        nCurrent = static_cast<int>(p->GetExp()) - p->GetCurEXP();
-        nNeeded = p->GetNextEXP() - p->GetCurEXP();
-    } else {
-        nCurrent = nNeeded = p->GetUpNeedEXP();
-    }
+    ExperienceShown(p, &nCurrent, &nNeeded);
     const RECTF bar = hud::Rect(this, 4011);
     float fFill = nNeeded != 0 ? static_cast<float>(nCurrent) / static_cast<float>(nNeeded) : 0.0f;
     fFill = std::min(1.0f, std::max(0.0f, fFill));

@@ -20,6 +20,7 @@
 #include "vxUI/vxUIManager.h"
 
 class CGoods;
+class CPlayer;
 namespace vx::ui {
 class TypeFont;
 }
@@ -95,6 +96,10 @@ public:
     }
     // The value text of an attribute line as drawn (format refused: the format as plain text).
     static void FormatAttribute(const ROLEATTRIBUTES& a, char* pszOut, size_t nSize);
+    // The experience pair the sheet shows: gained within the level and the
+    // level's span, or the last level's need twice; the gain is never below 0
+    // (experience under the level's base, as a stale value can be).
+    static void ExperienceShown(CPlayer* pPlayer, int* pnCurrent, int* pnNeeded);
 
     // ---- description panel ----
     // The right-hand panel describing one worn item; slides in over the

@@ -230,6 +230,28 @@ TEST_F(RoleSheetTest, FunctionBarOrderLocksOwnEntryAndTaps)
     EXPECT_EQ(m_page->GetAttributeScroll().nFrames, 0);
 }
 
+// ---- Experience ----
+
+// Level 12 spans 12,100 to 14,400 in the sample level table; experience from
+// a stale update can lie below the level's base and shows as none gained.
+TEST_F(RoleSheetTest, ExperienceGainedIsNeverNegative)
+{
+    m_main->SetRoleLevel(12);
+    struct Case {
+        uint32_t exp;
+        int current, needed;
+    } cases[] = {{2400, 0, 2300}, {12100, 0, 2300}, {13250, 1150, 2300}, {14399, 2299, 2300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exp);
+        m_main->SetExp(c.exp, false);
+        ASSERT_EQ(m_main->GetRoleLevel(), 12);
+        int current = -1, needed = -1;
+        CFreshRoleAttributePage::ExperienceShown(m_main, &current, &needed);
+        EXPECT_EQ(current, c.current);
+        EXPECT_EQ(needed, c.needed);
+    }
+}
+
 // ---- Attribute list ----
 
 TEST_F(RoleSheetTest, AttributeValuesAndFormats)
