@@ -73,9 +73,11 @@ function Check_AllActivitys(page)
     end
     -- Sign-in blinks while today's reward waits.
     page:SetShowAnim(ACT_SIGNIN, IsGetSignIn(), 0)
-    -- The free prayers left today on the prayer icon, with its mark.
-    local prayed = player:GetVarInt("DW_FREE_MONEY_PRAY_NUM")
-    local left = 10 - prayed
+    -- The paid prayers left today on the prayer icon, as the prayer page
+    -- counts them (its VIP row's "paybless" less those made), with its mark.
+    local vips = GetVipListTable()
+    local allowed = vips and vips:cellToInt32(player:GetVipLevel(), "paybless") or 0
+    local left = allowed - player:GetVarInt("PAY_BLESS_COUT")
     if left < 0 then
         left = 0
     end

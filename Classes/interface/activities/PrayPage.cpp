@@ -524,25 +524,30 @@ void CPrayPage::DrawButton(const RECTF& rc, bool bPressed, bool bDisabled)
 
 void CPrayPage::DrawPriceRow(const RECTF& rc, const char* pszFirst, bool bVipIcon, bool bGray)
 {
+    // The icon stands in its own room, a few units clear of the price before it
+    // and of the tail after it: the sample icons are solid plates, which would
+    // otherwise cover the price's last digit and the tail's first character.
+    const float kGap = 3.0f;
     const char* pszTail = hud::Text(180266);
     const float w1 = m_pFont->GetWidthFromString(pszFirst);
     const float w3 = m_pFont->GetWidthFromString(pszTail);
-    const float fIconW = bVipIcon ? 31.0f : 33.0f;
+    const float fIconW = bVipIcon ? 31.0f : 37.0f;
     const float h = hud::Height(rc);
-    const float x = (rc.left + rc.right - (w1 + fIconW + w3)) / 2.0f;
+    const float x = (rc.left + rc.right - (w1 + kGap + fIconW + kGap + w3)) / 2.0f;
     const float y = rc.top + (h - static_cast<float>(m_pFont->GetFontSize())) / 2.0f;
+    const float fIconX = x + w1 + kGap;
     m_pFont->BeginRenderText();
     m_pFont->RenderText(x, y, pszFirst, 0xFF000000u, 1.0f);
-    m_pFont->RenderText(x + w1 + 33.0f, y, pszTail, 0xFF000000u, 1.0f);
+    m_pFont->RenderText(fIconX + fIconW + kGap, y, pszTail, 0xFF000000u, 1.0f);
     m_pFont->EndRenderText();
     if (bVipIcon) {
         const int nVip = PrayVipLevel();
         const unsigned int nIcon = static_cast<unsigned int>(nVip < 10 ? nVip + 1 : nVip + 54);
         const float top = rc.top + (h - 22.0f) / 2.0f;
-        hud::Icon(25, nIcon, RECTF{x + w1, x + w1 + 31.0f, top, top + 22.0f}, 0xFFFFFFFF, bGray);
+        hud::Icon(25, nIcon, RECTF{fIconX, fIconX + fIconW, top, top + 22.0f}, 0xFFFFFFFF, bGray);
     } else {
         const float top = rc.top + (h - 33.0f) / 2.0f;
-        hud::Icon(0, 29, RECTF{x + w1, x + w1 + 37.0f, top, top + 32.0f}, 0xFFFFFFFF, bGray);
+        hud::Icon(0, 29, RECTF{fIconX, fIconX + fIconW, top, top + 32.0f}, 0xFFFFFFFF, bGray);
     }
 }
 

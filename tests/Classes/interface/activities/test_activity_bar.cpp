@@ -410,6 +410,28 @@ TEST_F(ActivityBarTest, ExclamationMarksFollowThePrayerVariablesAndTheServerTime
     EXPECT_EQ(0u, icon.tipAnim.dwCurTime);
 }
 
+// The sample bar's prayer badge counts what the prayer page offers: the paid
+// prayers of the VIP row ("paybless") less those made, not the lucky draw's
+// free draws.
+TEST_F(ActivityBarTest, SampleBarsPrayerBadgeCountsThePaidPrayersLeft)
+{
+    UseScript("interface/luaactivitypage_lua.lua");
+    m_bar->script->ExecuteGlobalFunction("Start", m_bar, "CLuaActivityPage");
+    ASSERT_TRUE(m_bar->bar.count(2)) << "the prayer icon";
+    m_main->SaveVarInt("DW_FREE_MONEY_PRAY_NUM", 0);
+    struct Case {
+        uint32_t vipExp;  // VIP 4 (2,000) has 2 paid prayers a day, VIP 0 none
+        int made, left;
+    };
+    for (const Case& c : {Case{2000, 0, 2}, Case{2000, 1, 1}, Case{2000, 2, 0}, Case{2000, 5, 0}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.vipExp) + " " + std::to_string(c.made));
+        m_main->SetVipExp(c.vipExp);
+        m_main->SaveVarInt("PAY_BLESS_COUT", c.made);
+        m_bar->DetectLuaActivityPage();
+        EXPECT_EQ(m_bar->bar.at(2).count, c.left);
+    }
+}
+
 TEST_F(ActivityBarTest, TreasureHuntRunsLeftNeverGoBelowZero)
 {
     struct Case {

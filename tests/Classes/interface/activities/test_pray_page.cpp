@@ -2,6 +2,7 @@
 // its buttons pressed through SDL, the blessing results arriving as server
 // messages (1,247)/90; the requests reach the loopback peer.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
 #include "scene/Player.h"
+#include "vxUI/vxDrawProbe.h"
 
 namespace {
 
@@ -139,6 +141,58 @@ TEST_F(PrayPageTest, ReleaseWithinThirtyUnitsPrays)
         EXPECT_EQ(m_page->m_nPressed, -1);
         m_page->Close();
     }
+}
+
+// Glyph quads (no outline copies) the prayer page draws.
+class PrayGlyphs : public vx::ui::DrawProbe {
+public:
+    explicit PrayGlyphs(vx::ui::Dialog* pPage) : m_pPage(pPage) { vx::ui::g_pDrawProbe = this; }
+    ~PrayGlyphs() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pPage; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t, bool bOutline) override
+    {
+        if (m_bIn && !bOutline) glyphs.push_back({code, x, y, w, h});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void MissingImageSet(unsigned int) override {}
+    struct Quad {
+        unsigned int code;
+        float x, y, w, h;
+    };
+    std::vector<Quad> glyphs;
+
+private:
+    vx::ui::Dialog* m_pPage;
+    bool m_bIn = false;
+};
+
+// The first button's price row: "祈福 5", the 37-unit gold icon, "金币". The
+// icon has its own room: the tail's first glyph starts at least the icon's
+// width and a unit on each side after the price's last digit.
+TEST_F(PrayPageTest, ThePriceDigitStaysClearOfTheGoldIcon)
+{
+    m_main->SaveVarInt("PAY_BLESS_COUT", 1);  // row 2: 5 gold
+    OpenPage();
+    const RECTF rc = m_page->FirstButton();
+    PrayGlyphs probe(m_page);
+    Tick(16);
+    float digitRight = -1.0f, tailLeft = -1.0f;
+    for (const PrayGlyphs::Quad& q : probe.glyphs) {
+        const float cy = q.y + q.h / 2.0f;
+        if (q.x < rc.left || q.x + q.w > rc.right || cy < std::min(rc.top, rc.bottom) ||
+            cy > std::max(rc.top, rc.bottom))
+            continue;
+        if (q.code == '5') digitRight = q.x + q.w;
+        if (q.code == 0x91D1 && tailLeft < 0.0f) tailLeft = q.x;  // 金 of 金币
+    }
+    ASSERT_GT(digitRight, 0.0f) << "the price digit in the button";
+    ASSERT_GT(tailLeft, 0.0f) << "the tail in the button";
+    EXPECT_GE(tailLeft - digitRight, 37.0f + 2.0f);
 }
 
 TEST_F(PrayPageTest, ButtonsAnswerByPrayersLeftGoldAndVip)
