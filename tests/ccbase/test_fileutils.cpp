@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -423,6 +424,31 @@ TEST_F(FileUtilsTest, PlatformExistenceAndWritablePath)
     EXPECT_EQ(res.file("top.txt"), fu->fullPathForFilename("top.txt"));
 
     EXPECT_EQ(writable.folder(), fu->getWritablePath());
+}
+
+// The resource folder given relative to the working folder (as "--assets
+// assets" from the project root): a found file's whole path is final, so
+// the texture cache's second look-up of it finds the same file, and a later
+// change of the working folder moves nothing.
+TEST_F(FileUtilsTest, RelativeResourceFolderIsMadeWholeOnce)
+{
+    ASSERT_TRUE(res.write("interfacetexture/pic.png", "p"));
+    char szOld[4096];
+    ASSERT_NE(nullptr, getcwd(szOld, sizeof(szOld)));
+    const std::string strParent = res.path().substr(0, res.path().rfind('/'));
+    const std::string strName = res.path().substr(strParent.size() + 1);
+    ASSERT_EQ(0, chdir(strParent.c_str()));
+    fu = UseFileFolders(strName, "");
+    const std::string strFound = fu->fullPathForFilename("interfacetexture/pic.png");
+    EXPECT_EQ(0, chdir("/"));
+    EXPECT_EQ(res.folder(), cc::platform::ResourceFolder());
+    EXPECT_EQ(res.file("interfacetexture/pic.png"), strFound);
+    EXPECT_EQ(strFound, fu->fullPathForFilename(strFound.c_str()));
+    EXPECT_TRUE(fu->isFileExist(strFound));
+    FileData data;
+    data.data = fu->getFileData(strFound.c_str(), "rb", &data.size);
+    EXPECT_EQ("p", data.text());
+    ASSERT_EQ(0, chdir(szOld));
 }
 
 TEST_F(FileUtilsTest, AliasesFromALookupFileAndRelativePaths)

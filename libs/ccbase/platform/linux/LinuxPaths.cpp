@@ -31,6 +31,22 @@ std::string WithSlash(std::string path)
     return path;
 }
 
+// A folder given relative to the working folder, made whole once: the file
+// lookup takes a whole path as final and looks a relative one up again under
+// the resource folder.
+std::string WholeFolder(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return WithSlash(path);
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+    if (ec) {
+        std::printf("CC: cannot resolve the folder %s: %s\n", path.c_str(), ec.message().c_str());
+        return WithSlash(path);
+    }
+    return WithSlash(whole.string());
+}
+
 bool IsFolder(const std::string& path)
 {
     struct stat st;
@@ -133,8 +149,16 @@ std::string ResourceFolder()
     if (!g_resourceFolder.empty())
         return g_resourceFolder;
     const char* env = std::getenv("VEIL_ASSETS");
-    if (env && env[0])
-        return WithSlash(env);
+    if (env && env[0]) {
+        // Made whole once per value: a later change of the working folder does not move it.
+        static std::string s_env;
+        static std::string s_envWhole;
+        if (s_env != env) {
+            s_env = env;
+            s_envWhole = WholeFolder(s_env);
+        }
+        return s_envWhole;
+    }
     if (!g_exeAssetsSearched) {
         g_exeAssetsSearched = true;
         g_exeAssets = FindNearExecutable("assets");
@@ -146,7 +170,7 @@ std::string ResourceFolder()
 
 void SetResourceFolder(const std::string& path)
 {
-    g_resourceFolder = WithSlash(path);
+    g_resourceFolder = WholeFolder(path);
 }
 
 std::string GeneratedFolder()
@@ -162,7 +186,7 @@ std::string GeneratedFolder()
 
 void SetGeneratedFolder(const std::string& path)
 {
-    g_generatedFolder = WithSlash(path);
+    g_generatedFolder = WholeFolder(path);
 }
 
 } // namespace platform

@@ -17,10 +17,12 @@ std::string WritableFolder();
 void SetWritableFolderOverride(const std::string& path);
 
 // Folder of the shipped game files, ending in "/": the folder given to
-// SetResourceFolder, else $VEIL_ASSETS, else the nearest "assets" folder found
+// SetResourceFolder, else $VEIL_ASSETS (a relative one made whole against the
+// working folder), else the nearest "assets" folder found
 // walking up from the executable's folder. Empty (with a console line) when none is found.
 std::string ResourceFolder();
-// Sets the resource folder (the command line does); an empty path restores the default.
+// Sets the resource folder (the command line does, at start); a relative path is
+// made whole against the working folder of the call; an empty path restores the default.
 void SetResourceFolder(const std::string& path);
 
 // Folder of the game files the build writes (font sheets, sample models and
