@@ -476,6 +476,18 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                         step.strText = strInner;
                     }
                 }
+            } else if (strCmd == "walk-pages") {
+                step.eKind = kWalkPages;
+                m_bWalks = true;
+                bOk = bOk && b.empty();
+                if (bOk && !a.empty()) {
+                    std::ifstream skip(a);
+                    std::string strSkip;
+                    bOk = skip.good();
+                    while (bOk && std::getline(skip, strSkip)) {
+                        bOk = m_walk.AddSkip(strSkip);
+                    }
+                }
             } else if (strCmd == "mark" || strCmd == "answer-reconnect" || strCmd == "auto-fight") {
                 step.eKind = strCmd == "mark" ? kMark : strCmd == "auto-fight" ? kAutoFight : kAnswerReconnect;
                 bOk = bOk && a.empty();
@@ -561,6 +573,9 @@ void InputScript::Step()
     const tagStep& step = m_vSteps[m_nNext];
     GameManager* pManager = GameManager::GetInstance();
     ++m_nFramesInStep;
+    if (m_bWalks && step.eKind != kWalkPages) {
+        m_walk.Observe(m_strTaps);
+    }
     bool bDone = false;
     switch (step.eKind) {
     case kWaitState:
@@ -596,6 +611,8 @@ void InputScript::Step()
             m_bFailed = true;
             return;
         }
+        m_strTaps += (m_strTaps.empty() ? "" : " > ") + (pszPage ? std::string(pszPage) : std::to_string(step.a)) +
+                     ":" + std::to_string(step.b) + (step.eKind == kPick ? "#" + std::to_string(step.c) : "");
         if (step.eKind == kTap) {
             Press((pControl->m_rect.left + pControl->m_rect.right) / 2.0f,
                   (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f);
@@ -766,6 +783,14 @@ void InputScript::Step()
         m_bAnswerReconnect = true;
         bDone = true;
         break;
+    case kWalkPages: {
+        PageWalk::Action action;
+        bDone = m_walk.Step(action);
+        if (action.bTap) {
+            Press(action.x, action.y);
+        }
+        break;
+    }
     case kLoop: {
         const auto elapsed = std::chrono::steady_clock::now() - m_tStart;
         if (elapsed < std::chrono::minutes(step.a)) {

@@ -45,6 +45,12 @@
 //                               script fails)
 //   auto-fight                  the main player's auto-fight brain starts, as
 //                               the fight HUD's auto-fight toggle starts it
+//   walk-pages [SKIPFILE]       the reach walk (PageWalk.h): taps every control
+//                               a player sees, breadth first, from the state the
+//                               script has reached, and prints the path that
+//                               first showed each page; SKIPFILE lists "SLOT ID"
+//                               controls it leaves alone. Pages shown before the
+//                               step are printed with the script's taps
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
 // the script then fails, as does a tap or pick on a missing control or
@@ -53,6 +59,8 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "PageWalk.h"
 
 namespace Cmd {
 struct t_NullCmd;
@@ -95,7 +103,7 @@ public:
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
                 kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect,
-                kAutoFight, kWaitPageOrLoop };
+                kAutoFight, kWaitPageOrLoop, kWalkPages };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -135,6 +143,10 @@ private:
     static constexpr long kMaxHeldFrames = 27000;
 
     std::vector<tagStep> m_vSteps;
+    // The reach walk, and the taps of the script so far (its start-up path).
+    PageWalk m_walk;
+    bool m_bWalks = false;
+    std::string m_strTaps;
     size_t m_nNext = 0;
     bool m_bAnswerReconnect = false;
     long m_nRounds = 0;

@@ -1,0 +1,593 @@
+#include "PageWalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "game/GameManager.h"
+#include "game/GameServices.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/generals/PartnerSystemPage.h"
+#include "scene/Monster.h"
+#include "scene/Scene.h"
+#include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxListBox.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+// Frames a tap's answer may take: a scene load, a server round trip.
+constexpr long kSettleMin = 6;
+constexpr long kSettleStable = 6;
+constexpr long kSettleMax = 240;
+constexpr long kLoadMax = 1800;
+constexpr size_t kMaxDepth = 6;
+constexpr int kResetTries = 6;
+// The town's objects that may answer a touch.
+constexpr unsigned int kFirstObject = 1001;
+constexpr unsigned int kLastObject = 1010;
+// The grid over a large area: its pitch, the least side of such an area, the
+// most points an area gets and the most controls a page may have for it (a
+// page of many controls has its entries as controls).
+constexpr float kGrid = 48.0f;
+constexpr float kAreaMin = 150.0f;
+constexpr int kGridMax = 80;
+constexpr size_t kAreaMaxControls = 40;
+// Taps that changed nothing replayed before the one that showed a page.
+constexpr size_t kKeptSilent = 4;
+
+std::string LayoutName(const vx::ui::Dialog* pDialog)
+{
+    const std::string& s = pDialog->m_strTemplate;
+    const size_t n = s.find_last_of('/');
+    return n == std::string::npos ? s : s.substr(n + 1);
+}
+
+// The slot of a page-table page, 0 for another dialog.
+int SlotOf(const vx::ui::Dialog* pDialog)
+{
+    CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    for (int i = 1; pTable && i < CInterface::kSlotCount; ++i) {
+        if (pTable->GetPage(i) == pDialog) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::string KeyOf(const vx::ui::Dialog* pDialog)
+{
+    const int nSlot = SlotOf(pDialog);
+    return nSlot ? std::to_string(nSlot) : LayoutName(pDialog);
+}
+
+vx::ui::Dialog* FindDialog(int nSlot, const std::string& strLayout)
+{
+    if (nSlot) {
+        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        return pTable ? pTable->GetPage(nSlot) : nullptr;
+    }
+    for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        if (p && LayoutName(p) == strLayout) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+bool OnScreen(float x, float y)
+{
+    return x >= 0.0f && y >= 0.0f && x <= static_cast<float>(vx::graphics::GetDesignWidth()) &&
+           y <= static_cast<float>(vx::graphics::GetDesignHeight());
+}
+
+// The screen box centre of a scene object, as the input script's tap-object.
+bool ObjectCentre(unsigned int nID, float* pX, float* pY)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    CMonster* pObject = pScene ? pScene->GetMonsterByID(nID) : nullptr;
+    if (!pObject || pObject->GetTouchFunction().empty()) {
+        return false;
+    }
+    const RECTF& rc = pObject->GetShapeBigRect();
+    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, lt);
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
+    pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
+    *pX = (lt.x + rb.x) / 2.0f;
+    *pY = (lt.y + lb.y) / 2.0f;
+    return OnScreen(*pX, *pY);
+}
+
+}  // namespace
+
+std::string PageWalk::Target::Label() const
+{
+    const std::string strPage = nSlot ? std::to_string(nSlot) : strLayout;
+    switch (eKind) {
+    case kControl:
+        return strPage + ":" + std::to_string(nID);
+    case kRow:
+        return strPage + ":" + std::to_string(nID) + "#" + std::to_string(nRow);
+    case kObject:
+        return "object:" + std::to_string(nID);
+    case kPoint:
+        return strPage + "@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+    }
+    return strPage;
+}
+
+bool PageWalk::AddSkip(const std::string& strLine)
+{
+    const std::string strText = strLine.substr(0, strLine.find('#'));
+    if (strText.find_first_not_of(" \t\r") == std::string::npos) {
+        return true;  // blank or a comment
+    }
+    std::istringstream words(strText);
+    long nSlot = 0, nID = 0;
+    std::string strRest;
+    if (!(words >> nSlot >> nID) || (words >> strRest) || nSlot < 1 || nSlot >= CInterface::kSlotCount ||
+        nID < 0) {
+        return false;
+    }
+    m_skip.emplace(static_cast<int>(nSlot), static_cast<unsigned int>(nID));
+    return true;
+}
+
+PageWalk::State PageWalk::Current()
+{
+    State s;
+    for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        if (p && p->IsVisible()) {
+            s.pages.insert(KeyOf(p));
+        }
+    }
+    GameManager* pManager = GameManager::GetInstance();
+    s.nGameState = static_cast<int>(pManager->GetGameState());
+    CScene* pScene = pManager->GetCurrentScene();
+    s.nScene = pScene ? static_cast<int>(pScene->GetSceneID()) : 0;
+    return s;
+}
+
+bool PageWalk::Locate(const Target& t, float* pX, float* pY)
+{
+    if (t.eKind == Target::kObject) {
+        return ObjectCentre(t.nID, pX, pY);
+    }
+    vx::ui::Dialog* pPage = FindDialog(t.nSlot, t.strLayout);
+    if (!pPage || !pPage->IsVisible()) {
+        return false;
+    }
+    if (t.eKind == Target::kPoint) {
+        *pX = t.x;
+        *pY = t.y;
+        return true;
+    }
+    vx::ui::Window* pControl = pPage->GetControl(t.nID);
+    if (!pControl || !pControl->IsVisible()) {
+        return false;
+    }
+    if (t.eKind == Target::kControl) {
+        *pX = (pControl->m_rect.left + pControl->m_rect.right) / 2.0f;
+        *pY = (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f;
+        return OnScreen(*pX, *pY);
+    }
+    auto* pList = dynamic_cast<vx::ui::ListBox*>(pControl);
+    if (!pList) {
+        return false;
+    }
+    const long nShown = t.nRow - pList->GetScrollBarPos();
+    if (t.nRow >= pList->GetItemCount() || nShown < 0 || nShown >= pList->GetDisplayMax()) {
+        return false;
+    }
+    const RECTF& rc = pList->m_rcItemArea;
+    *pX = (rc.left + rc.right) / 2.0f;
+    *pY = static_cast<float>(static_cast<long>(rc.bottom)) -
+          (static_cast<float>(nShown) + 0.5f) * static_cast<float>(pList->m_nLineHeight);
+    return OnScreen(*pX, *pY);
+}
+
+std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
+{
+    std::vector<Target> out;
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    // A modal page takes every tap: only its controls.
+    vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
+    const bool bInTown = Current().pages == base.pages;
+    for (vx::ui::Dialog* pPage : pUI->GetDialogList()) {
+        if (!pPage || !pPage->IsVisible() || (pPopup && pPopup->IsVisible() && pPage != pPopup)) {
+            continue;
+        }
+        const std::string strKey = KeyOf(pPage);
+        if (!bInTown && base.pages.count(strKey) && !(pPopup && pPopup == pPage)) {
+            continue;  // the town's own pages under what was opened
+        }
+        Target t;
+        t.nSlot = SlotOf(pPage);
+        t.strLayout = t.nSlot ? std::string() : LayoutName(pPage);
+        for (vx::ui::Control* pControl : pPage->m_listControl) {
+            if (!pControl || !pControl->IsVisible() || !pControl->IsEnable()) {
+                continue;
+            }
+            if (t.nSlot && m_skip.count({t.nSlot, pControl->GetID()})) {
+                continue;
+            }
+            if (auto* pList = dynamic_cast<vx::ui::ListBox*>(pControl)) {
+                const long nFirst = pList->GetScrollBarPos();
+                const long nLast = std::min<long>(pList->GetItemCount(), nFirst + pList->GetDisplayMax());
+                for (long r = nFirst; r < nLast; ++r) {
+                    Target row = t;
+                    row.eKind = Target::kRow;
+                    row.nID = pControl->GetID();
+                    row.nRow = r;
+                    out.push_back(row);
+                }
+                continue;
+            }
+            Target c = t;
+            c.eKind = Target::kControl;
+            c.nID = pControl->GetID();
+            float x = 0.0f, y = 0.0f;
+            if (Locate(c, &x, &y)) {
+                out.push_back(c);
+                AddDrawnPoints(pPage, pControl, t, out);
+            }
+        }
+        // The activity bar draws its icons itself.
+        if (auto* pBar = dynamic_cast<CLuaActivityPage*>(pPage)) {
+            long nIndex = 0;
+            auto add = [&](uint32_t id, const tagactivityinfo& icon) {
+                RECTF rc;
+                if (!icon.showOut || !pBar->GetActivityControlRectf(id, rc)) {
+                    return;
+                }
+                Target p = t;
+                p.eKind = Target::kPoint;
+                p.nRow = nIndex++;
+                p.x = (rc.left + rc.right) / 2.0f;
+                p.y = (rc.top + rc.bottom) / 2.0f;
+                if (OnScreen(p.x, p.y)) {
+                    out.push_back(p);
+                }
+            };
+            for (const auto& icon : pBar->bar) {
+                add(icon.first, icon.second);
+            }
+            for (const auto& group : pBar->groups) {
+                for (const auto& icon : group.second.icons) {
+                    add(icon.first, icon.second);
+                }
+            }
+        }
+    }
+    if (bInTown && !(pPopup && pPopup->IsVisible())) {
+        for (unsigned int id = kFirstObject; id <= kLastObject; ++id) {
+            Target o;
+            o.eKind = Target::kObject;
+            o.nID = id;
+            float x = 0.0f, y = 0.0f;
+            if (Locate(o, &x, &y)) {
+                out.push_back(o);
+            }
+        }
+    }
+    return out;
+}
+
+void PageWalk::AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, const Target& page,
+                              std::vector<Target>& out)
+{
+    // A large area (a list, a row of cards) holds what the page draws itself:
+    // its rows, the buttons of cards other than the layout's first. Points on a
+    // grid over it that no smaller control covers.
+    const RECTF& rc = pArea->m_rect;
+    const float w = std::abs(rc.right - rc.left), h = std::abs(rc.top - rc.bottom);
+    if (w < kAreaMin || h < kAreaMin || pPage->m_listControl.size() > kAreaMaxControls) {
+        return;
+    }
+    const float x0 = std::min(rc.left, rc.right), y0 = std::min(rc.top, rc.bottom);
+    int nAdded = 0;
+    for (float y = y0 + kGrid / 2.0f; y < y0 + h && nAdded < kGridMax; y += kGrid) {
+        for (float x = x0 + kGrid / 2.0f; x < x0 + w && nAdded < kGridMax; x += kGrid) {
+            bool bCovered = false;
+            for (vx::ui::Control* pOther : pPage->m_listControl) {
+                if (!pOther || pOther == pArea || !pOther->IsVisible()) {
+                    continue;
+                }
+                const RECTF& o = pOther->m_rect;
+                const float ow = std::abs(o.right - o.left), oh = std::abs(o.top - o.bottom);
+                if (ow * oh < w * h && x >= std::min(o.left, o.right) && x <= std::max(o.left, o.right) &&
+                    y >= std::min(o.top, o.bottom) && y <= std::max(o.top, o.bottom)) {
+                    bCovered = true;
+                    break;
+                }
+            }
+            if (bCovered || !OnScreen(x, y)) {
+                continue;
+            }
+            Target p = page;
+            p.eKind = Target::kPoint;
+            p.x = x;
+            p.y = y;
+            out.push_back(p);
+            ++nAdded;
+        }
+    }
+}
+
+void PageWalk::Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown)
+{
+    const State now = Current();
+    for (const std::string& strPage : now.pages) {
+        if (before.pages.count(strPage) || m_noted.count(strPage)) {
+            continue;
+        }
+        m_noted.insert(strPage);
+        std::string strPath;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (i < shown.size() && shown[i]) {
+                strPath += (strPath.empty() ? "" : " > ") + path[i].Label();
+            }
+        }
+        std::printf("reach %s %s\n", strPage.c_str(), strPath.empty() ? "-" : strPath.c_str());
+    }
+}
+
+void PageWalk::Observe(const std::string& strPath)
+{
+    if (m_ePhase != kStart) {
+        return;
+    }
+    const State now = Current();
+    for (const std::string& strPage : now.pages) {
+        if (!m_noted.count(strPage)) {
+            m_noted.insert(strPage);
+            std::printf("reach %s start-up%s%s\n", strPage.c_str(), strPath.empty() ? "" : ": ",
+                        strPath.c_str());
+        }
+    }
+}
+
+void PageWalk::BeginReset()
+{
+    ++m_nResets;
+    m_silent.clear();
+    m_ePhase = kResetClose;
+    m_nFrames = 0;
+    m_nResetTries = 0;
+    m_bReturned = false;
+}
+
+void PageWalk::NextNode()
+{
+    if (m_nNode >= m_queue.size()) {
+        m_ePhase = kDone;
+        std::printf("reach-walk done %ld taps %ld resets %zu states\n", m_nTargetsTapped, m_nResets, m_queue.size());
+        return;
+    }
+    m_node = m_queue[m_nNode++];
+    m_targets.clear();
+    m_nTarget = 0;
+    m_nReplay = 0;
+    m_bNodeBroken = false;
+    BeginReset();
+}
+
+bool PageWalk::Settled()
+{
+    ++m_nFrames;
+    const State now = Current();
+    if (now != m_last) {
+        m_last = now;
+        m_nStable = 0;
+    } else {
+        ++m_nStable;
+    }
+    const bool bLoading = now.nGameState == E_WAITINGENTERSCENE;
+    if (m_nFrames >= (bLoading ? kLoadMax : kSettleMax)) {
+        return true;
+    }
+    return !bLoading && m_nFrames >= kSettleMin && m_nStable >= kSettleStable;
+}
+
+bool PageWalk::Step(Action& action)
+{
+    action = Action{};
+    switch (m_ePhase) {
+    case kStart: {
+        // The town as a player finds it once the pages pushed on arrival are
+        // closed: its own pages, settled.
+        if (m_nFrames == 0) {
+            if (CInterface* pTable = GameManager::GetInstance()->GetInterface()) {
+                pTable->ShowMainLoopPage();
+            }
+            m_last = Current();
+        }
+        if (!Settled() && m_nFrames < kSettleMax) {
+            return false;
+        }
+        m_base = Current();
+        m_last = m_base;
+        m_queue.push_back(Node{});
+        for (const std::string& strPage : m_base.pages) {
+            m_expanded.insert(strPage);
+        }
+        std::string strBase;
+        for (const std::string& strPage : m_base.pages) {
+            strBase += " " + strPage;
+        }
+        std::printf("reach-walk town:%s, state %d, scene %d\n", strBase.c_str(), m_base.nGameState, m_base.nScene);
+        NextNode();
+        return false;
+    }
+    case kResetClose: {
+        // Close what the town did not show, return to the town scene.
+        const State now = Current();
+        if (now.nGameState == E_WAITINGENTERSCENE) {
+            return false;
+        }
+        if ((now.nScene != m_base.nScene || now.nGameState != m_base.nGameState) && !m_bReturned) {
+            m_bReturned = true;
+            ReturnToMainLoopGame();
+            m_nFrames = 0;
+            m_ePhase = kResetWait;
+            return false;
+        }
+        CInterface* pTable = GameManager::GetInstance()->GetInterface();
+        for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
+            if (p && p->IsVisible() && !m_base.pages.count(KeyOf(p))) {
+                if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(p)) {
+                    pPartner->CloseKept();
+                } else {
+                    p->Close();
+                }
+            }
+        }
+        // Pages of the town that were closed come back with the town's own opener.
+        if (pTable && Current().pages != m_base.pages && now.nScene == m_base.nScene) {
+            pTable->ShowMainLoopPage();
+        }
+        m_nFrames = 0;
+        m_ePhase = kResetWait;
+        return false;
+    }
+    case kResetWait: {
+        const State now = Current();
+        ++m_nFrames;
+        if (now.nGameState == E_WAITINGENTERSCENE && m_nFrames < kLoadMax) {
+            return false;
+        }
+        if (m_nFrames < 4) {
+            return false;
+        }
+        if (now == m_base || ++m_nResetTries > kResetTries) {
+            if (now != m_base) {
+                std::printf("reach-walk reset incomplete after %s\n", m_node.path.empty()
+                                                                          ? "-"
+                                                                          : m_node.path.back().Label().c_str());
+                m_bReturned = false;
+            }
+            m_last = now;
+            m_nReplay = 0;
+            m_ePhase = kReplay;
+            return false;
+        }
+        m_ePhase = kResetClose;
+        if (m_nResetTries % 3 == 0) {
+            m_bReturned = false;
+        }
+        return false;
+    }
+    case kReplay: {
+        if (m_nReplay >= m_node.path.size()) {
+            if (m_targets.empty() && m_nTarget == 0) {
+                m_targets = Targets(m_base);
+            }
+            m_ePhase = kExpand;
+            return false;
+        }
+        const Target& t = m_node.path[m_nReplay];
+        if (!Locate(t, &action.x, &action.y)) {
+            std::printf("reach-walk replay lost %s\n", t.Label().c_str());
+            m_bNodeBroken = true;
+            NextNode();
+            return m_ePhase == kDone;
+        }
+        action.bTap = true;
+        m_before = Current();
+        m_last = m_before;
+        m_nFrames = 0;
+        m_nStable = 0;
+        m_eAfterSettle = kReplay;
+        m_ePhase = kTapSettle;
+        return false;
+    }
+    case kTapSettle: {
+        if (!Settled()) {
+            return false;
+        }
+        if (m_eAfterSettle == kReplay) {
+            const State now = Current();
+            if (now != m_node.states[m_nReplay]) {
+                std::printf("reach-walk replay differs at %s\n", m_node.path[m_nReplay].Label().c_str());
+                NextNode();
+                return m_ePhase == kDone;
+            }
+            ++m_nReplay;
+            m_ePhase = kReplay;
+            return false;
+        }
+        // A tap of the expansion: note the new pages; a new state is walked later.
+        const State now = Current();
+        const Target& t = m_targets[m_nTarget - 1];
+        // The taps since the state was reached count: a scroll changes what the next tap meets.
+        // The last few taps on the same page that changed nothing are kept for
+        // the replay (an arrow that scrolled the cards the tap then met).
+        std::vector<Target> path = m_node.path;
+        std::vector<Target> kept;
+        for (auto it = m_silent.rbegin(); it != m_silent.rend() && kept.size() < kKeptSilent; ++it) {
+            if (it->nSlot == t.nSlot && it->strLayout == t.strLayout) {
+                kept.insert(kept.begin(), *it);
+            }
+        }
+        path.insert(path.end(), kept.begin(), kept.end());
+        path.push_back(t);
+        std::vector<bool> shown = m_node.shown;
+        shown.resize(path.size() - 1, false);
+        shown.push_back(true);
+        Note(m_before, path, shown);
+        if (now != m_before) {
+            bool bNew = false;
+            for (const std::string& strPage : now.pages) {
+                if (!m_before.pages.count(strPage) && !m_expanded.count(strPage)) {
+                    m_expanded.insert(strPage);
+                    bNew = true;
+                }
+            }
+            if (bNew && static_cast<size_t>(std::count(m_node.shown.begin(), m_node.shown.end(), true)) + 1 <
+                            kMaxDepth) {
+                Node child;
+                child.path = path;
+                child.states = m_node.states;
+                for (size_t i = 0; i < kept.size(); ++i) {
+                    child.states.push_back(m_before);
+                }
+                child.states.push_back(now);
+                child.shown = shown;
+                m_queue.push_back(child);
+            }
+            // Back to this node's state for the next target.
+            BeginReset();
+            return false;
+        }
+        m_silent.push_back(t);
+        m_ePhase = kExpand;
+        return false;
+    }
+    case kExpand: {
+        if (m_nTarget >= m_targets.size()) {
+            NextNode();
+            return m_ePhase == kDone;
+        }
+        const Target& t = m_targets[m_nTarget++];
+        ++m_nTargetsTapped;
+        if (!Locate(t, &action.x, &action.y)) {
+            return false;  // gone since the list was made
+        }
+        action.bTap = true;
+        m_before = Current();
+        m_last = m_before;
+        m_nFrames = 0;
+        m_nStable = 0;
+        m_eAfterSettle = kExpand;
+        m_ePhase = kTapSettle;
+        return false;
+    }
+    case kDone:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The reach walk (the input script's "walk-pages" step, scripts/reach.sh):
+// from the town, taps every control a player sees, breadth first, and notes
+// for each page of the page table the first path of taps that showed it.
+// Between branches it puts the town back as it was (closes the pages it
+// opened, returns to the town scene): resetting is not reaching, so no path
+// holds it. The input script performs the taps the walk asks for.
+//
+// Targets of a state: the visible, enabled controls of the pages shown since
+// the town (of the town's own pages in the town), the shown rows of their list
+// boxes, the drawn icons of the activity bar, points on a grid over each large
+// area a page draws its own rows or cards in (where no smaller control lies)
+// and, in the town, the scene's objects that answer a touch. A tap that
+// changes nothing is replayed before the next one (it may have scrolled) but
+// left out of the printed path. A tap whose page-table slot and control are in
+// the skip list is left out (it would leave the game: switching the account).
+// Output, on standard output: "reach SLOT PATH" when a page first shows,
+// "reach-walk done N targets M resets" at the end.
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace ui {
+class Dialog;
+class Control;
+}
+}  // namespace vx
+
+class PageWalk {
+public:
+    // One tap: a control (slot or layout, id), a list row, a scene object or
+    // a drawn point of a page.
+    struct Target {
+        enum Kind { kControl, kRow, kObject, kPoint } eKind = kControl;
+        int nSlot = 0;            // page-table slot; 0 outside the table
+        std::string strLayout;    // outside the table: the layout file name
+        unsigned int nID = 0;     // control, list box or object id
+        long nRow = 0;            // list row; drawn point: its index
+        float x = 0.0f, y = 0.0f; // drawn point (design, y up)
+        std::string Label() const;
+    };
+    // What the walk wants done this frame.
+    struct Action {
+        bool bTap = false;
+        float x = 0.0f, y = 0.0f;
+    };
+
+    // Skip list lines "SLOT ID" ('#' comments); false for a bad line.
+    bool AddSkip(const std::string& strLine);
+    // Every frame from the script's start: pages that show before the walk are
+    // noted with the script's taps so far (strPath).
+    void Observe(const std::string& strPath);
+    // One frame of the walk; true when it is over.
+    bool Step(Action& action);
+
+    // The signature of what is shown: visible pages, game state, scene.
+    struct State {
+        std::set<std::string> pages;  // "SLOT" or a layout name
+        int nGameState = 0;
+        int nScene = 0;
+        bool operator==(const State& o) const
+        {
+            return pages == o.pages && nGameState == o.nGameState && nScene == o.nScene;
+        }
+        bool operator!=(const State& o) const { return !(*this == o); }
+    };
+    static State Current();
+    // The centre of a target now; false when it is not there (not shown).
+    static bool Locate(const Target& t, float* pX, float* pY);
+    // The targets of a state: see the file comment.
+    std::vector<Target> Targets(const State& base) const;
+
+private:
+    enum Phase { kStart, kResetClose, kResetWait, kReplay, kExpand, kTapSettle, kDone };
+    struct Node {
+        std::vector<Target> path;   // every tap from the town, replayed
+        std::vector<State> states;  // the state after each tap of the path
+        std::vector<bool> shown;    // the taps printed: those that changed the state
+    };
+    void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
+    static void AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, const Target& page,
+                               std::vector<Target>& out);
+    void BeginReset();
+    void NextNode();
+    bool Settled();
+
+    std::set<std::pair<int, unsigned int>> m_skip;
+    std::set<std::string> m_noted;     // pages noted already
+    std::set<std::string> m_expanded;  // pages whose state is queued or walked
+    std::vector<Node> m_queue;
+    size_t m_nNode = 0;
+    Node m_node;                    // the node being walked
+    std::vector<Target> m_targets;  // its targets
+    std::vector<Target> m_silent;   // taps since the state was reached that changed no page
+    size_t m_nTarget = 0;
+    size_t m_nReplay = 0;           // taps of the path replayed
+    State m_base;
+    State m_before;                 // the state the last tap started from
+    State m_last;
+    Phase m_ePhase = kStart;
+    Phase m_eAfterSettle = kExpand;
+    long m_nFrames = 0;             // frames in the phase
+    long m_nStable = 0;             // frames the state has not changed
+    int m_nResetTries = 0;
+    bool m_bReturned = false;
+    long m_nTargetsTapped = 0;
+    long m_nResets = 0;
+    bool m_bNodeBroken = false;
+};

@@ -1,0 +1,120 @@
+// The reach walk's building blocks: its skip list, the targets it finds on
+// the pages shown (a modal page's controls but the skipped ones, the activity
+// bar's drawn icons) and where each target lies; the input step that runs it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "InputScript.h"
+#include "PageWalk.h"
+#include "interface/activities/LuaActivityPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/SystemPage.h"
+#include "vxUI/vxUIManager.h"
+
+namespace {
+
+class integration_page_walk : public GameTest {
+protected:
+    void HidePages()
+    {
+        for (int i = 0; i < CInterface::kSlotCount; ++i) {
+            if (vx::ui::Dialog* page = m_pInterface->GetPage(i)) page->ShowWindow(false);
+        }
+        vx::ui::Manager::GetInstance()->EndPopup();
+    }
+};
+
+TEST_F(integration_page_walk, skip_lines_name_a_slot_and_a_control)
+{
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"38 7000", true}, {"38 7001 # quits", true}, {"# a comment", true}, {"", true},
+        {"38", false},     {"0 5", false},          {"999 1", false},       {"x y", false},
+    };
+    for (const auto& c : cases) {
+        PageWalk walk;
+        EXPECT_EQ(walk.AddSkip(c.line), c.ok) << c.line;
+    }
+    const std::string bad = "walk-pages /nonexistent/reach.skip\n";
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(bad.data(), bad.size(), error)) << "a skip list that cannot be read";
+    const std::string good = "walk-pages\n";
+    InputScript plain;
+    EXPECT_TRUE(plain.Parse(good.data(), good.size(), error)) << error;
+}
+
+TEST_F(integration_page_walk, a_modal_page_offers_its_controls_but_the_skipped_ones)
+{
+    HidePages();
+    CSystemPage* system = m_pInterface->GetSystemPage();
+    system->Open(false);
+    Tick(16);
+    ASSERT_TRUE(system->IsVisible());
+    PageWalk walk;
+    ASSERT_TRUE(walk.AddSkip("38 7000"));
+    const std::vector<PageWalk::Target> targets = walk.Targets(PageWalk::State{});
+    ASSERT_FALSE(targets.empty());
+    bool quit = false;
+    for (const PageWalk::Target& t : targets) {
+        SCOPED_TRACE(t.Label());
+        EXPECT_EQ(t.nSlot, 38) << "only the modal page";
+        EXPECT_FALSE(t.eKind == PageWalk::Target::kControl && t.nID == 7000u) << "skipped";
+        quit = quit || (t.eKind == PageWalk::Target::kControl && t.nID == 7001u);
+        float x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(PageWalk::Locate(t, &x, &y));
+        if (t.eKind == PageWalk::Target::kControl) {
+            const RECTF& rc = system->GetControl(t.nID)->m_rect;
+            EXPECT_FLOAT_EQ(x, (rc.left + rc.right) / 2.0f);
+            EXPECT_FLOAT_EQ(y, (rc.top + rc.bottom) / 2.0f);
+        }
+    }
+    EXPECT_TRUE(quit) << "a control not in the list is offered";
+    system->Close();
+    PageWalk::Target gone;
+    gone.nSlot = 38;
+    gone.nID = 7001;
+    float x = 0.0f, y = 0.0f;
+    EXPECT_FALSE(PageWalk::Locate(gone, &x, &y)) << "a closed page's control is not there";
+}
+
+TEST_F(integration_page_walk, the_activity_bars_drawn_icons_are_tapped_at_their_squares)
+{
+    HidePages();
+    CLuaActivityPage* bar = m_pInterface->GetLuaActivityPage();
+    bar->ShowWindow(true);
+    bar->PushBackActivityInfo(41, 7, 10, 0, 0, "OnTouchSignIn");
+    bar->SetShowOut(41, true);
+    bar->PushBackActivityInfo(42, 7, 11, 0, 0, "OnTouchPray");  // not shown: no target
+    Tick(16);
+    PageWalk walk;
+    // In the town (the state walked from) its own pages are tapped.
+    const std::vector<PageWalk::Target> targets = walk.Targets(PageWalk::Current());
+    RECTF rc;
+    ASSERT_TRUE(bar->GetActivityControlRectf(41, rc));
+    const float cx = (rc.left + rc.right) / 2.0f, cy = (rc.top + rc.bottom) / 2.0f;
+    RECTF hidden;
+    ASSERT_TRUE(bar->GetActivityControlRectf(42, hidden));
+    const float hx = (hidden.left + hidden.right) / 2.0f;
+    const auto at = [&](float x, float y) {
+        return std::count_if(targets.begin(), targets.end(), [&](const PageWalk::Target& t) {
+            return t.eKind == PageWalk::Target::kPoint && t.nSlot == 27 && t.x == x && t.y == y;
+        });
+    };
+    EXPECT_EQ(at(cx, cy), 1) << "the shown icon";
+    EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
+                            [&](const PageWalk::Target& t) { return t.nSlot == 27 && t.x == hx && hx != cx; }),
+              0)
+        << "the hidden icon";
+    bar->bar.erase(41);
+    bar->bar.erase(42);
+}
+
+}  // namespace
