@@ -358,6 +358,7 @@ TEST_F(SdlKeyboardTest, EscapeAndBackspaceAreTheBackKeyUnlessTakenByDebugKeysOrT
         {"Backspace under the debug keys", false, false, SDLK_BACKSPACE, true},
         {"Backspace while typing", true, true, SDLK_BACKSPACE, false},
         {"Escape while typing", true, true, SDLK_ESCAPE, true},
+        {"a letter while typing", true, true, SDLK_w, false},
         {"another key", true, false, SDLK_a, false},
     };
     for (const Case& c : cases) {
@@ -370,8 +371,10 @@ TEST_F(SdlKeyboardTest, EscapeAndBackspaceAreTheBackKeyUnlessTakenByDebugKeysOrT
         pushKey(SDL_KEYUP, c.key);
         cc::sdl::PumpEvents();
         EXPECT_EQ(log, c.back ? Log{"device.back"} : Log{}) << c.what;
-        // The key still reaches the application's key hooks.
-        EXPECT_EQ(app.log.size(), 2u) << c.what;
+        // The key reaches the application's key hooks; while typing only
+        // Escape's press does (the other keys type), and every release.
+        const bool pressReaches = !c.typing || c.key == SDLK_ESCAPE;
+        EXPECT_EQ(app.log.size(), pressReaches ? 2u : 1u) << c.what;
     }
     view->setIMEKeyboardState(false);
     cc::sdl::SetEscapeIsBackKey(true);

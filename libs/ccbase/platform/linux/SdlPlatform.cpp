@@ -310,6 +310,12 @@ void handleKey(const SDL_KeyboardEvent& e, bool down) {
     if (vk == 0 || !app) {
         return;
     }
+    // While a text box has the keyboard the keys type: no presses reach the
+    // game's keys (W walks), Escape excepted. Releases still pass, so a key
+    // held before the box took the focus stops.
+    if (down && s_textInputOn && key != SDLK_ESCAPE) {
+        return;
+    }
     if (down) {
         app->OnKeyDown(vk);
     } else {
