@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <cstring>
 #include <jansson.h>
 #include <set>
 #include <string>
 
+#include "AppDelegate.h"
 #include "ConsoleCapture.h"
 #include "DevServerProcess.h"
 #include "GLTestContext.h"
@@ -33,6 +36,12 @@
 #include "vxResource/vxResource.h"
 #include "vxUI/vxUIManager.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/items/BackpackPage.h"
+#include "interface/social/ChatRoomPage.h"
+#include "platform/linux/CCEGLView.h"
+#include "platform/linux/SdlPlatform.h"
+#include "vxUI/vxEditBox.h"
 
 namespace {
 
@@ -196,4 +205,72 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     TapPage(21, 2000);
     EXPECT_TRUE(FramesUntil([&] { return std::fabs(me->GetPosX() - merchant->GetPosX()) < 2.5f; }, 900))
         << "from " << gap0 << " to " << std::fabs(me->GetPosX() - merchant->GetPosX());
+}
+
+// The bag covers the town: taps on it do not reach the town's pages under it,
+// also once it is no longer the popup (the role sheet it was opened over
+// closed and ended the popup). Typing in the chat room types and does not walk.
+TEST_F(integration_town_hud, the_bag_keeps_its_taps_and_typing_does_not_walk)
+{
+    AppDelegate app;  // takes the window's key events
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTown(server)) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    m_pInterface->GetMsgBoxPage()->ShowWindow(false);
+
+    // The role sheet from the info bar's portrait, then the bag over it.
+    TapPage(20, 1004);
+    vx::ui::Dialog* sheet = m_pInterface->GetFreshRoleAttributePage();
+    ASSERT_TRUE(FramesUntil([&] { return sheet->IsVisible(); })) << server.log();
+    CBackpackPage* bag = m_pInterface->GetBackpackPage();
+    bag->Open();
+    ASSERT_TRUE(bag->IsVisible());
+    EXPECT_FALSE(sheet->IsVisible()) << "the bag closes the other feature pages";
+    for (int i = 0; i < 5; ++i) Tick(16);
+
+    // Taps where the town bar's line button and the tracker's first line lie under the bag.
+    const float x0 = me->GetPosX();
+    TapPage(20, 1007);
+    TapPage(21, 2000);
+    for (int i = 0; i < 30; ++i) Tick(33);
+    EXPECT_TRUE(bag->IsVisible()) << "the bag stays open";
+    EXPECT_FALSE(m_pInterface->GetGamePointLinePage()->IsVisible()) << "no line list";
+    EXPECT_TRUE(server.grep("scene line-request").empty()) << "no line request";
+    EXPECT_FALSE(me->GerIsAutoXunLu()) << "no walk to the task's NPC";
+    EXPECT_NEAR(me->GetPosX(), x0, 1e-3f) << "the player stays";
+    bag->Close();
+
+    // The chat room's text box takes the keys: D types, it does not walk;
+    // Escape still goes back.
+    CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
+    chat->Open();
+    ASSERT_TRUE(chat->IsVisible());
+    TapPage(31, 2000);
+    ASSERT_TRUE(cc::CCEGLView::sharedOpenGLView()->getIMEKeyboardState()) << "the box has the keyboard";
+    auto pushKey = [](Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+        cc::sdl::PumpEvents();
+    };
+    const float x1 = me->GetPosX();
+    pushKey(SDL_KEYDOWN, SDLK_d);
+    TypeSdlText("d");
+    for (int i = 0; i < 20; ++i) Tick(33);
+    EXPECT_NEAR(me->GetPosX(), x1, 1e-3f) << "typing does not walk";
+    pushKey(SDL_KEYUP, SDLK_d);
+    auto* edit = dynamic_cast<vx::ui::EditBox*>(chat->GetControl(2000));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_STREQ(edit->GetEditTextUTF8(), "d");
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    EXPECT_TRUE(FramesUntil([&] { return !chat->IsVisible(); })) << "Escape closes the chat room";
+    cc::CCEGLView::sharedOpenGLView()->setIMEKeyboardState(false);
 }

@@ -38,6 +38,7 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxTouchCover.h"
 #include "vxUI/vxUIManager.h"
 
 using vx::ui::Dialog;
@@ -130,7 +131,7 @@ public:
 
     // Steps separated by spaces: +X register, ^X ActiveDialog, pX BeginPopup,
     // hX hide X without ShowWindow, !X X cannot be active, cX X takes cancels,
-    // E edit mode on.
+    // kX X covers what lies under it, E edit mode on.
     void run(const std::string& script)
     {
         Manager* m = Manager::GetInstance();
@@ -150,6 +151,7 @@ public:
             case 'h': d->ModifyStyle(0, vx::ui::HWS_VISIBLE); break;
             case '!': d->SetCanBeActive(false); break;
             case 'c': d->m_bTakesCancel = true; break;
+            case 'k': vx::ui::SetCoverTouches(d, true); break;
             default: ADD_FAILURE() << "bad step " << op;
             }
         }
@@ -375,6 +377,55 @@ TEST_F(ManagerLists, OtherTouchesAndKeysFollowThePopupOrTheListOrder)
         }
         EXPECT_EQ(order(), before) << c.what << ": no reordering";
         m->Destroy();
+    }
+
+    // A covering dialog keeps the touches inside its frame from the dialogs behind it.
+    {
+        // Each case: steps of one touch, "b"/"m"/"e" (began, moved, ended) at a
+        // point; B covers and lies over A from (200, 100) to (600, 400); "!A"
+        // keeps A behind B when A is touched.
+        const struct {
+            const char* what;
+            const char* prep;
+            struct Step {
+                char call;
+                float x, y;
+            } steps[3];
+            const char* received;
+        } cases[] = {
+            {"a tap inside the cover stops at it", "kB", {{'b', 300, 200}, {'e', 300, 200}, {0, 0, 0}},
+             "T.began B.began T.ended B.ended"},
+            {"a tap outside the cover reaches every dialog (A comes to the front)", "kB",
+             {{'b', 50, 50}, {'e', 50, 50}, {0, 0, 0}}, "T.began A.began B.began T.ended A.ended B.ended"},
+            {"a touch begun behind follows its dialog into the cover", "kB !A",
+             {{'b', 50, 50}, {'m', 300, 200}, {'e', 300, 200}},
+             "T.began B.began A.began T.moved B.moved A.moved T.ended B.ended A.ended"},
+            {"a touch begun in the cover reaches the dialog behind only once outside", "kB !A",
+             {{'b', 300, 200}, {'m', 50, 50}, {'e', 50, 50}},
+             "T.began B.began T.moved B.moved A.moved T.ended B.ended A.ended"},
+            {"a hidden cover covers nothing", "kB hB", {{'b', 300, 200}, {'e', 300, 200}, {0, 0, 0}},
+             "T.began A.began T.ended A.ended"},
+            {"a cover behind another dialog does not hide that one", "kA", {{'b', 300, 200}, {'e', 300, 200}, {0, 0, 0}},
+             "T.began B.began A.began T.ended B.ended A.ended"},
+        };
+        for (const auto& c : cases) {
+            World world(&log);
+            buildRoutingWorld(world);
+            world.run(c.prep);
+            log.clear();
+            Manager* m = Manager::GetInstance();
+            for (const auto& step : c.steps) {
+                TouchAt t(step.x, step.y);
+                if (step.call == 'b')
+                    m->TouchBegan(&t.touch, nullptr);
+                else if (step.call == 'm')
+                    m->TouchMoved(&t.touch, nullptr);
+                else if (step.call == 'e')
+                    m->TouchEnded(&t.touch, nullptr);
+            }
+            EXPECT_EQ(join(log), c.received) << c.what;
+            m->Destroy();
+        }
     }
 }
 
@@ -1087,6 +1138,8 @@ TEST(ManagerKeyboard, TypedTextReachesTheEditBoxOfTheActiveDialogOnly)
 
     m->Destroy();
     EXPECT_STREQ(m->getContentText(), "") << "no dialog, no text";
+    // The next suite of the process finds the view's own resolution again.
+    view->setDesignResolutionSize(GLTestContext::kWidth, GLTestContext::kHeight, cc::kResolutionExactFit);
 }
 
 // ---- Keyframe players ----

@@ -3,6 +3,7 @@
 #include "game/MemRecord.h"
 #include "interface/framework/AllPages.h"
 #include "interface/framework/ScriptDrawPage.h"
+#include "vxUI/vxTouchCover.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -59,6 +60,9 @@ int CInterface::init(vx::ui::Dialog*& pPage)
         pPage = pDialog;
         if (step.bBlocking) {
             m_mapNotCanMove[pDialog->m_strTemplate] = pDialog;
+            // A page that stops the player covers the town: taps inside its
+            // frame do not reach the town's pages under it.
+            vx::ui::SetCoverTouches(pDialog, true);
         }
     }
     if (pPage) {

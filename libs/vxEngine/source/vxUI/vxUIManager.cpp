@@ -20,6 +20,7 @@
 #include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
+#include "vxUI/vxTouchCover.h"
 
 namespace vx {
 namespace ui {
@@ -193,6 +194,42 @@ void Manager::UpdateHover(Dialog* pPopup, bool bActivate)
     }
 }
 
+namespace {
+
+// The dialogs that cover what lies under them.
+std::vector<const Dialog*>& CoverDialogs()
+{
+    static std::vector<const Dialog*> s_list;
+    return s_list;
+}
+
+// The dialogs the last touch's began reached, and that touch's id.
+std::vector<const Dialog*>& BeganDialogs()
+{
+    static std::vector<const Dialog*> s_list;
+    return s_list;
+}
+int s_nBeganTouchID = -1;
+
+}  // namespace
+
+void SetCoverTouches(const Dialog* pDialog, bool bCover)
+{
+    std::vector<const Dialog*>& list = CoverDialogs();
+    const auto it = std::find(list.begin(), list.end(), pDialog);
+    if (bCover && pDialog && it == list.end()) {
+        list.push_back(pDialog);
+    } else if (!bCover && it != list.end()) {
+        list.erase(it);
+    }
+}
+
+bool CoversTouches(const Dialog* pDialog)
+{
+    const std::vector<const Dialog*>& list = CoverDialogs();
+    return pDialog && std::find(list.begin(), list.end(), pDialog) != list.end();
+}
+
 bool Manager::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     if (!pTouch) {
@@ -243,14 +280,38 @@ void Manager::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     TouchVisibleDialogs(&Dialog::TouchEnded, pTouch, pEvent);
 }
 
+// Every visible dialog in list order down to the first covering dialog that
+// holds the point (vxTouchCover.h); behind it only the dialogs this touch
+// began on get its moves and end.
 void Manager::TouchVisibleDialogs(bool (Dialog::*pfnTouch)(cc::CCTouch*, cc::CCEvent*), cc::CCTouch* pTouch,
                                   cc::CCEvent* pEvent)
 {
+    const bool bBegan = pfnTouch == &Dialog::TouchBegan;
+    const int nID = pTouch->getID();
+    std::vector<const Dialog*>& began = BeganDialogs();
+    if (bBegan) {
+        began.clear();
+        s_nBeganTouchID = nID;
+    }
+    // Behind a covering dialog only the dialogs this touch began on follow it.
+    const bool bFollowing = !bBegan && nID == s_nBeganTouchID;
+    bool bCovered = false;
     for (size_t i = 0; i < m_listDialog.size(); ++i) {
         Dialog* pDialog = m_listDialog[i];
-        if (pDialog->IsVisible()) {
-            (pDialog->*pfnTouch)(pTouch, pEvent);
+        if (!pDialog->IsVisible()) {
+            continue;
         }
+        if (bCovered && (bBegan || !bFollowing || std::find(began.begin(), began.end(), pDialog) == began.end())) {
+            continue;
+        }
+        // Decided before the call: a page that closes itself on this touch
+        // still keeps it from the pages under it.
+        const bool bCovers = CoversTouches(pDialog) && pDialog->PtInRectF(&m_ptTouch) != 0;
+        if (bBegan) {
+            began.push_back(pDialog);
+        }
+        (pDialog->*pfnTouch)(pTouch, pEvent);
+        bCovered = bCovered || bCovers;
     }
 }
 
@@ -453,6 +514,9 @@ void Manager::Destroy()
     m_pPopUpDialog = nullptr;
     m_pHoverDialog = nullptr;
     m_pHitTestDialog = nullptr;
+    CoverDialogs().clear();
+    BeganDialogs().clear();
+    s_nBeganTouchID = -1;
     for (Dialog* pDialog : dialogs) {
         pDialog->Destroy();
         delete pDialog;

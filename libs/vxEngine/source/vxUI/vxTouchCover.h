@@ -1,0 +1,18 @@
+#pragma once
+// Dialogs that cover what lies under them: the UI manager's touch routing
+// gives a touch inside such a dialog's frame to no dialog behind it, except a
+// dialog whose began had that touch (it follows its touch to the end). The
+// page table marks the pages that cover the town. Main thread only.
+
+namespace vx {
+namespace ui {
+
+class Dialog;
+
+// Marks or unmarks a dialog; the marks are dropped with the manager's dialogs
+// (Manager::Destroy).
+void SetCoverTouches(const Dialog* pDialog, bool bCover);
+bool CoversTouches(const Dialog* pDialog);
+
+}  // namespace ui
+}  // namespace vx
