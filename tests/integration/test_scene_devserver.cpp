@@ -14,6 +14,7 @@
 #include "GameTestSupport.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
+#include "interface/hud/MainScenePage.h"
 #include "interface/results/FailPage.h"
 #include "interface/results/SorcePage.h"
 #include "interface/framework/Interface.h"
@@ -136,4 +137,59 @@ TEST_F(integration_scene_world, town_and_dungeon_fight)
         EXPECT_FALSE(server.grep(sent).empty()) << sent;
     }
     std::cout << "devserver command log:\n" << server.log();
+}
+
+// The fight HUD's potion in the dungeon: the heal reported to the server
+// (1/247 sub-id 95) comes back as the role's heal, and its HP rises.
+TEST_F(integration_scene_world, the_potion_raises_hp_in_the_dungeon)
+{
+    DevServerProcess server({"--world", "--var", "function_addhp_addmp=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    EnterScene(2001, 0);
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* s = m_pManager->GetCurrentScene();
+        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish() &&
+               m_pInterface->GetMainScenePage()->IsVisible();
+    }, 3000)) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    me->SetHP(me->GetFinalHP() / 4);
+    const uint32_t hurt = me->GetHP();
+    ASSERT_GT(hurt, 0u);
+    TapPage(14, 8005);
+    ASSERT_TRUE(FramesUntil([&] { return server.waitFor("potion heal hp 200 ", 10); })) << server.log();
+    // The heal, not the slow recovery over time (a few points a second).
+    EXPECT_TRUE(FramesUntil([&] { return me->GetHP() >= hurt + 200; }, 200))
+        << "HP " << me->GetHP() << " from " << hurt << "\n" << server.log();
+}
+
+// The defeat page's revival in the dungeon: its button asks the server
+// (notify "s_reliveEx"), whose revival (1/103) brings the role back with full
+// HP and closes the page.
+TEST_F(integration_scene_world, the_defeat_pages_revival_brings_the_role_back)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    EnterScene(2001, 0);
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* s = m_pManager->GetCurrentScene();
+        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish() &&
+               m_pInterface->GetMainScenePage()->IsVisible();
+    }, 3000)) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    me->SetHP(0);
+    m_pManager->GetCurrentScene()->OnShapeDied(me, nullptr);
+    CFailPage* fail = m_pInterface->GetFailPage();
+    ASSERT_TRUE(fail->IsVisible());
+    for (int i = 0; i < 3; ++i) Tick(16);
+    TapPage(70, 2000);
+    EXPECT_TRUE(FramesUntil([&] { return !fail->IsVisible() && me->GetHP() > 0; }, 300))
+        << "HP " << me->GetHP() << "\n" << server.log();
+    EXPECT_EQ(me->GetHP(), me->GetMaxHP());
+    EXPECT_FALSE(server.grep("relive ").empty()) << server.log();
 }

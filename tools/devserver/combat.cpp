@@ -1,7 +1,8 @@
 // Fight syncs of the sample world: the key-move, hit, stagger, push, charge
 // and buffer commands a client relays (1/35) are recorded by name, and the
 // buffers' HP and MP report (1/247 sub-id 95, layout 2) and the potion's heal
-// (layout 1) are taken apart. The core relays every (1/35) to the other
+// (layout 1) are taken apart; the heal is given to the role (1/53, a heal of
+// itself). The core relays every (1/35) to the other
 // players of the scene.
 
 #include <algorithm>
@@ -44,6 +45,19 @@ bool handleCombat(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: potion heal hp %d mp %d", -static_cast<int32_t>(get32(cmd, 38)),
                 -static_cast<int32_t>(get32(cmd, 42)));
         recordCommand(c, "potion-heal", cmd.substr(0, 46));
+        // The role gets the heal: a heal of itself (1/53, change kind 15), so
+        // its HP rises on the client.
+        const int32_t heal = -static_cast<int32_t>(get32(cmd, 38));
+        if (heal > 0) {
+            Bytes b = command(1, 53, 32);
+            put32(&b, 6, 1);
+            put32(&b, 10, c->roleId);
+            put32(&b, 14, 1);
+            put32(&b, 18, c->roleId);
+            put32(&b, 22, 15);
+            put32(&b, 26, static_cast<uint32_t>(heal));
+            queue(c, b, "(potion heal)");
+        }
         return true;
     }
     return false;

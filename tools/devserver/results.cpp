@@ -4,7 +4,9 @@
 // draws: each draw request (1/77, recorded as "draw") is answered with 1/77
 // and the new card states (1/140): the free draw wins top card 1 and turns the
 // other top cards face down, the paid draw does the same in the bottom row.
-// The defeat page's escape report (notify "notifyCheckPunish") is recorded.
+// The defeat page's escape report (notify "notifyCheckPunish") is recorded;
+// its revival (notify "s_reliveEx") is answered with the revival (1/103):
+// full HP at the scene's start.
 
 #include <algorithm>
 #include <map>
@@ -85,6 +87,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
         const std::string data = cmd.substr(142, n);
         logLine("devserver: check punish %s", data.substr(0, data.find('\0')).c_str());
         return false;
+    }
+    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_reliveEx") {
+        const std::string data = cmd.substr(142, std::min<size_t>(get32(cmd, 138), cmd.size() - 142));
+        logLine("devserver: relive %s", data.substr(0, data.find('\0')).c_str());
+        Bytes relive = command(1, 103, 30);
+        put32(&relive, 6, c->roleId);
+        put32(&relive, 10, c->instance);
+        putF(&relive, 22, 6.0f);
+        putF(&relive, 26, -2.0f);
+        queue(c, relive, "(relived)");
+        return true;
     }
     if (param != 77 || !g_st.world) return false;
     // The request is 163 bytes; what follows is the frame's padding.
