@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/zConfigDB.h"
 #include "scene/Player.h"
 
 namespace hudrole {
@@ -79,34 +80,47 @@ float ExpFraction(CPlayer* pPlayer)
     return std::min(std::max(f, 0.0f), 1.0f);
 }
 
-Task MainTask(CPlayer* pPlayer)
-{
-    Task task;
-    if (pPlayer) {
-        const taskItem& main = pPlayer->GetMainTask();
-        task = Task{main.id, main.state, main.process, main.target};
-    }
-    return task;
-}
-
 namespace {
 
-void Held(const std::map<int, taskItem*>& tasks, std::vector<Task>& out)
+// The count a main or circle task's progress goes to, the one the player's
+// progress update counts towards: the record's own count for a task with a
+// sub-type (or without the task table), else the table's "TASKALLTIME". So the
+// tracker and the quest log show the same count.
+int TaskTarget(const taskItem& task)
+{
+    zConfigTable* pTable = GetTaskTable();
+    if (!pTable || pTable->cellToInt32(static_cast<uint32_t>(task.id), "TSUBTYPE") != 0) {
+        return task.target;
+    }
+    return pTable->cellToInt32(static_cast<uint32_t>(task.id), "TASKALLTIME");
+}
+
+void Held(const std::map<int, taskItem*>& tasks, std::vector<Task>& out, bool bTableCount)
 {
     for (const auto& entry : tasks) {
         if (const taskItem* p = entry.second) {
-            out.push_back(Task{p->id, p->state, p->process, p->target});
+            out.push_back(Task{p->id, p->state, p->process, bTableCount ? TaskTarget(*p) : p->target});
         }
     }
 }
 
 }  // namespace
 
+Task MainTask(CPlayer* pPlayer)
+{
+    Task task;
+    if (pPlayer) {
+        const taskItem& main = pPlayer->GetMainTask();
+        task = Task{main.id, main.state, main.process, TaskTarget(main)};
+    }
+    return task;
+}
+
 void CircleTasks(CPlayer* pPlayer, std::vector<Task>& out)
 {
     out.clear();
     if (pPlayer) {
-        Held(static_cast<const CPlayer*>(pPlayer)->GetCircleTasks(), out);
+        Held(static_cast<const CPlayer*>(pPlayer)->GetCircleTasks(), out, true);
     }
 }
 
@@ -114,7 +128,7 @@ void BountyTasks(CPlayer* pPlayer, std::vector<Task>& out)
 {
     out.clear();
     if (pPlayer) {
-        Held(static_cast<const CPlayer*>(pPlayer)->GetHuntTasks(), out);
+        Held(static_cast<const CPlayer*>(pPlayer)->GetHuntTasks(), out, false);
     }
 }
 

@@ -36,6 +36,7 @@ extern "C" {
 #include "interface/generals/MercenaryPage1.h"
 #include "interface/hud/GamePointLinePage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/HudRole.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/MovingTargetPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
@@ -1315,6 +1316,27 @@ TEST_F(HudTest, TrackerLineDrawsItsTitleAndDetail)
     };
     EXPECT_GT(ink(2003), 20) << "title";
     EXPECT_GT(ink(2004), 20) << "detail";
+}
+
+// The main task's count in the tracker is the one its progress counts to (the
+// task table's 3 for task 1000), as the quest log shows it; the record's own
+// count (1, as the role data leaves it) is not shown.
+TEST_F(HudTest, TrackerCountsTheMainTaskToTheQuestLogsTotal)
+{
+    m_pPlayer->GetMainTask() = taskItem{1000, 0, 1, 0, 1};
+    Town();
+    CMiniMapPage* page = m_pInterface->GetMiniMapPage();
+    page->SetMinimapTask();
+    Tick(16);
+    EXPECT_EQ(hudrole::MainTask(m_pPlayer).nMax, 3);
+    auto* detail = dynamic_cast<vx::ui::TextEx*>(page->GetControl(2004));
+    ASSERT_NE(detail, nullptr);
+    const std::wstring text = detail->GetText();
+    EXPECT_NE(text.find(L"(0/3)"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"(0/1)"), std::wstring::npos);
+    // A step of progress counts towards 3 in both.
+    ASSERT_EQ(m_pPlayer->UpdateQuest(1000, 1, 2), 1);
+    EXPECT_NE(detail->GetText().find(L"(1/3)"), std::wstring::npos);
 }
 
 // ---- NPC talk box ----
