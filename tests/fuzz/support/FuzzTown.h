@@ -1,7 +1,7 @@
 #pragma once
 // Set-up of the fuzz targets that need the game's pages: the headless view,
 // the language texts, every game table and the page table, and a main player
-// (7001) standing in town 1000.
+// (7001) standing in town 1000, with the image sets' pictures loaded.
 
 #include "FuzzSupport.h"
 #include "data/zConfigDB.h"
@@ -10,6 +10,8 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxImageSet.h"
+#include "vxUI/vxUIManager.h"
 
 namespace fuzz {
 
@@ -26,6 +28,14 @@ inline bool OpenTown()
         CInterface* pInterface = new CInterface();
         pInterface->CreateAll();
         pManager->SetInterface(pInterface);
+        // The image sets' pictures are read here, as a first frame would, and
+        // not charged to the first input's time.
+        vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+        for (unsigned int i = 0; i <= vx::ui::MAX_IMAGESET_ID; ++i) {
+            if (vx::ui::ImageSet* pSet = pUI->GetImageSet(i)) {
+                pSet->GetImageTexture();
+            }
+        }
     }
     CPlayer* pPlayer = new CPlayer();
     pPlayer->SetID(7001);
