@@ -13,9 +13,11 @@
 
 namespace {
 
-// Phases: 1 keyed and without texts, 2 the normal frame.
+// Phases: 1 keyed and without texts, 2 without texts (a page without a
+// background of its own: what lies behind its texts), 3 the normal frame.
 const int kPhaseKeyed = 1;
-const int kPhaseFull = 2;
+const int kPhaseBare = 2;
+const int kPhaseFull = 3;
 // The key colour under the page's background.
 const float kKey[3] = {1.0f, 0.0f, 1.0f};
 const uint8_t kKeyRgb[3] = {255, 0, 255};
@@ -305,9 +307,13 @@ void GalleryCheck::Install(int nPhase)
     m_pControl = nullptr;
     if (nPhase == kPhaseKeyed) {
         m_bKeyed = false;
+        m_bare = FrameImage();
     }
     m_vGlyphs.clear();
     m_vButtons.clear();
+    m_vIcons.clear();
+    m_vFrames.clear();
+    m_nIconsDrawn = 0;
     vx::ui::g_pDrawProbe = nPhase == 0 ? nullptr : this;
 }
 
@@ -316,6 +322,10 @@ bool GalleryCheck::AfterFrame()
     switch (m_nPhase) {
     case kPhaseKeyed:
         ReadFrame(m_keyed);
+        Install(m_pPage && !m_pPage->m_bImageValid ? kPhaseBare : kPhaseFull);
+        return true;
+    case kPhaseBare:
+        ReadFrame(m_bare);
         Install(kPhaseFull);
         return true;
     case kPhaseFull:
@@ -361,11 +371,11 @@ void GalleryCheck::DialogBegin(vx::ui::Dialog* pDialog)
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::copy_n(viewport, 4, m_nPageViewport);
-    if (m_nPhase != kPhaseKeyed || !pDialog->m_bImageValid) {
+    if (m_nPhase != kPhaseKeyed) {
         return;
     }
-    // Under a page that draws a background: the key colour, where the page
-    // must cover whatever lies below.
+    // Under the page: the key colour, where what the page covers of its frame
+    // shows (with a background of the dialog's own: all of it).
     FrameImage size;
     size.width = viewport[0] + viewport[2];
     size.height = viewport[1] + viewport[3];
@@ -403,6 +413,25 @@ void GalleryCheck::Button(vx::ui::Control* pControl, const RECTF& rect, bool bIm
     }
 }
 
+bool GalleryCheck::ToScreen(float& x, float& y, float w, float h) const
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (m_nPageViewport[2] <= 0 || m_nPageViewport[3] <= 0 || std::equal(viewport, viewport + 4, m_nPageViewport)) {
+        return false;
+    }
+    const float sx = static_cast<float>(vx::graphics::GetDesignWidth()) / static_cast<float>(m_nPageViewport[2]);
+    const float sy = static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
+    x += static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
+    y += static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
+    // Wholly above, below or beside the window (a row or card scrolled
+    // away): not drawn.
+    const float fBottom = static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
+    const float fLeft = static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
+    return y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy || x + w <= fLeft ||
+           x >= fLeft + static_cast<float>(viewport[2]) * sx;
+}
+
 bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, uint32_t dwColor, bool bOutline)
 {
     if (m_nPhase != kPhaseFull) {
@@ -411,23 +440,7 @@ bool GalleryCheck::Glyph(unsigned int code, float x, float y, float w, float h, 
     if (m_bInPage) {
         // A glyph drawn in a clipped part (its own viewport, its own origin):
         // moved to where it shows on the screen.
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        bool bHidden = false;
-        if (m_nPageViewport[2] > 0 && m_nPageViewport[3] > 0 &&
-            !std::equal(viewport, viewport + 4, m_nPageViewport)) {
-            const float sx = static_cast<float>(vx::graphics::GetDesignWidth()) / static_cast<float>(m_nPageViewport[2]);
-            const float sy =
-                static_cast<float>(vx::graphics::GetDesignHeight()) / static_cast<float>(m_nPageViewport[3]);
-            x += static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
-            y += static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
-            // Wholly above, below or beside the window (a row or card scrolled
-            // away): not drawn.
-            const float fBottom = static_cast<float>(viewport[1] - m_nPageViewport[1]) * sy;
-            const float fLeft = static_cast<float>(viewport[0] - m_nPageViewport[0]) * sx;
-            bHidden = y + h <= fBottom || y >= fBottom + static_cast<float>(viewport[3]) * sy || x + w <= fLeft ||
-                      x >= fLeft + static_cast<float>(viewport[2]) * sx;
-        }
+        const bool bHidden = ToScreen(x, y, w, h);
         m_vGlyphs.push_back(GlyphRec{code, RECTF{x, x + w, y, y + h}, dwColor, bOutline, m_pControl, bHidden});
     }
     return true;
@@ -451,6 +464,36 @@ void GalleryCheck::Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW
     }
 }
 
+void GalleryCheck::IconAt(unsigned int nImageSet, unsigned int nIcon, float x, float y, float fW, float fH)
+{
+    if (!m_bInPage || m_nPhase != kPhaseFull) {
+        return;
+    }
+    ++m_nIconsDrawn;
+    // Plates: a button's size, neither a dot nor a bar or a backdrop.
+    if (fW < 24.0f || fH < 16.0f || fW > 240.0f || fH > 160.0f || fW > fH * 4.0f || fH > fW * 4.0f) {
+        return;
+    }
+    if (ToScreen(x, y, fW, fH)) {
+        return;
+    }
+    m_vIcons.push_back(IconRec{nImageSet, nIcon, RECTF{x, x + fW, y, y + fH}, m_pControl});
+}
+
+void GalleryCheck::Frame(const RECTF& rect)
+{
+    if (!m_bInPage || m_nPhase != kPhaseFull || m_pControl) {
+        return;
+    }
+    float x = rect.left;
+    float y = rect.top;
+    const float w = rect.right - rect.left;
+    const float h = rect.bottom - rect.top;
+    if (!ToScreen(x, y, w, h)) {
+        m_vFrames.push_back(RECTF{x, x + w, y, y + h});
+    }
+}
+
 void GalleryCheck::MissingImageSet(unsigned int nImageSet)
 {
     if (m_bInPage && m_nPhase == kPhaseFull) {
@@ -460,6 +503,78 @@ void GalleryCheck::MissingImageSet(unsigned int nImageSet)
 
 // ---- Checks ----
 
+int GalleryCheck::CheckSeeThrough()
+{
+    const PixelBox b = ToPixels(m_pPage->m_rect, m_full, m_nPageViewport);
+    if (b.Area() <= 0) {
+        return 0;
+    }
+    // Pixels of the page's texts (drawn in the normal frame only).
+    std::vector<uint8_t> text(static_cast<size_t>(m_full.width) * m_full.height, 0);
+    for (const GlyphRec& g : m_vGlyphs) {
+        const PixelBox t = ToPixels(g.box, m_full, m_nPageViewport);
+        if (t.Empty()) {
+            continue;
+        }
+        for (int y = t.y0; y < t.y1; ++y) {
+            std::fill_n(&text[static_cast<size_t>(y) * m_full.width + t.x0], t.x1 - t.x0, 1);
+        }
+    }
+    int nThrough = 0;
+    int nKey = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+        for (int x = b.x0; x < b.x1; ++x) {
+            nKey += Diff(Pixel(m_keyed, x, y), kKeyRgb) < 60 ? 1 : 0;
+            nThrough += !text[static_cast<size_t>(y) * m_full.width + x] &&
+                                Diff(Pixel(m_keyed, x, y), Pixel(m_full, x, y)) > 60
+                            ? 1
+                            : 0;
+        }
+    }
+    const int nKeyPercent = nKey * 100 / b.Area();
+    if (m_pPage->m_bImageValid) {
+        if (nThrough * 100 > b.Area() * 2) {
+            Finding(-1, "the layers below show through " + std::to_string(nThrough * 100 / b.Area()) +
+                            "% of the page's background");
+        }
+        return nKeyPercent;
+    }
+    // A large frame the page draws as its backdrop (a tenth of its frame or
+    // more) whose inside the layers below show through: a frame without its
+    // fill, or a backdrop that leaves a part of itself open.
+    const float fPage = Area(m_pPage->m_rect);
+    for (const RECTF& frame : m_vFrames) {
+        if (Area(frame) * 10.0f < fPage) {
+            continue;
+        }
+        const float fW = frame.right - frame.left;
+        const float fH = frame.bottom - frame.top;
+        const PixelBox f = ToPixels(RECTF{frame.left + fW * 0.1f, frame.right - fW * 0.1f, frame.top + fH * 0.1f,
+                                          frame.bottom - fH * 0.1f},
+                                    m_full, m_nPageViewport);
+        if (f.Area() <= 0) {
+            continue;
+        }
+        int nOpen = 0;
+        for (int y = f.y0; y < f.y1; ++y) {
+            for (int x = f.x0; x < f.x1; ++x) {
+                nOpen += !text[static_cast<size_t>(y) * m_full.width + x] &&
+                                 Diff(Pixel(m_keyed, x, y), Pixel(m_full, x, y)) > 60
+                             ? 1
+                             : 0;
+            }
+        }
+        if (nOpen * 4 > f.Area()) {
+            char sz[96];
+            std::snprintf(sz, sizeof(sz), "the page's frame over %d,%d %dx%d leaves %d%% of it see-through",
+                          static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(fW),
+                          static_cast<int>(fH), nOpen * 100 / f.Area());
+            Finding(-1, sz);
+        }
+    }
+    return nKeyPercent;
+}
+
 void GalleryCheck::Analyse()
 {
     const int nDesignW = vx::graphics::GetDesignWidth();
@@ -467,7 +582,7 @@ void GalleryCheck::Analyse()
     const bool bFrames = m_full.width > 0 && m_keyed.width == m_full.width && m_keyed.height == m_full.height;
     // What lies behind the texts: the keyed frame (texts left out), with the
     // normal frame's pixel where the key shows through (a finding of its own).
-    if (bFrames) {
+    if (bFrames && (m_bare.width != m_full.width || m_bare.height != m_full.height)) {
         m_bare.width = m_full.width;
         m_bare.height = m_full.height;
         m_bare.rgba = m_keyed.rgba;
@@ -480,34 +595,15 @@ void GalleryCheck::Analyse()
         }
     }
 
-    // The background under a page that draws one: the key must not show (the
-    // texts, missing from the keyed frame, left out).
-    if (m_bKeyed && bFrames && m_pPage) {
-        const PixelBox b = ToPixels(m_pPage->m_rect, m_full, m_nPageViewport);
-        // Pixels of the page's texts (drawn in the normal frame only).
-        std::vector<uint8_t> text(static_cast<size_t>(m_full.width) * m_full.height, 0);
-        for (const GlyphRec& g : m_vGlyphs) {
-            const PixelBox t = ToPixels(g.box, m_full, m_nPageViewport);
-            if (t.Empty()) {
-                continue;
-            }
-            for (int y = t.y0; y < t.y1; ++y) {
-                std::fill_n(&text[static_cast<size_t>(y) * m_full.width + t.x0], t.x1 - t.x0, 1);
-            }
-        }
-        int nThrough = 0;
-        for (int y = b.y0; y < b.y1; ++y) {
-            for (int x = b.x0; x < b.x1; ++x) {
-                nThrough += !text[static_cast<size_t>(y) * m_full.width + x] &&
-                                    Diff(Pixel(m_keyed, x, y), Pixel(m_full, x, y)) > 60
-                                ? 1
-                                : 0;
-            }
-        }
-        if (b.Area() > 0 && nThrough * 100 > b.Area() * 2) {
-            Finding(-1, "the layers below show through " + std::to_string(nThrough * 100 / b.Area()) +
-                            "% of the page's background");
-        }
+    // What the page covers of its frame: the key must not show under a
+    // background of the dialog's own, nor in a part of a frame the page
+    // otherwise covers (the texts, missing from the keyed frame, left out).
+    const int nKeyPercent = m_bKeyed && bFrames && m_pPage ? CheckSeeThrough() : 0;
+    // A page that draws nothing at all (its frame keyed all over, no text, no
+    // button) was reached in a state it shows nothing in: its checks would
+    // pass without looking at anything.
+    if (m_pPage && m_vGlyphs.empty() && m_vButtons.empty() && m_nIconsDrawn == 0 && nKeyPercent >= 99) {
+        Finding(-1, "the page draws nothing");
     }
 
     std::vector<Run> runs = GroupRuns(m_vGlyphs);
@@ -622,10 +718,71 @@ void GalleryCheck::Analyse()
             }
         }
     }
-    // Buttons: a caption, or a picture with a sign on it.
     if (!bFrames) {
         return;
     }
+    // A rectangle's inner part (the border left out) in one colour.
+    auto blank = [this](const RECTF& rect) {
+        const float fW = rect.right - rect.left;
+        const float fH = rect.bottom - rect.top;
+        const RECTF inner{rect.left + fW * 0.2f, rect.right - fW * 0.2f, rect.top + fH * 0.2f,
+                          rect.bottom - fH * 0.2f};
+        const PixelBox b = ToPixels(inner, m_full, m_nPageViewport);
+        if (b.Area() < 4) {
+            return false;
+        }
+        const uint8_t* pBase = Pixel(m_full, (b.x0 + b.x1) / 2, b.y0);
+        int nSign = 0;
+        for (int y = b.y0; y < b.y1; ++y) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                nSign += Diff(Pixel(m_full, x, y), pBase) > 90 ? 1 : 0;
+            }
+        }
+        return nSign * 100 < b.Area() * 3;
+    };
+    // Plates: an icon of a button's size, one colour inside, with no text on
+    // it, and a text centred on it just above or below it, no wider than the
+    // plate and on no other plate: its caption, drawn beside it.
+    for (const IconRec& icon : m_vIcons) {
+        auto onPlate = [this](const RECTF& box) {
+            for (const IconRec& other : m_vIcons) {
+                if (Overlap(other.rect, box, nullptr)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        bool bText = false;
+        for (const Run& run : runs) {
+            bText = bText || (!run.isOutline && Overlap(run.box, icon.rect, nullptr));
+        }
+        if (bText || !blank(icon.rect)) {
+            continue;
+        }
+        for (const Run& run : runs) {
+            if (run.isOutline || run.control != icon.control) {
+                continue;
+            }
+            const float h = run.box.bottom - run.box.top;
+            const float w = run.box.right - run.box.left;
+            const float fAcross =
+                std::min(run.box.right, icon.rect.right) - std::max(run.box.left, icon.rect.left);
+            const float fGap = run.box.top >= icon.rect.bottom ? run.box.top - icon.rect.bottom
+                                                                 : icon.rect.top - run.box.bottom;
+            const float fPlateW = icon.rect.right - icon.rect.left;
+            const float fPlateH = icon.rect.bottom - icon.rect.top;
+            const float fOff = std::fabs((run.box.left + run.box.right) - (icon.rect.left + icon.rect.right)) / 2.0f;
+            // Centred on the plate, no wider than it, touching its edge.
+            if (fAcross >= w * 0.8f && w <= fPlateW * 1.2f && fPlateH >= h && fOff <= std::max(8.0f, fPlateW * 0.15f) &&
+                fGap > -2.0f && fGap <= 4.0f && !onPlate(run.box)) {
+                Finding(icon.control ? icon.control->GetID() : -1,
+                        "icon " + std::to_string(icon.icon) + " of image set " + std::to_string(icon.set) +
+                            " is a blank plate, its caption \"" + run.text + "\" drawn beside it");
+                break;
+            }
+        }
+    }
+    // Buttons: a caption, or a picture with a sign on it.
     for (const ButtonRec& button : m_vButtons) {
         bool bCaption = false;
         for (const GlyphRec& g : m_vGlyphs) {

@@ -1,14 +1,18 @@
 #pragma once
 // The page gallery's readability checks of one page, computed from the live
-// page over two frames: one with every text left out and a key colour under
-// the page (what lies behind each text, and where the layers below show
-// through the page's background), and the normal frame (the picture; the draw
+// page over two or three frames: one with every text left out and a key
+// colour under the page (where the layers below show through it), for a page
+// without a background of its own one with the texts left out (what lies
+// behind each text), and the normal frame (the picture; the draw
 // probe records every glyph, button and icon the page draws). Then
 // it prints one "finding SLOT ID what" line per fault and saves the picture.
 // Checks: buttons without a caption or a sign, text contrast under 3:1, text
 // hidden under later drawing, text outside its control or the screen, texts
 // overlapping, digits and text under 8 px, icons under 8 px, missing icons
-// and image sets, and a page background the layers below show through.
+// and image sets, a page background the layers below show through, a large
+// frame the page draws whose inside the layers below show through, a blank
+// plate whose caption is drawn beside it instead of on it, and a page that
+// draws nothing at all (reached in a state it shows nothing in).
 
 #include <string>
 #include <vector>
@@ -43,6 +47,8 @@ public:
     bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t dwColor, bool bOutline) override;
     void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
               bool bMissing) override;
+    void IconAt(unsigned int nImageSet, unsigned int nIcon, float x, float y, float fW, float fH) override;
+    void Frame(const RECTF& rect) override;
     void MissingImageSet(unsigned int nImageSet) override;
 
     struct GlyphRec {
@@ -58,11 +64,23 @@ public:
         RECTF rect;
         bool image;
     };
+    struct IconRec {
+        unsigned int set;
+        unsigned int icon;
+        RECTF rect;
+        vx::ui::Control* control;
+    };
 
 private:
     void Analyse();
     void Finding(int nID, const std::string& strWhat);
     void Install(int nPhase);
+    // A point drawn in a clipped part (its own viewport and origin) moved to
+    // where it shows on the screen; true when the box lies wholly outside that part.
+    bool ToScreen(float& x, float& y, float w, float h) const;
+    // The see-through findings; answers the part of the frame, in percent,
+    // the key still shows in (nothing drawn there).
+    int CheckSeeThrough();
 
     int m_nPhase = 0;
     vx::ui::Dialog* m_pPage = nullptr;
@@ -78,6 +96,11 @@ private:
     FrameImage m_full;
     std::vector<GlyphRec> m_vGlyphs;
     std::vector<ButtonRec> m_vButtons;
+    std::vector<IconRec> m_vIcons;
+    // Frames of a style the page draws itself (not a control's).
+    std::vector<RECTF> m_vFrames;
+    // Icons drawn by the page in the normal frame, kept or not.
+    int m_nIconsDrawn = 0;
     std::vector<std::string> m_vNotes;
     int m_nFindings = 0;
 };

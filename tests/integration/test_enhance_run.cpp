@@ -305,12 +305,12 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     EXPECT_EQ(server.grep("notify s_upgradegoods u-worn-9").size(), 1u) << server.log();
 
     // The strengthen page after the purchase (strengthenequippage.xml): the
-    // sword's slate icon with its sign in 2007 (shrunk by 15: 295-355 x
-    // 435-495); the two
-    // material rows, each with the gem's dark red icon (530-580 x 225-275 and
-    // 55 lower) and its count in green now that both suffice (2018, 760-890);
+    // sword's slate icon with its sign in 2007 (shrunk by 15: 470-530 x
+    // 455-515); the two
+    // material rows, each with the gem's dark red icon (620-670 x 185-235 and
+    // 55 lower) and its count in green now that both suffice (2018, 795-890);
     // the inlay hint the bag's attack gem raises for the free socket, at tab
-    // 4003's left + 15, top + 20 (945-960 x 270-290), none at tab 4001.
+    // 4003's left + 15, top + 20 (915-956 x 270-290), none at tab 4001.
     const Png strengthen = readPng(dir.file("strengthen.png"));
     ASSERT_TRUE(strengthen.ok);
     ASSERT_EQ(strengthen.width, 960u);
@@ -326,14 +326,14 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
         const bool orange = p.r > 200 && p.g > 100 && p.g < 180 && p.b < 60;
         return blue || orange;
     };
-    EXPECT_GT(countPixels(strengthen, 297, 437, 353, 493, slate), 2000) << "the item";
+    EXPECT_GT(countPixels(strengthen, 472, 457, 528, 513, slate), 2000) << "the item";
     for (int row = 0; row < 2; ++row) {
-        const int bottom = 225 - 55 * row;
-        EXPECT_GT(countPixels(strengthen, 532, bottom + 2, 578, bottom + 48, darkRed), 1000) << "material row " << row;
-        EXPECT_GT(countPixels(strengthen, 760, bottom, 890, bottom + 50, green), 20) << "material row " << row;
+        const int bottom = 185 - 55 * row;
+        EXPECT_GT(countPixels(strengthen, 622, bottom + 2, 668, bottom + 48, darkRed), 1000) << "material row " << row;
+        EXPECT_GT(countPixels(strengthen, 795, bottom, 890, bottom + 50, green), 20) << "material row " << row;
     }
-    EXPECT_GT(countPixels(strengthen, 945, 268, 960, 290, mark), 50) << "the inlay hint";
-    EXPECT_EQ(countPixels(strengthen, 945, 468, 960, 490, mark), 0) << "no upgrade hint";
+    EXPECT_GT(countPixels(strengthen, 915, 268, 956, 290, mark), 50) << "the inlay hint";
+    EXPECT_EQ(countPixels(strengthen, 915, 468, 956, 490, mark), 0) << "no upgrade hint";
 
     // The look-up panel for the first material: the gem's red icon
     // (185-265 x 455-535), the dark captions of the where-to-get rows 0

@@ -7,7 +7,8 @@
 // outlined text, judged by its outline (also when the font lays it out whole
 // in outline passes, beside a text of the outline's colour or over two
 // lines); a caption drawn again centred over itself at another size is one
-// text.
+// text; a plain plate with its caption drawn beside it is a blank plate; a
+// page's large frame whose inside the layers below show through is found.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,10 @@
 #include "GalleryCheck.h"
 #include "GameTestSupport.h"
 #include "vxGraphics/vxGraphics.h"
+#include "interface/hud/HudDraw.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -168,6 +171,61 @@ private:
     const char* m_pszPale;
 };
 
+// A page with a dark panel and a plain plate (a solid icon of image set 12)
+// with its caption, light and outlined, below the plate, on it, or a text far
+// from any plate.
+class GalleryPlatePage : public GalleryPanelPage {
+public:
+    enum Where { kBelow, kOn, kFar };
+    explicit GalleryPlatePage(Where eWhere) : GalleryPanelPage(RECTF{300.0f, 660.0f, 200.0f, 440.0f}), m_eWhere(eWhere) {}
+
+protected:
+    void DrawOver(vx::ui::TypeFont* pFont) override
+    {
+        const RECTF plate{400.0f, 490.0f, 300.0f, 350.0f};
+        hud::Icon(12, 31, plate);
+        const float fs = static_cast<float>(pFont->GetFontSize()) * 0.8f;
+        const float w = pFont->GetWidthFromString("UP") * 0.8f;
+        const float x = (plate.left + plate.right - w) / 2.0f;
+        const float y = m_eWhere == kBelow ? plate.top - fs : m_eWhere == kOn ? (plate.top + plate.bottom - fs) / 2.0f
+                                                                               : plate.top - 80.0f;
+        pFont->BeginRenderText();
+        pFont->RenderText(x, y, "UP", 0xFFFED7A7u, 0xFF000000u, 1.0f, 0.8f);
+        pFont->EndRenderText();
+    }
+
+private:
+    Where m_eWhere;
+};
+
+// A page without a background of its own that draws a large frame of a style
+// as its backdrop: the group box's (a border, open inside) or the slate
+// panel's (filled).
+class GalleryFramePage : public vx::ui::Dialog {
+public:
+    explicit GalleryFramePage(const char* pszStyle)
+    {
+        m_rect = RECTF{100.0f, 860.0f, 100.0f, 540.0f};
+        vx::ui::Static::QueryStyleImageRectIndex(0, pszStyle, m_wStyle);
+        ShowWindow(true);
+    }
+    void Render() override { hud::Frame(0, m_wStyle, RECTF{120.0f, 840.0f, 120.0f, 520.0f}); }
+
+private:
+    unsigned short m_wStyle[9] = {};
+};
+
+// What lies below a page: a green ground over the whole screen.
+class GalleryGround : public vx::ui::Dialog {
+public:
+    GalleryGround()
+    {
+        m_rect = RECTF{0.0f, 960.0f, 0.0f, 640.0f};
+        ShowWindow(true);
+    }
+    void Render() override { vx::graphics::RenderSolidQuad(&m_rect, 0xFF20A040u); }
+};
+
 class integration_gallery_check : public GameTest {
 protected:
     // The check's printed lines for the page, drawn over a few frames.
@@ -272,6 +330,50 @@ TEST_F(integration_gallery_check, caption_drawn_again_over_itself_is_one_text)
         const std::string out = CheckLines(page);
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("overlaps") != std::string::npos, c.overlaps) << out;
+    }
+}
+
+// A plain plate whose caption is drawn beside it (below it, touching) is a
+// blank plate; with the caption on it, or a text away from it, it is not.
+TEST_F(integration_gallery_check, blank_plate_with_its_caption_beside_it)
+{
+    const struct {
+        const char* name;
+        GalleryPlatePage::Where where;
+        bool finding;
+    } cases[] = {
+        {"caption below the plate", GalleryPlatePage::kBelow, true},
+        {"caption on the plate", GalleryPlatePage::kOn, false},
+        {"a text away from the plate", GalleryPlatePage::kFar, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryPlatePage page(c.where);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("is a blank plate, its caption \"UP\" drawn beside it") != std::string::npos, c.finding)
+            << out;
+    }
+}
+
+// A page's large frame whose inside the layers below show through (a border
+// style without its fill) is found; a filled one is not.
+TEST_F(integration_gallery_check, backdrop_frame_the_layers_below_show_through)
+{
+    const struct {
+        const char* style;
+        bool finding;
+    } cases[] = {{"GroupBoxNormal", true}, {"StaticNormal1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        GalleryGround ground;
+        vx::ui::Manager::GetInstance()->AddDialog(&ground);
+        GalleryFramePage page(c.style);
+        const std::string out = CheckLines(page);
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &ground));
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("the page's frame over 120,120 720x400 leaves") != std::string::npos, c.finding) << out;
     }
 }
 

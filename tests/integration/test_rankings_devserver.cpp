@@ -15,6 +15,7 @@
 #include "WorldScenario.h"
 #include "interface/arena/TheChartsPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/PlayersinfoPage.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
@@ -109,6 +110,31 @@ TEST_F(integration_rankings, open_sends_six_requests_and_rows_show_by_rank)
     }
     EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(names, (std::vector<std::string>{"Bram", "Cira", "Dorn"}));
+}
+
+// A tapped row asks for that player, and the information page shows the
+// record of the player asked for: its name and role id.
+TEST_F(integration_rankings, a_tapped_row_shows_that_players_record)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(OpenCharts(server));
+    CPlayersinfoPage* info = m_pInterface->GetPlayersinfoPage();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        ASSERT_LT(static_cast<size_t>(row), m_charts->m_vecShow.size());
+        const std::string name = m_charts->m_vecShow[static_cast<size_t>(row)].strName;
+        const int32_t id = m_charts->m_vecShow[static_cast<size_t>(row)].nRoleID;
+        for (int i = 0; i < 130; ++i) Tick(16);  // past the two-second tap guard
+        TapRow(row);
+        ASSERT_TRUE(FramesUntil([&] { return info->IsVisible() && info->GetPlayer(); })) << server.log();
+        EXPECT_NE(server.log().find("player information " + std::to_string(id) + " " + name), std::string::npos)
+            << server.log();
+        EXPECT_EQ(std::string(info->GetPlayer()->GetName()), name);
+        EXPECT_EQ(info->GetPlayer()->GetID(), static_cast<uint32_t>(id));
+        info->Close();
+        vx::ui::Manager::GetInstance()->BeginPopup(m_charts);
+    }
 }
 
 TEST_F(integration_rankings, long_lists_scroll_and_robots_ask_nothing)

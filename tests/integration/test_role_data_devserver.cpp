@@ -3,7 +3,8 @@
 // picked up with the server asked (1/71), the title in use is taken off
 // through the relay to the player himself (1/50 carrying 1/143), the title
 // and union syncs reach the players around, and devserver's role updates
-// change the money, a role variable, the bag, the pets and the generals.
+// change the money, a role variable, the bag, the pets and the generals; a
+// bag cell of goods that are no equipment opens its popup with its texts.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "interface/growth/AchievementPage.h"
 #include "interface/growth/PlayersinfoPage.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "interface/items/BackpackPage.h"
 #include "interface/items/GoodDesc2Page.h"
 #include "interface/items/QuickChangeEquip.h"
 #include "interface/login/VersionUpdatePage.h"
@@ -30,6 +32,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneConfigMgr.h"
 #include "scene/Spirit.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 
 namespace {
@@ -204,3 +207,61 @@ TEST_F(integration_role_data, achievement_claim_and_player_information_are_answe
     EXPECT_FALSE(info->GetAttributes().empty());
     info->Close();
 }
+
+namespace {
+
+// Every text of a description, its wrapped lines joined again.
+std::string DescText(const CGoodDesc2Page::Description& desc)
+{
+    std::string out;
+    for (const CGoodDesc2Page::DescLine& line : desc) {
+        for (const CGoodDesc2Page::tagDescContent& piece : line) out += piece.text;
+    }
+    return out;
+}
+
+// A tap on a bag cell of goods that are no equipment (the potion stack, a gem,
+// the stone, the rune) opens the goods popup with the name, the description
+// and, in the price line, the count.
+TEST_F(integration_role_data, bag_goods_that_are_no_equipment_open_their_popup)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    vx::language::Init("EngineConfig");
+    CBackpackPage* bag = m_pInterface->GetBackpackPage();
+    CGoodDesc2Page* popup = m_pInterface->GetGoodDesc2Page();
+    bag->Open();
+    ASSERT_TRUE(FramesUntil([&] { return bag->IsVisible(); }));
+    const struct Case {
+        int cell;
+        int nameId;
+        int descId;
+        const char* count;
+    } cases[] = {{0, 40103, 40961, "12"}, {1, 40104, 40962, "2"}, {5, 40104, 40963, "11"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const RECTF cell = bag->CellRect(0, c.cell);
+        const float x = (cell.left + cell.right) / 2.0f;
+        const float y = (cell.top + cell.bottom) / 2.0f;
+        PressAt(x, y);
+        Tick(16);
+        ReleaseAt(x, y);
+        ASSERT_TRUE(FramesUntil([&] { return popup->IsVisible(); })) << "the popup of cell " << c.cell;
+        ASSERT_NE(*vx::language::GetStringByID(c.nameId), '\0');
+        ASSERT_NE(*vx::language::GetStringByID(c.descId), '\0');
+        EXPECT_NE(DescText(popup->m_col[0].head).find(vx::language::GetStringByID(c.nameId)), std::string::npos)
+            << DescText(popup->m_col[0].head);
+        EXPECT_NE(DescText(popup->m_col[0].body).find(vx::language::GetStringByID(c.descId)), std::string::npos)
+            << DescText(popup->m_col[0].body);
+        vx::ui::Window* price = popup->GetControl(1401);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(std::string(price->GetWindowText()).find(c.count), 0u) << price->GetWindowText();
+        popup->Close();
+        bag->BeginPopup();
+        Tick(16);
+    }
+    bag->Close();
+}
+
+}  // namespace

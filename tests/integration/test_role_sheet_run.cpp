@@ -1,8 +1,10 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/role-sheet.input
 // against devserver's sample world: from the town the info bar's role button
 // opens the role sheet, with the nine worn slots, the +5 sword and the
-// attribute list; a tap on the sword brings in its panel, whose strengthen tab
-// opens the strengthen page, whose step asks the server to strengthen it.
+// attribute list; a tap on the sword brings in its panel, with its three tabs
+// labelled on their plates, whose strengthen tab
+// opens the strengthen page, whose step asks the server to strengthen it; the
+// upgrade, strengthen and inlay pages of the sword pass the gallery's checks.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,13 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(listShot), std::string::npos) << "the screenshot step prints its file";
     EXPECT_EQ(server.grep("notify s_upgradegoods u-sword-1").size(), 1u) << server.log();
+    // The upgrade, strengthen and inlay pages of the sword, each checked as the
+    // gallery checks a page: readable, and no picture they draw is missing.
+    for (const char* slot : {"184", "185", "186"}) {
+        EXPECT_NE(run.out.find(std::string("gallery ") + slot + " "), std::string::npos) << slot;
+        EXPECT_EQ(run.out.find(std::string("finding ") + slot + " "), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(run.out.find("CreateTexture Failed"), std::string::npos) << run.out;
 
     const Png list = readPng(listShot);
     ASSERT_TRUE(list.ok);
@@ -94,6 +103,13 @@ TEST(integration_role_sheet, the_info_bar_opens_the_sheet_and_the_sword_reaches_
     EXPECT_GT(countPixels(panel, 617, 80, 703, 120, [](const Rgb& p) { return p.r > 200 && p.g < 80 && p.b < 120; }),
               2000)
         << "the upgrade tab";
+    // The tabs' labels (upgrade, strengthen, inlay) on their plates (615, 725
+    // and 835 x 75-125): light strokes, none of the plate's colour.
+    const auto label = [](const Rgb& p) { return p.r > 230 && p.g > 190 && p.b > 120 && p.b < 200; };
+    for (int tab = 0; tab < 3; ++tab) {
+        const int x = 615 + 110 * tab;
+        EXPECT_GT(countPixels(panel, x, 75, x + 90, 125, label), 15) << "the label on tab " << tab;
+    }
     EXPECT_GT(countPixels(panel, 22, 512, 78, 568, [](const Rgb& p) { return p.r < 80 && p.g < 110 && p.b > 120; }),
               1000)
         << "the side bar's role entry";

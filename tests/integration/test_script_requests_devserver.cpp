@@ -1,6 +1,7 @@
 // The headless client in devserver's town: a test script makes the server
 // requests of the script functions and devserver records each command's
-// bytes; a relayed command reaches a second connection in the same scene.
+// bytes (the hunt-scene entry refused, its notice a text of its own); a
+// relayed command reaches a second connection in the same scene.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 
 namespace {
@@ -54,6 +56,7 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
                            WireF32(1.0f) + WireF32(-2.0f)));
 
     PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
+    vx::language::Init("EngineConfig");
     me->SaveVarInt("VIT_ON_HOOK_TIME", 100);
     me->SaveVarInt("VIT_POINT", 10);
     CToLuaScript script(true);
@@ -101,6 +104,10 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
         EXPECT_TRUE(server.recorded(w.first, w.second)) << w.first << "\n" << server.log();
     }
     EXPECT_TRUE(server.grep("expected").empty()) << "no command of a wrong length";
+    // The sample world has no hunt scene: devserver refuses the entry, and the
+    // refusal's notice has a text of its own to show the player.
+    EXPECT_FALSE(server.grep("hunt entry sub-id 35 refused").empty()) << server.log();
+    EXPECT_NE(*vx::language::GetStringByID(27044), '\0') << "the refusal's text";
     for (const char* notify : {"notify target 1 daoshimonsterdata", "notify target 1 notify_BossState",
                                "notify target 1 notifyCheckPunish"}) {
         EXPECT_FALSE(server.grep(notify).empty()) << notify << "\n" << server.log();

@@ -6,11 +6,13 @@
 // ranking 1/61 of twelve rows; kind -1 with all of them, the tower's first; the player-information request 1/101 (58 bytes: role
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101: result 1 at 6, the purpose at 14, power
-// 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58. The tower's script notifies
+// 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
+// with the asked role id and name in place of its own. The tower's script notifies
 // ("s_starttower", "s_continuetower") are logged by the core's notify line;
 // "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
 // one-second sweep display) and "s_cooldowntower" with OnTowerReset "0".
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -84,12 +86,22 @@ void answerRanking(Conn* c, const Bytes& cmd) {
     }
 }
 
-// The searched player: the offline role's JSON under the request's purpose.
-Bytes playerFound(uint32_t purpose) {
+// The searched player: the offline role's JSON under the request's purpose,
+// as the asked player (role id and name of the request; a name a JSON text
+// cannot hold plainly keeps the offline role's).
+Bytes playerFound(uint32_t purpose, uint32_t roleId, const std::string& name) {
     std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string json = text.str();
+    std::string json = text.str();
+    const std::string idKey = "\"roleid\": 7002";
+    const size_t id = json.find(idKey);
+    if (id != std::string::npos && roleId != 0) json.replace(id, idKey.size(), "\"roleid\": " + std::to_string(roleId));
+    const bool plain = !name.empty() && name.find_first_of("\"\\") == std::string::npos &&
+                       std::all_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x20; });
+    const std::string nameKey = "\"rname\": \"Briar\"";
+    const size_t at = json.find(nameKey);
+    if (at != std::string::npos && plain) json.replace(at, nameKey.size(), "\"rname\": \"" + name + "\"");
     Bytes b = command(1, 101, 58);
     put32(&b, 6, 1);
     put32(&b, 14, purpose);
@@ -117,7 +129,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: player information %u %s", get32(cmd, 10), getText(cmd, 22, 32).c_str());
         const uint32_t purpose = get32(cmd, 14);
         if (purpose <= 2) {
-            queue(c, playerFound(purpose), "(player found)");
+            queue(c, playerFound(purpose, get32(cmd, 10), getText(cmd, 22, 32)), "(player found)");
         }
         return false;
     }

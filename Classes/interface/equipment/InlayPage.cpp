@@ -486,7 +486,7 @@ void CInlayPage::Render()
     left(2005, sz);
     const RECTF box = hud::Rect(this, 2014);
     for (int k = 1; k <= 4; ++k) {
-        m_pFont->RenderText(box.left + 5.0f, box.bottom - k * fs - 10.0f * k - 20.0f, Text(40242 + k), 0xFF000000u,
+        m_pFont->RenderText(box.left + 5.0f, box.bottom - k * fs - 10.0f * k - 20.0f, Text(40242 + k), 0xFFF3CE9Fu,
                             1.5f);
     }
     m_pFont->EndRenderText();

@@ -598,9 +598,10 @@ void CMilitaryOfficerEquipmentPage::MilitaryOfficerEquipmentRender()
         FormatCut(sz, sizeof(sz), "%s", Text(kLabels[i]));
         const float w = m_pFont->GetWidthFromString(sz) * 0.8f;
         m_pFont->BeginRenderText();
-        // Outlined: the grey labels stand on the panel's grey and brown.
-        m_pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top - fh * 0.8f, sz, 0xff7f7e7eu, 0xff000000u,
-                            1.0f, 0.8f);
+        // On its plate (a plain plate carries no sign of its own), light with a
+        // dark outline over the plate's colour.
+        m_pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, (rc.top + rc.bottom - fh * 0.8f) / 2.0f, sz,
+                            bOpen ? 0xFFFED7A7u : 0xFFC8C8C8u, 0xff000000u, 1.0f, 0.8f);
         m_pFont->EndRenderText();
     }
     hud::Icon(0, 143, hud::Rect(this, 4008));

@@ -320,10 +320,13 @@ void CFreshRoleAttributePage::EquipmentInformationRender()
             rc = hud::Grow(rc, 5.0f);
         }
         hud::Icon(12, kTabIcon[i], rc, kWhite, !bEnabled);
+        // The label on its plate (a plain plate carries no sign of its own), light
+        // with a dark outline over the plate's colour.
         const char* pszLabel = hud::Text(11007 + i);
         const float x = (rcTab.left + rcTab.right - pFont->GetWidthFromString(pszLabel) * 0.8f) / 2.0f;
+        const float y = (rcTab.top + rcTab.bottom - 0.8f * fFont) / 2.0f;
         pFont->BeginRenderText();
-        pFont->RenderText(x, rcTab.top - 0.8f * fFont, pszLabel, 0xff7f7e7e, 0.8f);
+        pFont->RenderText(x, y, pszLabel, bEnabled ? 0xFFFED7A7u : 0xFFC8C8C8u, 0xFF000000u, 1.0f, 0.8f);
         pFont->EndRenderText();
         // The hint pulse when the shown position can be improved this way.
         bool bHint = false;
@@ -365,7 +368,8 @@ void CFreshRoleAttributePage::EquipmentInformationRender()
         const float x = (rcName.left + rcName.right - pFont->GetWidthFromString(pszName)) / 2.0f;
         const float y = (rcName.top + rcName.bottom - fFont) / 2.0f;
         pFont->BeginRenderText();
-        pFont->RenderText(x, y, sz, pWorn->GetGoodsQualityColor(false), 1.0f);
+        // Outlined: the quality colours are dark or saturated over the plate.
+        pFont->RenderText(x, y, sz, pWorn->GetGoodsQualityColor(false), 0xFF000000u, 1.0f, 1.0f);
         pFont->EndRenderText();
     }
 

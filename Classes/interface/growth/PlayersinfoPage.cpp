@@ -127,7 +127,6 @@ void CPlayersinfoPage::Open()
     m_fRowHeight = hud::Height(hud::Rect(this, 3003));
     m_nVisible = m_fRowHeight > 0.0f ? static_cast<unsigned int>(m_fClipHeight / m_fRowHeight) : 0;
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal7", m_wStatic7);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
     BeginPopup();
 }
@@ -238,7 +237,9 @@ void CPlayersinfoPage::Render()
     hud::Frame(0, m_wGroupBox, hud::Rect(this, 1006));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1007));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1008));
-    hud::Frame(0, m_wStatic7, hud::Rect(this, 1009));
+    // The attribute list's ground: light, as on the role sheet, under its black
+    // names and dark red values.
+    hud::Frame(0, m_wStatic1, hud::Rect(this, 1009));
     DisPlaymember();
     hud::Icon(0, 189, hud::Rect(this, 1001));
     DrawControl();

@@ -72,7 +72,7 @@ private:
     float m_fVelocity = 0.0f;
     int m_nMomentum = 0;
     char m_szText[256] = {};
-    unsigned short m_wStatic1[9] = {}, m_wStatic7[9] = {}, m_wGroupBox[9] = {};
+    unsigned short m_wStatic1[9] = {}, m_wGroupBox[9] = {};
     vx::model::tagAnimInfo m_modelAnim;
     vx::ui::TypeFont* m_pFont = nullptr;
 };

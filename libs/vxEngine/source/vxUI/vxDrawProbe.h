@@ -34,6 +34,13 @@ public:
     // bMissing: the set has no such icon and image 0 stands in.
     virtual void Icon(unsigned int nImageSet, unsigned int nIcon, float fTileW, float fTileH, float fW, float fH,
                       bool bMissing) = 0;
+    // The same icon's quad: its lower left corner and size, design points.
+    virtual void IconAt(unsigned int /*nImageSet*/, unsigned int /*nIcon*/, float /*x*/, float /*y*/, float /*fW*/,
+                        float /*fH*/)
+    {
+    }
+    // A nine-piece frame of a style is drawn over the rectangle.
+    virtual void Frame(const RECTF& /*rect*/) {}
     // A drawing call named an image set that is not loaded.
     virtual void MissingImageSet(unsigned int nImageSet) = 0;
 };

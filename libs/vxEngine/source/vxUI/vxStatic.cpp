@@ -4,6 +4,7 @@
 
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
 #include "vxUI/vxParticleSystem.h"
@@ -87,6 +88,8 @@ void DrawNinePiece(ImageSet* pSet, const RECTF& rc, const uint16_t* pPieces, boo
         *pCornerH = 0.0f;
     if (!pSet || !pPieces)
         return;
+    if (g_pDrawProbe)
+        g_pDrawProbe->Frame(rc);
 
     RECTF src[NINE_PIECE_COUNT];
     for (unsigned int i = 0; i < NINE_PIECE_COUNT; ++i) {

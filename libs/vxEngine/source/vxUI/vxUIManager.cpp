@@ -51,12 +51,13 @@ struct ProbeIcon {
 };
 ProbeIcon s_probeIcon{0, 0.0f, 0.0f, false};
 
-// Tells the draw probe the size the last looked-up icon is drawn at.
-void ProbeIconQuad(float w, float h)
+// Tells the draw probe where and how large the last looked-up icon is drawn.
+void ProbeIconQuad(float x, float y, float w, float h)
 {
     if (g_pDrawProbe) {
         g_pDrawProbe->Icon(g_curImageSetID, s_probeIcon.nIcon, s_probeIcon.fTileW, s_probeIcon.fTileH, w, h,
                            s_probeIcon.bMissing);
+        g_pDrawProbe->IconAt(g_curImageSetID, s_probeIcon.nIcon, x, y, w, h);
     }
 }
 
@@ -817,7 +818,7 @@ void Manager::DrawIconGray(float x, float y, uint32_t dwColor, unsigned int nIco
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
-        ProbeIconQuad(rc.right - rc.left, rc.bottom - rc.top);
+        ProbeIconQuad(x, y, rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCache(x, y, &rc, dwColor);
     }
 }
@@ -827,7 +828,7 @@ void Manager::DrawIconGray(float x, float y, float w, float h, uint32_t dwColor,
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
-        ProbeIconQuad(w, h);
+        ProbeIconQuad(x, y, w, h);
         vx::graphics::SendUIQuadToCache(x, y, w, h, &rc, dwColor);
     }
 }
@@ -839,7 +840,7 @@ void Manager::DrawIconGray(float x, float y, float fScale, uint32_t dwColor, uns
     if (CurrentIcon(nIcon, &rc)) {
         const int w = vx::math::MathFloatToInt(fScale * (rc.right - rc.left));
         const int h = vx::math::MathFloatToInt(fScale * (rc.bottom - rc.top));
-        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
+        ProbeIconQuad(x, y, static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor);
     }
 }
@@ -857,7 +858,7 @@ void Manager::DrawIconGray(float x, float y, const RECTF& rcPart, float fScale, 
         src.bottom = rc.top + rcPart.bottom;
         const int w = vx::math::MathFloatToInt(fScale * (rcPart.right - rcPart.left));
         const int h = vx::math::MathFloatToInt(fScale * (rcPart.bottom - rcPart.top));
-        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
+        ProbeIconQuad(x, y, static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(x, y, static_cast<float>(w), static_cast<float>(h), &src, dwColor);
     }
 }
@@ -871,7 +872,7 @@ void Manager::DrawIconGray(const RECTF* pRect, uint32_t dwColor, unsigned int nI
         const int y = static_cast<int>(pRect->top);
         const int w = static_cast<int>(pRect->right - pRect->left);
         const int h = static_cast<int>(pRect->bottom - pRect->top);
-        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
+        ProbeIconQuad(x, y, static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                         static_cast<float>(h), &rc, dwColor);
     }
@@ -900,7 +901,7 @@ void Manager::DrawIconFlipGray(float x, float y, uint32_t dwColor, unsigned int 
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
-        ProbeIconQuad(rc.right - rc.left, rc.bottom - rc.top);
+        ProbeIconQuad(x, y, rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCacheFlip(x, y, &rc, dwColor, bFlipX, bFlipY);
     }
 }
@@ -913,7 +914,7 @@ void Manager::DrawIconFlipGray(float x, float y, float fScale, uint32_t dwColor,
     if (CurrentIcon(nIcon, &rc)) {
         const int w = vx::math::MathFloatToInt(fScale * (rc.right - rc.left));
         const int h = vx::math::MathFloatToInt(fScale * (rc.bottom - rc.top));
-        ProbeIconQuad(static_cast<float>(w), static_cast<float>(h));
+        ProbeIconQuad(x, y, static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCacheFlip(x, y, static_cast<float>(w), static_cast<float>(h), &rc, dwColor,
                                             bFlipX, bFlipY);
     }
@@ -925,7 +926,7 @@ void Manager::DrawIconFlipGray(float x, float y, float w, float h, uint32_t dwCo
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
-        ProbeIconQuad(w, h);
+        ProbeIconQuad(x, y, w, h);
         vx::graphics::SendUIQuadToCacheFlip(x, y, w, h, &rc, dwColor, bFlipX, bFlipY);
     }
 }

@@ -349,7 +349,7 @@ TEST_F(TeamPageTest, TeamListAndCreatePagesDrawReadably)
     // teamlistpage.xml: the dark backdrop (icon 189) under the rows (126-156), the row
     // texts of the first team (y 440-478) in 0xd8cab4, the captioned create and
     // join buttons (180-330 and 630-780 x 65-115).
-    EXPECT_GT(TeamPixels(400, 126, 600, 156, [](const Rgba& p) { return TeamNear(p, 0x3a, 0x2c, 0x4a, 40); }), 3000);
+    EXPECT_GT(TeamPixels(400, 126, 600, 156, [](const Rgba& p) { return TeamNear(p, 0x1c, 0x16, 0x26, 40); }), 3000);
     EXPECT_GT(TeamPixels(180, 440, 780, 478, [](const Rgba& p) { return TeamNear(p, 0xd8, 0xca, 0xb4, 40); }), 60);
     EXPECT_GT(TeamPixels(182, 67, 328, 113, TeamLight), 60) << "create";
     EXPECT_GT(TeamPixels(632, 67, 778, 113, TeamLight), 60) << "join";
