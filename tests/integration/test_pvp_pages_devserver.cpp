@@ -105,29 +105,29 @@ TEST_F(integration_pvp_pages, browser_cards_grey_locked_and_the_five_against_one
     CExerciseBrowsePage* browser = OpenBrowser();
     ASSERT_TRUE(browser->IsVisible());
     ASSERT_EQ(browser->m_vActivities.size(), 5u);
-    // Rows 1 and 2 need levels 15 and 20, row 4 is closed.
+    // Row 1 (the ladder) opens at level 12; row 2 needs level 20, row 4 is closed.
     std::vector<int> open;
     for (const auto& card : browser->m_vActivities) open.push_back(card.nOpen);
-    EXPECT_EQ(open, (std::vector<int>{0, 0, 1, 0, 1}));
+    EXPECT_EQ(open, (std::vector<int>{1, 0, 1, 0, 1}));
     EXPECT_FALSE(browser->GetControl(1003)->IsVisible()) << "five cards: the row starts at the left";
     EXPECT_TRUE(browser->GetControl(1004)->IsVisible());
 
     // The grey card writes 10922 in grey and draws no button; the open one its
     // level line in brown and its button.
-    const RECTF greyLevel = hud::Rect(browser, 2006);
-    const RECTF openLevel = hud::Moved(greyLevel, 2.0f * browser->m_fColumnWidth, 0.0f);
+    const RECTF greyLevel = hud::Moved(hud::Rect(browser, 2006), browser->m_fColumnWidth, 0.0f);
+    const RECTF openLevel = hud::Moved(greyLevel, browser->m_fColumnWidth, 0.0f);
     EXPECT_GT(PvpNear(greyLevel, 0xFF7D7D7D), 20) << "the grey card's 10922";
     EXPECT_EQ(PvpNear(greyLevel, 0xFF977C64), 0);
     EXPECT_GT(PvpNear(openLevel, 0xFF977C64), 20) << "the open card's level line";
-    const std::vector<Rgba> greyButton = ReadDesignRect(browser->GetButtonRectF(1).left, browser->GetButtonRectF(1).top,
-                                                        browser->GetButtonRectF(1).right, browser->GetButtonRectF(1).bottom);
+    const std::vector<Rgba> greyButton = ReadDesignRect(browser->GetButtonRectF(2).left, browser->GetButtonRectF(2).top,
+                                                        browser->GetButtonRectF(2).right, browser->GetButtonRectF(2).bottom);
     const std::vector<Rgba> openButton = ReadDesignRect(browser->GetButtonRectF(3).left, browser->GetButtonRectF(3).top,
                                                         browser->GetButtonRectF(3).right, browser->GetButtonRectF(3).bottom);
     EXPECT_GT(CountChangedPixels(greyButton, openButton), static_cast<int>(openButton.size()) / 3)
         << "only the open card has a button";
 
     // A press on the grey card's button place is no press.
-    EXPECT_EQ(PressedCard(browser, 1), -1);
+    EXPECT_EQ(PressedCard(browser, 2), -1);
     float x = 0, y = 0;
     CSiDouRoomPage* rooms = m_pInterface->GetSiDouRoomPage();
     EXPECT_FALSE(rooms->IsVisible());

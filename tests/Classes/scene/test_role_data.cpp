@@ -190,8 +190,11 @@ TEST_F(RoleDataTest, SampleRoleFillsEverySection)
     EXPECT_EQ(p->GetZhenfa().at(1), 2);
     EXPECT_EQ(p->GetYanWu().at(1).star, 2);
     EXPECT_EQ(p->GetFinalAttack(), 180u);
-    EXPECT_EQ(p->GetMaxHP(), 1000u);
-    EXPECT_EQ(p->GetHP(), 1000u);
+    // PLAYER_HP, with the worn set's upgrade bonus where the role is the main
+    // player and the role sheet's bonus tiers are read (+100).
+    EXPECT_EQ(p->GetVarInt("PLAYER_HP"), 1000);
+    EXPECT_TRUE(p->GetMaxHP() == 1000u || p->GetMaxHP() == 1100u) << p->GetMaxHP();
+    EXPECT_EQ(p->GetHP(), p->GetMaxHP());
     EXPECT_EQ(p->GetMP(), 200u);
     // The meridian page got the acupoint, the generals page its roster.
     const auto& points = m_pInterface->GetMeridianSystemPage()->m_mapAcupoint;

@@ -11,6 +11,7 @@
 #include "SceneMsgSupport.h"
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
+#include "data/GiftBagDataMgr.h"
 #include "interface/activities/GiftBagListPage.h"
 #include "interface/activities/LanZhuanLevelGiftBagPage.h"
 #include "interface/activities/SignInRewardPage.h"
@@ -242,6 +243,8 @@ TEST_F(VipSignPagesTest, TheVipPageShowsTheLevelAndWhatTheNextNeeds)
 // which lists the VIP gifts of the sample table.
 TEST_F(VipSignPagesTest, TheGiftButtonOpensTheVipGifts)
 {
+    // The catalogue the game reads on entering a scene.
+    ReadGiftBagData();
     CGiftBagListPage* gifts = m_pInterface->GetGiftBagListPage();
     OpenVipPage(nullptr);
     ASSERT_TRUE(m_pInterface->GetVipPage()->IsVisible());

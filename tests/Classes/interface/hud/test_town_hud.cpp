@@ -31,6 +31,7 @@ extern "C" {
 #include "SetDigits.h"
 #include "ScriptTestSupport.h"
 #include "data/zConfigDB.h"
+#include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/TheChartsPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/generals/MercenaryPage1.h"
@@ -644,6 +645,8 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
 
     CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
     Town();
+    // The info bar's own taps: the activity bar's icons lie over the reward box.
+    m_pInterface->GetLuaActivityPage()->ShowWindow(false);
     m_pManager->m_setOpenActivity.insert(30060);
     for (int n = 1; n <= 3; ++n) m_pPlayer->SaveVarInt(("FM_DAY_ONLINE_REWARD_" + std::to_string(n)).c_str(), 1);
     SetString(11999, "not yet");
