@@ -251,9 +251,13 @@ TEST_F(ActorDisplayTest, APlayersNameCarriesItsUnionLineAndVipIcon)
     const Rgba kGold{255, 192, 0, 255};
     const Rgba kPlainName{230, 221, 212, 255};  // a member of a union, not the main player
     auto draw = [&](int fight) { DrawOn(other, fight); };
+    // The name alone first: the badge's caption "VIP3" is as light as the name.
+    other->GetPlayerProperty().viplevel = 0;
+    draw(0);
+    const Box name = Find(kPlainName);
+    other->GetPlayerProperty().viplevel = 3;
     draw(0);
     const Box vip = Find(kGold);
-    const Box name = Find(kPlainName);
     ASSERT_GT(vip.count, 20) << "VIP icon 3 of image set 25";
     ASSERT_GT(name.count, 5);
     EXPECT_NEAR(name.right, vip.left, 4) << "at the name line's right end";
