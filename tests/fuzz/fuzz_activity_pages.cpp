@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "FuzzTown.h"
 #include "game/GameManager.h"
@@ -65,19 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
         fuzz::OpenTown();
     }
-    size_t off = 4 * kInts;
-    while (size - off >= 2) {
-        const size_t n = static_cast<size_t>(data[off]) | static_cast<size_t>(data[off + 1]) << 8;
-        off += 2;
-        if (n > size - off) {
-            break;
-        }
-        std::vector<uint8_t> cmd(data + off, data + off + n);
-        off += n;
-        if (cmd.size() >= 2 && pManager->GetMainPlayer()) {
-            pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
-        }
-    }
+    fuzz::ParseCommands(data + 4 * kInts, size - 4 * kInts);
     Show(pTable->GetSignInRewardPage(), [](CSignInRewardPage* p) { p->Open(); });
     Show(pTable->GetVipPage(), [](CVIPPage* p) { p->Open(nullptr); });
     Show(pTable->GetMonthCardPage(), [data](CMonthCardPage* p) {

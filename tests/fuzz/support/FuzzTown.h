@@ -4,8 +4,14 @@
 // (7001) standing in town 1000, with the image sets' pictures loaded.
 
 #include "FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
+#include "net/ClientConnect.h"
 #include "interface/framework/Interface.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -46,6 +52,27 @@ inline bool OpenTown()
     pScene->AddObject(pPlayer);
     pManager->SetCurrentScene(pScene);
     return true;
+}
+
+// Hands the game manager a series of commands, each a 2-byte little-endian
+// length and that many bytes from byCmd on (the sequence number included); a
+// length past the end stops the series, and so does the main player's going.
+inline void ParseCommands(const uint8_t* data, size_t size)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    size_t off = 0;
+    while (size - off >= 2) {
+        const size_t n = static_cast<size_t>(data[off]) | static_cast<size_t>(data[off + 1]) << 8;
+        off += 2;
+        if (n > size - off) {
+            break;
+        }
+        std::vector<uint8_t> cmd(data + off, data + off + n);
+        off += n;
+        if (cmd.size() >= 2 && pManager->GetMainPlayer()) {
+            pManager->msgParse(reinterpret_cast<Cmd::t_NullCmd*>(cmd.data()), static_cast<int>(cmd.size()));
+        }
+    }
 }
 
 }  // namespace fuzz

@@ -551,4 +551,6 @@ TEST_F(TrialPagesTest, TheTrialLandsGlowTurnsForItsOwnPageOnly)
     EXPECT_EQ(turning.m_nGlowAlpha, 255);
     turning.Render();
     EXPECT_EQ(turning.m_nGlowAlpha, 245);
+    turning.Destroy();
+    falling.Destroy();
 }
