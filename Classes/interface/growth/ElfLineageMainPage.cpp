@@ -313,7 +313,7 @@ void CElfLineageMainPage::RefreshSpiritInformation(_SPIRIT_ spirit)
     const zConfigTable* pExp = GetSpiritexpTable();
     m_nShownExp = spirit.nExp;
     m_nShownLevel = spirit.nLevel;
-    m_nNextLevelTotal = pExp ? pExp->cellToInt32(static_cast<uint32_t>(spirit.nLevel + 1), "SPIRITPTOTALEXP") : 0;
+    m_nNextLevelTotal = pExp ? pExp->cellToInt32(static_cast<uint32_t>(spirit.nLevel) + 1u, "SPIRITPTOTALEXP") : 0;
     m_nCurLevelTotal = pExp ? pExp->cellToInt32(static_cast<uint32_t>(spirit.nLevel), "SPIRITPTOTALEXP") : 0;
     m_shown = Attributes{spirit.nPower, spirit.nAttack, spirit.nDefense, spirit.nHP, spirit.nMP};
     m_spirit = spirit;
@@ -530,7 +530,7 @@ void CElfLineageMainPage::RunTab(int nTab)
             m_nShownLevel = r->GetCurrentLevel();
             m_nShownExp = r->GetCurrentExp();
             const zConfigTable* pExp = GetSpiritexpTable();
-            m_nNextLevelTotal = pExp ? pExp->cellToInt32(static_cast<uint32_t>(m_nShownLevel + 1), "SPIRITPTOTALEXP") : 0;
+            m_nNextLevelTotal = pExp ? pExp->cellToInt32(static_cast<uint32_t>(m_nShownLevel) + 1u, "SPIRITPTOTALEXP") : 0;
             m_nCurLevelTotal = pExp ? pExp->cellToInt32(static_cast<uint32_t>(m_nShownLevel), "SPIRITPTOTALEXP") : 0;
         }
         if (m_pAdvanceGlow) {

@@ -300,7 +300,7 @@ void CElfLineageMainPage::DrawExpBar()
         const zConfigTable* pExp = GetSpiritexpTable();
         const uint32_t dwCur = pExp ? pExp->cellToUInt32(static_cast<uint32_t>(m_nShownLevel), "SPIRITPTOTALEXP") : 0;
         const uint32_t dwNext =
-            pExp ? pExp->cellToUInt32(static_cast<uint32_t>(m_nShownLevel + 1), "SPIRITPTOTALEXP") : 0;
+            pExp ? pExp->cellToUInt32(static_cast<uint32_t>(m_nShownLevel) + 1u, "SPIRITPTOTALEXP") : 0;
         m_nCurLevelTotal = static_cast<int>(std::min(dwCur, static_cast<uint32_t>(GetElfCurEXP())));
         m_nNextLevelTotal = static_cast<int>(std::min(dwNext, static_cast<uint32_t>(GetElfNextEXP())));
         const int nStage = r->GetCurrentStage();
