@@ -13,7 +13,11 @@
 
 #include <jansson.h>
 
+#include "CDAudioManager.h"
+#include "CDSoundEngine.h"
 #include "SceneMsgSupport.h"
+#include "SimpleAudioEngine.h"
+#include "game/GameServices.h"
 #include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -312,6 +316,42 @@ TEST_F(OwnUnionPagesTest, TheStripStopsAtTheSecondCardsRightEdge)
     const float card = m_building->GetControlRect(3001).left - m_building->GetControlRect(3000).left;
     EXPECT_FLOAT_EQ(-(2.0f * card - hud::Width(view)), m_building->GetOffset());
     EXPECT_LT(m_building->GetOffset(), start);
+}
+
+// Holding a built building's enter button clicks once, however many frames the
+// finger rests on it. The effects play on the pool's sources in turn, so two
+// probe plays around the press are two sources apart when one sound came between.
+TEST_F(OwnUnionPagesTest, HoldingAnEnterButtonClicksOnce)
+{
+    ASSERT_NE(nullptr, UiSoundFile(3));
+    ccaudio::CDSoundEngine* engine = ccaudio::CDAudioManager::sharedManager()->soundEngine();
+    ASSERT_TRUE(engine->functioning());
+    ccaudio::SimpleAudioEngine* audio = ccaudio::SimpleAudioEngine::getInstance();
+    const auto sourceOfProbe = [&] {
+        const unsigned int handle = audio->playEffect(UiSoundFile(3));
+        EXPECT_TRUE(handle != ccaudio::CD_RESULT_MUTE && handle != ccaudio::CD_RESULT_NO_SOURCE &&
+                    handle != ccaudio::CD_RESULT_EMPTY_PATH);
+        return static_cast<int>(handle & 31u);
+    };
+    const int levels[2] = {2, 1};
+    m_building->SetBuildingLevel(levels);
+    m_building->Open();
+    Tick(16);
+    const RECTF enter = m_building->GetControlRect(4400);
+    const float x = (enter.left + enter.right) / 2.0f, y = (enter.top + enter.bottom) / 2.0f;
+
+    const int before = sourceOfProbe();
+    PressAt(x, y);
+    for (int frame = 0; frame < 8; ++frame) {
+        Tick(16);
+    }
+    const int after = sourceOfProbe();
+    EXPECT_EQ((before + 2) % engine->sourceTotal(), after) << "sounds between the probes: " << after - before - 1;
+    // Released off the button: no tap, the page stays.
+    ReleaseAt(5.0f, 5.0f);
+    Tick(16);
+    EXPECT_TRUE(m_building->IsVisible());
+    audio->stopAllEffects();
 }
 
 // ---- Union shop ----
