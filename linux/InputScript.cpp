@@ -833,6 +833,10 @@ bool InputScript::ReadsNextFrame() const
         return m_bReleasePending;
     }
     const Kind eKind = m_vSteps[m_nNext].eKind;
+    if (eKind == kWalkPages) {
+        // A walk is thousands of frames of which only the one it ends on may be read.
+        return m_nNext + 1 == m_vSteps.size() && m_walk.Ending();
+    }
     return eKind == kScreenshot || eKind == kCheck || m_nNext + 1 == m_vSteps.size();
 }
 

@@ -10,6 +10,7 @@
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/PartnerSystemPage.h"
+#include "net/ClientConnect.h"
 #include "scene/Monster.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
@@ -18,9 +19,13 @@
 
 namespace {
 
-// Frames a tap's answer may take: a scene load, a server round trip.
-constexpr long kSettleMin = 6;
-constexpr long kSettleStable = 6;
+// A tap has settled when what is shown has not changed for kSettleStable
+// frames and, when it sent the server a request, bytes came back since (the
+// answer; at most kAnswerMax frames are waited for one: some requests have
+// none). A scene load may take kLoadMax frames.
+constexpr long kSettleMin = 2;
+constexpr long kSettleStable = 4;
+constexpr long kAnswerMax = 90;
 constexpr long kSettleMax = 240;
 constexpr long kLoadMax = 1800;
 constexpr size_t kMaxDepth = 6;
@@ -365,10 +370,17 @@ void PageWalk::NextNode()
 {
     if (m_nNode >= m_queue.size()) {
         m_ePhase = kDone;
-        std::printf("reach-walk done %ld taps %ld resets %zu states\n", m_nTargetsTapped, m_nResets, m_queue.size());
+        std::printf("reach-walk done %ld taps %ld resets %ld restores %zu states %ld frames\n", m_nTargetsTapped,
+                    m_nResets, m_nRestores, m_queue.size(), m_nFrameTotal);
         return;
     }
     m_node = m_queue[m_nNode++];
+    std::string strPath;
+    for (const Target& t : m_node.path) {
+        strPath += " " + t.Label();
+    }
+    std::printf("reach-walk state %zu/%zu at frame %ld:%s\n", m_nNode, m_queue.size(), m_nFrameTotal,
+                strPath.c_str());
     m_targets.clear();
     m_nTarget = 0;
     m_nReplay = 0;
@@ -390,12 +402,72 @@ bool PageWalk::Settled()
     if (m_nFrames >= (bLoading ? kLoadMax : kSettleMax)) {
         return true;
     }
+    // The tap's request: once it has left, bytes received from then on are its answer.
+    if (!m_bAsked && (vx::net::g_sendBytesCount != m_nSentAtTap || vx::net::g_curSendSize > 0)) {
+        m_bAsked = true;
+        m_nRecvAtTap = vx::net::g_recvBytesCount;
+    }
+    if (m_bAsked && vx::net::g_recvBytesCount == m_nRecvAtTap && m_nFrames < kAnswerMax) {
+        m_nStable = 0;
+        return false;
+    }
     return !bLoading && m_nFrames >= kSettleMin && m_nStable >= kSettleStable;
+}
+
+void PageWalk::ArmSettle()
+{
+    m_last = Current();
+    m_nFrames = 0;
+    m_nStable = 0;
+    m_nSentAtTap = vx::net::g_sendBytesCount;
+    m_nRecvAtTap = vx::net::g_recvBytesCount;
+    m_bAsked = false;
+}
+
+void PageWalk::BeginSettle(Phase eAfter)
+{
+    ArmSettle();
+    m_before = m_last;
+    m_eAfterSettle = eAfter;
+    m_ePhase = kTapSettle;
+}
+
+void PageWalk::CloseAllBut(const std::set<std::string>& keep)
+{
+    for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        if (p && p->IsVisible() && !keep.count(KeyOf(p))) {
+            if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(p)) {
+                pPartner->CloseKept();
+            } else {
+                p->Close();
+            }
+        }
+    }
+}
+
+void PageWalk::Restore()
+{
+    const State now = Current();
+    bool bKept = now.nScene == m_before.nScene && now.nGameState == m_before.nGameState;
+    for (const std::string& strPage : m_before.pages) {
+        bKept = bKept && now.pages.count(strPage);
+    }
+    if (!bKept) {
+        BeginReset();
+        return;
+    }
+    ++m_nRestores;
+    ArmSettle();
+    CloseAllBut(m_before.pages);
+    m_ePhase = kRestoreWait;
 }
 
 bool PageWalk::Step(Action& action)
 {
     action = Action{};
+    if (m_ePhase != kStart) {
+        ++m_nFrameTotal;
+    }
     switch (m_ePhase) {
     case kStart: {
         // The town as a player finds it once the pages pushed on arrival are
@@ -429,45 +501,43 @@ bool PageWalk::Step(Action& action)
         if (now.nGameState == E_WAITINGENTERSCENE) {
             return false;
         }
+        ArmSettle();
         if ((now.nScene != m_base.nScene || now.nGameState != m_base.nGameState) && !m_bReturned) {
             m_bReturned = true;
             ReturnToMainLoopGame();
-            m_nFrames = 0;
             m_ePhase = kResetWait;
             return false;
         }
         CInterface* pTable = GameManager::GetInstance()->GetInterface();
-        for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
-            if (p && p->IsVisible() && !m_base.pages.count(KeyOf(p))) {
-                if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(p)) {
-                    pPartner->CloseKept();
-                } else {
-                    p->Close();
-                }
-            }
-        }
+        CloseAllBut(m_base.pages);
         // Pages of the town that were closed come back with the town's own opener.
         if (pTable && Current().pages != m_base.pages && now.nScene == m_base.nScene) {
             pTable->ShowMainLoopPage();
         }
-        m_nFrames = 0;
         m_ePhase = kResetWait;
         return false;
     }
     case kResetWait: {
-        const State now = Current();
-        ++m_nFrames;
-        if (now.nGameState == E_WAITINGENTERSCENE && m_nFrames < kLoadMax) {
+        if (!Settled()) {
             return false;
         }
-        if (m_nFrames < 4) {
-            return false;
+        const State now = Current();
+        if (m_bReturned && (now.nScene != m_base.nScene || now.nGameState != m_base.nGameState) &&
+            m_nFrames < kLoadMax) {
+            return false;  // the way back to the town waits for the server's scene change
         }
         if (now == m_base || ++m_nResetTries > kResetTries) {
             if (now != m_base) {
-                std::printf("reach-walk reset incomplete after %s\n", m_node.path.empty()
-                                                                          ? "-"
-                                                                          : m_node.path.back().Label().c_str());
+                std::string strDiff;
+                for (const std::string& strPage : now.pages) {
+                    strDiff += m_base.pages.count(strPage) ? "" : " +" + strPage;
+                }
+                for (const std::string& strPage : m_base.pages) {
+                    strDiff += now.pages.count(strPage) ? "" : " -" + strPage;
+                }
+                std::printf("reach-walk reset incomplete after %s:%s, state %d, scene %d\n",
+                            m_node.path.empty() ? "-" : m_node.path.back().Label().c_str(), strDiff.c_str(),
+                            now.nGameState, now.nScene);
                 m_bReturned = false;
             }
             m_last = now;
@@ -494,15 +564,10 @@ bool PageWalk::Step(Action& action)
             std::printf("reach-walk replay lost %s\n", t.Label().c_str());
             m_bNodeBroken = true;
             NextNode();
-            return m_ePhase == kDone;
+            return false;
         }
         action.bTap = true;
-        m_before = Current();
-        m_last = m_before;
-        m_nFrames = 0;
-        m_nStable = 0;
-        m_eAfterSettle = kReplay;
-        m_ePhase = kTapSettle;
+        BeginSettle(kReplay);
         return false;
     }
     case kTapSettle: {
@@ -514,7 +579,7 @@ bool PageWalk::Step(Action& action)
             if (now != m_node.states[m_nReplay]) {
                 std::printf("reach-walk replay differs at %s\n", m_node.path[m_nReplay].Label().c_str());
                 NextNode();
-                return m_ePhase == kDone;
+                return false;
             }
             ++m_nReplay;
             m_ePhase = kReplay;
@@ -560,7 +625,7 @@ bool PageWalk::Step(Action& action)
                 m_queue.push_back(child);
             }
             // Back to this node's state for the next target.
-            BeginReset();
+            Restore();
             return false;
         }
         m_silent.push_back(t);
@@ -570,7 +635,7 @@ bool PageWalk::Step(Action& action)
     case kExpand: {
         if (m_nTarget >= m_targets.size()) {
             NextNode();
-            return m_ePhase == kDone;
+            return false;
         }
         const Target& t = m_targets[m_nTarget++];
         ++m_nTargetsTapped;
@@ -578,12 +643,18 @@ bool PageWalk::Step(Action& action)
             return false;  // gone since the list was made
         }
         action.bTap = true;
-        m_before = Current();
-        m_last = m_before;
-        m_nFrames = 0;
-        m_nStable = 0;
-        m_eAfterSettle = kExpand;
-        m_ePhase = kTapSettle;
+        BeginSettle(kExpand);
+        return false;
+    }
+    case kRestoreWait: {
+        if (!Settled()) {
+            return false;
+        }
+        if (Current() != m_before) {
+            BeginReset();
+            return false;
+        }
+        m_ePhase = kExpand;
         return false;
     }
     case kDone:

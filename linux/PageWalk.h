@@ -54,6 +54,8 @@ public:
     void Observe(const std::string& strPath);
     // One frame of the walk; true when it is over.
     bool Step(Action& action);
+    // Whether the next Step() ends the walk (its frame is the last one).
+    bool Ending() const { return m_ePhase == kDone; }
 
     // The signature of what is shown: visible pages, game state, scene.
     struct State {
@@ -73,7 +75,7 @@ public:
     std::vector<Target> Targets(const State& base) const;
 
 private:
-    enum Phase { kStart, kResetClose, kResetWait, kReplay, kExpand, kTapSettle, kDone };
+    enum Phase { kStart, kResetClose, kResetWait, kReplay, kExpand, kTapSettle, kRestoreWait, kDone };
     struct Node {
         std::vector<Target> path;   // every tap from the town, replayed
         std::vector<State> states;  // the state after each tap of the path
@@ -85,6 +87,14 @@ private:
     void BeginReset();
     void NextNode();
     bool Settled();
+    // Back to the state a tap started from by closing what it opened, when it
+    // stayed in the same scene and closed nothing: no reset, no replay.
+    void Restore();
+    // Closes the visible pages that are not in keep.
+    static void CloseAllBut(const std::set<std::string>& keep);
+    // Settling from now on (Settled): what is shown and the bytes sent so far.
+    void ArmSettle();
+    void BeginSettle(Phase eAfter);
 
     std::set<std::pair<int, unsigned int>> m_skip;
     std::set<std::string> m_noted;     // pages noted already
@@ -107,5 +117,10 @@ private:
     bool m_bReturned = false;
     long m_nTargetsTapped = 0;
     long m_nResets = 0;
+    long m_nRestores = 0;
+    long m_nFrameTotal = 0;
+    int m_nSentAtTap = 0;           // bytes sent and received when the tap was made
+    int m_nRecvAtTap = 0;
+    bool m_bAsked = false;          // the tap's request has left
     bool m_bNodeBroken = false;
 };

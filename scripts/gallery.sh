@@ -11,15 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${VEIL_BUILD_DIR:-}
-if [ -z "$build" ]; then
-  bash scripts/setup.sh
-  build=build/release
-  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
-  export CCACHE_BASEDIR=$PWD
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target veilclient devserver
-fi
+. scripts/headless.sh
+headless_build
 
 out=${VEIL_GALLERY_OUT:-build/gallery}
 rm -rf "$out"
@@ -27,26 +20,8 @@ mkdir -p "$out"
 
 # The sample world with every side-bar lock open, a general, an elf, a gem,
 # each kind of equipment, mail and a friend.
-devlog="$out/devserver.log"
-: >"$devlog"
-writable=$(mktemp -d)
-"$build/tools/devserver/devserver" $(sed -e '/^#/d' scripts/gallery.world) --login-port 0 --game-port 0 >"$devlog" 2>&1 &
-devpid=$!
-trap 'kill "$devpid" 2>/dev/null; rm -rf "$writable"' EXIT
-for _ in $(seq 100); do
-  grep -q '^devserver login ' "$devlog" && break
-  sleep 0.1
-done
-http=$(sed -n 's/^devserver login .* http \([^ ]*\)$/\1/p' "$devlog")
-[ -n "$http" ] || { echo "devserver did not start" >&2; exit 1; }
-
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME="$writable"
-status=0
-"$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
-  --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
-  --fixed-step --sketch-frames --frames 60000 --input-script "${VEIL_GALLERY_INPUT:-scripts/gallery.input}" \
-  --screenshot "$(cd "$out" && pwd)/last.png" \
-  >"$out/client.log" 2>&1 || status=$?
+headless_devserver "$out" $(sed -e '/^#/d' scripts/gallery.world)
+headless_client "$out" 60000 "${VEIL_GALLERY_INPUT:-scripts/gallery.input}"
 
 # The report: the checks' findings, then the log's missing resources.
 sed -n 's/^finding \([^ ]*\) \([^ ]*\) \(.*\)$/\1 \2 \3/p' "$out/client.log" >"$out/report.txt"

@@ -15,40 +15,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${VEIL_BUILD_DIR:-}
-if [ -z "$build" ]; then
-  bash scripts/setup.sh
-  build=build/release
-  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
-  export CCACHE_BASEDIR=$PWD
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target veilclient devserver
-fi
+. scripts/headless.sh
+headless_build
 
 out=${VEIL_REACH_OUT:-build/reach}
 rm -rf "$out"
 mkdir -p "$out"
 
-devlog="$out/devserver.log"
-: >"$devlog"
-writable=$(mktemp -d)
-"$build/tools/devserver/devserver" --world --login-port 0 --game-port 0 >"$devlog" 2>&1 &
-devpid=$!
-trap 'kill "$devpid" 2>/dev/null; rm -rf "$writable"' EXIT
-for _ in $(seq 100); do
-  grep -q '^devserver login ' "$devlog" && break
-  sleep 0.1
-done
-http=$(sed -n 's/^devserver login .* http \([^ ]*\)$/\1/p' "$devlog")
-[ -n "$http" ] || { echo "devserver did not start" >&2; exit 1; }
-
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME="$writable"
-status=0
-"$build/linux/veilclient" --assets "$PWD/assets" --server-list "http://$http/serverlist.xml" \
-  --account-service "http://$http" --channel-token dev-channel-token --width 960 --height 640 \
-  --fixed-step --sketch-frames --frames 400000 --input-script scripts/reach.input \
-  --screenshot "$(cd "$out" && pwd)/last.png" \
-  >"$out/client.log" 2>&1 || status=$?
+headless_devserver "$out" --world
+# Most of the walk's frames are sketched: the rasteriser's threads would only wait.
+LP_NUM_THREADS=0 headless_client "$out" 400000 scripts/reach.input
 
 # One line per slot of the page table, in slot order.
 report="$out/report.txt"

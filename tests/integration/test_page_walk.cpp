@@ -51,6 +51,27 @@ TEST_F(integration_page_walk, skip_lines_name_a_slot_and_a_control)
     EXPECT_TRUE(plain.Parse(good.data(), good.size(), error)) << error;
 }
 
+TEST_F(integration_page_walk, a_walk_reads_none_of_its_frames)
+{
+    // A sketching run draws whole only the frames a script reads: a walk as the
+    // script's last step reads none of its thousands (only the one it ends on).
+    HidePages();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    const std::string text = "walk-pages\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text.data(), text.size(), error)) << error;
+    long nRead = 0;
+    for (int i = 0; i < 300 && !script.IsDone() && !script.IsFailed(); ++i) {
+        Tick(16);
+        script.Step();
+        nRead += script.ReadsNextFrame() ? 1 : 0;
+    }
+    EXPECT_FALSE(script.IsDone()) << "the town's pages are still being walked";
+    EXPECT_EQ(nRead, 0);
+    m_pInterface->HideAll();
+}
+
 TEST_F(integration_page_walk, a_modal_page_offers_its_controls_but_the_skipped_ones)
 {
     HidePages();
