@@ -518,6 +518,10 @@ void GameManager::RunWorldStep(uint32_t dwElapse)
     }
     if (CMainScenePage* pHud = m_pInterface ? m_pInterface->GetMainScenePage() : nullptr) {
         pHud->CheckDirTouch();
+        // The duel's result page hides the HUD; its way back to town still runs.
+        if (!pHud->IsVisible()) {
+            pHud->DuelClock();
+        }
     }
 
     // g. Camera.

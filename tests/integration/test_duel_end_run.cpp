@@ -8,6 +8,8 @@
 // --ladder-opponent-hp) loses, a strong one (the sample opponent,
 // --ladder-opponent-attack) wins. The ladder's give-up in its scene 1109
 // reports the loss and shows the result too.
+// The pushed duel invitation's duel in scene 1112 ends the same way, with
+// devserver as the server that deals its hits and tells its result.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,73 @@ TEST(integration_duel_end, arena_lost) { PlayDuel(kCases[1]); }
 TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[2]); }
 TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[3]); }
 TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[4]); }
+
+// The pushed duel invitation accepted from the town's box, played in scene
+// 1112 against devserver's Bram (who walks up and strikes; devserver deals
+// both sides' HP loss from the player's damage reports 1/122 and tells the
+// result 1/247 sub-id 255), to the result page and back to town: won against
+// a weak Bram, lost to a strong one, and lost at the time limit by the smaller
+// share of HP left (the player never strikes; the result page then leads back
+// by itself 10 s later).
+struct InviteCase {
+    const char* name;
+    const char* script;               // tests/fixtures/NAME
+    std::vector<std::string> server;  // devserver's switches besides --world --duel-invite
+    const char* end;                  // devserver's line of the duel's end
+    const char* shotPrefix;
+    bool won;
+};
+
+const InviteCase kInviteCases[] = {
+    {"invitation won", "duel-invite.input", {"--duel-opponent-hp", "100"}, "won (opponent fell)", "invite", true},
+    {"invitation lost", "duel-invite.input", {"--duel-opponent-attack", "5000"}, "lost (fell)", "invite", false},
+    {"invitation lost at the time limit", "duel-invite-timeout.input", {"--duel-time-limit", "8000"},
+     "lost (time limit)", "timeout", false},
+};
+
+void PlayInvitation(const InviteCase& c)
+{
+    SCOPED_TRACE(c.name);
+    DevServerProcess server(Plus({"--world", "--duel-invite"}, c.server));
+    ASSERT_TRUE(server.ok());
+    TempDir dir("duelinvite");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/" + c.script;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    for (const std::string& line : missingResourceLines(run.out, {".wav", ".png", ".xml", ".lua", "Model["})) {
+        ADD_FAILURE() << line;
+    }
+    const std::string self = "7001";
+    EXPECT_EQ(server.grep("duel of " + self + " against 7002 starts in 1112").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep(std::string("duel of ") + self + " against 7002 " + c.end).size(), 1u) << server.log();
+    if (!c.won) {
+        EXPECT_FALSE(server.grep("duel opponent hits " + self).empty()) << "Bram strikes\n" << server.log();
+    } else {
+        // The player's hits on Bram reach the server as damage reports of Bram (kind 1, 7002).
+        const auto reports = server.grep("scene hero-hp-lose");
+        ASSERT_FALSE(reports.empty()) << server.log();
+        EXPECT_NE(reports[0].find("bytes 017a00000000" "01000000" "5a1b0000"), std::string::npos) << reports[0];
+    }
+    const std::string prefix = c.shotPrefix;
+    for (const char* shot : {"-fight", "-result", "-back"}) {
+        EXPECT_TRUE(readPng(dir.file(prefix + shot + ".png")).ok) << shot;
+    }
+    // The result page's picture: green after a win, red after a loss.
+    const Png result = readPng(dir.file(prefix + "-result.png"));
+    ASSERT_TRUE(result.ok);
+    const int green = countPixels(result, 330, 462, 630, 540,
+                                  [](const Rgb& p) { return p.g > p.r + 40 && p.g > p.b + 40; });
+    const int red = countPixels(result, 330, 462, 630, 540,
+                                [](const Rgb& p) { return p.r > p.g + 40 && p.r > p.b + 40; });
+    EXPECT_GT(c.won ? green : red, 300 * 60) << "green " << green << ", red " << red;
+    EXPECT_LT(c.won ? red : green, 300) << "green " << green << ", red " << red;
+}
+
+TEST(integration_duel_end, invitation_won) { PlayInvitation(kInviteCases[0]); }
+TEST(integration_duel_end, invitation_lost) { PlayInvitation(kInviteCases[1]); }
+TEST(integration_duel_end, invitation_lost_at_the_time_limit) { PlayInvitation(kInviteCases[2]); }
 
 // Both duels from the town by taps only (duel-e2e.input): the activity bar's
 // PvP icon, the browser's arena card, the hub's challenge, the won duel, the

@@ -59,6 +59,7 @@ TEST_F(integration_feature_ladder, duel_invitation_box_answers_yes)
         << server.log();
     EXPECT_EQ(m_pManager->GetFightSceneState(), FIGHTSCENESTATE_ONLINE);
     EXPECT_EQ(m_pManager->GetCurrentScene()->GetPlayerByID(7002)->GetName(), std::string("Bram"));
+    EXPECT_TRUE(m_pManager->GetCurrentScene()->GetPlayerByID(7002)->IsVisible()) << "the opponent is shown";
     CJingJiChangeEnemyHpPage* enemy = m_pInterface->GetJingJiChangEnemyHpPage();
     EXPECT_TRUE(FramesUntil([&] { return enemy->IsVisible(); }, 600)) << "the HP pages after the countdown";
     EXPECT_EQ(enemy->m_dwEnemyID, 7002u);

@@ -10,11 +10,14 @@
 // in scene 1112 (the invited player is sent there; once it has loaded the
 // inviter stands in it, the hero fight begins and the countdown notify
 // "BeginDaoShu" follows), a refusal (80) or a busy answer (51, result 2) goes
-// to an inviter on line as 51 with result 1 (refused) or 2 (busy).
+// to an inviter on line as 51 with result 1 (refused) or 2 (busy). An inviter
+// with no client (Bram) is played by devserver in the duel (see Duel).
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 
 #include "DevServer.h"
@@ -27,6 +30,16 @@ bool g_ladder = false;
 bool g_ladderLose = false;
 int g_opponentHp = 0;
 int g_opponentAttack = 0;
+// The duel opponent's PLAYER_HP and the HP loss of each of its strikes, and
+// the duel's time limit (game ms).
+int g_duelHp = 1000;
+int g_duelAttack = 100;
+int g_duelTimeLimit = 90000;
+constexpr uint32_t kDuelReady = 3000;      // the ready-go countdown
+constexpr uint32_t kDuelStrikeEvery = 1500;
+constexpr uint32_t kDuelSkill = 100;
+constexpr float kDuelReach = 2.5f;
+constexpr float kDuelSpeed = 4.8f;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kDuelScene = 1112;
 constexpr uint32_t kInviterId = 7002;
@@ -284,12 +297,160 @@ void startDuel(Conn* c, uint32_t inviter) {
 }
 
 // The opponent's role text, escaped nowhere: the ladder opponent's or, for
-// another player, a soldier of level 20.
+// another player, a soldier of level 20 with the soldier's first skill.
 std::string duelRole(uint32_t id) {
     const std::string name = id == kInviterId ? "Bram" : roleNameOf(id);
     return "{\"rolebase\":{\"rname\":\"" + name + "\",\"roleid\":" + std::to_string(id) + ",\"accid\":" +
-           std::to_string(id) + ",\"occ\":1,\"level\":20},\"svars\":{\"vars\":[{\"varsname\":\"PLAYER_ATTACK\",\"varvalue\":100},"
-           "{\"varsname\":\"PLAYER_HP\",\"varvalue\":1000}]}}";
+           std::to_string(id) + ",\"occ\":1,\"level\":20},\"skills\":{\"skillarray\":[{\"id\":" +
+           std::to_string(kDuelSkill) + ",\"level\":1}],\"skillpos\":[{\"skillid\":" + std::to_string(kDuelSkill) +
+           ",\"pos\":0}],\"shift\":0},\"svars\":{\"vars\":[{\"varsname\":\"PLAYER_ATTACK\",\"varvalue\":" +
+           std::to_string(g_duelAttack) + "},{\"varsname\":\"PLAYER_HP\",\"varvalue\":" + std::to_string(g_duelHp) +
+           "}]}}";
+}
+
+// A duel in scene 1112 as the server plays it for an opponent with no client
+// of its own (Bram): the opponent walks up to the player and strikes, the
+// player's hits come in as its damage reports (1/122), and the server deals
+// both sides' HP loss (1/122 to the client) and tells the result (1/247 sub-id
+// 255: 1 won, -1 lost) when one side falls or the time limit has passed (the
+// larger share of HP left wins; the loser falls then).
+struct Duel {
+    uint32_t opponent = 0;
+    uint32_t self = 0;
+    uint32_t start = 0;       // client game clock when the countdown notify went out
+    long selfHp = -1, selfMax = -1;  // from the player's key-move syncs (else its enter report)
+    long foeHp = -1, foeMax = -1;    // from the player's first damage report on the opponent
+    float selfX = 6.0f, foeX = 14.0f;
+    float foeTarget = 14.0f;
+    uint32_t arriveAt = 0;    // game clock when the opponent's walk ends
+    uint32_t lastStrike = 0;
+    bool walking = false;
+    bool over = false;
+};
+std::map<int, Duel> g_duels;
+long g_enterHp = -1;
+
+Bytes hpLoss(uint32_t id, long damage) {
+    Bytes b = command(1, 122, 18);
+    put32(&b, 6, 1);
+    put32(&b, 10, id);
+    put32(&b, 14, static_cast<uint32_t>(std::min<long>(damage, 0x7fffffff)));
+    return b;
+}
+
+void endDuel(Conn* c, Duel* d, bool won, const char* how) {
+    d->over = true;
+    // The loser falls (a loss larger than any HP left), then the result.
+    queue(c, hpLoss(won ? d->opponent : d->self, 0x7fffffff), "(duel fall)");
+    Bytes res = extCommand(255, 14);
+    put32(&res, 10, won ? 1u : static_cast<uint32_t>(-1));
+    queue(c, res, "(duel result)");
+    flush(c);
+    logLine("devserver: duel of %u against %u %s (%s)", d->self, d->opponent, won ? "won" : "lost", how);
+}
+
+// The share of HP left, in thousandths; whole while its maximum is not known
+// yet (no hit has been taken or reported).
+long share(long hp, long most) { return most > 0 ? hp * 1000 / most : 1000; }
+
+// Bram's walk from where he stands to a unit and a half from the player, on
+// his own side, beginning at game time t.
+void duelWalk(Conn* c, Duel* d, uint32_t t) {
+    const float gap = d->foeX - d->selfX;
+    d->foeTarget = gap > 0 ? d->selfX + 1.5f : d->selfX - 1.5f;
+    const float way = d->foeTarget > d->foeX ? d->foeTarget - d->foeX : d->foeX - d->foeTarget;
+    Bytes mv = command(1, 20, 34);
+    put32(&mv, 6, 1);
+    put32(&mv, 10, d->opponent);
+    putF(&mv, 14, d->foeX);
+    putF(&mv, 18, -2.0f);
+    putF(&mv, 22, d->foeTarget);
+    putF(&mv, 26, -2.0f);
+    putF(&mv, 30, kDuelSpeed);
+    queue(c, mv, "(duel opponent walks)");
+    d->walking = true;
+    d->arriveAt = t + static_cast<uint32_t>(way / kDuelSpeed * 1000.0f);
+    // The first strike as he arrives.
+    d->lastStrike = d->arriveAt - kDuelStrikeEvery;
+}
+
+bool inReach(const Duel& d) {
+    const float gap = d.foeX - d.selfX;
+    return gap <= kDuelReach && gap >= -kDuelReach;
+}
+
+// The duel's course up to the client's game clock, in game time: whatever
+// fell due since the last pass happens now, in order, so the strikes dealt by
+// a moment do not depend on how often devserver looks.
+void duelTick(Conn* c) {
+    const auto it = g_duels.find(c->id);
+    if (it == g_duels.end() || c->scene != kDuelScene) return;
+    Duel& d = it->second;
+    if (d.over) return;
+    const uint32_t now = clientGameClock();
+    const uint32_t begin = d.start + kDuelReady;
+    const uint32_t limit = d.start + static_cast<uint32_t>(g_duelTimeLimit);
+    if (static_cast<int32_t>(now - begin) < 0) return;
+    const uint32_t until = static_cast<int32_t>(now - limit) < 0 ? now : limit;
+    if (!d.walking && !inReach(d)) duelWalk(c, &d, begin);
+    if (d.walking && static_cast<int32_t>(until - d.arriveAt) >= 0) {
+        d.walking = false;
+        d.foeX = d.foeTarget;
+    }
+    while (!d.walking && inReach(d) && static_cast<int32_t>(until - (d.lastStrike + kDuelStrikeEvery)) >= 0) {
+        d.lastStrike += kDuelStrikeEvery;
+        Bytes use = command(1, 37, 18);
+        put32(&use, 6, 1);
+        put32(&use, 10, d.opponent);
+        put32(&use, 14, kDuelSkill);
+        queue(c, use, "(duel opponent strikes)");
+        queue(c, hpLoss(d.self, g_duelAttack), "(duel hit)");
+        if (d.selfMax < 0) d.selfMax = d.selfHp = g_enterHp;
+        d.selfHp -= g_duelAttack;
+        logLine("devserver: duel opponent hits %u for %d, %ld left", d.self, g_duelAttack, d.selfHp);
+        if (d.selfHp <= 0) {
+            endDuel(c, &d, false, "fell");
+            return;
+        }
+    }
+    if (until == limit) {
+        if (d.selfMax < 0) d.selfMax = d.selfHp = g_enterHp;
+        endDuel(c, &d, share(d.selfHp, d.selfMax) > share(d.foeHp, d.foeMax), "time limit");
+        return;
+    }
+    // The player stepped away: he follows.
+    if (!d.walking && !inReach(d)) duelWalk(c, &d, now);
+    flush(c);
+}
+
+// The player's damage report on the opponent (43 bytes): the loss at 14, the
+// HP the client shows at 18.
+void duelDamage(Conn* c, const Bytes& cmd) {
+    const auto it = g_duels.find(c->id);
+    if (it == g_duels.end() || it->second.over || get32(cmd, 10) != it->second.opponent) return;
+    Duel& d = it->second;
+    const long loss = static_cast<long>(get32(cmd, 14));
+    if (d.foeMax < 0) d.foeMax = d.foeHp = static_cast<long>(get32(cmd, 18));
+    d.foeHp -= loss;
+    queue(c, hpLoss(d.opponent, loss), "(duel opponent hit)");
+    flush(c);
+    logLine("devserver: duel opponent %u loses %ld, %ld left", d.opponent, loss, d.foeHp);
+    if (d.foeHp <= 0) endDuel(c, &d, true, "opponent fell");
+}
+
+// The player's key-move sync (1/36 inside 1/35): its HP at 10, x at 18.
+void duelPlayerMoved(Conn* c, const Bytes& inner) {
+    const auto it = g_duels.find(c->id);
+    if (it == g_duels.end() || inner.size() < 38) return;
+    Duel& d = it->second;
+    // Before the countdown ends the player stands where the hero fight put it.
+    if (get32(inner, 6) != d.self || clientGameClock() - d.start < kDuelReady) return;
+    float x = 0;
+    const uint32_t raw = get32(inner, 18);
+    std::memcpy(&x, &raw, 4);
+    d.selfX = x;
+    if (d.selfMax < 0) d.selfMax = static_cast<long>(get32(inner, 10));
+    d.selfHp = static_cast<long>(get32(inner, 10));
 }
 
 // In the loaded duel scene: the opponent stands at 14 (1/21 with its role
@@ -300,9 +461,16 @@ void duelSceneLoaded(Conn* c) {
     if (it == g_duelOpponent.end() || c->scene != kDuelScene) return;
     const uint32_t opponent = it->second;
     g_duelOpponent.erase(it);
+    Duel& d = g_duels[c->id];
+    d = Duel();
+    d.opponent = opponent;
+    d.self = c->roleId;
+    d.start = clientGameClock();
+    d.lastStrike = d.start + kDuelReady - kDuelStrikeEvery;
     const std::string role = duelRole(opponent);
     Bytes add = command(1, 21, 90);
     put32(&add, 6, kDuelScene);
+    put32(&add, 10, 1);  // shown
     put32(&add, 14, 1);
     put32(&add, 18, opponent);
     putText(&add, 22, 32, opponent == kInviterId ? "Bram" : roleNameOf(opponent));
@@ -328,6 +496,15 @@ void duelSceneLoaded(Conn* c) {
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 3) return answerLadderScript(c, cmd);
+    // The duel watches the player's damage reports, enter report and moves;
+    // the core records them as before.
+    if (param == 122 && cmd.size() >= 43) duelDamage(c, cmd);
+    if (param == 64 && cmd.size() >= 22) g_enterHp = static_cast<long>(get32(cmd, 14));
+    if (param == 35 && cmd.size() >= 12) {
+        const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
+        const Bytes inner = cmd.substr(10, n);
+        if (inner.size() >= 2 && static_cast<uint8_t>(inner[1]) == 36) duelPlayerMoved(c, inner);
+    }
     if (param != 247 || cmd.size() < 10) return false;
     const uint32_t sub = get32(cmd, 6);
     if (sub == 50 && cmd.size() >= 54) {
@@ -366,10 +543,13 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return false;
 }
 
+std::set<int> g_inviteSent;
+
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && c->scene == kDuelScene) duelSceneLoaded(c);
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
-    if (g_duelInvite) {
+    // The invitation comes once a connection, not again on the way back from the duel.
+    if (g_duelInvite && g_inviteSent.insert(c->id).second) {
         g_invitedBy[c->id] = kInviterId;
         queue(c, invitation(), "(duel invitation)");
         logLine("devserver: duel invitation sent");
@@ -404,6 +584,13 @@ int option(int argc, char** argv, int i) {
         g_opponentAttack = std::atoi(argv[i + 1]);
         return g_opponentAttack > 0 ? 2 : -1;
     }
+    if (a == "--duel-opponent-hp" || a == "--duel-opponent-attack" || a == "--duel-time-limit") {
+        if (i + 1 >= argc) return -1;
+        const int v = std::atoi(argv[i + 1]);
+        if (v <= 0) return -1;
+        (a == "--duel-opponent-hp" ? g_duelHp : a == "--duel-opponent-attack" ? g_duelAttack : g_duelTimeLimit) = v;
+        return 2;
+    }
     if (a == "--ladder-lose") {
         g_ladderLose = true;
         return 1;
@@ -417,8 +604,10 @@ const RegisterTopic kLadder(Topic{
     "  opponents, rank list, fight record and ranks\n"
     "  [--ladder-lose]   the ladder fight's result (293) is a loss at rank 12 against 30\n"
     "  [--ladder-opponent-hp N] [--ladder-opponent-attack N]   the ladder's opponents have PLAYER_HP N (a\n"
-    "  duel the role can win), PLAYER_ATTACK N (one it loses)",
-    &event});
+    "  duel the role can win), PLAYER_ATTACK N (one it loses)\n"
+    "  [--duel-opponent-hp N] [--duel-opponent-attack N] [--duel-time-limit MS]   the invitation duel's\n"
+    "  opponent has PLAYER_HP N (default 1000), hits for N (default 100); the duel ends after MS (90000)",
+    &event, &duelTick});
 
 }  // namespace
 }  // namespace dev

@@ -256,6 +256,10 @@ public:
     // ---- Exercise duel ----
     // The leave answer and the result: countdown, result page as won, result time.
     void PopReward();
+    // The duel's timed steps: the leave message's time-out and the way back
+    // to town 10 s after the result page opened; true once back. The frame
+    // runs them also while the result page has hidden the HUD.
+    bool DuelClock();
     // Keeps the opponent's name, cut to 127 bytes on a character boundary.
     void SetEnemyName(const char* pszName);
     char m_szEnemyName[128] = {};

@@ -57,6 +57,37 @@ void QuitOk(void* /*pParam*/)
     }
 }
 
+bool CMainScenePage::DuelClock()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    CInterface* pPages = pManager->GetInterface();
+    if (!pScene || !pPlayer || !pPages || pScene->GetSceneID() != 1112 || !m_bDuelRunning) {
+        return false;
+    }
+    const uint32_t dwNow = vx::time::GetCurTime();
+    if (m_bDuelLeaveMsg && dwNow - static_cast<uint32_t>(m_nDuelDecideTime) > kBackToTown) {
+        m_bDuelLeaveMsg = false;
+        m_bDuelRunning = false;
+        if (CMsgBoxPage* pBox = pPages->GetMsgBoxPage()) {
+            pBox->Close();
+        }
+        PopReward();
+    }
+    if (m_dwDuelResultTime != 0 && dwNow - m_dwDuelResultTime >= kBackToTown) {
+        m_bDuelRunning = false;
+        pManager->SetUpDaoShu(0, 0);
+        pPlayer->SetHP(pPlayer->GetFinalHP());
+        pPlayer->SetMP(pPlayer->GetMaxMP());
+        ReturnToMainLoopGame();
+        ShowWindow(false);
+        Close();
+        return true;
+    }
+    return false;
+}
+
 void CMainScenePage::RenderDuel()
 {
     GameManager* pManager = GameManager::GetInstance();
@@ -120,22 +151,7 @@ void CMainScenePage::RenderDuel()
         pManager->SetUpDaoShu(10000, 10);
         m_dwDuelResultTime = dwNow;
     }
-    if (m_bDuelLeaveMsg && dwNow - static_cast<uint32_t>(m_nDuelDecideTime) > kBackToTown) {
-        m_bDuelLeaveMsg = false;
-        m_bDuelRunning = false;
-        if (CMsgBoxPage* pBox = pPages->GetMsgBoxPage()) {
-            pBox->Close();
-        }
-        PopReward();
-    }
-    if (m_dwDuelResultTime != 0 && dwNow - m_dwDuelResultTime >= kBackToTown) {
-        m_bDuelRunning = false;
-        pManager->SetUpDaoShu(0, 0);
-        pPlayer->SetHP(pPlayer->GetFinalHP());
-        pPlayer->SetMP(pPlayer->GetMaxMP());
-        ReturnToMainLoopGame();
-        ShowWindow(false);
-        Close();
+    if (DuelClock()) {
         return;
     }
     const uint32_t dwMax = pPlayer->GetFinalHP();

@@ -916,6 +916,34 @@ TEST_F(FightDuelTest, KnockOutDecidesOnceAndTheResultWaitsForTheServer)
     m_main->SetHP(1000);
 }
 
+// The result page hides the HUD (and every page) when it opens; 10 s later
+// the game still goes back to town and the duel stops.
+TEST_F(FightDuelTest, TheWayBackToTownRunsWhileTheResultPageHidesTheHud)
+{
+    m_scene->SetID(1112);
+    CPlayer* other = AddOpponent(779, 8.0f, 1000);
+    m_hud->m_bDuelRunning = true;
+    m_hud->m_bDuelDecided = false;
+    m_hud->m_bDuelResultPage = false;
+    m_hud->m_dwDuelResultTime = 0;
+    m_hud->m_nDuelWin = 1;
+    Tick(16);
+    other->SetHP(0);
+    Tick(16);
+    ASSERT_TRUE(m_hud->m_bDuelDecided);
+    for (int i = 0; i < 80 && !m_hud->m_bDuelResultPage; ++i) Tick(100);
+    ASSERT_TRUE(m_hud->m_bDuelResultPage);
+    EXPECT_TRUE(m_pInterface->GetExerciseFailPage()->IsVisible());
+    EXPECT_FALSE(m_hud->IsVisible()) << "the result page hid the HUD";
+    for (int i = 0; i < 99; ++i) Tick(100);
+    EXPECT_TRUE(m_hud->m_bDuelRunning) << "not before 10 s";
+    Tick(100);
+    Tick(16);
+    EXPECT_FALSE(m_hud->m_bDuelRunning) << "back to town after 10 s";
+    EXPECT_EQ(m_main->GetFinalHP(), m_main->GetHP());
+    m_main->SetHP(1000);
+}
+
 TEST_F(FightDuelTest, LowHpWarningFromASixthOfTheMaximum)
 {
     m_scene->SetID(1112);
