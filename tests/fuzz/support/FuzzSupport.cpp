@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/LinuxPaths.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxUIManager.h"
 
@@ -20,6 +23,12 @@ namespace {
 
 const char* kConfig = "EngineConfig/engine_config.xml";
 
+std::string AssetsDir()
+{
+    const char* assets = std::getenv("VEIL_ASSETS");
+    return std::string(assets ? assets : VEIL_ASSETS_DIR) + "/";
+}
+
 struct RootFolder {
     std::string path;
 
@@ -28,8 +37,7 @@ struct RootFolder {
         char pattern[] = "/tmp/veilfuzz-XXXXXX";
         if (mkdtemp(pattern))
             path = std::string(pattern) + "/";
-        const char* assets = std::getenv("VEIL_ASSETS");
-        cc::CCFileUtils::sharedFileUtils()->setSearchPaths({path, std::string(assets ? assets : VEIL_ASSETS_DIR) + "/"});
+        cc::CCFileUtils::sharedFileUtils()->setSearchPaths({path, AssetsDir()});
     }
     ~RootFolder()
     {
@@ -81,6 +89,32 @@ bool OpenView()
         return true;
     }();
     return opened;
+}
+
+void HoldPictures(std::initializer_list<const char*> folders)
+{
+    static bool s_bHeld = false;
+    if (s_bHeld)
+        return;
+    s_bHeld = true;
+    // Every search path's folders (the bundled assets and the pictures the
+    // build generates); a name is held once, whichever path resolves it.
+    std::set<std::string> names;
+    std::error_code ec;
+    std::vector<std::string> paths = cc::CCFileUtils::sharedFileUtils()->getSearchPaths();
+    paths.push_back(cc::platform::GeneratedFolder());
+    for (const std::string& path : paths) {
+        for (const char* folder : folders) {
+            for (const auto& entry : std::filesystem::directory_iterator(path + folder, ec)) {
+                const std::string ext = entry.path().extension().string();
+                if (entry.is_regular_file(ec) && (ext == ".png" || ext == ".jpg"))
+                    names.insert(std::string(folder) + "/" + entry.path().filename().string());
+            }
+        }
+    }
+    // In name order, so that the handles are the same in every run.
+    for (const std::string& name : names)
+        vx::graphics::CreateTexture(name.c_str(), false);
 }
 
 void EndFrame()

@@ -25,6 +25,13 @@ std::string Put(const std::string& relative, const uint8_t* data, size_t size);
 // view can be made.
 bool OpenView();
 
+// Takes a texture handle on every picture (.png, .jpg) in the named folders
+// of the search paths and of the build's generated assets, and keeps it to
+// the end of the process: a page that
+// loads its backdrop when it opens and frees it when it closes then finds it
+// in the texture cache instead of decoding it on every input. Once.
+void HoldPictures(std::initializer_list<const char*> folders);
+
 // What the end of a frame does: pops the autorelease pool and waits for GL.
 void EndFrame();
 

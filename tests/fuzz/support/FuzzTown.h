@@ -42,6 +42,7 @@ inline bool OpenTown()
                 pSet->GetImageTexture();
             }
         }
+        HoldPictures({"EngineConfig", "interfacetexture", "particle"});
     }
     CPlayer* pPlayer = new CPlayer();
     pPlayer->SetID(7001);
