@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "game/GameManager.h"
@@ -350,10 +351,25 @@ void PageWalk::Observe(const std::string& strPath)
     for (const std::string& strPage : now.pages) {
         if (!m_noted.count(strPage)) {
             m_noted.insert(strPage);
-            std::printf("reach %s start-up%s%s\n", strPage.c_str(), strPath.empty() ? "" : ": ",
-                        strPath.c_str());
+            m_startUp.push_back({strPage, strPath, now.nGameState == E_MAINLOOP});
         }
     }
+}
+
+void PageWalk::NoteStartUp()
+{
+    // The login's pages and the town it ends in are the start-up taps' own; a
+    // page that showed by itself in the town (a push on arrival) is left for
+    // the walk to find.
+    for (const StartUpPage& page : m_startUp) {
+        if (page.bInTown && !m_base.pages.count(page.strPage)) {
+            m_noted.erase(page.strPage);
+            continue;
+        }
+        std::printf("reach %s start-up%s%s\n", page.strPage.c_str(), page.strPath.empty() ? "" : ": ",
+                    page.strPath.c_str());
+    }
+    m_startUp.clear();
 }
 
 void PageWalk::BeginReset()
@@ -483,6 +499,7 @@ bool PageWalk::Step(Action& action)
         }
         m_base = Current();
         m_last = m_base;
+        NoteStartUp();
         m_queue.push_back(Node{});
         for (const std::string& strPage : m_base.pages) {
             m_expanded.insert(strPage);
@@ -604,6 +621,16 @@ bool PageWalk::Step(Action& action)
         shown.resize(path.size() - 1, false);
         shown.push_back(true);
         Note(m_before, path, shown);
+        if (std::getenv("VEIL_REACH_TRACE")) {
+            std::string strDiff;
+            for (const std::string& strPage : now.pages) {
+                strDiff += m_before.pages.count(strPage) ? "" : " +" + strPage;
+            }
+            for (const std::string& strPage : m_before.pages) {
+                strDiff += now.pages.count(strPage) ? "" : " -" + strPage;
+            }
+            std::printf("reach-tap %s%s scene %d\n", t.Label().c_str(), strDiff.c_str(), now.nScene);
+        }
         if (now != m_before) {
             bool bNew = false;
             for (const std::string& strPage : now.pages) {

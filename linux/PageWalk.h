@@ -50,7 +50,8 @@ public:
     // Skip list lines "SLOT ID" ('#' comments); false for a bad line.
     bool AddSkip(const std::string& strLine);
     // Every frame from the script's start: pages that show before the walk are
-    // noted with the script's taps so far (strPath).
+    // noted with the script's taps so far (strPath), but those that showed by
+    // themselves once in the town (pushed on arrival).
     void Observe(const std::string& strPath);
     // One frame of the walk; true when it is over.
     bool Step(Action& action);
@@ -84,6 +85,7 @@ private:
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
     static void AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, const Target& page,
                                std::vector<Target>& out);
+    void NoteStartUp();
     void BeginReset();
     void NextNode();
     bool Settled();
@@ -98,6 +100,11 @@ private:
 
     std::set<std::pair<int, unsigned int>> m_skip;
     std::set<std::string> m_noted;     // pages noted already
+    struct StartUpPage {
+        std::string strPage, strPath;
+        bool bInTown;  // first shown once the town was entered
+    };
+    std::vector<StartUpPage> m_startUp;  // shown before the walk began
     std::set<std::string> m_expanded;  // pages whose state is queued or walked
     std::vector<Node> m_queue;
     size_t m_nNode = 0;
