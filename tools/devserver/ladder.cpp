@@ -318,7 +318,7 @@ struct Duel {
     uint32_t opponent = 0;
     uint32_t self = 0;
     uint32_t start = 0;       // client game clock when the countdown notify went out
-    long selfHp = -1, selfMax = -1;  // from the player's key-move syncs (else its enter report)
+    long selfHp = -1, selfMax = -1;  // from the player's key-move syncs (-1: not known yet)
     long foeHp = -1, foeMax = -1;    // from the player's first damage report on the opponent
     float selfX = 6.0f, foeX = 14.0f;
     float foeTarget = 14.0f;
@@ -328,7 +328,6 @@ struct Duel {
     bool over = false;
 };
 std::map<int, Duel> g_duels;
-long g_enterHp = -1;
 
 Bytes hpLoss(uint32_t id, long damage) {
     Bytes b = command(1, 122, 18);
@@ -405,16 +404,16 @@ void duelTick(Conn* c) {
         put32(&use, 14, kDuelSkill);
         queue(c, use, "(duel opponent strikes)");
         queue(c, hpLoss(d.self, g_duelAttack), "(duel hit)");
-        if (d.selfMax < 0) d.selfMax = d.selfHp = g_enterHp;
-        d.selfHp -= g_duelAttack;
+        // Without a key-move sync yet the player's HP is not known: the hit
+        // is dealt, its fall is not decided here.
+        if (d.selfHp >= 0) d.selfHp = std::max(0L, d.selfHp - g_duelAttack);
         logLine("devserver: duel opponent hits %u for %d, %ld left", d.self, g_duelAttack, d.selfHp);
-        if (d.selfHp <= 0) {
+        if (d.selfHp == 0) {
             endDuel(c, &d, false, "fell");
             return;
         }
     }
     if (until == limit) {
-        if (d.selfMax < 0) d.selfMax = d.selfHp = g_enterHp;
         endDuel(c, &d, share(d.selfHp, d.selfMax) > share(d.foeHp, d.foeMax), "time limit");
         return;
     }
@@ -496,10 +495,9 @@ void duelSceneLoaded(Conn* c) {
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 3) return answerLadderScript(c, cmd);
-    // The duel watches the player's damage reports, enter report and moves;
+    // The duel watches the player's damage reports and moves;
     // the core records them as before.
     if (param == 122 && cmd.size() >= 43) duelDamage(c, cmd);
-    if (param == 64 && cmd.size() >= 22) g_enterHp = static_cast<long>(get32(cmd, 14));
     if (param == 35 && cmd.size() >= 12) {
         const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
         const Bytes inner = cmd.substr(10, n);
