@@ -788,6 +788,8 @@ void InputScript::Step()
         bDone = m_walk.Step(action);
         if (action.bTap) {
             Press(action.x, action.y);
+        } else if (action.bBack) {
+            cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
         }
         break;
     }

@@ -122,6 +122,8 @@ std::string PageWalk::Target::Label() const
         return "object:" + std::to_string(nID);
     case kPoint:
         return strPage + "@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+    case kBack:
+        return "back";
     }
     return strPage;
 }
@@ -162,6 +164,10 @@ bool PageWalk::Locate(const Target& t, float* pX, float* pY)
 {
     if (t.eKind == Target::kObject) {
         return ObjectCentre(t.nID, pX, pY);
+    }
+    if (t.eKind == Target::kBack) {
+        *pX = *pY = 0.0f;
+        return true;
     }
     vx::ui::Dialog* pPage = FindDialog(t.nSlot, t.strLayout);
     if (!pPage || !pPage->IsVisible()) {
@@ -279,6 +285,9 @@ std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
                 out.push_back(o);
             }
         }
+        Target back;
+        back.eKind = Target::kBack;
+        out.push_back(back);
     }
     return out;
 }
@@ -331,6 +340,9 @@ void PageWalk::Note(const State& before, const std::vector<Target>& path, const 
         if (before.pages.count(strPage) || m_noted.count(strPage)) {
             continue;
         }
+        if (m_bLoaded && m_arrival.count(strPage)) {
+            continue;  // pushed on arriving in the town again, not shown by the tap
+        }
         m_noted.insert(strPage);
         std::string strPath;
         for (size_t i = 0; i < path.size(); ++i) {
@@ -364,6 +376,7 @@ void PageWalk::NoteStartUp()
     for (const StartUpPage& page : m_startUp) {
         if (page.bInTown && !m_base.pages.count(page.strPage)) {
             m_noted.erase(page.strPage);
+            m_arrival.insert(page.strPage);
             continue;
         }
         std::printf("reach %s start-up%s%s\n", page.strPage.c_str(), page.strPath.empty() ? "" : ": ",
@@ -415,6 +428,7 @@ bool PageWalk::Settled()
         ++m_nStable;
     }
     const bool bLoading = now.nGameState == E_WAITINGENTERSCENE;
+    m_bLoaded = m_bLoaded || bLoading;
     if (m_nFrames >= (bLoading ? kLoadMax : kSettleMax)) {
         return true;
     }
@@ -438,6 +452,7 @@ void PageWalk::ArmSettle()
     m_nSentAtTap = vx::net::g_sendBytesCount;
     m_nRecvAtTap = vx::net::g_recvBytesCount;
     m_bAsked = false;
+    m_bLoaded = false;
 }
 
 void PageWalk::BeginSettle(Phase eAfter)
@@ -583,7 +598,8 @@ bool PageWalk::Step(Action& action)
             NextNode();
             return false;
         }
-        action.bTap = true;
+        action.bTap = t.eKind != Target::kBack;
+        action.bBack = t.eKind == Target::kBack;
         BeginSettle(kReplay);
         return false;
     }
@@ -669,7 +685,8 @@ bool PageWalk::Step(Action& action)
         if (!Locate(t, &action.x, &action.y)) {
             return false;  // gone since the list was made
         }
-        action.bTap = true;
+        action.bTap = t.eKind != Target::kBack;
+        action.bBack = t.eKind == Target::kBack;
         BeginSettle(kExpand);
         return false;
     }

@@ -10,7 +10,8 @@
 // the town (of the town's own pages in the town), the shown rows of their list
 // boxes, the drawn icons of the activity bar, points on a grid over each large
 // area a page draws its own rows or cards in (where no smaller control lies)
-// and, in the town, the scene's objects that answer a touch. A tap that
+// and, in the town, the scene's objects that answer a touch and the device's
+// back key. A tap that
 // changes nothing is replayed before the next one (it may have scrolled) but
 // left out of the printed path. A tap whose page-table slot and control are in
 // the skip list is left out (it would leave the game: switching the account).
@@ -33,7 +34,7 @@ public:
     // One tap: a control (slot or layout, id), a list row, a scene object or
     // a drawn point of a page.
     struct Target {
-        enum Kind { kControl, kRow, kObject, kPoint } eKind = kControl;
+        enum Kind { kControl, kRow, kObject, kPoint, kBack } eKind = kControl;
         int nSlot = 0;            // page-table slot; 0 outside the table
         std::string strLayout;    // outside the table: the layout file name
         unsigned int nID = 0;     // control, list box or object id
@@ -44,6 +45,7 @@ public:
     // What the walk wants done this frame.
     struct Action {
         bool bTap = false;
+        bool bBack = false;  // the device's back key instead
         float x = 0.0f, y = 0.0f;
     };
 
@@ -105,6 +107,7 @@ private:
         bool bInTown;  // first shown once the town was entered
     };
     std::vector<StartUpPage> m_startUp;  // shown before the walk began
+    std::set<std::string> m_arrival;     // pages that show by themselves on arriving in the town
     std::set<std::string> m_expanded;  // pages whose state is queued or walked
     std::vector<Node> m_queue;
     size_t m_nNode = 0;
@@ -129,5 +132,6 @@ private:
     int m_nSentAtTap = 0;           // bytes sent and received when the tap was made
     int m_nRecvAtTap = 0;
     bool m_bAsked = false;          // the tap's request has left
+    bool m_bLoaded = false;         // a scene was loaded since the tap
     bool m_bNodeBroken = false;
 };

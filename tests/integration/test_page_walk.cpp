@@ -134,6 +134,10 @@ TEST_F(integration_page_walk, the_activity_bars_drawn_icons_are_tapped_at_their_
                             [&](const PageWalk::Target& t) { return t.nSlot == 27 && t.x == hx && hx != cx; }),
               0)
         << "the hidden icon";
+    EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
+                            [](const PageWalk::Target& t) { return t.eKind == PageWalk::Target::kBack; }),
+              1)
+        << "the device's back key, which opens the system page in the town";
     bar->bar.erase(41);
     bar->bar.erase(42);
 }
