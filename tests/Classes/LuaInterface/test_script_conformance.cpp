@@ -517,8 +517,9 @@ TEST(ScriptConformance, ASignatureDisagreementFailsNamingTheEntry)
 // ---- signatures as a script sees them ----
 // Every listed form is called from Lua in a host of each package over the
 // combat tests' scene: with its listed arguments, without its defaulted ones,
-// with one argument short, one too many and a table in each place. The listed
-// call gives the listed count and kinds of results; the others raise an error.
+// with one argument short, one too many and a table in each place, and with
+// nil for each object. The listed call gives the listed count and kinds of
+// results; the short, long and table calls raise an error; none ends the process.
 // The calls run in forks of the test process, a class's names (or 64
 // functions) in one, so that no effect reaches the test or a later one; a
 // name found at fault is called again alone in a fresh fork, and that verdict
@@ -755,8 +756,6 @@ const std::set<std::string> kByArgumentsOnly = {
     "member GameManager TNoastL(std::vector<std::string>, number=52479)",
     "member GameManager SendMsgToServer(Cmd::t_NullCmd, number) -> boolean",
     "member CBuffer AI(CMainCamera, vx::math::Frustum)",
-    "member GameManager encodeData(unsigned char const, number) -> string",
-    "member GameManager decodeData(unsigned char const) -> string",
 };
 
 // Writes a line to the parent process.
@@ -817,6 +816,11 @@ private:
             return "false";
         }
         if (kind == "userdata") {
+            return "nil";
+        }
+        // Checked as the usertype "const", which no binding makes: nil is the
+        // one value that passes.
+        if (kind.size() > 6 && kind.compare(kind.size() - 6, 6, " const") == 0) {
             return "nil";
         }
         const std::string type = ObjectType(L, kind, cls);
@@ -939,6 +943,18 @@ private:
             std::vector<std::string> wrong = args;
             wrong[i] = "{}";
             Refused(f, self, wrong, "a table as argument " + std::to_string(i + 1));
+        }
+        // A script's nil for an object gives a result or a Lua error; a crash
+        // ends the process and is reported.
+        if (bCallable) {
+            for (size_t i = 0; i < args.size(); ++i) {
+                if (args[i].compare(0, 6, "__obj(") == 0) {
+                    std::vector<std::string> nils = args;
+                    nils[i] = "nil";
+                    std::string error;
+                    Call(Text(f, self, nils), &error);
+                }
+            }
         }
     }
 
