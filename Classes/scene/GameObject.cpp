@@ -167,6 +167,14 @@ void CGameObject::AddObject(CGameObject* pChild)
     if (!pChild) {
         return;
     }
+    // An object under itself would make its walks (update, reset, draw) endless.
+    for (const CGameObject* pUp = this; pUp; pUp = pUp->m_pParent) {
+        if (pUp == pChild) {
+            vx::console::OutputEx(12, "AddObject: TYPE[%d] ID[%d] would hold itself\n", pChild->m_property.nType,
+                                  pChild->m_property.dwID);
+            return;
+        }
+    }
     const int nType = pChild->m_property.nType;
     if (nType == TYPE_MONSTER) {
         static_cast<CShape*>(pChild)->SetCamp(2);

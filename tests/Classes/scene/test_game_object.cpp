@@ -85,6 +85,27 @@ TEST_F(GameObjectTree, ATakenKeyParksTheOldChild)
     EXPECT_EQ(1u, root.GetChildList().size());
 }
 
+// An object offered as its own child, or as a child of its child, is refused:
+// the tree's walks (reset, update, draw) would never end.
+TEST_F(GameObjectTree, AnObjectIsNeverUnderItself)
+{
+    CGameObject root;
+    CEffect* child = new CEffect();
+    CEffect* grandchild = new CEffect();
+    root.AddObject(child);
+    child->AddObject(grandchild);
+    root.AddObject(&root);
+    child->AddObject(&root);
+    grandchild->AddObject(child);
+    root.Reset();
+    EXPECT_EQ(1, root.GetChildNumber());
+    EXPECT_EQ(1, child->GetChildNumber());
+    EXPECT_EQ(0, grandchild->GetChildNumber());
+    EXPECT_EQ(nullptr, root.GetParent());
+    EXPECT_EQ(&root, child->GetParent());
+    EXPECT_EQ(child, grandchild->GetParent());
+}
+
 TEST_F(GameObjectTree, KeysOrderByKindThenId)
 {
     CGameObject root;
