@@ -31,7 +31,7 @@ int IntAt(const uint8_t* data, size_t i)
     return static_cast<int>(v);
 }
 
-// Opens, draws twice (the second frame after the opening's work) and closes.
+// Opens, draws one frame (it reads what the opening kept) and closes.
 template <typename Page, typename OpenFn>
 void Show(Page* pPage, OpenFn open)
 {
@@ -39,7 +39,6 @@ void Show(Page* pPage, OpenFn open)
         return;
     }
     open(pPage);
-    pPage->Render();
     pPage->Render();
     pPage->Close();
 }
