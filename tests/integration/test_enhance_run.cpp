@@ -329,19 +329,20 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     EXPECT_GT(countPixels(strengthen, 472, 457, 528, 513, slate), 2000) << "the item";
     for (int row = 0; row < 2; ++row) {
         const int bottom = 185 - 55 * row;
-        EXPECT_GT(countPixels(strengthen, 622, bottom + 2, 668, bottom + 48, darkRed), 1000) << "material row " << row;
+        // The gem's red icon under its light sign.
+        EXPECT_GT(countPixels(strengthen, 622, bottom + 2, 668, bottom + 48, darkRed), 850) << "material row " << row;
         EXPECT_GT(countPixels(strengthen, 795, bottom, 890, bottom + 50, green), 20) << "material row " << row;
     }
     EXPECT_GT(countPixels(strengthen, 915, 268, 956, 290, mark), 50) << "the inlay hint";
     EXPECT_EQ(countPixels(strengthen, 915, 468, 956, 490, mark), 0) << "no upgrade hint";
 
-    // The look-up panel for the first material: the gem's red icon
-    // (185-265 x 455-535), the dark captions of the where-to-get rows 0
+    // The look-up panel for the first material: the gem's red icon under its
+    // sign (185-265 x 455-535), the dark captions of the where-to-get rows 0
     // ("Mall", 575-765 x 455-495) and 2 (255-295).
     const auto dark = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
     const Png lookup = readPng(dir.file("lookup.png"));
     ASSERT_TRUE(lookup.ok);
-    EXPECT_GT(countPixels(lookup, 190, 460, 260, 530, [](const Rgb& p) { return p.r > 90 && p.g < 50 && p.b < 50; }), 3000);
+    EXPECT_GT(countPixels(lookup, 190, 460, 260, 530, [](const Rgb& p) { return p.r > 90 && p.g < 50 && p.b < 50; }), 2300);
     EXPECT_GT(countPixels(lookup, 575, 455, 765, 495, dark), 30);
     EXPECT_GT(countPixels(lookup, 575, 255, 765, 295, dark), 30);
 

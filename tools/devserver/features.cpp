@@ -89,7 +89,7 @@ const NoticeBoardActivity kNoticeBoardActivities[] = {
     {22, 9, "", "双倍经验",
      "<notice><activity><content type=\"str\"><textcontent desc=\"周末双倍经验：所有副本经验翻倍，"
      "快来和好友一起闯关吧！\"/></content><content type=\"goods\">"
-     "<goods name=\"药水\" imagesetid=\"4\" iconid=\"5\" num=\"5\"/>"
+     "<goods name=\"药水\" imagesetid=\"4\" iconid=\"92\" num=\"5\"/>"
      "<goods name=\"卷轴\" imagesetid=\"4\" iconid=\"9\" num=\"1\"/></content>"
      "<content type=\"button\" name=\"参加\" imagesetid=\"0\" iconid=\"108\" "
      "clientfunction=\"activity_test\" clientparam=\"double exp\"/></activity></notice>"},

@@ -37,7 +37,7 @@ const char* const kConvertOffers =
     "\"costnum\":2,\"limitnum\":10,\"perbuynum\":1},"
     "{\"index\":2,\"orgname\":\"sword_03\",\"costorgname\":\"gold_bag\",\"costimageid\":3,\"costiconid\":9,"
     "\"costnum\":5,\"limitnum\":1,\"perbuynum\":1},"
-    "{\"index\":3,\"orgname\":\"yaoping\",\"costorgname\":\"potion_hp\",\"costimageid\":4,\"costiconid\":5,"
+    "{\"index\":3,\"orgname\":\"yaoping\",\"costorgname\":\"potion_hp\",\"costimageid\":4,\"costiconid\":92,"
     "\"costnum\":1,\"limitnum\":99,\"perbuynum\":2}]}";
 
 void sendConvertOffers(Conn* c) {

@@ -72,6 +72,7 @@ bool CEquipCombinPage::Create(const char* pszFile)
     }
     hud::SetText(GetControl(2009), hud::Text(10091));
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroup);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal2", m_wPanel);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wFrame1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal2", m_wRow);
     vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wTrack);
@@ -336,6 +337,8 @@ void CEquipCombinPage::Render()
     }
     DrawBackGround();
     vx::ui::Static::DrawImageBegin(0);
+    // The group box is a border only: a dark panel under it hides the town.
+    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wPanel, false, 0xFFFFFFFFu);
     vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wGroup, false, 0xFFFFFFFFu);
     RECTF list = hud::Rect(this, 3000);
     list.top -= 5.0f;

@@ -67,5 +67,5 @@ private:
     char m_szText[256] = {};
     // Row geometry relative to control 3000: x range, first row y, row height.
     float m_fRowLeft = 0.0f, m_fRowRight = 0.0f, m_fFirstY = 0.0f, m_fRowHeight = 0.0f;
-    uint16_t m_wGroup[9] = {}, m_wFrame1[9] = {}, m_wRow[9] = {}, m_wTrack[9] = {};
+    uint16_t m_wGroup[9] = {}, m_wPanel[9] = {}, m_wFrame1[9] = {}, m_wRow[9] = {}, m_wTrack[9] = {};
 };

@@ -274,6 +274,7 @@ void CEquipInheritPage::Open()
 {
     PlayUiSoundEffect(1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wFrameStyle);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal2", m_wPanelStyle);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wBoxStyle);
     BeginPopup();
 }
@@ -666,8 +667,12 @@ void CEquipInheritPage::Render()
     }
     DrawBackGround();
     vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wFrameStyle, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImage(hud::Rect(this, 2000), m_wFrameStyle, false, 0xFFFFFFFFu);
+    // The columns' group boxes are borders only: dark panels under them hide
+    // the town.
+    for (unsigned int nID : {1000u, 2000u}) {
+        vx::ui::Static::DrawImage(hud::Rect(this, nID), m_wPanelStyle, false, 0xFFFFFFFFu);
+        vx::ui::Static::DrawImage(hud::Rect(this, nID), m_wFrameStyle, false, 0xFFFFFFFFu);
+    }
     for (unsigned int nID : {1100u, 1500u, 2500u, 2100u}) {
         vx::ui::Window* w = GetControl(nID);
         if (w && w->IsVisible()) {

@@ -80,6 +80,7 @@ private:
     void SendWear();
 
     uint16_t m_wFrameStyle[9] = {};
+    uint16_t m_wPanelStyle[9] = {};
     uint16_t m_wBoxStyle[9] = {};
     char m_szWornStar[128] = {};
     char m_szNewStar[128] = {};

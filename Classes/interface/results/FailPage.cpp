@@ -66,12 +66,19 @@ bool KeepsPage(int nSceneID)
     return nSceneID == 978 || nSceneID == 972;
 }
 
-void TextCentred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* psz, uint32_t dwColor, float fScale)
+// dwOutline 0: no outline.
+void TextCentred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* psz, uint32_t dwColor, float fScale,
+                 uint32_t dwOutline = 0)
 {
     const float w = static_cast<float>(pFont->GetRichTextWidth(psz)) * fScale;
     const float h = static_cast<float>(pFont->GetFontSize()) * fScale;
-    pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top + (hud::Height(rc) - h) / 2.0f, psz, dwColor,
-                      fScale);
+    const float x = rc.left + (hud::Width(rc) - w) / 2.0f;
+    const float y = rc.top + (hud::Height(rc) - h) / 2.0f;
+    if (dwOutline != 0) {
+        pFont->RenderTextShadowEx(x, y, psz, dwColor, dwOutline, 2.0f, fScale);
+    } else {
+        pFont->RenderText(x, y, psz, dwColor, fScale);
+    }
 }
 
 }  // namespace
@@ -317,7 +324,8 @@ void CFailPage::Render()
     vx::ui::Window* pRelive = GetControl(2000);
     if (pFont) {
         pFont->BeginRenderText();
-        TextCentred(pFont, hud::Rect(this, 1004), hud::Text(180150), 0xff682828u, 1.5f);
+        // The dark red title reads on the dark panel by its light outline.
+        TextCentred(pFont, hud::Rect(this, 1004), hud::Text(180150), 0xff682828u, 1.5f, 0xfff0ead8u);
         TextCentred(pFont, hud::Rect(this, 2001), hud::Text(10019), 0xff000000u, 1.0f);
         pFont->EndRenderText();
     }

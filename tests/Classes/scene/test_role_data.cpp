@@ -520,7 +520,7 @@ TEST_F(RoleDataTest, GemListsAndSockets)
     EXPECT_EQ(rows[0].strUUID, "u-potion-1");
     EXPECT_EQ(rows[0].nAmount, 12);
     EXPECT_EQ(rows[0].nImageSetID, 4u);
-    EXPECT_EQ(rows[0].nIconID, 5u);
+    EXPECT_EQ(rows[0].nIconID, 92u);
 }
 
 // ---- Role variables, currencies, levels, VIP, titles ----

@@ -21,6 +21,7 @@
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/EnemyBossNameBarPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/results/FailPage.h"
 #include "interface/results/SorceOverChoosePage.h"
@@ -595,6 +596,28 @@ TEST_F(ResultPagesTest, ReliveOfferTable)
         if (c.timed) { EXPECT_EQ(m_fail->m_nWait, c.wait) << c.what; }
         EXPECT_EQ(m_fail->m_nCountdown, 30) << c.what;
     }
+}
+
+// The dark red title over the dark panel reads by its light outline: light
+// pixels around the glyphs inside the title's area.
+TEST_F(ResultPagesTest, TheDefeatTitleReadsOnItsPanel)
+{
+    m_main->SetHP(0);
+    m_fail->Open(false);
+    ASSERT_TRUE(m_fail->IsVisible());
+    Tick(16);
+    const RECTF rc = hud::Rect(m_fail, 1004);
+    int nLight = 0;
+    int nRed = 0;
+    for (float y = rc.top + 1.0f; y < rc.bottom - 1.0f; y += 1.0f) {
+        for (float x = rc.left + 1.0f; x < rc.right - 1.0f; x += 1.0f) {
+            const Rgba p = PixelAt(x, y);
+            nLight += p.r > 190 && p.g > 170 && p.b > 150 ? 1 : 0;
+            nRed += p.r > 80 && p.r < 140 && p.g < 60 && p.b < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nRed, 30) << "the title's glyphs";
+    EXPECT_GT(nLight, 100) << "the title's outline";
 }
 
 TEST_F(ResultPagesTest, TimedReliveAskedEachSecondUntilHpAboveZero)

@@ -267,7 +267,7 @@ TEST_F(SettlementTest, MiningEntriesSortKindsFirstAndRefuseCountsThatDoNotFit)
         int set, icon;
         uint32_t amount;
     };
-    const Want want[] = {{9, 7, 20}, {26, 31, 10}, {3, 12, 5}, {4, 5, 6}};
+    const Want want[] = {{9, 7, 20}, {26, 31, 10}, {3, 12, 5}, {4, 92, 6}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(list[i].nImageSetID, want[i].set) << i;
         EXPECT_EQ(list[i].nIconID, want[i].icon) << i;
