@@ -1,7 +1,8 @@
 // The headless client in devserver's town: a test script makes the server
 // requests of the script functions and devserver records each command's
-// bytes (the hunt-scene entry refused, its notice a text of its own); a
-// relayed command reaches a second connection in the same scene.
+// bytes; the hunt-scene entry refused puts its notice on the band, admitted
+// enters the hunt scene; a relayed command reaches a second connection in the
+// same scene.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/PublicDefineConfig.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
@@ -37,7 +39,7 @@ std::string Cmd(int byParam, size_t len)
 
 TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--refuse-hunt"});
     ASSERT_TRUE(server.ok());
     ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
@@ -104,8 +106,8 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
         EXPECT_TRUE(server.recorded(w.first, w.second)) << w.first << "\n" << server.log();
     }
     EXPECT_TRUE(server.grep("expected").empty()) << "no command of a wrong length";
-    // The sample world has no hunt scene: devserver refuses the entry, and the
-    // refusal's notice has a text of its own to show the player.
+    // devserver refuses the entry, and the refusal's notice has a text of its
+    // own to show the player.
     EXPECT_FALSE(server.grep("hunt entry sub-id 35 refused").empty()) << server.log();
     EXPECT_NE(*vx::language::GetStringByID(27044), '\0') << "the refusal's text";
     for (const char* notify : {"notify target 1 daoshimonsterdata", "notify target 1 notify_BossState",
@@ -122,6 +124,49 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
     ASSERT_GE(got.size(), 32u) << server.log();  // with the frame's padding
     EXPECT_EQ(0xABCDu, WireLE32(got, 6));
     EXPECT_TRUE(server.recorded("relay", inner));
+}
+
+// The hunt entry refused: the refusal's text reaches the player's notice band.
+TEST_F(ScriptRequestsScenario, TheRefusedHuntEntryShowsItsNotice)
+{
+    DevServerProcess server({"--world", "--refuse-hunt"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
+    // The shipped texts, as the update page loads them once the resources are current.
+    vx::language::Init("EngineConfig");
+    const std::string refusal = vx::language::GetStringByID(27044);
+    ASSERT_FALSE(refusal.empty()) << "the refusal's text";
+    CPromptPage* band = m_pInterface->GetPromptPage();
+    band->Addpromptclear();
+    CToLuaScript script(true);
+    ASSERT_EQ(0, script.ExecuteString("RequestEnterHuntScene()\n"));
+    EXPECT_TRUE(FramesUntil([&] {
+        for (const CPromptPage::PROMPT1& p : band->m_listPrompt) {
+            if (p.strText.find(refusal) != std::string::npos) return true;
+        }
+        return false;
+    })) << server.log();
+    EXPECT_FALSE(server.grep("hunt entry sub-id 35 refused").empty()) << server.log();
+}
+
+// The hunt page's entry as devserver admits it: the client asks for the hunt
+// scene it names and enters it.
+TEST_F(ScriptRequestsScenario, TheAdmittedHuntEntryEntersTheHuntScene)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
+    CToLuaScript script(true);
+    ASSERT_EQ(0, script.ExecuteString("RequestEnterHuntScene()\n"));
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* pScene = m_pManager->GetCurrentScene();
+        return pScene && pScene->GetSceneID() == 960;
+    })) << server.log();
+    EXPECT_FALSE(server.grep("hunt entry sub-id 35 admitted").empty()) << server.log();
 }
 
 }  // namespace

@@ -533,7 +533,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
         logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110 &&
-            scene != 1109 && scene != 978) {
+            scene != 1109 && scene != 978 && scene != 960) {
             queue(c, admission(scene, level, 0), "(refused)");
             return true;
         }

@@ -1,7 +1,8 @@
 // devserver side of the treasure hunt: the entry (1,247)/35 is recorded and
 // answered with hunt scene 960 when the sample world has it (refused
-// otherwise); a roll (32) with the run result of --hunt-type T (0 walks 1-6
-// steps along road 0, 1 and 2 refuse) and its walk values; an arrival (33)
+// otherwise, and with --refuse-hunt); a roll (32) with the run result of
+// --hunt-type T (0 walks 1-6 steps along road 0, 1 and 2 refuse) and its walk
+// values; an arrival (33)
 // with a cell outcome (27: 500 money, added to the role's with 1/24; a
 // question (53) every third arrival); an
 // answer to a question (53) with its outcome; the end of a cool-down for gold
@@ -22,6 +23,7 @@ constexpr uint32_t kCellMoney = 500;
 int g_huntType = 0;
 int g_huntTimes = 3;
 bool g_huntTimesGiven = false;
+bool g_refuseHunt = false;
 
 struct Hunt {
     int times = 0;
@@ -60,7 +62,7 @@ bool sized(Conn* c, const Bytes& cmd, size_t len, const char* name) {
 
 void enter(Conn* c, const Bytes& cmd) {
     recordCommand(c, "enter-hunt-scene", cmd.substr(0, 22));
-    const bool known = g_st.scenes.count(kHuntScene) != 0;
+    const bool known = !g_refuseHunt && g_st.scenes.count(kHuntScene) != 0;
     logLine("devserver: hunt entry sub-id 35 %s", known ? "admitted" : "refused");
     Bytes r = extCommand(35, 22);
     put32(&r, 10, known ? 0 : 1);
@@ -160,6 +162,10 @@ int number(int argc, char** argv, int i, int lo, int hi, int* out) {
 }
 
 int option(int argc, char** argv, int i) {
+    if (std::strcmp(argv[i], "--refuse-hunt") == 0) {
+        g_refuseHunt = true;
+        return 1;
+    }
     if (std::strcmp(argv[i], "--hunt-type") == 0) return number(argc, argv, i, 0, 2, &g_huntType);
     if (std::strcmp(argv[i], "--hunt-times") == 0) {
         g_huntTimesGiven = true;
@@ -171,7 +177,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kHunt(Topic{"hunt", &handle, &option,
                                 "[--hunt-type T]   every hunt roll (32) gets run result T: 0 walks (default), "
                                 "1 and 2 refuse\n"
-                                "  [--hunt-times N]   the role starts with N hunt times (\"scenehunttimes\"; 3 unsent without it)",
+                                "  [--hunt-times N]   the role starts with N hunt times (\"scenehunttimes\"; 3 unsent without it)\n"
+                                "  [--refuse-hunt]   every hunt-scene entry (35) is refused",
                                 &event});
 
 }  // namespace
