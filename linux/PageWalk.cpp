@@ -89,8 +89,10 @@ bool OnScreen(float x, float y)
            y <= static_cast<float>(vx::graphics::GetDesignHeight());
 }
 
-// The screen box centre of a scene object, as the input script's tap-object.
-bool ObjectCentre(unsigned int nID, float* pX, float* pY)
+// The screen box centre of a scene object, as the input script's tap-object;
+// false off the screen unless bAnywhere (a replay: the way back to the town may
+// leave the player elsewhere than where the object was first tapped).
+bool ObjectCentre(unsigned int nID, float* pX, float* pY, bool bAnywhere = false)
 {
     GameManager* pManager = GameManager::GetInstance();
     CScene* pScene = pManager->GetCurrentScene();
@@ -105,7 +107,7 @@ bool ObjectCentre(unsigned int nID, float* pX, float* pY)
     pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
     *pX = (lt.x + rb.x) / 2.0f;
     *pY = (lt.y + lb.y) / 2.0f;
-    return OnScreen(*pX, *pY);
+    return bAnywhere || OnScreen(*pX, *pY);
 }
 
 }  // namespace
@@ -275,19 +277,22 @@ std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
             }
         }
     }
+    // The scene's objects first: later taps may walk the player away from them.
     if (bInTown && !(pPopup && pPopup->IsVisible())) {
+        std::vector<Target> objects;
         for (unsigned int id = kFirstObject; id <= kLastObject; ++id) {
             Target o;
             o.eKind = Target::kObject;
             o.nID = id;
             float x = 0.0f, y = 0.0f;
             if (Locate(o, &x, &y)) {
-                out.push_back(o);
+                objects.push_back(o);
             }
         }
         Target back;
         back.eKind = Target::kBack;
         out.push_back(back);
+        out.insert(out.begin(), objects.begin(), objects.end());
     }
     return out;
 }
@@ -336,12 +341,19 @@ void PageWalk::AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, con
 void PageWalk::Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown)
 {
     const State now = Current();
+    // A tap that entered the town again (a scene load, or the pages pushed on
+    // arrival showing together) did not show those pages itself.
+    size_t nArrival = 0;
+    for (const std::string& strPage : now.pages) {
+        nArrival += !before.pages.count(strPage) && m_arrival.count(strPage) ? 1 : 0;
+    }
+    const bool bArrived = m_bLoaded || nArrival >= 2;
     for (const std::string& strPage : now.pages) {
         if (before.pages.count(strPage) || m_noted.count(strPage)) {
             continue;
         }
-        if (m_bLoaded && m_arrival.count(strPage)) {
-            continue;  // pushed on arriving in the town again, not shown by the tap
+        if (bArrived && m_arrival.count(strPage)) {
+            continue;
         }
         m_noted.insert(strPage);
         std::string strPath;
@@ -592,7 +604,9 @@ bool PageWalk::Step(Action& action)
             return false;
         }
         const Target& t = m_node.path[m_nReplay];
-        if (!Locate(t, &action.x, &action.y)) {
+        const bool bFound = t.eKind == Target::kObject ? ObjectCentre(t.nID, &action.x, &action.y, true)
+                                                       : Locate(t, &action.x, &action.y);
+        if (!bFound) {
             std::printf("reach-walk replay lost %s\n", t.Label().c_str());
             m_bNodeBroken = true;
             NextNode();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The reach walk: builds the release client, starts a plain `devserver --world`
+# The reach walk: builds the release client, starts devserver with the gallery's world
 # and, headless, logs in and taps every control a player sees from the town,
 # breadth first (scripts/reach.input, the input step walk-pages). Writes
 # build/reach/report.txt, one line per page-table slot:
 #   SLOT taps PATH        the first taps that showed the page (PAGE:CONTROL,
-#                         PAGE:LIST#ROW, PAGE@X,Y for a drawn icon, object:ID;
+#                         PAGE:LIST#ROW, PAGE@X,Y for a drawn icon, object:ID,
+#                         back for the device's back key;
 #                         "start-up:" for the login's own taps)
 #   SLOT event WHICH      shown after a server push (scripts/reach.known)
 #   SLOT script WHO       opened only by code (scripts/reach.known)
