@@ -2,12 +2,14 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/login/DeleteRolePage.h"
 #include "interface/login/LoginBoxes.h"
 #include "interface/login/LoginEditBoxPage.h"
@@ -593,12 +595,16 @@ void CNewCreateRolePage::RenderPlates()
         }
         const float fScale = bCentre ? 1.0f : 0.8f;
         const float fBob = bCentre ? m_fBob : 0.0f;
+        const float fStarScale = bCentre ? 2.5f : 1.5f;
         pUI->DrawIconBegin(0, false);
-        pUI->DrawIcon(pPlate->m_rect.left - 10.0f, pPlate->m_rect.top - 10.0f + fBob, bCentre ? 2.5f : 1.5f,
-                      0xffffffff, 135);
+        pUI->DrawIcon(pPlate->m_rect.left - 10.0f, pPlate->m_rect.top - 10.0f + fBob, fStarScale, 0xffffffff, 135);
         pUI->DrawIconEnd();
         const float w = pFont->GetWidthFromString(m_szPlate[nCard]) * fScale;
-        const float x = (pPlate->m_rect.left + pPlate->m_rect.right - w) * 0.5f;
+        // Centred on the plate, but never under the star at its left end.
+        float fStarW = 0.0f, fStarH = 0.0f;
+        hud::IconSize(0, 135, &fStarW, &fStarH);
+        const float x = std::max((pPlate->m_rect.left + pPlate->m_rect.right - w) * 0.5f,
+                                 pPlate->m_rect.left - 10.0f + fStarW * fStarScale + 4.0f);
         pFont->BeginRenderText();
         pFont->RenderText(x, pPlate->m_rect.top + (bCentre ? 15.0f + fBob : 5.0f), m_szPlate[nCard],
                           bCentre ? 0xffffffff : 0x7fffffff, fScale);
