@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "data/VoiceRecord.h"
@@ -215,6 +216,14 @@ int32_t WallSeconds()
     cc::cc_timeval now;
     cc::CCTime::gettimeofdayCC(&now, nullptr);
     return now.tv_sec;
+}
+
+// The second nSeconds after nStart, held within int32_t: a voice length from
+// the server can be any int.
+int32_t SecondsAfter(int32_t nStart, int64_t nSeconds)
+{
+    const int64_t nEnd = static_cast<int64_t>(nStart) + nSeconds;
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(nEnd, INT32_MIN), INT32_MAX));
 }
 
 void ChatPutU32(std::vector<char>& msg, size_t nOffset, uint32_t v)
@@ -1237,7 +1246,7 @@ void CChatRoomPage::RenderBubble(const tagMsgContent& run, float x0, float y, ui
     uint32_t dwColor = 0xffffffffu;
     unsigned int nIcon = 9;
     if (!m_strPlayingVoiceID.empty() && run.strVoiceID == m_strPlayingVoiceID) {
-        if (WallSeconds() < m_nPlayStart + run.nVoiceSeconds) {
+        if (WallSeconds() < SecondsAfter(m_nPlayStart, run.nVoiceSeconds)) {
             dwColor = 0xff999999u;
             m_nSpeakerFrame = std::min(std::max(m_nSpeakerFrame, 9), 12);
             if (dwNow - m_dwSpeakerTimer >= 500) {
@@ -1521,7 +1530,7 @@ void CChatRoomPage::PlayVoiceData(const char* pszVoiceID, unsigned int nSeconds)
         return;
     }
     const int32_t nNow = WallSeconds();
-    if (m_strPlayingVoiceID == pszVoiceID && m_nPlayStart + static_cast<int32_t>(nSeconds) >= nNow) {
+    if (m_strPlayingVoiceID == pszVoiceID && SecondsAfter(m_nPlayStart, nSeconds) >= nNow) {
         return;
     }
     m_nRequestSeconds = static_cast<int32_t>(nSeconds);
@@ -1532,7 +1541,7 @@ void CChatRoomPage::PlayVoiceData(const char* pszVoiceID, unsigned int nSeconds)
         cc::PlaySpxSound(path.c_str());
         m_strPlayingVoiceID = pszVoiceID;
         m_nPlayStart = nNow;
-        m_nPlayEnd = nNow + static_cast<int32_t>(nSeconds);
+        m_nPlayEnd = SecondsAfter(nNow, nSeconds);
         return;
     }
     std::vector<char> cmd(74, '\0');
@@ -1554,7 +1563,7 @@ void CChatRoomPage::OnGetVoiceData(const char* pszVoiceID, int nLength, const ch
     const int32_t nNow = WallSeconds();
     m_strPlayingVoiceID = pszVoiceID;
     m_nPlayStart = nNow;
-    m_nPlayEnd = nNow + m_nRequestSeconds;
+    m_nPlayEnd = SecondsAfter(nNow, m_nRequestSeconds);
 }
 
 void CChatRoomPage::RenderRecordSign()

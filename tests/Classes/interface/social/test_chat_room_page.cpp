@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -149,6 +150,25 @@ TEST_F(ChatRoomTest, VoiceBubblesGrowWithTheLengthUpTo400PxAt40Seconds)
             EXPECT_EQ(m_room->m_nRequestSeconds, bInside ? c.nSeconds : 0) << c.nSeconds << " s, dx " << dx;
         }
     }
+}
+
+// A voice length from the server can be any int: a playing voice of the
+// longest length is still playing when drawn, and asking for it again while it
+// plays sends nothing.
+TEST_F(ChatRoomTest, AVoiceOfTheLongestLengthPlaysWithoutOverflow)
+{
+    m_room->Open();
+    m_room->OnRecieveVoice("Bram", "v-long", 1, "", INT32_MAX, 0);
+    Tick(16);
+    ASSERT_FALSE(m_room->m_vWorldMsg.empty());
+    m_room->m_strPlayingVoiceID = "v-long";
+    m_room->m_nPlayStart = 1000000;
+    m_room->TurnToALLChatPage();
+    m_room->Render();
+    EXPECT_EQ(m_room->m_strPlayingVoiceID, "v-long");
+    ForgetSent();
+    m_room->PlayVoiceData("v-long", static_cast<unsigned int>(INT32_MAX));
+    EXPECT_TRUE(SentOf(124).empty());
 }
 
 TEST_F(ChatRoomTest, PrefixesAndLineBreaks)
