@@ -678,7 +678,8 @@ void CMailListPage::DrawSlots()
         const float w = m_pFont->GetWidthFromString(sz) * 0.9f;
         m_pFont->BeginRenderText();
         const float y = slot.bottom - 10.0f - static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
-        m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, y, sz, 0xffd8cab4u, 0xff000000u, 1.0f, 0.9f);
+        // A broad dark outline: the light count reads on light tiles too.
+        m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, y, sz, 0xffd8cab4u, 0xff000000u, 2.0f, 0.9f);
         m_pFont->EndRenderText();
     }
 }

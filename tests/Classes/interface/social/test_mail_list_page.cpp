@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "GLTestContext.h"
+#include "PageTap.h"
 #include "PinnedTimeZone.h"
 #include "SceneMsgSupport.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -171,6 +173,28 @@ TEST_F(MailPageTest, AnOpenedMailShowsThreeGoods)
     EXPECT_TRUE(m_page->m_vShownGoods.empty());
     EXPECT_FALSE(Shown(2008));
     EXPECT_FALSE(Shown(2009));
+}
+
+// A count stands on the goods' tile: over the light tile of the sword its
+// light digits read by their dark outline.
+TEST_F(MailPageTest, AnAttachmentCountReadsOnALightTile)
+{
+    List({MailHead(21, 1, 1)});
+    Tap(3000);
+    Content(21, {"sword_01"});
+    ASSERT_EQ(m_page->m_vShownGoods.size(), 1u);
+    Tick(16);
+    const RECTF slot = hud::Rect(m_page, 2000);
+    int nDark = 0;
+    for (float y = slot.top + 5.0f; y < slot.bottom - 5.0f; y += 1.0f) {
+        for (float x = slot.left + 5.0f; x < slot.right - 5.0f; x += 1.0f) {
+            int px = 0, py = 0;
+            DesignToWindowPixel(x, y, &px, &py);
+            const Rgba p = GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+            nDark += p.r < 70 && p.g < 70 && p.b < 70 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nDark, 80) << "the count's outline";
 }
 
 TEST_F(MailPageTest, TakingChecksTheBag)
