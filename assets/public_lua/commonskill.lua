@@ -114,3 +114,20 @@ end
 function TouchTownGuide(npc)
     EnterScene(2001, 0)
 end
+
+-- The town's activity keepers (town.lua) open their activities' pages.
+function TouchTownSpiderKeeper(npc)
+    OpenSpiderCavesPage()
+end
+
+function TouchTownEscortKeeper(npc)
+    OpenYundartPage()
+end
+
+function TouchTownTowerKeeper(npc)
+    OpenWujinshilianPage()
+end
+
+function TouchTownTrialKeeper(npc)
+    OpenTestPlacePage(false)
+end

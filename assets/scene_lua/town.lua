@@ -62,6 +62,15 @@ TOWN_TELEPORT_ROW = 304
 -- first main tasks: their tracker line walks the role to him.
 TOWN_MERCHANT_OBJECT = 1004
 TOWN_MERCHANT_ROW = 303
+-- Up the street stand the keepers of the activities the activity list walks
+-- to (its "goalnpc"): touched, each opens its activity's page (the touch
+-- functions of the common-skill script). Object, monster row, x, touch.
+TOWN_ACTIVITY_NPCS = {
+    {1005, 340, 20, "TouchTownSpiderKeeper"},  -- N_town_spider: the spider caves
+    {1006, 341, 23, "TouchTownEscortKeeper"},  -- N_town_escort: the escort (and from it the plunder)
+    {1007, 342, 26, "TouchTownTowerKeeper"},   -- N_town_tower: the endless trial
+    {1008, 343, 29, "TouchTownTrialKeeper"},   -- N_town_trial: the trial land
+}
 npccalls = npccalls or {}
 
 function NpcLog()
@@ -85,6 +94,9 @@ function CreateTownNpc()
     npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
     PlaceTownObject(TOWN_TELEPORT_OBJECT, TOWN_TELEPORT_ROW, 8)
     PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
+    for _, keeper in ipairs(TOWN_ACTIVITY_NPCS) do
+        PlaceTownObject(keeper[1], keeper[2], keeper[3]):SetTouchFunction(keeper[4])
+    end
 end
 
 function TurnTownNpc()

@@ -140,6 +140,7 @@ void CExerciseBrowsePage::Open(bool bAskTeam)
     m_nTouchID = -1;
     m_nPressed = -1;
     m_scroll.Reset();
+    m_nArrowDown = -1;
     vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal", m_wButton);
     BeginPopup();
     DoGamePromptGuide("level_25_firstopen_exercisebrowsepage", "");
@@ -378,6 +379,18 @@ void CExerciseBrowsePage::ShowArrow(unsigned int nID, bool bShow)
     }
 }
 
+int CExerciseBrowsePage::ArrowAt(float x, float y)
+{
+    const unsigned int arrows[2] = {kBrowseLeft, kBrowseRight};
+    for (int i = 0; i < 2; ++i) {
+        vx::ui::Window* pArrow = GetControl(arrows[i]);
+        if (pArrow && pArrow->IsVisible() && hud::Inside(hud::Rect(pArrow), x, y)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void CExerciseBrowsePage::StepScroll()
 {
     if (!Scrolls()) {
@@ -567,6 +580,7 @@ bool CExerciseBrowsePage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (hud::Inside(hud::Rect(this, kBrowseList), pt.x, pt.y)) {
         m_scroll.Touch(pt.x, pt.y, Scrolls());
     }
+    m_nArrowDown = Scrolls() ? ArrowAt(pt.x, pt.y) : -1;
     return bResult;
 }
 
@@ -596,6 +610,14 @@ bool CExerciseBrowsePage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     const cc::CCPoint pt = pTouch->getLocation();
     const int nPressed = m_nPressed;
     m_nPressed = -1;
+    const int nArrow = m_nArrowDown;
+    m_nArrowDown = -1;
+    if (nArrow >= 0 && ArrowAt(pt.x, pt.y) == nArrow) {
+        // The drawing step keeps the offset within the row and sets the arrows.
+        PlayUiSoundEffect(3);
+        m_scroll.nFrames = 0;
+        m_scroll.fOffset += (nArrow == 1 ? 3.0f : -3.0f) * m_fColumnWidth;
+    }
     if (nPressed >= 0 && nPressed < static_cast<int>(m_vActivities.size()) &&
         !m_vActivities[static_cast<size_t>(nPressed)].strEvent.empty()) {
         TouchVsByIndex(nPressed, false);

@@ -93,6 +93,9 @@ public:
     int m_nPressed = -1;
     // Scroll offset (to the left), drag and glide of the row.
     loginui::FlingScroll m_scroll;
+    // The arrow the tracked touch went down on (a tap on a shown arrow turns
+    // the row by a screen of three cards toward it): 0 left, 1 right, -1 none.
+    int m_nArrowDown = -1;
 
 private:
     // Card i's template rectangle moved right by i columns and left by the scroll.
@@ -101,6 +104,8 @@ private:
     float MaxOffset() const;
     void StepScroll();
     void ShowArrow(unsigned int nID, bool bShow);
+    // The shown arrow (0 left, 1 right) that holds the point, or -1.
+    int ArrowAt(float x, float y);
     bool Glows(const ACTIVITY& card) const;
     void DrawCard(vx::ui::TypeFont* pFont, size_t i, float dx, float dy);
 

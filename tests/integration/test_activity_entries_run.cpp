@@ -1,0 +1,60 @@
+// veilclient headless at 960 x 640 reaches every activity page of the
+// activity list from the town by a player's taps against devserver --world
+// (tests/fixtures/activity-entries.input, input steps only): the activity
+// bar's 活动 icon, a row, 前往. A row with its own page opens it; a row with a
+// keeper walks the player to the keeper in the town, whose touch opens the
+// page. The arena hub's card is turned into view by the PvP browser's arrow.
+// A page not reached ends the run with status 1 at its wait.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+#include "VeilPaths.h"
+
+namespace {
+
+struct Entry {
+    int slot;
+    const char* what;
+    const char* request;  // devserver's record of the page's request, or null
+};
+
+const Entry kEntries[] = {
+    {138, "spider caves", nullptr},
+    {188, "trial land", "trial land stages asked"},
+    {119, "escort", "scene escort offer"},
+    {118, "plunder", "scene plunder list"},
+    {159, "limit kill", nullptr},
+    {121, "master test", nullptr},
+    {196, "drill ground", nullptr},
+    {97, "endless trial", nullptr},
+    {104, "arena hub", "scene request 1110"},
+};
+
+TEST(integration_activity_entries, every_activity_page_from_the_town_by_taps)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("entries");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/activity-entries.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 12000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    for (const Entry& e : kEntries) {
+        SCOPED_TRACE(e.what);
+        EXPECT_TRUE(readPng(dir.file("entry-" + std::to_string(e.slot) + ".png")).ok);
+        if (e.request) {
+            EXPECT_FALSE(server.grep(e.request).empty()) << server.log();
+        }
+    }
+    for (const std::string& line : missingResourceLines(run.out, {"huodong", "activities", "Model["})) {
+        ADD_FAILURE() << line;
+    }
+}
+
+}  // namespace
