@@ -440,7 +440,8 @@ bool PageWalk::Settled()
         ++m_nStable;
     }
     const bool bLoading = now.nGameState == E_WAITINGENTERSCENE;
-    m_bLoaded = m_bLoaded || bLoading;
+    // Any change of the game state on the way (the loading of a scene) counts.
+    m_bLoaded = m_bLoaded || bLoading || now.nGameState != m_nStateAtArm;
     if (m_nFrames >= (bLoading ? kLoadMax : kSettleMax)) {
         return true;
     }
@@ -465,6 +466,7 @@ void PageWalk::ArmSettle()
     m_nRecvAtTap = vx::net::g_recvBytesCount;
     m_bAsked = false;
     m_bLoaded = false;
+    m_nStateAtArm = m_last.nGameState;
 }
 
 void PageWalk::BeginSettle(Phase eAfter)

@@ -133,5 +133,6 @@ private:
     int m_nRecvAtTap = 0;
     bool m_bAsked = false;          // the tap's request has left
     bool m_bLoaded = false;         // a scene was loaded since the tap
+    int m_nStateAtArm = 0;          // the game state when settling began
     bool m_bNodeBroken = false;
 };
