@@ -190,6 +190,10 @@ public:
     int DispatchMsg(int a, int b, int c) override;
     void DisplayBloodText() override;
     void Display2DContent() override;
+    // A player's name plate over its head in design points (y up): the name
+    // line with its VIP icon, the occupation and union lines and, on a fight
+    // map, the HP bar above them; false for other kinds or without a font.
+    bool NamePlateBox(float* pLeft, float* pRight, float* pLow, float* pHigh);
 
     // ---- Stats ----
     virtual uint32_t GetHP() { return m_dwHP; }

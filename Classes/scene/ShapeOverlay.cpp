@@ -2,6 +2,7 @@
 // free-use button, the name block (name, occupation title, union, VIP icon,
 // NPC prompt) and the HP bar.
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameManager.h"
@@ -176,7 +177,15 @@ void CShape::Display2DContent()
     CScene* pScene = GetCurrentScene();
     const int nFight = pScene ? pScene->isfightmap : 0;
     const float ax = head.x + (m_rcShape.right - m_rcShape.left) / 2.0f;
-    const float ay = head.y + (m_rcShape.bottom - m_rcShape.top);
+    float ay = head.y + (m_rcShape.bottom - m_rcShape.top);
+    // Another player's plate that would run into the main player's stands above it.
+    if (nType == TYPE_PLAYER && pMain && this != pMain && m_bShowName && pFont) {
+        float l = 0, r = 0, lo = 0, hi = 0, ml = 0, mr = 0, mlo = 0, mhi = 0;
+        if (NamePlateBox(&l, &r, &lo, &hi) && pMain->NamePlateBox(&ml, &mr, &mlo, &mhi) && l < mr && ml < r &&
+            lo < mhi && mlo < hi) {
+            ay += mhi - lo + 2.0f;
+        }
+    }
     float y = ay;
     bool bHpBarLater = nFight == 1 && m_bShowHpBar && CheckVisible();
     if (m_bShowName && pFont) {
@@ -336,4 +345,58 @@ void CShape::Display2DContent()
         ui->DrawIconEnd();
     }
     pManager->End2DRender();
+}
+
+bool CShape::NamePlateBox(float* pLeft, float* pRight, float* pLow, float* pHigh)
+{
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (GetType() != TYPE_PLAYER || !pFont || !m_bShowName || !CheckVisible() || !m_bShow2DContent ||
+        !m_bInFrustum) {
+        return false;
+    }
+    GameManager* pManager = GameManager::GetInstance();
+    kmMat4 mat;
+    kmVec3 vHead{GetPosX(), GetPosY(), GetPosZ()};
+    CalculateAttachPoint(attach_point_head, mat, vHead);
+    kmVec2 head{0.0f, 0.0f};
+    pManager->Coordinate3DTo2D(vHead, head);
+    const float fh = static_cast<float>(pFont->GetFontSize());
+    const float ax = head.x + (m_rcShape.right - m_rcShape.left) / 2.0f;
+    const float ay = head.y + (m_rcShape.bottom - m_rcShape.top);
+    CPlayer* pPlayer = static_cast<CPlayer*>(this);
+    char szLine[160];
+    FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
+    const float w = pFont->GetWidthFromString(szLine);
+    float left = ax - w / 2.0f;
+    float right = ax + w / 2.0f;
+    const int nVip = static_cast<int>(pPlayer->GetVipLevel());
+    if (nVip >= 1 && nVip <= 15) {
+        right += IconSize(25, static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23), true);
+    }
+    float lines = 1.0f;
+    const char* pszOcc = pPlayer->GetFinalOccName();
+    if (pPlayer->GetProQuealif() != 0 && pszOcc && *pszOcc) {
+        const float wOcc = pFont->GetWidthFromString(pszOcc);
+        left = std::min(left, ax - wOcc / 2.0f);
+        right = std::max(right, ax + wOcc / 2.0f);
+        lines += 1.0f;
+    }
+    CScene* pScene = GetCurrentScene();
+    const bool bFight = pScene && pScene->isfightmap == 1;
+    const char* pszUnion = pPlayer->GetUnionName();
+    if (!bFight && pPlayer->GetUnionID() >= 1 && pszUnion && *pszUnion) {
+        lines += 1.0f;
+    }
+    float high = ay + lines * fh;
+    if (bFight && m_bShowHpBar) {
+        const float x0 = ax - IconSize(0, 4, true) / 2.0f;
+        left = std::min(left, x0);
+        right = std::max(right, x0 + m_fHpBar[1]);
+        high += m_fHpBar[3];
+    }
+    *pLeft = left;
+    *pRight = right;
+    *pLow = ay;
+    *pHigh = high;
+    return true;
 }

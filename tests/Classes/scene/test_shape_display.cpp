@@ -758,3 +758,55 @@ TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbov
     draw(0);
     EXPECT_EQ(0, Find(kBlue).count) << "no title in use";
 }
+
+// ---- Name plates ----
+
+// Another player standing beside the main player (a hired mercenary on a
+// fight map) keeps its name plate clear of the main player's: its name line,
+// in the ally's blue, stands above the main player's green one instead of
+// running into it, and a player standing apart keeps its plate where it is.
+TEST_F(ActorDisplayTest, AnotherPlayersNamePlateStandsClearOfTheMainPlayers)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    m_scene->isfightmap = 1;
+    m_main->SetName("Aster");
+    m_main->SetPosXY(0.0f, 1.0f);  // in the middle of the view
+    CPlayer* other = new CPlayer();
+    other->SetID(78);
+    other->SetCamp(1);
+    other->SetName("Weyr");
+    m_scene->AddObject(other);
+    const Rgba kGreen{16, 230, 0, 255};  // the main player's name
+    const Rgba kBlue{0, 150, 255, 255};  // an ally's name on a fight map
+    auto draw = [&](float dx) {
+        other->SetPosXY(m_main->GetPosX() + dx, m_main->GetPosY());
+        m_main->AI(m_pManager->GetMainCamera(), nullptr);
+        other->AI(m_pManager->GetMainCamera(), nullptr);
+        Clear();
+        m_main->Display2DContent();
+        other->Display2DContent();
+    };
+    struct Case {
+        float dx;
+        bool beside;
+    };
+    const Case cases[] = {{0.4f, true}, {-0.3f, true}, {0.0f, true}, {3.0f, false}};
+    draw(3.0f);
+    const int apartBottom = Find(kBlue, 40).bottom;
+    for (const Case& c : cases) {
+        draw(c.dx);
+        const Box mine = Find(kGreen, 40);
+        const Box its = Find(kBlue, 40);
+        ASSERT_GT(mine.count, 10) << c.dx;
+        ASSERT_GT(its.count, 10) << c.dx;
+        const bool apart = its.right < mine.left || mine.right < its.left || its.bottom > mine.top;
+        EXPECT_TRUE(apart) << "at " << c.dx << ": names at x " << mine.left << "-" << mine.right << " and " << its.left
+                           << "-" << its.right << ", y " << mine.bottom << "-" << mine.top << " and " << its.bottom
+                           << "-" << its.top;
+        if (c.beside) {
+            EXPECT_GT(its.bottom, mine.top) << "at " << c.dx << ": above the main player's plate";
+        } else {
+            EXPECT_EQ(its.bottom, apartBottom) << "a plate standing apart stays at its head";
+        }
+    }
+}
