@@ -14,7 +14,10 @@
 //                                     border PX wide (clear inside, a frame drawn over
 //                                     bars), clear-bottom=ROWS leaves the lowest rows
 //                                     clear (a label written over the tile's bottom
-//                                     edge stays off the picture)
+//                                     edge stays off the picture), caption-rows=ROWS
+//                                     centres the caption in the top rows only (a
+//                                     sign drawn over the tile's middle leaves the
+//                                     caption readable)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
 //                                     second (transparent without one), named for
@@ -56,6 +59,7 @@ struct Tile {
     std::string caption;
     int border = 0;       // > 0: only a border this wide is drawn
     int clearBottom = 0;  // rows left clear at the bottom
+    int captionRows = 0;  // > 0: the caption is centred in these top rows
     int x = 0;
     int y = 0;
 };
@@ -341,6 +345,8 @@ bool ReadTile(std::istringstream& in, Tile* tile)
             tile->border = value;
         } else if (key == "clear-bottom" && value > 0 && value < tile->height) {
             tile->clearBottom = value;
+        } else if (key == "caption-rows" && value > 0 && value <= tile->height) {
+            tile->captionRows = value;
         } else {
             return false;
         }
@@ -435,7 +441,8 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         if (t.border) {
             image.Fill(t.x + t.border, t.y + t.border, t.width - 2 * t.border, shown - 2 * t.border, t.rgb, 0);
         }
-        DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width, shown);
+        DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width,
+                    t.captionRows ? std::min(t.captionRows, shown) : shown);
         tinyxml2::XMLElement* icon = icons->FirstChildElement("Image");
         while (icon && t.name != (icon->Attribute("name") ? icon->Attribute("name") : "")) {
             icon = icon->NextSiblingElement("Image");

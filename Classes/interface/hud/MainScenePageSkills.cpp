@@ -625,7 +625,12 @@ void CMainScenePage::RenderWhenNoSkillCanUse(int nIndex)
     const int nUnlock = SkillColumn(nSkill, "UNLOCKLEV");
     if (pPlayer->GetRoleLevel() < nUnlock) {
         vx::format::Format(sz, sizeof(sz), hud::Text(192002), nUnlock);
-        hud::Icon(5, 0, rc);
+        // The lock at its own size, centred: the icon's name stays in sight.
+        float w = 0.0f, h = 0.0f;
+        if (hud::IconSize(5, 0, &w, &h)) {
+            hud::Icon(5, 0, RECTF{CentreX(rc) - w / 2.0f, CentreX(rc) + w / 2.0f, CentreY(rc) - h / 2.0f,
+                                  CentreY(rc) + h / 2.0f});
+        }
         if (pFont) {
             const float w = pFont->GetWidthFromString(sz) * 0.9f;
             pFont->BeginRenderText();

@@ -627,6 +627,32 @@ TEST_F(FightHudTest, LearningFromTheHud)
     EXPECT_EQ(103, pSkill->GetSkillID());
 }
 
+// A skill not yet open (slot 3's skill unlocks at level 20) shows its grey
+// icon with the lock at the lock's own size in the middle: the icon's name
+// above it stays readable, and the lock's slate reaches neither the name's
+// rows nor the button's sides.
+TEST_F(FightHudTest, ALockedSkillsLockLeavesItsNameReadable)
+{
+    m_main->SetLevel(12);
+    Tick(16);
+    const RECTF rc = hud::Rect(m_hud, CMainScenePage::kButtonID[3]);
+    const float lo = std::min(rc.top, rc.bottom), hi = std::max(rc.top, rc.bottom);
+    const float cx = (rc.left + rc.right) * 0.5f, cy = (lo + hi) * 0.5f, h = hi - lo;
+    const Rgba kSlate{0x24, 0x28, 0x3c, 255};
+    auto slate = [&](float l, float b, float r, float t) {
+        int n = 0;
+        for (const Rgba& p : ReadDesignRect(l, b, r, t)) n += GLTestContext::colorIsNear(p, kSlate, 10) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(slate(cx - 12.0f, cy - 14.0f, cx + 12.0f, cy + 14.0f), 20) << "the lock in the middle";
+    EXPECT_EQ(0, slate(rc.left + 2.0f, cy - 6.0f, cx - 20.0f, cy + 6.0f)) << "the lock beside the middle";
+    EXPECT_EQ(0, slate(cx - 30.0f, hi - 0.3f * h, cx + 30.0f, hi - 2.0f)) << "the lock over the name's rows";
+    // The name: white strokes in the top rows (y grows upwards), across the middle.
+    const LightStrokes name = ReadLightStrokes(cx - 34.0f, hi - 0.32f * h, cx + 34.0f, hi - 2.0f);
+    EXPECT_GT(name.count, 30) << "the icon's name";
+    EXPECT_NEAR(0.5f, name.cx, 0.15f);
+}
+
 TEST_F(FightHudTest, RageBarPurchaseAndState)
 {
     // The bar moves 1.5 a frame toward rage / maximum x 85.

@@ -47,6 +47,7 @@ struct CaptionEntry {
     std::string caption;
     int border = 0;       // border=PX: only a border, clear inside
     int clearBottom = 0;  // clear-bottom=ROWS: the lowest rows clear
+    int captionRows = 0;  // caption-rows=ROWS: the caption centred in the top rows
 };
 
 // A frame style line: its set, name, piece size, border and fill (none: transparent).
@@ -104,7 +105,13 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
                 break;
             }
             const int value = std::stoi(option.substr(option.find('=') + 1));
-            (option.compare(0, 7, "border=") == 0 ? e.border : e.clearBottom) = value;
+            if (option.compare(0, 7, "border=") == 0) {
+                e.border = value;
+            } else if (option.compare(0, 13, "caption-rows=") == 0) {
+                e.captionRows = value;
+            } else {
+                e.clearBottom = value;
+            }
         }
         std::getline(fields, e.caption);
         e.caption.erase(0, e.caption.find_first_not_of(' '));
@@ -289,7 +296,9 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         // side; a lone symbol leaves more room beside its strokes than a word,
         // and a digit one is a single upright stroke).
         EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 4.0);
-        EXPECT_NEAR((top + bottom) / 2.0, shown / 2.0, 5.0);
+        const int rows = e.captionRows > 0 ? std::min(e.captionRows, shown) : shown;
+        EXPECT_NEAR((top + bottom) / 2.0, rows / 2.0, 5.0);
+        EXPECT_LT(bottom, rows) << "the caption within its rows";
         const float width = font->GetWidthFromString(e.caption.c_str());
         if (characters > 1) {
             EXPECT_GE(right - left + 1, std::min(width, e.width - 4.0f) * 0.8f);
