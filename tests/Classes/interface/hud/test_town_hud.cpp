@@ -51,6 +51,7 @@ extern "C" {
 #include "interface/items/QuickChangeEquip.h"
 #include "interface/growth/MeridianSystemPage.h"
 #include "interface/growth/RoleSkillPage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/hud/SimpleInfoPage.h"
 #include "interface/hud/SpecialGuidePage.h"
 #include "interface/hud/WaitingEnterScenePage.h"
@@ -674,6 +675,43 @@ TEST_F(HudTest, InfoBarRewardVipDigitsAndPray)
                        rc.bottom};
         EXPECT_EQ(setdigits::ReadDigit(at), i + 1) << "digit " << i;
     }
+}
+
+// With the online reward open, the info bar's reward box (control 1008) and
+// its time line under it stand clear of every icon the activity bar shows, so
+// a tap on the box reaches the info bar, not an activity.
+TEST_F(HudTest, TheOnlineRewardBoxStandsClearOfTheActivityBar)
+{
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    CLuaActivityPage* acts = m_pInterface->GetLuaActivityPage();
+    m_pManager->m_setOpenActivity.insert(30060);
+    Town();
+    Tick(16);
+    ASSERT_TRUE(acts->IsVisible());
+    RECTF box = hud::Rect(bar, 1008);
+    const float lo = std::min(box.top, box.bottom), hi = std::max(box.top, box.bottom);
+    const float line = 30.0f;  // the time line's room on either side of the box
+    auto clear = [&](const RECTF& icon) {
+        const float ilo = std::min(icon.top, icon.bottom), ihi = std::max(icon.top, icon.bottom);
+        return icon.right <= box.left || box.right <= icon.left || ihi <= lo - line || hi + line <= ilo;
+    };
+    int shown = 0;
+    auto check = [&](const std::map<uint32_t, tagactivityinfo>& icons) {
+        for (const auto& entry : icons) {
+            if (!entry.second.showOut) continue;
+            RECTF rc{0, 0, 0, 0};
+            ASSERT_TRUE(acts->GetActivityControlRectf(entry.first, rc)) << entry.first;
+            ++shown;
+            EXPECT_TRUE(clear(rc)) << "activity " << entry.first << " at " << rc.left << "," << rc.top << " - "
+                                   << rc.right << "," << rc.bottom << " over the reward box at " << box.left << ","
+                                   << box.top << " - " << box.right << "," << box.bottom;
+        }
+    };
+    check(acts->bar);
+    for (const auto& group : acts->groups) check(group.second.icons);
+    EXPECT_GE(shown, 6) << "the sample role's activity icons";
+    const POINTF centre{(box.left + box.right) / 2.0f, (lo + hi) / 2.0f};
+    EXPECT_FALSE(acts->BinActivityControl(centre)) << "a tap on the box lands on an activity icon";
 }
 
 // The info bar's stamina button opens the purchase page the way the town does
