@@ -27,6 +27,13 @@ function OnSkillChanged(data)
     return 1
 end
 
+-- The server's tally at the end of the five-against-one fight: a JSON array
+-- of the fighters' kills, fight points and scores, shown on the tally page.
+function OnBaWangTally(json)
+    OpenBawangCaculatePage(json or "")
+    return 1
+end
+
 -- The server's report of one sweep of the sweeping list: "a|b|c|item|n|item|n"
 -- (three gains, then two items with their amounts) becomes one list row.
 function OnSweepingReward(text)

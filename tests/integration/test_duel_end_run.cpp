@@ -10,6 +10,8 @@
 // reports the loss and shows the result too.
 // The pushed duel invitation's duel in scene 1112 ends the same way, with
 // devserver as the server that deals its hits and tells its result.
+// The five-against-one fight in scene 2004 ends the same way, with devserver
+// as the overlord, and shows its tally.
 
 #include <gtest/gtest.h>
 
@@ -201,3 +203,71 @@ TEST(integration_duel_end, both_duels_won_from_the_town_by_taps)
 }
 
 }  // namespace
+
+// The five-against-one fight from the town by taps (duel-overlord.input): the
+// PvP browser's overlord card, the room list's enter button (1/206), the
+// fight in scene 2004 against devserver's overlord Bram (who walks up and
+// strikes; devserver deals both sides' HP loss from the player's damage
+// reports and the refill report's HP), its end (1/136 phase 3) and the tally
+// the player's script shows, whose leave button goes back to town: won
+// against a weak Bram, lost to a strong one.
+struct OverlordCase {
+    const char* name;
+    std::vector<std::string> server;  // devserver's switches besides the world's and --overlord-fight
+    const char* end;                  // devserver's line of the fight's end
+    const char* tally;                // the tally devserver sent, as JSON
+    bool won;
+};
+
+const OverlordCase kOverlordCases[] = {
+    {"overlord fight won", {"--duel-opponent-hp", "200"}, "won (opponent fell)",
+     "[{\"id\":7001,\"curkillnum\":1,\"curfightpoint\":10,\"curScore\":30},"
+     "{\"id\":7002,\"curkillnum\":0,\"curfightpoint\":0,\"curScore\":0}]", true},
+    {"overlord fight lost", {"--duel-opponent-hp", "5000", "--duel-opponent-attack", "600"}, "lost (fell)",
+     "{\"id\":7002,\"curkillnum\":1,\"curfightpoint\":50,\"curScore\":20}]", false},
+};
+
+void PlayOverlord(const OverlordCase& c)
+{
+    SCOPED_TRACE(c.name);
+    DevServerProcess server(Plus(Plus(kLadderWorld, {"--overlord-fight"}), c.server));
+    ASSERT_TRUE(server.ok());
+    TempDir dir("dueloverlord");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/duel-overlord.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 20000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    for (const std::string& line : missingResourceLines(run.out, {".wav", ".png", ".xml", ".lua", "Model["})) {
+        ADD_FAILURE() << line;
+    }
+    // The tally page passes the gallery's readability checks.
+    EXPECT_NE(run.out.find("gallery 143 "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("finding 143 "), std::string::npos) << run.out;
+    EXPECT_EQ(server.grep("scene enter-5v1").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("duel of 7001 against 7002 starts in 2004").size(), 1u) << server.log();
+    const auto end = server.grep(std::string("overlord fight of 7001 against 7002 ") + c.end);
+    ASSERT_EQ(end.size(), 1u) << server.log();
+    EXPECT_NE(end[0].find(c.tally), std::string::npos) << end[0];
+    // The player's hits reached the server; the strong Bram struck back.
+    EXPECT_FALSE(server.grep("duel opponent 7002 loses").empty()) << server.log();
+    if (!c.won) {
+        EXPECT_FALSE(server.grep("duel opponent hits 7001").empty()) << server.log();
+    }
+    for (const char* shot : {"overlord-rooms", "overlord-fight", "overlord-tally", "overlord-back"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+    // The tally: the player's own row (the first) in its gold band, and the
+    // page's opaque backdrop over the scene.
+    const Png tally = readPng(dir.file("overlord-tally.png"));
+    ASSERT_TRUE(tally.ok);
+    const int gold = countPixels(tally, 100, 438, 860, 482,
+                                 [](const Rgb& p) { return p.r > 200 && p.g > 160 && p.b < 120; });
+    EXPECT_GT(gold, 1000) << "own row band";
+    const int gold2 = countPixels(tally, 100, 398, 860, 438,
+                                  [](const Rgb& p) { return p.r > 200 && p.g > 160 && p.b < 120; });
+    EXPECT_LT(gold2, 100) << "Bram's row has no band";
+}
+
+TEST(integration_duel_end, overlord_fight_won) { PlayOverlord(kOverlordCases[0]); }
+TEST(integration_duel_end, overlord_fight_lost) { PlayOverlord(kOverlordCases[1]); }

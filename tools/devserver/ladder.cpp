@@ -12,6 +12,12 @@
 // "BeginDaoShu" follows), a refusal (80) or a busy answer (51, result 2) goes
 // to an inviter on line as 51 with result 1 (refused) or 2 (busy). An inviter
 // with no client (Bram) is played by devserver in the duel (see Duel).
+// With --overlord-fight the five-against-one entry (1/206) sends the player to
+// the overlord scene 2004, where Bram is the overlord (1/136 phase 2) and
+// fights as in the duel; at a fall or the time limit the activity ends (1/136
+// phase 3, result 1 won, 2 lost) and the tally goes to the player's script
+// ("OnBaWangTally", a JSON array of both fighters' kills, fight points and
+// scores).
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +32,7 @@ namespace dev {
 namespace {
 
 bool g_duelInvite = false;
+bool g_overlordFight = false;
 bool g_ladder = false;
 bool g_ladderLose = false;
 int g_opponentHp = 0;
@@ -42,6 +49,7 @@ constexpr float kDuelReach = 2.5f;
 constexpr float kDuelSpeed = 4.8f;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kDuelScene = 1112;
+constexpr uint32_t kOverlordScene = 2004;
 constexpr uint32_t kInviterId = 7002;
 constexpr size_t kLadderRecord = 74;
 
@@ -287,13 +295,31 @@ void tellInviter(Conn* c, uint32_t inviter, uint32_t result) {
     flush(to);
 }
 
-// The invited player goes to the duel scene against the inviter.
-void startDuel(Conn* c, uint32_t inviter) {
-    c->scene = kDuelScene;
+// The invited player goes to the duel scene against the inviter (or to the
+// overlord scene, shared as type 5, against the overlord).
+void startDuel(Conn* c, uint32_t inviter, uint32_t scene = kDuelScene) {
+    c->scene = scene;
     c->instance = c->nextInstance++;
     g_duelOpponent[c->id] = inviter;
-    queue(c, admission(kDuelScene, 0, c->instance), "(duel scene)");
-    logLine("devserver: duel of %u against %u starts in %u", c->roleId, inviter, kDuelScene);
+    Bytes admitted = admission(scene, 0, c->instance);
+    if (scene == kOverlordScene) put32(&admitted, 62, 5);
+    queue(c, admitted, "(duel scene)");
+    logLine("devserver: duel of %u against %u starts in %u", c->roleId, inviter, scene);
+}
+
+bool duelScene(uint32_t scene) { return scene == kDuelScene || scene == kOverlordScene; }
+
+// 1/136: overlord, player concerned, phase, players gathered, the two
+// buffers' values, their duration, the activity time and the result.
+Bytes overlordPhase(uint32_t overlord, uint32_t player, uint32_t phase, uint32_t timeMs, int32_t result) {
+    Bytes b = command(1, 136, 42);
+    put32(&b, 6, overlord);
+    put32(&b, 10, player);
+    put32(&b, 14, phase);
+    put32(&b, 18, 6);
+    put32(&b, 34, timeMs);
+    put32(&b, 38, static_cast<uint32_t>(result));
+    return b;
 }
 
 // The opponent's role text, escaped nowhere: the ladder opponent's or, for
@@ -326,6 +352,8 @@ struct Duel {
     uint32_t lastStrike = 0;
     bool walking = false;
     bool over = false;
+    uint32_t scene = kDuelScene;
+    int hits = 0;             // the player's hits on the opponent
 };
 std::map<int, Duel> g_duels;
 
@@ -341,6 +369,20 @@ void endDuel(Conn* c, Duel* d, bool won, const char* how) {
     d->over = true;
     // The loser falls (a loss larger than any HP left), then the result.
     queue(c, hpLoss(won ? d->opponent : d->self, 0x7fffffff), "(duel fall)");
+    if (d->scene == kOverlordScene) {
+        queue(c, overlordPhase(d->opponent, d->self, 3, 0, won ? 1 : 2), "(overlord end)");
+        const auto line = [](uint32_t id, int kills, int points, int score) {
+            return "{\"id\":" + std::to_string(id) + ",\"curkillnum\":" + std::to_string(kills) +
+                   ",\"curfightpoint\":" + std::to_string(points) + ",\"curScore\":" + std::to_string(score) + "}";
+        };
+        const std::string tally = "[" + line(d->self, won ? 1 : 0, d->hits * 10, won ? 30 : 5) + "," +
+                                  line(d->opponent, won ? 0 : 1, won ? 0 : 50, won ? 0 : 20) + "]";
+        queue(c, clientCall("OnBaWangTally", tally), "(overlord tally)");
+        flush(c);
+        logLine("devserver: overlord fight of %u against %u %s (%s), tally %s", d->self, d->opponent,
+                won ? "won" : "lost", how, tally.c_str());
+        return;
+    }
     Bytes res = extCommand(255, 14);
     put32(&res, 10, won ? 1u : static_cast<uint32_t>(-1));
     queue(c, res, "(duel result)");
@@ -383,7 +425,7 @@ bool inReach(const Duel& d) {
 // a moment do not depend on how often devserver looks.
 void duelTick(Conn* c) {
     const auto it = g_duels.find(c->id);
-    if (it == g_duels.end() || c->scene != kDuelScene) return;
+    if (it == g_duels.end() || c->scene != it->second.scene) return;
     Duel& d = it->second;
     if (d.over) return;
     const uint32_t now = clientGameClock();
@@ -431,6 +473,7 @@ void duelDamage(Conn* c, const Bytes& cmd) {
     const long loss = static_cast<long>(get32(cmd, 14));
     if (d.foeMax < 0) d.foeMax = d.foeHp = static_cast<long>(get32(cmd, 18));
     d.foeHp -= loss;
+    ++d.hits;
     queue(c, hpLoss(d.opponent, loss), "(duel opponent hit)");
     flush(c);
     logLine("devserver: duel opponent %u loses %ld, %ld left", d.opponent, loss, d.foeHp);
@@ -442,14 +485,25 @@ void duelPlayerMoved(Conn* c, const Bytes& inner) {
     const auto it = g_duels.find(c->id);
     if (it == g_duels.end() || inner.size() < 38) return;
     Duel& d = it->second;
-    // Before the countdown ends the player stands where the hero fight put it.
-    if (get32(inner, 6) != d.self || clientGameClock() - d.start < kDuelReady) return;
+    if (get32(inner, 6) != d.self) return;
     float x = 0;
     const uint32_t raw = get32(inner, 18);
     std::memcpy(&x, &raw, 4);
+    // The overlord scene puts the player nowhere: it stands where it entered.
+    if (d.scene == kOverlordScene) d.selfX = x;
+    // Before the countdown ends the player stands where the hero fight put it.
+    if (clientGameClock() - d.start < kDuelReady) return;
     d.selfX = x;
     if (d.selfMax < 0) d.selfMax = static_cast<long>(get32(inner, 10));
     d.selfHp = static_cast<long>(get32(inner, 10));
+}
+
+// The refill of the overlord fight's start (1/247 sub-id 95) tells the
+// player's HP: whole.
+void overlordRefilled(Conn* c, uint32_t hp) {
+    const auto it = g_duels.find(c->id);
+    if (it == g_duels.end() || it->second.scene != kOverlordScene || it->second.over || hp == 0) return;
+    it->second.selfHp = it->second.selfMax = static_cast<long>(hp);
 }
 
 // In the loaded duel scene: the opponent stands at 14 (1/21 with its role
@@ -457,18 +511,19 @@ void duelPlayerMoved(Conn* c, const Bytes& inner) {
 // countdown notify follows.
 void duelSceneLoaded(Conn* c) {
     const auto it = g_duelOpponent.find(c->id);
-    if (it == g_duelOpponent.end() || c->scene != kDuelScene) return;
+    if (it == g_duelOpponent.end() || !duelScene(c->scene)) return;
     const uint32_t opponent = it->second;
     g_duelOpponent.erase(it);
     Duel& d = g_duels[c->id];
     d = Duel();
     d.opponent = opponent;
     d.self = c->roleId;
+    d.scene = c->scene;
     d.start = clientGameClock();
     d.lastStrike = d.start + kDuelReady - kDuelStrikeEvery;
     const std::string role = duelRole(opponent);
     Bytes add = command(1, 21, 90);
-    put32(&add, 6, kDuelScene);
+    put32(&add, 6, c->scene);
     put32(&add, 10, 1);  // shown
     put32(&add, 14, 1);
     put32(&add, 18, opponent);
@@ -477,6 +532,14 @@ void duelSceneLoaded(Conn* c) {
     putF(&add, 58, -2.0f);
     put32(&add, 86, static_cast<uint32_t>(role.size()));
     queue(c, add + role, "(duel opponent)");
+    if (c->scene == kOverlordScene) {
+        // The fight phase: the opponent is the overlord, the player one of
+        // the five; the activity's time is the duel's limit.
+        queue(c, overlordPhase(opponent, opponent, 2, static_cast<uint32_t>(g_duelTimeLimit), -1),
+              "(overlord fight)");
+        logLine("devserver: overlord %u placed", opponent);
+        return;
+    }
     Bytes init = command(1, 120, 26);
     put32(&init, 6, opponent);
     putF(&init, 10, 6.0f);
@@ -498,6 +561,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     // The duel watches the player's damage reports and moves;
     // the core records them as before.
     if (param == 122 && cmd.size() >= 43) duelDamage(c, cmd);
+    // The five-against-one entry; the script requests' topic records it.
+    if (param == 206 && g_overlordFight && cmd.size() >= 10) {
+        startDuel(c, kInviterId, kOverlordScene);
+        return false;
+    }
     if (param == 35 && cmd.size() >= 12) {
         const size_t n = std::min<size_t>(get32(cmd, 6), cmd.size() - 10);
         const Bytes inner = cmd.substr(10, n);
@@ -505,6 +573,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
     if (param != 247 || cmd.size() < 10) return false;
     const uint32_t sub = get32(cmd, 6);
+    // The overlord fight's refill report: the player's full HP at 14.
+    if (sub == 95 && cmd.size() >= 46) overlordRefilled(c, get32(cmd, 14));
     if (sub == 50 && cmd.size() >= 54) {
         relayChallenge(c, cmd);
         return true;
@@ -544,7 +614,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 std::set<int> g_inviteSent;
 
 void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::SceneLoaded && c->scene == kDuelScene) duelSceneLoaded(c);
+    if (e == WorldEvent::SceneLoaded && duelScene(c->scene)) duelSceneLoaded(c);
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
     // The invitation comes once a connection, not again on the way back from the duel.
     if (g_duelInvite && g_inviteSent.insert(c->id).second) {
@@ -566,6 +636,10 @@ int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
     if (a == "--duel-invite") {
         g_duelInvite = true;
+        return 1;
+    }
+    if (a == "--overlord-fight") {
+        g_overlordFight = true;
         return 1;
     }
     if (a == "--ladder") {
@@ -604,7 +678,9 @@ const RegisterTopic kLadder(Topic{
     "  [--ladder-opponent-hp N] [--ladder-opponent-attack N]   the ladder's opponents have PLAYER_HP N (a\n"
     "  duel the role can win), PLAYER_ATTACK N (one it loses)\n"
     "  [--duel-opponent-hp N] [--duel-opponent-attack N] [--duel-time-limit MS]   the invitation duel's\n"
-    "  opponent has PLAYER_HP N (default 1000), hits for N (default 100); the duel ends after MS (90000)",
+    "  opponent has PLAYER_HP N (default 1000), hits for N (default 100); the duel ends after MS (90000)\n"
+    "  [--overlord-fight]   the five-against-one entry (1/206) starts a fight in scene 2004 against the\n"
+    "  overlord Bram, fought as the duel (the same switches); its end goes to OnBaWangTally",
     &event, &duelTick});
 
 }  // namespace
