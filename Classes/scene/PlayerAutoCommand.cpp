@@ -26,6 +26,10 @@ extern "C" {
 
 namespace {
 
+// How far beside an NPC a walk to him ends: within the 1.5 units at which the
+// player counts as near him (his outline, the tracker's touch).
+constexpr float kNpcTalkDistance = 1.0f;
+
 // The first live NPC (monster-kind child) of the scene whose name key passes the test.
 template <class Match>
 CMonster* FindSceneNpcWhere(CScene* pScene, Match match)
@@ -261,8 +265,10 @@ void CPlayer::DeleteSameOpenMapGuide(ACAutoOpenMapGuild* pCommand)
 
 void CPlayer::QueueWalkToNpc(CMonster* pNpc, const char* pszName)
 {
+    // The walk ends at talking distance on the player's side of the NPC, not
+    // on top of him: both figures and his name plate stay in view.
     ACAutoMoveTo* pMove = new ACAutoMoveTo();
-    pMove->m_fX = pNpc->GetPosX();
+    pMove->m_fX = pNpc->GetPosX() + (GetPosX() <= pNpc->GetPosX() ? -kNpcTalkDistance : kNpcTalkDistance);
     pMove->m_fY = pNpc->GetPosY() - 0.5f;
     DeleteSameMoveTo(pMove);
     AddAutoCommand(pMove);

@@ -340,3 +340,40 @@ function OpenHighLadderPage()
     GameManager:GetInstance():GetInterface():GetHighLadderChallengePage():Open()
     return 1
 end
+
+-- The town merchant (NPC name key "name") talks over the main task he
+-- finishes (its "TFINISHNPC"), with the task's finishing talk of the task-talk
+-- table: running, his option 继续 counts a step of it; done, 交付 hands it in.
+-- The choice comes back to MerchantTalkDone. Nothing for another task.
+function MerchantTalk(name)
+    local p = GetMainPlayer()
+    local tasks = GetTaskTable()
+    local talks = GetTaskTalkTable()
+    if p == nil or tasks == nil or talks == nil then
+        return 0
+    end
+    local id = p:GetCurMainTaskId()
+    local state = p:GetTaskState(id)
+    if id <= 0 or (state ~= 1 and state ~= 2) or
+        not IsSameTaskNpc(name or "", tasks:cell(id, "TFINISHNPC"), p:GetOcupation()) then
+        return 0
+    end
+    local option = state == 2 and GetStringByID(10937) or GetStringByID(10721)
+    g_talkbox(string.format('{"name":%d,"content":%d,"%s":%d}', tasks:cellToInt32(id, "TNAME"),
+        talks:cellToInt32(id, "finishtalk"), option, state), "MerchantTalkDone", "")
+    return 1
+end
+
+-- The town merchant's talk answered (the talk box's {"ret":value}): 1 counts
+-- a step of the main task (updatequestmysel), 2 hands it in (s_shelloutquest);
+-- the box closes either way.
+function MerchantTalkDone(json)
+    local ret = tonumber(string.match(json or "", '"ret":(%-?%d+)'))
+    local p = GetMainPlayer()
+    if p ~= nil and (ret == 1 or ret == 2) then
+        local id = p:GetCurMainTaskId()
+        playernotify(ret == 2 and "s_shelloutquest" or "updatequestmysel", tostring(id))
+    end
+    CloseNpcTalkBox()
+    return 1
+end

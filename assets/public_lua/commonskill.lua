@@ -115,6 +115,12 @@ function TouchTownGuide(npc)
     EnterScene(2001, 0)
 end
 
+-- The town's merchant Bauer (object 1004): his talk over the main task is the
+-- page script's MerchantTalk, which reads the task tables.
+function TouchTownMerchant(npc)
+    DoGamePromptGuide("MerchantTalk", npc:GetOrigname())
+end
+
 -- The town's activity keepers (town.lua) open their activities' pages.
 function TouchTownSpiderKeeper(npc)
     OpenSpiderCavesPage()

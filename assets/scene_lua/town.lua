@@ -59,7 +59,8 @@ TOWN_NPC_ROW = 320
 TOWN_TELEPORT_OBJECT = 1002
 TOWN_TELEPORT_ROW = 304
 -- Further down stands the merchant Bauer (row 303, "N_寄售商人鲍尔"), the NPC of the
--- first main tasks: their tracker line walks the role to him.
+-- first main tasks: their tracker line walks the role to him, and touching him
+-- runs TouchTownMerchant of the common-skill script (his talk about the task).
 TOWN_MERCHANT_OBJECT = 1004
 TOWN_MERCHANT_ROW = 303
 -- Up the street stand the keepers of the activities the activity list walks
@@ -93,7 +94,8 @@ function CreateTownNpc()
     npc:SetTouchFunction("TouchTownGuide")
     npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
     PlaceTownObject(TOWN_TELEPORT_OBJECT, TOWN_TELEPORT_ROW, 8)
-    PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
+    local merchant = PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
+    merchant:SetTouchFunction("TouchTownMerchant")
     for _, keeper in ipairs(TOWN_ACTIVITY_NPCS) do
         PlaceTownObject(keeper[1], keeper[2], keeper[3]):SetTouchFunction(keeper[4])
     end

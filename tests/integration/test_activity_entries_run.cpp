@@ -57,4 +57,21 @@ TEST(integration_activity_entries, every_activity_page_from_the_town_by_taps)
     }
 }
 
+// The quest tracker's line walks the role to the merchant, whose touch opens
+// his talk over the main task; its 继续 counts a step on devserver.
+TEST(integration_activity_entries, the_tracker_walks_to_the_merchant_whose_talk_counts_a_step)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("merchant");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/merchant-talk.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 4000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_EQ(server.grep("quest update 1000").size(), 1u) << server.log();
+    for (const char* shot : {"merchant-talk", "merchant-after"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // of auto commands, over the shipped task and monster tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -330,7 +331,28 @@ TEST_F(QuestTest, AWalkWaitingForItsNpcContinuesAfterTheLoad)
     m_pManager->GetCurrentScene()->OnLoadingFinished();
     EXPECT_EQ("", p->GetAutoWalkTarget());
     ASSERT_EQ(2u, p->GetAutoCommandCount());
-    EXPECT_FLOAT_EQ(6.0f, static_cast<ACAutoMoveTo*>(p->GetAutoCommands()[0])->m_fX);
+    const float fStop = p->GetPosX() <= 6.0f ? 5.0f : 7.0f;
+    EXPECT_FLOAT_EQ(fStop, static_cast<ACAutoMoveTo*>(p->GetAutoCommands()[0])->m_fX);
+}
+
+// A walk to an NPC ends a unit beside him on the player's side and half a
+// unit in front: near enough to talk (within 1.5), not on top of him.
+TEST_F(QuestTest, AWalkToAnNpcEndsBesideHimOnThePlayersSide)
+{
+    CPlayer* p = Enter(4);
+    AddNpc(303, 9.0f, -2.0f);
+    struct Case {
+        float fPlayerX, fStopX;
+    };
+    for (const Case& c : {Case{2.0f, 8.0f}, Case{14.0f, 10.0f}, Case{9.0f, 8.0f}}) {
+        SCOPED_TRACE(c.fPlayerX);
+        p->SetPosX(c.fPlayerX);
+        p->AutoGotoNpc(kMerchant, -1, -1);
+        ASSERT_EQ(2u, p->GetAutoCommandCount());
+        const ACAutoMoveTo* pMove = static_cast<ACAutoMoveTo*>(p->GetAutoCommands()[0]);
+        EXPECT_FLOAT_EQ(c.fStopX, pMove->m_fX);
+        EXPECT_FLOAT_EQ(-2.5f, pMove->m_fY);
+    }
 }
 
 }  // namespace
@@ -464,7 +486,7 @@ TEST_F(QuestTest, AWalkToTheDungeonTeleportTouchesItAndOpensTheChapterMap)
     EXPECT_EQ(3, p->GetAutoCommands()[2]->m_nKind) << "the chapter map follows the touch";
     ASSERT_TRUE(FramesUntil([&] { return p->GetAutoCommandCount() == 0; }, 600))
         << p->GetPosX() << "," << p->GetPosY() << " left " << p->GetAutoCommandCount() << " arrived " << p->IsArrive();
-    EXPECT_NEAR(6.0f, p->GetPosX(), 0.5f);
+    EXPECT_NEAR(1.0f, std::fabs(p->GetPosX() - 6.0f), 0.5f) << "a unit beside it";
     EXPECT_NEAR(-2.5f, p->GetPosY(), 0.5f);
     EXPECT_EQ(1, NpcCalls(common, "npc_touch_teleport"));
     EXPECT_TRUE(chapters->IsVisible());
