@@ -21,6 +21,7 @@
 #include "net/ClientConnect.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/SceneConfigMgr.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxModel/vxModelManager.h"
 
@@ -167,6 +168,11 @@ TEST_F(ScriptRequestsScenario, TheAdmittedHuntEntryEntersTheHuntScene)
         return pScene && pScene->GetSceneID() == 960;
     })) << server.log();
     EXPECT_FALSE(server.grep("hunt entry sub-id 35 admitted").empty()) << server.log();
+    // The zone panel names the field.
+    vx::language::Init("EngineConfig");
+    SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(960, static_cast<ESCENELEVEL>(0));
+    ASSERT_NE(nullptr, pConfig);
+    EXPECT_STREQ("猎场", vx::language::GetStringByID(pConfig->scenenameid));
 }
 
 }  // namespace
