@@ -24,7 +24,7 @@
 #include "interface/social/CreateGameUnionPage.h"
 #include "interface/social/GameUnionListPage.h"
 #include "interface/social/MyUnionExercisesPage.h"
-#include "interface/social/PopUp3Page.h"
+#include "interface/social/UnionPageParts.h"
 #include "interface/social/UnionBuildingPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
@@ -53,23 +53,11 @@ constexpr uint32_t kUnionOwnRow = 0xFF682828u;
 constexpr uint32_t kUnionLine = 0x40000000u;
 constexpr unsigned int kUnionRow0 = 6200;
 
-void UnionSend(uint8_t byParam, size_t nLen)
-{
-    static uint8_t s_buf[552];
-    std::memset(s_buf, 0, sizeof(s_buf));
-    s_buf[0] = 1;
-    s_buf[1] = byParam;
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, byParam);
-    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(nLen));
-}
-
 using pages::Clicked;
 using pages::Show;
-using pages::Shown;
 
-unsigned int UnionPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8); }
-
-float UnionCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
+using unionpages::CentreX;
+using unionpages::PageCount;
 
 // A square mark right after a text control, as high as the control.
 RECTF UnionMark(const RECTF& rc) { return RECTF{rc.right, rc.right + hud::Height(rc), rc.top, rc.bottom}; }
@@ -184,7 +172,7 @@ std::string CMyGameUnionInfoPage::OfflineText(uint32_t s)
 
 CMyGameUnionInfoPage::CMyGameUnionInfoPage() = default;
 
-CMyGameUnionInfoPage::~CMyGameUnionInfoPage() { ReleaseTextures(); }
+CMyGameUnionInfoPage::~CMyGameUnionInfoPage() { m_look.Release(); }
 
 bool CMyGameUnionInfoPage::Create(const char* pszFile)
 {
@@ -207,32 +195,8 @@ bool CMyGameUnionInfoPage::Create(const char* pszFile)
 void CMyGameUnionInfoPage::SetUnionMemberInfo(const tagUnionMemberInfo& member)
 {
     tagUnionMemberInfo m = member;
-    CPlayer* pMain = gm::GetMainPlayer();
-    if (pMain && m.dwRoleID == pMain->GetID()) {
-        pMain->GetUnionInfo().nPosition = m.nPositionType;
-        if (CScene* pScene = gm::GetCurrentScene()) {
-            m.nSceneID = pScene->GetSceneID();
-        }
-    }
-    char sz[64];
-    std::snprintf(sz, sizeof(sz), "%d", m.nPower);
-    m.strPowerText = sz;
-    std::snprintf(sz, sizeof(sz), "%d", m.nLevel);
-    m.strLevelText = sz;
-    std::snprintf(sz, sizeof(sz), "%d", m.nValue56);
-    m.strValue56Text = sz;
-    std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(m.dwRoleID));
-    m.strRoleIDText = sz;
-    m.strPosition = hud::Text(PositionNameID(m.nPositionType));
     m.strSceneText.clear();
-    for (int nLevel = ESCENELEVEL_EASY; nLevel <= ESCENELEVEL_DREAM; ++nLevel) {
-        const SceneConfig* pConfig =
-            SceneConfigMgr::GetInstance()->getSceneConfig(static_cast<unsigned>(m.nSceneID), static_cast<ESCENELEVEL>(nLevel));
-        if (pConfig) {
-            m.strSceneText = hud::Text(pConfig->mapnameid);
-            break;
-        }
-    }
+    unionpages::FillMemberTexts(m);
     if (!m.bOnline) {
         const uint32_t dwAway = static_cast<uint32_t>(gm::GetServiceTimeUN()) - static_cast<uint32_t>(m.nLogoutTime);
         m.strSceneText = OfflineText(dwAway);
@@ -264,26 +228,14 @@ void CMyGameUnionInfoPage::SortMemberList()
 
 void CMyGameUnionInfoPage::SortRecordList()
 {
-    if (m_vRecord.size() >= 2) {
-        std::stable_sort(m_vRecord.begin(), m_vRecord.end(),
-                         [](const tagUnionRecord& a, const tagUnionRecord& b) { return a.dwTime > b.dwTime; });
-    }
-    if (m_vRecord.size() > kMaxRecords) {
-        m_vRecord.resize(kMaxRecords);
-    }
-    m_dwPageCount = UnionPages(m_vRecord.size());
+    m_dwPageCount = unionpages::SortRecords(m_vRecord);
     if (m_dwCurPage == 0) {
         m_dwCurPage = 1;
     }
     ShowPageText();
 }
 
-void CMyGameUnionInfoPage::ShowPageText()
-{
-    char sz[32];
-    std::snprintf(sz, sizeof(sz), "%u/%u", m_dwCurPage, m_dwPageCount);
-    hud::SetText(GetControl(6301), sz);
-}
+void CMyGameUnionInfoPage::ShowPageText() { unionpages::ShowPageText(this, m_dwCurPage, m_dwPageCount); }
 
 void CMyGameUnionInfoPage::SetMyUnionInfo(const tagMyGameUnionInfo& info)
 {
@@ -335,8 +287,8 @@ void CMyGameUnionInfoPage::Open()
         return;
     }
     m_bReady = true;
-    UnionSend(149, 552);
-    UnionSend(156, 18);
+    unionpages::Send(149, 552);
+    unionpages::Send(156, 18);
     FreshPageShow();
 }
 
@@ -362,17 +314,7 @@ void CMyGameUnionInfoPage::Close()
 {
     ShowWindow(false);
     m_vMemberList.clear();
-    ReleaseTextures();
-}
-
-void CMyGameUnionInfoPage::ReleaseTextures()
-{
-    for (unsigned int& h : m_hTextures) {
-        if (h) {
-            vx::graphics::DeleteTexture(h);
-            h = 0;
-        }
-    }
+    m_look.Release();
 }
 
 int CMyGameUnionInfoPage::PositionRight(const char* pszColumn) const
@@ -405,7 +347,7 @@ void CMyGameUnionInfoPage::FreshPageShow()
     auto showRows = [this, &show](size_t nCount) {
         show({6000, 6300, 6301, 6302});
         for (int i = 0; i < kRows; ++i) Show(this, kUnionRow0 + static_cast<unsigned>(i), true);
-        m_dwPageCount = UnionPages(nCount);
+        m_dwPageCount = PageCount(nCount);
         m_dwCurPage = nCount == 0 ? 0 : 1;
         ShowPageText();
     };
@@ -446,27 +388,7 @@ void CMyGameUnionInfoPage::FreshPageShow()
     m_bar.ResetMarker();
     m_bar.Reset();
     m_nTouchID = -1;
-    ReleaseTextures();
-    m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
-    m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStaticNormal1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStaticNormal6);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wStaticNormal12);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbarNormal);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBoxNormal);
-}
-
-void CMyGameUnionInfoPage::TurnPage(int nStep, bool bClearRows)
-{
-    if (nStep < 0 && m_dwCurPage > 1) {
-        --m_dwCurPage;
-    } else if (nStep > 0 && m_dwCurPage < m_dwPageCount) {
-        ++m_dwCurPage;
-    }
-    ShowPageText();
-    if (bClearRows) {
-        for (int i = 0; i < kRows; ++i) hud::SetText(GetControl(kUnionRow0 + static_cast<unsigned>(i)), "");
-    }
+    m_look.Load();
 }
 
 void MyGameUnionInfoPageExitUnion(void* /*pParam*/)
@@ -490,7 +412,7 @@ void MyGameUnionInfoPageExitUnion(void* /*pParam*/)
 
 void MyGameUnionInfoPageJieSanUnion(void* /*pParam*/)
 {
-    UnionSend(157, 6);
+    unionpages::Send(157, 6);
     if (CMyGameUnionInfoPage* p = UnionPage()) {
         p->Close();
     }
@@ -530,49 +452,20 @@ void CMyGameUnionInfoPage::HandleInput()
         FreshPageShow();
     }
     for (int i = 0; i < 3; ++i) {
-        if (!Clicked(this, 8000u + static_cast<unsigned>(i))) {
-            continue;
-        }
-        PlayUiSoundEffect(3);
-        Close();
-        CExerciseBrowsePage* pBrowse = pPages ? pPages->GetExercisBrowsePage() : nullptr;
-        if (!pBrowse) {
-            continue;
-        }
-        if (i == 0) {
-            pBrowse->OnLineVs(2, true);
-        } else if (i == 1) {
-            pBrowse->OffLineVs(0, true);
-        } else {
-            pBrowse->BaWangVs(1, true);
+        if (Clicked(this, 8000u + static_cast<unsigned>(i))) {
+            unionpages::OpenBattle(this, pPages, i, 0);
         }
     }
     if (m_nTab == 1 || m_nTab == 2) {
         if (Clicked(this, 6300)) {
-            TurnPage(-1, m_nTab == 1);
+            unionpages::TurnPage(this, m_dwCurPage, m_dwPageCount, -1, m_nTab == 1);
         }
         if (Clicked(this, 6302)) {
-            TurnPage(1, m_nTab == 1);
+            unionpages::TurnPage(this, m_dwCurPage, m_dwPageCount, 1, m_nTab == 1);
         }
     }
     if (m_nTab == 1) {
-        for (int i = 0; i < kRows; ++i) {
-            vx::ui::Window* pRow = GetControl(kUnionRow0 + static_cast<unsigned>(i));
-            if (!pRow || !Clicked(this, kUnionRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
-                continue;
-            }
-            PlayUiSoundEffect(3);
-            const uint32_t dwID = static_cast<uint32_t>(std::strtoul(pRow->GetWindowText(), nullptr, 10));
-            m_dwSelectMember = dwID;
-            for (const tagUnionMemberInfo& m : m_vMemberList) {
-                if (m.dwRoleID != dwID) continue;
-                if (CPopUp3Page* pPopup = pPages ? pPages->GetPopUp3Page() : nullptr) {
-                    pPopup->Open(CPopUp3Page::POPUP3PAGEFROMPAGE_MEMBER, dwID, m.strName.c_str(), this);
-                }
-                break;
-            }
-            break;
-        }
+        unionpages::TapMemberRow(this, pPages, m_vMemberList, m_dwSelectMember, true);
     }
     CInputNumOrTextPage* pInput = pPages ? pPages->GetInputNumOrTextPage() : nullptr;
     if (Clicked(this, 5900)) {
@@ -625,15 +518,7 @@ void CMyGameUnionInfoPage::Render()
     }
     BackgroundRender();
     vx::ui::Dialog::Render();
-    hud::Icon(0, 189, hud::Rect(this, 2001));
-    hud::Icon(12, 3, hud::Rect(this, 2002));
-    if (vx::ui::Window* w = GetControl(2000)) {
-        w->Render();
-    }
-    hud::Frame(0, m_wGroupBoxNormal, hud::Rect(this, 3000));
-    if (Shown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
-    if (Shown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
-    if (Shown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
+    unionpages::RenderFrames(this, m_look);
     if (m_nTab == 2) {
         RenderRecordInfo();
     } else if (m_nTab == 1) {
@@ -650,17 +535,9 @@ void CMyGameUnionInfoPage::Render()
 
 void CMyGameUnionInfoPage::BackgroundRender()
 {
-    hud::Halves(m_hTextures[0], m_hTextures[1]);
-    static const unsigned int kIcons[3][2] = {{30000, 29}, {30002, 30}, {30004, 31}};
-    for (const auto& l : kIcons) {
-        hud::Icon(0, l[1], hud::Rect(this, l[0]));
-    }
-    if (CPlayer* p = gm::GetMainPlayer(); p && m_pFont) {
-        char sz[3][32];
-        hud::CurrencyTexts(p, sz);
-        static const unsigned int kBoxes[3] = {30001, 30003, 30005};
-        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
-    }
+    hud::Halves(m_look.hTextures[0], m_look.hTextures[1]);
+    char sz[3][32];
+    hud::ResourceBar(this, m_pFont, 30000, gm::GetMainPlayer(), sz);
     m_bar.Render(this, m_pFont);
 }
 
@@ -672,23 +549,14 @@ void CMyGameUnionInfoPage::RenderRowLines(vx::ui::Dialog* pPage)
     }
 }
 
-void CMyGameUnionInfoPage::RenderListFrame()
-{
-    const RECTF rc = hud::Rect(this, 6000);
-    hud::Frame(0, m_wStaticNormal6, rc);
-    // The light sheet the rows are read on.
-    const RECTF sheet = hud::Grow(rc, -8.0f);
-    vx::graphics::RenderSolidQuad(&sheet, 0xFFFFFFFFu);
-}
-
 void CMyGameUnionInfoPage::RenderMemberInfo()
 {
-    RenderListFrame();
+    unionpages::RenderListFrame(this, m_look);
     CPlayer* pMain = gm::GetMainPlayer();
     if (!m_vMemberList.empty() && m_pFont) {
         const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
         float fCols[6];
-        for (int c = 0; c < 6; ++c) fCols[c] = UnionCentreX(hud::Rect(this, 6100u + static_cast<unsigned>(c)));
+        for (int c = 0; c < 6; ++c) fCols[c] = CentreX(hud::Rect(this, 6100u + static_cast<unsigned>(c)));
         const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
         for (size_t i = nFirst, r = 0; i < m_vMemberList.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
             const tagUnionMemberInfo& m = m_vMemberList[i];
@@ -699,7 +567,7 @@ void CMyGameUnionInfoPage::RenderMemberInfo()
             const uint32_t dwColor = bOwn ? kUnionOwnRow : (m.bOnline ? kUnionBlack : kUnionOffline);
             if (m.dwRoleID == m_dwSelectMember && m_dwSelectMember != 0) {
                 m_colorAnim.Calculate(vx::time::GetCurTime());
-                hud::Frame(0, m_wStaticNormal12, rc, m_colorAnim.GetColor());
+                hud::Frame(0, m_look.wStaticNormal12, rc, m_colorAnim.GetColor());
             }
             const char* pszContribution = m.strValue56Text.c_str();
             if (bOwn) {
@@ -711,12 +579,7 @@ void CMyGameUnionInfoPage::RenderMemberInfo()
             const char* texts[6] = {m.strName.c_str(),     m.strPowerText.c_str(), m.strLevelText.c_str(),
                                     m.strPosition.c_str(), m.strSceneText.c_str(), pszContribution};
             const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
-            m_pFont->BeginRenderText();
-            for (int c = 0; c < 6; ++c) {
-                const float w = m_pFont->GetWidthFromString(texts[c]);
-                m_pFont->RenderText(fCols[c] - w / 2.0f, y, texts[c], dwColor, 1.0f);
-            }
-            m_pFont->EndRenderText();
+            unionpages::RenderCentred(m_pFont, fCols, texts, 6, y, dwColor);
             hud::SetText(pRow, m.strRoleIDText.c_str());
         }
     }
@@ -725,23 +588,9 @@ void CMyGameUnionInfoPage::RenderMemberInfo()
 
 void CMyGameUnionInfoPage::RenderRecordInfo()
 {
-    RenderListFrame();
+    unionpages::RenderListFrame(this, m_look);
     if (!m_vRecord.empty() && m_pFont) {
-        const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
-        const float fDate = UnionCentreX(hud::Rect(this, 7000));
-        const float fText = UnionCentreX(hud::Rect(this, 7001));
-        const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
-        m_pFont->BeginRenderText();
-        for (size_t i = nFirst, r = 0; i < m_vRecord.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
-            const RECTF rc = hud::Rect(this, kUnionRow0 + static_cast<unsigned>(r));
-            const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
-            const tagUnionRecord& rec = m_vRecord[i];
-            m_pFont->RenderText(fDate - m_pFont->GetWidthFromString(rec.strDate.c_str()) / 2.0f, y, rec.strDate.c_str(),
-                                kUnionOwnRow, 1.0f);
-            m_pFont->RenderText(fText - m_pFont->GetWidthFromString(rec.strText.c_str()) / 2.0f, y, rec.strText.c_str(),
-                                kUnionBlack, 1.0f);
-        }
-        m_pFont->EndRenderText();
+        unionpages::RenderRecords(this, m_pFont, m_vRecord, m_dwCurPage, kUnionOwnRow, kUnionBlack);
     }
     RenderRowLines(this);
 }

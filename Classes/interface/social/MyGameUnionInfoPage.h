@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interface/FunctionBar.h"
+#include "interface/social/UnionPageLook.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -145,13 +146,10 @@ public:
 
 private:
     void ShowPageText();
-    void TurnPage(int nStep, bool bClearRows);
     void BackgroundRender();
-    void RenderListFrame();
     void RenderMemberInfo();
     void RenderRecordInfo();
     void RenderInfoPageInfo();
-    void ReleaseTextures();
     int PositionRight(const char* pszColumn) const;
 
     int m_nTab = 0;
@@ -162,12 +160,7 @@ private:
     int m_nTouchID = -1;
     FunctionBar m_bar{40000, "GoToGuildPage"};
     vx::ui::ColorAnim m_colorAnim;
-    unsigned int m_hTextures[2] = {0, 0};
-    uint16_t m_wStaticNormal1[9] = {};
-    uint16_t m_wStaticNormal6[9] = {};
-    uint16_t m_wStaticNormal12[9] = {};
-    uint16_t m_wScrollbarNormal[9] = {};
-    uint16_t m_wGroupBoxNormal[9] = {};
+    unionpages::Look m_look;
     vx::ui::TypeFont* m_pFont = nullptr;
     std::string m_strContribution;
 };

@@ -20,7 +20,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/social/GameUnionListPage.h"
 #include "interface/social/MyUnionExercisesPage.h"
-#include "interface/social/PopUp3Page.h"
+#include "interface/social/UnionPageParts.h"
 #include "net/Command.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -47,41 +47,16 @@ constexpr uint32_t kTrainGreen = 0xFF00FF00u;
 constexpr uint32_t kTrainRed = 0xFFFF0000u;
 constexpr unsigned int kTrainRow0 = 6200;
 
-void TrainSend(uint8_t byParam, size_t nLen)
-{
-    static uint8_t s_buf[552];
-    std::memset(s_buf, 0, sizeof(s_buf));
-    s_buf[0] = 1;
-    s_buf[1] = byParam;
-    vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d]\n", 1, byParam);
-    gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(s_buf), static_cast<int>(nLen));
-}
-
 using pages::Clicked;
 using pages::Show;
-using pages::Shown;
-
-unsigned int TrainPages(size_t n) { return static_cast<unsigned int>((n + 7) / 8); }
-
-// Position names of the member list (unknown positions read as members).
-int TrainPositionText(uint32_t nPosition)
-{
-    switch (nPosition) {
-    case 2: return 30539;
-    case 3: return 30540;
-    case 4: return 30537;
-    case 5: return 30536;
-    default: return 30538;
-    }
-}
-
-float TrainCentreX(const RECTF& rc) { return (rc.left + rc.right) / 2.0f; }
+using unionpages::CentreX;
+using unionpages::PageCount;
 
 }  // namespace
 
 CMyTrainUnionInfoPage::CMyTrainUnionInfoPage() { m_btnAnim.dwAnimID = 16; }
 
-CMyTrainUnionInfoPage::~CMyTrainUnionInfoPage() { ReleaseTextures(); }
+CMyTrainUnionInfoPage::~CMyTrainUnionInfoPage() { m_look.Release(); }
 
 bool CMyTrainUnionInfoPage::Create(const char* pszFile)
 {
@@ -106,31 +81,8 @@ bool CMyTrainUnionInfoPage::Create(const char* pszFile)
 
 void CMyTrainUnionInfoPage::SetUnionMemberInfo(Member m)
 {
-    CPlayer* pMain = gm::GetMainPlayer();
-    if (pMain && m.dwRoleID == pMain->GetID()) {
-        pMain->GetUnionInfo().nPosition = m.nPositionType;
-        if (CScene* pScene = gm::GetCurrentScene()) {
-            m.nSceneID = pScene->GetSceneID();
-        }
-    }
+    unionpages::FillMemberTexts(m);
     char sz[128];
-    std::snprintf(sz, sizeof(sz), "%d", m.nPower);
-    m.strPowerText = sz;
-    std::snprintf(sz, sizeof(sz), "%d", m.nLevel);
-    m.strLevelText = sz;
-    std::snprintf(sz, sizeof(sz), "%d", m.nValue56);
-    m.strValue56Text = sz;
-    std::snprintf(sz, sizeof(sz), "%d", static_cast<int>(m.dwRoleID));
-    m.strRoleIDText = sz;
-    m.strPosition = hud::Text(TrainPositionText(static_cast<uint32_t>(m.nPositionType)));
-    for (int nLevel = ESCENELEVEL_EASY; nLevel <= ESCENELEVEL_DREAM; ++nLevel) {
-        const SceneConfig* pConfig =
-            SceneConfigMgr::GetInstance()->getSceneConfig(static_cast<unsigned>(m.nSceneID), static_cast<ESCENELEVEL>(nLevel));
-        if (pConfig) {
-            m.strSceneText = hud::Text(pConfig->mapnameid);
-            break;
-        }
-    }
     if (!m.bOnline) {
         // Whole hours since last online, rounded up.
         const int64_t nAway = gm::GetServiceTimeUN() - static_cast<int64_t>(static_cast<uint32_t>(m.nLogoutTime));
@@ -164,41 +116,19 @@ void CMyTrainUnionInfoPage::SortMemberList()
 
 void CMyTrainUnionInfoPage::SetUnionRecord(uint32_t dwTime, const char* pszText)
 {
-    if (!pszText || !*pszText) {
-        return;
-    }
-    const time_t t = static_cast<time_t>(dwTime);
-    struct tm local {};
-    localtime_r(&t, &local);
-    char szDate[48];
-    std::snprintf(szDate, sizeof(szDate), "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    m_vRecord.push_back(CMyGameUnionInfoPage::tagUnionRecord{dwTime, szDate, pszText});
+    CMyGameUnionInfoPage::AddRecord(m_vRecord, dwTime, pszText);
 }
 
 void CMyTrainUnionInfoPage::SortRecordList()
 {
-    if (m_vRecord.size() >= 2) {
-        std::stable_sort(m_vRecord.begin(), m_vRecord.end(),
-                         [](const CMyGameUnionInfoPage::tagUnionRecord& a, const CMyGameUnionInfoPage::tagUnionRecord& b) {
-                             return a.dwTime > b.dwTime;
-                         });
-    }
-    if (m_vRecord.size() > kMaxRecords) {
-        m_vRecord.resize(kMaxRecords);
-    }
-    m_dwPageCount = TrainPages(m_vRecord.size());
+    m_dwPageCount = unionpages::SortRecords(m_vRecord);
     if (m_dwCurPage == 0) {
         m_dwCurPage = 1;
     }
     ShowPageText();
 }
 
-void CMyTrainUnionInfoPage::ShowPageText()
-{
-    char sz[32];
-    std::snprintf(sz, sizeof(sz), "%u/%u", m_dwCurPage, m_dwPageCount);
-    hud::SetText(GetControl(6301), sz);
-}
+void CMyTrainUnionInfoPage::ShowPageText() { unionpages::ShowPageText(this, m_dwCurPage, m_dwPageCount); }
 
 void CMyTrainUnionInfoPage::SetMyUnionInfo(const CMyGameUnionInfoPage::tagMyGameUnionInfo& h)
 {
@@ -276,9 +206,9 @@ void CMyTrainUnionInfoPage::Open()
     // The answers bring the records afresh.
     m_vRecord.clear();
     m_bReady = true;
-    TrainSend(117, 10);
-    TrainSend(149, 552);
-    TrainSend(156, 18);
+    unionpages::Send(117, 10);
+    unionpages::Send(149, 552);
+    unionpages::Send(156, 18);
     FreshPageShow();
 }
 
@@ -301,16 +231,7 @@ void CMyTrainUnionInfoPage::Close()
 {
     ShowWindow(false);
     m_vMemberList.clear();
-    ReleaseTextures();
-}
-
-void CMyTrainUnionInfoPage::ReleaseTextures()
-{
-    for (unsigned int& h : m_hTextures) {
-        if (h) {
-            vx::graphics::DeleteTexture(h);
-        }
-    }
+    m_look.Release();
 }
 
 void CMyTrainUnionInfoPage::SetView(int nView)
@@ -352,14 +273,14 @@ void CMyTrainUnionInfoPage::FreshPageShow()
         show({4000, 4001, 4002, 3001, 3002, 6100, 6101, 6102, 6104, 6105});
         showRows();
         m_dwCurPage = 1;
-        m_dwPageCount = m_vMemberList.empty() ? 1 : TrainPages(m_vMemberList.size());
+        m_dwPageCount = m_vMemberList.empty() ? 1 : PageCount(m_vMemberList.size());
         ShowPageText();
         break;
     case 2:
         show({4000, 4001, 4002, 3001, 3002, 7000, 7001});
         showRows();
         m_dwCurPage = 1;
-        m_dwPageCount = m_vRecord.empty() ? 1 : TrainPages(m_vRecord.size());
+        m_dwPageCount = m_vRecord.empty() ? 1 : PageCount(m_vRecord.size());
         ShowPageText();
         break;
     case 3:
@@ -380,27 +301,7 @@ void CMyTrainUnionInfoPage::FreshPageShow()
     m_bar.Reset();
     m_nTouchID = -1;
     m_dwSelectMember = 0;
-    ReleaseTextures();
-    m_hTextures[0] = vx::graphics::CreateTexture("interfacetexture/beijing_1.jpg", false);
-    m_hTextures[1] = vx::graphics::CreateTexture("interfacetexture/beijing_2.jpg", false);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStaticNormal1);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wStaticNormal6);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wStaticNormal12);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbarNormal);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBoxNormal);
-}
-
-void CMyTrainUnionInfoPage::TurnPage(int nStep, bool bClearRows)
-{
-    if (nStep < 0 && m_dwCurPage > 1) {
-        --m_dwCurPage;
-    } else if (nStep > 0 && m_dwCurPage < m_dwPageCount) {
-        ++m_dwCurPage;
-    }
-    ShowPageText();
-    if (bClearRows) {
-        for (int i = 0; i < kRows; ++i) hud::SetText(GetControl(kTrainRow0 + static_cast<unsigned>(i)), "");
-    }
+    m_look.Load();
 }
 
 void CMyTrainUnionInfoPage::HandleInput()
@@ -430,7 +331,7 @@ void CMyTrainUnionInfoPage::HandleInput()
         int32_t nActions = 0;
         std::memcpy(&nActions, m_info.byMemberInfo + 68, sizeof(nActions));
         if (nActions >= 1) {
-            TrainSend(245, 6);
+            unionpages::Send(245, 6);
         } else {
             SetView(5);
         }
@@ -459,49 +360,20 @@ void CMyTrainUnionInfoPage::HandleInput()
         }
     }
     for (int i = 0; i < 3; ++i) {
-        if (!Clicked(this, 8000u + static_cast<unsigned>(i))) {
-            continue;
-        }
-        PlayUiSoundEffect(3);
-        Close();
-        CExerciseBrowsePage* pBrowse = pPages ? pPages->GetExercisBrowsePage() : nullptr;
-        if (!pBrowse) {
-            continue;
-        }
-        if (i == 0) {
-            pBrowse->OnLineVs(2, true);
-        } else if (i == 1) {
-            pBrowse->OffLineVs(2, true);
-        } else {
-            pBrowse->BaWangVs(1, true);
+        if (Clicked(this, 8000u + static_cast<unsigned>(i))) {
+            unionpages::OpenBattle(this, pPages, i, 2);
         }
     }
     if (m_nView == 1 || m_nView == 2) {
         if (Clicked(this, 6300)) {
-            TurnPage(-1, m_nView == 1);
+            unionpages::TurnPage(this, m_dwCurPage, m_dwPageCount, -1, m_nView == 1);
         }
         if (Clicked(this, 6302)) {
-            TurnPage(1, m_nView == 1);
+            unionpages::TurnPage(this, m_dwCurPage, m_dwPageCount, 1, m_nView == 1);
         }
     }
-    if (m_nView != 1) {
-        return;
-    }
-    for (int i = 0; i < kRows; ++i) {
-        vx::ui::Window* pRow = GetControl(kTrainRow0 + static_cast<unsigned>(i));
-        if (!pRow || !Clicked(this, kTrainRow0 + static_cast<unsigned>(i)) || !*pRow->GetWindowText()) {
-            continue;
-        }
-        const uint32_t dwID = static_cast<uint32_t>(std::atoi(pRow->GetWindowText()));
-        m_dwSelectMember = dwID;
-        for (const Member& m : m_vMemberList) {
-            if (m.dwRoleID != dwID) continue;
-            if (CPopUp3Page* pPopup = pPages ? pPages->GetPopUp3Page() : nullptr) {
-                pPopup->Open(CPopUp3Page::POPUP3PAGEFROMPAGE_MEMBER, dwID, m.strName.c_str(), this);
-            }
-            break;
-        }
-        break;
+    if (m_nView == 1) {
+        unionpages::TapMemberRow(this, pPages, m_vMemberList, m_dwSelectMember, false);
     }
 }
 
@@ -515,15 +387,7 @@ void CMyTrainUnionInfoPage::Render()
     FreshTrainLastTime();
     BackgroundRender();
     vx::ui::Dialog::Render();
-    hud::Icon(0, 189, hud::Rect(this, 2001));
-    hud::Icon(12, 3, hud::Rect(this, 2002));
-    if (vx::ui::Window* w = GetControl(2000)) {
-        w->Render();
-    }
-    hud::Frame(0, m_wGroupBoxNormal, hud::Rect(this, 3000));
-    if (Shown(this, 3001)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3001));
-    if (Shown(this, 3003)) hud::Frame(0, m_wStaticNormal1, hud::Rect(this, 3003));
-    if (Shown(this, 3002)) hud::Frame(0, m_wScrollbarNormal, hud::Rect(this, 3002));
+    unionpages::RenderFrames(this, m_look);
     if (m_nView == 2) {
         RenderRecordInfo();
     } else if (m_nView == 1) {
@@ -551,38 +415,21 @@ void CMyTrainUnionInfoPage::Render()
 
 void CMyTrainUnionInfoPage::BackgroundRender()
 {
-    hud::Halves(m_hTextures[0], m_hTextures[1]);
-    static const unsigned int kIcons[3][2] = {{10000, 29}, {10002, 30}, {10004, 31}};
-    for (const auto& l : kIcons) {
-        hud::Icon(0, l[1], hud::Rect(this, l[0]));
-    }
-    if (CPlayer* p = gm::GetMainPlayer(); p && m_pFont) {
-        char sz[3][32];
-        hud::CurrencyTexts(p, sz);
-        static const unsigned int kBoxes[3] = {10001, 10003, 10005};
-        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 3);
-    }
+    hud::Halves(m_look.hTextures[0], m_look.hTextures[1]);
+    char sz[3][32];
+    hud::ResourceBar(this, m_pFont, 10000, gm::GetMainPlayer(), sz);
     m_bar.Render(this, m_pFont);
-}
-
-void CMyTrainUnionInfoPage::RenderListFrame()
-{
-    const RECTF rc = hud::Rect(this, 6000);
-    hud::Frame(0, m_wStaticNormal6, rc);
-    // The white sheet the black rows, the own orange row and the headers are read on.
-    const RECTF sheet = hud::Grow(rc, -8.0f);
-    vx::graphics::RenderSolidQuad(&sheet, 0xFFFFFFFFu);
 }
 
 void CMyTrainUnionInfoPage::RenderMemberInfo()
 {
-    RenderListFrame();
+    unionpages::RenderListFrame(this, m_look);
     CPlayer* pMain = gm::GetMainPlayer();
     if (!m_vMemberList.empty() && m_pFont) {
         const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
-        const float fCols[5] = {TrainCentreX(hud::Rect(this, 6100)), TrainCentreX(hud::Rect(this, 6101)),
-                                TrainCentreX(hud::Rect(this, 6102)), TrainCentreX(hud::Rect(this, 6104)),
-                                TrainCentreX(hud::Rect(this, 6105))};
+        const float fCols[5] = {CentreX(hud::Rect(this, 6100)), CentreX(hud::Rect(this, 6101)),
+                                CentreX(hud::Rect(this, 6102)), CentreX(hud::Rect(this, 6104)),
+                                CentreX(hud::Rect(this, 6105))};
         const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
         for (size_t i = nFirst, r = 0; i < m_vMemberList.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
             const Member& m = m_vMemberList[i];
@@ -593,17 +440,12 @@ void CMyTrainUnionInfoPage::RenderMemberInfo()
             if (pMain && m.dwRoleID == pMain->GetID()) dwColor = kTrainOwnRow;
             if (m.dwRoleID == m_dwSelectMember && m_dwSelectMember != 0) {
                 m_colorAnim.Calculate(vx::time::GetCurTime());
-                hud::Frame(0, m_wStaticNormal12, rc, m_colorAnim.GetColor());
+                hud::Frame(0, m_look.wStaticNormal12, rc, m_colorAnim.GetColor());
             }
             const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
-            const std::string* texts[5] = {&m.strName, &m.strPowerText, &m.strLevelText, &m.strSceneText,
-                                           &m.strValue56Text};
-            m_pFont->BeginRenderText();
-            for (int c = 0; c < 5; ++c) {
-                const float w = m_pFont->GetWidthFromString(texts[c]->c_str());
-                m_pFont->RenderText(fCols[c] - w / 2.0f, y, texts[c]->c_str(), dwColor, 1.0f);
-            }
-            m_pFont->EndRenderText();
+            const char* texts[5] = {m.strName.c_str(), m.strPowerText.c_str(), m.strLevelText.c_str(),
+                                    m.strSceneText.c_str(), m.strValue56Text.c_str()};
+            unionpages::RenderCentred(m_pFont, fCols, texts, 5, y, dwColor);
             hud::SetText(pRow, m.strRoleIDText.c_str());
         }
     }
@@ -612,26 +454,12 @@ void CMyTrainUnionInfoPage::RenderMemberInfo()
 
 void CMyTrainUnionInfoPage::RenderRecordInfo()
 {
-    RenderListFrame();
+    unionpages::RenderListFrame(this, m_look);
     // Records are drawn whether or not the member list has arrived.
     if (m_vRecord.empty() || !m_pFont) {
         return;
     }
-    const float fHalf = static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
-    const float fDate = TrainCentreX(hud::Rect(this, 7000));
-    const float fText = TrainCentreX(hud::Rect(this, 7001));
-    const size_t nFirst = static_cast<size_t>(m_dwCurPage > 0 ? m_dwCurPage - 1 : 0) * kRows;
-    m_pFont->BeginRenderText();
-    for (size_t i = nFirst, r = 0; i < m_vRecord.size() && r < static_cast<size_t>(kRows); ++i, ++r) {
-        const RECTF rc = hud::Rect(this, kTrainRow0 + static_cast<unsigned>(r));
-        const float y = (rc.top + rc.bottom) / 2.0f - fHalf;
-        const CMyGameUnionInfoPage::tagUnionRecord& rec = m_vRecord[i];
-        m_pFont->RenderText(fDate - m_pFont->GetWidthFromString(rec.strDate.c_str()) / 2.0f, y, rec.strDate.c_str(),
-                            kTrainBlack, 1.0f);
-        m_pFont->RenderText(fText - m_pFont->GetWidthFromString(rec.strText.c_str()) / 2.0f, y, rec.strText.c_str(),
-                            kTrainBlack, 1.0f);
-    }
-    m_pFont->EndRenderText();
+    unionpages::RenderRecords(this, m_pFont, m_vRecord, m_dwCurPage, kTrainBlack, kTrainBlack);
     CMyGameUnionInfoPage::RenderRowLines(this);
 }
 

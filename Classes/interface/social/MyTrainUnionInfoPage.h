@@ -13,6 +13,7 @@
 
 #include "interface/FunctionBar.h"
 #include "interface/social/MyGameUnionInfoPage.h"
+#include "interface/social/UnionPageLook.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
@@ -70,13 +71,10 @@ public:
 private:
     void SetView(int nView);
     void ShowPageText();
-    void TurnPage(int nStep, bool bClearRows);
     void BackgroundRender();
-    void RenderListFrame();
     void RenderMemberInfo();
     void RenderRecordInfo();
     void RenderInfoPageInfo();
-    void ReleaseTextures();
 
     int m_nView = 0;
     unsigned int m_dwCurPage = 0;
@@ -88,11 +86,6 @@ private:
     FunctionBar m_bar{20000, "GoToGuildPage"};
     int m_nTouchID = -1;
     vx::ui::ColorAnim m_colorAnim;
-    unsigned int m_hTextures[2] = {0, 0};
-    uint16_t m_wStaticNormal1[9] = {};
-    uint16_t m_wStaticNormal6[9] = {};
-    uint16_t m_wStaticNormal12[9] = {};
-    uint16_t m_wScrollbarNormal[9] = {};
-    uint16_t m_wGroupBoxNormal[9] = {};
+    unionpages::Look m_look;
     vx::ui::TypeFont* m_pFont = nullptr;
 };
