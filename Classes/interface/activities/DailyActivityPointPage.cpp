@@ -114,12 +114,7 @@ bool CDailyActivityPointPage::Create(const char* pszFile)
 
 void CDailyActivityPointPage::Open(bool bCheckTeam)
 {
-    CPlayer* pMain = Main();
-    if (bCheckTeam && pMain && pMain->IsMeInTeam()) {
-        if (CMsgBoxPage* pBox = Pages() ? Pages()->GetMsgBoxPage() : nullptr) {
-            pBox->Open(Text(150000), EMSG_YESNO, &OnYesLeaveTeamAndDailyActivityPointPage, nullptr, 30136, 30137,
-                       30140, false, false);
-        }
+    if (dailyrows::AskLeaveTeam(bCheckTeam, &OnYesLeaveTeamAndDailyActivityPointPage)) {
         return;
     }
     PlayUiSoundEffect(1);
@@ -148,11 +143,7 @@ void CDailyActivityPointPage::Open(bool bCheckTeam)
 
 void CDailyActivityPointPage::Close()
 {
-    ShowWindow(false);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (pUI->GetPopUpDialog() == this) {
-        pUI->EndPopup();
-    }
+    dailyrows::HidePopup(this);
     m_nGuideTaskID = 0;
     m_press.Clear();
     vx::graphics::DeleteTexture(m_hLeft);
@@ -416,11 +407,7 @@ RECTF CDailyActivityPointPage::GetCurCanFinishTaskRectf()
 bool CDailyActivityPointPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_press.Began(hud::Rect(this, 2000), pt.x, pt.y);
+    dailyrows::TouchDown(this, m_press, pTouch);
     return bResult;
 }
 
@@ -430,15 +417,11 @@ bool CDailyActivityPointPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEven
     if (!pTouch) {
         return bResult;
     }
-    const cc::CCPoint pt = pTouch->getLocation();
-    const cc::CCPoint prev = pTouch->getPreviousLocation();
-    if (pt.y != m_press.down.y) {
+    if (pTouch->getLocation().y != m_press.down.y) {
         m_press.down = POINTF{0.0f, 0.0f};
         m_press.pressed = -1;
     }
-    const RECTF rcList = hud::Rect(this, 2000);
-    if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
-        m_fOffset += pt.y - prev.y;
+    if (dailyrows::Drag(this, pTouch, m_mapTask.size(), m_fOffset)) {
         CheckUpDownLinimt();
     }
     return bResult;
@@ -447,11 +430,7 @@ bool CDailyActivityPointPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEven
 bool CDailyActivityPointPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_press.Ended(hud::Rect(this, 2000), pt.x, pt.y);
+    dailyrows::TouchUp(this, m_press, pTouch);
     return bResult;
 }
 
@@ -705,11 +684,7 @@ void CDailyActivityPointPage::DrawRowTexts(const _TASK_NEWS_& row, int nRow, boo
 
 void CDailyActivityPointPage::PressAndClick(int nKey, const RECTF& rcButton)
 {
-    if (m_press.Presses(rcButton)) {
-        PlayUiSoundEffect(3);
-        m_press.pressed = nKey;
-    }
-    if (m_press.Taps(nKey, rcButton)) {
+    if (m_press.PressOrTap(nKey, rcButton)) {
         // The click may rebuild the rows: it runs once the list is drawn.
         m_bClickPending = true;
         m_nClickKey = nKey;
@@ -811,13 +786,7 @@ void CDailyActivityPointPage::Render()
                             0xff000000u, 1.0f, 1.4f);
         m_pFont->EndRenderText();
     }
-    if (vx::ui::Window* pTrack = GetControl(1006)) {
-        if (pTrack->IsVisible()) {
-            vx::ui::Static::DrawImageBegin(0);
-            vx::ui::Static::DrawImage(hud::Rect(pTrack), m_wScrollbar, false, 0xFFFFFFFF);
-            vx::ui::Static::DrawImageEnd();
-        }
-    }
+    dailyrows::DrawTrack(this, m_wScrollbar);
     DrawRows();
     RenderPointGift();
     vx::ui::Dialog::Render();

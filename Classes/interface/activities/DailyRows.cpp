@@ -9,10 +9,16 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/MiniMapPage.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "vxFormat/vxFormat.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
+#include "vxUI/vxUIManager.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxScrollbar.h"
 
@@ -205,6 +211,98 @@ float LimitOffset(vx::ui::Dialog* pPage, float fOffset, int n, float fRowHeight,
         pBar->SetPos(static_cast<int>(fOffset / fRowHeight / static_cast<float>(n) * fSpan));
     }
     return fOffset;
+}
+
+bool AskLeaveTeam(bool bCheckTeam, void (*pfnYes)(void*))
+{
+    CPlayer* pMain = pages::Main();
+    if (!bCheckTeam || !pMain || !pMain->IsMeInTeam()) {
+        return false;
+    }
+    CInterface* t = pages::Pages();
+    if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
+        pBox->Open(pages::Text(150000), EMSG_YESNO, pfnYes, nullptr, 30136, 30137, 30140, false, false);
+    }
+    return true;
+}
+
+void HidePopup(vx::ui::Dialog* pPage)
+{
+    pPage->ShowWindow(false);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (pUI->GetPopUpDialog() == pPage) {
+        pUI->EndPopup();
+    }
+}
+
+bool ListPress::PressOrTap(int nKey, const RECTF& rcButton)
+{
+    if (Presses(rcButton)) {
+        PlayUiSoundEffect(3);
+        pressed = nKey;
+    }
+    return Taps(nKey, rcButton);
+}
+
+void TouchDown(vx::ui::Dialog* pPage, ListPress& press, cc::CCTouch* pTouch)
+{
+    if (pTouch) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        press.Began(hud::Rect(pPage, 2000), pt.x, pt.y);
+    }
+}
+
+void TouchUp(vx::ui::Dialog* pPage, ListPress& press, cc::CCTouch* pTouch)
+{
+    if (pTouch) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        press.Ended(hud::Rect(pPage, 2000), pt.x, pt.y);
+    }
+}
+
+bool Drag(vx::ui::Dialog* pPage, cc::CCTouch* pTouch, size_t nRows, float& fOffset)
+{
+    if (!pTouch || nRows < 4) {
+        return false;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    const cc::CCPoint prev = pTouch->getPreviousLocation();
+    const RECTF rcList = hud::Rect(pPage, 2000);
+    if (!hud::Inside(rcList, pt.x, pt.y) || !hud::Inside(rcList, prev.x, prev.y)) {
+        return false;
+    }
+    fOffset += pt.y - prev.y;
+    return true;
+}
+
+void DrawTrack(vx::ui::Dialog* pPage, const uint16_t* pPieces)
+{
+    vx::ui::Window* pTrack = pPage->GetControl(1006);
+    if (pTrack && pTrack->IsVisible()) {
+        hud::Frame(0, pPieces, hud::Rect(pTrack));
+    }
+}
+
+float RewardLabel(vx::ui::TypeFont* pFont, float x, float y)
+{
+    const char* pszLabel = hud::Text(30670);
+    pFont->BeginRenderText();
+    pFont->RenderText(x, y, pszLabel, 0xff977c64u, 0.9f);
+    pFont->EndRenderText();
+    return x + pFont->GetWidthFromString(pszLabel) * 0.9f + 4.0f;
+}
+
+float RewardItem(char* pszBuf, size_t nSize, float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon)
+{
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    vx::format::Format(pszBuf, nSize, "%d", nAmount);
+    const float fSize = static_cast<float>(pFont->GetFontSize()) * 0.9f;
+    pFont->BeginRenderText();
+    pFont->RenderText(x, y, pszBuf, 0xff977c64u, 0.9f);
+    pFont->EndRenderText();
+    x += pFont->GetWidthFromString(pszBuf) * 0.9f + 2.0f;
+    hud::Icon(nSet, nIcon, RECTF{x, x + fSize, y, y + fSize});
+    return x + fSize + 8.0f;
 }
 
 }  // namespace dailyrows

@@ -1,16 +1,22 @@
 #pragma once
-// What the two daily task pages share: the built-in rows' states from the
-// role's variables and the server clock, and a row button's click.
+// What the task list pages share: the built-in rows' states from the role's
+// variables and the server clock, a row button's click, the list's touches,
+// scroll bar and clipped rows, and the reward line of a row.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
 
 class CPlayer;
+namespace cc {
+class CCTouch;
+}
 namespace vx::ui {
 class Dialog;
+class TypeFont;
 }
 
 namespace dailyrows {
@@ -52,7 +58,75 @@ struct ListPress {
     // The row of the key pressed and the finger lifted on its button.
     bool Taps(int nKey, const RECTF& rcButton) const;
     void Ended(const RECTF& rcList, float x, float y);
+    // The frame's press and tap of row nKey's button: a press plays sound 3
+    // and keeps the key; true when the row is tapped.
+    bool PressOrTap(int nKey, const RECTF& rcButton);
 };
+
+// A page opened while the player is in a team first asks (text 150000)
+// whether to leave it; pfnYes reopens the page. True when it asked.
+bool AskLeaveTeam(bool bCheckTeam, void (*pfnYes)(void*));
+// Hides the page, giving up the popup when it holds it.
+void HidePopup(vx::ui::Dialog* pPage);
+
+// The list 2000's part of the touch handlers (a null touch does nothing):
+// where the finger came down and where it lifted.
+void TouchDown(vx::ui::Dialog* pPage, ListPress& press, cc::CCTouch* pTouch);
+void TouchUp(vx::ui::Dialog* pPage, ListPress& press, cc::CCTouch* pTouch);
+// A finger moving within the list 2000 of four rows or more drags the offset
+// with it: true when it did (the caller limits the offset).
+bool Drag(vx::ui::Dialog* pPage, cc::CCTouch* pTouch, size_t nRows, float& fOffset);
+
+// Rows wholly inside the list are drawn at their screen places, rows partly
+// inside it under the list's clip (moved into the clip), rows wholly outside
+// not at all: draw(key, row, i, dx, dy) for row i at rowRect(i).
+template <class Map, class RowRect, class Draw>
+void DrawClipped(const RECTF& rcList, Map& rows, RowRect rowRect, Draw draw)
+{
+    int i = 0;
+    for (auto& entry : rows) {
+        const RECTF rcRow = rowRect(i);
+        if (rcRow.top >= rcList.top && rcRow.bottom <= rcList.bottom) {
+            draw(entry.first, entry.second, i, 0.0f, 0.0f);
+        } else if (rcRow.bottom > rcList.top && rcRow.top < rcList.bottom) {
+            vx::graphics::BeginClipRectRender(&rcList, 18);
+            draw(entry.first, entry.second, i, -rcList.left, -rcList.top);
+            vx::graphics::EndClipRectRender();
+        }
+        ++i;
+    }
+}
+
+// The empty track 1006 in the style's pieces, when shown.
+void DrawTrack(vx::ui::Dialog* pPage, const uint16_t* pPieces);
+
+// The label 30670 at 0.9 of the font's size; the x after it.
+float RewardLabel(vx::ui::TypeFont* pFont, float x, float y);
+// One reward: the amount (into the buffer) at 0.9 of the font's size, then
+// icon nIcon of set nSet as high as the text; the x after it.
+float RewardItem(char* pszBuf, size_t nSize, float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon);
+// The reward label ("" when bLabel is false), then the row's amounts (money,
+// gold, experience, mljh, ryz, stamina) and goods, the occupation's too.
+template <class Row>
+void RewardLine(vx::ui::TypeFont* pFont, char* pszBuf, size_t nSize, float x, float y, const Row& row, bool bLabel)
+{
+    if (bLabel) {
+        x = RewardLabel(pFont, x, y);
+    }
+    const int amounts[6] = {row.money, row.gold, row.exp, row.mljh, row.ryz, row.tl};
+    static const unsigned int kIcons[6] = {30, 29, 98, 134, 123, 31};
+    for (int k = 0; k < 6; ++k) {
+        if (amounts[k] != 0) {
+            x = RewardItem(pszBuf, nSize, x, y, amounts[k], 0, kIcons[k]);
+        }
+    }
+    for (const auto* pList : {&row.goods, &row.occgoods}) {
+        for (const auto& g : *pList) {
+            x = RewardItem(pszBuf, nSize, x, y, g.count, static_cast<unsigned int>(g.imagesetid),
+                           static_cast<unsigned int>(g.iconid));
+        }
+    }
+}
 
 // A row's button: 150 x 49, 30 in from the row's right, centred on it.
 RECTF RowButton(const RECTF& rcRow);

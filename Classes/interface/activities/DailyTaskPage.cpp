@@ -57,12 +57,7 @@ bool CDailyTaskPage::Create(const char* pszFile)
 
 void CDailyTaskPage::Open(bool bCheckTeam)
 {
-    CPlayer* pMain = Main();
-    if (bCheckTeam && pMain && pMain->IsMeInTeam()) {
-        if (CMsgBoxPage* pBox = Pages() ? Pages()->GetMsgBoxPage() : nullptr) {
-            pBox->Open(Text(150000), EMSG_YESNO, &OnYesLeaveTeamAndDailyTaskPage, nullptr, 30136, 30137, 30140, false,
-                       false);
-        }
+    if (dailyrows::AskLeaveTeam(bCheckTeam, &OnYesLeaveTeamAndDailyTaskPage)) {
         return;
     }
     PlayUiSoundEffect(1);
@@ -75,11 +70,7 @@ void CDailyTaskPage::Open(bool bCheckTeam)
 
 void CDailyTaskPage::Close()
 {
-    ShowWindow(false);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (pUI->GetPopUpDialog() == this) {
-        pUI->EndPopup();
-    }
+    dailyrows::HidePopup(this);
     m_press.Clear();
 }
 
@@ -220,11 +211,7 @@ RECTF CDailyTaskPage::RowRect(int nRow) const
 bool CDailyTaskPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_press.Began(hud::Rect(this, 2000), pt.x, pt.y);
+    dailyrows::TouchDown(this, m_press, pTouch);
     return bResult;
 }
 
@@ -234,12 +221,8 @@ bool CDailyTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!pTouch) {
         return bResult;
     }
-    const cc::CCPoint pt = pTouch->getLocation();
-    const cc::CCPoint prev = pTouch->getPreviousLocation();
-    m_press.Moved(pt.y);
-    const RECTF rcList = hud::Rect(this, 2000);
-    if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
-        m_fOffset += pt.y - prev.y;
+    m_press.Moved(pTouch->getLocation().y);
+    if (dailyrows::Drag(this, pTouch, m_mapTask.size(), m_fOffset)) {
         CheckUpDownLinimt();
     }
     return bResult;
@@ -248,11 +231,7 @@ bool CDailyTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 bool CDailyTaskPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_press.Ended(hud::Rect(this, 2000), pt.x, pt.y);
+    dailyrows::TouchUp(this, m_press, pTouch);
     return bResult;
 }
 
@@ -265,24 +244,6 @@ void CDailyTaskPage::HandleInput()
 }
 
 // ---- Drawing ----
-
-float CDailyTaskPage::RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon)
-{
-    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    vx::format::Format(m_szText, sizeof(m_szText), "%d", nAmount);
-    const float fSize = static_cast<float>(pFont->GetFontSize()) * 0.9f;
-    pFont->BeginRenderText();
-    pFont->RenderText(x, y, m_szText, 0xff977c64u, 0.9f);
-    pFont->EndRenderText();
-    x += pFont->GetWidthFromString(m_szText) * 0.9f + 2.0f;
-    RECTF rc;
-    rc.left = x;
-    rc.right = x + fSize;
-    rc.top = y;
-    rc.bottom = y + fSize;
-    hud::Icon(nSet, nIcon, rc);
-    return x + fSize + 8.0f;
-}
 
 void CDailyTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy)
 {
@@ -336,34 +297,9 @@ void CDailyTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, flo
     // The label follows the amounts and the goods list, not the occupation goods.
     const bool bLabel = row.money != 0 || row.gold != 0 || row.exp != 0 || row.mljh != 0 || row.ryz != 0 ||
                         row.tl != 0 || !row.goods.empty();
-    const float yReward = yProgress - fSize * 1.3f;
-    float xr = x;
-    if (bLabel) {
-        const char* pszLabel = Text(30670);
-        pFont->BeginRenderText();
-        pFont->RenderText(xr, yReward, pszLabel, 0xff977c64u, 0.9f);
-        pFont->EndRenderText();
-        xr += pFont->GetWidthFromString(pszLabel) * 0.9f + 4.0f;
-    }
-    const int amounts[6] = {row.money, row.gold, row.exp, row.mljh, row.ryz, row.tl};
-    static const unsigned int kIcons[6] = {30, 29, 98, 134, 123, 31};
-    for (int k = 0; k < 6; ++k) {
-        if (amounts[k] != 0) {
-            xr = RewardItem(xr, yReward, amounts[k], 0, kIcons[k]);
-        }
-    }
-    for (const std::vector<tagrewardgoodsimpinfo>* pList : {&row.goods, &row.occgoods}) {
-        for (const tagrewardgoodsimpinfo& g : *pList) {
-            xr = RewardItem(xr, yReward, g.count, static_cast<unsigned int>(g.imagesetid),
-                            static_cast<unsigned int>(g.iconid));
-        }
-    }
+    dailyrows::RewardLine(pFont, m_szText, sizeof(m_szText), x, yProgress - fSize * 1.3f, row, bLabel);
     // Press and click against the button's screen rectangle.
-    if (m_press.Presses(rcScreenButton)) {
-        PlayUiSoundEffect(3);
-        m_press.pressed = nKey;
-    }
-    if (m_press.Taps(nKey, rcScreenButton)) {
+    if (m_press.PressOrTap(nKey, rcScreenButton)) {
         m_bClickPending = true;
         m_nClickKey = nKey;
     }
@@ -377,28 +313,11 @@ void CDailyTaskPage::Render()
     vx::ui::Dialog::Render();
     hud::Icon(0, 189, hud::Rect(this, 1002));
     hud::Icon(12, 7, hud::Rect(this, 1003));
-    if (vx::ui::Window* pTrack = GetControl(1006)) {
-        if (pTrack->IsVisible()) {
-            vx::ui::Static::DrawImageBegin(0);
-            vx::ui::Static::DrawImage(hud::Rect(pTrack), m_wScrollbar, false, 0xFFFFFFFF);
-            vx::ui::Static::DrawImageEnd();
-        }
-    }
-    // Rows wholly inside the list are drawn at their screen places; rows
-    // partly inside it under the list's clip; rows wholly outside not at all.
-    const RECTF rcList = hud::Rect(this, 2000);
-    int i = 0;
-    for (auto& entry : m_mapTask) {
-        const RECTF rcRow = RowRect(i);
-        if (rcRow.top >= rcList.top && rcRow.bottom <= rcList.bottom) {
-            DrawRow(entry.first, entry.second, i, 0.0f, 0.0f);
-        } else if (rcRow.bottom > rcList.top && rcRow.top < rcList.bottom) {
-            vx::graphics::BeginClipRectRender(&rcList, 18);
-            DrawRow(entry.first, entry.second, i, -rcList.left, -rcList.top);
-            vx::graphics::EndClipRectRender();
-        }
-        ++i;
-    }
+    dailyrows::DrawTrack(this, m_wScrollbar);
+    dailyrows::DrawClipped(hud::Rect(this, 2000), m_mapTask, [this](int i) { return RowRect(i); },
+                           [this](int nKey, _TASK_NEWS_& row, int i, float dx, float dy) {
+                               DrawRow(nKey, row, i, dx, dy);
+                           });
     if (m_bClickPending) {
         m_bClickPending = false;
         const auto it = m_mapTask.find(m_nClickKey);

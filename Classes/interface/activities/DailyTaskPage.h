@@ -71,7 +71,6 @@ public:
 private:
     void CheckUpDownLinimt();
     void DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy);
-    float RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon);
 
     char m_szText[256] = {};
     uint16_t m_wRow[9] = {};

@@ -66,12 +66,7 @@ bool CTaskPage::Create(const char* pszFile)
 
 void CTaskPage::Open(bool bCheckTeam)
 {
-    CPlayer* pMain = Main();
-    if (bCheckTeam && pMain && pMain->IsMeInTeam()) {
-        if (CMsgBoxPage* pBox = Pages() ? Pages()->GetMsgBoxPage() : nullptr) {
-            pBox->Open(Text(150000), EMSG_YESNO, &OnYesLeaveTeamAndTaskPage, nullptr, 30136, 30137, 30140, false,
-                       false);
-        }
+    if (dailyrows::AskLeaveTeam(bCheckTeam, &OnYesLeaveTeamAndTaskPage)) {
         return;
     }
     if (!GetVipListTable()) {
@@ -93,11 +88,7 @@ void CTaskPage::Open(bool bCheckTeam)
 
 void CTaskPage::Close()
 {
-    ShowWindow(false);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (pUI->GetPopUpDialog() == this) {
-        pUI->EndPopup();
-    }
+    dailyrows::HidePopup(this);
     if (CPromptGuide* pPrompt = gm::GetPromptGuide()) {
         pPrompt->DetectionTaskListNumber();
     }
@@ -312,11 +303,7 @@ RECTF CTaskPage::GetTaskRenderRect(unsigned int nTaskID)
 bool CTaskPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_press.Began(hud::Rect(this, 2000), pt.x, pt.y);
+    dailyrows::TouchDown(this, m_press, pTouch);
     return bResult;
 }
 
@@ -326,12 +313,8 @@ bool CTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (!pTouch) {
         return bResult;
     }
-    const cc::CCPoint pt = pTouch->getLocation();
-    const cc::CCPoint prev = pTouch->getPreviousLocation();
-    m_press.Moved(pt.y);
-    const RECTF rcList = hud::Rect(this, 2000);
-    if (m_mapTask.size() >= 4 && hud::Inside(rcList, pt.x, pt.y) && hud::Inside(rcList, prev.x, prev.y)) {
-        m_fScroll -= prev.y - pt.y;
+    m_press.Moved(pTouch->getLocation().y);
+    if (dailyrows::Drag(this, pTouch, m_mapTask.size(), m_fScroll)) {
         CheckUpDownLimit();
     }
     return bResult;
@@ -340,11 +323,7 @@ bool CTaskPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 bool CTaskPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    m_press.Ended(hud::Rect(this, 2000), pt.x, pt.y);
+    dailyrows::TouchUp(this, m_press, pTouch);
     return bResult;
 }
 
@@ -405,19 +384,6 @@ const char* CTaskPage::TargetText(const _TASK_NEWS_& row)
     return m_szText;
 }
 
-float CTaskPage::RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon)
-{
-    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    vx::format::Format(m_szText, sizeof(m_szText), "%d", nAmount);
-    const float fSize = static_cast<float>(pFont->GetFontSize()) * 0.9f;
-    pFont->BeginRenderText();
-    pFont->RenderText(x, y, m_szText, 0xff977c64u, 0.9f);
-    pFont->EndRenderText();
-    x += pFont->GetWidthFromString(m_szText) * 0.9f + 2.0f;
-    hud::Icon(nSet, nIcon, RECTF{x, x + fSize, y, y + fSize});
-    return x + fSize + 8.0f;
-}
-
 void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy)
 {
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
@@ -428,10 +394,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     vx::ui::Static::DrawImageBegin(16);
     vx::ui::Static::DrawImage(rcRow, m_wRow, false, 0xFFFFFFFF);
     vx::ui::Static::DrawImageEnd();
-    if (m_press.Presses(rcScreenButton)) {
-        PlayUiSoundEffect(3);
-        m_press.pressed = nKey;
-    }
+    const bool bTapped = m_press.PressOrTap(nKey, rcScreenButton);
     vx::ui::Button::DrawImageBegin(0);
     vx::ui::Button::DrawImage(rcButton, m_wButton,
                               row.state == -1             ? vx::ui::Button::BTN_DISABLED
@@ -453,7 +416,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
         pUI->DrawSequenceAnim(rcButton.left, rcButton.top, hud::Width(rcButton), hud::Height(rcButton), row.doneAnim,
                               0xFFFFFFFF);
     }
-    if (m_press.Taps(nKey, rcScreenButton)) {
+    if (bTapped) {
         m_bClickPending = true;
         m_nClickKey = nKey;
     }
@@ -488,24 +451,7 @@ void CTaskPage::DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy
     if (!bAny) {
         return;
     }
-    const float yReward = y + m_fRowHeight * 0.2f;
-    const char* pszLabel = Text(30670);
-    pFont->BeginRenderText();
-    pFont->RenderText(xText, yReward, pszLabel, 0xff977c64u, 0.9f);
-    pFont->EndRenderText();
-    float x = xText + pFont->GetWidthFromString(pszLabel) * 0.9f + 4.0f;
-    static const unsigned int kIcons[6] = {30, 29, 98, 134, 123, 31};
-    for (int k = 0; k < 6; ++k) {
-        if (amounts[k] != 0) {
-            x = RewardItem(x, yReward, amounts[k], 0, kIcons[k]);
-        }
-    }
-    for (const std::vector<tagrewardgoodsimpinfo>* pList : {&row.goods, &row.occgoods}) {
-        for (const tagrewardgoodsimpinfo& g : *pList) {
-            x = RewardItem(x, yReward, g.count, static_cast<unsigned int>(g.imagesetid),
-                           static_cast<unsigned int>(g.iconid));
-        }
-    }
+    dailyrows::RewardLine(pFont, m_szText, sizeof(m_szText), xText, y + m_fRowHeight * 0.2f, row, true);
 }
 
 void CTaskPage::Render()
@@ -527,26 +473,11 @@ void CTaskPage::Render()
     vx::ui::Dialog::Render();
     hud::Icon(0, 189, hud::Rect(this, 1002));
     hud::Icon(12, 8, hud::Rect(this, 1003));
-    if (vx::ui::Window* pTrack = GetControl(1006)) {
-        if (pTrack->IsVisible()) {
-            hud::Frame(0, m_wScrollbar, hud::Rect(pTrack));
-        }
-    }
-    // Rows wholly inside the list are drawn at their screen places; rows
-    // partly inside it under the list's clip; rows wholly outside not at all.
-    const RECTF rcList = hud::Rect(this, 2000);
-    int i = 0;
-    for (auto& entry : m_mapTask) {
-        const RECTF rcRow = RowRect(i);
-        if (rcRow.top >= rcList.top && rcRow.bottom <= rcList.bottom) {
-            DrawRow(entry.first, entry.second, i, 0.0f, 0.0f);
-        } else if (rcRow.bottom > rcList.top && rcRow.top < rcList.bottom) {
-            vx::graphics::BeginClipRectRender(&rcList, 18);
-            DrawRow(entry.first, entry.second, i, -rcList.left, -rcList.top);
-            vx::graphics::EndClipRectRender();
-        }
-        ++i;
-    }
+    dailyrows::DrawTrack(this, m_wScrollbar);
+    dailyrows::DrawClipped(hud::Rect(this, 2000), m_mapTask, [this](int i) { return RowRect(i); },
+                           [this](int nKey, _TASK_NEWS_& row, int i, float dx, float dy) {
+                               DrawRow(nKey, row, i, dx, dy);
+                           });
     if (m_bClickPending) {
         m_bClickPending = false;
         const auto it = m_mapTask.find(m_nClickKey);

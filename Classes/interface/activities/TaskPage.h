@@ -145,7 +145,6 @@ public:
 private:
     void CheckUpDownLimit();
     void DrawRow(int nKey, _TASK_NEWS_& row, int nRow, float dx, float dy);
-    float RewardItem(float x, float y, int nAmount, unsigned int nSet, unsigned int nIcon);
     void ClickRow(const _TASK_NEWS_& row);
 
     char m_szText[256] = {};
