@@ -31,5 +31,15 @@ inline uint32_t UInt(const json_t* pObject, const char* pszKey)
 {
     return ToUInt32(json_object_get(pObject, pszKey));
 }
+// A required number: false (*pOut untouched) when the key is absent or not a number.
+inline bool Need(const json_t* pObject, const char* pszKey, int32_t* pOut)
+{
+    const json_t* v = json_object_get(pObject, pszKey);
+    if (!json_is_number(v)) {
+        return false;
+    }
+    *pOut = ToInt32(v);
+    return true;
+}
 
 }  // namespace jsonnum

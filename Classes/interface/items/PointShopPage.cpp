@@ -200,6 +200,69 @@ void DrawCell(const CellView& v, vx::ui::TypeFont* pFont)
     pFont->EndRenderText();
 }
 
+void ReadOffer(const zConfigTable* pGoods, const char* pszGoods, int nSellNum, int nCost, const char* (*pfnText)(int),
+               OfferLook& look)
+{
+    look.nNameID = pGoods->cellToInt32(pszGoods, "nameid");
+    unsigned int dwColour = 0;
+    gm::GetGoodsColorAndIconID(pGoods->cellToInt32(pszGoods, "pinzhi"), dwColour, look.nFrameIcon);
+    look.dwColour = dwColour;
+    look.nGoodsType = pGoods->cellToInt32(pszGoods, "goodstype");
+    look.bFrame = FramedType(look.nGoodsType);
+    look.nImageSet = pGoods->cellToInt32(pszGoods, "imagesetid");
+    look.nIcon = pGoods->cellToInt32(pszGoods, "iconid");
+    if (nSellNum < 2) {
+        FormatCut(look.szName, sizeof(look.szName), "%s", pfnText(look.nNameID));
+    } else {
+        FormatCut(look.szName, sizeof(look.szName), pfnText(180498), pfnText(look.nNameID), nSellNum);
+    }
+    std::snprintf(look.szCost, sizeof(look.szCost), "%d", nCost);
+}
+
+RECTF OfferCell(vx::ui::Dialog* pPage, int i, float fStep, float fOffset)
+{
+    const RECTF t = hud::Rect(pPage, i % 2 == 0 ? 1008 : 1009);
+    const float dy = static_cast<float>(i / 2) * fStep - fOffset;
+    return RECTF{t.left, t.right, t.top - dy, t.bottom - dy};
+}
+
+void ShowOfferBar(vx::ui::Dialog* pPage, int nRows, bool bScrolls)
+{
+    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(pPage->GetControl(1006))) {
+        pBar->ShowWindow(bScrolls);
+        if (bScrolls) {
+            const float fRows = static_cast<float>(nRows);
+            pBar->SetMaxPos(static_cast<int>((fRows - 3.0f) / fRows * hud::Height(hud::Rect(pBar))));
+            pBar->SetPos(0);
+        }
+    }
+}
+
+void DrawListBoxes(vx::ui::Dialog* pPage, const uint16_t wGroupBox[9], const uint16_t wStatic1[9])
+{
+    vx::ui::Static::DrawImageBegin(0);
+    vx::ui::Static::DrawImage(hud::Rect(pPage, 1000), wGroupBox, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImage(hud::Rect(pPage, 2000), wStatic1, false, 0xFFFFFFFFu);
+    vx::ui::Static::DrawImageEnd();
+}
+
+void OpenRules(vx::ui::Dialog* pPage, const char* pszIDs)
+{
+    PlayUiSoundEffect(2);
+    CInterface* t = gm::GetInterface();
+    CBossDescPage* pRules = t ? t->GetBossDescPage() : nullptr;
+    if (pRules && pRules->Init(pszIDs, pPage) == 1) {
+        pRules->Open();
+    }
+}
+
+void PopUpAgain(vx::ui::Dialog* pPage)
+{
+    if (pPage && pPage->IsVisible()) {
+        pPage->BeginPopup();
+    }
+}
+
 }  // namespace pointshop
 
 // ---- Data and opening ----

@@ -10,6 +10,7 @@
 #include "vxUI/vxButton.h"
 #include "vxUI/vxDialog.h"
 
+class zConfigTable;
 namespace vx::ui {
 class TypeFont;
 }
@@ -72,6 +73,38 @@ RECTF IconArea(const RECTF& rc);
 RECTF BuyArea(const RECTF& rc);
 // Goods types drawn with their quality frame.
 bool FramedType(int nType);
+
+// What the black market and the union shop show of an offer, read from the
+// goods table when the offer arrives.
+struct OfferLook {
+    int nFrameIcon = 0;
+    int nGoodsType = 0;
+    bool bFrame = false;
+    uint32_t dwColour = 0xFFFFFFFFu;
+    int nImageSet = 0;
+    int nIcon = 0;
+    int nNameID = 0;
+    // The texts as drawn.
+    char szName[160] = {};
+    char szCost[16] = {};
+};
+// The look of goods pszGoods sold nSellNum at a time for nCost: its quality
+// colour and frame, icon, name (with the number past one, text 180498) and
+// cost; pfnText gives the language texts.
+void ReadOffer(const zConfigTable* pGoods, const char* pszGoods, int nSellNum, int nCost, const char* (*pfnText)(int),
+               OfferLook& look);
+// Cell i of the two-column list (templates 1008 and 1009), rows fStep apart,
+// scrolled by fOffset, in page coordinates.
+RECTF OfferCell(vx::ui::Dialog* pPage, int i, float fStep, float fOffset);
+// The list's bar 1006 when it scrolls (its maximum for nRows rows, three in
+// view, at the top), hidden otherwise.
+void ShowOfferBar(vx::ui::Dialog* pPage, int nRows, bool bScrolls);
+// The group box over 1000 and the list's frame over 2000.
+void DrawListBoxes(vx::ui::Dialog* pPage, const uint16_t wGroupBox[9], const uint16_t wStatic1[9]);
+// The rules box with the texts named (sound 2 first).
+void OpenRules(vx::ui::Dialog* pPage, const char* pszIDs);
+// A shop page still shown takes the modal state back (a box's answer).
+void PopUpAgain(vx::ui::Dialog* pPage);
 
 }  // namespace pointshop
 

@@ -123,17 +123,7 @@ int CShopConvertPage::InitData(json_t* pRoot)
         // The first offer as a tap selects it: its count at least 1, as its count box shows.
         Select(0);
     }
-    const bool bScroll = m_vGoods.size() > static_cast<size_t>(kRowsShown);
-    if (vx::ui::Window* pStandIn = GetControl(1006)) {
-        pStandIn->ShowWindow(!bScroll);
-    }
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-        pBar->ShowWindow(bScroll);
-        if (bScroll) {
-            const float n = static_cast<float>(m_vGoods.size());
-            pBar->SetMaxPos(static_cast<int>((n - kRowsShown) / n * hud::Height(hud::Rect(pBar))));
-        }
-    }
+    shopui::ShowListBar(this, m_vGoods.size(), kRowsShown);
     return 1;
 }
 
@@ -158,37 +148,13 @@ void CShopConvertPage::Select(int nRow)
     const zConfigTable* pGoods = GetGoodsTable();
     g_GoodsConve.nCostNameID = pGoods ? pGoods->cellToInt32(g.strCostOrgName.c_str(), "nameid") : 0;
 
-    const bool bButtons = g.nMaxCount >= 2;
-    for (unsigned int nID : {3007u, 3008u}) {
-        if (vx::ui::Window* w = GetControl(nID)) {
-            w->ShowWindow(bButtons);
-        }
-    }
-    vx::ui::Window* pMinus = GetControl(3007);
-    vx::ui::Window* pCount = GetControl(3006);
-    if (pMinus && pCount) {
-        RECTF rc = *pCount->GetRect();
-        const float w = hud::Width(rc);
-        rc.left = pMinus->GetRect()->right + (bButtons ? 18.0f : 75.0f);
-        rc.right = rc.left + w;
-        pCount->SetRect(&rc);
-    }
+    shopui::ShowCountButtons(this, g.nMaxCount >= 2);
     m_dwNameColor = g.dwColor;
-    if (vx::ui::Window* pName = GetControl(3000)) {
-        pName->SetTextColor(m_dwNameColor, m_dwNameColor, 0xFF000000u);
-        hud::SetText(pName, Text(g.nNameID));
-    }
-    if (g.nLevelLimit == 0) {
-        hud::SetText(GetControl(3003), Text(10263));
-    } else {
-        FormatCut(m_szText, sizeof(m_szText), Text(10401), g.nLevelLimit);
-        hud::SetText(GetControl(3003), m_szText);
-    }
-    FormatCut(m_szText, sizeof(m_szText), Text(10402), Text(OccupationText(g.nOcc)));
-    hud::SetText(GetControl(3004), m_szText);
+    shopui::ShowOfferTexts(this, g.nNameID, m_dwNameColor, g.nLevelLimit, OccupationText(g.nOcc), m_szText,
+                           sizeof(m_szText));
     InitStr();
     std::snprintf(m_szText, sizeof(m_szText), "%d", g_GoodsConve.nCount);
-    hud::SetText(pCount, m_szText);
+    hud::SetText(GetControl(3006), m_szText);
 }
 
 void CShopConvertPage::InitStr()
@@ -241,11 +207,7 @@ float CShopConvertPage::MaxDescOffset() const
 
 RECTF CShopConvertPage::RowRect(unsigned int nTemplate, int nRow) const
 {
-    RECTF rc = hud::Rect(const_cast<CShopConvertPage*>(this), nTemplate);
-    const float dy = m_list.fOffset - kRowStep * static_cast<float>(nRow);
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
+    return shopui::RowRect(const_cast<CShopConvertPage*>(this), nTemplate, nRow, m_list.fOffset, kRowStep);
 }
 
 // ---- Opening and closing ----
@@ -321,24 +283,14 @@ void CShopConvertPage::ShopNewsOutput(int nFirst)
 {
     CPlayer* pMain = Main();
     const RECTF list = hud::Rect(this, 2000);
-    auto local = [&list](RECTF rc) {
-        rc.left -= list.left;
-        rc.right -= list.left;
-        rc.top -= list.top;
-        rc.bottom -= list.top;
-        return rc;
-    };
+    auto local = [&list](const RECTF& rc) { return shopui::Local(list, rc); };
     const float fs = static_cast<float>(m_pFont->GetFontSize());
     const int n = static_cast<int>(m_vGoods.size());
     for (int i = nFirst < 0 ? 0 : nFirst; i < n && i <= nFirst + kRowsShown; ++i) {
         const ConverGoods& g = m_vGoods[static_cast<size_t>(i)];
         // The row's plate lies under its icon.
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_art.wStatic2, false, 0xFFFFFFFFu);
-        if (i == m_nSelected) {
-            vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_art.wStatic3, false, 0xFFFFFFFFu);
-        }
-        vx::ui::Static::DrawImageEnd();
+        const RECTF selected = local(RowRect(2001, i));
+        shopui::DrawPlate(m_art, local(RowRect(4001, i)), i == m_nSelected ? &selected : nullptr);
         const RECTF icon = local(RowRect(4000, i));
         hud::Icon(0, 83, icon);
         if (g.nFrame) {
@@ -359,12 +311,7 @@ void CShopConvertPage::ShopNewsOutput(int nFirst)
                             nHave >= g.nUnitCost ? 0xFF00CC00u : 0xFFFF0000u, 1.0f);
         m_pFont->EndRenderText();
     }
-    for (int k = n; k < kRowsShown; ++k) {
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_art.wStatic2, false, 0xFFFFFFFFu);
-        vx::ui::Static::DrawImageEnd();
-        hud::Icon(0, 83, local(RowRect(4000, k)));
-    }
+    shopui::DrawEmptyRows(this, m_art, n, kRowsShown, m_list.fOffset, kRowStep);
 }
 
 void CShopConvertPage::RenderInfo(int nFirst)
@@ -389,12 +336,8 @@ bool CShopConvertPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    for (int k = 0; k < 2; ++k) {
-        const vx::ui::Window* pButton = GetControl(k == 0 ? 3007 : 3008);
-        if (pButton && pButton->IsVisible() && Inside(hud::Rect(pButton), pt)) {
-            m_hold.Press(k);
-            return bResult;
-        }
+    if (shopui::PressCount(this, m_hold, pt.x, pt.y)) {
+        return bResult;
     }
     const bool bList = Inside(hud::Rect(this, 2000), pt);
     const bool bDesc = Inside(hud::Rect(this, 3005), pt);
@@ -484,22 +427,13 @@ void CShopConvertPage::HandleInput()
     const int64_t nNeeded = static_cast<int64_t>(g_GoodsConve.nCount) * g_GoodsConve.nUnitCost;
     const int64_t nHave = pMain->GetGoodsAmountInBags(g_GoodsConve.strCostOrgName.c_str());
     if (nHave < nNeeded) {
-        FormatCut(m_szText, sizeof(m_szText), Text(180273), Text(g_GoodsConve.nCostNameID));
-        std::vector<std::string> lines{m_szText};
-        gm::TNoastL(lines, 0x00CCFF);
-        return;
-    }
-    CInterface* t = gm::GetInterface();
-    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
-    if (!pBox) {
+        shopui::Toast(m_szText, sizeof(m_szText), 180273, g_GoodsConve.nCostNameID);
         return;
     }
     char sz[512];
     FormatCut(sz, sizeof(sz), Text(180271), Text(g_GoodsConve.nNameID), g_GoodsConve.nCount,
               static_cast<int>(nNeeded), Text(g_GoodsConve.nCostNameID));
-    pBox->Open(sz, EMSG_YESNO, ShopConvertGoods, ShopNotConvertGoods, 180272, 30137, 30140, false, false);
-    pBox->SetParentDlg(this);
-    pBox->SetCloseEvent(ShopNotConvertGoods);
+    shopui::Ask(this, sz, 180272, ShopConvertGoods, ShopNotConvertGoods);
 }
 
 void ShopConvertGoods(void*)

@@ -3,10 +3,15 @@
 #include "interface/items/ShopCount.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/GameServices.h"
 #include "interface/framework/FlingScroll.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "utility/FormatCut.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxDialog.h"
@@ -101,6 +106,126 @@ void FollowList(loginui::FlingScroll& list, bool bScrolls, float fMax, vx::ui::W
     if (auto* pScroll = dynamic_cast<vx::ui::Scrollbar*>(pBar)) {
         pScroll->SetPos(static_cast<int>(list.fOffset / fMax * static_cast<float>(pScroll->GetMaxPos())));
     }
+}
+
+void ShowListBar(vx::ui::Dialog* pPage, size_t n, int nRowsShown)
+{
+    const bool bScroll = n > static_cast<size_t>(nRowsShown);
+    if (vx::ui::Window* pStandIn = pPage->GetControl(1006)) {
+        pStandIn->ShowWindow(!bScroll);
+    }
+    auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(pPage->GetControl(1005));
+    if (!pBar) {
+        return;
+    }
+    pBar->ShowWindow(bScroll);
+    if (bScroll) {
+        const float f = static_cast<float>(n);
+        pBar->SetMaxPos(static_cast<int>((f - static_cast<float>(nRowsShown)) / f * hud::Height(hud::Rect(pBar))));
+    }
+}
+
+RECTF RowRect(vx::ui::Dialog* pPage, unsigned int nTemplate, int nRow, float fOffset, float fStep)
+{
+    RECTF rc = hud::Rect(pPage, nTemplate);
+    const float dy = fOffset - fStep * static_cast<float>(nRow);
+    rc.top += dy;
+    rc.bottom += dy;
+    return rc;
+}
+
+RECTF Local(const RECTF& list, RECTF rc)
+{
+    rc.left -= list.left;
+    rc.right -= list.left;
+    rc.top -= list.top;
+    rc.bottom -= list.top;
+    return rc;
+}
+
+void DrawPlate(const FrameArt& art, const RECTF& rcPlate, const RECTF* pSelected)
+{
+    vx::ui::Static::DrawImageBegin(16);
+    vx::ui::Static::DrawImage(rcPlate, art.wStatic2, false, 0xFFFFFFFFu);
+    if (pSelected) {
+        vx::ui::Static::DrawImage(*pSelected, art.wStatic3, false, 0xFFFFFFFFu);
+    }
+    vx::ui::Static::DrawImageEnd();
+}
+
+void DrawEmptyRows(vx::ui::Dialog* pPage, const FrameArt& art, int nFrom, int nRowsShown, float fOffset, float fStep)
+{
+    const RECTF list = hud::Rect(pPage, 2000);
+    for (int k = nFrom; k < nRowsShown; ++k) {
+        DrawPlate(art, Local(list, RowRect(pPage, 4001, k, fOffset, fStep)), nullptr);
+        hud::Icon(0, 83, Local(list, RowRect(pPage, 4000, k, fOffset, fStep)));
+    }
+}
+
+void ShowCountButtons(vx::ui::Dialog* pPage, bool bButtons)
+{
+    for (unsigned int nID : {3007u, 3008u}) {
+        if (vx::ui::Window* w = pPage->GetControl(nID)) {
+            w->ShowWindow(bButtons);
+        }
+    }
+    vx::ui::Window* pMinus = pPage->GetControl(3007);
+    vx::ui::Window* pCount = pPage->GetControl(3006);
+    if (pMinus && pCount) {
+        RECTF rc = *pCount->GetRect();
+        const float w = hud::Width(rc);
+        rc.left = pMinus->GetRect()->right + (bButtons ? 18.0f : 75.0f);
+        rc.right = rc.left + w;
+        pCount->SetRect(&rc);
+    }
+}
+
+void ShowOfferTexts(vx::ui::Dialog* pPage, int nNameID, uint32_t dwColor, int nLevelLimit, int nOccText, char* szText,
+                    size_t nSize)
+{
+    if (vx::ui::Window* pName = pPage->GetControl(3000)) {
+        pName->SetTextColor(dwColor, dwColor, 0xFF000000u);
+        hud::SetText(pName, pages::Text(nNameID));
+    }
+    if (nLevelLimit == 0) {
+        hud::SetText(pPage->GetControl(3003), pages::Text(10263));
+    } else {
+        FormatCut(szText, nSize, pages::Text(10401), nLevelLimit);
+        hud::SetText(pPage->GetControl(3003), szText);
+    }
+    FormatCut(szText, nSize, pages::Text(10402), pages::Text(nOccText));
+    hud::SetText(pPage->GetControl(3004), szText);
+}
+
+bool PressCount(vx::ui::Dialog* pPage, HeldCount& hold, float x, float y)
+{
+    for (int k = 0; k < 2; ++k) {
+        const vx::ui::Window* pButton = pPage->GetControl(k == 0 ? 3007 : 3008);
+        if (pButton && pButton->IsVisible() && hud::Inside(hud::Rect(pButton), x, y)) {
+            hold.Press(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Ask(vx::ui::Dialog* pPage, const char* pszText, unsigned int nYes, void (*pfnYes)(void*), void (*pfnNo)(void*))
+{
+    CInterface* t = gm::GetInterface();
+    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
+    if (!pBox) {
+        return;
+    }
+    pBox->Open(pszText, EMSG_YESNO, pfnYes, pfnNo, nYes, 30137, 30140, false, false);
+    pBox->SetParentDlg(pPage);
+    pBox->SetCloseEvent(pfnNo);
+}
+
+void Toast(char* szText, size_t nSize, int nFormat, int nArg)
+{
+    FormatCut(szText, nSize, pages::Text(nFormat), pages::Text(nArg));
+    std::vector<std::string> lines{szText};
+    gm::TNoastL(lines, 0x00CCFF);
 }
 
 }  // namespace shopui

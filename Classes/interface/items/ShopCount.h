@@ -1,8 +1,12 @@
 #pragma once
-// What the NPC shop and the exchange shop share: the held minus and plus
-// buttons, the frame drawn around the offer list and the list's scrolling.
+// What the shops share: the held minus and plus buttons, the frame drawn
+// around the offer list, its rows and scrolling, the chosen offer's texts and
+// the yes/no box and toast of a purchase.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "vxMath/vxMath.h"
 
 namespace loginui {
 struct FlingScroll;
@@ -96,5 +100,34 @@ void CoverScrollbar(vx::ui::Dialog* pPage, const FrameArt& art, bool bScrolls);
 // One frame of a list's fling; a list that scrolls is kept within fMax and its
 // bar follows the offset.
 void FollowList(loginui::FlingScroll& list, bool bScrolls, float fMax, vx::ui::Window* pBar);
+
+// The list's bar 1005 for n offers of which nRowsShown are in view (its
+// maximum from the rows past them), or its stand-in 1006 when they fit.
+void ShowListBar(vx::ui::Dialog* pPage, size_t n, int nRowsShown);
+// Row template nTemplate moved to row nRow of a list scrolled by fOffset,
+// rows fStep apart.
+RECTF RowRect(vx::ui::Dialog* pPage, unsigned int nTemplate, int nRow, float fOffset, float fStep);
+// The rectangle relative to the list's lower-left corner (inside its clip).
+RECTF Local(const RECTF& list, RECTF rc);
+// A row's plate (image set 16) and over it, when given, the selection plate.
+void DrawPlate(const FrameArt& art, const RECTF& rcPlate, const RECTF* pSelected);
+// The rows nFrom .. nRowsShown - 1 that no offer fills: a plate (template
+// 4001) and the empty icon slot (icon 83 over 4000), relative to the list.
+void DrawEmptyRows(vx::ui::Dialog* pPage, const FrameArt& art, int nFrom, int nRowsShown, float fOffset, float fStep);
+// The count buttons 3007 and 3008 shown when bButtons; the count box 3006
+// placed after the minus button (18 units, 75 while the buttons are hidden).
+void ShowCountButtons(vx::ui::Dialog* pPage, bool bButtons);
+// The chosen offer's name (3000) in its colour, its level (3003: 10263 for
+// none, else 10401) and occupation (3004: 10402 with text nOccText), written
+// through szText.
+void ShowOfferTexts(vx::ui::Dialog* pPage, int nNameID, uint32_t dwColor, int nLevelLimit, int nOccText, char* szText,
+                    size_t nSize);
+// A touch on a shown count button presses it: true when one was pressed.
+bool PressCount(vx::ui::Dialog* pPage, HeldCount& hold, float x, float y);
+// The yes/no box over the page; nYes captions the yes button, pfnNo also
+// answers the box's closing.
+void Ask(vx::ui::Dialog* pPage, const char* pszText, unsigned int nYes, void (*pfnYes)(void*), void (*pfnNo)(void*));
+// A toast line: text nFormat with text nArg, written through szText.
+void Toast(char* szText, size_t nSize, int nFormat, int nArg);
 
 }  // namespace shopui

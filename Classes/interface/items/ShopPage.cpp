@@ -169,30 +169,14 @@ void CShopPage::ShopRefresh(int nShopID)
                 w->ShowWindow(false);
             }
         }
-        ShowScrollbar(false);
+        shopui::ShowListBar(this, 0, kRowsShown);
         return;
     }
     if (vx::ui::Window* pBuy = GetControl(3009)) {
         pBuy->ShowWindow(true);
     }
     ShowSelection(m_mapGoods.begin()->second);
-    ShowScrollbar(m_mapGoods.size() > static_cast<size_t>(kRowsShown));
-}
-
-void CShopPage::ShowScrollbar(bool bScroll)
-{
-    if (vx::ui::Window* pStandIn = GetControl(1006)) {
-        pStandIn->ShowWindow(!bScroll);
-    }
-    auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005));
-    if (!pBar) {
-        return;
-    }
-    pBar->ShowWindow(bScroll);
-    if (bScroll) {
-        const float n = static_cast<float>(m_mapGoods.size());
-        pBar->SetMaxPos(static_cast<int>((n - kRowsShown) / n * hud::Height(hud::Rect(pBar))));
-    }
+    shopui::ShowListBar(this, m_mapGoods.size(), kRowsShown);
 }
 
 void CShopPage::ShowSelection(const _SHOP_GOODS_& g)
@@ -209,39 +193,15 @@ void CShopPage::ShowSelection(const _SHOP_GOODS_& g)
     m_nMaxCount = g.maxcount;
     m_dwNameColor = QualityColor(g.pinzhi);
 
-    const bool bButtons = g.maxcount > 1;
-    vx::ui::Window* pMinus = GetControl(3007);
-    for (unsigned int nID : {3007u, 3008u}) {
-        if (vx::ui::Window* w = GetControl(nID)) {
-            w->ShowWindow(bButtons);
-        }
-    }
-    vx::ui::Window* pCount = GetControl(3006);
-    if (pMinus && pCount) {
-        RECTF rc = *pCount->GetRect();
-        const float w = hud::Width(rc);
-        rc.left = pMinus->GetRect()->right + (bButtons ? 18.0f : 75.0f);
-        rc.right = rc.left + w;
-        pCount->SetRect(&rc);
-    }
-    if (vx::ui::Window* pName = GetControl(3000)) {
-        pName->SetTextColor(m_dwNameColor, m_dwNameColor, 0xFF000000u);
-        hud::SetText(pName, Text(g.nameid));
-    }
-    if (g.levellimit == 0) {
-        hud::SetText(GetControl(3003), Text(10263));
-    } else {
-        FormatCut(m_szText, sizeof(m_szText), Text(10401), g.levellimit);
-        hud::SetText(GetControl(3003), m_szText);
-    }
-    FormatCut(m_szText, sizeof(m_szText), Text(10402), Text(OccupationText(g.occ)));
-    hud::SetText(GetControl(3004), m_szText);
+    shopui::ShowCountButtons(this, g.maxcount > 1);
+    shopui::ShowOfferTexts(this, g.nameid, m_dwNameColor, g.levellimit, OccupationText(g.occ), m_szText,
+                           sizeof(m_szText));
     if (vx::ui::Window* pDesc = GetControl(3005)) {
         pDesc->SetTextColor(kDetailColor, kDetailColor, 0xFF000000u);
         hud::SetText(pDesc, Text(g.descid));
     }
     std::snprintf(m_szText, sizeof(m_szText), "%d", m_nCount);
-    hud::SetText(pCount, m_szText);
+    hud::SetText(GetControl(3006), m_szText);
 }
 
 float CShopPage::MaxOffset() const
@@ -252,11 +212,7 @@ float CShopPage::MaxOffset() const
 
 RECTF CShopPage::RowRect(unsigned int nTemplate, int nRow) const
 {
-    RECTF rc = hud::Rect(const_cast<CShopPage*>(this), nTemplate);
-    const float dy = m_scroll.fOffset - kRowStep * static_cast<float>(nRow);
-    rc.top += dy;
-    rc.bottom += dy;
-    return rc;
+    return shopui::RowRect(const_cast<CShopPage*>(this), nTemplate, nRow, m_scroll.fOffset, kRowStep);
 }
 
 // ---- Frame ----
@@ -285,13 +241,7 @@ void CShopPage::Render()
 void CShopPage::ShopNewsOutput(int nFirst)
 {
     const RECTF list = hud::Rect(this, 2000);
-    auto local = [&list](RECTF rc) {
-        rc.left -= list.left;
-        rc.right -= list.left;
-        rc.top -= list.top;
-        rc.bottom -= list.top;
-        return rc;
-    };
+    auto local = [&list](const RECTF& rc) { return shopui::Local(list, rc); };
     const float fs = static_cast<float>(m_pFont->GetFontSize());
     int i = 0;
     for (auto it = m_mapGoods.begin(); it != m_mapGoods.end(); ++it, ++i) {
@@ -303,12 +253,8 @@ void CShopPage::ShopNewsOutput(int nFirst)
         }
         const _SHOP_GOODS_& g = it->second;
         // The row's plate lies under its icon.
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(4001, i)), m_art.wStatic2, false, 0xFFFFFFFFu);
-        if (i == m_nSelected) {
-            vx::ui::Static::DrawImage(local(RowRect(2001, i)), m_art.wStatic3, false, 0xFFFFFFFFu);
-        }
-        vx::ui::Static::DrawImageEnd();
+        const RECTF selected = local(RowRect(2001, i));
+        shopui::DrawPlate(m_art, local(RowRect(4001, i)), i == m_nSelected ? &selected : nullptr);
         const RECTF icon = local(RowRect(4000, i));
         if (GameManager::GetInstance()->IsNeedDrawGoodsQuality(static_cast<unsigned int>(g.tablegoodstype))) {
             hud::Icon(15, QualityFrame(g.pinzhi), hud::Grow(icon, 5.0f));
@@ -325,12 +271,7 @@ void CShopPage::ShopNewsOutput(int nFirst)
                             0xFF000000u, 1.0f, 1.0f);
         m_pFont->EndRenderText();
     }
-    for (int k = static_cast<int>(m_mapGoods.size()); k < kRowsShown; ++k) {
-        vx::ui::Static::DrawImageBegin(16);
-        vx::ui::Static::DrawImage(local(RowRect(4001, k)), m_art.wStatic2, false, 0xFFFFFFFFu);
-        vx::ui::Static::DrawImageEnd();
-        hud::Icon(0, 83, local(RowRect(4000, k)));
-    }
+    shopui::DrawEmptyRows(this, m_art, static_cast<int>(m_mapGoods.size()), kRowsShown, m_scroll.fOffset, kRowStep);
 }
 
 // ---- Touches ----
@@ -342,12 +283,8 @@ bool CShopPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    for (int k = 0; k < 2; ++k) {
-        const vx::ui::Window* pButton = GetControl(k == 0 ? 3007 : 3008);
-        if (pButton && pButton->IsVisible() && hud::Inside(hud::Rect(pButton), pt.x, pt.y)) {
-            m_hold.Press(k);
-            return bResult;
-        }
+    if (shopui::PressCount(this, m_hold, pt.x, pt.y)) {
+        return bResult;
     }
     if (m_nTouchID != -1 || !hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
         return bResult;
@@ -436,22 +373,13 @@ void CShopPage::HandleInput()
                                                         : 0;
     const int64_t nCost = static_cast<int64_t>(m_nCount) * m_nUnitPrice;
     if (nBalance < nCost) {
-        FormatCut(m_szText, sizeof(m_szText), Text(10266), Text(m_nCurrencyText));
-        std::vector<std::string> lines{m_szText};
-        gm::TNoastL(lines, 0x00CCFF);
-        return;
-    }
-    CInterface* t = gm::GetInterface();
-    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
-    if (!pBox) {
+        shopui::Toast(m_szText, sizeof(m_szText), 10266, m_nCurrencyText);
         return;
     }
     char sz[512];
     const int nShownCost = nCost > INT32_MAX ? INT32_MAX : static_cast<int>(nCost);
     FormatCut(sz, sizeof(sz), Text(10177), Text(m_nNameID), m_nCount, nShownCost, Text(m_nCurrencyText));
-    pBox->Open(sz, EMSG_YESNO, ShopBuyGoods, ShopNotBuy, 10176, 30137, 30140, false, false);
-    pBox->SetParentDlg(this);
-    pBox->SetCloseEvent(ShopNotBuy);
+    shopui::Ask(this, sz, 10176, ShopBuyGoods, ShopNotBuy);
 }
 
 void CShopPage::BuySelected()

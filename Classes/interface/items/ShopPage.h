@@ -84,7 +84,6 @@ public:
 private:
     void ShowSelection(const _SHOP_GOODS_& g);
     void ClearSelection();
-    void ShowScrollbar(bool bScroll);
     void TapRows(float x, float y);
 
     vx::ui::TypeFont* m_pFont = nullptr;

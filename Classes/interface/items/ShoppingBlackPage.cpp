@@ -45,17 +45,7 @@ using pages::Table;
 CShoppingBlackPage* Page() { return pages::Get(&CInterface::GetShoppingBlackPage); }
 
 using pages::Clicked;
-
-// A required number as an integer; false when the key is missing or not a number.
-bool Need(json_t* pObject, const char* pszKey, int32_t* pOut)
-{
-    json_t* v = json_object_get(pObject, pszKey);
-    if (!json_is_number(v)) {
-        return false;
-    }
-    *pOut = jsonnum::ToInt32(v);
-    return true;
-}
+using jsonnum::Need;
 
 }  // namespace
 
@@ -98,32 +88,11 @@ int CShoppingBlackPage::InitData(json_t* pRoot)
         g.strGoods = json_string_value(pName);
         g.bCostLess = nCostLess > 0;
         g.bSold = nSold > 0;
-        const char* n = g.strGoods.c_str();
-        g.nNameID = pGoods->cellToInt32(n, "nameid");
-        unsigned int dwColour = 0;
-        gm::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, g.nFrameIcon);
-        g.dwColour = dwColour;
-        g.nGoodsType = pGoods->cellToInt32(n, "goodstype");
-        g.bFrame = pointshop::FramedType(g.nGoodsType);
-        g.nImageSet = pGoods->cellToInt32(n, "imagesetid");
-        g.nIcon = pGoods->cellToInt32(n, "iconid");
-        if (g.nSellNum < 2) {
-            FormatCut(g.szName, sizeof(g.szName), "%s", Text(g.nNameID));
-        } else {
-            FormatCut(g.szName, sizeof(g.szName), Text(180498), Text(g.nNameID), g.nSellNum);
-        }
-        std::snprintf(g.szCost, sizeof(g.szCost), "%d", g.nCost);
+        pointshop::ReadOffer(pGoods, g.strGoods.c_str(), g.nSellNum, g.nCost, Text, g);
         m_vGoods.push_back(std::move(g));
         m_nGoodsNum = static_cast<int>(m_vGoods.size());
     }
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1006))) {
-        pBar->ShowWindow(Scrolls());
-        if (Scrolls()) {
-            const float fRows = static_cast<float>(Rows());
-            pBar->SetMaxPos(static_cast<int>((fRows - 3.0f) / fRows * hud::Height(hud::Rect(pBar))));
-            pBar->SetPos(0);
-        }
-    }
+    pointshop::ShowOfferBar(this, Rows(), Scrolls());
     return 1;
 }
 
@@ -190,12 +159,7 @@ void CShoppingBlackPage::Close()
 
 float CShoppingBlackPage::MaxOffset() const { return static_cast<float>(Rows() - 3) * kRowStep; }
 
-RECTF CShoppingBlackPage::CellRect(int i)
-{
-    const RECTF t = hud::Rect(this, i % 2 == 0 ? 1008 : 1009);
-    const float dy = static_cast<float>(i / 2) * kRowStep - m_scroll.fOffset;
-    return RECTF{t.left, t.right, t.top - dy, t.bottom - dy};
-}
+RECTF CShoppingBlackPage::CellRect(int i) { return pointshop::OfferCell(this, i, kRowStep, m_scroll.fOffset); }
 
 // ---- Frame ----
 
@@ -220,10 +184,7 @@ void CShoppingBlackPage::Render()
     pointshop::DrawBackdrop(m_hBack);
     DrawBackGround();
     pointshop::DrawBanner(this, 1003, Text(11013), m_pFont);
-    vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wGroupBox, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImage(hud::Rect(this, 2000), m_wStatic1, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImageEnd();
+    pointshop::DrawListBoxes(this, m_wGroupBox, m_wStatic1);
     DrawControl();
     DrawForeground();
     RelatedOutput(FirstRow());
@@ -293,12 +254,7 @@ void CShoppingBlackPage::HandleInput()
         PlayUiSoundEffect(2);
         Close();
     } else if (Clicked(this, 3000)) {
-        PlayUiSoundEffect(2);
-        CInterface* t = Table();
-        CBossDescPage* pRules = t ? t->GetBossDescPage() : nullptr;
-        if (pRules && pRules->Init("180662", this) == 1) {
-            pRules->Open();
-        }
+        pointshop::OpenRules(this, "180662");
     } else if (Clicked(this, 2006)) {
         CPlayer* pMain = Main();
         if (pMain && static_cast<int64_t>(pMain->GetGold()) < m_nRefreshPrice) {
@@ -367,14 +323,7 @@ void CShoppingBlackPage::Buy(const GoodsPinZhi& g)
 
 void CShoppingBlackPage::Ask(int nText, unsigned int nYes, void (*pfnYes)(void*), void (*pfnNo)(void*))
 {
-    CInterface* t = Table();
-    CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr;
-    if (!pBox) {
-        return;
-    }
-    pBox->Open(Text(nText), EMSG_YESNO, pfnYes, pfnNo, nYes, 30137, 30140, false, false);
-    pBox->SetParentDlg(this);
-    pBox->SetCloseEvent(pfnNo);
+    shopui::Ask(this, Text(nText), nYes, pfnYes, pfnNo);
 }
 
 // ---- Message-box answers ----
@@ -392,13 +341,7 @@ void BlackGoToBuyGold(void*)
     pMain->ExcuteScriptFunction("s_requestshoppinginfo", 0, 0, 0);
 }
 
-void BlackCancelGoToBuyGold(void*)
-{
-    CShoppingBlackPage* p = Page();
-    if (p && p->IsVisible()) {
-        p->BeginPopup();
-    }
-}
+void BlackCancelGoToBuyGold(void*) { pointshop::PopUpAgain(Page()); }
 
 void BlackShopPrayMoney(void*) { OpenQIFUPage(Page()); }
 

@@ -16,7 +16,7 @@
 
 class CShoppingBlackPage : public vx::ui::Dialog {
 public:
-    struct GoodsPinZhi {
+    struct GoodsPinZhi : pointshop::OfferLook {
         int32_t nIndex = 0;
         std::string strGoods;
         bool bCostLess = false;
@@ -24,16 +24,6 @@ public:
         int32_t nCostType = 0;  // 1 gold, 2 money, 3 points
         int32_t nCost = 0;
         bool bSold = false;
-        int nFrameIcon = 0;
-        int nGoodsType = 0;
-        bool bFrame = false;
-        uint32_t dwColour = 0xFFFFFFFFu;
-        int nImageSet = 0;
-        int nIcon = 0;
-        int nNameID = 0;
-        // The texts as drawn, made when the offer is read.
-        char szName[160] = {};
-        char szCost[16] = {};
     };
     static constexpr float kRowStep = 125.0f;
     static constexpr int kRowsShown = 7;

@@ -36,17 +36,7 @@ namespace {
 CShoppingUnionPage* UnionShopPage() { return pages::Get(&CInterface::GetShoppingUnionPage); }
 
 using pages::Clicked;
-
-// A required number; false when the key is missing or not a number.
-bool UnionShopNeed(json_t* pObject, const char* pszKey, int32_t* pOut)
-{
-    json_t* v = json_object_get(pObject, pszKey);
-    if (!json_is_number(v)) {
-        return false;
-    }
-    *pOut = jsonnum::ToInt32(v);
-    return true;
-}
+using jsonnum::Need;
 
 }  // namespace
 
@@ -68,7 +58,7 @@ int CShoppingUnionPage::InitData(json_t* pRoot)
         return 0;
     }
     int32_t nLastTime = 0, nTotal = 0;
-    if (!UnionShopNeed(pRoot, "lasttime", &nLastTime)) {
+    if (!Need(pRoot, "lasttime", &nLastTime)) {
         m_dwCountdown = 0;
         return 0;
     }
@@ -76,7 +66,7 @@ int CShoppingUnionPage::InitData(json_t* pRoot)
     m_countdown.dwShown = UINT32_MAX;
     // A list arrived: the renewal is no longer awaited.
     m_dwRenewAsked = 0;
-    if (!UnionShopNeed(pRoot, "totalnum", &nTotal)) {
+    if (!Need(pRoot, "totalnum", &nTotal)) {
         return 0;
     }
     json_t* pList = json_object_get(pRoot, "goods");
@@ -87,28 +77,14 @@ int CShoppingUnionPage::InitData(json_t* pRoot)
         GoodsPinZhi g;
         int32_t nSold = 0;
         json_t* pName = json_object_get(e, "orgname");
-        if (!json_is_object(e) || !UnionShopNeed(e, "index", &g.nIndex) || !UnionShopNeed(e, "issell", &nSold) ||
-            !UnionShopNeed(e, "sellnum", &g.nSellNum) || !UnionShopNeed(e, "costtype", &g.nCostType) ||
-            !UnionShopNeed(e, "costnum", &g.nCost) || !json_is_string(pName)) {
+        if (!json_is_object(e) || !Need(e, "index", &g.nIndex) || !Need(e, "issell", &nSold) ||
+            !Need(e, "sellnum", &g.nSellNum) || !Need(e, "costtype", &g.nCostType) ||
+            !Need(e, "costnum", &g.nCost) || !json_is_string(pName)) {
             return 0;
         }
         g.strGoods = json_string_value(pName);
         g.bSold = nSold > 0;
-        const char* n = g.strGoods.c_str();
-        g.nNameID = pGoods->cellToInt32(n, "nameid");
-        unsigned int dwColour = 0;
-        gm::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, g.nFrameIcon);
-        g.dwColour = dwColour;
-        g.nGoodsType = pGoods->cellToInt32(n, "goodstype");
-        g.bFrame = pointshop::FramedType(g.nGoodsType);
-        g.nImageSet = pGoods->cellToInt32(n, "imagesetid");
-        g.nIcon = pGoods->cellToInt32(n, "iconid");
-        if (g.nSellNum < 2) {
-            FormatCut(g.szName, sizeof(g.szName), "%s", hud::Text(g.nNameID));
-        } else {
-            FormatCut(g.szName, sizeof(g.szName), hud::Text(180498), hud::Text(g.nNameID), g.nSellNum);
-        }
-        std::snprintf(g.szCost, sizeof(g.szCost), "%d", g.nCost);
+        pointshop::ReadOffer(pGoods, g.strGoods.c_str(), g.nSellNum, g.nCost, hud::Text, g);
         FormatCut(g.szBuy, sizeof(g.szBuy), hud::Text(180504), g.nCost);
         m_vGoods.push_back(std::move(g));
         m_nGoodsNum = static_cast<int>(m_vGoods.size());
@@ -116,14 +92,7 @@ int CShoppingUnionPage::InitData(json_t* pRoot)
     if (nTotal != m_nGoodsNum) {
         return 0;
     }
-    if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1006))) {
-        pBar->ShowWindow(Scrolls());
-        if (Scrolls()) {
-            const float fRows = static_cast<float>(Rows());
-            pBar->SetMaxPos(static_cast<int>((fRows - 3.0f) / fRows * hud::Height(hud::Rect(pBar))));
-            pBar->SetPos(0);
-        }
-    }
+    pointshop::ShowOfferBar(this, Rows(), Scrolls());
     if (vx::ui::Window* p = GetControl(1005)) {
         p->ShowWindow(!Scrolls());
     }
@@ -159,12 +128,7 @@ void CShoppingUnionPage::Open()
 
 void CShoppingUnionPage::Close() { pointshop::ClosePage(this, m_hBack, m_pCurOpenPage); }
 
-RECTF CShoppingUnionPage::CellRect(int i)
-{
-    const RECTF t = hud::Rect(this, i % 2 == 0 ? 1008 : 1009);
-    const float dy = static_cast<float>(i / 2) * kRowStep - m_scroll.fOffset;
-    return RECTF{t.left, t.right, t.top - dy, t.bottom - dy};
-}
+RECTF CShoppingUnionPage::CellRect(int i) { return pointshop::OfferCell(this, i, kRowStep, m_scroll.fOffset); }
 
 // ---- Frame ----
 
@@ -198,10 +162,7 @@ void CShoppingUnionPage::Render()
     }
     pointshop::DrawBackdrop(m_hBack);
     DrawBackGround();
-    vx::ui::Static::DrawImageBegin(0);
-    vx::ui::Static::DrawImage(hud::Rect(this, 1000), m_wGroupBox, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImage(hud::Rect(this, 2000), m_wStatic1, false, 0xFFFFFFFFu);
-    vx::ui::Static::DrawImageEnd();
+    pointshop::DrawListBoxes(this, m_wGroupBox, m_wStatic1);
     hud::Icon(0, 189, hud::Rect(this, 1001));
     hud::Icon(12, 18, hud::Rect(this, 1002));
     m_nGoodsNum = static_cast<int>(m_vGoods.size());
@@ -291,24 +252,13 @@ void CShoppingUnionPage::HandleInput()
         PlayUiSoundEffect(2);
         Close();
     } else if (Clicked(this, 3000)) {
-        PlayUiSoundEffect(2);
-        CInterface* t = gm::GetInterface();
-        CBossDescPage* pRules = t ? t->GetBossDescPage() : nullptr;
-        if (pRules && pRules->Init("180661", this) == 1) {
-            pRules->Open();
-        }
+        pointshop::OpenRules(this, "180661");
     } else if (Clicked(this, 2006)) {
         CPlayer* pMain = gm::GetMainPlayer();
         if (pMain && static_cast<int64_t>(pMain->GetGold()) >= m_nRefreshPrice) {
             OpenUnionShoppingPage(1, 1, nullptr);
         } else if (pMain) {
-            CInterface* t = gm::GetInterface();
-            if (CMsgBoxPage* pBox = t ? t->GetMsgBoxPage() : nullptr) {
-                pBox->Open(hud::Text(180371), EMSG_YESNO, UnionGoToBuyGold, UnionCancelGoToBuyGold, 180431, 30137, 30140,
-                           false, false);
-                pBox->SetParentDlg(this);
-                pBox->SetCloseEvent(UnionCancelGoToBuyGold);
-            }
+            shopui::Ask(this, hud::Text(180371), 180431, UnionGoToBuyGold, UnionCancelGoToBuyGold);
         }
     }
 }
@@ -350,13 +300,7 @@ void CShoppingUnionPage::Buy(const GoodsPinZhi& g)
 
 void UnionGoToBuyGold(void*) { OpenCShoppingMallPage(0, UnionShopPage()); }
 
-void UnionCancelGoToBuyGold(void*)
-{
-    CShoppingUnionPage* p = UnionShopPage();
-    if (p && p->IsVisible()) {
-        p->BeginPopup();
-    }
-}
+void UnionCancelGoToBuyGold(void*) { pointshop::PopUpAgain(UnionShopPage()); }
 
 // The not-enough-contribution box only informs.
 void GotoUnionHallPage(void*) {}

@@ -17,23 +17,14 @@
 
 class CShoppingUnionPage : public vx::ui::Dialog {
 public:
-    struct GoodsPinZhi {
+    struct GoodsPinZhi : pointshop::OfferLook {
         int32_t nIndex = 0;
         std::string strGoods;
         int32_t nSellNum = 0;
         int32_t nCostType = 0;  // 1 union contribution
         int32_t nCost = 0;
         bool bSold = false;
-        int nFrameIcon = 0;
-        int nGoodsType = 0;
-        bool bFrame = false;
-        uint32_t dwColour = 0xFFFFFFFFu;
-        int nImageSet = 0;
-        int nIcon = 0;
-        int nNameID = 0;
-        // The texts as drawn, made when the offer is read.
-        char szName[160] = {};
-        char szCost[16] = {};
+        // The buy button's text, made when the offer is read.
         char szBuy[64] = {};
     };
     static constexpr float kRowStep = 125.0f;
