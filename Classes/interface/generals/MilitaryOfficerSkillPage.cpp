@@ -23,6 +23,8 @@
 #include "interface/generals/MilitaryOfficerEquipmentPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/generals/ZhenFaPage.h"
+#include "interface/SkillPageParts.h"
+#include "interface/framework/FlingScroll.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "interface/SkillDemoView.h"
@@ -208,15 +210,7 @@ int CMilitaryOfficerSkillPage::Initialize(uint32_t dwGeneral, float fOffset)
     return 1;
 }
 
-void CMilitaryOfficerSkillPage::FreeTextures()
-{
-    for (unsigned int& h : m_hTextures) {
-        if (h) {
-            vx::graphics::DeleteTexture(h);
-            h = 0;
-        }
-    }
-}
+void CMilitaryOfficerSkillPage::FreeTextures() { skillpages::FreeTextures(m_hTextures, 2); }
 
 void CMilitaryOfficerSkillPage::Close()
 {
@@ -386,16 +380,7 @@ int CMilitaryOfficerSkillPage::UpgradeLabelId()
 
 // ---- Texts ----
 
-void CMilitaryOfficerSkillPage::StageOf(int nLevel, int& nStage, int& nStep)
-{
-    if (nLevel <= 0) {
-        nStage = 1;
-        nStep = 0;
-        return;
-    }
-    nStage = (nLevel - 1) / 5 + 1;
-    nStep = (nLevel - 1) % 5 + 1;
-}
+void CMilitaryOfficerSkillPage::StageOf(int nLevel, int& nStage, int& nStep) { skillpages::StageOf(nLevel, nStage, nStep); }
 
 void CMilitaryOfficerSkillPage::ExpandTemplate(const char* pszTemplate, int nSkillID, int nRow, bool bNext,
                                                int nNextLimit, std::string& strOut)
@@ -772,25 +757,10 @@ void CMilitaryOfficerSkillPage::BackgroundRender()
     vx::ui::Static::DrawImage(hud::Rect(this, 3001), m_wStaticNormal11, false, kWhite);
     vx::ui::Static::DrawImageEnd();
     hud::Icon(14, 3, hud::Rect(this, 3002));
-    static const unsigned int kIcons[4][2] = {{2000, 29}, {2002, 30}, {2004, 31}, {2006, 134}};
-    for (const auto& l : kIcons) {
-        hud::Icon(0, l[1], hud::Rect(this, l[0]));
-    }
-    if (CPlayer* p = Main()) {
-        char sz[4][32];
-        hud::CurrencyTexts(p, sz);
-        std::snprintf(sz[3], sizeof(sz[3]), "%d", static_cast<int>(p->GetCritters()));
-        static const unsigned int kBoxes[4] = {2001, 2003, 2005, 2007};
-        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 4);
-    }
+    skillpages::CurrencyBar(this, m_pFont);
     hud::GeneralTabs(this, m_pFont, 1004, pressedTab, 2);
-    const RECTF cur = hud::Rect(this, 5009);
-    hud::Icon(0, 189, RECTF{cur.left - 60.0f, cur.left - 30.0f, cur.top, cur.bottom});
     const MILITARYOFFICERSKILLDATA* s = Selected();
-    if (s && s->skillState == 2) {
-        const RECTF next = hud::Rect(this, 5011);
-        hud::Icon(0, 189, RECTF{next.left - 60.0f, next.left - 30.0f, next.top, next.bottom});
-    }
+    skillpages::LevelMarks(this, 5009, 5011, s && s->skillState == 2);
 }
 
 void CMilitaryOfficerSkillPage::MilitaryOfficerInformationRender()
@@ -1080,10 +1050,9 @@ int CMilitaryOfficerSkillPage::RowAt(float x, float y) const
 bool CMilitaryOfficerSkillPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || (trackedTouchId != -1 && trackedTouchId != pTouch->getID())) {
+    if (!pTouch || !loginui::TakeTouch(trackedTouchId, pTouch->getID())) {
         return bResult;
     }
-    trackedTouchId = pTouch->getID();
     const cc::CCPoint pt = pTouch->getLocation();
     dragging = false;
     if (pressedTab == -1) {

@@ -18,6 +18,8 @@
 #include "game/GameManager.h"
 #include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
+#include "interface/SkillPageParts.h"
+#include "interface/framework/FlingScroll.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "net/Command.h"
@@ -250,15 +252,7 @@ void CMeridianSystemPage::TrueOpen()
     m_fBarDrawn = m_fBarTarget = FillOf(m_dwCurID) * hud::Width(hud::Rect(this, 6002));
 }
 
-void CMeridianSystemPage::FreeTextures()
-{
-    for (unsigned int& h : m_hTextures) {
-        if (h) {
-            vx::graphics::DeleteTexture(h);
-            h = 0;
-        }
-    }
-}
+void CMeridianSystemPage::FreeTextures() { skillpages::FreeTextures(m_hTextures, 4); }
 
 void CMeridianSystemPage::Close()
 {
@@ -1042,10 +1036,9 @@ void CMeridianSystemPage::LinesAndEffects()
 bool CMeridianSystemPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || (m_nTouchID != -1 && m_nTouchID != pTouch->getID())) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
-    m_nTouchID = pTouch->getID();
     const cc::CCPoint pt = pTouch->getLocation();
     if (m_nState == 1 && m_nGoodsPressed != 1 && In(this, 3017, pt.x, pt.y)) {
         PlayUiSoundEffect(3);

@@ -19,6 +19,8 @@
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/SkillPageParts.h"
+#include "interface/framework/FlingScroll.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "interface/SkillDemoView.h"
@@ -187,15 +189,7 @@ int CRoleSkillPage::Initialize()
     return 1;
 }
 
-void CRoleSkillPage::FreeTextures()
-{
-    for (unsigned int& h : m_hTextures) {
-        if (h) {
-            vx::graphics::DeleteTexture(h);
-            h = 0;
-        }
-    }
-}
+void CRoleSkillPage::FreeTextures() { skillpages::FreeTextures(m_hTextures, 2); }
 
 void CRoleSkillPage::Close()
 {
@@ -363,16 +357,7 @@ void CRoleSkillPage::ShowStudyButton()
 
 // ---- Texts ----
 
-void CRoleSkillPage::StageOf(int nLevel, int& nStage, int& nStep)
-{
-    if (nLevel <= 0) {
-        nStage = 1;
-        nStep = 0;
-        return;
-    }
-    nStage = (nLevel - 1) / 5 + 1;
-    nStep = (nLevel - 1) % 5 + 1;
-}
+void CRoleSkillPage::StageOf(int nLevel, int& nStage, int& nStep) { skillpages::StageOf(nLevel, nStage, nStep); }
 
 size_t CRoleSkillPage::ExpandTemplate(const char* pszTemplate, const _SKILL_ATTRIBUTE_& skill, int nLevelRow,
                                       bool bNext, char* pszOut, size_t nSize)
@@ -749,25 +734,9 @@ void CRoleSkillPage::BackgroundRender()
     vx::ui::Static::DrawImage(hud::Rect(this, 6000), m_wStaticNormal8, false, kWhite);
     vx::ui::Static::DrawImage(hud::Rect(this, 6001), m_wStaticNormal8, false, kWhite);
     vx::ui::Static::DrawImageEnd();
-    static const unsigned int kIcons[4][2] = {{2000, 29}, {2002, 30}, {2004, 31}, {2006, 134}};
-    for (const auto& l : kIcons) {
-        hud::Icon(0, l[1], hud::Rect(this, l[0]));
-    }
-    CPlayer* p = Main();
-    if (p) {
-        char sz[4][32];
-        hud::CurrencyTexts(p, sz);
-        std::snprintf(sz[3], sizeof(sz[3]), "%d", static_cast<int>(p->GetCritters()));
-        static const unsigned int kBoxes[4] = {2001, 2003, 2005, 2007};
-        hud::ValueBoxes(this, m_pFont, kBoxes, sz, 4);
-    }
+    skillpages::CurrencyBar(this, m_pFont);
     m_bar.Render(this, m_pFont);
-    const RECTF cur = hud::Rect(this, 6005);
-    hud::Icon(0, 189, RECTF{cur.left - 60.0f, cur.left - 30.0f, cur.top, cur.bottom});
-    if (m_vCurSkill[m_nSelected].nState == 3) {
-        const RECTF next = hud::Rect(this, 6007);
-        hud::Icon(0, 189, RECTF{next.left - 60.0f, next.left - 30.0f, next.top, next.bottom});
-    }
+    skillpages::LevelMarks(this, 6005, 6007, m_vCurSkill[m_nSelected].nState == 3);
 }
 
 // Only the first four skills have slots; the prompt answer may come from a later one.
@@ -918,10 +887,9 @@ void CRoleSkillPage::CurrentSkillInformation()
 bool CRoleSkillPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || (m_nTouchID != -1 && m_nTouchID != pTouch->getID())) {
+    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
         return bResult;
     }
-    m_nTouchID = pTouch->getID();
     const cc::CCPoint pt = pTouch->getLocation();
     if (m_bar.TouchBegan(this, pt.x, pt.y)) {
         return bResult;
