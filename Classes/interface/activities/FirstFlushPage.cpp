@@ -145,6 +145,82 @@ int ClaimLabel(bool bCharged, bool bClaimed)
     return !bCharged ? 11720 : !bClaimed ? 40640 : 11721;
 }
 
+void LoadArt(unsigned int& hTitleBar, unsigned int hHalves[2], uint16_t wFrame1[9])
+{
+    FreeArt(hTitleBar, hHalves);
+    hTitleBar = vx::graphics::CreateTexture("EngineConfig/biaoti_2.jpg", false);
+    hHalves[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
+    hHalves[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", wFrame1);
+}
+
+void FreeArt(unsigned int& hTitleBar, unsigned int hHalves[2])
+{
+    vx::graphics::DeleteTexture(hTitleBar);
+    vx::graphics::DeleteTexture(hHalves[0]);
+    vx::graphics::DeleteTexture(hHalves[1]);
+}
+
+bool CloseClicked(vx::ui::Dialog* pPage)
+{
+    if (!loginui::Clicked(pPage->GetControl(1000))) {
+        return false;
+    }
+    PlayUiSoundEffect(2);
+    pPage->Close();
+    return true;
+}
+
+bool TouchDown(vx::ui::Dialog* pPage, cc::CCTouch* pTouch, int& nTouchID, int& nTabPressed, int& nSelected,
+               unsigned int nTab, unsigned int nFirstSlot, const RewardGoods* pRewards, int nSlots)
+{
+    if (!pTouch || !pPage->IsVisible()) {
+        return false;
+    }
+    if (nTouchID == -1) {
+        nTouchID = pTouch->getID();
+    } else if (nTouchID != pTouch->getID()) {
+        return false;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    if (hud::Inside(hud::Rect(pPage, nTab), pt.x, pt.y)) {
+        PlayUiSoundEffect(3);
+        nTabPressed = 1;
+        return false;
+    }
+    for (int i = 0; i < nSlots; ++i) {
+        if (hud::Inside(hud::Rect(pPage, nFirstSlot + static_cast<unsigned int>(i)), pt.x, pt.y)) {
+            // An empty slot selects nothing and tests nothing else.
+            if (!pRewards[i].strName.empty()) {
+                PlayUiSoundEffect(3);
+                nSelected = i;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+int TouchUp(vx::ui::Dialog* pPage, cc::CCTouch* pTouch, int& nTouchID, int& nTabPressed, int& nSelected,
+            const RewardGoods* pRewards)
+{
+    if (!pTouch || !pPage->IsVisible() || pTouch->getID() != nTouchID) {
+        return 0;
+    }
+    nTouchID = -1;
+    if (nTabPressed == 1) {
+        nTabPressed = -1;
+        pPage->Close();
+        return 1;
+    }
+    if (nSelected >= 0) {
+        OpenGoodsLockPage(pPage, pRewards[nSelected].strName.c_str(), -1, 1, 0, 0, 0);
+        nSelected = -1;
+        return 2;
+    }
+    return 3;
+}
+
 }  // namespace chargegift
 
 namespace {
@@ -171,9 +247,7 @@ CFirstFlushPage::~CFirstFlushPage()
 
 void CFirstFlushPage::FreeTextures()
 {
-    vx::graphics::DeleteTexture(m_hTitleBar);
-    vx::graphics::DeleteTexture(m_hHalves[0]);
-    vx::graphics::DeleteTexture(m_hHalves[1]);
+    chargegift::FreeArt(m_hTitleBar, m_hHalves);
     vx::graphics::DeleteTexture(m_hGeneral);
 }
 
@@ -238,12 +312,9 @@ int CFirstFlushPage::Initialize()
         m_rewards[i] = chargegift::ReadReward(pRewards->cell(i + 1, "OrigGoodsName"),
                                               pRewards->cellToInt32(i + 1, "GoodsNum"));
     }
-    FreeTextures();
-    m_hTitleBar = vx::graphics::CreateTexture("EngineConfig/biaoti_2.jpg", false);
-    m_hHalves[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
-    m_hHalves[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
+    vx::graphics::DeleteTexture(m_hGeneral);
+    chargegift::LoadArt(m_hTitleBar, m_hHalves, m_wFrame1);
     m_hGeneral = vx::graphics::CreateTexture("interfacetexture/beijing_5.jpg", false);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wFrame1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wFrame8);
     return 1;
 }
@@ -272,12 +343,7 @@ void CFirstFlushPage::Close()
 
 void CFirstFlushPage::HandleInput()
 {
-    if (!IsVisible()) {
-        return;
-    }
-    if (loginui::Clicked(GetControl(1000))) {
-        PlayUiSoundEffect(2);
-        Close();
+    if (!IsVisible() || chargegift::CloseClicked(this)) {
         return;
     }
     if (loginui::Clicked(GetControl(1004))) {
@@ -298,30 +364,10 @@ void CFirstFlushPage::HandleInput()
 bool CFirstFlushPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || !IsVisible()) {
-        return bResult;
-    }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
+    if (!chargegift::TouchDown(this, pTouch, m_nTouchID, m_nTabPressed, m_nSelected, 2001, 3004, m_rewards, 4)) {
         return bResult;
     }
     const cc::CCPoint pt = pTouch->getLocation();
-    if (hud::Inside(hud::Rect(this, 2001), pt.x, pt.y)) {
-        PlayUiSoundEffect(3);
-        m_nTabPressed = 1;
-        return bResult;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (hud::Inside(hud::Rect(this, 3004 + i), pt.x, pt.y)) {
-            // An empty slot selects nothing and tests nothing else.
-            if (!m_rewards[i].strName.empty()) {
-                PlayUiSoundEffect(3);
-                m_nSelected = i;
-            }
-            return bResult;
-        }
-    }
     if (hud::Inside(hud::Rect(this, 4006), pt.x, pt.y)) {
         m_nRotateTouchID = pTouch->getID();
     }
@@ -352,21 +398,13 @@ bool CFirstFlushPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 bool CFirstFlushPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch || !IsVisible() || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    m_nTouchID = -1;
-    if (m_nTabPressed == 1) {
-        m_nTabPressed = -1;
-        Close();
+    const int nUp = chargegift::TouchUp(this, pTouch, m_nTouchID, m_nTabPressed, m_nSelected, m_rewards);
+    if (nUp == 1) {
         CInterface* t = gm::GetInterface();
         if (vx::ui::Dialog* pHonour = t ? t->GetHonourEnjoyPage() : nullptr) {
             pHonour->Open();
         }
-    } else if (m_nSelected >= 0) {
-        OpenGoodsLockPage(this, m_rewards[m_nSelected].strName.c_str(), -1, 1, 0, 0, 0);
-        m_nSelected = -1;
-    } else if (m_nRotateTouchID == pTouch->getID()) {
+    } else if (nUp == 3 && m_nRotateTouchID == pTouch->getID()) {
         m_nRotateTouchID = -1;
     }
     return bResult;

@@ -7,12 +7,16 @@
 // "s_chargereward"; the honour tab (2001) switches pages. Dragging across the
 // model area turns the general. Drawing does not allocate once warm.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+namespace cc {
+class CCTouch;
+}
 namespace vx::ui {
 class TypeFont;
 }
@@ -46,6 +50,23 @@ void DrawReward(vx::ui::TypeFont* pFont, const RewardGoods& r, const RECTF& rc, 
 void DrawTitleBar(vx::ui::TypeFont* pFont, unsigned int hTexture, const RECTF& rc);
 // The claim button's label: 11720 (go charge), 40640 (claim) or 11721 (claimed).
 int ClaimLabel(bool bCharged, bool bClaimed);
+
+// The two gift pages' art: the title bar, the background halves and the
+// frame style "StaticNormal1" (earlier textures freed first).
+void LoadArt(unsigned int& hTitleBar, unsigned int hHalves[2], uint16_t wFrame1[9]);
+void FreeArt(unsigned int& hTitleBar, unsigned int hHalves[2]);
+// The close button 1000: sound 2 and the page closed; true when it was pressed.
+bool CloseClicked(vx::ui::Dialog* pPage);
+// The followed finger coming down (one finger at a time): on the tab nTab it
+// presses the tab; on reward slot nFirstSlot + i (of nSlots) it selects a
+// filled slot. True when it is the followed finger and fell on neither.
+bool TouchDown(vx::ui::Dialog* pPage, cc::CCTouch* pTouch, int& nTouchID, int& nTabPressed, int& nSelected,
+               unsigned int nTab, unsigned int nFirstSlot, const RewardGoods* pRewards, int nSlots);
+// The followed finger lifting: 1 from the pressed tab (the page is closed; the
+// other gift page is the caller's to open), 2 from a selected reward (its
+// goods page opens), 3 from elsewhere; 0 when it is not the followed finger.
+int TouchUp(vx::ui::Dialog* pPage, cc::CCTouch* pTouch, int& nTouchID, int& nTabPressed, int& nSelected,
+            const RewardGoods* pRewards);
 
 }  // namespace chargegift
 

@@ -37,12 +37,7 @@ CHonourEnjoyPage::~CHonourEnjoyPage()
     FreeTextures();
 }
 
-void CHonourEnjoyPage::FreeTextures()
-{
-    vx::graphics::DeleteTexture(m_hTitleBar);
-    vx::graphics::DeleteTexture(m_hHalves[0]);
-    vx::graphics::DeleteTexture(m_hHalves[1]);
-}
+void CHonourEnjoyPage::FreeTextures() { chargegift::FreeArt(m_hTitleBar, m_hHalves); }
 
 bool CHonourEnjoyPage::Create(const char* pszFile)
 {
@@ -66,11 +61,7 @@ int CHonourEnjoyPage::Initialize()
     for (uint32_t i = 0; i < 6; ++i) {
         m_rewards[i] = chargegift::ReadReward(pRewards->cell(i + 1, "origname"), pRewards->cellToInt32(i + 1, "num"));
     }
-    FreeTextures();
-    m_hTitleBar = vx::graphics::CreateTexture("EngineConfig/biaoti_2.jpg", false);
-    m_hHalves[0] = vx::graphics::CreateTexture("interfacetexture/beijing_3.jpg", false);
-    m_hHalves[1] = vx::graphics::CreateTexture("interfacetexture/beijing_4.jpg", false);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wFrame1);
+    chargegift::LoadArt(m_hTitleBar, m_hHalves, m_wFrame1);
     return 1;
 }
 
@@ -107,12 +98,7 @@ void CHonourEnjoyPage::Close()
 
 void CHonourEnjoyPage::HandleInput()
 {
-    if (!IsVisible()) {
-        return;
-    }
-    if (loginui::Clicked(GetControl(1000))) {
-        PlayUiSoundEffect(2);
-        Close();
+    if (!IsVisible() || chargegift::CloseClicked(this)) {
         return;
     }
     if (loginui::Clicked(GetControl(1003))) {
@@ -135,29 +121,7 @@ void CHonourEnjoyPage::HandleInput()
 bool CHonourEnjoyPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || !IsVisible()) {
-        return bResult;
-    }
-    if (m_nTouchID == -1) {
-        m_nTouchID = pTouch->getID();
-    } else if (m_nTouchID != pTouch->getID()) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
-        PlayUiSoundEffect(3);
-        m_nTabPressed = 1;
-        return bResult;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (hud::Inside(hud::Rect(this, 3005 + i), pt.x, pt.y)) {
-            if (!m_rewards[i].strName.empty()) {
-                PlayUiSoundEffect(3);
-                m_nSelected = i;
-            }
-            break;
-        }
-    }
+    chargegift::TouchDown(this, pTouch, m_nTouchID, m_nTabPressed, m_nSelected, 2000, 3005, m_rewards, 6);
     return bResult;
 }
 
@@ -179,20 +143,11 @@ bool CHonourEnjoyPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 bool CHonourEnjoyPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch || !IsVisible() || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    m_nTouchID = -1;
-    if (m_nTabPressed == 1) {
-        m_nTabPressed = -1;
-        Close();
+    if (chargegift::TouchUp(this, pTouch, m_nTouchID, m_nTabPressed, m_nSelected, m_rewards) == 1) {
         CInterface* t = gm::GetInterface();
         if (vx::ui::Dialog* pFirst = t ? t->GetFirstFlushPage() : nullptr) {
             pFirst->Open();
         }
-    } else if (m_nSelected >= 0) {
-        OpenGoodsLockPage(this, m_rewards[m_nSelected].strName.c_str(), -1, 1, 0, 0, 0);
-        m_nSelected = -1;
     }
     return bResult;
 }
