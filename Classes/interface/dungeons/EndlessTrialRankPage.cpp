@@ -4,6 +4,7 @@
 
 #include "game/GameServices.h"
 #include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/TrialListParts.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PageText.h"
 #include "interface/hud/HudDraw.h"
@@ -79,18 +80,7 @@ bool RankSort(const CEndlessTrialRankPage::ENDLESSTRIALDATA& a, const CEndlessTr
 bool CEndlessTrialRankPage::Create(const char* pszFile)
 {
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
-    Center(true, true);
-    if (vx::ui::Window* w = GetControl(1003)) {
-        w->SetCanBeActive(false);
-    }
-    if (vx::ui::Window* w = GetControl(2001)) {
-        w->ModifyStyle(0, 8192);
-        w->Enable(false);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
-            pBar->SetMaxPos(0);
-            pBar->SetPos(0);
-        }
-    }
+    triallist::SetUp(this, 1003, 2001);
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     return bLoaded;
 }
@@ -135,22 +125,9 @@ void CEndlessTrialRankPage::RelatedOperate()
         m_listData.sort(&RankSort);  // std::list::sort is a stable merge sort
     }
     const int n = static_cast<int>(m_listData.size());
-    vx::ui::Window* pBar = GetControl(2001);
-    vx::ui::Window* pBack = GetControl(2000);
-    if (n <= kVisibleRows) {
-        if (pBar) pBar->ShowWindow(false);
-        if (pBack) pBack->ShowWindow(true);
-        m_nScrollMax = 0;
-    } else {
-        if (pBar) pBar->ShowWindow(true);
-        if (pBack) pBack->ShowWindow(false);
-        m_nScrollMax = static_cast<int>(static_cast<float>(n - kVisibleRows) / static_cast<float>(n) *
-                                        hud::Height(hud::Rect(pBar)));
-        if (auto* p = dynamic_cast<vx::ui::Scrollbar*>(pBar)) {
-            p->SetMaxPos(m_nScrollMax);
-            p->SetPos(0);
-        }
-    }
+    const bool bScrolls = n > kVisibleRows;
+    m_nScrollMax = triallist::ShowBar(this, 2001, 2000, bScrolls,
+                                      bScrolls ? static_cast<float>(n - kVisibleRows) / static_cast<float>(n) : 0.0f);
     PlayUiSoundEffect(1);
     BeginPopup();
     if (CEndlessTrialPage* pTower = Table() ? Table()->GetEndlessTrialPage() : nullptr) {
@@ -158,25 +135,9 @@ void CEndlessTrialRankPage::RelatedOperate()
     }
 }
 
-void CEndlessTrialRankPage::Close()
-{
-    ShowWindow(false);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (pUI->GetPopUpDialog() == this) {
-        pUI->EndPopup();
-    }
-    if (CEndlessTrialPage* pTower = Table() ? Table()->GetEndlessTrialPage() : nullptr) {
-        pTower->Open();
-    }
-}
+void CEndlessTrialRankPage::Close() { triallist::CloseToTower(this); }
 
-void CEndlessTrialRankPage::HandleInput()
-{
-    if (IsVisible() && loginui::Clicked(GetControl(1002))) {
-        PlayUiSoundEffect(2);
-        Close();
-    }
-}
+void CEndlessTrialRankPage::HandleInput() { triallist::HandleClose(this); }
 
 float CEndlessTrialRankPage::MaxOffset() const
 {
@@ -207,26 +168,11 @@ void CEndlessTrialRankPage::Render()
         vx::ui::Static::DrawImage(hud::Rect(this, 2000), m_wScrollbar, false, 0xFFFFFFFF);
     }
     vx::ui::Static::DrawImageEnd();
-    const RECTF rcTitle = hud::Rect(this, 1003);
-    const float fHalf = hud::Width(rcTitle) / 2.0f;
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25, false);
-    pUI->DrawIcon(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24);
-    pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24, true, false);
-    pUI->DrawIconEnd();
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(rcTitle, hud::Text(10960), 0xFFF1CB9D, 0xFFF1CB9D, 0xffa02318, 0xffa02318, 0xFF000000, 1.5f,
-                        1.0f);
-    m_pFont->EndRenderText();
+    triallist::DrawTitle(m_pFont, hud::Rect(this, 1003), hud::Text(10960), 0xFFF1CB9D, 0xffa02318);
     DrawControl();
     DrawForeground();
     if (n > kVisibleRows) {
-        m_scroll.Advance();
-        const float fMax = MaxOffset();
-        m_scroll.Clamp(fMax);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(2001))) {
-            pBar->SetPos(static_cast<int>(m_scroll.fOffset / fMax * static_cast<float>(m_nScrollMax)));
-        }
+        triallist::Follow(m_scroll, MaxOffset(), this, 2001, m_nScrollMax);
     }
     const RECTF rcArea = hud::Rect(this, 2002);
     vx::graphics::BeginClipRectRender(&rcArea, 26);
@@ -303,42 +249,23 @@ void CEndlessTrialRankPage::RenderRankingList(int nFirstRow)
 bool CEndlessTrialRankPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (!hud::Inside(hud::Rect(this, 2002), pt.x, pt.y)) {
-        return bResult;
-    }
-    m_scroll.Touch(pt.x, pt.y, static_cast<int>(m_listData.size()) > kVisibleRows);
+    triallist::TouchDown(this, 2002, m_nTouchID, m_scroll, pTouch, static_cast<int>(m_listData.size()) > kVisibleRows);
     return bResult;
 }
 
 bool CEndlessTrialRankPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (!pTouch || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (m_scroll.bDrag) {
-        m_scroll.Move(pt.x, pt.y);
-    }
+    triallist::TouchMove(m_nTouchID, m_scroll, pTouch);
     return bResult;
 }
 
 bool CEndlessTrialRankPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    m_nTouchID = -1;
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (!m_scroll.Tap(pt.x, pt.y, static_cast<int>(m_listData.size()) > kVisibleRows)) {
-        return bResult;
-    }
-    if (!hud::Inside(hud::Rect(this, 2002), pt.x, pt.y)) {
+    POINTF pt{0.0f, 0.0f};
+    if (!triallist::Tapped(this, 2002, m_nTouchID, m_scroll, pTouch,
+                           static_cast<int>(m_listData.size()) > kVisibleRows, &pt)) {
         return bResult;
     }
     vx::ui::Dialog* pInfo = Table() ? Table()->GetPage(65) : nullptr;

@@ -7,6 +7,7 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/TrialListParts.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
@@ -57,18 +58,7 @@ CEndlessTrialRewardPage::CEndlessTrialRewardPage()
 bool CEndlessTrialRewardPage::Create(const char* pszFile)
 {
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
-    Center(true, true);
-    if (vx::ui::Window* w = GetControl(1001)) {
-        w->SetCanBeActive(false);
-    }
-    if (vx::ui::Window* w = GetControl(1005)) {
-        w->ModifyStyle(0, 8192);
-        w->Enable(false);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
-            pBar->SetMaxPos(0);
-            pBar->SetPos(0);
-        }
-    }
+    triallist::SetUp(this, 1001, 1005);
     m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     return bLoaded;
 }
@@ -115,48 +105,20 @@ void CEndlessTrialRewardPage::Init()
         }
     }
     const int n = static_cast<int>(m_mapReward.size());
-    vx::ui::Window* pBar = GetControl(1005);
-    vx::ui::Window* pBack = GetControl(1004);
-    if (n < 5) {
-        if (pBar) pBar->ShowWindow(false);
-        if (pBack) pBack->ShowWindow(true);
-        m_nScrollMax = 0;
-    } else {
-        if (pBar) pBar->ShowWindow(true);
-        if (pBack) pBack->ShowWindow(false);
-        const float fShare = (static_cast<float>(n - 4) * 0.5f + static_cast<float>(n % 2)) /
-                             static_cast<float>(n / 2 + n % 2);
-        m_nScrollMax = static_cast<int>(fShare * hud::Height(hud::Rect(pBar)));
-        if (auto* p = dynamic_cast<vx::ui::Scrollbar*>(pBar)) {
-            p->SetMaxPos(m_nScrollMax);
-            p->SetPos(0);
-        }
-    }
+    const bool bScrolls = n >= 5;
+    m_nScrollMax = triallist::ShowBar(this, 1005, 1004, bScrolls,
+                                      bScrolls ? (static_cast<float>(n - 4) * 0.5f + static_cast<float>(n % 2)) /
+                                                     static_cast<float>(n / 2 + n % 2)
+                                               : 0.0f);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal7", m_wStatic7);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
     vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbar);
 }
 
-void CEndlessTrialRewardPage::Close()
-{
-    ShowWindow(false);
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    if (pUI->GetPopUpDialog() == this) {
-        pUI->EndPopup();
-    }
-    if (CEndlessTrialPage* pTower = Table() ? Table()->GetEndlessTrialPage() : nullptr) {
-        pTower->Open();
-    }
-}
+void CEndlessTrialRewardPage::Close() { triallist::CloseToTower(this); }
 
-void CEndlessTrialRewardPage::HandleInput()
-{
-    if (IsVisible() && loginui::Clicked(GetControl(1002))) {
-        PlayUiSoundEffect(2);
-        Close();
-    }
-}
+void CEndlessTrialRewardPage::HandleInput() { triallist::HandleClose(this); }
 
 float CEndlessTrialRewardPage::MaxOffset() const
 {
@@ -177,30 +139,16 @@ void CEndlessTrialRewardPage::Render()
         vx::ui::Static::DrawImage(hud::Rect(this, 1004), m_wScrollbar, false, 0xFFFFFFFF);
     }
     vx::ui::Static::DrawImageEnd();
-    const RECTF rcTitle = hud::Rect(this, 1001);
-    const float fHalf = hud::Width(rcTitle) / 2.0f;
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25, false);
-    pUI->DrawIcon(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24);
-    pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24, true, false);
-    pUI->DrawIconEnd();
-    m_pFont->BeginRenderText();
-    m_pFont->RenderText(rcTitle, hud::Text(10965), 0xfffff785, 0xfffff785, 0xffea8326, 0xffea8326, 0xFF000000, 1.5f,
-                        1.0f);
-    m_pFont->EndRenderText();
+    triallist::DrawTitle(m_pFont, hud::Rect(this, 1001), hud::Text(10965), 0xfffff785, 0xffea8326);
     DrawControl();
     DrawForeground();
     if (n > kVisibleRows) {
-        m_scroll.Advance();
         const float fMax = MaxOffset();
-        m_scroll.Clamp(fMax);
-        if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1005))) {
-            pBar->SetPos(static_cast<int>(m_scroll.fOffset / fMax * static_cast<float>(m_nScrollMax)));
-        }
+        triallist::Follow(m_scroll, fMax, this, 1005, m_nScrollMax);
         if (m_scroll.fOffset < fMax) {
             m_moreAnim.dwCurTime += vx::time::GetTimeElapse();
             const RECTF rc = hud::Rect(this, 1003);
-            pUI->DrawSequenceAnim((rc.left + rc.right) / 2.0f - 27.65f, (rc.top + rc.bottom) / 2.0f - 25.2f,
+            vx::ui::Manager::GetInstance()->DrawSequenceAnim((rc.left + rc.right) / 2.0f - 27.65f, (rc.top + rc.bottom) / 2.0f - 25.2f,
                                   m_moreAnim, 0xFFFFFFFF, 1.0f);
         }
     }
@@ -319,42 +267,23 @@ void CEndlessTrialRewardPage::DrawRewarData(int nFirstRow)
 bool CEndlessTrialRewardPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
-    if (!pTouch || !loginui::TakeTouch(m_nTouchID, pTouch->getID())) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (!hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
-        return bResult;
-    }
-    m_scroll.Touch(pt.x, pt.y, static_cast<int>(m_mapReward.size()) > kVisibleRows);
+    triallist::TouchDown(this, 2000, m_nTouchID, m_scroll, pTouch, static_cast<int>(m_mapReward.size()) > kVisibleRows);
     return bResult;
 }
 
 bool CEndlessTrialRewardPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchMoved(pTouch, pEvent);
-    if (!pTouch || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (m_scroll.bDrag) {
-        m_scroll.Move(pt.x, pt.y);
-    }
+    triallist::TouchMove(m_nTouchID, m_scroll, pTouch);
     return bResult;
 }
 
 bool CEndlessTrialRewardPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
-    if (!pTouch || pTouch->getID() != m_nTouchID) {
-        return bResult;
-    }
-    m_nTouchID = -1;
-    const cc::CCPoint pt = pTouch->getLocation();
-    if (!m_scroll.Tap(pt.x, pt.y, static_cast<int>(m_mapReward.size()) > kVisibleRows)) {
-        return bResult;
-    }
-    if (!hud::Inside(hud::Rect(this, 2000), pt.x, pt.y)) {
+    POINTF pt{0.0f, 0.0f};
+    if (!triallist::Tapped(this, 2000, m_nTouchID, m_scroll, pTouch,
+                           static_cast<int>(m_mapReward.size()) > kVisibleRows, &pt)) {
         return bResult;
     }
     int i = 0;
