@@ -29,6 +29,7 @@ constexpr long kSettleStable = 4;
 constexpr long kAnswerMax = 90;
 constexpr long kSettleMax = 240;
 constexpr long kLoadMax = 1800;
+constexpr long kArrivalFrames = 300;
 constexpr size_t kMaxDepth = 6;
 constexpr int kResetTries = 6;
 // The town's objects that may answer a touch.
@@ -347,7 +348,10 @@ void PageWalk::Note(const State& before, const std::vector<Target>& path, const 
     for (const std::string& strPage : now.pages) {
         nArrival += !before.pages.count(strPage) && m_arrival.count(strPage) ? 1 : 0;
     }
-    const bool bArrived = m_bLoaded || nArrival >= 2;
+    // The town's pushes on arrival may come after the settle of the tap that
+    // entered it: a load within the last kArrivalFrames counts.
+    const bool bArrived =
+        m_bLoaded || nArrival >= 2 || (m_nLoadedAt >= 0 && m_nFrameTotal - m_nLoadedAt < kArrivalFrames);
     for (const std::string& strPage : now.pages) {
         if (before.pages.count(strPage) || m_noted.count(strPage)) {
             continue;
@@ -442,6 +446,9 @@ bool PageWalk::Settled()
     const bool bLoading = now.nGameState == E_WAITINGENTERSCENE;
     // Any change of the game state on the way (the loading of a scene) counts.
     m_bLoaded = m_bLoaded || bLoading || now.nGameState != m_nStateAtArm;
+    if (m_bLoaded) {
+        m_nLoadedAt = m_nFrameTotal;
+    }
     if (m_nFrames >= (bLoading ? kLoadMax : kSettleMax)) {
         return true;
     }

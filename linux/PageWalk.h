@@ -134,5 +134,6 @@ private:
     bool m_bAsked = false;          // the tap's request has left
     bool m_bLoaded = false;         // a scene was loaded since the tap
     int m_nStateAtArm = 0;          // the game state when settling began
+    long m_nLoadedAt = -1;          // the walk's frame a load or state change was last seen
     bool m_bNodeBroken = false;
 };
