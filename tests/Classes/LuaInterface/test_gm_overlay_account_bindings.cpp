@@ -115,7 +115,7 @@ TEST_F(GmOverlayAccountBindingsTest, QualityColoursFramesAndIconSizes)
 TEST_F(GmOverlayAccountBindingsTest, GoodsIconFormsDrawIconAndFrame)
 {
     const Rgba kWhite{255, 255, 255, 255};
-    const Rgba kIcon{0x4a, 0x4a, 0x4a, 255};  // icon 0 of image set 5 (the lock plate)
+    const Rgba kIcon{0x24, 0x28, 0x3c, 255};  // icon 0 of image set 5 (the slate lock plate)
     const Rgba kFrame{210, 245, 60, 255};  // frame icon 4 of image set 15
     // Type 5 is framed; quality 5 takes frame icon 4, not 17.
     m_pManager->m_mapGoodsSimpInfo["probe_goods"] = GameManager::tagAllGoodsSimpInfo{5, 0, 5, 5};
@@ -131,7 +131,7 @@ TEST_F(GmOverlayAccountBindingsTest, GoodsIconFormsDrawIconAndFrame)
         {"gm:RenderGoodsAndPinzhiBg('probe_goods', 100, 100, 40, 40)", 97, 93, kIcon},
         {"gm:RenderGoodsAndPinzhiBg(100, 100, 40, 40, 'probe_goods')", 97, 93, kIcon},
         {"gm:RenderGoodsAndPinzhiBg('probe_goods', RECTF(100, 100, 140, 140), 2)", 99, 96, kIcon},
-        {"gm:RenderGoodsAndPinzhiBg(100, 100, 40, 40, 'probe_goods', 2, 4278255360)", 99, 96, Rgba{0, 0x4a, 0, 255}},
+        {"gm:RenderGoodsAndPinzhiBg(100, 100, 40, 40, 'probe_goods', 2, 4278255360)", 99, 96, Rgba{0, 0x28, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);

@@ -800,7 +800,7 @@ TEST_F(GameOverlayTest, IconFlightShowsFliesLandsAndEnds)
     EXPECT_EQ(f.dwEndTime, start + 3000);
     EXPECT_NE(f.nRingTexture, 0u);
 
-    const Rgba kIcon{0x4a, 0x4a, 0x4a, 255};  // icon 0 of image set 5 (the lock plate)
+    const Rgba kIcon{0x24, 0x28, 0x3c, 255};  // icon 0 of image set 5 (the slate lock plate)
     // Showcased at scale 2 at the screen's centre.
     BeginWhite2D();
     m_pManager->RenderIconFlight(0);
@@ -1028,7 +1028,7 @@ TEST_F(GameOverlayTest, FingerGuideReturnsToItsStartOnceItsXReachesTheEnd)
         BeginWhite2D();
         m_pManager->RenderFingerGuide(0);
         m_pManager->End2DRender();
-        EXPECT_TRUE(pixels::Near(PixelAt(153.0f, 128.0f), Rgba{0x4a, 0x4a, 0x4a, 255})) << "the hand";
+        EXPECT_TRUE(pixels::Near(PixelAt(153.0f, 128.0f), Rgba{0x24, 0x28, 0x3c, 255})) << "the hand";
         EXPECT_EQ(pixels::Near(PixelAt(103.0f, 103.0f), Rgba{245, 130, 48, 255}), mark == 1);
     }
     m_pManager->CloseTouchMoveGuide();
@@ -1079,7 +1079,7 @@ TEST_F(GameOverlayTest, GoodsColourAndFrameByQuality)
 TEST_F(GameOverlayTest, GoodsIconDrawsItsQualityFrameByTypeInEveryArgumentOrder)
 {
     const Rgba kWhite{255, 255, 255, 255};
-    const Rgba kIcon{0x4a, 0x4a, 0x4a, 255};  // icon 0 of image set 5 (the lock plate)
+    const Rgba kIcon{0x24, 0x28, 0x3c, 255};  // icon 0 of image set 5 (the slate lock plate)
     struct Case {
         const char* name;
         int type, quality;
