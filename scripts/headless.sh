@@ -1,6 +1,7 @@
 # The start-up shared by the headless runs (scripts/gallery.sh, scripts/reach.sh);
-# sourced, from the repository root. headless_build builds the release client
-# and devserver unless VEIL_BUILD_DIR names another build tree, and sets $build.
+# sourced, from the repository root. headless_build [TARGETS...] builds the
+# release client, devserver and the targets named unless VEIL_BUILD_DIR names
+# another build tree, and sets $build (scripts/run.sh and scripts/soak.sh too).
 # headless_devserver OUT ARGS... starts devserver with ARGS on free ports
 # (its log OUT/devserver.log), waits for it and sets $http; it is stopped on
 # exit. headless_client OUT FRAMES INPUT runs the client headless against it,
@@ -12,10 +13,11 @@ headless_build() {
   if [ -z "$build" ]; then
     bash scripts/setup.sh
     build=build/release
+    # One cache per machine, shared by every clone; paths are made relative to the clone.
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
     export CCACHE_BASEDIR=$PWD
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target veilclient devserver
+    cmake --build "$build" -j"$(nproc)" --target veilclient devserver "$@"
   fi
 }
 

@@ -17,14 +17,8 @@ if [ "${1:-}" = "--fight" ]; then
   replay=(--fixed-step)
 fi
 
-bash scripts/setup.sh
-
-build=build/release
-# One cache per machine, shared by every clone; paths are made relative to the clone.
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
-export CCACHE_BASEDIR=$PWD
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target veilclient devserver
+source scripts/headless.sh
+VEIL_BUILD_DIR="" headless_build
 
 # The local login and game server on free loopback ports; stopped when the client exits.
 devlog=$(mktemp)

@@ -42,12 +42,8 @@ done
 [[ "$minutes" =~ ^[1-9][0-9]{0,3}$ ]] || { echo "soak: MINUTES must be 1-9999" >&2; exit 2; }
 
 if [ -z "$build" ]; then
-  bash scripts/setup.sh
-  build=build/release
-  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/veilclient/ccache}
-  export CCACHE_BASEDIR=$PWD
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEIL_TESTS=OFF -DVEIL_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target veilclient devserver roletool
+  source scripts/headless.sh
+  VEIL_BUILD_DIR="" headless_build roletool
 fi
 for p in linux/veilclient tools/devserver/devserver tools/roletool/roletool; do
   [ -x "$build/$p" ] || { echo "soak: no $build/$p" >&2; exit 2; }
