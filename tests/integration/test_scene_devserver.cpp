@@ -50,6 +50,17 @@ protected:
     {
         return FramesUntil([&] { return m_pManager->GetGameState() != E_WAITINGENTERSCENE; });
     }
+
+    // From the town into dungeon 2001, loaded with its fight HUD shown.
+    bool EnterTheDungeon()
+    {
+        EnterScene(2001, 0);
+        return FramesUntil([&] {
+            CScene* s = m_pManager->GetCurrentScene();
+            return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish() &&
+                   m_pInterface->GetMainScenePage()->IsVisible();
+        }, 3000);
+    }
 };
 
 // Named so that "ctest -R integration.scene" finds the scenario.
@@ -147,12 +158,7 @@ TEST_F(integration_scene_world, the_potion_raises_hp_in_the_dungeon)
     ASSERT_TRUE(server.ok());
     ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-    EnterScene(2001, 0);
-    ASSERT_TRUE(FramesUntil([&] {
-        CScene* s = m_pManager->GetCurrentScene();
-        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish() &&
-               m_pInterface->GetMainScenePage()->IsVisible();
-    }, 3000)) << server.log();
+    ASSERT_TRUE(EnterTheDungeon()) << server.log();
     CPlayer* me = m_pManager->GetMainPlayer();
     ASSERT_NE(me, nullptr);
     me->SetHP(me->GetFinalHP() / 4);
@@ -174,12 +180,7 @@ TEST_F(integration_scene_world, the_defeat_pages_revival_brings_the_role_back)
     ASSERT_TRUE(server.ok());
     ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-    EnterScene(2001, 0);
-    ASSERT_TRUE(FramesUntil([&] {
-        CScene* s = m_pManager->GetCurrentScene();
-        return s && s->GetSceneID() == 2001 && s->GetIsSceneLoadFinish() &&
-               m_pInterface->GetMainScenePage()->IsVisible();
-    }, 3000)) << server.log();
+    ASSERT_TRUE(EnterTheDungeon()) << server.log();
     CPlayer* me = m_pManager->GetMainPlayer();
     ASSERT_NE(me, nullptr);
     me->SetHP(0);
