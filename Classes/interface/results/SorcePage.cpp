@@ -784,6 +784,14 @@ void CSorcePage::DrawCard(tagCard& card, bool bFaceDown, bool bTopRow)
         hud::Icon(15, 2, rc);
         return;
     }
+    // A won card's pulsing frame glows around it, behind the card, which stays readable.
+    const bool bPulse = card.nState == 1 && m_nPhase != 1 && !(m_nPhase == 3 && !bTopRow);
+    if (bPulse) {
+        const uint32_t a = static_cast<uint32_t>(card.nPulse);
+        vx::ui::Static::DrawImageBegin(0);
+        vx::ui::Static::DrawImage(hud::Grow(rc, 15.0f, 10.0f), m_wPulse, false, (a << 24) | 0xFFFFFF);
+        vx::ui::Static::DrawImageEnd();
+    }
     if (bTopRow) {
         hud::Icon(15, 3, rc);
     } else {
@@ -802,13 +810,6 @@ void CSorcePage::DrawCard(tagCard& card, bool bFaceDown, bool bTopRow)
     if (hw > 0.0f) {
         hud::Icon(static_cast<unsigned int>(card.nImageSet), static_cast<unsigned int>(card.nIcon),
                   RECTF{cx - hw, cx + hw, cy - hh, cy + hh});
-    }
-    const bool bPulse = card.nState == 1 && m_nPhase != 1 && !(m_nPhase == 3 && !bTopRow);
-    if (bPulse) {
-        const uint32_t a = static_cast<uint32_t>(card.nPulse);
-        vx::ui::Static::DrawImageBegin(0);
-        vx::ui::Static::DrawImage(hud::Grow(rc, 15.0f, 10.0f), m_wPulse, false, (a << 24) | 0xFFFFFF);
-        vx::ui::Static::DrawImageEnd();
     }
     if (vx::ui::TypeFont* pFont = Font()) {
         unsigned int dwColor = 0xFFFFFFFF;
@@ -862,7 +863,7 @@ void CSorcePage::DrawCardView(uint32_t dwNow)
             hud::Icon(0, 29, RECTF{rc.right, rc.right + 32.0f, rc.top - 32.0f, rc.top});
         }
     }
-    if (pFont && m_nPhase >= 2) {
+    if (pFont && ShowsSkipHint()) {
         pFont->BeginRenderText();
         TextCentred(pFont, hud::Rect(this, 90010), hud::Text(160151), 0xFF000000, 1.2f);
         pFont->EndRenderText();

@@ -109,6 +109,8 @@ public:
     int StarsShown(uint32_t dwNow) const;
     // Whether card i is drawn face down this frame.
     bool IsFaceDown(int i) const;
+    // The tap-to-skip hint shows while a touch skips something: the highlight runs.
+    bool ShowsSkipHint() const { return m_nPhase == 1 || m_nPhase == 3; }
 
     // Settlement values.
     char m_cGrade = 0;

@@ -433,6 +433,38 @@ TEST_F(ResultPagesTest, FreeAndPaidDrawsShuffleRevealAndSendOneRequestEach)
     EXPECT_TRUE(Visible(20000));
 }
 
+TEST_F(ResultPagesTest, TheWonCardStaysReadableAndTheSkipHintShowsOnlyWhileATouchSkips)
+{
+    DealtCardView();
+    EXPECT_FALSE(m_score->ShowsSkipHint()) << "dealing";
+    TapPage(18, 90007);
+    ASSERT_EQ(m_score->m_nPhase, 1);
+    EXPECT_TRUE(m_score->ShowsSkipHint()) << "first run";
+    Parse(Lottery({2, 1, 2, 2, 0, 0, 0, 0}));
+    for (int i = 0; i < 120 && !m_score->m_bFreeDone; ++i) Tick(16);
+    ASSERT_TRUE(m_score->m_bFreeDone);
+    EXPECT_FALSE(m_score->ShowsSkipHint()) << "after the free draw";
+    // The won card (state 1, pulsing) shows its own quality frame, as the card
+    // beside it that did not pulse, whatever the pulse's brightness.
+    const auto corner = [&](int i) {
+        const RECTF rc = m_score->m_cards[i].rcLayout;
+        return PixelAt(rc.left + 4.0f, rc.top + 4.0f);
+    };
+    for (int i = 0; i < 30; ++i) {
+        Tick(16);
+        EXPECT_TRUE(pixels::Near(corner(1), Rgba{0x3c, 0xb4, 0x4b, 255}))
+            << "won card at pulse " << m_score->m_cards[1].nPulse << ": " << corner(1);
+    }
+    m_main->SetGold(100, false);
+    TapPage(18, 90007);
+    ASSERT_EQ(m_score->m_nPhase, 3);
+    EXPECT_TRUE(m_score->ShowsSkipHint()) << "second run";
+    Parse(Lottery({2, 1, 2, 2, 2, 1, 2, 2}));
+    for (int i = 0; i < 60 && m_score->m_nPhase != 4; ++i) Tick(50);
+    ASSERT_EQ(m_score->m_nPhase, 4);
+    EXPECT_FALSE(m_score->ShowsSkipHint()) << "both draws done";
+}
+
 TEST_F(ResultPagesTest, TouchesSkipTheHighlightAndTheSecondShuffleListsHiddenCards)
 {
     DealtCardView();
