@@ -6,7 +6,9 @@
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxDialog.h"
+#include "vxUI/vxFont.h"
 
 namespace skillpages {
 
@@ -46,14 +48,29 @@ void CurrencyBar(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont)
     }
 }
 
-void LevelMarks(vx::ui::Dialog* pPage, unsigned int nCur, unsigned int nNext, bool bNext)
+RECTF LevelMarkRect(vx::ui::Dialog* pPage, unsigned int nLine)
 {
-    const RECTF cur = hud::Rect(pPage, nCur);
-    hud::Icon(0, 189, RECTF{cur.left - 60.0f, cur.left - 30.0f, cur.top, cur.bottom});
+    const RECTF line = hud::Rect(pPage, nLine);
+    return RECTF{line.left - 60.0f, line.left - 4.0f, line.top, line.bottom};
+}
+
+void LevelMarks(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nCur, unsigned int nNext, bool bNext)
+{
+    const RECTF cur = LevelMarkRect(pPage, nCur);
+    const RECTF next = LevelMarkRect(pPage, nNext);
+    hud::Icon(0, 189, cur);
     if (bNext) {
-        const RECTF next = hud::Rect(pPage, nNext);
-        hud::Icon(0, 189, RECTF{next.left - 60.0f, next.left - 30.0f, next.top, next.bottom});
+        hud::Icon(0, 189, next);
     }
+    if (!pFont) {
+        return;
+    }
+    pFont->BeginRenderText();
+    pFont->RenderText(cur, vx::language::GetStringByID(kCurrentMark), 0xFFFFFFFFu, 0.8f);
+    if (bNext) {
+        pFont->RenderText(next, vx::language::GetStringByID(kNextMark), 0xFFFFFFFFu, 0.8f);
+    }
+    pFont->EndRenderText();
 }
 
 }  // namespace skillpages

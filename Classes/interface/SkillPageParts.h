@@ -21,8 +21,12 @@ void FreeTextures(unsigned int* pHandles, int n);
 // critters signs (icons 29, 30, 31 and 134 of set 0) and the main player's
 // values in value boxes.
 void CurrencyBar(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont);
-// Icon 189 of set 0 before the current level's line nCur and, when bNext,
-// before the next level's line nNext (60 to 30 units left of the line).
-void LevelMarks(vx::ui::Dialog* pPage, unsigned int nCur, unsigned int nNext, bool bNext);
+// The plates before the current level's line nCur and, when bNext, the next
+// level's line nNext: icon 189 of set 0 from 60 to 4 units left of the line,
+// named "current" (kCurrentMark) and "next stage" (kNextMark) in white.
+constexpr int kCurrentMark = 11957;
+constexpr int kNextMark = 11958;
+RECTF LevelMarkRect(vx::ui::Dialog* pPage, unsigned int nLine);
+void LevelMarks(vx::ui::Dialog* pPage, vx::ui::TypeFont* pFont, unsigned int nCur, unsigned int nNext, bool bNext);
 
 }  // namespace skillpages

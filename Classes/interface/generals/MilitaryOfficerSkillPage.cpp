@@ -760,7 +760,7 @@ void CMilitaryOfficerSkillPage::BackgroundRender()
     skillpages::CurrencyBar(this, m_pFont);
     hud::GeneralTabs(this, m_pFont, 1004, pressedTab, 2);
     const MILITARYOFFICERSKILLDATA* s = Selected();
-    skillpages::LevelMarks(this, 5009, 5011, s && s->skillState == 2);
+    skillpages::LevelMarks(this, m_pFont, 5009, 5011, s && s->skillState == 2);
 }
 
 void CMilitaryOfficerSkillPage::MilitaryOfficerInformationRender()

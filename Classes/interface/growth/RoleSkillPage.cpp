@@ -736,7 +736,7 @@ void CRoleSkillPage::BackgroundRender()
     vx::ui::Static::DrawImageEnd();
     skillpages::CurrencyBar(this, m_pFont);
     m_bar.Render(this, m_pFont);
-    skillpages::LevelMarks(this, 6005, 6007, m_vCurSkill[m_nSelected].nState == 3);
+    skillpages::LevelMarks(this, m_pFont, 6005, 6007, m_vCurSkill[m_nSelected].nState == 3);
 }
 
 // Only the first four skills have slots; the prompt answer may come from a later one.

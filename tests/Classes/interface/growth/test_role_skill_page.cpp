@@ -17,13 +17,16 @@
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/growth/RoleSkillPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/SkillPageParts.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "LuaEval.h"
+#include "PageTap.h"
 #include "scene/Effect.h"
 #include "scene/maincamera.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 
 namespace {
@@ -177,6 +180,34 @@ TEST_F(RoleSkillPageTest, SelectionShowsStageStepButtonAndBlink)
     }
     TapSlot(2);
     EXPECT_EQ(m_page->PanelText(2), Stage(2, 1)) << "the next level 6";
+}
+
+// The two level lines are plated and named: the current one always, the next
+// stage's only while the skill can still be raised; white strokes on the plates.
+TEST_F(RoleSkillPageTest, TheLevelLinesArePlatedAsCurrentAndNextStage)
+{
+    EXPECT_STREQ(vx::language::GetStringByID(skillpages::kCurrentMark), "当前");
+    EXPECT_STREQ(vx::language::GetStringByID(skillpages::kNextMark), "下一阶");
+    OpenPage();
+    struct Case {
+        int slot;
+        bool next;
+    };
+    const Case cases[] = {{0, true}, {1, false}};  // skill 22 at level 6; skill 23 at its maximum
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        TapSlot(c.slot);
+        Tick(16);
+        const RECTF cur = skillpages::LevelMarkRect(m_page, 6005);
+        EXPECT_GT(ReadLightStrokes(cur.left, cur.top, cur.right, cur.bottom).count, 10) << "current plate";
+        const RECTF next = skillpages::LevelMarkRect(m_page, 6007);
+        const int nNext = ReadLightStrokes(next.left, next.top, next.right, next.bottom).count;
+        if (c.next) {
+            EXPECT_GT(nNext, 10) << "next-stage plate";
+        } else {
+            EXPECT_EQ(nNext, 0) << "no next stage";
+        }
+    }
 }
 
 TEST_F(RoleSkillPageTest, ASkillLockedWhenTheListWasBuiltStaysLockedUntilTheListIsRebuilt)
