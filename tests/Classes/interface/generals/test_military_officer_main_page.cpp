@@ -442,6 +442,20 @@ TEST_F(GeneralsPageTest, ExperienceBarFillsByProgressAndNothingNeededIsFull)
     }
 }
 
+// The halo rings stand in the model's place, clear of the experience bar:
+// drawn over it, their plates framed the bar's fill and hid its text's start.
+TEST_F(GeneralsPageTest, ExperienceBarLiesClearOfTheHaloRings)
+{
+    const RECTF bar = Rect(6013), model = Rect(6014);
+    for (unsigned id : {6004u, 6005u}) {
+        const RECTF ring = Rect(id);
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(ring.right <= bar.left || ring.left >= bar.right || ring.bottom <= bar.top || ring.top >= bar.bottom)
+            << "ring " << ring.left << "," << ring.top << " to " << ring.right << "," << ring.bottom;
+        EXPECT_TRUE(ring.top >= model.top && ring.bottom <= model.bottom) << "in the model's place";
+    }
+}
+
 TEST_F(GeneralsPageTest, ModelTurnsWithTheTrackedFingerOnly)
 {
     Give(1, 1, 10);
