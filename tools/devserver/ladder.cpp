@@ -343,7 +343,14 @@ std::string duelRole(uint32_t id) {
 struct Duel {
     uint32_t opponent = 0;
     uint32_t self = 0;
-    uint32_t start = 0;       // client game clock when the countdown notify went out
+    // The duel's clock marks come from the client's pings, whose clock is
+    // exact: start is the first ping's after the placement (the countdown
+    // began before it), and the fight begins at a ping 3 s later or at the
+    // first sync with a key held (the player moves only once it is over).
+    bool anchored = false;
+    uint32_t start = 0;
+    bool begun = false;
+    uint32_t begin = 0;       // estimated client clock when the fight began
     long selfHp = -1, selfMax = -1;  // from the player's key-move syncs (-1: not known yet)
     long foeHp = -1, foeMax = -1;    // from the player's first damage report on the opponent
     float selfX = 6.0f, foeX = 14.0f;
@@ -351,6 +358,7 @@ struct Duel {
     uint32_t arriveAt = 0;    // game clock when the opponent's walk ends
     uint32_t lastStrike = 0;
     bool walking = false;
+    bool synced = false;      // a sync from after the placement has come
     bool over = false;
     uint32_t scene = kDuelScene;
     int hits = 0;             // the player's hits on the opponent
@@ -409,10 +417,27 @@ void duelWalk(Conn* c, Duel* d, uint32_t t) {
     putF(&mv, 26, -2.0f);
     putF(&mv, 30, kDuelSpeed);
     queue(c, mv, "(duel opponent walks)");
+    logLine("devserver: duel opponent walks from %.2f to %.2f, the player at %.2f", d->foeX, d->foeTarget, d->selfX);
     d->walking = true;
     d->arriveAt = t + static_cast<uint32_t>(way / kDuelSpeed * 1000.0f);
     // The first strike as he arrives.
     d->lastStrike = d->arriveAt - kDuelStrikeEvery;
+}
+
+// Bram stands at his walk's end: the client's walk may have been cut short
+// (a strike's action stops it) or have begun late, and his strikes must come
+// from where the server has him. A move from a point to itself places him.
+void duelStand(Conn* c, const Duel& d) {
+    Bytes mv = command(1, 20, 34);
+    put32(&mv, 6, 1);
+    put32(&mv, 10, d.opponent);
+    putF(&mv, 14, d.foeX);
+    putF(&mv, 18, -2.0f);
+    putF(&mv, 22, d.foeX);
+    putF(&mv, 26, -2.0f);
+    putF(&mv, 30, kDuelSpeed);
+    queue(c, mv, "(duel opponent stands)");
+    logLine("devserver: duel opponent stands at %.2f, the player at %.2f", d.foeX, d.selfX);
 }
 
 bool inReach(const Duel& d) {
@@ -427,18 +452,15 @@ void duelTick(Conn* c) {
     const auto it = g_duels.find(c->id);
     if (it == g_duels.end() || c->scene != it->second.scene) return;
     Duel& d = it->second;
-    if (d.over) return;
+    if (d.over || !d.begun) return;
     const uint32_t now = clientGameClock();
-    const uint32_t begin = d.start + kDuelReady;
-    const uint32_t limit = d.start + static_cast<uint32_t>(g_duelTimeLimit);
-    if (static_cast<int32_t>(now - begin) < 0) return;
-    const uint32_t until = static_cast<int32_t>(now - limit) < 0 ? now : limit;
-    if (!d.walking && !inReach(d)) duelWalk(c, &d, begin);
-    if (d.walking && static_cast<int32_t>(until - d.arriveAt) >= 0) {
+    if (!d.walking && !inReach(d)) duelWalk(c, &d, d.begin);
+    if (d.walking && static_cast<int32_t>(now - d.arriveAt) >= 0) {
         d.walking = false;
         d.foeX = d.foeTarget;
+        duelStand(c, d);
     }
-    while (!d.walking && inReach(d) && static_cast<int32_t>(until - (d.lastStrike + kDuelStrikeEvery)) >= 0) {
+    while (!d.walking && inReach(d) && static_cast<int32_t>(now - (d.lastStrike + kDuelStrikeEvery)) >= 0) {
         d.lastStrike += kDuelStrikeEvery;
         Bytes use = command(1, 37, 18);
         put32(&use, 6, 1);
@@ -455,13 +477,33 @@ void duelTick(Conn* c) {
             return;
         }
     }
-    if (until == limit) {
-        endDuel(c, &d, share(d.selfHp, d.selfMax) > share(d.foeHp, d.foeMax), "time limit");
-        return;
-    }
     // The player stepped away: he follows.
     if (!d.walking && !inReach(d)) duelWalk(c, &d, now);
     flush(c);
+}
+
+void duelBegin(Duel* d) {
+    d->begun = true;
+    d->begin = clientGameClock();
+    d->lastStrike = d->begin - kDuelStrikeEvery;
+    logLine("devserver: duel of %u against %u begins", d->self, d->opponent);
+}
+
+// A ping in the duel: its clock anchors the countdown, begins the fight 3 s
+// on and ends it at the time limit (the larger share of HP left wins).
+void duelPinged(Conn* c, uint32_t clock) {
+    const auto it = g_duels.find(c->id);
+    if (it == g_duels.end() || c->scene != it->second.scene || it->second.over) return;
+    Duel& d = it->second;
+    if (!d.anchored) {
+        d.anchored = true;
+        d.start = clock;
+        return;
+    }
+    if (!d.begun && clock - d.start >= kDuelReady) duelBegin(&d);
+    if (clock - d.start < static_cast<uint32_t>(g_duelTimeLimit)) return;
+    duelTick(c);
+    if (!d.over) endDuel(c, &d, share(d.selfHp, d.selfMax) > share(d.foeHp, d.foeMax), "time limit");
 }
 
 // The player's damage report on the opponent (43 bytes): the loss at 14, the
@@ -489,13 +531,22 @@ void duelPlayerMoved(Conn* c, const Bytes& inner) {
     float x = 0;
     const uint32_t raw = get32(inner, 18);
     std::memcpy(&x, &raw, 4);
-    // The overlord scene puts the player nowhere: it stands where it entered.
-    if (d.scene == kOverlordScene) d.selfX = x;
-    // Before the countdown ends the player stands where the hero fight put it.
-    if (clientGameClock() - d.start < kDuelReady) return;
+    // In the duel scene a sync sent before the client took the hero fight's
+    // placement still has the player at the scene's entry. The player cannot
+    // move before the countdown ends, so the first sync with a key held
+    // comes after it; from then on every sync is news. The overlord scene
+    // places nobody: all its syncs count.
+    bool held = false;
+    for (size_t i = 34; i < 38; ++i) held = held || inner[i] != 0;
+    if (d.scene != kOverlordScene && !d.synced) {
+        if (!held) return;
+        d.synced = true;
+    }
+    if (!d.begun && held) duelBegin(&d);
+    // The countdown's refill only raises the HP: the largest seen is its most.
     d.selfX = x;
-    if (d.selfMax < 0) d.selfMax = static_cast<long>(get32(inner, 10));
     d.selfHp = static_cast<long>(get32(inner, 10));
+    d.selfMax = std::max(d.selfMax, d.selfHp);
 }
 
 // The refill of the overlord fight's start (1/247 sub-id 95) tells the
@@ -519,8 +570,6 @@ void duelSceneLoaded(Conn* c) {
     d.opponent = opponent;
     d.self = c->roleId;
     d.scene = c->scene;
-    d.start = clientGameClock();
-    d.lastStrike = d.start + kDuelReady - kDuelStrikeEvery;
     const std::string role = duelRole(opponent);
     Bytes add = command(1, 21, 90);
     put32(&add, 6, c->scene);
@@ -561,6 +610,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     // The duel watches the player's damage reports and moves;
     // the core records them as before.
     if (param == 122 && cmd.size() >= 43) duelDamage(c, cmd);
+    if (param == 125 && cmd.size() >= 10) duelPinged(c, get32(cmd, 6));
     // The five-against-one entry; the script requests' topic records it.
     if (param == 206 && g_overlordFight && cmd.size() >= 10) {
         startDuel(c, kInviterId, kOverlordScene);
