@@ -267,6 +267,11 @@ bool InputScript::ParsePage(const std::string& strWord, tagStep& step)
     return true;
 }
 
+void InputScript::NoteTap(const std::string& strTap)
+{
+    m_strTaps += (m_strTaps.empty() ? "" : " > ") + strTap;
+}
+
 void InputScript::Press(float x, float y)
 {
     m_fTapX = x;
@@ -611,8 +616,8 @@ void InputScript::Step()
             m_bFailed = true;
             return;
         }
-        m_strTaps += (m_strTaps.empty() ? "" : " > ") + (pszPage ? std::string(pszPage) : std::to_string(step.a)) +
-                     ":" + std::to_string(step.b) + (step.eKind == kPick ? "#" + std::to_string(step.c) : "");
+        NoteTap((pszPage ? std::string(pszPage) : std::to_string(step.a)) + ":" + std::to_string(step.b) +
+                (step.eKind == kPick ? "#" + std::to_string(step.c) : ""));
         if (step.eKind == kTap) {
             Press((pControl->m_rect.left + pControl->m_rect.right) / 2.0f,
                   (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f);
@@ -663,6 +668,7 @@ void InputScript::Step()
         pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
         pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
         Press((lt.x + rb.x) / 2.0f, (lt.y + lb.y) / 2.0f);
+        NoteTap("object:" + std::to_string(step.a));
         bDone = true;
         break;
     }
@@ -671,6 +677,14 @@ void InputScript::Step()
     case kRelease:
         if (!Finger(step)) {
             return;
+        }
+        // A drag is noted as one step: where the finger went down and how far it went.
+        if (step.eKind == kRelease) {
+            const int f = static_cast<int>(step.nFinger);
+            NoteTap("drag@" + std::to_string(static_cast<int>(m_fFingerX0[f])) + "," +
+                    std::to_string(static_cast<int>(m_fFingerY0[f])) + "^" +
+                    std::to_string(static_cast<int>(m_fFingerX[f] - m_fFingerX0[f])) + "," +
+                    std::to_string(static_cast<int>(m_fFingerY[f] - m_fFingerY0[f])));
         }
         bDone = true;
         break;
@@ -681,6 +695,8 @@ void InputScript::Step()
             return;
         }
         Press(static_cast<float>(step.c), static_cast<float>(step.d));
+        NoteTap((step.strText.empty() ? std::to_string(step.a) : step.strText) + "@" + std::to_string(step.c) + "," +
+                std::to_string(step.d));
         bDone = true;
         break;
     }
@@ -715,6 +731,7 @@ void InputScript::Step()
     }
     case kBack:
         cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
+        NoteTap("back");
         bDone = true;
         break;
     case kOpen: {

@@ -123,6 +123,8 @@ private:
     static bool ParsePage(const std::string& strWord, tagStep& step);
     // Presses at the point; released on the next step.
     void Press(float x, float y);
+    // Adds a tap to the path the reach walk credits the pages shown before it with.
+    void NoteTap(const std::string& strTap);
     // The step's finger down, moved or up; false when it cannot be.
     bool Finger(const tagStep& step);
     void Fail(const tagStep& step, const char* pszWhat);

@@ -13,6 +13,7 @@
 #include "interface/generals/PartnerSystemPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Monster.h"
+#include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxListBox.h"
@@ -376,10 +377,15 @@ void PageWalk::Observe(const std::string& strPath)
         return;
     }
     const State now = Current();
+    const bool bInTown = now.nGameState == E_MAINLOOP;
+    if (bInTown && !m_bTownSeen) {
+        m_bTownSeen = true;
+        m_strTownPath = strPath;
+    }
     for (const std::string& strPage : now.pages) {
         if (!m_noted.count(strPage)) {
             m_noted.insert(strPage);
-            m_startUp.push_back({strPage, strPath, now.nGameState == E_MAINLOOP});
+            m_startUp.push_back({strPage, strPath, bInTown, m_bTownSeen && strPath != m_strTownPath});
         }
     }
 }
@@ -390,9 +396,15 @@ void PageWalk::NoteStartUp()
     // page that showed by itself in the town (a push on arrival) is left for
     // the walk to find.
     for (const StartUpPage& page : m_startUp) {
-        if (page.bInTown && !m_base.pages.count(page.strPage)) {
+        if (page.bInTown && !page.bTapped && !m_base.pages.count(page.strPage)) {
             m_noted.erase(page.strPage);
             m_arrival.insert(page.strPage);
+            continue;
+        }
+        if (page.bTapped) {
+            // Opened by the script's taps in the town: those taps, from the town.
+            const size_t nFrom = m_strTownPath.empty() ? 0 : m_strTownPath.size() + 3;
+            std::printf("reach %s town: %s\n", page.strPage.c_str(), page.strPath.substr(nFrom).c_str());
             continue;
         }
         std::printf("reach %s start-up%s%s\n", page.strPage.c_str(), page.strPath.empty() ? "" : ": ",
@@ -449,8 +461,15 @@ bool PageWalk::Settled()
     if (m_bLoaded) {
         m_nLoadedAt = m_nFrameTotal;
     }
-    if (m_nFrames >= (bLoading ? kLoadMax : kSettleMax)) {
+    // A tap whose answer walks the player (to a keeper, whose touch may open a page) settles once there.
+    const CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    const bool bWalking = pPlayer && pPlayer->GetAutoCommandCount() > 0;
+    if (m_nFrames >= (bLoading || bWalking ? kLoadMax : kSettleMax)) {
         return true;
+    }
+    if (bWalking) {
+        m_nStable = 0;
+        return false;
     }
     // The tap's request: once it has left, bytes received from then on are its answer.
     if (!m_bAsked && (vx::net::g_sendBytesCount != m_nSentAtTap || vx::net::g_curSendSize > 0)) {
@@ -633,7 +652,15 @@ bool PageWalk::Step(Action& action)
         if (m_eAfterSettle == kReplay) {
             const State now = Current();
             if (now != m_node.states[m_nReplay]) {
-                std::printf("reach-walk replay differs at %s\n", m_node.path[m_nReplay].Label().c_str());
+                std::string strDiff;
+                for (const std::string& strPage : now.pages) {
+                    strDiff += m_node.states[m_nReplay].pages.count(strPage) ? "" : " +" + strPage;
+                }
+                for (const std::string& strPage : m_node.states[m_nReplay].pages) {
+                    strDiff += now.pages.count(strPage) ? "" : " -" + strPage;
+                }
+                std::printf("reach-walk replay differs at %s:%s, scene %d\n", m_node.path[m_nReplay].Label().c_str(),
+                            strDiff.c_str(), now.nScene);
                 NextNode();
                 return false;
             }

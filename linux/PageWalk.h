@@ -53,12 +53,15 @@ public:
     bool AddSkip(const std::string& strLine);
     // Every frame from the script's start: pages that show before the walk are
     // noted with the script's taps so far (strPath), but those that showed by
-    // themselves once in the town (pushed on arrival).
+    // themselves in the town before the script's first tap there (pushed on
+    // arrival).
     void Observe(const std::string& strPath);
     // One frame of the walk; true when it is over.
     bool Step(Action& action);
     // Whether the next Step() ends the walk (its frame is the last one).
     bool Ending() const { return m_ePhase == kDone; }
+    // Whether the town it walks from is settled and the start-up's pages noted.
+    bool Started() const { return m_ePhase != kStart; }
 
     // The signature of what is shown: visible pages, game state, scene.
     struct State {
@@ -105,7 +108,10 @@ private:
     struct StartUpPage {
         std::string strPage, strPath;
         bool bInTown;  // first shown once the town was entered
+        bool bTapped;  // and after a tap of the script's in the town
     };
+    bool m_bTownSeen = false;
+    std::string m_strTownPath;  // the script's taps when the town was entered
     std::vector<StartUpPage> m_startUp;  // shown before the walk began
     std::set<std::string> m_arrival;     // pages that show by themselves on arriving in the town
     std::set<std::string> m_expanded;  // pages whose state is queued or walked

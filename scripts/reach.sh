@@ -6,7 +6,9 @@
 #   SLOT taps PATH        the first taps that showed the page (PAGE:CONTROL,
 #                         PAGE:LIST#ROW, PAGE@X,Y for a drawn icon, object:ID,
 #                         back for the device's back key;
-#                         "start-up:" for the login's own taps)
+#                         "start-up:" for the login's own taps, "town:" for
+#                         the taps of scripts/reach.input in the town before
+#                         the walk: the activity list's rows)
 #   SLOT event WHICH      shown after a server push (scripts/reach.known)
 #   SLOT script WHO       opened only by code (scripts/reach.known)
 #   SLOT not-reached

@@ -142,4 +142,36 @@ TEST_F(integration_page_walk, the_activity_bars_drawn_icons_are_tapped_at_their_
     bar->bar.erase(42);
 }
 
+TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credited_with_those_taps)
+{
+    // The script logs in and enters the town (a page pushed on arrival shows
+    // before any tap there), then taps its way to a page; the walk credits that
+    // page with the taps made in the town, and leaves the pushed one to itself.
+    HidePages();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    PageWalk walk;
+    vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
+    vx::ui::Dialog* tapped = m_pInterface->GetPage(101);
+    ASSERT_TRUE(pushed && tapped);
+    walk.Observe("129:1000 > 178:1002");
+    pushed->ShowWindow(true);
+    walk.Observe("129:1000 > 178:1002");
+    pushed->ShowWindow(false);
+    walk.Observe("129:1000 > 178:1002 > 27@754,570");
+    tapped->ShowWindow(true);
+    walk.Observe("129:1000 > 178:1002 > 27@754,570 > 85:2004");
+    tapped->ShowWindow(false);
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    for (int i = 0; i < 400 && !walk.Started(); ++i) {
+        Tick(16);
+        walk.Step(action);
+    }
+    ASSERT_TRUE(walk.Started());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("reach 101 town: 27@754,570 > 85:2004\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("reach 43 "), std::string::npos) << "pushed on arrival, not tapped: " << out;
+    m_pInterface->HideAll();
+}
+
 }  // namespace
