@@ -204,6 +204,7 @@ void CTheChartsPage::Open(int nKind)
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal", m_wStatic);
     vx::ui::Button::QueryStyleImageRectIndex(0, "ButtonNormal2", m_wButton2);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStatic1);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal12", m_wSelectedTab);
     vx::ui::Static::QueryStyleImageRectIndex(0, "ScrollbarNormal", m_wScrollbar);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupBox);
     m_vecRows.clear();
@@ -656,6 +657,16 @@ void CTheChartsPage::RenderTabs()
         ++i;
     }
     vx::ui::Button::DrawImageEnd();
+    vx::ui::Static::DrawImageBegin(0);
+    i = 0;
+    for (const auto& entry : m_mapTabs) {
+        if (entry.second.nKind == m_nOpenTab) {
+            const RECTF rc = hud::Moved(rc2000, 0.0f, m_fTabScroll - fPitch * static_cast<float>(i));
+            vx::ui::Static::DrawImage(ChartsLocal(rc, rcStrip), m_wSelectedTab, false, 0xFFFFFFFF);
+        }
+        ++i;
+    }
+    vx::ui::Static::DrawImageEnd();
     if (m_pFont) {
         m_pFont->BeginRenderText();
         i = 0;

@@ -178,6 +178,8 @@ private:
     uint16_t m_wButton2[9] = {};
     uint16_t m_wStatic[9] = {};
     uint16_t m_wStatic1[9] = {};
+    // The gold outline that marks the selected tab (the sample's pushed tab looks as the others).
+    uint16_t m_wSelectedTab[9] = {};
     uint16_t m_wScrollbar[9] = {};
     uint16_t m_wGroupBox[9] = {};
     char m_szCurrency[3][32] = {};

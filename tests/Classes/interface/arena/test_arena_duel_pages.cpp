@@ -12,6 +12,7 @@
 
 #include "CCDirector.h"
 #include "PageTap.h"
+#include "PixelBox.h"
 #include "SceneMsgSupport.h"
 #include "SetDigits.h"
 #include "platform/linux/CCEGLView.h"
@@ -21,6 +22,7 @@
 #include "interface/arena/JingJiChangeMyHpPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/arena/TheArenaFightPreparePage.h"
+#include "interface/arena/TheChartsPage.h"
 #include "interface/dungeons/WujinshilianwaitingPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/WaitingEnterScenePage.h"
@@ -642,3 +644,34 @@ TEST_F(ArenaPagesTest, TheOpponentsScriptReportsTheEndOfTheDuelOnce)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- rankings
+
+// The selected tab of the rankings wears a gold outline; the others do not,
+// and the outline follows a tap on another tab.
+TEST_F(ArenaPagesTest, TheSelectedRankingTabIsMarked)
+{
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    charts->Close();
+    charts->Open(1);
+    charts->TrueOpen();
+    Tick(16);
+    ASSERT_TRUE(charts->IsVisible());
+    const RECTF first = hud::Rect(charts, 2000);
+    const float fPitch = first.top - hud::Rect(charts, 2001).top;
+    const auto tab = [&](int i) { return hud::Moved(first, 0.0f, -fPitch * static_cast<float>(i)); };
+    const auto outlined = [&](int i) {
+        const RECTF rc = tab(i);
+        const float my = (rc.top + rc.bottom) / 2.0f;
+        const std::vector<Rgba> edge = ReadDesignRect(rc.left, my - 3.0f, rc.left + 4.0f, my + 3.0f);
+        return std::any_of(edge.begin(), edge.end(),
+                           [](const Rgba& c) { return pixels::Near(c, Rgba{0xff, 0xd0, 0x40, 255}, 16); });
+    };
+    // Tab kinds in order: 2, 0, 9, 4, 8, 1; the page opened on kind 1, the last tab.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(outlined(i), i == 5) << "tab " << i;
+    TapAt(tab(0));
+    Tick(16);
+    ASSERT_EQ(charts->m_nOpenTab, 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(outlined(i), i == 0) << "after the tap, tab " << i;
+    charts->Close();
+}
