@@ -477,6 +477,16 @@ int CTitlePage::CalRectList(const tagTitleInfo& info, float fFontHeight, tagRowL
     return n;
 }
 
+float CTitlePage::DescScale(const char* pszDesc)
+{
+    if (!m_pFont || !pszDesc) {
+        return 1.0f;
+    }
+    const float fRoom = hud::Rect(this, 12).left - hud::Rect(this, 11).left - 6.0f;
+    const float w = m_pFont->GetRichTextWidth(pszDesc);
+    return w > fRoom && w > 0.0f ? fRoom / w : 1.0f;
+}
+
 void CTitlePage::OwnRenderText(const char* pszText, const RECTF& rc, uint32_t dwColor, float fScale)
 {
     if (!m_pFont || !pszText) {
@@ -574,7 +584,7 @@ void CTitlePage::RenderTitleList()
         if (m_pFont) {
             m_pFont->BeginRenderText();
             OwnRenderText(hud::Text(30764), in(label0), kBlack, 1.0f);
-            OwnRenderText(t.strDesc.c_str(), in(desc0), kBrown, 1.0f);
+            OwnRenderText(t.strDesc.c_str(), in(desc0), kBrown, DescScale(t.strDesc.c_str()));
             tagRowLine lines[5];
             const int n = CalRectList(t, fFont, lines);
             const float fTotal = n > 0 ? lines[n - 1].fDown + fFont : 0.0f;

@@ -86,6 +86,9 @@ public:
         float fDown;
     };
     int CalRectList(const tagTitleInfo& info, float fFontHeight, tagRowLine* pOut) const;
+    // The scale (at most 1) that keeps a row's description left of the
+    // attribute column, which may rise to the description's line.
+    float DescScale(const char* pszDesc);
     static bool titlepagesorttitleByPos(const tagTitleInfo& a, const tagTitleInfo& b) { return a.nPos < b.nPos; }
     static bool titlepagesorttitleByLock(const tagTitleInfo& a, const tagTitleInfo& b) { return a.byOwned > b.byOwned; }
 

@@ -16,6 +16,8 @@
 #include "interface/growth/AchievementPage.h"
 #include "interface/growth/TitlePage.h"
 #include "interface/hud/HudDraw.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -226,6 +228,20 @@ TEST_F(TitlePageTest, RowsShowFourAttributesAndAnEllipsis)
     const CTitlePage::tagTitleInfo* wanderer = m_page->GetTitleInfoByTitleOriname("Wanderer");
     ASSERT_NE(wanderer, nullptr);
     EXPECT_EQ(m_page->CalRectList(*wanderer, 20.0f, lines), 1);
+}
+
+// A long description ends before the attribute column, which rises to its
+// line when a title has four attributes; a short one keeps its size.
+TEST_F(TitlePageTest, DescriptionsEndBeforeTheAttributeColumn)
+{
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    const float fRoom = hud::Rect(m_page, 12).left - hud::Rect(m_page, 11).left;
+    for (const char* desc : {"斩杀千敌者（限时）", "斩杀千敌者斩杀千敌者斩杀千敌者（限时）"}) {
+        SCOPED_TRACE(desc);
+        EXPECT_LT(font->GetRichTextWidth(desc) * m_page->DescScale(desc), fRoom);
+    }
+    EXPECT_FLOAT_EQ(m_page->DescScale("旅人"), 1.0f);
 }
 
 TEST_F(TitlePageTest, ValidityLineByOwnershipAndTimeLeft)
