@@ -288,6 +288,24 @@ TEST_F(integration_enhance_answers, refused_strengthen_steps_end_the_run_and_an_
     EXPECT_EQ(self->GetGoodsByID("u-work-1")->getEGP(EGP_LEVELLIMIT), 45u) << "the next goods' level limit";
 }
 
+// A gem's icon over the box: a red face (red well above green and blue, in
+// any shade the sign's soft edges leave) over at least the given share of the
+// box, and its light sign (the caption glyph), a part of which stands in the
+// box's middle half.
+void ExpectGemIcon(const Png& frame, int left, int bottom, int right, int top, double redShare, const std::string& what)
+{
+    const int area = (right - left) * (top - bottom);
+    const auto red = [](const Rgb& p) { return p.r > p.g + 40 && p.r > p.b + 40; };
+    const auto light = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const int w = right - left, h = top - bottom;
+    EXPECT_GE(countPixels(frame, left, bottom, right, top, red), static_cast<int>(redShare * area))
+        << what << ": the red face";
+    const int sign = countPixels(frame, left, bottom, right, top, light);
+    EXPECT_GE(sign, area / 25) << what << ": the sign";
+    EXPECT_GE(5 * countPixels(frame, left + w / 4, bottom + h / 4, right - w / 4, top - h / 4, light), sign)
+        << what << ": the sign in the middle";
+}
+
 TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
 {
     DevServerProcess server({"--world"});
@@ -307,7 +325,7 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     // The strengthen page after the purchase (strengthenequippage.xml): the
     // sword's slate icon with its sign in 2007 (shrunk by 15: 470-530 x
     // 455-515); the two
-    // material rows, each with the gem's dark red icon (620-670 x 185-235 and
+    // material rows, each with the gem's red icon with its light sign (620-670 x 185-235 and
     // 55 lower) and its count in green now that both suffice (2018, 795-890);
     // the inlay hint the bag's attack gem raises for the free socket, at tab
     // 4003's left + 15, top + 20 (915-956 x 270-290), none at tab 4001.
@@ -317,7 +335,6 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     const auto slate = [](const Rgb& p) {
         return std::abs(p.r - 0x5a) < 12 && std::abs(p.g - 0x6a) < 12 && std::abs(p.b - 0x7a) < 12;
     };
-    const auto darkRed = [](const Rgb& p) { return p.r > 100 && p.g < 40 && p.b < 40; };
     const auto green = [](const Rgb& p) { return p.g > p.r + 50 && p.g > p.b + 50; };
     // The hint pulses between a blue square and an orange ring (sequence 43,
     // 300 ms each); the frames the purchase takes set which one is shown.
@@ -329,8 +346,7 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     EXPECT_GT(countPixels(strengthen, 472, 457, 528, 513, slate), 2000) << "the item";
     for (int row = 0; row < 2; ++row) {
         const int bottom = 185 - 55 * row;
-        // The gem's red icon under its light sign.
-        EXPECT_GT(countPixels(strengthen, 622, bottom + 2, 668, bottom + 48, darkRed), 850) << "material row " << row;
+        ExpectGemIcon(strengthen, 622, bottom + 2, 668, bottom + 48, 0.58, "material row " + std::to_string(row));
         EXPECT_GT(countPixels(strengthen, 795, bottom, 890, bottom + 50, green), 20) << "material row " << row;
     }
     EXPECT_GT(countPixels(strengthen, 915, 268, 956, 290, mark), 50) << "the inlay hint";
@@ -342,7 +358,7 @@ TEST(integration_enhance, strengthen_buy_look_up_and_the_point_shops)
     const auto dark = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
     const Png lookup = readPng(dir.file("lookup.png"));
     ASSERT_TRUE(lookup.ok);
-    EXPECT_GT(countPixels(lookup, 190, 460, 260, 530, [](const Rgb& p) { return p.r > 90 && p.g < 50 && p.b < 50; }), 2300);
+    ExpectGemIcon(lookup, 190, 460, 260, 530, 0.65, "look-up");
     EXPECT_GT(countPixels(lookup, 575, 455, 765, 495, dark), 30);
     EXPECT_GT(countPixels(lookup, 575, 255, 765, 295, dark), 30);
 
