@@ -1,5 +1,6 @@
 #include "interface/login/VersionUpdatePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -628,8 +629,12 @@ void CVersionUpdatePage::DrawFrame(uint32_t dwElapse)
     if (m_pFont && ((nState >= 1 && nState <= 6) || nState == 10)) {
         m_pFont->BeginRenderText();
         if (nState == 6 && !g_strTips2.empty()) {
+            // Inside the bar's plate, under the first tips: at y = 40 the line
+            // would straddle the plate's lower edge and its lower half would
+            // vanish into the dark backdrop.
             const float fWidth = m_pFont->GetRichTextWidth(g_strTips2.c_str()) * 0.9f;
-            m_pFont->RenderText(static_cast<float>(static_cast<int>(W / 2.0f - fWidth / 2.0f)), 40.0f,
+            const float y = 50.0f + std::max(4.0f, fBarH / 2.0f - static_cast<float>(m_pFont->GetFontSize()) * 1.55f);
+            m_pFont->RenderText(static_cast<float>(static_cast<int>(W / 2.0f - fWidth / 2.0f)), y,
                                 g_strTips2.c_str(), 0xFF666156, 0.9f);
         }
         if (!g_strTips.empty()) {
