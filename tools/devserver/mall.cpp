@@ -35,16 +35,19 @@ bool g_refuseTopUp = false;
 int g_chargesSent = 0;
 int g_orders = 0;
 
+// nameid: the offer's name in the language table.
 struct TopUp {
     int index;
     const char* name;
     float cost;
     uint32_t gold, bonus, reward;
+    int nameid;
 };
 const TopUp kTopUps[] = {
-    {1, "monthcard", 25.0f, 300, 0, 0},  {2, "gold_bag", 6.0f, 60, 60, 0},     {3, "gold_bag", 30.0f, 300, 300, 0},
-    {4, "gold_bag", 68.0f, 680, 0, 10},  {5, "gold_bag", 128.0f, 1280, 0, 15}, {6, "gold_bag", 328.0f, 3280, 0, 20},
-    {7, "gold_bag", 648.0f, 6480, 0, 25},
+    {1, "monthcard", 25.0f, 300, 0, 0, 180980},  {2, "gold_bag", 6.0f, 60, 60, 0, 180981},
+    {3, "gold_bag", 30.0f, 300, 300, 0, 180982}, {4, "gold_bag", 68.0f, 680, 0, 10, 180983},
+    {5, "gold_bag", 128.0f, 1280, 0, 15, 180984}, {6, "gold_bag", 328.0f, 3280, 0, 20, 180985},
+    {7, "gold_bag", 648.0f, 6480, 0, 25, 180986},
 };
 
 // tab 1 item, 2 VIP, 3 material; sale 1 with seconds left; limit type and count.
@@ -89,7 +92,8 @@ std::string mallJson(int tab) {
                 ",\"appproductid\":\"com.veil.gold" + std::to_string(t.index) + "\",\"selkaproductid\":\"veil.gold." +
                 std::to_string(t.index) + "\",\"liunumber\":" + std::to_string(t.index) +
                 ",\"sellcost\":" + num(t.cost) + ",\"buybacknum\":" + std::to_string(t.bonus) +
-                ",\"sellnum\":" + std::to_string(t.gold) + ",\"firstimageid\":25,\"firsticonid\":60}";
+                ",\"sellnum\":" + std::to_string(t.gold) + ",\"nameid\":" + std::to_string(t.nameid) +
+                ",\"firstimageid\":25,\"firsticonid\":95}";
     }
     int counts[4] = {7, 0, 0, 0};
     for (const Offer& o : kOffers) {

@@ -108,14 +108,20 @@ RECTF Shift(RECTF rc, float dx, float dy)
     return rc;
 }
 
-// Text centred in the rectangle.
-void Centred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* psz, uint32_t dwColor, float fScale, float dy = 0.0f)
+// Text centred in the rectangle; outlined when an outline colour is given.
+void Centred(vx::ui::TypeFont* pFont, const RECTF& rc, const char* psz, uint32_t dwColor, float fScale, float dy = 0.0f,
+             uint32_t dwOutline = 0)
 {
     const float w = pFont->GetWidthFromString(psz) * fScale;
     const float h = static_cast<float>(pFont->GetFontSize()) * fScale;
     pFont->RenderText(rc.left + (hud::Width(rc) - w) / 2.0f, rc.top + (hud::Height(rc) - h) / 2.0f + dy, psz, dwColor,
-                      fScale);
+                      dwOutline, 1.0f, fScale);
 }
+
+// Outlines: the black buy caption on the dark button plate, the names in their
+// quality colours on their dark plate, and the pale lines on the light cell plate.
+const uint32_t kLightOutline = 0xFFE8D8B0u;
+const uint32_t kDarkOutline = 0xFF000000u;
 
 // "HH:MM:SS" below a day, else text 180408 with days and hours.
 void TimeLeft(uint32_t dwSeconds, char* psz, size_t n)
@@ -673,7 +679,7 @@ void CShoppingMallPage::RenderCellCommon(int i, int nImageSet, int nIcon, int nQ
     vx::ui::Static::DrawImageEnd();
     if (m_pFont) {
         m_pFont->BeginRenderText();
-        Centred(m_pFont, name, Text(nNameID), dwColor, 1.1f, 3.0f);
+        Centred(m_pFont, name, Text(nNameID), dwColor, 1.1f, 3.0f, kDarkOutline);
         m_pFont->EndRenderText();
     }
 }
@@ -693,7 +699,7 @@ void CShoppingMallPage::RenderBuyButton(int i, int nLook, int nVipBadge)
     const char* pszCaption = Text(10176);
     if (nVipBadge <= 0) {
         m_pFont->BeginRenderText();
-        Centred(m_pFont, rc, pszCaption, 0xFF000000u, 1.0f);
+        Centred(m_pFont, rc, pszCaption, 0xFF000000u, 1.0f, 0.0f, kLightOutline);
         m_pFont->EndRenderText();
         return;
     }
@@ -705,7 +711,7 @@ void CShoppingMallPage::RenderBuyButton(int i, int nLook, int nVipBadge)
     hud::Icon(25, nBadge, RECTF{fLeft, fLeft + 31.0f, fMid - 11.0f, fMid + 11.0f}, 0xFFFFFFFFu, true);
     m_pFont->BeginRenderText();
     m_pFont->RenderText(fLeft + 31.0f, fMid - static_cast<float>(m_pFont->GetFontSize()) / 2.0f, pszCaption,
-                        0xFF000000u, 1.0f);
+                        0xFF000000u, kLightOutline, 1.0f, 1.0f);
     m_pFont->EndRenderText();
 }
 
@@ -737,7 +743,7 @@ void CShoppingMallPage::RelatedOutput(int nFirst)
             for (int k = 0; k < 2; ++k) {
                 const float w = m_pFont->GetWidthFromString(pszLines[k]) * 0.9f;
                 m_pFont->RenderText(frame.right - 24.0f - w, frame.bottom - (k == 0 ? 45.0f : 70.0f), pszLines[k],
-                                    0xFFFFFFFFu, 0.9f);
+                                    0xFFFFFFFFu, kDarkOutline, 1.0f, 0.9f);
             }
             m_pFont->EndRenderText();
         } else if (!bMonth && !bSuper) {
@@ -830,7 +836,7 @@ void CShoppingMallPage::RenderGoldTab(int nFirst)
             TimeLeft(o.timelimite, szTime, sizeof(szTime));
             FormatCut(sz, sizeof(sz), Text(180364), static_cast<const char*>(szTime));
             m_pFont->BeginRenderText();
-            m_pFont->RenderText(frame.left + 22.0f, frame.top + 25.0f, sz, 0xFFD8CAB4u, 0.7f);
+            m_pFont->RenderText(frame.left + 22.0f, frame.top + 25.0f, sz, 0xFFD8CAB4u, kDarkOutline, 1.0f, 0.7f);
             m_pFont->EndRenderText();
         }
         const bool bVipOk = nVip >= o.viplevel;

@@ -515,4 +515,133 @@ TEST_F(MallTest, TopUpRequestAnswerAndOrder)
     EXPECT_EQ(vx::ui::Manager::GetInstance()->GetPopUpDialog(), m_mall);
 }
 
+// The cells as a player reads them, on whole frames: every text and mark in
+// its own place, inside its cell and clear of the scroll bar.
+class MallPixelsTest : public MallTest {
+protected:
+    std::vector<Rgba> Shot(const RECTF& rc) { return ReadDesignRect(rc.left, rc.top, rc.right, rc.bottom); }
+    // The price row: its sign and number, up to the buy button's column.
+    RECTF PriceRow(int i) const
+    {
+        const RECTF plate = m_mall->CellRect(1014, i);
+        return RECTF{plate.left, m_mall->CellRect(1020, i).left - 1.0f, plate.top, plate.bottom};
+    }
+    // Text ids replaced by a blank for a frame, then restored.
+    void Blank(const std::vector<int>& ids)
+    {
+        m_saved.clear();
+        for (int id : ids) {
+            m_saved.emplace_back(id, Text(id));
+            SetString(id, " ");
+        }
+    }
+    void Restore()
+    {
+        for (const auto& [id, text] : m_saved) SetString(id, text);
+        m_saved.clear();
+    }
+    void TearDown() override
+    {
+        Restore();
+        MallTest::TearDown();
+    }
+
+    std::vector<std::pair<int, std::string>> m_saved;
+};
+
+TEST_F(MallPixelsTest, TopUpRibbonsAndOfferLinesCoverNoNameOrPrice)
+{
+    // A month card (its two lines), a first purchase (the sample's ribbon and
+    // the longest line) and a plain bonus line.
+    auto offer = [](int index, const char* name, float cost, int gold, int bonus) {
+        std::string j = TopUpJson(index, name, cost, gold, bonus, index);
+        j.replace(j.find("\"firsticonid\":60"), 16, "\"firsticonid\":95");
+        return j;
+    };
+    std::vector<std::string> gold = {offer(1, "monthcard", 25.0f, 300, 0), offer(2, "gold_bag", 328.0f, 3280, 656),
+                                     offer(3, "gold_bag", 648.0f, 6480, 0)};
+    gold[2].replace(gold[2].find("\"rewardper\":0"), 13, "\"rewardper\":25");
+    Fill(MallJson(0, {}, gold));
+    ASSERT_TRUE(m_mall->IsVisible());
+    ASSERT_TRUE(CShoppingMallPage::ShowsFirstPurchaseBadge(m_mall->TopUps()[1]));
+    Tick(16);
+    std::vector<std::vector<Rgba>> names, prices;
+    for (int i = 0; i < 3; ++i) {
+        names.push_back(Shot(m_mall->CellRect(1012, i)));
+        prices.push_back(Shot(PriceRow(i)));
+    }
+    // Without the ribbon and the lines, names and prices look the same.
+    m_main->SaveVarInt("DW_SHOPPING_MALL_gold_bag_2", 1);
+    Blank({11598, 180469, 180470});
+    Tick(16);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CountChangedPixels(names[static_cast<size_t>(i)], Shot(m_mall->CellRect(1012, i))), 0)
+            << "offer " << i << "'s name";
+        EXPECT_EQ(CountChangedPixels(prices[static_cast<size_t>(i)], Shot(PriceRow(i))), 0)
+            << "offer " << i << "'s price";
+    }
+    // The ribbon shows in its cell's upper right (its sign is light).
+    Restore();
+    m_main->SaveVarInt("DW_SHOPPING_MALL_gold_bag_2", 0);
+    Tick(16);
+    const RECTF cell = m_mall->CellRect(1008, 1);
+    EXPECT_GT(ReadLightStrokes(cell.right - 125.0f, cell.top + 130.0f, cell.right - 16.0f, cell.bottom).count, 20);
+}
+
+TEST_F(MallPixelsTest, OldPricesStayInsideTheirCellsClearOfTheScrollBar)
+{
+    // Eight offers scroll (the bar shows); the right column's second offer is
+    // discounted, with a five-digit old price whose last digit changes.
+    auto items = [](int sale, int cost) {
+        std::vector<std::string> v;
+        for (int i = 0; i < 8; ++i) {
+            v.push_back(i == 1 ? OfferJson(i + 1, "armor_01", sale, cost, sale ? 8000 : 0) : OfferJson(i + 1, "potion_hp"));
+        }
+        return v;
+    };
+    const RECTF cell = m_mall->CellRect(1009, 0);
+    const RECTF bar = hud::Rect(m_mall, 1006);
+    const RECTF old = m_mall->CellRect(1017, 0);
+    const RECTF row{old.left, cell.right, old.top, old.bottom};
+    const RECTF outside{cell.right + 1.0f, cell.top, bar.right, cell.bottom};
+    const RECTF name = m_mall->CellRect(1013, 0), buy = m_mall->CellRect(1021, 0);
+    Fill(MallJson(1, items(0, 10500)));
+    ASSERT_TRUE(m_mall->IsVisible());
+    Tick(16);
+    const auto plainOutside = Shot(outside), plainName = Shot(name), plainBuy = Shot(buy), plainRow = Shot(row);
+    Fill(MallJson(1, items(2, 10500)));
+    Tick(16);
+    const auto oldRow = Shot(row);
+    EXPECT_GT(CountChangedPixels(plainRow, oldRow), 20) << "the old price's row";
+    EXPECT_EQ(CountChangedPixels(plainOutside, Shot(outside)), 0) << "beyond the cell, up to the scroll bar";
+    EXPECT_EQ(CountChangedPixels(plainName, Shot(name)), 0);
+    EXPECT_EQ(CountChangedPixels(plainBuy, Shot(buy)), 0);
+    // The last digit is drawn inside the cell.
+    Fill(MallJson(1, items(2, 10509)));
+    Tick(16);
+    EXPECT_GT(CountChangedPixels(oldRow, Shot(row)), 5) << "the old price's last digit";
+    EXPECT_EQ(CountChangedPixels(plainOutside, Shot(outside)), 0);
+}
+
+TEST_F(MallPixelsTest, TheVipHeaderWritesItsLevelsInDigits)
+{
+    // The badge, then the level's digit: a light glyph on the page, not a tile.
+    float bw = 0.0f, bh = 0.0f;
+    ASSERT_TRUE(hud::IconSize(4, 5, &bw, &bh));
+    struct Case {
+        int level;
+        unsigned control;
+    };
+    for (const Case c : {Case{1, 3001}, Case{1, 3002}, Case{3, 3001}}) {
+        m_main->GetPlayerProperty().viplevel = static_cast<uint32_t>(c.level);
+        Fill(MallJson(1, Items(1)));
+        Tick(16);
+        const RECTF rc = hud::Rect(m_mall, c.control);
+        const float x0 = rc.left + 1.5f * bw - 5.0f;
+        const LightStrokes digit = ReadLightStrokes(x0, rc.top - 5.0f, x0 + 40.0f, rc.bottom + 5.0f);
+        EXPECT_GT(digit.count, 15) << "level " << c.level << " in " << c.control;
+        EXPECT_LT(digit.share, 0.4f) << "level " << c.level << " in " << c.control;
+    }
+}
+
 }  // namespace
