@@ -234,6 +234,17 @@ function OnSummonBossList(data)
     return 1
 end
 
+-- The server's boss states (the answer of the activity bar's boss icon): the
+-- boss challenge page opens with the open flags "WORLD|SUMMON|ELITE".
+function OnBossState(data)
+    local world, summon, elite = string.match(data or "", "^(%d+)|(%d+)|(%d+)$")
+    if world == nil then
+        return 0
+    end
+    InitFightBossData(tonumber(world), tonumber(summon), tonumber(elite))
+    return 1
+end
+
 -- The trial land's stages have arrived: its page opens with them.
 function OnTestPlaceData(data)
     OpenTestPlacePage(false)

@@ -57,6 +57,21 @@ TEST(integration_activity_entries, every_activity_page_from_the_town_by_taps)
     }
 }
 
+// The activity bar's boss icon asks devserver for the bosses' states, whose
+// answer opens the boss challenge page.
+TEST(integration_activity_entries, the_bars_boss_icon_opens_the_boss_challenge_page)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("boss-icon");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/boss-icon.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 3000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_FALSE(server.grep("boss states asked").empty()) << server.log();
+    EXPECT_TRUE(readPng(dir.file("boss-icon.png")).ok);
+}
+
 // The quest tracker's line walks the role to the merchant, whose touch opens
 // his talk over the main task; its 继续 counts a step on devserver.
 TEST(integration_activity_entries, the_tracker_walks_to_the_merchant_whose_talk_counts_a_step)

@@ -9,7 +9,9 @@
 // the answer to every ask. The boss list's notifies are answered with client
 // calls of the public script's OnEliteBossSchedule (it opens the elite boss
 // page; boss 1 current for 300 s, boss 2 next in 3 s) and OnSummonBossList
-// (the summon boss page; bosses 1 and 2 open, none summoned); the elite boss fight
+// (the summon boss page; bosses 1 and 2 open, none summoned), the activity
+// bar's "notify_BossState" with OnBossState "1|1|1" (the boss challenge page,
+// all three open); the elite boss fight
 // (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded. The trial
 // challenge (1/247 sub-id 39) is the campaign topic's. The trial land's
 // notify "notify_shilianzhidi_data" is recorded and answered with its stage
@@ -113,6 +115,11 @@ bool answerBossNotify(Conn* c, const Bytes& cmd) {
         queue(c, clientCall("OnEliteBossSchedule",
                             "[{\"curbossid\":1,\"curbosstime\":300,\"nextbossid\":2,\"nextbosstime\":3}]"),
               "(elite schedule)");
+        return true;
+    }
+    if (func == "notify_BossState") {
+        logLine("devserver: boss states asked (notify_BossState)");
+        queue(c, clientCall("OnBossState", "1|1|1"), "(boss states)");
         return true;
     }
     if (func == "notify_requestsummonbossdata") {
