@@ -128,6 +128,8 @@ void TrialResult(int nWinState)
     CTestPlacePage* pPage = PageOf(&CInterface::GetTestPlacePage);
     if (pPage) {
         pPage->m_nWinState = nWinState;
+        // The won page opens in its result mode: the passed stage's stamp.
+        pPage->m_bOpenFlag = nWinState == 1;
     }
     ReturnAndPop(pPage);
 }

@@ -13,10 +13,8 @@
 // bar's "notify_BossState" with OnBossState "1|1|1" (the boss challenge page,
 // all three open); the elite boss fight
 // (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded. The trial
-// challenge (1/247 sub-id 39) is the campaign topic's. The trial land's
-// notify "notify_shilianzhidi_data" is recorded and answered with its stage
-// list in DW_SHILIANZHIDI_DATA (five stages, the first passed),
-// DW_SHILIANZHIDI_STAGE 1 and the client call OnTestPlaceData.
+// challenge (1/247 sub-id 39) is the campaign topic's, the trial land's
+// notifies the trial land topic's (trialland.cpp).
 
 #include <cstdlib>
 #include <ctime>
@@ -85,30 +83,8 @@ void answerSummon(Conn* c, const Bytes& cmd) {
     queue(c, answer, "(summon answer)");
 }
 
-// The trial land's stage list as the role variable DW_SHILIANZHIDI_DATA (a
-// JSON text in a string variable): five stages, the first passed; the sample
-// role's level opens three. Stage 1 counts as passed; the public script's
-// OnTestPlaceData then opens the page.
-void answerTrialLand(Conn* c, const Bytes& cmd) {
-    recordCommand(c, "trial-land", cmd.substr(0, 142));
-    logLine("devserver: trial land stages asked (notify_shilianzhidi_data)");
-    const std::string stages =
-        "[{\\\"stage\\\":1,\\\"diffc\\\":2,\\\"bpass\\\":1},{\\\"stage\\\":2,\\\"diffc\\\":3,\\\"bpass\\\":0},"
-        "{\\\"stage\\\":3,\\\"diffc\\\":0,\\\"bpass\\\":0},{\\\"stage\\\":4,\\\"diffc\\\":1,\\\"bpass\\\":0},"
-        "{\\\"stage\\\":5,\\\"diffc\\\":2,\\\"bpass\\\":0}]";
-    queue(c, command(1, 26, 10) + "{\"varsname\":\"DW_SHILIANZHIDI_DATA\",\"varsvalue\":\"" + stages + "\"}" +
-                 std::string(1, '\0'),
-          "(trial land stages)");
-    queue(c, roleVar("DW_SHILIANZHIDI_STAGE", 1), "(trial land passed)");
-    queue(c, clientCall("OnTestPlaceData", ""), "(trial land page)");
-}
-
 bool answerBossNotify(Conn* c, const Bytes& cmd) {
     const std::string func = getText(cmd, 10, 128);
-    if (func == "notify_shilianzhidi_data") {
-        answerTrialLand(c, cmd);
-        return true;
-    }
     if (func == "notify_requestelitebossdata") {
         recordCommand(c, "elite-schedule", cmd.substr(0, 142));
         logLine("devserver: elite boss schedule asked (notify_requestelitebossdata)");

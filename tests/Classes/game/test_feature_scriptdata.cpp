@@ -429,12 +429,15 @@ TEST_F(ScriptDataTest, TrialResultsQueueTheirPagesWithTheOutcome)
     struct Case {
         const char* call;
         int winState;
+        bool resultMode;  // the won page animates the passed stage's stamp
     };
-    for (const Case& c : {Case{"ShiLianZhiDiWin()", 1}, Case{"ShiLianZhiDiFail()", 0}}) {
+    // The loss follows a win: it must clear the result mode the win left.
+    for (const Case& c : {Case{"ShiLianZhiDiWin()", 1, true}, Case{"ShiLianZhiDiFail()", 0, false}}) {
         SCOPED_TRACE(c.call);
         m_pManager->m_listPopDialog.clear();
         SceneLua(c.call);
         EXPECT_EQ(m_pInterface->GetTestPlacePage()->m_nWinState, c.winState);
+        EXPECT_EQ(m_pInterface->GetTestPlacePage()->m_bOpenFlag, c.resultMode);
         EXPECT_EQ(m_pManager->m_listPopDialog, std::list<vx::ui::Dialog*>{m_pInterface->GetTestPlacePage()});
     }
     m_pManager->m_listPopDialog.clear();
