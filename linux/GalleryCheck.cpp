@@ -539,10 +539,30 @@ int GalleryCheck::CheckSeeThrough()
         }
         return nKeyPercent;
     }
+    // A page over the whole screen drawn as panels (a frame of a quarter of
+    // the page or more) without a backdrop: the screen it leaves open between
+    // and around its panels shows the layers below through the page.
+    const float fPage = Area(m_pPage->m_rect);
+    const float fScreen = static_cast<float>(vx::graphics::GetDesignWidth() * vx::graphics::GetDesignHeight());
+    const bool bPanels = std::any_of(m_vFrames.begin(), m_vFrames.end(),
+                                     [fPage](const RECTF& frame) { return Area(frame) * 4.0f >= fPage; });
+    if (bPanels && fPage * 10.0f >= fScreen * 9.0f) {
+        int nOpen = 0;
+        for (int y = b.y0; y < b.y1; ++y) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                nOpen += !text[static_cast<size_t>(y) * m_full.width + x] && Diff(Pixel(m_keyed, x, y), kKeyRgb) < 60
+                             ? 1
+                             : 0;
+            }
+        }
+        if (nOpen * 10 > b.Area()) {
+            Finding(-1, "the page's panels leave " + std::to_string(nOpen * 100 / b.Area()) +
+                            "% of the screen see-through");
+        }
+    }
     // A large frame the page draws as its backdrop (a tenth of its frame or
     // more) whose inside the layers below show through: a frame without its
     // fill, or a backdrop that leaves a part of itself open.
-    const float fPage = Area(m_pPage->m_rect);
     for (const RECTF& frame : m_vFrames) {
         if (Area(frame) * 10.0f < fPage) {
             continue;

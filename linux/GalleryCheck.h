@@ -10,7 +10,9 @@
 // hidden under later drawing, text outside its control or the screen, texts
 // overlapping, digits and text under 8 px, icons under 8 px, missing icons
 // and image sets, a page background the layers below show through, a large
-// frame the page draws whose inside the layers below show through, a blank
+// frame the page draws whose inside the layers below show through, a page
+// over the whole screen drawn as panels that leaves the screen between and
+// around them open, a blank
 // plate whose caption is drawn beside it instead of on it, and a page that
 // draws nothing at all (reached in a state it shows nothing in).
 

@@ -8,7 +8,8 @@
 // in outline passes, beside a text of the outline's colour or over two
 // lines); a caption drawn again centred over itself at another size is one
 // text; a plain plate with its caption drawn beside it is a blank plate; a
-// page's large frame whose inside the layers below show through is found.
+// page's large frame whose inside the layers below show through is found, and
+// so is a page over the whole screen whose panels leave the screen open.
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,31 @@ private:
     unsigned short m_wStyle[9] = {};
 };
 
+// A page over the whole screen drawn as two filled panels side by side, the
+// screen around and between them left open, or under a backdrop of its own
+// first (the dark slate over the whole screen).
+class GalleryPanelsPage : public vx::ui::Dialog {
+public:
+    explicit GalleryPanelsPage(bool bBackdrop) : m_bBackdrop(bBackdrop)
+    {
+        m_rect = RECTF{0.0f, 960.0f, 0.0f, 640.0f};
+        vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStyle);
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        if (m_bBackdrop) {
+            vx::graphics::RenderSolidQuad(&m_rect, 0xFF262A33u);
+        }
+        hud::Frame(0, m_wStyle, RECTF{40.0f, 470.0f, 90.0f, 560.0f});
+        hud::Frame(0, m_wStyle, RECTF{490.0f, 920.0f, 90.0f, 560.0f});
+    }
+
+private:
+    bool m_bBackdrop;
+    unsigned short m_wStyle[9] = {};
+};
+
 // What lies below a page: a green ground over the whole screen.
 class GalleryGround : public vx::ui::Dialog {
 public:
@@ -374,6 +400,23 @@ TEST_F(integration_gallery_check, backdrop_frame_the_layers_below_show_through)
         list.erase(std::find(list.begin(), list.end(), &ground));
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("the page's frame over 120,120 720x400 leaves") != std::string::npos, c.finding) << out;
+    }
+}
+
+// A page over the whole screen drawn as panels, the screen around them open,
+// is found; the same panels over a backdrop of the page's own are not.
+TEST_F(integration_gallery_check, panels_that_leave_the_screen_see_through)
+{
+    for (bool bBackdrop : {false, true}) {
+        SCOPED_TRACE(bBackdrop ? "backdrop" : "panels only");
+        GalleryGround ground;
+        vx::ui::Manager::GetInstance()->AddDialog(&ground);
+        GalleryPanelsPage page(bBackdrop);
+        const std::string out = CheckLines(page);
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &ground));
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("the page's panels leave") != std::string::npos, !bBackdrop) << out;
     }
 }
 

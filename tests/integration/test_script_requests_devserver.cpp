@@ -153,7 +153,7 @@ TEST_F(ScriptRequestsScenario, TheRefusedHuntEntryShowsItsNotice)
 }
 
 // The hunt page's entry as devserver admits it: the client asks for the hunt
-// scene it names and enters it.
+// scene it names and enters it, and the field's beasts come with it.
 TEST_F(ScriptRequestsScenario, TheAdmittedHuntEntryEntersTheHuntScene)
 {
     DevServerProcess server({"--world"});
@@ -168,6 +168,11 @@ TEST_F(ScriptRequestsScenario, TheAdmittedHuntEntryEntersTheHuntScene)
         return pScene && pScene->GetSceneID() == 960;
     })) << server.log();
     EXPECT_FALSE(server.grep("hunt entry sub-id 35 admitted").empty()) << server.log();
+    EXPECT_TRUE(FramesUntil([&] {
+        CScene* pScene = m_pManager->GetCurrentScene();
+        return pScene && pScene->GetSceneID() == 960 && pScene->GetMonsterCount() == 4;
+    })) << "the hunt field has " << (m_pManager->GetCurrentScene() ? m_pManager->GetCurrentScene()->GetMonsterCount() : -1)
+        << " beasts";
     // The zone panel names the field.
     vx::language::Init("EngineConfig");
     SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(960, static_cast<ESCENELEVEL>(0));

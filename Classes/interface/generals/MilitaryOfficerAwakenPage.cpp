@@ -477,10 +477,12 @@ void CMilitaryOfficerAwakenPage::AwakenRender()
         std::snprintf(szLine, sizeof(szLine), "%s%s", nHave >= nNeed ? "#00ff00" : "#ff0000", sz);
         const RECTF name = hud::Rect(this, kMaterial[m][1]), count = hud::Rect(this, kMaterial[m][2]);
         m_pFont->BeginRenderText();
-        m_pFont->RenderText(name, GoodsName(strKey), 0xff00ff00u, 0.9f);
+        // Outlined, as the count beside it: the green name stands on the light panel.
+        m_pFont->RenderText(name, GoodsName(strKey), 0xff00ff00u, kBlack, 1.0f, 0.9f);
         const float w = m_pFont->GetRichTextWidth(szLine) * 0.9f;
-        m_pFont->RenderTextEx(count.left + (hud::Width(count) - w) / 2.0f, count.top + (hud::Height(count) - fs * 0.9f) / 2.0f,
-                              szLine, kWhite, 0.9f);
+        m_pFont->RenderTextShadowEx(count.left + (hud::Width(count) - w) / 2.0f,
+                                    count.top + (hud::Height(count) - fs * 0.9f) / 2.0f, szLine, kWhite, kBlack, 1.0f,
+                                    0.9f);
         m_pFont->EndRenderText();
         // The pulse: alpha rises by 8 up to 200, then falls by 8 down to 60.
         int& a = m_nPulseAlpha[m];
@@ -532,9 +534,15 @@ void CMilitaryOfficerAwakenPage::AttributeRender()
         return;
     }
     const float fs = static_cast<float>(m_pFont->GetFontSize());
+    // A dark red value is outlined in a light colour to stand on the slate boxes.
     auto line = [&](unsigned int id, const char* psz, uint32_t c) {
         const RECTF rc = hud::Rect(this, id);
-        m_pFont->RenderText(rc.left, rc.top + (hud::Height(rc) - fs) / 2.0f, psz, c, 1.0f);
+        const float y = rc.top + (hud::Height(rc) - fs) / 2.0f;
+        if (c == 0xff682828u) {
+            m_pFont->RenderText(rc.left, y, psz, c, 0xFFF0E4C8u, 1.0f, 1.0f);
+        } else {
+            m_pFont->RenderText(rc.left, y, psz, c, 1.0f);
+        }
     };
     m_pFont->BeginRenderText();
     for (int i = 0; i < 4; ++i) {

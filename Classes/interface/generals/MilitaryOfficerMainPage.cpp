@@ -445,7 +445,8 @@ void CMilitaryOfficerMainPage::MilitaryOfficerAttributesRender()
         FormatAttributeValue(sz, sizeof(sz), a.ATTRIBUTEFORMAT, a.IDENTIFIC, a.value);
         m_pFont->BeginRenderText();
         m_pFont->RenderText(hud::Moved(label0, -area.left, dy), Text(static_cast<int>(a.ATTRIBUTENAME)), kBlack, 0.9f);
-        m_pFont->RenderText(hud::Moved(value0, -area.left, dy), sz, 0xFF682828u, 0.9f);
+        // Outlined in a light colour: the dark red value stands on the slate panel.
+        m_pFont->RenderText(hud::Moved(value0, -area.left, dy), sz, 0xFF682828u, 0xFFF0E4C8u, 1.0f, 0.9f);
         m_pFont->EndRenderText();
         vx::graphics::RenderSolidQuad(line.left, line.top, hud::Width(line), 1.0f, kBlack);
     }

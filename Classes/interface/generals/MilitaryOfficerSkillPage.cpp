@@ -871,7 +871,9 @@ void CMilitaryOfficerSkillPage::MilitaryOfficerSkillListRender()
         const RECTF name = at(3012), level = at(3013);
         m_pFont->BeginRenderText();
         m_pFont->RenderText(name.left, name.top + (hud::Height(name) - fs) / 2.0f, Text(s.nameId), kBlack, 1.0f);
-        m_pFont->RenderTextEx(level.left, level.top + (hud::Height(level) - fs * 0.9f) / 2.0f, sz, kWhite, 0.9f);
+        // Outlined: the white level stands on the light row background.
+        m_pFont->RenderTextShadowEx(level.left, level.top + (hud::Height(level) - fs * 0.9f) / 2.0f, sz, kWhite,
+                                    kBlack, 1.0f, 0.9f);
         m_pFont->EndRenderText();
         hud::Icon(2, s.skillType >= 0 && s.skillType <= 2 ? 35u + static_cast<unsigned int>(s.skillType) : 35u,
                   at(3014));
@@ -939,7 +941,7 @@ void CMilitaryOfficerSkillPage::CurrentSkillInformation()
     if (nStars > 0) {
         m_pFont->BeginRenderText();
         const RECTF label = hud::Rect(this, 5003);
-        m_pFont->RenderText(label.left, label.top, Text(11949), kOrange, 1.0f);
+        m_pFont->RenderText(label.left, label.top, Text(11949), kOrange, kBlack, 1.0f, 1.0f);
         m_pFont->EndRenderText();
         const RECTF stars = hud::Rect(this, 5004);
         float w = 0.0f, h = 0.0f;

@@ -194,8 +194,9 @@ void DrawCell(const CellView& v, vx::ui::TypeFont* pFont)
     vx::ui::Button::DrawImage(buy, v.pButton, v.eButton, false, 0xFFFFFFFFu);
     vx::ui::Button::DrawImageEnd();
     pFont->BeginRenderText();
-    pFont->RenderTextEx(x0 + 120.0f, y1 - 47.5f, v.pszName, v.dwColour, 1.0f);
-    pFont->RenderText(x0 + 153.0f, y0 + 30.0f, v.pszCost, 0xFFD8CAB4u, 1.0f);
+    // Outlined: the quality colours and the light cost stand on the light cell.
+    pFont->RenderTextShadowEx(x0 + 120.0f, y1 - 47.5f, v.pszName, v.dwColour, 0xFF000000u, 1.0f, 1.0f);
+    pFont->RenderText(x0 + 153.0f, y0 + 30.0f, v.pszCost, 0xFFD8CAB4u, 0xFF000000u, 1.0f, 1.0f);
     pFont->RenderText(buy, v.pszBuy, 0xFF000000u, 1.0f);
     pFont->EndRenderText();
 }

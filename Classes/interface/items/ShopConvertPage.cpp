@@ -308,7 +308,7 @@ void CShopConvertPage::ShopNewsOutput(int nFirst)
         m_pFont->RenderText(name.left, name.top + (hud::Height(name) - fs) / 2.0f, Text(g.nNameID), g.dwColor,
                             0xFF000000u, 1.0f, 1.0f);
         m_pFont->RenderText(cost.left + 32.0f, cost.top + (hud::Height(cost) - fs) / 2.0f, m_szText,
-                            nHave >= g.nUnitCost ? 0xFF00CC00u : 0xFFFF0000u, 1.0f);
+                            nHave >= g.nUnitCost ? 0xFF00CC00u : 0xFFFF0000u, 0xFF000000u, 1.0f, 1.0f);
         m_pFont->EndRenderText();
     }
     shopui::DrawEmptyRows(this, m_art, n, kRowsShown, m_list.fOffset, kRowStep);
