@@ -7,7 +7,8 @@
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101: result 1 at 6, the purpose at 14, power
 // 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
-// with the asked role id and name in place of its own. The tower's script notifies
+// with the asked role id and name in place of its own, wearing the nine pieces
+// of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
 // ("s_starttower", "s_continuetower") are logged by the core's notify line;
 // "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
 // one-second sweep display) and "s_cooldowntower" with OnTowerReset "0".
@@ -102,6 +103,24 @@ Bytes playerFound(uint32_t purpose, uint32_t roleId, const std::string& name) {
     const std::string nameKey = "\"rname\": \"Briar\"";
     const size_t at = json.find(nameKey);
     if (at != std::string::npos && plain) json.replace(at, nameKey.size(), "\"rname\": \"" + name + "\"");
+    // The worn pieces: the file's two arrays in place of the role's empty ones.
+    std::ifstream wornIn(g_st.dataDir + "/foundworn.json", std::ios::binary);
+    std::stringstream wornText;
+    wornText << wornIn.rdbuf();
+    const std::string worn = wornText.str();
+    const size_t equipAt = worn.find("\"equip\": [");
+    const size_t itemsAt = worn.find("], \"items\": [");
+    const std::string emptyEquip = "\"equip\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]";
+    const size_t slots = json.find(emptyEquip);
+    const size_t items = json.find("\"items\": []");
+    if (equipAt != std::string::npos && itemsAt != std::string::npos && itemsAt > equipAt && worn.size() > itemsAt + 13 &&
+        slots != std::string::npos && items != std::string::npos && slots < items) {
+        const std::string equip = worn.substr(equipAt, itemsAt + 1 - equipAt);
+        const size_t end = worn.rfind("]}");
+        const std::string list = worn.substr(itemsAt + 3, end == std::string::npos ? 0 : end + 1 - (itemsAt + 3));
+        json.replace(items, 11, list);
+        json.replace(slots, emptyEquip.size(), equip);
+    }
     Bytes b = command(1, 101, 58);
     put32(&b, 6, 1);
     put32(&b, 14, purpose);
