@@ -111,7 +111,7 @@ TEST_F(ScriptRequestsScenario, ScriptRequestsReachDevserverByteExact)
     // own to show the player.
     EXPECT_FALSE(server.grep("hunt entry sub-id 35 refused").empty()) << server.log();
     EXPECT_NE(*vx::language::GetStringByID(27044), '\0') << "the refusal's text";
-    for (const char* notify : {"notify target 1 daoshimonsterdata", "notify target 1 notify_BossState",
+    for (const char* notify : {"notify target 1 daoshimonsterdata", "boss states asked (notify_BossState)",
                                "notify target 1 notifyCheckPunish"}) {
         EXPECT_FALSE(server.grep(notify).empty()) << notify << "\n" << server.log();
     }
