@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DevServerProcess.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "game/PageFunctions.h"
@@ -90,6 +91,37 @@ TEST_F(integration_trial_land, stage_list_is_asked_then_cards_show_and_enter_ask
     TapPage(188, 2012);
     EXPECT_TRUE(FramesUntil([&] { return server.log().find("scene request 978") != std::string::npos; }))
         << server.log();
+}
+
+// devserver keeps the stages passed (here two, every stage at five stars) and
+// takes a pass report only for the stage after them.
+TEST_F(integration_trial_land, the_server_takes_the_pass_of_the_next_stage_only)
+{
+    DevServerProcess server({"--world", "--trial-difficulty", "5", "--var", "DW_SHILIANZHIDI_STAGE=2"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    OpenTestPlacePage(false);
+    ASSERT_TRUE(FramesUntil([&] { return m_page->IsVisible(); })) << server.log();
+    ASSERT_EQ(m_page->m_vecStages.size(), 3u);
+    const bool passed[] = {true, true, false};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m_page->m_vecStages[i].nDiffc, 5);
+        EXPECT_EQ(m_page->m_vecStages[i].bPass, passed[i]);
+    }
+    EXPECT_EQ(m_page->GetCurStageStar(), 5);
+
+    for (const char* stage : {"{\"stage\":2}", "{\"stage\":4}", "{\"stage\":3}"}) {
+        SendNotifyToServer("notify_shilianzhidi_pass", stage, 1);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return self->GetVarInt("DW_SHILIANZHIDI_STAGE") == 3; })) << server.log();
+    EXPECT_EQ(server.recordedHex("trial-pass").size(), 3u);
+    EXPECT_EQ(server.grep("trial land pass of stage").size(), 2u) << server.log();
+    EXPECT_EQ(server.grep("trial land stage 3 passed").size(), 1u) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return self->GetVarString("DW_SHILIANZHIDI_DATA").find(
+                                             "{\"stage\":3,\"diffc\":5,\"bpass\":1}") != std::string::npos; }))
+        << self->GetVarString("DW_SHILIANZHIDI_DATA");
 }
 
 TEST_F(integration_trial_land, strip_starts_at_the_next_stage_and_results_settle)

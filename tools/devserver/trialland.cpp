@@ -120,7 +120,7 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kTrialLand(Topic{
     "trial land", &handle, &option,
-    "[--trial-difficulty N]   every trial land stage has difficulty N (1-5; the boss of 5 outmatches the role)",
+    "[--trial-difficulty N]   every trial land stage has difficulty N (1-5: the stars the trial boss is made strong by)",
     &onEvent});
 
 }  // namespace
