@@ -295,8 +295,9 @@ void CChatRoomPage::TrimBelow(MsgList& list, size_t nCap)
     }
 }
 
-void CChatRoomPage::PushCapped(MsgList& list, size_t nCap, const tagMSGInfo& msg)
+void CChatRoomPage::PushCapped(MsgList& list, size_t nCap, tagMSGInfo& msg)
 {
+    MeasureLine(msg);
     TrimBelow(list, nCap);
     list.push_back(msg);
 }
@@ -307,6 +308,18 @@ vx::ui::TypeFont* CChatRoomPage::Font()
         m_pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     }
     return m_pFont;
+}
+
+void CChatRoomPage::MeasureLine(tagMSGInfo& msg)
+{
+    const int8_t nMine = ChatIsMine(msg.strName) ? 1 : 0;
+    if (msg.nMeasuredMine == nMine || !Font()) {
+        return;
+    }
+    char szTag[128];
+    msg.fTagWidth = ChatWidth(Font(), ChatTag(msg.nChannel, szTag));
+    msg.fPrefix = PrefixWidth(msg);
+    msg.nMeasuredMine = nMine;
 }
 
 float CChatRoomPage::PrefixWidth(const tagMSGInfo& msg)
@@ -391,6 +404,7 @@ void CChatRoomPage::decodechatcontent(char* pszName, char* pszToName, int nChann
         }
     }
 
+    MeasureLine(msg);
     TrimBelow(m_vAllMsg, kAllCap);
     switch (nChannel) {
     case 1:
@@ -484,6 +498,7 @@ void CChatRoomPage::decodesysteaminfo(const char* pszLeader, int nTeamID, int nS
 
     char szTag[128];
     BreakLinkRuns(msg, pieces, Trunc(ChatWidth(Font(), ChatTag(7, szTag)) + 20.0f) + 5.0f);
+    MeasureLine(msg);
     TrimBelow(m_vAllMsg, kAllCap);
     PushCapped(m_vTeamMsg, kTabCap, msg);
     m_vAllMsg.push_back(std::move(msg));
@@ -1069,7 +1084,7 @@ void CChatRoomPage::RenderView()
     vx::graphics::BeginClipRectRender(&area, 10);
     pFont->BeginRenderText();
     float y = m_fOffset + fHeight - 40.0f;
-    for (const tagMSGInfo& msg : TabList()) {
+    for (tagMSGInfo& msg : TabList()) {
         if (m_nTab != 0 && msg.nChannel != m_nTab) {
             continue;
         }
@@ -1078,21 +1093,22 @@ void CChatRoomPage::RenderView()
         }
         const int nLines = ChatLineCount(msg);
         const bool bMine = ChatIsMine(msg.strName);
-        const float fPrefix = PrefixWidth(msg);
+        MeasureLine(msg);
+        const float fPrefix = msg.fPrefix;
         char szTag[128];
         ChatTag(msg.nChannel, szTag);
         if (y < fHeight) {
             if (msg.nChannel == 3 || msg.nChannel == 7) {
                 pFont->RenderText(20.0f, y, szTag, 0xffd8cab4u, 1.0f);
                 if (!msg.vContent.empty() && msg.vContent[0].nType == 6) {
-                    pFont->RenderText(ChatWidth(pFont, szTag) + 20.0f, y, msg.strName.c_str(), 0xff4c8cceu, 1.0f);
+                    pFont->RenderText(msg.fTagWidth + 20.0f, y, msg.strName.c_str(), 0xff4c8cceu, 1.0f);
                 }
             } else {
                 const bool bPlain = msg.nChannel == 0 || msg.nChannel == 1;
                 const uint32_t dwTag = bPlain ? 0xffd8cab4u : (bMine ? 0xff4c8cceu : 0xffce4c9eu);
                 const uint32_t dwName = bPlain ? 0xffde56aeu : dwTag;
                 pFont->RenderText(20.0f, y, szTag, dwTag, 1.0f);
-                const float fIconX = Trunc(ChatWidth(pFont, szTag) + 20.0f);
+                const float fIconX = Trunc(msg.fTagWidth + 20.0f);
                 if (const unsigned int nIcon = ChatVipIcon(msg.nVipLevel)) {
                     pUI->DrawIconBegin(25);
                     pUI->DrawIcon(fIconX, y, 0xffffffffu, nIcon);

@@ -54,6 +54,12 @@ public:
         std::string strToName;
         std::vector<tagMsgContent> vContent;
         uint8_t byFlag = 0;
+        // Measured once, when the line is added: the channel tag's width and
+        // where the text starts. The name part measured depends on whether the
+        // sender was the main player then (nMeasuredMine 0 or 1; -1 not measured).
+        float fTagWidth = 0.0f;
+        float fPrefix = 0.0f;
+        int8_t nMeasuredMine = -1;
     };
     typedef std::vector<tagMSGInfo> MsgList;
 
@@ -170,7 +176,10 @@ public:
 private:
     // Appends to a list after trimming it below its cap; evicted voice files
     // go when no other list holds their message.
-    void PushCapped(MsgList& list, size_t nCap, const tagMSGInfo& msg);
+    void PushCapped(MsgList& list, size_t nCap, tagMSGInfo& msg);
+    // Keeps the line's tag width and text start (measured again only when the
+    // sender's being the main player changed since).
+    void MeasureLine(tagMSGInfo& msg);
     void TrimBelow(MsgList& list, size_t nCap);
     bool VoiceHeld(const std::string& strVoiceID) const;
     void ScrollUpdate();
