@@ -243,6 +243,7 @@ protected:
         cc::StopRecord();
         cc::SpeexPlayer::shareMySpeexPlayer()->stopPlay();
         cc::SetAudioInputQueueFactory(nullptr);
+        cc::SetAudioOutputQueueFactory(nullptr);
         cc::platform::SetWritableFolderOverride("");
         vx::console::EnableConsole(false);
     }
@@ -354,6 +355,77 @@ TEST_F(VoiceTest, PlaysAVoiceFileThroughOpenALAsTheRecordedTone)
     EXPECT_NEAR(1.0, seconds, 0.15);
     std::vector<float> sound(wav.mono.begin() + static_cast<long>(first), wav.mono.begin() + static_cast<long>(last));
     EXPECT_NEAR(440.0, DominantHz(sound, wav.rate), 10.0);
+}
+
+// A playback back-end without a device: what the player enqueues is handed
+// back when the test plays it out, on the test's thread, its PCM kept.
+class CollectingOutput : public cc::AudioQueue {
+public:
+    CollectingOutput(const cc::AudioStreamFormat& format, Callback callback, void* user)
+        : AudioQueue(format, callback, user)
+    {
+    }
+    bool start() override
+    {
+        s_started = this;
+        return true;
+    }
+    void stop() override
+    {
+        if (s_started == this) {
+            s_started = nullptr;
+        }
+        resetQueue();
+    }
+    static void PlayOut()
+    {
+        while (cc::AudioQueueBuffer* buffer = s_started ? s_started->takeEnqueued() : nullptr) {
+            const short* pcm = reinterpret_cast<const short*>(buffer->mAudioData);
+            s_played.insert(s_played.end(), pcm, pcm + buffer->mAudioDataByteSize / sizeof(short));
+            s_started->complete(buffer);
+        }
+    }
+    static std::unique_ptr<cc::AudioQueue> New(const cc::AudioStreamFormat& format, Callback callback, void* user)
+    {
+        return std::unique_ptr<cc::AudioQueue>(new CollectingOutput(format, callback, user));
+    }
+    static CollectingOutput* s_started;
+    static std::vector<short> s_played;
+};
+CollectingOutput* CollectingOutput::s_started = nullptr;
+std::vector<short> CollectingOutput::s_played;
+
+TEST_F(VoiceTest, PlaysThroughAReplacedOutputBackEndAndBackThroughOpenAL)
+{
+    const std::string voice = m_dir.file("tone.spx");
+    ASSERT_FALSE(EncodeFile(m_dir, "tone.spx", Tone(440.0, 1.0, 1)).empty());
+    cc::SpeexPlayer* player = cc::SpeexPlayer::shareMySpeexPlayer();
+
+    cc::SetAudioOutputQueueFactory(&CollectingOutput::New);
+    CollectingOutput::s_played.clear();
+    cc::PlaySpxSound(voice.c_str());
+    ASSERT_NE(nullptr, CollectingOutput::s_started);
+    EXPECT_TRUE(player->isPlaying());
+    CollectingOutput::PlayOut();
+    EXPECT_FALSE(player->isPlaying());
+    // The whole second: 50 frames of 160 samples, the recorded tone.
+    ASSERT_EQ(50u * 160u, CollectingOutput::s_played.size());
+    std::vector<float> sound(CollectingOutput::s_played.begin() + kRate / 10, CollectingOutput::s_played.end());
+    for (float& v : sound) {
+        v /= 32768.0f;
+    }
+    EXPECT_NEAR(440.0, DominantHz(sound, kRate), 10.0);
+    player->stopPlay();
+    EXPECT_EQ(nullptr, CollectingOutput::s_started);
+
+    // Restored: the platform's device plays the file on its own thread.
+    cc::SetAudioOutputQueueFactory(nullptr);
+    CollectingOutput::s_played.clear();
+    cc::PlaySpxSound(voice.c_str());
+    EXPECT_EQ(nullptr, CollectingOutput::s_started);
+    ASSERT_TRUE(WaitFor([&] { return !player->isPlaying(); }, 10000));
+    player->stopPlay();
+    EXPECT_TRUE(CollectingOutput::s_played.empty());
 }
 
 // ---------------------------------------------------------------- recording

@@ -15,6 +15,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/LinuxPaths.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxTool/AudioQueue.h"
 #include "vxUI/vxUIManager.h"
 
 namespace fuzz {
@@ -47,6 +48,48 @@ struct RootFolder {
     }
 };
 
+// The voice player's output: no sound device. What the player enqueues is
+// played out at the end of the input, on the fuzzing thread, as a device
+// would hand it back: the player reads and decodes the rest of its file then,
+// and no other thread's timing changes what an input does.
+class SilentOutput : public cc::AudioQueue {
+public:
+    SilentOutput(const cc::AudioStreamFormat& format, Callback callback, void* user)
+        : AudioQueue(format, callback, user)
+    {
+    }
+    ~SilentOutput() override { stop(); }
+    bool start() override
+    {
+        s_playing = this;
+        return true;
+    }
+    void stop() override
+    {
+        if (s_playing == this)
+            s_playing = nullptr;
+        resetQueue();
+    }
+    // Hands back every enqueued buffer until the player enqueues no more.
+    static void PlayOut()
+    {
+        if (!s_playing)
+            return;
+        while (cc::AudioQueueBuffer* buffer = s_playing->takeEnqueued())
+            s_playing->complete(buffer);
+    }
+
+    static std::unique_ptr<cc::AudioQueue> New(const cc::AudioStreamFormat& format, Callback callback, void* user)
+    {
+        return std::unique_ptr<cc::AudioQueue>(new SilentOutput(format, callback, user));
+    }
+
+private:
+    static SilentOutput* s_playing;
+};
+
+SilentOutput* SilentOutput::s_playing = nullptr;
+
 }  // namespace
 
 const std::string& Root()
@@ -75,6 +118,7 @@ bool OpenView()
     static bool opened = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
+        cc::SetAudioOutputQueueFactory(&SilentOutput::New);
         Root();
         if (!cc::CCEGLView::existingOpenGLView())
             cc::CCEGLView::setWindowSize(960, 640);
@@ -119,6 +163,7 @@ void HoldPictures(std::initializer_list<const char*> folders)
 
 void EndFrame()
 {
+    SilentOutput::PlayOut();
     cc::CCPoolManager::sharedPoolManager()->pop();
     glFinish();
 }

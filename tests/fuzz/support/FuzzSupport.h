@@ -21,8 +21,9 @@ std::string Put(const std::string& relative, const uint8_t* data, size_t size);
 
 // Opens the headless view (SDL_VIDEODRIVER=offscreen, 960 x 640 window showing
 // the 960 x 640 design space), hands it to the director and loads the engine
-// configuration's graphics and UI (fonts, image sets). Once; false when no
-// view can be made.
+// configuration's graphics and UI (fonts, image sets); voice messages play
+// to a silent output instead of a sound device. Once; false when no view can
+// be made.
 bool OpenView();
 
 // Takes a texture handle on every picture (.png, .jpg) in the named folders
@@ -33,6 +34,7 @@ bool OpenView();
 void HoldPictures(std::initializer_list<const char*> folders);
 
 // What the end of a frame does: pops the autorelease pool and waits for GL.
+// A voice message playing is played out first (its whole file read).
 void EndFrame();
 
 // The input as text: its bytes followed by a terminating zero.

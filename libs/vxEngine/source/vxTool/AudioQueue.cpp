@@ -7,6 +7,7 @@ namespace cc {
 
 namespace {
 AudioInputQueueFactory g_inputFactory = nullptr;
+AudioOutputQueueFactory g_outputFactory = nullptr;
 }
 
 AudioQueue::AudioQueue(const AudioStreamFormat& format, Callback callback, void* user)
@@ -143,7 +144,15 @@ void SetAudioInputQueueFactory(AudioInputQueueFactory factory)
 std::unique_ptr<AudioQueue> NewAudioOutputQueue(const AudioStreamFormat& format, AudioQueue::Callback callback,
                                                 void* user)
 {
+    if (g_outputFactory) {
+        return g_outputFactory(format, callback, user);
+    }
     return NewPlatformAudioOutputQueue(format, callback, user);
+}
+
+void SetAudioOutputQueueFactory(AudioOutputQueueFactory factory)
+{
+    g_outputFactory = factory;
 }
 
 }  // namespace cc

@@ -102,8 +102,12 @@ void SetAudioInputQueueFactory(AudioInputQueueFactory factory);
 
 // Makes a playback queue for format. Null (with a console line) when no
 // output device can be opened.
+typedef std::unique_ptr<AudioQueue> (*AudioOutputQueueFactory)(const AudioStreamFormat& format,
+                                                                 AudioQueue::Callback callback, void* user);
 std::unique_ptr<AudioQueue> NewAudioOutputQueue(const AudioStreamFormat& format, AudioQueue::Callback callback,
                                                 void* user);
+// Replaces the playback back-end; null restores the platform's.
+void SetAudioOutputQueueFactory(AudioOutputQueueFactory factory);
 
 // Platform back-ends (linux/).
 std::unique_ptr<AudioQueue> NewPlatformAudioInputQueue(int sampleRate, AudioQueue::Callback callback, void* user);
