@@ -5,13 +5,17 @@
 // page table (flags, counts and the touched test by id, the icon's screen
 // rectangle) and the page getters scripts reach it by. Counters
 // "calls_per_us" and "allocs" (per iteration of 100 calls; a rectangle a call
-// returns is a new script value).
+// returns is a new script value). A member call on a monster of the scene, and
+// a monster freed by the scene while 0 or 8 hosts hold it (µs per monster:
+// made, added, fetched by each host, freed).
 
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <lua.h>
@@ -21,6 +25,8 @@ extern "C" {
 #include "game/GameManager.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
+#include "scene/Monster.h"
+#include "scene/Scene.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxUIManager.h"
 
@@ -134,5 +140,60 @@ void BM_MadeRectCollected(benchmark::State& state)
     RunMade(state, "local r = RECTF(i, 2, 3, 4)");
 }
 BENCHMARK(BM_MadeRectCollected)->Unit(benchmark::kMicrosecond);
+
+// A scene of the game manager's with one monster (id 9101).
+CScene* SceneWithMonster(GameManager* pManager)
+{
+    CScene* pScene = CScene::CreateScene(1000);
+    pScene->SetConnect(false);
+    pManager->SetCurrentScene(pScene);
+    CMonster* pMonster = new CMonster();
+    pMonster->SetID(9101);
+    pScene->AddObject(pMonster);
+    return pScene;
+}
+
+void BM_SceneMonsterMember(benchmark::State& state)
+{
+    GameManager* pManager = bench::PrepareGame(state, "bench_script_api");
+    if (!pManager) {
+        return;
+    }
+    SceneWithMonster(pManager);
+    CToLuaScript host(true);
+    bench::RunLuaLoop(state, host.GetLuaState(), "local n = m:GetID()", kCalls,
+                      "local m = GameManager:GetInstance():GetCurrentScene():GetMonsterByID(9101)");
+    pManager->SetCurrentScene(nullptr);
+}
+BENCHMARK(BM_SceneMonsterMember)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneMonsterFreedWhileHeld(benchmark::State& state)
+{
+    GameManager* pManager = bench::PrepareGame(state, "bench_script_api");
+    if (!pManager) {
+        return;
+    }
+    CScene* pScene = SceneWithMonster(pManager);
+    std::vector<std::unique_ptr<CToLuaScript>> hosts;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        hosts.push_back(std::make_unique<CToLuaScript>(true));
+        hosts.back()->ExecuteString("function hold(id) o = GameManager:GetInstance():GetCurrentScene():GetMonsterByID(id) end");
+    }
+    uint32_t dwID = 9200;
+    for (auto _ : state) {
+        CMonster* pMonster = new CMonster();
+        pMonster->SetID(++dwID);
+        pScene->AddObject(pMonster);
+        for (auto& host : hosts) {
+            host->ExecuteGlobalFunction("hold", static_cast<int>(dwID));
+        }
+        pScene->DeleteChildObject(pMonster);
+        CleanObjGarbage(true);
+    }
+    state.counters["hosts"] = static_cast<double>(hosts.size());
+    hosts.clear();
+    pManager->SetCurrentScene(nullptr);
+}
+BENCHMARK(BM_SceneMonsterFreedWhileHeld)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

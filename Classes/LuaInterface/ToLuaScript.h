@@ -17,6 +17,11 @@ class CSkill;
 class CMonster;
 class CDialogBase;
 
+// A game object about to be freed: every script's values for it hold null
+// from then on (a member called through one raises "invalid 'self'", an
+// argument passes null), and the bindings forget it.
+void LuaGameObjectGone(void* p);
+
 class CToLuaScript {
 public:
     // bFullPackage: true = the full package, false = the scene package.

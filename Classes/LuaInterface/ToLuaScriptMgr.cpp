@@ -440,6 +440,7 @@ CToLuaScriptMgr::CToLuaScriptMgr()
 
 CToLuaScriptMgr::~CToLuaScriptMgr()
 {
+    g_luaScriptMgr = nullptr;
     for (luaYieldCB* p : m_vWaits) {
         delete p;
     }

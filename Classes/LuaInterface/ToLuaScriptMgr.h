@@ -185,6 +185,7 @@ public:
     // each is fully collected first, so that garbage not yet swept is not
     // counted (how much of it is left depends on when the count is taken).
     size_t GetStateCount() const { return m_vStates.size(); }
+    const std::vector<lua_State*>& GetStates() const { return m_vStates; }
     size_t CollectAndCountKB();
 
 private:

@@ -41,6 +41,7 @@ CGameObject::CGameObject()
 CGameObject::~CGameObject()
 {
     --g_curGameObjectNum;
+    LuaGameObjectGone(this);
     if (m_pScript) {
         AddScriptObjToGarbage(m_pScript);
         m_pScript = nullptr;

@@ -15,6 +15,9 @@ extern "C" {
 
 #include "ScriptTestSupport.h"
 #include "interface/framework/Interface.h"
+#include "scene/Monster.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
 #include "vxUI/vxComboBox.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
@@ -145,5 +148,87 @@ TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptMistakeTest, ::testing::ValuesIn(kMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+
+// Game objects a script was handed and keeps while the scene frees them: a
+// monster and a player from the scene's getters, a shape found around a
+// point, one seen as its base class, one the host set as a global, and one
+// handed back to the game manager as its NPC. After the free each use is a Lua
+// error (or, as an argument, no object), never a read of freed memory.
+struct Freed {
+    const char* name;
+    const char* take;  // keeps the object in global o
+    const char* use;
+    const char* expected;  // as for Mistake
+};
+
+const Freed kFreed[] = {
+    {"MonsterOfTheScene", "o = sc:GetMonsterByID(9101)", "return o:GetID()", "error: invalid 'self' in function 'GetID'"},
+    {"PlayerOfTheScene", "o = sc:GetPlayerByID(9102)", "return o:GetPosX()", "error: invalid 'self' in function 'GetPosX'"},
+    {"ShapeAroundAPoint", "sc:GetArroundShapeNum(500, 500, 10); o = sc:GetArroundShape(0)", "o:SetPosX(1)",
+     "error: invalid 'self' in function 'SetPosX'"},
+    {"MonsterSeenAsAShape", "o = tolua.cast(sc:GetMonsterByID(9101), 'CShape')", "return o:GetPosY()",
+     "error: invalid 'self' in function 'GetPosY'"},
+    {"MonsterSetByTheHost", "", "return o:GetID()", "error: invalid 'self' in function 'GetID'"},
+    {"MonsterHandedBackAsTheNpc", "o = sc:GetMonsterByID(9101)", "gm:SetNpc(o) return 'remembered'", "remembered"},
+};
+
+class FreedObjectTest : public ScriptTest, public ::testing::WithParamInterface<Freed> {};
+
+TEST_P(FreedObjectTest, UseAfterTheSceneFreedItIsALuaError)
+{
+    const Freed& f = GetParam();
+    CScene* pScene = CScene::CreateScene(1000);
+    pScene->SetConnect(false);
+    m_pManager->SetCurrentScene(pScene);
+    CMonster* pMonster = new CMonster();
+    pMonster->SetID(9101);
+    pScene->AddObject(pMonster);
+    CPlayer* pPlayer = new CPlayer();
+    pPlayer->SetID(9102);
+    pPlayer->SetPosXY(500.0f, 500.0f);
+    pScene->AddObject(pPlayer);
+
+    // Two hosts hold it: each one's values go.
+    CToLuaScript other(true);
+    CToLuaScript host(true);
+    ASSERT_EQ(0, other.ExecuteString("o = GameManager:GetInstance():GetCurrentScene():GetMonsterByID(9101)"));
+    host.SetVar("o", "CMonster", pMonster);
+    const std::string take = std::string("gm = GameManager:GetInstance() sc = gm:GetCurrentScene()\n") + f.take +
+                             "\nheld = tostring(o ~= nil)";
+    ASSERT_EQ(0, host.ExecuteString(take.c_str()));
+    ASSERT_EQ("true", Text(host, "held"));
+
+    pScene->DeleteChildObject(pMonster);
+    pScene->DeleteChildObject(pPlayer);
+    CleanObjGarbage(true);
+
+    lua_State* L = host.GetLuaState();
+    std::string got;
+    if (luaL_loadstring(L, f.use) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        got = std::string("error: ") + lua_tostring(L, -1);
+    } else {
+        got = lua_isnil(L, -1) ? "nil" : lua_tostring(L, -1);
+    }
+    lua_pop(L, 1);
+    const std::string expected = f.expected;
+    if (expected.rfind("error: ", 0) == 0) {
+        EXPECT_EQ(0u, got.rfind("error: ", 0)) << got;
+        EXPECT_NE(std::string::npos, got.find(expected.substr(7))) << got;
+    } else {
+        EXPECT_EQ(expected, got);
+    }
+    EXPECT_EQ(1, other.ExecuteString("return o:GetID()"));
+    // An object made later at the same address gets values of its own.
+    CMonster* pNext = new CMonster();
+    pNext->SetID(9103);
+    pScene->AddObject(pNext);
+    EXPECT_EQ(0, host.ExecuteString("n = sc:GetMonsterByID(9103):GetID()"));
+    EXPECT_EQ(9103.0, Number(host, "n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreedObjectTest, ::testing::ValuesIn(kFreed),
+                         [](const ::testing::TestParamInfo<Freed>& info) { return std::string(info.param.name); });
+
 
 }  // namespace
