@@ -2,6 +2,10 @@
 // length) updated and drawn with their body groups, glowing swords, a second
 // weapon for occupation 3 and a hit now and then, plus one role-window
 // drawing; µs and operator new calls per frame once warm (should be 0).
+// The name plates of the same 20 players standing in a crowd round the main
+// player, µs per frame: /1 the scene's 2D pass (the main player's plate box
+// worked out once), /0 each player drawn on its own (the box worked out
+// again for each other player, as before the pass kept it).
 
 #include <benchmark/benchmark.h>
 
@@ -94,5 +98,50 @@ void BM_PlayerDisplay20(benchmark::State& state)
     CleanObjGarbage(true);
 }
 BENCHMARK(BM_PlayerDisplay20)->Unit(benchmark::kMicrosecond);
+
+void BM_NamePlates20(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-plates/");
+    if (!pManager) return;
+    bench::EnsurePages(pManager);
+    ReadAllData();
+    CScene* scene = bench::StartScene(pManager, clock, 30.0f);
+    pManager->SetGameState(E_MAINLOOP);
+    const std::string role = LongUuidRole();
+    std::vector<CPlayer*> players;
+    for (int i = 0; i < 20; ++i) {
+        CPlayer* p = new CPlayer();
+        p->json_decode(role);
+        p->SetID(static_cast<uint32_t>(6000 + i));
+        p->SetPosXY(3.0f + 0.1f * static_cast<float>(i), -1.5f - 0.05f * static_cast<float>(i));
+        scene->AddObject(p);
+        players.push_back(p);
+    }
+    pManager->SetMainPlayer(players[0]);
+    CMainCamera* camera = pManager->GetMainCamera();
+    uint32_t now = vx::time::GetCurTime();
+    bench::LoadOrtho(8.0f * GetViewAspect(), 8.0f);
+    auto frame = [&]() {
+        now += 33;
+        vx::time::SetCurTime(now);
+        scene->AI(camera, nullptr);
+        if (state.range(0) == 1) {
+            scene->Display2DContent();
+        } else {
+            for (CPlayer* p : players) p->Display2DContent();
+        }
+    };
+    for (int n = 0; n < 30; ++n) frame();
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        frame();
+    }
+    bench::ReportAllocations(state, before);
+    pManager->SetMainPlayer(nullptr);
+    pManager->SetCurrentScene(nullptr);
+    CleanObjGarbage(true);
+}
+BENCHMARK(BM_NamePlates20)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -506,10 +506,23 @@ void CScene::DisplayMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
 
 void CScene::Display2DContent()
 {
+    CPlayer* pMain = GetMainPlayer();
+    m_bMainPlate = pMain && pMain->NamePlateBox(&m_fMainPlate[0], &m_fMainPlate[1], &m_fMainPlate[2], &m_fMainPlate[3]);
+    m_b2DPass = true;
     CGameObject::Display2DContent();
+    m_b2DPass = false;
     if (m_pMap) {
         m_pMap->Display2DContent();
     }
+}
+
+bool CScene::MainPlateBoxOfPass(float* pBox) const
+{
+    if (!m_b2DPass || !m_bMainPlate) {
+        return false;
+    }
+    std::copy(m_fMainPlate, m_fMainPlate + 4, pBox);
+    return true;
 }
 
 void CScene::DisplayBloodText()

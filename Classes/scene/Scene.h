@@ -67,6 +67,11 @@ public:
     void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
     void Display(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override;
     void Display2DContent() override;
+    // While the scene's 2D pass runs: the main player's name plate box (left,
+    // right, low, high), worked out once a frame at the start of the pass;
+    // false when the main player shows no plate.
+    bool In2DPass() const { return m_b2DPass; }
+    bool MainPlateBoxOfPass(float* pBox) const;
     void DisplayBloodText() override;
     virtual void DisplayMap(CMainCamera* pCamera, vx::math::Frustum* pFrustum);
 
@@ -271,6 +276,9 @@ protected:
     float m_fMaxPosY = -1.0f;
     float m_fMinPosY = -2.8f;
     float m_fNextMinPosX = 0.0f;
+    bool m_b2DPass = false;
+    bool m_bMainPlate = false;
+    float m_fMainPlate[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     CMap* m_pMap;
     bool m_bSharedFight = false;
     bool m_bShowMemberHpHead = false;

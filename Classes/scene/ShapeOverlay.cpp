@@ -180,10 +180,13 @@ void CShape::Display2DContent()
     float ay = head.y + (m_rcShape.bottom - m_rcShape.top);
     // Another player's plate that would run into the main player's stands above it.
     if (nType == TYPE_PLAYER && pMain && this != pMain && m_bShowName && pFont) {
-        float l = 0, r = 0, lo = 0, hi = 0, ml = 0, mr = 0, mlo = 0, mhi = 0;
-        if (NamePlateBox(&l, &r, &lo, &hi) && pMain->NamePlateBox(&ml, &mr, &mlo, &mhi) && l < mr && ml < r &&
-            lo < mhi && mlo < hi) {
-            ay += mhi - lo + 2.0f;
+        // The main player's box comes from the scene's pass, worked out once a frame.
+        float l = 0, r = 0, lo = 0, hi = 0;
+        float m[4] = {0, 0, 0, 0};
+        const bool bMain = pScene && pScene->In2DPass() ? pScene->MainPlateBoxOfPass(m)
+                                                        : pMain->NamePlateBox(&m[0], &m[1], &m[2], &m[3]);
+        if (bMain && NamePlateBox(&l, &r, &lo, &hi) && l < m[1] && m[0] < r && lo < m[3] && m[2] < hi) {
+            ay += m[3] - lo + 2.0f;
         }
     }
     float y = ay;

@@ -778,22 +778,35 @@ TEST_F(ActorDisplayTest, AnotherPlayersNamePlateStandsClearOfTheMainPlayers)
     m_scene->AddObject(other);
     const Rgba kGreen{16, 230, 0, 255};  // the main player's name
     const Rgba kBlue{0, 150, 255, 255};  // an ally's name on a fight map
+    // Drawn one by one, or by the scene's 2D pass, which works the main
+    // player's plate out once for all the others (the main player moves too).
+    bool bScenePass = false;
     auto draw = [&](float dx) {
         other->SetPosXY(m_main->GetPosX() + dx, m_main->GetPosY());
         m_main->AI(m_pManager->GetMainCamera(), nullptr);
         other->AI(m_pManager->GetMainCamera(), nullptr);
         Clear();
-        m_main->Display2DContent();
-        other->Display2DContent();
+        if (bScenePass) {
+            m_scene->Display2DContent();
+        } else {
+            m_main->Display2DContent();
+            other->Display2DContent();
+        }
     };
     struct Case {
         float dx;
         bool beside;
+        bool scenePass;
+        float mainX;
     };
-    const Case cases[] = {{0.4f, true}, {-0.3f, true}, {0.0f, true}, {3.0f, false}};
+    const Case cases[] = {{0.4f, true, false, 0.0f},  {-0.3f, true, false, 0.0f}, {0.0f, true, false, 0.0f},
+                          {3.0f, false, false, 0.0f}, {0.4f, true, true, 0.0f},   {3.0f, false, true, 0.0f},
+                          {-0.3f, true, true, 0.5f}};
     draw(3.0f);
     const int apartBottom = Find(kBlue, 40).bottom;
     for (const Case& c : cases) {
+        bScenePass = c.scenePass;
+        m_main->SetPosXY(c.mainX, 1.0f);
         draw(c.dx);
         const Box mine = Find(kGreen, 40);
         const Box its = Find(kBlue, 40);
@@ -807,6 +820,11 @@ TEST_F(ActorDisplayTest, AnotherPlayersNamePlateStandsClearOfTheMainPlayers)
             EXPECT_GT(its.bottom, mine.top) << "at " << c.dx << ": above the main player's plate";
         } else {
             EXPECT_EQ(its.bottom, apartBottom) << "a plate standing apart stays at its head";
+        }
+        if (c.scenePass) {
+            m_scene->Display2DContent();
+            float box[4];
+            EXPECT_FALSE(m_scene->MainPlateBoxOfPass(box)) << "nothing kept once the pass is over";
         }
     }
 }
