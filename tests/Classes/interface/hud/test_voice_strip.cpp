@@ -2,7 +2,7 @@
 // engine's capture seam and sent as 1/123, the size limits of the message,
 // and received voice messages saved, played, shown for their time and
 // deleted with their files, driven through the real UI manager on the pinned
-// clock.
+// clock; the strip stands clear of the stick and the fight buttons.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include "interface/framework/Interface.h"
 #include "interface/hud/FightSceneChatPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/hud/MainScenePage.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxTool/SpeexPlayer.h"
 #include "vxTool/VoiceMessage.h"
 #include "vxTool/vxTool.h"
@@ -236,3 +238,39 @@ TEST_F(VoiceStripTest, ReceivedMessagesAreShownForTheirTimeThenDeleted)
 }
 
 }  // namespace
+
+// The strip stands where it covers no control: its portrait, bubble, name and
+// talk button lie on the screen, clear of the stick's ring (drawn 196 wide
+// round 156.8, 156.8) and of the fight HUD's buttons and potion.
+TEST_F(VoiceStripTest, TheStripCoversNeitherTheStickNorTheFightButtons)
+{
+    struct Box {
+        float l, r, b, t;
+    };
+    const auto box = [](const RECTF& rc) {
+        return Box{std::fmin(rc.left, rc.right), std::fmax(rc.left, rc.right), std::fmin(rc.top, rc.bottom),
+                   std::fmax(rc.top, rc.bottom)};
+    };
+    const auto overlap = [](const Box& a, const Box& c) { return a.l < c.r && c.l < a.r && a.b < c.t && c.b < a.t; };
+    const Box ring{156.8f - 98.0f, 156.8f + 98.0f, 156.8f - 98.0f, 156.8f + 98.0f};
+    const float w = static_cast<float>(vx::graphics::GetDesignWidth());
+    const float h = static_cast<float>(vx::graphics::GetDesignHeight());
+    CMainScenePage* pHud = m_pInterface->GetMainScenePage();
+    ASSERT_NE(pHud, nullptr);
+    for (unsigned int nID : {1000u, 1001u, 1002u, 2000u}) {
+        SCOPED_TRACE(nID);
+        ASSERT_NE(m_pPage->GetControl(nID), nullptr);
+        const Box c = box(hud::Rect(m_pPage, nID));
+        EXPECT_GE(c.l, 0.0f);
+        EXPECT_LE(c.r, w);
+        EXPECT_GE(c.b, 0.0f);
+        EXPECT_LE(c.t, h);
+        EXPECT_FALSE(overlap(c, ring)) << "x " << c.l << "-" << c.r << ", y " << c.b << "-" << c.t;
+        for (unsigned int nHud : {3000u, 6000u, 5000u, 4000u, 4001u, 4002u, 8005u, 8009u, 9001u, 9002u}) {
+            if (!pHud->GetControl(nHud)) continue;
+            const Box o = box(hud::Rect(pHud, nHud));
+            if (o.r - o.l <= 0.0f || o.t - o.b <= 0.0f) continue;
+            EXPECT_FALSE(overlap(c, o)) << "over the fight HUD's control " << nHud;
+        }
+    }
+}
