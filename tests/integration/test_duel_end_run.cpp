@@ -123,7 +123,8 @@ struct InviteCase {
 
 const InviteCase kInviteCases[] = {
     {"invitation won", "duel-invite.input", {"--duel-opponent-hp", "100"}, "won (opponent fell)", "invite", true},
-    {"invitation lost", "duel-invite.input", {"--duel-opponent-attack", "5000"}, "lost (fell)", "invite", false},
+    {"invitation lost", "duel-invite.input", {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "5000"},
+     "lost (fell)", "invite", false},
     {"invitation lost at the time limit", "duel-invite-timeout.input", {"--duel-time-limit", "8000"},
      "lost (time limit)", "timeout", false},
 };
@@ -223,7 +224,7 @@ const OverlordCase kOverlordCases[] = {
     {"overlord fight won", {"--duel-opponent-hp", "200"}, "won (opponent fell)",
      "[{\"id\":7001,\"curkillnum\":1,\"curfightpoint\":10,\"curScore\":30},"
      "{\"id\":7002,\"curkillnum\":0,\"curfightpoint\":0,\"curScore\":0}]", true},
-    {"overlord fight lost", {"--duel-opponent-hp", "5000", "--duel-opponent-attack", "600"}, "lost (fell)",
+    {"overlord fight lost", {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "300"}, "lost (fell)",
      "{\"id\":7002,\"curkillnum\":1,\"curfightpoint\":50,\"curScore\":20}]", false},
 };
 
