@@ -95,6 +95,9 @@ bool CMiniMapPage::Create(const char* pszFile)
                 p->SetCanBeActive(false);
             }
         }
+        if (vx::ui::Window* p = Ctrl(i, 5)) {
+            m_lines[i].fTitleScale = p->m_fTextScale;
+        }
         m_lines[i].anim[0].dwAnimID = 32;
         m_lines[i].anim[1].dwAnimID = 27;
         m_lines[i].anim[2].dwAnimID = 28;
@@ -110,6 +113,11 @@ bool CMiniMapPage::Create(const char* pszFile)
     m_vCandidates.reserve(16);
     m_vHeld.reserve(16);
     return true;
+}
+
+float CMiniMapPage::PressedTitleScale(int nLine) const
+{
+    return m_lines[nLine].fTitleScale / 0.9f;
 }
 
 vx::ui::Window* CMiniMapPage::Ctrl(int nLine, int nPart) const
@@ -815,7 +823,7 @@ bool CMiniMapPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
                 PlayUiSoundEffect(3);
                 m_nPressedLine = i;
                 if (vx::ui::Window* p = Ctrl(i, 5)) {
-                    p->m_fTextScale = 1.0f;
+                    p->m_fTextScale = PressedTitleScale(i);
                 }
             }
             break;
@@ -836,7 +844,7 @@ bool CMiniMapPage::TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     }
     if (m_nPressedLine != -1 && !hud::Inside(hud::Rect(Ctrl(m_nPressedLine, 2)), pt.x, pt.y)) {
         if (vx::ui::Window* p = Ctrl(m_nPressedLine, 5)) {
-            p->m_fTextScale = 0.9f;
+            p->m_fTextScale = m_lines[m_nPressedLine].fTitleScale;
         }
         m_nPressedLine = -1;
     }
@@ -860,7 +868,7 @@ bool CMiniMapPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         const int nTask = line.nTaskID;
         const int nState = line.nState;
         if (vx::ui::Window* p = Ctrl(m_nPressedLine, 5)) {
-            p->m_fTextScale = 0.9f;
+            p->m_fTextScale = m_lines[m_nPressedLine].fTitleScale;
         }
         m_nPressedLine = -1;
         TouchControlToTask(nTask, nState);

@@ -105,7 +105,11 @@ public:
         vx::ui::Manager::tagSequecenAnim anim[3];
         // The line's texts were written since the rebuild began.
         bool bTextsWritten = false;
+        // The title's resting text scale, its layout's (0.9 in the usual
+        // layout): a press raises it by a ninth, the release brings it back.
+        float fTitleScale = 0.9f;
     };
+    float PressedTitleScale(int nLine) const;
     Line m_lines[kLines];
     // Scene a where-to-get guide leads to, for the scene-selection page; -1 = none.
     int32_t m_nPendingTarget = -1;

@@ -1336,6 +1336,31 @@ TEST_F(HudTest, TrackerLineTapQueuesTheAutoWalk)
     EXPECT_FALSE(touch->m_strName.empty());
 }
 
+// A tap on a line leaves its title at the size it had before (its layout's),
+// whatever that size is: a title that grew after the tap ran into the fold
+// arrow beside it.
+TEST_F(HudTest, TrackerTitleKeepsItsSizeAfterATap)
+{
+    m_pPlayer->GetMainTask() = taskItem{1000, 0, 1, 0, 3};
+    Town();
+    CMiniMapPage* page = m_pInterface->GetMiniMapPage();
+    page->SetMinimapTask();
+    Tick(16);
+    vx::ui::Window* title = page->GetControl(2003);
+    ASSERT_NE(title, nullptr);
+    const float fRest = title->m_fTextScale;
+    TapPage(21, 2000);
+    EXPECT_FLOAT_EQ(title->m_fTextScale, fRest);
+    // The title at rest ends before the fold button of its line.
+    Tick(16);
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    const RECTF rc = title->m_rect;
+    const RECTF fold = page->GetControl(1003)->m_rect;
+    EXPECT_LT(rc.left + font->GetRichTextWidth(title->GetWindowText()) * title->m_fTextScale, fold.left)
+        << title->GetWindowText();
+}
+
 TEST_F(HudTest, TrackerLineDrawsItsTitleAndDetail)
 {
     m_pPlayer->GetMainTask() = taskItem{1000, 0, 1, 0, 3};
