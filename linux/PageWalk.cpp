@@ -340,19 +340,42 @@ void PageWalk::AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, con
     }
 }
 
-void PageWalk::Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown)
+bool PageWalk::Arrived(const State& before, const State& now) const
 {
-    const State now = Current();
-    // A tap that entered the town again (a scene load, or the pages pushed on
-    // arrival showing together) did not show those pages itself.
     size_t nArrival = 0;
     for (const std::string& strPage : now.pages) {
         nArrival += !before.pages.count(strPage) && m_arrival.count(strPage) ? 1 : 0;
     }
     // The town's pushes on arrival may come after the settle of the tap that
     // entered it: a load within the last kArrivalFrames counts.
-    const bool bArrived =
-        m_bLoaded || nArrival >= 2 || (m_nLoadedAt >= 0 && m_nFrameTotal - m_nLoadedAt < kArrivalFrames);
+    return m_bLoaded || nArrival >= 2 || (m_nLoadedAt >= 0 && m_nFrameTotal - m_nLoadedAt < kArrivalFrames);
+}
+
+std::set<std::string> PageWalk::Pushed(const State& now, const State& expected) const
+{
+    std::set<std::string> pushed;
+    for (const std::string& strPage : now.pages) {
+        if (m_arrival.count(strPage) && !expected.pages.count(strPage)) {
+            pushed.insert(strPage);
+        }
+    }
+    return pushed;
+}
+
+PageWalk::State PageWalk::WithoutPushed(const State& now, const State& expected) const
+{
+    State s = now;
+    for (const std::string& strPage : Pushed(now, expected)) {
+        s.pages.erase(strPage);
+    }
+    return s;
+}
+
+void PageWalk::Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown)
+{
+    const State now = Current();
+    // A tap that entered the town again did not show the pages pushed on arrival itself.
+    const bool bArrived = Arrived(before, now);
     for (const std::string& strPage : now.pages) {
         if (before.pages.count(strPage) || m_noted.count(strPage)) {
             continue;
@@ -441,6 +464,7 @@ void PageWalk::NextNode()
     m_targets.clear();
     m_nTarget = 0;
     m_nReplay = 0;
+    m_nPushedTries = 0;
     m_bNodeBroken = false;
     BeginReset();
 }
@@ -624,13 +648,43 @@ bool PageWalk::Step(Action& action)
         return false;
     }
     case kReplay: {
+        if (m_nReplay >= m_node.path.size() && !m_node.path.empty() && m_nPushedTries < kResetTries &&
+            !Pushed(Current(), m_node.states.back()).empty()) {
+            // The state walked from holds no page pushed on the way there.
+            ++m_nPushedTries;
+            ArmSettle();
+            std::set<std::string> keep = Current().pages;
+            for (const std::string& strPage : Pushed(Current(), m_node.states.back())) {
+                keep.erase(strPage);
+            }
+            CloseAllBut(keep);
+            m_ePhase = kPushedWait;
+            return false;
+        }
         if (m_nReplay >= m_node.path.size()) {
+            m_nPushedTries = 0;
             if (m_targets.empty() && m_nTarget == 0) {
                 m_targets = Targets(m_base);
             }
             m_ePhase = kExpand;
             return false;
         }
+        // The pages the town pushed on arriving again (a tap of the path
+        // entered it) would take the tap: closed first, unless the path opened them.
+        const State& expected = m_nReplay == 0 ? m_base : m_node.states[m_nReplay - 1];
+        const std::set<std::string> pushed = Pushed(Current(), expected);
+        if (!pushed.empty() && m_nPushedTries < kResetTries) {
+            ++m_nPushedTries;
+            ArmSettle();
+            std::set<std::string> keep = Current().pages;
+            for (const std::string& strPage : pushed) {
+                keep.erase(strPage);
+            }
+            CloseAllBut(keep);
+            m_ePhase = kPushedWait;
+            return false;
+        }
+        m_nPushedTries = 0;
         const Target& t = m_node.path[m_nReplay];
         const bool bFound = t.eKind == Target::kObject ? ObjectCentre(t.nID, &action.x, &action.y, true)
                                                        : Locate(t, &action.x, &action.y);
@@ -650,7 +704,8 @@ bool PageWalk::Step(Action& action)
             return false;
         }
         if (m_eAfterSettle == kReplay) {
-            const State now = Current();
+            // Pages pushed on arriving in the town again are closed before the next tap.
+            const State now = WithoutPushed(Current(), m_node.states[m_nReplay]);
             if (now != m_node.states[m_nReplay]) {
                 std::string strDiff;
                 for (const std::string& strPage : now.pages) {
@@ -697,9 +752,11 @@ bool PageWalk::Step(Action& action)
             }
             std::printf("reach-tap %s%s scene %d\n", t.Label().c_str(), strDiff.c_str(), now.nScene);
         }
+        // The pages pushed on arrival are no part of the state the tap reached.
+        const State reached = Arrived(m_before, now) ? WithoutPushed(now, m_before) : now;
         if (now != m_before) {
             bool bNew = false;
-            for (const std::string& strPage : now.pages) {
+            for (const std::string& strPage : reached.pages) {
                 if (!m_before.pages.count(strPage) && !m_expanded.count(strPage)) {
                     m_expanded.insert(strPage);
                     bNew = true;
@@ -713,7 +770,7 @@ bool PageWalk::Step(Action& action)
                 for (size_t i = 0; i < kept.size(); ++i) {
                     child.states.push_back(m_before);
                 }
-                child.states.push_back(now);
+                child.states.push_back(reached);
                 child.shown = shown;
                 m_queue.push_back(child);
             }
@@ -738,6 +795,13 @@ bool PageWalk::Step(Action& action)
         action.bTap = t.eKind != Target::kBack;
         action.bBack = t.eKind == Target::kBack;
         BeginSettle(kExpand);
+        return false;
+    }
+    case kPushedWait: {
+        if (!Settled()) {
+            return false;
+        }
+        m_ePhase = kReplay;
         return false;
     }
     case kRestoreWait: {

@@ -15,6 +15,9 @@
 // changes nothing is replayed before the next one (it may have scrolled) but
 // left out of the printed path. A tap whose page-table slot and control are in
 // the skip list is left out (it would leave the game: switching the account).
+// The pages the town pushes on arrival come back whenever a tap enters the
+// town again: a path's replay closes them before each of its taps (but where
+// the path itself opened them) and does not hold them against the replay.
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
 // "reach-walk done N targets M resets" at the end.
 
@@ -81,13 +84,20 @@ public:
     std::vector<Target> Targets(const State& base) const;
 
 private:
-    enum Phase { kStart, kResetClose, kResetWait, kReplay, kExpand, kTapSettle, kRestoreWait, kDone };
+    enum Phase { kStart, kResetClose, kResetWait, kReplay, kPushedWait, kExpand, kTapSettle, kRestoreWait, kDone };
     struct Node {
         std::vector<Target> path;   // every tap from the town, replayed
         std::vector<State> states;  // the state after each tap of the path
         std::vector<bool> shown;    // the taps printed: those that changed the state
     };
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
+    // Whether the tap just settled entered the town again (a scene load, or
+    // the pages pushed on arrival showing together): those pages are not its.
+    bool Arrived(const State& before, const State& now) const;
+    // The pages pushed on arrival that now shows but expected does not.
+    std::set<std::string> Pushed(const State& now, const State& expected) const;
+    // now less the pages pushed on arrival that expected does not show.
+    State WithoutPushed(const State& now, const State& expected) const;
     static void AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, const Target& page,
                                std::vector<Target>& out);
     void NoteStartUp();
@@ -130,6 +140,7 @@ private:
     long m_nFrames = 0;             // frames in the phase
     long m_nStable = 0;             // frames the state has not changed
     int m_nResetTries = 0;
+    int m_nPushedTries = 0;         // closings of pushed pages before a replay tap
     bool m_bReturned = false;
     long m_nTargetsTapped = 0;
     long m_nResets = 0;

@@ -1,6 +1,7 @@
 // The reach walk's building blocks: its skip list, the targets it finds on
 // the pages shown (a modal page's controls but the skipped ones, the activity
-// bar's drawn icons) and where each target lies; the input step that runs it.
+// bar's drawn icons) and where each target lies; the input step that runs it;
+// a path's replay that meets the town's pushes on arrival again.
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,57 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("reach 101 town: 27@754,570 > 85:2004\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("reach 43 "), std::string::npos) << "pushed on arrival, not tapped: " << out;
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_replay_closes_the_pages_the_town_pushes_again_and_goes_on)
+{
+    // The town pushed page 43 on arrival (shown before any tap there). The walk
+    // taps the back key (the system page); when it replays that tap to walk the
+    // system page, the push comes back with it, as it does once a path enters
+    // the town again. The replay goes on and the push is closed before the
+    // system page's controls are tapped.
+    HidePages();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    ASSERT_TRUE(pushed && system);
+    PageWalk walk;
+    for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
+        ASSERT_TRUE(walk.AddSkip(line));
+    }
+    pushed->ShowWindow(true);
+    walk.Observe("129:1000");
+    pushed->ShowWindow(false);
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    int nSystemShown = 0;
+    bool bWasShown = false;
+    bool bPushClosedUnderSystem = false;
+    for (int i = 0; i < 3000 && !walk.Ending(); ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();  // the town walked from shows no page: its only target is the back key
+        }
+        walk.Step(action);
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);  // the town's way with the back key
+        } else if (action.bTap) {
+            break;  // a control of the system page: the replay went through
+        }
+        const bool bShown = system->IsVisible();
+        if (bShown && !bWasShown && ++nSystemShown == 2) {
+            pushed->ShowWindow(true);  // the push comes back with the replayed tap
+        }
+        bPushClosedUnderSystem = bPushClosedUnderSystem || (nSystemShown == 2 && bShown && !pushed->IsVisible());
+        bWasShown = bShown;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nSystemShown, 2) << out;
+    EXPECT_EQ(out.find("replay differs"), std::string::npos) << out;
+    EXPECT_TRUE(bPushClosedUnderSystem) << out;
+    EXPECT_TRUE(action.bTap) << "a control of the system page is tapped: " << out;
+    system->Close();
     m_pInterface->HideAll();
 }
 
