@@ -80,6 +80,41 @@ TEST_F(integration_feature_union, own_union_reaches_a_second_connection_as_1_146
     EXPECT_FALSE(server.grep("devserver: scene union-sync").empty()) << server.log();
 }
 
+// With --union and --training the training info answers only the training
+// page's own asks: its server-time ask and info ask, sent in one frame. An
+// info ask of the own union page after another page's server-time ask (the
+// friend page's, frames before) gets the own union.
+TEST_F(integration_feature_union, training_info_only_for_a_time_ask_of_the_same_frame)
+{
+    DevServerProcess server({"--world", "--union", "--training"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    auto send = [&](uint8_t byParam, size_t nLen) {
+        unsigned char buf[556] = {1, byParam};
+        m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), static_cast<int>(nLen));
+    };
+    struct Case {
+        const char* what;
+        bool bSameFrame;
+        const char* answer;
+    } cases[] = {
+        {"a time ask frames before", false, " (union info)"},
+        {"the training page's asks", true, "(training union info)"},
+        {"the info ask alone again", false, " (union info)"},
+    };
+    for (const Case& c : cases) {
+        const size_t nAnswers = server.grep(c.answer).size();
+        const size_t nTimes = server.grep("recv game 1/117 ").size();
+        send(117, 10);
+        if (!c.bSameFrame) {
+            ASSERT_TRUE(FramesUntil([&] { return server.grep("recv game 1/117 ").size() == nTimes + 1; }))
+                << c.what << server.log();
+        }
+        send(149, 556);
+        EXPECT_TRUE(FramesUntil([&] { return server.grep(c.answer).size() == nAnswers + 1; })) << c.what << server.log();
+    }
+}
+
 TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_pages)
 {
     DevServerProcess server({"--world", "--generals", "--role-updates"});

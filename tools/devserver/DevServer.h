@@ -115,6 +115,7 @@ struct Conn {
     Cipher cipher;
     Bytes raw;    // received, not yet deciphered
     Bytes clear;  // deciphered, not yet framed
+    unsigned long reads = 0;  // receives that brought bytes: commands of one read came in one write
     Bytes out;    // frames of the current reply, written together
     bool closeWhenSent = false;  // the server is done with this connection once its reply is out
     // Sample world state of a game connection.

@@ -1364,6 +1364,7 @@ int main(int argc, char** argv) {
             bool keep = n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
             if (n > 0) {
                 c->raw.append(buf, static_cast<size_t>(n));
+                ++c->reads;
                 keep = readFrames(c) && flush(c);
                 if (!keep) logLine("devserver: %s connection %d dropped (bad frame)", kindName(c->kind), c->id);
                 keep = keep && !c->closeWhenSent;

@@ -18,7 +18,8 @@
 // --enforce-rights each is checked against "unionmempower" for the role's
 // position and the member's. 1/245 (training action) is recorded.
 // The own union (--union; with --training too, only for an info ask that
-// follows no server-time ask, as the training page sends one): 1/149 gets union 5's info
+// does not follow a server-time ask of the same read, as the training page
+// sends one): 1/149 gets union 5's info
 // (level 3, the hall at 2, the shop at 1, the role at position 4) and the
 // member ask (1/156, through idlemining.cpp) the three members; 1/162 kind 3
 // upgrades a building when the tables allow it and the union can pay
@@ -395,18 +396,19 @@ bool unionShop(Conn* c, const Bytes& cmd) {
 }
 
 // Connections whose command before a union info ask was a server-time ask
-// (the training page asks both in a row; the own union page only the info).
-std::map<int, bool> g_timeAsked;
+// of the same read (the training page asks both in one frame; the own union
+// page only the info, maybe after another page's server-time ask): the read.
+std::map<int, unsigned long> g_timeAsked;
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 149) {
-        g_timeAsked[c->id] = param == 117;
+        g_timeAsked[c->id] = param == 117 ? c->reads : 0;
         if (param == 117) return false;
     }
     if (param == 149 && cmd.size() >= 10) {
         recordCommand(c, "union-info", cmd.substr(0, 10));
-        const bool training = g_training && (!g_union || g_timeAsked[c->id]);
-        g_timeAsked[c->id] = false;
+        const bool training = g_training && (!g_union || g_timeAsked[c->id] == c->reads);
+        g_timeAsked[c->id] = 0;
         if (!training && g_union) {
             queue(c, roleVar("UNION_TYPE", 2), "(union type)");
             queue(c, regularInfo(c), "(union info)");
