@@ -194,6 +194,9 @@ public:
     // line with its VIP icon, the occupation and union lines and, on a fight
     // map, the HP bar above them; false for other kinds or without a font.
     bool NamePlateBox(float* pLeft, float* pRight, float* pLow, float* pHigh);
+    // The same box for a plate anchored at (ax, ay), the head's screen point
+    // the 2D pass has already worked out.
+    bool NamePlateBoxAt(float ax, float ay, float* pLeft, float* pRight, float* pLow, float* pHigh);
 
     // ---- Stats ----
     virtual uint32_t GetHP() { return m_dwHP; }

@@ -185,7 +185,7 @@ void CShape::Display2DContent()
         float m[4] = {0, 0, 0, 0};
         const bool bMain = pScene && pScene->In2DPass() ? pScene->MainPlateBoxOfPass(m)
                                                         : pMain->NamePlateBox(&m[0], &m[1], &m[2], &m[3]);
-        if (bMain && NamePlateBox(&l, &r, &lo, &hi) && l < m[1] && m[0] < r && lo < m[3] && m[2] < hi) {
+        if (bMain && NamePlateBoxAt(ax, ay, &l, &r, &lo, &hi) && l < m[1] && m[0] < r && lo < m[3] && m[2] < hi) {
             ay += m[3] - lo + 2.0f;
         }
     }
@@ -357,15 +357,22 @@ bool CShape::NamePlateBox(float* pLeft, float* pRight, float* pLow, float* pHigh
         !m_bInFrustum) {
         return false;
     }
-    GameManager* pManager = GameManager::GetInstance();
     kmMat4 mat;
     kmVec3 vHead{GetPosX(), GetPosY(), GetPosZ()};
     CalculateAttachPoint(attach_point_head, mat, vHead);
     kmVec2 head{0.0f, 0.0f};
-    pManager->Coordinate3DTo2D(vHead, head);
+    GameManager::GetInstance()->Coordinate3DTo2D(vHead, head);
+    return NamePlateBoxAt(head.x + (m_rcShape.right - m_rcShape.left) / 2.0f,
+                          head.y + (m_rcShape.bottom - m_rcShape.top), pLeft, pRight, pLow, pHigh);
+}
+
+bool CShape::NamePlateBoxAt(float ax, float ay, float* pLeft, float* pRight, float* pLow, float* pHigh)
+{
+    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    if (GetType() != TYPE_PLAYER || !pFont || !m_bShowName) {
+        return false;
+    }
     const float fh = static_cast<float>(pFont->GetFontSize());
-    const float ax = head.x + (m_rcShape.right - m_rcShape.left) / 2.0f;
-    const float ay = head.y + (m_rcShape.bottom - m_rcShape.top);
     CPlayer* pPlayer = static_cast<CPlayer*>(this);
     char szLine[160];
     FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
