@@ -45,30 +45,51 @@ std::string LongUuidRole()
     return role;
 }
 
-void BM_PlayerDisplay20(benchmark::State& state)
+// Twenty copies of the role in a started town scene, the first the main
+// player; `place` sets each copy's place and looks before it joins the scene.
+template <typename Place>
+CScene* StartCrowd(benchmark::State& state, cc::clock::ManualClock& clock, const char* pszDir, uint32_t dwFirstId,
+                   std::vector<CPlayer*>& players, Place place)
 {
-    cc::clock::ManualClock clock(1700000000LL * 1000000);
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-players/");
-    if (!pManager) return;
+    GameManager* pManager = bench::PrepareGame(state, pszDir);
+    if (!pManager) return nullptr;
     bench::EnsurePages(pManager);
     ReadAllData();
     CScene* scene = bench::StartScene(pManager, clock, 30.0f);
-    vx::model::Manager* models = vx::model::Manager::GetInstance();
     pManager->SetGameState(E_MAINLOOP);
     const std::string role = LongUuidRole();
-    std::vector<CPlayer*> players;
     for (int i = 0; i < 20; ++i) {
         CPlayer* p = new CPlayer();
         p->json_decode(role);
-        p->SetID(static_cast<uint32_t>(5000 + i));
-        p->SetPosXY(1.0f + 0.5f * static_cast<float>(i), -1.0f - 0.05f * static_cast<float>(i));
-        if (i % 4 == 3) p->GetPlayerProperty().occ = 3;
-        if (CGoods* sword = p->GetGoodsInEquip(1)) sword->setEGP(232, 3201);
+        p->SetID(dwFirstId + static_cast<uint32_t>(i));
+        place(p, i);
         scene->AddObject(p);
         players.push_back(p);
     }
     pManager->SetMainPlayer(players[0]);
-    CMainCamera* camera = pManager->GetMainCamera();
+    return scene;
+}
+
+void EndCrowd()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    pManager->SetMainPlayer(nullptr);
+    pManager->SetCurrentScene(nullptr);
+    CleanObjGarbage(true);
+}
+
+void BM_PlayerDisplay20(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    std::vector<CPlayer*> players;
+    CScene* scene = StartCrowd(state, clock, "/tmp/veilbench-players/", 5000, players, [](CPlayer* p, int i) {
+        p->SetPosXY(1.0f + 0.5f * static_cast<float>(i), -1.0f - 0.05f * static_cast<float>(i));
+        if (i % 4 == 3) p->GetPlayerProperty().occ = 3;
+        if (CGoods* sword = p->GetGoodsInEquip(1)) sword->setEGP(232, 3201);
+    });
+    if (!scene) return;
+    vx::model::Manager* models = vx::model::Manager::GetInstance();
+    CMainCamera* camera = GameManager::GetInstance()->GetMainCamera();
     vx::model::tagAnimInfo page;
     uint32_t now = vx::time::GetCurTime();
     auto frame = [&](int n) {
@@ -93,33 +114,19 @@ void BM_PlayerDisplay20(benchmark::State& state)
     int drawn = 0;
     for (CPlayer* p : players) drawn += p->GetFaceNum() == 1000 ? 1 : 0;
     state.counters["drawn"] = drawn;
-    pManager->SetMainPlayer(nullptr);
-    pManager->SetCurrentScene(nullptr);
-    CleanObjGarbage(true);
+    EndCrowd();
 }
 BENCHMARK(BM_PlayerDisplay20)->Unit(benchmark::kMicrosecond);
 
 void BM_NamePlates20(benchmark::State& state)
 {
     cc::clock::ManualClock clock(1700000000LL * 1000000);
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-plates/");
-    if (!pManager) return;
-    bench::EnsurePages(pManager);
-    ReadAllData();
-    CScene* scene = bench::StartScene(pManager, clock, 30.0f);
-    pManager->SetGameState(E_MAINLOOP);
-    const std::string role = LongUuidRole();
     std::vector<CPlayer*> players;
-    for (int i = 0; i < 20; ++i) {
-        CPlayer* p = new CPlayer();
-        p->json_decode(role);
-        p->SetID(static_cast<uint32_t>(6000 + i));
+    CScene* scene = StartCrowd(state, clock, "/tmp/veilbench-plates/", 6000, players, [](CPlayer* p, int i) {
         p->SetPosXY(3.0f + 0.1f * static_cast<float>(i), -1.5f - 0.05f * static_cast<float>(i));
-        scene->AddObject(p);
-        players.push_back(p);
-    }
-    pManager->SetMainPlayer(players[0]);
-    CMainCamera* camera = pManager->GetMainCamera();
+    });
+    if (!scene) return;
+    CMainCamera* camera = GameManager::GetInstance()->GetMainCamera();
     uint32_t now = vx::time::GetCurTime();
     bench::LoadOrtho(8.0f * GetViewAspect(), 8.0f);
     auto frame = [&]() {
@@ -138,9 +145,7 @@ void BM_NamePlates20(benchmark::State& state)
         frame();
     }
     bench::ReportAllocations(state, before);
-    pManager->SetMainPlayer(nullptr);
-    pManager->SetCurrentScene(nullptr);
-    CleanObjGarbage(true);
+    EndCrowd();
 }
 BENCHMARK(BM_NamePlates20)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
