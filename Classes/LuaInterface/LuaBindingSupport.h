@@ -115,70 +115,98 @@ inline void LuaForget(const void* p)
     LuaMadeObjects().erase(p);
 }
 
-// Takes the script's values for an object about to be freed out of the run
-// time's tables: no collector runs for it any more, each value now holds null
-// (a member called through it raises "invalid 'self'"), and an object later
-// made at the same address gets values of its own. The run time keeps one
-// value table per root class, so every table is looked in.
-inline void LuaDropValues(lua_State* L, void* p)
+// Pushes the set (a table whose keys are value tables) of the run time's
+// value tables that can hold a value of a class `keep` accepts by metatable
+// name (nullptr stands for the shared table). Gathered once per state and
+// kept in the registry under `key`.
+template <class Keep>
+void LuaPushValueTables(lua_State* L, const void* key, Keep keep)
 {
-    lua_pushstring(L, "tolua_gc");
+    lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, p);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
+        return;
     }
     lua_pop(L, 1);
-    // The value tables, gathered once per state: the shared one and those of
-    // the metatables named in the registry.
-    static char s_tablesKey;
-    lua_pushlightuserdata(L, &s_tablesKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        const int nTables = lua_gettop(L);
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_newtable(L);
+    const int nTables = lua_gettop(L);
+    auto add = [&]() {
         if (lua_istable(L, -1)) {
             lua_pushboolean(L, 1);
             lua_rawset(L, nTables);
         } else {
             lua_pop(L, 1);
         }
-        lua_pushnil(L);
-        while (lua_next(L, LUA_REGISTRYINDEX)) {
-            if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
-                lua_pushstring(L, "tolua_ubox");
-                lua_rawget(L, -2);
-                if (lua_istable(L, -1)) {
-                    lua_pushboolean(L, 1);
-                    lua_rawset(L, nTables);
-                } else {
-                    lua_pop(L, 1);
-                }
-            }
-            lua_pop(L, 1);
-        }
-        lua_pushlightuserdata(L, &s_tablesKey);
-        lua_pushvalue(L, nTables);
-        lua_rawset(L, LUA_REGISTRYINDEX);
+    };
+    if (keep(nullptr)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        add();
     }
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && keep(lua_tostring(L, -2))) {
+            lua_pushstring(L, "tolua_ubox");
+            lua_rawget(L, -2);
+            add();
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, nTables);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Takes the values for the object at p out of each value table of the set on
+// the stack's top (then pops it) and out of the collector table: each value
+// now holds null (a member called through it raises "invalid 'self'"), no
+// collector runs for it, and an object later made at the same address gets
+// values of its own. Tables that hold nothing for p are not written, so
+// nothing is allocated.
+inline void LuaDropValuesIn(lua_State* L, void* p)
+{
+    auto take = [&]() {
+        lua_pushlightuserdata(L, p);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    };
     lua_pushnil(L);
     while (lua_next(L, -2)) {
         lua_pop(L, 1);
         lua_pushlightuserdata(L, p);
         lua_rawget(L, -2);
-        if (lua_type(L, -1) == LUA_TUSERDATA) {
+        const bool bHeld = lua_type(L, -1) == LUA_TUSERDATA;
+        if (bHeld) {
             *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
         }
         lua_pop(L, 1);
-        lua_pushlightuserdata(L, p);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
+        if (bHeld) {
+            take();
+        }
     }
     lua_pop(L, 1);
+    lua_pushstring(L, "tolua_gc");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, p);
+        lua_rawget(L, -2);
+        const bool bCollected = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (bCollected) {
+            take();
+        }
+    }
+    lua_pop(L, 1);
+}
+
+// Takes the script's values for an object about to be freed out of the run
+// time's tables (see LuaDropValuesIn). The run time keeps one value table per
+// root class, so every table is looked in.
+inline void LuaDropValues(lua_State* L, void* p)
+{
+    static char s_tablesKey;
+    LuaPushValueTables(L, &s_tablesKey, [](const char*) { return true; });
+    LuaDropValuesIn(L, p);
 }
 
 // The delete of the bindings: frees an object the script made as this class

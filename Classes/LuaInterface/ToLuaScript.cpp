@@ -244,93 +244,27 @@ int Cast(lua_State* L)
     return 1;
 }
 
-// Pushes the value tables that can hold a game object's values in L: those
-// of the bound classes derived from CGameObject, their const twins' and the
-// shared one, as the keys of a table gathered once per state and kept in the
-// registry.
-void PushObjectTables(lua_State* L)
-{
-    static char s_key;
-    lua_pushlightuserdata(L, &s_key);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        return;
-    }
-    lua_pop(L, 1);
-    lua_newtable(L);
-    const int nTables = lua_gettop(L);
-    auto add = [&](const char* pszMeta) {
-        if (pszMeta) {
-            luaL_getmetatable(L, pszMeta);
-            if (!lua_istable(L, -1)) {
-                lua_pop(L, 1);
-                return;
-            }
-            lua_pushstring(L, "tolua_ubox");
-            lua_rawget(L, -2);
-            lua_remove(L, -2);
-        } else {
-            lua_pushstring(L, "tolua_ubox");
-            lua_rawget(L, LUA_REGISTRYINDEX);
-        }
-        if (lua_istable(L, -1)) {
-            lua_pushboolean(L, 1);
-            lua_rawset(L, nTables);
-        } else {
-            lua_pop(L, 1);
-        }
-    };
-    add(nullptr);
-    for (const auto& known : LuaKnownClasses()) {
-        if (known.second.toObject) {
-            add(known.first.c_str());
-            add(("const " + known.first).c_str());
-        }
-    }
-    lua_pushlightuserdata(L, &s_key);
-    lua_pushvalue(L, nTables);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-}
-
-// Nulls L's values for the object at p and takes them (and a collector) out
-// of the run time's tables. Allocates only the first time in a state.
+// Nulls L's values for the game object at p: only the value tables of the
+// bound classes derived from CGameObject (and their const twins) and the
+// shared one are looked in. Allocates only the first time in a state.
 void DropObjectValues(lua_State* L, void* p)
 {
     if (!lua_checkstack(L, 8)) {
         return;
     }
-    PushObjectTables(L);
-    lua_pushnil(L);
-    while (lua_next(L, -2)) {
-        lua_pop(L, 1);
-        lua_pushlightuserdata(L, p);
-        lua_rawget(L, -2);
-        const bool bHeld = lua_type(L, -1) == LUA_TUSERDATA;
-        if (bHeld) {
-            *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+    static char s_key;
+    LuaPushValueTables(L, &s_key, [](const char* pszMeta) {
+        if (!pszMeta) {
+            return true;
         }
-        lua_pop(L, 1);
-        if (bHeld) {
-            lua_pushlightuserdata(L, p);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
+        if (std::strncmp(pszMeta, "const ", 6) == 0) {
+            pszMeta += 6;
         }
-    }
-    lua_pop(L, 1);
-    lua_pushstring(L, "tolua_gc");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, p);
-        lua_rawget(L, -2);
-        const bool bCollected = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (bCollected) {
-            lua_pushlightuserdata(L, p);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-    }
-    lua_pop(L, 1);
+        const auto& known = LuaKnownClasses();
+        const auto it = known.find(pszMeta);
+        return it != known.end() && it->second.toObject != nullptr;
+    });
+    LuaDropValuesIn(L, p);
 }
 
 void GuardOwnership(lua_State* L)
