@@ -10,6 +10,7 @@
 #include "game/GameStateFunctions.h"
 #include "game/PageFunctions.h"
 #include "interface/dungeons/ChooseSkillToFightPage.h"
+#include "interface/dungeons/TrialListParts.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
@@ -557,13 +558,8 @@ void CMasterTestPage::Render()
     }
     Reveal();
     DrawBackGround();
-    const RECTF rcTitle = hud::Rect(this, 1001);
-    const float fHalf = hud::Width(rcTitle) / 2.0f;
+    triallist::DrawTitleBand(hud::Rect(this, 1001));
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25, false);
-    pUI->DrawIcon(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24);
-    pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24, true, false);
-    pUI->DrawIconEnd();
     hud::Frame(0, m_wGroupBox, hud::Rect(this, 1002));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1003));
     hud::Icon(5, 29, hud::Rect(this, 3000));

@@ -12,6 +12,7 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/dungeons/TrialListParts.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/BossDescPage.h"
@@ -433,19 +434,7 @@ void CTestPlacePage::Render()
     }
     hud::Halves(m_hBack[0], m_hBack[1]);
     DrawBackGround();
-    const RECTF rcTitle = hud::Rect(this, 1001);
-    const float fHalf = hud::Width(rcTitle) / 2.0f;
-    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
-    pUI->DrawIconBegin(25, false);
-    pUI->DrawIcon(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24);
-    pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24, true, false);
-    pUI->DrawIconEnd();
-    if (m_pFont) {
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText(rcTitle, hud::Text(180706), 0xFFF1CB9D, 0xFFF1CB9D, 0xFFA02318, 0xFFA02318, 0xFF000000,
-                            1.5f, 1.0f);
-        m_pFont->EndRenderText();
-    }
+    triallist::DrawTitle(m_pFont, hud::Rect(this, 1001), hud::Text(180706), 0xFFF1CB9D, 0xFFA02318);
     DrawControl();
     if (Scrolls()) {
         if (m_nMomentum > 0) {

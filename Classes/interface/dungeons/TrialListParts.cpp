@@ -51,7 +51,7 @@ void HandleClose(vx::ui::Dialog* pPage)
     }
 }
 
-void DrawTitle(vx::ui::TypeFont* pFont, const RECTF& rcTitle, const char* pszText, uint32_t dwFace, uint32_t dwEdge)
+void DrawTitleBand(const RECTF& rcTitle)
 {
     const float fHalf = hud::Width(rcTitle) / 2.0f;
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
@@ -59,6 +59,14 @@ void DrawTitle(vx::ui::TypeFont* pFont, const RECTF& rcTitle, const char* pszTex
     pUI->DrawIcon(rcTitle.left, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24);
     pUI->DrawIconFlip(rcTitle.left + fHalf, rcTitle.top, fHalf, hud::Height(rcTitle), 0xFFFFFFFF, 24, true, false);
     pUI->DrawIconEnd();
+}
+
+void DrawTitle(vx::ui::TypeFont* pFont, const RECTF& rcTitle, const char* pszText, uint32_t dwFace, uint32_t dwEdge)
+{
+    DrawTitleBand(rcTitle);
+    if (!pFont) {
+        return;
+    }
     pFont->BeginRenderText();
     pFont->RenderText(rcTitle, pszText, dwFace, dwFace, dwEdge, dwEdge, 0xFF000000, 1.5f, 1.0f);
     pFont->EndRenderText();

@@ -28,7 +28,9 @@ void CloseToTower(vx::ui::Dialog* pPage);
 // The close button 1002: sound 2 and the page closed.
 void HandleClose(vx::ui::Dialog* pPage);
 // The title band: icon 24 of image set 25 over the left half, mirrored over
-// the right, and the text in its face and edge colours.
+// the right.
+void DrawTitleBand(const RECTF& rcTitle);
+// The band and, with a font, the text in its face and edge colours.
 void DrawTitle(vx::ui::TypeFont* pFont, const RECTF& rcTitle, const char* pszText, uint32_t dwFace, uint32_t dwEdge);
 // The bar nBar shown (at 0 of the maximum fShare of its height) when the list
 // scrolls, else its stand-in nBack; the maximum (0 when it does not scroll).
