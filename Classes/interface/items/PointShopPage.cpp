@@ -292,20 +292,7 @@ void CPointShopPage::MakeLooks()
         if (!pGoods || c.strGoods.empty()) {
             continue;
         }
-        const char* n = c.strGoods.c_str();
-        l.nNameID = pGoods->cellToInt32(n, "nameid");
-        unsigned int dwColour = 0;
-        gm::GetGoodsColorAndIconID(pGoods->cellToInt32(n, "pinzhi"), dwColour, l.nFrameIcon);
-        l.dwColour = dwColour;
-        l.bFrame = pointshop::FramedType(pGoods->cellToInt32(n, "goodstype"));
-        l.nImageSet = pGoods->cellToInt32(n, "imagesetid");
-        l.nIcon = pGoods->cellToInt32(n, "iconid");
-        if (c.nNum < 2) {
-            FormatCut(l.szName, sizeof(l.szName), "%s", Text(l.nNameID));
-        } else {
-            FormatCut(l.szName, sizeof(l.szName), Text(180498), Text(l.nNameID), c.nNum);
-        }
-        std::snprintf(l.szCost, sizeof(l.szCost), "%d", c.nCost);
+        pointshop::ReadOffer(pGoods, c.strGoods.c_str(), c.nNum, c.nCost, Text, l);
         FormatCut(l.szBuy, sizeof(l.szBuy), Text(180504), c.Remaining());
     }
 }

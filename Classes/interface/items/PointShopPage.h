@@ -124,15 +124,7 @@ public:
         bool bTokenShop;
     };
     // A cell as drawn: its look and texts, made when the data is accepted.
-    struct CellLook {
-        int nNameID = 0;
-        int nFrameIcon = 0;
-        bool bFrame = false;
-        uint32_t dwColour = 0xFFFFFFFFu;
-        int nImageSet = 0;
-        int nIcon = 0;
-        char szName[160] = {};
-        char szCost[16] = {};
+    struct CellLook : pointshop::OfferLook {
         char szBuy[64] = {};
     };
     static constexpr float kRowStep = 125.0f;
