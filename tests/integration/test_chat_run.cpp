@@ -113,4 +113,43 @@ TEST(integration_chat, private_and_world_lines_with_a_second_client)
     EXPECT_EQ(countPixels(room, 160, 0, 960, 640, [](const Rgb& c) { return c.r == 0 && c.g == 0 && c.b == 0; }), 0);
 }
 
+// The room's name menu, reached by taps from the town: devserver has the
+// stranger Dorn say a line (--chat-stranger), and Briar (a friend) one more. Dorn's menu
+// offers 加为好友, whose tap sends the friend request by his name; Briar's
+// menu has one button fewer.
+TEST(integration_chat, name_menu_offers_the_friend_request_for_a_stranger_only)
+{
+    DevServerProcess server({"--world", "--chat-flood", "1", "--chat-stranger"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("chatmenu");
+    const std::string shot = dir.file("chat-menu-last.png");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(
+        devRunArgs(server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/chat-menu.input", shot));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+
+    // The request names Dorn at 38 and leaves the role id to the server; the
+    // client may have ended before devserver read it.
+    ASSERT_TRUE(server.waitFor("scene friend-request conn")) << server.log();
+    const std::vector<std::string> request = server.recordedHex("friend-request");
+    ASSERT_EQ(request.size(), 1u) << server.log();
+    ASSERT_GE(request[0].size(), 86u);
+    EXPECT_EQ(request[0].substr(76, 10), "446f726e00") << "Dorn";
+
+    // popuppage.xml: the menu's buttons are blue plates (0x4682dc) stacked
+    // beside the tapped name (x 330-490): three for Dorn, two for Briar.
+    const auto plates = [](const Png& shot) {
+        return countPixels(shot, 320, 300, 500, 640, [](const Rgb& c) { return colourDiff(c, Rgb{0x46, 0x82, 0xdc}) < 30; });
+    };
+    const Png stranger = readPng(dir.file("chat-menu-stranger.png"));
+    const Png friendMenu = readPng(dir.file("chat-menu-friend.png"));
+    ASSERT_TRUE(stranger.ok);
+    ASSERT_TRUE(friendMenu.ok);
+    const int nStranger = plates(stranger);
+    const int nFriend = plates(friendMenu);
+    EXPECT_GT(nFriend, 2 * 3000) << "查看信息 and 私聊";
+    EXPECT_GT(nStranger - nFriend, 3000) << "a third plate, 加为好友: " << nStranger << " against " << nFriend;
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 // receiver is not online), other channels to every game connection. The
 // name, VIP level and status the client wrote are not trusted. With
 // --chat-flood N, N world lines from Briar arrive once the town is loaded.
+// With --chat-stranger the stranger Dorn says one world line the first time
+// a connection's town is loaded, so the chat room holds a line whose name
+// menu offers the friend request.
 // Friends: the nearby players (1/90, relayed to the player itself) are the
 // role, its friend Briar and two strangers, Dorn and Esk; a friend request
 // (1/31) is recorded ("friend-request"); an invitation answer (1/32) is
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +36,7 @@ constexpr uint32_t kTownScene = 1000;
 bool g_social = false;
 int32_t g_chatStatus = 0;
 int g_chatFlood = 0;
+bool g_chatStranger = false;
 // The VIP level of roles other than the logged-in sample role.
 constexpr uint32_t kOtherVip = 5;
 
@@ -232,6 +237,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    static std::set<int> s_greeted;
+    if (g_chatStranger && s_greeted.insert(c->id).second) {
+        Bytes line = chatLine(1, "", "Dorn", "anyone for the tower?");
+        put32(&line, 74, kOtherVip);
+        queue(c, line, "(chat from a stranger)");
+    }
     for (int i = 0; i < g_chatFlood; ++i) {
         Bytes line = chatLine(1, "", "Briar", "town line " + std::to_string(i + 1));
         put32(&line, 74, kOtherVip);
@@ -253,6 +264,10 @@ int option(int argc, char** argv, int i) {
         g_social = true;
         return 1;
     }
+    if (a == "--chat-stranger") {
+        g_chatStranger = true;
+        return 1;
+    }
     if (a == "--chat-status" || a == "--chat-flood") {
         if (i + 1 >= argc) return -1;
         char* end = nullptr;
@@ -268,7 +283,8 @@ const RegisterTopic kSocial(Topic{
     "social", &handle, &option,
     "[--social]   the mail list and a chat line are sent once the town is loaded\n"
     "  [--chat-status N]   relayed chat lines (1/30) carry status N (-1: the client's \"not online\" notice)\n"
-    "  [--chat-flood N]   N world chat lines from Briar once the town is loaded",
+    "  [--chat-flood N]   N world chat lines from Briar once the town is loaded\n"
+    "  [--chat-stranger]   the stranger Dorn says a world line when a connection's town first loads",
     &event});
 
 }  // namespace
