@@ -778,6 +778,32 @@ bool PageWalk::Step(Action& action)
             Restore();
             return false;
         }
+        // A tap that showed no page but new controls on its page (a tab) leads
+        // to a state of its own, walked later: once for each page and tap.
+        if (t.eKind == Target::kControl && !m_tabs.count(t.Label()) &&
+            static_cast<size_t>(std::count(m_node.shown.begin(), m_node.shown.end(), true)) + 1 < kMaxDepth) {
+            std::set<std::string> known;
+            for (const Target& k : m_targets) {
+                known.insert(k.Label());
+            }
+            bool bTab = false;
+            for (const Target& n : Targets(m_base)) {
+                bTab = bTab || (n.eKind == Target::kControl && n.nSlot == t.nSlot && n.strLayout == t.strLayout &&
+                                !known.count(n.Label()));
+            }
+            if (bTab) {
+                m_tabs.insert(t.Label());
+                Node child;
+                child.path = path;
+                child.states = m_node.states;
+                child.states.resize(path.size(), m_before);
+                child.shown = shown;
+                m_queue.push_back(child);
+                if (std::getenv("VEIL_REACH_TRACE")) {
+                    std::printf("reach-tab %s\n", t.Label().c_str());
+                }
+            }
+        }
         m_silent.push_back(t);
         m_ePhase = kExpand;
         return false;

@@ -13,8 +13,9 @@
 // and, in the town, the scene's objects that answer a touch and the device's
 // back key. A tap that
 // changes nothing is replayed before the next one (it may have scrolled) but
-// left out of the printed path. A tap whose page-table slot and control are in
-// the skip list is left out (it would leave the game: switching the account).
+// left out of the printed path; one that shows new controls on its page (a
+// tab) leads to a state of its own, once for each such tap. A tap whose
+// page-table slot and control are in the skip list is left out (it would leave the game: switching the account).
 // The pages the town pushes on arrival come back whenever a tap enters the
 // town again: a path's replay closes them before each of its taps (but where
 // the path itself opened them) and does not hold them against the replay.
@@ -125,6 +126,7 @@ private:
     std::vector<StartUpPage> m_startUp;  // shown before the walk began
     std::set<std::string> m_arrival;     // pages that show by themselves on arriving in the town
     std::set<std::string> m_expanded;  // pages whose state is queued or walked
+    std::set<std::string> m_tabs;      // taps that showed new controls on their page (tabs), queued
     std::vector<Node> m_queue;
     size_t m_nNode = 0;
     Node m_node;                    // the node being walked

@@ -1,7 +1,8 @@
 // The reach walk's building blocks: its skip list, the targets it finds on
 // the pages shown (a modal page's controls but the skipped ones, the activity
 // bar's drawn icons) and where each target lies; the input step that runs it;
-// a path's replay that meets the town's pushes on arrival again.
+// a path's replay that meets the town's pushes on arrival again; a tab that
+// shows new controls on its page.
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,52 @@ TEST_F(integration_page_walk, a_replay_closes_the_pages_the_town_pushes_again_an
     EXPECT_EQ(out.find("replay differs"), std::string::npos) << out;
     EXPECT_TRUE(bPushClosedUnderSystem) << out;
     EXPECT_TRUE(action.bTap) << "a control of the system page is tapped: " << out;
+    system->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_tap_that_shows_new_controls_on_its_page_leads_to_a_state_walked_later)
+{
+    // The back key opens the system page with its control 7004 hidden; a tap
+    // on its 2002 (a tab) shows 7004 and no page. The walk comes back to the
+    // page through that tab and taps 7004.
+    HidePages();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7004));
+    PageWalk walk;
+    for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
+        ASSERT_TRUE(walk.AddSkip(line));
+    }
+    auto at = [](unsigned int nID, const PageWalk::Action& a) {
+        PageWalk::Target t;
+        t.nSlot = 38;
+        t.nID = nID;
+        float x = 0.0f, y = 0.0f;
+        return PageWalk::Locate(t, &x, &y) && x == a.x && y == a.y;
+    };
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    bool bTabTapped = false, bRevealedTapped = false;
+    for (int i = 0; i < 20000 && !walk.Ending() && !bRevealedTapped; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();
+        }
+        walk.Step(action);
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+            system->GetControl(7004)->ShowWindow(false);
+        } else if (action.bTap && at(2002, action)) {
+            bTabTapped = true;
+            system->GetControl(7004)->ShowWindow(true);
+        } else if (action.bTap && at(7004, action)) {
+            bRevealedTapped = true;
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(bTabTapped) << out;
+    EXPECT_TRUE(bRevealedTapped) << "the control the tab showed: " << out;
     system->Close();
     m_pInterface->HideAll();
 }
