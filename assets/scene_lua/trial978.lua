@@ -75,7 +75,8 @@ function Update()
     if not me then
         return 1
     end
-    local shown = CheckUIPageVisible("failpage.xml") ~= 0
+    -- A boolean: compared with 0 it would always count as shown.
+    local shown = CheckUIPageVisible("failpage.xml")
     if me:GetHP() > 0 then
         defeated = false
     elseif shown then
