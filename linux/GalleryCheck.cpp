@@ -291,9 +291,10 @@ GalleryCheck::~GalleryCheck()
     }
 }
 
-void GalleryCheck::Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot)
+void GalleryCheck::Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot, vx::ui::Dialog* pUnder)
 {
     m_pPage = pPage;
+    m_pUnder = pUnder;
     m_nSlot = nSlot;
     m_strShot = strShot;
     m_vNotes.clear();
@@ -342,6 +343,7 @@ bool GalleryCheck::AfterFrame()
     Analyse();
     m_nPhase = 0;
     m_pPage = nullptr;
+    m_pUnder = nullptr;
     const bool bOk = WritePng(m_strShot, m_full);
     std::fflush(stdout);
     return bOk;
@@ -546,7 +548,9 @@ int GalleryCheck::CheckSeeThrough()
     const float fScreen = static_cast<float>(vx::graphics::GetDesignWidth() * vx::graphics::GetDesignHeight());
     const bool bPanels = std::any_of(m_vFrames.begin(), m_vFrames.end(),
                                      [fPage](const RECTF& frame) { return Area(frame) * 4.0f >= fPage; });
-    if (bPanels && fPage * 10.0f >= fScreen * 9.0f) {
+    if (m_pUnder) {
+        CheckPopupPanels(text);
+    } else if (bPanels && fPage * 10.0f >= fScreen * 9.0f) {
         int nOpen = 0;
         for (int y = b.y0; y < b.y1; ++y) {
             for (int x = b.x0; x < b.x1; ++x) {
@@ -593,6 +597,60 @@ int GalleryCheck::CheckSeeThrough()
         }
     }
     return nKeyPercent;
+}
+
+void GalleryCheck::CheckPopupPanels(const std::vector<uint8_t>& text)
+{
+    if (!m_pUnder->IsVisible()) {
+        Finding(-1, "the page it is a popup over is not shown");
+    }
+    // The box its panels span: its large frames (a tenth of its frame or
+    // more), or, without any, every pixel it draws.
+    const float fPage = Area(m_pPage->m_rect);
+    bool bBox = false;
+    RECTF box{};
+    for (const RECTF& frame : m_vFrames) {
+        if (Area(frame) * 10.0f >= fPage) {
+            if (bBox) {
+                Grow(box, frame);
+            } else {
+                box = frame;
+                bBox = true;
+            }
+        }
+    }
+    const PixelBox page = ToPixels(m_pPage->m_rect, m_full, m_nPageViewport);
+    PixelBox b;
+    if (bBox) {
+        b = ToPixels(box, m_full, m_nPageViewport);
+    } else {
+        b.x0 = page.x1;
+        b.y0 = page.y1;
+        for (int y = page.y0; y < page.y1; ++y) {
+            for (int x = page.x0; x < page.x1; ++x) {
+                if (Diff(Pixel(m_keyed, x, y), kKeyRgb) >= 60) {
+                    b.x0 = std::min(b.x0, x);
+                    b.x1 = std::max(b.x1, x + 1);
+                    b.y0 = std::min(b.y0, y);
+                    b.y1 = std::max(b.y1, y + 1);
+                }
+            }
+        }
+    }
+    if (b.Area() <= 0) {
+        return;
+    }
+    int nOpen = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+        for (int x = b.x0; x < b.x1; ++x) {
+            nOpen += !text[static_cast<size_t>(y) * m_full.width + x] && Diff(Pixel(m_keyed, x, y), kKeyRgb) < 60 ? 1
+                                                                                                                  : 0;
+        }
+    }
+    if (nOpen * 10 > b.Area()) {
+        Finding(-1, "the popup's panels leave " + std::to_string(nOpen * 100 / b.Area()) +
+                        "% of the box they span see-through");
+    }
 }
 
 void GalleryCheck::Analyse()

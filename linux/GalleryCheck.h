@@ -12,7 +12,8 @@
 // and image sets, a page background the layers below show through, a large
 // frame the page draws whose inside the layers below show through, a page
 // over the whole screen drawn as panels that leaves the screen between and
-// around them open, a blank
+// around them open (for a popup over a page of its own, that page shows
+// around its panels: only the box they span must be covered), a blank
 // plate whose caption is drawn beside it instead of on it, and a page that
 // draws nothing at all (reached in a state it shows nothing in).
 
@@ -31,8 +32,9 @@ class Dialog;
 class GalleryCheck : public vx::ui::DrawProbe {
 public:
     ~GalleryCheck() override;
-    // Starts on the next frame; the picture goes to strShot. Slot 0: a page outside the table.
-    void Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot);
+    // Starts on the next frame; the picture goes to strShot. Slot 0: a page
+    // outside the table. pUnder: the page the checked one is a popup over, or null.
+    void Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot, vx::ui::Dialog* pUnder = nullptr);
     bool IsBusy() const { return m_nPhase != 0; }
     // Call after each presented frame: keeps the frame the phase asked for and
     // goes on; after the last one prints the findings and writes the picture.
@@ -83,9 +85,13 @@ private:
     // The see-through findings; answers the part of the frame, in percent,
     // the key still shows in (nothing drawn there).
     int CheckSeeThrough();
+    // A popup's panels: the box they span (its large frames, or else all it
+    // draws) must be covered; its opener shows around it.
+    void CheckPopupPanels(const std::vector<uint8_t>& text);
 
     int m_nPhase = 0;
     vx::ui::Dialog* m_pPage = nullptr;
+    vx::ui::Dialog* m_pUnder = nullptr;
     int m_nSlot = 0;
     std::string m_strShot;
     bool m_bInPage = false;

@@ -395,7 +395,7 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         } else {
             words >> a >> b >> c >> d >> extra;
             const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at" ||
-                                strCmd == "wait-msg" || strCmd == "wait-page-or-loop";
+                                strCmd == "wait-msg" || strCmd == "wait-page-or-loop" || strCmd == "check";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
                 bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
@@ -453,7 +453,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 bOk = bOk && b.empty() && ParsePage(a, step);
             } else if (strCmd == "check") {
                 step.eKind = kCheck;
-                bOk = bOk && b.empty() && ParsePage(a, step);
+                bOk = bOk && ParsePage(a, step) &&
+                      (b.empty() || (b == "over" && ParseLong(c, 1, CInterface::kSlotCount - 1, &step.c)));
             } else if (strCmd == "screenshot") {
                 step.eKind = kScreenshot;
                 step.strText = a;
@@ -775,6 +776,12 @@ void InputScript::Step()
                 Fail(step, "no such page");
                 return;
             }
+            m_pCheckUnder = step.c ? FindPage(step.c, std::string()) : nullptr;
+            if (step.c && !m_pCheckUnder) {
+                m_pCheckPage = nullptr;
+                Fail(step, "no such page under it");
+                return;
+            }
             m_nCheckSlot = step.strText.empty() ? static_cast<int>(step.a) : 0;
             m_strCheckName = step.strText.empty() ? "page" + std::to_string(step.a)
                                                   : step.strText.substr(0, step.strText.size() - 4);
@@ -859,12 +866,13 @@ bool InputScript::ReadsNextFrame() const
     return eKind == kScreenshot || eKind == kCheck || m_nNext + 1 == m_vSteps.size();
 }
 
-bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName)
+bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
 {
     if (!m_pCheckPage) {
         return false;
     }
     pPage = m_pCheckPage;
+    pUnder = m_pCheckUnder;
     nSlot = m_nCheckSlot;
     strName = m_strCheckName;
     m_pCheckPage = nullptr;

@@ -30,9 +30,11 @@
 //                               A-Z a-z 0-9 _ -); the runner takes it with
 //                               TakeScreenshot
 //   close PAGE                  closes the page through its own Close
-//   check PAGE                  the page gallery's checks of the page over the
+//   check PAGE [over SLOT]      the page gallery's checks of the page over the
 //                               next two frames (the runner takes it with
-//                               TakeCheck); its picture is saved as page<SLOT>.png
+//                               TakeCheck); its picture is saved as page<SLOT>.png.
+//                               With "over SLOT" the page is a popup over the
+//                               page of that slot, which shows around its panel
 //   mark                        where the next loop goes back to
 //   loop MINUTES                back to the step after the last mark (or the
 //                               first step) until MINUTES of wall time have
@@ -94,9 +96,10 @@ public:
     bool ReadsNextFrame() const;
     // The name of a screenshot the last step asked for, once; false when none.
     bool TakeScreenshot(std::string& strName);
-    // The page a check step asked for (its slot, 0 outside the table, and its
-    // picture's name), once; false when none.
-    bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName);
+    // The page a check step asked for (its slot, 0 outside the table, its
+    // picture's name and the page it is a popup over, or null), once; false
+    // when none.
+    bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder);
     // Frames a check step lasts: the request and the two checked frames.
     static constexpr long kCheckFrames = 3;
 
@@ -111,7 +114,8 @@ private:
         long a;  // slot (0 when strText names the page's layout), state or count;
                  // wait-msg: CMD
         long b;  // the waits' frames
-        long c;  // pick: the row; press, move: x or dx; wait-msg: PARA; loop: the step it goes back to
+        long c;  // pick: the row; press, move: x or dx; wait-msg: PARA; loop: the step it goes back to;
+                 // check: the slot of the page it is a popup over, 0 for none
         long d;  // press, move: y or dy; wait-msg: the sub-id, -1 for any
         long nFinger;
         std::string strText;  // wait-msg: the function name, empty for any
@@ -167,6 +171,7 @@ private:
     // for the next one.
     bool m_bMsgSeen[2] = {};
     vx::ui::Dialog* m_pCheckPage = nullptr;
+    vx::ui::Dialog* m_pCheckUnder = nullptr;
     int m_nCheckSlot = 0;
     std::string m_strCheckName;
     // Fingers down and where they went down and are now (design points).

@@ -255,8 +255,9 @@ void onPresent(void* user) {
         }
         vx::ui::Dialog* page = nullptr;
         int slot = 0;
-        if (watch->script->TakeCheck(page, slot, name)) {
-            watch->gallery.Start(page, slot, besideScreenshot(watch, name));
+        vx::ui::Dialog* under = nullptr;
+        if (watch->script->TakeCheck(page, slot, name, under)) {
+            watch->gallery.Start(page, slot, besideScreenshot(watch, name), under);
         }
     }
     if (!watch->soakStats.empty()) {

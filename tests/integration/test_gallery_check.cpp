@@ -9,12 +9,16 @@
 // lines); a caption drawn again centred over itself at another size is one
 // text; a plain plate with its caption drawn beside it is a blank plate; a
 // page's large frame whose inside the layers below show through is found, and
-// so is a page over the whole screen whose panels leave the screen open.
+// so is a page over the whole screen whose panels leave the screen open; a
+// popup over a page of its own lets that page show around its panels, not
+// between them, and the page must be shown.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GalleryCheck.h"
 #include "GameTestSupport.h"
@@ -241,6 +245,28 @@ private:
     unsigned short m_wStyle[9] = {};
 };
 
+// A popup laid out over the whole screen that draws filled panels, the
+// screen around them left to the page it opens over.
+class GalleryPopupPage : public vx::ui::Dialog {
+public:
+    explicit GalleryPopupPage(std::vector<RECTF> panels) : m_vPanels(std::move(panels))
+    {
+        m_rect = RECTF{0.0f, 960.0f, 0.0f, 640.0f};
+        vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStyle);
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        for (const RECTF& panel : m_vPanels) {
+            hud::Frame(0, m_wStyle, panel);
+        }
+    }
+
+private:
+    std::vector<RECTF> m_vPanels;
+    unsigned short m_wStyle[9] = {};
+};
+
 // What lies below a page: a green ground over the whole screen.
 class GalleryGround : public vx::ui::Dialog {
 public:
@@ -255,12 +281,13 @@ public:
 class integration_gallery_check : public GameTest {
 protected:
     // The check's printed lines for the page, drawn over a few frames.
-    std::string CheckLines(vx::ui::Dialog& page)
+    // pUnder: the page it is checked as a popup over.
+    std::string CheckLines(vx::ui::Dialog& page, vx::ui::Dialog* pUnder = nullptr)
     {
         vx::ui::Manager::GetInstance()->AddDialog(&page);
         GalleryCheck check;
         testing::internal::CaptureStdout();
-        check.Start(&page, 0, m_writable.file("check.png"));
+        check.Start(&page, 0, m_writable.file("check.png"), pUnder);
         for (int i = 0; i < 10 && check.IsBusy(); ++i) {
             Tick(16);
             EXPECT_TRUE(check.AfterFrame());
@@ -417,6 +444,43 @@ TEST_F(integration_gallery_check, panels_that_leave_the_screen_see_through)
         list.erase(std::find(list.begin(), list.end(), &ground));
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("the page's panels leave") != std::string::npos, !bBackdrop) << out;
+    }
+}
+
+// A popup over its opener: the screen around its panels is the opener's;
+// open screen between its panels, or an opener that is not shown, is found.
+// Checked as a page of its own, the same popup leaves the screen see-through.
+TEST_F(integration_gallery_check, popup_over_its_opener_is_judged_by_its_panels)
+{
+    const RECTF centred{240.0f, 720.0f, 120.0f, 520.0f};
+    const struct {
+        const char* name;
+        std::vector<RECTF> panels;
+        bool over;
+        bool openerShown;
+        const char* finding;  // expected, or null for none
+    } cases[] = {
+        {"one panel over its opener", {centred}, true, true, nullptr},
+        {"two panels with open screen between", {{40.0f, 300.0f, 90.0f, 560.0f}, {660.0f, 920.0f, 90.0f, 560.0f}},
+         true, true, "the popup's panels leave"},
+        {"its opener hidden", {centred}, true, false, "the page it is a popup over is not shown"},
+        {"checked as a page of its own", {centred}, false, true, "the page's panels leave"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GalleryGround ground;
+        ground.ShowWindow(c.openerShown);
+        vx::ui::Manager::GetInstance()->AddDialog(&ground);
+        GalleryPopupPage page(c.panels);
+        const std::string out = CheckLines(page, c.over ? &ground : nullptr);
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &ground));
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        if (c.finding) {
+            EXPECT_NE(out.find(c.finding), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+        }
     }
 }
 

@@ -28,7 +28,9 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
                                  "wait-msg 1 2 3 4\n", "mark 1\n", "loop\n", "loop 0\n", "loop 1 2\n",
                                  "loop x\n", "answer-reconnect 1\n", "wait-page-or-loop 18\n",
                                  "wait-page-or-loop 18 x\nloop 1\n", "wait-page-or-loop 18 3 0\nloop 1\n",
-                                 "wait-page-or-loop 18 3 9 1\nloop 1\n", "loop 1\nwait-page-or-loop 18 3\n"};
+                                 "wait-page-or-loop 18 3 9 1\nloop 1\n", "loop 1\nwait-page-or-loop 18 3\n",
+                                 "check 39 20\n", "check 39 over\n", "check 39 over 207\n",
+                                 "check 39 under 20\n", "check 39 over 20 1\n", "check 39 over x\n"};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         InputScript script;
@@ -57,6 +59,7 @@ TEST(InputScriptParse, TheFrameBeforeAScreenshotACheckOrTheLastStepIsRead)
     } cases[] = {
         {"screenshot a\nframes 1\n", true},
         {"check 26\nframes 1\n", true},
+        {"check 39 over 20\nframes 1\n", true},
         {"frames 1\n", true},
         {"frames 1\nframes 2\n", false},
         {"mark\nscreenshot a\n", false},

@@ -639,7 +639,7 @@ void CMilitaryOfficerEquipmentPage::MilitaryOfficerEquipmentRender()
             m_pFont->BeginRenderText();
             m_pFont->RenderText(name.left + (hud::Width(name) - wDisplay) / 2.0f,
                                 name.top + (hud::Height(name) - fh) / 2.0f, sz, pItem->GetGoodsQualityColor(false),
-                                1.0f);
+                                0xFF000000u, 1.0f, 1.0f);
             m_pFont->EndRenderText();
         }
         for (unsigned int k = 0; k < 6; ++k) {
