@@ -184,7 +184,7 @@ bool GameManager::HandleOffLineArenaRank(Cmd::t_NullCmd* pCmd, int nLen)
         row.nLevel = reader.I32(nAt);
         row.nLadderDan = ClampDan(reader.I32(nAt + 48));
         row.nLadderValue = reader.I32(nAt + 56);
-        row.nLadderPoints = reader.I32(nAt + 52) + nAdvance * (row.nLadderDan - 1);
+        row.nLadderPoints = gmmsg::ClampedSum(reader.I32(nAt + 52), static_cast<int64_t>(nAdvance) * (row.nLadderDan - 1));
         row.nList = nList;
         pPage->AllPlayerRefresh(row);
     }

@@ -5,6 +5,7 @@
 // vx::net::MsgReader; a message that does not hold them changes nothing.
 
 #include "game/GameManager.h"
+#include "game/GameManagerMsg.h"
 
 #include <jansson.h>
 
@@ -209,7 +210,7 @@ bool GameManager::HandleLadderRankList(Cmd::t_NullCmd* pCmd, int nLen)
         row.nLevel = reader.I32(nAt);
         row.nLadderDan = ClampDan(reader.I32(nAt + 48));
         row.nLadderValue = reader.I32(nAt + 56);
-        row.nLadderPoints = (row.nLadderDan - 1) * nAdvance + reader.I32(nAt + 52);
+        row.nLadderPoints = gmmsg::ClampedSum(static_cast<int64_t>(row.nLadderDan - 1) * nAdvance, reader.I32(nAt + 52));
         row.nList = 10;
         row.nRowValue = reader.I32(nAt + 4);
         row.nTrialExtra = row.nLadderValue;

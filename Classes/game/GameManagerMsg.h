@@ -1,9 +1,11 @@
 #pragma once
 // Helpers shared by the role, scene and fight handlers of the game manager.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "net/MsgReader.h"
 #include "scene/Scene.h"
@@ -50,6 +52,14 @@ inline CShape* FindShape(CScene* pScene, int64_t nKind, uint32_t dwID)
 inline bool IsGridPlace(float x, float y)
 {
     return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1.0e6f && std::fabs(y) < 1.0e6f;
+}
+
+// a + b held within int32's range (a sum of message fields and table values).
+inline int32_t ClampedSum(int64_t a, int64_t b)
+{
+    const int64_t nSum = a + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(nSum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace gmmsg

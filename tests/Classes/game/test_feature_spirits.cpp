@@ -8,6 +8,7 @@
 #include <string>
 #include <cstdio>
 #include <list>
+#include <limits>
 #include <vector>
 
 #include "ConsoleCapture.h"
@@ -475,15 +476,21 @@ TEST_F(FeatureSpiritTest, RankListClampsTheGrade)
 {
     struct Case {
         int grade;
+        int sent;  // the record's points
         int dan;
         int points;
     };
-    const Case cases[] = {{0, 1, 7}, {30, 21, 2007}, {5, 5, 407}, {-3, 1, 7}};
+    // The sum is held within int's range.
+    const int nMax = std::numeric_limits<int>::max();
+    const int nMin = std::numeric_limits<int>::min();
+    const Case cases[] = {{0, 7, 1, 7},           {30, 7, 21, 2007},        {5, 7, 5, 407},
+                          {-3, 7, 1, 7},          {30, nMax - 100, 21, nMax}, {30, nMin, 21, nMin + 2000},
+                          {1, nMax, 1, nMax}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.grade);
+        SCOPED_TRACE(testing::Message() << c.grade << " " << c.sent);
         m_pInterface->GetTheChartsPage()->m_vecRows.clear();
         MsgBytes m = MsgBytes::Ext(294, 14).u32(10, 1);
-        m.append(LadderRecord(33, 44, "Bram", 9, 7002, c.grade, 7, 5555));
+        m.append(LadderRecord(33, 44, "Bram", 9, 7002, c.grade, c.sent, 5555));
         ASSERT_TRUE(Handle(294, m.b));
         const auto& rows = m_pInterface->GetTheChartsPage()->m_vecRows;
         ASSERT_EQ(rows.size(), 1u);
