@@ -405,10 +405,23 @@ void PageWalk::Observe(const std::string& strPath)
         m_bTownSeen = true;
         m_strTownPath = strPath;
     }
+    const bool bTapped = m_bTownSeen && strPath != m_strTownPath;
+    if (bInTown) {
+        bool bRest = true;
+        for (const std::string& strPage : now.pages) {
+            if (!bTapped) {
+                m_townOwn.insert(strPage);
+            }
+            bRest = bRest && m_townOwn.count(strPage);
+        }
+        if (bRest) {
+            m_strRest = strPath;
+        }
+    }
     for (const std::string& strPage : now.pages) {
         if (!m_noted.count(strPage)) {
             m_noted.insert(strPage);
-            m_startUp.push_back({strPage, strPath, bInTown, m_bTownSeen && strPath != m_strTownPath});
+            m_startUp.push_back({strPage, strPath, m_strRest, bInTown, bTapped});
         }
     }
 }
@@ -425,8 +438,9 @@ void PageWalk::NoteStartUp()
             continue;
         }
         if (page.bTapped) {
-            // Opened by the script's taps in the town: those taps, from the town.
-            const size_t nFrom = m_strTownPath.empty() ? 0 : m_strTownPath.size() + 3;
+            // Opened by the script's taps in the town: those taps, from the town as it was.
+            const std::string& strFrom = page.strRest.size() > m_strTownPath.size() ? page.strRest : m_strTownPath;
+            const size_t nFrom = strFrom.empty() ? 0 : std::min(strFrom.size() + 3, page.strPath.size());
             std::printf("reach %s town: %s\n", page.strPage.c_str(), page.strPath.substr(nFrom).c_str());
             continue;
         }

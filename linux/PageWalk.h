@@ -58,7 +58,8 @@ public:
     // Every frame from the script's start: pages that show before the walk are
     // noted with the script's taps so far (strPath), but those that showed by
     // themselves in the town before the script's first tap there (pushed on
-    // arrival).
+    // arrival). A page the script's taps in the town open is credited with the
+    // taps since the town last showed none but its own pages.
     void Observe(const std::string& strPath);
     // One frame of the walk; true when it is over.
     bool Step(Action& action);
@@ -118,11 +119,16 @@ private:
     std::set<std::string> m_noted;     // pages noted already
     struct StartUpPage {
         std::string strPage, strPath;
+        std::string strRest;  // the script's taps when the town last stood as it was entered
         bool bInTown;  // first shown once the town was entered
         bool bTapped;  // and after a tap of the script's in the town
     };
     bool m_bTownSeen = false;
     std::string m_strTownPath;  // the script's taps when the town was entered
+    // The pages shown in the town before the script's first tap there (its
+    // own and its pushes), and the script's taps when no other page was last shown.
+    std::set<std::string> m_townOwn;
+    std::string m_strRest;
     std::vector<StartUpPage> m_startUp;  // shown before the walk began
     std::set<std::string> m_arrival;     // pages that show by themselves on arriving in the town
     std::set<std::string> m_expanded;  // pages whose state is queued or walked

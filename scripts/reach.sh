@@ -25,8 +25,9 @@ out=${VEIL_REACH_OUT:-build/reach}
 rm -rf "$out"
 mkdir -p "$out"
 
-# The page gallery's sample world: the features a grown role has unlocked.
-headless_devserver "$out" $(sed -e '/^#/d' scripts/gallery.world)
+# The page gallery's sample world, the features a grown role has unlocked, and
+# the walk's own additions (scripts/reach.world).
+headless_devserver "$out" $(sed -e '/^#/d' scripts/gallery.world scripts/reach.world)
 # Most of the walk's frames are sketched: the rasteriser's threads would only wait.
 LP_NUM_THREADS=0 headless_client "$out" 400000 scripts/reach.input
 

@@ -149,20 +149,36 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     // The script logs in and enters the town (a page pushed on arrival shows
     // before any tap there), then taps its way to a page; the walk credits that
     // page with the taps made in the town, and leaves the pushed one to itself.
+    // Back in the town as it was, the next page opened is credited with the
+    // taps since then only.
     HidePages();
     m_pManager->m_eGameState = E_MAINLOOP;
     PageWalk walk;
     vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
+    vx::ui::Dialog* list = m_pInterface->GetPage(85);
     vx::ui::Dialog* tapped = m_pInterface->GetPage(101);
-    ASSERT_TRUE(pushed && tapped);
+    vx::ui::Dialog* bar = m_pInterface->GetPage(40);
+    vx::ui::Dialog* bag = m_pInterface->GetPage(26);
+    ASSERT_TRUE(pushed && list && tapped && bar && bag);
     walk.Observe("129:1000 > 178:1002");
     pushed->ShowWindow(true);
     walk.Observe("129:1000 > 178:1002");
     pushed->ShowWindow(false);
-    walk.Observe("129:1000 > 178:1002 > 27@754,570");
+    walk.Observe("129:1000 > 178:1002 > 43:1000");
+    list->ShowWindow(true);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570");
     tapped->ShowWindow(true);
-    walk.Observe("129:1000 > 178:1002 > 27@754,570 > 85:2004");
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004");
     tapped->ShowWindow(false);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back");
+    list->ShowWindow(false);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back");
+    bar->ShowWindow(true);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back > 27@812,508");
+    bag->ShowWindow(true);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back > 27@812,508 > 40:20001");
+    bag->ShowWindow(false);
+    bar->ShowWindow(false);
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     for (int i = 0; i < 400 && !walk.Started(); ++i) {
@@ -171,7 +187,9 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     }
     ASSERT_TRUE(walk.Started());
     const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("reach 85 town: 27@754,570\n"), std::string::npos) << out;
     EXPECT_NE(out.find("reach 101 town: 27@754,570 > 85:2004\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("reach 26 town: 27@812,508 > 40:20001\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("reach 43 "), std::string::npos) << "pushed on arrival, not tapped: " << out;
     m_pInterface->HideAll();
 }
