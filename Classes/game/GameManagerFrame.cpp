@@ -45,6 +45,7 @@
 #include "vxInput/vxInput.h"
 #include "vxModel/vxModelManager.h"
 #include "vxTime.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxUIManager.h"
 #include "interface/framework/GamePromptPage.h"
@@ -439,11 +440,20 @@ void GameManager::visit()
     RenderFullScreenPlists(dwElapse);
     RenderSpecialSceneNotice(dwElapse);
     RenderNewGuideShadow();
+    // The notice band and the marquee draw here, outside the page walk: a
+    // draw probe is told whose drawing it sees.
+    vx::ui::DrawProbe* const pProbe = vx::ui::g_pDrawProbe;
     if (CPromptPage* pPrompt = m_pInterface ? m_pInterface->GetPromptPage() : nullptr) {
         if (m_eGameState == E_WAITINGENTERSCENE) {
             pPrompt->Addpromptclear();
         } else {
+            if (pProbe) {
+                pProbe->DialogBegin(pPrompt);
+            }
             pPrompt->DrawPrompt();
+            if (pProbe) {
+                pProbe->DialogEnd(pPrompt);
+            }
         }
     }
     RenderPageArrow();
@@ -452,8 +462,14 @@ void GameManager::visit()
         if (NewGuide_ShowGodGirl && m_pInterface->GetGodGirlGuidePage()) {
             m_pInterface->GetGodGirlGuidePage()->NewGuide_Render();
         }
-        if (m_pInterface->GetPublicNotifyPage()) {
-            m_pInterface->GetPublicNotifyPage()->RenderNotify();
+        if (CPublicNotifyPage* pNotify = m_pInterface->GetPublicNotifyPage()) {
+            if (pProbe) {
+                pProbe->DialogBegin(pNotify);
+            }
+            pNotify->RenderNotify();
+            if (pProbe) {
+                pProbe->DialogEnd(pNotify);
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 // lists draw) is judged where it shows on the screen, a text painted over in
 // that window is still found covered, and one wholly outside it (above,
 // below or beside) is not drawn;
+// a page that draws only a turned icon draws something;
 // a text drawn again a pixel or two around itself in a dark colour is one
 // outlined text, judged by its outline (also when the font lays it out whole
 // in outline passes, beside a text of the outline's colour or over two
@@ -267,6 +268,27 @@ private:
     unsigned short m_wStyle[9] = {};
 };
 
+// A page whose only drawing is a small icon, upright or turned (a busy
+// overlay's spinner).
+class GallerySpinnerPage : public vx::ui::Dialog {
+public:
+    explicit GallerySpinnerPage(float fAngle) : m_fAngle(fAngle)
+    {
+        m_rect = RECTF{0.0f, 960.0f, 0.0f, 640.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+        pUI->DrawIconBegin(0, false);
+        pUI->DrawIconRotation(448.0f, 288.0f, 64.0f, 64.0f, 0xFFFFFFFFu, 189, m_fAngle);
+        pUI->DrawIconEnd();
+    }
+
+private:
+    float m_fAngle;
+};
+
 // What lies below a page: a green ground over the whole screen.
 class GalleryGround : public vx::ui::Dialog {
 public:
@@ -481,6 +503,18 @@ TEST_F(integration_gallery_check, popup_over_its_opener_is_judged_by_its_panels)
         } else {
             EXPECT_EQ(out.find("finding "), std::string::npos) << out;
         }
+    }
+}
+
+// A page that draws only a turned icon draws something.
+TEST_F(integration_gallery_check, turned_icon_is_drawn)
+{
+    for (float fAngle : {0.0f, 45.0f}) {
+        SCOPED_TRACE(fAngle);
+        GallerySpinnerPage page(fAngle);
+        const std::string out = CheckLines(page);
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("the page draws nothing"), std::string::npos) << out;
     }
 }
 

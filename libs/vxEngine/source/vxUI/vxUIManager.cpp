@@ -948,6 +948,7 @@ void Manager::DrawIconRotationGray(float x, float y, uint32_t dwColor, unsigned 
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(x, y, rc.right - rc.left, rc.bottom - rc.top);
         vx::graphics::SendUIQuadToCacheRotate(x, y, fAngle, &rc, dwColor);
     }
 }
@@ -958,6 +959,7 @@ void Manager::DrawIconRotationGray(float x, float y, float w, float h, uint32_t 
     SetIconGray(bGray);
     RECTF rc;
     if (CurrentIcon(nIcon, &rc)) {
+        ProbeIconQuad(x, y, w, h);
         vx::graphics::SendUIQuadToCacheRotate(x, y, w, h, fAngle, &rc, dwColor);
     }
 }
