@@ -407,6 +407,11 @@ void PageWalk::Observe(const std::string& strPath)
     }
     const bool bTapped = m_bTownSeen && strPath != m_strTownPath;
     if (bInTown) {
+        // A tap made while the town stood as it was starts a new way; the page
+        // it closed may go before the one it opens comes.
+        if (strPath != m_strLastPath && m_bLastRest) {
+            m_strRest = m_strLastPath;
+        }
         bool bRest = true;
         for (const std::string& strPage : now.pages) {
             if (!bTapped) {
@@ -414,9 +419,8 @@ void PageWalk::Observe(const std::string& strPath)
             }
             bRest = bRest && m_townOwn.count(strPage);
         }
-        if (bRest) {
-            m_strRest = strPath;
-        }
+        m_bLastRest = bRest;
+        m_strLastPath = strPath;
     }
     for (const std::string& strPage : now.pages) {
         if (!m_noted.count(strPage)) {

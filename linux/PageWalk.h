@@ -59,7 +59,7 @@ public:
     // noted with the script's taps so far (strPath), but those that showed by
     // themselves in the town before the script's first tap there (pushed on
     // arrival). A page the script's taps in the town open is credited with the
-    // taps since the town last showed none but its own pages.
+    // taps since the last one made while the town showed none but its own pages.
     void Observe(const std::string& strPath);
     // One frame of the walk; true when it is over.
     bool Step(Action& action);
@@ -129,6 +129,8 @@ private:
     // own and its pushes), and the script's taps when no other page was last shown.
     std::set<std::string> m_townOwn;
     std::string m_strRest;
+    std::string m_strLastPath;  // the script's taps in the frame before, and whether
+    bool m_bLastRest = false;   // the town stood as it was then
     std::vector<StartUpPage> m_startUp;  // shown before the walk began
     std::set<std::string> m_arrival;     // pages that show by themselves on arriving in the town
     std::set<std::string> m_expanded;  // pages whose state is queued or walked

@@ -159,7 +159,8 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     vx::ui::Dialog* tapped = m_pInterface->GetPage(101);
     vx::ui::Dialog* bar = m_pInterface->GetPage(40);
     vx::ui::Dialog* bag = m_pInterface->GetPage(26);
-    ASSERT_TRUE(pushed && list && tapped && bar && bag);
+    vx::ui::Dialog* popup = m_pInterface->GetPage(37);
+    ASSERT_TRUE(pushed && list && tapped && bar && bag && popup);
     walk.Observe("129:1000 > 178:1002");
     pushed->ShowWindow(true);
     walk.Observe("129:1000 > 178:1002");
@@ -177,8 +178,15 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back > 27@812,508");
     bag->ShowWindow(true);
     walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back > 27@812,508 > 40:20001");
+    // A tap that closes its page at once and opens the next a frame later.
     bag->ShowWindow(false);
     bar->ShowWindow(false);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back > 27@812,508 > 40:20001 > "
+                 "26@210,444");
+    popup->ShowWindow(true);
+    walk.Observe("129:1000 > 178:1002 > 43:1000 > 27@754,570 > 85:2004 > back > back > 27@812,508 > 40:20001 > "
+                 "26@210,444");
+    popup->ShowWindow(false);
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     for (int i = 0; i < 400 && !walk.Started(); ++i) {
@@ -190,6 +198,7 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     EXPECT_NE(out.find("reach 85 town: 27@754,570\n"), std::string::npos) << out;
     EXPECT_NE(out.find("reach 101 town: 27@754,570 > 85:2004\n"), std::string::npos) << out;
     EXPECT_NE(out.find("reach 26 town: 27@812,508 > 40:20001\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("reach 37 town: 27@812,508 > 40:20001 > 26@210,444\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("reach 43 "), std::string::npos) << "pushed on arrival, not tapped: " << out;
     m_pInterface->HideAll();
 }
