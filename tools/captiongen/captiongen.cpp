@@ -17,7 +17,10 @@
 //                                     edge stays off the picture), caption-rows=ROWS
 //                                     centres the caption in the top rows only (a
 //                                     sign drawn over the tile's middle leaves the
-//                                     caption readable)
+//                                     caption readable), arrow=PCT draws a rising
+//                                     arrow PCT per cent of the tile's height
+//                                     in the middle, in the caption's colours
+//                                     (a sign larger than a glyph of the font)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
 //                                     second (transparent without one), named for
@@ -40,6 +43,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +64,7 @@ struct Tile {
     int border = 0;       // > 0: only a border this wide is drawn
     int clearBottom = 0;  // rows left clear at the bottom
     int captionRows = 0;  // > 0: the caption is centred in these top rows
+    int arrow = 0;        // > 0: a rising arrow this per cent of the height
     int x = 0;
     int y = 0;
 };
@@ -212,6 +217,39 @@ void DrawCaption(FT_Face face, int size, const std::string& caption, Image* imag
     }
 }
 
+// Draws a rising arrow (a triangle on a stem) centred in the rectangle, PCT per
+// cent of its height, in the caption's passes: a shadow one pixel down and
+// right, then white.
+void DrawArrow(int pct, Image* image, int x0, int y0, int w, int h)
+{
+    const float height = static_cast<float>(h) * static_cast<float>(pct) / 100.0f;
+    const float head = height * 0.6f;
+    const float half = std::min(head * 1.1f, static_cast<float>(w) * 0.45f);
+    const float stem = half * 0.4f;
+    const float cx = static_cast<float>(x0) + static_cast<float>(w) / 2.0f;
+    const float top = static_cast<float>(y0) + (static_cast<float>(h) - height) / 2.0f;
+    const struct {
+        int dx;
+        unsigned rgb;
+    } passes[2] = {{1, 0x202020}, {0, 0xFFFFFF}};
+    for (const auto& pass : passes) {
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                // Four samples a pixel for a smooth edge.
+                unsigned cover = 0;
+                for (int s = 0; s < 4; ++s) {
+                    const float px = static_cast<float>(x - pass.dx) + 0.25f + 0.5f * static_cast<float>(s & 1) - cx;
+                    const float py = static_cast<float>(y - pass.dx) + 0.25f + 0.5f * static_cast<float>(s >> 1) - top;
+                    const bool inHead = py >= 0.0f && py < head && std::abs(px) <= half * py / head;
+                    const bool inStem = py >= head && py < height && std::abs(px) <= stem;
+                    cover += inHead || inStem ? 1 : 0;
+                }
+                image->Blend(x, y, pass.rgb, cover * 255 / 4, x0, y0, w, h);
+            }
+        }
+    }
+}
+
 bool MakeFolders(const std::string& path)
 {
     for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
@@ -347,6 +385,8 @@ bool ReadTile(std::istringstream& in, Tile* tile)
             tile->clearBottom = value;
         } else if (key == "caption-rows" && value > 0 && value <= tile->height) {
             tile->captionRows = value;
+        } else if (key == "arrow" && value > 0 && value <= 100) {
+            tile->arrow = value;
         } else {
             return false;
         }
@@ -440,6 +480,9 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         }
         if (t.border) {
             image.Fill(t.x + t.border, t.y + t.border, t.width - 2 * t.border, shown - 2 * t.border, t.rgb, 0);
+        }
+        if (t.arrow) {
+            DrawArrow(t.arrow, &image, t.x, t.y, t.width, shown);
         }
         DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width,
                     t.captionRows ? std::min(t.captionRows, shown) : shown);

@@ -48,6 +48,7 @@ struct CaptionEntry {
     int border = 0;       // border=PX: only a border, clear inside
     int clearBottom = 0;  // clear-bottom=ROWS: the lowest rows clear
     int captionRows = 0;  // caption-rows=ROWS: the caption centred in the top rows
+    int arrow = 0;        // arrow=PCT: a rising arrow PCT per cent of the height
 };
 
 // A frame style line: its set, name, piece size, border and fill (none: transparent).
@@ -109,6 +110,8 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
                 e.border = value;
             } else if (option.compare(0, 13, "caption-rows=") == 0) {
                 e.captionRows = value;
+            } else if (option.compare(0, 6, "arrow=") == 0) {
+                e.arrow = value;
             } else {
                 e.clearBottom = value;
             }
@@ -281,8 +284,24 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         for (int x = 0; x < e.width && !e.clear; ++x) {
             EXPECT_TRUE(Near(picture.At(x0 + x, y0), e.rgb, 8)) << "top edge at " << x;
         }
+        if (e.arrow > 0) {
+            // A rising arrow: light, centred, about as tall as listed, its
+            // head wider than its stem.
+            ASSERT_GT(light, e.width * shown * e.arrow / 100 / 6) << "the arrow in the tile";
+            EXPECT_NEAR((left + right) / 2.0, e.width / 2.0, 2.0);
+            EXPECT_NEAR((top + bottom) / 2.0, shown / 2.0, 2.0);
+            EXPECT_NEAR(bottom - top + 1, shown * e.arrow / 100.0, 3.0);
+            const auto lightWidth = [&](int y) {
+                int n = 0;
+                for (int x = 0; x < e.width; ++x) n += Light(picture.At(x0 + x, y0 + y));
+                return n;
+            };
+            EXPECT_GT(2 * lightWidth(top + (bottom - top) / 2), 3 * lightWidth(bottom - 1)) << "head over stem";
+        }
         if (e.caption.empty()) {
-            EXPECT_EQ(light, 0);
+            if (e.arrow == 0) {
+                EXPECT_EQ(light, 0);
+            }
             continue;
         }
         // A lone symbol such as "+" has few full strokes.
