@@ -72,10 +72,11 @@ TEST(integration_gallery, every_built_page_passes_the_readability_checks)
     TempDir dir("gallery");
     const std::string script = std::string(VEIL_SOURCE_DIR) + "/scripts/gallery.input";
     setenv("ALSOFT_DRIVERS", "null", 0);
-    // Every built page, a few frames each, in one client run; bounded below the
-    // suite's own limit.
+    // Every built page, a few frames each, in one client run: minutes of a
+    // sanitized client on a busy machine, bounded below the suite's own limit
+    // (1200 s).
     const RunResult run =
-        runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 60000) + " 2>&1", std::string(), 280);
+        runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 60000) + " 2>&1", std::string(), 900);
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     // Every check step of the script showed its page.
