@@ -593,7 +593,9 @@ void CMilitaryOfficerIdentificationPage::DrawRow(uint32_t nRow, float dy, const 
         char sz[256];
         FormatCut(sz, sizeof(sz), "%s+%d", Text(e.propertyNameIds[k]), e.propertyValues[k]);
         const RECTF line = at(4021 + k);
-        m_pFont->RenderText(line.left, line.top + (hud::Height(line) - fs * 0.8f) / 2.0f, sz, 0xFFCF0000u, 0.8f);
+        // Outlined: the red reads on the box's mid slate.
+        m_pFont->RenderText(line.left, line.top + (hud::Height(line) - fs * 0.8f) / 2.0f, sz, 0xFFCF0000u,
+                            0xFF000000u, 0.8f, 1.0f);
     }
     m_pFont->EndRenderText();
     const bool bOwned = Owned(e.id);
