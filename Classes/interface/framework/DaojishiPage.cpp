@@ -112,8 +112,10 @@ void CDaojishiPage::Render()
     const RECTF& rc = m_pArea->m_rect;
     const float fWidth = pFont->GetRichTextWidth(m_szShown) * m_fTextScale;
     const float fX = rc.left + (rc.right - rc.left - fWidth) / 2.0f;
+    // The text hangs from its y, 30 above the area's lower edge: on the plate.
+    const float fLower = rc.top < rc.bottom ? rc.top : rc.bottom;
     pFont->BeginRenderText();
-    pFont->RenderText(fX, rc.bottom + 30.0f - static_cast<float>(m_nTextDrop), m_szShown, 0xFF00CCFFu, m_fTextScale);
+    pFont->RenderText(fX, fLower + 30.0f - static_cast<float>(m_nTextDrop), m_szShown, 0xFF00CCFFu, m_fTextScale);
     pFont->EndRenderText();
 }
 

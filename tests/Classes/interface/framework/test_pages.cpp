@@ -36,6 +36,7 @@ extern "C" {
 #include "interface/framework/TimeCountDownPage.h"
 #include "interface/framework/WaitingPage.h"
 #include "interface/hud/EssentialInformation.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/hud/FightSceneChatPage.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MiniMapPage.h"
@@ -773,6 +774,27 @@ TEST_F(PageTest, CountdownOverlayCountsAndOpensTheResultOnlyWhenAsked)
         EXPECT_EQ(m_pInterface->GetScorePage()->IsVisible(), withResult);
         page->m_szShown[0] = '\0';
     }
+}
+
+TEST_F(PageTest, CountdownDigitStandsOnItsPlate)
+{
+    SetString(39998, "%d");
+    CDaojishiPage* page = m_pInterface->GetDaojishiPage();
+    OpenDaoshuOver(9, 39998, false);
+    // The fade-in, the text's drop and its shrink settle within 20 frames.
+    for (int i = 0; i < 20; ++i) Tick(16);
+    ASSERT_TRUE(page->IsVisible());
+    ASSERT_EQ(page->m_nTextDrop, 0);
+    const RECTF rc = hud::Rect(page, 50000);
+    const float lo = std::min(rc.top, rc.bottom), hi = std::max(rc.top, rc.bottom);
+    auto cyan = [](float l, float b, float r, float t) {
+        int n = 0;
+        for (const Rgba& p : ReadDesignRect(l, b, r, t)) n += p.r < 80 && p.g > 150 && p.b > 200 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(cyan(rc.left, lo, rc.right, hi), 20) << "the digit on the plate";
+    EXPECT_EQ(cyan(rc.left, hi, rc.right, hi + 60.0f), 0) << "nothing of it above the plate";
+    page->Close();
 }
 
 TEST_F(PageTest, CaptionCountdownIsNotRestartedForTheSameCaption)
