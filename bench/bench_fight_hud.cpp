@@ -2,7 +2,9 @@
 // the rage view, the potion, the charge bar, 30 off-screen monsters with their
 // arrows, and the top and boss bars with 10 buffs each (µs and operator new
 // calls per frame once warm; 0 expected: costs are cached per skill and level,
-// buff rows are walked, not copied).
+// buff rows are walked, not copied). BM_FightHud_DropNames: the scene's 2D
+// pass over 20 drops whose names lie among the fight buttons, with the HUD
+// shown (names moved clear of its buttons) and hidden (names where they are).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "interface/hud/NameBarPage.h"
 #include "platform/CCClock.h"
 #include "scene/Buffer.h"
+#include "scene/CGoods.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/PublicScene.h"
@@ -124,3 +127,43 @@ void BM_FightHud_Frame(benchmark::State& state)
 BENCHMARK(BM_FightHud_Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void BM_FightHud_DropNames(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-fighthud/");
+    if (!pManager) return;
+    ReadAllData();
+    bench::EnsurePages(pManager);
+    ReadSceneConfig();
+    bench::StartScene(pManager, clock, 200.0f);
+    BenchFightScene* pScene = new BenchFightScene();
+    pScene->SetID(970);
+    pScene->SetMinPosX(0.0f);
+    pScene->SetMaxPosX(200.0f);
+    pManager->SetCurrentScene(pScene);
+    CPlayer* pPlayer = new CPlayer();
+    pPlayer->SetID(4242);
+    pPlayer->GetPlayerProperty().occ = 1;
+    pPlayer->SetPosXY(5.0f, -2.0f);
+    pPlayer->SaveVarInt("function_addhp_addmp", 1);
+    pManager->SetMainPlayer(pPlayer);
+    pScene->AddObject(pPlayer);
+    // Twenty drops from the player's place to the right edge, where the buttons are.
+    for (int i = 0; i < 20; ++i) {
+        pScene->CreateGoods(5.0f + 0.4f * static_cast<float>(i), -2.0f - 0.05f * static_cast<float>(i), "money", 1);
+    }
+    pManager->m_eGameState = E_FIGHTLOOP;
+    CInterface* pInterface = pManager->GetInterface();
+    pInterface->ShowFightLoopPage(false);
+    vx::ui::Manager::GetInstance()->EndPopup();
+    pInterface->GetMainScenePage()->ShowWindow(state.range(0) != 0);
+    const auto frame = [&] { pScene->Display2DContent(); };
+    for (int i = 0; i < 30; ++i) frame();
+    const unsigned long before = bench::Allocations();
+    for (auto _ : state) {
+        frame();
+    }
+    bench::ReportAllocations(state, before);
+}
+BENCHMARK(BM_FightHud_DropNames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

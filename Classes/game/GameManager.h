@@ -810,6 +810,9 @@ public:
     float m_fArrowScale = 1.0f;
     RECTF m_rcArrow{0.0f, 0.0f, 0.0f, 0.0f};
     std::string m_strArrowText;
+    // The page and control ShowArrowInPage pointed at (empty for other arrows).
+    std::string m_strArrowPage;
+    unsigned int m_nArrowControl = 0;
     // The centre icon of a level or function effect; image set and icon 6 and 6
     // are dismissed by a touch.
     bool m_bLevelEffect = false;
@@ -883,8 +886,9 @@ public:
     // Side (0 above, 1 below, 2 left, 3 right) of the arrow of size w x h and a
     // bubble (0 x 0 for none) beside the rectangle: the first that fits, else 0.
     static int ChooseArrowSide(const RECTF& rc, float w, float h, float bubbleW, float bubbleH);
-    // Arrow 77 of image set 0 beside the rectangle, bobbing, with the text in a bubble.
-    void DrawGuideArrow(const RECTF& rc, const char* pszText);
+    // Arrow 77 of image set 0 beside the rectangle, bobbing, with the text in a
+    // bubble; with a page, the bubble stands clear of the page's visible controls.
+    void DrawGuideArrow(const RECTF& rc, const char* pszText, const vx::ui::Dialog* pPage = nullptr);
     void RenderPictureGuide();
     void RenderGuideMask();
     void RenderTouchGuide();

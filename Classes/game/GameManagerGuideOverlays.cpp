@@ -13,6 +13,7 @@
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "interface/hud/GodGirlGuidePage.h"
+#include "interface/hud/HudDraw.h"
 #include "interface/framework/Interface.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
@@ -90,6 +91,8 @@ void GameManager::ShowArrowInPage(const char* pszPage, unsigned int nControlID, 
     pControl->GetRect(&m_rcArrow);
     m_bShowArrow = true;
     m_strArrowText = pszText ? pszText : "";
+    m_strArrowPage = pszPage;
+    m_nArrowControl = nControlID;
     m_bIsGuideOver = false;
 }
 
@@ -97,6 +100,7 @@ int GameManager::CloseArrowInPage()
 {
     m_bShowArrow = false;
     m_strArrowText.clear();
+    m_strArrowPage.clear();
     m_bIsGuideOver = true;
     return 1;
 }
@@ -133,6 +137,37 @@ void GameManager::DrawShadow(RECTF rc)
     QuadsAround(rc);
 }
 
+namespace {
+
+// The dialog FindPageControl takes the control from; null when none (or no page).
+const vx::ui::Dialog* ArrowPage(const char* pszPage, unsigned int nControlID)
+{
+    if (!pszPage || !*pszPage) {
+        return nullptr;
+    }
+    for (vx::ui::Dialog* pDialog : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        if (pDialog && pDialog->m_strTemplate.find(pszPage) != std::string::npos && pDialog->GetControl(nControlID)) {
+            return pDialog;
+        }
+    }
+    return nullptr;
+}
+
+// The bubble moved the least way off the page's visible controls (the one
+// pointed at too), inside the screen: a page arrow's text covers none of the
+// page's buttons. As it is when the page is hidden or no such place exists.
+RECTF BubbleClearOfControls(const RECTF& rb, const vx::ui::Dialog& page)
+{
+    if (!page.IsVisible()) {
+        return rb;
+    }
+    RECTF avoid[64];
+    const int n = hud::VisibleControlRects(page, avoid, 64);
+    return hud::StandClear(rb, avoid, n, RECTF{0.0f, DesignW(), 0.0f, DesignH()});
+}
+
+}  // namespace
+
 // ---- Arrow placement ----
 
 int GameManager::ChooseArrowSide(const RECTF& rc, float w, float h, float bubbleW, float bubbleH)
@@ -163,7 +198,7 @@ int GameManager::ChooseArrowSide(const RECTF& rc, float w, float h, float bubble
     return 0;
 }
 
-void GameManager::DrawGuideArrow(const RECTF& rc, const char* pszText)
+void GameManager::DrawGuideArrow(const RECTF& rc, const char* pszText, const vx::ui::Dialog* pPage)
 {
     float w = 0.0f, h = 0.0f;
     if (!IconSize(0, 77, w, h)) {
@@ -245,6 +280,9 @@ void GameManager::DrawGuideArrow(const RECTF& rc, const char* pszText)
     rb.right += sx;
     rb.top += sy;
     rb.bottom += sy;
+    if (pPage) {
+        rb = BubbleClearOfControls(rb, *pPage);
+    }
     vx::ui::Static::DrawImageBegin(0);
     vx::ui::Static::DrawImage(rb, "StaticNormal7", false, 0xFFFFFFFFu);
     vx::ui::Static::DrawImageEnd();
@@ -318,7 +356,7 @@ void GameManager::RenderNewGuideShadow()
 void GameManager::RenderPageArrow()
 {
     if (m_bShowArrow) {
-        DrawGuideArrow(m_rcArrow, m_strArrowText.c_str());
+        DrawGuideArrow(m_rcArrow, m_strArrowText.c_str(), ArrowPage(m_strArrowPage.c_str(), m_nArrowControl));
     }
 }
 
@@ -415,6 +453,7 @@ void GameManager::NewGuide_Begin(bool bShowGirl, RECTF rc, int nGirlTextID, int 
         m_rcArrow = rc;
         NewGuide_IndicateRect = rc;
         m_strArrowText.clear();
+        m_strArrowPage.clear();
         if (nArrowTextID != -1) {
             m_strArrowText = LangText(nArrowTextID);
         }
@@ -499,6 +538,7 @@ void GameManager::NewGuide_SetArrowRect(RECTF rc, int nTextID)
 {
     m_rcArrow = rc;
     m_strArrowText = nTextID == -1 ? "" : LangText(nTextID);
+    m_strArrowPage.clear();
     m_bShowArrow = true;
 }
 

@@ -7,9 +7,12 @@
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/hud/HudDraw.h"
+#include "interface/hud/MainScenePage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
 #include "vxFormat/vxFormat.h"
+#include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
 #include "vxTime.h"
@@ -169,9 +172,21 @@ void CGoods::Display2DContent()
         dwColor = GetGoodsQualityColor(false);
     }
     const float w = pFont->GetWidthFromString(szText) + 5.0f;
+    const float h = static_cast<float>(pFont->GetFontSize()) + 5.0f;
+    // The HUD's pages are drawn over the scene: a name that would lie under a
+    // fight button stands clear of the buttons instead.
+    RECTF rcName{anchor.x - w / 2.0f, anchor.x + w / 2.0f, anchor.y - h, anchor.y};
+    CInterface* pPages = pManager->GetInterface();
+    CMainScenePage* pHud = pPages ? pPages->GetMainScenePage() : nullptr;
+    if (pHud && pHud->IsVisible()) {
+        RECTF avoid[48];
+        const int n = hud::VisibleControlRects(*pHud, avoid, 48);
+        rcName = hud::StandClear(rcName, avoid, n, RECTF{0.0f, static_cast<float>(vx::graphics::GetDesignWidth()), 0.0f,
+                                                            static_cast<float>(vx::graphics::GetDesignHeight())});
+    }
     pManager->Begin2DRender();
     pFont->BeginRenderText();
-    pFont->RenderText(anchor.x - w / 2.0f, anchor.y, szText, dwColor, 0xFF000000u, 1.0f, 1.0f);
+    pFont->RenderText(rcName.left, rcName.bottom, szText, dwColor, 0xFF000000u, 1.0f, 1.0f);
     pFont->EndRenderText();
     pManager->End2DRender();
 }

@@ -1,5 +1,7 @@
 #include "interface/hud/HudDraw.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
+#include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxImageSet.h"
@@ -50,6 +53,70 @@ RECTF Grow(RECTF rc, float dx, float dy)
 bool Inside(const RECTF& rc, float x, float y)
 {
     return x >= rc.left && x <= rc.right && y >= rc.top && y <= rc.bottom;
+}
+
+bool Overlap(const RECTF& a, const RECTF& b)
+{
+    const float aLo = std::min(a.top, a.bottom), aHi = std::max(a.top, a.bottom);
+    const float bLo = std::min(b.top, b.bottom), bHi = std::max(b.top, b.bottom);
+    return a.left < b.right && b.left < a.right && aLo < bHi && bLo < aHi;
+}
+
+RECTF StandClear(const RECTF& box, const RECTF* pAvoid, int n, const RECTF& bounds)
+{
+    const float kGap = 4.0f;
+    const float bLo = std::min(bounds.top, bounds.bottom), bHi = std::max(bounds.top, bounds.bottom);
+    RECTF best = box;
+    float fBest = -1.0f;
+    for (int d = 0; d < 4; ++d) {
+        RECTF c = box;
+        // Each step passes one rectangle, so n + 1 steps are enough.
+        for (int step = 0; step <= n; ++step) {
+            const RECTF* pHit = nullptr;
+            for (int i = 0; i < n && !pHit; ++i) {
+                pHit = Overlap(c, pAvoid[i]) ? &pAvoid[i] : nullptr;
+            }
+            const float lo = std::min(c.top, c.bottom), hi = std::max(c.top, c.bottom);
+            if (c.left < bounds.left || c.right > bounds.right || lo < bLo || hi > bHi) {
+                break;
+            }
+            if (!pHit) {
+                const float fMoved = std::fabs(c.left - box.left) + std::fabs(c.top - box.top);
+                if (fBest < 0.0f || fMoved < fBest) {
+                    fBest = fMoved;
+                    best = c;
+                }
+                break;
+            }
+            const float hLo = std::min(pHit->top, pHit->bottom), hHi = std::max(pHit->top, pHit->bottom);
+            switch (d) {
+                case 0:  // up (y grows upwards)
+                    c = Moved(c, 0.0f, hHi + kGap - lo);
+                    break;
+                case 1:
+                    c = Moved(c, 0.0f, hLo - kGap - hi);
+                    break;
+                case 2:
+                    c = Moved(c, pHit->left - kGap - c.right, 0.0f);
+                    break;
+                default:
+                    c = Moved(c, pHit->right + kGap - c.left, 0.0f);
+                    break;
+            }
+        }
+    }
+    return best;
+}
+
+int VisibleControlRects(const vx::ui::Dialog& page, RECTF* pOut, int nMax)
+{
+    int n = 0;
+    for (const vx::ui::Control* pControl : page.m_listControl) {
+        if (pControl && pControl->IsVisible() && n < nMax) {
+            pControl->GetRect(&pOut[n++]);
+        }
+    }
+    return n;
 }
 
 float Width(const RECTF& rc)

@@ -28,6 +28,15 @@ RECTF Grow(RECTF rc, float dx, float dy);
 RECTF Moved(RECTF rc, float dx, float dy);
 // Inclusive point test.
 bool Inside(const RECTF& rc, float x, float y);
+// Whether two rectangles share more than an edge (either order of top and bottom).
+bool Overlap(const RECTF& a, const RECTF& b);
+// The box moved the least way up, down, left or right, each time just past the
+// rectangle it runs into (a gap of 4), until it overlaps none of the n
+// rectangles and lies inside the bounds; the box as it is when it already does
+// or when no such place is found.
+RECTF StandClear(const RECTF& box, const RECTF* pAvoid, int n, const RECTF& bounds);
+// The rectangles of the page's visible controls, at most nMax; their number.
+int VisibleControlRects(const vx::ui::Dialog& page, RECTF* pOut, int nMax);
 float Width(const RECTF& rc);
 float Height(const RECTF& rc);
 // Icon n of image set s stretched over the rectangle, in its own batch.

@@ -653,6 +653,102 @@ TEST_F(FightHudTest, ALockedSkillsLockLeavesItsNameReadable)
     EXPECT_NEAR(0.5f, name.cx, 0.15f);
 }
 
+TEST_F(FightHudTest, TheNewSkillBubbleCoversNoFightButton)
+{
+    // Skill 103 of button 3 opens at 20: at 20, without it, the arrow points at
+    // button 3 (control 4000) with text 40648 in its bubble.
+    m_main->SaveVarInt("function_addhp_addmp", 1);
+    m_main->SaveVarInt("mainbar_hicon_7", 1);
+    m_main->SetLevel(20);
+    m_hud->Close();
+    m_hud->Open();
+    Tick(16);
+    Tick(16);
+    ASSERT_TRUE(m_pManager->m_bShowArrow);
+    ASSERT_EQ(m_pManager->m_strArrowText, vx::language::GetStringByID(40648));
+    // The bubble's text is drawn in 0xFF00CCFF, a colour no button carries.
+    auto cyan = [](const RECTF& rc) {
+        int n = 0;
+        const float lo = std::min(rc.top, rc.bottom), hi = std::max(rc.top, rc.bottom);
+        for (const Rgba& p : ReadDesignRect(rc.left, lo, rc.right, hi)) {
+            n += p.r < 70 && p.g > 160 && p.b > 210 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_GT(cyan(RECTF{0.0f, 960.0f, 0.0f, 640.0f}), 40) << "the bubble's text is drawn";
+    for (unsigned int id : {3000u, 6000u, 5000u, 4000u, 4001u, 8005u, 8009u}) {
+        const vx::ui::Control* pControl = m_hud->GetControl(id);
+        if (pControl && pControl->IsVisible()) {
+            EXPECT_EQ(0, cyan(hud::Rect(m_hud, id))) << "the bubble over control " << id;
+        }
+    }
+}
+
+TEST_F(FightHudTest, ADropsNameStandsClearOfTheFightButtons)
+{
+    m_main->SaveVarInt("function_addhp_addmp", 1);
+    CGoods* pDrop = nullptr;
+    // The name is drawn in 0xFFE69D00, a colour of no button: its pixels that
+    // the frame without the drop does not have, their number and their centre.
+    struct Seen {
+        int count = 0;
+        float x = 0.0f, y = 0.0f;
+    };
+    std::vector<Rgba> base;
+    auto orange = [](const Rgba& p) { return p.r > 200 && p.g > 130 && p.g < 180 && p.b < 60; };
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    DesignToWindowPixel(0.0f, 0.0f, &x0, &y0);
+    DesignToWindowPixel(960.0f, 640.0f, &x1, &y1);
+    const int w = std::abs(x1 - x0) - 2;
+    auto seen = [&]() {
+        Seen out;
+        const std::vector<Rgba> px = ReadDesignRect(0.0f, 0.0f, 960.0f, 640.0f);
+        const int h = static_cast<int>(px.size()) / w;
+        for (int i = 0; i < static_cast<int>(px.size()); ++i) {
+            const bool bBase = i < static_cast<int>(base.size()) && orange(base[static_cast<size_t>(i)]);
+            if (orange(px[static_cast<size_t>(i)]) && !bBase) {
+                ++out.count;
+                out.x += static_cast<float>(i % w);
+                out.y += static_cast<float>(i / w);
+            }
+        }
+        if (out.count > 0) {
+            out.x = 1.0f + out.x / static_cast<float>(out.count) * 958.0f / static_cast<float>(w);
+            out.y = 1.0f + out.y / static_cast<float>(out.count) * 638.0f / static_cast<float>(h);
+        }
+        return out;
+    };
+    auto put = [&](float x, float y) {
+        pDrop->SetPosXYZ(x, y, 0.0f);
+        Tick(16);
+        return seen();
+    };
+    // Where the name stands for two places of the drop, clear of the buttons.
+    Tick(16);
+    base = ReadDesignRect(0.0f, 0.0f, 960.0f, 640.0f);
+    ASSERT_EQ(0u, base.size() % static_cast<size_t>(w)) << "rows of " << w << " pixels";
+    pDrop = m_scene->CreateGoods(10.0f, -2.0f, "money", 1);
+    ASSERT_NE(pDrop, nullptr);
+    Tick(16);
+    const Seen a = put(6.0f, 0.0f);
+    const Seen b = put(7.0f, 0.5f);
+    ASSERT_GT(a.count, 20) << "the name on the free scene";
+    ASSERT_NE(a.x, b.x);
+    ASSERT_NE(a.y, b.y);
+    const int nFree = a.count;
+    // The drop where its name would lie in the middle of the potion button,
+    // then of the attack button in the corner.
+    for (unsigned int id : {8005u, 3000u}) {
+        const RECTF rc = hud::Rect(m_hud, id);
+        const float cx = (rc.left + rc.right) * 0.5f, cy = (rc.top + rc.bottom) * 0.5f;
+        const Seen at = put(6.0f + (cx - a.x) / (b.x - a.x), 0.5f * (cy - a.y) / (b.y - a.y));
+        EXPECT_GE(at.count, nFree * 9 / 10) << "the whole name in sight by control " << id;
+        EXPECT_FALSE(hud::Inside(rc, at.x, at.y)) << "the name by control " << id << ": " << at.x << ", " << at.y;
+    }
+    pDrop->Delete();
+    Tick(16);
+}
+
 TEST_F(FightHudTest, RageBarPurchaseAndState)
 {
     // The bar moves 1.5 a frame toward rage / maximum x 85.
@@ -876,6 +972,9 @@ TEST_F(FightOverlayTest, ChargeBarFiresItsParticlesAndEndsWithoutAFullFrame)
 TEST_F(FightOverlayTest, HealNumberRunsOneAndAHalfSecondsEvenForZero)
 {
     m_main->SaveVarInt("function_addhp_addmp", 1);
+    // A heal number an earlier case left running (the page outlives the cases) runs out first.
+    for (int i = 0; i < 40 && m_hud->m_bShowAddHP; ++i) Tick(100);
+    ASSERT_FALSE(m_hud->m_bShowAddHP);
     for (int hp : {120, 0}) {
         m_hud->SetRenderAddHp(hp, 20);
         EXPECT_TRUE(m_hud->m_bShowAddHP);
