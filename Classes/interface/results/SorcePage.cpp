@@ -429,6 +429,9 @@ void CSorcePage::Close()
     m_bTiming = false;
     m_bPortraitArrived = false;
     m_bLinesDone = false;
+    m_rcRewardPanel = RECTF{0.0f, 0.0f, 0.0f, 0.0f};
+    m_fRowDx = 0.0f;
+    m_fRowDy = 0.0f;
     m_bCardView = false;
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     if (pUI->GetPopUpDialog() == this) {
@@ -475,7 +478,8 @@ void CSorcePage::UpdateScore(uint32_t dwNow, uint32_t dwElapse)
             if (!r.bLanded) {
                 r.bLanded = true;
                 PlayUiSoundEffect(49);
-                Sparkle(m_pParticle[0], rcFirst.left + fStep * static_cast<float>(i), rcFirst.top);
+                Sparkle(m_pParticle[0], rcFirst.left + m_fRowDx + fStep * static_cast<float>(i),
+                        rcFirst.top + m_fRowDy);
             }
         }
     }
@@ -506,6 +510,28 @@ int CSorcePage::StarsShown(uint32_t dwNow) const
     return nByTime < nGrade ? nByTime : nGrade;
 }
 
+RECTF CSorcePage::RewardPanelClearOfPlate(const RECTF& rcPanel, const RECTF& rcLines)
+{
+    CPlayer* pMain = GameManager::GetInstance()->GetMainPlayer();
+    RECTF plate{0.0f, 0.0f, 0.0f, 0.0f};
+    if (!pMain || !pMain->NamePlateBox(&plate.left, &plate.right, &plate.top, &plate.bottom) ||
+        !hud::Overlap(rcPanel, plate)) {
+        return rcPanel;
+    }
+    RECTF avoid[8];
+    int n = 0;
+    avoid[n++] = plate;
+    if (hud::Width(rcLines) > 0.0f) {
+        avoid[n++] = rcLines;
+    }
+    for (unsigned int nID : {1004u, 1005u, 7000u, 7001u, 7002u, 20006u}) {
+        avoid[n++] = hud::Rect(this, nID);
+    }
+    return hud::StandClear(rcPanel, avoid, n,
+                           RECTF{0.0f, static_cast<float>(vx::graphics::GetDesignWidth()), 0.0f,
+                                 static_cast<float>(vx::graphics::GetDesignHeight())});
+}
+
 void CSorcePage::DrawScoreView(uint32_t dwNow)
 {
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
@@ -519,10 +545,12 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
     const int nLines = LineCount();
     const int nShown = m_bLinesDone ? nLines : m_nLine;
     // A dark panel under the lines that are shown.
+    RECTF rcLines{0.0f, 0.0f, 0.0f, 0.0f};
     if (nShown > 0) {
         const RECTF rcTop = hud::Rect(this, 1006);
         const RECTF rcLast = hud::Rect(this, 1006 + (nShown < nLines ? nShown : nLines) - 1);
-        Quad(RECTF{rcTop.left - 12.0f, rcTop.right + 12.0f, rcLast.top - 8.0f, rcTop.bottom + 8.0f}, 0xc0141008);
+        rcLines = RECTF{rcTop.left - 12.0f, rcTop.right + 12.0f, rcLast.top - 8.0f, rcTop.bottom + 8.0f};
+        Quad(rcLines, 0xc0141008);
     }
     for (int i = 0; i < nLines && i <= nShown; ++i) {
         const RECTF rc = hud::Rect(this, 1006 + i);
@@ -561,7 +589,11 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
     if (nFirstSlot >= 0) {
         const float fLeft = rcFirst.left + fStep * static_cast<float>(nFirstSlot) - 12.0f;
         const float fRight = rcFirst.left + fStep * static_cast<float>(nLastSlot) + hud::Width(rcSize) + 12.0f;
-        Quad(RECTF{fLeft, fRight, rcFirst.top - 8.0f, rcFirst.top + hud::Height(rcSize) + 30.0f}, 0xc0141008);
+        const RECTF rcPanel{fLeft, fRight, rcFirst.top - 8.0f, rcFirst.top + hud::Height(rcSize) + 30.0f};
+        m_rcRewardPanel = RewardPanelClearOfPlate(rcPanel, rcLines);
+        m_fRowDx = m_rcRewardPanel.left - rcPanel.left;
+        m_fRowDy = m_rcRewardPanel.top - rcPanel.top;
+        Quad(m_rcRewardPanel, 0xc0141008);
     }
     char szAmount[32];
     for (size_t i = 0; i < m_vReward.size(); ++i) {
@@ -570,9 +602,9 @@ void CSorcePage::DrawScoreView(uint32_t dwNow)
             continue;
         }
         const float fGrow = r.fZoom;
-        const float x = rcFirst.left + fStep * static_cast<float>(i);
-        const RECTF rc = {x - fGrow, x + hud::Width(rcSize) + fGrow, rcFirst.top - fGrow,
-                          rcFirst.top + hud::Height(rcSize) + fGrow};
+        const float x = rcFirst.left + m_fRowDx + fStep * static_cast<float>(i);
+        const float y = rcFirst.top + m_fRowDy;
+        const RECTF rc = {x - fGrow, x + hud::Width(rcSize) + fGrow, y - fGrow, y + hud::Height(rcSize) + fGrow};
         pManager->RenderGoodsAndPinzhiBg(rc, r.strName.c_str(), 0, 0xFFFFFFFF);
         if (bComplete && pFont) {
             vx::format::Format(szAmount, sizeof(szAmount), hud::Text(10512), r.nAmount);

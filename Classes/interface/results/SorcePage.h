@@ -156,6 +156,12 @@ public:
     uint32_t m_dwLinesDone = 0;
     bool m_bRewardsDropping = false;
     int m_nStarSparkles = 0;
+    // The reward row's dark panel as last drawn (all zero before), and the
+    // shift of the row from its layout place that keeps it off the main
+    // player's name plate.
+    RECTF m_rcRewardPanel = {};
+    float m_fRowDx = 0.0f;
+    float m_fRowDy = 0.0f;
 
     unsigned int m_hPortrait = 0;
     unsigned int m_hBanner = 0;
@@ -174,6 +180,10 @@ private:
     void PressDraw();
     void EnterPhase(int nPhase, uint32_t dwNow);
     void DrawScoreView(uint32_t dwNow);
+    // The panel moved the least way off the main player's name plate, the
+    // value lines' panel and the score view's pictures and button; as it is
+    // when it covers none of them.
+    RECTF RewardPanelClearOfPlate(const RECTF& rcPanel, const RECTF& rcLines);
     void DrawCardView(uint32_t dwNow);
     void DrawCard(tagCard& card, bool bFaceDown, bool bTopRow);
     RECTF CardRect(const tagCard& card) const;

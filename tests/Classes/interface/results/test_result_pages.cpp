@@ -334,7 +334,7 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
     }
     EXPECT_LT(unlit.r + unlit.g + unlit.b, 3 * 128) << "the third star unlit: " << unlit;
     // The essence (third reward, slot 2) shows its own item tile, a violet square.
-    const RECTF rcFirst = m_score->GetControl(20003)->m_rect;
+    const RECTF rcFirst = hud::Moved(m_score->GetControl(20003)->m_rect, m_score->m_fRowDx, m_score->m_fRowDy);
     const float fStep = (rcFirst.right - rcFirst.left) + (m_score->GetControl(20002)->m_rect.right -
                                                           m_score->GetControl(20002)->m_rect.left);
     const float fEssence = rcFirst.left + 2.0f * fStep;
@@ -370,6 +370,52 @@ TEST_F(ResultPagesTest, ScoreViewLinesIconsStarsAndContinue)
     EXPECT_FALSE(Visible(20006));
     EXPECT_TRUE(Visible(1000));
     EXPECT_FALSE(Visible(7000));
+}
+
+TEST_F(ResultPagesTest, TheRewardRowStandsOffThePlayersNamePlate)
+{
+    m_pManager->initAllGoodsSimpInfo();
+    Parse(Settlement(2, 1200, 300, 15, {{1, "ring_04"}}, 8));
+    OpenFightResultPage(0);
+    ASSERT_TRUE(m_score->IsVisible());
+    for (int i = 0; i < 200 && !m_score->m_bLinesDone; ++i) Tick(33);
+    ASSERT_TRUE(m_score->m_bLinesDone);
+    for (int i = 0; i < 120; ++i) Tick(16);
+    // The layout's row, where the panel lies while no plate is under it.
+    const RECTF rcLayout = m_score->m_rcRewardPanel;
+    ASSERT_GT(rcLayout.right - rcLayout.left, 0.0f);
+    // The player walks to where his name plate falls in the middle of that row.
+    float l = 0, r = 0, lo = 0, hi = 0;
+    ASSERT_TRUE(m_main->NamePlateBox(&l, &r, &lo, &hi));
+    kmVec2 s0{0, 0}, s1{0, 0};
+    m_pManager->Coordinate3DTo2D(kmVec3{0.0f, 0.0f, m_main->GetPosZ()}, s0);
+    m_pManager->Coordinate3DTo2D(kmVec3{1.0f, 1.0f, m_main->GetPosZ()}, s1);
+    const float dx = (rcLayout.left + rcLayout.right) / 2.0f - (l + r) / 2.0f;
+    const float dy = (rcLayout.top + rcLayout.bottom) / 2.0f - (lo + hi) / 2.0f;
+    m_main->SetPosXY(m_main->GetPosX() + dx / (s1.x - s0.x), m_main->GetPosY() + dy / (s1.y - s0.y));
+    Tick(16);
+    ASSERT_TRUE(m_main->NamePlateBox(&l, &r, &lo, &hi));
+    ASSERT_TRUE(hud::Overlap(rcLayout, RECTF{l, r, lo, hi})) << "the plate lies in the layout's row";
+    Tick(16);
+    const RECTF rcPanel = m_score->m_rcRewardPanel;
+    EXPECT_FALSE(hud::Overlap(rcPanel, RECTF{l, r, lo, hi}))
+        << "panel " << rcPanel.left << "," << rcPanel.top << " - " << rcPanel.right << "," << rcPanel.bottom
+        << ", plate " << l << "," << lo << " - " << r << "," << hi;
+    // The row keeps clear of the value lines and the continue button, on the screen.
+    EXPECT_FALSE(hud::Overlap(rcPanel, m_score->GetControl(1008)->m_rect));
+    EXPECT_FALSE(hud::Overlap(rcPanel, m_score->GetControl(20006)->m_rect));
+    EXPECT_GE(std::min(rcPanel.top, rcPanel.bottom), 0.0f);
+    // Its icons moved with it: the essence's violet tile (slot 2) inside the panel.
+    const RECTF rcFirst = hud::Moved(m_score->GetControl(20003)->m_rect, m_score->m_fRowDx, m_score->m_fRowDy);
+    const float fStep = (rcFirst.right - rcFirst.left) + (m_score->GetControl(20002)->m_rect.right -
+                                                          m_score->GetControl(20002)->m_rect.left);
+    const float fEssence = rcFirst.left + 2.0f * fStep;
+    const std::vector<Rgba> essence =
+        ReadDesignRect(fEssence + 8.0f, rcFirst.top + 8.0f, fEssence + 56.0f, rcFirst.top + 56.0f);
+    const long nViolet = std::count_if(essence.begin(), essence.end(), [](const Rgba& c) {
+        return GLTestContext::colorIsNear(c, Rgba{0x6a, 0x3a, 0x9a, 255}, 30);
+    });
+    EXPECT_GT(nViolet * 2, static_cast<long>(essence.size()));
 }
 
 TEST_F(ResultPagesTest, FreeAndPaidDrawsShuffleRevealAndSendOneRequestEach)
