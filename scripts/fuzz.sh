@@ -113,10 +113,12 @@ PY
 }
 
 # Environment of every run; stdout (the engine's console) is closed by
-# -close_fd_mask=1, sanitizer reports go to stderr.
+# -close_fd_mask=1, sanitizer reports go to stderr. Leaks are not looked for
+# (the pages keep what they read until they close): -detect_leaks=0 also spares
+# libFuzzer running again every input that allocated more than it freed.
 fuzz_env=(env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VEIL_ASSETS="$root/assets"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
-fuzz_flags=(-timeout=10 -rss_limit_mb=4096 -max_len=65536 -close_fd_mask=1)
+fuzz_flags=(-timeout=10 -rss_limit_mb=4096 -max_len=65536 -close_fd_mask=1 -detect_leaks=0)
 
 merge_one() {
   local name=$1
