@@ -100,14 +100,16 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     }
 
     // The boss bar shows once the boss is struck, which happens in a turn that
-    // varies from run to run, as does how far its top layer has drained: one of
+    // varies from run to run (even before the picture "fight"), as does how
+    // far its top layer has drained: one of
     // the boss stage's pictures shows a layer's fill (blue, dark blue as the
     // layers go) at the left end of control 1002 of enemybossnamebarpage.xml
     // (600,495 300 x 24), unlike the frame above it. The whole bar is in
     // sight: at its right end the top layer or the one below it (red), not the
     // scene information panel of the top right (700-960 x 560-640).
     int bossShown = 0;
-    for (const char* name : {"fight", "boss1", "boss2", "boss3", "boss4", "boss5", "boss6"}) {
+    for (const char* name : {"turn1", "turn2", "turn3", "turn4", "turn5", "turn6", "turn7", "turn8", "fight", "boss1",
+                             "boss2", "boss3", "boss4", "boss5", "boss6"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
         const Rgb left = pixelAt(shot, 605, 507);

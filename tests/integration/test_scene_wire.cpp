@@ -215,8 +215,11 @@ TEST_F(integration_scene, the_town_frame_shows_its_backdrop)
     LogIn(server);
     vx::model::Manager::GetInstance()->Create();
     EnterAndOpen(1000);
-    // Between the rocks: the main player's foot ring and shadow would cover them.
+    // Between the rocks: the main player's foot ring and shadow would cover
+    // them. The view is put over the player, as a move of the server's puts
+    // it (the view follows a walk only step by step).
     m_pManager->GetMainPlayer()->SetPosXY(6.0f, -2.0f);
+    m_pManager->SetCurViewPos(6.0f, 0.0f);
     for (int i = 0; i < 5; ++i) Tick(16);
     Frame();
     ExpectTownModelsInFrame(m_pManager->GetMainCamera(), m_pManager->GetCurrentScene());
@@ -256,6 +259,7 @@ TEST_F(integration_scene, login_enters_the_town_and_draws_it)
 
     CPlayer* me = m_pManager->GetMainPlayer();
     me->SetPosXY(6.0f, -2.0f);
+    m_pManager->SetCurViewPos(6.0f, 0.0f);
     for (int i = 0; i < 5; ++i) Tick(16);
     Frame();
     ExpectTownModelsInFrame(m_pManager->GetMainCamera(), town);

@@ -17,6 +17,9 @@ void Block(std::vector<uint8_t>& grid, int c0, int c1, int r0, int r1)
 std::vector<uint8_t> SampleBlockGrid()
 {
     std::vector<uint8_t> grid(static_cast<size_t>(kWidth) * kHeight, 0);
+    Block(grid, 0, kWidth - 1, 0, kRoadRow0 - 1);
+    Block(grid, 0, kWidth - 1, kRoadRow1 + 1, kHeight - 1);
+    Block(grid, kRoadColumn1 + 1, kWidth - 1, kRoadRow0, kRoadRow1);
     Block(grid, kArmColumn0, kArmColumn1, kArmRow0, kArmRow1);
     Block(grid, kFootColumn0, kFootColumn1, kFootRow0, kFootRow1);
     return grid;

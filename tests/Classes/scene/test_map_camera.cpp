@@ -148,7 +148,13 @@ TEST_F(MapTest, TheSampleTown)
     EXPECT_NE(0, map.GetInstances().front()->m_nCollision);
     EXPECT_TRUE(PathAStar::IsBlock(12.1f, 0.0f)) << "the arm of the L-shaped wall";
     EXPECT_TRUE(PathAStar::IsBlock(14.0f, -1.9f)) << "its foot";
-    EXPECT_FALSE(PathAStar::IsBlock(14.0f, -1.0f));
+    EXPECT_FALSE(PathAStar::IsBlock(14.0f, -1.5f)) << "the road above the foot";
+    // The road: x 0 to 40, y -2.75 to -1.125.
+    EXPECT_FALSE(PathAStar::IsBlock(2.0f, -2.0f)) << "the spawn";
+    EXPECT_FALSE(PathAStar::IsBlock(39.9f, -2.7f));
+    EXPECT_TRUE(PathAStar::IsBlock(14.0f, -1.0f)) << "above the road";
+    EXPECT_TRUE(PathAStar::IsBlock(14.0f, -2.8f)) << "below it";
+    EXPECT_TRUE(PathAStar::IsBlock(40.1f, -2.0f)) << "past its end";
 }
 
 // ---- Camera ----
