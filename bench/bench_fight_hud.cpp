@@ -44,12 +44,10 @@ void AddBuffs(CShape* pShape, uint32_t dwFirstID)
     }
 }
 
-void BM_FightHud_Frame(benchmark::State& state)
+// Fight scene 970 over the sample tables (the buffer rows carry the buff
+// icons the bars draw), made the current scene.
+BenchFightScene* StartFightScene(GameManager* pManager, cc::clock::ManualClock& clock)
 {
-    cc::clock::ManualClock clock(1700000000LL * 1000000);
-    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-fighthud/");
-    if (!pManager) return;
-    // The sample tables: the buffer rows carry the buff icons the bars draw.
     ReadAllData();
     bench::EnsurePages(pManager);
     ReadSceneConfig();
@@ -59,6 +57,15 @@ void BM_FightHud_Frame(benchmark::State& state)
     pScene->SetMinPosX(0.0f);
     pScene->SetMaxPosX(200.0f);
     pManager->SetCurrentScene(pScene);
+    return pScene;
+}
+
+void BM_FightHud_Frame(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-fighthud/");
+    if (!pManager) return;
+    BenchFightScene* pScene = StartFightScene(pManager, clock);
     CPlayer* pPlayer = new CPlayer();
     pPlayer->SetName("Aster");
     pPlayer->SetID(4242);
@@ -126,22 +133,12 @@ void BM_FightHud_Frame(benchmark::State& state)
 }
 BENCHMARK(BM_FightHud_Frame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
 void BM_FightHud_DropNames(benchmark::State& state)
 {
     cc::clock::ManualClock clock(1700000000LL * 1000000);
     GameManager* pManager = bench::PrepareGame(state, "/tmp/veilbench-fighthud/");
     if (!pManager) return;
-    ReadAllData();
-    bench::EnsurePages(pManager);
-    ReadSceneConfig();
-    bench::StartScene(pManager, clock, 200.0f);
-    BenchFightScene* pScene = new BenchFightScene();
-    pScene->SetID(970);
-    pScene->SetMinPosX(0.0f);
-    pScene->SetMaxPosX(200.0f);
-    pManager->SetCurrentScene(pScene);
+    BenchFightScene* pScene = StartFightScene(pManager, clock);
     CPlayer* pPlayer = new CPlayer();
     pPlayer->SetID(4242);
     pPlayer->GetPlayerProperty().occ = 1;
@@ -167,3 +164,5 @@ void BM_FightHud_DropNames(benchmark::State& state)
     bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_FightHud_DropNames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
