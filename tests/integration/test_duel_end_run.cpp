@@ -6,7 +6,8 @@
 // devserver's answer opens the result page, which leads back to the hub or
 // the ladder page. A weak opponent (devserver's --arena-opponent-hp,
 // --ladder-opponent-hp) loses, a strong one (the sample opponent,
-// --ladder-opponent-attack) wins. The ladder's give-up in its scene 1109
+// --ladder-opponent-attack with the HP to outlast the player's hits whatever
+// the fight's pace) wins. The ladder's give-up in its scene 1109
 // reports the loss and shows the result too.
 // The pushed duel invitation's duel in scene 1112 ends the same way, with
 // devserver as the server that deals its hits and tells its result.
@@ -93,7 +94,7 @@ const DuelCase kCases[] = {
      "offline-fight", ArenaReport(false), {"duel-fight", "duel-result", "duel-back"}, false, 380, 490},
     {"ladder won", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-hp", "200"}),
      "ladder-result", LadderReport(true), {"ladder-fight", "ladder-result", "ladder-back"}, true, 430, 550},
-    {"ladder lost", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-attack", "600"}),
+    {"ladder lost", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-attack", "600", "--ladder-opponent-hp", "20000"}),
      "ladder-result", LadderReport(false), {"ladder-fight", "ladder-result", "ladder-back"}, false, 430, 550},
     {"ladder given up in scene 1109", "duel-ladder-giveup.input", kLadderWorld,
      "ladder-result", LadderReport(false), {"giveup-ask", "giveup-result", "giveup-back"}, false, 430, 550},

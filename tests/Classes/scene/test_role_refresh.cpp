@@ -200,7 +200,7 @@ TEST_F(RoleRefreshTest, NextFloorRestartsThePlayerOnlyWithAScript)
             int count;
             uint32_t icon;
             bool frame;
-        } want[] = {{"exp", 200, 12, false}, {"gem_red_1", 1, 1, false}, {"armor_01", 1, 20, true},
+        } want[] = {{"exp", 200, 12, false}, {"gem_red_1", 1, 1, false}, {"armor_01", 1, 68, true},
                     {"gold_bag", 3, 90, true}};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(cells[i].strName, want[i].name);

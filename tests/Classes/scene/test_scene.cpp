@@ -165,11 +165,13 @@ TEST_F(SceneTest, TheSharedTownStartsOpensAndTellsTheServer)
     town->StartScene();
     EXPECT_EQ(1, town->GetSceneType());
     EXPECT_EQ(0, town->isfightmap);
-    EXPECT_FLOAT_EQ(0.0f, town->GetMinPosX()) << "no stages: bounds from the configuration";
-    EXPECT_FLOAT_EQ(40.0f, town->GetMaxPosX());
-    EXPECT_FLOAT_EQ(-2.8f, town->GetMinPosY());
-    EXPECT_FLOAT_EQ(-1.0f, town->GetMaxPosY());
-    EXPECT_FLOAT_EQ(40.0f, town->GetStageRightBound());
+    // No stages: the bounds come from the configuration, the road (x 0 to 40)
+    // and 4 units of view beyond either end.
+    EXPECT_FLOAT_EQ(-4.0f, town->GetMinPosX());
+    EXPECT_FLOAT_EQ(44.0f, town->GetMaxPosX());
+    EXPECT_FLOAT_EQ(-2.75f, town->GetMinPosY());
+    EXPECT_FLOAT_EQ(-1.2f, town->GetMaxPosY());
+    EXPECT_FLOAT_EQ(44.0f, town->GetStageRightBound());
     EXPECT_EQ((std::vector<uint32_t>{3, 3, 3, 4, 4}), town->GetPreLoadModelIDs())
         << "layer models (three far panels), then instances";
     EXPECT_TRUE(PathAStar::IsBlock(12.1f, 0.0f)) << "the map's grid is loaded";
