@@ -164,8 +164,11 @@ void CBuffer::StartScript(const char* pszName)
 
 void CBuffer::MakeTicks()
 {
-    // An elapse of 0 makes no slots (the tick rules divide by it).
-    const size_t n = m_dwElapse == 0 ? 0 : m_dwLastTime / m_dwElapse;
+    // An elapse of 0 makes no slots (the tick rules divide by it). The length
+    // and the elapse come from the server: the slots are capped (a tick a
+    // second for over eighteen hours), so a wild pair cannot make gigabytes.
+    constexpr size_t kMaxTicks = 65536;
+    const size_t n = m_dwElapse == 0 ? 0 : std::min<size_t>(m_dwLastTime / m_dwElapse, kMaxTicks);
     m_vTick.assign(n, 0);
 }
 

@@ -405,6 +405,11 @@ TEST_F(CombatTest, TicksStepOrCatchUpAndRestartOnReAdd)
     none->ReDoBuffer();
     EXPECT_EQ(0u, none->GetTickSlotCount()) << "an elapse of 0 makes no ticks";
     Step(16, {none});
+
+    // A server's wild length over a 1 ms elapse makes a bounded count of slots.
+    CBuffer* wild = m->AddBufferEx(51, 1.0f, 2000000000, 0, 0, 1, 0, 10);
+    EXPECT_EQ(65536u, wild->GetTickSlotCount());
+    Step(16, {wild});
 }
 
 // Buffer 8 re-added with another hurt scale moves the maximum and current HP
