@@ -173,12 +173,17 @@ fi
 status=0
 running=0
 for name in "${targets[@]}"; do
-  run_one "$name" || { echo "fuzz.sh: $name found a failure, see $build/crashes/$name/"; status=1; } &
+  # Each target runs in a background subshell: its failure is its exit status,
+  # collected by wait -n (a variable set in the subshell would be lost).
+  run_one "$name" || { echo "fuzz.sh: $name found a failure, see $build/crashes/$name/"; exit 1; } &
   running=$((running + 1))
   if [ "$running" -ge "$jobs" ]; then
     wait -n || status=1
     running=$((running - 1))
   fi
 done
-wait || status=1
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
 exit $status
