@@ -454,6 +454,19 @@ void PageWalk::NoteStartUp()
     m_startUp.clear();
 }
 
+size_t PageWalk::ShownAhead(const Target& t) const
+{
+    size_t n = 0;
+    for (size_t i = m_nTarget; i < m_targets.size(); ++i) {
+        const Target& k = m_targets[i];
+        float x = 0.0f, y = 0.0f;
+        if (k.eKind == Target::kControl && k.nSlot == t.nSlot && k.strLayout == t.strLayout && Locate(k, &x, &y)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
 void PageWalk::BeginReset()
 {
     ++m_nResets;
@@ -823,6 +836,11 @@ bool PageWalk::Step(Action& action)
             }
         }
         m_silent.push_back(t);
+        if (t.eKind == Target::kControl && ShownAhead(t) < m_nShownAhead) {
+            // It hid controls of its page still to be tapped: the page as it was first.
+            BeginReset();
+            return false;
+        }
         m_ePhase = kExpand;
         return false;
     }
@@ -838,6 +856,7 @@ bool PageWalk::Step(Action& action)
         }
         action.bTap = t.eKind != Target::kBack;
         action.bBack = t.eKind == Target::kBack;
+        m_nShownAhead = t.eKind == Target::kControl ? ShownAhead(t) : 0;
         BeginSettle(kExpand);
         return false;
     }

@@ -14,7 +14,9 @@
 // back key. A tap that
 // changes nothing is replayed before the next one (it may have scrolled) but
 // left out of the printed path; one that shows new controls on its page (a
-// tab) leads to a state of its own, once for each such tap. A tap whose
+// tab) leads to a state of its own, once for each such tap; one that hides
+// controls of its page still to be tapped (a panel over them, another view)
+// puts the page back as it was (a reset) before the next tap. A tap whose
 // page-table slot and control are in the skip list is left out (it would leave the game: switching the account).
 // The pages the town pushes on arrival come back whenever a tap enters the
 // town again: a path's replay closes them before each of its taps (but where
@@ -103,6 +105,8 @@ private:
     static void AddDrawnPoints(vx::ui::Dialog* pPage, vx::ui::Control* pArea, const Target& page,
                                std::vector<Target>& out);
     void NoteStartUp();
+    // The controls still to be tapped on t's page that are shown now.
+    size_t ShownAhead(const Target& t) const;
     void BeginReset();
     void NextNode();
     bool Settled();
@@ -141,6 +145,7 @@ private:
     std::vector<Target> m_targets;  // its targets
     std::vector<Target> m_silent;   // taps since the state was reached that changed no page
     size_t m_nTarget = 0;
+    size_t m_nShownAhead = 0;       // ShownAhead before the last tap of the expansion
     size_t m_nReplay = 0;           // taps of the path replayed
     State m_base;
     State m_before;                 // the state the last tap started from

@@ -2,7 +2,7 @@
 // the pages shown (a modal page's controls but the skipped ones, the activity
 // bar's drawn icons) and where each target lies; the input step that runs it;
 // a path's replay that meets the town's pushes on arrival again; a tab that
-// shows new controls on its page.
+// shows new controls on its page; a tap that hides controls still to be tapped.
 
 #include <gtest/gtest.h>
 
@@ -296,6 +296,55 @@ TEST_F(integration_page_walk, a_tap_that_shows_new_controls_on_its_page_leads_to
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(bTabTapped) << out;
     EXPECT_TRUE(bRevealedTapped) << "the control the tab showed: " << out;
+    system->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_tap_that_hides_controls_still_to_be_tapped_puts_the_page_back_first)
+{
+    // The back key opens the system page; a tap on its 2002 hides 7003 (a panel
+    // drawn over it) and shows nothing new. The walk puts the page back as it
+    // was (the system page opened again) and still taps 7003.
+    HidePages();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7003));
+    PageWalk walk;
+    for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
+        ASSERT_TRUE(walk.AddSkip(line));
+    }
+    auto at = [](unsigned int nID, const PageWalk::Action& a) {
+        PageWalk::Target t;
+        t.nSlot = 38;
+        t.nID = nID;
+        float x = 0.0f, y = 0.0f;
+        return PageWalk::Locate(t, &x, &y) && x == a.x && y == a.y;
+    };
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    int nOpened = 0;
+    bool bHidingTapped = false, bHiddenTapped = false;
+    for (int i = 0; i < 20000 && !walk.Ending() && !bHiddenTapped; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();
+        }
+        walk.Step(action);
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+            system->GetControl(7003)->ShowWindow(true);
+            ++nOpened;
+        } else if (action.bTap && at(2002, action)) {
+            bHidingTapped = true;
+            system->GetControl(7003)->ShowWindow(false);
+        } else if (action.bTap && at(7003, action)) {
+            bHiddenTapped = true;
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(bHidingTapped) << out;
+    EXPECT_TRUE(bHiddenTapped) << "the control the tap hid: " << out;
+    EXPECT_GE(nOpened, 2) << "the page opened again for it: " << out;
     system->Close();
     m_pInterface->HideAll();
 }
