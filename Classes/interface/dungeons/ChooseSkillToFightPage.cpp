@@ -409,6 +409,10 @@ void CChooseSkillToFightPage::SkillNewsOutput(int nFirstRow)
         const _SKILL_ATTRIBUTE_& r = m_vRows[static_cast<size_t>(i)];
         const RECTF rc = hud::Moved(m_rcRow, 0.0f, -static_cast<float>(i) * kRowStep + m_fOffset);
         hud::Frame(16, m_wStatic2, rc);
+        // The selected row's frame goes under its texts: the frame is opaque.
+        if (i == m_nSelected) {
+            hud::Frame(16, m_wStatic3, rc);
+        }
         const RECTF rcIcon = {rc.left + 15.0f, rc.left + 90.0f, rc.top + 10.0f, rc.top + 70.0f};
         if (r.state == 3) {
             hud::Icon(static_cast<unsigned int>(r.IMAGESETID), static_cast<unsigned int>(r.SKILLNORMALICON), rcIcon);
@@ -440,10 +444,9 @@ void CChooseSkillToFightPage::SkillNewsOutput(int nFirstRow)
             bMark = p->GetLevel() >= nNeed && p->GetLevel() > r.level;
         }
         if (bMark) {
-            hud::IconAt(0, 191, rcIcon.right - 23.0f, rcIcon.bottom - 28.0f);
-        }
-        if (i == m_nSelected) {
-            hud::Frame(16, m_wStatic3, rc);
+            // The mark fills the box's corner from (right - 23, bottom - 28), over
+            // the skill's icon only.
+            hud::Icon(0, 191, RECTF{rcIcon.right - 23.0f, rcIcon.right, rcIcon.bottom - 28.0f, rcIcon.bottom});
         }
     }
 }
