@@ -581,12 +581,19 @@ void CGoodDesc2Page::Render()
     }
     const bool bRight = !m_strSeeUUID2.empty();
     DrawBackGround();
-    DrawControl();
     // Each column is opaque: the page below does not show between its panels.
+    // Filled before the controls, so that their captions (the star rows') show.
     vx::ui::Static::DrawImageBegin(0);
     for (unsigned int nID : {1000u, 2000u}) {
         if (nID == 1000u || bRight) {
             vx::ui::Static::DrawImage(RectOf(this, nID), m_wStatic1, false, 0xFFFFFFFFu);
+        }
+    }
+    vx::ui::Static::DrawImageEnd();
+    DrawControl();
+    vx::ui::Static::DrawImageBegin(0);
+    for (unsigned int nID : {1000u, 2000u}) {
+        if (nID == 1000u || bRight) {
             vx::ui::Static::DrawImage(RectOf(this, nID), m_wGroupBox, false, 0xFFFFFFFFu);
         }
     }
