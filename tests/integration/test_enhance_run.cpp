@@ -61,16 +61,16 @@ TEST(integration_enhance, the_popup_opens_the_star_up_page_and_a_step_is_answere
 
     // The server's result reached the page: its notice ("+1", white) stands
     // in the notice box 1101 (40-460 x 140-230), which is otherwise the page's
-    // pale background (no channel above 230).
+    // dark backdrop (no channel above 230).
     const Png frame = readPng(shot);
     ASSERT_TRUE(frame.ok);
     ASSERT_EQ(frame.width, 960u);
     const int white = countPixels(frame, 40, 140, 460, 230, [](const Rgb& p) { return p.r >= 245 && p.g >= 245 && p.b >= 245; });
     EXPECT_GT(white, 5);
-    // Star 0: ten unlit pips (icon 200, grey) in row 4001 from x 540, 34 apart,
+    // Star 0: ten unlit pips (icon 200, grey) in row 4001 from x 500, 34 apart,
     // sampled near each pip's lower-left corner.
     for (int i = 0; i < 10; ++i) {
-        const Rgb p = pixelAt(frame, 540 + 34 * i + 4, 517);
+        const Rgb p = pixelAt(frame, 500 + 34 * i + 4, 522);
         EXPECT_LT(colourDiff(p, Rgb{0x50, 0x50, 0x50}), 40) << "pip " << i << ": " << p.r << "," << p.g << "," << p.b;
     }
 }

@@ -6,9 +6,10 @@
 // here). An unknown item or an item without a next goods is logged and
 // answered with -1.
 // --workshop-bag: before the role data goes out, a strengthen-and-inlay sword
-// (u-work-1: level 1, cap 20, two holes) takes the bag's first cell, the
-// cell's goods moves to the first free cell from 7, and five gems (four that
-// fit an ordinary hole, one weapon gem) fill the next free cells.
+// (u-work-1: named, level 1, cap 20, two holes, its stars raising attack and
+// HP) takes the bag's first cell, the cell's goods moves to the first free
+// cell from 7, and five gems (four that fit an ordinary hole, one weapon gem)
+// fill the next free cells.
 //
 // Wash and combine (own topic below): the wash request (1/74
 // relayed inside 1/50: uuid at 6, type at 70, material flag at 74, locked
@@ -71,9 +72,10 @@ bool g_bagDone = false;
 
 const char* const kWorkItems[] = {
     "{\"uid\":\"u-work-1\",\"item\":{\"origname\":\"work_sword\",\"uuid\":\"u-work-1\",\"propertyarray\":["
-    "{\"pid\":2,\"pvalue\":2},{\"pid\":3,\"pvalue\":1},{\"pid\":101,\"pvalue\":1},{\"pid\":200,\"pvalue\":1},"
+    "{\"pid\":5,\"pvalue\":40101},{\"pid\":2,\"pvalue\":2},{\"pid\":3,\"pvalue\":1},{\"pid\":101,\"pvalue\":1},{\"pid\":200,\"pvalue\":1},"
     "{\"pid\":201,\"pvalue\":1},{\"pid\":202,\"pvalue\":12},{\"pid\":231,\"pvalue\":0},{\"pid\":232,\"pvalue\":0},"
-    "{\"pid\":245,\"pvalue\":2},{\"pid\":300,\"pvalue\":100},{\"pid\":311,\"pvalue\":120},{\"pid\":901,\"pvalue\":500}]}}",
+    "{\"pid\":245,\"pvalue\":2},{\"pid\":300,\"pvalue\":100},{\"pid\":311,\"pvalue\":120},"
+    "{\"pid\":320,\"pvalue\":300},{\"pid\":321,\"pvalue\":311},{\"pid\":901,\"pvalue\":500}]}}",
 };
 
 struct WorkGem {

@@ -653,8 +653,9 @@ void CQianghuaPage::Open(const char* pszUUID)
     FreshGoodInfo();
     vx::ui::Static::QueryStyleImageRectIndex(0, "IconGameMoney", m_wMoneyStyle);
     vx::ui::Static::QueryStyleImageRectIndex(0, "IconRMB", m_wGoldStyle);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_wBoxStyle);
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wFrameStyle);
+    // Dark frames and boxes under the page's light texts.
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal2", m_wBoxStyle);
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal9", m_wFrameStyle);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupStyle);
     if (vx::ui::Button* pTen = ButtonOf(this, 3001)) {
         const bool bShow =
@@ -691,7 +692,7 @@ void CQianghuaPage::FreshGoodInfo()
     unsigned int nSumA = 0, nSumB = 0;
     SetGoodDescLineInfoLeft(m_strGoodsID.c_str(), m_title, m_count, m_current, m_after, nSumA, nSumB);
     SetGoodDescLineInfoRight(m_strGoodsID.c_str(), m_spare, m_infoCount, m_info, nSumA, nSumB);
-    m_strTitle = hud::Text(120319);
+    m_strTitle = hud::Text(60014);
     m_leftScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 1200)) - 30.0f);
     m_rightScroll.scroll = static_cast<int>(hud::Height(hud::Rect(this, 2200)) - 30.0f);
     m_leftScroll.speed = m_rightScroll.speed = 0.0f;
@@ -1089,7 +1090,7 @@ void CQianghuaPage::DrawNameBlock()
                 w += pFont->GetWidthFromString(run.text.c_str());
             }
             x = name.left + hud::Width(name) / 2.0f - w / 2.0f;
-            y = (side.top + side.bottom) / 2.0f + static_cast<float>(m_title.size() - 1) * (fs + 10.0f) / 2.0f;
+            y = name.bottom - fs - 5.0f;
         } else if (n == 1) {
             x = side.right + 5.0f;
             y = side.bottom - fs + 5.0f;

@@ -37,6 +37,10 @@ namespace {
 // Labels of the twelve gem totals, in their order.
 const int kValueLabels[12] = {30050, 30330, 30051, 30331, 30332, 30052, 30333, 30334, 11582, 11579, 11585, 11586};
 constexpr uint32_t kHeading = 0xFFCBBEAA;
+// An open socket with no gem: its empty plate (image set 5).
+constexpr unsigned int kEmptySocketIcon = 22;
+// The lock over a socket not yet open (image set 5).
+constexpr unsigned int kLockIcon = 23;
 
 using pages::Main;
 using pages::Pages;
@@ -283,7 +287,8 @@ void CXiangQianPage::Reset()
     m_nOpenLevels[1] = 30;
     m_nOpenLevels[2] = 40;
     m_nListHole = -2;
-    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wBoxStyle);
+    // Dark boxes under the page's light texts.
+    vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal2", m_wBoxStyle);
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal6", m_wFrameStyle);
     vx::ui::Static::QueryStyleImageRectIndex(0, "GroupBoxNormal", m_wGroupStyle);
 }
@@ -981,11 +986,11 @@ void CXiangQianPage::RenderStoneInHole()
     int nCounter = dwLevel < 20 ? 3 : dwLevel < 30 ? 2 : dwLevel < 40 ? 1 : 0;
     auto lockIcon = [](const RECTF& box) {
         float iw = 0.0f, ih = 0.0f;
-        if (!hud::IconSize(5, 1, &iw, &ih)) {
+        if (!hud::IconSize(5, kLockIcon, &iw, &ih)) {
             iw = ih = 0.0f;
         }
         const float x = (box.left + box.right - iw) / 2.0f, y = (box.top + box.bottom - ih) / 2.0f;
-        hud::Icon(5, 1, RECTF{x, x + iw, y, y + ih});
+        hud::Icon(5, kLockIcon, RECTF{x, x + iw, y, y + ih});
     };
     // A held gem: its icon in the box; its name and quality colour for the label.
     auto gemInHole = [&](unsigned int nBox, const char* pszRow, const char*& pszText, uint32_t& dwColor) {
@@ -1004,15 +1009,16 @@ void CXiangQianPage::RenderStoneInHole()
             if (pszRow) {
                 gemInHole(nFrame + 2, pszRow, pszText, dwColor);
             } else {
+                hud::Icon(5, kEmptySocketIcon, hud::Rect(this, nFrame + 2));
                 pszText = Text(30221);
-                dwColor = 0xFF43332A;
+                dwColor = 0xFFCBBEAA;
             }
         } else {
             lockIcon(hud::Rect(this, nFrame + 2));
             if (nCounter > 0) {
                 FormatCut(sz, sizeof(sz), Text(30340), m_nOpenLevels[3 - nCounter]);
                 pszText = sz;
-                dwColor = 0xFF621A1A;
+                dwColor = 0xFFFF6A4A;
                 --nCounter;
             }
         }
@@ -1025,6 +1031,7 @@ void CXiangQianPage::RenderStoneInHole()
     } else if (const char* pszRow = HoleHoldsGem(kWeaponHole) ? GemRow(g->getEGP(EGP_HOLE_WEAPEAN)) : nullptr) {
         gemInHole(2602, pszRow, pszText, dwColor);
     } else {
+        hud::Icon(5, kEmptySocketIcon, hud::Rect(this, 2602));
         pszText = Text(30635);
         dwColor = 0xFFFF9900;
     }
