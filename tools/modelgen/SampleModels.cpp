@@ -427,6 +427,10 @@ const FixedModel kFixed[] = {
     {2101, "slash", {-0.6f, 0.4f, -0.02f}, {0.6f, 1.4f, 0.02f}, 1, 0xFFF0F0FFu},
     {2102, "firebolt", {-0.3f, -0.2f, -0.2f}, {0.3f, 0.2f, 0.2f}, 1, 0xFFFF6020u},
     {1207, "growaura", {-0.7f, 0.0f, -0.02f}, {0.7f, 2.0f, 0.02f}, 1, 0xFFFFD040u},
+    // A drawn elf's glow, as the effect page shows it: its camera looks along
+    // x, so the glow's face lies across z; it rises as high as the camera, below the
+    // draw page's title.
+    {2695, "elfglow", {-0.02f, 0.0f, -0.6f}, {0.02f, 1.0f, 0.6f}, 1, 0xFFFFD040u},
     // The hunqi of the hunqi page, centred 5 units right: the page draws it
     // moved 5 units left.
     {2810, "hunqi", {4.6f, -0.7f, -0.2f}, {5.4f, 0.7f, 0.2f}, 1, 0xFFB040F0u},
