@@ -16,11 +16,13 @@ ACT_FRIEND = 10
 ACT_UNION = 11
 ACT_TEAM = 12
 ACT_BOSS = 13
+ACT_HIRE = 14
 
 -- Image set 7 holds the bar's pictures.
 local SET = 7
 
--- The first-charge icon sits below the town bar's task button.
+-- The first-charge icon sits below the town bar's task button, the hire icon
+-- (the own role's hire-out, the hired players, the star challenge) below it.
 local GROUP_PAGE = "simpleinfopage.xml"
 local GROUP_CONTROL = 4003
 local GROUP_SIDE = 3
@@ -29,6 +31,8 @@ local function AddGroup(page)
     page:PushBackActivityInfo2(ACT_FIRSTCHARGE, SET, 17, 0, 0, "OnTouchFirstCharge", "", GROUP_PAGE, GROUP_CONTROL,
         GROUP_SIDE)
     page:SetShowOut(ACT_FIRSTCHARGE, true)
+    page:PushBackActivityInfo2(ACT_HIRE, SET, 29, 0, 0, "OnTouchHire", "", GROUP_PAGE, GROUP_CONTROL, GROUP_SIDE)
+    page:SetShowOut(ACT_HIRE, true)
 end
 
 function Start(page)
@@ -146,4 +150,9 @@ end
 -- Locked until "mainbar_hicon_0"; the opener says so.
 function OnTouchTeam()
     OpneTeamCopyroomSelectPage()
+end
+
+-- The hire-out page shows once its data (1/105) comes.
+function OnTouchHire()
+    GameManager:GetInstance():GetInterface():GetMercenaryPage1():Open()
 end

@@ -89,4 +89,22 @@ TEST(integration_activity_entries, the_tracker_walks_to_the_merchant_whose_talk_
     }
 }
 
+// The activity bar's hire icon opens the hire-out page with devserver's answer
+// to its request; the page's star challenge opens the star-player list.
+TEST(integration_activity_entries, the_bars_hire_icon_opens_the_hire_out_page_and_its_star_list)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("hire-icon");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/hire-icon.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 3000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_FALSE(server.grep("hire-prompt").empty()) << server.log();
+    EXPECT_FALSE(server.grep("star-list").empty()) << server.log();
+    for (const char* shot : {"hire-icon", "hire-stars"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+}
+
 }  // namespace
