@@ -107,4 +107,21 @@ TEST(integration_activity_entries, the_bars_hire_icon_opens_the_hire_out_page_an
     }
 }
 
+// An achievement devserver has reached on arrival shows its popup; the popup's
+// button opens the achievement page.
+TEST(integration_activity_entries, a_reached_achievements_popup_opens_the_achievement_page)
+{
+    DevServerProcess server({"--world", "--achievement-reached", "13"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("achievement-reached");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/achievement-reached.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 3000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_EQ(server.grep("achievement 13 reached").size(), 1u) << server.log();
+    for (const char* shot : {"achievement-popup", "achievement-page"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+}
+
 }  // namespace

@@ -3,10 +3,13 @@
 // update 1/141: the id at 6, completed (2) at 10, reward taken at 14, time 0 at
 // 18, one step at 22 (index 1 with the row's "tarvalue1" of
 // data/achiment.csv, reached) from 30, and the role's points at 26, raised by
-// the row's "achpoint" on each claim.
+// the row's "achpoint" on each claim. With --achievement-reached ID the
+// achievement ID is reached once the town is first loaded on a connection:
+// the same update with the reward not taken.
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,9 @@ namespace dev {
 namespace {
 
 int g_points = 35;
+int g_reached = 0;          // --achievement-reached
+std::set<int> g_reachedOn;  // connections told already
+constexpr uint32_t kTownScene = 1000;
 
 // The row's target and points for an achievement id; false when it has no row.
 bool achievementRow(int id, int* target, int* points) {
@@ -51,11 +57,11 @@ bool achievementRow(int id, int* target, int* points) {
     return false;
 }
 
-Bytes achievementUpdate(int id, int target, int points) {
+Bytes achievementUpdate(int id, int target, int points, bool rewardTaken = true) {
     Bytes b = command(1, 141, 30 + 9);
     put32(&b, 6, static_cast<uint32_t>(id));
     put32(&b, 10, 2);
-    put32(&b, 14, 1);
+    put32(&b, 14, rewardTaken ? 1 : 0);
     put32(&b, 18, 0);
     put32(&b, 22, 1);
     put32(&b, 26, static_cast<uint32_t>(points));
@@ -82,7 +88,29 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return true;
 }
 
-const RegisterTopic kAchievements(Topic{"achievements", &handle, nullptr, nullptr, nullptr});
+void event(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || g_reached <= 0 || c->scene != kTownScene || g_reachedOn.count(c->id)) return;
+    int target = 0, points = 0;
+    if (!achievementRow(g_reached, &target, &points)) {
+        logLine("devserver: achievement %d reached (no such achievement)", g_reached);
+        return;
+    }
+    g_reachedOn.insert(c->id);
+    logLine("devserver: achievement %d reached", g_reached);
+    queue(c, achievementUpdate(g_reached, target, g_points, false), "(achievement reached)");
+}
+
+int option(int argc, char** argv, int i) {
+    if (std::string(argv[i]) != "--achievement-reached") return 0;
+    if (i + 1 >= argc) return -1;
+    g_reached = std::atoi(argv[i + 1]);
+    return g_reached > 0 ? 2 : -1;
+}
+
+const RegisterTopic kAchievements(Topic{
+    "achievements", &handle, &option,
+    "[--achievement-reached ID]   once the town is loaded: achievement ID reached (1/141, its reward not taken)",
+    &event});
 
 }  // namespace
 }  // namespace dev
