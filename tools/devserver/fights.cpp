@@ -8,7 +8,9 @@
 // must be 26 + 136 n for its n reward items. In the shared dungeon 2002 it
 // shows the go sign and opens the next stage when the player walks to the
 // first stage's end. With --short-dungeon, 2001 is admitted at its short level
-// (one weak key monster), so a client run reaches the result quickly.
+// (one weak key monster), so a client run reaches the result quickly. With
+// --fall-once the role falls once 2001 is loaded (an HP change to 0,
+// 1/52), once per run, so that a run meets the defeat page and, revived, fights on.
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,8 @@ namespace dev {
 namespace {
 
 bool g_fights = false;
+// --fall-once: the role's fall in 2001 is still to come.
+bool g_fallPending = false;
 
 // The dungeon's drop list: entries of 68 bytes (monster id, count, name).
 Bytes dropList()
@@ -89,6 +93,16 @@ void onEvent(Conn* c, WorldEvent e)
     Bytes show = command(1, 247, 14);
     put32(&show, 6, 253);
     queue(c, show, "(player show list)");
+    if (g_fallPending) {
+        // The main player's HP change to 0 (kind 1, its id, HP 0, MP left alone).
+        g_fallPending = false;
+        Bytes fall = command(1, 52, 22);
+        put32(&fall, 6, 1);
+        put32(&fall, 10, c->roleId);
+        put32(&fall, 14, 0);
+        put32(&fall, 18, 0xFFFFFFFFu);
+        queue(c, fall, "(the role falls)");
+    }
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd)
@@ -123,6 +137,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
 
 int option(int, char** argv, int i)
 {
+    if (std::strcmp(argv[i], "--fall-once") == 0) {
+        g_fallPending = true;
+        g_st.world = true;
+        return 1;
+    }
     if (std::strcmp(argv[i], "--short-dungeon") == 0) {
         g_st.shortDungeon = true;
         g_st.world = true;
@@ -138,7 +157,8 @@ const RegisterTopic kFights(Topic{"fights", &handle, &option,
                                   "[--fights]   the dungeon's drop list, monster commander and show list; fight "
                                   "reports recorded; the shared dungeon's go sign and next stage\n"
                                   "  [--short-dungeon]   dungeon 2001 is admitted at its short level (2: one weak "
-                                  "key monster) whatever level is asked for",
+                                  "key monster) whatever level is asked for\n"
+                                  "  [--fall-once]   the role falls (1/52, HP 0) once dungeon 2001 is first loaded",
                                   &onEvent});
 
 }  // namespace
