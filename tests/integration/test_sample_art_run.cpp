@@ -3,7 +3,7 @@
 // blank, wrong or covered: the VIP page's greyed chip, the black market's
 // cloak, the role's skill page (the selected skill's icon and the upgrade mark)
 // and the generals' skill page (the upgrade button, its mark and the skill
-// icons of the general's list).
+// icons of the general's list), and the mall's sword.
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST(integration_sample_art, tiles_a_player_meets_read)
     const Png black = readPng(dir.file("art-black.png"));
     const Png skills = readPng(dir.file("art-skills.png"));
     const Png general = readPng(dir.file("art-general-skills.png"));
-    ASSERT_TRUE(vip.ok && black.ok && skills.ok && general.ok);
+    const Png mall = readPng(dir.file("art-mall.png"));
+    ASSERT_TRUE(vip.ok && black.ok && skills.ok && general.ok && mall.ok);
 
     // The rising arrow (image set 16, icon 6: white on green 0x2E6A2E) beside
     // the upgrade buttons: roleskillpage.xml 5002 (660,45 40 x 40) and
@@ -107,6 +108,12 @@ TEST(integration_sample_art, tiles_a_player_meets_read)
     // 520,177 80 x 80): the cloak's tile (0x3A5A5A) with its sign.
     EXPECT_GT(Near(black, 522, 180, 545, 255, Rgb {0x3a, 0x5a, 0x5a}), 23 * 75 * 3 / 4) << "the cloak's tile";
     EXPECT_GT(Light(black, 540, 200, 580, 250), 40) << "the cloak's sign";
+
+    // The mall's item tab: its first offer, 新手长剑 (icon at 165,497 55 x 55),
+    // on the swords' own tile (0x7A5A2A) with its sign, not on the light
+    // trough of the experience bars.
+    EXPECT_GT(Near(mall, 172, 502, 212, 510, Rgb {0x7a, 0x5a, 0x2a}), 40 * 8 * 3 / 4) << "the sword's tile";
+    EXPECT_GT(Light(mall, 175, 510, 210, 545), 40) << "the sword's sign";
 
     // The VIP page's greyed chip (1007) lies under the role's VIP level digit
     // (2008) below the VIP plate, inside the upper panel; no blank grey square

@@ -226,7 +226,7 @@ TEST_F(EscortMsgTest, MiningStartRewardLinesAndResult)
     EXPECT_EQ(page->m_strDuration, "采矿时长：1小时1分1秒");
     ASSERT_EQ(page->m_listReward.size(), 2u);
     EXPECT_EQ(page->m_listReward[0].dwAmount, 500u);
-    EXPECT_EQ(page->m_listReward[1].nIconID, 12) << "goods 1001's icon";
+    EXPECT_EQ(page->m_listReward[1].nIconID, 72) << "goods 1001's icon";
     EXPECT_EQ(page->m_listReward[1].dwAmount, 2u);
     ASSERT_EQ(m_pManager->m_listPopDialog.size(), 1u);
     EXPECT_EQ(m_pManager->m_listPopDialog.front(), page);

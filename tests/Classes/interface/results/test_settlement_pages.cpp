@@ -131,7 +131,7 @@ TEST_F(SettlementTest, KindsChooseMessagePictureAndButtons)
 
 TEST_F(SettlementTest, RewardMapKeepsTheFirstCountOfAKey)
 {
-    // Sample goods: sword_01 (set 3, icon 12, quality 1, type 1), statue_01 (quality 4).
+    // Sample goods: sword_01 (set 3, icon 72, quality 1, type 1), statue_01 (quality 4).
     m_tally->ObtainRewardGoods("sword_01", 3);
     m_tally->ObtainRewardGoods("sword_01", 9);
     m_tally->ObtainRewardGoods("statue_01", 1);
@@ -144,7 +144,7 @@ TEST_F(SettlementTest, RewardMapKeepsTheFirstCountOfAKey)
     const auto& blade = m_tally->m_mapReward.at("sword_01");
     EXPECT_EQ(blade.nCount, 3);
     EXPECT_EQ(blade.nImageSetID, 3);
-    EXPECT_EQ(blade.nIconID, 12);
+    EXPECT_EQ(blade.nIconID, 72);
     EXPECT_EQ(blade.nQuality, 1);
     EXPECT_EQ(blade.nGoodsType, 1);
     EXPECT_EQ(blade.nNameID, 40101);
@@ -267,7 +267,7 @@ TEST_F(SettlementTest, MiningEntriesSortKindsFirstAndRefuseCountsThatDoNotFit)
         int set, icon;
         uint32_t amount;
     };
-    const Want want[] = {{9, 7, 20}, {26, 31, 10}, {3, 12, 5}, {4, 92, 6}};
+    const Want want[] = {{9, 7, 20}, {26, 31, 10}, {3, 72, 5}, {4, 92, 6}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(list[i].nImageSetID, want[i].set) << i;
         EXPECT_EQ(list[i].nIconID, want[i].icon) << i;
