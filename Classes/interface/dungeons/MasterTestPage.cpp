@@ -541,7 +541,9 @@ void CMasterTestPage::DrawTexts()
     m_pFont->EndRenderText();
     FormatCut(m_szText, sizeof(m_szText), hud::Text(180604), static_cast<int>(LanguageNumber(185023)));
     const RECTF rc = hud::Rect(this, 1013);
-    const float w = m_pFont->GetWidthFromString(m_szText);
+    // A gap keeps the icon clear of the cost's last digit.
+    const float kGap = 6.0f;
+    const float w = m_pFont->GetWidthFromString(m_szText) + kGap;
     const float x = rc.left + (hud::Width(rc) - w - 37.0f) / 2.0f;
     m_pFont->BeginRenderText();
     m_pFont->RenderText(x, rc.top + (hud::Height(rc) - static_cast<float>(m_pFont->GetFontSize())) / 2.0f, m_szText,

@@ -4,6 +4,7 @@
 // tables (small tables of the test's own where exact values matter), the
 // pinned clock and the seeded random source.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "interface/items/ShopPageTest.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxUI/vxDrawProbe.h"
 
 namespace {
 
@@ -505,4 +507,67 @@ TEST_F(EscortMentorTest, ChoiceTemplateNumbers)
         EXPECT_EQ(m_choose->FillTemplate(c.templ, row, 1, 1, false), c.want) << c.what;
     }
     EXPECT_EQ(m_choose->FillTemplate("$abcdefghij@2$", row, 2, 2, true), "30%") << "the next level's row";
+}
+
+namespace {
+
+// The glyphs and the image-set icons the mentor page draws inside a box.
+class BoxProbe : public vx::ui::DrawProbe {
+public:
+    BoxProbe(vx::ui::Dialog* pPage, const RECTF& box) : m_pPage(pPage), m_box(box) { vx::ui::g_pDrawProbe = this; }
+    ~BoxProbe() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pPage; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t, bool bOutline) override
+    {
+        if (m_bIn && !bOutline && Inside(x + w / 2.0f, y + h / 2.0f)) {
+            glyphs.push_back({code, RECTF{x, x + w, y, y + h}});
+        }
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void IconAt(unsigned int nSet, unsigned int nIcon, float x, float y, float w, float h) override
+    {
+        if (m_bIn && Inside(x + w / 2.0f, y + h / 2.0f)) {
+            icons.push_back({nSet * 1000u + nIcon, RECTF{x, x + w, y, y + h}});
+        }
+    }
+    void MissingImageSet(unsigned int) override {}
+
+    struct Drawn {
+        unsigned int code;
+        RECTF box;
+    };
+    std::vector<Drawn> glyphs;
+    std::vector<Drawn> icons;
+
+private:
+    bool Inside(float x, float y) const { return x >= m_box.left && x <= m_box.right && y >= m_box.top && y <= m_box.bottom; }
+    vx::ui::Dialog* m_pPage;
+    RECTF m_box;
+    bool m_bIn = false;
+};
+
+}  // namespace
+
+TEST_F(EscortMentorTest, MentorCostLineEndsBeforeItsStaminaIcon)
+{
+    OpenMaster(0);
+    // Control 1013: "每次挑战消耗体力5" and the stamina icon (set 0, icon 31) after it.
+    BoxProbe probe(m_master, hud::Rect(m_master, 1013));
+    Tick(16);
+    ASSERT_FALSE(probe.glyphs.empty());
+    EXPECT_EQ(probe.glyphs.back().code, static_cast<unsigned int>('5'));
+    float fTextRight = 0.0f;
+    for (const auto& g : probe.glyphs) fTextRight = std::max(fTextRight, g.box.right);
+    int nIcons = 0;
+    for (const auto& icon : probe.icons) {
+        if (icon.code != 31u) continue;
+        ++nIcons;
+        EXPECT_GE(icon.box.left, fTextRight + 4.0f) << "the icon over the cost's last digit";
+    }
+    EXPECT_GT(nIcons, 0);
 }

@@ -554,3 +554,29 @@ TEST_F(TrialPagesTest, TheTrialLandsGlowTurnsForItsOwnPageOnly)
     turning.Destroy();
     falling.Destroy();
 }
+
+TEST_F(TrialPagesTest, TheTrialLandsRewardCellsLieBetweenTheirTitleAndTheCardsFoot)
+{
+    CTestPlacePage page;
+    ASSERT_TRUE(page.Create("testplacepage.xml"));
+    const RECTF tmpl = hud::Rect(&page, 2000);
+    const RECTF title = hud::Rect(&page, 2005);
+    for (size_t n : {1u, 2u, 3u}) {
+        page.m_vecStages.assign(2, CTestPlacePage::BossListInfo{});
+        for (auto& card : page.m_vecStages) card.vecReward.resize(n);
+        for (int i = 0; i < 2; ++i) {
+            const RECTF card = page.CardRect(i);
+            const float dy = card.top - tmpl.top;
+            for (int k = 0; k < static_cast<int>(n); ++k) {
+                SCOPED_TRACE(testing::Message() << n << " rewards, card " << i << ", cell " << k);
+                const RECTF cell = page.RewardCell(i, k);
+                EXPECT_LE(cell.bottom, title.top + dy) << "the cell over the reward title";
+                // The count line drawn 18 units under the cell stays on the card.
+                EXPECT_GE(cell.top - 18.0f, card.top);
+                EXPECT_GE(cell.left, card.left);
+                EXPECT_LE(cell.right, card.right);
+            }
+        }
+    }
+    page.Destroy();
+}
