@@ -20,6 +20,7 @@ extern "C" {
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/MsgObserver.h"
+#include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/generals/PartnerSystemPage.h"
@@ -366,7 +367,7 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         if (!(words >> strCmd) || strCmd[0] == '#') {
             continue;
         }
-        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, 0, 0, std::string()};
+        tagStep step{kFrames, nLine, 0, kDefaultWaitFrames, 0, 0, 0, std::string(), std::string()};
         std::string a, b, c, d, extra;
         bool bOk = true;
         if (strCmd == "call") {
@@ -395,7 +396,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
         } else {
             words >> a >> b >> c >> d >> extra;
             const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at" ||
-                                strCmd == "wait-msg" || strCmd == "wait-page-or-loop" || strCmd == "check";
+                                strCmd == "wait-msg" || strCmd == "wait-page-or-loop" || strCmd == "check" ||
+                                strCmd == "open";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
                 bOk = bOk && ParseLong(a, 1, kFingers - 1, &step.nFinger);
@@ -446,8 +448,12 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kBack;
                 bOk = bOk && a.empty();
             } else if (strCmd == "open") {
+                // open PAGE [goods ID]: with a goods id, for the pages a
+                // description page opens for an item.
                 step.eKind = kOpen;
-                bOk = bOk && b.empty() && ParsePage(a, step);
+                bOk = bOk && ParsePage(a, step) &&
+                      (b.empty() || (b == "goods" && IsShotName(c)));
+                step.strGoods = c;
             } else if (strCmd == "close") {
                 step.eKind = kClose;
                 bOk = bOk && b.empty() && ParsePage(a, step);
@@ -742,7 +748,16 @@ void InputScript::Step()
             Fail(step, "no such page");
             return;
         }
-        if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(pPage)) {
+        if (!step.strGoods.empty()) {
+            // The upgrade page as the description pages' level-up button opens
+            // it, for the item of that goods id.
+            auto* pUpgrade = dynamic_cast<CEquipLevelUpPage*>(pPage);
+            if (!pUpgrade) {
+                Fail(step, "the page opens for no goods");
+                return;
+            }
+            pUpgrade->Open(step.strGoods.c_str());
+        } else if (auto* pPartner = dynamic_cast<CPartnerSystemPage*>(pPage)) {
             // The partner list as the fight's partner bar opens it: it asks for
             // the members and shows itself when they arrive.
             CScene* pScene = gm::GetCurrentScene();

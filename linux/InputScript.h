@@ -119,6 +119,7 @@ private:
         long d;  // press, move: y or dy; wait-msg: the sub-id, -1 for any
         long nFinger;
         std::string strText;  // wait-msg: the function name, empty for any
+        std::string strGoods;  // open: the goods id the page opens for, empty for none
         // call: the arguments, their count (in b) and which are booleans (bits of c).
         long args[4] = {0, 0, 0, 0};
     };

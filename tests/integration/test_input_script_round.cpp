@@ -1,6 +1,7 @@
 // The input script's rounds: wait-page-or-loop's page goes on with the round,
 // the game state skips the rest of the round to its loop, neither times out;
-// every round begun is counted (the soak run samples as one begins).
+// every round begun is counted (the soak run samples as one begins). An open
+// step with a goods id hands the upgrade page that item.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 
 #include "GameTestSupport.h"
 #include "InputScript.h"
+#include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/framework/Interface.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
 
 namespace {
 
@@ -72,6 +76,45 @@ TEST_F(integration_input_script_round, every_round_begun_is_counted)
     const std::vector<long> expected = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
     EXPECT_EQ(rounds, expected);
     EXPECT_FALSE(script.IsFailed());
+}
+
+TEST_F(integration_input_script_round, open_hands_the_upgrade_page_its_goods)
+{
+    AllowGoodsDrops();
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPlayer* pMain = m_pManager->GetMainPlayer();
+    CGoods* g = new CGoods();
+    ASSERT_TRUE(g->json_decode(GoodsJson("u-up", "work_sword", {{2, 2}, {200, 1}, {201, 1}, {202, 12}}).c_str()));
+    pMain->AddGoods(g, false);
+    CEquipLevelUpPage* pPage = m_pInterface->GetEquipLevelUpPage();
+    const struct {
+        const char* text;
+        bool bShown, bFailed;
+    } cases[] = {
+        {"open 60 goods u-up\n", true, false},
+        {"open 38 goods u-up\n", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pPage->Close();
+        const std::string text = c.text;
+        InputScript script;
+        std::string strError;
+        ASSERT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 3 && !script.IsFailed(); ++i) {
+            Tick(16);
+            script.Step();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(pPage->IsVisible(), c.bShown);
+        EXPECT_EQ(script.IsFailed(), c.bFailed) << err;
+        EXPECT_EQ(err.find("the page opens for no goods") != std::string::npos, c.bFailed) << err;
+    }
+    pPage->Close();
+    m_pInterface->HideAll();
+    ASSERT_EQ(m_pManager->GetMainPlayer(), pMain);
+    pMain->DelGoodsInBags(g);
 }
 
 }  // namespace

@@ -108,17 +108,20 @@ void DrawBody(vx::ui::TypeFont* pFont, const CGoodDesc2Page::Description& body, 
               int nClip, bool bIcons)
 {
     const float fh = static_cast<float>(pFont->GetFontSize());
+    // In the clip's own coordinates: its lower left corner is 0, 0.
     vx::graphics::BeginClipRectRender(&box, nClip);
-    float y = box.top + static_cast<float>(nScroll);
+    float y = static_cast<float>(nScroll);
     for (const Line& line : body) {
-        if (y + fh >= box.top && y <= box.bottom) {
+        if (y + fh >= 0.0f && y <= box.bottom - box.top) {
             for (const Run& r : line) {
                 if (r.type == 1) {
                     pFont->BeginRenderText();
-                    pFont->RenderText(box.left + static_cast<float>(r.x) + 5.0f, y, r.text.c_str(), r.color, 0.9f);
+                    // Outlined as the goods popup draws the same description.
+                    pFont->RenderText(static_cast<float>(r.x) + 5.0f, y, r.text.c_str(), r.color,
+                                      CGoodDesc2Page::DescOutline(r.color), 1.0f, 0.9f);
                     pFont->EndRenderText();
                 } else if (bIcons) {
-                    const float x = box.left + static_cast<float>(r.x) + 5.0f;
+                    const float x = static_cast<float>(r.x) + 5.0f;
                     hud::Icon(static_cast<unsigned>(r.imageSetId), static_cast<unsigned>(r.iconId),
                               RECTF{x, x + fh, y, y + fh});
                 }

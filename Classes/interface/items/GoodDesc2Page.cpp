@@ -492,6 +492,8 @@ void CGoodDesc2Page::HandleInput()
     }
 }
 
+uint32_t CGoodDesc2Page::DescOutline(uint32_t dwColor) { return GoodDescOutline(dwColor); }
+
 void CGoodDesc2Page::MoveControlPlace()
 {
     float fIconH = 0.0f, fIconW = 0.0f;

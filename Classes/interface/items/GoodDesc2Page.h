@@ -156,6 +156,9 @@ public:
 
     // Star caption numbers of a star level: tier and stars (10 for a full tier).
     static void StarTier(int nStar, int& nTier, int& nStars);
+    // The outline the description's text runs are drawn with on the light
+    // panels: none for a dark colour, black for a light or saturated one.
+    static uint32_t DescOutline(uint32_t dwColor);
 
     // ---- State ----
     struct Column {

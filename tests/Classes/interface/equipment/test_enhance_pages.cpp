@@ -18,6 +18,7 @@
 #include "game/PageFunctions.h"
 #include "interface/equipment/ChongXingPage.h"
 #include "interface/equipment/EquipInheritPage.h"
+#include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/equipment/HunQiPage.h"
 #include "interface/equipment/QiangHuaMsgBoxPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
@@ -826,6 +827,43 @@ TEST_F(EnhancePagesTest, HunqiModelInsideItsViewport)
     page->m_dwModelId = 2810;
     page->Close();
     EXPECT_FALSE(page->IsVisible());
+}
+
+// The upgrade page's two descriptions show inside their areas (1200: the
+// item's, 2200: the next goods' rules and cost), each drawn in its clip's own
+// coordinates.
+TEST_F(EnhancePagesTest, UpgradeDescriptionsShowInTheirAreas)
+{
+    CEquipLevelUpPage* page = m_pInterface->GetEquipLevelUpPage();
+    page->Close();
+    Goods("up", {{2, 2}, {5, 40101}, {200, 1}, {201, 1}, {202, 12}, {300, 100}, {311, 120}}, -1, "work_sword");
+    page->Open("up");
+    ASSERT_TRUE(page->IsVisible());
+    ASSERT_FALSE(page->m_leftBody.empty());
+    ASSERT_FALSE(page->m_rightBody.empty());
+    const RECTF areas[2] = {hud::Rect(page, 1200), hud::Rect(page, 2200)};
+    auto draw = [&]() {
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        page->Render();
+        std::vector<std::vector<Rgba>> out;
+        for (const RECTF& a : areas) out.push_back(ReadDesignRect(a.left, a.top, a.right, a.bottom));
+        return out;
+    };
+    const auto with = draw();
+    const CGoodDesc2Page::Description left = page->m_leftBody, right = page->m_rightBody;
+    page->m_leftBody.clear();
+    page->m_rightBody.clear();
+    const auto without = draw();
+    page->m_leftBody = left;
+    page->m_rightBody = right;
+    for (size_t k = 0; k < 2; ++k) {
+        ASSERT_EQ(with[k].size(), without[k].size());
+        int changed = 0;
+        for (size_t i = 0; i < with[k].size(); ++i) changed += GLTestContext::colorIsNear(with[k][i], without[k][i], 8) ? 0 : 1;
+        EXPECT_GT(changed, 300) << "area " << k << ": its lines show";
+    }
+    page->Close();
 }
 
 TEST_F(EnhancePagesTest, HunqiBagTabCannotBeSelected)
