@@ -25,9 +25,10 @@ out=${VEIL_REACH_OUT:-build/reach}
 rm -rf "$out"
 mkdir -p "$out"
 
-# The page gallery's sample world, the features a grown role has unlocked, and
-# the walk's own additions (scripts/reach.world).
-headless_devserver "$out" $(sed -e '/^#/d' scripts/gallery.world scripts/reach.world)
+# The page gallery's sample world (without its gallery-only end), the features a
+# grown role has unlocked, and the walk's own additions (scripts/reach.world).
+headless_devserver "$out" $(sed -e '/^# Below: the gallery alone/,$d' -e '/^#/d' scripts/gallery.world) \
+  $(sed -e '/^#/d' scripts/reach.world)
 # Most of the walk's frames are sketched: the rasteriser's threads would only wait.
 LP_NUM_THREADS=0 headless_client "$out" 400000 scripts/reach.input
 
