@@ -489,11 +489,10 @@ TEST_F(StrengthenBoxesTest, BoxesDrawClippedFromTheirTopAndTheNameCentred)
     m_own->m_leftScroll.scroll += 60;
     EXPECT_FLOAT_EQ(Draw(1200).cy, top.cy);
 
-    // A title of one line is centred on 1100, at the height of 1102's middle.
+    // A title of one line is centred in its name block 1100, clear of the
+    // head lines beside 1102.
     m_own->m_title = Lines(1, "Sword");
-    const RECTF name = hud::Rect(m_own.get(), 1100), side = hud::Rect(m_own.get(), 1102);
-    const float mid = (side.top + side.bottom) / 2.0f;
-    const LightStrokes title = Draw(RECTF{name.left, name.right, mid - 30.0f, mid + 30.0f});
+    const LightStrokes title = Draw(1100);
     EXPECT_GT(title.count, 0);
     EXPECT_NEAR(title.cx, 0.5f, 0.05f);
 }
