@@ -121,6 +121,11 @@ function TouchTownMerchant(npc)
     DoGamePromptGuide("MerchantTalk", npc:GetOrigname())
 end
 
+-- The town's teleporter (town.lua) opens the world map on the town's map.
+function TouchTownTeleporter(npc)
+    OPenWorldMap(-1)
+end
+
 -- The town's activity keepers (town.lua) open their activities' pages.
 function TouchTownSpiderKeeper(npc)
     OpenSpiderCavesPage()

@@ -58,6 +58,12 @@ TOWN_NPC_ROW = 320
 -- there and then opens the chapter map on the task's stage.
 TOWN_TELEPORT_OBJECT = 1002
 TOWN_TELEPORT_ROW = 304
+-- Once the role's variable "function_worldmap" is set, the teleporter (row
+-- 305, "N_chuansong_1") stands behind the player where he enters: touching him
+-- runs TouchTownTeleporter of the common-skill script, the world map whose
+-- regions take the player to their scenes.
+TOWN_TELEPORTER_OBJECT = 1009
+TOWN_TELEPORTER_ROW = 305
 -- Further down stands the merchant Bauer (row 303, "N_寄售商人鲍尔"), the NPC of the
 -- first main tasks: their tracker line walks the role to him, and touching him
 -- runs TouchTownMerchant of the common-skill script (his talk about the task).
@@ -94,6 +100,10 @@ function CreateTownNpc()
     npc:SetTouchFunction("TouchTownGuide")
     npccalls[#npccalls + 1] = ("CreateTownNpc(" .. npc:GetOrigname() .. ")")
     PlaceTownObject(TOWN_TELEPORT_OBJECT, TOWN_TELEPORT_ROW, 8)
+    local player = GetMainPlayer()
+    if player ~= nil and player:GetVarInt("function_worldmap") > 0 then
+        PlaceTownObject(TOWN_TELEPORTER_OBJECT, TOWN_TELEPORTER_ROW, 0):SetTouchFunction("TouchTownTeleporter")
+    end
     local merchant = PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
     merchant:SetTouchFunction("TouchTownMerchant")
     for _, keeper in ipairs(TOWN_ACTIVITY_NPCS) do

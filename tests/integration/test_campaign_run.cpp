@@ -71,4 +71,26 @@ TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
     EXPECT_GT(drawnPixels(tower, 780, 110, 920, 160, 5, 5), 500) << "the start button";
 }
 
+// The town's teleporter (the world map unlocked) opens the world map; an accepted bounty task's way to
+// its stage leads to stage 1001, whose sweep (three stars, tickets in the bag)
+// asks devserver for one round and shows its result.
+TEST(integration_campaign, teleporter_world_map_and_a_stage_sweep_by_taps)
+{
+    DevServerProcess server({"--world", "--var", "function_worldmap=1", "--bounty", "3", "--sweep-tickets"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("mapsweep");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/map-and-sweep.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 6000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    EXPECT_EQ(server.grep("devserver: sweep of scene 1001 mode 0, 1 times").size(), 1u) << server.log();
+    for (const char* shot : {"world-map", "stage-sweep", "sweep", "sweep-result"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+    for (const std::string& line : missingResourceLines(run.out, {"worldmap", "map_3", "map_4", "scenesweep", "saodangjuan"})) {
+        ADD_FAILURE() << line;
+    }
+}
+
 }  // namespace

@@ -22,7 +22,9 @@
 // goods; a short or unknown recipe is logged and left unanswered.
 // --workshop-goods adds, once the first scene is loaded, an amulet with three
 // extra lines (u-wash-1), a blueprint of recipe 1 (u-print-1) and a stack of
-// three level-2 support gems (u-gem-3).
+// three level-2 support gems (u-gem-3). --sweep-tickets adds, once the first
+// scene is loaded and after those goods, ten sweep tickets (stage 1001's
+// "SKIPGOODS", u-ticket-10).
 
 #include <algorithm>
 #include <cstdlib>
@@ -175,6 +177,7 @@ namespace {
 
 bool g_washFail = false;
 bool g_workshopGoods = false;
+bool g_sweepTickets = false;
 bool g_goodsSent = false;
 int g_washes = 0;
 
@@ -293,12 +296,26 @@ int option(int, char** argv, int i) {
         g_workshopGoods = true;
         return 1;
     }
+    if (std::string(argv[i]) == "--sweep-tickets") {
+        g_sweepTickets = true;
+        return 1;
+    }
     return 0;
 }
 
+void workshopGoods(Conn* c);
+
 void event(Conn* c, WorldEvent e) {
-    if (e != WorldEvent::SceneLoaded || !g_workshopGoods || g_goodsSent) return;
+    if (e != WorldEvent::SceneLoaded || g_goodsSent || !(g_workshopGoods || g_sweepTickets)) return;
     g_goodsSent = true;
+    if (g_workshopGoods) workshopGoods(c);
+    if (g_sweepTickets) {
+        giveItem(c, "saodangjuan", "u-ticket-10", {{2, 0}, {101, 10}});
+        logLine("devserver: sweep tickets sent");
+    }
+}
+
+void workshopGoods(Conn* c) {
     giveItem(c, "wash_amulet", "u-wash-1",
              {{2, 3}, {4, 20}, {8, 3}, {101, 1}, {201, 3}, {202, 10}, {203, 1}, {225, 2}, {281, 260}, {282, 270},
               {283, 262}, {291, 120}, {292, 55}, {293, 40}, {431, 1}, {432, 3}, {433, 0}, {901, 260}});
@@ -310,7 +327,8 @@ void event(Conn* c, WorldEvent e) {
 const RegisterTopic kWorkshopRefine(Topic{
     "workshop-refine", &handle, &option,
     "[--wash-fail]   wash requests (1/74) are logged and left unanswered\n"
-    "  [--workshop-goods]   a washable amulet, a blueprint and three gems added once the first scene is loaded",
+    "  [--workshop-goods]   a washable amulet, a blueprint and three gems added once the first scene is loaded\n"
+    "  [--sweep-tickets]   ten sweep tickets added once the first scene is loaded, after those goods",
     &event});
 
 }  // namespace
