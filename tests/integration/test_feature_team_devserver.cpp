@@ -1,7 +1,8 @@
 // The headless client in the town against devserver: an invitation to a
 // union activity the role is too low for is refused on the spot with the
 // 86-byte answer devserver logs; a hire for the scene brings a mercenary
-// fighting beside the player under AI 99; the hireable list fills its page.
+// fighting beside the player under AI 99; the hireable list fills its page;
+// a team copy's team challenge brings the team list, where a team is formed.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@
 #include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryListPage.h"
 #include "interface/hud/MercenaryNameBarPage.h"
+#include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "interface/social/MyTeamPage.h"
+#include "interface/social/TeamInvitationListPage.h"
+#include "interface/social/TeamListPage.h"
 #include "scene/AI.h"
 #include "scene/OfflinePlayer.h"
 #include "scene/Player.h"
@@ -70,6 +75,30 @@ TEST_F(integration_feature_team, hired_mercenary_fights_under_ai_99)
     // It keeps living in the scene frame after frame.
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(town->GetPlayerByID(7002), hired);
+}
+
+TEST_F(integration_feature_team, team_challenge_brings_the_team_list_where_a_team_is_formed)
+{
+    // The stage page of a team copy waits for the challenge's answer, the
+    // visible teams, which open the team list and close it; the list's create
+    // button forms a team the role leads, whose page invites players.
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CNewSceneSelectPage* stage = m_pInterface->GetNewSceneSelectPage();
+    CTeamListPage* list = m_pInterface->GetTeamListPage();
+    stage->Open(1301, 0, 1, 0, CNewSceneSelectPage::PAGEOPENFROM_TEAMCOPY);
+    ASSERT_TRUE(stage->IsVisible());
+    TapPage(181, 4006);
+    ASSERT_TRUE(FramesUntil([&] { return list->IsVisible() && !stage->IsVisible(); })) << server.log();
+    EXPECT_EQ(list->m_mapTeam.size(), 2u);
+    EXPECT_EQ(server.grep("devserver: team challenge scene 1301 level 1").size(), 1u) << server.log();
+
+    CMyTeamPage* team = m_pInterface->GetMyTeamPage();
+    TapPage(52, 9000);
+    ASSERT_TRUE(FramesUntil([&] { return team->IsVisible() && team->IsMeInTeam(0) == 1; })) << server.log();
+    TapPage(53, 9001);
+    EXPECT_TRUE(FramesUntil([&] { return m_pInterface->GetTeamInvitationListPage()->IsVisible(); })) << server.log();
 }
 
 }  // namespace

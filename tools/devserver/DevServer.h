@@ -234,6 +234,9 @@ Bytes moneyChanged();
 bool changeCurrency(Conn* c, const std::string& key, long delta, const char* what = nullptr);
 // The server time the clients are given (--server-time), else the clock (modes.cpp).
 uint32_t worldServerTime();
+// The visible teams (1/88) on a scene and level: the team-list ask's answer
+// and the team challenge's (modes.cpp).
+Bytes visibleTeams(uint32_t scene, uint32_t level);
 // Whether the union info ask answers a training union, and the training
 // union's member list 1/156 (unions.cpp).
 bool unionTraining();

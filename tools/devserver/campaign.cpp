@@ -1,5 +1,6 @@
 // devserver side of the campaign pages: the stage requests (1/63) and team
-// challenges ((1,247)/39, 18 bytes) are recorded; with --sweep-result a
+// challenges ((1,247)/39, 18 bytes) are recorded, a team challenge answered
+// with the visible teams of its scene and level (1/88, modes.cpp); with --sweep-result a
 // two-round sweep result ((1,247)/311) of stage 1001 is sent once the town is
 // loaded. A sweep request ((1,247)/310, 26 bytes: count, scene, mode, paid
 // option) is recorded and answered with a result of that many rounds; the
@@ -75,6 +76,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 39) {
         logLine("devserver: team challenge scene %u level %u", get32(cmd, 10), get32(cmd, 14));
         recordCommand(c, "team-challenge", cmd.substr(0, 18));
+        queue(c, visibleTeams(get32(cmd, 10), get32(cmd, 14)), "(team list)");
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 // devserver side of the trial, boss and team-room pages: the team-list ask
 // (1/88, relayed to the player inside 1/50) is recorded and answered with two
-// teams (N with --teams N) on the asked scene and level (1/88: count at 10, 52-byte records from
+// teams (N with --teams N; the same list answers the team challenge, see
+// campaign.cpp) on the asked scene and level (1/88: count at 10, 52-byte records from
 // 14: name, scene, level, team id, members, number); the boss summon (1/247
 // sub-id 289) is recorded and granted with the boss's scene from
 // worldbosslist.csv (scene at 14, 1 at 18), or refused (0 at 18) with
@@ -54,6 +55,12 @@ void answerTeamList(Conn* c, const Bytes& ask) {
     const uint32_t level = get32(ask, 10);
     recordCommand(c, "team-list", ask.substr(0, 14));
     logLine("devserver: team list of scene %u level %u", scene, level);
+    queue(c, visibleTeams(scene, level), "(team list)");
+}
+
+}  // namespace
+
+Bytes visibleTeams(uint32_t scene, uint32_t level) {
     Bytes list = command(1, 88, 14 + g_teamCount * kTeamRecord);
     put32(&list, 10, g_teamCount);
     const char* names[2] = {"Cira", "Bram"};
@@ -66,8 +73,10 @@ void answerTeamList(Conn* c, const Bytes& ask) {
         put32(&list, at + 44, 1 + i % 3);
         put32(&list, at + 48, 7 + i);
     }
-    queue(c, list, "(team list)");
+    return list;
 }
+
+namespace {
 
 void answerSummon(Conn* c, const Bytes& cmd) {
     const uint32_t boss = get32(cmd, 10);

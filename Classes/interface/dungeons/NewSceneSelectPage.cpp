@@ -20,6 +20,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/SeekGoodsLockPage2.h"
+#include "interface/social/TeamListPage.h"
 #include "scene/Player.h"
 #include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -535,7 +536,11 @@ void CNewSceneSelectPage::HandleInput()
         gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(cmd), sizeof(cmd));
         vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,sceneid:%d ,scenelevel:%d]\n", 1, 247,
                               m_nSceneID, 1);
-        Close(false);
+        // The answer, the visible teams, opens the team list over this page
+        // and closes it; a team formed there is for this stage.
+        if (CTeamListPage* pList = t ? t->GetTeamListPage() : nullptr) {
+            pList->SetTargetScene(m_nSceneID, 1);
+        }
     }
 }
 
