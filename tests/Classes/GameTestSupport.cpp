@@ -32,6 +32,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxModel/vxModelManager.h"
 #include "vxHttp/vxHttp.h"
+#include "vxInput/vxInput.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
@@ -223,6 +224,15 @@ void GameTest::TearDown()
     m_pInterface->HideAll();
     // The interface keeps the loading page up; the next case starts with none.
     vx::ui::Manager::GetInstance()->HideAll();
+    // Touches and keys a case queued that no frame of its replayed (its frames
+    // ran no game manager) would reach the next case's pages before its own.
+    vx::input::Manager* pInput = vx::input::Manager::GetInstance();
+    for (int i = 0; i < 100000; ++i) {
+        pInput->Update();
+        if (pInput->GetCurTouchesEvent()->type == vx::input::TOUCHES_NONE) {
+            break;
+        }
+    }
     vx::console::EnableConsole(false);
     ResetFileFolders();
 }

@@ -2,20 +2,26 @@
 // union activity the role is too low for is refused on the spot with the
 // 86-byte answer devserver logs; a hire for the scene brings a mercenary
 // fighting beside the player under AI 99; the hireable list fills its page;
-// a team copy's team challenge brings the team list, where a team is formed.
+// a team copy's team challenge brings the team list, where a team is formed
+// and folded into the town's team panel.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 
 #include "DevServerProcess.h"
 #include "WireBytes.h"
+#include "PageTap.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryListPage.h"
 #include "interface/hud/MercenaryNameBarPage.h"
+#include "interface/activities/LuaActivityPage.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/hud/SimpleInfoPage.h"
+#include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/social/TeamInvitationListPage.h"
 #include "interface/social/TeamListPage.h"
@@ -97,6 +103,21 @@ TEST_F(integration_feature_team, team_challenge_brings_the_team_list_where_a_tea
     CMyTeamPage* team = m_pInterface->GetMyTeamPage();
     TapPage(52, 9000);
     ASSERT_TRUE(FramesUntil([&] { return team->IsVisible() && team->IsMeInTeam(0) == 1; })) << server.log();
+    // Its back folds it into the town's team panel, whose tap opens it again
+    // (the town's activity bar above the panel takes no tap of the panel's).
+    CLuaActivityPage* bar = m_pInterface->GetLuaActivityPage();
+    ASSERT_TRUE(bar->IsVisible());
+    CMyTeamMiniPage* mini = m_pInterface->GetMyTeamMiniPage();
+    TapPage(53, 9000);
+    ASSERT_TRUE(FramesUntil([&] { return mini->IsVisible() && !team->IsVisible(); }));
+    // A tap on the bar's frame (its lower left corner, no icon) puts it in front.
+    const float x = bar->m_rect.left + 2.0f, y = std::min(bar->m_rect.top, bar->m_rect.bottom) + 2.0f;
+    PressAt(x, y);
+    Tick(16);
+    ReleaseAt(x, y);
+    Tick(16);
+    TapPage(142, 10000);
+    ASSERT_TRUE(FramesUntil([&] { return team->IsVisible() && !mini->IsVisible(); }));
     TapPage(53, 9001);
     EXPECT_TRUE(FramesUntil([&] { return m_pInterface->GetTeamInvitationListPage()->IsVisible(); })) << server.log();
 }

@@ -12,6 +12,7 @@
 
 #include "GameTestSupport.h"
 #include "InputScript.h"
+#include "PageTap.h"
 #include "PageWalk.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
@@ -71,7 +72,11 @@ TEST_F(integration_page_walk, a_walk_reads_none_of_its_frames)
     }
     EXPECT_FALSE(script.IsDone()) << "the town's pages are still being walked";
     EXPECT_EQ(nRead, 0);
+    // The walk may stop between a tap's press and its release: the finger is
+    // lifted, or the next test's taps would be a second one, which pages ignore.
+    ReleaseAt(0.0f, 0.0f);
     m_pInterface->HideAll();
+    HidePages();
 }
 
 TEST_F(integration_page_walk, a_modal_page_offers_its_controls_but_the_skipped_ones)

@@ -98,11 +98,11 @@ TEST(integration_teams, sweep_team_and_pvp_pages)
     EXPECT_GT(countPixels(sweep, 532, 57, 688, 103, light), 60) << "the sweep-ten caption";
 
     // myteamminipage.xml: three framed cells (gold) over the panel at 770-950 x
-    // 410-470 and the count "3/3" (830-890 x 382-408) in white.
+    // 370-430 and the count "3/3" (830-890 x 342-368) in white.
     const Png panel = readPng(dir.file("team-panel.png"));
     ASSERT_TRUE(panel.ok);
-    EXPECT_GT(countPixels(panel, 770, 410, 950, 460, near(Rgb{0xff, 0xe0, 0x80}, 40)), 600) << "the full team's cells";
-    EXPECT_GT(countPixels(panel, 830, 382, 890, 408, light), 30) << "3/3";
+    EXPECT_GT(countPixels(panel, 770, 370, 950, 420, near(Rgb{0xff, 0xe0, 0x80}, 40)), 600) << "the full team's cells";
+    EXPECT_GT(countPixels(panel, 830, 342, 890, 368, light), 30) << "3/3";
 
     // myteampage.xml: slots at x 150-355, 378-583, 606-811 and y 200-460, each
     // with a model drawn over its light frame; the leader mark of slot 1 at its
