@@ -15,11 +15,14 @@
 #include "SecondClient.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
+#include "game/PageFunctions.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
 #include "interface/growth/MeridianSystemPage.h"
 #include "interface/login/VersionUpdatePage.h"
+#include "interface/social/CreateGameUnionPage.h"
 #include "interface/social/GameUnionListPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "scene/Player.h"
@@ -113,6 +116,43 @@ TEST_F(integration_feature_union, training_info_only_for_a_time_ask_of_the_same_
         send(149, 556);
         EXPECT_TRUE(FramesUntil([&] { return server.grep(c.answer).size() == nAnswers + 1; })) << c.what << server.log();
     }
+}
+
+// A role in no union: the bar's union entry lists the unions; 创建 with the
+// role's means opens the founding page, whose back lists them again; a
+// union picked, 加入 and the box's yes ask to join, and the union waiting for
+// the role (--union-on-join) takes it in: the same entry then opens its page.
+TEST_F(integration_feature_union, a_role_in_no_union_lists_the_unions_and_joins_one)
+{
+    DevServerProcess server({"--world", "--union", "--union-on-join", "--unions", "9", "--var", "mainbar_hicon_2=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    ASSERT_EQ(self->GetUnionID(), 0);
+    // A list an earlier case left is emptied: each answer below fills it anew.
+    CGameUnionListPage* list = m_pInterface->GetGameUnionListPage();
+    list->Close();
+    OpenGuildPage();
+    ASSERT_TRUE(FramesUntil([&] { return list->IsVisible() && !list->m_mapUnion.empty(); })) << server.log();
+
+    TapPage(91, 7001);
+    ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetCreateGameUnionPage()->IsVisible(); }));
+    TapPage(92, 1000);
+    ASSERT_TRUE(FramesUntil([&] { return list->IsVisible() && !list->m_mapUnion.empty(); })) << server.log();
+    EXPECT_EQ(server.grep("devserver: union list of 9 sent").size(), 2u) << "asked again";
+
+    TapPage(91, 4201);
+    EXPECT_EQ(list->m_dwSelectUnion, 21u) << "the second row: Stormcrow";
+    TapPage(91, 7000);
+    ASSERT_TRUE(FramesUntil([&] { return m_pInterface->GetMsgBoxPage()->IsVisible(); }));
+    TapPage(10, 1002);
+    ASSERT_TRUE(FramesUntil([&] { return self->GetUnionID() == 5; })) << server.log();
+    EXPECT_EQ(server.grep("devserver: union join of 21 accepted into union 5").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("devserver: union sent").size(), 1u) << "the town gave no union before the join";
+
+    CMyGameUnionInfoPage* mine = m_pInterface->GetMyGameUnionInfoPage();
+    OpenGuildPage();
+    EXPECT_TRUE(FramesUntil([&] { return mine->IsVisible() && !list->IsVisible(); })) << server.log();
 }
 
 TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_pages)

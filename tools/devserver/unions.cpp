@@ -6,7 +6,9 @@
 // two union events (1/161) and its own union record (1/159: union 5
 // "Oakshield"); each later arrival in the town sends the clients already
 // there their union record again, so that they announce it (1/146, relayed
-// by the core) to the newcomer.
+// by the core) to the newcomer. With --union-on-join as well, the role is in
+// no union until its first accepted join request, which brings it all that
+// (the own union 5, whichever union it asked).
 // The union requests: 1/149 is recorded and, with --training, answered with
 // the training union's info (the role at position 4, three days left, two
 // actions); the training page's member ask (1/156, answered through
@@ -42,6 +44,11 @@ namespace dev {
 namespace {
 
 bool g_union = false;
+// --union-on-join: the own union waits for the role's first accepted join.
+bool g_unionOnJoin = false;
+bool g_joined = false;
+// Whether the role is in the own union now (--union, joined when it waits).
+bool held() { return g_union && (!g_unionOnJoin || g_joined); }
 bool g_training = false;
 bool g_enforceRights = false;
 // The role's position in its union (training or own).
@@ -407,9 +414,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
     if (param == 149 && cmd.size() >= 10) {
         recordCommand(c, "union-info", cmd.substr(0, 10));
-        const bool training = g_training && (!g_union || g_timeAsked[c->id] == c->reads);
+        const bool training = g_training && (!held() || g_timeAsked[c->id] == c->reads);
         g_timeAsked[c->id] = 0;
-        if (!training && g_union) {
+        if (!training && held()) {
             queue(c, roleVar("UNION_TYPE", 2), "(union type)");
             queue(c, regularInfo(c), "(union info)");
             return true;
@@ -421,9 +428,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
     if (param == 162 && cmd.size() >= 18 && get32(cmd, 6) == 3) return upgradeBuilding(c, cmd);
     if (param == 162 && cmd.size() >= 18) return donate(c, cmd);
-    if (param == 154 && cmd.size() >= 14 && get32(cmd, 6) == 0 && g_union) return leaveUnion(c, param, cmd);
-    if (param == 157 && cmd.size() >= 6 && g_union) return leaveUnion(c, param, cmd);
-    if (param == 3 && g_union && unionShop(c, cmd)) return false;
+    if (param == 154 && cmd.size() >= 14 && get32(cmd, 6) == 0 && held()) return leaveUnion(c, param, cmd);
+    if (param == 157 && cmd.size() >= 6 && held()) return leaveUnion(c, param, cmd);
+    if (param == 3 && held() && unionShop(c, cmd)) return false;
     if ((param == 154 || param == 155) && cmd.size() >= 14) return memberChange(c, param, cmd);
     if (param == 245 && cmd.size() >= 6) {
         recordCommand(c, "training-action", cmd.substr(0, 6));
@@ -436,7 +443,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 bool unionTraining() { return g_training; }
 
-bool unionOwn() { return g_union && !g_training; }
+bool unionOwn() { return held() && !g_training; }
 
 Bytes unionMemberList(const Conn* c) { return memberList(c); }
 
@@ -505,10 +512,21 @@ Bytes joinedUnion(uint32_t id, const std::string& name, uint32_t logo, uint32_t 
     return b;
 }
 
+// The own union as the town gives it: the list, the members, the union
+// type, the events and the own union record.
+void sendOwnUnion(Conn* c) {
+    queue(c, unionList(), "(union list)");
+    queue(c, memberList(c), "(union members)");
+    if (!g_training) queue(c, roleVar("UNION_TYPE", 2), "(union type)");
+    queue(c, events(), "(union events)");
+    queue(c, ownUnion(), "(own union)");
+    logLine("devserver: union sent");
+}
+
 bool askList(Conn* c, const Bytes& cmd) {
     recordCommand(c, "union-list", cmd.substr(0, 10));
     if (g_unionCount < 0) {
-        if (!g_union) return false;
+        if (!held()) return false;
         queue(c, unionList(), "(union list)");
         return true;
     }
@@ -523,6 +541,13 @@ bool join(Conn* c, const Bytes& cmd) {
     const uint32_t id = get32(cmd, 6);
     if (g_refuseJoin) {
         logLine("devserver: union join of %u refused", id);
+        return true;
+    }
+    if (g_union && g_unionOnJoin && !g_joined) {
+        // The union waiting for the role takes it in, whichever it asked.
+        g_joined = true;
+        logLine("devserver: union join of %u accepted into union %u", id, kUnionId);
+        sendOwnUnion(c);
         return true;
     }
     logLine("devserver: union join of %u accepted", id);
@@ -557,15 +582,24 @@ bool handleAll(Conn* c, uint8_t param, const Bytes& cmd) {
     return game(c, param, cmd) || handle(c, param, cmd);
 }
 
+// The role data's union (role.json "union") emptied: a role in no union.
+void dropRoleUnion() {
+    std::string& t = g_st.roleData;
+    const size_t at = t.find("\"union\":{");
+    const size_t end = at == std::string::npos ? at : t.find('}', at);
+    if (end == std::string::npos) {
+        logLine("devserver: no union in the role data");
+        return;
+    }
+    t.replace(at, end + 1 - at,
+              "\"union\":{\"unionid\":0,\"logo\":0,\"position\":0,\"nclass\":0,\"ndegree\":0,\"unionname\":\"\"}");
+}
+
 void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::LoggedIn && g_union && g_unionOnJoin && !g_joined) dropRoleUnion();
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
-    if (!g_union) return;
-    queue(c, unionList(), "(union list)");
-    queue(c, memberList(c), "(union members)");
-    if (!g_training) queue(c, roleVar("UNION_TYPE", 2), "(union type)");
-    queue(c, events(), "(union events)");
-    queue(c, ownUnion(), "(own union)");
-    logLine("devserver: union sent");
+    if (!held()) return;
+    sendOwnUnion(c);
     if (!g_conns) return;
     for (const auto& other : *g_conns) {
         if (other.get() != c && other->kind == Kind::Game && other->fd >= 0 && other->scene == kTownScene) {
@@ -579,6 +613,10 @@ int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
     if (a == "--union") {
         g_union = true;
+        return 1;
+    }
+    if (a == "--union-on-join") {
+        g_unionOnJoin = true;
         return 1;
     }
     if (a == "--training") {
@@ -609,6 +647,8 @@ const RegisterTopic kUnions(Topic{
     "  shop (s_requestunionshoppinginfo, s_buyuniongood) are answered\n"
     "  [--unions N]   the asked union list (1/151): N unions, two of them tied on one rank\n"
     "  [--refuse-join]   a join request (1/152) is recorded and refused; without it the role joins\n"
+    "  [--union-on-join]   with --union, the role is in no union until its first accepted join\n"
+    "  (1/152), which puts it in the own union (5) whichever union it asked, as --union has it\n"
     "[--training]   the union info ask (1/149) gets a training union, its member ask nine members\n"
     "[--enforce-rights]   kicks and appointments (1/154, 1/155) checked against the rights table",
     &event});
