@@ -112,6 +112,26 @@ bool ObjectCentre(unsigned int nID, float* pX, float* pY, bool bAnywhere = false
     return bAnywhere || OnScreen(*pX, *pY);
 }
 
+// The screen centre of another player standing in the scene (tapped, he
+// opens the player pop-up); false when he is not there or not on the screen.
+bool PlayerCentre(unsigned int nID, float* pX, float* pY, bool bAnywhere = false)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    CScene* pScene = pManager->GetCurrentScene();
+    CPlayer* pPlayer = pScene ? pScene->GetPlayerByID(nID) : nullptr;
+    if (!pPlayer || pPlayer == pManager->GetMainPlayer()) {
+        return false;
+    }
+    const RECTF& rc = pPlayer->GetShapeBigRect();
+    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, lt);
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
+    pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
+    *pX = (lt.x + rb.x) / 2.0f;
+    *pY = (lt.y + lb.y) / 2.0f;
+    return bAnywhere || OnScreen(*pX, *pY);
+}
+
 }  // namespace
 
 std::string PageWalk::Target::Label() const
@@ -124,6 +144,8 @@ std::string PageWalk::Target::Label() const
         return strPage + ":" + std::to_string(nID) + "#" + std::to_string(nRow);
     case kObject:
         return "object:" + std::to_string(nID);
+    case kPlayer:
+        return "player:" + std::to_string(nID);
     case kPoint:
         return strPage + "@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
     case kBack:
@@ -168,6 +190,9 @@ bool PageWalk::Locate(const Target& t, float* pX, float* pY)
 {
     if (t.eKind == Target::kObject) {
         return ObjectCentre(t.nID, pX, pY);
+    }
+    if (t.eKind == Target::kPlayer) {
+        return PlayerCentre(t.nID, pX, pY);
     }
     if (t.eKind == Target::kBack) {
         *pX = *pY = 0.0f;
@@ -289,6 +314,22 @@ std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
             float x = 0.0f, y = 0.0f;
             if (Locate(o, &x, &y)) {
                 objects.push_back(o);
+            }
+        }
+        // Other players standing in the town.
+        CScene* pScene = GameManager::GetInstance()->GetCurrentScene();
+        if (pScene) {
+            for (const auto& child : pScene->GetChildMap()) {
+                if (!child.second || child.second->GetType() != TYPE_PLAYER) {
+                    continue;
+                }
+                Target o;
+                o.eKind = Target::kPlayer;
+                o.nID = static_cast<unsigned int>(static_cast<CPlayer*>(child.second)->GetID());
+                float x = 0.0f, y = 0.0f;
+                if (Locate(o, &x, &y)) {
+                    objects.push_back(o);
+                }
             }
         }
         Target back;
@@ -717,8 +758,9 @@ bool PageWalk::Step(Action& action)
         }
         m_nPushedTries = 0;
         const Target& t = m_node.path[m_nReplay];
-        const bool bFound = t.eKind == Target::kObject ? ObjectCentre(t.nID, &action.x, &action.y, true)
-                                                       : Locate(t, &action.x, &action.y);
+        const bool bFound = t.eKind == Target::kObject   ? ObjectCentre(t.nID, &action.x, &action.y, true)
+                            : t.eKind == Target::kPlayer ? PlayerCentre(t.nID, &action.x, &action.y, true)
+                                                         : Locate(t, &action.x, &action.y);
         if (!bFound) {
             std::printf("reach-walk replay lost %s\n", t.Label().c_str());
             m_bNodeBroken = true;

@@ -10,8 +10,8 @@
 // the town (of the town's own pages in the town), the shown rows of their list
 // boxes, the drawn icons of the activity bar, points on a grid over each large
 // area a page draws its own rows or cards in (where no smaller control lies)
-// and, in the town, the scene's objects that answer a touch and the device's
-// back key. A tap that
+// and, in the town, the scene's objects that answer a touch, the other
+// players standing in it and the device's back key. A tap that
 // changes nothing is replayed before the next one (it may have scrolled) but
 // left out of the printed path; one that shows new controls on its page (a
 // tab) leads to a state of its own, once for each such tap; one that hides
@@ -37,13 +37,13 @@ class Control;
 
 class PageWalk {
 public:
-    // One tap: a control (slot or layout, id), a list row, a scene object or
-    // a drawn point of a page.
+    // One tap: a control (slot or layout, id), a list row, a scene object,
+    // another player in the scene or a drawn point of a page.
     struct Target {
-        enum Kind { kControl, kRow, kObject, kPoint, kBack } eKind = kControl;
+        enum Kind { kControl, kRow, kObject, kPoint, kBack, kPlayer } eKind = kControl;
         int nSlot = 0;            // page-table slot; 0 outside the table
         std::string strLayout;    // outside the table: the layout file name
-        unsigned int nID = 0;     // control, list box or object id
+        unsigned int nID = 0;     // control, list box, object or player id
         long nRow = 0;            // list row; drawn point: its index
         float x = 0.0f, y = 0.0f; // drawn point (design, y up)
         std::string Label() const;

@@ -5,6 +5,7 @@
 # build/reach/report.txt, one line per page-table slot:
 #   SLOT taps PATH        the first taps that showed the page (PAGE:CONTROL,
 #                         PAGE:LIST#ROW, PAGE@X,Y for a drawn icon, object:ID,
+#                         player:ID for another player in the town,
 #                         back for the device's back key;
 #                         "start-up:" for the login's own taps, "town:" for
 #                         the taps of scripts/reach.input in the town before

@@ -4,17 +4,21 @@
 // the screen, offering add friend to the stranger only; its buttons ask for a
 // player's information, send a friend request, and challenge Briar, whose
 // connection receives the challenge under the challenger's logged-in name and
-// then its withdrawal.
+// then its withdrawal. A stranger devserver stands in the town is a target of
+// the reach walk.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerProcess.h"
 #include "GalleryCheck.h"
 #include "PageTap.h"
+#include "PageWalk.h"
 #include "SecondClient.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
@@ -302,6 +306,47 @@ TEST_F(integration_player_popup, the_challenged_players_refusal_reaches_the_chal
         EXPECT_EQ(server.grep("duel answer " + std::to_string(c.result) + " of 7002 told to 7001").size(), 1u)
             << server.log();
     }
+}
+
+// The stranger devserver stands in the town (--town-stranger) is a target of
+// the reach walk, located on his figure: a tap there, as a player makes it,
+// opens the pop-up for him.
+TEST_F(integration_player_popup, a_stranger_in_the_town_is_a_walk_target_whose_tap_opens_the_menu)
+{
+    DevServerProcess server({"--world", "--town-stranger"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CScene* town = m_pManager->GetCurrentScene();
+    ASSERT_TRUE(town);
+    ASSERT_TRUE(FramesUntil([&] { return town->GetPlayerByID(kDorn) != nullptr; })) << server.log();
+    // The box a tap finds him in (his figure's, which this test draws no model for).
+    town->GetPlayerByID(kDorn)->SetShapeRect(RECTF{-0.5f, 0.5f, -2.0f, 0.0f});
+    m_pInterface->HideAll();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    m_popup = m_pInterface->GetPopUp2Page();
+    Tick(16);
+    PageWalk walk;
+    const std::vector<PageWalk::Target> targets = walk.Targets(PageWalk::Current());
+    const auto dorn = std::find_if(targets.begin(), targets.end(), [](const PageWalk::Target& t) {
+        return t.eKind == PageWalk::Target::kPlayer && t.nID == kDorn;
+    });
+    ASSERT_NE(dorn, targets.end()) << "the stranger is offered";
+    EXPECT_EQ(dorn->Label(), "player:7105");
+    EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
+                            [&](const PageWalk::Target& t) {
+                                return t.eKind == PageWalk::Target::kPlayer &&
+                                       t.nID == static_cast<unsigned int>(m_pManager->GetMainPlayer()->GetID());
+                            }),
+              0)
+        << "not the player himself";
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(PageWalk::Locate(*dorn, &x, &y));
+    PressAt(x, y);
+    Tick(16);
+    ReleaseAt(x, y);
+    ASSERT_TRUE(FramesUntil([&] { return m_popup->IsVisible(); }));
+    EXPECT_EQ(kDorn, m_popup->m_dwPlayerID);
+    EXPECT_EQ("Dorn", m_popup->m_strPlayerName);
 }
 
 }  // namespace

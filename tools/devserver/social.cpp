@@ -9,7 +9,9 @@
 // --chat-flood N, N world lines from Briar arrive once the town is loaded.
 // With --chat-stranger the stranger Dorn says one world line the first time
 // a connection's town is loaded, so the chat room holds a line whose name
-// menu offers the friend request.
+// menu offers the friend request. With --town-stranger Dorn stands in the
+// town beside the arrival point (1/21 with his role text) whenever a
+// connection's town is loaded.
 // Friends: the nearby players (1/90, relayed to the player itself) are the
 // role, its friend Briar and two strangers, Dorn and Esk; a friend request
 // (1/31) is recorded ("friend-request"); an invitation answer (1/32) is
@@ -37,6 +39,8 @@ bool g_social = false;
 int32_t g_chatStatus = 0;
 int g_chatFlood = 0;
 bool g_chatStranger = false;
+bool g_townStranger = false;
+constexpr uint32_t kStranger = 7105;
 // The VIP level of roles other than the logged-in sample role.
 constexpr uint32_t kOtherVip = 5;
 
@@ -235,8 +239,26 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return true;
 }
 
+// Dorn standing in the town, a little left of the arrival point (1/21: the
+// scene, shown, the player kind, the id, the name, x and y, his role text).
+Bytes townStranger() {
+    const std::string role = "{\"rolebase\":{\"rname\":\"Dorn\",\"roleid\":" + std::to_string(kStranger) +
+                             ",\"accid\":" + std::to_string(kStranger) + ",\"occ\":1,\"level\":18}}";
+    Bytes add = command(1, 21, 90);
+    put32(&add, 6, kTownScene);
+    put32(&add, 10, 1);
+    put32(&add, 14, 1);
+    put32(&add, 18, kStranger);
+    putText(&add, 22, 32, "Dorn");
+    putF(&add, 54, 0.0f);
+    putF(&add, 58, -2.0f);
+    put32(&add, 86, static_cast<uint32_t>(role.size()));
+    return add + role;
+}
+
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
+    if (g_townStranger) queue(c, townStranger(), "(a stranger in the town)");
     static std::set<int> s_greeted;
     if (g_chatStranger && s_greeted.insert(c->id).second) {
         Bytes line = chatLine(1, "", "Dorn", "anyone for the tower?");
@@ -268,6 +290,10 @@ int option(int argc, char** argv, int i) {
         g_chatStranger = true;
         return 1;
     }
+    if (a == "--town-stranger") {
+        g_townStranger = true;
+        return 1;
+    }
     if (a == "--chat-status" || a == "--chat-flood") {
         if (i + 1 >= argc) return -1;
         char* end = nullptr;
@@ -284,7 +310,8 @@ const RegisterTopic kSocial(Topic{
     "[--social]   the mail list and a chat line are sent once the town is loaded\n"
     "  [--chat-status N]   relayed chat lines (1/30) carry status N (-1: the client's \"not online\" notice)\n"
     "  [--chat-flood N]   N world chat lines from Briar once the town is loaded\n"
-    "  [--chat-stranger]   the stranger Dorn says a world line when a connection's town first loads",
+    "  [--chat-stranger]   the stranger Dorn says a world line when a connection's town first loads\n"
+    "  [--town-stranger]   the stranger Dorn stands in the town (1/21) whenever a connection's town loads",
     &event});
 
 }  // namespace
