@@ -612,6 +612,34 @@ void PageWalk::CloseAllBut(const std::set<std::string>& keep)
     }
 }
 
+void PageWalk::WatchArrival()
+{
+    const State now = Current();
+    if (now.nGameState == E_WAITINGENTERSCENE) {
+        m_bLoadSeen = true;
+        return;
+    }
+    if (m_bLoadSeen) {
+        m_bLoadSeen = false;
+        if (now.nScene == m_base.nScene && !m_arrival.empty()) {
+            m_bArrivalPending = true;
+            m_nArrivalFrom = m_nFrameTotal;
+            m_arrivalSeen.clear();
+        }
+    }
+    if (!m_bArrivalPending) {
+        return;
+    }
+    for (const std::string& strPage : now.pages) {
+        if (m_arrival.count(strPage)) {
+            m_arrivalSeen.insert(strPage);
+        }
+    }
+    if (m_arrivalSeen.size() >= m_arrival.size() || m_nFrameTotal - m_nArrivalFrom >= kArrivalFrames) {
+        m_bArrivalPending = false;
+    }
+}
+
 void PageWalk::Restore()
 {
     const State now = Current();
@@ -634,6 +662,7 @@ bool PageWalk::Step(Action& action)
     action = Action{};
     if (m_ePhase != kStart) {
         ++m_nFrameTotal;
+        WatchArrival();
     }
     switch (m_ePhase) {
     case kStart: {
@@ -720,13 +749,16 @@ bool PageWalk::Step(Action& action)
         return false;
     }
     case kReplay: {
-        if (m_nReplay >= m_node.path.size() && !m_node.path.empty() && m_nPushedTries < kResetTries &&
-            !Pushed(Current(), m_node.states.back()).empty()) {
+        if (m_bArrivalPending) {
+            return false;  // the pushes of the town entered again come first
+        }
+        if (m_nReplay >= m_node.path.size() && m_nPushedTries < kResetTries &&
+            !Pushed(Current(), Reached()).empty()) {
             // The state walked from holds no page pushed on the way there.
             ++m_nPushedTries;
             ArmSettle();
             std::set<std::string> keep = Current().pages;
-            for (const std::string& strPage : Pushed(Current(), m_node.states.back())) {
+            for (const std::string& strPage : Pushed(Current(), Reached())) {
                 keep.erase(strPage);
             }
             CloseAllBut(keep);
@@ -887,12 +919,21 @@ bool PageWalk::Step(Action& action)
         return false;
     }
     case kExpand: {
+        if (m_bArrivalPending) {
+            return false;
+        }
+        if (!m_bPushesClosed && !Pushed(Current(), Reached()).empty()) {
+            m_bPushesClosed = true;
+            m_ePhase = kReplay;  // its end closes the pushes of the town entered again
+            return false;
+        }
         if (m_nTarget >= m_targets.size()) {
             NextNode();
             return false;
         }
         const Target& t = m_targets[m_nTarget++];
         ++m_nTargetsTapped;
+        m_bPushesClosed = false;
         if (!Locate(t, &action.x, &action.y)) {
             return false;  // gone since the list was made
         }

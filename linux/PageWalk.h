@@ -19,8 +19,9 @@
 // puts the page back as it was (a reset) before the next tap. A tap whose
 // page-table slot and control are in the skip list is left out (it would leave the game: switching the account).
 // The pages the town pushes on arrival come back whenever a tap enters the
-// town again: a path's replay closes them before each of its taps (but where
-// the path itself opened them) and does not hold them against the replay.
+// town again: after such a load the walk waits until each has shown, a path's
+// replay closes them before each of its taps (but where the path itself
+// opened them) and does not hold them against the replay.
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
 // "reach-walk done N targets M resets" at the end.
 
@@ -115,6 +116,11 @@ private:
     void Restore();
     // Closes the visible pages that are not in keep.
     static void CloseAllBut(const std::set<std::string>& keep);
+    // After a load that ends in the town, the pages it pushes on arrival come
+    // a few answers later: taps wait until each has shown (or kArrivalFrames).
+    void WatchArrival();
+    // The state the node's path reached (the town for the first node).
+    const State& Reached() const { return m_node.path.empty() ? m_base : m_node.states.back(); }
     // Settling from now on (Settled): what is shown and the bytes sent so far.
     void ArmSettle();
     void BeginSettle(Phase eAfter);
@@ -168,4 +174,9 @@ private:
     int m_nStateAtArm = 0;          // the game state when settling began
     long m_nLoadedAt = -1;          // the walk's frame a load or state change was last seen
     bool m_bNodeBroken = false;
+    bool m_bLoadSeen = false;        // a scene load is under way
+    bool m_bArrivalPending = false;  // the town was entered again, its pushes not all shown yet
+    long m_nArrivalFrom = 0;         // the walk's frame the load ended
+    std::set<std::string> m_arrivalSeen;
+    bool m_bPushesClosed = false;    // the pushes met before the next expansion tap were closed
 };

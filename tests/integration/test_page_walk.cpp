@@ -259,6 +259,85 @@ TEST_F(integration_page_walk, a_replay_closes_the_pages_the_town_pushes_again_an
     m_pInterface->HideAll();
 }
 
+TEST_F(integration_page_walk, after_the_town_is_entered_again_the_replay_waits_for_its_pushes)
+{
+    // The town pushes page 43 on arrival, a few answers after the load; when it
+    // shows it closes the page a tap opened (as the elves page does). Between
+    // the back key's first tap (the system page) and its replay the town is
+    // entered again: the walk taps nothing until the push has come, closes it
+    // and opens the system page again, whose controls are then tapped. Whatever
+    // the push's delay, the replay does not differ.
+    for (const int delay : {1, 4, 8, 12, 20, 40}) {
+        SCOPED_TRACE(delay);
+        HidePages();
+        m_pManager->m_eGameState = E_MAINLOOP;
+        vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
+        vx::ui::Dialog* system = m_pInterface->GetPage(38);
+        ASSERT_TRUE(pushed && system);
+        PageWalk walk;
+        for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
+            ASSERT_TRUE(walk.AddSkip(line));
+        }
+        pushed->ShowWindow(true);
+        walk.Observe("129:1000");
+        pushed->ShowWindow(false);
+        testing::internal::CaptureStdout();
+        PageWalk::Action action;
+        bool bWasShown = false, bLoaded = false, bControlTapped = false, bTappedBeforePush = false;
+        int nLoadLeft = 0;     // frames of the load still to come
+        int nSinceLoad = -1;   // frames since it ended
+        for (int i = 0; i < 5000 && !walk.Ending() && !bControlTapped; ++i) {
+            Tick(16);
+            if (!walk.Started()) {
+                HidePages();
+            }
+            // The town walked from shows no page of its own, even when the game
+            // shows its own after the load.
+            for (int slot = 1; slot < CInterface::kSlotCount; ++slot) {
+                vx::ui::Dialog* page = m_pInterface->GetPage(slot);
+                if (page && slot != 38 && slot != 43 && page->IsVisible()) page->ShowWindow(false);
+            }
+            // The load as the walk sees it, whatever the game's own frame made of it.
+            if (nLoadLeft > 0) {
+                m_pManager->m_eGameState = E_WAITINGENTERSCENE;
+                nSinceLoad = --nLoadLeft == 0 ? 0 : -1;
+            } else {
+                m_pManager->m_eGameState = E_MAINLOOP;
+                if (nSinceLoad >= 0 && ++nSinceLoad == delay) {
+                    system->ShowWindow(false);
+                    vx::ui::Manager::GetInstance()->EndPopup();
+                    pushed->ShowWindow(true);
+                }
+            }
+            walk.Step(action);
+            bTappedBeforePush = bTappedBeforePush || (nSinceLoad >= 0 && nSinceLoad < delay && (action.bBack || action.bTap));
+            if (action.bBack) {
+                if (pushed->IsVisible()) {
+                    pushed->ShowWindow(false);  // the back key closes the push first
+                } else {
+                    m_pInterface->GetSystemPage()->Open(true);
+                }
+            } else if (action.bTap && system->IsVisible()) {
+                bControlTapped = true;
+            }
+            const bool bShown = system->IsVisible();
+            if (bWasShown && !bShown && !bLoaded) {
+                bLoaded = true;  // the walk closed it: the town is loaded again meanwhile
+                nLoadLeft = 3;
+            }
+            bWasShown = bShown;
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(bLoaded) << out;
+        EXPECT_FALSE(bTappedBeforePush) << out;
+        EXPECT_EQ(out.find("replay differs"), std::string::npos) << out;
+        EXPECT_TRUE(bControlTapped) << "a control of the system page: " << out;
+        system->Close();
+        m_pInterface->HideAll();
+        m_pManager->m_eGameState = E_MAINLOOP;
+    }
+}
+
 TEST_F(integration_page_walk, a_tap_that_shows_new_controls_on_its_page_leads_to_a_state_walked_later)
 {
     // The back key opens the system page with its control 7004 hidden; a tap
