@@ -1,7 +1,8 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/sample_art.input
 // against devserver's gallery world and looks at the sample tiles a player met
 // blank, wrong or covered: the VIP page's greyed chip, the black market's
-// cloak, the role's skill page (the selected skill's icon and the upgrade mark)
+// cloak, the role's skill page (the selected skill's icon, the upgrade mark
+// and the demonstration's figures)
 // and the generals' skill page (the upgrade button, its mark and the skill
 // icons of the general's list), and the mall's sword.
 
@@ -99,6 +100,11 @@ TEST(integration_sample_art, tiles_a_player_meets_read)
             << "the skill tile of the row at " << row.bottom;
         EXPECT_GT(Light(general, 118, row.bottom + 34, 170, row.bottom + 54), 20) << "the skill's name at " << row.bottom;
     }
+
+    // The skill's demonstration (5000: 360,300 260 x 260) shows the role's
+    // figure (its body 0x8030C0) and the monster it strikes (a green checker).
+    EXPECT_GT(Near(skills, 360, 300, 620, 560, Rgb {0x80, 0x30, 0xc0}, 12), 200) << "the demonstration's caster";
+    EXPECT_GT(Near(skills, 360, 300, 620, 560, Rgb {0x60, 0xa0, 0x40}, 12), 20) << "the demonstration's monster";
 
     // The role's selected skill (4000: 115,460 80 x 80) shows its tile
     // (雷霆 0x6A2A8A) inside the selection ring.
