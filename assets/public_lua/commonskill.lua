@@ -142,3 +142,8 @@ end
 function TouchTownTrialKeeper(npc)
     OpenTestPlacePage(false)
 end
+
+-- The town's shopkeeper (town.lua) opens his shop.
+function TouchTownShopkeeper(npc)
+    OpenShopPage(1)
+end

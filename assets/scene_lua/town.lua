@@ -78,6 +78,11 @@ TOWN_ACTIVITY_NPCS = {
     {1007, 342, 26, "TouchTownTowerKeeper"},   -- N_town_tower: the endless trial
     {1008, 343, 29, "TouchTownTrialKeeper"},   -- N_town_trial: the trial land
 }
+-- Between the role's arrival and the guide stands the shopkeeper (row 344,
+-- "N_town_shop", object 1009): touched, he opens his shop (shop 1 of
+-- data/shopgoods.csv).
+TOWN_SHOP_OBJECT = 1009
+TOWN_SHOP_ROW = 344
 npccalls = npccalls or {}
 
 function NpcLog()
@@ -109,6 +114,7 @@ function CreateTownNpc()
     for _, keeper in ipairs(TOWN_ACTIVITY_NPCS) do
         PlaceTownObject(keeper[1], keeper[2], keeper[3]):SetTouchFunction(keeper[4])
     end
+    PlaceTownObject(TOWN_SHOP_OBJECT, TOWN_SHOP_ROW, 4):SetTouchFunction("TouchTownShopkeeper")
 end
 
 function TurnTownNpc()

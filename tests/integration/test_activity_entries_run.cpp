@@ -124,4 +124,20 @@ TEST(integration_activity_entries, a_reached_achievements_popup_opens_the_achiev
     }
 }
 
+// The town's shopkeeper, touched, opens his shop.
+TEST(integration_activity_entries, the_town_shopkeeper_opens_his_shop)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("shopkeeper");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/shopkeeper.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 3000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_TRUE(readPng(dir.file("shop.png")).ok);
+    for (const std::string& line : missingResourceLines(run.out, {"Model[", "shop"})) {
+        ADD_FAILURE() << line;
+    }
+}
+
 }  // namespace
