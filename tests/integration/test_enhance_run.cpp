@@ -5,7 +5,8 @@
 // inherit.input: wearing a better helmet over the +5 worn one offers the
 // inheritance page, whose blinking preview is saved; the inheritance is asked
 // for and the helmet worn; the old helmet's star-up page then runs a ten-step
-// series of answered steps.
+// series of answered steps. starup-short.input: a second star step short of
+// stones offers the purchase box.
 // In process against devserver: the worn sword's strengthen page buys its
 // missing materials and is strengthened; devserver's goods answers (1/11,
 // 1/15) and its result call reach the bag, the item and the page.
@@ -67,12 +68,36 @@ TEST(integration_enhance, the_popup_opens_the_star_up_page_and_a_step_is_answere
     ASSERT_EQ(frame.width, 960u);
     const int white = countPixels(frame, 40, 140, 460, 230, [](const Rgb& p) { return p.r >= 245 && p.g >= 245 && p.b >= 245; });
     EXPECT_GT(white, 5);
-    // Star 0: ten unlit pips (icon 200, grey) in row 4001 from x 500, 34 apart,
-    // sampled near each pip's lower-left corner.
+    // The step took five of the eleven star stones and 2,500 of the money
+    // and raised the star: of the ten pips in row 4001 from x 500, 34 apart,
+    // sampled near each pip's lower-left corner, the first is lit and the
+    // others are unlit (icon 200, grey).
+    EXPECT_EQ(server.grep("star-up u-sword-2 to star 1 (5 xingshi_1, 2500 money)").size(), 1u) << server.log();
     for (int i = 0; i < 10; ++i) {
         const Rgb p = pixelAt(frame, 500 + 34 * i + 4, 522);
-        EXPECT_LT(colourDiff(p, Rgb{0x50, 0x50, 0x50}), 40) << "pip " << i << ": " << p.r << "," << p.g << "," << p.b;
+        if (i == 0) {
+            EXPECT_GT(colourDiff(p, Rgb{0x50, 0x50, 0x50}), 40) << "pip 0: " << p.r << "," << p.g << "," << p.b;
+        } else {
+            EXPECT_LT(colourDiff(p, Rgb{0x50, 0x50, 0x50}), 40) << "pip " << i << ": " << p.r << "," << p.g << "," << p.b;
+        }
     }
+}
+
+// starup-short.input: after one step the six stones left are short of the
+// next step's seven, so the second tap opens the purchase box and asks the
+// server nothing.
+TEST(integration_enhance, a_step_short_of_stones_offers_the_purchase_box)
+{
+    DevServerProcess server({"--world", "--var", "function_upstar=1"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("starupshortrun");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/starup-short.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    EXPECT_EQ(server.grep("notify s_equipupstar u-sword-2").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("star-up u-sword-2 to star 1 (5 xingshi_1, 2500 money)").size(), 1u) << server.log();
 }
 
 TEST(integration_enhance, inheritance_then_a_ten_step_star_up)

@@ -8,8 +8,11 @@
 // and the worn one into its bag slot (1/13); take off moves the item to the
 // first free bag slot (1/13) and clears its position (1/14). --new-helmet
 // adds a better helmet to the bag (1/11) once the first scene is loaded.
-// The star-up notifies "s_equipupstar" and "s_upstar10" are answered with the client call OnEquipStarResult ("stop" after the Nth
-// with --star-stop N); "s_inherit" with OnInheritResult and the new id;
+// The star-up notifies "s_equipupstar" and "s_upstar10" raise the item's star,
+// taking the step's material and money (a short bag or purse, or an unknown
+// item, changes nothing), and are answered with the client call
+// OnEquipStarResult ("stop" for a step not taken, and after the Nth with
+// --star-stop N); "s_inherit" with OnInheritResult and the new id;
 // "s_compundxs" and "s_sellgoods" are logged.
 // Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
 // adds the goods to their bag stacks (1/15) or as new stacks (1/11);
@@ -207,6 +210,10 @@ struct Item {
 constexpr int kPidLevel = 3;
 constexpr int kPidCount = 101;
 constexpr int kPidSocket1 = 231;
+constexpr int kPidPos = 200;
+constexpr int kPidQuality = 201;
+constexpr int kPidLevelLimit = 202;
+constexpr int kPidStar = 251;
 constexpr int kMaxCount = 9999;
 
 std::map<std::string, Item> g_items;
@@ -439,6 +446,46 @@ void upgradeGoods(Conn* c, const std::string& data) {
     }
 }
 
+// One star up of the item: the next star's material and money of
+// data/upstarexpand.csv, times the factors of data/consumeparamstar.csv on the
+// item's level limit (its "upgrade", the mount position's and the quality's
+// columns; a level limit without a row costs nothing), are taken, and the
+// star is raised (1/15). False, and nothing changed, for an unknown item or a
+// short bag or purse.
+bool starStep(Conn* c, const std::string& uuid) {
+    readItems();
+    auto it = g_items.find(uuid);
+    if (it == g_items.end()) {
+        logLine("devserver: star-up of an unknown item %s", uuid.c_str());
+        return false;
+    }
+    Item& item = it->second;
+    const int star = item.get(kPidStar);
+    std::map<std::string, std::string> cost = tableRow("upstarexpand.csv", std::to_string(star + 1));
+    std::map<std::string, std::string> factor = tableRow("consumeparamstar.csv", std::to_string(item.get(kPidLevelLimit)));
+    static const char* const kQuality[5] = {"white", "blue", "purple", "orange", "red"};
+    const int quality = item.get(kPidQuality);
+    const float scale = static_cast<float>(std::atof(factor["upgrade"].c_str())) *
+                        static_cast<float>(std::atof(factor["mountpos_" + std::to_string(item.get(kPidPos))].c_str())) *
+                        (quality >= 0 && quality <= 4 ? static_cast<float>(std::atof(factor[kQuality[quality]].c_str()))
+                                                      : 0.0f);
+    const std::string material = cost["cm"];
+    const int count = static_cast<int>(static_cast<float>(std::atoi(cost["cmnum"].c_str())) * scale);
+    const long money = static_cast<long>(static_cast<float>(std::atoi(cost["cmoney"].c_str())) * scale);
+    if (cost.empty() || count < 0 || money < 0 || (count > 0 && heldCount(material) < count) ||
+        roleBase("money") < money) {
+        logLine("devserver: star-up %s short (%d %s, %ld money)", uuid.c_str(), count, material.c_str(), money);
+        return false;
+    }
+    if (count > 0) takeGoods(c, material, count);
+    if (money > 0) changeCurrency(c, "money", -money, "star-up");
+    item.set(kPidStar, star + 1);
+    queue(c, refreshItem(item, false), "(refresh goods)");
+    logLine("devserver: star-up %s to star %d (%d %s, %ld money)", uuid.c_str(), star + 1, count, material.c_str(),
+            money);
+    return true;
+}
+
 // "uuid,gem,socket" (inlay) or "uuid,socket,slot" (remove).
 void inlayOrRemove(Conn* c, const std::string& func, const std::string& data) {
     const std::vector<std::string> args = splitOn(data, ',');
@@ -574,7 +621,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             ++g_starSteps;
             const bool stop = g_starStop > 0 && g_starSteps >= g_starStop;
             logLine("devserver: notify %s %s%s", func.c_str(), data.c_str(), stop ? " (stop)" : "");
-            queue(c, clientCall("OnEquipStarResult", stop ? "stop" : "+1"), "(star result)");
+            const bool done = starStep(c, unquoted(splitOn(data, ',')[0]));
+            queue(c, clientCall("OnEquipStarResult", stop || !done ? "stop" : "+1"), "(star result)");
             return true;
         }
         if (func == "s_inherit") {
