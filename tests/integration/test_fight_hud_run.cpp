@@ -101,9 +101,9 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
 
     // The boss bar shows once the boss is struck, which happens in a turn that
     // varies from run to run (even before the picture "fight"), as does how
-    // far its top layer has drained: one of
-    // the boss stage's pictures shows a layer's fill (blue, dark blue as the
-    // layers go) at the left end of control 1002 of enemybossnamebarpage.xml
+    // far its top layer has drained from the bar's left end: one of the boss
+    // stage's pictures shows a layer's fill (blue, dark blue as the layers
+    // go) along at least a fifth of control 1002 of enemybossnamebarpage.xml
     // (600,495 300 x 24), unlike the frame above it. The whole bar is in
     // sight: at its right end the top layer or the one below it (red), not the
     // scene information panel of the top right (700-960 x 560-640).
@@ -112,8 +112,12 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
                              "boss2", "boss3", "boss4", "boss5", "boss6"}) {
         const Png shot = readPng(dir.file(std::string(name) + ".png"));
         ASSERT_TRUE(shot.ok) << name;
-        const Rgb left = pixelAt(shot, 605, 507);
-        const bool layer = left.r < 60 && left.b >= 120 && colourDiff(left, pixelAt(shot, 605, 523)) > 40;
+        int filled = 0;
+        for (int x = 605; x < 900; ++x) {
+            const Rgb p = pixelAt(shot, x, 507);
+            filled += p.r < 60 && p.b >= 120 && colourDiff(p, pixelAt(shot, x, 523)) > 40 ? 1 : 0;
+        }
+        const bool layer = filled >= 60;
         bossShown += layer ? 1 : 0;
         if (layer) {
             const Rgb right = pixelAt(shot, 895, 507);
