@@ -79,9 +79,9 @@ TOWN_ACTIVITY_NPCS = {
     {1008, 343, 29, "TouchTownTrialKeeper"},   -- N_town_trial: the trial land
 }
 -- Between the role's arrival and the guide stands the shopkeeper (row 344,
--- "N_town_shop", object 1009): touched, he opens his shop (shop 1 of
+-- "N_town_shop", object 1010): touched, he opens his shop (shop 1 of
 -- data/shopgoods.csv).
-TOWN_SHOP_OBJECT = 1009
+TOWN_SHOP_OBJECT = 1010
 TOWN_SHOP_ROW = 344
 npccalls = npccalls or {}
 
