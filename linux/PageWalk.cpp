@@ -91,6 +91,20 @@ bool OnScreen(float x, float y)
            y <= static_cast<float>(vx::graphics::GetDesignHeight());
 }
 
+// The screen centre of a figure's box in the scene; false off the screen
+// unless bAnywhere.
+bool BoxCentre(const RECTF& rc, float* pX, float* pY, bool bAnywhere)
+{
+    GameManager* pManager = GameManager::GetInstance();
+    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, lt);
+    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
+    pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
+    *pX = (lt.x + rb.x) / 2.0f;
+    *pY = (lt.y + lb.y) / 2.0f;
+    return bAnywhere || OnScreen(*pX, *pY);
+}
+
 // The screen box centre of a scene object, as the input script's tap-object;
 // false off the screen unless bAnywhere (a replay: the way back to the town may
 // leave the player elsewhere than where the object was first tapped).
@@ -102,14 +116,7 @@ bool ObjectCentre(unsigned int nID, float* pX, float* pY, bool bAnywhere = false
     if (!pObject || pObject->GetTouchFunction().empty()) {
         return false;
     }
-    const RECTF& rc = pObject->GetShapeBigRect();
-    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
-    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, lt);
-    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
-    pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
-    *pX = (lt.x + rb.x) / 2.0f;
-    *pY = (lt.y + lb.y) / 2.0f;
-    return bAnywhere || OnScreen(*pX, *pY);
+    return BoxCentre(pObject->GetShapeBigRect(), pX, pY, bAnywhere);
 }
 
 // The screen centre of another player standing in the scene (tapped, he
@@ -122,14 +129,7 @@ bool PlayerCentre(unsigned int nID, float* pX, float* pY, bool bAnywhere = false
     if (!pPlayer || pPlayer == pManager->GetMainPlayer()) {
         return false;
     }
-    const RECTF& rc = pPlayer->GetShapeBigRect();
-    kmVec2 lt{0.0f, 0.0f}, lb{0.0f, 0.0f}, rb{0.0f, 0.0f};
-    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.top, 0.0f}, lt);
-    pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
-    pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
-    *pX = (lt.x + rb.x) / 2.0f;
-    *pY = (lt.y + lb.y) / 2.0f;
-    return bAnywhere || OnScreen(*pX, *pY);
+    return BoxCentre(pPlayer->GetShapeBigRect(), pX, pY, bAnywhere);
 }
 
 }  // namespace

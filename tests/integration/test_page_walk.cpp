@@ -30,6 +30,28 @@ protected:
         }
         vx::ui::Manager::GetInstance()->EndPopup();
     }
+    // The town a walk starts from: no page shown, the main loop running.
+    void InTown()
+    {
+        HidePages();
+        m_pManager->m_eGameState = E_MAINLOOP;
+    }
+    // The system page's controls that leave the game, which a walk leaves alone.
+    static void SkipLeaving(PageWalk& walk)
+    {
+        for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
+            ASSERT_TRUE(walk.AddSkip(line));
+        }
+    }
+    // Whether the walk's tap lands on control nID of the system page.
+    static bool TapsSystemControl(unsigned int nID, const PageWalk::Action& a)
+    {
+        PageWalk::Target t;
+        t.nSlot = 38;
+        t.nID = nID;
+        float x = 0.0f, y = 0.0f;
+        return PageWalk::Locate(t, &x, &y) && x == a.x && y == a.y;
+    }
 };
 
 TEST_F(integration_page_walk, skip_lines_name_a_slot_and_a_control)
@@ -58,8 +80,7 @@ TEST_F(integration_page_walk, a_walk_reads_none_of_its_frames)
 {
     // A sketching run draws whole only the frames a script reads: a walk as the
     // script's last step reads none of its thousands (only the one it ends on).
-    HidePages();
-    m_pManager->m_eGameState = E_MAINLOOP;
+    InTown();
     const std::string text = "walk-pages\n";
     InputScript script;
     std::string error;
@@ -156,8 +177,7 @@ TEST_F(integration_page_walk, a_page_the_scripts_taps_open_in_the_town_is_credit
     // page with the taps made in the town, and leaves the pushed one to itself.
     // Back in the town as it was, the next page opened is credited with the
     // taps since then only.
-    HidePages();
-    m_pManager->m_eGameState = E_MAINLOOP;
+    InTown();
     PageWalk walk;
     vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
     vx::ui::Dialog* list = m_pInterface->GetPage(85);
@@ -215,15 +235,12 @@ TEST_F(integration_page_walk, a_replay_closes_the_pages_the_town_pushes_again_an
     // system page, the push comes back with it, as it does once a path enters
     // the town again. The replay goes on and the push is closed before the
     // system page's controls are tapped.
-    HidePages();
-    m_pManager->m_eGameState = E_MAINLOOP;
+    InTown();
     vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
     vx::ui::Dialog* system = m_pInterface->GetPage(38);
     ASSERT_TRUE(pushed && system);
     PageWalk walk;
-    for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
-        ASSERT_TRUE(walk.AddSkip(line));
-    }
+    SkipLeaving(walk);
     pushed->ShowWindow(true);
     walk.Observe("129:1000");
     pushed->ShowWindow(false);
@@ -269,15 +286,12 @@ TEST_F(integration_page_walk, after_the_town_is_entered_again_the_replay_waits_f
     // the push's delay, the replay does not differ.
     for (const int delay : {1, 4, 8, 12, 20, 40}) {
         SCOPED_TRACE(delay);
-        HidePages();
-        m_pManager->m_eGameState = E_MAINLOOP;
+        InTown();
         vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
         vx::ui::Dialog* system = m_pInterface->GetPage(38);
         ASSERT_TRUE(pushed && system);
         PageWalk walk;
-        for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
-            ASSERT_TRUE(walk.AddSkip(line));
-        }
+        SkipLeaving(walk);
         pushed->ShowWindow(true);
         walk.Observe("129:1000");
         pushed->ShowWindow(false);
@@ -343,21 +357,12 @@ TEST_F(integration_page_walk, a_tap_that_shows_new_controls_on_its_page_leads_to
     // The back key opens the system page with its control 7004 hidden; a tap
     // on its 2002 (a tab) shows 7004 and no page. The walk comes back to the
     // page through that tab and taps 7004.
-    HidePages();
-    m_pManager->m_eGameState = E_MAINLOOP;
+    InTown();
     vx::ui::Dialog* system = m_pInterface->GetPage(38);
     ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7004));
     PageWalk walk;
-    for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
-        ASSERT_TRUE(walk.AddSkip(line));
-    }
-    auto at = [](unsigned int nID, const PageWalk::Action& a) {
-        PageWalk::Target t;
-        t.nSlot = 38;
-        t.nID = nID;
-        float x = 0.0f, y = 0.0f;
-        return PageWalk::Locate(t, &x, &y) && x == a.x && y == a.y;
-    };
+    SkipLeaving(walk);
+    const auto at = TapsSystemControl;
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     bool bTabTapped = false, bRevealedTapped = false;
@@ -389,21 +394,12 @@ TEST_F(integration_page_walk, a_tap_that_hides_controls_still_to_be_tapped_puts_
     // The back key opens the system page; a tap on its 2002 hides 7003 (a panel
     // drawn over it) and shows nothing new. The walk puts the page back as it
     // was (the system page opened again) and still taps 7003.
-    HidePages();
-    m_pManager->m_eGameState = E_MAINLOOP;
+    InTown();
     vx::ui::Dialog* system = m_pInterface->GetPage(38);
     ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7003));
     PageWalk walk;
-    for (const char* line : {"38 7000", "38 7001", "38 7002"}) {
-        ASSERT_TRUE(walk.AddSkip(line));
-    }
-    auto at = [](unsigned int nID, const PageWalk::Action& a) {
-        PageWalk::Target t;
-        t.nSlot = 38;
-        t.nID = nID;
-        float x = 0.0f, y = 0.0f;
-        return PageWalk::Locate(t, &x, &y) && x == a.x && y == a.y;
-    };
+    SkipLeaving(walk);
+    const auto at = TapsSystemControl;
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     int nOpened = 0;
