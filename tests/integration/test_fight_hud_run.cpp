@@ -154,12 +154,12 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     const Png score = readPng(dir.file("score.png"));
     ASSERT_TRUE(score.ok);
     // A goods picture: the sample armour's tile (icon 20 of set 3), the rings'
-    // (icon 64) or the white that stands for an icon the sample art lacks,
-    // looked at left of the tile's sign, at height y.
+    // (icon 64), the swords' (icon 72) or the white that stands for an icon
+    // the sample art lacks, looked at left of the tile's sign, at height y.
     auto drawnAt = [&](int slot, int y) {
         const Rgb p = pixelAt(score, 310 + 76 * slot, y);
         return (p.r > 240 && p.g > 240 && p.b > 240) || colourDiff(p, Rgb{0x4a, 0x5a, 0x6a}) < 16 ||
-               colourDiff(p, Rgb{0x7a, 0x4a, 0x8a}) < 16;
+               colourDiff(p, Rgb{0x7a, 0x4a, 0x8a}) < 16 || colourDiff(p, Rgb{0x7a, 0x5a, 0x2a}) < 16;
     };
     // The row stands at its layout place (tiles 120 to 184) unless the main
     // player's name plate lies there: then it moves up or down off the plate,
