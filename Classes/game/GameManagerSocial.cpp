@@ -30,6 +30,7 @@
 #include "scene/Player.h"
 #include "scene/PromptGuide.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
 
@@ -463,7 +464,7 @@ bool GameManager::HandleUnionBuildingMsg(Cmd::t_NullCmd* pCmd, int nLen)
         }
         pHall->StartPartSystem(nEffect);
         if (nValue > nOld) {
-            GoodsDropKnapsack(pszGoods, nValue - nOld);
+            GoodsDropKnapsack(pszGoods, HeldInt32(static_cast<int64_t>(nValue) - nOld));
         }
     };
     switch (dwKind) {

@@ -1,7 +1,9 @@
 #pragma once
 // Numbers from tables or the server turned into integers without overflow.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -23,3 +25,10 @@ T HeldAs(double v)
 }
 
 inline int HeldInt(double v) { return HeldAs<int>(v); }
+
+// v held within int's range: sums, differences and products of message fields
+// and table values are taken in 64 bits and held here.
+inline int HeldInt32(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}

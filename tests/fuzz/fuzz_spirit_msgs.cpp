@@ -4,6 +4,8 @@
 // 105) shows is drawn and closed again after each message; the ladder page is
 // open for the opponents and records (290-297) and drawn after each message,
 // as is the ladder result page a result opens, which is then hidden again.
+// The spirit page, set up as its opening does, is drawn after each message
+// with the left panel the last byte picks: the spirit card or the details.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/HighLadderChallengeRewardPage.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
+#include "interface/growth/ElfLineageMainPage.h"
 #include "net/ClientConnect.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -58,6 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pResult->Render();
             fuzz::EndFrame();
             pResult->ShowWindow(false);
+        }
+    }
+    if (CElfLineageMainPage* pSpirit = pTable ? pTable->GetElfLineageMainPage() : nullptr) {
+        if (!pSpirit->IsVisible() && pSpirit->Init() != 1) {
+            pSpirit = nullptr;
+        }
+        if (pSpirit) {
+            pSpirit->TouchFeedPageBt(data[size - 1] % 2 == 0 ? 1 : 2);
+            pSpirit->Render();
+            fuzz::EndFrame();
         }
     }
     if (CSuppliesPlunderedPage* pPlunder = pTable ? pTable->GetSuppliesPlunderedPage() : nullptr) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
@@ -65,6 +66,14 @@ int Var(const char* pszName)
 {
     CPlayer* p = Main();
     return p ? p->GetVarInt(pszName) : 0;
+}
+
+// Entries left of a daily allowance, 0 at least; the used count is the
+// server's and may be any int.
+int Left(int nAllowed, const char* pszUsed)
+{
+    const int64_t nLeft = static_cast<int64_t>(nAllowed) - Var(pszUsed);
+    return static_cast<int>(std::clamp<int64_t>(nLeft, 0, std::numeric_limits<int>::max()));
 }
 
 int Level()
@@ -181,11 +190,11 @@ void CBasicExercisePage::Open(int nSceneID, bool bFromBrowser)
         SetCount(this, 2003, 130092, m_nEntriesLeft);
     } else if (nSceneID == 973) {
         layout(true, true, false, false, false, false, false);
-        m_nEntriesLeft = std::max(3 - Var("DW_MUTONG_TODAY_NUM"), 0);
+        m_nEntriesLeft = Left(3, "DW_MUTONG_TODAY_NUM");
         SetCount(this, 2003, 10635, m_nEntriesLeft);
     } else if (nSceneID == 978) {
         layout(true, true, false, true, nLevel >= 40, false, false);
-        m_nEntriesLeft = std::max(2 - Var("ProvingGround_num"), 0);
+        m_nEntriesLeft = Left(2, "ProvingGround_num");
         SetCount(this, 2003, 10635, m_nEntriesLeft);
         // Preselected with the thresholds of the previous opening; Init repeats it.
         if (m_nOpenLevel != -1 && nLevel >= m_nOpenLevel && Shown(this, 3017)) {
@@ -200,12 +209,12 @@ void CBasicExercisePage::Open(int nSceneID, bool bFromBrowser)
         layout(false, true, true, true, false, true, true);
         SetText(this, 3017, Text(11305));
         SetText(this, 3016, Text(11304));
-        m_nEntriesLeft = std::max(2 - Var("ENTER_ZZD"), 0);
+        m_nEntriesLeft = Left(2, "ENTER_ZZD");
         SetCount(this, 2003, 10635, m_nEntriesLeft);
         if (vx::ui::Window* w = GetControl(2006)) {
             if (vx::ui::Window* from = GetControl(2003)) w->SetRect(from->GetRect());
         }
-        SetCount(this, 2006, 130079, std::max(2 - Var("EternalGuard_num"), 0));
+        SetCount(this, 2006, 130079, Left(2, "EternalGuard_num"));
         Show(this, 2003, false);
     } else if (IsActivityScene()) {
         layout(true, false, false, false, false, false, false);
@@ -373,10 +382,10 @@ void CBasicExercisePage::Render()
     }
     if (Main()) {
         if (m_nSceneID == 973) {
-            m_nEntriesLeft = std::max(3 - Var("DW_MUTONG_TODAY_NUM"), 0);
+            m_nEntriesLeft = Left(3, "DW_MUTONG_TODAY_NUM");
             SetCount(this, 2003, 10635, m_nEntriesLeft);
         } else if (m_nSceneID == 997) {
-            m_nEntriesLeft = std::max(2 - Var("ENTER_ZZD"), 0);
+            m_nEntriesLeft = Left(2, "ENTER_ZZD");
             SetCount(this, 2003, 10635, m_nEntriesLeft);
         } else if (bActivity) {
             char sz[256];

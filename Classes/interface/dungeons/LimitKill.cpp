@@ -272,7 +272,7 @@ void CLimitKill::HandleInput()
     PlayUiSoundEffect(3);
     CPlayer* pMain = GetMainPlayer();
     CMsgBoxPage* pBox = Table() ? Table()->GetMsgBoxPage() : nullptr;
-    if (GetCrazyKillCount() - (pMain ? pMain->GetVarInt("ENTER_HUNTBEAST") : 0) < 1) {
+    if (static_cast<int64_t>(GetCrazyKillCount()) - (pMain ? pMain->GetVarInt("ENTER_HUNTBEAST") : 0) < 1) {
         if (pBox) {
             pBox->Open(hud::Text(40105), EMSG_OK, CancelNumLimitKill, nullptr, 30136, 0, 30140, false, false);
             pBox->SetParentDlg(this);

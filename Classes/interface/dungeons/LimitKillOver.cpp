@@ -9,6 +9,7 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
@@ -71,15 +72,16 @@ void CLimitKillOver::Init()
     }
     static const char* const kTasks[4] = {"task1", "task2", "task3", "task4"};
     static const char* const kBonuses[4] = {"expadd1", "expadd2", "expadd3", "expadd4"};
-    int nRemaining = m_nKills;
-    int nTotal = 0;
+    // The kills and keys come from the server: the tally is taken in 64 bits.
+    int64_t nRemaining = m_nKills;
+    int64_t nTotal = 0;
     char sz[256];
     for (int i = 0; i < 4; ++i) {
         const int t = bRow ? pTable->cellToInt32(static_cast<uint32_t>(m_nRow), kTasks[i]) : 0;
         const int b = bRow ? pTable->cellToInt32(static_cast<uint32_t>(m_nRow), kBonuses[i]) : 0;
         CACULATEINFO line;
         line.nNameID = 40085 + i;
-        const int nShown = nRemaining < 0 ? 0 : (nRemaining > t ? t : nRemaining);
+        const int nShown = nRemaining < 0 ? 0 : (nRemaining > t ? t : static_cast<int>(nRemaining));
         FormatCut(sz, sizeof(sz), hud::Text(40093), nShown, t);
         line.strProgress = sz;
         FormatCut(sz, sizeof(sz), hud::Text(40094), b);
@@ -96,10 +98,10 @@ void CLimitKillOver::Init()
     FormatCut(sz, sizeof(sz), hud::Text(40098), m_nKeys, 0);
     keys.strProgress = sz;
     const int nKeyBonus = bRow ? pTable->cellToInt32(static_cast<uint32_t>(m_nRow), "keyexpadd") : 0;
-    FormatCut(sz, sizeof(sz), hud::Text(40094), nKeyBonus * m_nKeys);
+    FormatCut(sz, sizeof(sz), hud::Text(40094), HeldInt32(static_cast<int64_t>(nKeyBonus) * m_nKeys));
     keys.strBonus = sz;
     m_vecLines.push_back(keys);
-    m_nTotal = nTotal;
+    m_nTotal = HeldInt32(nTotal);
 }
 
 void CLimitKillOver::HandleInput()

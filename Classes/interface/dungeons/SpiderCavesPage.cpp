@@ -21,6 +21,7 @@
 #include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
@@ -174,7 +175,8 @@ void CSpiderCavesPage::Close()
 
 int CSpiderCavesPage::EntriesLeft() const
 {
-    return std::max(m_nDailyEntries + CavesVar("BUY_ZZD") - CavesVar("ENTER_ZZD"), 0);
+    // The counts are the server's role variables: taken in 64 bits.
+    return std::max(HeldInt32(static_cast<int64_t>(m_nDailyEntries) + CavesVar("BUY_ZZD") - CavesVar("ENTER_ZZD")), 0);
 }
 
 bool CSpiderCavesPage::VipGatePassed() const
@@ -217,7 +219,7 @@ void CSpiderCavesPage::BuyTheNumber()
     if (!p) {
         return;
     }
-    if (m_nDailyEntries - CavesVar("ENTER_ZZD") >= 1) {
+    if (static_cast<int64_t>(m_nDailyEntries) - CavesVar("ENTER_ZZD") >= 1) {
         gm::TNoastL(10924, kCavesToastColour);
     } else if (CavesVar("BUY_ZZD") >= 1) {
         gm::TNoastL(10918, kCavesToastColour);

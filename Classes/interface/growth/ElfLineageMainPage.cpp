@@ -454,7 +454,7 @@ int CElfLineageMainPage::GetElfNextEXP()
 {
     CSpirit* r = Record();
     const zConfigTable* t = GetSpiritexpTable();
-    return r && t ? t->cellToInt32(static_cast<uint32_t>(r->GetCurrentLevel() + 1), "SPIRITPTOTALEXP") : 0;
+    return r && t ? t->cellToInt32(static_cast<uint32_t>(r->GetCurrentLevel()) + 1u, "SPIRITPTOTALEXP") : 0;
 }
 
 int CElfLineageMainPage::GetElfCurEXP()

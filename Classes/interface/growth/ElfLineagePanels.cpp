@@ -16,6 +16,7 @@
 #include "scene/Player.h"
 #include "scene/Spirit.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
@@ -62,7 +63,7 @@ int CElfLineageMainPage::DigitIcons(int nValue, unsigned int nBase, unsigned int
 bool CElfLineageMainPage::SlotLocked(int nSlot) const
 {
     CSpirit* r = Record();
-    return nSlot > (r ? r->GetCurrentStage() : 0) - 2;
+    return nSlot > static_cast<int64_t>(r ? r->GetCurrentStage() : 0) - 2;
 }
 
 void CElfLineageMainPage::DrawDigits(float x, float y, int nValue, unsigned int nBase, float fMidY)
@@ -79,11 +80,12 @@ void CElfLineageMainPage::DrawDigits(float x, float y, int nValue, unsigned int 
 
 int CElfLineageMainPage::LevelsToGo() const
 {
+    // The cap and the level are the server's: their difference is taken in 64 bits.
     const int nCap = m_spirit.nStageCap, nLevel = m_spirit.nLevel, nStage = m_spirit.nStage;
-    if (nCap - nLevel == 0 && nStage != 0 && nCap % 10 + 1 == nStage) {
+    if (nCap == nLevel && nStage != 0 && nCap % 10 + 1 == nStage) {
         return nCap;
     }
-    return nCap - nLevel;
+    return HeldInt32(static_cast<int64_t>(nCap) - nLevel);
 }
 
 // ---- Left panel 1 ----
@@ -195,7 +197,7 @@ void CElfLineageMainPage::ElfAttribute()
                 m_dwDragTime = vx::time::GetCurTime() + static_cast<uint32_t>(0.8f * Frame());
             }
             for (int i = 0; i < 4; ++i) {
-                if (bTaken[i] || i <= nStage - 2) {
+                if (bTaken[i] || i <= static_cast<int64_t>(nStage) - 2) {
                     hud::Icon(5, 17, hud::Rect(this, 2016u + static_cast<unsigned>(i)), (m_dwDragAlpha << 24) | 0xFFFFFFu);
                 }
             }
@@ -277,10 +279,12 @@ void CElfLineageMainPage::DrawExpBar()
     }
     // The normal bar grows toward the record's experience, at least 1 a frame.
     const int nTarget = r->GetCurrentExp();
+    // The experience is the server's: the steps are taken in 64 bits.
     if (m_nShownExp < nTarget) {
-        const int nStep = std::max(1, (m_nNextLevelTotal - m_nCurLevelTotal) / 10);
-        m_nShownExp += nStep;
-        m_nAnimatedGain += nStep;
+        const int64_t nStep =
+            std::max<int64_t>(1, (static_cast<int64_t>(m_nNextLevelTotal) - m_nCurLevelTotal) / 10);
+        m_nShownExp = HeldInt32(m_nShownExp + nStep);
+        m_nAnimatedGain = HeldInt32(m_nAnimatedGain + nStep);
         if (m_nShownExp >= nTarget) {
             m_nShownExp = nTarget;
             m_nPendingGain = 0;
@@ -293,7 +297,7 @@ void CElfLineageMainPage::DrawExpBar()
             m_pLevelUpBurst->resetSystem();
         }
         m_nShownExp = m_nNextLevelTotal;
-        m_nPendingGain -= m_nAnimatedGain;
+        m_nPendingGain = HeldInt32(static_cast<int64_t>(m_nPendingGain) - m_nAnimatedGain);
         m_nAnimatedGain = 0;
         ++m_nShownLevel;
         PlayUiSoundEffect(30);
@@ -310,17 +314,18 @@ void CElfLineageMainPage::DrawExpBar()
         m_shown.nHP = GetHpadd(m_spirit.nStage, m_nShownLevel);
         m_shown.nMP = GetMpadd(m_spirit.nStage, m_nShownLevel);
     }
-    const int nSpan = m_nNextLevelTotal - m_nCurLevelTotal;
+    const int64_t nSpan = static_cast<int64_t>(m_nNextLevelTotal) - m_nCurLevelTotal;
+    const int64_t nInto = static_cast<int64_t>(m_nShownExp) - m_nCurLevelTotal;
     const float fRatio = m_nNextLevelTotal == 0 ? 1.0f
                          : nSpan == 0          ? 1.0f
-                                               : static_cast<float>(m_nShownExp - m_nCurLevelTotal) / static_cast<float>(nSpan);
+                                               : static_cast<float>(nInto) / static_cast<float>(nSpan);
     fill(fRatio, 255);
     if (GetElfNextEXP() == 0) {
         const int nNeed = static_cast<int>(GetElfUpNeedEXP());
         std::snprintf(m_szBarText, sizeof(m_szBarText), "%d/%d", nNeed, nNeed);
     } else {
-        std::snprintf(m_szBarText, sizeof(m_szBarText), "%d/%d", std::max(m_nShownExp - m_nCurLevelTotal, 0),
-                      std::max(nSpan, 0));
+        std::snprintf(m_szBarText, sizeof(m_szBarText), "%d/%d", HeldInt32(std::max<int64_t>(nInto, 0)),
+                      HeldInt32(std::max<int64_t>(nSpan, 0)));
     }
     if (m_bLevelUp && m_pLevelUpBurst) {
         m_pLevelUpBurst->setPosition(kmVec2{(bar.left + bar.right) / 2.0f, (bar.top + bar.bottom) / 2.0f});
@@ -523,28 +528,32 @@ void CElfLineageMainPage::ElfDetailed()
         hud::Icon(16, 6, RECTF{next.left, next.right, y - fLine * 9.0f, y + fLine});
         hud::IconAt(5, 40, x, y + fLine * 0.5f);
         line(hud::Text(11201), kTitle, false);
-        const int nStage = r->GetCurrentStage(), nLevel = m_spirit.nLevel;
+        // The level, stage and attributes are the server's: the next level and
+        // the gains are taken in 64 bits and held within int's range.
+        const int nStage = r->GetCurrentStage();
+        const int nNextLevel = HeldInt32(static_cast<int64_t>(m_spirit.nLevel) + 1);
         const struct {
             const char* pszCode;
             int nNow;
             int nNext;
         } gains[] = {
-            {"#d835d6", m_computed.nPower, GetPower(nStage, nLevel + 1, s)},
-            {"#ff5400", m_computed.nAttack, GetAttdd(m_spirit.nStage, nLevel + 1)},
-            {"#ff5400", m_computed.nDefense, GetDefdd(m_spirit.nStage, nLevel + 1)},
-            {"#ff5400", m_computed.nHP, GetHpadd(m_spirit.nStage, nLevel + 1)},
-            {"#ff5400", m_computed.nMP, GetMpadd(m_spirit.nStage, nLevel + 1)},
+            {"#d835d6", m_computed.nPower, GetPower(nStage, nNextLevel, s)},
+            {"#ff5400", m_computed.nAttack, GetAttdd(m_spirit.nStage, nNextLevel)},
+            {"#ff5400", m_computed.nDefense, GetDefdd(m_spirit.nStage, nNextLevel)},
+            {"#ff5400", m_computed.nHP, GetHpadd(m_spirit.nStage, nNextLevel)},
+            {"#ff5400", m_computed.nMP, GetMpadd(m_spirit.nStage, nNextLevel)},
         };
         for (const auto& g : gains) {
-            FormatCut(m_szText, sizeof(m_szText), hud::Text(11202), g.pszCode, g.nNow, g.nNext - g.nNow);
+            FormatCut(m_szText, sizeof(m_szText), hud::Text(11202), g.pszCode, g.nNow,
+                      HeldInt32(static_cast<int64_t>(g.nNext) - g.nNow));
             line(m_szText, 0xFFFFFFFFu, true);
         }
         m_pFont->BeginRenderText();
         m_pFont->RenderText(x, y, pszStars, 0xFFD8CAB4u, 1.0f, 0.9f);
         m_pFont->EndRenderText();
-        DrawStars(x + m_pFont->GetWidthFromString(pszStars) * 0.9f, y, nStage + 1);
+        DrawStars(x + m_pFont->GetWidthFromString(pszStars) * 0.9f, y, HeldInt32(static_cast<int64_t>(nStage) + 1));
         y -= fLine;
-        if (s + 1 < 11) {
+        if (s < 10) {
             anger(s + 1, "#00ff00");
         }
     } else {

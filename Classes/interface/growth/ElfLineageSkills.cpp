@@ -477,7 +477,7 @@ void CElfLineageMainPage::PlaceSkill(float x, float y)
             break;
         }
     }
-    for (int i = 0; s && i < nStage - 1 && i < 4; ++i) {
+    for (int i = 0; s && i < static_cast<int64_t>(nStage) - 1 && i < 4; ++i) {
         if (hud::Inside(hud::Rect(this, 2016u + static_cast<unsigned>(i)), x, y)) {
             vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,skillpos:%d ,skillid:%d]\n", 1, 247, i,
                                   s->nSkillID);

@@ -19,6 +19,7 @@
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
+#include "utility/HeldInt.h"
 #include "vxConsole.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxButton.h"
@@ -46,7 +47,12 @@ uint32_t BuildingCell(const zConfigTable* p, uint32_t nRow, const char* pszColum
     return p ? p->cellToUInt32(nRow, pszColumn) : 0;
 }
 
-uint32_t BuildingRow(int nIndex, int nLevel) { return static_cast<uint32_t>(nIndex * 100 + nLevel); }
+// The upgrade table's row of a building's level. The level is the server's
+// and may be any int: the key is taken in 64 bits and held within int's range.
+uint32_t BuildingRow(int nIndex, int64_t nLevel)
+{
+    return static_cast<uint32_t>(HeldInt32(static_cast<int64_t>(nIndex) * 100 + nLevel));
+}
 
 void BuildingText(vx::ui::TypeFont* pFont, float x, const RECTF& rc, const char* psz, uint32_t dwColor, float s,
                   bool bCentre = false)
@@ -124,7 +130,7 @@ bool CUnionBuildingPage::CanUpgrade(int nIndex) const
     if (pPower->cellToInt32(dwPosition, "upgrade_building") == 0) {
         return false;
     }
-    const uint32_t nNext = BuildingRow(nIndex, nLevel + 1);
+    const uint32_t nNext = BuildingRow(nIndex, static_cast<int64_t>(nLevel) + 1);
     const CMyGameUnionInfoPage::tagMyGameUnionInfo& u = BuildingUnion();
     return u.dwLevel >= BuildingCell(pUpgrade, nNext, "union_limit") &&
            u.dwExp >= BuildingCell(pUpgrade, nNext, "consume_exp") &&
@@ -345,7 +351,7 @@ void CUnionBuildingPage::_renderLevelEffectState(int nIndex, float dx)
     const RECTF next = CardRect(10005, dx);
     BuildingText(m_pFont, next.left, next, hud::Text(39852), 0xFFD47C25u, 0.9f);
     for (int step = 0; step < 2; ++step) {
-        const uint32_t nRow = BuildingRow(nIndex, nLevel + step);
+        const uint32_t nRow = BuildingRow(nIndex, static_cast<int64_t>(nLevel) + step);
         for (int e = 0; e < 2; ++e) {
             const char* pszLabel = hud::Text(kBuildingLooks[nIndex].nLabel[e]);
             if (e == 1 && !*pszLabel) {
@@ -364,7 +370,7 @@ void CUnionBuildingPage::_renderLevelEffectState(int nIndex, float dx)
 void CUnionBuildingPage::_renderBuildingUpgradeInfo(int nIndex, float dx)
 {
     const zConfigTable* p = GetUnionBuildingUpgrade();
-    const uint32_t nRow = BuildingRow(nIndex, m_nLevel[nIndex] + 1);
+    const uint32_t nRow = BuildingRow(nIndex, static_cast<int64_t>(m_nLevel[nIndex]) + 1);
     hud::Icon(5, 47, CardRect(6002, dx));
     hud::Icon(5, 48, CardRect(6004, dx));
     if (!m_pFont) {
