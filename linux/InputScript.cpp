@@ -397,6 +397,7 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             words >> a >> b >> c >> d >> extra;
             const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at" ||
                                 strCmd == "wait-msg" || strCmd == "wait-page-or-loop" || strCmd == "check" ||
+                                strCmd == "wait-control" ||
                                 strCmd == "open";
             bOk = extra.empty() && (strCmd == "press" || d.empty()) && (bThree || c.empty());
             if (strCmd == "press" || strCmd == "move" || strCmd == "release") {
@@ -412,6 +413,10 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "wait-page") {
                 step.eKind = kWaitPage;
                 bOk = bOk && ParsePage(a, step) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
+            } else if (strCmd == "wait-control") {
+                step.eKind = kWaitControl;
+                bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.c) &&
+                      (c.empty() || ParseLong(c, 1, 1000000, &step.b));
             } else if (strCmd == "wait-page-or-loop") {
                 step.eKind = kWaitPageOrLoop;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 64, &step.c) &&
@@ -596,6 +601,12 @@ void InputScript::Step()
     case kWaitPage: {
         vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
         bDone = pPage && pPage->IsVisible();
+        break;
+    }
+    case kWaitControl: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        vx::ui::Window* pControl = pPage && pPage->IsVisible() ? pPage->GetControl(static_cast<unsigned int>(step.c)) : nullptr;
+        bDone = pControl && pControl->IsVisible();
         break;
     }
     case kWaitPageOrLoop: {
@@ -857,7 +868,7 @@ void InputScript::Step()
     if (bDone) {
         Advance();
     } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate ||
-                step.eKind == kWaitMsg || step.eKind == kWaitPageOrLoop) &&
+                step.eKind == kWaitMsg || step.eKind == kWaitPageOrLoop || step.eKind == kWaitControl) &&
                m_nFramesInStep >= step.b) {
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;

@@ -3,6 +3,8 @@
 // runs (--input-script). Lines, '#' starts a comment:
 //   wait-state STATE [FRAMES]   until the game state is STATE
 //   wait-page PAGE [FRAMES]     until the page is visible
+//   wait-control PAGE ID [FRAMES]
+//                               until the page and its control ID are visible
 //   tap PAGE ID                 press and release at the centre of the control
 //   pick PAGE ID ITEM           press and release on row ITEM (from 0) of the
 //                               list box ID; the row must be scrolled into view
@@ -106,7 +108,7 @@ public:
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
                 kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect,
-                kAutoFight, kWaitPageOrLoop, kWalkPages };
+                kAutoFight, kWaitPageOrLoop, kWalkPages, kWaitControl };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;

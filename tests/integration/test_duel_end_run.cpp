@@ -106,6 +106,35 @@ TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[2]); }
 TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[3]); }
 TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[4]); }
 
+// A ladder fight after a lost one (duel-ladder-again.input): the player, knocked
+// out in the first fight without striking, stands up whole for the second and
+// wins it by walking up and striking a weak opponent; the finger still held on
+// the skill button when the result's continue shows is released without
+// closing the result, which a fresh tap and the continue do close.
+TEST(integration_duel_end, ladder_fight_after_a_lost_one_is_played)
+{
+    DevServerProcess server(Plus(kLadderWorld, {"--ladder-opponent-attack", "600", "--ladder-opponent-hp", "200"}));
+    ASSERT_TRUE(server.ok());
+    TempDir dir("duelagain");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/duel-ladder-again.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
+    // The result after the held button's release: the win's green picture.
+    const Png held = readPng(dir.file("again-held.png"));
+    ASSERT_TRUE(held.ok) << run.out << server.log();
+    const int green = countPixels(held, 330, 430, 630, 550, [](const Rgb& p) { return p.g > p.r + 40 && p.g > p.b + 40; });
+    EXPECT_GT(green, 300 * 60) << "the result closed on the release";
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    const auto reports = server.grep("scene ladder-result");
+    ASSERT_EQ(reports.size(), 2u) << server.log();
+    EXPECT_NE(reports[0].find("bytes " + LadderReport(false)), std::string::npos) << reports[0];
+    EXPECT_NE(reports[1].find("bytes " + LadderReport(true)), std::string::npos) << reports[1];
+    for (const char* shot : {"again-lost", "again-fight", "again-back"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+}
+
 // The pushed duel invitation accepted from the town's box, played in scene
 // 1112 against devserver's Bram (who walks up and strikes; devserver deals
 // both sides' HP loss from the player's damage reports 1/122 and tells the

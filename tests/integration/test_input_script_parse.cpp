@@ -32,7 +32,9 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
                                  "wait-page-or-loop 18 x\nloop 1\n", "wait-page-or-loop 18 3 0\nloop 1\n",
                                  "wait-page-or-loop 18 3 9 1\nloop 1\n", "loop 1\nwait-page-or-loop 18 3\n",
                                  "check 39 20\n", "check 39 over\n", "check 39 over 207\n",
-                                 "check 39 under 20\n", "check 39 over 20 1\n", "check 39 over x\n"};
+                                 "check 39 under 20\n", "check 39 over 20 1\n", "check 39 over x\n",
+                                 "wait-control 169\n", "wait-control 169 x\n", "wait-control 169 4000 0\n",
+                                 "wait-control 169 4000 9 1\n"};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         InputScript script;

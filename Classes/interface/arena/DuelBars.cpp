@@ -150,11 +150,29 @@ const char* FighterScript(uint32_t dwOcc)
     }
 }
 
+void StandUp(CShape* pShape)
+{
+    if (!pShape) {
+        return;
+    }
+    const bool bFallen = pShape->GetHP() == 0;
+    pShape->CancelHardStraight();
+    pShape->BeginCannotMove(0);
+    pShape->BeginCannotUseSkill(0);
+    pShape->SetHP(pShape->GetMaxHP());
+    pShape->SetMP(pShape->GetMaxMP());
+    if (bFallen) {
+        pShape->PlayActionImmediately("s000", -1, true);
+    }
+}
+
 void StartFighter(CPlayer* pFighter, CPlayer* pMain)
 {
     if (!pFighter || !pMain) {
         return;
     }
+    // A player who fell in the scene's last duel starts this one on his feet.
+    StandUp(pMain);
     // The enemy first: the script's first update finds its target.
     pFighter->m_nEnemyID = static_cast<int>(pMain->GetID());
     if (const char* pszScript = FighterScript(pFighter->GetOcupation())) {

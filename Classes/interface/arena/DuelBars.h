@@ -45,8 +45,12 @@ void SetBarNumbers(vx::ui::Window* pControl, uint32_t dwValue, uint32_t dwMax);
 // The duellist's own fighting script by its occupation: 1 and 3 the soldier's,
 // 2 and 4 the master's; null for any other.
 const char* FighterScript(uint32_t dwOcc);
+// The fighter stands whole: no stiffness (the fallen one's is endless), free to
+// move and strike, HP and MP full, and a fallen one back in its standing pose.
+void StandUp(CShape* pShape);
 // The opponent of a duel fights by its occupation's script against the main
 // player, its enemy from now on; an occupation without one fights without.
+// The main player stands up whole (StandUp) first.
 void StartFighter(CPlayer* pFighter, CPlayer* pMain);
 
 }  // namespace duelbars

@@ -14,6 +14,7 @@
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
@@ -132,6 +133,7 @@ void CHighLadderChallengeRewardPage::Open(bool bWon)
         p->ShowWindow(false);
     }
     m_dwLastFrame = vx::time::GetCurTime();
+    m_nOwnTouch = -1;
     BeginPopup();
 }
 
@@ -393,11 +395,24 @@ void CHighLadderChallengeRewardPage::HandleInput()
     }
 }
 
+bool CHighLadderChallengeRewardPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bTook = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    if (IsVisible() && pTouch) {
+        m_nOwnTouch = pTouch->getID();
+    }
+    return bTook;
+}
+
 bool CHighLadderChallengeRewardPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
     const bool bTook = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    const bool bOwn = pTouch && pTouch->getID() == m_nOwnTouch;
+    if (bOwn) {
+        m_nOwnTouch = -1;
+    }
     vx::ui::Control* p = GetControl(4000);
-    if (bTook && IsVisible() && p && p->IsVisible()) {
+    if (bTook && bOwn && IsVisible() && p && p->IsVisible()) {
         Close();
     }
     return bTook;

@@ -71,6 +71,9 @@ public:
     void ResetPlayerInfoPos(bool bSwap);
     void Render() override;
     void HandleInput() override;
+    // Only a touch that began while the page showed closes it: the release of
+    // a finger held on the fight's buttons as the last blow landed does not.
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
     unsigned int m_hResult = 0;
@@ -81,6 +84,8 @@ public:
     std::string m_strOpponent;
     unsigned int m_hFrame = 0;
     uint32_t m_dwLastFrame = 0;
+    // The touch that began on the page since it opened; -1 for none.
+    int m_nOwnTouch = -1;
 
 private:
     uint16_t m_Static8Img[9] = {};
