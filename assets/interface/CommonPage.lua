@@ -300,6 +300,16 @@ function goods_touch_scene(data) return goodsguide("goods_touch_scene", data) en
 function goods_touch_npc(data) return goodsguide("goods_touch_npc", data) end
 function goods_touch_gemcom(data) return goodsguide("goods_touch_gemcom", data) end
 
+-- The bag's use of a healing potion (goods key as data): the potions heal in a
+-- fight, from its potion button; with the HP full the player is told so.
+function item_usepotion(data)
+    local p = GetMainPlayer()
+    if p ~= nil and p:GetHP() >= p:GetMaxHP() then
+        TNotify(10528, "#00ccff", "", "")
+    end
+    return 1
+end
+
 -- The town's sample guide: a step on a screen rectangle, then a guide on the
 -- info bar's bag, then a talk box with two answers. Each callback keeps its
 -- call in townguide ("name:argument").

@@ -55,6 +55,17 @@ function OnShoppingInfo(data)
     return 1
 end
 
+-- The server's word on a refused or unanswerable request ("text id|arg|arg"):
+-- the language text, its "%s" filled with the arguments, in the notice band.
+function OnServerNotice(data)
+    local id, a, b = string.match(data or "", "^(%d+)|([^|]*)|(.*)$")
+    if id == nil then
+        return 0
+    end
+    TNotify(tonumber(id), "#00ccff", a, b)
+    return 1
+end
+
 -- Callback of a paid top-up ("text|vip level|vip experience|amount"): the
 -- top-up success page.
 function OnChargeSuccess(data)

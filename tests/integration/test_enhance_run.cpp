@@ -257,7 +257,7 @@ TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine
     self->RemoveGem("u-sword-1", 3, self->GetOneEmptyPosInBag());
     ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_HOLE_GEM_3) == 0u; })) << server.log();
     EXPECT_TRUE(FramesUntil([&] { return self->GetGoodsAmountInBags("gem_gj_1") == 10; })) << server.log();
-    // A socket out of range and an unknown item are refused without an answer.
+    // A socket out of range and an unknown item are refused with a notice only.
     self->InlayGem("u-sword-1", gem.c_str(), 7);
     self->InlayGem("no-such-item", gem.c_str(), 1);
     ASSERT_TRUE(FramesUntil([&] { return server.grep("s_inlaygem refused").size() == 2u; })) << server.log();

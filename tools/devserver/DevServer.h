@@ -157,6 +157,9 @@ Bytes command(uint8_t byCmd, uint8_t byParam, size_t len);
 Bytes roleVar(const std::string& name, int value);
 // A client call (1/4) of a public-script function with its data text.
 Bytes clientCall(const std::string& func, const std::string& data);
+// A refusal told to the player: the sample public script's "OnServerNotice"
+// shows language text textId (with up to two "%s" arguments) in the notice band.
+Bytes serverNotice(uint32_t textId, const std::string& arg1 = "", const std::string& arg2 = "");
 // An extended command (1/247) of len zero bytes with its sub-id at 6.
 inline Bytes extCommand(uint32_t sub, size_t len) {
     Bytes b = command(1, 247, len);

@@ -214,6 +214,9 @@ Bytes clientCall(const std::string& func, const std::string& data) {
     return r;
 }
 
+Bytes serverNotice(uint32_t textId, const std::string& arg1, const std::string& arg2) {
+    return clientCall("OnServerNotice", std::to_string(textId) + "|" + arg1 + "|" + arg2);
+}
 
 Settings g_st;
 std::atomic<bool> g_stop{false};
@@ -535,6 +538,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110 &&
             scene != 1109 && scene != 978 && scene != 960) {
             queue(c, admission(scene, level, 0), "(refused)");
+            queue(c, serverNotice(199100), "(scene not open)");
             return true;
         }
         c->scene = scene;

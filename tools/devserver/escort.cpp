@@ -5,7 +5,8 @@
 // recorded byte for byte as "overlord-recovery". With --escort the vehicle
 // list ((1,247)/101) and the plunder targets ((1,247)/105) are sent once the
 // town is loaded. The plunder page's list request ((1,247)/104) is answered
-// with --carts N carts (default 2), its rob request (107) is recorded, and
+// with --carts N carts (default 2), its rob request (107) is recorded and
+// refused with a notice (199103 without robberies left, else 199102), and
 // its purchase of one robbery (109) is answered with the new count, or
 // refused (logged, no answer) with --refuse-rob-buy.
 
@@ -99,6 +100,9 @@ std::vector<Target> carts() {
     return out;
 }
 
+// The targets --escort sends once the town is loaded.
+std::vector<Target> pushedTargets() { return {{4, "Bram", 1200}, {9, "Cira", 5400}}; }
+
 // The plunder page's requests: the list (104), a rob (107) and buying one robbery (109).
 bool plunder(Conn* c, const Bytes& cmd) {
     const uint32_t sub = get32(cmd, 6);
@@ -111,6 +115,18 @@ bool plunder(Conn* c, const Bytes& cmd) {
     if (sub == 107 && cmd.size() >= 18) {
         recordCommand(c, "plunder rob", cmd.substr(0, 18));
         logLine("devserver: plunder rob star %u owner %u", get32(cmd, 10), get32(cmd, 14));
+        // The sample world has no robbery fight: the player is told why nothing follows.
+        if (robberies(c) == 0) {
+            queue(c, serverNotice(199103), "(no robberies left)");
+            return true;
+        }
+        std::string owner = "?";
+        std::vector<Target> shown = carts();
+        const std::vector<Target> pushed = pushedTargets();
+        shown.insert(shown.end(), pushed.begin(), pushed.end());
+        for (const Target& t : shown)
+            if (t.value == get32(cmd, 14)) owner = t.owner;
+        queue(c, serverNotice(199102, owner), "(robbery refused)");
         return true;
     }
     if (sub == 109 && cmd.size() >= 14) {
@@ -164,7 +180,7 @@ void event(Conn* c, WorldEvent e) {
     }
     if (e == WorldEvent::SceneLoaded && g_escort && c->scene == kTownScene) {
         queue(c, vehicleList({{2, 0}, {5, 1}}, 3), "(vehicles)");
-        queue(c, robberList({{4, "Bram", 1200}, {9, "Cira", 5400}}, 2), "(plunder targets)");
+        queue(c, robberList(pushedTargets(), 2), "(plunder targets)");
         logLine("devserver: escort lists sent");
     }
 }

@@ -18,7 +18,9 @@
 // notice board's ask for activities ((1,247)/274, id 0) is answered with two
 // records (orders 5 and 9, each with an "activity_test" button, the order-5
 // one with a done variable), its notice ask ((1,247)/257) with the notice;
-// the button's "activity_test" notify is logged and recorded. A gift code
+// the button's "activity_test" notify is logged, recorded and answered with a
+// notice ("login" sets ACTIVITY_LOGIN_DONE once, "double exp" says how it
+// works). A gift code
 // ((1,247)/116, 74 bytes: the code at 10, 64 bytes) is logged, recorded and
 // answered with (1,247)/117 carrying the result --code-result gives (0 when
 // not given).
@@ -143,7 +145,16 @@ bool answerActivityTest(Conn* c, uint8_t param, const Bytes& cmd) {
     const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
     const std::string data = cmd.substr(142, n);
     recordCommand(c, "activity-test", cmd.substr(0, 142 + n));
-    logLine("devserver: activity_test %s", data.substr(0, data.find('\0')).c_str());
+    const std::string what = data.substr(0, data.find('\0'));
+    logLine("devserver: activity_test %s", what.c_str());
+    // The login gift is taken once (its done variable hides the button);
+    // the double experience needs nothing but a dungeon.
+    if (what == "login" && roleVarOf("ACTIVITY_LOGIN_DONE") < 1) {
+        sendRoleVar(c, "ACTIVITY_LOGIN_DONE", 1, "(login gift taken)");
+        queue(c, serverNotice(199104), "(login gift)");
+    } else if (what == "double exp") {
+        queue(c, serverNotice(199105), "(double experience)");
+    }
     return true;
 }
 

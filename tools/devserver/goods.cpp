@@ -21,7 +21,8 @@
 // (a step of a ten-step run then OnQiangHuaRunStep; --refuse-upgrade fails
 // every step);
 // "s_inlaygem" and "s_remove" move a gem between the bag and a socket (1/15,
-// 1/11, 1/12) and call OnInlayResult; "s_compundgem" turns the gems into one
+// 1/11, 1/12) and call OnInlayResult, or refuse with a notice (a filled
+// socket 199106, no such gem 30384, an empty socket 30385); "s_compundgem" turns the gems into one
 // of the next level and calls OnGemCompoundResult, or, called with three gem
 // keys and an empty fourth text, one of each of three gems of one family and
 // level into the next level's gem and calls OnStoneComposeResult with its key. Counts are bounded; an
@@ -493,6 +494,7 @@ void inlayOrRemove(Conn* c, const std::string& func, const std::string& data) {
     const int socket = args.size() == 3 ? boundedCount(args[func == "s_inlaygem" ? 2 : 1]) : 0;
     if (it == g_items.end() || socket < 1 || socket > 6) {
         logLine("devserver: %s refused (%s)", func.c_str(), data.c_str());
+        queue(c, serverNotice(func == "s_inlaygem" ? 30384 : 30385), "(socket refused)");
         return;
     }
     Item& item = it->second;
@@ -502,6 +504,8 @@ void inlayOrRemove(Conn* c, const std::string& func, const std::string& data) {
         const int index = gem == g_items.end() ? 0 : std::atoi(tableRow("goods.csv", gem->second.orig)["index"].c_str());
         if (index <= 0 || item.get(pid) != 0 || !takeGoods(c, gem->second.orig, 1)) {
             logLine("devserver: s_inlaygem refused (%s)", data.c_str());
+            // A filled socket is told apart from a gem that is not there.
+            queue(c, serverNotice(item.get(pid) != 0 ? 199106 : 30384), "(inlay refused)");
             return;
         }
         item.set(pid, index);
@@ -518,6 +522,7 @@ void inlayOrRemove(Conn* c, const std::string& func, const std::string& data) {
         }
         if (orig.empty()) {
             logLine("devserver: s_remove refused (%s)", data.c_str());
+            queue(c, serverNotice(30385), "(removal refused)");
             return;
         }
         item.set(pid, 0);

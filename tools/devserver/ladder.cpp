@@ -612,8 +612,15 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 122 && cmd.size() >= 43) duelDamage(c, cmd);
     if (param == 125 && cmd.size() >= 10) duelPinged(c, get32(cmd, 6));
     // The five-against-one entry; the script requests' topic records it.
-    if (param == 206 && g_overlordFight && cmd.size() >= 10) {
-        startDuel(c, kInviterId, kOverlordScene);
+    // Without --overlord-fight the entry is refused (result -1).
+    if (param == 206 && cmd.size() >= 10) {
+        if (g_overlordFight) {
+            startDuel(c, kInviterId, kOverlordScene);
+        } else {
+            Bytes r = command(1, 206, 10);
+            put32(&r, 6, static_cast<uint32_t>(-1));
+            queue(c, r, "(five-against-one refused)");
+        }
         return false;
     }
     if (param == 35 && cmd.size() >= 12) {

@@ -9,7 +9,8 @@
 // 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
 // with the asked role id and name in place of its own, wearing the nine pieces
 // of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
-// ("s_starttower", "s_continuetower") are logged by the core's notify line;
+// ("s_starttower", "s_continuetower") are logged by the core's notify line
+// and refused with the notice 199101 (the sample world has no floor scene);
 // "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
 // one-second sweep display) and "s_cooldowntower" with OnTowerReset "0".
 
@@ -135,6 +136,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             queue(c, clientCall("OnTowerSweep", "0|1000"), "(tower sweep)");
         } else if (func == "s_cooldowntower") {
             queue(c, clientCall("OnTowerReset", "0"), "(tower reset)");
+        } else if (func == "s_starttower" || func == "s_continuetower") {
+            // The sample world has no floor scene: the player is told so.
+            queue(c, serverNotice(199101), "(tower floor refused)");
         }
         return false;
     }

@@ -38,6 +38,8 @@ namespace {
 
 constexpr uint32_t kResultAnim = 60;
 const char* const kFeeRule = "PLA_EQ_UPGRADE";
+// "该装备已是最高等级", as the level-up page says it
+constexpr int kNoTargetText = 30402;
 
 using pages::Main;
 using pages::Pages;
@@ -282,7 +284,13 @@ int CEquipUpgradePage::OwnerLevel() const
 void CEquipUpgradePage::Upgrade()
 {
     CPlayer* pMain = Main();
-    if (m_strNextGoods.empty() || !m_pItem || !pMain) {
+    if (!m_pItem || !pMain) {
+        return;
+    }
+    // An item at the end of its line has no target: the player is told why
+    // the button does nothing.
+    if (m_strNextGoods.empty()) {
+        Notice(kNoTargetText);
         return;
     }
     if (OwnerLevel() < GoodsInt(m_strNextGoods.c_str(), "levellimit")) {

@@ -18,6 +18,7 @@
 #include "interface/social/UnionBuildingPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "utility/OpTexture.h"
 #include "vxConsole.h"
@@ -187,6 +188,41 @@ void CUnionHallPage::HandleDonateButton(int nKind)
     std::memcpy(buf + 10, &dwKind, 4);
     vx::console::OutputEx(14, "SendMsgToServer[byCmd:%d ,byParam:%d ,kind:%d]\n", 1, 162, nKind);
     gm::SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), static_cast<int>(sizeof(buf)));
+}
+
+// A greyed button of a kind the VIP level allows was greyed by the day's
+// donation or the cost: a tap on it tells which, as the button would.
+bool CUnionHallPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+    m_nGreyPressed = -1;
+    if (!pTouch || !IsVisible()) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    for (int i = 0; i < kKinds; ++i) {
+        vx::ui::Button* b = HallButton(this, i);
+        if (b && b->IsVisible() && !b->IsEnable() && m_kinds[i].bAllowed && hud::Inside(hud::Rect(b), pt.x, pt.y)) {
+            m_nGreyPressed = i;
+        }
+    }
+    return bResult;
+}
+
+bool CUnionHallPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    const bool bResult = vx::ui::Dialog::TouchEnded(pTouch, pEvent);
+    const int nKind = m_nGreyPressed;
+    m_nGreyPressed = -1;
+    if (!pTouch || !IsVisible() || nKind < 0) {
+        return bResult;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    vx::ui::Button* b = HallButton(this, nKind);
+    if (b && !b->IsEnable() && hud::Inside(hud::Rect(b), pt.x, pt.y)) {
+        HandleDonateButton(nKind);
+    }
+    return bResult;
 }
 
 // ---- Frame ----

@@ -34,6 +34,8 @@ public:
     bool Create(const char* pszFile) override;
     void Open() override;
     void Close() override;
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
+    bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
     // Restarts sparkle 0 (contribution) or 1 (funds); other numbers do nothing.
     void StartPartSystem(int n);
@@ -59,4 +61,6 @@ private:
     uint16_t m_wStaticNormal1[9] = {};
     uint16_t m_wStaticNormal6[9] = {};
     vx::ui::TypeFont* m_pFont = nullptr;
+    // The kind whose greyed button the touch began on, -1 for none.
+    int m_nGreyPressed = -1;
 };

@@ -192,7 +192,7 @@ TEST_F(UpgradePageTest, UpgradeChecksLevelCurrencyAndMaterials)
     EXPECT_TRUE(m_buy->IsVisible());
     EXPECT_EQ(Upgrades(), 0);
     m_buy->Close();
-    // Without a next goods the button does nothing.
+    // Without a next goods nothing is asked and the player is told why.
     Wear("up_g");
     ASSERT_TRUE(m_page->IsVisible());
     ForgetPrompts();
@@ -200,6 +200,7 @@ TEST_F(UpgradePageTest, UpgradeChecksLevelCurrencyAndMaterials)
     TapPage(184, 5000);
     EXPECT_EQ(Upgrades(), 0);
     EXPECT_FALSE(Prompted(40427));
+    EXPECT_TRUE(Prompted(30402));
 }
 
 TEST_F(UpgradePageTest, TheScriptsRefreshFollowsTheSwappedItem)

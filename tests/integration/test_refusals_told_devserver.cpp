@@ -1,0 +1,250 @@
+// A request the server refuses, or one the client cannot make, tells the
+// player what happened: in process against devserver's sample world, each
+// case makes the request the way its page does and waits for the text in the
+// notice band (or the message box that answers it).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "DevServerProcess.h"
+#include "PageTap.h"
+#include "WorldScenario.h"
+#include "LuaInterface/ToLuaScript.h"
+#include "interface/activities/ConversionCodePage.h"
+#include "interface/arena/SiDouRoomPage.h"
+#include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/SpiderCavesPage.h"
+#include "interface/dungeons/SuppliesPlunderedPage.h"
+#include "interface/equipment/EquipUpgradePage.h"
+#include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
+#include "interface/items/GoodDesc2Page.h"
+#include "interface/social/UnionHallPage.h"
+#include "scene/CGoods.h"
+#include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxEditBox.h"
+
+namespace {
+
+class integration_refusals_told;
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> server;  // devserver switches after --world
+    // The player's request; false when the way to it was not there.
+    std::function<::testing::AssertionResult(integration_refusals_told&)> ask;
+    int textId;    // the language text told (cut before its first "%")
+    bool msgBox;   // told by the message box instead of the notice band
+};
+
+class integration_refusals_told : public WorldScenario, public ::testing::WithParamInterface<RefusalCase> {
+public:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        vx::language::Init("EngineConfig");
+        // The page script host the town's loading makes (the goods' use steps run there).
+        auto* page = new CToLuaScript(true);
+        page->ExecuteScriptFile("interface/CommonPage.lua");
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, page);
+    }
+    void TearDown() override
+    {
+        for (vx::ui::Dialog* p : std::initializer_list<vx::ui::Dialog*>{
+                 m_pInterface->GetSpiderCavesPage(), m_pInterface->GetEndlessTrialPage(),
+                 m_pInterface->GetSiDouRoomPage(), m_pInterface->GetSuppliesPlunderedPage(),
+                 m_pInterface->GetConversionCodePage(), m_pInterface->GetUnionHallPage(),
+                 m_pInterface->GetGoodDesc2Page(), m_pInterface->GetEquipUpgradePage(),
+                 m_pInterface->GetMsgBoxPage()}) {
+            if (p && p->IsVisible()) p->Close();
+        }
+        m_pInterface->GetFreshRoleAttributePage()->ShowWindow(false);
+        m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
+        WorldScenario::TearDown();
+    }
+
+    CPlayer* Self() { return m_pManager->GetMainPlayer(); }
+    void Tap(int slot, unsigned int id) { TapPage(slot, id); }
+    bool Until(const std::function<bool()>& done) { return FramesUntil(done); }
+    CInterface* Pages() { return m_pInterface; }
+    // The uuid of the first bag goods of the key, "" when none.
+    std::string BagGoods(const char* orig)
+    {
+        for (int i = 0; i < CPlayer::kBagSlots; ++i) {
+            if (const CGoods* g = Self()->GetGoodsInBag(i); g && std::string(g->GetOrigName()) == orig)
+                return g->GetUUID();
+        }
+        return "";
+    }
+
+    // Whether the notice band holds the text (its part before any "%").
+    bool Told(int textId) const
+    {
+        std::string want = vx::language::GetStringByID(textId);
+        want = want.substr(0, want.find('%'));
+        if (want.empty()) return false;
+        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
+            if (p.strText.find(want) != std::string::npos) return true;
+        }
+        return false;
+    }
+    bool Boxed(int textId) const
+    {
+        const CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+        return box->IsVisible() && box->m_strText == vx::language::GetStringByID(textId);
+    }
+};
+
+::testing::AssertionResult Visible(vx::ui::Dialog* page, const char* what)
+{
+    if (page && page->IsVisible()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " did not open";
+}
+
+const RefusalCase kCases[] = {
+    {"spider_cave_entry", {},
+     [](integration_refusals_told& t) {
+         CSpiderCavesPage* page = t.Pages()->GetSpiderCavesPage();
+         page->Open();
+         if (!Visible(page, "the spider caves")) return Visible(page, "the spider caves");
+         t.Tap(138, 1012);
+         return ::testing::AssertionSuccess();
+     },
+     199100, false},
+    {"tower_continue", {},
+     [](integration_refusals_told& t) {
+         CEndlessTrialPage* page = t.Pages()->GetEndlessTrialPage();
+         page->Open();
+         if (!page->IsVisible()) return Visible(page, "the tower");
+         t.Tap(97, 3002);
+         return ::testing::AssertionSuccess();
+     },
+     199101, false},
+    {"overlord_entry", {},
+     [](integration_refusals_told& t) {
+         CSiDouRoomPage* page = t.Pages()->GetSiDouRoomPage();
+         page->Open();
+         if (!page->IsVisible()) return Visible(page, "the overlord room");
+         t.Tap(171, 1002);
+         return ::testing::AssertionSuccess();
+     },
+     180170, false},
+    {"cart_robbery", {"--escort"},
+     [](integration_refusals_told& t) {
+         CSuppliesPlunderedPage* page = t.Pages()->GetSuppliesPlunderedPage();
+         page->Open();
+         if (!t.Until([&] { return page->GetControl(2013) && page->GetControl(2013)->IsVisible(); }))
+             return ::testing::AssertionFailure() << "no cart to rob";
+         t.Tap(118, 2013);
+         return ::testing::AssertionSuccess();
+     },
+     199102, false},
+    {"notice_board_entry", {"--var", "function_gameactivitynotice=1"},
+     [](integration_refusals_told& t) {
+         // What the board's "参加" button runs.
+         t.Self()->ExcuteScriptFunction("activity_test", "double exp");
+         return ::testing::AssertionSuccess();
+     },
+     199105, false},
+    {"gift_code_used", {"--code-result", "2"},
+     [](integration_refusals_told& t) {
+         CConversionCodePage* page = t.Pages()->GetConversionCodePage();
+         page->Open();
+         auto* box = dynamic_cast<vx::ui::EditBox*>(page->GetControl(1003));
+         if (!page->IsVisible() || !box) return Visible(nullptr, "the gift code box");
+         box->InsertText("VEIL2026CODE");
+         t.Tap(136, 2000);
+         return ::testing::AssertionSuccess();
+     },
+     11537, false},
+    {"gift_code_taken", {},
+     [](integration_refusals_told& t) {
+         CConversionCodePage* page = t.Pages()->GetConversionCodePage();
+         page->Open();
+         auto* box = dynamic_cast<vx::ui::EditBox*>(page->GetControl(1003));
+         if (!page->IsVisible() || !box) return Visible(nullptr, "the gift code box");
+         box->InsertText("VEIL2026CODE");
+         t.Tap(136, 2000);
+         return ::testing::AssertionSuccess();
+     },
+     11536, true},
+    {"second_union_donation", {"--union", "--var", "UNION_TYPE=2"},
+     [](integration_refusals_told& t) {
+         CUnionHallPage* page = t.Pages()->GetUnionHallPage();
+         page->Open();
+         if (!page->IsVisible()) return Visible(page, "the union hall");
+         t.Tap(59, 3000);
+         if (!t.Until([&] { return t.Self()->GetVarInt("bulid_donate_num") == 1; }))
+             return ::testing::AssertionFailure() << "the first donation was not taken";
+         t.Until([&] {
+             vx::ui::Window* b = page->GetControl(3000);
+             return b && !b->IsEnable();
+         });
+         // The greyed button, tapped as a player taps it.
+         float x = 0.0f, y = 0.0f;
+         WindowCentre(*page->GetControl(3000), &x, &y);
+         PressAt(x, y);
+         ReleaseAt(x, y);
+         return ::testing::AssertionSuccess();
+     },
+     39909, false},
+    {"potion_in_town", {},
+     [](integration_refusals_told& t) {
+         const std::string potion = t.BagGoods("potion_hp");
+         if (potion.empty()) return ::testing::AssertionFailure() << "no potion in the bag";
+         CGoodDesc2Page* page = t.Pages()->GetGoodDesc2Page();
+         page->ShowGoodDesc(potion.c_str(), CGoodDesc2Page::GOODDESC_BAG);
+         if (!page->IsVisible()) return Visible(page, "the potion's popup");
+         page->TouchFunctionBt(CGoodDesc2Page::BT_USE);
+         return ::testing::AssertionSuccess();
+     },
+     10528, false},
+    {"gem_into_a_filled_socket", {},
+     [](integration_refusals_told& t) {
+         t.Self()->BuyGoodsMore("gem_gj_1:1", 0);
+         std::string gem;
+         t.Until([&] { return !(gem = t.BagGoods("gem_gj_1")).empty(); });
+         if (gem.empty()) return ::testing::AssertionFailure() << "no gem bought";
+         // The worn sword carries gems in sockets 1 and 2.
+         t.Self()->InlayGem("u-sword-1", gem.c_str(), 2);
+         return ::testing::AssertionSuccess();
+     },
+     199106, false},
+    {"upgrade_without_target", {},
+     [](integration_refusals_told& t) {
+         CFreshRoleAttributePage* role = t.Pages()->GetFreshRoleAttributePage();
+         role->ShowWindow(true);
+         CEquipUpgradePage* page = t.Pages()->GetEquipUpgradePage();
+         page->Open(1, role);
+         if (!page->IsVisible()) return Visible(page, "the worn sword's upgrade page");
+         t.Tap(184, 5000);
+         return ::testing::AssertionSuccess();
+     },
+     30402, false},
+};
+
+TEST_P(integration_refusals_told, the_player_is_told)
+{
+    const RefusalCase& c = GetParam();
+    std::vector<std::string> args{"--world"};
+    args.insert(args.end(), c.server.begin(), c.server.end());
+    DevServerProcess server(args);
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    ASSERT_FALSE(Told(c.textId)) << "told before the request";
+    ASSERT_TRUE(c.ask(*this)) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return c.msgBox ? Boxed(c.textId) : Told(c.textId); }))
+        << vx::language::GetStringByID(c.textId) << "\n"
+        << server.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, integration_refusals_told, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
