@@ -417,6 +417,9 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kWaitControl;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.c) &&
                       (c.empty() || ParseLong(c, 1, 1000000, &step.b));
+            } else if (strCmd == "wait-closed") {
+                step.eKind = kWaitClosed;
+                bOk = bOk && ParsePage(a, step) && (b.empty() || ParseLong(b, 1, 1000000, &step.b));
             } else if (strCmd == "wait-page-or-loop") {
                 step.eKind = kWaitPageOrLoop;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 64, &step.c) &&
@@ -607,6 +610,11 @@ void InputScript::Step()
         vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
         vx::ui::Window* pControl = pPage && pPage->IsVisible() ? pPage->GetControl(static_cast<unsigned int>(step.c)) : nullptr;
         bDone = pControl && pControl->IsVisible();
+        break;
+    }
+    case kWaitClosed: {
+        vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+        bDone = !pPage || !pPage->IsVisible();
         break;
     }
     case kWaitPageOrLoop: {
@@ -868,7 +876,8 @@ void InputScript::Step()
     if (bDone) {
         Advance();
     } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate ||
-                step.eKind == kWaitMsg || step.eKind == kWaitPageOrLoop || step.eKind == kWaitControl) &&
+                step.eKind == kWaitMsg || step.eKind == kWaitPageOrLoop || step.eKind == kWaitControl ||
+                step.eKind == kWaitClosed) &&
                m_nFramesInStep >= step.b) {
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;

@@ -108,7 +108,7 @@ public:
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
                 kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect,
-                kAutoFight, kWaitPageOrLoop, kWalkPages, kWaitControl };
+                kAutoFight, kWaitPageOrLoop, kWalkPages, kWaitControl, kWaitClosed };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;

@@ -94,11 +94,18 @@ bool PageVisible(vx::ui::Dialog* pPage)
 
 const char* const kExitChannels[2] = {"glti5006_54853_463", "wbvf4593_65845_125"};
 
-// The hire-out page: the back key never closes it (its own rule lowers the
-// price entry).
-bool KeepsBackKey(CInterface* pInterface, const vx::ui::Dialog* pPage)
+// The hire-out page, a page outside the blocking list that the back key is
+// for all the same.
+bool IsHirePage(CInterface* pInterface, const vx::ui::Dialog* pPage)
 {
     return pInterface && pPage && pPage == pInterface->GetMercenaryPage1();
+}
+
+// The hire-out page keeps the back key while its price entry is open (its own
+// rule lowers the entry); otherwise the key closes it.
+bool KeepsBackKey(CInterface* pInterface, const vx::ui::Dialog* pPage)
+{
+    return IsHirePage(pInterface, pPage) && pInterface->GetMercenaryPage1()->KeepsBackKey();
 }
 
 // The page the back key is for: the visible pop-up, else the front visible
@@ -124,7 +131,7 @@ vx::ui::Dialog* BackKeyPage(CInterface* pInterface)
         if (!PageVisible(pPage)) {
             continue;
         }
-        if (KeepsBackKey(pInterface, pPage)) {
+        if (IsHirePage(pInterface, pPage)) {
             return pPage;
         }
         auto it = mapBlocking.find(pPage->m_strTemplate);

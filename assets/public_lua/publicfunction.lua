@@ -397,7 +397,8 @@ function GoToMeridianSystemPage()
 end
 
 function GoToSystemPage()
-    return 0
+    OpenSystemPage()
+    return 1
 end
 
 function GoToMilitaryOfficerMainPage()

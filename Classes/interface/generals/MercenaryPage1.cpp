@@ -775,6 +775,11 @@ bool CMercenaryPage1::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     return bResult;
 }
 
+bool CMercenaryPage1::KeepsBackKey()
+{
+    return !recordView && m_data.editFlag == 1 && Shown(this, 2018);
+}
+
 void CMercenaryPage1::keyBackClicked()
 {
     if (!recordView && m_data.editFlag == 1 && Shown(this, 2018)) {

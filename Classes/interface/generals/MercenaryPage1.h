@@ -66,6 +66,9 @@ public:
     bool TouchMoved(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     bool TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     virtual void keyBackClicked();
+    // The back key lowers the price entry while it is open (keyBackClicked);
+    // otherwise it closes the page as it closes any other.
+    bool KeepsBackKey();
     void Render() override;
     void HandleInput() override;
     bool Create(const char* pszFile) override;

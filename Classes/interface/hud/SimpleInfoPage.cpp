@@ -14,6 +14,9 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/framework/PageOpening.h"
+#include "interface/generals/MilitaryOfficerAwakenPage.h"
+#include "interface/generals/MilitaryOfficerEquipmentPage.h"
+#include "interface/generals/MilitaryOfficerSkillPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/hud/HudRole.h"
@@ -88,6 +91,28 @@ void OpenPage(int nSlot)
     vx::ui::Dialog* p = Page(nSlot);
     if (IsPageBuilt(p)) {
         p->Open();
+    }
+}
+
+// The general hint opens the awakening, skill or equipment page of the
+// fighting general through the page's own opening, which loads its list and
+// the general's figures (a bare open shows an empty page).
+void OpenFightingGeneralPage(CInterface* pTable, CPlayer* pPlayer, bool bWaken, bool bSkill)
+{
+    if (!pTable || !pPlayer) {
+        return;
+    }
+    const uint32_t dwGeneral = static_cast<uint32_t>(pPlayer->getCurrentFightGeneralID());
+    if (bWaken) {
+        if (CMilitaryOfficerAwakenPage* p = pTable->GetMilitaryOfficerAwakenPage()) {
+            p->Open(dwGeneral, 0.0f);
+        }
+    } else if (bSkill) {
+        if (CMilitaryOfficerSkillPage* p = pTable->GetMilitaryOfficerSkillPage()) {
+            p->Open(dwGeneral, 0.0f);
+        }
+    } else if (CMilitaryOfficerEquipmentPage* p = pTable->GetMilitaryOfficerEquipmentPage()) {
+        p->Open(dwGeneral, 0.0f, 1, 0);
     }
 }
 
@@ -968,7 +993,7 @@ bool CSimpleInfoPage::TouchEnded(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         if (n < m_vHintRect.size() && n < m_vHintKind.size() && hud::Inside(m_vHintRect[n], pt.x, pt.y)) {
             switch (m_vHintKind[n]) {
             case 5:
-                OpenPage(m_bGeneralWaken ? 192 : m_bGeneralSkill ? 193 : 194);
+                OpenFightingGeneralPage(pTable, pPlayer, m_bGeneralWaken, m_bGeneralSkill);
                 break;
             case 6:
                 OpenRoleSheet();

@@ -126,8 +126,9 @@ TEST_F(MercenaryPagesTest, OpenAsksAndTheReplyShowsTwoSlotModels)
 }
 
 // The back key with the price entry raised only lowers it, through the game's
-// back-key handling: the page stays and no system page opens over it. Once the
-// page is closed the key opens the system page again.
+// back-key handling: the page stays and no system page opens over it. With the
+// entry lowered the key closes the page, and once it is closed the key opens
+// the system page again.
 TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
 {
     OpenHireOut();
@@ -143,13 +144,13 @@ TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
     Tick(16);
     EXPECT_FALSE(m_p1->keyboardRaised);
     EXPECT_EQ(m_p1->GetRect()->top, home.top) << "back at its home position";
-    EXPECT_TRUE(m_p1->IsVisible()) << "the back key never closes the hire-out page";
+    EXPECT_TRUE(m_p1->IsVisible()) << "the raised entry keeps the back key";
     EXPECT_FALSE(system->IsVisible()) << "no system page over the hire-out page";
-    // The entry lowered: the key still leaves the page and opens nothing.
+    // The entry lowered: the key closes the page and opens nothing over it.
     Tick(400);
     m_pManager->keyBackClicked();
     Tick(16);
-    EXPECT_TRUE(m_p1->IsVisible());
+    EXPECT_FALSE(m_p1->IsVisible()) << "the back key closes the hire-out page";
     EXPECT_FALSE(system->IsVisible());
 
     m_p1->Close();

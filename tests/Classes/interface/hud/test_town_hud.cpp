@@ -1006,7 +1006,7 @@ TEST_F(HudTest, BackKeyClosesTheUncoveredPageAndLeavesAPageThatKeepsIt)
     Tick(400);
     PressEscape();
     Tick(400);
-    EXPECT_TRUE(hire->IsVisible()) << "the back key never closes the hire-out page";
+    EXPECT_TRUE(hire->IsVisible()) << "the raised price entry keeps the back key";
     EXPECT_FALSE(system->IsVisible()) << "nor opens the system page over it";
     hire->ShowWindow(false);
 }
