@@ -63,7 +63,8 @@ TEST_P(TownPages, the_page_covers_the_town_where_it_stands)
     const TownPageCase& c = GetParam();
     DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
-    TempDir dir(std::string("townpage-") + c.name);
+    const std::string dirName = std::string("townpage-") + c.name;
+    TempDir dir(dirName.c_str());
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/town-pages/" + c.name + ".input";
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
