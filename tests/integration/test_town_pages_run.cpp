@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct TownPageCase {
     Box filled;          // a box the page fills with its own drawing (empty: none)
     int minFilled;       // pixels of it unlike its commonest colour (0: no such box)
 };
+
+void PrintTo(const TownPageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Share of the box's pixels that are the town's own (times the shade), each
 // channel within 8.

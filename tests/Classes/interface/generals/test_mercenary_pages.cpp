@@ -126,9 +126,9 @@ TEST_F(MercenaryPagesTest, OpenAsksAndTheReplyShowsTwoSlotModels)
 }
 
 // The back key with the price entry raised only lowers it, through the game's
-// back-key handling: the page stays and no system page opens over it. With the
-// entry lowered the key closes the page, and once it is closed the key opens
-// the system page again.
+// back-key handling: the page stays and no system page opens over it. Without
+// the entry the key closes the page, and once it is closed the key opens the
+// system page again.
 TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
 {
     OpenHireOut();
@@ -146,7 +146,16 @@ TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
     EXPECT_EQ(m_p1->GetRect()->top, home.top) << "back at its home position";
     EXPECT_TRUE(m_p1->IsVisible()) << "the raised entry keeps the back key";
     EXPECT_FALSE(system->IsVisible()) << "no system page over the hire-out page";
-    // The entry lowered: the key closes the page and opens nothing over it.
+    // The entry lowered but still open: the key still leaves the page.
+    Tick(400);
+    m_pManager->keyBackClicked();
+    Tick(16);
+    EXPECT_TRUE(m_p1->IsVisible());
+    EXPECT_FALSE(system->IsVisible());
+    // Without the entry the key closes the page and opens nothing over it.
+    m_p1->GetControl(2018)->ShowWindow(false);
+    m_p1->GetControl(2019)->ShowWindow(false);
+    m_p1->GetControl(2010)->ShowWindow(true);
     Tick(400);
     m_pManager->keyBackClicked();
     Tick(16);
