@@ -6,6 +6,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -268,9 +269,21 @@ bool InputScript::ParsePage(const std::string& strWord, tagStep& step)
     return true;
 }
 
-void InputScript::NoteTap(const std::string& strTap)
+void InputScript::NoteTap(const std::string& strTap, const PageWalk::Target& target)
 {
     m_strTaps += (m_strTaps.empty() ? "" : " > ") + strTap;
+    if (m_bWalks) {
+        m_walk.NoteScriptTap(target);
+    }
+}
+
+PageWalk::Target InputScript::TapTarget(const tagStep& step, PageWalk::Target::Kind eKind)
+{
+    PageWalk::Target t;
+    t.eKind = eKind;
+    t.nSlot = step.strText.empty() ? static_cast<int>(step.a) : 0;
+    t.strLayout = step.strText;
+    return t;
 }
 
 void InputScript::Press(float x, float y)
@@ -642,8 +655,12 @@ void InputScript::Step()
             m_bFailed = true;
             return;
         }
+        PageWalk::Target target = TapTarget(step, step.eKind == kPick ? PageWalk::Target::kRow : PageWalk::Target::kControl);
+        target.nID = static_cast<unsigned int>(step.b);
+        target.nRow = step.c;
         NoteTap((pszPage ? std::string(pszPage) : std::to_string(step.a)) + ":" + std::to_string(step.b) +
-                (step.eKind == kPick ? "#" + std::to_string(step.c) : ""));
+                    (step.eKind == kPick ? "#" + std::to_string(step.c) : ""),
+                target);
         if (step.eKind == kTap) {
             Press((pControl->m_rect.left + pControl->m_rect.right) / 2.0f,
                   (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f);
@@ -694,7 +711,10 @@ void InputScript::Step()
         pManager->Coordinate3DTo2D(kmVec3{rc.left, rc.bottom, 0.0f}, lb);
         pManager->Coordinate3DTo2D(kmVec3{rc.right, rc.bottom, 0.0f}, rb);
         Press((lt.x + rb.x) / 2.0f, (lt.y + lb.y) / 2.0f);
-        NoteTap("object:" + std::to_string(step.a));
+        PageWalk::Target target;
+        target.eKind = PageWalk::Target::kObject;
+        target.nID = static_cast<unsigned int>(step.a);
+        NoteTap("object:" + std::to_string(step.a), target);
         bDone = true;
         break;
     }
@@ -707,10 +727,13 @@ void InputScript::Step()
         // A drag is noted as one step: where the finger went down and how far it went.
         if (step.eKind == kRelease) {
             const int f = static_cast<int>(step.nFinger);
-            NoteTap("drag@" + std::to_string(static_cast<int>(m_fFingerX0[f])) + "," +
-                    std::to_string(static_cast<int>(m_fFingerY0[f])) + "^" +
-                    std::to_string(static_cast<int>(m_fFingerX[f] - m_fFingerX0[f])) + "," +
-                    std::to_string(static_cast<int>(m_fFingerY[f] - m_fFingerY0[f])));
+            PageWalk::Target target;
+            target.eKind = PageWalk::Target::kDrag;
+            target.x = m_fFingerX0[f];
+            target.y = m_fFingerY0[f];
+            target.dx = m_fFingerX[f] - m_fFingerX0[f];
+            target.dy = m_fFingerY[f] - m_fFingerY0[f];
+            NoteTap(target.Label(), target);
         }
         bDone = true;
         break;
@@ -721,8 +744,12 @@ void InputScript::Step()
             return;
         }
         Press(static_cast<float>(step.c), static_cast<float>(step.d));
+        PageWalk::Target target = TapTarget(step, PageWalk::Target::kPoint);
+        target.x = static_cast<float>(step.c);
+        target.y = static_cast<float>(step.d);
         NoteTap((step.strText.empty() ? std::to_string(step.a) : step.strText) + "@" + std::to_string(step.c) + "," +
-                std::to_string(step.d));
+                std::to_string(step.d),
+                target);
         bDone = true;
         break;
     }
@@ -755,11 +782,14 @@ void InputScript::Step()
         bDone = true;
         break;
     }
-    case kBack:
+    case kBack: {
         cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
-        NoteTap("back");
+        PageWalk::Target target;
+        target.eKind = PageWalk::Target::kBack;
+        NoteTap("back", target);
         bDone = true;
         break;
+    }
     case kOpen: {
         // A page no control opens (the hireable list): as its opener would.
         vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
@@ -842,9 +872,14 @@ void InputScript::Step()
         bDone = true;
         break;
     case kWalkPages: {
+        if (WalkDrag()) {
+            break;  // a drag of the walk's replay takes its frames
+        }
         PageWalk::Action action;
         bDone = m_walk.Step(action);
-        if (action.bTap) {
+        if (action.bDrag) {
+            BeginWalkDrag(action);
+        } else if (action.bTap) {
             Press(action.x, action.y);
         } else if (action.bBack) {
             cc::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(cc::kTypeBackClicked);
@@ -884,6 +919,38 @@ void InputScript::Step()
     }
 }
 
+void InputScript::BeginWalkDrag(const PageWalk::Action& action)
+{
+    // As the script's drags are written: down, moves of at most 100 units
+    // two frames apart, the last unit on its own, up.
+    m_walkDrag.clear();
+    const float fLength = std::max(std::fabs(action.dx), std::fabs(action.dy));
+    m_walkDrag.push_back({SDL_FINGERDOWN, action.x, action.y});
+    const float fSteps = std::max(1.0f, std::ceil((fLength - 1.0f) / 100.0f));
+    for (float i = 1.0f; i <= fSteps; i += 1.0f) {
+        const float k = fLength > 1.0f ? std::min(i * 100.0f, fLength - 1.0f) / fLength : 0.0f;
+        m_walkDrag.push_back({0, 0.0f, 0.0f});
+        m_walkDrag.push_back({SDL_FINGERMOTION, action.x + action.dx * k, action.y + action.dy * k});
+    }
+    m_walkDrag.push_back({0, 0.0f, 0.0f});
+    m_walkDrag.push_back({SDL_FINGERMOTION, action.x + action.dx, action.y + action.dy});
+    m_walkDrag.push_back({0, 0.0f, 0.0f});
+    m_walkDrag.push_back({SDL_FINGERUP, action.x + action.dx, action.y + action.dy});
+    m_nWalkDrag = 0;
+}
+
+bool InputScript::WalkDrag()
+{
+    if (m_nWalkDrag >= m_walkDrag.size()) {
+        return false;
+    }
+    const WalkDragEvent& e = m_walkDrag[m_nWalkDrag++];
+    if (e.nType != 0) {
+        PushFinger(e.nType, 1, e.x, e.y);
+    }
+    return true;
+}
+
 bool InputScript::ReadsNextFrame() const
 {
     if (m_bFailed) {
@@ -896,7 +963,7 @@ bool InputScript::ReadsNextFrame() const
     const Kind eKind = m_vSteps[m_nNext].eKind;
     if (eKind == kWalkPages) {
         // A walk is thousands of frames of which only the one it ends on may be read.
-        return m_nNext + 1 == m_vSteps.size() && m_walk.Ending();
+        return m_walk.Checking() || (m_nNext + 1 == m_vSteps.size() && m_walk.Ending());
     }
     return eKind == kScreenshot || eKind == kCheck || m_nNext + 1 == m_vSteps.size();
 }
@@ -904,7 +971,8 @@ bool InputScript::ReadsNextFrame() const
 bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
 {
     if (!m_pCheckPage) {
-        return false;
+        // The reach walk's checks of the pages it reaches.
+        return m_bWalks && m_walk.TakeCheck(pPage, nSlot, strName, pUnder);
     }
     pPage = m_pCheckPage;
     pUnder = m_pCheckUnder;

@@ -130,8 +130,14 @@ private:
     static bool ParsePage(const std::string& strWord, tagStep& step);
     // Presses at the point; released on the next step.
     void Press(float x, float y);
-    // Adds a tap to the path the reach walk credits the pages shown before it with.
-    void NoteTap(const std::string& strTap);
+    // Adds a tap to the path the reach walk credits the pages shown before it
+    // with, and to the taps the walk may replay to reach those pages again.
+    void NoteTap(const std::string& strTap, const PageWalk::Target& target);
+    static PageWalk::Target TapTarget(const tagStep& step, PageWalk::Target::Kind eKind);
+    // A drag the walk's replay asks for, one finger event (or none) a frame;
+    // WalkDrag makes the next one, false when the drag is over.
+    void BeginWalkDrag(const PageWalk::Action& action);
+    bool WalkDrag();
     // The step's finger down, moved or up; false when it cannot be.
     bool Finger(const tagStep& step);
     void Fail(const tagStep& step, const char* pszWhat);
@@ -156,6 +162,12 @@ private:
     PageWalk m_walk;
     bool m_bWalks = false;
     std::string m_strTaps;
+    struct WalkDragEvent {
+        uint32_t nType;  // 0: a frame without one
+        float x, y;
+    };
+    std::vector<WalkDragEvent> m_walkDrag;
+    size_t m_nWalkDrag = 0;
     size_t m_nNext = 0;
     bool m_bAnswerReconnect = false;
     long m_nRounds = 0;

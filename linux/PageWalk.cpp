@@ -1,6 +1,7 @@
 #include "PageWalk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,9 @@ std::string PageWalk::Target::Label() const
         return strPage + "@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
     case kBack:
         return "back";
+    case kDrag:
+        return "drag@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + "^" +
+               std::to_string(static_cast<int>(dx)) + "," + std::to_string(static_cast<int>(dy));
     }
     return strPage;
 }
@@ -198,6 +202,11 @@ bool PageWalk::Locate(const Target& t, float* pX, float* pY)
         *pX = *pY = 0.0f;
         return true;
     }
+    if (t.eKind == Target::kDrag) {
+        *pX = t.x;
+        *pY = t.y;
+        return OnScreen(t.x, t.y);
+    }
     vx::ui::Dialog* pPage = FindDialog(t.nSlot, t.strLayout);
     if (!pPage || !pPage->IsVisible()) {
         return false;
@@ -234,6 +243,11 @@ bool PageWalk::Locate(const Target& t, float* pX, float* pY)
 std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
 {
     std::vector<Target> out;
+    // What other pages show where an anchor of a page lies (a static that
+    // draws nothing of its own, whose point a page draws at): a tap there
+    // lands on them, not on the anchor.
+    std::vector<std::pair<const vx::ui::Dialog*, RECTF>> taken;
+    std::vector<std::pair<size_t, const vx::ui::Dialog*>> anchors;
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
     // A modal page takes every tap: only its controls.
     vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
@@ -273,6 +287,12 @@ std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
             c.nID = pControl->GetID();
             float x = 0.0f, y = 0.0f;
             if (Locate(c, &x, &y)) {
+                if (pControl->GetType() == vx::ui::CONTROL_STATIC && pControl->m_strText.empty() &&
+                    pControl->m_strImageRect.empty()) {
+                    anchors.emplace_back(out.size(), pPage);
+                } else {
+                    taken.emplace_back(pPage, pControl->m_rect);
+                }
                 out.push_back(c);
                 AddDrawnPoints(pPage, pControl, t, out);
             }
@@ -285,6 +305,7 @@ std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
                 if (!icon.showOut || !pBar->GetActivityControlRectf(id, rc)) {
                     return;
                 }
+                taken.emplace_back(pPage, rc);
                 Target p = t;
                 p.eKind = Target::kPoint;
                 p.nRow = nIndex++;
@@ -302,6 +323,19 @@ std::vector<PageWalk::Target> PageWalk::Targets(const State& base) const
                     add(icon.first, icon.second);
                 }
             }
+        }
+    }
+    for (auto it = anchors.rbegin(); it != anchors.rend(); ++it) {
+        const Target& a = out[it->first];
+        float x = 0.0f, y = 0.0f;
+        Locate(a, &x, &y);
+        const bool bUnder = std::any_of(taken.begin(), taken.end(), [&](const std::pair<const vx::ui::Dialog*, RECTF>& o) {
+            const RECTF& r = o.second;
+            return o.first != it->second && x >= std::min(r.left, r.right) && x <= std::max(r.left, r.right) &&
+                   y >= std::min(r.top, r.bottom) && y <= std::max(r.top, r.bottom);
+        });
+        if (bUnder) {
+            out.erase(out.begin() + static_cast<long>(it->first));
         }
     }
     // The scene's objects first: later taps may walk the player away from them.
@@ -445,6 +479,7 @@ void PageWalk::Observe(const std::string& strPath)
     if (bInTown && !m_bTownSeen) {
         m_bTownSeen = true;
         m_strTownPath = strPath;
+        m_nTownTaps = m_scriptTaps.size();
     }
     const bool bTapped = m_bTownSeen && strPath != m_strTownPath;
     if (bInTown) {
@@ -452,6 +487,7 @@ void PageWalk::Observe(const std::string& strPath)
         // it closed may go before the one it opens comes.
         if (strPath != m_strLastPath && m_bLastRest) {
             m_strRest = m_strLastPath;
+            m_nRestTaps = m_nLastTaps;
         }
         bool bRest = true;
         for (const std::string& strPage : now.pages) {
@@ -462,11 +498,13 @@ void PageWalk::Observe(const std::string& strPath)
         }
         m_bLastRest = bRest;
         m_strLastPath = strPath;
+        m_nLastTaps = m_scriptTaps.size();
     }
     for (const std::string& strPage : now.pages) {
         if (!m_noted.count(strPage)) {
             m_noted.insert(strPage);
-            m_startUp.push_back({strPage, strPath, m_strRest, bInTown, bTapped});
+            StartUpPage page{strPage, strPath, m_strRest, m_nRestTaps, m_scriptTaps.size(), bInTown, bTapped};
+            m_startUp.push_back(page);
         }
     }
 }
@@ -480,6 +518,7 @@ void PageWalk::NoteStartUp()
         if (page.bInTown && !page.bTapped && !m_base.pages.count(page.strPage)) {
             m_noted.erase(page.strPage);
             m_arrival.insert(page.strPage);
+            std::printf("reach-push %s\n", page.strPage.c_str());
             continue;
         }
         if (page.bTapped) {
@@ -487,12 +526,57 @@ void PageWalk::NoteStartUp()
             const std::string& strFrom = page.strRest.size() > m_strTownPath.size() ? page.strRest : m_strTownPath;
             const size_t nFrom = strFrom.empty() ? 0 : std::min(strFrom.size() + 3, page.strPath.size());
             std::printf("reach %s town: %s\n", page.strPage.c_str(), page.strPath.substr(nFrom).c_str());
+            QueueScriptPage(page);
             continue;
         }
         std::printf("reach %s start-up%s%s\n", page.strPage.c_str(), page.strPath.empty() ? "" : ": ",
                     page.strPath.c_str());
     }
     m_startUp.clear();
+}
+
+void PageWalk::NoteScriptTap(const Target& t)
+{
+    if (m_ePhase == kStart) {
+        m_scriptTaps.push_back(t);
+    }
+}
+
+void PageWalk::QueueScriptPage(const StartUpPage& page)
+{
+    // Walked on from as a state of its own, reached by the script's taps from
+    // the town as it stood: those that start on the town's own pages (or its
+    // scene) and leave nothing the skip list keeps out.
+    const size_t nFrom = std::max(page.nRest, m_nTownTaps);
+    if (nFrom >= page.nTaps || page.nTaps > m_scriptTaps.size() || m_expanded.count(page.strPage)) {
+        return;
+    }
+    Node node;
+    node.path.assign(m_scriptTaps.begin() + static_cast<long>(nFrom), m_scriptTaps.begin() + static_cast<long>(page.nTaps));
+    const Target& first = node.path.front();
+    const std::string strFirst = first.nSlot ? std::to_string(first.nSlot) : first.strLayout;
+    const bool bFromTown = first.eKind == Target::kObject || first.eKind == Target::kPlayer ||
+                           first.eKind == Target::kBack || m_base.pages.count(strFirst);
+    for (const Target& t : node.path) {
+        if (t.nSlot && m_skip.count({t.nSlot, t.nID}) && (t.eKind == Target::kControl || t.eKind == Target::kRow)) {
+            return;
+        }
+    }
+    if (!bFromTown) {
+        return;
+    }
+    node.states.resize(node.path.size());
+    node.shown.assign(node.path.size(), true);
+    node.nScript = node.path.size();
+    node.strPage = page.strPage;
+    m_queue.push_back(node);
+}
+
+size_t PageWalk::Depth(const Node& node)
+{
+    const size_t nScript = std::min(node.nScript, node.shown.size());
+    return static_cast<size_t>(std::count(node.shown.begin() + static_cast<long>(nScript), node.shown.end(), true)) +
+           (nScript > 0 ? 1 : 0);
 }
 
 size_t PageWalk::ShownAhead(const Target& t) const
@@ -506,6 +590,87 @@ size_t PageWalk::ShownAhead(const Target& t) const
         }
     }
     return n;
+}
+
+bool PageWalk::QueueChecks(const State& before, const State& now, const Target& t)
+{
+    // Over the page the tap was made on when it is no page of the town's and
+    // still shows, else over the town.
+    std::string strUnder;
+    const std::string strTapped = t.nSlot ? std::to_string(t.nSlot) : t.strLayout;
+    if ((t.eKind == Target::kControl || t.eKind == Target::kRow || t.eKind == Target::kPoint) &&
+        !m_base.pages.count(strTapped) && now.pages.count(strTapped)) {
+        strUnder = strTapped;
+    }
+    const bool bArrived = Arrived(before, now);
+    for (const std::string& strPage : now.pages) {
+        if (before.pages.count(strPage) || m_checked.count(strPage) || (bArrived && m_arrival.count(strPage))) {
+            continue;
+        }
+        m_checked.insert(strPage);
+        m_checkUnder[strPage] = strPage == strUnder ? std::string() : strUnder;
+        m_checks.emplace_back(strPage, m_checkUnder[strPage]);
+    }
+    return !m_checks.empty();
+}
+
+void PageWalk::NextCheck()
+{
+    while (!m_checks.empty()) {
+        const auto check = m_checks.front();
+        m_checks.erase(m_checks.begin());
+        // A tab's view: its page is the one the tap was made on ("SLOT:ID").
+        const size_t nColon = check.first.find(':');
+        const std::string strPage = check.first.substr(0, nColon);
+        vx::ui::Dialog* pPage = FindDialog(std::atoi(strPage.c_str()), strPage);
+        if (!pPage || !pPage->IsVisible()) {
+            continue;
+        }
+        m_strCheck = check.first;
+        m_strCheckUnder = check.second;
+        m_bCheckAsked = false;
+        m_nFrames = 0;
+        m_ePhase = kCheck;
+        return;
+    }
+    switch (m_eAfterCheck) {
+    case kRestoreWait:
+        Restore();
+        break;
+    case kResetClose:
+        BeginReset();
+        break;
+    default:
+        m_ePhase = m_eAfterCheck;
+        break;
+    }
+}
+
+bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
+{
+    if (m_ePhase != kCheck || m_bCheckAsked) {
+        return false;
+    }
+    m_bCheckAsked = true;
+    const size_t nColon = m_strCheck.find(':');
+    const std::string strPage = m_strCheck.substr(0, nColon);
+    nSlot = std::atoi(strPage.c_str());
+    pPage = FindDialog(nSlot, strPage);
+    pUnder = nullptr;
+    if (!m_strCheckUnder.empty()) {
+        const int nUnder = std::atoi(m_strCheckUnder.c_str());
+        vx::ui::Dialog* p = FindDialog(nUnder, m_strCheckUnder);
+        pUnder = p && p->IsVisible() ? p : nullptr;
+    }
+    // The picture: reach<page>, a tab's view reach<page>-<control>.
+    strName = "reach" + (nSlot ? strPage : strPage.substr(0, strPage.rfind('.')));
+    if (nColon != std::string::npos) {
+        strName += "-" + m_strCheck.substr(nColon + 1);
+    }
+    for (char& c : strName) {
+        c = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    }
+    return pPage != nullptr;
 }
 
 void PageWalk::BeginReset()
@@ -679,11 +844,11 @@ bool PageWalk::Step(Action& action)
         }
         m_base = Current();
         m_last = m_base;
-        NoteStartUp();
         m_queue.push_back(Node{});
         for (const std::string& strPage : m_base.pages) {
             m_expanded.insert(strPage);
         }
+        NoteStartUp();
         std::string strBase;
         for (const std::string& strPage : m_base.pages) {
             strBase += " " + strPage;
@@ -767,10 +932,23 @@ bool PageWalk::Step(Action& action)
         }
         if (m_nReplay >= m_node.path.size()) {
             m_nPushedTries = 0;
-            if (m_targets.empty() && m_nTarget == 0) {
-                m_targets = Targets(m_base);
-            }
             m_ePhase = kExpand;
+            if (m_targets.empty() && m_nTarget == 0) {
+                // A state walked already (a page the script opened that the
+                // walk's taps reached too, or the other way round) is left.
+                if (!m_node.bTab && !m_walkedStates.insert(WithoutPushed(Current(), Reached()).pages).second) {
+                    NextNode();
+                    return false;
+                }
+                m_targets = Targets(m_base);
+                // A page the script opened is checked when the walk first stands on it.
+                Target none;
+                none.eKind = Target::kBack;
+                if (m_node.nScript > 0 && m_node.nScript == m_node.path.size() && QueueChecks(m_base, Current(), none)) {
+                    m_eAfterCheck = kExpand;
+                    NextCheck();
+                }
+            }
             return false;
         }
         // The pages the town pushed on arriving again (a tap of the path
@@ -793,19 +971,38 @@ bool PageWalk::Step(Action& action)
         const bool bFound = t.eKind == Target::kObject   ? ObjectCentre(t.nID, &action.x, &action.y, true)
                             : t.eKind == Target::kPlayer ? PlayerCentre(t.nID, &action.x, &action.y, true)
                                                          : Locate(t, &action.x, &action.y);
+        if (!bFound && m_nReplay > 0 && m_nReplay < m_node.nScript && Current().pages.count(m_node.strPage)) {
+            // The script's way to its page is shorter now (a question it
+            // answered is not asked again): walked from where it stands.
+            m_node.path.resize(m_nReplay);
+            m_node.states.resize(m_nReplay);
+            m_node.shown.resize(m_nReplay);
+            m_node.nScript = m_nReplay;
+            return false;
+        }
         if (!bFound) {
             std::printf("reach-walk replay lost %s\n", t.Label().c_str());
             m_bNodeBroken = true;
             NextNode();
             return false;
         }
-        action.bTap = t.eKind != Target::kBack;
+        action.bDrag = t.eKind == Target::kDrag;
+        action.bTap = t.eKind != Target::kBack && !action.bDrag;
         action.bBack = t.eKind == Target::kBack;
+        action.dx = t.dx;
+        action.dy = t.dy;
         BeginSettle(kReplay);
         return false;
     }
     case kTapSettle: {
         if (!Settled()) {
+            return false;
+        }
+        if (m_eAfterSettle == kReplay && m_nReplay < m_node.nScript) {
+            // A tap of the script's path: the state it reaches is taken as it comes.
+            m_node.states[m_nReplay] = WithoutPushed(Current(), m_nReplay == 0 ? m_base : m_node.states[m_nReplay - 1]);
+            ++m_nReplay;
+            m_ePhase = kReplay;
             return false;
         }
         if (m_eAfterSettle == kReplay) {
@@ -867,10 +1064,10 @@ bool PageWalk::Step(Action& action)
                     bNew = true;
                 }
             }
-            if (bNew && static_cast<size_t>(std::count(m_node.shown.begin(), m_node.shown.end(), true)) + 1 <
-                            kMaxDepth) {
+            if (bNew && Depth(m_node) + 1 < kMaxDepth) {
                 Node child;
                 child.path = path;
+                child.nScript = m_node.nScript;
                 child.states = m_node.states;
                 for (size_t i = 0; i < kept.size(); ++i) {
                     child.states.push_back(m_before);
@@ -879,14 +1076,19 @@ bool PageWalk::Step(Action& action)
                 child.shown = shown;
                 m_queue.push_back(child);
             }
-            // Back to this node's state for the next target.
+            // The pages it showed first are checked; then back to this node's
+            // state for the next target.
+            if (QueueChecks(m_before, reached, t)) {
+                m_eAfterCheck = kRestoreWait;
+                NextCheck();
+                return false;
+            }
             Restore();
             return false;
         }
         // A tap that showed no page but new controls on its page (a tab) leads
         // to a state of its own, walked later: once for each page and tap.
-        if (t.eKind == Target::kControl && !m_tabs.count(t.Label()) &&
-            static_cast<size_t>(std::count(m_node.shown.begin(), m_node.shown.end(), true)) + 1 < kMaxDepth) {
+        if (t.eKind == Target::kControl && !m_tabs.count(t.Label()) && Depth(m_node) + 1 < kMaxDepth) {
             std::set<std::string> known;
             for (const Target& k : m_targets) {
                 known.insert(k.Label());
@@ -898,10 +1100,15 @@ bool PageWalk::Step(Action& action)
             }
             if (bTab) {
                 m_tabs.insert(t.Label());
+                // The page's new view is a state of its own: checked.
+                const std::string strPage = t.nSlot ? std::to_string(t.nSlot) : t.strLayout;
+                m_checks.emplace_back(t.Label(), m_checkUnder.count(strPage) ? m_checkUnder[strPage] : std::string());
                 Node child;
                 child.path = path;
+                child.nScript = m_node.nScript;
                 child.states = m_node.states;
                 child.states.resize(path.size(), m_before);
+                child.bTab = true;
                 child.shown = shown;
                 m_queue.push_back(child);
                 if (std::getenv("VEIL_REACH_TRACE")) {
@@ -910,12 +1117,25 @@ bool PageWalk::Step(Action& action)
             }
         }
         m_silent.push_back(t);
-        if (t.eKind == Target::kControl && ShownAhead(t) < m_nShownAhead) {
-            // It hid controls of its page still to be tapped: the page as it was first.
+        // It hid controls of its page still to be tapped: the page as it was first.
+        const bool bReset = t.eKind == Target::kControl && ShownAhead(t) < m_nShownAhead;
+        if (!m_checks.empty()) {
+            m_eAfterCheck = bReset ? kResetClose : kExpand;
+            NextCheck();
+            return false;
+        }
+        if (bReset) {
             BeginReset();
             return false;
         }
         m_ePhase = kExpand;
+        return false;
+    }
+    case kCheck: {
+        if (++m_nFrames < kCheckFrames) {
+            return false;
+        }
+        NextCheck();
         return false;
     }
     case kExpand: {

@@ -22,9 +22,15 @@
 // town again: after such a load the walk waits until each has shown, a path's
 // replay closes them before each of its taps (but where the path itself
 // opened them) and does not hold them against the replay.
+// Each page a tap of the walk first shows is checked as the page gallery's
+// check step checks a page (GalleryCheck.h), as it stands over what lies
+// under it: over the page the tap was made on, or over the town; the walk
+// waits for the check before it goes on.
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
-// "reach-walk done N targets M resets" at the end.
+// "reach-push SLOT" for a page that showed by itself in the town before the
+// walk (pushed on arrival), "reach-walk done N targets M resets" at the end.
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,23 +47,29 @@ public:
     // One tap: a control (slot or layout, id), a list row, a scene object,
     // another player in the scene or a drawn point of a page.
     struct Target {
-        enum Kind { kControl, kRow, kObject, kPoint, kBack, kPlayer } eKind = kControl;
+        enum Kind { kControl, kRow, kObject, kPoint, kBack, kPlayer, kDrag } eKind = kControl;
         int nSlot = 0;            // page-table slot; 0 outside the table
         std::string strLayout;    // outside the table: the layout file name
         unsigned int nID = 0;     // control, list box, object or player id
         long nRow = 0;            // list row; drawn point: its index
-        float x = 0.0f, y = 0.0f; // drawn point (design, y up)
+        float x = 0.0f, y = 0.0f; // drawn point (design, y up); a drag's start
+        float dx = 0.0f, dy = 0.0f;  // how far a drag goes (a script's, replayed)
         std::string Label() const;
     };
     // What the walk wants done this frame.
     struct Action {
         bool bTap = false;
         bool bBack = false;  // the device's back key instead
+        bool bDrag = false;  // a finger drawn from x, y by dx, dy instead
         float x = 0.0f, y = 0.0f;
+        float dx = 0.0f, dy = 0.0f;
     };
 
     // Skip list lines "SLOT ID" ('#' comments); false for a bad line.
     bool AddSkip(const std::string& strLine);
+    // A tap (or drag) of the script before the walk: the pages it opens from
+    // the town are walked on from, their path of the script's taps replayed.
+    void NoteScriptTap(const Target& t);
     // Every frame from the script's start: pages that show before the walk are
     // noted with the script's taps so far (strPath), but those that showed by
     // themselves in the town before the script's first tap there (pushed on
@@ -70,6 +82,13 @@ public:
     bool Ending() const { return m_ePhase == kDone; }
     // Whether the town it walks from is settled and the start-up's pages noted.
     bool Started() const { return m_ePhase != kStart; }
+    // The page check the walk asks for (the page, its slot, 0 outside the
+    // table, its picture's name and the page it is a popup over, or null),
+    // once; false when none. The walk waits kCheckFrames frames for it.
+    bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder);
+    // Whether a check is asked for or under way: its frames are read.
+    bool Checking() const { return m_ePhase == kCheck; }
+    static constexpr long kCheckFrames = 4;
 
     // The signature of what is shown: visible pages, game state, scene.
     struct State {
@@ -89,12 +108,20 @@ public:
     std::vector<Target> Targets(const State& base) const;
 
 private:
-    enum Phase { kStart, kResetClose, kResetWait, kReplay, kPushedWait, kExpand, kTapSettle, kRestoreWait, kDone };
+    enum Phase { kStart, kResetClose, kResetWait, kReplay, kPushedWait, kExpand, kTapSettle, kRestoreWait, kCheck,
+                 kDone };
     struct Node {
         std::vector<Target> path;   // every tap from the town, replayed
         std::vector<State> states;  // the state after each tap of the path
         std::vector<bool> shown;    // the taps printed: those that changed the state
+        // The first taps are the script's (a page it opened before the walk):
+        // the states after them are taken as the replay meets them.
+        size_t nScript = 0;
+        std::string strPage;  // the page the script's taps opened
+        bool bTab = false;    // a new view of the page the last tap was made on
     };
+    // The taps from the town to the node's state, a script's path as one.
+    static size_t Depth(const Node& node);
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
     // Whether the tap just settled entered the town again (a scene load, or
     // the pages pushed on arrival showing together): those pages are not its.
@@ -124,26 +151,37 @@ private:
     // Settling from now on (Settled): what is shown and the bytes sent so far.
     void ArmSettle();
     void BeginSettle(Phase eAfter);
+    // Queues a check of each page of now that before did not show and that
+    // is not checked yet (but the pages pushed on arrival); true when any.
+    bool QueueChecks(const State& before, const State& now, const Target& t);
+    // The next queued check, or eAfter once none is left.
+    void NextCheck();
 
     std::set<std::pair<int, unsigned int>> m_skip;
     std::set<std::string> m_noted;     // pages noted already
     struct StartUpPage {
         std::string strPage, strPath;
         std::string strRest;  // the script's taps when the town last stood as it was entered
+        size_t nRest = 0, nTaps = 0;  // the same as counts of m_scriptTaps
         bool bInTown;  // first shown once the town was entered
         bool bTapped;  // and after a tap of the script's in the town
     };
+    // Queues the state of a page the script's taps opened from the town.
+    void QueueScriptPage(const StartUpPage& page);
     bool m_bTownSeen = false;
     std::string m_strTownPath;  // the script's taps when the town was entered
     // The pages shown in the town before the script's first tap there (its
     // own and its pushes), and the script's taps when no other page was last shown.
     std::set<std::string> m_townOwn;
     std::string m_strRest;
+    std::vector<Target> m_scriptTaps;
+    size_t m_nTownTaps = 0, m_nRestTaps = 0, m_nLastTaps = 0;
     std::string m_strLastPath;  // the script's taps in the frame before, and whether
     bool m_bLastRest = false;   // the town stood as it was then
     std::vector<StartUpPage> m_startUp;  // shown before the walk began
     std::set<std::string> m_arrival;     // pages that show by themselves on arriving in the town
     std::set<std::string> m_expanded;  // pages whose state is queued or walked
+    std::set<std::set<std::string>> m_walkedStates;  // the pages of each state walked (but a tab's)
     std::set<std::string> m_tabs;      // taps that showed new controls on their page (tabs), queued
     std::vector<Node> m_queue;
     size_t m_nNode = 0;
@@ -179,4 +217,12 @@ private:
     long m_nArrivalFrom = 0;         // the walk's frame the load ended
     std::set<std::string> m_arrivalSeen;
     bool m_bPushesClosed = false;    // the pushes met before the next expansion tap were closed
+    // The page checks: pages checked (or queued), those still to check with
+    // the page each is checked over ("" for the town), the one asked for.
+    std::set<std::string> m_checked;
+    std::map<std::string, std::string> m_checkUnder;
+    std::vector<std::pair<std::string, std::string>> m_checks;
+    bool m_bCheckAsked = false;
+    std::string m_strCheck, m_strCheckUnder;
+    Phase m_eAfterCheck = kExpand;
 };

@@ -10,11 +10,15 @@
 #                         "start-up:" for the login's own taps, "town:" for
 #                         the taps of scripts/reach.input in the town before
 #                         the walk: the activity list's rows)
-#   SLOT event WHICH      shown after a server push (scripts/reach.known)
+#   SLOT event WHICH      shown by itself after a push of the walk's world
+#                         (scripts/reach.known)
 #   SLOT script WHO       opened only by code (scripts/reach.known)
 #   SLOT not-reached
-# and a last line of counts. Exits 1 when a slot is not reached or the client
-# fails. VEIL_BUILD_DIR names another build tree to use (no build then);
+# then the findings of the page checks the walk makes on each page state its
+# taps first reach, a line of counts and the problems (scripts/reach-report.sh:
+# a slot whose kind is not the one scripts/reach.expect keeps, a known line of
+# a slot reached by taps, an event the world does not play, a finding no known
+# line explains). Exits 1 on a problem or when the client fails. VEIL_BUILD_DIR names another build tree to use (no build then);
 # VEIL_REACH_OUT another output folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,28 +32,20 @@ mkdir -p "$out"
 
 # The page gallery's sample world (without its gallery-only end), the features a
 # grown role has unlocked, and the walk's own additions (scripts/reach.world).
-headless_devserver "$out" $(sed -e '/^# Below: the gallery alone/,$d' -e '/^#/d' scripts/gallery.world) \
-  $(sed -e '/^#/d' scripts/reach.world)
+{
+  sed -e '/^# Below: the gallery alone/,$d' -e '/^#/d' scripts/gallery.world
+  sed -e '/^#/d' scripts/reach.world
+} >"$out/world.txt"
+headless_devserver "$out" $(cat "$out/world.txt")
 # Most of the walk's frames are sketched: the rasteriser's threads would only wait.
 LP_NUM_THREADS=0 headless_client "$out" 400000 scripts/reach.input
 
-# One line per slot of the page table, in slot order.
+# The report: one line per slot of the page table, the page checks' findings,
+# the counts and the problems (scripts/reach-report.sh).
 report="$out/report.txt"
-: >"$report"
-for slot in $(grep -o 'X([0-9]*,' Classes/interface/framework/PageList.h | tr -dc '0-9\n' | sort -n); do
-  path=$(sed -n "s/^reach $slot \(.*\)$/\1/p" "$out/client.log" | head -1)
-  known=$(sed -n "s/^$slot \(\(event\|script\) .*\)$/\1/p" scripts/reach.known | head -1)
-  if [ -n "$path" ]; then
-    echo "$slot taps $path"
-  elif [ -n "$known" ]; then
-    echo "$slot $known"
-  else
-    echo "$slot not-reached"
-  fi
-done >>"$report"
-count() { grep -c "^[0-9]* $1" "$report" || true; }
-echo "slots $(wc -l <"$report") taps $(count taps) event $(count event) script $(count script) not-reached $(count not-reached)" >>"$report"
+report_status=0
+bash scripts/reach-report.sh "$out/client.log" "$report" "$out/world.txt" || report_status=$?
 [ "$status" -eq 0 ] || echo "the client ended with status $status: $out/client.log" >&2
-tail -1 "$report"
+grep '^slots ' "$report"
 echo "$report"
-[ "$status" -eq 0 ] && [ "$(count not-reached)" -eq 0 ]
+[ "$status" -eq 0 ] && [ "$report_status" -eq 0 ]
