@@ -1,5 +1,8 @@
 // Five-against-one tally: the fighters of the round from the script's JSON,
 // drawn as a table under the daily score and a countdown that closes the page.
+// The tally is the round's settlement: once it closes in the overlord's scene,
+// by its countdown or its OK, the player goes back to town as with its leave
+// button (the scene has nothing left to do, and no control leads out of it).
 
 #include "interface/arena/BaWangCaculatePage.h"
 
@@ -7,6 +10,8 @@
 
 #include "data/JsonNumber.h"
 #include "game/GameServices.h"
+#include "interface/arena/ExerciseBrowsePage.h"
+#include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -25,6 +30,14 @@ constexpr uint32_t kTallyText = 0xFFD8CAB4u;
 constexpr uint32_t kTallyTitle = 0xFFF3CE9Fu;
 
 uint32_t TallyNow() { return static_cast<uint32_t>(vx::time::GetCurTime()); }
+
+bool InOverlordScene()
+{
+    CScene* pScene = gm::GetCurrentScene();
+    CInterface* pTable = gm::GetInterface();
+    CExerciseBrowsePage* pBrowse = pTable ? pTable->GetExercisBrowsePage() : nullptr;
+    return pScene && pBrowse && pBrowse->IsMeInActivityScene(2, pScene->GetSceneID()) == 1;
+}
 
 // The fighter's number under the key, truncated (0 when it is not a number);
 // false when the key is missing.
@@ -108,6 +121,14 @@ void CBaWangCaculatePage::Open()
 
 void CBaWangCaculatePage::Close() { ShowWindow(false); }
 
+void CBaWangCaculatePage::Finish()
+{
+    Close();
+    if (InOverlordScene()) {
+        ReturnToMainLoopGame();
+    }
+}
+
 void CBaWangCaculatePage::DrawSeparators(const RECTF& rcColumn)
 {
     const RECTF rcTable = hud::Rect(this, 1000);
@@ -136,7 +157,7 @@ void CBaWangCaculatePage::Render()
     if (dwNow - m_nLastTick > 1000) {
         if (m_nSecondsLeft < 1) {
             m_nSecondsLeft = 0;
-            Close();
+            Finish();
         } else {
             --m_nSecondsLeft;
         }
@@ -219,7 +240,7 @@ void CBaWangCaculatePage::HandleInput()
         return b && b->TestClick();
     };
     if (clicked(3000)) {
-        Close();
+        Finish();
     } else if (clicked(3001)) {
         Close();
         ReturnToMainLoopGame();
