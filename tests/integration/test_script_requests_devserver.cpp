@@ -16,6 +16,7 @@
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "data/PublicDefineConfig.h"
+#include "interface/activities/XunBaoMainPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
@@ -153,7 +154,8 @@ TEST_F(ScriptRequestsScenario, TheRefusedHuntEntryShowsItsNotice)
 }
 
 // The hunt page's entry as devserver admits it: the client asks for the hunt
-// scene it names and enters it, and the field's beasts come with it.
+// scene it names and enters it, and the field's script opens the hunt board
+// over it.
 TEST_F(ScriptRequestsScenario, TheAdmittedHuntEntryEntersTheHuntScene)
 {
     DevServerProcess server({"--world"});
@@ -169,10 +171,9 @@ TEST_F(ScriptRequestsScenario, TheAdmittedHuntEntryEntersTheHuntScene)
     })) << server.log();
     EXPECT_FALSE(server.grep("hunt entry sub-id 35 admitted").empty()) << server.log();
     EXPECT_TRUE(FramesUntil([&] {
-        CScene* pScene = m_pManager->GetCurrentScene();
-        return pScene && pScene->GetSceneID() == 960 && pScene->GetMonsterCount() == 4;
-    })) << "the hunt field has " << (m_pManager->GetCurrentScene() ? m_pManager->GetCurrentScene()->GetMonsterCount() : -1)
-        << " beasts";
+        CXunBaoMainPage* pBoard = m_pInterface->GetXunBaoMainPage();
+        return pBoard && pBoard->IsVisible();
+    })) << "the hunt board";
     // The zone panel names the field.
     vx::language::Init("EngineConfig");
     SceneConfig* pConfig = SceneConfigMgr::GetInstance()->getSceneConfig(960, static_cast<ESCENELEVEL>(0));

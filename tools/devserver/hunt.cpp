@@ -1,13 +1,16 @@
 // devserver side of the treasure hunt: the entry (1,247)/35 is recorded and
-// answered with hunt scene 960 when the sample world has it (refused
-// otherwise, and with --refuse-hunt); a roll (32) with the run result of
-// --hunt-type T (0 walks 1-6 steps along road 0, 1 and 2 refuse) and its walk
-// values; an arrival (33)
-// with a cell outcome (27: 500 money, added to the role's with 1/24; a
-// question (53) every third arrival); an
-// answer to a question (53) with its outcome; the end of a cool-down for gold
-// (52) with the same sub-id; a purchase of hunt times (31) adding them to
-// "scenehunttimes" (--hunt-times N: the times the role starts with).
+// answered with hunt scene 960 when the sample world has it and the role has
+// hunt times left (refused otherwise, and with --refuse-hunt); a roll (32)
+// with the run result of --hunt-type T (0 walks 1-6 places along road 0 of
+// the scene's road map, from the place the role stands on, round to its start
+// after the last; 1 and 2 refuse; with no times left it is refused with 1)
+// and its walk values (road, from, to); an arrival (33) takes one time and
+// tells the role its place ("960lastroadindex", "960lastcellindex") and a
+// cell outcome (27: 500 money, added to the role's with 1/24; a question (53)
+// every third arrival); an answer to a question (53) with its outcome; the
+// end of a cool-down for gold (52) with the same sub-id; a purchase of hunt
+// times (31) adding them to "scenehunttimes" (--hunt-times N: the times the
+// role starts with, 3 by default, sent as the role enters).
 
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +23,10 @@ namespace {
 
 constexpr uint32_t kHuntScene = 960;
 constexpr uint32_t kCellMoney = 500;
+// The places of road 0 of scene 960 in data/roadmap.xml.
+constexpr uint32_t kRoadPlaces = 8;
 int g_huntType = 0;
 int g_huntTimes = 3;
-bool g_huntTimesGiven = false;
 bool g_refuseHunt = false;
 
 struct Hunt {
@@ -62,8 +66,10 @@ bool sized(Conn* c, const Bytes& cmd, size_t len, const char* name) {
 
 void enter(Conn* c, const Bytes& cmd) {
     recordCommand(c, "enter-hunt-scene", cmd.substr(0, 22));
-    const bool known = !g_refuseHunt && g_st.scenes.count(kHuntScene) != 0;
-    logLine("devserver: hunt entry sub-id 35 %s", known ? "admitted" : "refused");
+    const bool timesLeft = huntOf(c).times > 0;
+    const bool known = !g_refuseHunt && timesLeft && g_st.scenes.count(kHuntScene) != 0;
+    logLine("devserver: hunt entry sub-id 35 %s%s", known ? "admitted" : "refused",
+            timesLeft ? "" : " (no hunt times left)");
     Bytes r = extCommand(35, 22);
     put32(&r, 10, known ? 0 : 1);
     put32(&r, 14, known ? kHuntScene : 0);
@@ -73,16 +79,19 @@ void enter(Conn* c, const Bytes& cmd) {
 void roll(Conn* c, const Bytes& cmd) {
     Hunt& h = huntOf(c);
     recordCommand(c, "hunt-roll", cmd.substr(0, 32));
-    logLine("devserver: hunt roll sub-id 32 type %d", g_huntType);
+    const int type = h.times > 0 ? g_huntType : 1;
+    logLine("devserver: hunt roll sub-id 32 type %d", type);
     Bytes r = extCommand(32, 32);
-    r[11] = static_cast<char>(g_huntType);
-    if (g_huntType == 0) {
+    r[11] = static_cast<char>(type);
+    if (type == 0) {
         const uint32_t steps = static_cast<uint32_t>(h.runs++ % 6) + 1;
-        put32(&r, 16, steps);
+        const uint32_t from = h.cell + 1 >= kRoadPlaces ? 0 : h.cell;
+        const uint32_t to = from + steps < kRoadPlaces ? from + steps : kRoadPlaces - 1;
+        put32(&r, 16, to - from);
         put32(&r, 20, 0);  // road
-        put32(&r, 24, h.cell);
-        put32(&r, 28, h.cell + steps);
-        h.cell += steps;
+        put32(&r, 24, from);
+        put32(&r, 28, to);
+        h.cell = to;
     }
     queue(c, r, "(hunt run)");
 }
@@ -91,6 +100,8 @@ void arrive(Conn* c) {
     Hunt& h = huntOf(c);
     logLine("devserver: hunt arrival sub-id 33 cell %u", h.cell);
     if (h.times > 0) --h.times;
+    queue(c, roleVar("960lastroadindex", 0), "(hunt road)");
+    queue(c, roleVar("960lastcellindex", static_cast<int>(h.cell)), "(hunt place)");
     queue(c, roleVar("scenehunttimes", h.times), "(hunt times)");
     if (++h.arrivals % 3 == 0) {
         Bytes q = extCommand(53, 20);
@@ -149,7 +160,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::EnteredGame) return;
     g_hunts[c->id] = Hunt{g_huntTimes, 0, 0, 0};
-    if (g_huntTimesGiven) queue(c, roleVar("scenehunttimes", g_huntTimes), "(hunt times)");
+    queue(c, roleVar("scenehunttimes", g_huntTimes), "(hunt times)");
 }
 
 int number(int argc, char** argv, int i, int lo, int hi, int* out) {
@@ -167,17 +178,14 @@ int option(int argc, char** argv, int i) {
         return 1;
     }
     if (std::strcmp(argv[i], "--hunt-type") == 0) return number(argc, argv, i, 0, 2, &g_huntType);
-    if (std::strcmp(argv[i], "--hunt-times") == 0) {
-        g_huntTimesGiven = true;
-        return number(argc, argv, i, 0, 1000, &g_huntTimes);
-    }
+    if (std::strcmp(argv[i], "--hunt-times") == 0) return number(argc, argv, i, 0, 1000, &g_huntTimes);
     return 0;
 }
 
 const RegisterTopic kHunt(Topic{"hunt", &handle, &option,
                                 "[--hunt-type T]   every hunt roll (32) gets run result T: 0 walks (default), "
                                 "1 and 2 refuse\n"
-                                "  [--hunt-times N]   the role starts with N hunt times (\"scenehunttimes\"; 3 unsent without it)\n"
+                                "  [--hunt-times N]   the role starts with N hunt times (\"scenehunttimes\", 3 by default)\n"
                                 "  [--refuse-hunt]   every hunt-scene entry (35) is refused",
                                 &event});
 
