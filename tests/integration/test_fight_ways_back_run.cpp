@@ -6,7 +6,10 @@
 //   the board's leave button, or the buy offer's no once the hunt times are
 //   spent, leads back; with no times left the entry is refused;
 // - the five-against-one fight lost in scene 2004: the tally's countdown runs
-//   out untouched and the player is back in town.
+//   out untouched and the player is back in town;
+// - the mentor trial (scene 1114): the trial page's start brings the mentor's
+//   data and the fight scene with its ground, its skill buttons and the
+//   mentor, who fights; the lost fight's defeat page leads back to town.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,12 @@ const WayBackCase kCases[] = {
      {"overlord-fight", "overlord-tally", "overlord-back"},
      {"overlord fight of 7001 against 7002 lost (fell)"},
      {}},
+    {"mentor trial lost",
+     "mentor-trial.input",
+     {"--world"},
+     {"mentor-page", "mentor-fight", "mentor-lost", "mentor-back"},
+     {"mentor trial opponent sent", "scene request 1114 level 0"},
+     {"is not in the scene configuration"}},
 };
 
 TEST(integration_ways_back, hunt_left_by_the_board)
@@ -122,6 +131,26 @@ TEST(integration_ways_back, overlord_tally_countdown)
     TempDir dir("overlordcount");
     const RunResult run = Play(c, dir, server);
     CheckWayBack(c, run, dir, server);
+}
+
+TEST(integration_ways_back, mentor_trial_lost)
+{
+    const WayBackCase& c = kCases[3];
+    DevServerProcess server(c.server);
+    ASSERT_TRUE(server.ok());
+    TempDir dir("mentortrial");
+    const RunResult run = Play(c, dir, server);
+    CheckWayBack(c, run, dir, server);
+    // The fight scene: its ground drawn (no black band across the middle)
+    // and the fight controls' big attack button (810-910 x 40-140, y up) in
+    // its brown.
+    const Png fight = readPng(dir.file("mentor-fight.png"));
+    ASSERT_TRUE(fight.ok);
+    const int dark = countPixels(fight, 0, 150, 960, 420, [](const Rgb& p) { return p.r + p.g + p.b < 60; });
+    EXPECT_LT(dark, 5000) << "the ground";
+    const int button = countPixels(fight, 810, 40, 910, 140,
+                                   [](const Rgb& p) { return p.r > 110 && p.g > 60 && p.g < 110 && p.b < 70; });
+    EXPECT_GT(button, 5000) << "the attack button";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/modes.input against
 // devserver's sample world: from the town the escort starts a vehicle, the
-// mentor trial asks for its mentor, the limit-kill page pays for its
+// mentor trial asks for its mentor and is fought and lost, the limit-kill page pays for its
 // default cave, the world map opens on map 1 with the painting, the badges and
 // the pin, and a tap on the cave region asks for scene 1114.
 
@@ -38,8 +38,9 @@ TEST(integration_modes, limit_kill_and_world_map)
     EXPECT_EQ(server.grep("scene daoshimonsterdata").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("devserver: limit-kill entry cave 2").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("s_payhuntbeast").empty(), false) << server.log();
-    // The cave region's tap asks for scene 1114 (devserver refuses it).
-    EXPECT_EQ(server.grep("devserver: scene request 1114 level 0").size(), 1u) << server.log();
+    // The mentor's answer asks for scene 1114 (admitted); the cave region's
+    // tap asks for it again (devserver refuses it without a mentor asked for).
+    EXPECT_EQ(server.grep("devserver: scene request 1114 level 0").size(), 2u) << server.log();
 
     // worldmappage.xml: the map area 40-920 x 40-580 shows map_3.jpg
     // (0x2a3c5a) at the left; map 1's picture (0xc08040) at 340-468 x 246-374

@@ -127,6 +127,8 @@ struct Conn {
     // came with it): sent again to a reconnecting client that reports another
     // scene, since the answer was lost with the old connection.
     std::vector<Bytes> admissionAnswer;
+    // The mentor trial's scene is admitted once its mentor was sent.
+    bool mentorSent = false;
     // Injected faults (--chaos): answers held back until holdUntil (the stream
     // keeps its order), and a drop of the connection asked for.
     Bytes held;

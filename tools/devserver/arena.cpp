@@ -1,8 +1,7 @@
 // devserver side of the arena: once the town is loaded, with --arena-fighters
 // the arena's opponent list 1/56 (zlib JSON array of role JSON texts: the role
 // itself, the opponent of assets/devserver/offlinerole.json and a third
-// player); with --mentor-trial the mentor trial's opponent, extended sub-id
-// 275 (a JSON array of that opponent's role text).
+// player).
 // The hub's history-rank query 1/223 is answered with a 1/223 of nothing to
 // claim, then (--arena-records N) the fight record 1/220 with N fights; the
 // challenge 1/55 with the same opponent list while ARENA_CHANCE (--var) is
@@ -25,7 +24,6 @@ namespace dev {
 namespace {
 
 bool g_fighters = false;
-bool g_mentorTrial = false;
 bool g_refuseBuy = false;
 int g_records = 0;
 int g_opponentHp = 0;
@@ -127,13 +125,6 @@ Bytes fighters() {
     const std::string z = deflateText(list);
     Bytes b = command(1, 56, 14);
     put32(&b, 6, static_cast<uint32_t>(z.size()));
-    return b + z;
-}
-
-Bytes mentorTrial() {
-    const std::string z = deflateText("[" + quoted(opponentRole()) + "]");
-    Bytes b = extCommand(275, 18);
-    put32(&b, 10, static_cast<uint32_t>(z.size()));
     return b + z;
 }
 
@@ -241,10 +232,6 @@ void event(Conn* c, WorldEvent e) {
         queue(c, fighters(), "(arena opponents)");
         logLine("devserver: arena opponents sent");
     }
-    if (g_mentorTrial) {
-        queue(c, mentorTrial(), "(mentor trial opponent)");
-        logLine("devserver: mentor trial opponent sent");
-    }
 }
 
 int option(int argc, char** argv, int i) {
@@ -252,10 +239,6 @@ int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
     if (a == "--arena-fighters") {
         g_fighters = true;
-        return 1;
-    }
-    if (a == "--mentor-trial") {
-        g_mentorTrial = true;
         return 1;
     }
     if (a == "--refuse-arena-buy") {
@@ -282,8 +265,8 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kArena(Topic{
     "arena", &handle, &option,
-    "[--arena-fighters] [--mentor-trial]   once the town is loaded: the arena's opponents (the role, an\n"
-    "  opponent and a third player); the mentor trial's opponent\n"
+    "[--arena-fighters]   once the town is loaded: the arena's opponents (the role, an opponent and a third\n"
+    "  player)\n"
     "  [--arena-records N]   the arena hub's query is followed by a fight record of N fights (0-100)\n"
     "  [--refuse-arena-buy]   arena challenge purchases change nothing\n"
     "  [--arena-opponent-hp N]   the challenge's opponent has PLAYER_HP N (a duel the role can win)\n"

@@ -535,12 +535,14 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         const uint32_t level = scene == 2001 && g_st.shortDungeon ? 2 : get32(cmd, 14);
         if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
         logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
+        const bool mentorTrial = scene == 1114 && c->mentorSent;
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110 &&
-            scene != 1109 && scene != 978 && scene != 960) {
+            scene != 1109 && scene != 978 && scene != 960 && !mentorTrial) {
             queue(c, admission(scene, level, 0), "(refused)");
             queue(c, serverNotice(199100), "(scene not open)");
             return true;
         }
+        if (mentorTrial) c->mentorSent = false;
         c->scene = scene;
         c->instance = c->nextInstance++;
         c->admissionAnswer = {admission(scene, level, c->instance)};

@@ -6,7 +6,8 @@
 // recorded and answered with 108 and the new count. The notify
 // "daoshimonsterdata" is recorded and answered with the mentor (extended
 // sub-id 275: a zlib JSON array holding the role text of
-// assets/devserver/offlinerole.json); "s_daoshishilian_saveocc" is recorded.
+// assets/devserver/offlinerole.json), after which the next request for the
+// trial's scene 1114 is admitted; "s_daoshishilian_saveocc" is recorded.
 // Once the role has entered, its mentor trial stands at stage 6 of 6 (five
 // cleared, "DAOSHI_SHILIAN_STAGE" 5): the last card's skill slots 1-4 are
 // drawn at random, so the start asks for the mentor at once.
@@ -79,6 +80,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (func == "daoshimonsterdata") {
             recordCommand(c, "daoshimonsterdata", cmd);
             queue(c, mentor(), "(mentor)");
+            c->mentorSent = true;
             logLine("devserver: mentor trial opponent sent");
         } else if (func == "s_daoshishilian_saveocc") {
             recordCommand(c, "s_daoshishilian_saveocc", cmd);

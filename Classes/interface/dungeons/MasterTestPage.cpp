@@ -180,7 +180,7 @@ void CMasterTestPage::SetMonsterData(int nAtk, int nHP, int nPower, int nDefense
     m_nMasterDefense = nDefense;
     m_nMasterShanBi = nShanBi;
     m_nMasterBaoji = nBaoji;
-    EnterSceneClient(1114);
+    ::EnterScene(1114, 0);
 }
 
 // ------------------------------------------------------------ skill slots and rewards

@@ -676,12 +676,16 @@ TEST_F(ArenaMsgTest, RoomsInvitationsAndRefusal)
 
 TEST_F(ArenaMsgTest, MentorTrialOpponentTakesTheFirstRole)
 {
+    ConnectPlain();
     CMasterTestPage* page = m_pInterface->GetMasterTestPage();
     page->m_nMasterAtk = 0;
     const std::string z = Deflate(RoleArray({"", Role(7002, "Bram", 30, 456), Role(7003, "Cira", 30, 999)}));
     Feed(MsgBytes::Ext(275, 18).u32(10, static_cast<uint32_t>(z.size())).append(z));
-    EXPECT_TRUE(g_changeScene);
-    EXPECT_EQ(g_sceneID, 1114);
+    // The trial's scene is asked of the server at difficulty 0.
+    const std::vector<std::string> requests = QueuedOf(63);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(LE32(requests[0], 10), 1114u);
+    EXPECT_EQ(LE32(requests[0], 14), 0u);
     EXPECT_EQ(m_pScene->GetPlayerByID(7002), nullptr) << "the temporary player is released";
 
     m_pInterface->GetPromptPage()->m_listPrompt.clear();
