@@ -9,7 +9,8 @@
 //   out untouched and the player is back in town;
 // - the mentor trial (scene 1114): the trial page's start brings the mentor's
 //   data and the fight scene with its ground, its skill buttons and the
-//   mentor, who fights; the lost fight's defeat page leads back to town.
+//   mentor, who fights; the lost fight's defeat page leads back to town, the
+//   won fight (a weak mentor) goes back by itself and shows the trial page.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,12 @@ const WayBackCase kCases[] = {
      {"mentor-page", "mentor-fight", "mentor-lost", "mentor-back"},
      {"mentor trial opponent sent", "scene request 1114 level 0"},
      {"is not in the scene configuration"}},
+    {"mentor trial won",
+     "mentor-trial-won.input",
+     {"--world", "--mentor-hp", "100"},
+     {"mentor-won-fight", "mentor-won"},
+     {"mentor trial opponent sent", "scene request 1114 level 0"},
+     {"is not in the scene configuration"}},
 };
 
 TEST(integration_ways_back, hunt_left_by_the_board)
@@ -151,6 +158,16 @@ TEST(integration_ways_back, mentor_trial_lost)
     const int button = countPixels(fight, 810, 40, 910, 140,
                                    [](const Rgb& p) { return p.r > 110 && p.g > 60 && p.g < 110 && p.b < 70; });
     EXPECT_GT(button, 5000) << "the attack button";
+}
+
+TEST(integration_ways_back, mentor_trial_won)
+{
+    const WayBackCase& c = kCases[4];
+    DevServerProcess server(c.server);
+    ASSERT_TRUE(server.ok());
+    TempDir dir("mentorwon");
+    const RunResult run = Play(c, dir, server);
+    CheckWayBack(c, run, dir, server);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 // "daoshimonsterdata" is recorded and answered with the mentor (extended
 // sub-id 275: a zlib JSON array holding the role text of
 // assets/devserver/offlinerole.json), after which the next request for the
-// trial's scene 1114 is admitted; "s_daoshishilian_saveocc" is recorded.
+// trial's scene 1114 is admitted (--mentor-hp N: the mentor's PLAYER_HP is
+// N, a mentor the role beats); "s_daoshishilian_saveocc" is recorded.
 // Once the role has entered, its mentor trial stands at stage 6 of 6 (five
 // cleared, "DAOSHI_SHILIAN_STAGE" 5): the last card's skill slots 1-4 are
 // drawn at random, so the start asks for the mentor at once.
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -63,12 +66,27 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+int g_mentorHp = 0;
+
+// The mentor's role text; with --mentor-hp its PLAYER_HP variable holds that value.
+std::string mentorRole() {
+    std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
+    std::stringstream stream;
+    stream << in.rdbuf();
+    const std::string text = stream.str();
+    if (g_mentorHp <= 0) return text;
+    const size_t var = text.find("\"PLAYER_HP\"");
+    const size_t value = var == std::string::npos ? var : text.find("\"varvalue\"", var);
+    const size_t colon = value == std::string::npos ? value : text.find(':', value);
+    if (colon == std::string::npos) return text;
+    size_t end = colon + 1;
+    while (end < text.size() && (text[end] == ' ' || (text[end] >= '0' && text[end] <= '9'))) ++end;
+    return text.substr(0, colon + 1) + " " + std::to_string(g_mentorHp) + text.substr(end);
+}
+
 // (1,247)/275: the deflated length at 10, the data from 18.
 Bytes mentor() {
-    std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string z = deflateText("[" + quoted(text.str()) + "]");
+    const std::string z = deflateText("[" + quoted(mentorRole()) + "]");
     Bytes b = extCommand(275, 18);
     put32(&b, 10, static_cast<uint32_t>(z.size()));
     return b + z;
@@ -124,7 +142,16 @@ void event(Conn* c, WorldEvent e) {
     }
 }
 
-const RegisterTopic kEscortModes(Topic{"escortmodes", &handle, nullptr, nullptr, &event});
+int option(int argc, char** argv, int i) {
+    if (std::strcmp(argv[i], "--mentor-hp") != 0) return 0;
+    if (i + 1 >= argc) return -1;
+    g_mentorHp = std::atoi(argv[i + 1]);
+    return g_mentorHp > 0 ? 2 : -1;
+}
+
+const RegisterTopic kEscortModes(Topic{"escortmodes", &handle, &option,
+                                       "[--mentor-hp N]   the mentor trial's mentor has PLAYER_HP N (a fight the role wins)",
+                                       &event});
 
 }  // namespace
 }  // namespace dev
