@@ -3,6 +3,7 @@
 #include "interface/dungeons/EndlessTrialPage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "utility/HeldInt.h"
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxMath/vxMath.h"
@@ -246,7 +248,9 @@ int CEndlessTrialPage::GetShowNum()
     }
     const int nBase = p->GetVarInt("T_ENTER_COUNT") == 0 || p->GetVarInt("TOWER_CONTINUE") == 0 ? 1 : 0;
     const int nReset = FloorReset();
-    return nReset >= 1 ? nBase + nReset - p->GetVarInt("CLIENT_FLOOR_NUM") : nBase;
+    // The count kept in the role's variables may be any int: taken in 64 bits.
+    const int64_t nShow = static_cast<int64_t>(nBase) + nReset - p->GetVarInt("CLIENT_FLOOR_NUM");
+    return nReset >= 1 ? HeldInt32(nShow) : nBase;
 }
 
 int CEndlessTrialPage::GetEndlessTrialEnterNumber()
@@ -315,7 +319,7 @@ void CEndlessTrialPage::ResetChallenge(int nType)
     }
     // The page keeps its own count of the resets used today.
     if (CPlayer* p = Main()) {
-        p->StorageVariable("CLIENT_FLOOR_NUM", p->GetVarInt("CLIENT_FLOOR_NUM") + 1, 1);
+        p->StorageVariable("CLIENT_FLOOR_NUM", HeldInt32(static_cast<int64_t>(p->GetVarInt("CLIENT_FLOOR_NUM")) + 1), 1);
     }
     m_nSweepFloor = Var("T_FINISHFLOOR");
     m_nBestFloor = Var("T_MAXFLOOR");
@@ -455,7 +459,7 @@ void CEndlessTrialPage::Render()
     vx::ui::Window* pResetLeft = GetControl(9012);
     if (Enabled(GetControl(1006))) {
         char sz[256];
-        vx::format::Format(sz, sizeof(sz), hud::Text(40686), std::max(FloorReset() - Var("CLIENT_FLOOR_NUM"), 0));
+        vx::format::Format(sz, sizeof(sz), hud::Text(40686), HeldInt32(std::max<int64_t>(static_cast<int64_t>(FloorReset()) - Var("CLIENT_FLOOR_NUM"), 0)));
         hud::SetText(pResetLeft, sz);
         if (pResetLeft) pResetLeft->ShowWindow(true);
     } else if (pResetLeft) {
