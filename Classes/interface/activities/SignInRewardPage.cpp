@@ -74,6 +74,9 @@ int CSignInRewardPage::Initialize()
     m_nConDays = std::min(pMain->GetCSignNum(), 7);
     m_vGoods.clear();
     m_vConGoods.clear();
+    // Days without goods have no cell: today's cell is the first of the
+    // rewards from today on, counted among those listed.
+    int nTodayCell = 0;
     for (int day = 1; day <= kSignDays; ++day) {
         const uint32_t row = static_cast<uint32_t>(day);
         const char* pszName = pSign->cell(row, "GOODSNAME");
@@ -90,6 +93,7 @@ int CSignInRewardPage::Initialize()
         g.nGoodsType = pGoodsTable->cellToInt32(pszName, "goodstype");
         g.bFramed = SignFramedType(g.nGoodsType);
         if (day < m_nSignDay) {
+            ++nTodayCell;
             g.nDayState = 1;
         } else if (day == m_nSignDay) {
             g.nDayState = 2;
@@ -107,11 +111,9 @@ int CSignInRewardPage::Initialize()
     }
     m_fRowHeight = hud::Height(hud::Rect(this, 1010));
     m_bDrag = false;
-    // The row that holds today (day n is reward n - 1) comes first.
-    m_fOffset = static_cast<float>(std::max(m_nSignDay - 1, 0) / kSignColumns) * m_fRowHeight;
-    if (static_cast<int>(m_vGoods.size()) > kSignShownRewards) {
-        m_fOffset = std::min(m_fOffset, MaxOffset());
-    }
+    // The row that holds today's cell comes first.
+    // Ten rewards or fewer all stand in view: no offset then.
+    m_fOffset = std::min(static_cast<float>(nTodayCell / kSignColumns) * m_fRowHeight, MaxOffset());
     m_nTouchID = -1;
     m_fLastDelta = 0.0f;
     m_nInertia = 0;

@@ -101,6 +101,7 @@ bool CTheArenaRewardPage::Create(const char* pszFile)
     Center(true, true);
     for (unsigned int id : {3104u, 5110u}) {
         if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(id))) {
+            pBar->ModifyStyle(0x2000, 0);
             pBar->SetMaxPos(0);
             pBar->SetPos(0);
             pBar->Enable(false);

@@ -72,7 +72,7 @@ bool CPartnerSystemPage::Create(const char* pszFile)
     const bool bLoaded = vx::ui::Dialog::Create(pszFile);
     Center(true, true);
     if (vx::ui::Window* w = GetControl(1005)) {
-        w->ModifyStyle(0, 0x2000);
+        w->ModifyStyle(0x2000, 0);
         w->Enable(false);
         if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(w)) {
             pBar->SetMaxPos(0);

@@ -17,6 +17,7 @@
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "net/Command.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "utility/FormatCut.h"
 #include "vxConsole.h"
 #include "vxUI/vxButton.h"
@@ -207,6 +208,18 @@ void CPopUp3Page::LayOut()
 }
 
 // ---- Input ----
+
+bool CPopUp3Page::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    if (pTouch && IsVisible() && IsActive()) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        if (!hud::Inside(m_rect, pt.x, pt.y)) {
+            Close();
+            return false;
+        }
+    }
+    return vx::ui::Dialog::TouchBegan(pTouch, pEvent);
+}
 
 void CPopUp3Page::Render()
 {

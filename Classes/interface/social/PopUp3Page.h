@@ -35,6 +35,8 @@ public:
     };
     static constexpr int kButtons = 8;
 
+    // A touch outside the menu closes it: as the front pop-up it takes every touch.
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     void Render() override;
     void HandleInput() override;
     bool Create(const char* pszFile) override;

@@ -923,7 +923,9 @@ TEST_F(ArenaMsgTest, TheLeastChangeOfAFightShowsItsSize)
     ASSERT_TRUE(m_pArena->IsVisible());
     std::string all;
     for (const std::string& line : m_pArena->m_vecLines) all += line;
-    EXPECT_NE(all.find("2147483648"), std::string::npos) << all;
+    // The loss's text carries the minus ("...-%d"): the size follows it once.
+    EXPECT_NE(all.find("-2147483648"), std::string::npos) << all;
+    EXPECT_EQ(all.find("--"), std::string::npos) << "its size, not the signed value: " << all;
     EXPECT_NE(all.find("Bram"), std::string::npos) << all;
     m_pArena->Close();
     m_pPlayer->GetArenaRecords().clear();

@@ -101,29 +101,38 @@ TEST_F(VipSignPagesTest, TheCalendarOffsetFollowsTheSignInDay)
     struct Case {
         const char* name;
         int rewards;  // days with goods
+        int emptyDay; // a day among them without goods (0: none)
         int sDay;
         float rows;  // expected offset in rows
     };
     const Case cases[] = {
-        {"day 28 of 27 rewards: clamped to the last row", 27, 27, 4.0f},
-        {"day 12", 27, 11, 2.0f},
-        {"ten rewards never clamp", 10, 27, 5.0f},
+        {"day 28 of 27 rewards: clamped to the last row", 27, 0, 27, 4.0f},
+        {"day 12", 27, 0, 11, 2.0f},
+        {"ten rewards all stand in view", 10, 0, 27, 0.0f},
         // Today stays in view on every multiple of 5: day n is reward n - 1.
-        {"day 5 is the first row's last cell", 27, 4, 0.0f},
-        {"day 6 opens the second row", 27, 5, 1.0f},
-        {"day 10", 27, 9, 1.0f},
-        {"day 1", 27, 0, 0.0f},
+        {"day 5 is the first row's last cell", 27, 0, 4, 0.0f},
+        {"day 6 opens the second row", 27, 0, 5, 1.0f},
+        {"day 10", 27, 0, 9, 1.0f},
+        {"day 1", 27, 0, 0, 0.0f},
+        // Without goods on day 6 (as the shipped table), day n is reward n - 2
+        // from day 7 on: days 11, 16 and 21 end their rows.
+        {"day 6 empty: day 11 is the second row's last cell", 28, 6, 10, 1.0f},
+        {"day 6 empty: day 16", 28, 6, 15, 2.0f},
+        {"day 6 empty: day 21", 28, 6, 20, 3.0f},
+        {"day 6 empty: day 22 opens the fifth row", 28, 6, 21, 4.0f},
+        {"day 6 empty: on day 6 the row of day 7", 28, 6, 5, 1.0f},
     };
     for (const Case& c : cases) {
         std::string table = "sign\nID,GOODSNAME,REWARDNUMBER,FOCUSON,SIGNGOODS,SIGNNUMBER,IMAGEID,ICONID\n";
         for (int day = 1; day <= 28; ++day) {
-            table += std::to_string(day) + "," + (day <= c.rewards ? "potion_hp" : "") + ",1,0,,,,\n";
+            const bool bGoods = day <= c.rewards && day != c.emptyDay;
+            table += std::to_string(day) + "," + (bGoods ? "potion_hp" : "") + ",1,0,,,,\n";
         }
         m_tables.reset();
         m_tables.reset(new SampleTablesOverride(std::vector<std::pair<std::string, std::string>>{{"signinrewardlist.csv", table}}));
         m_main->SaveVarInt("S_DAY", c.sDay);
         p->Open();
-        ASSERT_EQ(p->m_vGoods.size(), static_cast<size_t>(c.rewards)) << c.name;
+        ASSERT_EQ(p->m_vGoods.size(), static_cast<size_t>(c.rewards - (c.emptyDay ? 1 : 0))) << c.name;
         ASSERT_GT(p->m_fRowHeight, 0.0f);
         EXPECT_FLOAT_EQ(p->m_fOffset, c.rows * p->m_fRowHeight) << c.name;
         Tick(16);

@@ -4,6 +4,7 @@
 // the commands the client queues on the loopback peer; the result page's
 // cards over the pinned clock; the arena reward browser's lists and claims.
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "lua.hpp"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxScrollbar.h"
 
 namespace {
 
@@ -527,9 +529,9 @@ TEST_F(LadderPagesTest, KingListLongerThanItsViewScrolls)
     m_reward->Open(0u);
     Tick(16);
     const RECTF view = hud::Rect(m_reward, 5109);
-    // Seven brackets of a header and one goods row each: longer than the view, not twice as long.
+    // Seven brackets of a header and one goods row each: longer than the view, not three times as long.
     ASSERT_GT(m_reward->m_fKingExtent, 0.0f);
-    ASSERT_LT(m_reward->m_fKingExtent, hud::Height(view));
+    ASSERT_LT(m_reward->m_fKingExtent, 2.0f * hud::Height(view));
     EXPECT_TRUE(m_reward->GetControl(5110)->IsVisible());
     const float x = (view.left + view.right) / 2.0f;
     PressAt(x, view.top + 40.0f);
@@ -539,6 +541,21 @@ TEST_F(LadderPagesTest, KingListLongerThanItsViewScrolls)
     ReleaseAt(x, view.top + 100.0f);
     Tick(16);
     EXPECT_GT(m_reward->m_fKingOffset, 0.0f) << "the drag scrolled the list";
+}
+
+// The two reward lists scroll up and down: their bars are vertical, and each
+// list's view ends under the fixed header line above it, so that a scrolled
+// row never runs under the header.
+TEST_F(LadderPagesTest, RewardListsAreVerticalAndStayUnderTheirHeader)
+{
+    const RECTF header = hud::Rect(m_reward, 5102);
+    for (const auto& list : {std::pair<unsigned, unsigned>{3103u, 3104u}, std::pair<unsigned, unsigned>{5109u, 5110u}}) {
+        auto* bar = dynamic_cast<vx::ui::Scrollbar*>(m_reward->GetControl(list.second));
+        ASSERT_NE(bar, nullptr) << list.second;
+        EXPECT_TRUE(bar->IsVertical()) << list.second;
+        const RECTF view = hud::Rect(m_reward, list.first);
+        EXPECT_LE(std::max(view.top, view.bottom), std::min(header.top, header.bottom)) << list.first;
+    }
 }
 
 TEST_F(LadderPagesTest, KingTabAsksForTheRanksOnceAtMidnight)

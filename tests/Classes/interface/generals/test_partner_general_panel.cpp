@@ -18,6 +18,7 @@
 #include "interface/items/ShopPageTest.h"
 #include "interface/social/MyTeamPage.h"
 #include "scene/CGeneral.h"
+#include "vxUI/vxScrollbar.h"
 
 namespace {
 
@@ -99,6 +100,14 @@ TEST_F(PartnerPageTest, OrderPutsTheTwoStrongestFirstThenFreeByPowerThenOthersBy
         EXPECT_EQ(Shown(m_page, 1004), !scrolls);
         m_page->CloseKept();
     }
+}
+
+// The member list scrolls up and down: its bar is vertical.
+TEST_F(PartnerPageTest, ScrollbarIsVertical)
+{
+    auto* bar = dynamic_cast<vx::ui::Scrollbar*>(m_page->GetControl(1005));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVertical());
 }
 
 TEST_F(PartnerPageTest, PassedFreeTimeMakesTheMemberFreeWithoutReordering)

@@ -264,6 +264,30 @@ TEST_F(UnionPopupTest, TheBackKeyClosesTheMenuAndKeepsTheUnionPage)
     EXPECT_EQ(m_mine, vx::ui::Manager::GetInstance()->GetPopUpDialog());
 }
 
+// The menu is the front pop-up, so it takes every touch: one inside it keeps
+// it, one outside closes it and raises the union page again.
+TEST_F(UnionPopupTest, ATapOutsideTheMenuClosesIt)
+{
+    m_mine->BeginPopup();
+    Tick(400);
+    OpenOn(7001, "Bram", m_mine);
+    ASSERT_EQ(m_popup, vx::ui::Manager::GetInstance()->GetPopUpDialog());
+    const RECTF rc = *m_popup->GetRect();
+    const float y = (rc.top + rc.bottom) / 2.0f;
+    auto tap = [&](float x) {
+        PressAt(x, y);
+        Tick(16);
+        ReleaseAt(x, y);
+        Tick(400);
+    };
+    tap(rc.left + 3.0f);
+    EXPECT_TRUE(m_popup->IsVisible()) << "a tap on the menu's frame keeps it";
+    tap(rc.right + 60.0f);
+    EXPECT_FALSE(m_popup->IsVisible()) << "a tap beside the menu closes it";
+    EXPECT_TRUE(m_mine->IsVisible());
+    EXPECT_EQ(m_mine, vx::ui::Manager::GetInstance()->GetPopUpDialog());
+}
+
 // ---- Training union ----
 
 const char* const kTrainLevels = "training\nID,powerlimit\n1,500\n2,1000\n3,2000\n";
