@@ -1,7 +1,8 @@
 // The spirit lineage page: one town frame (GameManager::visit) with the page
 // open on its card and a 30-skill list, the advance glow, the level-up burst
 // and the skill flash running and the experience bar climbing, in µs per
-// frame and operator new calls per frame once warm (0 expected). The role
+// frame and operator new calls per frame once warm (0 expected); the same
+// page on its details (levels, gains, anger skill lines) scrolling. The role
 // skill page's live demonstration: the page scene with the caster and its
 // target, casting, idling and spinning in turn.
 
@@ -70,6 +71,45 @@ void BM_SpiritPages_CardAndThirtySkills(benchmark::State& state)
     pPage->Close();
 }
 BENCHMARK(BM_SpiritPages_CardAndThirtySkills)->Unit(benchmark::kMicrosecond);
+
+void BM_SpiritPages_Details(benchmark::State& state)
+{
+    cc::clock::ManualClock clock(1700000000LL * 1000000);
+    GameManager* pManager = bench::PrepareTown(state, "/tmp/veilbench-spiritdetails/", 30);
+    if (!pManager) return;
+    CPlayer* pPlayer = pManager->GetMainPlayer();
+    if (!pPlayer->GetSpirit()) pPlayer->NewSprit();
+    CSpirit* pRecord = pPlayer->GetSpirit();
+    pRecord->SetCurrentLevel(20);
+    pRecord->SetCurrentStage(2);
+    pRecord->SetCurrentExp(19500);
+    CElfLineageMainPage* pPage = pManager->GetInterface()->GetElfLineageMainPage();
+    pPage->Close();
+    CElfLineageMainPage::_SPIRIT_ spirit;
+    spirit.nSpiritID = 1;
+    spirit.nLevel = 20;
+    spirit.nStageCap = 20;
+    spirit.nStage = 2;
+    spirit.nExp = 19500;
+    spirit.nPower = 300;
+    spirit.nSpecialSkillLevel = 1;
+    pPage->RefreshSpiritInformation(spirit);
+    if (!pPage->IsVisible()) {
+        state.SkipWithError("the page did not open");
+        return;
+    }
+    pPage->TouchFeedPageBt(1);
+    int nFrame = 0;
+    const auto frame = [&] {
+        clock.AdvanceMillis(33);
+        ++nFrame;
+        pPage->m_detailScroll.fOffset = static_cast<float>((nFrame * 5) % 300);
+        pManager->visit();
+    };
+    bench::RunFrames(state, 240, frame);
+    pPage->Close();
+}
+BENCHMARK(BM_SpiritPages_Details)->Unit(benchmark::kMicrosecond);
 
 void BM_SpiritPages_SkillDemonstration(benchmark::State& state)
 {
