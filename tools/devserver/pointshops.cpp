@@ -3,7 +3,7 @@
 // - "s_requestscoreshoppinginfo" (a,refresh,shop type): shop type 1 the score
 //   shop, 2 the token shop (refused with "totalnum" 5 under --refuse-token);
 //   answered with the role's points (1/26) and the client call OnScoreShopInfo
-//   with the offers ("lasttime" 3). A paid refresh takes 10 gold (1/24).
+//   with the offers ("lasttime" the seconds to the two-hourly renewal). A paid refresh takes 10 gold (1/24).
 // - "s_requestblackshoppinginfo" (a,refresh,0): the black market's eight
 //   offers; a paid refresh takes min(20 + refreshes x 10, 100) gold (1/24),
 //   counts DW_BLACK_SHOPPING_REFRESH_NUM (1/26) and renews the offers. The
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 
 namespace dev {
 namespace {
+
+constexpr std::time_t kRenewSeconds = 2 * 60 * 60;
 
 bool g_refuseToken = false;
 int g_scores = 2000;    // TOTALSCORES
@@ -93,7 +96,12 @@ std::string pointJson(int type) {
                  ",\"origname\":\"" + o.name + "\"}";
     }
     const int total = type == 2 && g_refuseToken ? 5 : 6;
-    return "{\"shoptype\":" + std::to_string(type) + ",\"lasttime\":3,\"totalnum\":" + std::to_string(total) +
+    // The offers renew every two hours; the page counts down to the renewal.
+    static std::time_t renewAt = 0;
+    const std::time_t now = std::time(nullptr);
+    if (now >= renewAt) renewAt = now + kRenewSeconds;
+    return "{\"shoptype\":" + std::to_string(type) + ",\"lasttime\":" + std::to_string(renewAt - now) +
+           ",\"totalnum\":" + std::to_string(total) +
            ",\"goods\":[" + goods + "]}";
 }
 

@@ -468,6 +468,10 @@ void CInlayPage::Render()
     hud::Icon(0, 29, hud::Rect(this, 2000));
     hud::Icon(0, 30, hud::Rect(this, 2002));
     hud::Icon(0, 31, hud::Rect(this, 2004));
+    // The value plates under gold, money and stamina, as on the strengthening page.
+    for (unsigned int id : {2001u, 2003u, 2005u}) {
+        hud::Icon(25, 21, hud::Rect(this, id));
+    }
     hud::Icon(15, 16, hud::Rect(this, 2014));
 
     const float fs = static_cast<float>(m_pFont->GetFontSize());

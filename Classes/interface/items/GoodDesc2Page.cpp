@@ -612,6 +612,14 @@ void CGoodDesc2Page::Render()
         vx::ui::Static::DrawImage(rc, m_wStatic1, false, 0xFFFFFFFFu);
     }
     vx::ui::Static::DrawImageEnd();
+    // The price frames' plates are opaque: the price texts (count and sell
+    // price) are drawn again over them.
+    for (unsigned int id : {1401u, 2401u}) {
+        vx::ui::Window* pText = GetControl(id);
+        if (pText && pText->IsVisible() && *pText->GetWindowText()) {
+            pText->Render();
+        }
+    }
     for (unsigned int id : {5008u, 5009u}) {
         const RECTF rc = RectOf(this, id);
         vx::graphics::RenderSolidQuad(&rc, 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u);

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,36 @@
 #include "vxUI/vxTextEx.h"
 
 namespace {
+
+// The declaration as the text box's markup: the player's text kept from
+// forming tags, each colour code "#RRGGBB" (as the chat draws it) a colour run.
+std::string DeclarationMarkup(const std::string& strText)
+{
+    const std::string strSafe = vx::ui::EscapeRichText(strText);
+    std::string out;
+    bool bOpen = false;
+    for (size_t i = 0; i < strSafe.size();) {
+        bool bCode = strSafe[i] == '#' && strSafe.size() - i >= 7;
+        for (size_t k = 1; bCode && k <= 6; ++k) {
+            bCode = std::isxdigit(static_cast<unsigned char>(strSafe[i + k])) != 0;
+        }
+        if (!bCode) {
+            out += strSafe[i++];
+            continue;
+        }
+        out += bOpen ? "</C><C " : "<C ";
+        for (size_t k = 1; k <= 6; ++k) {
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(strSafe[i + k])));
+        }
+        out += '>';
+        bOpen = true;
+        i += 7;
+    }
+    if (bOpen) {
+        out += "</C>";
+    }
+    return out;
+}
 
 using UnionMember = CMyGameUnionInfoPage::tagUnionMemberInfo;
 
@@ -265,9 +296,9 @@ void CMyGameUnionInfoPage::SetMyUnionInfo(const tagMyGameUnionInfo& info)
             std::snprintf(sz, sizeof(sz), "%u", info.dwValue[i]);
             hud::SetText(GetControl(5501u + 100u * static_cast<unsigned>(i)), sz);
         }
-        // Player text: its marks show as typed.
+        // Its colour codes draw as colours, as in the chat.
         if (auto* t = dynamic_cast<vx::ui::TextEx*>(GetControl(5801))) {
-            t->SetWindowText(vx::ui::EscapeRichText(info.strDeclaration).c_str());
+            t->SetWindowText(DeclarationMarkup(info.strDeclaration).c_str());
         }
         hud::SetText(GetControl(5851), info.strFirstText.c_str());
     }

@@ -148,6 +148,7 @@ TEST_F(OwnUnionPagesTest, OpenAsksAndTheReplyShowsTheInformation)
     EXPECT_EQ(2, m_building->GetBuildingLevel(EU_BUILDING_HALL));
     EXPECT_EQ(1, m_building->GetBuildingLevel(EU_BUILDING_SHOP));
     EXPECT_EQ("Hold #ff0000 the gate", m_mine->m_stUnionInfo.strDeclaration);
+    EXPECT_EQ("Hold <C FF0000> the gate</C>", TextOf(m_mine, 5801)) << "the colour code colours, as in the chat";
     // Position 4 may set the threshold and the declaration and leaves rather than dissolves.
     for (unsigned int id : {5900u, 5901u, 5902u}) EXPECT_TRUE(m_mine->GetControl(id)->IsVisible()) << id;
     EXPECT_FALSE(m_mine->GetControl(5903)->IsVisible());
