@@ -7,7 +7,8 @@
 // and its walk values (road, from, to); an arrival (33) takes one time and
 // tells the role its place ("960lastroadindex", "960lastcellindex") and a
 // cell outcome (27: 500 money, added to the role's with 1/24; a question (53)
-// every third arrival); an answer to a question (53) with its outcome; the
+// every third arrival); an answer to a question (53) with its outcome (two
+// healing potions, goods index 2001); the
 // end of a cool-down for gold (52) with the same sub-id; a purchase of hunt
 // times (31) adding them to "scenehunttimes" (--hunt-times N: the times the
 // role starts with, 3 by default, sent as the role enters).
@@ -134,7 +135,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "hunt-answer", cmd.substr(0, 20));
         logLine("devserver: hunt answer sub-id 53 code %d question %u answer %d", static_cast<int8_t>(cmd[10]),
                 get32(cmd, 11), static_cast<int8_t>(cmd[15]));
-        queue(c, tips(3, 2, 1, 0, 0, 27021), "(hunt answer outcome)");
+        // Text 27021: two of the goods of index 2001 (the sample's healing potion).
+        queue(c, tips(3, 2, 2001, 0, 0, 27021), "(hunt answer outcome)");
         return true;
     case 52:
         if (!sized(c, cmd, 19, "hunt-free-cool-down")) return true;
