@@ -18,7 +18,7 @@ string(REGEX REPLACE "Mtolua_new\\(\\(([^()]+)\\)\\(([^()]*)\\)\\)"
 # owns; delete does the same or raises an error naming the class (see
 # LuaBindingSupport.h). Both free through LuaMake.
 string(REGEX REPLACE "\\(([^()]+)\\*\\) tolua_tousertype\\(tolua_S,1,0\\);\n\tMtolua_delete\\(self\\);"
-       "(\\1*) tolua_tousertype(tolua_S,1,0);\n\tLuaCollectMade(self);" src "${src}")
+       "(\\1*) tolua_tousertype(tolua_S,1,0);\n\tLuaCollectMade(tolua_S, self);" src "${src}")
 string(REGEX REPLACE "\\(([^()\n]+)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);\n#ifndef TOLUA_RELEASE\n  if \\(!self\\) tolua_error\\(tolua_S,\"invalid 'self' in function 'delete'\", NULL\\);\n#endif\n  Mtolua_delete\\(self\\);"
        "(\\1*)  tolua_tousertype(tolua_S,1,0);\n  LuaDeleteMade(tolua_S, self, \"\\1\");" src "${src}")
 string(FIND "${src}" "Mtolua_delete(self)" unguarded)

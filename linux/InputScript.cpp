@@ -31,6 +31,7 @@ extern "C" {
 #include "net/MsgReader.h"
 #include "platform/linux/CCEGLView.h"
 #include "LuaInterface/ScriptRemoteCall.h"
+#include "LuaInterface/LuaProtect.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -760,22 +761,35 @@ void InputScript::Step()
             Fail(step, "no public script");
             return;
         }
-        lua_getglobal(L, step.strText.c_str());
-        if (!lua_isfunction(L, -1)) {
-            lua_pop(L, 1);
+        // 0 called, 1 no such function, 2 failed.
+        int nOutcome = 0;
+        const bool bRan = LuaProtect(L, "input script", [&](lua_State* S) {
+            lua_getglobal(S, step.strText.c_str());
+            if (!lua_isfunction(S, -1)) {
+                lua_pop(S, 1);
+                nOutcome = 1;
+                return;
+            }
+            for (long i = 0; i < step.b; ++i) {
+                if (step.c & (1L << i)) {
+                    lua_pushboolean(S, step.args[i] != 0);
+                } else {
+                    lua_pushnumber(S, static_cast<lua_Number>(step.args[i]));
+                }
+            }
+            if (lua_pcall(S, static_cast<int>(step.b), 0, 0) != 0) {
+                char buf[32];
+                std::fprintf(stderr, "veilclient: input script line %d: %s\n", step.nLine,
+                             LuaErrorText(S, -1, buf, sizeof(buf)));
+                lua_pop(S, 1);
+                nOutcome = 2;
+            }
+        });
+        if (nOutcome == 1) {
             Fail(step, "no such function of the public script");
             return;
         }
-        for (long i = 0; i < step.b; ++i) {
-            if (step.c & (1L << i)) {
-                lua_pushboolean(L, step.args[i] != 0);
-            } else {
-                lua_pushnumber(L, static_cast<lua_Number>(step.args[i]));
-            }
-        }
-        if (lua_pcall(L, static_cast<int>(step.b), 0, 0) != 0) {
-            std::fprintf(stderr, "veilclient: input script line %d: %s\n", step.nLine, lua_tostring(L, -1));
-            lua_pop(L, 1);
+        if (!bRan || nOutcome == 2) {
             m_bFailed = true;
             return;
         }

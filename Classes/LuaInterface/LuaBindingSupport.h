@@ -232,13 +232,58 @@ void LuaDeleteMade(lua_State* L, T* p, const char* name)
     LuaMake<T>::Delete(p);
 }
 
+// Set in the registry of a state being closed, where every value goes.
+inline const void* LuaClosingKey()
+{
+    static char s_key;
+    return &s_key;
+}
+
+// Whether the object value at idx is being finalized by the collector: a
+// collector or __gc a script calls itself gets a value that is still alive,
+// one the run time's value table still holds.
+inline bool LuaIsCollecting(lua_State* L, int idx)
+{
+    if (lua_type(L, idx) != LUA_TUSERDATA) {
+        return false;
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(LuaClosingKey()));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool bClosing = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    if (bClosing) {
+        return true;
+    }
+    if (!lua_getmetatable(L, idx)) {
+        return false;
+    }
+    const int nAbs = idx > 0 ? idx : lua_gettop(L) + idx;
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    bool bAlive = false;
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, *static_cast<void**>(lua_touserdata(L, nAbs)));
+        lua_rawget(L, -2);
+        bAlive = lua_rawequal(L, -1, nAbs) != 0;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return !bAlive;
+}
+
 // The collectors: free an object the script made as this class; an object it
-// does not own (taken over by a dialog, freed already) is left alone.
+// does not own (taken over by a dialog, freed already) is left alone, and so
+// is one whose collector a script called while the object lives.
 template <class T>
-void LuaCollectMade(T* p)
+void LuaCollectMade(lua_State* L, T* p)
 {
     const LuaMadeObject* pMade = p ? LuaFindMade(p) : nullptr;
-    if (!pMade || *pMade->type != typeid(T)) {
+    if (!pMade || *pMade->type != typeid(T) || !LuaIsCollecting(L, 1)) {
         return;
     }
     LuaForget(p);
@@ -248,7 +293,7 @@ void LuaCollectMade(T* p)
 template <class T>
 int LuaCollect(lua_State* L)
 {
-    LuaCollectMade(static_cast<T*>(tolua_tousertype(L, 1, 0)));
+    LuaCollectMade(L, static_cast<T*>(tolua_tousertype(L, 1, 0)));
     return 0;
 }
 

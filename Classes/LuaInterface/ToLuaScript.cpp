@@ -15,6 +15,7 @@ extern "C" {
 #include "LuaInterface/CostomLuaInterface.h"
 #include "LuaInterface/LuaBindingSupport.h"
 #include "LuaInterface/LuaPackages.h"
+#include "LuaInterface/LuaProtect.h"
 #include "data/PublicDefineConfig.h"
 #include "cocoa/CCString.h"
 #include "interface/login/VersionUpdateCodes.h"
@@ -207,6 +208,17 @@ void* RealCast(void* p, const char* pszFrom, const char* pszTo)
 int Cast(lua_State* L)
 {
     const char* pszTo = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+    if (pszTo) {
+        // Only a type the run time registered.
+        luaL_getmetatable(L, pszTo);
+        const bool bType = lua_istable(L, -1);
+        lua_pop(L, 1);
+        if (!bType) {
+            vx::console::OutputEx(12, "tolua.cast: no type '%s'\n", pszTo);
+            lua_pushnil(L);
+            return 1;
+        }
+    }
     const char* pszFrom = ObjectTypeName(L, 1);
     void* p = nullptr;
     if (pszFrom) {
@@ -267,7 +279,109 @@ void DropObjectValues(lua_State* L, void* p)
     LuaDropValuesIn(L, p);
 }
 
-void GuardOwnership(lua_State* L)
+// Calls the run time's own function (upvalue 1) with the arguments as given.
+int CallOriginal(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+int CheckObject(lua_State* L, int idx)
+{
+    if (!ObjectTypeName(L, idx)) {
+        return luaL_argerror(L, idx, lua_pushfstring(L, "object expected, got %s", luaL_typename(L, idx)));
+    }
+    return 0;
+}
+
+// The rest of the tolua table, each taking only what it can work on.
+int CheckedType(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    lua_settop(L, 1);
+    return CallOriginal(L);
+}
+
+int CheckedReleaseOwnership(lua_State* L)
+{
+    if (!ObjectTypeName(L, 1)) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    lua_settop(L, 1);
+    return CallOriginal(L);
+}
+
+int CheckedGetPeer(lua_State* L)
+{
+    CheckObject(L, 1);
+    lua_settop(L, 1);
+    return CallOriginal(L);
+}
+
+int CheckedSetPeer(lua_State* L)
+{
+    CheckObject(L, 1);
+    luaL_argcheck(L, lua_istable(L, 2) || lua_isnoneornil(L, 2), 2, "table or nil expected");
+    lua_settop(L, 2);
+    return CallOriginal(L);
+}
+
+int CheckedInherit(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    CheckObject(L, 2);
+    lua_settop(L, 2);
+    return CallOriginal(L);
+}
+
+// The metatables' __gc, which a script can reach and call itself: only an
+// object being finalized goes to the run time's own.
+int CheckedGc(lua_State* L)
+{
+    if (!LuaIsCollecting(L, 1)) {
+        return 0;
+    }
+    lua_settop(L, 1);
+    return CallOriginal(L);
+}
+
+void GuardCollectors(lua_State* L)
+{
+    // The run time's __gc, as a type both packages bind has it.
+    luaL_getmetatable(L, "RECTF");
+    lua_CFunction pfnGc = nullptr;
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "__gc");
+        pfnGc = lua_tocfunction(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    if (!pfnGc) {
+        return;
+    }
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            lua_pushstring(L, "__gc");
+            lua_rawget(L, -2);
+            lua_CFunction pfn = lua_tocfunction(L, -1);
+            if (pfn == pfnGc) {
+                lua_pushstring(L, "__gc");
+                lua_pushvalue(L, -2);
+                lua_pushcclosure(L, CheckedGc, 1);
+                lua_rawset(L, -4);
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+void GuardToluaLibrary(lua_State* L)
 {
     lua_getglobal(L, "tolua");
     if (lua_istable(L, -1)) {
@@ -276,8 +390,41 @@ void GuardOwnership(lua_State* L)
         lua_setfield(L, -2, "takeownership");
         lua_pushcfunction(L, Cast);
         lua_setfield(L, -2, "cast");
+        const luaL_Reg checked[] = {
+            {"type", CheckedType},       {"releaseownership", CheckedReleaseOwnership},
+            {"getpeer", CheckedGetPeer}, {"setpeer", CheckedSetPeer},
+            {"inherit", CheckedInherit},
+        };
+        for (const luaL_Reg& r : checked) {
+            lua_getfield(L, -1, r.name);
+            if (lua_isfunction(L, -1)) {
+                lua_pushcclosure(L, r.func, 1);
+                lua_setfield(L, -2, r.name);
+            } else {
+                lua_pop(L, 1);
+            }
+        }
+        // Anything the run time adds later is not handed out unchecked.
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pop(L, 1);
+            if (lua_type(L, -1) == LUA_TSTRING) {
+                const char* pszName = lua_tostring(L, -1);
+                bool bKnown = std::strcmp(pszName, "takeownership") == 0 || std::strcmp(pszName, "cast") == 0;
+                for (const luaL_Reg& r : checked) {
+                    bKnown = bKnown || std::strcmp(pszName, r.name) == 0;
+                }
+                if (!bKnown) {
+                    vx::console::OutputEx(12, "tolua.%s: not checked, left out\n", pszName);
+                    lua_pushvalue(L, -1);
+                    lua_pushnil(L);
+                    lua_rawset(L, -4);
+                }
+            }
+        }
     }
     lua_pop(L, 1);
+    GuardCollectors(L);
 }
 
 void OpenLibraries(lua_State* L)
@@ -325,6 +472,54 @@ void InstallLoader(lua_State* L)
 
 }  // namespace
 
+const char* LuaErrorText(lua_State* L, int idx, char* buf, size_t n)
+{
+    switch (lua_type(L, idx)) {
+    case LUA_TSTRING:
+        return lua_tostring(L, idx);
+    case LUA_TNUMBER:
+        snprintf(buf, n, "%.14g", lua_tonumber(L, idx));
+        return buf;
+    default:
+        return lua_typename(L, lua_type(L, idx));
+    }
+}
+
+void LuaLogError(lua_State* L, const char* pszWhere)
+{
+    if (!LuaIsQuietEnd(L, -1)) {
+        char buf[32];
+        vx::console::OutputEx(12, "[LuaScriptModule]: %s: %s\n", pszWhere ? pszWhere : "",
+                              LuaErrorText(L, -1, buf, sizeof(buf)));
+    }
+    lua_pop(L, 1);
+}
+
+void LuaProtectedCollect(lua_State* L)
+{
+    LuaProtect(L, "collection", [](lua_State* S) { lua_gc(S, LUA_GCCOLLECT, 0); });
+}
+
+bool LuaPushTextProtected(lua_State* L, const char* pszText)
+{
+    // The text waits in the registry, so that taking it out allocates nothing.
+    static char s_key;
+    const bool bPushed = LuaProtect(L, "argument", [pszText](lua_State* S) {
+        lua_pushlightuserdata(S, &s_key);
+        lua_pushstring(S, pszText ? pszText : "");
+        lua_rawset(S, LUA_REGISTRYINDEX);
+    });
+    if (!bPushed) {
+        return false;
+    }
+    lua_pushlightuserdata(L, &s_key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, &s_key);
+    lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return true;
+}
+
 void LuaGameObjectGone(void* p)
 {
     if (!p || !g_luaScriptMgr) {
@@ -332,7 +527,7 @@ void LuaGameObjectGone(void* p)
     }
     LuaForget(p);
     for (lua_State* L : g_luaScriptMgr->GetStates()) {
-        DropObjectValues(L, p);
+        LuaProtect(L, "freed object", [p](lua_State* S) { DropObjectValues(S, p); });
     }
 }
 
@@ -368,7 +563,7 @@ CToLuaScript::CToLuaScript(bool bFullPackage)
         tolua_LuaScene_open_unbound(m_pLuaState);
     }
     tolua_CostomLuaInterface_open(m_pLuaState);
-    GuardOwnership(m_pLuaState);
+    GuardToluaLibrary(m_pLuaState);
     InstallLoader(m_pLuaState);
     CToLuaScriptMgr::GetInstance()->AddToLuaState(m_pLuaState);
     vx::console::OutputEx(11, "Script Construct [%d]\n", g_scriptNum);
@@ -384,6 +579,11 @@ CToLuaScript::~CToLuaScript()
         }
     }
     CToLuaScriptMgr::GetInstance()->RemoveToLuaState(m_pLuaState);
+    LuaProtect(m_pLuaState, "close", [](lua_State* L) {
+        lua_pushlightuserdata(L, const_cast<void*>(LuaClosingKey()));
+        lua_pushboolean(L, 1);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    });
     lua_close(m_pLuaState);
     --g_scriptNum;
     vx::console::OutputEx(11, "Script DeConstruct [%d]\n", g_scriptNum);
@@ -415,7 +615,7 @@ int CToLuaScript::ExecuteScriptFile(const char* pszFileName)
         return 0;
     }
     int status = LuaLoadScriptText(L, pText->data(), pText->size(), pszFileName);
-    lua_gc(L, LUA_GCCOLLECT, 0);
+    LuaProtectedCollect(L);
     if (status == 0) {
         status = lua_resume(L, 0);
         if (status == 0) {
@@ -428,7 +628,8 @@ int CToLuaScript::ExecuteScriptFile(const char* pszFileName)
     }
     // A wait without arguments leaves nothing on the stack.
     const bool bHasTop = lua_gettop(L) > 0;
-    const char* pszTop = bHasTop ? lua_tostring(L, -1) : nullptr;
+    char buf[32];
+    const char* pszTop = bHasTop ? LuaErrorText(L, -1, buf, sizeof(buf)) : nullptr;
     vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", pszFileName, pszTop ? pszTop : "");
     if (bHasTop) {
         lua_pop(L, 1);
@@ -442,21 +643,24 @@ int CToLuaScript::ExecuteString(const char* pszText)
     if (!IsRunnable(L) || !pszText) {
         return 0;
     }
+    const int nTop = lua_gettop(L);
     if (LuaLoadScriptText(L, pszText, strlen(pszText), pszText) != 0) {
-        lua_gc(L, LUA_GCCOLLECT, 0);
+        LuaProtectedCollect(L);
     } else {
         const int status = lua_pcall(L, 0, LUA_MULTRET, 0);
-        lua_gc(L, LUA_GCCOLLECT, 0);
         if (status == 0) {
+            lua_settop(L, nTop);
+            LuaProtectedCollect(L);
             return 0;
         }
+        LuaProtectedCollect(L);
         if (LuaIsQuietEnd(L, -1)) {
             lua_pop(L, 1);
             return 0;
         }
     }
-    const char* pszErr = lua_tostring(L, -1);
-    vx::console::OutputEx(12, "[LuaScriptModule]: %s\n", pszErr ? pszErr : "");
+    char buf[32];
+    vx::console::OutputEx(12, "[LuaScriptModule]: %s\n", LuaErrorText(L, -1, buf, sizeof(buf)));
     lua_pop(L, 1);
     return 1;
 }
@@ -466,33 +670,35 @@ bool CToLuaScript::IsLuaFunction(const char* pszName) const
     if (!pszName || !*pszName) {
         return false;
     }
-    lua_getglobal(m_pLuaState, pszName);
-    const bool bLua = lua_isfunction(m_pLuaState, -1) && !lua_iscfunction(m_pLuaState, -1);
-    lua_pop(m_pLuaState, 1);
+    bool bLua = false;
+    LuaProtect(m_pLuaState, pszName, [&](lua_State* L) {
+        lua_getglobal(L, pszName);
+        bLua = lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
+    });
     return bLua;
 }
 
-bool CToLuaScript::PushFunction(const char* pszFunc)
+bool CToLuaScript::PushFunction(lua_State* L, const char* pszFunc)
 {
-    lua_getglobal(m_pLuaState, pszFunc ? pszFunc : "");
-    if (lua_isfunction(m_pLuaState, -1)) {
+    lua_getglobal(L, pszFunc ? pszFunc : "");
+    if (lua_isfunction(L, -1)) {
         return true;
     }
-    lua_pop(m_pLuaState, 1);
+    lua_pop(L, 1);
     return false;
 }
 
-double CToLuaScript::CallPushed(const char* pszFunc, int nArgs, bool bShortLog)
+double CToLuaScript::CallPushed(lua_State* L, const char* pszFunc, int nArgs, bool bShortLog)
 {
-    lua_State* L = m_pLuaState;
     if (lua_pcall(L, nArgs, 1, 0) != 0) {
         if (!LuaIsQuietEnd(L, -1)) {
-            const char* pszErr = lua_tostring(L, -1);
+            char buf[32];
+            const char* pszErr = LuaErrorText(L, -1, buf, sizeof(buf));
             if (bShortLog) {
-                vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", m_strFileName.c_str(), pszErr ? pszErr : "");
+                vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", m_strFileName.c_str(), pszErr);
             } else {
                 vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc,
-                                      m_strFileName.c_str(), pszErr ? pszErr : "");
+                                      m_strFileName.c_str(), pszErr);
             }
         }
         lua_pop(L, 1);
@@ -549,11 +755,24 @@ void Push(lua_State* L, const TypedObject& o)
 template <class... A>
 double CToLuaScript::CallWith(const char* pszFunc, bool bShortLog, const A&... args)
 {
-    if (!IsRunnable(m_pLuaState) || !PushFunction(pszFunc)) {
+    m_bFound = false;
+    if (!IsRunnable(m_pLuaState)) {
         return 0;
     }
-    (Push(m_pLuaState, args), ...);
-    return CallPushed(pszFunc, static_cast<int>(sizeof...(A)), bShortLog);
+    double v = 0;
+    const bool bRan = LuaProtect(m_pLuaState, pszFunc, [&](lua_State* L) {
+        if (!PushFunction(L, pszFunc)) {
+            return;
+        }
+        m_bFound = true;
+        (Push(L, args), ...);
+        v = CallPushed(L, pszFunc, static_cast<int>(sizeof...(A)), bShortLog);
+    });
+    if (!bRan) {
+        m_bFound = true;
+        m_bCallFailed = true;
+    }
+    return v;
 }
 
 int CToLuaScript::call(const char* pszFunc, int a, int b, int c)
@@ -571,23 +790,30 @@ int CToLuaScript::call(const char* pszFunc, const char* pszArg)
 
 int CToLuaScript::call(const char* pszFunc, const char* pszArg, std::string& strOut)
 {
-    lua_State* L = m_pLuaState;
-    if (!IsRunnable(L) || !PushFunction(pszFunc)) {
+    if (!IsRunnable(m_pLuaState)) {
         return 0;
     }
-    lua_pushstring(L, pszArg);
-    if (lua_pcall(L, 1, 1, 0) != 0) {
-        if (!LuaIsQuietEnd(L, -1)) {
-            const char* pszErr = lua_tostring(L, -1);
-            vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc, m_strFileName.c_str(),
-                                  pszErr ? pszErr : "");
+    LuaProtect(m_pLuaState, pszFunc, [&](lua_State* L) {
+        if (!PushFunction(L, pszFunc)) {
+            return;
         }
-    } else if (lua_isstring(L, -1)) {
-        size_t len = 0;
-        const char* s = lua_tolstring(L, -1, &len);
-        strOut.assign(s, len);
-    }
-    lua_pop(L, 1);
+        lua_pushstring(L, pszArg);
+        if (lua_pcall(L, 1, 1, 0) != 0) {
+            if (!LuaIsQuietEnd(L, -1)) {
+                char buf[32];
+                vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc,
+                                      m_strFileName.c_str(), LuaErrorText(L, -1, buf, sizeof(buf)));
+            }
+        } else if (lua_type(L, -1) == LUA_TSTRING) {
+            size_t len = 0;
+            const char* s = lua_tolstring(L, -1, &len);
+            strOut.assign(s, len);
+        } else if (lua_type(L, -1) == LUA_TNUMBER) {
+            char buf[32];
+            strOut = LuaErrorText(L, -1, buf, sizeof(buf));
+        }
+        lua_pop(L, 1);
+    });
     return 0;
 }
 
@@ -607,12 +833,8 @@ int CToLuaScript::ExecuteGlobalFunction(const char* pszFunc)
         m_bLastCallRan = false;
         return 0;
     }
-    if (!PushFunction(pszFunc)) {
-        m_bLastCallRan = true;
-        return 0;
-    }
-    const int v = ToInt(CallPushed(pszFunc, 0, false));
-    m_bLastCallRan = !m_bCallFailed;
+    const int v = ToInt(CallWith(pszFunc, false));
+    m_bLastCallRan = !m_bFound || !m_bCallFailed;
     return v;
 }
 
@@ -677,8 +899,13 @@ int CToLuaScript::SetVar(const char* pszName, const char* pszTypeName, void* pOb
     if (!pszName || !pszTypeName) {
         return 0;
     }
-    tolua_pushusertype(m_pLuaState, pObject, pszTypeName);
-    lua_setglobal(m_pLuaState, pszName);
+    LuaProtect(m_pLuaState, pszName, [&](lua_State* L) {
+        tolua_pushusertype(L, pObject, pszTypeName);
+        if (lua_gettop(L) == 0) {
+            lua_pushnil(L);
+        }
+        lua_setglobal(L, pszName);
+    });
     return 1;
 }
 

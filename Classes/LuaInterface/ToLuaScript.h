@@ -74,17 +74,19 @@ private:
     // Steps shared by the call family; nArgs values are already pushed above the
     // function. Returns the numeric result, 0 on any failure (m_bCallFailed set
     // when the call raised an error).
-    double CallPushed(const char* pszFunc, int nArgs, bool bShortLog);
-    // The whole call: refusal, lookup, arguments pushed in order, call.
+    double CallPushed(lua_State* L, const char* pszFunc, int nArgs, bool bShortLog);
+    // The whole call: refusal, lookup, arguments pushed in order, call, all
+    // protected (m_bFound set when the global is a function).
     template <class... A>
     double CallWith(const char* pszFunc, bool bShortLog, const A&... args);
-    bool PushFunction(const char* pszFunc);
+    static bool PushFunction(lua_State* L, const char* pszFunc);
 
     lua_State* m_pLuaState;
     std::string m_strFileName;
     bool m_bLastCallRan;
     bool m_bFullPackage;
     bool m_bCallFailed = false;
+    bool m_bFound = false;
 };
 
 // Process-wide data of the hosts.

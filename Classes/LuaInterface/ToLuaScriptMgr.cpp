@@ -10,6 +10,7 @@ extern "C" {
 #include "game/GameManager.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
+#include "LuaInterface/LuaProtect.h"
 #include "LuaInterface/ScriptGuideGlue.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "platform/CCClock.h"
@@ -67,8 +68,8 @@ void ResumeWith(lua_State* L, int nArgs)
         return;
     }
     if (!LuaIsQuietEnd(L, -1)) {
-        const char* pszErr = lua_tostring(L, -1);
-        vx::console::OutputEx(12, "[LuaScriptModule]: %s\n", pszErr ? pszErr : "");
+        char buf[32];
+        vx::console::OutputEx(12, "[LuaScriptModule]: %s\n", LuaErrorText(L, -1, buf, sizeof(buf)));
     }
     lua_pop(L, 1);
 }
@@ -88,8 +89,7 @@ void luaYieldCB::ResumeNumber(double v)
 
 void luaYieldCB::ResumeText(const char* pszText)
 {
-    lua_pushstring(m_pLuaState, pszText);
-    ResumeWith(m_pLuaState, 1);
+    ResumeWith(m_pLuaState, LuaPushTextProtected(m_pLuaState, pszText) ? 1 : 0);
 }
 
 // ---- wait kinds ----
@@ -136,14 +136,18 @@ int luaYieldSetTimeOut::exec()
         return 0;
     }
     // The function runs on a thread of its own over the script's globals (the
-    // script itself is suspended); its result and any error are dropped. Then
-    // the caller of settimeout goes on with 0.
-    lua_State* T = lua_newthread(m_pLuaState);
-    lua_getglobal(T, m_strFunction.c_str());
-    if (lua_isfunction(T, -1)) {
-        lua_pcall(T, 0, 1, 0);
-    }
-    lua_pop(m_pLuaState, 1);
+    // script itself is suspended); its result is dropped, an error logged.
+    // Then the caller of settimeout goes on with 0.
+    const char* pszFunc = m_strFunction.c_str();
+    LuaProtect(m_pLuaState, pszFunc, [pszFunc](lua_State* L) {
+        lua_State* T = lua_newthread(L);  // kept on L's stack while it runs
+        LuaProtect(T, pszFunc, [pszFunc](lua_State* S) {
+            lua_getglobal(S, pszFunc);
+            if (lua_isfunction(S, -1) && lua_pcall(S, 0, 0, 0) != 0) {
+                LuaLogError(S, pszFunc);
+            }
+        });
+    });
     ResumeNumber(0);
     return 1;
 }
@@ -467,7 +471,7 @@ size_t CToLuaScriptMgr::CollectAndCountKB()
 {
     size_t n = 0;
     for (lua_State* L : m_vStates) {
-        lua_gc(L, LUA_GCCOLLECT, 0);
+        LuaProtectedCollect(L);
         n += static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0));
     }
     return n;

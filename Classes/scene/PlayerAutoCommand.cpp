@@ -60,11 +60,7 @@ bool IsGameScriptFunction(CToLuaScript* pScript, const char* pszFunc)
     if (!pScript || !pszFunc || !*pszFunc) {
         return false;
     }
-    lua_State* L = pScript->GetLuaState();
-    lua_getglobal(L, pszFunc);
-    const bool bLua = lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
-    lua_pop(L, 1);
-    return bLua;
+    return pScript->IsLuaFunction(pszFunc);
 }
 
 bool IsPlayerScriptFunction(CPlayer* pPlayer, const char* pszFunc)

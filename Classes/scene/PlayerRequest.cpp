@@ -18,6 +18,8 @@ extern "C" {
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/results/SorcePage.h"
+#include "LuaInterface/LuaBindingSupport.h"
+#include "LuaInterface/LuaProtect.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "net/Command.h"
 #include "scene/CGoods.h"
@@ -45,28 +47,30 @@ int CallScript(CToLuaScript* pScript, const char* pszFunc, std::initializer_list
     if (!pScript || pScript->IsYed()) {
         return 0;
     }
-    lua_State* L = pScript->GetLuaState();
-    lua_getglobal(L, pszFunc);
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return 0;
-    }
-    for (const LuaArg& a : args) {
-        if (a.bText) {
-            lua_pushstring(L, a.pszText);
-        } else {
-            lua_pushnumber(L, a.nValue);
+    int n = 0;
+    LuaProtect(pScript->GetLuaState(), pszFunc, [&](lua_State* L) {
+        lua_getglobal(L, pszFunc);
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            return;
         }
-    }
-    if (lua_pcall(L, static_cast<int>(args.size()), 1, 0) != 0) {
-        const char* pszErr = lua_tostring(L, -1);
-        vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc,
-                              pScript->GetFileName().c_str(), pszErr ? pszErr : "");
+        for (const LuaArg& a : args) {
+            if (a.bText) {
+                lua_pushstring(L, a.pszText);
+            } else {
+                lua_pushnumber(L, a.nValue);
+            }
+        }
+        if (lua_pcall(L, static_cast<int>(args.size()), 1, 0) != 0) {
+            char buf[32];
+            vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc,
+                                  pScript->GetFileName().c_str(), LuaErrorText(L, -1, buf, sizeof(buf)));
+            lua_pop(L, 1);
+            return;
+        }
+        n = lua_isnumber(L, -1) ? LuaNumberTo<int>(lua_tonumber(L, -1)) : 0;
         lua_pop(L, 1);
-        return 0;
-    }
-    const int n = lua_isnumber(L, -1) ? static_cast<int>(lua_tonumber(L, -1)) : 0;
-    lua_pop(L, 1);
+    });
     return n;
 }
 

@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include "game/GameServices.h"
+#include "LuaInterface/LuaProtect.h"
 #include "LuaInterface/ToLuaScript.h"
 
 namespace {
@@ -45,10 +46,11 @@ int PageScriptCall(const char* pszName, CDialogBase* pPage, const char* pszType)
     }
     // A script name the bindings do not know goes over as the base type:
     // tolua++ cannot push an object of a type without a metatable.
-    lua_State* L = pHost->GetLuaState();
-    luaL_getmetatable(L, pszType ? pszType : "");
-    const bool bKnown = lua_istable(L, -1);
-    lua_pop(L, 1);
+    bool bKnown = false;
+    LuaProtect(pHost->GetLuaState(), "page type", [&](lua_State* L) {
+        luaL_getmetatable(L, pszType ? pszType : "");
+        bKnown = lua_istable(L, -1);
+    });
     return pHost->ExecuteGlobalFunction(pszName, pPage, bKnown ? pszType : "CDialogBase");
 }
 

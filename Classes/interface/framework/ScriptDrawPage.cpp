@@ -6,6 +6,7 @@ extern "C" {
 
 #include "game/DebugConsole.h"
 #include "game/GameServices.h"
+#include "LuaInterface/LuaProtect.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxUIManager.h"
@@ -36,8 +37,11 @@ CScriptDrawPage* CScriptDrawPage::CreateForDeveloper()
     pPage->m_nTexture = vx::graphics::CreateTexture(kTexture);
     CToLuaScript* pHost = gm::GetGlobalScript(gm::GLOBAL_SCRIPT_PAGE);
     if (lua_State* L = pHost ? pHost->GetLuaState() : nullptr) {
-        lua_pushnumber(L, pPage->m_nTexture);
-        lua_setglobal(L, "ScriptDrawTexture");
+        const unsigned int nTexture = pPage->m_nTexture;
+        LuaProtect(L, "ScriptDrawTexture", [nTexture](lua_State* S) {
+            lua_pushnumber(S, nTexture);
+            lua_setglobal(S, "ScriptDrawTexture");
+        });
     }
     pPage->Create(kLayout, "");
     vx::ui::Manager::GetInstance()->AddDialog(pPage);

@@ -12,6 +12,7 @@ extern "C" {
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
 #include "LuaInterface/LuaCallbackManage.h"
+#include "LuaInterface/LuaProtect.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
 #include "scene/PathAStar.h"
@@ -155,14 +156,9 @@ void NpcTalkBoxPage::EndTalk()
     if (pWait) {
         // Unlinked before the resume, so the wait can never answer a second time.
         pScripts->RemoveCB(pWait);
-        lua_pushstring(L, kClosedAnswer);
-        const int nStatus = lua_resume(L, 1);
+        const int nStatus = lua_resume(L, LuaPushTextProtected(L, kClosedAnswer) ? 1 : 0);
         if (nStatus != 0 && nStatus != LUA_YIELD) {
-            if (!LuaIsQuietEnd(L, -1)) {
-                const char* pszErr = lua_tostring(L, -1);
-                vx::console::OutputEx(12, "[LuaScriptModule]: %s\n", pszErr ? pszErr : "");
-            }
-            lua_pop(L, 1);
+            LuaLogError(L, "talk box");
         }
     }
 }

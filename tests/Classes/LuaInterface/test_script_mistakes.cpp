@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 extern "C" {
@@ -148,6 +149,136 @@ TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptMistakeTest, ::testing::ValuesIn(kMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// The tolua table and the collectors its metatables hand out, given what they
+// cannot work on: no value, numbers, tables, odd type names, a live object.
+const Mistake kToluaMistakes[] = {
+    {"PeerSetToANumber", "tolua.setpeer(vx.ui.Button(), 1)", "error: bad argument #2 to 'setpeer'"},
+    {"PeerOfNothing", "return tolua.getpeer()", "error: bad argument #1 to 'getpeer' (object expected, got no value)"},
+    {"PeerOfATable", "return tolua.getpeer({})", "error: bad argument #1 to 'getpeer' (object expected, got table)"},
+    {"PeerSetAndRead", "local b = vx.ui.Button(); tolua.setpeer(b, {x = 5}); return tolua.getpeer(b).x", "5"},
+    {"NumberInheritsANumber", "tolua.inherit(1, 2)", "error: bad argument #1 to 'inherit' (table expected, got number)"},
+    {"ButtonInheritsATable", "tolua.inherit(vx.ui.Button(), {})", "error: bad argument #1 to 'inherit'"},
+    {"TableInheritsANumber", "tolua.inherit({}, 5)", "error: bad argument #2 to 'inherit' (object expected, got number)"},
+    {"TableInheritsAButton",
+     "local b = vx.ui.Button(); b:SetID(7); local t = {}; tolua.inherit(t, b); return vx.ui.Control.GetID(t)", "7"},
+    {"TypeOfNothing", "return tolua.type()", "error: bad argument #1 to 'type' (value expected)"},
+    {"TypeOfADeletedButton", "local b = vx.ui.Button(); b:delete(); return tolua.type(b)", "vx::ui::Button"},
+    {"OwnershipOfANumberAndATable", "return tostring(tolua.releaseownership(5)) .. tostring(tolua.takeownership({}))",
+     "falsefalse"},
+    {"CastToAnEmptyName", "return tostring(tolua.cast(vx.ui.Button(), ''))", "nil"},
+    {"CastToConstOfNothing", "return tostring(tolua.cast(vx.ui.Button(), 'const '))", "nil"},
+    {"CastToANameNoTypeHas", "return tostring(tolua.cast(page, 'vx::ui::'))", "nil"},
+    {"CastOfATableToANumber", "return tostring(tolua.cast({}, 5))", "nil"},
+    {"CollectorCalledWithNumbers",
+     "getmetatable(vx.ui.Button()).__gc(1); getmetatable(RECTF(1, 2, 3, 4)).__gc(5); vx.ui.Button['.collector'](6); "
+     "return 'ok'",
+     "ok"},
+    {"CollectorsCalledOnALiveButton",
+     "local b = vx.ui.Button(); b:SetID(8); getmetatable(b).__gc(b); vx.ui.Button['.collector'](b); return b:GetID()",
+     "8"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ToluaLibrary, ScriptMistakeTest, ::testing::ValuesIn(kToluaMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// Errors raised where no script called: a finalizer the host's collection
+// runs, a metamethod of the globals the host reads or sets, a function the
+// engine calls back. Each is logged as a Lua error, and the host and the
+// game go on.
+enum class HostStep { None, CallMissing, IsLuaFunction, SetVar, CollectAndCount, Frames };
+
+struct HostError {
+    const char* name;
+    const char* text;
+    HostStep step;
+    const char* logged;
+};
+
+const HostError kHostErrors[] = {
+    {"FinalizerInTheHostsCollection",
+     "local p = newproxy(true); getmetatable(p).__gc = function() error('finalizer fails') end; p = nil",
+     HostStep::None, "finalizer fails"},
+    {"FinalizerInTheCountOfTheSoak",
+     "keep = newproxy(true); getmetatable(keep).__gc = function() error('counted finalizer fails') end",
+     HostStep::CollectAndCount, "counted finalizer fails"},
+    {"FinalizerUsingAnObjectInTheHostsCollection",
+     "local b = vx.ui.Button(); local t = {}; tolua.inherit(t, b); "
+     "local p = newproxy(true); getmetatable(p).__gc = function() b:SetID(1); error('object finalizer fails') end",
+     HostStep::None, "object finalizer fails"},
+    {"GlobalsIndexOnACall",
+     "setmetatable(_G, {__index = function(t, k) error('no global ' .. k) end})", HostStep::CallMissing,
+     "no global NoSuchGlobal"},
+    {"GlobalsIndexOnALookUp",
+     "setmetatable(_G, {__index = function(t, k) error('no global ' .. k) end})", HostStep::IsLuaFunction,
+     "no global NoSuchGlobal"},
+    {"GlobalsNewIndexOnASet",
+     "setmetatable(_G, {__newindex = function(t, k) error('no new global ' .. k) end})", HostStep::SetVar,
+     "no new global held"},
+    {"TimeOutFunctionFails", "function Later() error('later fails') end; settimeout(0, 'Later'); after = 1",
+     HostStep::Frames, "later fails"},
+};
+
+class ScriptHostErrorTest : public ScriptTest, public ::testing::WithParamInterface<HostError> {};
+
+TEST_P(ScriptHostErrorTest, IsLoggedAsALuaErrorAndTheGameGoesOn)
+{
+    const HostError& e = GetParam();
+    std::unique_ptr<CToLuaScript> host;
+    const std::string out = Console([&]() {
+        // A wait needs the script run as a file; a text run as a chunk is
+        // followed by the host's own collection.
+        if (e.step == HostStep::Frames) {
+            host = Run("host_error.lua", e.text, true);
+        } else {
+            host = std::make_unique<CToLuaScript>(true);
+            host->ExecuteString(e.text);
+        }
+        lua_State* L = host->GetLuaState();
+        switch (e.step) {
+        case HostStep::None:
+            break;
+        case HostStep::CallMissing:
+            EXPECT_EQ(0, host->call("NoSuchGlobal", 1, 2, 3));
+            break;
+        case HostStep::IsLuaFunction:
+            EXPECT_FALSE(host->IsLuaFunction("NoSuchGlobal"));
+            break;
+        case HostStep::SetVar:
+            host->SetVar("held", "vx::ui::Dialog", m_pInterface->GetGmPage());
+            break;
+        case HostStep::CollectAndCount:
+            lua_pushnil(L);
+            lua_setglobal(L, "keep");
+            CToLuaScriptMgr::GetInstance()->CollectAndCountKB();
+            break;
+        case HostStep::Frames:
+            // Until the function has run and the script goes on.
+            for (int i = 0; i < 100 && host->IsYed(); ++i) {
+                Frame(1);
+            }
+            EXPECT_EQ(0, host->IsYed());
+            EXPECT_EQ(1, Number(*host, "after"));
+            break;
+        }
+    });
+    EXPECT_NE(std::string::npos, out.find("[LuaScriptModule]")) << out;
+    EXPECT_NE(std::string::npos, out.find(e.logged)) << out;
+    // The host still runs a script, and the next frames draw.
+    lua_State* L = host->GetLuaState();
+    lua_pushnil(L);
+    lua_setmetatable(L, LUA_GLOBALSINDEX);
+    EXPECT_EQ(0, host->ExecuteString("ok = tostring(GameManager:GetInstance() ~= nil)"));
+    EXPECT_EQ("true", Text(*host, "ok"));
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    const unsigned int nFrames = pDirector->getTotalFrames();
+    Tick(33);
+    Tick(33);
+    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptHostErrorTest, ::testing::ValuesIn(kHostErrors),
+                         [](const ::testing::TestParamInfo<HostError>& info) { return std::string(info.param.name); });
 
 
 // Game objects a script was handed and keeps while the scene frees them: a
