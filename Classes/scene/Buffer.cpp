@@ -325,7 +325,9 @@ void CBuffer::RefreshPlayerMPRecover()
 void CBuffer::SetHurtScale(float f)
 {
     if (!std::isfinite(f)) {
+        // A re-add keeps the scale it has: nothing moves by the difference.
         vx::console::OutputEx(12, "buffer %d: hurt scale %f refused\n", m_nBufferID, static_cast<double>(f));
+        m_fPreHurtScale = m_fHurtScale;
         return;
     }
     m_fPreHurtScale = m_fHurtScale;

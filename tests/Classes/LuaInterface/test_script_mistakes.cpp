@@ -182,6 +182,45 @@ const Mistake kToluaMistakes[] = {
 INSTANTIATE_TEST_SUITE_P(ToluaLibrary, ScriptMistakeTest, ::testing::ValuesIn(kToluaMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
+// Geometry and timing past what the engine draws: NaN, infinities and numbers
+// past int as rectangles, moves, sizes, positions, line sizes and fade rates
+// of controls the cases add to the GM page, which the next frames draw.
+#define ADD_TEXT_EX                                                                                      \
+    "local t = tolua.cast(dlg:AddControl('TextEx', '961', '10,10,200,60', '', '0'), 'vx::ui::TextEx'); " \
+    "t:SetText('a rich text'); "
+#define ADD_SCROLLBAR                                                                                   \
+    "local s = tolua.cast(dlg:AddControl('Scrollbar', '962', '10,10,20,200', 'ScrollbarNormal', '0'), " \
+    "'vx::ui::Scrollbar'); "
+#define ADD_COMBO                                                                                              \
+    "local c = tolua.cast(dlg:AddControl('ComboBox', '963', '10,10,200,30', 'Combo', '21'), 'vx::ui::ComboBox'); " \
+    "c:InsertItem('a'); "
+
+const Mistake kGeometryMistakes[] = {
+    {"RichTextFadingAt1e30", ADD_TEXT_EX "t:BeginTextFadeOut(1e30); return 'fading'", "fading"},
+    {"RichTextFadingAtNaN", ADD_TEXT_EX "t:BeginTextFadeOut(0/0); return 'fading'", "fading"},
+    {"RichTextFadingAtMinusInfinity", ADD_TEXT_EX "t:BeginTextFadeOut(-1/0); return 'fading'", "fading"},
+    {"RichTextOfAnEndlessRect", ADD_TEXT_EX "t:SetRect(RECTF(-1/0, -1e30, 1/0, 1e30)); return 'set'", "set"},
+    {"RichTextOfANaNRect", ADD_TEXT_EX "t:SetRect(RECTF(0/0, 0/0, 0/0, 0/0)); return 'set'", "set"},
+    {"RichTextLinesPastInt", ADD_TEXT_EX "t:SetLineHeight(2^31); t:SetLineWidthLimit(2^31); return 'set'", "set"},
+    {"ScrollbarOfAnEndlessRect",
+     ADD_SCROLLBAR "s:SetMaxPos(100); s:SetPageSize(10); s:SetRect(RECTF(0, 0, 1e30, 1/0)); return 'set'", "set"},
+    {"ScrollbarOfANaNRect", ADD_SCROLLBAR "s:SetMaxPos(100); s:SetRect(RECTF(0/0, 0, 20, 0/0)); return 'set'", "set"},
+    {"ScrollbarPositionsPastInt",
+     ADD_SCROLLBAR "s:SetMaxPos(2^31); s:SetPageSize(2^31); s:SetPos(2^31); return s:GetPos() >= 0 and 'set'", "set"},
+    {"ControlMovedPastInt",
+     ADD_COMBO "for i = 1, 4 do c:MoveWindow(2^31, -2^31) end; c:MoveTo(2^31, 2^31); c:SizeWindow(2^31, 2^31); "
+               "c:SizeWindow(2^31, 2^31); c:MoveTo(-2^31, 0); return 'moved'",
+     "moved"},
+    {"ComboOfAnEndlessRect", ADD_COMBO "c:SetRect(RECTF(0/0, -1/0, 1/0, 1e38)); c:CalcRect(); return 'set'", "set"},
+    {"PageMovedPastIntAndBack",
+     "local r = dlg:GetRect(); local l, t = r.left, r.top; dlg:MoveTo(2^31, -2^31); dlg:Align(0, 2^31, 0, -2^31); "
+     "dlg:Align(2, 2^31, 1, 2^31); dlg:MoveTo(l, t); r = dlg:GetRect(); return r.left == l and r.top == t and 'back'",
+     "back"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Geometry, ScriptMistakeTest, ::testing::ValuesIn(kGeometryMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
 // Errors raised where no script called: a finalizer the host's collection
 // runs, a metamethod of the globals the host reads or sets, a function the
 // engine calls back. Each is logged as a Lua error, and the host and the

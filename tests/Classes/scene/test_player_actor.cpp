@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "CombatTestSupport.h"
 #include "interface/framework/Interface.h"
@@ -413,7 +414,8 @@ TEST_F(CombatTest, TicksStepOrCatchUpAndRestartOnReAdd)
 }
 
 // Buffer 8 re-added with another hurt scale moves the maximum and current HP
-// by the difference times 10,000, held within the HP count's range.
+// by the difference times 10,000, held within the HP count's range; one
+// re-added with a scale that is no number (refused) leaves them.
 TEST_F(CombatTest, GrowthBufferReAddedHoldsTheHPInRange)
 {
     struct Case {
@@ -426,6 +428,9 @@ TEST_F(CombatTest, GrowthBufferReAddedHoldsTheHPInRange)
         {2147480000u, 1.0f, 2.0f, 2147490000u},
         {0xFFFFF000u, 1.0f, 2.0f, 0xFFFFFFFFu},
         {5000, 2.0f, 1.0f, 0},
+        {5000, 2.0f, std::numeric_limits<float>::quiet_NaN(), 5000},
+        {5000, 2.0f, std::numeric_limits<float>::infinity(), 5000},
+        {0xFFFFF000u, 1.5f, -std::numeric_limits<float>::infinity(), 0xFFFFF000u},
     };
     uint32_t id = 21;
     for (const Case& c : cases) {

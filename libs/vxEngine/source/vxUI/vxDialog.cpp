@@ -637,12 +637,14 @@ void Dialog::MoveWindow(int dx, int dy)
 
 void Dialog::MoveTo(int x, int y)
 {
-    MoveWindow(static_cast<int>(static_cast<float>(x) - m_rect.left),
-               static_cast<int>(static_cast<float>(y) - m_rect.top));
+    HoldRect(m_rect);
+    MoveWindow(static_cast<int>(static_cast<float>(HeldStep(x)) - m_rect.left),
+               static_cast<int>(static_cast<float>(HeldStep(y)) - m_rect.top));
 }
 
 void Dialog::Center(bool bHorizontally, bool bVertically)
 {
+    HoldRect(m_rect);
     const cc::CCSize visible = cc::CCDirector::sharedDirector()->getVisibleSize();
     const int w = static_cast<int>(m_rect.right - m_rect.left);
     const int h = static_cast<int>(m_rect.bottom - m_rect.top);
@@ -653,6 +655,9 @@ void Dialog::Center(bool bHorizontally, bool bVertically)
 
 void Dialog::Align(unsigned int nHorType, int x, unsigned int nVerType, int y)
 {
+    HoldRect(m_rect);
+    x = HeldStep(x);
+    y = HeldStep(y);
     const cc::CCSize visible = cc::CCDirector::sharedDirector()->getVisibleSize();
     const int w = static_cast<int>(m_rect.right - m_rect.left);
     const int h = static_cast<int>(m_rect.bottom - m_rect.top);

@@ -31,9 +31,10 @@ namespace {
 
 const int MIN_THUMB_SIZE = 16;
 
+// Toward zero, saturating; NaN gives 0.
 inline int itrunc(float f)
 {
-    return static_cast<int>(f);
+    return vx::math::MathFloatToInt(f);
 }
 
 // A thumb run (TopLeft, TopRight, BottomLeft, BottomRight, Left, Right, Top,

@@ -63,9 +63,10 @@ void PieceSize(ImageSet* pSet, uint16_t wPiece, int* pWidth, int* pHeight)
 
 namespace {
 
+// Toward zero, saturating; NaN gives 0.
 inline float trunc1(float f)
 {
-    return static_cast<float>(static_cast<int>(f));
+    return static_cast<float>(vx::math::MathFloatToInt(f));
 }
 
 // One edge or fill piece over w x h: stretched, or repeated at natural size.

@@ -243,7 +243,9 @@ void TextEx::ApplyText()
 void TextEx::BeginTextFadeOut(float fRate)
 {
     m_bTextFadeOut = true;
-    m_fFadeSpeed = fRate;
+    // Characters a second: none for NaN or below 0, every one at once past
+    // MAX_FADE_RATE (an infinity included).
+    m_fFadeSpeed = !(fRate > 0.0f) ? 0.0f : (fRate > MAX_FADE_RATE ? MAX_FADE_RATE : fRate);
     m_dwFadeStart = vx::time::GetCurTime();
 }
 
@@ -418,9 +420,9 @@ void TextEx::DrawLines(bool bAtPoint, float fX, float fY)
     long long nAllowed = -1;
     if (m_bTextFadeOut) {
         const uint32_t dwElapsed = vx::time::GetCurTime() - m_dwFadeStart;
-        nAllowed = static_cast<long long>(static_cast<double>(m_fFadeSpeed) * dwElapsed / 1000.0);
-        if (nAllowed < 0)
-            nAllowed = 0;
+        const double fAllowed = static_cast<double>(m_fFadeSpeed) * dwElapsed / 1000.0;
+        // The rate is held (BeginTextFadeOut); a NaN still reveals nothing.
+        nAllowed = fAllowed > 0.0 ? static_cast<long long>(std::min(fAllowed, 1e15)) : 0;
     }
     long long nShown = 0;
     long long nDrawnChars = 0;

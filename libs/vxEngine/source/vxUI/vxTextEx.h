@@ -28,6 +28,8 @@ class TextEx : public Control {
 public:
     // Characters kept by SetText.
     static constexpr int MAX_TEXT_CHARS = 1023;
+    // Fastest fade-in rate, characters a second: every text at once.
+    static constexpr float MAX_FADE_RATE = 1e6f;
     // Width of the inner scroll bar, placed right of the box.
     static constexpr int SCROLLBAR_WIDTH = 12;
     // Lowest line drawn by Render (x, y), in units below the origin.

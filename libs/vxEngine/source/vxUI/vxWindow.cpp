@@ -442,8 +442,10 @@ void Window::ModifyStyle(unsigned int dwAdd, unsigned int dwRemove)
 
 void Window::SetRect(const RECTF* pRect)
 {
-    if (pRect)
+    if (pRect) {
         m_rect = *pRect;
+        HoldRect(m_rect);
+    }
 }
 
 int Window::PtInRectF(const cc::CCPoint* pPoint)
@@ -462,26 +464,36 @@ int Window::PtInRectF(const cc::CCPoint* pPoint)
 
 void Window::SizeWindow(int dw, int dh)
 {
-    m_rect.right += static_cast<float>(dw);
-    m_rect.bottom += static_cast<float>(dh);
+    HoldRect(m_rect);
+    m_rect.right += static_cast<float>(HeldStep(dw));
+    m_rect.bottom += static_cast<float>(HeldStep(dh));
+    HoldRect(m_rect);
 }
 
 void Window::MoveWindow(int dx, int dy)
 {
+    HoldRect(m_rect);
+    dx = HeldStep(dx);
+    dy = HeldStep(dy);
     m_rect.left += static_cast<float>(dx);
     m_rect.right += static_cast<float>(dx);
     m_rect.top += static_cast<float>(dy);
     m_rect.bottom += static_cast<float>(dy);
+    HoldRect(m_rect);
 }
 
 void Window::MoveTo(int x, int y)
 {
+    HoldRect(m_rect);
+    x = HeldStep(x);
+    y = HeldStep(y);
     const int w = static_cast<int>(m_rect.right - m_rect.left);
     const int h = static_cast<int>(m_rect.bottom - m_rect.top);
     m_rect.left = static_cast<float>(x);
     m_rect.top = static_cast<float>(y);
     m_rect.right = static_cast<float>(x + w);
     m_rect.bottom = static_cast<float>(y + h);
+    HoldRect(m_rect);
 }
 
 void Window::EditMode(bool bEdit)

@@ -27,6 +27,33 @@ namespace ui {
 
 class ParticleSystemQuad;
 
+// Geometry a window is given from outside (a script, a caller's numbers) is
+// held within range: a coordinate within +-2^24, where a float still holds
+// every whole number, and a position or offset in whole numbers within
+// +-2^22, so that sums and sizes of them convert to int. NaN counts as 0.
+const float MAX_WINDOW_COORD = 16777216.0f;
+const int MAX_WINDOW_STEP = 4194304;
+
+inline float HeldCoord(float v)
+{
+    if (!(v == v))
+        return 0.0f;
+    return v < -MAX_WINDOW_COORD ? -MAX_WINDOW_COORD : (v > MAX_WINDOW_COORD ? MAX_WINDOW_COORD : v);
+}
+
+inline int HeldStep(int v)
+{
+    return v < -MAX_WINDOW_STEP ? -MAX_WINDOW_STEP : (v > MAX_WINDOW_STEP ? MAX_WINDOW_STEP : v);
+}
+
+inline void HoldRect(RECTF& rc)
+{
+    rc.left = HeldCoord(rc.left);
+    rc.right = HeldCoord(rc.right);
+    rc.top = HeldCoord(rc.top);
+    rc.bottom = HeldCoord(rc.bottom);
+}
+
 // Style bits of m_dwStyle.
 // Largest text scale a template may give; larger values are clamped to it.
 const float MAX_TEXT_SCALE = 16.0f;
