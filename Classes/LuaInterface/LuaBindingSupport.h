@@ -199,6 +199,32 @@ inline void LuaDropValuesIn(lua_State* L, void* p)
     lua_pop(L, 1);
 }
 
+// As LuaDropValuesIn for every value whose address lies in [lo, hi): the
+// values a getter handed out pointing into an object being freed. Pops the set.
+inline void LuaDropValuesInRange(lua_State* L, const void* lo, const void* hi)
+{
+    const auto* pLo = static_cast<const char*>(lo);
+    const auto* pHi = static_cast<const char*>(hi);
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            const auto* k = static_cast<const char*>(lua_touserdata(L, -2));
+            if (lua_islightuserdata(L, -2) && k >= pLo && k < pHi && lua_type(L, -1) == LUA_TUSERDATA) {
+                *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);
+            } else {
+                lua_pop(L, 1);
+            }
+        }
+    }
+    lua_pop(L, 1);
+}
+
 // Takes the script's values for an object about to be freed out of the run
 // time's tables (see LuaDropValuesIn). The run time keeps one value table per
 // root class, so every table is looked in.

@@ -520,6 +520,44 @@ bool LuaPushTextProtected(lua_State* L, const char* pszText)
     return true;
 }
 
+namespace {
+
+// Nulls L's values for a window about to be freed: the window itself in the
+// value tables of the window classes, and the rectangles a getter handed out
+// pointing into it.
+void DropWindowValues(lua_State* L, vx::ui::Window* p)
+{
+    if (!lua_checkstack(L, 10)) {
+        return;
+    }
+    static char s_windowsKey;
+    LuaPushValueTables(L, &s_windowsKey, [](const char* pszMeta) {
+        if (!pszMeta) {
+            return true;
+        }
+        const auto& known = LuaKnownClasses();
+        const auto it = known.find(WithoutConst(pszMeta));
+        return it != known.end() && it->second.toWindow != nullptr;
+    });
+    LuaDropValuesIn(L, p);
+    static char s_rectsKey;
+    LuaPushValueTables(L, &s_rectsKey,
+                       [](const char* pszMeta) { return pszMeta && std::strcmp(WithoutConst(pszMeta), "RECTF") == 0; });
+    LuaDropValuesInRange(L, p, reinterpret_cast<const char*>(p) + sizeof(vx::ui::Window));
+}
+
+void LuaWindowGone(vx::ui::Window* p)
+{
+    if (!g_luaScriptMgr) {
+        return;
+    }
+    for (lua_State* L : g_luaScriptMgr->GetStates()) {
+        LuaProtect(L, "freed window", [p](lua_State* S) { DropWindowValues(S, p); });
+    }
+}
+
+}  // namespace
+
 void LuaGameObjectGone(void* p)
 {
     if (!p || !g_luaScriptMgr) {
@@ -564,6 +602,7 @@ CToLuaScript::CToLuaScript(bool bFullPackage)
     }
     tolua_CostomLuaInterface_open(m_pLuaState);
     GuardToluaLibrary(m_pLuaState);
+    vx::ui::Window::SetGoneHook(&LuaWindowGone);
     InstallLoader(m_pLuaState);
     CToLuaScriptMgr::GetInstance()->AddToLuaState(m_pLuaState);
     vx::console::OutputEx(11, "Script Construct [%d]\n", g_scriptNum);

@@ -182,6 +182,67 @@ const Mistake kToluaMistakes[] = {
 INSTANTIATE_TEST_SUITE_P(ToluaLibrary, ScriptMistakeTest, ::testing::ValuesIn(kToluaMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
+// Values a getter hands out pointing into a control the script made, kept
+// after the control is freed (deleted, collected, or taken over by a dialog
+// and freed with it): a use is a Lua error, never a use of freed memory.
+const Mistake kInsideMistakes[] = {
+    {"RectOfADeletedButton", "local b = vx.ui.Button(); local r = b:GetRect(); b:delete(); return r.left",
+     "error: invalid 'self'"},
+    {"RectOfACollectedButtonWritten",
+     "local b = vx.ui.Button(); local r = b:GetRect(); b = nil; collectgarbage('collect'); r.right = 5",
+     "error: invalid 'self'"},
+    {"RectOfADeletedScrollbarPassedOn",
+     "local s = vx.ui.Scrollbar(); local r = s:GetRect(); s:delete(); return tostring(PtInRectF(r, POINTF(0, 0)))",
+     "false"},
+    {"RectOfACollectedIconReadTwice",
+     "local i = vx.ui.Icon(); local r = i:GetRect(); local r2 = tolua.cast(r, 'RECTF'); i = nil; "
+     "collectgarbage('collect'); local ok = pcall(function() return r.top end); return tostring(ok) .. ' ' .. "
+     "tostring(pcall(function() return r2.bottom end))",
+     "false false"},
+    {"RectCopiedBeforeTheDelete",
+     "local b = vx.ui.Button(); local r = b:GetRect(); local c = RECTF(r.left, r.top, r.right, r.bottom); "
+     "b:delete(); return tostring(c.bottom)",
+     "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(InsideMadeObjects, ScriptMistakeTest, ::testing::ValuesIn(kInsideMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// A control the script made and a page took over, freed with the page's
+// controls while the script keeps it and its rectangle.
+class FreedControlTest : public ScriptTest {};
+
+TEST_F(FreedControlTest, ItAndItsRectangleAreLuaErrorsOnceThePageFreedIt)
+{
+    LoadSampleDataOnce();
+    vx::ui::Dialog* pPage = m_pInterface->GetGmPage();
+    ASSERT_NE(pPage, nullptr);
+    CToLuaScript host(true);
+    ASSERT_EQ(0, host.ExecuteString("kept = vx.ui.Button(); kept:SetID(964); "
+                                    "GameManager:GetInstance():GetInterface():GetGmPage():AddControl(kept); "
+                                    "keptRect = kept:GetRect()"));
+    std::vector<vx::ui::Control*>& list = pPage->m_listControl;
+    auto it = std::find_if(list.begin(), list.end(), [](vx::ui::Control* c) { return c->GetID() == 964; });
+    ASSERT_NE(it, list.end());
+    vx::ui::Control* pControl = *it;
+    list.erase(it);
+    pControl->Destroy();
+    delete pControl;
+    const char* const uses[] = {"return kept:GetID()", "return keptRect.left", "keptRect.top = 1",
+                                "kept:SetWindowText('x')"};
+    lua_State* L = host.GetLuaState();
+    for (const char* use : uses) {
+        SCOPED_TRACE(use);
+        ASSERT_EQ(0, luaL_loadstring(L, use));
+        ASSERT_NE(0, lua_pcall(L, 0, 0, 0));
+        EXPECT_NE(std::string::npos, std::string(lua_tostring(L, -1)).find("invalid 'self'")) << lua_tostring(L, -1);
+        lua_pop(L, 1);
+    }
+    const unsigned int nFrames = cc::CCDirector::sharedDirector()->getTotalFrames();
+    Tick(33);
+    EXPECT_EQ(nFrames + 1, cc::CCDirector::sharedDirector()->getTotalFrames());
+}
+
 // Geometry and timing past what the engine draws: NaN, infinities and numbers
 // past int as rectangles, moves, sizes, positions, line sizes and fade rates
 // of controls the cases add to the GM page, which the next frames draw.

@@ -128,8 +128,21 @@ Window::Window()
 {
 }
 
+namespace {
+
+Window::GoneHook g_pfnWindowGone = nullptr;
+
+}  // namespace
+
+void Window::SetGoneHook(GoneHook pfn)
+{
+    g_pfnWindowGone = pfn;
+}
+
 Window::~Window()
 {
+    if (g_pfnWindowGone)
+        g_pfnWindowGone(this);
     delete m_pParticle;
 }
 

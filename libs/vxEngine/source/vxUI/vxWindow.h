@@ -98,8 +98,15 @@ const unsigned int MAX_FONT_ID = 7;
 class Window {
 public:
     Window();
-    // Deletes the particle effect when there is one.
+    // Deletes the particle effect when there is one, after telling the gone
+    // hook that the window goes.
     virtual ~Window();
+
+    // Called with each window about to be freed (its own part, sizeof(Window)
+    // bytes from the pointer, still whole): the game drops what its scripts
+    // hold of it. One hook; null for none.
+    using GoneHook = void (*)(Window* pWindow);
+    static void SetGoneHook(GoneHook pfn);
 
     // Virtual operations in slot order; derived classes keep it and append their own.
     virtual uint32_t GetBgImageColor();
