@@ -209,9 +209,13 @@ int Cast(lua_State* L)
 {
     const char* pszTo = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
     if (pszTo) {
-        // Only a type the run time registered.
+        // Only a type the run time registered: a metatable that names it back.
         luaL_getmetatable(L, pszTo);
-        const bool bType = lua_istable(L, -1);
+        bool bType = false;
+        if (lua_istable(L, -1)) {
+            lua_rawget(L, LUA_REGISTRYINDEX);
+            bType = lua_type(L, -1) == LUA_TSTRING && std::strcmp(lua_tostring(L, -1), pszTo) == 0;
+        }
         lua_pop(L, 1);
         if (!bType) {
             vx::console::OutputEx(12, "tolua.cast: no type '%s'\n", pszTo);

@@ -170,6 +170,7 @@ const Mistake kToluaMistakes[] = {
     {"CastToConstOfNothing", "return tostring(tolua.cast(vx.ui.Button(), 'const '))", "nil"},
     {"CastToANameNoTypeHas", "return tostring(tolua.cast(page, 'vx::ui::'))", "nil"},
     {"CastOfATableToANumber", "return tostring(tolua.cast({}, 5))", "nil"},
+    {"CastToATableOfTheRunTime", "return tostring(tolua.cast(vx.ui.Button(), 'tolua_ubox'))", "nil"},
     {"CollectorCalledWithNumbers",
      "getmetatable(vx.ui.Button()).__gc(1); getmetatable(RECTF(1, 2, 3, 4)).__gc(5); vx.ui.Button['.collector'](6); "
      "return 'ok'",
