@@ -11,6 +11,9 @@
 //   data and the fight scene with its ground, its skill buttons and the
 //   mentor, who fights; the lost fight's defeat page leads back to town, the
 //   won fight (a weak mentor) goes back by itself and shows the trial page.
+// The fixtures' login steps have wide bounds: the update's download and the
+// logins take wall time, while the fixed-step frames run unpaced (on a loaded
+// machine 1500 frames passed before the update list came).
 
 #include <gtest/gtest.h>
 
