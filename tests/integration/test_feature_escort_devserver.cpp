@@ -62,7 +62,7 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     CSuppliesPlunderedPage* plunder = m_pInterface->GetSuppliesPlunderedPage();
     ASSERT_TRUE(FramesUntil([&] { return plunder->m_vTraffic.size() == 2u; })) << server.log();
     EXPECT_EQ(plunder->m_vTraffic[1].strName, "Cira");
-    EXPECT_EQ(plunder->m_nRobNumber, 2);
+    EXPECT_EQ(plunder->m_nRobNumber, 5);
     EXPECT_TRUE(plunder->IsVisible());
     // The plunder list came after the offer: it closed the escort page, which dropped its vehicles.
     EXPECT_FALSE(m_pInterface->GetSuppliesToEscortPage()->IsVisible());
@@ -80,12 +80,12 @@ TEST_F(integration_feature_msgs, escort_start_and_the_mentor_request_go_over_the
     ASSERT_LT(me->GetLevel(), 25) << "below 25 the start asks no network question";
     vx::language::Init("EngineConfig");  // the start command carries text 40053
 
-    // The offer: five vehicles, three runs; the two-star one starts without avoiding war.
+    // The offer: five vehicles, the day's two runs; the two-star one starts without avoiding war.
     CSuppliesToEscortPage* escort = m_pInterface->GetSuppliesToEscortPage();
     OpenYundartPage();
     ASSERT_TRUE(FramesUntil([&] { return escort->IsVisible(); })) << server.log();
     EXPECT_EQ(escort->m_vVehicles.size(), 5u);
-    EXPECT_EQ(escort->m_nRunsLeft, 3);
+    EXPECT_EQ(escort->m_nRunsLeft, 2);
     EXPECT_TRUE(server.recorded("escort offer", WireHead(247) + WireU32(100))) << server.log();
     TapPage(119, 3005);
     TapPage(119, 4001);
@@ -175,7 +175,7 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return plunder->IsVisible(); })) << server.log();
         EXPECT_TRUE(server.recorded("plunder list", WireHead(247) + WireU32(104))) << server.log();
         ASSERT_EQ(plunder->m_vShown.size(), 3u);
-        EXPECT_EQ(plunder->m_nRobNumber, 2);
+        EXPECT_EQ(plunder->m_nRobNumber, 5);
 
         const CSuppliesPlunderedPage::_MATERIAL_ cart = plunder->m_vShown[2];
         TapPage(118, 2015);
@@ -200,12 +200,12 @@ protected:
             return server.recorded("plunder buy", WireHead(247) + WireU32(109) + WireU32(1));
         })) << server.log();
         if (!bRefuse) {
-            EXPECT_TRUE(FramesUntil([&] { return plunder->m_nRobNumber == 3; })) << server.log();
+            EXPECT_TRUE(FramesUntil([&] { return plunder->m_nRobNumber == 6; })) << server.log();
         } else {
             EXPECT_TRUE(FramesUntil([&] { return !server.grep("devserver: plunder purchase refused").empty(); }))
                 << server.log();
             for (int i = 0; i < 10; ++i) Tick(16);
-            EXPECT_EQ(plunder->m_nRobNumber, 2);
+            EXPECT_EQ(plunder->m_nRobNumber, 5);
         }
         plunder->Close();
     }

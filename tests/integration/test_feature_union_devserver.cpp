@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <map>
@@ -61,6 +62,12 @@ TEST_F(integration_feature_union, own_union_reaches_a_second_connection_as_1_146
     ASSERT_EQ(mine->m_vMemberList.size(), 3u);
     EXPECT_EQ(mine->m_vMemberList.back().strName, "Cira") << "offline members last";
     EXPECT_EQ(self->GetUnionInfo().nPosition, 4);
+    // The role's own row is the role: its level and fight power, not a copy's.
+    const auto own = std::find_if(mine->m_vMemberList.begin(), mine->m_vMemberList.end(),
+                                  [](const CMyGameUnionInfoPage::tagUnionMemberInfo& m) { return m.strName == "Aster"; });
+    ASSERT_NE(own, mine->m_vMemberList.end());
+    EXPECT_EQ(own->nLevel, self->GetLevel());
+    EXPECT_EQ(own->nPower, self->GetFightPowerValue());
     ASSERT_EQ(mine->m_vRecord.size(), 2u);
     EXPECT_NE(mine->m_vRecord[0].strText.find("Cira"), std::string::npos);
     EXPECT_NE(mine->m_vRecord[1].strText.find(vx::language::GetStringByID(100157)), std::string::npos);

@@ -7,8 +7,11 @@
 // town is loaded. The plunder page's list request ((1,247)/104) is answered
 // with --carts N carts (default 2), its rob request (107) is recorded and
 // refused with a notice (199103 without robberies left, else 199102), and
-// its purchase of one robbery (109) is answered with the new count, or
-// refused (logged, no answer) with --refuse-rob-buy.
+// its purchase of one robbery (109) is answered with the new count (and
+// zp_buy_rob_count raised), or refused (logged, no answer) with
+// --refuse-rob-buy. The runs and robberies left are the day's allowance as
+// the activity list counts it: 2 runs and 5 robberies, plus those bought, less
+// those used.
 
 #include <cstdlib>
 #include <string>
@@ -27,8 +30,11 @@ constexpr uint32_t kOverlordSceneType = 5;
 bool g_overlord = false;
 bool g_escort = false;
 bool g_refuseRobBuy = false;
+// The day's escort runs and robberies before any is bought (as the activity list counts them).
+constexpr long kEscortBase = 2;
+constexpr long kRobBase = 5;
 int g_carts = 2;
-// Robberies left, per connection id (2 at the start).
+// Robberies left, per connection id (the day's allowance at the start).
 std::vector<std::pair<int, uint32_t>> g_robberies;
 // Connections whose overlord fight phase was sent.
 std::vector<int> g_fightSent;
@@ -84,10 +90,17 @@ Bytes robberList(const std::vector<Target>& targets, uint32_t remaining) {
     return b;
 }
 
+// The day's allowance as the activity list counts it: the base, plus what
+// was bought, less what was used (role variables), never below 0.
+uint32_t allowance(long base, const char* bought, const char* used) {
+    const long left = base + roleVarOf(bought) - roleVarOf(used);
+    return left > 0 ? static_cast<uint32_t>(left) : 0u;
+}
+
 uint32_t& robberies(const Conn* c) {
     for (auto& r : g_robberies)
         if (r.first == c->id) return r.second;
-    g_robberies.emplace_back(c->id, 2u);
+    g_robberies.emplace_back(c->id, allowance(kRobBase, "zp_buy_rob_count", "zp_day_use_rob_count"));
     return g_robberies.back().second;
 }
 
@@ -136,6 +149,8 @@ bool plunder(Conn* c, const Bytes& cmd) {
             return true;
         }
         robberies(c) += get32(cmd, 10);
+        sendRoleVar(c, "zp_buy_rob_count", roleVarOf("zp_buy_rob_count") + static_cast<long>(get32(cmd, 10)),
+                    "(robberies bought today)");
         Bytes r = extCommand(109, 14);
         put32(&r, 10, robberies(c));
         queue(c, r, "(robberies bought)");
@@ -179,8 +194,9 @@ void event(Conn* c, WorldEvent e) {
         logLine("devserver: overlord fight sent");
     }
     if (e == WorldEvent::SceneLoaded && g_escort && c->scene == kTownScene) {
-        queue(c, vehicleList({{2, 0}, {5, 1}}, 3), "(vehicles)");
-        queue(c, robberList(pushedTargets(), 2), "(plunder targets)");
+        queue(c, vehicleList({{2, 0}, {5, 1}}, allowance(kEscortBase, "zp_buy_protect_count", "zp_day_use_protect_count")),
+              "(vehicles)");
+        queue(c, robberList(pushedTargets(), robberies(c)), "(plunder targets)");
         logLine("devserver: escort lists sent");
     }
 }

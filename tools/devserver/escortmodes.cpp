@@ -1,9 +1,11 @@
 // devserver side of the supplies escort page and the mentor trial: the
 // vehicle-offer request (1/247 sub-id 100) and the refresh (102) are recorded
 // and answered with a five-vehicle offer (101: stars 1-5, the four-star one
-// marked) and the runs left (3 at first); the start (103, 22 + n bytes with
-// the text) is recorded and takes one run; buying a run (108, 14 bytes) is
-// recorded and answered with 108 and the new count. The notify
+// marked) and the runs left (the day's two, plus bought, less used, as the
+// activity list counts them); the start (103, 22 + n bytes with the text) is
+// recorded and takes one run (zp_day_use_protect_count); buying a run (108,
+// 14 bytes) is recorded and answered with 108 and the new count
+// (zp_buy_protect_count). The notify
 // "daoshimonsterdata" is recorded and answered with the mentor (extended
 // sub-id 275: a zlib JSON array holding the role text of
 // assets/devserver/offlinerole.json), after which the next request for the
@@ -32,9 +34,14 @@ constexpr uint32_t kBuyRun = 108;
 // Runs left per connection id.
 std::map<int, uint32_t> g_runs;
 
+// The day's runs as the activity list counts them: two, plus those bought
+// ("zp_buy_protect_count"), less those used ("zp_day_use_protect_count").
 uint32_t& runs(const Conn* c) {
     auto it = g_runs.find(c->id);
-    if (it == g_runs.end()) it = g_runs.emplace(c->id, 3u).first;
+    if (it == g_runs.end()) {
+        const long left = 2 + roleVarOf("zp_buy_protect_count") - roleVarOf("zp_day_use_protect_count");
+        it = g_runs.emplace(c->id, left > 0 ? static_cast<uint32_t>(left) : 0u).first;
+    }
     return it->second;
 }
 
@@ -121,12 +128,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "escort start", cmd.substr(0, 22 + n));
         logLine("devserver: escort start star %u avoid war %u text \"%s\"", get32(cmd, 14), get32(cmd, 10),
                 cmd.substr(22, n).c_str());
-        if (runs(c) > 0) --runs(c);
+        if (runs(c) > 0) {
+            --runs(c);
+            sendRoleVar(c, "zp_day_use_protect_count", roleVarOf("zp_day_use_protect_count") + 1, "(run used)");
+        }
         return true;
     }
     if (sub == kBuyRun && cmd.size() >= 14) {
         recordCommand(c, "escort buy run", cmd.substr(0, 14));
         runs(c) += get32(cmd, 10);
+        sendRoleVar(c, "zp_buy_protect_count", roleVarOf("zp_buy_protect_count") + static_cast<long>(get32(cmd, 10)),
+                    "(runs bought today)");
         Bytes r = extCommand(kBuyRun, 14);
         put32(&r, 10, runs(c));
         queue(c, r, "(runs bought)");

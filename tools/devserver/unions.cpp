@@ -95,10 +95,17 @@ Bytes memberRecord(uint32_t roleId, const std::string& name, uint32_t position, 
     return r;
 }
 
+// The role's own member record: its level and fight power as its role data has them.
+Bytes selfRecord(const Conn* c, uint32_t position) {
+    Bytes r = memberRecord(c->roleId, "Aster", position, static_cast<uint32_t>(roleBase("level")), true);
+    put32(&r, 36, static_cast<uint32_t>(roleVarOf("PLAYER_POWER")));
+    return r;
+}
+
 Bytes memberList(const Conn* c) {
     Bytes b = command(1, 156, 18);
     put32(&b, 14, 3);
-    return b + memberRecord(7002, "Bram", 1, 40, true) + memberRecord(c->roleId, "Aster", 4, 20, true) +
+    return b + memberRecord(7002, "Bram", 1, 40, true) + selfRecord(c, 4) +
            memberRecord(7003, "Cira", 5, 18, false);
 }
 
@@ -165,7 +172,7 @@ Bytes trainingInfo(const Conn* c) {
     put32(&b, 462, 9);
     put32(&b, 466, 1);
     put32(&b, 470, 1);
-    Bytes self = memberRecord(c->roleId, "Aster", kRolePosition, 20, true);
+    Bytes self = selfRecord(c, kRolePosition);
     put32(&self, 64, worldServerTime() + 3 * 86400 + 7200);
     put32(&self, 68, 2);
     b.replace(474, 78, self);
@@ -223,7 +230,7 @@ Bytes regularInfo(const Conn* c) {
     put32(&b, 454, 1);
     put32(&b, 466, static_cast<uint32_t>(u.hall));
     put32(&b, 470, static_cast<uint32_t>(u.shop));
-    Bytes self = memberRecord(c->roleId, "Aster", kRolePosition, 20, true);
+    Bytes self = selfRecord(c, kRolePosition);
     put32(&self, 56, 150);
     b.replace(474, 78, self);
     return b;
@@ -451,7 +458,7 @@ Bytes trainingMemberList(const Conn* c) {
     Bytes b = command(1, 156, 18);
     put32(&b, 10, 1);
     put32(&b, 14, 9);
-    b += memberRecord(c->roleId, "Aster", kRolePosition, 20, true);
+    b += selfRecord(c, kRolePosition);
     const uint32_t now = worldServerTime();
     for (const TrainingMember& m : kTrainees) {
         Bytes r = memberRecord(m.id, m.name, m.position, m.level, m.online);
