@@ -141,7 +141,8 @@ TEST(integration_duel_end, ladder_fight_after_a_lost_one_is_played)
 // result 1/247 sub-id 255), to the result page and back to town: won against
 // a weak Bram, lost to a strong one, and lost at the time limit by the smaller
 // share of HP left (the player never strikes; the result page then leads back
-// by itself 10 s later).
+// by itself 10 s later); and won by a player who only holds the skill button
+// where the duel puts him, facing Bram.
 struct InviteCase {
     const char* name;
     const char* script;               // tests/fixtures/NAME
@@ -157,6 +158,8 @@ const InviteCase kInviteCases[] = {
      "lost (fell)", "invite", false},
     {"invitation lost at the time limit", "duel-invite-timeout.input", {"--duel-time-limit", "8000"},
      "lost (time limit)", "timeout", false},
+    {"invitation won by striking alone", "duel-invite-strike.input", {"--duel-opponent-hp", "3000"},
+     "won (opponent fell)", "strike", true},
 };
 
 void PlayInvitation(const InviteCase& c)
@@ -202,6 +205,7 @@ void PlayInvitation(const InviteCase& c)
 TEST(integration_duel_end, invitation_won) { PlayInvitation(kInviteCases[0]); }
 TEST(integration_duel_end, invitation_lost) { PlayInvitation(kInviteCases[1]); }
 TEST(integration_duel_end, invitation_lost_at_the_time_limit) { PlayInvitation(kInviteCases[2]); }
+TEST(integration_duel_end, invitation_won_by_striking_alone) { PlayInvitation(kInviteCases[3]); }
 
 // Both duels from the town by taps only (duel-e2e.input): the activity bar's
 // PvP icon, the browser's arena card, the hub's challenge, the won duel, the

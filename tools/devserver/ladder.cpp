@@ -47,6 +47,12 @@ constexpr uint32_t kDuelStrikeEvery = 1500;
 constexpr uint32_t kDuelSkill = 100;
 constexpr float kDuelReach = 2.5f;
 constexpr float kDuelSpeed = 4.8f;
+// Where the duel scene's fighters stand as the hero fight begins: the player,
+// whom the fight HUD turns to face left there (only x 10 faces right), on
+// Bram's right. The overlord scene places nobody: Bram stands at 14.
+constexpr float kDuelSelfX = 14.0f;
+constexpr float kDuelFoeX = 6.0f;
+constexpr float kOverlordX = 14.0f;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kDuelScene = 1112;
 constexpr uint32_t kOverlordScene = 2004;
@@ -353,8 +359,8 @@ struct Duel {
     uint32_t begin = 0;       // estimated client clock when the fight began
     long selfHp = -1, selfMax = -1;  // from the player's key-move syncs (-1: not known yet)
     long foeHp = -1, foeMax = -1;    // from the player's first damage report on the opponent
-    float selfX = 6.0f, foeX = 14.0f;
-    float foeTarget = 14.0f;
+    float selfX = 6.0f, foeX = kOverlordX;
+    float foeTarget = kOverlordX;
     uint32_t arriveAt = 0;    // game clock when the opponent's walk ends
     uint32_t lastStrike = 0;
     bool walking = false;
@@ -557,9 +563,9 @@ void overlordRefilled(Conn* c, uint32_t hp) {
     it->second.selfHp = it->second.selfMax = static_cast<long>(hp);
 }
 
-// In the loaded duel scene: the opponent stands at 14 (1/21 with its role
-// JSON), the hero fight begins with the player at 6 (1/120) and the scene's
-// countdown notify follows.
+// In the loaded duel scene: the opponent stands at 6 (1/21 with its role
+// JSON), the hero fight begins with the player at 14 (1/120) and the scene's
+// countdown notify follows. In the overlord scene the opponent stands at 14.
 void duelSceneLoaded(Conn* c) {
     const auto it = g_duelOpponent.find(c->id);
     if (it == g_duelOpponent.end() || !duelScene(c->scene)) return;
@@ -570,6 +576,10 @@ void duelSceneLoaded(Conn* c) {
     d.opponent = opponent;
     d.self = c->roleId;
     d.scene = c->scene;
+    if (c->scene == kDuelScene) {
+        d.selfX = kDuelSelfX;
+        d.foeX = d.foeTarget = kDuelFoeX;
+    }
     const std::string role = duelRole(opponent);
     Bytes add = command(1, 21, 90);
     put32(&add, 6, c->scene);
@@ -577,7 +587,7 @@ void duelSceneLoaded(Conn* c) {
     put32(&add, 14, 1);
     put32(&add, 18, opponent);
     putText(&add, 22, 32, opponent == kInviterId ? "Bram" : roleNameOf(opponent));
-    putF(&add, 54, 14.0f);
+    putF(&add, 54, d.foeX);
     putF(&add, 58, -2.0f);
     put32(&add, 86, static_cast<uint32_t>(role.size()));
     queue(c, add + role, "(duel opponent)");
@@ -591,9 +601,9 @@ void duelSceneLoaded(Conn* c) {
     }
     Bytes init = command(1, 120, 26);
     put32(&init, 6, opponent);
-    putF(&init, 10, 6.0f);
+    putF(&init, 10, d.selfX);
     putF(&init, 14, -2.0f);
-    putF(&init, 18, 14.0f);
+    putF(&init, 18, d.foeX);
     putF(&init, 22, -2.0f);
     queue(c, init, "(hero fight)");
     const std::string func = "BeginDaoShu";
