@@ -489,6 +489,11 @@ void Aggre1V1VS(void* pParam)
         pManager->TNotify(183000, "#00ccff", "", "");
         return;
     }
+    // An invitation past its time is over: said so, not answered.
+    if (!pManager->TakeDuelInvitation()) {
+        pManager->TNotify(40040, "#00ccff", "", "");
+        return;
+    }
     uint32_t dwInviter = 0;
     if (pParam) {
         std::memcpy(&dwInviter, pParam, sizeof(dwInviter));
@@ -516,6 +521,7 @@ void Send1V1Answer(uint32_t dwAnswer, uint32_t dwInviterID)
 void DisAggre1V1VS(void* pParam)
 {
     (void)pParam;
+    GameManager::GetInstance()->TakeDuelInvitation();
     tag1V1Refuse cmd;
     std::memset(&cmd, 0, sizeof(cmd));
     cmd.head.byCmd = 1;

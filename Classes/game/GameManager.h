@@ -591,6 +591,13 @@ public:
     // The last role report to the platform bridge (action 8).
     std::string m_strRoleReport;
     uint32_t m_dwPingRoundTrip = 0;
+    // The duel invitation the box asks about: whether it is open and the game
+    // clock when it came. Its yes answers only while its box would still count.
+    bool m_bDuelInviteOpen = false;
+    uint32_t m_dwDuelInviteTime = 0;
+    static constexpr uint32_t kDuelInviteMs = 20000;
+    // Whether the yes may still answer the invitation; closes it either way.
+    bool TakeDuelInvitation();
     bool m_bOtherLogin = false;
     // Account id of the role list, sent with the token reconnection.
     uint32_t m_dwAccountID = 0;

@@ -27,6 +27,7 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
 
 namespace {
 
@@ -361,8 +362,18 @@ bool GameManager::HandleOn1V1Iniviter(Cmd::t_NullCmd* pCmd, int nLen)
     pBox->Open(szText, EMSG_YESNO, &Aggre1V1VS, &DisAggre1V1VS, 30138, 30139, 30140, false, false);
     pBox->SetParamYes(&dwInviter, sizeof(dwInviter));
     pBox->SetParamNo(&dwInviter, sizeof(dwInviter));
-    pBox->SetLastTime(20000, 30184, strName.c_str());
+    pBox->SetLastTime(static_cast<int>(kDuelInviteMs), 30184, strName.c_str());
+    m_bDuelInviteOpen = true;
+    m_dwDuelInviteTime = vx::time::GetCurTime();
     return true;
+}
+
+bool GameManager::TakeDuelInvitation()
+{
+    // As the box's countdown: less than a second left is over.
+    const bool bLive = m_bDuelInviteOpen && vx::time::GetCurTime() - m_dwDuelInviteTime + 1000 <= kDuelInviteMs;
+    m_bDuelInviteOpen = false;
+    return bLive;
 }
 
 bool GameManager::HandleOn1V1Res(Cmd::t_NullCmd* pCmd, int nLen)
@@ -389,6 +400,7 @@ bool GameManager::HandleOn1V1Res(Cmd::t_NullCmd* pCmd, int nLen)
 bool GameManager::HandleOn1V1Cancel(Cmd::t_NullCmd*, int)
 {
     vx::console::OutputEx(10, "MSG_PVP_CANCEL\n");
+    m_bDuelInviteOpen = false;
     CMsgBoxPage* pBox = MessageBoxPage(m_pInterface);
     if (pBox && pBox->IsVisible()) {
         pBox->Close();

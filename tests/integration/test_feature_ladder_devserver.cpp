@@ -1,11 +1,13 @@
 // The headless client in the town against devserver: a duel invitation opens
 // the question box, whose yes button sends the 22-byte answer that devserver
 // records and answers with the duel, whose no button sends the refusal that
-// devserver tells the inviter; the ladder's messages and the elves reach
+// devserver tells the inviter, and whose yes as the invitation's time runs out
+// says so instead of answering; the ladder's messages and the elves reach
 // their pages.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "DevServerProcess.h"
@@ -18,9 +20,12 @@
 #include "interface/arena/TheChartsPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/framework/PromptPage.h"
+#include "net/ClientConnect.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "scene/Player.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxTime.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -84,6 +89,42 @@ TEST_F(integration_feature_ladder, duel_invitation_box_answers_no)
     EXPECT_TRUE(server.waitFor("duel answer 1 of " + std::to_string(self) + " told to 7002")) << server.log();
     EXPECT_TRUE(server.grep("scene duel-answer").empty()) << "no yes was sent";
     Tick(16);
+    EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000);
+}
+
+// The invitation's yes tapped as its 20 s run out (the release in the frame
+// its box's countdown ends): the invitation is over, the box is gone and says
+// so (text 40040), and no answer goes to devserver; the role stays in town.
+TEST_F(integration_feature_ladder, duel_invitation_yes_as_its_time_runs_out_says_so)
+{
+    DevServerProcess server({"--world", "--duel-invite"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    ASSERT_TRUE(FramesUntil([&] { return box->IsVisible() && box->IsCountingDown(); })) << server.log();
+    vx::ui::Manager::GetInstance()->EndPopup();
+    // Up to 10 ms before the last second: the press lands then, the release after.
+    const uint32_t dwCame = m_pManager->m_dwDuelInviteTime;
+    while (vx::time::GetCurTime() - dwCame + 16 < 18990) Tick(16);
+    Tick(static_cast<int>(18990 - (vx::time::GetCurTime() - dwCame)));
+    ASSERT_TRUE(box->IsVisible());
+    TapPage(10, 1002, 10);
+    EXPECT_FALSE(box->IsVisible());
+    CPromptPage* prompt = m_pInterface->GetPromptPage();
+    ASSERT_FALSE(prompt->m_listPrompt.empty());
+    EXPECT_NE(prompt->m_listPrompt.back().strText.find(vx::language::GetStringByID(40040)), std::string::npos);
+    // An answer would have gone in the release's frame: once devserver has read
+    // a command sent after it (the next ping), it has read the answer too.
+    const uint32_t dwSent = vx::net::g_externMsgIncresID;
+    const auto readLater = [&] {
+        for (const std::string& line : server.grep("recv game 1/")) {
+            const size_t at = line.find(" seq ");
+            if (at != std::string::npos && std::strtoul(line.c_str() + at + 5, nullptr, 10) > dwSent) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(FramesUntil(readLater)) << server.log();
+    EXPECT_TRUE(server.grep("scene duel-answer").empty()) << "no yes was sent\n" << server.log();
     EXPECT_EQ(m_pManager->GetCurrentScene()->GetSceneID(), 1000);
 }
 

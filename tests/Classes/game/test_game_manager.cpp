@@ -32,6 +32,7 @@
 #include "support/user_default/CCUserDefault.h"
 #include "TempDir.h"
 #include "VeilPaths.h"
+#include "vxTime.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -287,6 +288,9 @@ TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
     vx::net::g_curSendSize = 0;
     const uint32_t inviter = 777;
     const uint32_t seqBefore = vx::net::g_externMsgIncresID;
+    // The invitation as its box opened it, just now.
+    m_pManager->m_bDuelInviteOpen = true;
+    m_pManager->m_dwDuelInviteTime = vx::time::GetCurTime();
     Aggre1V1VS(const_cast<uint32_t*>(&inviter));
     ASSERT_EQ(vx::net::g_curSendSize, 4 + 22);
     const unsigned char* frame = vx::net::g_sendBuffer;
@@ -312,7 +316,21 @@ TEST_F(GameStateTest, OneAgainstOneReplyAndRefusal)
     std::memcpy(&sub, vx::net::g_sendBuffer + 10, 4);
     EXPECT_EQ(sub, 80u);
 
+    // An invitation answered once, or 19 s or more after it came, is over:
+    // the yes sends nothing.
+    for (uint32_t age : {0u, 19001u}) {
+        SCOPED_TRACE(age);
+        m_pManager->m_bDuelInviteOpen = age != 0;
+        m_pManager->m_dwDuelInviteTime = vx::time::GetCurTime() - age;
+        vx::net::g_curSendSize = 0;
+        Aggre1V1VS(const_cast<uint32_t*>(&inviter));
+        EXPECT_EQ(vx::net::g_curSendSize, 0);
+        EXPECT_FALSE(m_pManager->m_bDuelInviteOpen);
+    }
+
     // While mining nothing is sent.
+    m_pManager->m_bDuelInviteOpen = true;
+    m_pManager->m_dwDuelInviteTime = vx::time::GetCurTime();
     vx::net::g_curSendSize = 0;
     player->m_bMining = true;
     Aggre1V1VS(const_cast<uint32_t*>(&inviter));
