@@ -1,13 +1,13 @@
 // veilclient headless at 960 x 640 plays the arena's and the ladder's duels to
 // their end against devserver, by input steps: the opponent fights by its own
-// script (started by the game when the duel starts), the player by the stick
-// and the fight HUD's first skill button. Whoever falls, the opponent's
-// script reports the end once (the arena 1/57, the ladder 1/247 sub-id 293);
-// devserver's answer opens the result page, which leads back to the hub or
-// the ladder page. A weak opponent (devserver's --arena-opponent-hp,
-// --ladder-opponent-hp) loses, a strong one (the sample opponent,
-// --ladder-opponent-attack with the HP to outlast the player's hits whatever
-// the fight's pace) wins. The ladder's give-up in its scene 1109
+// script (started by the game when the duel starts, in front of the player,
+// who faces him), the player by the fight HUD's first skill button. Whoever
+// falls, the opponent's script reports the end once (the arena 1/57, the
+// ladder 1/247 sub-id 293); devserver's answer opens the result page, which
+// leads back to the hub or the ladder page. The sample arena opponent and a
+// weak one (devserver's --arena-opponent-hp, --ladder-opponent-hp) lose, a
+// strong one (--arena-opponent-attack, --ladder-opponent-attack with the HP to
+// outlast the player's hits whatever the fight's pace) wins. The ladder's give-up in its scene 1109
 // reports the loss and shows the result too.
 // The pushed duel invitation's duel in scene 1112 ends the same way, with
 // devserver as the server that deals its hits and tells its result.
@@ -90,8 +90,11 @@ void PlayDuel(const DuelCase& c)
 const DuelCase kCases[] = {
     {"arena won", "duel-arena.input", {"--world", "--var", "ARENA_CHANCE=1", "--arena-opponent-hp", "200"},
      "offline-fight", ArenaReport(true), {"duel-fight", "duel-result", "duel-back"}, true, 380, 490},
-    {"arena lost", "duel-arena.input", {"--world", "--var", "ARENA_CHANCE=1"},
+    {"arena lost", "duel-arena.input",
+     {"--world", "--var", "ARENA_CHANCE=1", "--arena-opponent-attack", "2000", "--arena-opponent-hp", "80000"},
      "offline-fight", ArenaReport(false), {"duel-fight", "duel-result", "duel-back"}, false, 380, 490},
+    {"arena won against the sample opponent", "duel-arena.input", {"--world", "--var", "ARENA_CHANCE=1"},
+     "offline-fight", ArenaReport(true), {"duel-fight", "duel-result", "duel-back"}, true, 380, 490},
     {"ladder won", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-hp", "200"}),
      "ladder-result", LadderReport(true), {"ladder-fight", "ladder-result", "ladder-back"}, true, 430, 550},
     {"ladder lost", "duel-ladder.input", Plus(kLadderWorld, {"--ladder-opponent-attack", "600", "--ladder-opponent-hp", "20000"}),
@@ -102,9 +105,10 @@ const DuelCase kCases[] = {
 
 TEST(integration_duel_end, arena_won) { PlayDuel(kCases[0]); }
 TEST(integration_duel_end, arena_lost) { PlayDuel(kCases[1]); }
-TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[2]); }
-TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[3]); }
-TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[4]); }
+TEST(integration_duel_end, arena_won_against_the_sample_opponent) { PlayDuel(kCases[2]); }
+TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[3]); }
+TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[4]); }
+TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[5]); }
 
 // A ladder fight after a lost one (duel-ladder-again.input): the player, knocked
 // out in the first fight without striking, stands up whole for the second and

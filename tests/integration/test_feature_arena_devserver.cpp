@@ -35,7 +35,7 @@ class integration_feature_arena : public WorldScenario {};
 
 TEST_F(integration_feature_arena, opponent_list_fills_the_fight_prepare_page)
 {
-    DevServerProcess server({"--world", "--arena-fighters"});
+    DevServerProcess server({"--world", "--arena-fighters", "--arena-opponent-hp", "800"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CTheArenaFightPreparePage* prepare = m_pInterface->GetTheArenaFightPreparePage();
@@ -51,6 +51,10 @@ TEST_F(integration_feature_arena, opponent_list_fills_the_fight_prepare_page)
     ASSERT_NE(town->GetPlayerByID(7003), nullptr);
     EXPECT_FALSE(town->GetPlayerByID(7003)->IsVisible());
     EXPECT_FALSE(town->GetPlayerByID(7002)->IsVisible());
+    // The duel's 800 HP, which the arena scene counts four times, and the
+    // default attack of an opponent the role beats.
+    EXPECT_EQ(town->GetPlayerByID(7002)->GetVarInt("PLAYER_HP"), 200);
+    EXPECT_EQ(town->GetPlayerByID(7002)->GetVarInt("PLAYER_ATTACK"), 120);
 }
 
 TEST_F(integration_feature_arena, a_won_fight_opens_the_result_page_whose_button_leads_to_the_hub)

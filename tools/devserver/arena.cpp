@@ -1,7 +1,8 @@
 // devserver side of the arena: once the town is loaded, with --arena-fighters
 // the arena's opponent list 1/56 (zlib JSON array of role JSON texts: the role
 // itself, the opponent of assets/devserver/offlinerole.json and a third
-// player).
+// player; the opponent's HP and attack set by --arena-opponent-hp and
+// --arena-opponent-attack).
 // The hub's history-rank query 1/223 is answered with a 1/223 of nothing to
 // claim, then (--arena-records N) the fight record 1/220 with N fights; the
 // challenge 1/55 with the same opponent list while ARENA_CHANCE (--var) is
@@ -26,7 +27,13 @@ namespace {
 bool g_fighters = false;
 bool g_refuseBuy = false;
 int g_records = 0;
-int g_opponentHp = 0;
+// The arena opponent's HP in the duel and PLAYER_ATTACK: by default one the
+// sample role beats by play (the offline role's own 5000 and 200 would beat
+// it within seconds).
+int g_opponentHp = 3000;
+int g_opponentAttack = 120;
+// A PvP scene counts a player's PLAYER_HP four times.
+constexpr int kPvpHpTimes = 4;
 int g_rooms = 0;
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kRecordSize = 188;
@@ -89,18 +96,24 @@ std::string opponentRole() {
     return text.str();
 }
 
-// The arena opponent's role text; with --arena-opponent-hp its PLAYER_HP
-// variable holds that value.
-std::string arenaOpponentRole() {
-    std::string text = opponentRole();
-    if (g_opponentHp <= 0) return text;
-    const size_t var = text.find("\"PLAYER_HP\"");
-    const size_t value = var == std::string::npos ? var : text.find("\"varvalue\"", var);
-    const size_t colon = value == std::string::npos ? value : text.find(':', value);
+// The role text with the value of the role variable replaced (unchanged
+// without that variable).
+std::string withVar(const std::string& text, const char* name, int value) {
+    const size_t var = text.find(std::string("\"") + name + "\"");
+    const size_t at = var == std::string::npos ? var : text.find("\"varvalue\"", var);
+    const size_t colon = at == std::string::npos ? at : text.find(':', at);
     if (colon == std::string::npos) return text;
     size_t end = colon + 1;
     while (end < text.size() && (text[end] == ' ' || (text[end] >= '0' && text[end] <= '9'))) ++end;
-    return text.substr(0, colon + 1) + " " + std::to_string(g_opponentHp) + text.substr(end);
+    return text.substr(0, colon + 1) + " " + std::to_string(value) + text.substr(end);
+}
+
+// The arena opponent's role text: the offline role with PLAYER_HP such that
+// the duel shows --arena-opponent-hp (rounded up to the scene's factor) and
+// PLAYER_ATTACK --arena-opponent-attack.
+std::string arenaOpponentRole() {
+    const int hp = (g_opponentHp + kPvpHpTimes - 1) / kPvpHpTimes;
+    return withVar(withVar(opponentRole(), "PLAYER_HP", hp), "PLAYER_ATTACK", g_opponentAttack);
 }
 
 // The text as a JSON string.
@@ -250,10 +263,11 @@ int option(int argc, char** argv, int i) {
         g_rooms = std::atoi(argv[i + 1]);
         return g_rooms >= 0 && g_rooms <= 100 ? 2 : -1;
     }
-    if (a == "--arena-opponent-hp") {
+    if (a == "--arena-opponent-hp" || a == "--arena-opponent-attack") {
         if (i + 1 >= argc) return -1;
-        g_opponentHp = std::atoi(argv[i + 1]);
-        return g_opponentHp > 0 ? 2 : -1;
+        const int v = std::atoi(argv[i + 1]);
+        (a == "--arena-opponent-hp" ? g_opponentHp : g_opponentAttack) = v;
+        return v > 0 ? 2 : -1;
     }
     if (a == "--arena-records") {
         if (i + 1 >= argc) return -1;
@@ -269,7 +283,9 @@ const RegisterTopic kArena(Topic{
     "  player)\n"
     "  [--arena-records N]   the arena hub's query is followed by a fight record of N fights (0-100)\n"
     "  [--refuse-arena-buy]   arena challenge purchases change nothing\n"
-    "  [--arena-opponent-hp N]   the challenge's opponent has PLAYER_HP N (a duel the role can win)\n"
+    "  [--arena-opponent-hp N] [--arena-opponent-attack N]   the challenge's opponent has N HP in the duel\n"
+    "  (PLAYER_HP N/4: a PvP scene counts it four times; default 3000) and PLAYER_ATTACK N (default 120);\n"
+    "  the defaults make a duel the sample role wins by play\n"
     "  [--rooms N]   the five-against-one room query is answered with N rooms (0-100)",
     &event});
 
