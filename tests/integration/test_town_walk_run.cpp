@@ -2,7 +2,9 @@
 // against devserver's sample world (tests/fixtures/town-walk.input). At the
 // spawn and at the road's left end the main player's name stands clear of
 // the stick's ring; on the road's top row the player stays below the top
-// bar; at the far end the name is whole inside the view.
+// bar; at the far end the name is whole inside the view. In dungeon 2001
+// (tests/fixtures/dungeon-walk.input) the name stands clear of the ring at
+// the spawn and at the lane's left end too.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,31 @@ TEST(integration_town_walk, the_player_stays_clear_of_the_stick_and_the_top_bar_
     EXPECT_GT(far.left, 480) << "the view stops short of the road's end";
     EXPECT_LT(far.right, 950);
     EXPECT_NEAR(far.right - far.left, name.right - name.left, 3) << "as wide as at the spawn";
+}
+
+TEST(integration_town_walk, in_the_dungeon_the_player_stays_clear_of_the_stick)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("dungeonwalk");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(
+        server.httpPort(), std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/dungeon-walk.input", dir.file("last.png")));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+
+    const Rgb kName{0x10, 0xe6, 0x00};  // the main player's name line
+    for (const char* shotName : {"dungeon-spawn", "dungeon-left"}) {
+        SCOPED_TRACE(shotName);
+        const Png shot = readPng(dir.file(std::string(shotName) + ".png"));
+        ASSERT_TRUE(shot.ok);
+        const Extent e = Find(shot, kName, 40);
+        EXPECT_GT(e.count, 30) << "the name in view";
+        // The idle stick: a ring 196 wide round (156.8, 156.8).
+        EXPECT_EQ(countPixels(shot, 58, 58, 255, 255, [&](const Rgb& c) { return colourDiff(c, kName) <= 40; }), 0)
+            << "the name (x " << e.left << "-" << e.right << ", y " << e.bottom << "-" << e.top
+            << ") under the stick's ring";
+    }
 }
 
 }  // namespace
