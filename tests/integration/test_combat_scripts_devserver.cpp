@@ -157,6 +157,12 @@ TEST_F(CombatScriptDevServer, InDungeon2001TheMarkStaysOnTheClient)
     // The server's monster 1 (x 8).
     ASSERT_TRUE(FramesUntil([&] { return dungeon->GetChildObjectByTypeId(TYPE_MONSTER, 1) != nullptr; })) << server.log();
     CMonster* target = static_cast<CMonster*>(dungeon->GetChildObjectByTypeId(TYPE_MONSTER, 1));
+    // The stage's other monsters come at the player from the right, and how
+    // far they came depends on the frames the server's answers took: they
+    // sleep through the strike, so that only monster 1 stands in front.
+    for (uint32_t id = 2; id <= 16; ++id) {
+        if (CGameObject* other = dungeon->GetChildObjectByTypeId(TYPE_MONSTER, id)) other->Sleep(60000);
+    }
     CPlayer* me = m_pManager->GetMainPlayer();
     me->SaveVarInt("PLAYER_HIT", 100);
     me->UpdatePlayerFinalProperty();
