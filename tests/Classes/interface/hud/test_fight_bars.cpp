@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,36 @@ TEST_F(FightBarsTest, BossLayersCounterAndColours)
         EXPECT_EQ(r.counterShown, bar->GetControl(1005)->IsVisible()) << r.hp;
         EXPECT_STREQ(r.counter, bar->GetControl(1005)->GetWindowText()) << r.hp;
     }
+}
+
+// The sample boss (row 110) has a name, and the bar writes it in light
+// strokes between its level and its right end.
+TEST_F(FightBarsTest, TheBossBarNamesTheSampleBoss)
+{
+    CMonster* boss = AddMonster(882, 9.0f, 3000);
+    ASSERT_TRUE(boss->CreateByID(110, false, false));
+    ASSERT_STRNE("", boss->GetName()) << "the monster table's name has a language text";
+    boss->SetMaxHP(3000);
+    boss->SetHP(3000);
+    CEnemyBossNameBarPage* bar = m_pInterface->GetEnemyBossNameBarPage();
+    bar->Rest();
+    bar->SetEnemyBossInfo(boss->GetID(), boss->GetType());
+    bar->ShowWindow(true);
+    Tick(16);
+    Tick(16);
+    EXPECT_STREQ(boss->GetName(), bar->GetControl(1001)->GetWindowText());
+    const RECTF rc = hud::Rect(bar, 1001);
+    int x0, y0, x1, y1;
+    DesignToWindowPixel(rc.left, rc.top, &x0, &y0);
+    DesignToWindowPixel(rc.right, rc.bottom, &x1, &y1);
+    int light = 0;
+    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Rgba c = GLTestContext::readPixel(x, GLTestContext::kHeight - 1 - y);
+            light += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    }
+    EXPECT_GT(light, 40) << "the name is drawn";
 }
 
 TEST_F(FightBarsTest, BossDeathBlinksThreeTimesAndWaitsDuringATalk)
