@@ -129,8 +129,11 @@ void CHighLadderChallengeRewardPage::Open(bool bWon)
     m_hResult = vx::graphics::CreateTexture(bWon ? "interfacetexture/zhandoushengli.png" : "interfacetexture/shibai.png");
     m_hFrame = vx::graphics::CreateTexture("interfacetexture/bj_2.png");
     vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal8", m_Static8Img);
-    if (vx::ui::Control* p = GetControl(4000)) {
+    if (auto* p = dynamic_cast<vx::ui::Button*>(GetControl(4000))) {
         p->ShowWindow(false);
+        // A click on the continue that closed the last result by its touch
+        // was never taken: it must not close this one.
+        p->TestClick();
     }
     m_dwLastFrame = vx::time::GetCurTime();
     m_nOwnTouch = -1;
