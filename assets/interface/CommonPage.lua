@@ -351,6 +351,13 @@ function OpenHighLadderPage()
     return 1
 end
 
+-- The hunqi page (the side bar's entry, through GoToHorcruxPage of the public
+-- script).
+function OpenHorcruxPage()
+    GameManager:GetInstance():GetInterface():GetHunQiPage():Open()
+    return 1
+end
+
 -- The town merchant (NPC name key "name") talks over the main task he
 -- finishes (its "TFINISHNPC"), with the task's finishing talk of the task-talk
 -- table: running, his option 继续 counts a step of it; done, 交付 hands it in.

@@ -17,12 +17,15 @@ ACT_UNION = 11
 ACT_TEAM = 12
 ACT_BOSS = 13
 ACT_HIRE = 14
+ACT_SCORESHOP = 15
+ACT_BLACKMARKET = 16
 
 -- Image set 7 holds the bar's pictures.
 local SET = 7
 
 -- The first-charge icon sits below the town bar's task button, the hire icon
--- (the own role's hire-out, the hired players, the star challenge) below it.
+-- (the own role's hire-out, the hired players, the star challenge) below it,
+-- then the score shop and the black market.
 local GROUP_PAGE = "simpleinfopage.xml"
 local GROUP_CONTROL = 4003
 local GROUP_SIDE = 3
@@ -33,6 +36,12 @@ local function AddGroup(page)
     page:SetShowOut(ACT_FIRSTCHARGE, true)
     page:PushBackActivityInfo2(ACT_HIRE, SET, 29, 0, 0, "OnTouchHire", "", GROUP_PAGE, GROUP_CONTROL, GROUP_SIDE)
     page:SetShowOut(ACT_HIRE, true)
+    page:PushBackActivityInfo2(ACT_SCORESHOP, SET, 30, 0, 0, "OnTouchScoreShop", "", GROUP_PAGE, GROUP_CONTROL,
+        GROUP_SIDE)
+    page:SetShowOut(ACT_SCORESHOP, true)
+    page:PushBackActivityInfo2(ACT_BLACKMARKET, SET, 31, 0, 0, "OnTouchBlackMarket", "", GROUP_PAGE, GROUP_CONTROL,
+        GROUP_SIDE)
+    page:SetShowOut(ACT_BLACKMARKET, true)
 end
 
 function Start(page)
@@ -150,6 +159,15 @@ end
 -- Locked until "mainbar_hicon_0"; the opener says so.
 function OnTouchTeam()
     OpneTeamCopyroomSelectPage()
+end
+
+-- The shops show once their data (the scripts' answers) comes.
+function OnTouchScoreShop()
+    OpenScoresShoppingPage(true, false)
+end
+
+function OnTouchBlackMarket()
+    OpenBlackShoppingPage(true, false)
 end
 
 -- The hire-out page shows once its data (1/105) comes.

@@ -406,9 +406,16 @@ function GoToMilitaryOfficerMainPage()
     return 1
 end
 
--- The elves main page (devserver's --open-elves names it in a client call).
+-- The side bar's elves entry (the page gallery calls it too).
 function GoToElvesMainPage()
     OpneElfLineageMainPage()
+    return 1
+end
+
+-- The side bar's hunqi entry: the page table is the common page script's
+-- (interface/CommonPage.lua).
+function GoToHorcruxPage()
+    DoGamePromptGuide("OpenHorcruxPage", "")
     return 1
 end
 
@@ -419,6 +426,7 @@ function AskForHireList()
     return 1
 end
 
+-- The score shop and the black market: the town activity bar's icons.
 function GoToScoreShoppingPage()
     OpenScoresShoppingPage(true, false)
     return 1

@@ -1,6 +1,7 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/elves.input against
-// devserver's sample world with --open-elves: the town opens the elves main
-// page (259 asked and answered), its free extraction sends the 74-byte 263,
+// devserver's sample world: the role sheet's side bar opens the hunqi page,
+// whose side bar opens the elves main page (259 asked and answered), whose
+// free extraction sends the 74-byte 263,
 // the result page counts the duplicate's star experience up (its stars and
 // amount digits drawn), and its back button brings the main page back; then
 // a feed goes out as 260 of 86 bytes, a deploy or rest as 262 of 22 bytes, and
@@ -20,9 +21,9 @@
 
 namespace {
 
-TEST(integration_elves, extraction_care_and_catalogue_from_the_town)
+TEST(integration_elves, side_bar_hunqi_then_extraction_care_and_catalogue_from_the_town)
 {
-    DevServerProcess server({"--world", "--open-elves"});
+    DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
     TempDir dir("elvesrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/elves.input";
@@ -45,6 +46,16 @@ TEST(integration_elves, extraction_care_and_catalogue_from_the_town)
     EXPECT_EQ(hex.substr(0, 28), "01f70000000007010000" "01000000") << recorded[0];
     EXPECT_EQ(hex.substr(108, 8), "ffffffff") << recorded[0];
     EXPECT_EQ(hex.substr(116, 32), std::string(32, '0')) << recorded[0];
+
+    // hunqipage.xml: the side tabs 3000 + i at x 860 (70 x 58), 3007 at y 126: the hunqi entry's
+    // own icon (0x6a2a2a under its caption) under the current-page ring.
+    const Png hunqi = readPng(dir.file("hunqi.png"));
+    ASSERT_TRUE(hunqi.ok);
+    int own = 0;
+    for (int y = 130; y < 180; ++y) {
+        for (int x = 864; x < 926; ++x) own += colourDiff(pixelAt(hunqi, x, y), Rgb{0x6a, 0x2a, 0x2a}) < 30 ? 1 : 0;
+    }
+    EXPECT_GT(own, 1000) << "the hunqi entry in the side bar";
 
     const Png page = readPng(drawShot);
     ASSERT_TRUE(page.ok);

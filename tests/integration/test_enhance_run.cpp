@@ -14,9 +14,9 @@
 // run (each step after devserver's run-step call) and a gem inlaid into its
 // second hole.
 // enhance.input: from the role sheet, a worn sword's strengthen page buys its
-// missing gems, looks one up and strengthens the sword; the sheet's side bar
-// then opens the score shop and the black market, which is refreshed and an
-// offer bought.
+// missing gems, looks one up and strengthens the sword; the town's activity
+// bar then opens the score shop and the black market, which is refreshed and
+// an offer bought.
 
 #include <gtest/gtest.h>
 

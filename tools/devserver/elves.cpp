@@ -6,9 +6,7 @@
 // 18) change the elf of the type they name and are answered with their own
 // sub-id and then the list. A shorter request is logged and left unanswered;
 // the cost the client sends is not read (the star goes up by one below star
-// 5). With --open-elves the client call GoToElvesMainPage (1/4; the sample
-// script's function runs OpneElfLineageMainPage) goes out once the town is
-// loaded. (Plain --elves, the unasked elves bundle, is spirits.cpp's.)
+// 5). (Plain --elves, the unasked elves bundle, is spirits.cpp's.)
 
 #include <cctype>
 #include <cstdlib>
@@ -21,11 +19,9 @@
 namespace dev {
 namespace {
 
-constexpr uint32_t kTownScene = 1000;
 constexpr size_t kElfRecord = 52;
 int g_elfCount = 3;
 uint32_t g_lottoKind = 2;
-bool g_openElves = false;
 // Elves open in the client's pet book, in the order they are handed out.
 const uint32_t kOpenElves[17] = {31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 1000};
 
@@ -206,12 +202,6 @@ bool game(Conn* c, uint8_t param, const Bytes& cmd) {
     return true;
 }
 
-void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::SceneLoaded && g_openElves && c->scene == kTownScene) {
-        queue(c, clientCall("GoToElvesMainPage", ""), "(open the elves)");
-    }
-}
-
 bool number(const char* p) { return p && std::isdigit(static_cast<unsigned char>(*p)); }
 
 int option(int argc, char** argv, int i) {
@@ -227,18 +217,12 @@ int option(int argc, char** argv, int i) {
         g_lottoKind = static_cast<uint32_t>(k);
         return 2;
     }
-    if (arg == "--open-elves") {
-        g_openElves = true;
-        return 1;
-    }
     return 0;
 }
 
 const RegisterTopic kElves(Topic{"elves", &game, &option,
                                  "[--elves N]   the elves list (259) answers N elves (default 3)\n"
-                                 "  [--lotto-kind K]   an extraction (263) draws result kind K (1-3, default 2)\n"
-                                 "  [--open-elves]   once the town is loaded: the client call GoToElvesMainPage (opens the elves)",
-                                 &event});
+                                 "  [--lotto-kind K]   an extraction (263) draws result kind K (1-3, default 2)"});
 
 }  // namespace
 }  // namespace dev

@@ -801,11 +801,12 @@ TEST_F(LoginPagesTest, SystemSideBarGuidesAndFeaturePages)
     ASSERT_EQ(entries.size(), 8u);
     const char* order[] = {"GoToFreshRoleAttributePage", "GoToBackpackPage", "GoToSkillupgradePage",
                            "GoToMeridianSystemPage", "GoToSystemPage", "GoToMilitaryOfficerMainPage",
-                           "GoToScoreShoppingPage", "GoToBlackShoppingPage"};
+                           "GoToElvesMainPage", "GoToHorcruxPage"};
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].strCallFunction, order[i]) << "ordered by sort key";
     }
     EXPECT_EQ(entries[2].strScriptVariable, "mainbar_hicon_7");
+    EXPECT_EQ(entries[6].strScriptVariable, "mainbar_hicon_5") << "the elves entry's lock";
 
     CSystemPage* page = m_pInterface->GetSystemPage();
     m_pManager->SetGuideState(true);
