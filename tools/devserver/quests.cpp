@@ -7,7 +7,10 @@
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
 // scene has loaded; --new-role-tasks sends the role without main and circle tasks;
 // --map-task sends it running main task 1003, whose walk to the town's stage
-// teleport ends in the chapter map's guide to stage 1001. --bounty N sends a
+// teleport ends in the chapter map's guide to stage 1001; --level-line sends
+// it main task 1004 done, to be handed in to the merchant (its next, 1005,
+// then waits for level 30: the tracker's level line); --teleport-task adds circle task 1006, running, whose
+// walk also ends in the chapter map (and main task 1000 accepted). --bounty N sends a
 // bounty list (1/240) of N tasks once the first scene has loaded; a refresh
 // (1/241), a give-up (1/242) and the accept and turn-in notifies of a bounty task
 // are answered with the changed list; "s_takevit" is recorded.
@@ -29,6 +32,10 @@ bool g_delays = false;
 bool g_noTasks = false;
 // The role's main task is 1003, running.
 bool g_mapTask = false;
+// The role's main task 1004 done.
+bool g_levelLine = false;
+// The role's circle task 1006 running.
+bool g_teleportTask = false;
 
 // Bounty tasks of the sample world: task ids 6001-6006 (task.csv).
 constexpr int32_t kBountyFirst = 6001;
@@ -250,21 +257,33 @@ void setMainTask(const char* task) {
     }
 }
 
-// The role data of a new role: no main task and no circle tasks.
-void dropTasks() {
-    setMainTask("{\"taskid\":0,\"taskstate\":0,\"taskprocess\":0}");
+// Replaces the role data's circle tasks.
+void setCircleTasks(const char* tasks) {
     std::string& t = g_st.roleData;
     const size_t at = t.find("\"circletask\":[");
     const size_t end = at == std::string::npos ? at : t.find(']', at);
     if (end != std::string::npos) {
-        t.replace(at, end + 1 - at, "\"circletask\":[]");
+        t.replace(at, end + 1 - at, std::string("\"circletask\":") + tasks);
     }
+}
+
+// The role data of a new role: no main task and no circle tasks.
+void dropTasks() {
+    setMainTask("{\"taskid\":0,\"taskstate\":0,\"taskprocess\":0}");
+    setCircleTasks("[]");
 }
 
 // Once per connection, when the first scene has loaded (the player script runs by then).
 void event(Conn* c, WorldEvent e) {
     if (g_noTasks && e == WorldEvent::LoggedIn) dropTasks();
     if (g_mapTask && e == WorldEvent::LoggedIn) setMainTask("{\"taskid\":1003,\"taskstate\":1,\"taskprocess\":0}");
+    if (g_levelLine && e == WorldEvent::LoggedIn) setMainTask("{\"taskid\":1004,\"taskstate\":2,\"taskprocess\":1}");
+    // The client accepts no main task of itself while a circle task runs: the
+    // first one (1000) comes accepted with it, unless the level line is asked.
+    if (g_teleportTask && e == WorldEvent::LoggedIn) {
+        setCircleTasks("[{\"taskid\":1006,\"taskstate\":1,\"taskprocess\":0}]");
+        if (!g_levelLine) setMainTask("{\"taskid\":1000,\"taskstate\":1,\"taskprocess\":0}");
+    }
     static std::set<int> s_sent;
     static std::set<int> s_bountySent;
     if (!g_bounty.empty() && e == WorldEvent::SceneLoaded && s_bountySent.insert(c->id).second) sendBounty(c);
@@ -297,6 +316,14 @@ int option(int argc, char** argv, int i) {
         g_mapTask = true;
         return 1;
     }
+    if (std::strcmp(argv[i], "--level-line") == 0) {
+        g_levelLine = true;
+        return 1;
+    }
+    if (std::strcmp(argv[i], "--teleport-task") == 0) {
+        g_teleportTask = true;
+        return 1;
+    }
     if (std::strcmp(argv[i], "--bounty") == 0) {
         if (i + 1 >= argc) return -1;
         const int n = std::max(0, std::min(kBountyMost, std::atoi(argv[i + 1])));
@@ -313,6 +340,10 @@ const RegisterTopic kQuests(Topic{"quests", &handle, &option,
                                   "[--quest-delays] [--new-role-tasks] [--map-task]   a scene change delayed by 2,000 ms and a\n"
                                   "  delayed notify after the first scene has loaded; a role without main and circle tasks;\n"
                                   "  running main task 1003 (its walk ends in the chapter map's guide)\n"
+                                  "[--level-line]   main task 1004 done, handed in to the merchant (its next, 1005, then waits\n"
+                                  "  for level 30)\n"
+                                  "[--teleport-task]   circle task 1006 running (its walk ends in the chapter map's guide),\n"
+                                  "  main task 1000 accepted unless --level-line\n"
                                   "[--bounty N]   a list of N (up to 6) bounty tasks 6001.. sent when the first scene has loaded;\n"
                                   "  refresh, give-up, accept and turn-in of a bounty task answered with the new list",
                                   &event});
