@@ -69,13 +69,10 @@ TEST(integration_elves, side_bar_hunqi_then_extraction_care_and_catalogue_from_t
         return n;
     };
     // elvesanimationpage.xml: stars 4000 at 330,256 (icons 43 lit, 38 unlit of the common set, 34 x 33);
-    // the amount 4005 at 460,166 (200 x 40): digit icons of image set 1 (0 red, 1 green, 2 blue, 3 yellow).
+    // the amount 4005 at 460,166 (200 x 40): digit icons of image set 1, light glyphs.
     EXPECT_GT(near(330, 256, 530, 292, Rgb{0xd2, 0x32, 0x32}), 200) << "a lit star: the count-up crossed it";
     EXPECT_GT(near(330, 256, 530, 292, Rgb{0xc8, 0xa0, 0x3c}), 600) << "the unlit stars up to the maximum";
-    int digits = 0;
-    for (const Rgb& c : {Rgb{0xff, 0, 0}, Rgb{0, 0xff, 0}, Rgb{0, 0, 0xff}, Rgb{0xff, 0xff, 0}}) {
-        digits += near(460, 166, 660, 206, c);
-    }
+    const int digits = countPixels(page, 460, 166, 660, 206, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
     EXPECT_GT(digits, 40) << "the amount's digits";
 
     // One feed of one item (22 + 64 bytes) and one rest of elf 31 (22 bytes; the frame may pad both).
