@@ -676,6 +676,11 @@ TEST_F(ArenaMsgTest, RoomsInvitationsAndRefusal)
 
 TEST_F(ArenaMsgTest, MentorTrialOpponentTakesTheFirstRole)
 {
+    // A scene request of an earlier case would hold this one back, and a
+    // fight scene is refused with a full bag (one free bag of 16 cells here).
+    g_sendRequestEnterSceneMsg = false;
+    g_sendRequestEnterSceneTime = 0;
+    m_pPlayer->SaveVarInt("BAG_COUNT", 1);
     ConnectPlain();
     CMasterTestPage* page = m_pInterface->GetMasterTestPage();
     page->m_nMasterAtk = 0;
