@@ -273,6 +273,7 @@ bool InputScript::ParsePage(const std::string& strWord, tagStep& step)
 void InputScript::NoteTap(const std::string& strTap, const PageWalk::Target& target)
 {
     m_strTaps += (m_strTaps.empty() ? "" : " > ") + strTap;
+    m_strWayTap = strTap;
     if (m_bWalks) {
         m_walk.NoteScriptTap(target);
     }
@@ -476,6 +477,17 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 bOk = bOk && ParsePage(a, step) &&
                       (b.empty() || (b == "goods" && IsShotName(c)));
                 step.strGoods = c;
+            } else if (strCmd == "way-out") {
+                // way-out [SCENE END]: the fight ended; the way back is timed from here.
+                step.eKind = kWayOut;
+                step.strText = a.empty() ? std::string() : " " + a + " " + b;
+                bOk = bOk && c.empty() && (a.empty() || (IsShotName(a) && IsShotName(b)));
+            } else if (strCmd == "way-back") {
+                // way-back town|PAGE [FRAMES]: the player is back in the town or on the page.
+                step.eKind = kWayBack;
+                step.a = -1;
+                bOk = bOk && (a == "town" || ParsePage(a, step)) &&
+                      (b.empty() || ParseLong(b, 1, 1000000, &step.b)) && c.empty();
             } else if (strCmd == "close") {
                 step.eKind = kClose;
                 bOk = bOk && b.empty() && ParsePage(a, step);
@@ -607,6 +619,7 @@ void InputScript::Step()
     const tagStep& step = m_vSteps[m_nNext];
     GameManager* pManager = GameManager::GetInstance();
     ++m_nFramesInStep;
+    ++m_nFrame;
     if (m_bWalks && step.eKind != kWalkPages) {
         m_walk.Observe(m_strTaps);
     }
@@ -624,6 +637,31 @@ void InputScript::Step()
         vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
         vx::ui::Window* pControl = pPage && pPage->IsVisible() ? pPage->GetControl(static_cast<unsigned int>(step.c)) : nullptr;
         bDone = pControl && pControl->IsVisible();
+        break;
+    }
+    case kWayOut:
+        m_strWayOut = step.strText;
+        m_nWayOutFrame = m_nFrame;
+        m_strWayTap = "none";
+        bDone = true;
+        break;
+    case kWayBack: {
+        if (step.a < 0) {
+            CScene* pScene = pManager->GetCurrentScene();
+            bDone = pManager->GetGameState() == E_MAINLOOP && pScene && pScene->isfightmap == 0 &&
+                    pScene->GetIsSceneLoadFinish();
+        } else {
+            vx::ui::Dialog* pPage = FindPage(step.a, step.strText);
+            bDone = pPage && pPage->IsVisible();
+        }
+        if (bDone) {
+            std::printf("wayout%s back-by %s %ld\n", m_strWayOut.c_str(), m_strWayTap.c_str(),
+                        m_nFrame - m_nWayOutFrame);
+            std::fflush(stdout);
+        } else if (m_nFramesInStep >= step.b) {
+            std::printf("wayout%s stuck\n", m_strWayOut.c_str());
+            std::fflush(stdout);
+        }
         break;
     }
     case kWaitClosed: {
@@ -734,7 +772,14 @@ void InputScript::Step()
             target.y = m_fFingerY0[f];
             target.dx = m_fFingerX[f] - m_fFingerX0[f];
             target.dy = m_fFingerY[f] - m_fFingerY0[f];
+            const std::string strWayTap = m_strWayTap;
             NoteTap(target.Label(), target);
+            if (m_nFingerDownFrame[f] < m_nWayOutFrame) {
+                // A press held since before the fight's end did not lead back.
+                m_strWayTap = strWayTap;
+            }
+        } else if (step.eKind == kPress) {
+            m_nFingerDownFrame[step.nFinger] = m_nFrame;
         }
         bDone = true;
         break;
@@ -926,7 +971,7 @@ void InputScript::Step()
         Advance();
     } else if ((step.eKind == kWaitState || step.eKind == kWaitPage || step.eKind == kConfirmUpdate ||
                 step.eKind == kWaitMsg || step.eKind == kWaitPageOrLoop || step.eKind == kWaitControl ||
-                step.eKind == kWaitClosed) &&
+                step.eKind == kWaitClosed || step.eKind == kWayBack) &&
                m_nFramesInStep >= step.b) {
         std::fprintf(stderr, "veilclient: input script line %d timed out\n", step.nLine);
         m_bFailed = true;

@@ -108,7 +108,7 @@ public:
 private:
     enum Kind { kWaitState, kWaitPage, kTap, kPick, kType, kFrames, kConfirmUpdate, kTapObject, kPress, kMove, kRelease, kBack,
                 kScreenshot, kTapAt, kCall, kOpen, kWaitMsg, kClose, kCheck, kMark, kLoop, kAnswerReconnect,
-                kAutoFight, kWaitPageOrLoop, kWalkPages, kWaitControl, kWaitClosed };
+                kAutoFight, kWaitPageOrLoop, kWalkPages, kWaitControl, kWaitClosed, kWayOut, kWayBack };
     static constexpr int kFingers = 10;
     struct tagStep {
         Kind eKind;
@@ -158,6 +158,12 @@ private:
     static constexpr long kMaxHeldFrames = 27000;
 
     std::vector<tagStep> m_vSteps;
+    // Frames stepped so far, and the fight a way-out step named (" SCENE END" or empty),
+    // the frame it ended on and the last tap since (the control that led back).
+    long m_nFrame = 0;
+    std::string m_strWayOut;
+    long m_nWayOutFrame = 0;
+    std::string m_strWayTap;
     // The reach walk, and the taps of the script so far (its start-up path).
     PageWalk m_walk;
     bool m_bWalks = false;
@@ -195,4 +201,5 @@ private:
     float m_fFingerY0[kFingers] = {};
     float m_fFingerX[kFingers] = {};
     float m_fFingerY[kFingers] = {};
+    long m_nFingerDownFrame[kFingers] = {};
 };

@@ -34,7 +34,9 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
                                  "check 39 20\n", "check 39 over\n", "check 39 over 207\n",
                                  "check 39 under 20\n", "check 39 over 20 1\n", "check 39 over x\n",
                                  "wait-control 169\n", "wait-control 169 x\n", "wait-control 169 4000 0\n",
-                                 "wait-control 169 4000 9 1\n"};
+                                 "wait-control 169 4000 9 1\n", "way-out 2001\n",
+                                 "way-out 2001 won 1\n", "way-out 2001 ../won\n", "way-back\n",
+                                 "way-back home\n", "way-back town 0\n", "way-back town 9 1\n"};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         InputScript script;
@@ -47,7 +49,8 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
 TEST(InputScriptParse, LoopsAndTheReconnectionAnswerAreSteps)
 {
     const std::string text =
-        "wait-state 3\nmark\nframes 2\nwait-page-or-loop 18 3 9000\nloop 60\nanswer-reconnect\nloop 1\n";
+        "wait-state 3\nmark\nframes 2\nwait-page-or-loop 18 3 9000\nloop 60\nanswer-reconnect\nloop 1\n"
+        "way-out 2001 won\nway-back town 600\nway-out\nway-back 85\n";
     InputScript script;
     std::string strError;
     EXPECT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;
