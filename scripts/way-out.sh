@@ -10,7 +10,9 @@
 #                                      itself, a countdown or a server answer)
 #   SCENE END stuck                    not back within the way-back's frames,
 #                                      or the run ended before its end
-# Exits 1 on any stuck line. VEIL_BUILD_DIR names another build tree (no build
+# An INPUT of several files joined by "+" plays them one after the other (a
+# fight's common steps, then the steps of one of its ends). Exits 1 on any
+# stuck line. VEIL_BUILD_DIR names another build tree (no build
 # then), VEIL_WAYOUT_OUT another output folder, VEIL_WAYOUT_JOBS the runs at
 # once (default: half the cores), VEIL_WAYOUT_ONLY a pattern of the cases to run.
 set -euo pipefail
@@ -29,6 +31,12 @@ run_case() {
   local dir=$1 input=$2
   shift 2
   mkdir -p "$dir"
+  if [[ "$input" == *+* ]]; then
+    local parts
+    IFS=+ read -r -a parts <<<"$input"
+    cat "${parts[@]}" >"$dir/steps.input"
+    input=$dir/steps.input
+  fi
   (
     headless_devserver "$dir" "$@"
     LP_NUM_THREADS=0 headless_client "$dir" 60000 "$input"
