@@ -137,6 +137,8 @@ TEST_F(integration_feature_shops, black_market_sells_for_money_and_points)
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
+    // The bag's 残 reads the role's record before the market is asked.
+    EXPECT_EQ(self->GetVarInt("FM_CANYE_POINT"), 300);
     self->SetLevel(30);
     CShoppingBlackPage* black = m_pInterface->GetShoppingBlackPage();
     OpenBlackShoppingPage(1, 0, nullptr);

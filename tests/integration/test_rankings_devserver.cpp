@@ -110,6 +110,8 @@ TEST_F(integration_rankings, open_sends_six_requests_and_rows_show_by_rank)
     }
     EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(names, (std::vector<std::string>{"Bram", "Cira", "Dorn"}));
+    // The role's own place is its record's, the arena page's current rank.
+    EXPECT_EQ(m_charts->m_ownRow[5].nRank, 35);
 }
 
 // A tapped row asks for that player, and the information page shows the

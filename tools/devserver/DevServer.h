@@ -227,6 +227,8 @@ uint32_t roleDataVipLevel();
 // itself (roledata.cpp): a whole number of its "rolebase" ("money", "gold",
 // "exp64", ...; 0 when absent) and a role variable (0 when unset).
 long roleBase(const std::string& key);
+// A whole number of another member of the role document ("arenarank", "rank").
+long roleValue(const std::string& section, const std::string& key);
 void setRoleBase(const std::string& key, long value);
 long roleVarOf(const std::string& name);
 void setRoleVar(const std::string& name, long value);

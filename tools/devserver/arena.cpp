@@ -161,7 +161,7 @@ Bytes rooms(int n) {
 }
 
 // The offline arena ranking 1/201 of a kind (1 total, 3 weekly): three
-// rows sent as ranks 3, 1 and 2; the role itself ranked 2.
+// rows sent as ranks 3, 1 and 2; the role itself at its record's rank.
 Bytes arenaRanking(uint32_t kind) {
     constexpr size_t kRow = 74;
     struct Row {
@@ -170,7 +170,8 @@ Bytes arenaRanking(uint32_t kind) {
     };
     const Row rows[3] = {{"Dorn", 3, 3, 20, 4100}, {"Bram", 1, 5, 60, 5200}, {"Cira", 2, 4, 35, 4700}};
     Bytes b = command(1, 201, 18 + kRow * 3);
-    put32(&b, 6, 2);
+    // The role's own place is its record's (the arena page's 当前排名).
+    put32(&b, 6, static_cast<uint32_t>(roleValue("arenarank", "rank")));
     put32(&b, 10, 3);
     put32(&b, 14, kind);
     for (size_t i = 0; i < 3; ++i) {

@@ -3,7 +3,8 @@
 // - "s_requestscoreshoppinginfo" (a,refresh,shop type): shop type 1 the score
 //   shop, 2 the token shop (refused with "totalnum" 5 under --refuse-token);
 //   answered with the role's points (1/26) and the client call OnScoreShopInfo
-//   with the offers ("lasttime" the seconds to the two-hourly renewal). A paid refresh takes 10 gold (1/24).
+//   with the offers ("lasttime" the seconds to the two-hourly renewal). A
+//   paid refresh takes 10 gold (1/24).
 // - "s_requestblackshoppinginfo" (a,refresh,0): the black market's eight
 //   offers; a paid refresh takes min(20 + refreshes x 10, 100) gold (1/24),
 //   counts DW_BLACK_SHOPPING_REFRESH_NUM (1/26) and renews the offers. The
@@ -28,9 +29,10 @@ namespace {
 constexpr std::time_t kRenewSeconds = 2 * 60 * 60;
 
 bool g_refuseToken = false;
-int g_scores = 2000;    // TOTALSCORES
-int g_tokens = 900;     // FM_YANWU_POINT
-int g_canye = 300;      // FM_CANYE_POINT
+// The points are the role's variables (its record starts them at 2000
+// TOTALSCORES, 900 FM_YANWU_POINT and 300 FM_CANYE_POINT): the bag and the
+// shops read the same values.
+const char* pointsVar(long type) { return type == 2 ? "FM_YANWU_POINT" : "TOTALSCORES"; }
 int g_refreshes = 0;    // DW_BLACK_SHOPPING_REFRESH_NUM
 int g_potions = 12;     // the sample bag's potion stack u-potion-1
 int g_blackRound = 0;   // which offer set the black market shows
@@ -117,12 +119,12 @@ std::string blackJson() {
 }
 
 void sendPointShop(Conn* c, int type) {
-    queue(c, type == 2 ? roleVar("FM_YANWU_POINT", g_tokens) : roleVar("TOTALSCORES", g_scores), "(set var)");
+    queue(c, roleVar(pointsVar(type), static_cast<int>(roleVarOf(pointsVar(type)))), "(set var)");
     queue(c, clientCall("OnScoreShopInfo", pointJson(type)), "(point shop offers)");
 }
 
 void sendBlack(Conn* c) {
-    queue(c, roleVar("FM_CANYE_POINT", g_canye), "(set var)");
+    queue(c, roleVar("FM_CANYE_POINT", static_cast<int>(roleVarOf("FM_CANYE_POINT"))), "(set var)");
     queue(c, roleVar("DW_BLACK_SHOPPING_REFRESH_NUM", g_refreshes), "(set var)");
     queue(c, clientCall("OnBlackShopInfo", blackJson()), "(black market offers)");
 }
@@ -151,13 +153,13 @@ void gainPotions(Conn* c, const char* name, int count) {
 
 void buyPoints(Conn* c, long index, long type) {
     std::vector<PointOffer>& list = type == 2 ? g_token : g_score;
-    int& points = type == 2 ? g_tokens : g_scores;
+    const long points = roleVarOf(pointsVar(type));
     const auto it = std::find_if(list.begin(), list.end(), [&](const PointOffer& o) { return o.index == index; });
     if (it == list.end() || it->maxsell - it->sold < 1 || points < it->cost) {
         logLine("devserver: point shop purchase %ld refused", index);
         return;
     }
-    points -= it->cost;
+    setRoleVar(pointsVar(type), points - it->cost);
     ++it->sold;
     gainPotions(c, it->name, it->num);
     sendPointShop(c, type == 2 ? 2 : 1);
@@ -174,8 +176,8 @@ void buyBlack(Conn* c, long index) {
             logLine("devserver: black market purchase %ld refused", index);
             return;
         }
-    } else if (it->costtype == 3 && g_canye >= it->cost) {
-        g_canye -= it->cost;
+    } else if (it->costtype == 3 && roleVarOf("FM_CANYE_POINT") >= it->cost) {
+        setRoleVar("FM_CANYE_POINT", roleVarOf("FM_CANYE_POINT") - it->cost);
     } else {
         logLine("devserver: black market purchase %ld refused", index);
         return;

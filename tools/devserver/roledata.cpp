@@ -325,8 +325,10 @@ std::string varKey(const std::string& name) {
 
 }  // namespace
 
-long roleBase(const std::string& key) {
-    const size_t base = g_st.roleData.find("\"rolebase\"");
+long roleBase(const std::string& key) { return roleValue("rolebase", key); }
+
+long roleValue(const std::string& section, const std::string& key) {
+    const size_t base = g_st.roleData.find("\"" + section + "\"");
     const auto span = numberAt("\"" + key + "\":", base == std::string::npos ? 0 : base);
     return span.first == std::string::npos ? 0 : std::strtol(g_st.roleData.c_str() + span.first, nullptr, 10);
 }
