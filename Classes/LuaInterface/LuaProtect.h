@@ -34,12 +34,49 @@ int LuaProtectTrampoline(lua_State* L)
     return 0;
 }
 
+// The trampoline of F, kept in the registry under its key once it ran there.
+template <class F>
+const void* LuaProtectKey()
+{
+    static char s_key;
+    return &s_key;
+}
+
+template <class F>
+int LuaProtectFirst(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<void*>(LuaProtectKey<F>()));
+    lua_pushcfunction(L, &LuaProtectTrampoline<F>);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return LuaProtectTrampoline<F>(L);
+}
+
+// Runs f(L) protected: the Lua status, an error value left on the top. Once
+// warm in a state it allocates nothing: the trampoline comes from the
+// registry.
+template <class F>
+int LuaProtectStatus(lua_State* L, F&& f)
+{
+    using Fn = std::remove_reference_t<F>;
+    void* pf = const_cast<void*>(static_cast<const void*>(&f));
+    lua_pushlightuserdata(L, const_cast<void*>(LuaProtectKey<Fn>()));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    int status;
+    if (lua_iscfunction(L, -1)) {
+        lua_pushlightuserdata(L, pf);
+        status = lua_pcall(L, 1, 0, 0);
+    } else {
+        lua_pop(L, 1);
+        status = lua_cpcall(L, &LuaProtectFirst<Fn>, pf);
+    }
+    return status;
+}
+
 // Runs f(L) protected; false (the error logged) when it raised one.
 template <class F>
 bool LuaProtect(lua_State* L, const char* pszWhere, F&& f)
 {
-    using Fn = std::remove_reference_t<F>;
-    if (lua_cpcall(L, &LuaProtectTrampoline<Fn>, const_cast<void*>(static_cast<const void*>(&f))) == 0) {
+    if (LuaProtectStatus(L, f) == 0) {
         return true;
     }
     LuaLogError(L, pszWhere);

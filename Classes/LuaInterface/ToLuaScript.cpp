@@ -731,27 +731,19 @@ bool CToLuaScript::PushFunction(lua_State* L, const char* pszFunc)
     return false;
 }
 
-double CToLuaScript::CallPushed(lua_State* L, const char* pszFunc, int nArgs, bool bShortLog)
+void CToLuaScript::LogCallError(lua_State* L, const char* pszFunc, bool bShortLog)
 {
-    if (lua_pcall(L, nArgs, 1, 0) != 0) {
-        if (!LuaIsQuietEnd(L, -1)) {
-            char buf[32];
-            const char* pszErr = LuaErrorText(L, -1, buf, sizeof(buf));
-            if (bShortLog) {
-                vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", m_strFileName.c_str(), pszErr);
-            } else {
-                vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc,
-                                      m_strFileName.c_str(), pszErr);
-            }
+    if (!LuaIsQuietEnd(L, -1)) {
+        char buf[32];
+        const char* pszErr = LuaErrorText(L, -1, buf, sizeof(buf));
+        if (bShortLog) {
+            vx::console::OutputEx(12, "[LuaScriptModule]:%s %s\n", m_strFileName.c_str(), pszErr);
+        } else {
+            vx::console::OutputEx(12, "[FunctionName:%s][LuaScriptModule]:%s %s\n", pszFunc, m_strFileName.c_str(),
+                                  pszErr);
         }
-        lua_pop(L, 1);
-        m_bCallFailed = true;
-        return 0;
     }
-    const double v = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0.0;
     lua_pop(L, 1);
-    m_bCallFailed = false;
-    return v;
 }
 
 namespace {
@@ -802,18 +794,31 @@ double CToLuaScript::CallWith(const char* pszFunc, bool bShortLog, const A&... a
     if (!IsRunnable(m_pLuaState)) {
         return 0;
     }
+    // One protected call around the look-up, the arguments and the call: an
+    // error of the function is logged as the function's, any other as the
+    // host's.
     double v = 0;
-    const bool bRan = LuaProtect(m_pLuaState, pszFunc, [&](lua_State* L) {
+    bool bCalling = false;
+    const int status = LuaProtectStatus(m_pLuaState, [&](lua_State* L) {
         if (!PushFunction(L, pszFunc)) {
             return;
         }
         m_bFound = true;
         (Push(L, args), ...);
-        v = CallPushed(L, pszFunc, static_cast<int>(sizeof...(A)), bShortLog);
+        bCalling = true;
+        lua_call(L, static_cast<int>(sizeof...(A)), 1);
+        bCalling = false;
+        v = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0.0;
+        lua_pop(L, 1);
     });
-    if (!bRan) {
+    m_bCallFailed = status != 0;
+    if (status != 0) {
         m_bFound = true;
-        m_bCallFailed = true;
+        if (bCalling) {
+            LogCallError(m_pLuaState, pszFunc, bShortLog);
+        } else {
+            LuaLogError(m_pLuaState, pszFunc);
+        }
     }
     return v;
 }

@@ -71,10 +71,8 @@ public:
     bool GetLastCallRan() const { return m_bLastCallRan; }
 
 private:
-    // Steps shared by the call family; nArgs values are already pushed above the
-    // function. Returns the numeric result, 0 on any failure (m_bCallFailed set
-    // when the call raised an error).
-    double CallPushed(lua_State* L, const char* pszFunc, int nArgs, bool bShortLog);
+    // Logs the error value on the top as one of the function, and pops it.
+    void LogCallError(lua_State* L, const char* pszFunc, bool bShortLog);
     // The whole call: refusal, lookup, arguments pushed in order, call, all
     // protected (m_bFound set when the global is a function).
     template <class... A>
