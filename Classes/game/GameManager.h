@@ -1042,6 +1042,7 @@ public:
     // ---- Reward and status overlays (GameManagerRewardOverlays.cpp) ----
 
     void RenderGoodsDrops(uint32_t dwElapse);
+    void StopLandedDropTrails();
     void RenderReadyCountDown();
     void RenderBanners(uint32_t dwElapse);
     void RenderPropertyChanges(uint32_t dwElapse);

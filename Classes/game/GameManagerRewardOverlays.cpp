@@ -95,8 +95,24 @@ bool GameManager::GoodsDropKnapsack(const char* pszName, int nAmount)
     return true;
 }
 
+// A trail emits while its drop flies: once the row has landed, been cleared
+// or left with the main loop, its particles fade out instead of staying over
+// every page drawn after it.
+void GameManager::StopLandedDropTrails()
+{
+    if (m_bDropLaunched && !m_vGoodsFlying.empty()) {
+        return;
+    }
+    for (vx::ui::ParticleSystemQuad* p : m_pDropTrail) {
+        if (p && p->isActive()) {
+            p->stopSystem();
+        }
+    }
+}
+
 void GameManager::RenderGoodsDrops(uint32_t dwElapse)
 {
+    StopLandedDropTrails();
     const bool bArena = Visible(m_pInterface, 106);
     const bool bShow = (m_eGameState == E_MAINLOOP) || bArena ||
                        (m_eGameState == E_JINGJICHANG && m_eFightSceneState == FIGHTSCENESTATE_LADDER) ||

@@ -358,6 +358,35 @@ TEST_F(GoodsDropTest, SameGoodsMergeAndTheQueueLaunchesSixThenTheRest)
     EXPECT_EQ(m_pManager->m_vGoodsFlying.size(), 1u) << "the seventh on its own";
 }
 
+// A drop's trail shows only while it flies: once the row has reached the bag
+// button the trails stop emitting, and a second later none of their
+// particles is left to draw over the pages opened after.
+TEST_F(GoodsDropTest, TrailsEndWithTheirDrops)
+{
+    ASSERT_TRUE(m_pManager->GoodsDropKnapsack("money", 10));
+    ASSERT_TRUE(m_pManager->GoodsDropKnapsack("gold", 2));
+    Tick(16);  // marks the time
+    const uint32_t mark = vx::time::GetCurTime();
+    TickTo(mark + 300);
+    TickTo(mark + 301);
+    ASSERT_TRUE(m_pManager->m_bDropLaunched);
+    ASSERT_NE(m_pManager->m_pDropTrail[0], nullptr);
+    Tick(16);
+    EXPECT_GT(m_pManager->m_pDropTrail[0]->getParticleCount(), 0u) << "the trail follows its drop";
+    for (int i = 0; i < 40 && m_pManager->m_bDropLaunched; ++i) {
+        Tick(16);
+    }
+    ASSERT_FALSE(m_pManager->m_bDropLaunched) << "the row reached the bag button";
+    for (int i = 0; i < 100; ++i) {
+        Tick(16);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(m_pManager->m_pDropTrail[i], nullptr);
+        EXPECT_FALSE(m_pManager->m_pDropTrail[i]->isActive()) << i;
+        EXPECT_EQ(m_pManager->m_pDropTrail[i]->getParticleCount(), 0u) << i;
+    }
+}
+
 TEST_F(GoodsDropTest, DropsAreRefusedOrDiscardedWhilePagesSayNo)
 {
     // The gift-opening page: refused, and a flight in the air is discarded.
