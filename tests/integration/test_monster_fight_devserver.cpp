@@ -81,7 +81,10 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
                << " remaining " << dungeon->GetRemainMonsters() << " killed " << killed.size() << "\n"
                << server.log();
     EXPECT_GE(killed.size(), 8u) << "every stage monster fell to the player's skills";
-    EXPECT_EQ(hurt.size(), killed.size());
+    // Every monster that fell was hurt first; the win may come while the
+    // player's strike has hurt one more that still stands (see below).
+    for (uint32_t id : killed) EXPECT_EQ(hurt.count(id), 1u) << id;
+    EXPECT_LE(hurt.size(), killed.size() + 1);
     EXPECT_TRUE(bSecondStage) << "both stages were entered";
     // The last stage also ends when its key monsters are down, so which
     // monster falls last (the order follows the server's answers) may leave
