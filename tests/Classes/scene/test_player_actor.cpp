@@ -445,6 +445,29 @@ TEST_F(CombatTest, GrowthBufferReAddedHoldsTheHPInRange)
     }
 }
 
+// The same from a scene script: the scale a script gives that is no number
+// is refused, and the HP stays.
+TEST_F(CombatTest, GrowthBufferReAddedFromAScriptWithNoNumberKeepsTheHP)
+{
+    const char* const scales[] = {"0/0", "1/0", "-1/0"};
+    uint32_t id = 31;
+    for (const char* scale : scales) {
+        SCOPED_TRACE(scale);
+        CMonster* m = AddMonster(id++, 8.0f);
+        CToLuaScript host(false);
+        host.SetVar("m", "CMonster", m);
+        ASSERT_EQ(0, host.ExecuteString("m:AddBufferEx(8, 2.0, 3000) m:SetMaxHP(5000) m:SetHP(5000)"));
+        ASSERT_EQ(0, host.ExecuteString((std::string("m:AddBufferEx(8, ") + scale + ", 3000) "
+                                         "hp, max = m:GetHP(), m:GetMaxHP()").c_str()));
+        lua_State* L = host.GetLuaState();
+        lua_getglobal(L, "hp");
+        lua_getglobal(L, "max");
+        EXPECT_EQ(5000.0, lua_tonumber(L, -2));
+        EXPECT_EQ(5000.0, lua_tonumber(L, -1));
+        lua_pop(L, 2);
+    }
+}
+
 TEST_F(CombatTest, LifetimesOfTheSpecialBuffers)
 {
     CMonster* m = AddMonster(11, 8.0f);
