@@ -134,6 +134,19 @@ TEST_F(integration_rankings, a_tapped_row_shows_that_players_record)
             << server.log();
         EXPECT_EQ(std::string(info->GetPlayer()->GetName()), name);
         EXPECT_EQ(info->GetPlayer()->GetID(), static_cast<uint32_t>(id));
+        // One record per player: his page shows the level and power his ranking rows show.
+        int listed = 0;
+        for (const auto& r : m_charts->m_vecRows) {
+            if (r.strName != name) continue;
+            if (r.nList == 1) {
+                EXPECT_EQ(info->GetPlayer()->GetLevel(), r.nLevel) << name;
+                ++listed;
+            } else if (r.nList == 3) {
+                EXPECT_EQ(info->GetPlayer()->GetVarInt("PLAYER_POWER"), r.nKind3) << name;
+                ++listed;
+            }
+        }
+        EXPECT_EQ(listed, 2) << name << " in the level and the power lists";
         info->Close();
         vx::ui::Manager::GetInstance()->BeginPopup(m_charts);
     }

@@ -220,6 +220,16 @@ void chaosAnswered(Conn* c, uint8_t param, size_t outBefore);
 bool swapToNextLevel(Conn* c, const std::string& uuid);
 // The logged-in name and VIP level of a role of the sample world (social.cpp).
 std::string roleNameOf(uint32_t roleId);
+// The other players of the sample world (players.cpp): one record each.
+struct SamplePlayer {
+    const char* name;
+    uint32_t roleId;
+    uint32_t level;
+    uint32_t power;
+};
+const std::vector<SamplePlayer>& samplePlayers();
+// The record of the named player; nullptr for one the world does not know.
+const SamplePlayer* samplePlayer(const std::string& name);
 uint32_t roleVipOf(uint32_t roleId);
 // The VIP level the role data's VIP experience gives (--vip sets it).
 uint32_t roleDataVipLevel();

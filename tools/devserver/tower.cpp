@@ -63,16 +63,21 @@ Bytes towerRanking() {
 // The players' ranking of a kind (1 level, 2 money, 3 fighting power, 5
 // online seconds): twelve players, the role itself not ranked.
 Bytes playersRanking(uint32_t kind) {
-    const char* const names[12] = {"Bram", "Cira", "Dorn", "Eli", "Fay", "Gus",
-                                   "Hana", "Ivo",  "Jo",   "Kai", "Lin", "Mo"};
-    Bytes b = command(1, 61, kRankHead + kRankRecord * 12);
+    const std::vector<SamplePlayer>& players = samplePlayers();
+    const uint32_t n = static_cast<uint32_t>(players.size());
+    Bytes b = command(1, 61, kRankHead + kRankRecord * n);
     put32(&b, 6, kind);
-    put32(&b, 10, 12);
-    for (uint32_t i = 0; i < 12; ++i) {
+    put32(&b, 10, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const SamplePlayer& p = players[i];
         const size_t at = kRankHead + kRankRecord * i;
-        const uint32_t value = kind == 1 ? 60 - 2 * i : (kind == 5 ? 3600 * (90 - 5 * i) : 50000 - 3000 * i);
-        putRankRow(&b, at, i + 1, 0, value, names[i], 1 + i % 4, 7002 + i);
-        if (kind == 1) put32(&b, at + 8, value);
+        // Level and fight power are the players' own; money and online time are the list's.
+        const uint32_t value = kind == 1   ? p.level
+                               : kind == 3 ? p.power
+                               : kind == 5 ? 3600 * (90 - 5 * i)
+                                           : 50000 - 3000 * i;
+        putRankRow(&b, at, i + 1, 0, value, p.name, 1 + i % 4, p.roleId);
+        put32(&b, at + 8, p.level);
     }
     return b;
 }
@@ -122,10 +127,17 @@ Bytes playerFound(uint32_t purpose, uint32_t roleId, const std::string& name) {
         json.replace(items, 11, list);
         json.replace(slots, emptyEquip.size(), equip);
     }
+    // A known player is shown at his own level and power.
+    const SamplePlayer* known = samplePlayer(name);
+    if (known) {
+        const std::string levelKey = "\"level\": 15";
+        const size_t lv = json.find(levelKey);
+        if (lv != std::string::npos) json.replace(lv, levelKey.size(), "\"level\": " + std::to_string(known->level));
+    }
     Bytes b = command(1, 101, 58);
     put32(&b, 6, 1);
     put32(&b, 14, purpose);
-    put32(&b, 18, 4200);
+    put32(&b, 18, known ? known->power : 4200);
     return b + json + std::string(1, '\0');
 }
 
