@@ -2,7 +2,8 @@
 // the pages shown (a modal page's controls but the skipped ones, the activity
 // bar's drawn icons) and where each target lies; the input step that runs it;
 // a path's replay that meets the town's pushes on arrival again; a tab that
-// shows new controls on its page; a tap that hides controls still to be tapped.
+// shows new controls on its page; a tap that hides controls still to be tapped;
+// the page checks it asks for; the pages the script opened before it, walked on from.
 
 #include <gtest/gtest.h>
 
@@ -425,6 +426,139 @@ TEST_F(integration_page_walk, a_tap_that_hides_controls_still_to_be_tapped_puts_
     EXPECT_TRUE(bHidingTapped) << out;
     EXPECT_TRUE(bHiddenTapped) << "the control the tap hid: " << out;
     EXPECT_GE(nOpened, 2) << "the page opened again for it: " << out;
+    system->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, the_pages_and_views_its_taps_first_show_are_checked_before_the_next_tap)
+{
+    // The back key opens the system page (over the town: no page under it);
+    // its 2002 (a tab) shows 7004. The page is checked as reach38 and the
+    // tab's view as reach38-2002, each once (though the page opens again for
+    // each of its taps), and the walk taps nothing while a check runs.
+    InTown();
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7004));
+    PageWalk walk;
+    SkipLeaving(walk);
+    const auto at = TapsSystemControl;
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    std::vector<std::string> checks;
+    long nCheckFrames = 0;
+    bool bTappedInCheck = false, bRevealedTapped = false;
+    for (int i = 0; i < 20000 && !walk.Ending() && !bRevealedTapped; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();
+        }
+        const bool bChecking = walk.Checking();
+        walk.Step(action);
+        bTappedInCheck = bTappedInCheck || (bChecking && walk.Checking() && (action.bTap || action.bBack));
+        vx::ui::Dialog* page = nullptr;
+        vx::ui::Dialog* under = nullptr;
+        int slot = 0;
+        std::string name;
+        if (walk.TakeCheck(page, slot, name, under)) {
+            EXPECT_EQ(page, system);
+            EXPECT_EQ(slot, 38);
+            EXPECT_EQ(under, nullptr) << "over the town";
+            checks.push_back(name);
+        }
+        nCheckFrames += walk.Checking() ? 1 : 0;
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+            system->GetControl(7004)->ShowWindow(false);
+        } else if (action.bTap && at(2002, action)) {
+            system->GetControl(7004)->ShowWindow(true);
+        } else if (action.bTap && at(7004, action)) {
+            bRevealedTapped = true;
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(bRevealedTapped) << out;
+    ASSERT_FALSE(checks.empty()) << out;
+    EXPECT_EQ(checks.front(), "reach38") << "the page first: " << out;
+    EXPECT_EQ(std::count(checks.begin(), checks.end(), "reach38-2002"), 1) << "the tab's view once: " << out;
+    std::vector<std::string> once = checks;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << "no view checked twice: " << out;
+    EXPECT_GE(nCheckFrames, 2 * (PageWalk::kCheckFrames - 1)) << "each check's frames are waited for";
+    EXPECT_FALSE(bTappedInCheck);
+    system->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_page_the_script_opened_from_the_town_is_walked_on_from_its_taps_replayed)
+{
+    // Before the walk the script tapped the activity bar at a point the walk
+    // taps not (the activity list showed), dragged the list (nothing new
+    // showed) and so opened the system page. The walk replays the tap and the
+    // drag, and taps the system page's controls; the back key (the walk's own
+    // way there) opens nothing here.
+    InTown();
+    vx::ui::Dialog* bar = m_pInterface->GetPage(27);
+    vx::ui::Dialog* list = m_pInterface->GetPage(85);
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    ASSERT_TRUE(bar && list && system);
+    bar->ShowWindow(true);
+    PageWalk walk;
+    SkipLeaving(walk);
+    PageWalk::Target login;
+    login.nSlot = 129;
+    login.nID = 1000;
+    walk.NoteScriptTap(login);
+    walk.Observe("129:1000");
+    PageWalk::Target point;
+    point.eKind = PageWalk::Target::kPoint;
+    point.nSlot = 27;
+    point.x = 100.0f;
+    point.y = 100.0f;
+    walk.NoteScriptTap(point);
+    list->ShowWindow(true);
+    walk.Observe("129:1000 > 27@100,100");
+    PageWalk::Target drag;
+    drag.eKind = PageWalk::Target::kDrag;
+    drag.x = 290.0f;
+    drag.y = 150.0f;
+    drag.dy = 273.0f;
+    walk.NoteScriptTap(drag);
+    walk.Observe("129:1000 > 27@100,100 > drag@290,150^0,273");
+    system->ShowWindow(true);
+    walk.Observe("129:1000 > 27@100,100 > drag@290,150^0,273");
+    system->ShowWindow(false);
+    list->ShowWindow(false);
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    bool bDragged = false, bSystemTapped = false;
+    for (int i = 0; i < 20000 && !walk.Ending() && !bSystemTapped; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            for (vx::ui::Dialog* p : {list, system}) p->ShowWindow(false);
+        }
+        walk.Step(action);
+        vx::ui::Dialog* page = nullptr;
+        vx::ui::Dialog* under = nullptr;
+        int slot = 0;
+        std::string name;
+        walk.TakeCheck(page, slot, name, under);
+        if (action.bDrag) {
+            EXPECT_TRUE(list->IsVisible()) << "the tap before it is replayed first";
+            EXPECT_EQ(action.x, 290.0f);
+            EXPECT_EQ(action.y, 150.0f);
+            EXPECT_EQ(action.dy, 273.0f);
+            bDragged = true;
+            m_pInterface->GetSystemPage()->Open(false);
+        } else if (action.bTap && action.x == 100.0f && action.y == 100.0f) {
+            list->ShowWindow(true);
+        } else if (action.bTap && system->IsVisible() && TapsSystemControl(2002, action)) {
+            bSystemTapped = true;
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("reach 38 town: 27@100,100 > drag@290,150^0,273\n"), std::string::npos) << out;
+    EXPECT_TRUE(bDragged) << out;
+    EXPECT_TRUE(bSystemTapped) << "a control of the page the script opened: " << out;
     system->Close();
     m_pInterface->HideAll();
 }
