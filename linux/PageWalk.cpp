@@ -648,7 +648,7 @@ void PageWalk::NextCheck()
 
 bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
 {
-    if (m_ePhase != kCheck || m_bCheckAsked) {
+    if (m_ePhase != kCheck || m_bCheckAsked || m_nFrames < kCheckDelay) {
         return false;
     }
     m_bCheckAsked = true;
@@ -656,6 +656,9 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
     const std::string strPage = m_strCheck.substr(0, nColon);
     nSlot = std::atoi(strPage.c_str());
     pPage = FindDialog(nSlot, strPage);
+    if (!pPage || !pPage->IsVisible()) {
+        return false;  // it closed itself meanwhile
+    }
     pUnder = nullptr;
     if (!m_strCheckUnder.empty()) {
         const int nUnder = std::atoi(m_strCheckUnder.c_str());
@@ -1132,7 +1135,7 @@ bool PageWalk::Step(Action& action)
         return false;
     }
     case kCheck: {
-        if (++m_nFrames < kCheckFrames) {
+        if (++m_nFrames < kCheckDelay + kCheckFrames) {
             return false;
         }
         NextCheck();

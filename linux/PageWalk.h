@@ -84,10 +84,14 @@ public:
     bool Started() const { return m_ePhase != kStart; }
     // The page check the walk asks for (the page, its slot, 0 outside the
     // table, its picture's name and the page it is a popup over, or null),
-    // once; false when none. The walk waits kCheckFrames frames for it.
+    // once; false when none (or the page has gone since). The walk waits
+    // kCheckDelay and then kCheckFrames frames for it.
     bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder);
     // Whether a check is asked for or under way: its frames are read.
-    bool Checking() const { return m_ePhase == kCheck; }
+    bool Checking() const { return m_ePhase == kCheck && m_nFrames + 1 >= kCheckDelay; }
+    // A page is checked once it has stood kCheckDelay frames (a page that
+    // slides or fades in has come to rest); the check takes kCheckFrames.
+    static constexpr long kCheckDelay = 15;
     static constexpr long kCheckFrames = 4;
 
     // The signature of what is shown: visible pages, game state, scene.
