@@ -44,6 +44,8 @@ constexpr float kGrid = 48.0f;
 constexpr float kAreaMin = 150.0f;
 constexpr int kGridMax = 80;
 constexpr size_t kAreaMaxControls = 40;
+// Frames a replay waits for a control of its path to show.
+constexpr long kReplayWait = 150;
 // Taps that changed nothing replayed before the one that showed a page.
 constexpr size_t kKeptSilent = 4;
 
@@ -974,6 +976,10 @@ bool PageWalk::Step(Action& action)
         const bool bFound = t.eKind == Target::kObject   ? ObjectCentre(t.nID, &action.x, &action.y, true)
                             : t.eKind == Target::kPlayer ? PlayerCentre(t.nID, &action.x, &action.y, true)
                                                          : Locate(t, &action.x, &action.y);
+        if (!bFound && ++m_nReplayWait < kReplayWait) {
+            return false;  // a control that comes with a later answer (a page's tabs)
+        }
+        m_nReplayWait = 0;
         if (!bFound && m_nReplay > 0 && m_nReplay < m_node.nScript && Current().pages.count(m_node.strPage)) {
             // The script's way to its page is shorter now (a question it
             // answered is not asked again): walked from where it stands.
