@@ -291,10 +291,12 @@ GalleryCheck::~GalleryCheck()
     }
 }
 
-void GalleryCheck::Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot, vx::ui::Dialog* pUnder)
+void GalleryCheck::Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot, vx::ui::Dialog* pUnder,
+                         bool bInPlace)
 {
     m_pPage = pPage;
     m_pUnder = pUnder;
+    m_bInPlace = bInPlace;
     m_nSlot = nSlot;
     m_strShot = strShot;
     m_vNotes.clear();
@@ -858,6 +860,46 @@ void GalleryCheck::Analyse()
                             " is a blank plate, its caption \"" + run.text + "\" drawn beside it");
                 break;
             }
+        }
+    }
+    // A button of a page drawn as panels that stands outside them, nothing of
+    // its page around it (what lies under shows all round it: a close among
+    // the town's icons, over another page's controls).
+    std::vector<RECTF> panels;
+    for (const RECTF& frame : m_vFrames) {
+        if (m_pPage && Area(frame) * 10.0f >= Area(m_pPage->m_rect)) {
+            panels.push_back(frame);
+        }
+    }
+    for (const ButtonRec& button : m_bInPlace && m_bKeyed && m_pPage && !m_pPage->m_bImageValid ? m_vButtons
+                                                                                    : std::vector<ButtonRec>()) {
+        const float cx = (button.rect.left + button.rect.right) / 2.0f;
+        const float cy = (button.rect.top + button.rect.bottom) / 2.0f;
+        const bool bInside = std::any_of(panels.begin(), panels.end(), [cx, cy](const RECTF& r) {
+            return cx >= r.left && cx <= r.right && cy >= r.top && cy <= r.bottom;
+        });
+        if (panels.empty() || bInside) {
+            continue;
+        }
+        const float fRing = 8.0f;
+        const PixelBox outer = ToPixels(RECTF{button.rect.left - fRing, button.rect.right + fRing,
+                                              button.rect.top - fRing, button.rect.bottom + fRing},
+                                        m_keyed, m_nPageViewport);
+        const PixelBox inner = ToPixels(button.rect, m_keyed, m_nPageViewport);
+        int nRing = 0;
+        int nOpen = 0;
+        for (int y = outer.y0; y < outer.y1; ++y) {
+            for (int x = outer.x0; x < outer.x1; ++x) {
+                if (x >= inner.x0 && x < inner.x1 && y >= inner.y0 && y < inner.y1) {
+                    continue;
+                }
+                ++nRing;
+                nOpen += Diff(Pixel(m_keyed, x, y), kKeyRgb) < 60 ? 1 : 0;
+            }
+        }
+        if (nRing >= 16 && nOpen * 10 >= nRing * 9) {
+            Finding(button.control ? button.control->GetID() : -1,
+                    "button stands outside its page's panels, what lies under all round it");
         }
     }
     // Buttons: a caption, or a picture with a sign on it.

@@ -15,7 +15,10 @@
 // around them open (for a popup over a page of its own, that page shows
 // around its panels: only the box they span must be covered), a blank
 // plate whose caption is drawn beside it instead of on it, and a page that
-// draws nothing at all (reached in a state it shows nothing in).
+// draws nothing at all (reached in a state it shows nothing in), and a
+// button of a page drawn as panels that stands outside them with nothing of
+// its page around it (a close among another page's controls; checked where
+// a player meets the page, over what lies under it).
 
 #include <string>
 #include <vector>
@@ -33,8 +36,11 @@ class GalleryCheck : public vx::ui::DrawProbe {
 public:
     ~GalleryCheck() override;
     // Starts on the next frame; the picture goes to strShot. Slot 0: a page
-    // outside the table. pUnder: the page the checked one is a popup over, or null.
-    void Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot, vx::ui::Dialog* pUnder = nullptr);
+    // outside the table. pUnder: the page the checked one is a popup over, or
+    // null. bInPlace: the page as a player meets it, over the pages under it
+    // (the reach walk's): a button of it standing outside its panels is a fault.
+    void Start(vx::ui::Dialog* pPage, int nSlot, const std::string& strShot, vx::ui::Dialog* pUnder = nullptr,
+               bool bInPlace = false);
     bool IsBusy() const { return m_nPhase != 0; }
     // Call after each presented frame: keeps the frame the phase asked for and
     // goes on; after the last one prints the findings and writes the picture.
@@ -92,6 +98,7 @@ private:
     int m_nPhase = 0;
     vx::ui::Dialog* m_pPage = nullptr;
     vx::ui::Dialog* m_pUnder = nullptr;
+    bool m_bInPlace = false;
     int m_nSlot = 0;
     std::string m_strShot;
     bool m_bInPage = false;

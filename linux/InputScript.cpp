@@ -1027,10 +1027,13 @@ bool InputScript::ReadsNextFrame() const
     return eKind == kScreenshot || eKind == kCheck || m_nNext + 1 == m_vSteps.size();
 }
 
-bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
+bool InputScript::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder,
+                            bool& bInPlace)
 {
+    bInPlace = false;
     if (!m_pCheckPage) {
-        // The reach walk's checks of the pages it reaches.
+        // The reach walk's checks of the pages it reaches, where a player meets them.
+        bInPlace = true;
         return m_bWalks && m_walk.TakeCheck(pPage, nSlot, strName, pUnder);
     }
     pPage = m_pCheckPage;

@@ -101,7 +101,9 @@ public:
     // The page a check step asked for (its slot, 0 outside the table, its
     // picture's name and the page it is a popup over, or null), once; false
     // when none.
-    bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder);
+    // bInPlace: a check of the reach walk, of a page as a player meets it.
+    bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder,
+                   bool& bInPlace);
     // Frames a check step lasts: the request and the two checked frames.
     static constexpr long kCheckFrames = 3;
 

@@ -1017,6 +1017,10 @@ bool PageWalk::Step(Action& action)
         if (m_eAfterSettle == kReplay) {
             // Pages pushed on arriving in the town again are closed before the next tap.
             const State now = WithoutPushed(Current(), m_node.states[m_nReplay]);
+            if (now != m_node.states[m_nReplay] && ++m_nReplayWait < kReplayWait) {
+                return false;  // a page that comes with a later answer (the hire page's)
+            }
+            m_nReplayWait = 0;
             if (now != m_node.states[m_nReplay]) {
                 std::string strDiff;
                 for (const std::string& strPage : now.pages) {

@@ -256,8 +256,9 @@ void onPresent(void* user) {
         vx::ui::Dialog* page = nullptr;
         int slot = 0;
         vx::ui::Dialog* under = nullptr;
-        if (watch->script->TakeCheck(page, slot, name, under)) {
-            watch->gallery.Start(page, slot, besideScreenshot(watch, name), under);
+        bool inPlace = false;
+        if (watch->script->TakeCheck(page, slot, name, under, inPlace)) {
+            watch->gallery.Start(page, slot, besideScreenshot(watch, name), under, inPlace);
         }
     }
     if (!watch->soakStats.empty()) {

@@ -268,6 +268,27 @@ private:
     unsigned short m_wStyle[9] = {};
 };
 
+// A page drawn as a filled panel with a button of its own (a close), laid out
+// on the panel or beside it on the open screen.
+class GalleryCloseAtPage : public vx::ui::Dialog {
+public:
+    explicit GalleryCloseAtPage(const char* pszRect)
+    {
+        m_rect = RECTF{0.0f, 960.0f, 0.0f, 640.0f};
+        vx::ui::Static::QueryStyleImageRectIndex(0, "StaticNormal1", m_wStyle);
+        AddControl("Button", "9", pszRect, "", "0", "X", "HWS_VISIBLE,", "0xffffffff", "1", "0");
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        hud::Frame(0, m_wStyle, RECTF{120.0f, 840.0f, 120.0f, 520.0f});
+        vx::ui::Dialog::Render();
+    }
+
+private:
+    unsigned short m_wStyle[9] = {};
+};
+
 // A page whose only drawing is a small icon, upright or turned (a busy
 // overlay's spinner).
 class GallerySpinnerPage : public vx::ui::Dialog {
@@ -304,12 +325,12 @@ class integration_gallery_check : public GameTest {
 protected:
     // The check's printed lines for the page, drawn over a few frames.
     // pUnder: the page it is checked as a popup over.
-    std::string CheckLines(vx::ui::Dialog& page, vx::ui::Dialog* pUnder = nullptr)
+    std::string CheckLines(vx::ui::Dialog& page, vx::ui::Dialog* pUnder = nullptr, bool bInPlace = false)
     {
         vx::ui::Manager::GetInstance()->AddDialog(&page);
         GalleryCheck check;
         testing::internal::CaptureStdout();
-        check.Start(&page, 0, m_writable.file("check.png"), pUnder);
+        check.Start(&page, 0, m_writable.file("check.png"), pUnder, bInPlace);
         for (int i = 0; i < 10 && check.IsBusy(); ++i) {
             Tick(16);
             EXPECT_TRUE(check.AfterFrame());
@@ -519,3 +540,29 @@ TEST_F(integration_gallery_check, turned_icon_is_drawn)
 }
 
 }  // namespace
+
+// Checked where a player meets the page, a close laid out beside its page's
+// panel stands among what lies under it (another page's icons show all round
+// it); on the panel it does not. The gallery's own check (the page opened
+// by itself) leaves it alone.
+TEST_F(integration_gallery_check, button_standing_outside_its_pages_panels)
+{
+    const struct {
+        const char* rect;
+        bool inPlace;
+        bool finding;
+    } cases[] = {{"890,20,40,40", true, true}, {"760,140,40,40", true, false}, {"890,20,40,40", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rect) + (c.inPlace ? " in place" : " alone"));
+        GalleryGround ground;
+        vx::ui::Manager::GetInstance()->AddDialog(&ground);
+        GalleryCloseAtPage page(c.rect);
+        ASSERT_NE(page.GetControl(9), nullptr);
+        const std::string out = CheckLines(page, nullptr, c.inPlace);
+        auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
+        list.erase(std::find(list.begin(), list.end(), &ground));
+        EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("finding 0 9 button stands outside its page's panels") != std::string::npos, c.finding)
+            << out;
+    }
+}
