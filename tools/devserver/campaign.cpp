@@ -6,7 +6,8 @@
 // option) is recorded and answered with a result of that many rounds; the
 // sweeping list's "s_shaodang" (scene, 0, option) is answered with a client
 // call of "OnSweepingReward" carrying one row. The role's stage scores come
-// with the role data (role.json "maps").
+// with the role data (role.json "maps"). With --open-stage the stage 1001 is
+// admitted, not refused (devserver.cpp's scene request).
 
 #include <algorithm>
 #include <string>
@@ -106,12 +107,17 @@ int option(int argc, char** argv, int i) {
         g_sweepResult = true;
         return 1;
     }
+    if (std::string(argv[i]) == "--open-stage") {
+        g_st.openStage = true;
+        return 1;
+    }
     return 0;
 }
 
 const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
-    "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded",
+    "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
+    "  [--open-stage]   the campaign's stage 1001 is admitted (its monsters are the client's to fight)",
     &event});
 
 }  // namespace
