@@ -62,8 +62,9 @@ struct Settings {
     // Admits dungeon 2001 at its short level (2: one weak key monster) whatever
     // level is asked for, without the two-stage level's monster list.
     bool shortDungeon = false;
-    // Admits the campaign's first stage (scene 1001) instead of refusing it.
-    bool openStage = false;
+    // Admits the campaign's first stage (scene 1001) and the first summoned
+    // boss's scene (975) instead of refusing them.
+    bool openFights = false;
     // Result byte of every create-role reply (0 creates; 1 and 2 refuse).
     int createResult = 0;
     // Random-name proposals (1/202) answered so far; the first is refused.

@@ -6,8 +6,9 @@
 // option) is recorded and answered with a result of that many rounds; the
 // sweeping list's "s_shaodang" (scene, 0, option) is answered with a client
 // call of "OnSweepingReward" carrying one row. The role's stage scores come
-// with the role data (role.json "maps"). With --open-stage the stage 1001 is
-// admitted, not refused (devserver.cpp's scene request).
+// with the role data (role.json "maps"). With --open-fights the stage 1001 and
+// the first summoned boss's scene 975 are admitted, not refused (devserver.cpp's
+// scene request).
 
 #include <algorithm>
 #include <string>
@@ -107,8 +108,8 @@ int option(int argc, char** argv, int i) {
         g_sweepResult = true;
         return 1;
     }
-    if (std::string(argv[i]) == "--open-stage") {
-        g_st.openStage = true;
+    if (std::string(argv[i]) == "--open-fights") {
+        g_st.openFights = true;
         return 1;
     }
     return 0;
@@ -117,7 +118,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
     "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
-    "  [--open-stage]   the campaign's stage 1001 is admitted (its monsters are the client's to fight)",
+    "  [--open-fights]   the campaign's stage 1001 and the first summoned boss's scene 975 are admitted (their\n"
+    "      monsters are the client's to fight)",
     &event});
 
 }  // namespace

@@ -537,7 +537,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
         const bool mentorTrial = scene == 1114 && c->mentorSent;
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110 &&
-            scene != 1109 && scene != 978 && scene != 960 && !mentorTrial && !(scene == 1001 && g_st.openStage)) {
+            scene != 1109 && scene != 978 && scene != 960 && !mentorTrial && !((scene == 1001 || scene == 975) && g_st.openFights)) {
             queue(c, admission(scene, level, 0), "(refused)");
             queue(c, serverNotice(199100), "(scene not open)");
             return true;
