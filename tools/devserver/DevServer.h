@@ -63,7 +63,8 @@ struct Settings {
     // level is asked for, without the two-stage level's monster list.
     bool shortDungeon = false;
     // Admits the campaign's first stage (scene 1001) and the first summoned
-    // boss's scene (975) instead of refusing them.
+    // boss's scene (975) instead of refusing them; an elite boss fight
+    // request moves the player to the elite boss's scene (976).
     bool openFights = false;
     // Result byte of every create-role reply (0 creates; 1 and 2 refuse).
     int createResult = 0;

@@ -118,8 +118,9 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
     "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
-    "  [--open-fights]   the campaign's stage 1001 and the first summoned boss's scene 975 are admitted (their\n"
-    "      monsters are the client's to fight)",
+    "  [--open-fights]   the campaign's stage 1001 and the first summoned boss's scene 975 are admitted, an\n"
+    "      elite boss fight request moves the player to the elite boss's scene 976 (their monsters are the\n"
+    "      client's to fight)",
     &event});
 
 }  // namespace

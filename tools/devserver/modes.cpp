@@ -13,7 +13,8 @@
 // (the summon boss page; bosses 1 and 2 open, none summoned), the activity
 // bar's "notify_BossState" with OnBossState "1|1|1" (the boss challenge page,
 // all three open); the elite boss fight
-// (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded. The trial
+// (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded and, with
+// --open-fights, answered with the admission to the elite boss's scene 976. The trial
 // challenge (1/247 sub-id 39) is the campaign topic's, the trial land's
 // notifies the trial land topic's (trialland.cpp).
 
@@ -25,6 +26,8 @@
 
 namespace dev {
 namespace {
+
+constexpr uint32_t kEliteBossScene = 976;
 
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kTeamRecord = 52;
@@ -123,6 +126,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 287) {
         recordCommand(c, "elite-fight", cmd.substr(0, 18));
         logLine("devserver: elite boss fight boss %u", get32(cmd, 10));
+        if (g_st.openFights) {
+            // The elite boss's scene, as the server moves a player there.
+            c->scene = kEliteBossScene;
+            c->instance = c->nextInstance++;
+            queue(c, admission(kEliteBossScene, 0, c->instance), "(elite boss scene)");
+        }
         return true;
     }
     // The team-list ask reaches the topics as sent by the player (the role
