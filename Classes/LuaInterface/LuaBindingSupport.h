@@ -265,6 +265,17 @@ inline const void* LuaClosingKey()
     return &s_key;
 }
 
+// Marks the state as being closed: its collectors then free every object the
+// scripts made, those the run time's value table still holds included (a
+// closing state finalizes them without clearing that table). Call it right
+// before lua_close; it may raise a memory error.
+inline void LuaMarkClosing(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<void*>(LuaClosingKey()));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 // Whether the object value at idx is being finalized by the collector: a
 // collector or __gc a script calls itself gets a value that is still alive,
 // one the run time's value table still holds.

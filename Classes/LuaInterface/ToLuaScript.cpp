@@ -622,11 +622,7 @@ CToLuaScript::~CToLuaScript()
         }
     }
     CToLuaScriptMgr::GetInstance()->RemoveToLuaState(m_pLuaState);
-    LuaProtect(m_pLuaState, "close", [](lua_State* L) {
-        lua_pushlightuserdata(L, const_cast<void*>(LuaClosingKey()));
-        lua_pushboolean(L, 1);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    });
+    LuaProtect(m_pLuaState, "close", [](lua_State* L) { LuaMarkClosing(L); });
     lua_close(m_pLuaState);
     --g_scriptNum;
     vx::console::OutputEx(11, "Script DeConstruct [%d]\n", g_scriptNum);

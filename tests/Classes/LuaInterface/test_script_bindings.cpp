@@ -36,7 +36,11 @@ public:
             tolua_LuaScene_open(m_L);
         }
     }
-    ~Package() { lua_close(m_L); }
+    ~Package()
+    {
+        LuaMarkClosing(m_L);
+        lua_close(m_L);
+    }
     lua_State* GetLuaState() const { return m_L; }
     int ExecuteString(const char* text) { return luaL_dostring(m_L, text); }
     void SetVar(const char* name, const char* type, void* p)

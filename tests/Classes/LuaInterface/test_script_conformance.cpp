@@ -28,6 +28,7 @@ extern "C" {
 }
 
 #include "CombatTestSupport.h"
+#include "LuaInterface/LuaBindingSupport.h"
 #include "LuaInterface/LuaPackages.h"
 #include "PkgSignatures.h"
 #include "scene/CGoods.h"
@@ -197,7 +198,11 @@ public:
             tolua_LuaScene_open(L);
         }
     }
-    ~PackageState() { lua_close(L); }
+    ~PackageState()
+    {
+        LuaMarkClosing(L);
+        lua_close(L);
+    }
 
     Names Registered() const
     {
