@@ -10,7 +10,8 @@
 // first stage's end. With --short-dungeon, 2001 is admitted at its short level
 // (one weak key monster), so a client run reaches the result quickly. With
 // --fall-once the role falls once 2001 is loaded (an HP change to 0,
-// 1/52), once per run, so that a run meets the defeat page and, revived, fights on.
+// 1/52), once per run, so that a run meets the defeat page and, revived, fights on;
+// with --open-fights also once the stage or boss scene it admits is loaded.
 
 #include <algorithm>
 #include <cstring>
@@ -80,9 +81,25 @@ void nextStageOnMove(Conn* c, const Bytes& move)
     queue(c, next, "(next stage)");
 }
 
+// The main player's HP change to 0 (kind 1, its id, HP 0, MP left alone),
+// once a run.
+void fallOnce(Conn* c)
+{
+    if (!g_fallPending) return;
+    g_fallPending = false;
+    Bytes fall = command(1, 52, 22);
+    put32(&fall, 6, 1);
+    put32(&fall, 10, c->roleId);
+    put32(&fall, 14, 0);
+    put32(&fall, 18, 0xFFFFFFFFu);
+    queue(c, fall, "(the role falls)");
+}
+
 void onEvent(Conn* c, WorldEvent e)
 {
     if (g_fights && e == WorldEvent::SceneLoaded && c->scene == kSharedDungeon) showGo(c);
+    const bool openFight = c->scene == 1001 || c->scene == 975 || c->scene == 976;
+    if (g_st.openFights && openFight && e == WorldEvent::SceneLoaded) fallOnce(c);
     if (!g_fights || e != WorldEvent::SceneLoaded || c->scene != 2001) return;
     queue(c, dropList(), "(drop list)");
     Bytes commander = command(1, 247, 26);
@@ -93,16 +110,7 @@ void onEvent(Conn* c, WorldEvent e)
     Bytes show = command(1, 247, 14);
     put32(&show, 6, 253);
     queue(c, show, "(player show list)");
-    if (g_fallPending) {
-        // The main player's HP change to 0 (kind 1, its id, HP 0, MP left alone).
-        g_fallPending = false;
-        Bytes fall = command(1, 52, 22);
-        put32(&fall, 6, 1);
-        put32(&fall, 10, c->roleId);
-        put32(&fall, 14, 0);
-        put32(&fall, 18, 0xFFFFFFFFu);
-        queue(c, fall, "(the role falls)");
-    }
+    fallOnce(c);
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd)
@@ -158,7 +166,8 @@ const RegisterTopic kFights(Topic{"fights", &handle, &option,
                                   "reports recorded; the shared dungeon's go sign and next stage\n"
                                   "  [--short-dungeon]   dungeon 2001 is admitted at its short level (2: one weak "
                                   "key monster) whatever level is asked for\n"
-                                  "  [--fall-once]   the role falls (1/52, HP 0) once dungeon 2001 is first loaded",
+                                  "  [--fall-once]   the role falls (1/52, HP 0) once dungeon 2001 (with --open-fights also scene 1001, 975 or\n"
+                                  "      976) is first loaded",
                                   &onEvent});
 
 }  // namespace
