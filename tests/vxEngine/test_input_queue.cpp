@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -225,19 +226,25 @@ TEST_F(InputQueue, EventsPushedFromOtherThreadsArriveWholeAndInOrder)
         for (int i = 0; i < kPerThread; ++i)
             events[t].push_back(makeEvent(vx::input::TOUCHES_ENDED, {t * 1000 + i, -1}));
 
+    std::atomic<int> pushed{0};
     std::vector<std::thread> pushers;
     for (int t = 0; t < kThreads; ++t)
-        pushers.emplace_back([&events, t] {
+        pushers.emplace_back([&events, &pushed, t] {
             for (const tagTouchesEvent& e : events[t])
                 Queue::GetInstance()->PushTouchesEvent(e);
+            ++pushed;
         });
 
+    // Frames until every pusher is done and a frame finds the queue empty,
+    // however slowly the pushers run on a busy machine.
     std::vector<int> next(kThreads, 0);
     int received = 0;
-    for (int frames = 0; frames < 100000 && received < kThreads * kPerThread; ++frames) {
+    while (received < kThreads * kPerThread) {
+        const bool bAllPushed = pushed == kThreads;
         Queue::GetInstance()->Update();
         const tagTouchesEvent* cur = Queue::GetInstance()->GetCurTouchesEvent();
         if (cur->type == vx::input::TOUCHES_NONE) {
+            if (bAllPushed) break;
             std::this_thread::yield();
             continue;
         }
