@@ -119,7 +119,8 @@ const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
     "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
     "  [--open-fights]   the campaign's stage 1001 and the first summoned boss's scene 975 are admitted, an\n"
-    "      elite boss fight request moves the player to the elite boss's scene 976 (their monsters are the\n"
+    "      elite boss fight request moves the player to the elite boss's scene 976, the drill ground's\n"
+    "      challenge 3 at difficulty 3 to its scene 975 (their monsters are the\n"
     "      client's to fight)",
     &event});
 

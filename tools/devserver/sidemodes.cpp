@@ -3,7 +3,8 @@
 // 401: count at 10, 13-byte tasks from 14: difficulty, challenge id, state,
 // one byte); a refresh (sub-id 400, 14 bytes) is recorded and answered with a
 // new deal, or refused (no answer) with --refuse-drill-refresh; entering a
-// challenge (sub-id 402, the challenge id at 10) is recorded. The entry
+// challenge (sub-id 402, the challenge id at 10) is recorded; with
+// --open-fights, challenge 3 at difficulty 3 moves the player to its scene 975. The entry
 // purchase "s_requestbuyzzdnumber" raises the role variable BUY_ZZD by one.
 // The drill result (sub-id 403) is the quests topic's.
 
@@ -20,6 +21,7 @@ constexpr uint32_t kRefresh = 400;
 constexpr uint32_t kUpdate = 401;
 constexpr uint32_t kEnter = 402;
 constexpr size_t kTask = 13;
+constexpr uint32_t kDrillScene = 975;
 bool g_refuseRefresh = false;
 
 struct SideVars {
@@ -65,7 +67,15 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     }
     if (sub == kEnter) {
         recordCommand(c, "drill-enter", cmd.substr(0, 14));
-        logLine("devserver: drill enter challenge %u", get32(cmd, 10));
+        const uint32_t challenge = get32(cmd, 10);
+        logLine("devserver: drill enter challenge %u", challenge);
+        // Challenge 3 at difficulty 3 is held in scene 975 (yanwu.csv), a scene
+        // --open-fights opens.
+        if (g_st.openFights && challenge == 3 && 1 + (2 + g_vars[c].deals) % 3 == 3) {
+            c->scene = kDrillScene;
+            c->instance = c->nextInstance++;
+            queue(c, admission(kDrillScene, 0, c->instance), "(drill scene)");
+        }
         return true;
     }
     return false;
