@@ -62,8 +62,9 @@ struct Settings {
     // Admits dungeon 2001 at its short level (2: one weak key monster) whatever
     // level is asked for, without the two-stage level's monster list.
     bool shortDungeon = false;
-    // Admits the campaign's first stage (scene 1001) and the first summoned
-    // boss's scene (975) instead of refusing them; an elite boss fight
+    // Admits the campaign's first stage (scene 1001), the first summoned
+    // boss's scene (975) and the spider cave of scene 1502 instead of
+    // refusing them; an elite boss fight
     // request moves the player to the elite boss's scene (976).
     bool openFights = false;
     // Result byte of every create-role reply (0 creates; 1 and 2 refuse).

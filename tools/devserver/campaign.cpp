@@ -6,9 +6,9 @@
 // option) is recorded and answered with a result of that many rounds; the
 // sweeping list's "s_shaodang" (scene, 0, option) is answered with a client
 // call of "OnSweepingReward" carrying one row. The role's stage scores come
-// with the role data (role.json "maps"). With --open-fights the stage 1001 and
-// the first summoned boss's scene 975 are admitted, not refused (devserver.cpp's
-// scene request).
+// with the role data (role.json "maps"). With --open-fights the stage 1001, the
+// first summoned boss's scene 975 and the spider cave of scene 1502 are
+// admitted, not refused (devserver.cpp's scene request).
 
 #include <algorithm>
 #include <string>
@@ -118,7 +118,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
     "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
-    "  [--open-fights]   the campaign's stage 1001 and the first summoned boss's scene 975 are admitted, an\n"
+    "  [--open-fights]   the campaign's stage 1001, the first summoned boss's scene 975 and the spider cave\n"
+    "      of scene 1502 are admitted, an\n"
     "      elite boss fight request moves the player to the elite boss's scene 976, the drill ground's\n"
     "      challenge 3 at difficulty 3 to its scene 975 (their monsters are the\n"
     "      client's to fight)",

@@ -11,7 +11,7 @@
 // (one weak key monster), so a client run reaches the result quickly. With
 // --fall-once the role falls once 2001 is loaded (an HP change to 0,
 // 1/52), once per run, so that a run meets the defeat page and, revived, fights on;
-// with --open-fights also once the stage or boss scene it admits is loaded.
+// with --open-fights also once a stage, boss or cave scene it admits is loaded.
 
 #include <algorithm>
 #include <cstring>
@@ -98,7 +98,7 @@ void fallOnce(Conn* c)
 void onEvent(Conn* c, WorldEvent e)
 {
     if (g_fights && e == WorldEvent::SceneLoaded && c->scene == kSharedDungeon) showGo(c);
-    const bool openFight = c->scene == 1001 || c->scene == 975 || c->scene == 976;
+    const bool openFight = c->scene == 1001 || c->scene == 975 || c->scene == 976 || c->scene == 1502;
     if (g_st.openFights && openFight && e == WorldEvent::SceneLoaded) fallOnce(c);
     if (!g_fights || e != WorldEvent::SceneLoaded || c->scene != 2001) return;
     queue(c, dropList(), "(drop list)");
@@ -166,8 +166,8 @@ const RegisterTopic kFights(Topic{"fights", &handle, &option,
                                   "reports recorded; the shared dungeon's go sign and next stage\n"
                                   "  [--short-dungeon]   dungeon 2001 is admitted at its short level (2: one weak "
                                   "key monster) whatever level is asked for\n"
-                                  "  [--fall-once]   the role falls (1/52, HP 0) once dungeon 2001 (with --open-fights also scene 1001, 975 or\n"
-                                  "      976) is first loaded",
+                                  "  [--fall-once]   the role falls (1/52, HP 0) once dungeon 2001 (with --open-fights also scene 1001, 975,\n"
+                                  "      976 or 1502) is first loaded",
                                   &onEvent});
 
 }  // namespace
