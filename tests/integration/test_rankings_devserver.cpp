@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "PageTap.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
+#include "interface/arena/HighLadderChallengePage.h"
 #include "interface/arena/TheChartsPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/growth/PlayersinfoPage.h"
@@ -35,6 +37,9 @@ protected:
     void TearDown() override
     {
         m_charts->Close();
+        // A ladder page left open would keep its opponents for the next suite.
+        CHighLadderChallengePage* ladder = m_pInterface->GetHighLadderChallengePage();
+        if (ladder->IsVisible()) ladder->Close();
         WorldScenario::TearDown();
     }
     // Opens on the power list and waits for the replies to show the page.
@@ -150,6 +155,45 @@ TEST_F(integration_rankings, a_tapped_row_shows_that_players_record)
         info->Close();
         vx::ui::Manager::GetInstance()->BeginPopup(m_charts);
     }
+}
+
+// One record per player: the ladder's opponents and its rank list show each
+// at the level and power of the rankings' level and power lists.
+TEST_F(integration_rankings, ladder_shows_players_at_their_ranking_level_and_power)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(OpenCharts(server));
+    struct Listed {
+        int32_t level = -1;
+        int32_t power = -1;
+        int32_t ladderLevel = -1;
+        int32_t ladderPower = -1;
+    };
+    std::map<std::string, Listed> listed;
+    for (const auto& r : m_charts->m_vecRows) {
+        if (r.nList == 1) listed[r.strName].level = r.nLevel;
+        if (r.nList == 3) listed[r.strName].power = r.nKind3;
+        if (r.nList == 10) {
+            listed[r.strName].ladderLevel = r.nLevel;
+            listed[r.strName].ladderPower = r.nLadderValue;
+        }
+    }
+    m_charts->Close();
+    CHighLadderChallengePage* ladder = m_pInterface->GetHighLadderChallengePage();
+    ladder->Open();
+    ASSERT_TRUE(FramesUntil([&] { return ladder->GetPlayers().size() == 5u; })) << server.log();
+    for (CPlayer* p : ladder->GetPlayers()) {
+        const std::string name = p->GetName();
+        SCOPED_TRACE(name);
+        ASSERT_EQ(listed.count(name), 1u) << "in the rankings";
+        const Listed& l = listed[name];
+        EXPECT_EQ(p->GetLevel(), l.level);
+        EXPECT_EQ(p->GetVarInt("PLAYER_POWER"), l.power);
+        EXPECT_EQ(l.ladderLevel, l.level) << "the rankings' ladder list";
+        EXPECT_EQ(l.ladderPower, l.power) << "the rankings' ladder list";
+    }
+    EXPECT_EQ(listed["Bram"].level, 40);
 }
 
 TEST_F(integration_rankings, long_lists_scroll_and_robots_ask_nothing)

@@ -74,11 +74,15 @@ void putLadderRecord(Bytes* b, size_t at, uint32_t level, const std::string& nam
 
 const char* const kNames[5] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
 
+// The level and fight power of ladder player i: his one record of the world.
+uint32_t ladderLevel(int i) { return samplePlayer(kNames[i])->level; }
+uint32_t ladderPower(int i) { return samplePlayer(kNames[i])->power; }
+
 // A role JSON of one opponent, as a JSON string (quotes escaped).
 std::string opponentJson(int i) {
     const std::string id = std::to_string(7002 + i);
     return "\"{\\\"rolebase\\\":{\\\"rname\\\":\\\"" + std::string(kNames[i]) + "\\\",\\\"roleid\\\":" + id +
-           ",\\\"accid\\\":" + id + ",\\\"occ\\\":" + std::to_string(1 + i % 2) + ",\\\"level\\\":" + std::to_string(20 + i) +
+           ",\\\"accid\\\":" + id + ",\\\"occ\\\":" + std::to_string(1 + i % 2) + ",\\\"level\\\":" + std::to_string(ladderLevel(i)) +
            "},\\\"svars\\\":{\\\"vars\\\":[{\\\"varsname\\\":\\\"PLAYER_ATTACK\\\",\\\"varvalue\\\":" +
            std::to_string(g_opponentAttack > 0 ? g_opponentAttack : 100 + 10 * i) + "},{\\\"varsname\\\":\\\"PLAYER_HP\\\",\\\"varvalue\\\":" +
            std::to_string(g_opponentHp > 0 ? g_opponentHp : 1000 + 100 * i) + "}]}}\"";
@@ -89,7 +93,7 @@ Bytes fighters() {
     put32(&b, 10, 0xFFFFFFFFu);  // no robot
     std::string array = "[";
     for (int i = 0; i < 5; ++i) {
-        putLadderRecord(&b, 14 + kLadderRecord * i, 20 + i, kNames[i], 5 - i, 7002 + i, 3, 40, 5000 + 100 * i);
+        putLadderRecord(&b, 14 + kLadderRecord * i, ladderLevel(i), kNames[i], 5 - i, 7002 + i, 3, 40, ladderPower(i));
         array += (i ? "," : "") + opponentJson(i);
     }
     array += "]";
@@ -102,7 +106,8 @@ Bytes rankList() {
     Bytes b = extCommand(294, 14 + kLadderRecord * 5);
     put32(&b, 10, 5);
     for (int i = 0; i < 5; ++i) {
-        putLadderRecord(&b, 14 + kLadderRecord * i, 20 + i, kNames[i], i + 1, 7002 + i, 21 - 4 * i, 40, 9000 - i);
+        putLadderRecord(&b, 14 + kLadderRecord * i, ladderLevel(i), kNames[i], i + 1, 7002 + i, 21 - 4 * i, 40,
+                        ladderPower(i));
     }
     return b;
 }
