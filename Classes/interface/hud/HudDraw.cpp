@@ -9,6 +9,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxMath/vxMath.h"
@@ -53,6 +54,15 @@ RECTF Grow(RECTF rc, float dx, float dy)
 bool Inside(const RECTF& rc, float x, float y)
 {
     return x >= rc.left && x <= rc.right && y >= rc.top && y <= rc.bottom;
+}
+
+bool TouchedOutside(const vx::ui::Dialog* pPage, cc::CCTouch* pTouch)
+{
+    if (!pPage || !pTouch || !pPage->IsVisible() || !pPage->IsActive()) {
+        return false;
+    }
+    const cc::CCPoint pt = pTouch->getLocation();
+    return !Inside(*pPage->GetRect(), pt.x, pt.y);
 }
 
 bool Overlap(const RECTF& a, const RECTF& b)

@@ -8,6 +8,10 @@
 
 class CPlayer;
 
+namespace cc {
+class CCTouch;
+}  // namespace cc
+
 namespace vx {
 namespace ui {
 class Dialog;
@@ -28,6 +32,9 @@ RECTF Grow(RECTF rc, float dx, float dy);
 RECTF Moved(RECTF rc, float dx, float dy);
 // Inclusive point test.
 bool Inside(const RECTF& rc, float x, float y);
+// Whether the touch begins outside the shown, active page (a small popup then
+// closes).
+bool TouchedOutside(const vx::ui::Dialog* pPage, cc::CCTouch* pTouch);
 // Whether two rectangles share more than an edge (either order of top and bottom).
 bool Overlap(const RECTF& a, const RECTF& b);
 // The box moved the least way up, down, left or right, each time just past the

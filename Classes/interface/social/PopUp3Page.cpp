@@ -211,12 +211,9 @@ void CPopUp3Page::LayOut()
 
 bool CPopUp3Page::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
 {
-    if (pTouch && IsVisible() && IsActive()) {
-        const cc::CCPoint pt = pTouch->getLocation();
-        if (!hud::Inside(m_rect, pt.x, pt.y)) {
-            Close();
-            return false;
-        }
+    if (hud::TouchedOutside(this, pTouch)) {
+        Close();
+        return false;
     }
     return vx::ui::Dialog::TouchBegan(pTouch, pEvent);
 }
