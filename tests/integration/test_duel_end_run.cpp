@@ -146,7 +146,10 @@ TEST(integration_duel_end, ladder_fight_after_a_lost_one_is_played)
 // a weak Bram, lost to a strong one, and lost at the time limit by the smaller
 // share of HP left (the player never strikes; the result page then leads back
 // by itself 10 s later); and won by a player who only holds the skill button
-// where the duel puts him, facing Bram.
+// where the duel puts him, facing Bram (whose strikes, dealt by devserver's
+// view of the client's clock, may land first on a loaded machine: they hurt
+// by 1), and lost by one who only holds it (devserver learns his HP from his
+// first sync, though it holds no key).
 struct InviteCase {
     const char* name;
     const char* script;               // tests/fixtures/NAME
@@ -162,8 +165,10 @@ const InviteCase kInviteCases[] = {
      "lost (fell)", "invite", false},
     {"invitation lost at the time limit", "duel-invite-timeout.input", {"--duel-time-limit", "8000"},
      "lost (time limit)", "timeout", false},
-    {"invitation won by striking alone", "duel-invite-strike.input", {"--duel-opponent-hp", "3000"},
-     "won (opponent fell)", "strike", true},
+    {"invitation won by striking alone", "duel-invite-strike.input",
+     {"--duel-opponent-hp", "3000", "--duel-opponent-attack", "1"}, "won (opponent fell)", "strike", true},
+    {"invitation lost by striking alone", "duel-invite-strike.input",
+     {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "5000"}, "lost (fell)", "strike", false},
 };
 
 void PlayInvitation(const InviteCase& c)
@@ -210,6 +215,7 @@ TEST(integration_duel_end, invitation_won) { PlayInvitation(kInviteCases[0]); }
 TEST(integration_duel_end, invitation_lost) { PlayInvitation(kInviteCases[1]); }
 TEST(integration_duel_end, invitation_lost_at_the_time_limit) { PlayInvitation(kInviteCases[2]); }
 TEST(integration_duel_end, invitation_won_by_striking_alone) { PlayInvitation(kInviteCases[3]); }
+TEST(integration_duel_end, invitation_lost_by_striking_alone) { PlayInvitation(kInviteCases[4]); }
 
 // Both duels from the town by taps only (duel-e2e.input): the activity bar's
 // PvP icon, the browser's arena card, the hub's challenge, the won duel, the

@@ -547,10 +547,15 @@ void duelPlayerMoved(Conn* c, const Bytes& inner) {
     // move before the countdown ends, so the first sync with a key held
     // comes after it; from then on every sync is news. The overlord scene
     // places nobody: all its syncs count.
+    // Its HP is right all the same: without it the opponent's strikes could
+    // never fell a player who only holds a skill button.
     bool held = false;
     for (size_t i = 34; i < 38; ++i) held = held || inner[i] != 0;
     if (d.scene != kOverlordScene && !d.synced) {
-        if (!held) return;
+        if (!held) {
+            if (d.selfHp < 0) d.selfHp = d.selfMax = static_cast<long>(get32(inner, 10));
+            return;
+        }
         d.synced = true;
     }
     if (!d.begun && held) duelBegin(&d);
