@@ -14,6 +14,7 @@
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "interface/arena/HighLadderChallengePage.h"
+#include "interface/arena/HighLadderChallengeRewardPage.h"
 #include "interface/arena/JingJiChangeEnemyHpPage.h"
 #include "interface/hud/MainScenePage.h"
 #include "scene/Scene.h"
@@ -24,6 +25,7 @@
 #include "net/ClientConnect.h"
 #include "interface/growth/ElvesMianPage.h"
 #include "scene/Player.h"
+#include "scene/PromptGuide.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
 #include "vxUI/vxUIManager.h"
@@ -153,6 +155,76 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
     EXPECT_EQ(elves->GetElvesData(32), nullptr) << "closed in the pet book";
     EXPECT_EQ(elves->GetElvesData(31)->nHP, 150);
     EXPECT_GT(elves->GetElvesData(31)->dwCruiseEnd, 0u);
+}
+
+// Ladder fights reported through the client's own report: devserver keeps
+// the player's standing, so the result's ranks, the ladder page's rank on its
+// next opening, the opponents' ranks and the fights left agree after each.
+TEST_F(integration_feature_ladder, fights_change_the_rank_and_the_fights_left)
+{
+    DevServerProcess server({"--world", "--ladder"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5; })) << server.log();
+    CPromptGuide* guide = m_pManager->GetPromptGuide();
+    const int free = guide->GetArmsDrillHallChallengeNumber();
+    ASSERT_GT(free, 2);
+    CHighLadderChallengePage* ladder = m_pInterface->GetHighLadderChallengePage();
+    CHighLadderChallengeRewardPage* result = m_pInterface->GetHighLadderChallengeRewardPage();
+    struct Fight {
+        const char* against;
+        uint32_t id;
+        bool won;
+        int rankAfter;      // the player's
+        int opponentAfter;  // on the ladder page
+    } fights[] = {
+        {"Cira", 7003, false, 5, 4},  // lost: nothing moves
+        {"Bram", 7002, true, 5, 5},   // won against the same rank: nothing moves
+        {"Fay", 7006, true, 1, 5},    // won against the first: the two swap
+    };
+    int taken = 0;
+    for (const Fight& f : fights) {
+        SCOPED_TRACE(f.against);
+        ladder->Open();
+        CPlayer* opponent = nullptr;
+        ASSERT_TRUE(FramesUntil([&] {
+            for (CPlayer* p : ladder->GetPlayers()) {
+                if (p->GetID() == f.id) opponent = p;
+            }
+            return opponent != nullptr;
+        })) << server.log();
+        const int opponentRank = opponent->GetCurLadderRank();
+        ladder->Close();
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);
+        self->OnFight(f.won ? 1 : 0, static_cast<int>(f.id), opponentRank, 0, f.against);
+        ++taken;
+        ASSERT_TRUE(FramesUntil([&] { return result->IsVisible(); })) << server.log();
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
+        // The result's card of the player shows his rank after the fight.
+        bool shown = false;
+        for (const auto& card : result->m_cards) {
+            if (card.strName == self->GetName()) {
+                shown = true;
+                EXPECT_NE(card.strRank.find(std::to_string(f.rankAfter)), std::string::npos) << card.strRank;
+            }
+        }
+        EXPECT_TRUE(shown) << "the player's card";
+        ASSERT_TRUE(FramesUntil([&] { return guide->GetArmsDrillHallChallengeNumber() == free - taken; }))
+            << "the fights left\n" << server.log();
+        result->Close();
+        // The ladder page asks again and shows what devserver keeps.
+        ladder->Open();
+        ASSERT_TRUE(FramesUntil([&] {
+            opponent = nullptr;
+            for (CPlayer* p : ladder->GetPlayers()) {
+                if (p->GetID() == f.id) opponent = p;
+            }
+            return opponent != nullptr && self->GetCurLadderRank() == f.rankAfter;
+        })) << "rank " << self->GetCurLadderRank() << "\n" << server.log();
+        EXPECT_EQ(opponent->GetCurLadderRank(), f.opponentAfter);
+        ladder->Close();
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // invitation (1,247)/50 from "Bram" (7002) once the town is loaded; with
 // --ladder the ladder's five opponents as zlib role JSON (292), a rank list
 // (294), a fight record (295) and the ranks (297); the fight's report (293)
-// is answered with its result, won or lost as reported. The duel answer (51,
+// is answered with its result, won or lost as reported, from the player's
+// ladder standing, which a won fight against a player above changes and every
+// fight counts in (the ranks and the fighters answer from it after). The duel answer (51,
 // 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
 // challenge (50) and its withdrawal (80) go on to the challenged player's
 // connection, under the challenger's logged-in name and id. The invited
@@ -88,12 +90,31 @@ std::string opponentJson(int i) {
            std::to_string(g_opponentHp > 0 ? g_opponentHp : 1000 + 100 * i) + "}]}}\"";
 }
 
-Bytes fighters() {
+// The ladder as a player sees it: his own rank, the ranks of the five
+// opponents (changed by his won fights) and the fights he has taken today.
+struct LadderStanding {
+    uint32_t rank = 5;
+    std::map<uint32_t, uint32_t> opponentRank;  // role id -> rank
+    int fightsTaken = 0;
+};
+std::map<uint32_t, LadderStanding> g_standings;  // by role id
+
+LadderStanding& standingOf(Conn* c) {
+    LadderStanding& s = g_standings[c->roleId];
+    if (s.opponentRank.empty()) {
+        for (int i = 0; i < 5; ++i) s.opponentRank[7002 + i] = 5 - i;
+    }
+    return s;
+}
+
+Bytes fighters(Conn* c) {
+    LadderStanding& standing = standingOf(c);
     Bytes b = extCommand(292, 388);
     put32(&b, 10, 0xFFFFFFFFu);  // no robot
     std::string array = "[";
     for (int i = 0; i < 5; ++i) {
-        putLadderRecord(&b, 14 + kLadderRecord * i, ladderLevel(i), kNames[i], 5 - i, 7002 + i, 3, 40, ladderPower(i));
+        putLadderRecord(&b, 14 + kLadderRecord * i, ladderLevel(i), kNames[i], standing.opponentRank[7002 + i],
+                        7002 + i, 3, 40, ladderPower(i));
         array += (i ? "," : "") + opponentJson(i);
     }
     array += "]";
@@ -134,7 +155,7 @@ Bytes fightRecord(const std::string& self) {
     return b;
 }
 
-Bytes ranks();
+Bytes ranks(Conn* c);
 
 // Seven fight records, one a minute from 10:00 local time; the client keeps the newest five.
 Bytes sevenRecords(const std::string& self) {
@@ -160,16 +181,31 @@ Bytes sevenRecords(const std::string& self) {
     return b;
 }
 
-// The fight's result (293): won at 18, ranks at 26, 30 and 34, the reward text
-// at 143; the fight the client reported lost (result 0 at 18) is lost.
-Bytes fightResult(bool reportedWon) {
+// The fight's result (293) from the player's standing, which it changes: won
+// at 18; the opponent's rank before (26) and after (30) and the player's rank
+// after (34); the reward text at 143. The fight the client reported lost
+// (result 0 at 18) is lost; a won fight against a player ranked above swaps
+// the two ranks. Every fight counts as taken today (FM_LADDER_COUNT).
+Bytes fightResult(Conn* c, const Bytes& report) {
+    const bool reportedWon = report.size() >= 22 && get32(report, 18) != 0;
+    const uint32_t opponent = report.size() >= 14 ? get32(report, 10) : 0;
+    LadderStanding& standing = standingOf(c);
     const bool lose = g_ladderLose || !reportedWon;
+    const auto it = standing.opponentRank.find(opponent);
+    const uint32_t before = it != standing.opponentRank.end() ? it->second : standing.rank;
+    if (!lose && it != standing.opponentRank.end() && before < standing.rank) {
+        it->second = standing.rank;
+        standing.rank = before;
+    }
+    ++standing.fightsTaken;
     const std::string reward = lose ? "potion_hp:1" : "potion_hp:2@sword_01:1";
     Bytes b = extCommand(293, 143);
     put32(&b, 18, lose ? 0 : 1);
-    put32(&b, 26, 30);
-    put32(&b, 30, lose ? 30 : 5);
-    put32(&b, 34, lose ? 12 : 2);
+    put32(&b, 26, before);
+    put32(&b, 30, it != standing.opponentRank.end() ? it->second : before);
+    put32(&b, 34, standing.rank);
+    logLine("devserver: ladder fight against %u %s: rank %u, %d fights taken", opponent, lose ? "lost" : "won",
+            standing.rank, standing.fightsTaken);
     return b + reward + std::string(1, '\0');
 }
 
@@ -216,21 +252,24 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
         recordCommand(c, r.name, cmd.substr(0, std::min(r.len, cmd.size())));
         logLine("devserver: ladder %u", sub);
         switch (sub) {
-        case 290: queue(c, fighters(), "(ladder opponents)"); break;
-        case 293: queue(c, fightResult(cmd.size() >= 22 && get32(cmd, 18) != 0), "(ladder result)"); break;
+        case 290: queue(c, fighters(c), "(ladder opponents)"); break;
+        case 293:
+            queue(c, fightResult(c, cmd), "(ladder result)");
+            queue(c, roleVar("FM_LADDER_COUNT", standingOf(c).fightsTaken), "(ladder fights taken)");
+            break;
         case 294: queue(c, rankList(), "(ladder rank list)"); break;
         case 295: queue(c, sevenRecords("Aster"), "(ladder record)"); break;
         case 296: queue(c, extCommand(296, 10), "(ladder daily reward)"); break;
-        default: queue(c, ranks(), "(ladder ranks)"); break;
+        default: queue(c, ranks(c), "(ladder ranks)"); break;
         }
         return true;
     }
     return false;
 }
 
-Bytes ranks() {
+Bytes ranks(Conn* c) {
     Bytes b = extCommand(297, 158);
-    put32(&b, 50, 5);
+    put32(&b, 50, standingOf(c).rank);
     put32(&b, 124, 1);
     return b;
 }
@@ -700,10 +739,10 @@ void event(Conn* c, WorldEvent e) {
         logLine("devserver: duel invitation sent");
     }
     if (g_ladder) {
-        queue(c, fighters(), "(ladder opponents)");
+        queue(c, fighters(c), "(ladder opponents)");
         queue(c, rankList(), "(ladder rank list)");
         queue(c, fightRecord("Aster"), "(ladder record)");
-        queue(c, ranks(), "(ladder ranks)");
+        queue(c, ranks(c), "(ladder ranks)");
         logLine("devserver: ladder sent");
     }
 }
