@@ -11,6 +11,7 @@
 #include "DevServerProcess.h"
 #include "PageTap.h"
 #include "PinnedTimeZone.h"
+#include "WireBytes.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -19,6 +20,7 @@
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MailListPage.h"
 #include "scene/Player.h"
+#include "scene/PromptGuide.h"
 #include "vxModel/vxModelManager.h"
 
 namespace {
@@ -86,6 +88,40 @@ TEST_F(integration_social_mail, strip_lines_and_the_mailbox_over_the_socket)
     EXPECT_EQ(server.recordedHex("mail-delete").size(), 5u);
     EXPECT_STREQ(mail->GetControl(2003)->GetWindowText(), "1/1");
     mail->Close();
+}
+
+// The mail badge counts the mailbox's unread mails: the town's list, a mail
+// read, and the list that comes again when the town is loaded once more agree.
+TEST_F(integration_social_mail, the_badge_counts_the_mailboxs_unread_mails)
+{
+    DevServerProcess server({"--world", "--social", "--mails", "7", "--var", "mainbar_vicon_3=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPromptGuide* guide = m_pManager->GetPromptGuide();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return !me->GetMails().empty(); })) << server.log();
+    EXPECT_EQ(guide->GetMailListNoReadNumber(), 2u) << "the newest two";
+
+    CMailListPage* mail = m_pInterface->GetMailListPage();
+    mail->Open();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_mapMail.size() == 7u; })) << server.log();
+    EXPECT_EQ(guide->GetMailListNoReadNumber(), 2u);
+    Tap(3000);
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_mapMail.at(207).nRead != 0; })) << server.log();
+    mail->Close();
+    EXPECT_EQ(guide->GetMailListNoReadNumber(), 1u);
+
+    // The town loaded again (as on a way back): its list is the same mailbox.
+    // The chat line follows the list.
+    CChatPage* strip = m_pInterface->GetChatPage();
+    strip->messages.clear();
+    std::string loaded = WireHead(23) + WireU32(1000) + WireU32(0) +
+                         WireU32(me->GetID()) + WireField(me->GetName(), 32);
+    ASSERT_EQ(1, m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(&loaded[0]),
+                                             static_cast<int>(loaded.size())));
+    ASSERT_TRUE(FramesUntil([&] { return !strip->messages.empty(); })) << server.log();
+    EXPECT_EQ(guide->GetMailListNoReadNumber(), 1u) << server.log();
+    EXPECT_EQ(me->GetMails().size(), 7u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // devserver side of chat and mail: with --social, once the town is
-// loaded, the mail list (1/45: three mails, two unread, one sent at a negative
-// time) and a chat line (1/30) are sent. A client's chat line (1/30) is
+// loaded, the mail list (1/45: the mailbox of --mails as it stands, else three
+// mails, two unread, one sent at a negative time) and a chat line (1/30) are
+// sent. A client's chat line (1/30) is
 // recorded ("chat") and relayed under the sender's logged-in name, with its
 // VIP level and a status (0, or the --chat-status value): a private line to
 // its receiver and back to the sender (status -1 to the sender alone when the
@@ -52,6 +53,10 @@ struct Mail {
     uint32_t read;
     uint32_t value;
 };
+
+// The role's mailbox (--mails): whether there is one, and its list (1/45).
+bool hasMailbox();
+Bytes mailboxList(Conn* c);
 
 // 1/45: 120-byte mail headers (id, title at 36, the two times at 100 and 104,
 // read flag at 108, the list value at 116).
@@ -271,10 +276,12 @@ void event(Conn* c, WorldEvent e) {
         queue(c, line, "(chat flood)");
     }
     if (!g_social) return;
+    // With a mailbox (--mails) the list is the mailbox's, as it stands.
     queue(c,
-          mailList({{11, "Welcome", 1700000000, 1700086400, 0, 1},
-                    {12, "Old letter", -5, -5, 1, 0},
-                    {13, "Reward", 1700000000, 1700000000, 0, 2}}),
+          hasMailbox() ? mailboxList(c)
+                       : mailList({{11, "Welcome", 1700000000, 1700086400, 0, 1},
+                                   {12, "Old letter", -5, -5, 1, 0},
+                                   {13, "Reward", 1700000000, 1700000000, 0, 2}}),
           "(mail list)");
     queue(c, chatLine(1, "Aster", "Bram", "hello from the square"), "(chat)");
     logLine("devserver: social messages sent");
@@ -338,7 +345,7 @@ struct MailBox {
     std::vector<Mail> mails;
     std::map<uint32_t, std::string> goods;  // JSON array of the goods of a mail
 };
-std::map<int, MailBox> g_mailBoxes;
+std::map<uint32_t, MailBox> g_mailBoxes;  // by role id: one mailbox a player, over reconnects
 
 std::string mailGoodsJson(const std::vector<std::pair<std::string, int>>& goods) {
     std::string json = "[";
@@ -351,9 +358,9 @@ std::string mailGoodsJson(const std::vector<std::pair<std::string, int>>& goods)
 }
 
 MailBox& mailBoxOf(Conn* c) {
-    auto it = g_mailBoxes.find(c->id);
+    auto it = g_mailBoxes.find(c->roleId);
     if (it != g_mailBoxes.end()) return it->second;
-    MailBox& box = g_mailBoxes[c->id];
+    MailBox& box = g_mailBoxes[c->roleId];
     for (int i = 0; i < g_mailCount; ++i) {
         const uint32_t id = kMailFirstId + static_cast<uint32_t>(i);
         const int32_t day = 1700000000 + i * 86400;
@@ -369,6 +376,9 @@ MailBox& mailBoxOf(Conn* c) {
     if (g_mailCount > 2) box.goods[newest - 2] = mailGoodsJson({{"gold", 500}, {"exp", 1200}});
     return box;
 }
+
+bool hasMailbox() { return g_mailCount > 0; }
+Bytes mailboxList(Conn* c) { return mailList(mailBoxOf(c).mails); }
 
 // 1/47: the mail's text at 74, goods flag at 362, read flag at 364, goods JSON from 382.
 Bytes mailContent(const Mail& mail, const std::string& goods) {
