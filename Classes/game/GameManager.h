@@ -153,6 +153,15 @@ public:
     void SetGetSignIn(bool bSignIn) { m_bSignInReminder = bSignIn; }
     // Queues a page to be opened by a later frame.
     void AddPopDialog(vx::ui::Dialog* pDialog) { m_listPopDialog.push_back(pDialog); }
+    bool IsPopDialogQueued(const vx::ui::Dialog* pDialog) const
+    {
+        for (const vx::ui::Dialog* p : m_listPopDialog) {
+            if (p == pDialog) {
+                return true;
+            }
+        }
+        return false;
+    }
     bool IsActivityEnabled(int nActivityID) const { return m_setOpenActivity.count(nActivityID) != 0; }
     bool IsGameInNeedCloseGuideState() const;
     // Waiting to enter a scene, or (with the flag) the game-server connection down.

@@ -11,6 +11,8 @@
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "game/ScriptResults.h"
+#include "interface/activities/FirstFlushPage.h"
+#include "interface/activities/HonourEnjoyPage.h"
 #include "interface/activities/LiBaoOpenPage.h"
 #include "interface/activities/LuckyDrawPage.h"
 #include "interface/activities/RewardPage.h"
@@ -22,6 +24,7 @@
 #include "interface/items/ShoppingMallPage.h"
 #include "interface/items/ShoppingScorePage.h"
 #include "interface/social/ShoppingUnionPage.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -180,7 +183,22 @@ void AddLiBaoGoods(const char*, int)
 void InitChargeSuccessData(const char* pszText, int nVipLevel, int nVipExp, int nAmount)
 {
     CChargeSuccessPage* pPage = PageOf(&CInterface::GetChargeSuccessPage);
-    if (pPage && pPage->InitData(pszText, nVipLevel, nVipExp, nAmount) == 1) {
-        gm::AddPopDialog(pPage);
+    if (!pPage || pPage->InitData(pszText, nVipLevel, nVipExp, nAmount) != 1) {
+        return;
     }
+    // Shown or waiting, the one page carries the latest top-up.
+    if (pPage->IsVisible() || (g_pManager && g_pManager->IsPopDialogQueued(pPage))) {
+        return;
+    }
+    // Bought on a top-up page still up: shown over it at once, which comes
+    // back when the result closes.
+    vx::ui::Dialog* pUp = vx::ui::Manager::GetInstance()->GetPopUpDialog();
+    CInterface* pInterface = Table();
+    if (pUp && pUp->IsVisible() && pInterface &&
+        (pUp == pInterface->GetShoppingMallPage() || pUp == pInterface->GetFirstFlushPage() ||
+         pUp == pInterface->GetHonourEnjoyPage())) {
+        pPage->OpenOver(pUp);
+        return;
+    }
+    gm::AddPopDialog(pPage);
 }

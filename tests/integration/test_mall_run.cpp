@@ -1,7 +1,9 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/mall.input against
 // devserver's sample world: the info bar opens the mall, two potions are
 // bought through the number box, a top-up offer asks for an order and the
-// confirmation's yes pays it through the channel's "/Pay".
+// confirmation's yes pays it through the channel's "/Pay"; the paid gold
+// (with the offer's bonus the first time) comes with its result page over the
+// mall, twice.
 
 #include <gtest/gtest.h>
 
@@ -32,9 +34,15 @@ TEST(integration_mall, the_mall_buys_with_gold_and_pays_a_top_up)
     EXPECT_GE(server.grep("page request s_requestshoppinginfo 0,0,0").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("mall buy s_buygoodscostsgold index 1 count 2").size(), 1u) << server.log();
     const auto request = server.grep("scene top-up-request");
-    ASSERT_EQ(request.size(), 1u) << server.log();
+    ASSERT_EQ(request.size(), 2u) << server.log();
     EXPECT_NE(request[0].find("bytes 01f7000000006100000002000000"), std::string::npos) << request[0];
-    EXPECT_EQ(server.grep("http /Pay price 6").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("http /Pay price 6").size(), 2u) << server.log();
+    // Offer 2: 60 gold, 60 more on its first purchase, 60 VIP experience each.
+    const auto credits = server.grep("mall charge success sent");
+    ASSERT_EQ(credits.size(), 2u) << server.log();
+    EXPECT_NE(credits[0].find("offer 2, 120 gold with the first-purchase bonus"), std::string::npos) << credits[0];
+    EXPECT_NE(credits[1].find("offer 2, 60 gold, VIP"), std::string::npos) << credits[1];
+    EXPECT_EQ(run.out.find("finding 174"), std::string::npos) << run.out;
 
     const Png items = readPng(itemsShot);
     ASSERT_TRUE(items.ok);

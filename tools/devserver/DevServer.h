@@ -273,8 +273,9 @@ void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, c
 Bytes voiceRecordCommand(const std::string& voiceId, const std::string& data);
 // The mall's JSON on a tab (mall.cpp).
 std::string mallJson(int tab);
-// "/Pay" posts the HTTP side took (mall.cpp answers them on the game side).
-extern std::atomic<int> g_payPosts;
+// A "/Pay" post the HTTP side took: its order (callbackInfo) and price; the
+// game side credits it at the next ping (mall.cpp).
+void notePay(const std::string& order, const std::string& price);
 
 // Answers a scene-over report (1/247 sub-id 94) with the scene's settlement
 // (results.cpp); nothing outside the scenes it knows.

@@ -1206,7 +1206,7 @@ void handleHttp(int fd) {
     if (method == "POST" && path == "/Pay") {
         const std::string price = formField(body, "price");
         logLine("devserver: http /Pay price %s", price.c_str());
-        ++g_payPosts;
+        notePay(formField(body, "callbackInfo"), price);
         httpAnswer(fd, 200, "application/json",
                    "{\"orderId\":\"dev-order-" + std::to_string(++g_orderSerial) + "\"}");
         return;

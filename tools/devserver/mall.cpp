@@ -6,8 +6,11 @@
 // (1/24) and count limited offers in their DW_ variable (1/26). A top-up
 // request (1/247 sub-id 97, 407 bytes) is recorded and answered with an order
 // id holding a quote and the "/Pay" address of the HTTP side, unless
-// --refuse-topup; after a "/Pay" post the next ping brings the client call
-// OnChargeSuccess ("text|vip level|vip experience|amount"). A level gift-bag
+// --refuse-topup; after a "/Pay" post of that order the next ping credits the
+// offer: its gold, with its bonus on the offer's first purchase
+// ("DW_SHOPPING_MALL_<origname>_<liunumber>"), the same gold as VIP experience,
+// then the client call OnChargeSuccess ("text|vip level|vip experience|amount",
+// the level and experience before the charge, the amount counted up). A level gift-bag
 // purchase ("s_BuyLvGiftBag") takes the offer's gold and marks the row
 // bought ("LVGIFTGOODS_<row>"); the month-card claim (the notify
 // "notify_getmonthcardreward") is logged and recorded. A charge marks the
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,13 +31,15 @@
 
 namespace dev {
 
-std::atomic<int> g_payPosts{0};
-
 namespace {
 
 bool g_refuseTopUp = false;
-int g_chargesSent = 0;
 int g_orders = 0;
+// Order id -> top-up offer index, from the answers to top-up requests.
+std::map<std::string, int> g_orderOffers;
+// "/Pay" posts not yet credited (order, price), filled by the HTTP thread.
+std::mutex g_payMutex;
+std::vector<std::pair<std::string, std::string>> g_pays;
 
 // nameid: the offer's name in the language table.
 struct TopUp {
@@ -199,19 +205,59 @@ void chargeReward(Conn* c, const std::string& kind) {
     logLine("devserver: s_chargereward %s given", kind.c_str());
 }
 
+// One paid order: the offer of its id (else the offer of its price).
+void credit(Conn* c, const std::string& order, const std::string& price) {
+    const TopUp* offer = nullptr;
+    const auto it = g_orderOffers.find(order);
+    for (const TopUp& t : kTopUps) {
+        if (it != g_orderOffers.end() ? t.index == it->second : num(t.cost) == num(std::atof(price.c_str()))) offer = &t;
+    }
+    if (!offer) {
+        logLine("devserver: paid order \"%s\" price %s of no top-up offer", order.c_str(), price.c_str());
+        return;
+    }
+    if (it != g_orderOffers.end()) g_orderOffers.erase(it);
+    const std::string firstVar =
+        std::string("DW_SHOPPING_MALL_") + offer->name + "_" + std::to_string(offer->index);
+    const bool first = offer->bonus > 0 && roleVarOf(firstVar) == 0;
+    const long gold = static_cast<long>(offer->gold) + (first ? static_cast<long>(offer->bonus) : 0);
+    const long levelBefore = static_cast<long>(roleDataVipLevel());
+    const long expBefore = roleBase("vipexp");
+    // The charged gold is VIP experience; the money message carries both.
+    setRoleBase("vipexp", expBefore + static_cast<long>(offer->gold));
+    changeCurrency(c, "gold", gold, "(top-up gold)");
+    if (first) sendRoleVar(c, firstVar, 1, "(first purchase of the offer)");
+    // The role has charged: the first-charge reward and, from a total of
+    // 50, the honour bag can be claimed.
+    sendRoleVar(c, "DW_FIRST_CHARGE", 1);
+    sendRoleVar(c, "PLAYER_ALL_CHARGE_RMB_NUM",
+                roleVarOf("PLAYER_ALL_CHARGE_RMB_NUM") + static_cast<long>(offer->cost));
+    const std::string text = "成功充值" + std::to_string(gold) + "元宝";
+    queue(c,
+          clientCall("OnChargeSuccess", text + "|" + std::to_string(levelBefore) + "|" + std::to_string(expBefore) +
+                                            "|" + std::to_string(offer->gold)),
+          "(client call)");
+    logLine("devserver: mall charge success sent: offer %d, %ld gold%s, VIP experience %ld -> %ld", offer->index,
+            gold, first ? " with the first-purchase bonus" : "", expBefore, roleBase("vipexp"));
+}
+
+}  // namespace
+
+void notePay(const std::string& order, const std::string& price) {
+    std::lock_guard<std::mutex> lock(g_payMutex);
+    g_pays.emplace_back(order, price);
+}
+
+namespace {
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
-    if (param == 125 && g_payPosts.load() > g_chargesSent) {
-        // The paid gold: one level of VIP experience and the amount.
-        g_chargesSent = g_payPosts.load();
-        setRoleBase("vipexp", roleBase("vipexp") + 600);
-        changeCurrency(c, "gold", 60);
-        // The role has charged: the first-charge reward and, from a total of
-        // 50, the honour bag can be claimed.
-        sendRoleVar(c, "DW_FIRST_CHARGE", 1);
-        sendRoleVar(c, "PLAYER_ALL_CHARGE_RMB_NUM", roleVarOf("PLAYER_ALL_CHARGE_RMB_NUM") + 60);
-        queue(c, clientCall("OnChargeSuccess", "成功充值60元宝|1|" + std::to_string(roleBase("vipexp")) + "|60"),
-              "(client call)");
-        logLine("devserver: mall charge success sent");
+    if (param == 125) {
+        std::vector<std::pair<std::string, std::string>> pays;
+        {
+            std::lock_guard<std::mutex> lock(g_payMutex);
+            pays.swap(g_pays);
+        }
+        for (const auto& p : pays) credit(c, p.first, p.second);
         return false;
     }
     if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 97) {
@@ -231,7 +277,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             put32(&r, 10, static_cast<uint32_t>(index));
             putF(&r, 14, t.cost);
             put32(&r, 18, t.gold);
-            putText(&r, 22, 65, "dev\"order\"-" + std::to_string(++g_orders));
+            const std::string order = "dev\"order\"-" + std::to_string(++g_orders);
+            putText(&r, 22, 65, order);
+            g_orderOffers[order] = index;
             const std::string base = g_st.updateUrl.substr(0, g_st.updateUrl.rfind("/update/"));
             putText(&r, 87, 256, base + "/Pay");
             queue(c, r, "(top-up order)");

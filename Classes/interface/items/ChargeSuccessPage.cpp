@@ -114,9 +114,28 @@ int CChargeSuccessPage::InitData(const char* pszText, int nVipLevel, int nVipExp
     return 1;
 }
 
-void CChargeSuccessPage::Open() { BeginPopup(); }
+void CChargeSuccessPage::Open()
+{
+    m_pUnder = nullptr;
+    BeginPopup();
+}
 
-void CChargeSuccessPage::Close() { ShowWindow(false); }
+void CChargeSuccessPage::OpenOver(vx::ui::Dialog* pUnder)
+{
+    BeginPopup();
+    m_pUnder = pUnder;
+}
+
+void CChargeSuccessPage::Close()
+{
+    const bool bFront = vx::ui::Manager::GetInstance()->GetPopUpDialog() == this;
+    ShowWindow(false);
+    vx::ui::Dialog* pUnder = m_pUnder;
+    m_pUnder = nullptr;
+    if (bFront && pUnder && pUnder->IsVisible()) {
+        pUnder->BeginPopup();
+    }
+}
 
 int CChargeSuccessPage::VisibleLines() const
 {

@@ -33,6 +33,9 @@ public:
     // starts from and the amount charged. 1 when filled; 0 for a null text or
     // without a main player, the VIP table or a font.
     int InitData(const char* pszText, int nVipLevel, int nVipExp, int nAmount);
+    // Pops the page up over a page that pops up again when this one closes
+    // (unless another page took the front meanwhile).
+    void OpenOver(vx::ui::Dialog* pUnder);
     void RenderInfo(int nFirst);
 
     // One frame of the count-up; the counter and need the bar shows this frame.
@@ -57,5 +60,6 @@ private:
     void AppendWrapped(const char* pszText);
 
     vx::ui::TypeFont* m_pFont = nullptr;
+    vx::ui::Dialog* m_pUnder = nullptr;
     vx::ui::ParticleSystemQuad* m_pParticle[2] = {nullptr, nullptr};
 };

@@ -6,8 +6,12 @@
 
 #include "ShopPageTest.h"
 #include "game/ScriptResults.h"
+#include "interface/activities/FirstFlushPage.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/items/ChargeSuccessPage.h"
+#include "interface/items/ShoppingMallPage.h"
 #include "interface/items/PhysicalBuying.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -284,6 +288,46 @@ TEST_F(ChargeTest, ScriptQueuesThePageAndItsButtonsLeadOn)
     Tick(16);
     TapPage(174, 1006);
     EXPECT_FALSE(m_page->IsVisible());
+}
+
+// A top-up is paid from a top-up page that is still up: the result shows over
+// it at once and gives it the front back; later top-ups refill the one page
+// instead of queueing it again.
+TEST_F(ChargeTest, ResultShowsOverTheTopUpPageOnceAndGivesItBack)
+{
+    struct Case {
+        const char* what;
+        vx::ui::Dialog* under;  // the front page when the result arrives
+        bool shownAtOnce;
+    };
+    const Case cases[] = {
+        {"the mall", m_pInterface->GetShoppingMallPage(), true},
+        {"the first top-up page", m_pInterface->GetFirstFlushPage(), true},
+        {"the role sheet", m_pInterface->GetFreshRoleAttributePage(), false},
+        {"the town alone", nullptr, false},
+    };
+    vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
+    for (const Case& c : cases) {
+        m_main->GetPlayerProperty().viplevel = 1;
+        if (c.under) c.under->BeginPopup();
+        InitChargeSuccessData("60", 1, 100, 60);
+        InitChargeSuccessData("300", 1, 160, 300);
+        EXPECT_EQ(m_page->IsVisible(), c.shownAtOnce) << c.what;
+        EXPECT_EQ(m_pManager->m_listPopDialog.size(), c.shownAtOnce ? 0u : 1u) << c.what;
+        EXPECT_EQ(m_page->m_nCounter, 160) << c.what << ": the latest top-up";
+        EXPECT_EQ(m_page->m_nAmountLeft, 300) << c.what;
+        if (!c.shownAtOnce) {
+            m_pManager->m_listPopDialog.clear();
+            m_page->Open();
+        }
+        Tick(16);
+        TapPage(174, 1006);
+        EXPECT_FALSE(m_page->IsVisible()) << c.what;
+        if (c.shownAtOnce) {
+            EXPECT_EQ(ui->GetPopUpDialog(), c.under) << c.what << " is the front page again";
+        }
+        if (c.under) c.under->ShowWindow(false);
+    }
 }
 
 }  // namespace
