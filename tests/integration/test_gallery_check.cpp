@@ -279,6 +279,7 @@ public:
         AddControl("Button", "9", pszRect, "", "0", "X", "HWS_VISIBLE,", "0xffffffff", "1", "0");
         ShowWindow(true);
     }
+    ~GalleryCloseAtPage() override { Destroy(); }
     void Render() override
     {
         hud::Frame(0, m_wStyle, RECTF{120.0f, 840.0f, 120.0f, 520.0f});
