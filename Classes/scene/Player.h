@@ -431,6 +431,8 @@ public:
     int GetPreEXP() const;
     int GetUpNeedEXP() const;
     void SetRoleLevel(int nLevel);
+    // Also keeps the maximum vitality and the vitality gain of the new level.
+    void SetLevel(int nLevel, bool bSummoned = false) override;
     int CheckLevelUP();
     void SetOccLevel(uint32_t v) { m_roleProperty.occlevel = v; }
 

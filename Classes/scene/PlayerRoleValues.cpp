@@ -347,6 +347,17 @@ void CPlayer::CalVipLevel()
     }
 }
 
+void CPlayer::SetLevel(int nLevel, bool bSummoned)
+{
+    CShape::SetLevel(nLevel, bSummoned);
+    if (const zConfigTable* pVip = GetVipListTable()) {
+        m_roleProperty.maxvit = pVip->cellToUInt32(m_roleProperty.viplevel, "maxvit");
+    }
+    if (const zConfigTable* pVit = GetRolevitTable()) {
+        m_roleProperty.vitadd = pVit->cellToUInt32(static_cast<uint32_t>(nLevel), "vitadd");
+    }
+}
+
 void CPlayer::SetVipExp(uint32_t v)
 {
     m_roleProperty.vipexp = v;

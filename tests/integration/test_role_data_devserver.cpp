@@ -264,4 +264,28 @@ TEST_F(integration_role_data, bag_goods_that_are_no_equipment_open_their_popup)
     bag->Close();
 }
 
+// The maximum vitality every page shows is the VIP row's "maxvit" and the
+// role level's "vitadd": right after the town is entered (the role data gives
+// the VIP experience before the level) and after each level-up.
+TEST_F(integration_role_data, maximum_vitality_follows_the_vip_level_and_the_role_level)
+{
+    DevServerProcess server({"--world", "--role-level", "9", "--vip", "3"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_EQ(me->GetRoleLevel(), 9);
+    ASSERT_EQ(me->GetVipLevel(), 3u);
+    const auto max = [&] { return me->GetPlayerProperty().maxvit + me->GetPlayerProperty().vitadd; };
+    EXPECT_EQ(max(), 130u + 5u) << "as entered";
+    struct Rise {
+        int level;
+        uint32_t max;
+    } rises[] = {{10, 130 + 6}, {19, 130 + 6}, {20, 130 + 7}};
+    for (const Rise& r : rises) {
+        SCOPED_TRACE(r.level);
+        me->SetRoleLevel(r.level);
+        EXPECT_EQ(max(), r.max);
+    }
+}
+
 }  // namespace
