@@ -770,13 +770,15 @@ void GalleryCheck::Analyse()
             Finding(nID, strText + " is covered by what is drawn after it");
         }
     }
-    // Texts drawn over each other.
+    // Texts drawn over each other; a clear text (a row's key drawn with alpha 0)
+    // shows nothing.
+    auto unseen = [](const Run& run) { return run.isOutline || (run.color >> 24) == 0; };
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].isOutline) {
+        if (unseen(runs[i])) {
             continue;
         }
         for (size_t j = i + 1; j < runs.size(); ++j) {
-            if (runs[j].isOutline) {
+            if (unseen(runs[j])) {
                 continue;
             }
             RECTF o;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,9 +119,9 @@ private:
 // (fScale2), centred on the first or moved by fShift; or another text.
 class GalleryTabPage : public GalleryPanelPage {
 public:
-    GalleryTabPage(const char* pszAgain, float fScale2, float fShift)
+    GalleryTabPage(const char* pszAgain, float fScale2, float fShift, uint32_t nColor)
         : GalleryPanelPage(RECTF{300.0f, 660.0f, 200.0f, 440.0f}), m_pszAgain(pszAgain), m_fScale2(fScale2),
-          m_fShift(fShift)
+          m_fShift(fShift), m_nColor(nColor)
     {
     }
 
@@ -134,7 +135,7 @@ protected:
         vx::graphics::RenderSolidQuad(&tab, 0xFF6A4A20u);
         const RECTF moved{tab.left + m_fShift, tab.right + m_fShift, tab.top, tab.bottom};
         pFont->BeginRenderText();
-        pFont->RenderText(moved, m_pszAgain, 0xFFFFBA36u, m_fScale2);
+        pFont->RenderText(moved, m_pszAgain, m_nColor, m_fScale2);
         pFont->EndRenderText();
     }
 
@@ -142,6 +143,7 @@ private:
     const char* m_pszAgain;
     float m_fScale2;
     float m_fShift;
+    uint32_t m_nColor;
 };
 
 // A page with a light slate panel and pale texts outlined in black by the
@@ -415,15 +417,20 @@ TEST_F(integration_gallery_check, caption_drawn_again_over_itself_is_one_text)
         const char* again;
         float scale;
         float shift;
+        uint32_t color;
         bool overlaps;
     } cases[] = {
-        {"the same caption larger, centred", "FIRST CHAPTER", 1.1f, 0.0f, false},
-        {"the same caption moved aside", "FIRST CHAPTER", 1.1f, 20.0f, true},
-        {"another text in its place", "FIRST CHAPTEX", 1.1f, 0.0f, true},
+        {"the same caption larger, centred", "FIRST CHAPTER", 1.1f, 0.0f, 0xFFFFBA36u, false},
+        {"the same caption moved aside", "FIRST CHAPTER", 1.1f, 20.0f, 0xFFFFBA36u, true},
+        {"another text in its place", "FIRST CHAPTEX", 1.1f, 0.0f, 0xFFFFBA36u, true},
+        // A row's key (a list row's id as its clear window text) under what
+        // the row shows: nothing of it is seen.
+        {"a clear key under a text", "501", 1.0f, 0.0f, 0x00FFFFFFu, false},
+        {"a faint text under a text", "501", 1.0f, 0.0f, 0x60FFFFFFu, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GalleryTabPage page(c.again, c.scale, c.shift);
+        GalleryTabPage page(c.again, c.scale, c.shift, c.color);
         const std::string out = CheckLines(page);
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("overlaps") != std::string::npos, c.overlaps) << out;
