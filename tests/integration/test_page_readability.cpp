@@ -6,10 +6,15 @@
 
 #include <string>
 
+#include "CombatTestSupport.h"
 #include "GalleryCheck.h"
 #include "GameTestSupport.h"
 #include "interface/activities/LiBaoOpenPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/hud/NameBarPage.h"
+#include "scene/SceneConfigMgr.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -61,6 +66,56 @@ TEST_F(integration_page_readability, gift_bag_opening_page_with_its_goods)
     EXPECT_NE(out.find("gallery 140 "), std::string::npos) << out;
     EXPECT_EQ(out.find("finding "), std::string::npos) << out;
     page->Close();
+}
+
+// The fight top bar over a fight: the player's numbers fit their bars and read
+// on the fills, the escape button shows its caption on its plate.
+class integration_fight_bar_readability : public CombatTest {
+protected:
+    void SetUp() override
+    {
+        CombatTest::SetUp();
+        vx::language::Init("EngineConfig");
+        ReadSceneConfig();
+        m_scene->SetID(2001);
+        m_pManager->m_eGameState = E_FIGHTLOOP;
+    }
+};
+
+TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is_signed)
+{
+    // Four-digit and one-digit values, a full bar and a nearly empty one.
+    const struct {
+        const char* name;
+        int hp, maxHp, mp, maxMp;
+    } cases[] = {
+        {"full four-digit bars", 1100, 1100, 200, 200},
+        {"nearly empty bars", 9, 1100, 1, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stats(m_main, {{"PLAYER_HP", c.maxHp}, {"PLAYER_MP", c.maxMp}});
+        m_main->SetMaxMP(c.maxMp);
+        m_main->SetHP(c.hp);
+        m_main->SetMP(c.mp);
+        m_pInterface->ShowFightLoopPage(false);
+        vx::ui::Manager::GetInstance()->EndPopup();
+        CNameBarPage* bar = m_pInterface->GetNameBarPage();
+        ASSERT_TRUE(bar->IsVisible());
+        // The drain of a fall has run out.
+        for (int i = 0; i < 12; ++i) Tick(40);
+        GalleryCheck check;
+        testing::internal::CaptureStdout();
+        check.Start(bar, 15, m_writable.file("namebar.png"));
+        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
+            Tick(16);
+            EXPECT_TRUE(check.AfterFrame());
+        }
+        EXPECT_FALSE(check.IsBusy());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("gallery 15 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+    }
 }
 
 }  // namespace
