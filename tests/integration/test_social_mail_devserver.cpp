@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "DevServerProcess.h"
@@ -122,6 +123,50 @@ TEST_F(integration_social_mail, the_badge_counts_the_mailboxs_unread_mails)
     ASSERT_TRUE(FramesUntil([&] { return !strip->messages.empty(); })) << server.log();
     EXPECT_EQ(guide->GetMailListNoReadNumber(), 1u) << server.log();
     EXPECT_EQ(me->GetMails().size(), 7u);
+}
+
+// Taking a mail's goods credits them: the currencies and experience go to
+// the role and the goods into the bag; the mail then holds nothing.
+TEST_F(integration_social_mail, taken_goods_reach_the_role)
+{
+    DevServerProcess server({"--world", "--mails", "7", "--var", "mainbar_vicon_3=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    CMailListPage* mail = m_pInterface->GetMailListPage();
+    mail->Open();
+    ASSERT_TRUE(FramesUntil([&] { return mail->m_mapMail.size() == 7u; })) << server.log();
+    struct Value {
+        const char* what;
+        std::function<long()> read;
+    };
+    const Value values[] = {
+        {"gold", [&] { return static_cast<long>(me->GetGold()); }},
+        {"exp", [&] { return static_cast<long>(me->GetExp()); }},
+        {"potion_hp", [&] { return static_cast<long>(me->GetGoodsAmountInBags("potion_hp")); }},
+    };
+    struct Take {
+        unsigned int row;
+        int mailId;
+        long gained[3];  // gold, exp, potions
+    } takes[] = {
+        {3002, 205, {500, 1200, 0}},
+        {3001, 206, {0, 0, 2}},
+    };
+    for (const Take& t : takes) {
+        SCOPED_TRACE(t.mailId);
+        long before[3];
+        for (int i = 0; i < 3; ++i) before[i] = values[i].read();
+        Tap(t.row);
+        ASSERT_TRUE(FramesUntil([&] { return !mail->m_vShownGoods.empty(); })) << server.log();
+        Tap(2008);
+        ASSERT_TRUE(FramesUntil([&] { return mail->m_vShownGoods.empty(); })) << server.log();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(values[i].read() - before[i], t.gained[i]) << values[i].what << "\n" << server.log();
+        }
+        EXPECT_EQ(mail->m_mapMail.at(t.mailId).nGoods, 0);
+    }
+    mail->Close();
 }
 
 }  // namespace

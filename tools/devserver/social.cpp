@@ -329,8 +329,9 @@ const RegisterTopic kSocial(Topic{
 // newest two unread): the newest three carry goods (the newest five goods,
 // the next one, the third only "gold" and "exp"). The list request (1/45) is answered with the
 // headers (1/45), opening a mail (1/43) with its text and goods (1/47),
-// taking (1/42) with the mail again without goods (1/47; take-all, mail -1,
-// with the list again), a delete (1/44) with 1/44 of the mail. Each is
+// taking (1/42) with the goods credited (currencies 1/24, goods into the
+// bag) and the mail again without goods (1/47; take-all, mail -1, with the
+// list again), a delete (1/44) with 1/44 of the mail. Each is
 // recorded ("mail-list", "mail-open", "mail-take", "mail-delete"). With
 // --chat-lines N, N chat lines arrive once the town is loaded:
 // world lines from Bram, the second a private line from Briar to the role.
@@ -341,13 +342,15 @@ int g_mailCount = 0;
 int g_chatLines = 0;
 constexpr uint32_t kMailFirstId = 201;
 
+using MailGoods = std::vector<std::pair<std::string, int>>;
+
 struct MailBox {
     std::vector<Mail> mails;
-    std::map<uint32_t, std::string> goods;  // JSON array of the goods of a mail
+    std::map<uint32_t, MailGoods> goods;  // the goods of a mail, by mail id
 };
 std::map<uint32_t, MailBox> g_mailBoxes;  // by role id: one mailbox a player, over reconnects
 
-std::string mailGoodsJson(const std::vector<std::pair<std::string, int>>& goods) {
+std::string mailGoodsJson(const MailGoods& goods) {
     std::string json = "[";
     for (size_t i = 0; i < goods.size(); ++i) {
         json += (i ? "," : "") + std::string("{\"origname\":\"") + goods[i].first + "\",\"uuid\":\"m" +
@@ -369,11 +372,10 @@ MailBox& mailBoxOf(Conn* c) {
     }
     const uint32_t newest = kMailFirstId + static_cast<uint32_t>(g_mailCount) - 1;
     if (g_mailCount > 0) {
-        box.goods[newest] = mailGoodsJson(
-            {{"potion_hp", 5}, {"gem_red_1", 1}, {"sword_01", 1}, {"armor_01", 1}, {"statue_01", 2}});
+        box.goods[newest] = {{"potion_hp", 5}, {"gem_red_1", 1}, {"sword_01", 1}, {"armor_01", 1}, {"statue_01", 2}};
     }
-    if (g_mailCount > 1) box.goods[newest - 1] = mailGoodsJson({{"potion_hp", 2}});
-    if (g_mailCount > 2) box.goods[newest - 2] = mailGoodsJson({{"gold", 500}, {"exp", 1200}});
+    if (g_mailCount > 1) box.goods[newest - 1] = {{"potion_hp", 2}};
+    if (g_mailCount > 2) box.goods[newest - 2] = {{"gold", 500}, {"exp", 1200}};
     return box;
 }
 
@@ -407,16 +409,28 @@ void answerMail(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: mail %u opened", arg1);
         if (Mail* m = find(arg1)) {
             m->read = 1;
-            queue(c, mailContent(*m, box.goods[m->id]), "(mail content)");
+            queue(c, mailContent(*m, mailGoodsJson(box.goods[m->id])), "(mail content)");
         }
     } else if (param == 42) {
         recordCommand(c, "mail-take", cmd.substr(0, 18));
         logLine("devserver: mail %d taken", static_cast<int32_t>(arg2));
+        // The goods a mail carries are credited once, as they are taken.
+        auto credit = [&](Mail& m) {
+            if (m.value != 0) {
+                for (const auto& g : box.goods[m.id]) {
+                    if (g.first == "gold" || g.first == "money") changeCurrency(c, g.first, g.second, "(mail goods)");
+                    else if (g.first == "exp") changeCurrency(c, "exp64", g.second, "(mail goods)");
+                    else giveGoods(c, g.first, g.second);
+                }
+            }
+            box.goods.erase(m.id);
+            m.value = 0;
+        };
         if (static_cast<int32_t>(arg2) == -1) {
-            for (Mail& m : box.mails) m.value = 0;
+            for (Mail& m : box.mails) credit(m);
             queue(c, mailList(box.mails), "(mail list)");
         } else if (Mail* m = find(arg2)) {
-            m->value = 0;
+            credit(*m);
             queue(c, mailContent(*m, ""), "(mail content)");
         }
     } else {
