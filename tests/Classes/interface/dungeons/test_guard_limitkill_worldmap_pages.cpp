@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
+#include "GLTestContext.h"
 #include "SampleTablesOverride.h"
 #include "interface/dungeons/ForeverGuardPage.h"
 #include "interface/dungeons/LimitKill.h"
@@ -494,6 +495,40 @@ TEST_F(WorldMapTest, OffsetsClampAndAWideAreaEndsAtThePositiveDifference)
     OpenMap(1);
     EXPECT_EQ(m_page->m_fOffsetX, 280.0f) << "880 - 600: the painting's right edge meets the area's";
     EXPECT_EQ(m_page->m_fOffsetY, 140.0f);
+}
+
+// The painting covers the map area and the frame the band round it: nothing
+// drawn before the page (the town and its HUD) shows through the page.
+TEST_F(WorldMapTest, ThePaintingAndItsFrameCoverThePage)
+{
+    SampleTablesOverride tables(Files("mapinworldmapinfo.csv", Regions(1440, 950, 0, 0)));
+    OpenMap(1);
+    ASSERT_NE(m_page->m_hLeft, 0u);
+    ASSERT_NE(m_page->m_hRight, 0u);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_page->Render();
+    const RECTF area = hud::Rect(m_page->m_pMapArea);
+    const RECTF page = *m_page->GetRect();
+    const float midY = (page.top + page.bottom) / 2.0f;
+    const struct {
+        const char* where;
+        float x, y;
+    } points[] = {{"map's lower left", area.left + 6.0f, area.top + 6.0f},
+                  {"map's upper right", area.right - 6.0f, area.bottom - 6.0f},
+                  {"map's middle", (area.left + area.right) / 2.0f, (area.top + area.bottom) / 2.0f - 90.0f},
+                  {"frame's left band", page.left + 12.0f, midY},
+                  {"frame's right band", page.right - 12.0f, midY},
+                  {"frame's lower band", page.left + 100.0f, page.top + 12.0f},
+                  {"frame's upper band", page.left + 100.0f, page.bottom - 24.0f},
+                  {"frame's upper corner", page.right - 6.0f, page.bottom - 30.0f}};
+    for (const auto& pt : points) {
+        int px, py;
+        DesignToWindowPixel(pt.x, pt.y, &px, &py);
+        const Rgba c = GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py);
+        EXPECT_FALSE(c.r > 200 && c.g < 60 && c.b > 200) << pt.where << ": the clear colour shows through, " << c;
+    }
 }
 
 TEST_F(WorldMapTest, AGuidedSceneCentresOnceAndThePinFollowsTheCurrentMap)
