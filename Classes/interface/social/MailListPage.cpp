@@ -659,6 +659,7 @@ void CMailListPage::DrawSeparators()
 
 void CMailListPage::DrawSlots()
 {
+    constexpr float kCountScale = 0.7f;
     const zConfigTable* pGoods = GetGoodsTable();
     for (unsigned int i = 0; i < kShownGoods; ++i) {
         const RECTF slot = hud::Rect(this, 2000 + i);
@@ -675,11 +676,11 @@ void CMailListPage::DrawSlots()
         }
         char sz[64];
         FormatCut(sz, sizeof(sz), hud::Text(10512), m_vShownGoods[i].nCount);
-        const float w = m_pFont->GetWidthFromString(sz) * 0.9f;
+        // In the tile's lower right corner, clear of the goods' sign; a broad
+        // dark outline lets the light count read on light tiles too.
+        const float w = m_pFont->GetWidthFromString(sz) * kCountScale;
         m_pFont->BeginRenderText();
-        const float y = slot.bottom - 10.0f - static_cast<float>(m_pFont->GetFontSize()) * 0.9f;
-        // A broad dark outline: the light count reads on light tiles too.
-        m_pFont->RenderText((slot.left + slot.right - w) / 2.0f, y, sz, 0xffd8cab4u, 0xff000000u, 2.0f, 0.9f);
+        m_pFont->RenderText(slot.right - 5.0f - w, slot.top + 5.0f, sz, 0xffd8cab4u, 0xff000000u, 2.0f, kCountScale);
         m_pFont->EndRenderText();
     }
 }

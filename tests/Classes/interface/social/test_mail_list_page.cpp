@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,52 @@ TEST_F(MailPageTest, AnAttachmentCountReadsOnALightTile)
         }
     }
     EXPECT_GT(nDark, 80) << "the count's outline";
+}
+
+// The count keeps off the goods' sign, which the sample tiles draw in their
+// middle: counts of 1 and 88 differ only outside the middle of the slot.
+TEST_F(MailPageTest, AnAttachmentCountLeavesTheSignClear)
+{
+    List({MailHead(21, 1, 1)});
+    Tap(3000);
+    Content(21, {"potion_hp", "gem_red_1", "sword_01"});
+    ASSERT_EQ(m_page->m_vShownGoods.size(), 3u);
+    for (unsigned int i = 0; i < 3; ++i) {
+        const RECTF slot = hud::Rect(m_page, 2000 + i);
+        auto read = [&] {
+            std::vector<Rgba> out;
+            for (float y = slot.top + 1.0f; y < slot.bottom - 1.0f; y += 1.0f) {
+                for (float x = slot.left + 1.0f; x < slot.right - 1.0f; x += 1.0f) {
+                    int px = 0, py = 0;
+                    DesignToWindowPixel(x, y, &px, &py);
+                    out.push_back(GLTestContext::readPixel(px, GLTestContext::kHeight - 1 - py));
+                }
+            }
+            return out;
+        };
+        m_page->m_vShownGoods[i].nCount = 1;
+        Tick(16);
+        const std::vector<Rgba> one = read();
+        m_page->m_vShownGoods[i].nCount = 88;
+        Tick(16);
+        const std::vector<Rgba> many = read();
+        ASSERT_EQ(one.size(), many.size());
+        const float w = slot.right - slot.left, h = slot.bottom - slot.top;
+        int nInSign = 0, nChanged = 0;
+        size_t k = 0;
+        for (float y = slot.top + 1.0f; y < slot.bottom - 1.0f; y += 1.0f) {
+            for (float x = slot.left + 1.0f; x < slot.right - 1.0f; x += 1.0f, ++k) {
+                const Rgba& a = one[k];
+                const Rgba& b = many[k];
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 60) continue;
+                ++nChanged;
+                const float fx = (x - slot.left) / w, fy = (y - slot.top) / h;
+                nInSign += fx > 0.25f && fx < 0.75f && fy > 0.3f && fy < 0.78f ? 1 : 0;
+            }
+        }
+        EXPECT_GT(nChanged, 20) << "slot " << i << ": the count is drawn";
+        EXPECT_EQ(nInSign, 0) << "slot " << i << ": the count crosses the sign";
+    }
 }
 
 TEST_F(MailPageTest, TakingChecksTheBag)
