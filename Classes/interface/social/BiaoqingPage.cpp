@@ -40,14 +40,27 @@ void CBiaoqingPage::HandleInput()
         return;
     }
     vx::ui::Dialog::HandleInput();
-    const vx::input::TouchPointMap& touches = vx::input::Manager::GetInstance()->GetCurTouchesPoint();
+    vx::input::Manager* pInput = vx::input::Manager::GetInstance();
+    // The held points, and the frame's press or release: a quick tap has
+    // left the held points before its press is handled.
+    cc::CCPoint pts[vx::input::TouchPointMap::kCapacity + vx::input::MAX_EVENT_TOUCHES];
+    size_t nPts = 0;
+    for (const auto& touch : pInput->GetCurTouchesPoint()) {
+        pts[nPts++] = touch.second;
+    }
+    const vx::input::tagTouchesEvent* pEvent = pInput->GetCurTouchesEvent();
+    if (pEvent->type == vx::input::TOUCHES_BEGAN || pEvent->type == vx::input::TOUCHES_ENDED) {
+        for (int t = 0; t < pEvent->count && t < vx::input::MAX_EVENT_TOUCHES; ++t) {
+            pts[nPts++] = pEvent->touches[t].getLocation();
+        }
+    }
     for (int i = 0; i < kSlots; ++i) {
         if (m_nAnimID[i] < 0) {
             continue;
         }
         const RECTF rc = hud::Rect(this, static_cast<unsigned int>(4000 + i));
-        for (const auto& touch : touches) {
-            if (!hud::Inside(rc, touch.second.x, touch.second.y)) {
+        for (size_t p = 0; p < nPts; ++p) {
+            if (!hud::Inside(rc, pts[p].x, pts[p].y)) {
                 continue;
             }
             CInterface* pTable = gm::GetInterface();

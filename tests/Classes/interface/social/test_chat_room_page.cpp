@@ -431,6 +431,34 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
     EXPECT_FALSE(faces->IsVisible());
 }
 
+// A face goes into the input on a quick tap (press and release before the
+// next frame) as on a held one; after typing in the raised room one tap on
+// the emoticon button opens the picker.
+TEST_F(ChatRoomTest, EmoticonsComeOnOneTapAfterTyping)
+{
+    CBiaoqingPage* faces = m_pInterface->GetBiaoqingPage();
+    for (bool quick : {true, false}) {
+        faces->ShowWindow(false);
+        m_room->BeginPopup();
+        // Typing: a tap in the input line raises the room, then text comes.
+        TapPage(31, 2000);
+        TypeText("hi");
+        ASSERT_STREQ(Edit()->GetEditTextUTF8(), "hi") << quick;
+        TapPage(31, 4002);
+        ASSERT_TRUE(faces->IsVisible()) << quick << ": one tap opens the picker";
+        float x = 0.0f, y = 0.0f;
+        WindowCentre(*faces->GetControl(4001), &x, &y);
+        PressAt(x, y);
+        if (!quick) Tick(200);
+        ReleaseAt(x, y);
+        Tick(16);
+        Tick(16);
+        EXPECT_STREQ(Edit()->GetEditTextUTF8(), "hi[/A3]") << quick;
+        EXPECT_FALSE(faces->IsVisible()) << quick;
+        Edit()->Clear();
+    }
+}
+
 }  // namespace
 
 namespace {
