@@ -228,6 +228,27 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
     EXPECT_TRUE(page->IsVisible());
 }
 
+// A strengthen step costs the level's money ("cmoney" of its row) besides its
+// materials: devserver charges it and the client shows what is left.
+TEST_F(integration_enhance_answers, a_strengthen_step_charges_its_price)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    CGoods* sword = self->GetGoodsByPosInEquip(1);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_EQ(sword->getEGP(EGP_GOODSLEVEL), 5u);
+    const uint32_t money = self->GetMoney();
+    const uint32_t gold = self->GetGold();
+    ASSERT_GE(money, 600u);
+    self->UpgradeGoods(sword->GetUUID(), 0, 0, 1);
+    ASSERT_TRUE(FramesUntil([&] { return sword->getEGP(EGP_GOODSLEVEL) == 6u; })) << server.log();
+    // Level 6: 600 money, no gold, no materials.
+    EXPECT_EQ(self->GetMoney(), money - 600u) << server.log();
+    EXPECT_EQ(self->GetGold(), gold);
+}
+
 TEST_F(integration_enhance_answers, gems_go_into_and_out_of_a_socket_and_combine)
 {
     DevServerProcess server({"--world"});

@@ -17,7 +17,7 @@
 // Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
 // adds the goods to their bag stacks (1/15) or as new stacks (1/11);
 // "s_upgradegoods" raises the item's strengthen level (1/15), takes the next
-// level's materials of data/upgradexpand.csv and calls OnStrengthenResult
+// level's materials and price (cmoney, cgold) of data/upgradexpand.csv and calls OnStrengthenResult
 // (a step of a ten-step run then OnQiangHuaRunStep; --refuse-upgrade fails
 // every step);
 // "s_inlaygem" and "s_remove" move a gem between the bag and a socket (1/15,
@@ -432,6 +432,17 @@ void upgradeGoods(Conn* c, const std::string& data) {
             need.emplace_back(name->second, boundedCount(num->second));
         }
     }
+    // The level's price: "cmoney" of money and "cgold" of gold, charged with the materials.
+    const auto price = [&row](const char* key) {
+        const auto cell = row.find(key);
+        return cell == row.end() ? 0L : static_cast<long>(boundedCount(cell->second));
+    };
+    const long money = price("cmoney"), gold = price("cgold");
+    if (roleBase("money") < money || roleBase("gold") < gold) {
+        logLine("devserver: s_upgradegoods %s short of money or gold", item.uuid.c_str());
+        queue(c, clientCall("OnStrengthenResult", "-1"), "(strengthen result)");
+        return;
+    }
     for (const auto& n : need) {
         if (n.second > 0 && !takeGoods(c, n.first, n.second)) {
             logLine("devserver: s_upgradegoods %s short of %s", item.uuid.c_str(), n.first.c_str());
@@ -439,6 +450,8 @@ void upgradeGoods(Conn* c, const std::string& data) {
             return;
         }
     }
+    if (money > 0) changeCurrency(c, "money", -money, "(strengthen price)");
+    if (gold > 0) changeCurrency(c, "gold", -gold, "(strengthen price)");
     item.set(kPidLevel, level + 1);
     queue(c, refreshItem(item, false), "(refresh goods)");
     queue(c, clientCall("OnStrengthenResult", "1"), "(strengthen result)");
