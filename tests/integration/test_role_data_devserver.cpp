@@ -288,4 +288,35 @@ TEST_F(integration_role_data, maximum_vitality_follows_the_vip_level_and_the_rol
     }
 }
 
+// A bag unit opened costs its gold: devserver charges it as it opens the
+// unit and refuses a unit the gold does not cover; the client shows both.
+TEST_F(integration_role_data, a_bag_unit_opened_costs_its_gold)
+{
+    DevServerProcess server({"--world", "--bag-count", "2"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("BAG_COUNT") == 2; })) << server.log();
+    ASSERT_EQ(me->GetGold(), 320u) << "the sample role's gold";
+    struct Unlock {
+        int unit;
+        int countAfter;
+        uint32_t goldAfter;
+    } unlocks[] = {
+        {3, 3, 320 - 100},
+        {4, 4, 220 - 200},
+        {5, 4, 20},  // 300 gold short
+    };
+    for (const Unlock& u : unlocks) {
+        SCOPED_TRACE(u.unit);
+        const size_t asked = server.grep("notify s_unlockbag unit").size();
+        me->UnlockBag(u.unit);
+        ASSERT_TRUE(FramesUntil([&] { return server.grep("notify s_unlockbag unit").size() == asked + 1; }))
+            << server.log();
+        ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("BAG_COUNT") == u.countAfter && me->GetGold() == u.goldAfter; }))
+            << "count " << me->GetVarInt("BAG_COUNT") << " gold " << me->GetGold() << "\n" << server.log();
+    }
+    EXPECT_TRUE(FramesUntil([&] { return server.grep("short of 300 gold").size() == 1u; })) << server.log();
+}
+
 }  // namespace

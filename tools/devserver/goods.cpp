@@ -1,8 +1,9 @@
 // devserver side of the bag: the tidy request (1/95 inside the role command
 // 1/50) is recorded byte for byte and answered with the bag message 1/95
 // (the sample role's "bags" and "items" as one JSON text at offset 10); the
-// unlock notify "s_unlockbag" raises BAG_COUNT (1/26) to its unit unless
-// --refuse-unlock; --bag-count N sets BAG_COUNT once the role has entered.
+// unlock notify "s_unlockbag" raises BAG_COUNT (1/26) to its unit, charging
+// each newly opened unit's gold (data/unlockbagexpand.csv), unless
+// --refuse-unlock or the gold is short; --bag-count N sets BAG_COUNT once the role has entered.
 // Goods actions: wear (1/17) and take off (1/18), 70 bytes, are recorded and
 // logged with their id; wear moves the item to its equipment position (1/14)
 // and the worn one into its bag slot (1/13); take off moves the item to the
@@ -665,6 +666,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         const int unit = std::atoi(data.c_str());
         logLine("devserver: notify s_unlockbag unit %d%s", unit, g_refuseUnlock ? " refused" : "");
         if (!g_refuseUnlock && unit >= 1 && unit <= 6) {
+            // Each unit newly opened costs its "unlockcast" of gold.
+            long price = 0;
+            for (int u = std::max(g_bagCount, 0) + 1; u <= unit; ++u) {
+                const std::map<std::string, std::string> row = tableRow("unlockbagexpand.csv", std::to_string(u));
+                const auto cast = row.find("unlockcast");
+                if (cast != row.end()) price += boundedCount(cast->second);
+            }
+            if (price > 0 && !changeCurrency(c, "gold", -price, "(bag unlock price)")) {
+                logLine("devserver: s_unlockbag unit %d short of %ld gold", unit, price);
+                return true;
+            }
             if (unit > g_bagCount) g_bagCount = unit;
             queue(c, roleVar("BAG_COUNT", g_bagCount), "(bag count)");
         }
