@@ -1347,6 +1347,12 @@ bool CChatRoomPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     m_bCentreOnRelease = !InControl(2000, pt.x, pt.y);
     if (!m_bCentreOnRelease) {
         ActivityEditMsgConrol(true);
+        // Typing hides the emoticon picker: the room covers it now, and the
+        // emoticon button's next tap is to open it, not to close it unseen.
+        CInterface* pTable = gm::GetInterface();
+        if (CBiaoqingPage* pFaces = pTable ? pTable->GetBiaoqingPage() : nullptr) {
+            pFaces->Close();
+        }
     }
     if (bTalk) {
         m_bRecording = true;

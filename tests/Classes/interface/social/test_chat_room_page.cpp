@@ -433,12 +433,21 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
 
 // A face goes into the input on a quick tap (press and release before the
 // next frame) as on a held one; after typing in the raised room one tap on
-// the emoticon button opens the picker.
+// the emoticon button opens the picker, also when it was left open before.
 TEST_F(ChatRoomTest, EmoticonsComeOnOneTapAfterTyping)
 {
     CBiaoqingPage* faces = m_pInterface->GetBiaoqingPage();
+    m_room->Open();
+    Tick(16);
     for (bool quick : {true, false}) {
-        faces->ShowWindow(false);
+        // The picker is left open from before (quick) or closed; typing hides it.
+        if (quick) {
+            m_room->BeginPopup();
+            TapPage(31, 4002);
+            ASSERT_TRUE(faces->IsVisible());
+        } else {
+            faces->ShowWindow(false);
+        }
         m_room->BeginPopup();
         // Typing: a tap in the input line raises the room, then text comes.
         TapPage(31, 2000);
