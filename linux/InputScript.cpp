@@ -21,6 +21,7 @@ extern "C" {
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "game/MsgObserver.h"
+#include "interface/dungeons/WorldMapPage.h"
 #include "interface/equipment/EquipLevelUpPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
@@ -871,6 +872,10 @@ void InputScript::Step()
             CScene* pScene = gm::GetCurrentScene();
             pPartner->Open(pScene ? pScene->GetSceneID() : 0, 0, 0,
                            CNewSceneSelectPage::PAGEOPENFROM_SCENE);
+        } else if (auto* pWorldMap = dynamic_cast<CWorldMapPage*>(pPage)) {
+            // The world map as its openers open it: on the current scene's
+            // map, with its painting loaded.
+            pWorldMap->Open(-1);
         } else {
             pPage->Open();
         }
