@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -87,6 +90,25 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
     std::map<std::string, int> got;
     for (const auto& r : score->m_vReward) got[r.strName] = r.nAmount;
     EXPECT_EQ(got, want);
+    // devserver credited the role what the settlement names; the client shows it.
+    struct Credit {
+        const char* key;
+        long amount;
+        std::function<long()> shown;
+    } credits[] = {
+        {"money", 300, [&] { return static_cast<long>(me->GetMoney()); }},
+        {"essence", 15, [&] { return static_cast<long>(me->GetEssence()); }},
+    };
+    for (const Credit& c : credits) {
+        SCOPED_TRACE(c.key);
+        const auto lines = server.grep(std::string("devserver: role ") + c.key + " ");
+        ASSERT_FALSE(lines.empty()) << server.log();
+        long from = -1, to = -1;
+        ASSERT_EQ(std::sscanf(lines.back().c_str() + lines.back().find(" role ") + 6 + std::strlen(c.key),
+                              " %ld -> %ld", &from, &to), 2) << lines.back();
+        EXPECT_EQ(to - from, c.amount) << lines.back();
+        EXPECT_TRUE(FramesUntil([&] { return c.shown() == to; })) << c.shown() << " shown, " << lines.back();
+    }
     for (const auto& r : score->m_vReward) {
         if (r.strName == "ring_04") {
             EXPECT_EQ(r.byValue, 1) << "devserver flags the first goods";

@@ -1,6 +1,7 @@
 // devserver side of the fight results: the settlement (1/66) that answers the
 // scene-over report of dungeon 2001 (money, experience, essence, two goods, the
-// first flagged, twelve cards of which the client shows eight), and the card
+// first flagged, twelve cards of which the client shows eight; the role is
+// credited what it names just before it), and the card
 // draws: each draw request (1/77, recorded as "draw") is answered with 1/77
 // and the new card states (1/140): the free draw wins top card 1 and turns the
 // other top cards face down, the paid draw does the same in the bottom row.
@@ -27,6 +28,9 @@ struct Card {
 };
 
 // Card 4 carries the price of the paid draw: 50 gold.
+// What the settlement gives.
+constexpr uint32_t kSettledExp = 1200, kSettledMoney = 300, kSettledEssence = 15;
+
 const Card kCards[12] = {
     {3, 0, 0, 1, "sword_01"}, {1, 0, 0, 500, "money"},     {3, 0, 0, 1, "ring_04"},  {1, 0, 0, 800, "exp"},
     {3, 50, 2, 1, "cloth_00"}, {3, 0, 0, 2, "scroll_02"},  {1, 0, 0, 20, "gold"},    {3, 0, 0, 1, "gem_red_1"},
@@ -59,9 +63,9 @@ Bytes settlement(uint32_t seconds)
     Bytes b = command(1, 66, 1457 + 12 * kCard);
     b[6] = 1;                // stay on the page until a button
     put32(&b, 7, seconds);   // fight time
-    put32(&b, 15, 1200);     // experience
-    put32(&b, 19, 300);      // money
-    put32(&b, 27, 15);       // magic essence
+    put32(&b, 15, kSettledExp);
+    put32(&b, 19, kSettledMoney);
+    put32(&b, 27, kSettledEssence);
     put32(&b, 35, 3);        // three stars
     for (size_t off = 63; off <= 107; off += 4) put32(&b, off, static_cast<uint32_t>(-1));
     put32(&b, 123, 12);
@@ -121,6 +125,12 @@ void answerSceneOver(Conn* c, const Bytes& report)
 {
     if (!g_st.world || c->scene != kDungeon) return;
     g_draws.erase(c->id);
+    // What the settlement says is credited first: money, experience, essence and its two goods.
+    changeCurrency(c, "money", kSettledMoney, "(settlement money)");
+    changeCurrency(c, "exp64", kSettledExp, "(settlement experience)");
+    changeCurrency(c, "essence", kSettledEssence, "(settlement essence)");
+    giveGoods(c, "ring_04", 1, false);
+    giveGoods(c, "scroll_02", 1, false);
     queue(c, settlement(get32(report, 10)), "(settlement)");
 }
 
