@@ -93,7 +93,8 @@ TEST_F(integration_feature_union, own_union_reaches_a_second_connection_as_1_146
 // With --union and --training the training info answers only the training
 // page's own asks: its server-time ask and info ask, sent in one frame. An
 // info ask of the own union page after another page's server-time ask (the
-// friend page's, frames before) gets the own union.
+// friend page's, frames before) gets the own union; a member ask lists the
+// members of the union the last info ask answered.
 TEST_F(integration_feature_union, training_info_only_for_a_time_ask_of_the_same_frame)
 {
     DevServerProcess server({"--world", "--union", "--training"});
@@ -103,14 +104,16 @@ TEST_F(integration_feature_union, training_info_only_for_a_time_ask_of_the_same_
         unsigned char buf[556] = {1, byParam};
         m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(buf), static_cast<int>(nLen));
     };
+    // The member ask after each lists the members of the union the info named.
     struct Case {
         const char* what;
         bool bSameFrame;
         const char* answer;
+        const char* members;
     } cases[] = {
-        {"a time ask frames before", false, " (union info)"},
-        {"the training page's asks", true, "(training union info)"},
-        {"the info ask alone again", false, " (union info)"},
+        {"a time ask frames before", false, " (union info)", "(union members)"},
+        {"the training page's asks", true, "(training union info)", "(training members)"},
+        {"the info ask alone again", false, " (union info)", "(union members)"},
     };
     for (const Case& c : cases) {
         const size_t nAnswers = server.grep(c.answer).size();
@@ -122,6 +125,9 @@ TEST_F(integration_feature_union, training_info_only_for_a_time_ask_of_the_same_
         }
         send(149, 556);
         EXPECT_TRUE(FramesUntil([&] { return server.grep(c.answer).size() == nAnswers + 1; })) << c.what << server.log();
+        const size_t nMembers = server.grep(c.members).size();
+        send(156, 18);
+        EXPECT_TRUE(FramesUntil([&] { return server.grep(c.members).size() == nMembers + 1; })) << c.what << server.log();
     }
 }
 

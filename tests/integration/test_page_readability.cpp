@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "CombatTestSupport.h"
 #include "GalleryCheck.h"
 #include "GameTestSupport.h"
+#include "game/PageFunctions.h"
 #include "interface/activities/LiBaoOpenPage.h"
+#include "interface/activities/LuckyDrawPage.h"
+#include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/NameBarPage.h"
+#include "interface/items/ShopPageTest.h"
+#include "interface/social/ChatRoomPage.h"
+#include "interface/social/MyGameUnionInfoPage.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -115,6 +122,113 @@ TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("gallery 15 "), std::string::npos) << out;
         EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+    }
+}
+
+// Page states a player reaches by taps on pages the gallery opens in another
+// state: a gem list, a draw panel turned to its back, the chat's channel
+// chooser over the messages. The items pages' role (level 30, the shipped
+// tables, a bag) fills them.
+class integration_page_readability_states : public ShopPageTest {
+protected:
+    std::string CheckLines(vx::ui::Dialog* pPage, int nSlot)
+    {
+        GalleryCheck check;
+        testing::internal::CaptureStdout();
+        check.Start(pPage, nSlot, m_writable.file("page.png"));
+        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
+            Tick(16);
+            EXPECT_TRUE(check.AfterFrame());
+        }
+        EXPECT_FALSE(check.IsBusy());
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach)
+{
+    const struct {
+        const char* name;
+        int slot;
+        std::function<vx::ui::Dialog*()> show;
+    } cases[] = {
+        {"the inlay page's gem list with a picked row", 49,
+         [&]() -> vx::ui::Dialog* {
+             CXiangQianPage* page = m_pInterface->GetXiangQianPage();
+             for (int i = 0; i < 3; ++i) {
+                 Goods("pr-gem-" + std::to_string(i), "gem_gj_1",
+                       {{EGP_GOODSTYPE, 5}, {EGP_GEM_LEVEL, 1}, {EGP_CURRENTACCOUNT, 1}, {EGP_DISPLAYNAME, 40104}});
+             }
+             CGoods* item = Goods("pr-sword", "sword_01",
+                                  {{EGP_GOODSTYPE, 2}, {EGP_HOLE_NUM, 2}, {EGP_GOODSLEVEL, 0}, {EGP_HOLE_WEAPEAN, 0}});
+             page->Open(item->GetUUID());
+             Tick(16);
+             TapPage(49, 2000);
+             EXPECT_EQ(page->m_stones.size(), 3u);
+             const RECTF area = hud::Rect(page, 3001);
+             const float top = area.top + static_cast<float>(page->m_nListOffset);
+             TapAt(RECTF{area.left, area.right, top, top + CXiangQianPage::kRowHeight});
+             EXPECT_FALSE(page->m_strStoneID.empty()) << "a picked row";
+             return page;
+         }},
+        {"the lucky draw's money panel turned to its back", 139,
+         [&]() -> vx::ui::Dialog* {
+             m_main->SaveVarInt("function_choujiang", 1);
+             CLuckyDrawPage* page = m_pInterface->GetLuckyDrawPage();
+             OpenLuckyDrawPage(true);
+             Tick(16);
+             page->OnTouchBt(3000);
+             EXPECT_TRUE(FramesUntil([&] { Tick(16); return page->m_nPanelState[0] == 3; }, 100));
+             return page;
+         }},
+        {"the chat room's channel chooser open over private lines", 31,
+         [&]() -> vx::ui::Dialog* {
+             CChatRoomPage* page = m_pInterface->GetChatRoomPage();
+             page->ClearMsg();
+             page->Open();
+             page->TurnToPriChatPage();
+             for (int i = 0; i < 12; ++i) {
+                 std::string name = "Briar", to = "Aster", body = "a word for you alone";
+                 page->decodechatcontent(&name[0], &to[0], 2, &body[0], static_cast<int>(body.size()), 5, false);
+             }
+             Tick(16);
+             TapPage(31, 4000);
+             EXPECT_TRUE(Shown(page, 4001)) << "the chooser's options";
+             return page;
+         }},
+        {"the own union's member tab, a whole page of members", 93,
+         [&]() -> vx::ui::Dialog* {
+             CMyGameUnionInfoPage* page = m_pInterface->GetMyGameUnionInfoPage();
+             CMyGameUnionInfoPage::tagMyGameUnionInfo info;
+             info.strName = "Oakshield";
+             info.dwLevel = 3;
+             info.dwMemberNum = 8;
+             page->SetMyUnionInfo(info);
+             const char* const names[] = {"Ash", "Bram", "Cira", "Dara", "Edda", "Fenn", "Gale", "Hale"};
+             for (uint32_t i = 0; i < 8; ++i) {
+                 CMyGameUnionInfoPage::tagUnionMemberInfo m;
+                 m.dwRoleID = 7001 + i;
+                 m.strName = names[i];
+                 m.nPower = 1000 + 100 * static_cast<int>(i);
+                 m.nLevel = 20 + static_cast<int>(i);
+                 m.nPositionType = 1 + static_cast<int>(i % 5);
+                 page->SetUnionMemberInfo(m);
+             }
+             page->SortMemberList();
+             TapPage(93, 4001);
+             EXPECT_EQ(1, page->GetTab()) << "the member tab";
+             return page;
+         }},
+    };
+    for (const auto& c : cases) {
+        vx::ui::Dialog* page = c.show();
+        // Standing still: nothing slides any more.
+        for (int i = 0; i < 40; ++i) Tick(16);
+        ASSERT_TRUE(page->IsVisible()) << c.name;
+        const std::string out = CheckLines(page, c.slot);
+        EXPECT_NE(out.find("gallery " + std::to_string(c.slot) + " "), std::string::npos) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("finding "), std::string::npos) << c.name << "\n" << out;
+        page->Close();
     }
 }
 

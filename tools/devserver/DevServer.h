@@ -263,8 +263,9 @@ Bytes visibleTeams(uint32_t scene, uint32_t level);
 // union's member list 1/156 (unions.cpp).
 bool unionTraining();
 Bytes trainingMemberList(const Conn* c);
-// The own union (--union without --training) and its member list (1/156).
-bool unionOwn();
+// Whether the connection's member ask lists the own union (--union, and with
+// --training its last info ask got the own union), and that list (1/156).
+bool unionOwn(const Conn* c);
 Bytes unionMemberList(const Conn* c);
 // Sends a chat command of the channel: private (2) to the named receiver and
 // the sender, others to every game connection in the game (social.cpp).

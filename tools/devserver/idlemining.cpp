@@ -75,7 +75,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 156 && cmd.size() >= 18) {
         recordCommand(c, "union-members", cmd.substr(0, 18));
         if (get32(cmd, 6) != 1) {
-            if (unionOwn()) {
+            if (unionOwn(c)) {
                 queue(c, unionMemberList(c), "(union members)");
                 return true;
             }

@@ -23,7 +23,8 @@
 // does not follow a server-time ask of the same read, as the training page
 // sends one): 1/149 gets union 5's info
 // (level 3, the hall at 2, the shop at 1, the role at position 4) and the
-// member ask (1/156, through idlemining.cpp) the three members; 1/162 kind 3
+// member ask (1/156, through idlemining.cpp; with --training, one after an
+// info ask that got the own union) the three members; 1/162 kind 3
 // upgrades a building when the tables allow it and the union can pay
 // (answered with kinds 8, 9 and 10); 1/154 with 0 at 6 (leave) and 1/157
 // (dissolve) are recorded and answered with an empty own-union record (the
@@ -413,6 +414,9 @@ bool unionShop(Conn* c, const Bytes& cmd) {
 // of the same read (the training page asks both in one frame; the own union
 // page only the info, maybe after another page's server-time ask): the read.
 std::map<int, unsigned long> g_timeAsked;
+// Connections whose last union info ask got the own union: their member ask
+// lists its members (the training page's gets the trainees).
+std::map<int, bool> g_ownInfo;
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 149) {
@@ -423,6 +427,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "union-info", cmd.substr(0, 10));
         const bool training = g_training && (!held() || g_timeAsked[c->id] == c->reads);
         g_timeAsked[c->id] = 0;
+        g_ownInfo[c->id] = !training && held();
         if (!training && held()) {
             queue(c, roleVar("UNION_TYPE", 2), "(union type)");
             queue(c, regularInfo(c), "(union info)");
@@ -450,7 +455,11 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 bool unionTraining() { return g_training; }
 
-bool unionOwn() { return held() && !g_training; }
+bool unionOwn(const Conn* c) {
+    if (!held()) return false;
+    const auto it = g_ownInfo.find(c->id);
+    return !g_training || (it != g_ownInfo.end() && it->second);
+}
 
 Bytes unionMemberList(const Conn* c) { return memberList(c); }
 

@@ -150,6 +150,9 @@ void RenderControlText(TypeFont* pFont, float x, float y, const char* pszText, u
 {
     if (!pFont || !pszText || !*pszText)
         return;
+    // A text held but not shown (clear, and no outline that shows): nothing to draw.
+    if ((dwColor >> 24) == 0 && (!bOutline || (dwShadow >> 24) == 0))
+        return;
     pFont->BeginRenderText();
     if (bOutline)
         pFont->RenderText(x, y, pszText, dwColor, dwShadow, 1.0f, fScale);
