@@ -119,6 +119,13 @@ void GameManager::RenderGoodsDrops(uint32_t dwElapse)
                        (m_pCurScene && m_pCurScene->GetSceneID() == 994);
     if (!bShow) {
         m_vGoodsDropOut.clear();
+        // A row in the air stands still here: its trails must not go on
+        // emitting on the spot, over every page of the loop.
+        for (vx::ui::ParticleSystemQuad* p : m_pDropTrail) {
+            if (p && p->isActive()) {
+                p->stopSystem();
+            }
+        }
         return;
     }
     if (Visible(m_pInterface, 140)) {

@@ -387,6 +387,32 @@ TEST_F(GoodsDropTest, TrailsEndWithTheirDrops)
     }
 }
 
+// A row still in the air when the fight loop begins stands still there, and
+// its trails, which that loop still draws, stop emitting on the spot.
+TEST_F(GoodsDropTest, TrailsOfARowHeldInTheAirEnd)
+{
+    ASSERT_TRUE(m_pManager->GoodsDropKnapsack("money", 10));
+    ASSERT_TRUE(m_pManager->GoodsDropKnapsack("gold", 2));
+    ASSERT_TRUE(m_pManager->GoodsDropKnapsack("exp", 3));
+    Tick(16);  // marks the time
+    const uint32_t mark = vx::time::GetCurTime();
+    TickTo(mark + 300);
+    TickTo(mark + 301);
+    ASSERT_TRUE(m_pManager->m_bDropLaunched);
+    ASSERT_FALSE(m_pManager->m_vGoodsFlying.empty()) << "the row is in the air";
+    m_pManager->m_eGameState = E_FIGHTLOOP;
+    for (int i = 0; i < 100; ++i) {
+        Tick(16);
+    }
+    EXPECT_TRUE(m_pManager->m_bDropLaunched) << "the row is held, not landed";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(m_pManager->m_pDropTrail[i], nullptr);
+        EXPECT_FALSE(m_pManager->m_pDropTrail[i]->isActive()) << i;
+        EXPECT_EQ(m_pManager->m_pDropTrail[i]->getParticleCount(), 0u) << i;
+    }
+    m_pManager->m_eGameState = E_MAINLOOP;
+}
+
 TEST_F(GoodsDropTest, DropsAreRefusedOrDiscardedWhilePagesSayNo)
 {
     // The gift-opening page: refused, and a flight in the air is discarded.
