@@ -141,7 +141,9 @@ bool CGemcombiningpage::Create(const char* pszFile)
     if (vx::ui::Window* p = GetControl(8001)) {
         p->ShowWindow(false);
     }
-    vx::ui::Static::QueryStyleImageRectIndex(0, "DialogNormal3", m_wPanel);
+    // The panels are dark under the page's light labels (the material rows' frame of
+    // the other enhancement pages is light).
+    vx::ui::Static::QueryStyleImageRectIndex(0, "DialogNormal2", m_wPanel);
     m_nListOffset = ListHeight() - kRowHeight;
     m_fTapX = m_fTapY = -1.0f;
     for (int i = 0; i < kSlots; ++i) {
