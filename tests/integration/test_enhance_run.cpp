@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "GalleryCheck.h"
 #include "ClientRun.h"
 #include "DevServerProcess.h"
 #include "SampleTablesOverride.h"
@@ -204,6 +205,21 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
     page->Open(1, role);
     ASSERT_TRUE(page->IsVisible());
     Frame();
+    {
+        // The material rows read as the gallery checks them: the counts short
+        // of the need (dark red) on their frame.
+        GalleryCheck check;
+        testing::internal::CaptureStdout();
+        check.Start(page, 185, m_writable.file("strengthen.png"));
+        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
+            Frame();
+            EXPECT_TRUE(check.AfterFrame());
+        }
+        EXPECT_FALSE(check.IsBusy());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("gallery 185 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("\"0\" has contrast"), std::string::npos) << out;
+    }
 
     // Once, both materials short: the buy page instead of a request.
     TapPage(185, 5000);
