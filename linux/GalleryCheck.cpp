@@ -150,6 +150,7 @@ struct Run {
     bool hasOutline = false;
     bool isOutline = false;
     bool shown = false;  // a glyph of it inside its window
+    RECTF shownBox{};    // its glyphs inside their window (a text partly clipped)
     vx::ui::Control* control = nullptr;
     std::string text;
 };
@@ -197,6 +198,20 @@ const GalleryCheck::GlyphRec* GalleryOutlineOf(const std::vector<GalleryCheck::G
     return nullptr;
 }
 
+// A glyph inside its window counts for where its text shows.
+void TakeShown(Run* pRun, const GalleryCheck::GlyphRec& g)
+{
+    if (g.hidden) {
+        return;
+    }
+    if (pRun->shown) {
+        Grow(pRun->shownBox, g.box);
+    } else {
+        pRun->shownBox = g.box;
+        pRun->shown = true;
+    }
+}
+
 std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
 {
     std::vector<Run> runs;
@@ -217,7 +232,7 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
         if (pLast && pPrev && pPrev->code == g.code && pPrev->color == g.color && pPrev->control == g.control &&
             std::fabs(pPrev->box.left - g.box.left) <= 3.0f && std::fabs(pPrev->box.top - g.box.top) <= 3.0f) {
             Grow(pLast->box, g.box);
-            pLast->shown = pLast->shown || !g.hidden;
+            TakeShown(pLast, g);
             continue;
         }
         const float h = g.box.bottom - g.box.top;
@@ -236,7 +251,7 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
             pLast->control = g.control;
         }
         Grow(pLast->box, g.box);
-        pLast->shown = pLast->shown || !g.hidden;
+        TakeShown(pLast, g);
         ++pLast->count;
         AppendUtf8(pLast->text, g.code);
         if (!pLast->hasOutline) {
@@ -245,6 +260,13 @@ std::vector<Run> GroupRuns(const std::vector<GalleryCheck::GlyphRec>& glyphs)
                 pLast->hasOutline = true;
                 pLast->outline = pOutline->color;
             }
+        }
+    }
+    // A text partly clipped by its window (a marquee entering its strip) is
+    // judged where it shows.
+    for (Run& run : runs) {
+        if (run.shown) {
+            run.box = run.shownBox;
         }
     }
     // A whole text drawn again a pixel or two away in another colour is that

@@ -366,6 +366,10 @@ TEST_F(integration_gallery_check, clipped_text_is_judged_where_it_shows)
         // it (past the screen's edge): clipped away, not a text.
         {"text wholly below its window", RECTF{400.0f, 700.0f, 250.0f, 350.0f}, 10.0f, -80.0f, false, false},
         {"text wholly left of its window", RECTF{40.0f, 340.0f, 250.0f, 350.0f}, -150.0f, 20.0f, false, false},
+        // A marquee's text entering its strip at the screen's left edge: its
+        // start lies left of the screen, clipped away; the rest shows.
+        {"text partly left of its window and of the screen", RECTF{10.0f, 310.0f, 250.0f, 350.0f}, -60.0f, 20.0f,
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
