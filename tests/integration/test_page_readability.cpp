@@ -15,6 +15,7 @@
 #include "interface/activities/LuckyDrawPage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/NameBarPage.h"
 #include "interface/items/ShopPageTest.h"
 #include "interface/social/ChatRoomPage.h"
@@ -127,7 +128,7 @@ TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is
 
 // Page states a player reaches by taps on pages the gallery opens in another
 // state: a gem list, a draw panel turned to its back, the chat's channel
-// chooser over the messages. The items pages' role (level 30, the shipped
+// chooser over the messages, a full page of union members, the star list. The items pages' role (level 30, the shipped
 // tables, a bag) fills them.
 class integration_page_readability_states : public ShopPageTest {
 protected:
@@ -217,6 +218,14 @@ TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach
              page->SortMemberList();
              TapPage(93, 4001);
              EXPECT_EQ(1, page->GetTab()) << "the member tab";
+             return page;
+         }},
+        {"the star list before its stars arrive: rules and cool-down buttons, close", 68,
+         [&]() -> vx::ui::Dialog* {
+             CMercenaryPage2* page = m_pInterface->GetMercenaryPage2();
+             page->Open(CMercenaryPage2::OPENPAGETYPE_STAR);
+             EXPECT_TRUE(Shown(page, 2005)) << "the rules button";
+             EXPECT_TRUE(Shown(page, 2006)) << "the cool-down button";
              return page;
          }},
     };
