@@ -69,12 +69,12 @@ TEST(integration_fight_hud, the_guide_npc_leads_into_the_dungeon_where_the_held_
     ASSERT_EQ(frame.width, 960u);
     ASSERT_EQ(frame.height, 640u);
     // The top bar's HP fill (control 1000 of namebarpage.xml, 110,600 200 x 18):
-    // the player was hurt by the quake but is alive, so its left end is green
-    // (its text lies in the middle).
+    // the player was hurt by the quake but is alive, so its left end is the
+    // fill's dark green (its white text lies in the middle).
     for (const int x : {114, 125}) {
         const Rgb p = pixelAt(frame, x, 609);
-        EXPECT_TRUE(p.g > 150 && p.r < 120 && p.b < 120) << "HP fill at x " << x << ": " << p.r << "," << p.g << ","
-                                                           << p.b;
+        EXPECT_TRUE(p.g > 110 && p.g > p.r + 60 && p.g > p.b + 40)
+            << "HP fill at x " << x << ": " << p.r << "," << p.g << "," << p.b;
     }
     // Button 0 (control 3000 of mainscenepage.xml, 800,30 120 x 120) shows its
     // skill's icon, pressed: not the map behind it; the icon is named (the
