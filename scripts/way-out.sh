@@ -61,6 +61,8 @@ report="$out/report.txt"
 : >"$report"
 for c in "${cases[@]}"; do
   read -r i scene end <<<"$c"
+  # A run's status is written once its client has ended.
+  for _ in $(seq 600); do [ -f "$out/$i/status" ] && break; sleep 1; done
   line=$(sed -n 's/^wayout.* back-by \(.*\)$/back-by \1/p' "$out/$i/client.log" 2>/dev/null | head -1)
   echo "$scene $end ${line:-stuck}" >>"$report"
 done
