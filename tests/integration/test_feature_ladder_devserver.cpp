@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "DevServerProcess.h"
 #include "WireBytes.h"
@@ -138,12 +140,15 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
     CPlayer* self = m_pManager->GetMainPlayer();
     CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
     // The town's own rank request is answered too: wait for the rank list as well.
-    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5 && !charts->m_vecRows.empty(); }))
+    // The role joins the world's ladder under its five players.
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 6 && !charts->m_vecRows.empty(); }))
         << server.log();
     EXPECT_EQ(self->GetYestadayLadderRank(), 1);
-    ASSERT_EQ(charts->m_vecRows.size(), 5u);
+    ASSERT_EQ(charts->m_vecRows.size(), 6u);
     EXPECT_EQ(charts->m_vecRows[0].strName, "Bram");
     EXPECT_EQ(charts->m_vecRows[0].nLadderDan, 21);
+    EXPECT_EQ(charts->m_vecRows[5].strName, self->GetName());
+    EXPECT_EQ(charts->m_vecRows[5].nRank, 6);
     const auto& lines = m_pInterface->GetHighLadderChallengePage()->m_listRecord;
     ASSERT_EQ(lines.size(), 2u);
     // Newest first: Cira's won attack, then the role's won attack on Bram (rank 12 to 5).
@@ -158,20 +163,50 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
 }
 
 // Ladder fights reported through the client's own report: devserver keeps
-// the player's standing, so the result's ranks, the ladder page's rank on its
-// next opening, the opponents' ranks and the fights left agree after each.
-TEST_F(integration_feature_ladder, fights_change_the_rank_and_the_fights_left)
+// one ladder, so the result's ranks, the ladder page's 第N名 on its next
+// opening, the opponents (by rank) and the rankings' ladder list agree after
+// each; each fight takes one of the fights left and starts the cool-down, whose
+// clearing costs 5 gold; the fights used up, one bought costs the VIP table's
+// price. The purse, the fights left and the cool-down shown follow devserver.
+TEST_F(integration_feature_ladder, fights_change_the_rank_the_fights_left_and_the_cool_down)
 {
-    DevServerProcess server({"--world", "--ladder"});
+    DevServerProcess server({"--world", "--ladder", "--server-time", "12:00"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
-    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 5; })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 6; })) << server.log();
     CPromptGuide* guide = m_pManager->GetPromptGuide();
     const int free = guide->GetArmsDrillHallChallengeNumber();
-    ASSERT_GT(free, 2);
+    ASSERT_EQ(free, 6) << "LADDERFREE of VIP 1";
     CHighLadderChallengePage* ladder = m_pInterface->GetHighLadderChallengePage();
     CHighLadderChallengeRewardPage* result = m_pInterface->GetHighLadderChallengeRewardPage();
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    // The ladder page opened afresh, its opponents in: each one's rank.
+    const auto openLadder = [&] {
+        ladder->Open();
+        std::map<std::string, int> ranks;
+        EXPECT_TRUE(FramesUntil([&] { return ladder->GetPlayers().size() == 5u; })) << server.log();
+        for (CPlayer* p : ladder->GetPlayers()) ranks[p->GetName()] = p->GetCurLadderRank();
+        return ranks;
+    };
+    // The rankings' ladder list: each player's rank, once all the lists are
+    // in (the online-time list comes last; each reply opens the page).
+    const auto rankList = [&] {
+        charts->Open(2);
+        std::map<std::string, int> ranks;
+        EXPECT_TRUE(FramesUntil([&] {
+            ranks.clear();
+            int online = 0;
+            for (const auto& r : charts->m_vecRows) {
+                if (r.nList == 10) ranks[r.strName] = r.nRank;
+                online += r.nList == 4;
+            }
+            return ranks.size() == 6u && online == 12;
+        })) << server.log();
+        charts->Close();
+        return ranks;
+    };
     struct Fight {
         const char* against;
         uint32_t id;
@@ -179,22 +214,36 @@ TEST_F(integration_feature_ladder, fights_change_the_rank_and_the_fights_left)
         int rankAfter;      // the player's
         int opponentAfter;  // on the ladder page
     } fights[] = {
-        {"Cira", 7003, false, 5, 4},  // lost: nothing moves
-        {"Bram", 7002, true, 5, 5},   // won against the same rank: nothing moves
-        {"Fay", 7006, true, 1, 5},    // won against the first: the two swap
+        {"Cira", 7003, false, 6, 2},  // lost: nothing moves
+        {"Fay", 7006, true, 5, 6},    // won against the fifth: the two swap
+        {"Bram", 7002, true, 1, 5},   // won against the first: the two swap
+        {"Dorn", 7004, false, 1, 3},  // lost against one below: nothing moves
+        {"Eli", 7005, true, 1, 4},    // won against one below: nothing moves
+        {"Cira", 7003, false, 1, 2},  // the last free fight
     };
     int taken = 0;
+    int64_t gold = self->GetGold();
     for (const Fight& f : fights) {
         SCOPED_TRACE(f.against);
-        ladder->Open();
-        CPlayer* opponent = nullptr;
-        ASSERT_TRUE(FramesUntil([&] {
-            for (CPlayer* p : ladder->GetPlayers()) {
-                if (p->GetID() == f.id) opponent = p;
-            }
-            return opponent != nullptr;
-        })) << server.log();
-        const int opponentRank = opponent->GetCurLadderRank();
+        std::map<std::string, int> ranks = openLadder();
+        ASSERT_EQ(ranks.count(f.against), 1u);
+        // The opponents come by rank: the page files them so, the first ranked last.
+        const std::vector<CPlayer*> shown = ladder->GetPlayers();
+        for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i - 1]->GetCurLadderRank(), shown[i]->GetCurLadderRank());
+        if (taken > 0) {
+            // The last fight's cool-down runs; clearing it costs 5 gold.
+            ASSERT_TRUE(FramesUntil([&] { return !ladder->FreshFightWaitTime(); })) << "the cool-down";
+            EXPECT_GT(ladder->m_nWaitLeft, 0);
+            EXPECT_LE(ladder->m_nWaitLeft, 600);
+            ASSERT_TRUE(ladder->GetControl(5001)->IsVisible()) << "the clear icon";
+            TapPage(168, 5001);
+            ASSERT_TRUE(box->IsVisible());
+            TapPage(10, 1002);
+            ASSERT_TRUE(FramesUntil([&] { return ladder->FreshFightWaitTime() && self->GetGold() == gold - 5; }))
+                << self->GetGold() << " gold\n" << server.log();
+            gold -= 5;
+        }
+        const int opponentRank = ranks[f.against];
         ladder->Close();
         m_pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);
         self->OnFight(f.won ? 1 : 0, static_cast<int>(f.id), opponentRank, 0, f.against);
@@ -202,29 +251,40 @@ TEST_F(integration_feature_ladder, fights_change_the_rank_and_the_fights_left)
         ASSERT_TRUE(FramesUntil([&] { return result->IsVisible(); })) << server.log();
         m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
         // The result's card of the player shows his rank after the fight.
-        bool shown = false;
+        bool cardShown = false;
         for (const auto& card : result->m_cards) {
             if (card.strName == self->GetName()) {
-                shown = true;
+                cardShown = true;
                 EXPECT_NE(card.strRank.find(std::to_string(f.rankAfter)), std::string::npos) << card.strRank;
             }
         }
-        EXPECT_TRUE(shown) << "the player's card";
+        EXPECT_TRUE(cardShown) << "the player's card";
         ASSERT_TRUE(FramesUntil([&] { return guide->GetArmsDrillHallChallengeNumber() == free - taken; }))
             << "the fights left\n" << server.log();
         result->Close();
-        // The ladder page asks again and shows what devserver keeps.
-        ladder->Open();
-        ASSERT_TRUE(FramesUntil([&] {
-            opponent = nullptr;
-            for (CPlayer* p : ladder->GetPlayers()) {
-                if (p->GetID() == f.id) opponent = p;
-            }
-            return opponent != nullptr && self->GetCurLadderRank() == f.rankAfter;
-        })) << "rank " << self->GetCurLadderRank() << "\n" << server.log();
-        EXPECT_EQ(opponent->GetCurLadderRank(), f.opponentAfter);
+        // The ladder page asks again and shows what devserver keeps, as the rankings do.
+        ranks = openLadder();
+        ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == f.rankAfter; }))
+            << "rank " << self->GetCurLadderRank() << "\n" << server.log();
+        EXPECT_EQ(ranks[f.against], f.opponentAfter);
         ladder->Close();
+        std::map<std::string, int> listed = rankList();
+        EXPECT_EQ(listed[self->GetName()], f.rankAfter);
+        for (const auto& r : ranks) EXPECT_EQ(listed[r.first], r.second) << r.first;
     }
+
+    // No fight left: the buy icon; one fight costs LADDERPRICE (10) in gold.
+    ASSERT_EQ(guide->GetArmsDrillHallChallengeNumber(), 0);
+    openLadder();
+    ASSERT_TRUE(FramesUntil([&] { return ladder->GetControl(2502)->IsVisible(); })) << "the buy icon";
+    TapPage(168, 2502);
+    ASSERT_TRUE(box->IsVisible());
+    TapPage(10, 1002);
+    ASSERT_TRUE(FramesUntil([&] {
+        return guide->GetArmsDrillHallChallengeNumber() == 1 && static_cast<int64_t>(self->GetGold()) == gold - 10;
+    })) << self->GetGold() << " gold\n" << server.log();
+    EXPECT_EQ(self->GetVarInt("FM_PAY_COUNT"), 1);
+    ladder->Close();
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // devserver side of the ladder and the duel: with --duel-invite a duel
 // invitation (1,247)/50 from "Bram" (7002) once the town is loaded; with
 // --ladder the ladder's five opponents as zlib role JSON (292), a rank list
-// (294), a fight record (295) and the ranks (297); the fight's report (293)
-// is answered with its result, won or lost as reported, from the player's
-// ladder standing, which a won fight against a player above changes and every
-// fight counts in (the ranks and the fighters answer from it after). The duel answer (51,
+// (294), a fight record (295) and the ranks (297). devserver keeps one ladder
+// for the world (the five sample players, then each role as it first asks);
+// the opponents and the rank list come by rank, with the ranks it holds. The
+// fight's report (293) is answered with its result, won or lost as reported:
+// a won fight against a player above swaps the two, every fight counts as
+// taken today and starts the cool-down, and the reward it names is given.
+// Fights bought and the cool-down cleared are charged in gold. The duel answer (51,
 // 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
 // challenge (50) and its withdrawal (80) go on to the challenged player's
 // connection, under the challenger's logged-in name and id. The invited
@@ -25,8 +28,11 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -90,32 +96,48 @@ std::string opponentJson(int i) {
            std::to_string(g_opponentHp > 0 ? g_opponentHp : 1000 + 100 * i) + "}]}}\"";
 }
 
-// The ladder as a player sees it: his own rank, the ranks of the five
-// opponents (changed by his won fights) and the fights he has taken today.
-struct LadderStanding {
-    uint32_t rank = 5;
-    std::map<uint32_t, uint32_t> opponentRank;  // role id -> rank
-    int fightsTaken = 0;
-};
-std::map<uint32_t, LadderStanding> g_standings;  // by role id
+// The world's ladder, as the server keeps it: role ids in rank order (rank 1
+// first), the five sample players, then each role in the order it first asks.
+// The fighters a role is offered are the five sample players, whose copies
+// devserver plays.
+std::vector<uint32_t> g_ladderOrder;
 
-LadderStanding& standingOf(Conn* c) {
-    LadderStanding& s = g_standings[c->roleId];
-    if (s.opponentRank.empty()) {
-        for (int i = 0; i < 5; ++i) s.opponentRank[7002 + i] = 5 - i;
+uint32_t rankOf(uint32_t roleId) {
+    if (g_ladderOrder.empty()) {
+        for (int i = 0; i < 5; ++i) g_ladderOrder.push_back(7002 + i);
     }
-    return s;
+    auto it = std::find(g_ladderOrder.begin(), g_ladderOrder.end(), roleId);
+    if (it == g_ladderOrder.end()) it = g_ladderOrder.insert(g_ladderOrder.end(), roleId);
+    return static_cast<uint32_t>(it - g_ladderOrder.begin()) + 1;
 }
 
+// The grade (dan) of a rank: 21 at the top, four lower a rank, 1 from rank 6 on.
+uint32_t gradeOf(uint32_t rank) { return rank <= 5 ? 21 - 4 * (rank - 1) : 1; }
+
+// A ladder record of the role id at its rank: a sample player's one record,
+// or a role's own level and fight power.
+void putLadderEntry(Bytes* b, size_t at, uint32_t roleId) {
+    const uint32_t rank = rankOf(roleId);
+    if (roleId >= 7002 && roleId < 7007) {
+        const int i = static_cast<int>(roleId - 7002);
+        putLadderRecord(b, at, ladderLevel(i), kNames[i], rank, roleId, gradeOf(rank), 40, ladderPower(i));
+        return;
+    }
+    putLadderRecord(b, at, static_cast<uint32_t>(roleBase("level")), roleNameOf(roleId), rank, roleId,
+                    gradeOf(rank), 40, static_cast<uint32_t>(roleVarOf("PLAYER_POWER")));
+}
+
+// The opponents (292): the five sample players by rank, the first ranked first.
 Bytes fighters(Conn* c) {
-    LadderStanding& standing = standingOf(c);
+    rankOf(c->roleId);
+    int order[5] = {0, 1, 2, 3, 4};
+    std::sort(order, order + 5, [](int a, int b) { return rankOf(7002 + a) < rankOf(7002 + b); });
     Bytes b = extCommand(292, 388);
     put32(&b, 10, 0xFFFFFFFFu);  // no robot
     std::string array = "[";
-    for (int i = 0; i < 5; ++i) {
-        putLadderRecord(&b, 14 + kLadderRecord * i, ladderLevel(i), kNames[i], standing.opponentRank[7002 + i],
-                        7002 + i, 3, 40, ladderPower(i));
-        array += (i ? "," : "") + opponentJson(i);
+    for (int k = 0; k < 5; ++k) {
+        putLadderEntry(&b, 14 + kLadderRecord * k, 7002 + order[k]);
+        array += (k ? "," : "") + opponentJson(order[k]);
     }
     array += "]";
     const std::string zip = deflateText(array);
@@ -123,13 +145,13 @@ Bytes fighters(Conn* c) {
     return b + zip;
 }
 
-Bytes rankList() {
-    Bytes b = extCommand(294, 14 + kLadderRecord * 5);
-    put32(&b, 10, 5);
-    for (int i = 0; i < 5; ++i) {
-        putLadderRecord(&b, 14 + kLadderRecord * i, ladderLevel(i), kNames[i], i + 1, 7002 + i, 21 - 4 * i, 40,
-                        ladderPower(i));
-    }
+// The rank list (294): every player of the ladder by rank.
+Bytes rankList(Conn* c) {
+    rankOf(c->roleId);
+    Bytes b = extCommand(294, 14 + kLadderRecord * g_ladderOrder.size());
+    put32(&b, 10, static_cast<uint32_t>(g_ladderOrder.size()));
+    const std::vector<uint32_t> ladder = g_ladderOrder;
+    for (size_t i = 0; i < ladder.size(); ++i) putLadderEntry(&b, 14 + kLadderRecord * i, ladder[i]);
     return b;
 }
 
@@ -181,55 +203,92 @@ Bytes sevenRecords(const std::string& self) {
     return b;
 }
 
-// The fight's result (293) from the player's standing, which it changes: won
-// at 18; the opponent's rank before (26) and after (30) and the player's rank
-// after (34); the reward text at 143. The fight the client reported lost
-// (result 0 at 18) is lost; a won fight against a player ranked above swaps
-// the two ranks. Every fight counts as taken today (FM_LADDER_COUNT).
+// The fight's result (293) from the ladder, which it changes: won at 18; the
+// opponent's rank before (26) and after (30) and the player's rank after
+// (34); the reward text at 143, whose goods the role is given. The fight the
+// client reported lost (result 0 at 18) is lost; a won fight against a player
+// ranked above swaps the two. Every fight counts as taken today
+// (FM_LADDER_COUNT) and starts the cool-down (FM_LAST_LADDER_TIME, the server
+// time of the fight).
 Bytes fightResult(Conn* c, const Bytes& report) {
     const bool reportedWon = report.size() >= 22 && get32(report, 18) != 0;
     const uint32_t opponent = report.size() >= 14 ? get32(report, 10) : 0;
-    LadderStanding& standing = standingOf(c);
     const bool lose = g_ladderLose || !reportedWon;
-    const auto it = standing.opponentRank.find(opponent);
-    const uint32_t before = it != standing.opponentRank.end() ? it->second : standing.rank;
-    if (!lose && it != standing.opponentRank.end() && before < standing.rank) {
-        it->second = standing.rank;
-        standing.rank = before;
+    const uint32_t self = rankOf(c->roleId);
+    const bool known = std::find(g_ladderOrder.begin(), g_ladderOrder.end(), opponent) != g_ladderOrder.end() && opponent != c->roleId;
+    const uint32_t before = known ? rankOf(opponent) : self;
+    if (!lose && known && before < self) std::swap(g_ladderOrder[before - 1], g_ladderOrder[self - 1]);
+    const uint32_t after = known ? rankOf(opponent) : before;
+    sendRoleVar(c, "FM_LADDER_COUNT", roleVarOf("FM_LADDER_COUNT") + 1, "(ladder fights taken)");
+    sendRoleVar(c, "FM_LAST_LADDER_TIME", static_cast<long>(worldServerTime()), "(ladder cool-down)");
+    const std::vector<std::pair<const char*, int>> reward =
+        lose ? std::vector<std::pair<const char*, int>>{{"potion_hp", 1}}
+             : std::vector<std::pair<const char*, int>>{{"potion_hp", 2}, {"sword_01", 1}};
+    std::string text;
+    for (const auto& r : reward) {
+        giveGoods(c, r.first, r.second, false);
+        text += (text.empty() ? "" : "@") + std::string(r.first) + ":" + std::to_string(r.second);
     }
-    ++standing.fightsTaken;
-    const std::string reward = lose ? "potion_hp:1" : "potion_hp:2@sword_01:1";
     Bytes b = extCommand(293, 143);
     put32(&b, 18, lose ? 0 : 1);
     put32(&b, 26, before);
-    put32(&b, 30, it != standing.opponentRank.end() ? it->second : before);
-    put32(&b, 34, standing.rank);
-    logLine("devserver: ladder fight against %u %s: rank %u, %d fights taken", opponent, lose ? "lost" : "won",
-            standing.rank, standing.fightsTaken);
-    return b + reward + std::string(1, '\0');
+    put32(&b, 30, after);
+    put32(&b, 34, rankOf(c->roleId));
+    logLine("devserver: ladder fight against %u %s: rank %u, %ld fights taken", opponent, lose ? "lost" : "won",
+            rankOf(c->roleId), roleVarOf("FM_LADDER_COUNT"));
+    return b + text + std::string(1, '\0');
 }
 
-// Fights bought and the cool-down, by connection.
-struct LadderVars {
-    int bought = 0;
-};
-std::map<Conn*, LadderVars> g_ladderVars;
+// A whole number of a cell of the VIP table's row of the role's VIP level.
+long vipCell(const char* column) {
+    const std::map<std::string, std::string> row = dataRow("viplist.csv", std::to_string(roleDataVipLevel()));
+    const auto it = row.find(column);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
 
+constexpr long kCoolDown = 600;   // seconds, as the client's text 185027 has it
+constexpr long kClearPrice = 5;   // gold
+
+// A fight bought (s_payladdercount) costs LADDERPRICE + LADDERADDPRICE x the
+// fights bought today in gold, up to LADDERPAY a day (the VIP table's row of
+// the role's VIP level); clearing the cool-down (s_payladderCD) costs 5 gold.
+// What is charged goes out as 1/24, the counts as role variables; a purchase
+// the gold does not cover, or one not on offer, is refused and told.
 bool answerLadderScript(Conn* c, const Bytes& cmd) {
     if (cmd.size() < 142) return false;
     const std::string func = getText(cmd, 10, 128);
     if (func == "s_payladdercount") {
-        LadderVars& v = g_ladderVars[c];
-        ++v.bought;
-        queue(c, roleVar("FM_PAY_COUNT", v.bought), "(ladder fights bought)");
-        queue(c, roleVar("FM_LADDER_PAY_COUNT", v.bought), "(ladder fights bought)");
-        logLine("devserver: s_payladdercount %d", v.bought);
+        const long bought = roleVarOf("FM_PAY_COUNT");
+        const long price = vipCell("LADDERPRICE") + vipCell("LADDERADDPRICE") * bought;
+        if (bought >= vipCell("LADDERPAY")) {
+            logLine("devserver: s_payladdercount refused: %ld bought today", bought);
+            queue(c, serverNotice(30952), "(no more ladder fights to buy)");
+            return true;
+        }
+        if (!changeCurrency(c, "gold", -price, "(ladder fight paid)")) {
+            logLine("devserver: s_payladdercount refused: %ld gold short", price - roleBase("gold"));
+            queue(c, serverNotice(10506), "(ladder fight refused)");
+            return true;
+        }
+        sendRoleVar(c, "FM_PAY_COUNT", bought + 1, "(ladder fights bought)");
+        sendRoleVar(c, "FM_LADDER_PAY_COUNT", bought + 1, "(ladder fights bought)");
+        logLine("devserver: s_payladdercount %ld for %ld gold", bought + 1, price);
         return true;
     }
     if (func == "s_payladderCD" || func == "s_cleanCD") {
-        // The cool-down ends: the last fight moves an hour back.
-        const int last = static_cast<int>(time(nullptr)) - 3600;
-        queue(c, roleVar("FM_LAST_LADDER_TIME", last), "(ladder cool-down cleared)");
+        const long last = roleVarOf("FM_LAST_LADDER_TIME");
+        const long now = static_cast<long>(worldServerTime());
+        if (last == 0 || now - last >= kCoolDown) {
+            logLine("devserver: %s: no cool-down to clear", func.c_str());
+            return true;
+        }
+        if (!changeCurrency(c, "gold", -kClearPrice, "(ladder cool-down paid)")) {
+            logLine("devserver: %s refused: gold short", func.c_str());
+            queue(c, serverNotice(10506), "(ladder cool-down refused)");
+            return true;
+        }
+        // No last fight: nothing to wait for.
+        sendRoleVar(c, "FM_LAST_LADDER_TIME", 0, "(ladder cool-down cleared)");
         logLine("devserver: %s", func.c_str());
         return true;
     }
@@ -253,11 +312,8 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
         logLine("devserver: ladder %u", sub);
         switch (sub) {
         case 290: queue(c, fighters(c), "(ladder opponents)"); break;
-        case 293:
-            queue(c, fightResult(c, cmd), "(ladder result)");
-            queue(c, roleVar("FM_LADDER_COUNT", standingOf(c).fightsTaken), "(ladder fights taken)");
-            break;
-        case 294: queue(c, rankList(), "(ladder rank list)"); break;
+        case 293: queue(c, fightResult(c, cmd), "(ladder result)"); break;
+        case 294: queue(c, rankList(c), "(ladder rank list)"); break;
         case 295: queue(c, sevenRecords("Aster"), "(ladder record)"); break;
         case 296: queue(c, extCommand(296, 10), "(ladder daily reward)"); break;
         default: queue(c, ranks(c), "(ladder ranks)"); break;
@@ -269,7 +325,7 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
 
 Bytes ranks(Conn* c) {
     Bytes b = extCommand(297, 158);
-    put32(&b, 50, standingOf(c).rank);
+    put32(&b, 50, rankOf(c->roleId));
     put32(&b, 124, 1);
     return b;
 }
@@ -740,7 +796,7 @@ void event(Conn* c, WorldEvent e) {
     }
     if (g_ladder) {
         queue(c, fighters(c), "(ladder opponents)");
-        queue(c, rankList(), "(ladder rank list)");
+        queue(c, rankList(c), "(ladder rank list)");
         queue(c, fightRecord("Aster"), "(ladder record)");
         queue(c, ranks(c), "(ladder ranks)");
         logLine("devserver: ladder sent");
@@ -790,7 +846,7 @@ const RegisterTopic kLadder(Topic{
     "ladder", &handle, &option,
     "[--duel-invite] [--ladder]   once the town is loaded: a duel invitation from Bram; the ladder's\n"
     "  opponents, rank list, fight record and ranks\n"
-    "  [--ladder-lose]   the ladder fight's result (293) is a loss at rank 12 against 30\n"
+    "  [--ladder-lose]   every ladder fight's result (293) is a loss\n"
     "  [--ladder-opponent-hp N] [--ladder-opponent-attack N]   the ladder's opponents have PLAYER_HP N (a\n"
     "  duel the role can win), PLAYER_ATTACK N (one it loses)\n"
     "  [--duel-opponent-hp N] [--duel-opponent-attack N] [--duel-time-limit MS]   the invitation duel's\n"
