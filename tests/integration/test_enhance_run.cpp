@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -185,12 +186,12 @@ protected:
 
 TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengthened)
 {
-    DevServerProcess server({"--world"});
+    DevServerProcess server({"--world", "--gold", "5000"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* self = m_pManager->GetMainPlayer();
     self->SaveVarInt("STRENGTHENING_OPEN", 1);
-    self->GetPlayerProperty().gold = 5000;
+    ASSERT_EQ(self->GetGold(), 5000u);
     self->GetPlayerProperty().money = 100000;
     CGoods* sword = self->GetGoodsByPosInEquip(1);
     ASSERT_NE(sword, nullptr);
@@ -225,12 +226,30 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
     TapPage(185, 5000);
     ASSERT_TRUE(buy->IsVisible());
     EXPECT_TRUE(server.grep("s_upgradegoods").empty()) << server.log();
+    // devserver charges the page's total and gives every listed count (in
+    // pieces: batches times the batch), and the purse and the bag show it.
+    const int64_t gold = self->GetGold();
+    const int total = buy->m_nTotalGold;
+    ASSERT_GT(total, 0);
+    std::map<std::string, int> want;
+    for (const auto& g : buy->m_vecGoods) {
+        const int num = buy->m_mapGoodsBatch[g.name].num;
+        want[g.name] = self->GetGoodsAmountInBags(g.name.c_str()) + g.count * (num > 1 ? num : 1);
+    }
+    ASSERT_EQ(want.size(), 2u);
     TapPage(206, 1002);
     EXPECT_FALSE(buy->IsVisible());
-    ASSERT_TRUE(FramesUntil([&] {
-        return self->GetGoodsAmountInBags("qianghuafuwen") >= 30 && self->GetGoodsAmountInBags("gem_gj_1") >= 1;
-    })) << server.log();
+    const auto held = [&] {
+        std::map<std::string, int> got;
+        for (const auto& w : want) got[w.first] = self->GetGoodsAmountInBags(w.first.c_str());
+        return got;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return held() == want && static_cast<int64_t>(self->GetGold()) == gold - total; }))
+        << self->GetGold() << " gold of " << gold << " less " << total << "\n" << server.log();
+    EXPECT_GE(want["qianghuafuwen"], 30);
+    EXPECT_GE(want["gem_gj_1"], 1);
     EXPECT_EQ(server.grep("notify s_simplebuymore").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("s_simplebuymore paid " + std::to_string(total) + " gold").size(), 1u) << server.log();
 
     // Once again: the request, the level raised by the 1/15 update and the
     // result call refreshing the page and starting its animation.

@@ -44,11 +44,11 @@ TEST_F(integration_role_record, devservers_record_equals_the_clients_after_a_pur
     ASSERT_NE(before.find("money 15000\n"), std::string::npos) << before;
     EXPECT_EQ(ServerRecord(server, dir), before);
 
-    // Two potions onto the stack and a new stack of attack gems.
-    const int potions = me->GetGoodsAmountInBags("potion_hp");
-    me->BuyGoodsMore("potion_hp:2@gem_gj_1:1", 1);
+    // Two sweep tickets and a batch of attack gems, paid in gold.
+    const int tickets = me->GetGoodsAmountInBags("saodangjuan");
+    me->BuyGoodsMore("saodangjuan:2@gem_gj_1:1", 1);
     ASSERT_TRUE(FramesUntil([&] {
-        return me->GetGoodsAmountInBags("potion_hp") == potions + 2 && me->GetGoodsAmountInBags("gem_gj_1") >= 1;
+        return me->GetGoodsAmountInBags("saodangjuan") == tickets + 2 && me->GetGoodsAmountInBags("gem_gj_1") >= 1;
     })) << server.log();
     const std::string after = RoleRecordText(*me);
     EXPECT_NE(after, before);

@@ -16,7 +16,9 @@
 // --star-stop N); "s_inherit" with OnInheritResult and the new id;
 // "s_compundxs" and "s_sellgoods" are logged.
 // Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
-// adds the goods to their bag stacks (1/15) or as new stacks (1/11);
+// charges their simplebuy.csv price in gold (1/24) and adds the goods to
+// their bag stacks (1/15) or as new stacks (1/11), or refuses a purchase the
+// gold does not cover (notice 10506);
 // "s_upgradegoods" raises the item's strengthen level (1/15), takes the next
 // level's materials and price (cmoney, cgold) of data/upgradexpand.csv and calls OnStrengthenResult
 // (a step of a ten-step run then OnQiangHuaRunStep; --refuse-upgrade fails
@@ -385,24 +387,45 @@ std::string unquoted(std::string text) {
     return text;
 }
 
-// "name:count@name:count,0": each goods added; a goods sold in batches of
-// more than one piece (simplebuy.csv "num") counts batches.
+// "name:count@name:count,0": a count of each goods bought at its
+// simplebuy.csv row; a goods sold in batches of more than one piece ("num")
+// counts batches. The whole purchase costs the sum of "price" x count in gold:
+// charged (1/24) before the goods are given, or, when the gold is short,
+// refused with notice 10506 and nothing changed. A goods without a row, or
+// with a bad count, is not sold.
 void simpleBuyMore(Conn* c, const std::string& data) {
     const size_t comma = data.rfind(',');
     const std::string text = data.substr(0, comma);
+    struct Bought {
+        std::string name;
+        int pieces;
+    };
+    std::vector<Bought> bought;
+    long total = 0;
     for (const std::string& entry : splitOn(text, '@')) {
         const size_t colon = entry.rfind(':');
         const int n = colon == std::string::npos ? 0 : boundedCount(entry.substr(colon + 1));
-        if (n == 0 || colon == 0) {
+        const std::string name = colon == std::string::npos ? "" : entry.substr(0, colon);
+        std::map<std::string, std::string> row;
+        if (!name.empty()) row = tableRow("simplebuy.csv", name);
+        if (n == 0 || row.empty()) {
             logLine("devserver: s_simplebuymore entry \"%s\" refused", entry.c_str());
             continue;
         }
-        const std::string name = entry.substr(0, colon);
-        const std::map<std::string, std::string> row = tableRow("simplebuy.csv", name);
         const auto batch = row.find("num");
+        const auto price = row.find("price");
         const int pieces = batch == row.end() ? 1 : std::max(1, boundedCount(batch->second));
-        addGoods(c, name, std::min(n * pieces, 9999));
+        total += static_cast<long>(n) * (price == row.end() ? 0L : std::max(0L, std::strtol(price->second.c_str(), nullptr, 10)));
+        bought.push_back({name, std::min(n * pieces, kMaxCount)});
     }
+    if (bought.empty()) return;
+    if (!changeCurrency(c, "gold", -total, "(materials paid)")) {
+        logLine("devserver: s_simplebuymore refused, %ld gold short", total - roleBase("gold"));
+        queue(c, serverNotice(10506), "(materials refused)");
+        return;
+    }
+    logLine("devserver: s_simplebuymore paid %ld gold", total);
+    for (const Bought& b : bought) addGoods(c, b.name, b.pieces);
 }
 
 // "uuid,a,b,c": one strengthen level up, the next level's materials taken.

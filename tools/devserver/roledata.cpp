@@ -41,6 +41,7 @@ namespace {
 bool g_roleUpdates = false;
 std::vector<std::pair<std::string, long>> g_vars;
 int g_vip = -1;
+long g_gold = -1;
 
 // Row N's "vipvalue" (the second cell) of the VIP list; -1 when absent.
 long vipValue(int level) {
@@ -257,6 +258,7 @@ void event(Conn* c, WorldEvent e) {
         if (roleVarOf("PLAYER_POWER") == 0) setRoleVar("PLAYER_POWER", wornPower() + 100 * roleBase("level"));
         applyVars();
         applyVip();
+        if (g_gold >= 0) setRoleBase("gold", g_gold);
     }
     static int s_sentTo = 0;
     if (e == WorldEvent::SceneLoaded && g_roleUpdates && s_sentTo != c->id) {
@@ -288,6 +290,14 @@ int option(int argc, char** argv, int i) {
         g_vip = static_cast<int>(n);
         return 2;
     }
+    if (std::strcmp(argv[i], "--gold") == 0) {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end || n < 0 || n > 0xFFFFFFFFL) return -1;
+        g_gold = n;
+        return 2;
+    }
     if (std::strcmp(argv[i], "--role-updates") != 0) return 0;
     g_roleUpdates = true;
     return 1;
@@ -299,7 +309,8 @@ const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
                                     "  [--var NAME=VALUE]   the role variable NAME is VALUE (a whole number) in the "
                                     "role data\n"
                                     "  [--vip N]   the role's VIP level is N (0-20): its VIP experience is row N's "
-                                    "\"vipvalue\" of data/viplist.csv",
+                                    "\"vipvalue\" of data/viplist.csv\n"
+                                    "  [--gold N]   the role holds N gold",
                                     &event});
 
 }  // namespace
