@@ -123,6 +123,10 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
     vx::ui::Window* draw = score->GetControl(90007);
     ASSERT_TRUE(FramesUntil([&] { return draw->IsVisible(); }, 200));
 
+    // What the purse and the bag hold before the draws.
+    const int64_t money = me->GetMoney(), gold = me->GetGold();
+    const int scrolls = me->GetGoodsAmountInBags("scroll_02");
+
     // The free draw: one request, devserver's states, the reveal with the turns.
     TapPage(18, 90007);
     ASSERT_TRUE(FramesUntil([&] { return server.grep("scene draw ").size() == 1; })) << server.log();
@@ -140,6 +144,11 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
             << "card " << i << " " << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 
+    // The free draw's card (+500 money) is credited, nothing paid.
+    EXPECT_TRUE(FramesUntil([&] { return static_cast<int64_t>(me->GetMoney()) == money + 500; }))
+        << me->GetMoney() << "\n" << server.log();
+    EXPECT_EQ(static_cast<int64_t>(me->GetGold()), gold);
+
     // The paid draw: one more request; the bottom row's states.
     TapPage(18, 90007);
     ASSERT_TRUE(FramesUntil([&] { return server.grep("scene draw ").size() == 2; })) << server.log();
@@ -151,6 +160,15 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
         EXPECT_FALSE(pixels::Near(CardCorner(score, i), Rgba{0x1e, 0x2a, 0x5a, 255})) << "bottom row face up " << i;
     }
     EXPECT_TRUE(pixels::Near(CardCorner(score, 0), Rgba{0x1e, 0x2a, 0x5a, 255}));
+    // It costs card 4's price (50 gold) and gives the won card's goods (2
+    // scroll_02), as devserver's record has them.
+    EXPECT_EQ(score->m_cards[4].nPrice, 50);
+    EXPECT_TRUE(FramesUntil([&] {
+        return static_cast<int64_t>(me->GetGold()) == gold - 50 && me->GetGoodsAmountInBags("scroll_02") == scrolls + 2;
+    })) << me->GetGold() << " gold, " << me->GetGoodsAmountInBags("scroll_02") << " scrolls\n" << server.log();
+    EXPECT_EQ(static_cast<int64_t>(me->GetMoney()), money + 500);
+    EXPECT_EQ(server.grep("devserver: role gold " + std::to_string(gold) + " -> " + std::to_string(gold - 50)).size(), 1u)
+        << server.log();
 
     // Back to town: the scene request for 1000 and the town page set.
     ASSERT_TRUE(score->GetControl(20000)->IsVisible());

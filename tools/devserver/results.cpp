@@ -5,6 +5,9 @@
 // draws: each draw request (1/77, recorded as "draw") is answered with 1/77
 // and the new card states (1/140): the free draw wins top card 1 and turns the
 // other top cards face down, the paid draw does the same in the bottom row.
+// The paid draw is charged card 4's price (50 gold; refused, unanswered, when
+// the purse is short), a third draw is refused, and the role is credited the
+// card each draw wins (top card 1: 500 money; bottom card 5: 2 scroll_02).
 // The defeat page's escape report (notify "notifyCheckPunish") is recorded;
 // its revival (notify "s_reliveEx") is answered with the revival (1/103):
 // full HP at the scene's start.
@@ -84,6 +87,21 @@ Bytes lottery(int draws)
     return b;
 }
 
+// The role is credited the card it won: a goods (kind 3) into the bag, an
+// amount of money, gold or experience.
+void creditCard(Conn* c, const Card& card)
+{
+    const std::string key = card.key;
+    if (card.kind == 3) {
+        giveGoods(c, key, static_cast<int>(card.amount), false);
+    } else if (key == "money" || key == "gold") {
+        changeCurrency(c, key, card.amount, "(card won)");
+    } else if (key == "exp") {
+        changeCurrency(c, "exp64", card.amount, "(card won)");
+    }
+    logLine("devserver: card won: %u %s", card.amount, card.key);
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd)
 {
     if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "notifyCheckPunish") {
@@ -106,9 +124,22 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
     if (param != 77 || !g_st.world) return false;
     // The request is 163 bytes; what follows is the frame's padding.
     recordCommand(c, "draw", cmd.substr(0, 163));
-    const int draws = ++g_draws[c->id];
+    const int draws = g_draws[c->id];
+    if (draws >= 2) {
+        logLine("devserver: draw %d refused: both draws made", draws + 1);
+        return true;
+    }
+    // The paid draw costs card 4's price, in its currency.
+    const Card& priced = kCards[4];
+    if (draws == 1 && !changeCurrency(c, priced.currency == 2 ? "gold" : "money", -static_cast<long>(priced.price),
+                                      "(draw paid)")) {
+        logLine("devserver: paid draw refused, %u short", priced.price);
+        return true;
+    }
+    g_draws[c->id] = draws + 1;
+    creditCard(c, kCards[draws * 4 + 1]);
     queue(c, command(1, 77, 163), "(lottery item)");
-    queue(c, lottery(draws > 2 ? 2 : draws), "(lottery update)");
+    queue(c, lottery(draws + 1), "(lottery update)");
     return true;
 }
 
