@@ -49,10 +49,11 @@ std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std:
 
 // The arena report: the opponent Briar 7002 (0x1b5a) at 6, rank 0 at 10, the result at 14.
 std::string ArenaReport(bool won) { return std::string("013900000000" "5a1b0000" "00000000") + (won ? "01" : "00") + "000000"; }
-// The ladder report: sub-id 293 at 6, Bram 7002 at 10, his rank 5 at 14, the result at 18.
+// The ladder report: sub-id 293 at 6, the first opponent (the ladder's fifth,
+// Fay 7006, the last above the role) at 10, her rank 5 at 14, the result at 18.
 std::string LadderReport(bool won)
 {
-    return std::string("01f700000000" "25010000" "5a1b0000" "05000000") + (won ? "01" : "00") + "000000";
+    return std::string("01f700000000" "25010000" "5e1b0000" "05000000") + (won ? "01" : "00") + "000000";
 }
 
 void PlayDuel(const DuelCase& c)
