@@ -40,6 +40,8 @@
 #include "interface/equipment/InlayPage.h"
 #include "interface/equipment/QianghuaPage.h"
 #include "interface/equipment/StrengthenEquipPage.h"
+#include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "scene/CGoods.h"
@@ -265,6 +267,55 @@ TEST_F(integration_enhance_answers, materials_bought_then_the_worn_sword_strengt
 
 // A strengthen step costs the level's money ("cmoney" of its row) besides its
 // materials: devserver charges it and the client shows what is left.
+// Bulk purchases as devserver answers them, one after another from one purse
+// (100 gold): what the simple-buy table sells is charged count times price and
+// given (batches in pieces); a goods it does not sell is not given; a purchase
+// the gold does not cover changes nothing and says so (notice 10506).
+TEST_F(integration_enhance_answers, bulk_purchases_are_charged_their_price_or_refused)
+{
+    DevServerProcess server({"--world", "--gold", "100"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    ASSERT_EQ(self->GetGold(), 100u);
+    const auto told = [&] {
+        const std::string want = vx::language::GetStringByID(10506);
+        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
+            if (!want.empty() && p.strText.find(want) != std::string::npos) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* text;
+        uint32_t goldAfter;
+        std::map<std::string, int> gained;
+        bool refused;
+    } cases[] = {
+        {"saodangjuan:3@gem_gj_1:2", 30, {{"saodangjuan", 3}, {"gem_gj_1", 20}}, false},  // 3 x 10 + 2 x 20
+        {"potion_hp:2@saodangjuan:1", 20, {{"potion_hp", 0}, {"saodangjuan", 1}}, false},  // no potions sold
+        {"qianghuafuwen:1", 20, {{"qianghuafuwen", 0}}, true},                            // 40 of 20
+    };
+    size_t asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::map<std::string, int> want;
+        for (const auto& g : c.gained) want[g.first] = self->GetGoodsAmountInBags(g.first.c_str()) + g.second;
+        const auto held = [&] {
+            std::map<std::string, int> got;
+            for (const auto& w : want) got[w.first] = self->GetGoodsAmountInBags(w.first.c_str());
+            return got;
+        };
+        EXPECT_FALSE(told());
+        self->BuyGoodsMore(c.text, 0);
+        ++asked;
+        ASSERT_TRUE(FramesUntil([&] { return server.grep("notify s_simplebuymore").size() == asked; })) << server.log();
+        if (c.refused) ASSERT_TRUE(FramesUntil(told)) << "notice 10506\n" << server.log();
+        ASSERT_TRUE(FramesUntil([&] { return held() == want && self->GetGold() == c.goldAfter; }))
+            << self->GetGold() << " gold\n" << server.log();
+        EXPECT_EQ(server.grep("s_simplebuymore refused").size(), c.refused ? 1u : 0u) << server.log();
+    }
+}
+
 TEST_F(integration_enhance_answers, a_strengthen_step_charges_its_price)
 {
     DevServerProcess server({"--world"});
