@@ -1,7 +1,8 @@
 // devserver side of the elves pages' requests: the elves list (259, 18
 // bytes) answered with N elves (--elves N, else three); an extraction (263,
 // 74 bytes) answered with its result (kind --lotto-kind K, amount 100) and then
-// the list; a cruise (261, 26 bytes) answered with the elf's next cruise;
+// the list, paid as the extraction's price table has it (refused and told
+// when the purse is short); a cruise (261, 26 bytes) answered with the elf's next cruise;
 // feeding (260, 22 + 64 per item), deploy or rest (262, 22) and star-up (264,
 // 18) change the elf of the type they name and are answered with their own
 // sub-id and then the list. A shorter request is logged and left unanswered;
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,60 @@ Bytes lottoResult() {
     return b;
 }
 
+// A whole number of a row's cell; 0 when absent.
+long cellOf(const std::map<std::string, std::string>& row, const char* column) {
+    const auto it = row.find(column);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+// The server's local time of a price row's date columns ("begin" or "end").
+long rowTime(const std::map<std::string, std::string>& row, const std::string& side) {
+    std::tm t{};
+    t.tm_year = static_cast<int>(cellOf(row, (side + "year").c_str())) - 1900;
+    t.tm_mon = static_cast<int>(cellOf(row, (side + "mon").c_str())) - 1;
+    t.tm_mday = static_cast<int>(cellOf(row, (side + "day").c_str()));
+    t.tm_hour = static_cast<int>(cellOf(row, (side + "hour").c_str()));
+    t.tm_min = static_cast<int>(cellOf(row, (side + "min").c_str()));
+    t.tm_sec = static_cast<int>(cellOf(row, (side + "sec").c_str()));
+    t.tm_isdst = -1;
+    return static_cast<long>(mktime(&t));
+}
+
+// An extraction (kind 1 normal, 2 special) is paid as its price table has
+// it at the server time: the first row whose dates hold it, the day's first
+// extraction (SPRITE_LOTTO_DAY_FIRST, SPRITE_LOTTO_SP_DAY_FIRST 0) at its
+// first price. Currency 0 money, 1 gold, 2 nothing. Taken (1/24) and the
+// day's first marked used; a normal one counts in SPRITE_LOTTO_DAY_COUNT.
+// False, with the shortfall told (10293 money, 10506 gold), when the purse
+// is short; nothing is taken then.
+bool payExtraction(Conn* c, uint32_t kind) {
+    if (kind != 1 && kind != 2) return false;
+    const char* table = kind == 1 ? "spritelottoprice_new.csv" : "spritelottoprice_sp.csv";
+    const char* first = kind == 1 ? "SPRITE_LOTTO_DAY_FIRST" : "SPRITE_LOTTO_SP_DAY_FIRST";
+    const long now = static_cast<long>(worldServerTime());
+    long currency = 2, price = 0;
+    for (int key = 1; key <= 64; ++key) {
+        const std::map<std::string, std::string> row = dataRow(table, std::to_string(key));
+        if (row.empty() || rowTime(row, "begin") > now || now > rowTime(row, "end")) continue;
+        const bool firstOfDay = roleVarOf(first) == 0;
+        currency = cellOf(row, firstOfDay ? "firsttype" : "type");
+        price = cellOf(row, firstOfDay ? "firstprice" : "price");
+        break;
+    }
+    if (currency == 0 || currency == 1) {
+        const char* key = currency == 0 ? "money" : "gold";
+        if (!changeCurrency(c, key, -price, "(extraction paid)")) {
+            logLine("devserver: extraction %u refused: %ld %s short", kind, price - roleBase(key), key);
+            queue(c, serverNotice(currency == 0 ? 10293 : 10506), "(extraction refused)");
+            return false;
+        }
+    }
+    logLine("devserver: extraction %u paid %ld (currency %ld)", kind, currency == 2 ? 0L : price, currency);
+    if (roleVarOf(first) == 0) sendRoleVar(c, first, 1, "(first extraction used)");
+    if (kind == 1) sendRoleVar(c, "SPRITE_LOTTO_DAY_COUNT", roleVarOf("SPRITE_LOTTO_DAY_COUNT") + 1, "(extractions)");
+    return true;
+}
+
 // Feeding, deploy or rest, star-up: the elf of the named type changes; true when answered.
 bool care(Conn* c, uint32_t sub, const Bytes& cmd) {
     if (sub == 260) {
@@ -188,6 +244,7 @@ bool game(Conn* c, uint8_t param, const Bytes& cmd) {
     if (sub == 259) {
         queue(c, elvesList(), "(elves)");
     } else if (sub == 263) {
+        if (!payExtraction(c, get32(cmd, 10))) return true;
         queue(c, lottoResult(), "(elf drawn)");
         queue(c, elvesList(), "(elves)");
     } else if (sub == 261) {
