@@ -15,11 +15,13 @@
 #include "interface/activities/LuckyDrawPage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/generals/MercenaryPage1.h"
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/NameBarPage.h"
 #include "interface/items/ShopPageTest.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
+#include "scene/OfflinePlayer.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -128,8 +130,9 @@ TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is
 
 // Page states a player reaches by taps on pages the gallery opens in another
 // state: a gem list, a draw panel turned to its back, the chat's channel
-// chooser over the messages, a full page of union members, the star list. The items pages' role (level 30, the shipped
-// tables, a bag) fills them.
+// chooser over the messages, a full page of union members, the star list, the
+// hire-out history. The items pages' role (level 30, the shipped tables, a bag)
+// fills them.
 class integration_page_readability_states : public ShopPageTest {
 protected:
     std::string CheckLines(vx::ui::Dialog* pPage, int nSlot)
@@ -226,6 +229,35 @@ TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach
              page->Open(CMercenaryPage2::OPENPAGETYPE_STAR);
              EXPECT_TRUE(Shown(page, 2005)) << "the rules button";
              EXPECT_TRUE(Shown(page, 2006)) << "the cool-down button";
+             return page;
+         }},
+        {"the hire-out history: names and gains of both kinds, a page and a row", 67,
+         [&]() -> vx::ui::Dialog* {
+             CMercenaryPage1* page = m_pInterface->GetMercenaryPage1();
+             page->Open();
+             CMercenaryPage1::PLAYERDATA data;
+             data.editFlag = 1;
+             data.starFlag = 1;
+             data.count = 3;
+             data.price = 500;
+             data.used = 1;
+             data.limit = 5;
+             page->Data(data);
+             // Two hired players, the second one fallen, as devserver hires them.
+             for (int slot = 0; slot < 2; ++slot) {
+                 COfflinePlayer* hired = new COfflinePlayer();
+                 hired->SetID(7701u + static_cast<uint32_t>(slot));
+                 hired->GetPlayerProperty().occ = 1;
+                 hired->SetName(slot == 0 ? "Corin" : "Dara");
+                 hired->SetLevel(15);
+                 page->DataRead(slot, slot == 0 ? 500 : 0, 30, 20, 1, 3600, hired);
+             }
+             std::vector<CMercenaryPage1::HIRERECORD> records;
+             for (uint32_t i = 0; i < 9; ++i) {
+                 records.push_back({"Hirer" + std::to_string(i + 1), 100 + 10 * i, static_cast<uint8_t>(i % 2)});
+             }
+             page->ReadHireRecord(records);
+             EXPECT_TRUE(page->recordView);
              return page;
          }},
     };

@@ -44,6 +44,13 @@ constexpr uint32_t kTextColour = 0xFF43332Au;
 constexpr uint32_t kNameColour = 0xFFF3CE9Fu;
 constexpr uint32_t kRedBrown = 0xFFA60800u;
 constexpr uint32_t kToastColour = 0x00CCFFu;
+// The history's colours: no one tone behind them reads all three (the dark
+// red name wants a light one, the pale value line a dark one), so each is
+// outlined in the tone it stands out from.
+constexpr uint32_t kRecordText = 0xFF977C64u;
+constexpr uint32_t kRecordValue = 0xFFD8CAB4u;
+constexpr uint32_t kDarkOutline = 0xFF000000u;
+constexpr uint32_t kLightOutline = 0xFFFFFFFFu;
 constexpr float kTapSlop = 30.0f;
 
 using pages::Main;
@@ -816,6 +823,13 @@ void CMercenaryPage1::Render()
     for (unsigned id : {3000u, 3001u, 3002u}) {
         hud::Frame(0, m_wStatic1, hud::Rect(this, id));
     }
+    // The remaining times are set before the controls draw them: a fallen
+    // slot's time is drawn again over its panel, and both must read alike.
+    for (int i = 0; i < kSlots; ++i) {
+        if (m_slot[i].state != 0) {
+            SlotTimeText(i);
+        }
+    }
     DrawControl();
     vx::graphics::SetCurrentUIBrightAdd(0.4f - 1.0f);
     hud::Icon(10, 1, hud::Rect(this, 3003));
@@ -841,7 +855,6 @@ void CMercenaryPage1::Render()
         const unsigned u = static_cast<unsigned>(i);
         if (s.state != 0) {
             DrawSlotModel(i);
-            SlotTimeText(i);
             if (s.state == 2 || s.state == 3) {
                 hud::Frame(0, m_wStatic1, hud::Rect(this, 3001u + u));
                 const RECTF m = hud::Rect(this, 3009u + u);
@@ -932,12 +945,12 @@ void CMercenaryPage1::HireNewsOutput()
         const float y = H + std::trunc(m_fOffset + (T + (H - 0.9f * F) * 0.5f - m_fClipTop) - 20.0f -
                                        kRowHeight * static_cast<float>(k));
         const float y1 = y - 0.9f * F + 5.0f;
-        m_pFont->RenderText(x0, y1, pszBefore, 0xFF977C64u, 0.9f);
-        m_pFont->RenderText(x0 + wBefore, y1, r.name.c_str(), kRedBrown, 0.9f);
+        m_pFont->RenderText(x0, y1, pszBefore, kRecordText, kDarkOutline, 1.0f, 0.9f);
+        m_pFont->RenderText(x0 + wBefore, y1, r.name.c_str(), kRedBrown, kLightOutline, 1.0f, 0.9f);
         const float wName = static_cast<float>(m_pFont->GetWidthFromString(r.name.c_str()));
-        m_pFont->RenderText(x0 + wBefore + wName, y1, pszAfter, 0xFF977C64u, 0.9f);
+        m_pFont->RenderText(x0 + wBefore + wName, y1, pszAfter, kRecordText, kDarkOutline, 1.0f, 0.9f);
         FormatCut(sz, sizeof(sz), Text(r.kind == 1 ? 10484 : 10485), static_cast<int>(r.value));
-        m_pFont->RenderText(x0, y - 2.0f * 0.9f * F + 5.0f, sz, 0xFFD8CAB4u, 0.9f);
+        m_pFont->RenderText(x0, y - 2.0f * 0.9f * F + 5.0f, sz, kRecordValue, kDarkOutline, 1.0f, 0.9f);
     }
     m_pFont->EndRenderText();
 }

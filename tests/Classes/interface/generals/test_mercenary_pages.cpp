@@ -26,6 +26,7 @@
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxScrollbar.h"
 #include "vxUI/vxUIManager.h"
@@ -272,6 +273,52 @@ TEST_F(MercenaryPagesTest, HistoryScrollsOnlyPastEightRows)
         TapPage(67, 2017);
         EXPECT_FALSE(m_p1->recordView);
     }
+}
+
+// The names of the history's rows (glyph quads in the name colour, no
+// outline copies), as drawn inside the list's clip: y from its lower edge.
+class NameRows : public vx::ui::DrawProbe {
+public:
+    explicit NameRows(vx::ui::Dialog* pPage) : m_pPage(pPage) { vx::ui::g_pDrawProbe = this; }
+    ~NameRows() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pPage; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float, float y, float, float h, uint32_t dwColor, bool bOutline) override
+    {
+        if (m_bIn && !bOutline && dwColor == 0xFFA60800u && code >= '1' && code <= '9') digits.push_back({code, y, y + h});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void MissingImageSet(unsigned int) override {}
+    struct Digit {
+        unsigned int code;
+        float low, high;
+    };
+    std::vector<Digit> digits;
+
+private:
+    vx::ui::Dialog* m_pPage;
+    bool m_bIn = false;
+};
+
+TEST_F(MercenaryPagesTest, HistoryShowsItsFirstEightRowsInsideTheList)
+{
+    OpenHireOut();
+    std::vector<CMercenaryPage1::HIRERECORD> records;
+    for (uint32_t i = 0; i < 9; ++i) records.push_back({"Hirer" + std::to_string(i + 1), 100u, 1});
+    m_p1->ReadHireRecord(records);
+    NameRows probe(m_p1);
+    Tick(16);
+    const float fList = hud::Height(hud::Rect(m_p1, 2020));
+    std::vector<unsigned int> inside;
+    for (const NameRows::Digit& d : probe.digits) {
+        if (d.low >= 0.0f && d.high <= fList) inside.push_back(d.code);
+    }
+    // Rows 1 to 8 whole within the list from its top; the ninth waits below.
+    EXPECT_EQ(inside, (std::vector<unsigned int>{'1', '2', '3', '4', '5', '6', '7', '8'}));
 }
 
 TEST_F(MercenaryPagesTest, PortraitTouchLooksUpWhereverItEnds)
