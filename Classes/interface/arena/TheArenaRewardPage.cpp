@@ -886,10 +886,6 @@ void CTheArenaRewardPage::DrawTabLabels()
         if (nText == 0) {
             continue;
         }
-        if (m_nCurTab == 0 && k != 0) {
-            // Tab 0 labels only its own button.
-            continue;
-        }
         const bool bOn = k == nLit;
         if (bOn && !bLadder && !m_bShowTabMark) {
             continue;
