@@ -167,7 +167,8 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
 // opening, the opponents (by rank) and the rankings' ladder list agree after
 // each; each fight takes one of the fights left and starts the cool-down, whose
 // clearing costs 5 gold; the fights used up, one bought costs the VIP table's
-// price. The purse, the fights left and the cool-down shown follow devserver.
+// price; the daily reward gives its goods once. The purse, the bag, the fights
+// left and the cool-down shown follow devserver.
 TEST_F(integration_feature_ladder, fights_change_the_rank_the_fights_left_and_the_cool_down)
 {
     DevServerProcess server({"--world", "--ladder", "--server-time", "12:00"});
@@ -284,6 +285,25 @@ TEST_F(integration_feature_ladder, fights_change_the_rank_the_fights_left_and_th
         return guide->GetArmsDrillHallChallengeNumber() == 1 && static_cast<int64_t>(self->GetGold()) == gold - 10;
     })) << self->GetGold() << " gold\n" << server.log();
     EXPECT_EQ(self->GetVarInt("FM_PAY_COUNT"), 1);
+    ladder->Close();
+
+    // The daily reward of yesterday's rank 1 (2 sword_01 and 5 potion_hp):
+    // the claim gives its goods, once; the next opening finds it taken.
+    self->SaveVarInt("function_offlinevs", 1);
+    self->SaveVarInt("s_20", 1);  // the ladder's guide seen
+    const int swords = self->GetGoodsAmountInBags("sword_01");
+    const int potions = self->GetGoodsAmountInBags("potion_hp");
+    openLadder();
+    ASSERT_TRUE(FramesUntil([&] { return ladder->GetControl(2802)->IsEnable(); })) << "the claim button";
+    TapPage(168, 2802);
+    ASSERT_TRUE(FramesUntil([&] {
+        return box->IsVisible() && self->GetGoodsAmountInBags("sword_01") == swords + 2 &&
+               self->GetGoodsAmountInBags("potion_hp") == potions + 5;
+    })) << server.log();
+    box->Close();
+    ladder->Close();
+    openLadder();
+    EXPECT_TRUE(FramesUntil([&] { return self->IsGetTodayLadderReward() && !ladder->GetControl(2802)->IsEnable(); }));
     ladder->Close();
 }
 

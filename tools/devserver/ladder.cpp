@@ -7,7 +7,8 @@
 // fight's report (293) is answered with its result, won or lost as reported:
 // a won fight against a player above swaps the two, every fight counts as
 // taken today and starts the cool-down, and the reward it names is given.
-// Fights bought and the cool-down cleared are charged in gold. The duel answer (51,
+// Fights bought and the cool-down cleared are charged in gold; the daily
+// reward's claim (296) gives its goods once. The duel answer (51,
 // 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
 // challenge (50) and its withdrawal (80) go on to the challenged player's
 // connection, under the challenger's logged-in name and id. The invited
@@ -246,6 +247,10 @@ long vipCell(const char* column) {
     return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
 }
 
+// Yesterday's ladder rank of every role, and the roles whose daily reward is taken.
+constexpr uint32_t kYesterdayRank = 1;
+std::set<uint32_t> g_rewardTaken;
+
 constexpr long kCoolDown = 600;   // seconds, as the client's text 185027 has it
 constexpr long kClearPrice = 5;   // gold
 
@@ -295,6 +300,31 @@ bool answerLadderScript(Conn* c, const Bytes& cmd) {
     return false;
 }
 
+// The daily reward of yesterday's rank (data/ladderreward.csv "Reward":
+// "name:count" joined by "@"): given once a day, the goods of a count above 0
+// into the bag; false for a second claim, which is not answered.
+bool claimDailyReward(Conn* c) {
+    if (!g_rewardTaken.insert(c->roleId).second) {
+        logLine("devserver: ladder daily reward refused: taken today");
+        return false;
+    }
+    const std::map<std::string, std::string> row = dataRow("ladderreward.csv", std::to_string(kYesterdayRank));
+    const auto cell = row.find("Reward");
+    const std::string reward = cell == row.end() ? "" : cell->second;
+    size_t start = 0;
+    while (start < reward.size()) {
+        size_t end = reward.find('@', start);
+        if (end == std::string::npos) end = reward.size();
+        const std::string item = reward.substr(start, end - start);
+        const size_t colon = item.find(':');
+        const long n = colon == std::string::npos ? 0 : std::strtol(item.c_str() + colon + 1, nullptr, 10);
+        if (n > 0 && n <= 9999) giveGoods(c, item.substr(0, colon), static_cast<int>(n), false);
+        start = end + 1;
+    }
+    logLine("devserver: ladder daily reward %s given", reward.c_str());
+    return true;
+}
+
 // Ladder requests (1/247): 290 fighters, 293 result, 294 rank list, 295
 // records, 296 daily reward, 297 ranks; each is recorded at its length.
 bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
@@ -315,7 +345,9 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
         case 293: queue(c, fightResult(c, cmd), "(ladder result)"); break;
         case 294: queue(c, rankList(c), "(ladder rank list)"); break;
         case 295: queue(c, sevenRecords("Aster"), "(ladder record)"); break;
-        case 296: queue(c, extCommand(296, 10), "(ladder daily reward)"); break;
+        case 296:
+            if (claimDailyReward(c)) queue(c, extCommand(296, 10), "(ladder daily reward)");
+            break;
         default: queue(c, ranks(c), "(ladder ranks)"); break;
         }
         return true;
@@ -326,7 +358,8 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
 Bytes ranks(Conn* c) {
     Bytes b = extCommand(297, 158);
     put32(&b, 50, rankOf(c->roleId));
-    put32(&b, 124, 1);
+    put32(&b, 124, kYesterdayRank);
+    b[152] = g_rewardTaken.count(c->roleId) ? 1 : 0;
     return b;
 }
 
