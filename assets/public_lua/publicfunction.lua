@@ -455,6 +455,16 @@ function OnTowerSweep(data)
     return 1
 end
 
+-- The server's answer to a tower floor cleared ("s_towerfloor"): the floor's
+-- tally, whose buttons lead back to the town or up to the next floor.
+function OnTowerFloor(data)
+    if string.match(data or "", "^%d+$") == nil then
+        return 0
+    end
+    OpenTally(3)
+    return 1
+end
+
 function OnTowerReset(data)
     local kind = string.match(data, "^(%-?%d+)$")
     if kind == nil then

@@ -117,7 +117,8 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      199100, false},
-    {"tower_continue", {},
+    // Every floor the tower has is finished: the next one is refused.
+    {"tower_continue", {"--tower-finished", "60"},
      [](integration_refusals_told& t) {
          CEndlessTrialPage* page = t.Pages()->GetEndlessTrialPage();
          page->Open();

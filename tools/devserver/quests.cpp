@@ -2,7 +2,7 @@
 // notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
 // and "updatequestmysel" (answered with the quest progress 1/94) and
 // "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
-// sub-ids 284, 403, 251, 276) are recorded; a won arena fight
+// sub-ids 403, 251, 276; the next floor 284 is the tower's) are recorded; a won arena fight
 // (1/57, result 1) is answered with the fight result 1/121. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
 // scene has loaded; --new-role-tasks sends the role without main and circle tasks;
@@ -181,8 +181,7 @@ struct ExtRequest {
     const char* name;
     size_t len;
 };
-const ExtRequest kExt[] = {{284, "next-floor", 10},  {403, "drill-result", 22},
-                           {251, "zzd-over", 30},       {276, "huntbeast-over", 22}};
+const ExtRequest kExt[] = {{403, "drill-result", 22}, {251, "zzd-over", 30}, {276, "huntbeast-over", 22}};
 
 // The command cut to its length (at most what arrived).
 void record(Conn* c, const char* name, const Bytes& cmd, size_t len) {

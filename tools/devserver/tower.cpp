@@ -9,13 +9,26 @@
 // 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
 // with the asked role id and name in place of its own, wearing the nine pieces
 // of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
-// ("s_starttower", "s_continuetower") are logged by the core's notify line
-// and refused with the notice 199101 (the sample world has no floor scene);
-// "s_onceChallenge" is answered with the client call OnTowerSweep "0|1000" (a
-// one-second sweep display) and "s_cooldowntower" with OnTowerReset "0".
+// ("s_starttower" with its floor, "s_continuetower" for the floor after the
+// ones finished) enter the tower's scene 994 on that floor: the role's
+// T_ENTER_COUNT 1, T_LAST_ENTER now, T_SHOWFLOOR the floor and T_TIMELIMIT
+// the floor's time in ms (--tower-time-limit, default 180000), then the
+// admission; a floor data/tower.xml does not configure is refused with the
+// notice 199101. Once 994 is loaded the tower begin (1/247 sub-id 284) starts
+// the floor (with --tower-fall the role falls then, once). The floor cleared
+// ("s_towerfloor") raises T_FINISHFLOOR (and T_MAXFLOOR) to it and is
+// answered with the client call OnTowerFloor "floor" (the tally); the next
+// floor (1/247 sub-id 284 from the client) raises T_SHOWFLOOR and is answered
+// with the tower begin; a floor out of time ("s_towertimeout") or a run left
+// for the town sets TOWER_CONTINUE 1 (today's run is over). With
+// --tower-finished N the role has finished N floors. "s_onceChallenge" is
+// answered with the client call OnTowerSweep "0|1000" (a one-second sweep
+// display) and "s_cooldowntower" with OnTowerReset "0".
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -25,6 +38,82 @@ namespace dev {
 namespace {
 
 constexpr size_t kRankHead = 74;
+constexpr uint32_t kTowerScene = 994;
+constexpr uint32_t kTowerBegin = 284;
+
+int g_timeLimit = 180000;
+int g_finished = 3;
+bool g_fall = false;
+
+// A connection's tower run.
+struct TowerRun {
+    int finished = 0;
+    int best = 12;
+    int floor = 0;  // the floor fought (0: none)
+    bool fallPending = false;
+};
+std::map<int, TowerRun> g_runs;
+
+TowerRun& runOf(const Conn* c) {
+    auto it = g_runs.find(c->id);
+    if (it == g_runs.end()) {
+        TowerRun r;
+        r.finished = g_finished;
+        r.best = std::max(12, g_finished);
+        r.fallPending = g_fall;
+        it = g_runs.emplace(c->id, r).first;
+    }
+    return it->second;
+}
+
+// Whether data/tower.xml configures the floor.
+bool floorConfigured(int floor) {
+    std::ifstream in(g_st.dataDir + "/../data/tower.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return floor > 0 && text.str().find("<floorconfig floor=\"" + std::to_string(floor) + "\"") != std::string::npos;
+}
+
+// The number after "floor": in a notify's JSON data (0 when none).
+int floorOf(const std::string& data) {
+    const size_t at = data.find("\"floor\":");
+    return at == std::string::npos ? 0 : std::atoi(data.c_str() + at + 8);
+}
+
+std::string notifyData(const Bytes& cmd) {
+    const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
+    const std::string data = cmd.substr(142, n);
+    return data.substr(0, data.find('\0'));
+}
+
+void enterTower(Conn* c, int floor) {
+    TowerRun& run = runOf(c);
+    if (!floorConfigured(floor)) {
+        logLine("devserver: tower floor %d refused (not configured)", floor);
+        queue(c, serverNotice(199101), "(tower floor refused)");
+        return;
+    }
+    run.floor = floor;
+    logLine("devserver: tower entered on floor %d", floor);
+    queue(c, roleVar("T_ENTER_COUNT", 1), "(tower entered today)");
+    queue(c, roleVar("T_LAST_ENTER", static_cast<int>(time(nullptr))), "(tower entry time)");
+    queue(c, roleVar("TOWER_CONTINUE", 0), "(tower run on)");
+    queue(c, roleVar("T_SHOWFLOOR", floor), "(tower floor)");
+    queue(c, roleVar("T_TIMELIMIT", g_timeLimit), "(tower floor time)");
+    c->scene = kTowerScene;
+    c->instance = c->nextInstance++;
+    c->admissionAnswer = {admission(kTowerScene, 0, c->instance)};
+    queue(c, c->admissionAnswer[0], "(tower scene)");
+}
+
+// The run is over for today: only a reset is offered on the page.
+void endRun(Conn* c, const char* why) {
+    TowerRun& run = runOf(c);
+    if (run.floor == 0) return;
+    logLine("devserver: tower run ended on floor %d (%s)", run.floor, why);
+    run.floor = 0;
+    queue(c, roleVar("TOWER_CONTINUE", 1), "(tower run over)");
+}
 constexpr size_t kRankRecord = 60;
 
 // One ranking row: rank, second value (12), ranked value (16), name,
@@ -148,10 +237,44 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             queue(c, clientCall("OnTowerSweep", "0|1000"), "(tower sweep)");
         } else if (func == "s_cooldowntower") {
             queue(c, clientCall("OnTowerReset", "0"), "(tower reset)");
-        } else if (func == "s_starttower" || func == "s_continuetower") {
-            // The sample world has no floor scene: the player is told so.
-            queue(c, serverNotice(199101), "(tower floor refused)");
+        } else if (func == "s_starttower") {
+            enterTower(c, std::atoi(notifyData(cmd).c_str()));
+        } else if (func == "s_continuetower") {
+            enterTower(c, runOf(c).finished + 1);
+        } else if (func == "s_towerfloor" && c->scene == kTowerScene) {
+            TowerRun& run = runOf(c);
+            const int floor = floorOf(notifyData(cmd));
+            recordCommand(c, "tower floor cleared", cmd.substr(0, 142));
+            if (floor == run.floor && floor > 0) {
+                run.finished = std::max(run.finished, floor);
+                run.best = std::max(run.best, floor);
+                queue(c, roleVar("T_FINISHFLOOR", run.finished), "(tower floors finished)");
+                queue(c, roleVar("T_MAXFLOOR", run.best), "(tower best floor)");
+                queue(c, clientCall("OnTowerFloor", std::to_string(floor)), "(tower floor tally)");
+            }
+        } else if (func == "s_towertimeout" && c->scene == kTowerScene) {
+            recordCommand(c, "tower floor out of time", cmd.substr(0, 142));
+            endRun(c, "out of time");
         }
+        return false;
+    }
+    if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == kTowerBegin) {
+        TowerRun& run = runOf(c);
+        recordCommand(c, "next-floor", cmd.substr(0, 10));
+        if (c->scene != kTowerScene || run.floor == 0) return true;
+        if (!floorConfigured(run.floor + 1)) {
+            queue(c, serverNotice(199101), "(tower floor refused)");
+            return true;
+        }
+        ++run.floor;
+        logLine("devserver: tower next floor %d", run.floor);
+        queue(c, roleVar("T_SHOWFLOOR", run.floor), "(tower floor)");
+        queue(c, extCommand(kTowerBegin, 10), "(tower begin)");
+        return true;
+    }
+    if (param == 63 && cmd.size() >= 67 && c->scene == kTowerScene && get32(cmd, 10) != kTowerScene) {
+        // Leaving the tower; the core admits the scene asked.
+        endRun(c, "left");
         return false;
     }
     if (param == 59 && cmd.size() >= 10) {
@@ -173,12 +296,46 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::EnteredGame) {
-        queue(c, roleVar("T_MAXFLOOR", 12), "(tower best floor)");
-        queue(c, roleVar("T_FINISHFLOOR", 3), "(tower floors finished)");
+        const TowerRun& run = runOf(c);
+        queue(c, roleVar("T_MAXFLOOR", run.best), "(tower best floor)");
+        queue(c, roleVar("T_FINISHFLOOR", run.finished), "(tower floors finished)");
+    }
+    if (e == WorldEvent::SceneLoaded && c->scene == kTowerScene && runOf(c).floor > 0) {
+        queue(c, extCommand(kTowerBegin, 10), "(tower begin)");
+        TowerRun& run = runOf(c);
+        if (run.fallPending) {
+            run.fallPending = false;
+            Bytes fall = command(1, 52, 22);
+            put32(&fall, 6, 1);
+            put32(&fall, 10, c->roleId);
+            put32(&fall, 14, 0);
+            put32(&fall, 18, 0xFFFFFFFFu);
+            queue(c, fall, "(the role falls)");
+        }
     }
 }
 
-const RegisterTopic kTower(Topic{"tower", &handle, nullptr, nullptr, &event});
+int option(int argc, char** argv, int i) {
+    const std::string a = argv[i];
+    if (a == "--tower-fall") {
+        g_fall = true;
+        return 1;
+    }
+    if (a != "--tower-time-limit" && a != "--tower-finished") return 0;
+    if (i + 1 >= argc) return -1;
+    char* end = nullptr;
+    const long v = std::strtol(argv[i + 1], &end, 10);
+    if (!end || *end || v < 0 || v > 100000000) return -1;
+    (a == "--tower-time-limit" ? g_timeLimit : g_finished) = static_cast<int>(v);
+    return 2;
+}
+
+const RegisterTopic kTower(Topic{
+    "tower", &handle, &option,
+    "[--tower-time-limit MS]   a tower floor's time (default 180000; 0: none)\n"
+    "  [--tower-finished N]   the role has finished N tower floors (default 3)\n"
+    "  [--tower-fall]   the role falls (1/52, HP 0) once, when the tower's scene is loaded",
+    &event});
 
 }  // namespace
 }  // namespace dev

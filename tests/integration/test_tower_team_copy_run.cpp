@@ -1,0 +1,105 @@
+// veilclient headless at 960 x 640 plays the endless tower and the team copy
+// from the town to each of their ends against devserver --world, by input
+// steps only (tests/fixtures/way-out/tower*.input, team-copy*.input), and shows
+// the player back in the town afterwards (the input player's way-out line).
+// The tower: the activity list's row walks to its keeper, 开始挑战 enters
+// scene 994 on the floor after those finished; a floor's monsters down, the
+// server's answer opens the floor's tally, whose 下一层 leads up a floor and
+// whose 返回 back to the town; a fall or the floor's countdown run out opens
+// the defeat page, whose leave returns to the town. The team copy: the team
+// icon's rooms, the stage page's team challenge, the team list's 创建 and the
+// team page's 进入 alone take the player into scene 1301 at its team level;
+// its guard down shows the result page, a fall the defeat page, each leading
+// back to the town once the player has left the team (the town is not the
+// team's target: the way back asks first).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClientRun.h"
+#include "DevServerProcess.h"
+#include "TempDir.h"
+#include "VeilPaths.h"
+
+namespace {
+
+struct EndCase {
+    const char* name;
+    std::vector<const char*> inputs;  // tests/fixtures/way-out/NAME, played one after the other
+    std::vector<std::string> server;  // devserver's switches
+    // devserver's log lines, each expected that many times.
+    std::vector<std::pair<const char*, size_t>> logged;
+    std::vector<const char*> shots;
+};
+
+const EndCase kCases[] = {
+    {"tower_floors_cleared",
+     {"tower.input", "tower-won.input"},
+     {"--world"},
+     {{"tower entered on floor 4", 1}, {"scene tower floor cleared", 2}, {"tower next floor 5", 1},
+      {"scene next-floor", 1}},
+     {"tower-page", "tower-floor", "tower-tally", "tower-floor-5", "tower-tally-5", "tower-won"}},
+    {"tower_lost",
+     {"tower.input", "tower-lost.input"},
+     {"--world", "--tower-fall"},
+     {{"tower entered on floor 4", 1}, {"tower run ended on floor 4 (left)", 1}, {"scene tower floor cleared", 0}},
+     {"tower-defeat", "tower-lost"}},
+    {"tower_time_limit",
+     {"tower.input", "tower-time-limit.input"},
+     {"--world", "--tower-time-limit", "4000"},
+     {{"tower entered on floor 4", 1}, {"scene tower floor out of time", 1}, {"scene tower floor cleared", 0}},
+     {"tower-time-out", "tower-time-limit"}},
+    {"team_copy_won",
+     {"team-copy.input", "team-copy-won.input"},
+     {"--world"},
+     {{"team challenge scene 1301 level 1", 1}, {"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
+     {"team-list", "team-page", "team-copy-fight", "team-copy-result", "team-copy-leave", "team-copy-won"}},
+    {"team_copy_lost",
+     {"team-copy.input", "team-copy-lost.input"},
+     {"--world", "--team-copy-fall"},
+     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
+     {"team-copy-fight", "team-copy-defeat", "team-copy-lost"}},
+};
+
+class integration_tower_team_copy_run : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(integration_tower_team_copy_run, ends_and_leads_back_to_the_town)
+{
+    const EndCase& c = GetParam();
+    DevServerProcess server(c.server);
+    ASSERT_TRUE(server.ok());
+    TempDir dir("towerteam");
+    std::stringstream steps;
+    for (const char* input : c.inputs) {
+        std::ifstream in(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/way-out/" + input);
+        ASSERT_TRUE(in.good()) << input;
+        steps << in.rdbuf();
+    }
+    const std::string script = dir.file("steps.input");
+    std::ofstream(script) << steps.str();
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 20000));
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" back-by "), std::string::npos) << "not back in the town\n" << run.out;
+    EXPECT_EQ(run.out.find(" stuck"), std::string::npos) << run.out;
+    for (const auto& [line, times] : c.logged) {
+        EXPECT_EQ(server.grep(line).size(), times) << line << "\n" << server.log();
+    }
+    for (const char* shot : c.shots) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+    for (const std::string& line : missingResourceLines(run.out, {"tower", "scene_lua", "monster", "Model["})) {
+        ADD_FAILURE() << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(integration_tower_team_copy_run, integration_tower_team_copy_run, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
