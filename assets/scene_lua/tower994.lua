@@ -94,7 +94,8 @@ function Update()
             local me = GetMainPlayer()
             local limit = me and me:GetVarInt("T_TIMELIMIT") or 0
             if limit > 0 then
-                SetTongTianTaTimeDaoShu(true, limit, 994)
+                -- Drawn in the tower's own form only (no scene's form).
+                SetTongTianTaTimeDaoShu(true, limit, 0)
             end
             note("floor " .. floor)
         end
