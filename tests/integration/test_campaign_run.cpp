@@ -19,8 +19,8 @@ namespace {
 
 TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
 {
-    // Every tower floor finished: the continue is refused and the page stays for the floor cell.
-    DevServerProcess server({"--world", "--sweep-result", "--map-task", "--tower-finished", "60"});
+    // The tower refuses its entries: the page stays for the floor cell.
+    DevServerProcess server({"--world", "--sweep-result", "--map-task", "--refuse-tower"});
     ASSERT_TRUE(server.ok());
     TempDir dir("campaignrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/campaign.input";

@@ -117,8 +117,7 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      199100, false},
-    // Every floor the tower has is finished: the next one is refused.
-    {"tower_continue", {"--tower-finished", "60"},
+    {"tower_continue", {"--refuse-tower"},
      [](integration_refusals_told& t) {
          CEndlessTrialPage* page = t.Pages()->GetEndlessTrialPage();
          page->Open();

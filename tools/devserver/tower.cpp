@@ -13,8 +13,8 @@
 // ones finished) enter the tower's scene 994 on that floor: the role's
 // T_ENTER_COUNT 1, T_LAST_ENTER now, T_SHOWFLOOR the floor and T_TIMELIMIT
 // the floor's time in ms (--tower-time-limit, default 180000), then the
-// admission; a floor data/tower.xml does not configure is refused with the
-// notice 199101. Once 994 is loaded the tower begin (1/247 sub-id 284) starts
+// admission; a floor data/tower.xml does not configure, or any floor with
+// --refuse-tower, is refused with the notice 199101. Once 994 is loaded the tower begin (1/247 sub-id 284) starts
 // the floor (with --tower-fall the role falls then, once). The floor cleared
 // ("s_towerfloor") raises T_FINISHFLOOR (and T_MAXFLOOR) to it and is
 // answered with the client call OnTowerFloor "floor" (the tally); the next
@@ -44,6 +44,7 @@ constexpr uint32_t kTowerBegin = 284;
 int g_timeLimit = 180000;
 int g_finished = 3;
 bool g_fall = false;
+bool g_refuse = false;
 
 // A connection's tower run.
 struct TowerRun {
@@ -88,8 +89,8 @@ std::string notifyData(const Bytes& cmd) {
 
 void enterTower(Conn* c, int floor) {
     TowerRun& run = runOf(c);
-    if (!floorConfigured(floor)) {
-        logLine("devserver: tower floor %d refused (not configured)", floor);
+    if (g_refuse || !floorConfigured(floor)) {
+        logLine("devserver: tower floor %d refused (%s)", floor, g_refuse ? "--refuse-tower" : "not configured");
         queue(c, serverNotice(199101), "(tower floor refused)");
         return;
     }
@@ -317,8 +318,8 @@ void event(Conn* c, WorldEvent e) {
 
 int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
-    if (a == "--tower-fall") {
-        g_fall = true;
+    if (a == "--tower-fall" || a == "--refuse-tower") {
+        (a == "--tower-fall" ? g_fall : g_refuse) = true;
         return 1;
     }
     if (a != "--tower-time-limit" && a != "--tower-finished") return 0;
@@ -334,7 +335,8 @@ const RegisterTopic kTower(Topic{
     "tower", &handle, &option,
     "[--tower-time-limit MS]   a tower floor's time (default 180000; 0: none)\n"
     "  [--tower-finished N]   the role has finished N tower floors (default 3)\n"
-    "  [--tower-fall]   the role falls (1/52, HP 0) once, when the tower's scene is loaded",
+    "  [--tower-fall]   the role falls (1/52, HP 0) once, when the tower's scene is loaded\n"
+    "  [--refuse-tower]   every tower entry is refused (notice 199101)",
     &event});
 
 }  // namespace
