@@ -10,6 +10,7 @@
 #include "game/GameManagerMsg.h"
 #include "SimpleAudioEngine.h"
 #include "data/zConfigDB.h"
+#include "interface/dungeons/FailInWorldBossPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/results/FailPage.h"
 #include "interface/results/SorcePage.h"
@@ -139,7 +140,7 @@ bool GameManager::HandlePlyaerHpChance(Cmd::t_NullCmd* pCmd, int nLen)
         pShape->SetMP(Clamp0(nMP));
     }
     if (pShape == m_pMainPlayer && nHP == 0) {
-        CFailPage* pFail = FailPage(m_pInterface);
+        CFailPage* pFail = OpenWorldBossDeathPage() ? nullptr : FailPage(m_pInterface);
         if (pFail && !pFail->IsVisible()) {
             pFail->Open(false);
         }
@@ -593,7 +594,8 @@ bool GameManager::HandleShapeDied(Cmd::t_NullCmd* pCmd, int nLen)
     }
     pShape->SetHP(0);
     CFailPage* pFail = FailPage(m_pInterface);
-    if (pShape == m_pMainPlayer && m_pCurScene->GetSceneID() != 1112 && pFail && !pFail->IsVisible()) {
+    if (pShape == m_pMainPlayer && m_pCurScene->GetSceneID() != 1112 && !OpenWorldBossDeathPage() && pFail &&
+        !pFail->IsVisible()) {
         pFail->Open(false);
     }
     return true;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/GameManager.h"
+#include "interface/dungeons/FailInWorldBossPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/MainScenePage.h"
 #include "interface/hud/MercenaryNameBarPage.h"
@@ -131,7 +132,7 @@ void CScene::OnMainPlayerDied(CShape* pDead, CShape* pKiller)
         }
         return;
     }
-    if (nScene == 1112) {
+    if (nScene == 1112 || OpenWorldBossDeathPage()) {
         return;
     }
     CFailPage* pFail = pPages ? pPages->GetFailPage() : nullptr;

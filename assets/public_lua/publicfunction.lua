@@ -228,6 +228,7 @@ local requests = {
     "s_payladdercount", "s_buyarenafight", "s_cleanCD", "s_starttower", "s_cooldowntower", "s_continuetower",
     "s_mutongzhengreward", "s_addquest", "s_shelloutquest", "updatequestmysel", "s_setskillpos", "s_sellgoods",
     "s_onceChallenge", "s_requestbuyzzdnumber", "s_relivecost", "s_payladderCD", "activity_test",
+    "s_SceneEscape",
 }
 for _, name in ipairs(requests) do
     _G[name] = function(...) return request(name, ...) end
@@ -253,6 +254,38 @@ function OnBossState(data)
         return 0
     end
     InitFightBossData(tonumber(world), tonumber(summon), tonumber(elite))
+    return 1
+end
+
+-- The world boss fight: a line of the server's damage ranking
+-- "COUNT|PLACE|ROLE|NAME|DAMAGE|NUMBER|SHARE", and the server's end of the
+-- fight (the boss fell or the time is up) with its text, whose message leads
+-- back to town.
+function OnWorldBossHurt(data)
+    local count, place, role, name, damage, number, share =
+        string.match(data or "", "^(%d+)|(%d+)|(%d+)|([^|]*)|(%d+)|(%d+)|([%d.]+)$")
+    if count == nil then
+        return 0
+    end
+    AddBossHurtList(tonumber(count), tonumber(place), tonumber(role), name, tonumber(damage), tonumber(number),
+        tonumber(share))
+    return 1
+end
+
+function OnWorldBossOver(text)
+    OpenWorldMsgBox(text or "", false)
+    return 1
+end
+
+-- The end of an escort run or a plunder fight (the cart arrived or fell):
+-- the server's notice (a text id) stops the scene's other side, and its
+-- message leads back to town.
+function OnEscortOver(id)
+    local n = tonumber(id)
+    if n == nil then
+        return 0
+    end
+    NotifyProtecterEscape(n)
     return 1
 end
 

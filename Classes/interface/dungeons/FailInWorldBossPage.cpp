@@ -59,6 +59,20 @@ bool CFailInWorldBossPage::Create(const char* pszFile)
     return true;
 }
 
+bool OpenWorldBossDeathPage()
+{
+    CScene* pScene = gm::GetCurrentScene();
+    CInterface* t = gm::GetInterface();
+    if (!pScene || pScene->GetSceneID() != kWorldBossScene) {
+        return false;
+    }
+    CFailInWorldBossPage* pPage = t ? t->GetFailInWorldBossPage() : nullptr;
+    if (pPage && !pPage->IsVisible()) {
+        pPage->Open();
+    }
+    return true;
+}
+
 void CFailInWorldBossPage::Open()
 {
     CInterface* t = gm::GetInterface();

@@ -34,3 +34,10 @@ private:
     vx::ui::Window* m_pRevive = nullptr;
     vx::ui::Window* m_pWaitText = nullptr;
 };
+
+// The world boss fight's scene.
+constexpr int kWorldBossScene = 10;
+
+// A fallen main player in the world boss fight gets this page, not the fail
+// page: opens it (when hidden) and answers true there; false elsewhere.
+bool OpenWorldBossDeathPage();

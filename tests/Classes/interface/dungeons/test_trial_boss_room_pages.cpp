@@ -397,7 +397,7 @@ TEST_F(TrialPagesTest, WorldBossEntersOnlyInItsWindows)
     m_main->SetLevel(30);
     g_sendRequestEnterSceneMsg = false;
     Tap(m_world, 2006);
-    EXPECT_EQ(SceneRequests(), std::vector<uint32_t>{970});
+    EXPECT_EQ(SceneRequests(), std::vector<uint32_t>{10});
 }
 
 // ---- Team copy rooms ----
