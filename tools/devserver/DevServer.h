@@ -259,6 +259,9 @@ uint32_t worldServerTime();
 // The visible teams (1/88) on a scene and level: the team-list ask's answer
 // and the team challenge's (modes.cpp).
 Bytes visibleTeams(uint32_t scene, uint32_t level);
+// With --open-fights: the escort run (scene 2007) or, with plunder, the
+// plunder fight (scene 2008) begins; the role is moved there (escort.cpp).
+void enterEscortFight(Conn* c, bool plunder);
 // Whether the union info ask answers a training union, and the training
 // union's member list 1/156 (unions.cpp).
 bool unionTraining();

@@ -30,6 +30,20 @@ constexpr uint32_t kOverlordSceneType = 5;
 bool g_overlord = false;
 bool g_escort = false;
 bool g_refuseRobBuy = false;
+bool g_plunderFall = false;
+constexpr uint32_t kEscortScene = 2007;
+constexpr uint32_t kPlunderScene = 2008;
+constexpr long kCart = 3001;
+constexpr long kEscortReward = 800, kPlunderReward = 500;
+// The cart's hit points in the plunder, per connection (-1: not yet hit).
+std::vector<std::pair<int, long>> g_cartHp;
+
+long& cartHp(const Conn* c) {
+    for (auto& h : g_cartHp)
+        if (h.first == c->id) return h.second;
+    g_cartHp.emplace_back(c->id, -1);
+    return g_cartHp.back().second;
+}
 // The day's escort runs and robberies before any is bought (as the activity list counts them).
 constexpr long kEscortBase = 2;
 constexpr long kRobBase = 5;
@@ -128,11 +142,17 @@ bool plunder(Conn* c, const Bytes& cmd) {
     if (sub == 107 && cmd.size() >= 18) {
         recordCommand(c, "plunder rob", cmd.substr(0, 18));
         logLine("devserver: plunder rob star %u owner %u", get32(cmd, 10), get32(cmd, 14));
-        // The sample world has no robbery fight: the player is told why nothing follows.
         if (robberies(c) == 0) {
             queue(c, serverNotice(199103), "(no robberies left)");
             return true;
         }
+        if (g_st.openFights) {
+            --robberies(c);
+            sendRoleVar(c, "zp_day_use_rob_count", roleVarOf("zp_day_use_rob_count") + 1, "(robbery used)");
+            enterEscortFight(c, true);
+            return true;
+        }
+        // Without the fights the player is told why nothing follows.
         std::string owner = "?";
         std::vector<Target> shown = carts();
         const std::vector<Target> pushed = pushedTargets();
@@ -165,7 +185,45 @@ bool fightSent(const Conn* c) {
     return false;
 }
 
+// The end of an escort run (the cart arrived) or of a plunder (it fell).
+void escortFightOver(Conn* c, bool arrived) {
+    changeCurrency(c, "money", arrived ? kEscortReward : kPlunderReward, arrived ? "(escort reward)" : "(plunder reward)");
+    queue(c, clientCall("OnEscortOver", arrived ? "199120" : "199121"), "(escort fight over)");
+    logLine("devserver: %s", arrived ? "escort run over (cart arrived)" : "plunder fight won (cart fallen)");
+}
+
+// A hit on the cart in the plunder (1/122: kind at 6, id at 10, the damage
+// at 14, the hit points the client holds at 18) is dealt; at 0 the cart falls
+// (1/28: id at 10, kind at 14) and the plunder is won. The core records the
+// report too.
+void hitCart(Conn* c, const Bytes& cmd) {
+    if (c->scene != kPlunderScene || get32(cmd, 6) != 2 || get32(cmd, 10) != kCart) return;
+    long& hp = cartHp(c);
+    if (hp == 0) return;
+    const long damage = static_cast<long>(get32(cmd, 14));
+    if (hp < 0) hp = static_cast<long>(get32(cmd, 18));
+    hp = damage >= hp ? 0 : hp - damage;
+    Bytes dealt = command(1, 122, 43);
+    put32(&dealt, 6, 2);
+    put32(&dealt, 10, kCart);
+    put32(&dealt, 14, static_cast<uint32_t>(damage));
+    queue(c, dealt, "(cart hit)");
+    logLine("devserver: plunder cart hit %ld, %ld left", damage, hp);
+    if (hp > 0) return;
+    Bytes fell = command(1, 28, 70);
+    put32(&fell, 10, kCart);
+    put32(&fell, 14, 2);
+    queue(c, fell, "(cart fallen)");
+    escortFightOver(c, false);
+}
+
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
+    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "notify_escort_arrived") {
+        if (c->scene == kEscortScene) escortFightOver(c, true);
+        else logLine("devserver: escort arrival out of its scene ignored");
+        return true;
+    }
+    if (param == 122 && cmd.size() >= 43) hitCart(c, cmd);
     if (param == 63 && g_st.world && cmd.size() >= 67 && get32(cmd, 10) == kOverlordScene) {
         if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
         logLine("devserver: scene request %u (overlord)", kOverlordScene);
@@ -188,6 +246,14 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 void event(Conn* c, WorldEvent e) {
+    if (e == WorldEvent::SceneLoaded && g_plunderFall && c->scene == kPlunderScene) {
+        Bytes fall = command(1, 52, 22);
+        put32(&fall, 6, 1);
+        put32(&fall, 10, c->roleId);
+        put32(&fall, 14, 0);
+        put32(&fall, 18, 0xFFFFFFFFu);
+        queue(c, fall, "(the role falls)");
+    }
     if (e == WorldEvent::SceneLoaded && g_overlord && c->scene == kOverlordScene && !fightSent(c)) {
         queue(c, overlordState(c->roleId, c->roleId, 2, 6, 0.5f, 0.25f, 30000, 0, -1), "(overlord fight)");
         g_fightSent.push_back(c->id);
@@ -212,6 +278,10 @@ int option(int argc, char** argv, int i) {
         g_escort = true;
         return 1;
     }
+    if (a == "--plunder-fall") {
+        g_plunderFall = true;
+        return 1;
+    }
     if (a == "--refuse-rob-buy") {
         g_refuseRobBuy = true;
         return 1;
@@ -229,8 +299,21 @@ const RegisterTopic kEscort(Topic{
     "[--overlord] [--escort]   the overlord fight starts once scene 2004 is loaded (its refill report is\n"
     "  recorded); the vehicle list and plunder targets are sent once the town is loaded\n"
     "  [--carts N]   the plunder list request (247/104) is answered with N carts (0-50, default 2)\n"
-    "  [--refuse-rob-buy]   buying a robbery (247/109) is refused (no answer); rob requests (107) are recorded",
+    "  [--refuse-rob-buy]   buying a robbery (247/109) is refused (no answer); rob requests (107) are recorded\n"
+    "  [--plunder-fall]   with --open-fights the role falls (1/52, HP 0) once the plunder scene 2008 is loaded",
     &event});
 
 }  // namespace
+
+void enterEscortFight(Conn* c, bool plunder) {
+    const uint32_t scene = plunder ? kPlunderScene : kEscortScene;
+    cartHp(c) = -1;
+    sendRoleVar(c, "zp_biaoCheObjId", kCart, "(escort cart)");
+    sendRoleVar(c, "DW_IS_ROBBER", plunder ? 1 : 0, "(robber or escort)");
+    c->scene = scene;
+    c->instance = c->nextInstance++;
+    queue(c, admission(scene, 0, c->instance), plunder ? "(plunder scene)" : "(escort scene)");
+    logLine("devserver: %s scene %u", plunder ? "plunder fight" : "escort run", scene);
+    worldEvent(c, WorldEvent::SceneAdmitted);
+}
 }  // namespace dev

@@ -5,7 +5,8 @@
 // activity list counts them); the start (103, 22 + n bytes with the text) is
 // recorded and takes one run (zp_day_use_protect_count); buying a run (108,
 // 14 bytes) is recorded and answered with 108 and the new count
-// (zp_buy_protect_count). The notify
+// (zp_buy_protect_count); with --open-fights a start that takes a run also
+// takes the role into the escort run (escort.cpp). The notify
 // "daoshimonsterdata" is recorded and answered with the mentor (extended
 // sub-id 275: a zlib JSON array holding the role text of
 // assets/devserver/offlinerole.json), after which the next request for the
@@ -131,6 +132,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (runs(c) > 0) {
             --runs(c);
             sendRoleVar(c, "zp_day_use_protect_count", roleVarOf("zp_day_use_protect_count") + 1, "(run used)");
+            if (g_st.openFights) enterEscortFight(c, false);
         }
         return true;
     }
