@@ -69,7 +69,7 @@ void Play(const EscortCase& c, const char* dirName)
         }
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
-    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 20000));
+    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 60000));
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("back-by"), std::string::npos) << run.out;

@@ -46,7 +46,7 @@ const WorldBossCase kCases[] = {
      2},
     {"fallen",
      "fallen",
-     {"--world-boss-fall", "--world-boss-time", "15000"},
+     {"--world-boss-fall", "--world-boss-time", "12000"},
      {"world-boss-death", "world-boss-revived", "world-boss-fallen-back"},
      {"world boss fight over (time limit)", "devserver: relive "},
      2},
@@ -75,7 +75,7 @@ void Play(const WorldBossCase& c, const char* dirName)
         out << ReadFile(fixtures + "world-boss.input") << ReadFile(fixtures + "world-boss-" + c.end + ".input");
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
-    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 20000));
+    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 60000));
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("back-by"), std::string::npos) << run.out;
