@@ -67,6 +67,62 @@ using integration_elves_care = ElvesCareScenario;
 
 }  // namespace
 
+// Extractions one after another as devserver charges them (the sample price
+// tables: the day's first of each kind free, then 199 money a normal one and
+// 299 gold a special one); the purse shown follows each answer, and a special
+// one the gold no longer covers is stopped by the client's gold box, unsent.
+// The extractions are the server's business here, not the elves they bring.
+TEST_F(integration_elves_care, extractions_are_charged_their_price)
+{
+    DevServerProcess server({"--world", "--elves", "3"});
+    ASSERT_TRUE(server.ok());
+    // No elf open in the book: the answers build no elf for the page.
+    m_tables = std::make_unique<SampleTablesOverride>(std::vector<std::pair<std::string, std::string>>{
+        {"spritebook_new.csv", "elf book\nID,ISOPEN\n31,0\n33,0\n"}});
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->GetMoney(), 15000u);
+    ASSERT_EQ(me->GetGold(), 320u);
+    CElvesMianPage* page = m_pInterface->GetElvesMianPage();
+    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
+    struct Draw {
+        const char* what;
+        bool special;
+        uint32_t moneyAfter, goldAfter;
+        bool sent;
+    } draws[] = {
+        {"the first normal", false, 15000, 320, true},
+        {"a normal", false, 14801, 320, true},
+        {"the first special", true, 14801, 320, true},
+        {"a special", true, 14801, 21, true},
+        {"a special short of gold", true, 14801, 21, false},
+    };
+    size_t sent = 0;
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.what);
+        const int result = d.special ? page->SpiritSpecialExtracting() : page->SpiritExtracting();
+        EXPECT_EQ(result, d.sent ? 1 : 0);
+        if (!d.sent) {
+            EXPECT_TRUE(box->IsVisible()) << "the gold box";
+            box->Close();
+            Tick(16);
+            EXPECT_EQ(server.grep("elves request 263").size(), sent);
+            continue;
+        }
+        ++sent;
+        ASSERT_TRUE(FramesUntil([&] { return server.grep("extraction " + std::string(d.special ? "2" : "1") + " paid").size() >= 1 &&
+                                             server.grep("elves request 263").size() == sent; }))
+            << server.log();
+        // The day's first marked used, the purse as devserver keeps it.
+        ASSERT_TRUE(FramesUntil([&] {
+            return me->GetVarInt(d.special ? "SPRITE_LOTTO_SP_DAY_FIRST" : "SPRITE_LOTTO_DAY_FIRST") == 1 &&
+                   me->GetMoney() == d.moneyAfter && me->GetGold() == d.goldAfter;
+        })) << me->GetMoney() << " money, " << me->GetGold() << " gold\n" << server.log();
+    }
+    EXPECT_EQ(me->GetVarInt("SPRITE_LOTTO_DAY_COUNT"), 6) << "two normal extractions counted";
+}
+
 TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
 {
     DevServerProcess server({"--world", "--elves", "21"});
@@ -136,56 +192,4 @@ TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
     ASSERT_TRUE(FramesUntil([&] { return pFeed->GetSpirit().dwLevel == 2 && !pFeed->IsAnimating(); })) << server.log();
     EXPECT_EQ(100u, pFeed->GetShownExp());
     EXPECT_EQ(2u, pFeed->GetShownLevel());
-}
-
-// Extractions one after another as devserver charges them (the sample price
-// tables: the day's first of each kind free, then 199 money a normal one and
-// 299 gold a special one); the purse shown follows each answer, and a special
-// one the gold no longer covers is stopped by the client's gold box, unsent.
-TEST_F(integration_elves_care, extractions_are_charged_their_price)
-{
-    DevServerProcess server({"--world", "--elves", "3"});
-    ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
-    CPlayer* me = m_pManager->GetMainPlayer();
-    ASSERT_NE(me, nullptr);
-    ASSERT_EQ(me->GetMoney(), 15000u);
-    ASSERT_EQ(me->GetGold(), 320u);
-    CElvesMianPage* page = m_pInterface->GetElvesMianPage();
-    CMsgBoxPage* box = m_pInterface->GetMsgBoxPage();
-    struct Draw {
-        const char* what;
-        bool special;
-        uint32_t moneyAfter, goldAfter;
-        bool sent;
-    } draws[] = {
-        {"the first normal", false, 15000, 320, true},
-        {"a normal", false, 14801, 320, true},
-        {"the first special", true, 14801, 320, true},
-        {"a special", true, 14801, 21, true},
-        {"a special short of gold", true, 14801, 21, false},
-    };
-    size_t sent = 0;
-    for (const Draw& d : draws) {
-        SCOPED_TRACE(d.what);
-        const int result = d.special ? page->SpiritSpecialExtracting() : page->SpiritExtracting();
-        EXPECT_EQ(result, d.sent ? 1 : 0);
-        if (!d.sent) {
-            EXPECT_TRUE(box->IsVisible()) << "the gold box";
-            box->Close();
-            Tick(16);
-            EXPECT_EQ(server.grep("elves request 263").size(), sent);
-            continue;
-        }
-        ++sent;
-        ASSERT_TRUE(FramesUntil([&] { return server.grep("extraction " + std::string(d.special ? "2" : "1") + " paid").size() >= 1 &&
-                                             server.grep("elves request 263").size() == sent; }))
-            << server.log();
-        // The day's first marked used, the purse as devserver keeps it.
-        ASSERT_TRUE(FramesUntil([&] {
-            return me->GetVarInt(d.special ? "SPRITE_LOTTO_SP_DAY_FIRST" : "SPRITE_LOTTO_DAY_FIRST") == 1 &&
-                   me->GetMoney() == d.moneyAfter && me->GetGold() == d.goldAfter;
-        })) << me->GetMoney() << " money, " << me->GetGold() << " gold\n" << server.log();
-    }
-    EXPECT_EQ(me->GetVarInt("SPRITE_LOTTO_DAY_COUNT"), 6) << "two normal extractions counted";
 }
