@@ -6,10 +6,12 @@
 // scene 994 on the floor after those finished; a floor's monsters down, the
 // server's answer opens the floor's tally, whose 下一层 leads up a floor and
 // whose 返回 back to the town; a fall or the floor's countdown run out opens
-// the defeat page, whose leave returns to the town. The team copy: the team
+// the defeat page, whose leave returns to the town; the name bar's leave
+// (离开), confirmed, gives the floor up for the town. The team copy: the team
 // icon's rooms, the stage page's team challenge, the team list's 创建 and the
 // team page's 进入 alone take the player into scene 1301 at its team level;
-// its guard down shows the result page, a fall the defeat page, each leading
+// its guard down shows the result page, a fall the defeat page, the name
+// bar's leave gives it up, each leading
 // back to the town once the player has left the team (the town is not the
 // team's target: the way back asks first).
 
@@ -54,6 +56,11 @@ const EndCase kCases[] = {
      {"--world", "--tower-time-limit", "4000"},
      {{"tower entered on floor 4", 1}, {"scene tower floor out of time", 1}, {"scene tower floor cleared", 0}},
      {"tower-time-out", "tower-time-limit"}},
+    {"tower_given_up",
+     {"tower.input", "tower-give-up.input"},
+     {"--world"},
+     {{"tower entered on floor 4", 1}, {"tower run ended on floor 4 (left)", 1}, {"scene tower floor cleared", 0}},
+     {"tower-give-up-ask", "tower-given-up"}},
     {"team_copy_won",
      {"team-copy.input", "team-copy-won.input"},
      {"--world"},
@@ -64,6 +71,11 @@ const EndCase kCases[] = {
      {"--world", "--team-copy-fall"},
      {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
      {"team-copy-fight", "team-copy-defeat", "team-copy-lost"}},
+    {"team_copy_given_up",
+     {"team-copy.input", "team-copy-give-up.input"},
+     {"--world"},
+     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
+     {"team-copy-give-up-ask", "team-copy-given-up"}},
 };
 
 class integration_tower_team_copy_run : public ::testing::TestWithParam<EndCase> {};
