@@ -71,6 +71,13 @@ const EndCase kCases[] = {
      {"--world", "--team-copy-fall"},
      {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
      {"team-copy-fight", "team-copy-defeat", "team-copy-lost"}},
+    // The leave-team question of the way back answered no: the room's fight
+    // screen comes back, and its leave leads out later.
+    {"team_copy_won_kept_in_the_team",
+     {"team-copy.input", "team-copy-won-kept.input"},
+     {"--world"},
+     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
+     {"team-copy-kept", "team-copy-kept-back"}},
     {"team_copy_given_up",
      {"team-copy.input", "team-copy-give-up.input"},
      {"--world"},

@@ -9,7 +9,9 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
+#include "interface/hud/MainScenePage.h"
 #include "interface/login/LoginBoxes.h"
+#include "scene/Scene.h"
 #include "vxTime.h"
 #include "vxUI/vxButton.h"
 #include "vxUI/vxTextEx.h"
@@ -115,6 +117,15 @@ void OnNoStay(void*)
 {
     if (CMyTeamMiniPage* pMini = MiniPage()) {
         pMini->m_nAskedSceneID = -1;
+    }
+    // Kept in the team in a fight scene whose fight screen was put away for
+    // the way back (its result or defeat page left): the fight screen comes
+    // back, so that its leave leads out later.
+    CInterface* t = gm::GetInterface();
+    CScene* pScene = gm::GetCurrentScene();
+    CMainScenePage* pHud = t ? t->GetMainScenePage() : nullptr;
+    if (pScene && pScene->isfightmap != 0 && pHud && !pHud->IsVisible()) {
+        t->ShowFightLoopPage(true);
     }
 }
 
