@@ -488,13 +488,6 @@ function OnTowerSweep(data)
     return 1
 end
 
--- The player's escape from a fight, confirmed on the name bar's leave (离开):
--- the sample world leaves the scene for the town (the name bar's Escape).
-function s_SceneEscape()
-    Escape()
-    return 1
-end
-
 -- The server's answer to a tower floor cleared ("s_towerfloor"): the floor's
 -- tally, whose buttons lead back to the town or up to the next floor.
 function OnTowerFloor(data)

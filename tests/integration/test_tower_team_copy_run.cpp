@@ -7,13 +7,15 @@
 // server's answer opens the floor's tally, whose 下一层 leads up a floor and
 // whose 返回 back to the town; a fall or the floor's countdown run out opens
 // the defeat page, whose leave returns to the town; the name bar's leave
-// (离开), confirmed, gives the floor up for the town. The team copy: the team
+// (离开), confirmed, tells the server, which gives the run up and moves the
+// player to the town. The team copy: the team
 // icon's rooms, the stage page's team challenge, the team list's 创建 and the
 // team page's 进入 alone take the player into scene 1301 at its team level;
-// its guard down shows the result page, a fall the defeat page, the name
-// bar's leave gives it up, each leading
+// its guard down shows the result page, a fall the defeat page, each leading
 // back to the town once the player has left the team (the town is not the
-// team's target: the way back asks first).
+// team's target: the way back asks first); one who keeps his team gets the
+// fight screen back. The name bar's leave, confirmed, has the server move the
+// player to the town.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,7 @@ const EndCase kCases[] = {
     {"tower_given_up",
      {"tower.input", "tower-give-up.input"},
      {"--world"},
-     {{"tower entered on floor 4", 1}, {"tower run ended on floor 4 (left)", 1}, {"scene tower floor cleared", 0}},
+     {{"tower entered on floor 4", 1}, {"scene tower escape", 1}, {"tower run ended on floor 4 (left)", 1}},
      {"tower-give-up-ask", "tower-given-up"}},
     {"team_copy_won",
      {"team-copy.input", "team-copy-won.input"},
@@ -76,12 +78,12 @@ const EndCase kCases[] = {
     {"team_copy_won_kept_in_the_team",
      {"team-copy.input", "team-copy-won-kept.input"},
      {"--world"},
-     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
+     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 0}, {"team copy left (escape)", 1}},
      {"team-copy-kept", "team-copy-kept-back"}},
     {"team_copy_given_up",
      {"team-copy.input", "team-copy-give-up.input"},
      {"--world"},
-     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
+     {{"team copy 1301 level 1 admitted", 1}, {"team copy left (escape)", 1}},
      {"team-copy-give-up-ask", "team-copy-given-up"}},
 };
 
