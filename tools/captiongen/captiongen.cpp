@@ -20,7 +20,9 @@
 //                                     caption readable), arrow=PCT draws a rising
 //                                     arrow PCT per cent of the tile's height
 //                                     in the middle, in the caption's colours
-//                                     (a sign larger than a glyph of the font)
+//                                     (a sign larger than a glyph of the font),
+//                                     bars=N four rising bars, the first N
+//                                     white, the others dark (a signal sign)
 //   style NAME PX 0xRRGGBB [0xRRGGBB] a frame style of the last set: nine pieces PX
 //                                     square in the first colour, the fill in the
 //                                     second (transparent without one), named for
@@ -65,6 +67,7 @@ struct Tile {
     int clearBottom = 0;  // rows left clear at the bottom
     int captionRows = 0;  // > 0: the caption is centred in these top rows
     int arrow = 0;        // > 0: a rising arrow this per cent of the height
+    int bars = -1;        // >= 0: four rising bars, this many lit
     int x = 0;
     int y = 0;
 };
@@ -250,6 +253,25 @@ void DrawArrow(int pct, Image* image, int x0, int y0, int w, int h)
     }
 }
 
+// Draws four rising bars side by side in the middle of the rectangle, the
+// first LIT white and the others dark, each over a shadow one pixel down and
+// right.
+void DrawBars(int lit, Image* image, int x0, int y0, int w, int h)
+{
+    const int gap = std::max(1, w / 16);
+    const int barW = std::max(1, (w * 3 / 4 - 3 * gap) / 4);
+    const int total = 4 * barW + 3 * gap;
+    const int left = x0 + (w - total) / 2;
+    const int bottom = y0 + h - std::max(2, h / 6);
+    const int tallest = h * 2 / 3;
+    for (int i = 0; i < 4; ++i) {
+        const int barH = std::max(2, tallest * (i + 1) / 4);
+        const int x = left + i * (barW + gap);
+        image->Fill(x + 1, bottom - barH + 1, barW, barH, 0x202020, 255);
+        image->Fill(x, bottom - barH, barW, barH, i < lit ? 0xFFFFFF : 0x404040, 255);
+    }
+}
+
 bool MakeFolders(const std::string& path)
 {
     for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
@@ -387,6 +409,8 @@ bool ReadTile(std::istringstream& in, Tile* tile)
             tile->captionRows = value;
         } else if (key == "arrow" && value > 0 && value <= 100) {
             tile->arrow = value;
+        } else if (key == "bars" && value >= 0 && value <= 4) {
+            tile->bars = value;
         } else {
             return false;
         }
@@ -483,6 +507,9 @@ bool WriteSet(FT_Face face, int size, Set& set, const std::string& baseDir, cons
         }
         if (t.arrow) {
             DrawArrow(t.arrow, &image, t.x, t.y, t.width, shown);
+        }
+        if (t.bars >= 0) {
+            DrawBars(t.bars, &image, t.x, t.y, t.width, shown);
         }
         DrawCaption(face, size, t.caption, &image, t.x, t.y, t.width,
                     t.captionRows ? std::min(t.captionRows, shown) : shown);
