@@ -875,6 +875,12 @@ void CBountyMissionPage::Render()
     }
     vx::ui::Static::DrawImageEnd();
     hud::Icon(0, 189, hud::Rect(this, 1001));
+    if (m_pFont) {
+        // The title plate names the page: 悬赏任务.
+        m_pFont->BeginRenderText();
+        m_pFont->RenderText(hud::Rect(this, 1001), Text(11728), 0xFFF3CE9Fu, 0xFF000000u, 1.0f, 1.2f);
+        m_pFont->EndRenderText();
+    }
     hud::Icon(13, 1, hud::Rect(this, 1006));
 
     char sz[256];

@@ -79,7 +79,7 @@ void CMonthCardPage::DrawCardLine(const RECTF& rc, int nLabel, int nValues, int 
     const char* pszLabel = hud::Text(nLabel);
     const float y = rc.top + (hud::Height(rc) - fs * 1.1f) / 2.0f;
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(rc.left, y, pszLabel, 0xffd37b25u, 1.1f);
+    m_pFont->RenderText(rc.left, y, pszLabel, 0xffd37b25u, 0xff000000u, 1.0f, 1.1f);
     m_pFont->EndRenderText();
     float x = rc.left + m_pFont->GetWidthFromString(pszLabel) * 1.1f;
     const float ySign = rc.top + (hud::Height(rc) - kSignH) / 2.0f;
@@ -87,7 +87,7 @@ void CMonthCardPage::DrawCardLine(const RECTF& rc, int nLabel, int nValues, int 
     x += kSignW;
     FormatCut(m_szText, sizeof(m_szText), hud::Text(nValues), a, b);
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(x, y, m_szText, 0xffffffffu, 1.1f);
+    m_pFont->RenderText(x, y, m_szText, 0xffffffffu, 0xff000000u, 1.0f, 1.1f);
     m_pFont->EndRenderText();
 }
 
@@ -118,7 +118,8 @@ void CMonthCardPage::Render()
     hud::Icon(10, 1, hud::Rect(this, 1006));
 
     m_pFont->BeginRenderText();
-    m_pFont->RenderText(hud::Rect(this, 1003), hud::Text(m_bFirstCard ? 180958 : 180385), 0xfff3ce9fu, 1.2f);
+    m_pFont->RenderText(hud::Rect(this, 1003), hud::Text(m_bFirstCard ? 180958 : 180385), 0xfff3ce9fu, 0xff000000u,
+                        1.0f, 1.2f);
     m_pFont->EndRenderText();
 
     RECTF rcLine = hud::Rect(this, 1004);

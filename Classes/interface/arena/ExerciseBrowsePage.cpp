@@ -9,6 +9,7 @@
 #include "interface/arena/ExerciseBrowsePage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "data/zConfigDB.h"
@@ -521,6 +522,16 @@ void CExerciseBrowsePage::DrawCard(vx::ui::TypeFont* pFont, size_t i, float dx, 
                           kBrowseOutline, 1.0f, 1.2f);
     }
     const RECTF rcText = piece(kBrowseCardText);
+    if (!bGray && !card.vLines.empty()) {
+        // A light plate under the red description, which the card's brown would swallow.
+        pFont->EndRenderText();
+        vx::graphics::tagRenderQuad q;
+        vx::graphics::GenerateQuad(&q, rcText.left, std::min(rcText.top, rcText.bottom), hud::Width(rcText),
+                                   std::fabs(hud::Height(rcText)), 0xE6F0E4C8u, 0xE6F0E4C8u, false, false, nullptr,
+                                   1.0f, 1.0f);
+        vx::graphics::RenderQuadArray(vx::graphics::MST_POSITION_COLOR, &q, 1);
+        pFont->BeginRenderText();
+    }
     float y = rcText.bottom - 0.9f * fFont;
     for (const std::string& line : card.vLines) {
         const float w = pFont->GetWidthFromString(line.c_str()) * 0.9f;

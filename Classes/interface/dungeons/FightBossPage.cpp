@@ -240,8 +240,9 @@ void CFightBossPage::RanderBossInfo()
         const RECTF left = hud::Rect(this, kLeft[i]);
         FormatCut(sz, sizeof(sz), hud::Text(180585), b.nFightsLeft);
         pFont->BeginRenderText();
-        pFont->RenderText(time.left, time.top, hud::Text(b.nTimeTextID), 0xFFFFFFFFu, 1.0f);
-        pFont->RenderTextEx(left.left, left.top, sz, 0xFFC07B38u, 1.0f);
+        // Outlined: the white time on the card's colour and the count on the dark backdrop.
+        pFont->RenderText(time.left, time.top, hud::Text(b.nTimeTextID), 0xFFFFFFFFu, 0xFF000000u, 1.0f, 1.0f);
+        pFont->RenderTextShadowEx(left.left, left.top, sz, 0xFFC07B38u, 0xFF000000u, 1.0f, 1.0f);
         pFont->EndRenderText();
     }
 }

@@ -758,6 +758,10 @@ void CElfLineageMainPage::Render()
     vx::ui::Static::DrawImageEnd();
     hud::Icon(17, 1, hud::Rect(this, 1007));
     hud::Icon(0, 189, hud::Rect(this, 1003));
+    // The title plate names the page as its side-bar entry does.
+    m_pFont->BeginRenderText();
+    m_pFont->RenderText(hud::Rect(this, 1003), hud::Text(10275), 0xFFF3CE9Fu, 0xFF000000u, 1.0f, 1.2f);
+    m_pFont->EndRenderText();
     hud::Icon(12, 17, hud::Rect(this, 1004));
     if (m_nLeftPanel == 2) {
         m_pFont->BeginRenderText();

@@ -781,11 +781,12 @@ void CSimpleInfoPage::DrawHints()
         rc.right += dx;
         m_vHintRect.push_back(rc);
         const bool bPressed = m_nIconSelected - 6 == static_cast<int>(i);
-        hud::Icon(17, static_cast<unsigned int>(m_vHintKind[i]), bPressed ? hud::Grow(rc, 5.0f) : rc);
+        // The ring under the icon: it marks the icon where it stands out, never hides its sign.
         if (i < 4) {
             m_hintAnim[i].dwCurTime += vx::time::GetTimeElapse();
             vx::ui::Manager::GetInstance()->DrawSequenceAnim(rc.left, rc.top, m_hintAnim[i], 0xFFFFFFFF, 1.0f);
         }
+        hud::Icon(17, static_cast<unsigned int>(m_vHintKind[i]), bPressed ? hud::Grow(rc, 5.0f) : rc);
     }
 }
 
