@@ -106,8 +106,8 @@ void DrawBanner(vx::ui::Dialog* pPage, unsigned int nID, const char* pszTitle, v
     const RECTF title = hud::Rect(pPage, nID);
     const float fHalf = hud::Width(title) / 2.0f;
     hud::Icon(25, 24, RECTF{title.left, title.left + fHalf + 5.0f, title.top, title.bottom});
-    // The right half mirrored: drawn from its right edge leftwards.
-    hud::Icon(25, 24, RECTF{title.right, title.left + fHalf - 0.5f, title.top, title.bottom});
+    // The right half mirrored horizontally (a rectangle drawn from right to left draws nothing).
+    hud::Portrait(25, 24, RECTF{title.left + fHalf - 0.5f, title.right, title.top, title.bottom});
     pFont->BeginRenderText();
     pFont->RenderText(title, pszTitle, 0xFFF1CB9Du, 0xFFF1CB9Du, 0xFFA02318u, 0xFFA02318u, 0xFF000000u, 1.0f, 1.5f);
     pFont->EndRenderText();
