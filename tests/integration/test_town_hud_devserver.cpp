@@ -20,6 +20,7 @@
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "data/zConfigDB.h"
+#include "interface/hud/EssentialInformation.h"
 #include "interface/hud/GamePointLinePage.h"
 #include "interface/hud/HudRole.h"
 #include "interface/framework/Interface.h"
@@ -205,6 +206,40 @@ TEST_F(integration_town_hud, town_shows_the_hud_from_devservers_role)
     TapPage(21, 2000);
     EXPECT_TRUE(FramesUntil([&] { return std::fabs(me->GetPosX() - merchant->GetPosX()) < 2.5f; }, 900))
         << "from " << gap0 << " to " << std::fabs(me->GetPosX() - merchant->GetPosX());
+}
+
+// The town bar's signs read: the scene overlay's latency and clock icons beside
+// the mall carry their white signs, and the hint ring marks the skill hint's
+// corner without lying over its sign.
+TEST_F(integration_town_hud, the_town_bars_status_icons_and_hint_ring_read)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTown(server)) << server.log();
+
+    CEssentialInformation* overlay = m_pInterface->GetEssentialInformation();
+    ASSERT_TRUE(overlay->IsVisible());
+    EXPECT_TRUE(HasTextPixel(overlay->GetControl(1000)->m_rect)) << "the latency icon's bars";
+    EXPECT_TRUE(HasTextPixel(overlay->GetControl(1001)->m_rect)) << "the clock icon's sign";
+
+    // The first hint (the world's role has some; the skills' at least), its
+    // ring in the swollen half of its pulse: drawn about the icon's corner.
+    CPlayer* me = m_pManager->GetMainPlayer();
+    me->SaveVarInt("mainbar_hicon_7", 1);
+    CSimpleInfoPage* bar = m_pInterface->GetSimpleInfoPage();
+    bar->m_bRoleSkill = true;
+    Tick(16);
+    ASSERT_FALSE(bar->m_vHintRect.empty());
+    bar->m_hintAnim[0].dwCurTime = 400;
+    Tick(16);
+    const RECTF icon = bar->m_vHintRect[0];
+    auto ring = [](const Rgba& c) { return c.r > 200 && c.g > 100 && c.g < 180 && c.b < 60; };
+    // The ring's right edge (11.5 units right of the corner) inside the icon,
+    // its left edge outside it.
+    const float y = icon.top + 5.0f;
+    EXPECT_FALSE(ring(PixelAt(icon.left + 11.5f, y))) << "the ring lies over the icon";
+    EXPECT_TRUE(ring(PixelAt(icon.left - 11.5f, y))) << "the ring marks the icon's corner";
 }
 
 // The bag covers the town: taps on it do not reach the town's pages under it,
