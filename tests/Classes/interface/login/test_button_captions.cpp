@@ -49,6 +49,7 @@ struct CaptionEntry {
     int clearBottom = 0;  // clear-bottom=ROWS: the lowest rows clear
     int captionRows = 0;  // caption-rows=ROWS: the caption centred in the top rows
     int arrow = 0;        // arrow=PCT: a rising arrow PCT per cent of the height
+    int bars = -1;        // bars=N: four rising bars, N of them lit
 };
 
 // A frame style line: its set, name, piece size, border and fill (none: transparent).
@@ -112,6 +113,8 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
                 e.captionRows = value;
             } else if (option.compare(0, 6, "arrow=") == 0) {
                 e.arrow = value;
+            } else if (option.compare(0, 5, "bars=") == 0) {
+                e.bars = value;
             } else {
                 e.clearBottom = value;
             }
@@ -297,6 +300,22 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
                 return n;
             };
             EXPECT_GT(2 * lightWidth(top + (bottom - top) / 2), 3 * lightWidth(bottom - 1)) << "head over stem";
+        }
+        if (e.bars >= 0) {
+            // Rising bars: the lit ones light columns, one run per bar, each
+            // taller than the one before.
+            std::vector<int> heights;
+            bool inBar = false;
+            for (int x = 0; x < e.width; ++x) {
+                int h = 0;
+                for (int y = 0; y < shown; ++y) h += Light(picture.At(x0 + x, y0 + y));
+                if (h > 0 && !inBar) heights.push_back(h);
+                if (h > 0) heights.back() = std::max(heights.back(), h);
+                inBar = h > 0;
+            }
+            ASSERT_EQ(heights.size(), static_cast<size_t>(e.bars)) << "lit bars";
+            for (size_t i = 1; i < heights.size(); ++i) EXPECT_GT(heights[i], heights[i - 1]) << "bar " << i;
+            continue;
         }
         if (e.caption.empty()) {
             if (e.arrow == 0) {
