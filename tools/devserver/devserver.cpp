@@ -578,6 +578,23 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
     }
 }
 
+// The player's escape from a fight (the name bar's escape, "s_SceneEscape"):
+// the fight is left and the role moved back to the town, as on a town
+// request. In the town itself there is nothing to leave.
+void escapeToTown(Conn* c) {
+    constexpr uint32_t kTownScene = 1000;
+    if (c->scene == 0 || c->scene == kTownScene) {
+        logLine("devserver: escape outside a fight ignored (scene %u)", c->scene);
+        return;
+    }
+    logLine("devserver: fight of scene %u left (escape)", c->scene);
+    c->scene = kTownScene;
+    c->instance = c->nextInstance++;
+    c->admissionAnswer = {admission(kTownScene, 0, c->instance)};
+    queue(c, c->admissionAnswer[0], "(back to town)");
+    worldEvent(c, WorldEvent::SceneAdmitted);
+}
+
 // ----------------------------------------------------------------- game server
 
 // ------------------------------------------------------------------ scenes
@@ -753,7 +770,9 @@ void handleScript(Conn* c, uint8_t param, const Bytes& cmd) {
         const std::string func = getText(cmd, 10, 128);
         const std::string data = scriptData(cmd, 142);
         logLine("devserver: notify target %u %s len %u", get32(cmd, 6), func.c_str(), get32(cmd, 138));
-        if (func == "devserver.notify") {
+        if (func == "s_SceneEscape" && g_st.world) {
+            escapeToTown(c);
+        } else if (func == "devserver.notify") {
             const std::vector<std::string> f = splitBars(data, 3);
             if (f.size() == 3) {
                 Bytes r = scriptRecord(3, 142, f[2]);

@@ -7,9 +7,9 @@
 // the boss's fall (notify "notify_worldboss_killed") ends the fight won: the
 // reward (1000 money, 1/24) and the end text (OnWorldBossOver, which opens
 // the end message); the time running out ends it with the time-limit text. A
-// fallen role's free revival is the results topic's (s_reliveEx). The role's
-// escape from the fight (the name bar's escape: "s_SceneEscape") ends it left:
-// the server moves the role back to the town (1/63). With
+// fallen role's free revival is the results topic's (s_reliveEx). The role
+// leaving the scene (the name bar's escape, which moves it back to the town)
+// ends the fight left. With
 // --world-boss-fall the role falls (1/52, HP 0) once the scene is loaded.
 
 #include <chrono>
@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t kWorldBossScene = 10;
 constexpr uint32_t kBoss = 888;
-constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kMonsterKind = 2;
 constexpr long kKillReward = 1000;
 long g_timeMs = 300000;
@@ -64,21 +63,16 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         finish(c, it->second, "won (boss killed)", "魔王已被击败！获得奖励：银两1000");
         return true;
     }
-    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_SceneEscape" && c->scene == kWorldBossScene) {
-        auto it = g_fights.find(c->id);
-        if (it != g_fights.end()) it->second.over = true;
-        logLine("devserver: world boss fight left (escape)");
-        c->scene = kTownScene;
-        c->instance = c->nextInstance++;
-        queue(c, admission(kTownScene, 0, c->instance), "(back to town)");
-        worldEvent(c, WorldEvent::SceneAdmitted);
-        return true;
-    }
     return false;
 }
 
 void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::SceneAdmitted && c->scene != kWorldBossScene) g_fights.erase(c->id);
+    // Leaving the scene (the escape's move to the town included) ends the fight left.
+    if (e == WorldEvent::SceneAdmitted && c->scene != kWorldBossScene) {
+        auto it = g_fights.find(c->id);
+        if (it != g_fights.end() && !it->second.over) logLine("devserver: world boss fight left (escape)");
+        g_fights.erase(c->id);
+    }
     if (e != WorldEvent::SceneLoaded || c->scene != kWorldBossScene || g_fights.count(c->id)) return;
     g_fights[c->id] = Fight{std::chrono::steady_clock::now() + std::chrono::milliseconds(g_timeMs), false};
     if (g_bossHp > 0) {
