@@ -340,7 +340,7 @@ void NotifyProtecterEscape(int nStringID)
     pScene->SleepChildByCamp(2);
     if (CMsgBoxPage* pBox = PageOf(&CInterface::GetMsgBoxPage)) {
         const char* pszText = vx::language::GetStringByID(nStringID);
-        pBox->Open(pszText ? pszText : "", EMSG_OK, MsgProtectEscape, nullptr, 0, 0, 0, false, false);
+        pBox->Open(pszText ? pszText : "", EMSG_OK, MsgProtectEscape, nullptr, 30136, 30137, 30140, false, false);
         pBox->SetCloseEvent(MsgProtectEscape);
     }
 }

@@ -418,8 +418,14 @@ TEST_F(ScriptDataTest, ProtecterEscapePutsCampTwoToSleep)
     CMonster* friendly = AddMonster(52, "Friend");
     friendly->SetCamp(1);
     SetString(193400, "The escort fled");
+    SetString(30136, "OK");
     Lua("NotifyProtecterEscape(193400)");
     EXPECT_TRUE(m_pInterface->GetMsgBoxPage()->IsVisible());
+    // The box's one button carries the OK caption.
+    vx::ui::Control* ok = m_pInterface->GetMsgBoxPage()->GetControl(1001);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->IsVisible());
+    EXPECT_STREQ(ok->GetWindowText(), "OK");
     EXPECT_FALSE(guard->IsVisible());
     EXPECT_TRUE(friendly->IsVisible());
 }
