@@ -45,7 +45,7 @@ TEST(integration_escape, dungeon_given_up_returns_to_town)
     EXPECT_EQ(server.grep("fight of scene 2001 left (escape)").size(), 1u) << server.log();
     // The town was asked for at the login only: the server moved the player back.
     EXPECT_EQ(server.grep("devserver: scene request 1000 ").size(), 1u) << server.log();
-    for (const char* shot : {"dungeon-fight", "escape-ask", "escaped"}) {
+    for (const char* shot : {"dungeon-entered", "escape-ask", "escaped"}) {
         EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
 }
