@@ -78,12 +78,12 @@ const EndCase kCases[] = {
     {"team_copy_won_kept_in_the_team",
      {"team-copy.input", "team-copy-won-kept.input"},
      {"--world"},
-     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 0}, {"team copy left (escape)", 1}},
+     {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 0}, {"fight of scene 1301 left (escape)", 1}},
      {"team-copy-kept", "team-copy-kept-back"}},
     {"team_copy_given_up",
      {"team-copy.input", "team-copy-give-up.input"},
      {"--world"},
-     {{"team copy 1301 level 1 admitted", 1}, {"team copy left (escape)", 1}},
+     {{"team copy 1301 level 1 admitted", 1}, {"fight of scene 1301 left (escape)", 1}},
      {"team-copy-give-up-ask", "team-copy-given-up"}},
 };
 

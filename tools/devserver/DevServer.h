@@ -178,6 +178,10 @@ std::string deflateText(const std::string& text);
 Bytes roleListCommand();
 // Scene admission 1/63 (instance 0 refuses).
 Bytes admission(uint32_t scene, uint32_t level, uint32_t instance);
+// HP change 1/52 of a shape (kind 1: a player, 2: a monster); MP left alone.
+Bytes hpChange(uint32_t kind, uint32_t id, uint32_t hp);
+// Queues the role's fall: its HP change to 0.
+void roleFalls(Conn* c);
 std::string hexBytes(const Bytes& b);
 // "devserver: scene <name> conn <id> scene <id> bytes <hex>", sequence zeroed:
 // the line tests look for (DevServerProcess::recorded).

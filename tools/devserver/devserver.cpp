@@ -441,6 +441,17 @@ Bytes admission(uint32_t scene, uint32_t level, uint32_t instance) {
     return b;
 }
 
+Bytes hpChange(uint32_t kind, uint32_t id, uint32_t hp) {
+    Bytes b = command(1, 52, 22);
+    put32(&b, 6, kind);
+    put32(&b, 10, id);
+    put32(&b, 14, hp);
+    put32(&b, 18, 0xFFFFFFFFu);
+    return b;
+}
+
+void roleFalls(Conn* c) { queue(c, hpChange(1, c->roleId, 0), "(the role falls)"); }
+
 // Sub-id 96: the dungeon's two monsters (templates 101 and 102, ids 1 and 2).
 Bytes dungeonMonsters(uint32_t instance) {
     Bytes b = command(1, 247, 14 + 2 * 29);
@@ -496,12 +507,7 @@ void playFight(Conn* c) {
         putText(&result, o + 17, 128, "sword_01");
     }
     queue(c, result, "(result, 12 cards)");
-    Bytes hp = command(1, 52, 22);
-    put32(&hp, 6, 1);
-    put32(&hp, 10, c->roleId);
-    put32(&hp, 14, 0);
-    put32(&hp, 18, static_cast<uint32_t>(-1));
-    queue(c, hp, "(player HP 0)");
+    queue(c, hpChange(1, c->roleId, 0), "(player HP 0)");
     Bytes relive = command(1, 103, 30);
     put32(&relive, 6, c->roleId);
     put32(&relive, 10, c->instance);

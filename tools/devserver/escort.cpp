@@ -247,12 +247,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && g_plunderFall && c->scene == kPlunderScene) {
-        Bytes fall = command(1, 52, 22);
-        put32(&fall, 6, 1);
-        put32(&fall, 10, c->roleId);
-        put32(&fall, 14, 0);
-        put32(&fall, 18, 0xFFFFFFFFu);
-        queue(c, fall, "(the role falls)");
+        roleFalls(c);
     }
     if (e == WorldEvent::SceneLoaded && g_overlord && c->scene == kOverlordScene && !fightSent(c)) {
         queue(c, overlordState(c->roleId, c->roleId, 2, 6, 0.5f, 0.25f, 30000, 0, -1), "(overlord fight)");

@@ -87,12 +87,7 @@ void fallOnce(Conn* c)
 {
     if (!g_fallPending) return;
     g_fallPending = false;
-    Bytes fall = command(1, 52, 22);
-    put32(&fall, 6, 1);
-    put32(&fall, 10, c->roleId);
-    put32(&fall, 14, 0);
-    put32(&fall, 18, 0xFFFFFFFFu);
-    queue(c, fall, "(the role falls)");
+    roleFalls(c);
 }
 
 void onEvent(Conn* c, WorldEvent e)

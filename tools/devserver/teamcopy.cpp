@@ -1,9 +1,8 @@
 // devserver side of the team copy: the request for its room's scene 1301
 // (1/63, at any of its levels: alone after the team page's question, or with
 // the team) is admitted; the room's fight itself is the client's stage (its
-// key monster down: won; the role down and the defeat page left: lost); the
-// name bar's escape in the room ("s_SceneEscape") moves the role back to the
-// town (1/63). With
+// key monster down: won; the role down and the defeat page left: lost; the
+// name bar's escape: devserver's escape answer). With
 // --team-copy-fall the role falls (1/52, HP 0) once the room is loaded.
 
 #include <string>
@@ -18,17 +17,6 @@ bool g_fall = false;
 bool g_fallPending = false;
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
-    if (param == 3 && cmd.size() >= 142 && getText(cmd, 10, 128) == "s_SceneEscape" && c->scene == kTeamCopyScene) {
-        // The name bar's leave: the room is given up, the role back in the town.
-        recordCommand(c, "team-copy-escape", cmd.substr(0, 142));
-        logLine("devserver: team copy left (escape)");
-        c->scene = 1000;
-        c->instance = c->nextInstance++;
-        c->admissionAnswer = {admission(1000, 0, c->instance)};
-        queue(c, c->admissionAnswer[0], "(back to town)");
-        worldEvent(c, WorldEvent::SceneAdmitted);
-        return true;
-    }
     if (param != 63 || cmd.size() < 67 || get32(cmd, 10) != kTeamCopyScene) return false;
     const uint32_t level = get32(cmd, 14);
     if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
@@ -46,12 +34,7 @@ void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::LoggedIn) g_fallPending = g_fall;
     if (e != WorldEvent::SceneLoaded || c->scene != kTeamCopyScene || !g_fallPending) return;
     g_fallPending = false;
-    Bytes fall = command(1, 52, 22);
-    put32(&fall, 6, 1);
-    put32(&fall, 10, c->roleId);
-    put32(&fall, 14, 0);
-    put32(&fall, 18, 0xFFFFFFFFu);
-    queue(c, fall, "(the role falls)");
+    roleFalls(c);
 }
 
 int option(int, char** argv, int i) {

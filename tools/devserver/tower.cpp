@@ -21,8 +21,8 @@
 // floor (1/247 sub-id 284 from the client) raises T_SHOWFLOOR and is answered
 // with the tower begin; a floor out of time ("s_towertimeout") or a run left
 // for the town sets TOWER_CONTINUE 1 (today's run is over). The name bar's
-// escape in the tower ("s_SceneEscape") gives the run up and moves the role
-// back to the town (1/63). With
+// escape in the tower ("s_SceneEscape") gives the run up (devserver's escape
+// answer moves the role back to the town). With
 // --tower-finished N the role has finished N floors. "s_onceChallenge" is
 // answered with the client call OnTowerSweep "0|1000" (a one-second sweep
 // display) and "s_cooldowntower" with OnTowerReset "0".
@@ -256,15 +256,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
                 queue(c, clientCall("OnTowerFloor", std::to_string(floor)), "(tower floor tally)");
             }
         } else if (func == "s_SceneEscape" && c->scene == kTowerScene) {
-            // The name bar's leave: the run is given up, the role back in the town.
+            // The name bar's leave gives the run up; the general escape answer moves the role.
             recordCommand(c, "tower escape", cmd.substr(0, 142));
             endRun(c, "left");
-            c->scene = 1000;
-            c->instance = c->nextInstance++;
-            c->admissionAnswer = {admission(1000, 0, c->instance)};
-            queue(c, c->admissionAnswer[0], "(back to town)");
-            worldEvent(c, WorldEvent::SceneAdmitted);
-            return true;
         } else if (func == "s_towertimeout" && c->scene == kTowerScene) {
             recordCommand(c, "tower floor out of time", cmd.substr(0, 142));
             endRun(c, "out of time");
@@ -318,12 +312,7 @@ void event(Conn* c, WorldEvent e) {
         TowerRun& run = runOf(c);
         if (run.fallPending) {
             run.fallPending = false;
-            Bytes fall = command(1, 52, 22);
-            put32(&fall, 6, 1);
-            put32(&fall, 10, c->roleId);
-            put32(&fall, 14, 0);
-            put32(&fall, 18, 0xFFFFFFFFu);
-            queue(c, fall, "(the role falls)");
+            roleFalls(c);
         }
     }
 }

@@ -76,22 +76,12 @@ void event(Conn* c, WorldEvent e) {
     if (e != WorldEvent::SceneLoaded || c->scene != kWorldBossScene || g_fights.count(c->id)) return;
     g_fights[c->id] = Fight{std::chrono::steady_clock::now() + std::chrono::milliseconds(g_timeMs), false};
     if (g_bossHp > 0) {
-        Bytes hp = command(1, 52, 22);
-        put32(&hp, 6, kMonsterKind);
-        put32(&hp, 10, kBoss);
-        put32(&hp, 14, static_cast<uint32_t>(g_bossHp));
-        put32(&hp, 18, 0xFFFFFFFFu);
-        queue(c, hp, "(world boss hp)");
+        queue(c, hpChange(kMonsterKind, kBoss, static_cast<uint32_t>(g_bossHp)), "(world boss hp)");
     }
     queue(c, clientCall("OnWorldBossHurt", "1|1|" + std::to_string(c->roleId) + "|" + roleNameOf(c->roleId) + "|0|1|0"),
           "(world boss ranking)");
     if (g_fall) {
-        Bytes fall = command(1, 52, 22);
-        put32(&fall, 6, 1);
-        put32(&fall, 10, c->roleId);
-        put32(&fall, 14, 0);
-        put32(&fall, 18, 0xFFFFFFFFu);
-        queue(c, fall, "(the role falls)");
+        roleFalls(c);
     }
     logLine("devserver: world boss fight of %ld ms begins (boss hp %ld)", g_timeMs, g_bossHp);
 }
