@@ -147,10 +147,11 @@ TEST(integration_duel_end, ladder_fight_after_a_lost_one_is_played)
 // a weak Bram, lost to a strong one, and lost at the time limit by the smaller
 // share of HP left (the player never strikes; the result page then leads back
 // by itself 10 s later); and won by a player who only holds the skill button
-// where the duel puts him, facing Bram (whose strikes, dealt by devserver's
-// view of the client's clock, may land first on a loaded machine: they hurt
-// by 1), and lost by one who only holds it (devserver learns his HP from his
-// first sync, though it holds no key).
+// where the duel puts him, facing a Bram of 3000 HP (the panel's 12000, the
+// duel's four times) who strikes as hard as by default: the player's HP is
+// the duel's four times his own too (devserver learns it from his loading's
+// sync, sent before the refill, though he holds no key), and lost by one who
+// only holds it against a strong Bram.
 struct InviteCase {
     const char* name;
     const char* script;               // tests/fixtures/NAME
@@ -167,7 +168,7 @@ const InviteCase kInviteCases[] = {
     {"invitation lost at the time limit", "duel-invite-timeout.input", {"--duel-time-limit", "8000"},
      "lost (time limit)", "timeout", false},
     {"invitation won by striking alone", "duel-invite-strike.input",
-     {"--duel-opponent-hp", "3000", "--duel-opponent-attack", "1"}, "won (opponent fell)", "strike", true},
+     {"--duel-opponent-hp", "3000"}, "won (opponent fell)", "strike", true},
     {"invitation lost by striking alone", "duel-invite-strike.input",
      {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "5000"}, "lost (fell)", "strike", false},
 };

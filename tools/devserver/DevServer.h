@@ -176,6 +176,8 @@ inline Bytes extCommand(uint32_t sub, size_t len) {
 std::string deflateText(const std::string& text);
 // The role list 1/5 of the sample world.
 Bytes roleListCommand();
+// A PvP scene counts a player's HP (and PLAYER_HP) four times.
+constexpr int kPvpHpTimes = 4;
 // Scene admission 1/63 (instance 0 refuses).
 Bytes admission(uint32_t scene, uint32_t level, uint32_t instance);
 // HP change 1/52 of a shape (kind 1: a player, 2: a monster); MP left alone.

@@ -32,8 +32,6 @@ int g_records = 0;
 // it within seconds).
 int g_opponentHp = 3000;
 int g_opponentAttack = 120;
-// A PvP scene counts a player's PLAYER_HP four times.
-constexpr int kPvpHpTimes = 4;
 int g_rooms = 0;
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kRecordSize = 188;

@@ -681,7 +681,9 @@ void duelPlayerMoved(Conn* c, const Bytes& inner) {
     for (size_t i = 34; i < 38; ++i) held = held || inner[i] != 0;
     if (d.scene != kOverlordScene && !d.synced) {
         if (!held) {
-            if (d.selfHp < 0) d.selfHp = d.selfMax = static_cast<long>(get32(inner, 10));
+            // The loading's sync comes before the duel's refill, which counts
+            // the HP of a PvP scene four times.
+            if (d.selfHp < 0) d.selfHp = d.selfMax = static_cast<long>(get32(inner, 10)) * kPvpHpTimes;
             return;
         }
         d.synced = true;
