@@ -56,9 +56,9 @@ class ElvesCareScenario : public WorldScenario {
 protected:
     void TearDown() override
     {
-        if (CElvesMianPage* p = m_pInterface->GetElvesMianPage()) p->m_mapElves.clear();
-        m_tables.reset();
+        // The game and its elves go first, while the tables they were made from stand.
         WorldScenario::TearDown();
+        m_tables.reset();
     }
     std::unique_ptr<SampleTablesOverride> m_tables;
 };
