@@ -131,7 +131,7 @@ TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is
 // Page states a player reaches by taps on pages the gallery opens in another
 // state: a gem list, a draw panel turned to its back, the chat's channel
 // chooser over the messages, a full page of union members, the star list, the
-// hire-out history. The items pages' role (level 30, the shipped tables, a bag)
+// hire-out history and its empty slots. The items pages' role (level 30, the shipped tables, a bag)
 // fills them.
 class integration_page_readability_states : public ShopPageTest {
 protected:
@@ -258,6 +258,19 @@ TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach
              }
              page->ReadHireRecord(records);
              EXPECT_TRUE(page->recordView);
+             return page;
+         }},
+        {"the hire-out page before any hire: both slots' hire prompts on their plates", 67,
+         [&]() -> vx::ui::Dialog* {
+             CMercenaryPage1* page = m_pInterface->GetMercenaryPage1();
+             page->Open();
+             CMercenaryPage1::PLAYERDATA data;
+             data.editFlag = 1;
+             data.price = 500;
+             data.limit = 5;
+             page->Data(data);
+             EXPECT_EQ(page->m_slot[1].state, 0u);
+             EXPECT_TRUE(Shown(page, 3008)) << "the second slot's prompt (level 30)";
              return page;
          }},
     };

@@ -106,6 +106,16 @@ void SetColouredText(vx::ui::Dialog* p, unsigned int id, const char* psz, uint32
     }
 }
 
+// A slot's plate text (its layout outlines it): the dark hire prompt outlined
+// light, the pale hired name outlined dark, so that each reads on the plate.
+void SetSlotText(vx::ui::Dialog* p, unsigned int id, const char* psz, uint32_t dwColour)
+{
+    if (vx::ui::Control* c = p->GetControl(id)) {
+        hud::SetText(c, psz);
+        c->SetTextColor(dwColour, c->m_dwTextColorGray, dwColour == kTextColour ? kLightOutline : kDarkOutline);
+    }
+}
+
 void SetNumber(vx::ui::Dialog* p, unsigned int id, uint32_t n)
 {
     char sz[32];
@@ -175,7 +185,7 @@ bool CMercenaryPage1::Create(const char* pszFile)
             marker->ShowWindow(true);
         }
         Show(this, 3011u + static_cast<unsigned>(i), false);
-        SetColouredText(this, 3006u + 2u * static_cast<unsigned>(i), "", kTextColour);
+        SetSlotText(this, 3006u + 2u * static_cast<unsigned>(i), "", kTextColour);
         hud::SetText(GetControl(4000u + static_cast<unsigned>(i)), "");
     }
     if (vx::ui::Control* caption = GetControl(3003)) {
@@ -251,7 +261,7 @@ static void EmptySlotLook(CMercenaryPage1* p, int i)
     Show(p, 3006u + 2u * u, true);
     CPlayer* pMain = Main();
     const bool bLow = i == 1 && pMain && pMain->GetLevel() < 20;
-    SetColouredText(p, 3006u + 2u * u, bLow ? "" : Text(10471), kTextColour);
+    SetSlotText(p, 3006u + 2u * u, bLow ? "" : Text(10471), kTextColour);
     hud::SetText(p->GetControl(4000u + u), "");
 }
 
@@ -375,7 +385,7 @@ void CMercenaryPage1::DataRead(int slot, int hp, unsigned reHirePrice, unsigned 
         char sz[256];
         FormatCut(sz, sizeof(sz), Text(10470), s.name.c_str(), static_cast<int>(s.level));
         Show(this, 3006u + 2u * u, true);
-        SetColouredText(this, 3006u + 2u * u, sz, kNameColour);
+        SetSlotText(this, 3006u + 2u * u, sz, kNameColour);
     } else {
         Show(this, 3006u + 2u * u, false);
     }
@@ -435,7 +445,7 @@ void CMercenaryPage1::MercenaryRevive(unsigned id, bool revived, unsigned a, uns
         char sz[256];
         FormatCut(sz, sizeof(sz), Text(10470), s.name.c_str(), static_cast<int>(s.level));
         Show(this, 3006u + 2u * u, true);
-        SetColouredText(this, 3006u + 2u * u, sz, kNameColour);
+        SetSlotText(this, 3006u + 2u * u, sz, kNameColour);
         if (revived) {
             Toast(10486, s.name.c_str(), static_cast<int>(s.revivePrice));
         } else {
