@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <sstream>
 
 #include "game/GameManager.h"
@@ -12,6 +13,7 @@
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/PartnerSystemPage.h"
+#include "interface/hud/PublicNotifyPage.h"
 #include "net/ClientConnect.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -616,8 +618,70 @@ bool PageWalk::QueueChecks(const State& before, const State& now, const Target& 
     return !m_checks.empty();
 }
 
+namespace {
+
+// The announcements crossing the marquee, held back while another page is
+// checked: the marquee runs over every page for ten seconds after each
+// arrival in the town, and is no part of the page checked.
+std::deque<CPublicNotifyPage::PublicNotify> g_heldNotices;
+bool g_bNoticesHeld = false;
+
+CPublicNotifyPage* Marquee()
+{
+    CInterface* t = GameManager::GetInstance()->GetInterface();
+    return t ? t->GetPublicNotifyPage() : nullptr;
+}
+
+void HoldNotices()
+{
+    CPublicNotifyPage* p = Marquee();
+    if (!p || g_bNoticesHeld) {
+        return;
+    }
+    g_heldNotices.swap(p->m_listNotify);
+    g_bNoticesHeld = true;
+}
+
+// They go on where they stood, before any that came during the check.
+void ReleaseNotices()
+{
+    CPublicNotifyPage* p = Marquee();
+    if (!g_bNoticesHeld) {
+        return;
+    }
+    g_bNoticesHeld = false;
+    if (p) {
+        g_heldNotices.insert(g_heldNotices.end(), p->m_listNotify.begin(), p->m_listNotify.end());
+        p->m_listNotify.swap(g_heldNotices);
+    }
+    g_heldNotices.clear();
+}
+
+}  // namespace
+
+bool PageWalk::QueueTownChecks()
+{
+    const State now = Current();
+    if (now != m_base) {
+        return false;  // a push of the town still stands over it
+    }
+    // The marquee's page shows only an announcement: checked with one.
+    const bool bNotice = !Marquee() || !Marquee()->m_listNotify.empty();
+    for (const std::string& strPage : m_base.pages) {
+        const bool bMarquee = FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee();
+        if (m_checked.count(strPage) || (bMarquee && !bNotice)) {
+            continue;
+        }
+        m_checked.insert(strPage);
+        m_checkUnder[strPage] = std::string();
+        m_checks.emplace_back(strPage, std::string());
+    }
+    return !m_checks.empty();
+}
+
 void PageWalk::NextCheck()
 {
+    ReleaseNotices();
     while (!m_checks.empty()) {
         const auto check = m_checks.front();
         m_checks.erase(m_checks.begin());
@@ -660,6 +724,9 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
     pPage = FindDialog(nSlot, strPage);
     if (!pPage || !pPage->IsVisible()) {
         return false;  // it closed itself meanwhile
+    }
+    if (pPage != Marquee()) {
+        HoldNotices();
     }
     pUnder = nullptr;
     if (!m_strCheckUnder.empty()) {
@@ -953,6 +1020,13 @@ bool PageWalk::Step(Action& action)
                     m_eAfterCheck = kExpand;
                     NextCheck();
                 }
+            }
+            // The town's own pages are checked where the walk first stands in
+            // the town with nothing over it, not when a tap enters it again
+            // and its pushes on arrival come over them.
+            if (m_ePhase == kExpand && m_node.path.empty() && QueueTownChecks()) {
+                m_eAfterCheck = kExpand;
+                NextCheck();
             }
             return false;
         }

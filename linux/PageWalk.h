@@ -24,8 +24,10 @@
 // opened them) and does not hold them against the replay.
 // Each page a tap of the walk first shows is checked as the page gallery's
 // check step checks a page (GalleryCheck.h), as it stands over what lies
-// under it: over the page the tap was made on, or over the town; the walk
-// waits for the check before it goes on.
+// under it: over the page the tap was made on, or over the town, without the
+// announcement marquee that runs over every page for a while after each
+// arrival in the town (held back during the check's frames; its own page is
+// checked with it); the walk waits for the check before it goes on.
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
 // "reach-push SLOT" for a page that showed by itself in the town before the
 // walk (pushed on arrival), "reach-walk done N targets M resets" at the end.
@@ -228,6 +230,8 @@ private:
     std::map<std::string, std::string> m_checkUnder;
     std::vector<std::pair<std::string, std::string>> m_checks;
     bool m_bCheckAsked = false;
+    // The town's own pages not checked yet, queued where it stands clear.
+    bool QueueTownChecks();
     std::string m_strCheck, m_strCheckUnder;
     Phase m_eAfterCheck = kExpand;
 };

@@ -18,6 +18,7 @@
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/SystemPage.h"
+#include "interface/hud/PublicNotifyPage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST_F(integration_page_walk, skip_lines_name_a_slot_and_a_control)
 TEST_F(integration_page_walk, a_walk_reads_none_of_its_frames)
 {
     // A sketching run draws whole only the frames a script reads: a walk as the
-    // script's last step reads none of its thousands (only the one it ends on).
+    // script's last step reads none of its thousands (only the one it ends on)
+    // but those of its page checks: here the town's own pages', checked first.
     InTown();
     const std::string text = "walk-pages\n";
     InputScript script;
@@ -93,7 +95,9 @@ TEST_F(integration_page_walk, a_walk_reads_none_of_its_frames)
         nRead += script.ReadsNextFrame() ? 1 : 0;
     }
     EXPECT_FALSE(script.IsDone()) << "the town's pages are still being walked";
-    EXPECT_EQ(nRead, 0);
+    const long nTownPages = static_cast<long>(PageWalk::Current().pages.size());
+    EXPECT_GT(nTownPages, 0);
+    EXPECT_LE(nRead, nTownPages * (PageWalk::kCheckFrames + 2));
     // The walk may stop between a tap's press and its release: the finger is
     // lifted, or the next test's taps would be a second one, which pages ignore.
     ReleaseAt(0.0f, 0.0f);
@@ -486,6 +490,52 @@ TEST_F(integration_page_walk, the_pages_and_views_its_taps_first_show_are_checke
     EXPECT_GE(nCheckFrames, 2 * (PageWalk::kCheckFrames - 1)) << "each check's frames are waited for";
     EXPECT_FALSE(bTappedInCheck);
     system->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, an_announcement_crossing_the_marquee_is_held_back_while_a_page_is_checked)
+{
+    // The back key opens the system page while an announcement crosses the
+    // marquee (drawn over every page): the page's check sees no marquee, and
+    // the announcement goes on where it stood once the check's frames are over.
+    InTown();
+    AddPublicNotify("a notice for the whole server");
+    CPublicNotifyPage* marquee = m_pInterface->GetPublicNotifyPage();
+    ASSERT_EQ(marquee->m_listNotify.size(), 1u);
+    PageWalk walk;
+    SkipLeaving(walk);
+    PageWalk::Action action;
+    bool bChecked = false, bHeld = false, bBack = false;
+    float fHeldAt = 0.0f;
+    for (int i = 0; i < 2000 && !walk.Ending() && !bBack; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();
+        }
+        const float fBefore = marquee->m_listNotify.empty() ? 0.0f : marquee->m_listNotify.front().x;
+        walk.Step(action);
+        if (bChecked && !walk.Checking()) {
+            bBack = true;
+            break;
+        }
+        vx::ui::Dialog* page = nullptr;
+        vx::ui::Dialog* under = nullptr;
+        int slot = 0;
+        std::string name;
+        if (!bChecked && walk.TakeCheck(page, slot, name, under)) {
+            bChecked = true;
+            bHeld = marquee->m_listNotify.empty();
+            fHeldAt = fBefore;
+        }
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+        }
+    }
+    ASSERT_TRUE(bChecked) << "the system page is checked";
+    EXPECT_TRUE(bHeld) << "no announcement crosses the marquee during the check";
+    ASSERT_EQ(marquee->m_listNotify.size(), 1u) << "the announcement is back after the check";
+    EXPECT_EQ(marquee->m_listNotify.front().x, fHeldAt) << "where it stood";
+    m_pInterface->GetSystemPage()->Close();
     m_pInterface->HideAll();
 }
 
