@@ -584,6 +584,17 @@ void CMercenaryPage2::Render()
     if (!IsVisible() || !m_pFont) {
         return;
     }
+    // The server clock is set before the dialog draws its controls: they are
+    // drawn twice in a frame, and both must read the same second. Only
+    // reformatted when the second changes.
+    if (Shown(this, 2002)) {
+        const int64_t now = gm::GetServiceTimeUN();
+        static int64_t s_last = -1;
+        if (now != s_last) {
+            s_last = now;
+            hud::SetText(GetControl(2002), GameManager::GetInstance()->GetServiceTimeString().c_str());
+        }
+    }
     vx::ui::Dialog::Render();
     hud::Frame(0, m_wGroupBox, hud::Rect(this, 1004));
     hud::Icon(0, 189, hud::Rect(this, 1000));
@@ -591,15 +602,6 @@ void CMercenaryPage2::Render()
     hud::Frame(0, m_wStatic5, hud::Rect(this, 1005));
     if (Shown(this, 2000)) {
         hud::Frame(0, m_wStatic1, hud::Rect(this, 2000));
-    }
-    if (Shown(this, 2002)) {
-        // Only reformatted when the second changes.
-        const int64_t now = gm::GetServiceTimeUN();
-        static int64_t s_last = -1;
-        if (now != s_last) {
-            s_last = now;
-            hud::SetText(GetControl(2002), GameManager::GetInstance()->GetServiceTimeString().c_str());
-        }
     }
     if (pageType == OPENPAGETYPE_STAR) {
         DrawStarRows();
