@@ -107,6 +107,18 @@ public:
     return ::testing::AssertionFailure() << what << " did not open";
 }
 
+// The gift code typed into the code page and sent.
+::testing::AssertionResult UseCode(integration_refusals_told& t, const char* code)
+{
+    CConversionCodePage* page = t.Pages()->GetConversionCodePage();
+    page->Open();
+    auto* box = dynamic_cast<vx::ui::EditBox*>(page->GetControl(1003));
+    if (!page->IsVisible() || !box) return Visible(nullptr, "the gift code box");
+    box->InsertText(code);
+    t.Tap(136, 2000);
+    return ::testing::AssertionSuccess();
+}
+
 const RefusalCase kCases[] = {
     {"spider_cave_entry", {},
      [](integration_refusals_told& t) {
@@ -152,28 +164,11 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      199105, false},
-    {"gift_code_used", {"--code-result", "2"},
-     [](integration_refusals_told& t) {
-         CConversionCodePage* page = t.Pages()->GetConversionCodePage();
-         page->Open();
-         auto* box = dynamic_cast<vx::ui::EditBox*>(page->GetControl(1003));
-         if (!page->IsVisible() || !box) return Visible(nullptr, "the gift code box");
-         box->InsertText("VEIL2026CODE");
-         t.Tap(136, 2000);
-         return ::testing::AssertionSuccess();
-     },
+    {"gift_code_used", {"--code-result", "2"}, [](integration_refusals_told& t) { return UseCode(t, "VEIL2026"); },
      11537, false},
-    {"gift_code_taken", {},
-     [](integration_refusals_told& t) {
-         CConversionCodePage* page = t.Pages()->GetConversionCodePage();
-         page->Open();
-         auto* box = dynamic_cast<vx::ui::EditBox*>(page->GetControl(1003));
-         if (!page->IsVisible() || !box) return Visible(nullptr, "the gift code box");
-         box->InsertText("VEIL2026CODE");
-         t.Tap(136, 2000);
-         return ::testing::AssertionSuccess();
-     },
-     11536, true},
+    {"gift_code_taken", {}, [](integration_refusals_told& t) { return UseCode(t, "VEIL2026"); }, 11536, true},
+    {"gift_code_unknown", {}, [](integration_refusals_told& t) { return UseCode(t, "NOSUCHCODE"); }, 11544, false},
+    {"gift_code_expired", {}, [](integration_refusals_told& t) { return UseCode(t, "VEIL2025"); }, 11545, false},
     {"second_union_donation", {"--union", "--var", "UNION_TYPE=2"},
      [](integration_refusals_told& t) {
          CUnionHallPage* page = t.Pages()->GetUnionHallPage();

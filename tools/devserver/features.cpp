@@ -22,13 +22,16 @@
 // notice ("login" sets ACTIVITY_LOGIN_DONE once, "double exp" says how it
 // works). A gift code
 // ((1,247)/116, 74 bytes: the code at 10, 64 bytes) is logged, recorded and
-// answered with (1,247)/117 carrying the result --code-result gives (0 when
-// not given).
+// answered with (1,247)/117: the result --code-result gives, or else as the
+// sample world's codes have it: "VEIL2026" accepted once a role (with its
+// gift: 5 healing potions and 100 gold), "VEIL2025" expired (3), a code used
+// before 2, any other 1 (no such code).
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -331,7 +334,19 @@ bool answerLuckyDraw(Conn* c, uint8_t param, const Bytes& cmd) {
 }
 
 bool g_arenaClaimed = false;
+bool g_codeResultSet = false;
 int32_t g_codeResult = 0;
+std::set<uint32_t> g_codeTakenBy;  // roles that took the sample code
+
+// The sample world's gift codes, as a server keeps them.
+int32_t useCode(Conn* c, const std::string& code) {
+    if (code == "VEIL2025") return 3;
+    if (code != "VEIL2026") return 1;
+    if (!g_codeTakenBy.insert(c->roleId).second) return 2;
+    giveGoods(c, "potion_hp", 5);
+    changeCurrency(c, "gold", 100, "(gift code)");
+    return 0;
+}
 
 // The gift code (1/247 sub-id 116) and its result (sub-id 117, result at 10).
 bool answerGiftCode(Conn* c, uint8_t param, const Bytes& cmd) {
@@ -341,10 +356,11 @@ bool answerGiftCode(Conn* c, uint8_t param, const Bytes& cmd) {
         return true;
     }
     recordCommand(c, "gift-code", cmd.substr(0, 74));
-    logLine("devserver: gift code sub-id 116 of 74 bytes \"%s\" result %d", getText(cmd, 10, 64).c_str(),
-            g_codeResult);
+    const std::string code = getText(cmd, 10, 64);
+    const int32_t result = g_codeResultSet ? g_codeResult : useCode(c, code);
+    logLine("devserver: gift code sub-id 116 of 74 bytes \"%s\" result %d", code.c_str(), result);
     Bytes r = ext(117, 14);
-    put32(&r, 10, static_cast<uint32_t>(g_codeResult));
+    put32(&r, 10, static_cast<uint32_t>(result));
     queue(c, r, "(gift code result)");
     return true;
 }
@@ -424,6 +440,7 @@ int option(int argc, char** argv, int i) {
         const long n = std::strtol(argv[i + 1], &end, 10);
         if (!end || *end || n < -1000 || n > 1000) return -1;
         g_codeResult = static_cast<int32_t>(n);
+        g_codeResultSet = true;
         return 2;
     }
     if (std::strcmp(argv[i], "--bless-count") == 0) {
@@ -461,7 +478,7 @@ const RegisterTopic kFeatures(Topic{"features", &handle, &option,
                                     "  [--arena-claimed]   an arena reward claim (1/58) is answered as claimed\n"
                                     "  [--bless-count N]   the role has prayed N times today (\"PAY_BLESS_COUT\")\n"
                                     "  [--code-result N]   gift codes (1/247 sub-id 116) are answered with result N "
-                                    "(117; 0 accepted when not given)",
+                                    "(117; without it the sample codes: VEIL2026 accepted once a role, VEIL2025 expired, others unknown)",
                                     &event});
 
 }  // namespace
