@@ -11,21 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ClientRun.h"
 #include "DevServerProcess.h"
-#include "TempDir.h"
-#include "VeilPaths.h"
+#include "WayOutRun.h"
 
 namespace {
 
 struct EscortCase {
-    std::vector<const char*> inputs;  // tests/fixtures/way-out/NAME.input, played one after the other
+    std::vector<std::string> inputs;  // tests/fixtures/way-out/NAME.input, played one after the other
     std::vector<std::string> server;  // devserver's switches besides the common ones
     std::vector<const char*> shots;   // the last is back
     std::vector<const char*> logged;  // devserver lines that must each appear once
@@ -46,14 +41,6 @@ const EscortCase kCases[] = {
      {"plunder fight scene 2008"}},
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Play(const EscortCase& c, const char* dirName)
 {
     std::vector<std::string> args = {"--world", "--open-fights"};
@@ -61,27 +48,10 @@ void Play(const EscortCase& c, const char* dirName)
     DevServerProcess server(args);
     ASSERT_TRUE(server.ok());
     TempDir dir(dirName);
-    const std::string script = dir.file("steps.input");
-    {
-        std::ofstream out(script);
-        for (const char* input : c.inputs) {
-            out << ReadFile(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/way-out/" + input + ".input");
-        }
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 60000));
-    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
-    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("back-by"), std::string::npos) << run.out;
-    for (const std::string& line : missingResourceLines(run.out, {".wav", ".png", ".xml", ".lua", "Model["})) {
-        ADD_FAILURE() << line;
-    }
+    PlayWayOut(server.httpPort(), dir, c.inputs, c.shots);
     EXPECT_TRUE(server.grep("is not in the scene configuration").empty()) << server.log();
     for (const char* line : c.logged) {
         EXPECT_EQ(server.grep(line).size(), 1u) << line << "\n" << server.log();
-    }
-    for (const char* shot : c.shots) {
-        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
     // Back in town: the town asked for once at the login and once more at the end.
     EXPECT_EQ(server.grep("devserver: scene request 1000 ").size(), 2u) << server.log();

@@ -19,22 +19,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ClientRun.h"
 #include "DevServerProcess.h"
-#include "TempDir.h"
-#include "VeilPaths.h"
+#include "WayOutRun.h"
 
 namespace {
 
 struct EndCase {
     const char* name;
-    std::vector<const char*> inputs;  // tests/fixtures/way-out/NAME, played one after the other
+    std::vector<std::string> inputs;  // tests/fixtures/way-out/NAME.input, played one after the other
     std::vector<std::string> server;  // devserver's switches
     // devserver's log lines, each expected that many times.
     std::vector<std::pair<const char*, size_t>> logged;
@@ -43,45 +38,45 @@ struct EndCase {
 
 const EndCase kCases[] = {
     {"tower_floors_cleared",
-     {"tower.input", "tower-won.input"},
+     {"tower", "tower-won"},
      {"--world"},
      {{"tower entered on floor 4", 1}, {"scene tower floor cleared", 2}, {"tower next floor 5", 1},
       {"scene next-floor", 1}},
      {"tower-page", "tower-floor", "tower-tally", "tower-floor-5", "tower-tally-5", "tower-won"}},
     {"tower_lost",
-     {"tower.input", "tower-lost.input"},
+     {"tower", "tower-lost"},
      {"--world", "--tower-fall"},
      {{"tower entered on floor 4", 1}, {"tower run ended on floor 4 (left)", 1}, {"scene tower floor cleared", 0}},
      {"tower-defeat", "tower-lost"}},
     {"tower_time_limit",
-     {"tower.input", "tower-time-limit.input"},
+     {"tower", "tower-time-limit"},
      {"--world", "--tower-time-limit", "4000"},
      {{"tower entered on floor 4", 1}, {"scene tower floor out of time", 1}, {"scene tower floor cleared", 0}},
      {"tower-time-out", "tower-time-limit"}},
     {"tower_given_up",
-     {"tower.input", "tower-give-up.input"},
+     {"tower", "tower-give-up"},
      {"--world"},
      {{"tower entered on floor 4", 1}, {"scene tower escape", 1}, {"tower run ended on floor 4 (left)", 1}},
      {"tower-give-up-ask", "tower-given-up"}},
     {"team_copy_won",
-     {"team-copy.input", "team-copy-won.input"},
+     {"team-copy", "team-copy-won"},
      {"--world"},
      {{"team challenge scene 1301 level 1", 1}, {"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
      {"team-list", "team-page", "team-copy-fight", "team-copy-result", "team-copy-leave", "team-copy-won"}},
     {"team_copy_lost",
-     {"team-copy.input", "team-copy-lost.input"},
+     {"team-copy", "team-copy-lost"},
      {"--world", "--team-copy-fall"},
      {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 1}},
      {"team-copy-fight", "team-copy-defeat", "team-copy-lost"}},
     // The leave-team question of the way back answered no: the room's fight
     // screen comes back, and its leave leads out later.
     {"team_copy_won_kept_in_the_team",
-     {"team-copy.input", "team-copy-won-kept.input"},
+     {"team-copy", "team-copy-won-kept"},
      {"--world"},
      {{"team copy 1301 level 1 admitted", 1}, {"scene team-leave", 0}, {"fight of scene 1301 left (escape)", 1}},
      {"team-copy-kept", "team-copy-kept-back"}},
     {"team_copy_given_up",
-     {"team-copy.input", "team-copy-give-up.input"},
+     {"team-copy", "team-copy-give-up"},
      {"--world"},
      {{"team copy 1301 level 1 admitted", 1}, {"fight of scene 1301 left (escape)", 1}},
      {"team-copy-give-up-ask", "team-copy-given-up"}},
@@ -95,28 +90,13 @@ TEST_P(integration_tower_team_copy_run, ends_and_leads_back_to_the_town)
     DevServerProcess server(c.server);
     ASSERT_TRUE(server.ok());
     TempDir dir("towerteam");
-    std::stringstream steps;
-    for (const char* input : c.inputs) {
-        std::ifstream in(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/way-out/" + input);
-        ASSERT_TRUE(in.good()) << input;
-        steps << in.rdbuf();
-    }
-    const std::string script = dir.file("steps.input");
-    std::ofstream(script) << steps.str();
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 20000));
-    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
-    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" back-by "), std::string::npos) << "not back in the town\n" << run.out;
+    const RunResult run = PlayWayOut(server.httpPort(), dir, c.inputs, c.shots, 20000);
     EXPECT_EQ(run.out.find(" stuck"), std::string::npos) << run.out;
+    for (const std::string& line : missingResourceLines(run.out, {"tower", "monster"})) {
+        ADD_FAILURE() << line;
+    }
     for (const auto& [line, times] : c.logged) {
         EXPECT_EQ(server.grep(line).size(), times) << line << "\n" << server.log();
-    }
-    for (const char* shot : c.shots) {
-        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
-    }
-    for (const std::string& line : missingResourceLines(run.out, {"tower", "scene_lua", "monster", "Model["})) {
-        ADD_FAILURE() << line;
     }
 }
 

@@ -12,16 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ClientRun.h"
 #include "DevServerProcess.h"
-#include "TempDir.h"
-#include "VeilPaths.h"
+#include "WayOutRun.h"
 
 namespace {
 
@@ -53,14 +48,6 @@ const WorldBossCase kCases[] = {
     {"left", "left", {}, {"world-boss-leave-ask", "world-boss-left"}, {"world boss fight left (escape)"}, 1},
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Play(const WorldBossCase& c, const char* dirName)
 {
     std::vector<std::string> args = {"--world", "--server-time", "12:30", "--role-level", "30"};
@@ -68,27 +55,11 @@ void Play(const WorldBossCase& c, const char* dirName)
     DevServerProcess server(args);
     ASSERT_TRUE(server.ok());
     TempDir dir(dirName);
-    const std::string fixtures = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/way-out/";
-    const std::string script = dir.file("steps.input");
-    {
-        std::ofstream out(script);
-        out << ReadFile(fixtures + "world-boss.input") << ReadFile(fixtures + "world-boss-" + c.end + ".input");
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const RunResult run = runClient(devRunArgs(server.httpPort(), script, dir.file("last.png"), 60000));
-    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
-    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("back-by"), std::string::npos) << run.out;
-    for (const std::string& line : missingResourceLines(run.out, {".wav", ".png", ".xml", ".lua", "Model["})) {
-        ADD_FAILURE() << line;
-    }
+    PlayWayOut(server.httpPort(), dir, {"world-boss", std::string("world-boss-") + c.end}, c.shots);
     EXPECT_EQ(server.grep("scene request 10 (world boss)").size(), 1u) << server.log();
     EXPECT_TRUE(server.grep("is not in the scene configuration").empty()) << server.log();
     for (const char* line : c.logged) {
         EXPECT_EQ(server.grep(line).size(), 1u) << line << "\n" << server.log();
-    }
-    for (const char* shot : c.shots) {
-        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
     EXPECT_EQ(server.grep("devserver: scene request 1000 ").size(), c.townAsks) << server.log();
 }
