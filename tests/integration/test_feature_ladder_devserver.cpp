@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -149,12 +150,9 @@ TEST_F(integration_feature_ladder, ladder_and_elves_reach_their_pages)
     EXPECT_EQ(charts->m_vecRows[0].nLadderDan, 21);
     EXPECT_EQ(charts->m_vecRows[5].strName, self->GetName());
     EXPECT_EQ(charts->m_vecRows[5].nRank, 6);
-    const auto& lines = m_pInterface->GetHighLadderChallengePage()->m_listRecord;
-    ASSERT_EQ(lines.size(), 2u);
-    // Newest first: Cira's won attack, then the role's won attack on Bram (rank 12 to 5).
-    EXPECT_NE(lines.front().find("Cira"), std::string::npos);
-    EXPECT_NE(lines.back().find("Bram"), std::string::npos);
-    EXPECT_NE(lines.back().find("5"), std::string::npos);
+    // A role new to the ladder has fought no one: its fight record (sent
+    // before the ranks) is empty.
+    EXPECT_TRUE(m_pInterface->GetHighLadderChallengePage()->m_listRecord.empty());
     CElvesMianPage* elves = m_pInterface->GetElvesMianPage();
     ASSERT_TRUE(FramesUntil([&] { return elves->GetElvesData(31) != nullptr; })) << server.log();
     EXPECT_EQ(elves->GetElvesData(32), nullptr) << "closed in the pet book";
@@ -305,6 +303,63 @@ TEST_F(integration_feature_ladder, fights_change_the_rank_the_fights_left_and_th
     openLadder();
     EXPECT_TRUE(FramesUntil([&] { return self->IsGetTodayLadderReward() && !ladder->GetControl(2802)->IsEnable(); }));
     ladder->Close();
+}
+
+// devserver keeps each role's ladder fights as they happened: after each
+// fight the ladder page, opened again, shows it as its newest line, naming the
+// opponent, and a risen rank as the rank the page shows; the lines before stay.
+TEST_F(integration_feature_ladder, each_fight_becomes_the_newest_line_of_the_ladder_history)
+{
+    DevServerProcess server({"--world", "--ladder", "--server-time", "12:00"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    ASSERT_TRUE(FramesUntil([&] { return self->GetCurLadderRank() == 6; })) << server.log();
+    CHighLadderChallengePage* ladder = m_pInterface->GetHighLadderChallengePage();
+    CHighLadderChallengeRewardPage* result = m_pInterface->GetHighLadderChallengeRewardPage();
+    const auto& lines = ladder->m_listRecord;
+    const auto text = [](int id, const char* name, int rank) {
+        char sz[256];
+        std::snprintf(sz, sizeof(sz), vx::language::GetStringByID(id), name, rank);
+        return std::string(sz);
+    };
+    struct Fight {
+        const char* against;
+        uint32_t id;
+        bool won;
+        int rankAfter;
+        int textId;  // the newest line's
+    } fights[] = {
+        {"Cira", 7003, false, 6, 30818},  // lost: the rank stays
+        {"Fay", 7006, true, 5, 30816},    // won against the fifth: risen to 5
+        {"Bram", 7002, true, 1, 30816},   // won against the first: risen to 1
+        {"Eli", 7005, true, 1, 30817},    // won against one below: the rank stays
+    };
+    size_t fought = 0;
+    for (const Fight& f : fights) {
+        SCOPED_TRACE(f.against);
+        ladder->Open();
+        ASSERT_TRUE(FramesUntil([&] { return ladder->GetPlayers().size() == 5u && lines.size() == fought; }))
+            << lines.size() << " lines\n" << server.log();
+        int opponentRank = 0;
+        for (CPlayer* p : ladder->GetPlayers()) {
+            if (std::string(p->GetName()) == f.against) opponentRank = p->GetCurLadderRank();
+        }
+        ASSERT_GT(opponentRank, 0);
+        ladder->Close();
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_LADDER);
+        self->OnFight(f.won ? 1 : 0, static_cast<int>(f.id), opponentRank, 0, f.against);
+        ASSERT_TRUE(FramesUntil([&] { return result->IsVisible(); })) << server.log();
+        m_pManager->SetFightSceneState(FIGHTSCENESTATE_NONE);
+        result->Close();
+        ++fought;
+        ladder->Open();
+        ASSERT_TRUE(FramesUntil([&] { return lines.size() == fought && self->GetCurLadderRank() == f.rankAfter; }))
+            << lines.size() << " lines, rank " << self->GetCurLadderRank() << "\n" << server.log();
+        const std::string& newest = lines.front();
+        EXPECT_NE(newest.find(text(f.textId, f.against, self->GetCurLadderRank())), std::string::npos) << newest;
+        ladder->Close();
+    }
 }
 
 }  // namespace

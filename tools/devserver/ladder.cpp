@@ -1,12 +1,13 @@
 // devserver side of the ladder and the duel: with --duel-invite a duel
 // invitation (1,247)/50 from "Bram" (7002) once the town is loaded; with
 // --ladder the ladder's five opponents as zlib role JSON (292), a rank list
-// (294), a fight record (295) and the ranks (297). devserver keeps one ladder
+// (294), the role's fight record (295) and the ranks (297). devserver keeps one ladder
 // for the world (the five sample players, then each role as it first asks);
 // the opponents and the rank list come by rank, with the ranks it holds. The
 // fight's report (293) is answered with its result, won or lost as reported:
 // a won fight against a player above swaps the two, every fight counts as
-// taken today and starts the cool-down, and the reward it names is given.
+// taken today and starts the cool-down, and the reward it names is given;
+// each role keeps its fights (the last ten) for its fight record.
 // Fights bought and the cool-down cleared are charged in gold; the daily
 // reward's claim (296) gives its goods once. The duel answer (51,
 // 22 bytes) and cancel (80, 10 bytes) are recorded byte for byte; a player's
@@ -156,50 +157,46 @@ Bytes rankList(Conn* c) {
     return b;
 }
 
-Bytes fightRecord(const std::string& self) {
-    Bytes b = extCommand(295, 18 + 85 * 2);
-    put32(&b, 14, 2);
-    const uint32_t now = static_cast<uint32_t>(time(nullptr));
-    // The role attacked Bram and won; Cira attacked the role and won.
-    put32(&b, 18, 1);
-    put32(&b, 22, 30);
-    put32(&b, 26, 12);
-    put32(&b, 30, 5);
-    putText(&b, 34, 32, self);
-    putText(&b, 66, 32, "Bram");
-    put32(&b, 18 + 81, now);
-    put32(&b, 103, 1);
-    put32(&b, 107, 20);
-    put32(&b, 111, 5);
-    put32(&b, 115, 6);
-    putText(&b, 119, 32, "Cira");
-    putText(&b, 151, 32, self);
-    put32(&b, 103 + 81, now);
-    return b;
-}
-
 Bytes ranks(Conn* c);
 
-// Seven fight records, one a minute from 10:00 local time; the client keeps the newest five.
-Bytes sevenRecords(const std::string& self) {
+// The ladder fights of each role, oldest first, as they happened: who
+// attacked whom, won or lost, and the role's rank before and after.
+struct LadderFight {
+    std::string attacker;
+    std::string defender;
+    bool attackerWon = false;
+    uint32_t rankBefore = 0;
+    uint32_t rankAfter = 0;
+    uint32_t time = 0;
+};
+std::map<uint32_t, std::vector<LadderFight>> g_ladderHistory;
+constexpr size_t kHistoryKept = 10;
+
+std::string ladderName(uint32_t roleId) {
+    if (roleId >= 7002 && roleId < 7007) return kNames[roleId - 7002];
+    return roleNameOf(roleId);
+}
+
+void keepFight(uint32_t roleId, const LadderFight& f) {
+    std::vector<LadderFight>& h = g_ladderHistory[roleId];
+    h.push_back(f);
+    if (h.size() > kHistoryKept) h.erase(h.begin());
+}
+
+// The role's fight record (295): its kept fights, oldest first, 85 bytes each.
+Bytes fightRecord(Conn* c) {
     constexpr size_t kRecord = 85;
-    Bytes b = extCommand(295, 18 + kRecord * 7);
-    put32(&b, 14, 7);
-    for (uint32_t i = 0; i < 7; ++i) {
+    const std::vector<LadderFight>& h = g_ladderHistory[c->roleId];
+    Bytes b = extCommand(295, 18 + kRecord * h.size());
+    put32(&b, 14, static_cast<uint32_t>(h.size()));
+    for (size_t i = 0; i < h.size(); ++i) {
         const size_t at = 18 + kRecord * i;
-        put32(&b, at, i % 2);
-        put32(&b, at + 8, 10 + i);
-        put32(&b, at + 12, 10 + i + (i % 3));
-        putText(&b, at + 16, 32, i % 2 ? self : kNames[i % 5]);
-        putText(&b, at + 48, 32, i % 2 ? kNames[i % 5] : self);
-        std::tm t {};
-        t.tm_year = 126;
-        t.tm_mon = 11;
-        t.tm_mday = 16;
-        t.tm_hour = 10;
-        t.tm_min = static_cast<int>(i);
-        t.tm_isdst = -1;
-        put32(&b, at + 81, static_cast<uint32_t>(mktime(&t)));
+        put32(&b, at, h[i].attackerWon ? 1 : 0);
+        put32(&b, at + 8, h[i].rankBefore);
+        put32(&b, at + 12, h[i].rankAfter);
+        putText(&b, at + 16, 32, h[i].attacker);
+        putText(&b, at + 48, 32, h[i].defender);
+        put32(&b, at + 81, h[i].time);
     }
     return b;
 }
@@ -220,6 +217,22 @@ Bytes fightResult(Conn* c, const Bytes& report) {
     const uint32_t before = known ? rankOf(opponent) : self;
     if (!lose && known && before < self) std::swap(g_ladderOrder[before - 1], g_ladderOrder[self - 1]);
     const uint32_t after = known ? rankOf(opponent) : before;
+    if (known) {
+        LadderFight f;
+        f.attacker = ladderName(c->roleId);
+        f.defender = ladderName(opponent);
+        f.attackerWon = !lose;
+        f.time = worldServerTime();
+        f.rankBefore = self;
+        f.rankAfter = rankOf(c->roleId);
+        keepFight(c->roleId, f);
+        // A role attacked keeps the fight with its own ranks.
+        if (opponent < 7002 || opponent >= 7007) {
+            f.rankBefore = before;
+            f.rankAfter = after;
+            keepFight(opponent, f);
+        }
+    }
     sendRoleVar(c, "FM_LADDER_COUNT", roleVarOf("FM_LADDER_COUNT") + 1, "(ladder fights taken)");
     sendRoleVar(c, "FM_LAST_LADDER_TIME", static_cast<long>(worldServerTime()), "(ladder cool-down)");
     const std::vector<std::pair<const char*, int>> reward =
@@ -344,7 +357,7 @@ bool answerLadder(Conn* c, uint32_t sub, const Bytes& cmd) {
         case 290: queue(c, fighters(c), "(ladder opponents)"); break;
         case 293: queue(c, fightResult(c, cmd), "(ladder result)"); break;
         case 294: queue(c, rankList(c), "(ladder rank list)"); break;
-        case 295: queue(c, sevenRecords("Aster"), "(ladder record)"); break;
+        case 295: queue(c, fightRecord(c), "(ladder record)"); break;
         case 296:
             if (claimDailyReward(c)) queue(c, extCommand(296, 10), "(ladder daily reward)");
             break;
@@ -832,7 +845,7 @@ void event(Conn* c, WorldEvent e) {
     if (g_ladder) {
         queue(c, fighters(c), "(ladder opponents)");
         queue(c, rankList(c), "(ladder rank list)");
-        queue(c, fightRecord("Aster"), "(ladder record)");
+        queue(c, fightRecord(c), "(ladder record)");
         queue(c, ranks(c), "(ladder ranks)");
         logLine("devserver: ladder sent");
     }
