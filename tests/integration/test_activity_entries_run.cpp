@@ -105,6 +105,28 @@ TEST(integration_activity_entries, the_bars_hire_icon_opens_the_hire_out_page_an
     for (const char* shot : {"hire-icon", "hire-stars"}) {
         EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
+    // mercenarypage1.xml: the title plate (1001) carries the page's name, the
+    // mark beside the hired count (2005, drawn red) and each hired slot's
+    // look-up (4002, 4003) their signs: light glyphs on darker plates.
+    const Png page = readPng(dir.file("hire-icon.png"));
+    ASSERT_TRUE(page.ok);
+    const auto count = [&](int left, int bottom, int w, int h, auto test) {
+        return countPixels(page, left, bottom, left + w, bottom + h, test);
+    };
+    const auto light = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    const auto dark = [](const Rgb& c) { return c.r < 150 && c.g < 150 && c.b < 150; };
+    const struct {
+        const char* what;
+        int left, bottom, w, h;
+    } plates[] = {{"the title plate", 140, 555, 200, 36}, {"the first slot's look-up", 620, 440, 40, 40},
+                  {"the second slot's look-up", 805, 440, 40, 40}};
+    for (const auto& p : plates) {
+        EXPECT_GE(count(p.left, p.bottom, p.w, p.h, light), 20) << p.what << ": its sign";
+        EXPECT_GE(count(p.left, p.bottom, p.w, p.h, dark), 100) << p.what << ": its plate";
+    }
+    EXPECT_GE(count(330, 422, 26, 26, [](const Rgb& c) { return c.r > 200 && c.g < 80 && c.b < 80; }), 20)
+        << "the hired count's mark: its red sign";
+    EXPECT_GE(count(330, 422, 26, 26, [](const Rgb& c) { return c.r < 150; }), 100) << "the hired count's mark: its plate";
 }
 
 // An achievement devserver has reached on arrival shows its popup; the popup's
