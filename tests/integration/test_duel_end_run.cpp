@@ -7,7 +7,8 @@
 // leads back to the hub or the ladder page. The sample arena opponent and a
 // weak one (devserver's --arena-opponent-hp, --ladder-opponent-hp) lose, a
 // strong one (--arena-opponent-attack, --ladder-opponent-attack with the HP to
-// outlast the player's hits whatever the fight's pace) wins. The ladder's give-up in its scene 1109
+// outlast the player's hits whatever the fight's pace) wins, a master (who strikes from
+// range with his occupation's normal skill) as well as a soldier. The ladder's give-up in its scene 1109
 // reports the loss and shows the result too.
 // The pushed duel invitation's duel in scene 1112 ends the same way, with
 // devserver as the server that deals its hits and tells its result.
@@ -49,12 +50,15 @@ std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std:
 
 // The arena report: the opponent Briar 7002 (0x1b5a) at 6, rank 0 at 10, the result at 14.
 std::string ArenaReport(bool won) { return std::string("013900000000" "5a1b0000" "00000000") + (won ? "01" : "00") + "000000"; }
-// The ladder report: sub-id 293 at 6, the first opponent (the ladder's fifth,
-// Fay 7006, the last above the role) at 10, her rank 5 at 14, the result at 18.
-std::string LadderReport(bool won)
+// The ladder report: sub-id 293 at 6, the opponent at 10, his rank at 14, the
+// result at 18. The first opponent is the ladder's fifth, Fay 7006 (a soldier,
+// occupation 1), the last above the role; the second Eli 7005 (a master,
+// occupation 2), rank 4.
+std::string LadderReport(bool won, const char* opponent = "5e1b0000", const char* rank = "05000000")
 {
-    return std::string("01f700000000" "25010000" "5e1b0000" "05000000") + (won ? "01" : "00") + "000000";
+    return std::string("01f700000000" "25010000") + opponent + rank + (won ? "01" : "00") + "000000";
 }
+std::string MasterLadderReport(bool won) { return LadderReport(won, "5d1b0000", "04000000"); }
 
 void PlayDuel(const DuelCase& c)
 {
@@ -102,6 +106,9 @@ const DuelCase kCases[] = {
      "ladder-result", LadderReport(false), {"ladder-fight", "ladder-result", "ladder-back"}, false, 430, 550},
     {"ladder given up in scene 1109", "duel-ladder-giveup.input", kLadderWorld,
      "ladder-result", LadderReport(false), {"giveup-ask", "giveup-result", "giveup-back"}, false, 430, 550},
+    {"ladder lost to a master", "duel-ladder-master.input",
+     Plus(kLadderWorld, {"--ladder-opponent-attack", "600", "--ladder-opponent-hp", "20000"}), "ladder-result",
+     MasterLadderReport(false), {"ladder-fight", "ladder-result", "ladder-back"}, false, 430, 550},
 };
 
 TEST(integration_duel_end, arena_won) { PlayDuel(kCases[0]); }
@@ -110,6 +117,7 @@ TEST(integration_duel_end, arena_won_against_the_sample_opponent) { PlayDuel(kCa
 TEST(integration_duel_end, ladder_won) { PlayDuel(kCases[3]); }
 TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[4]); }
 TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[5]); }
+TEST(integration_duel_end, ladder_lost_to_a_master) { PlayDuel(kCases[6]); }
 
 // A ladder fight after a lost one (duel-ladder-again.input): the player, knocked
 // out in the first fight without striking, stands up whole for the second and
