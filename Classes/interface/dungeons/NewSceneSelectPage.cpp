@@ -149,6 +149,8 @@ void CNewSceneSelectPage::Open(int nSceneID, int nRank, int nChapter, int nRetur
     m_vecDrops.insert(m_vecDrops.end(), rest.begin(), rest.end());
 
     WrapTexts();
+    // The objectives' light plate stands only under objectives.
+    Show(this, 4016, !m_vecGoals.empty());
     m_nTouchID = m_nPressedDrop = -1;
     BeginPopup();
 }
@@ -353,8 +355,6 @@ void CNewSceneSelectPage::Render()
     Show(this, 4001, m_bSweepShown);
     if (vx::ui::Window* w = GetControl(4001)) w->Enable(!m_bSweepShown || m_bSweepAllowed);
     Show(this, 5000, m_bSweepShown && !m_bSweepAllowed);
-    // The objectives' light plate stands only under objectives.
-    Show(this, 4016, !m_vecGoals.empty());
     DrawControl();
     if (m_hPicture) {
         const RECTF rc = hud::Rect(this, 1001);
@@ -428,8 +428,9 @@ void CNewSceneSelectPage::RenderTexts()
         const char* t = Text(nID == 1008 ? 40220 : 40221);
         const float x = rc.left + (hud::Width(rc) - 0.9f * m_pFont->GetWidthFromString(t)) / 2.0f;
         const float y = rc.top + (hud::Height(rc) - 0.9f * fs) / 2.0f + 2.0f;
-        // Outlined dark: the heading's strip is light gold with a white gleam.
-        m_pFont->RenderText(x, y, t, 0xFFFFFFFFu, 0xFF000000u, 1.5f, 0.9f);
+        // Dark with a light outline: the heading's strip is gold with a white
+        // gleam and a dark streak.
+        m_pFont->RenderText(x, y, t, 0xFF3A1E00u, 0xFFFFF4D0u, 1.0f, 0.9f);
     }
     m_pFont->EndRenderText();
     const int nIcons[2] = {98, 30};
