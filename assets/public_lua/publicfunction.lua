@@ -66,6 +66,17 @@ function OnServerNotice(data)
     return 1
 end
 
+-- The end of an offline arena fight ("won|points|honour"): the result page
+-- with what the fight earned.
+function OnArenaResult(data)
+    local won, points, honour = string.match(data or "", "^(%d+)|(%-?%d+)|(%-?%d+)$")
+    if won == nil then
+        return 0
+    end
+    OpenJingJiChangRewardPage(won == "1", tonumber(points), tonumber(honour))
+    return 1
+end
+
 -- Callback of a paid top-up ("text|vip level|vip experience|amount"): the
 -- top-up success page.
 function OnChargeSuccess(data)

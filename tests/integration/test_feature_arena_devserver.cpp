@@ -4,11 +4,15 @@
 // (two with the same floors) replaces the tower page and a tapped row asks
 // for that player's information. A won offline fight is confirmed by
 // devserver's fight result (1/121), which opens the arena result page; its
-// button leads back to the arena hub.
+// button leads back to the arena hub. A reported fight is booked in the
+// role's one arena record: the fight record (1/220) changes the hub's rank,
+// points and recent fights as the result page (filled by the public script's
+// "OnArenaResult") says.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DevServerProcess.h"
 #include "game/GameServices.h"
@@ -27,11 +31,26 @@
 #include "PageTap.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "utility/FormatCut.h"
+#include "vxLanguage/vxLanguage.h"
 #include "WorldScenario.h"
 
 namespace {
 
-class integration_feature_arena : public WorldScenario {};
+// A reported arena fight and what the pages show of it afterwards.
+struct BookedFight {
+    const char* name;
+    int result;               // OnFight's result: 1 won
+    int points, rank, money;  // the role's arena points, rank and copper after it (from 2, 35, 15000)
+    int textId, textValue;    // the result page's text (0: none)
+    int lineId;               // the hub's line of the fight: Briar and the changes
+    std::vector<int> lineValues;
+};
+
+class integration_feature_arena : public WorldScenario {
+protected:
+    void PlayBookedFight(const BookedFight& c);
+};
 
 TEST_F(integration_feature_arena, opponent_list_fills_the_fight_prepare_page)
 {
@@ -80,6 +99,73 @@ TEST_F(integration_feature_arena, a_won_fight_opens_the_result_page_whose_button
     EXPECT_FALSE(result->IsVisible());
     EXPECT_TRUE(m_pInterface->GetTheArenaDirectPage()->IsVisible()) << "back to the hub";
 }
+
+void integration_feature_arena::PlayBookedFight(const BookedFight& c)
+{
+    SCOPED_TRACE(c.name);
+    vx::language::Init("EngineConfig");  // the result's and the hub's texts
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    GameManager* manager = m_pManager;
+    CInterface* pages = m_pInterface;
+    CToLuaScript* pub = new CToLuaScript(false);
+    pub->ExecuteScriptFile("public_lua/publicfunction.lua");
+    manager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, pub);
+    CPlayer* main = manager->GetMainPlayer();
+    ASSERT_EQ(main->GetArenaRank(), 35);
+    ASSERT_EQ(main->GetArenaLevel(), 2);
+    ASSERT_TRUE(main->GetArenaRecords().empty());
+    ASSERT_EQ(main->GetMoney(), 15000u);
+
+    manager->SetFightSceneState(FIGHTSCENESTATE_OUTLINE);
+    main->OnFight(c.result, 7002, 0, 0, nullptr);
+    CJingJiChangRewardPage* result = pages->GetJingJiChangRewardPage();
+    ASSERT_TRUE(FramesUntil([&] { return result->IsVisible() && !main->GetArenaRecords().empty(); })) << server.log();
+    ASSERT_TRUE(FramesUntil([&] { return main->GetMoney() == static_cast<uint32_t>(c.money); })) << server.log();
+    Tick(16);
+    EXPECT_EQ(result->m_bFlag, c.result == 1);
+    char text[256] = "";
+    if (c.textId != 0) FormatCut(text, sizeof(text), hud::Text(c.textId), c.textValue);
+    ASSERT_EQ(c.textId != 0, text[0] != '\0') << "text " << c.textId;
+    EXPECT_EQ(result->m_szText, text) << "the result page's lines";
+    EXPECT_EQ(main->GetArenaRank(), c.rank);
+    EXPECT_EQ(main->GetArenaLevel(), c.points);
+    ASSERT_EQ(main->GetArenaRecords().size(), 1u);
+    EXPECT_STREQ(main->GetArenaRecords()[0].szName, "Briar");
+
+    const RECTF ok = hud::Rect(result, 3000);
+    PressAt((ok.left + ok.right) / 2.0f, (ok.top + ok.bottom) / 2.0f);
+    Tick(16);
+    ReleaseAt((ok.left + ok.right) / 2.0f, (ok.top + ok.bottom) / 2.0f);
+    Tick(16);
+    CTheArenaDirectPage* hub = pages->GetTheArenaDirectPage();
+    ASSERT_TRUE(hub->IsVisible()) << "back to the hub";
+    EXPECT_EQ(hub->m_fPoints, static_cast<float>(c.points)) << "the points bar";
+    ASSERT_EQ(hub->m_vecLines.size(), 1u) << "the recent fights " << main->GetArenaRecords().size() << " w " << hud::Width(hud::Rect(hub, 1016))  << " rows " << hub->m_nVisibleRows << " id " << CTheArenaDirectPage::RecordTextId(main->GetArenaRecords()[0]) << " v " << main->GetArenaRecords()[0].nValue[0] << "," << main->GetArenaRecords()[0].nValue[2] << " text " << hud::Text(11106);
+    char line[256];
+    if (c.lineValues.size() == 2) {
+        FormatCut(line, sizeof(line), hud::Text(c.lineId), "Briar", c.lineValues[0], c.lineValues[1]);
+    } else {
+        FormatCut(line, sizeof(line), hud::Text(c.lineId), "Briar", c.lineValues[0]);
+    }
+    ASSERT_NE(line[0], '\0') << "text " << c.lineId;
+    EXPECT_EQ(hub->m_vecLines[0], line);
+
+    // devserver's one record of the role says the same.
+    const std::string booked = std::string("arena fight against 7002 ") + (c.result == 1 ? "won" : "lost") +
+                               ": points " + std::to_string(c.points) + " rank " + std::to_string(c.rank);
+    EXPECT_EQ(server.grep(booked).size(), 1u) << server.log();
+    manager->SetGlobalScript(gm::GLOBAL_SCRIPT_PUBLIC, nullptr);
+}
+
+const BookedFight kBooked[] = {
+    {"won", 1, 32, 34, 15500, 30460, 30, 11106, {30, 500}},
+    {"lost", 0, 0, 35, 15000, 0, 0, 11174, {2}},
+};
+
+TEST_F(integration_feature_arena, a_won_fight_changes_the_hub_as_its_result_says) { PlayBookedFight(kBooked[0]); }
+TEST_F(integration_feature_arena, a_lost_fight_changes_the_hub_as_its_result_says) { PlayBookedFight(kBooked[1]); }
 
 TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_asks_for_the_player)
 {

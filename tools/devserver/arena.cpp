@@ -3,21 +3,30 @@
 // itself, the opponent of assets/devserver/offlinerole.json and a third
 // player; the opponent's HP and attack set by --arena-opponent-hp and
 // --arena-opponent-attack).
+// The role's arena standing is one record: its dan, points and rank are the
+// role data's "arenarank" (fightlev, lev, rank), its fights a list kept here
+// (--arena-records N starts it with N fights).
 // The hub's history-rank query 1/223 is answered with a 1/223 of nothing to
-// claim, then (--arena-records N) the fight record 1/220 with N fights; the
-// challenge 1/55 with the same opponent list while ARENA_CHANCE (--var) is
-// above 0 (one chance used, 1/26), else an empty list; the purchase notify
-// "s_buyarenafight" raises ARENA_BUY and ARENA_CHANCE (1/26) unless
-// --refuse-arena-buy. The five-against-one room query 1/247 sub-id 305 is
-// answered with --rooms N rooms (none without it). The rankings' arena query
-// 1/200 (kind at 6) is answered for kinds 1 and 3 with a 1/201 of three rows
-// sent as ranks 3, 1, 2.
+// claim and the role's rank, then, with fights in the list, the fight record
+// 1/220; the challenge 1/55 with the same opponent list while ARENA_CHANCE
+// (--var) is above 0 (one chance used, 1/26), else an empty list. The fight's
+// report 1/57 (opponent at 6, his rank at 10, result 1 won at 14) books the
+// fight: won, 30 points, 500 copper (1/24) and the rank one place up, or the
+// opponent's when he stood above; lost, 20 points off. The answer is the
+// fight record 1/220, the fight result 1/121 (winner at 6, loser at 10) and
+// the public script's "OnArenaResult" (1/4, "won|points|0") that fills the
+// result page. The purchase notify "s_buyarenafight" raises ARENA_BUY and
+// ARENA_CHANCE (1/26) unless --refuse-arena-buy. The five-against-one room
+// query 1/247 sub-id 305 is answered with --rooms N rooms (none without it).
+// The rankings' arena query 1/200 (kind at 6) is answered for kinds 1 and 3
+// with a 1/201 of three rows sent as ranks 3, 1, 2.
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -59,28 +68,99 @@ ArenaVars& varsOf(const Conn* c) {
     return it->second;
 }
 
-// The fight record 1/220: dan 5, 40 points, rank 12 and n fights, alternately
-// won and lost, the lost ones with a change of -20.
-Bytes fightRecords(int n) {
-    static const char* const kNames[] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
-    Bytes b = command(1, 220, 22);
-    put32(&b, 6, 5);
-    put32(&b, 10, 40);
-    put32(&b, 14, 12);
-    put32(&b, 18, static_cast<uint32_t>(n));
-    for (int i = 0; i < n; ++i) {
-        Bytes r(kRecordSize, '\0');
-        const bool won = i % 2 == 0;
-        put32(&r, 0, won ? 30u : static_cast<uint32_t>(-20));
-        putText(&r, 20, 32, kNames[i % 5]);
-        if (i % 3 == 1) {
-            put32(&r, 12, 2);
-            putText(&r, 52, 64, "sword_01");
-        }
-        put32(&r, 180, won ? 1u : 0u);
-        b += r;
+// What a won and a lost fight book.
+constexpr int kWonPoints = 30;
+constexpr int kWonMoney = 500;
+constexpr int kLostPoints = 20;
+
+// A whole number of the role data's "arenarank" replaced (nothing without it).
+void setArenaValue(const std::string& key, long value) {
+    std::string& t = g_st.roleData;
+    const size_t base = t.find("\"arenarank\"");
+    const size_t end = base == std::string::npos ? base : t.find('}', base);
+    const size_t at = end == std::string::npos ? end : t.find("\"" + key + "\":", base);
+    if (at == std::string::npos || at > end) return;
+    size_t from = at + key.size() + 3;
+    while (from < t.size() && t[from] == ' ') ++from;
+    size_t to = from;
+    if (to < t.size() && t[to] == '-') ++to;
+    while (to < t.size() && t[to] >= '0' && t[to] <= '9') ++to;
+    t.replace(from, to - from, std::to_string(value));
+}
+
+// One fight of the record: the points' change at 0, the copper at 8 (the
+// hub's 银币), the opponent, goods and the result.
+Bytes fightEntry(int points, int money, const std::string& name, bool won, int goods = 0, const char* key = "") {
+    Bytes r(kRecordSize, '\0');
+    put32(&r, 0, static_cast<uint32_t>(points));
+    put32(&r, 8, static_cast<uint32_t>(money));
+    putText(&r, 20, 32, name);
+    if (goods > 0) {
+        put32(&r, 12, static_cast<uint32_t>(goods));
+        putText(&r, 52, 64, key);
     }
+    put32(&r, 180, won ? 1u : 0u);
+    return r;
+}
+
+// The role's fights, oldest first; started with --arena-records N fights,
+// alternately won (30 points) and lost (-20), every third one with two swords.
+std::vector<Bytes>& fights() {
+    static std::vector<Bytes> list = [] {
+        static const char* const kNames[] = {"Bram", "Cira", "Dorn", "Eli", "Fay"};
+        std::vector<Bytes> l;
+        for (int i = 0; i < g_records; ++i) {
+            const bool won = i % 2 == 0;
+            l.push_back(fightEntry(won ? kWonPoints : -kLostPoints, 0, kNames[i % 5], won, i % 3 == 1 ? 2 : 0,
+                                   "sword_01"));
+        }
+        return l;
+    }();
+    return list;
+}
+
+// The fight record 1/220: the role's dan, points and rank and its fights.
+Bytes fightRecords() {
+    const std::vector<Bytes>& list = fights();
+    Bytes b = command(1, 220, 22);
+    put32(&b, 6, static_cast<uint32_t>(roleValue("arenarank", "fightlev")));
+    put32(&b, 10, static_cast<uint32_t>(roleValue("arenarank", "lev")));
+    put32(&b, 14, static_cast<uint32_t>(roleValue("arenarank", "rank")));
+    put32(&b, 18, static_cast<uint32_t>(list.size()));
+    for (const Bytes& r : list) b += r;
     return b;
+}
+
+// The fight's report 1/57 booked and answered (see the head of the file).
+bool answerFight(Conn* c, const Bytes& cmd) {
+    recordCommand(c, "offline-fight", cmd.substr(0, 18));
+    if (cmd.size() < 18) return true;
+    const uint32_t opponent = get32(cmd, 6);
+    const long opponentRank = static_cast<int32_t>(get32(cmd, 10));
+    const bool won = get32(cmd, 14) == 1;
+    const long points = roleValue("arenarank", "lev");
+    const long rank = roleValue("arenarank", "rank");
+    const std::string name = roleNameOf(opponent);
+    if (won) {
+        setArenaValue("lev", points + kWonPoints);
+        if (rank > 1) setArenaValue("rank", opponentRank > 0 && opponentRank < rank ? opponentRank : rank - 1);
+        changeCurrency(c, "money", kWonMoney, "(arena reward)");
+        fights().push_back(fightEntry(kWonPoints, kWonMoney, name, true));
+    } else {
+        const long lost = points < kLostPoints ? points : kLostPoints;
+        setArenaValue("lev", points - lost);
+        fights().push_back(fightEntry(static_cast<int>(-lost), 0, name, false));
+    }
+    logLine("devserver: arena fight against %u %s: points %ld rank %ld", opponent, won ? "won" : "lost",
+            roleValue("arenarank", "lev"), roleValue("arenarank", "rank"));
+    queue(c, fightRecords(), "(arena fight record)");
+    Bytes r = command(1, 121, 14);
+    put32(&r, 6, won ? c->roleId : opponent);
+    put32(&r, 10, won ? opponent : c->roleId);
+    queue(c, r, won ? "(offline fight won)" : "(offline fight lost)");
+    queue(c, clientCall("OnArenaResult", std::string(won ? "1|" : "0|") + std::to_string(won ? kWonPoints : 0) + "|0"),
+          "(arena result)");
+    return true;
 }
 
 const char kThirdRole[] =
@@ -196,6 +276,7 @@ bool answerArenaRanking(Conn* c, const Bytes& cmd) {
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 200 && cmd.size() >= 10) return answerArenaRanking(c, cmd);
+    if (param == 57) return answerFight(c, cmd);
     if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 305) {
         logLine("devserver: five-against-one rooms len %zu rooms %d", cmd.size(), g_rooms);
         recordCommand(c, "5v1-rooms", cmd.substr(0, 18));
@@ -205,8 +286,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 223) {
         logLine("devserver: arena history rank query len %zu", cmd.size());
         recordCommand(c, "arena-history-rank", cmd.substr(0, 228));
-        queue(c, command(1, 223, 228), "(arena history rank)");
-        if (g_records > 0) queue(c, fightRecords(g_records), "(arena fight record)");
+        Bytes rank = command(1, 223, 228);
+        put32(&rank, 194, static_cast<uint32_t>(roleValue("arenarank", "rank")));
+        queue(c, rank, "(arena history rank)");
+        if (!fights().empty()) queue(c, fightRecords(), "(arena fight record)");
         return true;
     }
     if (param == 55) {

@@ -1,9 +1,9 @@
 // devserver side of the role's quests and requests: the player script's
 // notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
 // and "updatequestmysel" (answered with the quest progress 1/94) and
-// "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115, 1/57 and 1/247
-// sub-ids 403, 251, 276; the next floor 284 is the tower's) are recorded; a won arena fight
-// (1/57, result 1) is answered with the fight result 1/121. --quest-delays
+// "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115 and 1/247
+// sub-ids 403, 251, 276; the next floor 284 is the tower's; the arena fight's
+// 1/57 is the arena's) are recorded. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
 // scene has loaded; --new-role-tasks sends the role without main and circle tasks;
 // --map-task sends it running main task 1003, whose walk to the town's stage
@@ -217,19 +217,6 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         return true;
     case 115:
         record(c, "star-fight", cmd, 14);
-        return true;
-    case 57:
-        record(c, "offline-fight", cmd, 18);
-        // The fight's end is confirmed by the hero fight result: after a won
-        // fight (result 1 at 14) the role is the winner and the enemy (its role
-        // id at 6) the loser, after a lost one the other way round.
-        if (cmd.size() >= 18) {
-            const bool won = get32(cmd, 14) == 1;
-            Bytes r = command(1, 121, 14);
-            put32(&r, 6, won ? c->roleId : get32(cmd, 6));
-            put32(&r, 10, won ? get32(cmd, 6) : c->roleId);
-            queue(c, r, won ? "(offline fight won)" : "(offline fight lost)");
-        }
         return true;
     case 247:
         for (const ExtRequest& e : kExt) {
