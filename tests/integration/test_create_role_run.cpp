@@ -29,9 +29,11 @@ TEST(integration_create_role_run, random_name_creates_the_role_and_enters_the_to
     const std::string http = "http://127.0.0.1:" + std::to_string(server.httpPort());
     const std::string args = "--fixed-step --sketch-frames --assets " + quoted(std::string(VEIL_SOURCE_DIR) + "/assets") + " --server-list " +
                              quoted(http + "/serverlist.xml") + " --account-service " + quoted(http) +
-                             " --channel-token dev-channel-token --frames 1300 --input-script " +
+                             " --channel-token dev-channel-token --frames 9000 --input-script " +
                              quoted(std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/login/create-role.input");
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The script ends the run; the frame bound leaves room for the update's
+    // and the login's wall time, which the unpaced frames outrun on a busy machine.
     const RunResult run = runClient(args);
     EXPECT_EQ(run.exitCode, 0) << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos);
