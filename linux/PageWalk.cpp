@@ -695,6 +695,7 @@ void PageWalk::NextCheck()
         m_strCheck = check.first;
         m_strCheckUnder = check.second;
         m_bCheckAsked = false;
+        m_nCoverCloses = 0;
         m_nFrames = 0;
         m_ePhase = kCheck;
         return;
@@ -743,6 +744,55 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
         c = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
     }
     return pPage != nullptr;
+}
+
+bool PageWalk::CloseOverCheck()
+{
+    const std::string strPage = m_strCheck.substr(0, m_strCheck.find(':'));
+    vx::ui::Dialog* pPage = FindDialog(std::atoi(strPage.c_str()), strPage);
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
+    if (!pPage || !pPage->IsVisible() || pPage == pPopup) {
+        return false;  // a popup is drawn over every other page
+    }
+    // What the check goes with: the town, the state the tap started from, the
+    // page it is a popup over and the pages still to check (each checked with
+    // what lies under it); the marquee is held back.
+    std::set<std::string> with = m_base.pages;
+    with.insert(m_before.pages.begin(), m_before.pages.end());
+    with.insert(m_strCheckUnder);
+    for (const auto& check : m_checks) {
+        with.insert(check.first.substr(0, check.first.find(':')));
+    }
+    // The list runs from the front page to the back; the popup is drawn last.
+    std::set<std::string> over;
+    for (vx::ui::Dialog* p : pUI->GetDialogList()) {
+        if (p == pPage) {
+            break;
+        }
+        if (p && p->IsVisible() && p != Marquee() && !with.count(KeyOf(p))) {
+            over.insert(KeyOf(p));
+        }
+    }
+    if (pPopup && pPopup->IsVisible() && pPopup != Marquee() && !with.count(KeyOf(pPopup))) {
+        over.insert(KeyOf(pPopup));
+    }
+    if (over.empty()) {
+        return false;
+    }
+    if (std::getenv("VEIL_REACH_TRACE")) {
+        std::string strOver;
+        for (const std::string& s : over) {
+            strOver += " " + s;
+        }
+        std::printf("reach-check %s closes%s over it\n", m_strCheck.c_str(), strOver.c_str());
+    }
+    std::set<std::string> keep = Current().pages;
+    for (const std::string& s : over) {
+        keep.erase(s);
+    }
+    CloseAllBut(keep);
+    return true;
 }
 
 void PageWalk::BeginReset()
@@ -1219,6 +1269,14 @@ bool PageWalk::Step(Action& action)
         return false;
     }
     case kCheck: {
+        // A page that came over it since (the late answer of an earlier tap)
+        // is none of what the check's taps show: closed, and the page stands
+        // its delay again.
+        if (!m_bCheckAsked && m_nCoverCloses < kResetTries && CloseOverCheck()) {
+            ++m_nCoverCloses;
+            m_nFrames = 0;
+            return false;
+        }
         if (++m_nFrames < kCheckDelay + kCheckFrames) {
             return false;
         }

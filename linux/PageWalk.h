@@ -27,7 +27,10 @@
 // under it: over the page the tap was made on, or over the town, without the
 // announcement marquee that runs over every page for a while after each
 // arrival in the town (held back during the check's frames; its own page is
-// checked with it); the walk waits for the check before it goes on.
+// checked with it), and without a page that came over it since which none of
+// the check's taps showed (an earlier tap's late answer: closed first, the
+// page then stands its delay again); the walk waits for the check before it
+// goes on.
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
 // "reach-push SLOT" for a page that showed by itself in the town before the
 // walk (pushed on arrival), "reach-walk done N targets M resets" at the end.
@@ -233,5 +236,10 @@ private:
     // The town's own pages not checked yet, queued where it stands clear.
     bool QueueTownChecks();
     std::string m_strCheck, m_strCheckUnder;
+    // Closes the pages drawn over the page to check that its check does not
+    // go with (not the town's, the tap's start, its under page or one still
+    // to check): true when any.
+    bool CloseOverCheck();
+    int m_nCoverCloses = 0;  // closings of such pages for the check
     Phase m_eAfterCheck = kExpand;
 };

@@ -3,7 +3,8 @@
 // bar's drawn icons) and where each target lies; the input step that runs it;
 // a path's replay that meets the town's pushes on arrival again; a tab that
 // shows new controls on its page; a tap that hides controls still to be tapped;
-// the page checks it asks for; the pages the script opened before it, walked on from.
+// the page checks it asks for (a page come over the page to check closed
+// first); the pages the script opened before it, walked on from.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "PageTap.h"
 #include "PageWalk.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/arena/TheArenaHelpPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/hud/PublicNotifyPage.h"
@@ -536,6 +538,58 @@ TEST_F(integration_page_walk, an_announcement_crossing_the_marquee_is_held_back_
     ASSERT_EQ(marquee->m_listNotify.size(), 1u) << "the announcement is back after the check";
     EXPECT_EQ(marquee->m_listNotify.front().x, fHeldAt) << "where it stood";
     m_pInterface->GetSystemPage()->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_page_that_comes_over_a_page_before_its_check_is_closed_first)
+{
+    // The back key opens the system page; a few frames later the late answer
+    // of an earlier tap opens the arena's help page over it (no tap of the
+    // walk showed it). The system page is checked as the front page, the help
+    // page closed before, and only once the page has stood its delay again.
+    InTown();
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    CTheArenaHelpPage* help = m_pInterface->GetTheArenaHelpPage();
+    ASSERT_TRUE(system && help);
+    PageWalk walk;
+    SkipLeaving(walk);
+    PageWalk::Action action;
+    long nOpenedAt = -1, nHelpClosedAt = -1, nCheckedAt = -1;
+    bool bHelpShownAtCheck = true;
+    for (long i = 0; i < 2000 && !walk.Ending() && nCheckedAt < 0; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();
+        }
+        if (nOpenedAt >= 0 && i == nOpenedAt + 8) {
+            help->Open();
+        }
+        walk.Step(action);
+        if (nOpenedAt >= 0 && i > nOpenedAt + 8 && nHelpClosedAt < 0 && !help->IsVisible()) {
+            nHelpClosedAt = i;
+        }
+        vx::ui::Dialog* page = nullptr;
+        vx::ui::Dialog* under = nullptr;
+        int slot = 0;
+        std::string name;
+        if (nOpenedAt >= 0 && walk.TakeCheck(page, slot, name, under)) {
+            EXPECT_EQ(page, system);
+            EXPECT_EQ(name, "reach38");
+            bHelpShownAtCheck = help->IsVisible();
+            nCheckedAt = i;
+        }
+        if (action.bBack && nOpenedAt < 0) {
+            m_pInterface->GetSystemPage()->Open(true);
+            nOpenedAt = i;
+        }
+    }
+    ASSERT_GE(nCheckedAt, 0) << "the system page is checked";
+    EXPECT_FALSE(bHelpShownAtCheck) << "nothing stands over it at its check";
+    ASSERT_GE(nHelpClosedAt, 0);
+    EXPECT_GE(nCheckedAt - nHelpClosedAt, PageWalk::kCheckDelay - 1) << "it stood its delay again";
+    EXPECT_TRUE(system->IsVisible());
+    help->Close();
+    system->Close();
     m_pInterface->HideAll();
 }
 
