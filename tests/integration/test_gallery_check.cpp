@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "GalleryCheck.h"
+#include "GalleryCheckLines.h"
 #include "GameTestSupport.h"
 #include "vxGraphics/vxGraphics.h"
 #include "interface/hud/HudDraw.h"
@@ -331,17 +331,10 @@ protected:
     std::string CheckLines(vx::ui::Dialog& page, vx::ui::Dialog* pUnder = nullptr, bool bInPlace = false)
     {
         vx::ui::Manager::GetInstance()->AddDialog(&page);
-        GalleryCheck check;
-        testing::internal::CaptureStdout();
-        check.Start(&page, 0, m_writable.file("check.png"), pUnder, bInPlace);
-        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
-            Tick(16);
-            EXPECT_TRUE(check.AfterFrame());
-        }
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out =
+            GalleryCheckLines(&page, 0, m_writable.file("check.png"), [&] { Tick(16); }, pUnder, bInPlace);
         auto& list = vx::ui::Manager::GetInstance()->GetDialogList();
         list.erase(std::find(list.begin(), list.end(), &page));
-        EXPECT_FALSE(check.IsBusy());
         return out;
     }
 };

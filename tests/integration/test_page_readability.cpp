@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CombatTestSupport.h"
-#include "GalleryCheck.h"
+#include "GalleryCheckLines.h"
 #include "GameTestSupport.h"
 #include "game/PageFunctions.h"
 #include "interface/activities/LiBaoOpenPage.h"
@@ -36,20 +36,6 @@ protected:
         LoadSampleDataOnce();
         m_pManager->initAllGoodsSimpInfo();  // as loading the world builds it: the goods icons
     }
-
-    // The check's printed lines for the page in the slot, over its two frames.
-    std::string CheckLines(vx::ui::Dialog* pPage, int nSlot)
-    {
-        GalleryCheck check;
-        testing::internal::CaptureStdout();
-        check.Start(pPage, nSlot, m_writable.file("page.png"));
-        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
-            Tick(16);
-            EXPECT_TRUE(check.AfterFrame());
-        }
-        EXPECT_FALSE(check.IsBusy());
-        return testing::internal::GetCapturedStdout();
-    }
 };
 
 TEST_F(integration_page_readability, gift_bag_opening_page_with_its_goods)
@@ -72,7 +58,7 @@ TEST_F(integration_page_readability, gift_bag_opening_page_with_its_goods)
     for (int i = 0; i < 8; ++i) Tick(101);
     Tick(2500);
     ASSERT_TRUE(page->IsVisible());
-    const std::string out = CheckLines(page, 140);
+    const std::string out = GalleryCheckLines(page, 140, m_writable.file("page.png"), [&] { Tick(16); });
     EXPECT_NE(out.find("gallery 140 "), std::string::npos) << out;
     EXPECT_EQ(out.find("finding "), std::string::npos) << out;
     page->Close();
@@ -114,15 +100,7 @@ TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is
         ASSERT_TRUE(bar->IsVisible());
         // The drain of a fall has run out.
         for (int i = 0; i < 12; ++i) Tick(40);
-        GalleryCheck check;
-        testing::internal::CaptureStdout();
-        check.Start(bar, 15, m_writable.file("namebar.png"));
-        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
-            Tick(16);
-            EXPECT_TRUE(check.AfterFrame());
-        }
-        EXPECT_FALSE(check.IsBusy());
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = GalleryCheckLines(bar, 15, m_writable.file("namebar.png"), [&] { Tick(16); });
         EXPECT_NE(out.find("gallery 15 "), std::string::npos) << out;
         EXPECT_EQ(out.find("finding "), std::string::npos) << out;
     }
@@ -133,21 +111,7 @@ TEST_F(integration_fight_bar_readability, numbers_fit_and_read_and_the_escape_is
 // chooser over the messages, a full page of union members, the star list, the
 // hire-out history and its empty slots. The items pages' role (level 30, the shipped tables, a bag)
 // fills them.
-class integration_page_readability_states : public ShopPageTest {
-protected:
-    std::string CheckLines(vx::ui::Dialog* pPage, int nSlot)
-    {
-        GalleryCheck check;
-        testing::internal::CaptureStdout();
-        check.Start(pPage, nSlot, m_writable.file("page.png"));
-        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
-            Tick(16);
-            EXPECT_TRUE(check.AfterFrame());
-        }
-        EXPECT_FALSE(check.IsBusy());
-        return testing::internal::GetCapturedStdout();
-    }
-};
+class integration_page_readability_states : public ShopPageTest {};
 
 TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach)
 {
@@ -279,7 +243,7 @@ TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach
         // Standing still: nothing slides any more.
         for (int i = 0; i < 40; ++i) Tick(16);
         ASSERT_TRUE(page->IsVisible()) << c.name;
-        const std::string out = CheckLines(page, c.slot);
+        const std::string out = GalleryCheckLines(page, c.slot, m_writable.file("page.png"), [&] { Tick(16); });
         EXPECT_NE(out.find("gallery " + std::to_string(c.slot) + " "), std::string::npos) << c.name << "\n" << out;
         EXPECT_EQ(out.find("finding "), std::string::npos) << c.name << "\n" << out;
         page->Close();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FrameCapture.h"
-#include "GalleryCheck.h"
+#include "GalleryCheckLines.h"
 #include "interface/dungeons/NewSceneSelectPage.h"
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/framework/Interface.h"
@@ -79,20 +79,6 @@ protected:
         m_rooms->Close();
         ShopPageTest::TearDown();
     }
-    // The check's printed lines for the page in the slot.
-    std::string CheckLines(vx::ui::Dialog* pPage, int nSlot)
-    {
-        GalleryCheck check;
-        testing::internal::CaptureStdout();
-        check.Start(pPage, nSlot, m_writable.file("page.png"));
-        for (int i = 0; i < 10 && check.IsBusy(); ++i) {
-            Tick(16);
-            EXPECT_TRUE(check.AfterFrame());
-        }
-        EXPECT_FALSE(check.IsBusy());
-        return testing::internal::GetCapturedStdout();
-    }
-
     // The two section headings on their gold strips (which carry a white
     // gleam): the letters stand out 3:1 from their outline, or without one
     // from both the strip's gold (read at its plain left end) and white.
@@ -154,7 +140,7 @@ TEST_F(integration_stage_page_readability, the_room_card_shows_a_signed_boss_hea
     ASSERT_TRUE(m_rooms->IsVisible());
     ASSERT_EQ(m_rooms->m_mapRooms.count(1301), 1u);
     Tick(16);
-    const std::string out = CheckLines(m_rooms, 115);
+    const std::string out = GalleryCheckLines(m_rooms, 115, m_writable.file("page.png"), [&] { Tick(16); });
     EXPECT_NE(out.find("gallery 115 "), std::string::npos) << out;
     EXPECT_EQ(out.find("finding "), std::string::npos) << out;
 
@@ -201,7 +187,7 @@ TEST_F(integration_stage_page_readability, stage_pages_read_and_show_no_empty_pl
         Tick(16);
         EXPECT_EQ(m_stage->m_vecGoals.size(), c.goals);
         EXPECT_EQ(Shown(m_stage, 4016), c.goals != 0) << "the objectives' plate stands under objectives only";
-        const std::string out = CheckLines(m_stage, 181);
+        const std::string out = GalleryCheckLines(m_stage, 181, m_writable.file("page.png"), [&] { Tick(16); });
         EXPECT_NE(out.find("gallery 181 "), std::string::npos) << out;
         EXPECT_EQ(out.find("finding "), std::string::npos) << out;
         ExpectHeadingsRead();
