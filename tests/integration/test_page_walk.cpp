@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,55 @@ protected:
         float x = 0.0f, y = 0.0f;
         return PageWalk::Locate(t, &x, &y) && x == a.x && y == a.y;
     }
+    // A walk from the town, the system page's controls that leave the game
+    // skipped: the system page (slot 38), or null when it lacks one of the
+    // controls named.
+    vx::ui::Dialog* WalkFromTown(PageWalk& walk, std::initializer_list<unsigned int> controls = {})
+    {
+        InTown();
+        SkipLeaving(walk);
+        vx::ui::Dialog* system = m_pInterface->GetPage(38);
+        for (unsigned int nID : controls) {
+            if (system && !system->GetControl(nID)) system = nullptr;
+        }
+        return system;
+    }
+    // A frame of that walk: until it starts, the town it walks from shows no
+    // page (its only target is the back key).
+    void WalkFrame(const PageWalk& walk)
+    {
+        Tick(16);
+        if (!walk.Started()) {
+            HidePages();
+        }
+    }
+    // The system page's answer to the walk's action: the back key opens it
+    // with control nID hidden (bTabShows) or shown, and its tab 2002 shows
+    // (bTabShows) or hides nID.
+    enum class SystemAnswer { kNone, kOpened, kTab, kControl };
+    SystemAnswer AnswerSystemPage(const PageWalk::Action& action, unsigned int nID, bool bTabShows)
+    {
+        vx::ui::Control* control = m_pInterface->GetPage(38)->GetControl(nID);
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+            control->ShowWindow(!bTabShows);
+            return SystemAnswer::kOpened;
+        }
+        if (action.bTap && TapsSystemControl(2002, action)) {
+            control->ShowWindow(bTabShows);
+            return SystemAnswer::kTab;
+        }
+        return action.bTap && TapsSystemControl(nID, action) ? SystemAnswer::kControl : SystemAnswer::kNone;
+    }
+};
+
+// A page check the walk asks for.
+struct AskedCheck {
+    vx::ui::Dialog* page = nullptr;
+    vx::ui::Dialog* under = nullptr;
+    int slot = 0;
+    std::string name;
+    bool TakeFrom(PageWalk& walk) { return walk.TakeCheck(page, slot, name, under); }
 };
 
 TEST_F(integration_page_walk, skip_lines_name_a_slot_and_a_control)
@@ -242,12 +292,10 @@ TEST_F(integration_page_walk, a_replay_closes_the_pages_the_town_pushes_again_an
     // system page, the push comes back with it, as it does once a path enters
     // the town again. The replay goes on and the push is closed before the
     // system page's controls are tapped.
-    InTown();
-    vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
-    vx::ui::Dialog* system = m_pInterface->GetPage(38);
-    ASSERT_TRUE(pushed && system);
     PageWalk walk;
-    SkipLeaving(walk);
+    vx::ui::Dialog* system = WalkFromTown(walk);
+    vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
+    ASSERT_TRUE(pushed && system);
     pushed->ShowWindow(true);
     walk.Observe("129:1000");
     pushed->ShowWindow(false);
@@ -257,10 +305,7 @@ TEST_F(integration_page_walk, a_replay_closes_the_pages_the_town_pushes_again_an
     bool bWasShown = false;
     bool bPushClosedUnderSystem = false;
     for (int i = 0; i < 3000 && !walk.Ending(); ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            HidePages();  // the town walked from shows no page: its only target is the back key
-        }
+        WalkFrame(walk);
         walk.Step(action);
         if (action.bBack) {
             m_pInterface->GetSystemPage()->Open(true);  // the town's way with the back key
@@ -293,12 +338,10 @@ TEST_F(integration_page_walk, after_the_town_is_entered_again_the_replay_waits_f
     // the push's delay, the replay does not differ.
     for (const int delay : {1, 4, 8, 12, 20, 40}) {
         SCOPED_TRACE(delay);
-        InTown();
-        vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
-        vx::ui::Dialog* system = m_pInterface->GetPage(38);
-        ASSERT_TRUE(pushed && system);
         PageWalk walk;
-        SkipLeaving(walk);
+        vx::ui::Dialog* system = WalkFromTown(walk);
+        vx::ui::Dialog* pushed = m_pInterface->GetPage(43);
+        ASSERT_TRUE(pushed && system);
         pushed->ShowWindow(true);
         walk.Observe("129:1000");
         pushed->ShowWindow(false);
@@ -308,10 +351,7 @@ TEST_F(integration_page_walk, after_the_town_is_entered_again_the_replay_waits_f
         int nLoadLeft = 0;     // frames of the load still to come
         int nSinceLoad = -1;   // frames since it ended
         for (int i = 0; i < 5000 && !walk.Ending() && !bControlTapped; ++i) {
-            Tick(16);
-            if (!walk.Started()) {
-                HidePages();
-            }
+            WalkFrame(walk);
             // The town walked from shows no page of its own, even when the game
             // shows its own after the load.
             for (int slot = 1; slot < CInterface::kSlotCount; ++slot) {
@@ -364,30 +404,18 @@ TEST_F(integration_page_walk, a_tap_that_shows_new_controls_on_its_page_leads_to
     // The back key opens the system page with its control 7004 hidden; a tap
     // on its 2002 (a tab) shows 7004 and no page. The walk comes back to the
     // page through that tab and taps 7004.
-    InTown();
-    vx::ui::Dialog* system = m_pInterface->GetPage(38);
-    ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7004));
     PageWalk walk;
-    SkipLeaving(walk);
-    const auto at = TapsSystemControl;
+    vx::ui::Dialog* system = WalkFromTown(walk, {2002, 7004});
+    ASSERT_TRUE(system);
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     bool bTabTapped = false, bRevealedTapped = false;
     for (int i = 0; i < 20000 && !walk.Ending() && !bRevealedTapped; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            HidePages();
-        }
+        WalkFrame(walk);
         walk.Step(action);
-        if (action.bBack) {
-            m_pInterface->GetSystemPage()->Open(true);
-            system->GetControl(7004)->ShowWindow(false);
-        } else if (action.bTap && at(2002, action)) {
-            bTabTapped = true;
-            system->GetControl(7004)->ShowWindow(true);
-        } else if (action.bTap && at(7004, action)) {
-            bRevealedTapped = true;
-        }
+        const SystemAnswer answer = AnswerSystemPage(action, 7004, true);
+        bTabTapped = bTabTapped || answer == SystemAnswer::kTab;
+        bRevealedTapped = answer == SystemAnswer::kControl;
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(bTabTapped) << out;
@@ -401,32 +429,20 @@ TEST_F(integration_page_walk, a_tap_that_hides_controls_still_to_be_tapped_puts_
     // The back key opens the system page; a tap on its 2002 hides 7003 (a panel
     // drawn over it) and shows nothing new. The walk puts the page back as it
     // was (the system page opened again) and still taps 7003.
-    InTown();
-    vx::ui::Dialog* system = m_pInterface->GetPage(38);
-    ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7003));
     PageWalk walk;
-    SkipLeaving(walk);
-    const auto at = TapsSystemControl;
+    vx::ui::Dialog* system = WalkFromTown(walk, {2002, 7003});
+    ASSERT_TRUE(system);
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     int nOpened = 0;
     bool bHidingTapped = false, bHiddenTapped = false;
     for (int i = 0; i < 20000 && !walk.Ending() && !bHiddenTapped; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            HidePages();
-        }
+        WalkFrame(walk);
         walk.Step(action);
-        if (action.bBack) {
-            m_pInterface->GetSystemPage()->Open(true);
-            system->GetControl(7003)->ShowWindow(true);
-            ++nOpened;
-        } else if (action.bTap && at(2002, action)) {
-            bHidingTapped = true;
-            system->GetControl(7003)->ShowWindow(false);
-        } else if (action.bTap && at(7003, action)) {
-            bHiddenTapped = true;
-        }
+        const SystemAnswer answer = AnswerSystemPage(action, 7003, false);
+        nOpened += answer == SystemAnswer::kOpened ? 1 : 0;
+        bHidingTapped = bHidingTapped || answer == SystemAnswer::kTab;
+        bHiddenTapped = answer == SystemAnswer::kControl;
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(bHidingTapped) << out;
@@ -442,44 +458,28 @@ TEST_F(integration_page_walk, the_pages_and_views_its_taps_first_show_are_checke
     // its 2002 (a tab) shows 7004. The page is checked as reach38 and the
     // tab's view as reach38-2002, each once (though the page opens again for
     // each of its taps), and the walk taps nothing while a check runs.
-    InTown();
-    vx::ui::Dialog* system = m_pInterface->GetPage(38);
-    ASSERT_TRUE(system && system->GetControl(2002) && system->GetControl(7004));
     PageWalk walk;
-    SkipLeaving(walk);
-    const auto at = TapsSystemControl;
+    vx::ui::Dialog* system = WalkFromTown(walk, {2002, 7004});
+    ASSERT_TRUE(system);
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     std::vector<std::string> checks;
     long nCheckFrames = 0;
     bool bTappedInCheck = false, bRevealedTapped = false;
     for (int i = 0; i < 20000 && !walk.Ending() && !bRevealedTapped; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            HidePages();
-        }
+        WalkFrame(walk);
         const bool bChecking = walk.Checking();
         walk.Step(action);
         bTappedInCheck = bTappedInCheck || (bChecking && walk.Checking() && (action.bTap || action.bBack));
-        vx::ui::Dialog* page = nullptr;
-        vx::ui::Dialog* under = nullptr;
-        int slot = 0;
-        std::string name;
-        if (walk.TakeCheck(page, slot, name, under)) {
-            EXPECT_EQ(page, system);
-            EXPECT_EQ(slot, 38);
-            EXPECT_EQ(under, nullptr) << "over the town";
-            checks.push_back(name);
+        AskedCheck check;
+        if (check.TakeFrom(walk)) {
+            EXPECT_EQ(check.page, system);
+            EXPECT_EQ(check.slot, 38);
+            EXPECT_EQ(check.under, nullptr) << "over the town";
+            checks.push_back(check.name);
         }
         nCheckFrames += walk.Checking() ? 1 : 0;
-        if (action.bBack) {
-            m_pInterface->GetSystemPage()->Open(true);
-            system->GetControl(7004)->ShowWindow(false);
-        } else if (action.bTap && at(2002, action)) {
-            system->GetControl(7004)->ShowWindow(true);
-        } else if (action.bTap && at(7004, action)) {
-            bRevealedTapped = true;
-        }
+        bRevealedTapped = AnswerSystemPage(action, 7004, true) == SystemAnswer::kControl;
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(bRevealedTapped) << out;
@@ -500,31 +500,24 @@ TEST_F(integration_page_walk, an_announcement_crossing_the_marquee_is_held_back_
     // The back key opens the system page while an announcement crosses the
     // marquee (drawn over every page): the page's check sees no marquee, and
     // the announcement goes on where it stood once the check's frames are over.
-    InTown();
+    PageWalk walk;
+    ASSERT_TRUE(WalkFromTown(walk));
     AddPublicNotify("a notice for the whole server");
     CPublicNotifyPage* marquee = m_pInterface->GetPublicNotifyPage();
     ASSERT_EQ(marquee->m_listNotify.size(), 1u);
-    PageWalk walk;
-    SkipLeaving(walk);
     PageWalk::Action action;
     bool bChecked = false, bHeld = false, bBack = false;
     float fHeldAt = 0.0f;
     for (int i = 0; i < 2000 && !walk.Ending() && !bBack; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            HidePages();
-        }
+        WalkFrame(walk);
         const float fBefore = marquee->m_listNotify.empty() ? 0.0f : marquee->m_listNotify.front().x;
         walk.Step(action);
         if (bChecked && !walk.Checking()) {
             bBack = true;
             break;
         }
-        vx::ui::Dialog* page = nullptr;
-        vx::ui::Dialog* under = nullptr;
-        int slot = 0;
-        std::string name;
-        if (!bChecked && walk.TakeCheck(page, slot, name, under)) {
+        AskedCheck check;
+        if (!bChecked && check.TakeFrom(walk)) {
             bChecked = true;
             bHeld = marquee->m_listNotify.empty();
             fHeldAt = fBefore;
@@ -547,20 +540,15 @@ TEST_F(integration_page_walk, a_page_that_comes_over_a_page_before_its_check_is_
     // of an earlier tap opens the arena's help page over it (no tap of the
     // walk showed it). The system page is checked as the front page, the help
     // page closed before, and only once the page has stood its delay again.
-    InTown();
-    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    PageWalk walk;
+    vx::ui::Dialog* system = WalkFromTown(walk);
     CTheArenaHelpPage* help = m_pInterface->GetTheArenaHelpPage();
     ASSERT_TRUE(system && help);
-    PageWalk walk;
-    SkipLeaving(walk);
     PageWalk::Action action;
     long nOpenedAt = -1, nHelpClosedAt = -1, nCheckedAt = -1;
     bool bHelpShownAtCheck = true;
     for (long i = 0; i < 2000 && !walk.Ending() && nCheckedAt < 0; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            HidePages();
-        }
+        WalkFrame(walk);
         if (nOpenedAt >= 0 && i == nOpenedAt + 8) {
             help->Open();
         }
@@ -568,13 +556,10 @@ TEST_F(integration_page_walk, a_page_that_comes_over_a_page_before_its_check_is_
         if (nOpenedAt >= 0 && i > nOpenedAt + 8 && nHelpClosedAt < 0 && !help->IsVisible()) {
             nHelpClosedAt = i;
         }
-        vx::ui::Dialog* page = nullptr;
-        vx::ui::Dialog* under = nullptr;
-        int slot = 0;
-        std::string name;
-        if (nOpenedAt >= 0 && walk.TakeCheck(page, slot, name, under)) {
-            EXPECT_EQ(page, system);
-            EXPECT_EQ(name, "reach38");
+        AskedCheck check;
+        if (nOpenedAt >= 0 && check.TakeFrom(walk)) {
+            EXPECT_EQ(check.page, system);
+            EXPECT_EQ(check.name, "reach38");
             bHelpShownAtCheck = help->IsVisible();
             nCheckedAt = i;
         }
@@ -600,14 +585,12 @@ TEST_F(integration_page_walk, a_page_the_script_opened_from_the_town_is_walked_o
     // showed) and so opened the system page. The walk replays the tap and the
     // drag, and taps the system page's controls; the back key (the walk's own
     // way there) opens nothing here.
-    InTown();
+    PageWalk walk;
+    vx::ui::Dialog* system = WalkFromTown(walk);
     vx::ui::Dialog* bar = m_pInterface->GetPage(27);
     vx::ui::Dialog* list = m_pInterface->GetPage(85);
-    vx::ui::Dialog* system = m_pInterface->GetPage(38);
     ASSERT_TRUE(bar && list && system);
     bar->ShowWindow(true);
-    PageWalk walk;
-    SkipLeaving(walk);
     PageWalk::Target login;
     login.nSlot = 129;
     login.nID = 1000;
@@ -641,11 +624,7 @@ TEST_F(integration_page_walk, a_page_the_script_opened_from_the_town_is_walked_o
             for (vx::ui::Dialog* p : {list, system}) p->ShowWindow(false);
         }
         walk.Step(action);
-        vx::ui::Dialog* page = nullptr;
-        vx::ui::Dialog* under = nullptr;
-        int slot = 0;
-        std::string name;
-        walk.TakeCheck(page, slot, name, under);
+        AskedCheck().TakeFrom(walk);
         if (action.bDrag) {
             EXPECT_TRUE(list->IsVisible()) << "the tap before it is replayed first";
             EXPECT_EQ(action.x, 290.0f);
