@@ -7,10 +7,13 @@
 // button leads back to the arena hub. A reported fight is booked in the
 // role's one arena record: the fight record (1/220) changes the hub's rank,
 // points and recent fights as the result page (filled by the public script's
-// "OnArenaResult") says.
+// "OnArenaResult") says. Below ten challenges the hub counts down to the next
+// one from the recovery time devserver keeps and sends.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -230,3 +233,67 @@ TEST_F(integration_feature_arena, tower_ranking_replaces_the_tower_and_a_row_ask
 }
 
 }  // namespace
+
+// The hub's challenge recovery as a player meets it: hidden while the count
+// is full, else the time to the next challenge that devserver's recovery
+// clock gives (an hour after ARENA_RECOVER_TIME, which a challenge taken from
+// a full count starts and each recovered challenge moves on by an hour).
+struct Recovery {
+    const char* name;      // the test's name
+    int chance;            // ARENA_CHANCE of the sample role
+    long recoveredAgo;     // ARENA_RECOVER_TIME that many seconds ago (0: unset)
+    bool challenge;        // one challenge is taken before the hub is looked at
+    int chanceShown;       // the challenges the hub then shows
+    int mostSeconds;       // the countdown shows at most this much
+};
+
+const Recovery kRecoveries[] = {
+    // A full count shows no countdown until a challenge is taken.
+    {"full_count", 10, 0, true, 9, 3600},
+    {"one_left_clock_unset", 1, 0, false, 1, 3600},
+    {"one_left_two_recovered_since", 1, 7300, false, 3, 3500},
+};
+
+class integration_arena_recovery : public WorldScenario, public ::testing::WithParamInterface<Recovery> {};
+
+// Seconds of the hub's "MM:SS" countdown; -1 when it reads otherwise.
+int CountdownSeconds(const std::string& text)
+{
+    int m = 0, s = 0;
+    return std::sscanf(text.c_str(), "%d:%d", &m, &s) == 2 ? m * 60 + s : -1;
+}
+
+TEST_P(integration_arena_recovery, the_hub_counts_down_to_the_next_challenge)
+{
+    const Recovery& c = GetParam();
+    std::vector<std::string> args = {"--world", "--var", "ARENA_CHANCE=" + std::to_string(c.chance)};
+    if (c.recoveredAgo > 0) {
+        args.push_back("--var");
+        args.push_back("ARENA_RECOVER_TIME=" + std::to_string(static_cast<long>(std::time(nullptr)) - c.recoveredAgo));
+    }
+    DevServerProcess server(args);
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* main = m_pManager->GetMainPlayer();
+    CTheArenaDirectPage* hub = m_pInterface->GetTheArenaDirectPage();
+    hub->Open(false);
+    ASSERT_TRUE(FramesUntil([&] { return hub->IsVisible(); }, 3000)) << server.log();
+    Tick(16);
+    if (c.challenge) {
+        EXPECT_FALSE(hub->m_bRecoveryShown) << "a full count has nothing to recover";
+        hub->TouchChangeBt();
+        ASSERT_TRUE(FramesUntil([&] { return main->GetVarInt("ARENA_CHANCE") == c.chanceShown; })) << server.log();
+        hub->TrueOpen();
+        Tick(16);
+    }
+    EXPECT_EQ(main->GetVarInt("ARENA_CHANCE"), c.chanceShown);
+    ASSERT_TRUE(hub->m_bRecoveryShown);
+    const int left = CountdownSeconds(hub->m_strRecover);
+    // Both clocks run on while the test runs: a lower bound far below the
+    // expected time, and never the "00:00" of a recovery long past.
+    EXPECT_LE(left, c.mostSeconds) << hub->m_strRecover;
+    EXPECT_GT(left, c.mostSeconds - 600) << hub->m_strRecover;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, integration_arena_recovery, ::testing::ValuesIn(kRecoveries),
+                         [](const ::testing::TestParamInfo<Recovery>& info) { return std::string(info.param.name); });

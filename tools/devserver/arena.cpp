@@ -9,7 +9,11 @@
 // The hub's history-rank query 1/223 is answered with a 1/223 of nothing to
 // claim and the role's rank, then, with fights in the list, the fight record
 // 1/220; the challenge 1/55 with the same opponent list while ARENA_CHANCE
-// (--var) is above 0 (one chance used, 1/26), else an empty list. The fight's
+// (--var) is above 0 (one chance used, 1/26), else an empty list. Below ten
+// chances one comes back an hour after ARENA_RECOVER_TIME, which then moves on
+// by the hour; the clock starts when the chances fall below ten (both
+// variables are kept in the role data and sent, 1/26, after the server's
+// time 1/117, with the hub's query and the challenge). The fight's
 // report 1/57 (opponent at 6, his rank at 10, result 1 won at 14) books the
 // fight: won, 30 points, 500 copper (1/24) and the rank one place up, or the
 // opponent's when he stood above; lost, 20 points off. The answer is the
@@ -17,7 +21,8 @@
 // the public script's "OnArenaResult" (1/4, "won|points|0") that fills the
 // result page. The purchase notify "s_buyarenafight" raises ARENA_BUY and
 // ARENA_CHANCE (1/26) unless --refuse-arena-buy. The five-against-one room
-// query 1/247 sub-id 305 is answered with --rooms N rooms (none without it).
+// query 1/247 sub-id 305 is answered with --rooms N rooms; without it the
+// world's three sample rooms (two waiting, one fighting).
 // The rankings' arena query 1/200 (kind at 6) is answered for kinds 1 and 3
 // with a 1/201 of three rows sent as ranks 3, 1, 2.
 
@@ -41,7 +46,7 @@ int g_records = 0;
 // it within seconds).
 int g_opponentHp = 3000;
 int g_opponentAttack = 120;
-int g_rooms = 0;
+int g_rooms = -1;  // -1: the world's sample rooms
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kRecordSize = 188;
 constexpr size_t kNotifyHead = 142;
@@ -51,6 +56,10 @@ struct ArenaVars {
     int chance = 0;
     int bought = 0;
 };
+
+// The chances a role holds at most, and the time one takes to come back.
+constexpr int kFullChances = 10;
+constexpr long kRecoverSeconds = 3600;
 
 // A whole-number role variable of the role data; 0 when it has none.
 int roleDataVar(const std::string& name) {
@@ -66,6 +75,30 @@ ArenaVars& varsOf(const Conn* c) {
         it = vars.emplace(c->id, ArenaVars{roleDataVar("ARENA_CHANCE"), roleDataVar("ARENA_BUY")}).first;
     }
     return it->second;
+}
+
+// The chances that came back since ARENA_RECOVER_TIME, booked; below ten
+// chances a recovery clock not started (or set ahead of the server's time)
+// starts now. Both variables are sent, after the server's time (1/117) that
+// the hub counts the next recovery from.
+void recoverChances(Conn* c, ArenaVars& v) {
+    const long now = static_cast<long>(worldServerTime());
+    Bytes clock = command(1, 117, 10);
+    put32(&clock, 6, static_cast<uint32_t>(now));
+    queue(c, clock, "(server time)");
+    long since = roleVarOf("ARENA_RECOVER_TIME");
+    if (v.chance < kFullChances) {
+        if (since <= 0 || since > now) {
+            since = now;
+        } else {
+            const long back = (now - since) / kRecoverSeconds;
+            const long room = kFullChances - v.chance;
+            v.chance += static_cast<int>(back < room ? back : room);
+            since += back * kRecoverSeconds;
+        }
+    }
+    sendRoleVar(c, "ARENA_CHANCE", v.chance, "(arena chance)");
+    sendRoleVar(c, "ARENA_RECOVER_TIME", since, "(arena recovery)");
 }
 
 // What a won and a lost fight book.
@@ -238,6 +271,26 @@ Bytes rooms(int n) {
     return b;
 }
 
+// The world's rooms: 3 of 5 waiting (30 points), a full one fighting (50)
+// and 1 of 5 waiting (10), laid out as rooms() lays them.
+Bytes sampleRooms() {
+    struct Room {
+        uint32_t fighters, score, state;
+    };
+    const Room list[] = {{3, 30, 0}, {5, 50, 1}, {1, 10, 0}};
+    Bytes b = extCommand(305, 18);
+    put32(&b, 14, 3);
+    for (const Room& room : list) {
+        Bytes r(56, '\0');
+        put32(&r, 40, 5);
+        put32(&r, 44, room.fighters);
+        put32(&r, 48, room.score);
+        put32(&r, 52, room.state);
+        b += r;
+    }
+    return b;
+}
+
 // The offline arena ranking 1/201 of a kind (1 total, 3 weekly): three
 // rows sent as ranks 3, 1 and 2; the role itself at its record's rank.
 Bytes arenaRanking(uint32_t kind) {
@@ -278,9 +331,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 200 && cmd.size() >= 10) return answerArenaRanking(c, cmd);
     if (param == 57) return answerFight(c, cmd);
     if (param == 247 && cmd.size() >= 10 && get32(cmd, 6) == 305) {
-        logLine("devserver: five-against-one rooms len %zu rooms %d", cmd.size(), g_rooms);
+        const Bytes list = g_rooms >= 0 ? rooms(g_rooms) : sampleRooms();
+        logLine("devserver: five-against-one rooms len %zu rooms %u", cmd.size(), get32(list, 14));
         recordCommand(c, "5v1-rooms", cmd.substr(0, 18));
-        queue(c, rooms(g_rooms), "(five-against-one rooms)");
+        queue(c, list, "(five-against-one rooms)");
         return true;
     }
     if (param == 223) {
@@ -288,6 +342,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "arena-history-rank", cmd.substr(0, 228));
         Bytes rank = command(1, 223, 228);
         put32(&rank, 194, static_cast<uint32_t>(roleValue("arenarank", "rank")));
+        recoverChances(c, varsOf(c));
         queue(c, rank, "(arena history rank)");
         if (!fights().empty()) queue(c, fightRecords(), "(arena fight record)");
         return true;
@@ -296,12 +351,15 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         ArenaVars& v = varsOf(c);
         logLine("devserver: arena challenge len %zu chances %d", cmd.size(), v.chance);
         recordCommand(c, "arena-challenge", cmd.substr(0, 6));
+        recoverChances(c, v);
         if (v.chance <= 0) {
             queue(c, command(1, 56, 14), "(no arena opponent)");
             return true;
         }
-        --v.chance;
-        queue(c, roleVar("ARENA_CHANCE", v.chance), "(arena chance)");
+        // The first chance taken from a full count starts the recovery clock.
+        if (v.chance-- >= kFullChances) setRoleVar("ARENA_RECOVER_TIME", worldServerTime());
+        recoverChances(c, v);
+        logLine("devserver: arena chances %d, recovery from %ld", v.chance, roleVarOf("ARENA_RECOVER_TIME"));
         queue(c, fighters(), "(arena opponents)");
         return true;
     }
@@ -315,7 +373,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         ++v.chance;
         logLine("devserver: arena purchase bought %d chances %d", v.bought, v.chance);
         queue(c, roleVar("ARENA_BUY", v.bought), "(arena bought)");
-        queue(c, roleVar("ARENA_CHANCE", v.chance), "(arena chance)");
+        sendRoleVar(c, "ARENA_CHANCE", v.chance, "(arena chance)");
         return true;
     }
     return false;
@@ -368,7 +426,8 @@ const RegisterTopic kArena(Topic{
     "  [--arena-opponent-hp N] [--arena-opponent-attack N]   the challenge's opponent has N HP in the duel\n"
     "  (PLAYER_HP N/4: a PvP scene counts it four times; default 3000) and PLAYER_ATTACK N (default 120);\n"
     "  the defaults make a duel the sample role wins by play\n"
-    "  [--rooms N]   the five-against-one room query is answered with N rooms (0-100)",
+    "  [--rooms N]   the five-against-one room query is answered with N rooms (0-100; without it three\n"
+    "  sample rooms)",
     &event});
 
 }  // namespace
