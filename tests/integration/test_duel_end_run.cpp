@@ -42,6 +42,21 @@ struct DuelCase {
 const std::vector<std::string> kLadderWorld = {"--world", "--var", "function_offlinevs=1", "--var", "s_20=1",
                                                "--role-level", "20"};
 
+// A picture with a sign on it: light glyph pixels (every channel above 200)
+// and darker plate pixels (every channel below 150) both in the box.
+bool Signed(const Png& shot, int left, int bottom, int right, int top)
+{
+    const int light = countPixels(shot, left, bottom, right, top, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    const int dark = countPixels(shot, left, bottom, right, top, [](const Rgb& c) { return c.r < 150 && c.g < 150 && c.b < 150; });
+    return light >= 20 && dark >= 100;
+}
+
+// Light text pixels of the box (every channel above 180).
+int LightPixels(const Png& shot, int left, int bottom, int right, int top)
+{
+    return countPixels(shot, left, bottom, right, top, [](const Rgb& c) { return c.r > 180 && c.g > 180 && c.b > 180; });
+}
+
 std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -312,6 +327,28 @@ void PlayOverlord(const OverlordCase& c)
     for (const char* shot : {"overlord-rooms", "overlord-fight", "overlord-tally", "overlord-back"}) {
         EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
+    // The room list holds the world's rooms: each row's title, count, score
+    // and state in the list's light text (the rows of 42 below the header 480-522).
+    const Png rooms = readPng(dir.file("overlord-rooms.png"));
+    ASSERT_TRUE(rooms.ok);
+    for (int row = 0; row < 3; ++row) {
+        const int top = 480 - 42 * row;
+        EXPECT_GT(countPixels(rooms, 340, top - 42, 900, top,
+                              [](const Rgb& p) { return colourDiff(p, Rgb{0xd8, 0xca, 0xb4}) <= 40; }),
+                  60)
+            << "room row " << row;
+    }
+    // The fight's bars: the player's head on the top bar carries its sign,
+    // the information strip names the scene (not a lone "·") and the overlord
+    // panel's invite button is signed.
+    const Png fight = readPng(dir.file("overlord-fight.png"));
+    ASSERT_TRUE(fight.ok);
+    EXPECT_TRUE(Signed(fight, 10, 550, 100, 640)) << "the head on the top bar";
+    EXPECT_GT(LightPixels(fight, 700, 560, 960, 596), 100) << "the scene's name";
+    EXPECT_TRUE(Signed(fight, 860, 470, 940, 510)) << "the invite button";
+    EXPECT_GT(countPixels(fight, 860, 470, 940, 510, [](const Rgb& p) { return colourDiff(p, Rgb{0x2a, 0x6a, 0x3a}) <= 30; }),
+              1000)
+        << "the invite button's own picture (not the image set's first tile)";
     // The tally: the player's own row (the first) in its gold band, and the
     // page's opaque backdrop over the scene.
     const Png tally = readPng(dir.file("overlord-tally.png"));
