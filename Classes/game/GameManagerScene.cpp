@@ -273,6 +273,8 @@ void GameManager::EnterScene(int nSceneID, int nValue)
     if (pScene->GetSceneID() == 994) {
         pPlayer->SetNq(static_cast<int>(static_cast<float>(pPlayer->GetMaxNq()) * 0.5f));
     }
+    // The combo counter belongs to the scene left: it is not drawn on in the next one.
+    pPlayer->ResetBatterCount();
     pPlayer->DeleteAllBuffer();
     pPlayer->UpdatePlayerFinalProperty();
     pPlayer->SetMaxHP(pPlayer->GetFinalHP());

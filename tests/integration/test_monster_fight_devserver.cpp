@@ -14,6 +14,7 @@
 #include "DevServerProcess.h"
 #include "FightScenario.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "game/GameServices.h"
 #include "WireBytes.h"
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
@@ -139,4 +140,39 @@ TEST_F(integration_monster_fight, go_sign_walks_auto_fight_to_the_next_stage_of_
     // devserver logs the stage after sending it: its line may follow a frame later.
     EXPECT_TRUE(FramesUntil([&] { return !server.grep("(next stage)").empty(); }, 200)) << server.log();
     EXPECT_EQ(server.grep("(next stage)").size(), 1u) << server.log();
+}
+
+// The combo counter of a fight does not follow the player out of it: the
+// player's hits in the dungeon count a combo, which the way back to town
+// clears at once, so that the town never draws it (it would otherwise stand
+// until four seconds after the last hit).
+TEST_F(integration_monster_fight, the_combo_of_a_fight_is_cleared_as_the_player_leaves_it)
+{
+    DevServerProcess server({"--fights"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterLoadedScene(server, 2001));
+    CPlayer* me = m_pManager->GetMainPlayer();
+    const int slots[5] = {5, 100, 0, 0, 0};
+    for (int i = 0; i < 5; ++i) me->SetSkillPos(i, slots[i]);
+    me->SetMaxHP(100000000);
+    me->SetHP(100000000);
+    me->StartAAI(88);
+    ASSERT_TRUE(FramesUntil([&] {
+        me->SetHP(100000000);
+        return me->GetBatterNumber() >= 2;
+    }, 3000)) << server.log();
+    me->StopAAI();
+
+    ReturnToMainLoopGame();
+    // The server's answer brings the town scene: the combo is gone from then on.
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* s = m_pManager->GetCurrentScene();
+        return s && s->GetSceneID() == 1000;
+    }, 3000)) << server.log();
+    EXPECT_EQ(me->GetBatterNumber(), 0) << "cleared as the fight is left";
+    ASSERT_TRUE(FramesUntil([&] {
+        CScene* s = m_pManager->GetCurrentScene();
+        return s && s->GetSceneID() == 1000 && s->GetIsSceneLoadFinish();
+    }, 3000)) << server.log();
+    EXPECT_EQ(me->GetBatterNumber(), 0) << "none in the town";
 }
