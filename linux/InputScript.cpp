@@ -216,6 +216,9 @@ void InputScript::OnMsg(void* pContext, const Cmd::t_NullCmd* pCmd, int nLen)
 {
     // A command ends one wait: the current step's, else the next one's.
     InputScript* pScript = static_cast<InputScript*>(pContext);
+    if (pScript->m_bWalks) {
+        pScript->m_walk.OnMsg(pCmd, nLen);
+    }
     for (size_t i = 0; i < 2; ++i) {
         const size_t nStep = pScript->m_nNext + i;
         if (nStep < pScript->m_vSteps.size() && !pScript->m_bMsgSeen[i] &&
@@ -611,7 +614,7 @@ void InputScript::Step()
         // From the first step on: a wait-msg counts what came during the step before it.
         m_bObserved = true;
         for (const tagStep& s : m_vSteps) {
-            if (s.eKind == kWaitMsg) {
+            if (s.eKind == kWaitMsg || s.eKind == kWalkPages) {
                 Observe(true);
                 break;
             }

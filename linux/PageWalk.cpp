@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <sstream>
 
@@ -15,22 +17,27 @@
 #include "interface/generals/PartnerSystemPage.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "net/ClientConnect.h"
+#include "net/Command.h"
+#include "net/MsgReader.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
+#include "vxTime.h"
 #include "vxUI/vxListBox.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
 
 // A tap has settled when what is shown has not changed for kSettleStable
-// frames and, when it sent the server a request, bytes came back since (the
-// answer; at most kAnswerMax frames are waited for one: some requests have
-// none). A scene load may take kLoadMax frames.
+// frames and, when it sent the server a request, the echo of a ping sent
+// behind it has come back: at most kEchoWait is waited for one (the
+// connection may be gone), and an answer that asks again is followed by
+// another ping, kMaxEchoes in all. A scene load may take kLoadMax frames.
 constexpr long kSettleMin = 2;
 constexpr long kSettleStable = 4;
-constexpr long kAnswerMax = 90;
+constexpr auto kEchoWait = std::chrono::seconds(10);
+constexpr int kMaxEchoes = 4;
 constexpr long kSettleMax = 240;
 constexpr long kLoadMax = 1800;
 constexpr long kArrivalFrames = 300;
@@ -847,23 +854,70 @@ bool PageWalk::Settled()
     // A tap whose answer walks the player (to a keeper, whose touch may open a page) settles once there.
     const CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
     const bool bWalking = pPlayer && pPlayer->GetAutoCommandCount() > 0;
-    if (m_nFrames >= (bLoading || bWalking ? kLoadMax : kSettleMax)) {
+    // The answers to what it sent are waited for past the frame bound.
+    const bool bAnswered = AnswersIn();
+    if (m_nFrames >= (bLoading || bWalking ? kLoadMax : kSettleMax) && bAnswered) {
         return true;
     }
-    if (bWalking) {
-        m_nStable = 0;
-        return false;
-    }
-    // The tap's request: once it has left, bytes received from then on are its answer.
-    if (!m_bAsked && (vx::net::g_sendBytesCount != m_nSentAtTap || vx::net::g_curSendSize > 0)) {
-        m_bAsked = true;
-        m_nRecvAtTap = vx::net::g_recvBytesCount;
-    }
-    if (m_bAsked && vx::net::g_recvBytesCount == m_nRecvAtTap && m_nFrames < kAnswerMax) {
+    if (bWalking || !bAnswered) {
         m_nStable = 0;
         return false;
     }
     return !bLoading && m_nFrames >= kSettleMin && m_nStable >= kSettleStable;
+}
+
+bool PageWalk::AnswersIn()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    vx::net::ClientConnect* pConnect = pManager->GetClientConnect();
+    const bool bConnected = pConnect && pConnect->IsConnected();
+    // The frame's own keep-alive ping, sent since the last frame, may carry
+    // this frame's clock: the walk's waits a frame then.
+    const long nPingSent = static_cast<long>(pManager->m_tLastPingSend.tv_sec) * 1000000L +
+                           static_cast<long>(pManager->m_tLastPingSend.tv_usec);
+    const bool bPingJustSent = nPingSent != m_nPingSeen;
+    m_nPingSeen = nPingSent;
+    if (m_bEchoAsked) {
+        if (!m_bEchoMet && bConnected && std::chrono::steady_clock::now() - m_tEchoAsked < kEchoWait) {
+            return false;
+        }
+        m_bEchoAsked = false;  // what was sent after the ping asks again
+        return false;
+    }
+    const long nOut = static_cast<long>(vx::net::g_sendBytesCount) + vx::net::g_curSendSize;
+    if (nOut == m_nOutAtEcho || m_nEchoes >= kMaxEchoes || !bConnected) {
+        return true;
+    }
+    if (bPingJustSent) {
+        return false;
+    }
+    Cmd::stPingCmd cmd;
+    std::memset(&cmd, 0, sizeof(cmd));
+    cmd.head.byCmd = Cmd::CMD_GAME;
+    cmd.head.byParam = Cmd::MSG_PING_SERVER;
+    cmd.dwTime = vx::time::GetCurTime();
+    pConnect->SendMsg(&cmd.head, sizeof(cmd));
+    m_dwEchoClock = cmd.dwTime;
+    m_nOutAtEcho = static_cast<long>(vx::net::g_sendBytesCount) + vx::net::g_curSendSize;
+    m_tEchoAsked = std::chrono::steady_clock::now();
+    m_bEchoAsked = true;
+    m_bEchoMet = false;
+    ++m_nEchoes;
+    return false;
+}
+
+void PageWalk::OnMsg(const Cmd::t_NullCmd* pCmd, int nLen)
+{
+    // Pings are echoed in the order sent: one of this frame's clock or later
+    // was sent no earlier than the walk's.
+    if (!m_bEchoAsked || pCmd->byCmd != Cmd::CMD_GAME || pCmd->byParam != Cmd::MSG_PING_SERVER) {
+        return;
+    }
+    vx::net::MsgReader reader(pCmd, nLen);
+    const uint32_t dwClock = reader.U32(6);
+    if (reader.Ok() && static_cast<int32_t>(dwClock - m_dwEchoClock) >= 0) {
+        m_bEchoMet = true;
+    }
 }
 
 void PageWalk::ArmSettle()
@@ -871,11 +925,12 @@ void PageWalk::ArmSettle()
     m_last = Current();
     m_nFrames = 0;
     m_nStable = 0;
-    m_nSentAtTap = vx::net::g_sendBytesCount;
-    m_nRecvAtTap = vx::net::g_recvBytesCount;
-    m_bAsked = false;
     m_bLoaded = false;
     m_nStateAtArm = m_last.nGameState;
+    m_nOutAtEcho = static_cast<long>(vx::net::g_sendBytesCount) + vx::net::g_curSendSize;
+    m_bEchoAsked = false;
+    m_bEchoMet = false;
+    m_nEchoes = 0;
 }
 
 void PageWalk::BeginSettle(Phase eAfter)
@@ -961,7 +1016,7 @@ bool PageWalk::Step(Action& action)
             }
             m_last = Current();
         }
-        if (!Settled() && m_nFrames < kSettleMax) {
+        if (!Settled()) {
             return false;
         }
         m_base = Current();

@@ -31,10 +31,16 @@
 // the check's taps showed (an earlier tap's late answer: closed first, the
 // page then stands its delay again); the walk waits for the check before it
 // goes on.
+// A tap has settled once what is shown stands still and, when it sent the
+// server anything, the server has echoed a ping sent behind it: the server
+// answers in order, so every answer to the tap's requests has been handled
+// by then (a page whose rows come in a later answer is not passed over).
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
 // "reach-push SLOT" for a page that showed by itself in the town before the
 // walk (pushed on arrival), "reach-walk done N targets M resets" at the end.
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +52,9 @@ class Dialog;
 class Control;
 }
 }  // namespace vx
+namespace Cmd {
+struct t_NullCmd;
+}
 
 class PageWalk {
 public:
@@ -83,6 +92,8 @@ public:
     void Observe(const std::string& strPath);
     // One frame of the walk; true when it is over.
     bool Step(Action& action);
+    // Each command the game manager received, after its handler.
+    void OnMsg(const Cmd::t_NullCmd* pCmd, int nLen);
     // Whether the next Step() ends the walk (its frame is the last one).
     bool Ending() const { return m_ePhase == kDone; }
     // Whether the town it walks from is settled and the start-up's pages noted.
@@ -132,6 +143,9 @@ private:
     // The taps from the town to the node's state, a script's path as one.
     static size_t Depth(const Node& node);
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
+    // Whether what the settling tap sent has been answered: a ping is sent
+    // behind it and false returned until its echo (see Settled).
+    bool AnswersIn();
     // Whether the tap just settled entered the town again (a scene load, or
     // the pages pushed on arrival showing together): those pages are not its.
     bool Arrived(const State& before, const State& now) const;
@@ -215,9 +229,16 @@ private:
     long m_nResets = 0;
     long m_nRestores = 0;
     long m_nFrameTotal = 0;
-    int m_nSentAtTap = 0;           // bytes sent and received when the tap was made
-    int m_nRecvAtTap = 0;
-    bool m_bAsked = false;          // the tap's request has left
+    // The echo that follows the tap's requests (see Settled): the bytes out
+    // when settling began or the last ping left, the ping's clock and when it
+    // left, the pings sent while settling, the frame's ping time seen last.
+    long m_nOutAtEcho = 0;
+    bool m_bEchoAsked = false;
+    bool m_bEchoMet = false;
+    uint32_t m_dwEchoClock = 0;
+    std::chrono::steady_clock::time_point m_tEchoAsked{};
+    int m_nEchoes = 0;
+    long m_nPingSeen = -1;
     bool m_bLoaded = false;         // a scene was loaded since the tap
     int m_nStateAtArm = 0;          // the game state when settling began
     long m_nLoadedAt = -1;          // the walk's frame a load or state change was last seen

@@ -5,7 +5,9 @@
 // the next request twice. Every fault is logged with the client's game clock. At most 40 faults, none after 90 minutes, and only
 // while devserver listens on the loopback interface. --chaos-hold-drop PARAM
 // (with or without a seed) holds back every answer to 1/PARAM from the loaded
-// town on and drops the connection before it goes out.
+// town on and drops the connection before it goes out; --chaos-hold PARAM
+// holds back every answer to 1/PARAM from the loaded town on for 2 s (a
+// server under load; the stream keeps its order).
 
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +31,7 @@ struct Chaos {
     bool armed = false;
     bool seeded = false;  // the random faults of --chaos SEED
     int holdDropParam = -1;  // --chaos-hold-drop: answers to 1/PARAM held back, then a drop
+    int holdParam = -1;      // --chaos-hold: answers to 1/PARAM held back
     bool started = false;
     std::mt19937 random;
     Clock::time_point start{};
@@ -89,17 +92,17 @@ long chaosNumber(const char* text) {
 
 int option(int argc, char** argv, int i) {
     const std::string a = argv[i];
-    if (a != "--chaos" && a != "--chaos-interval" && a != "--chaos-hold-drop") return 0;
+    if (a != "--chaos" && a != "--chaos-interval" && a != "--chaos-hold-drop" && a != "--chaos-hold") return 0;
     const long n = i + 1 < argc ? chaosNumber(argv[i + 1]) : -1;
     if (n < 0) return -1;
     if (a == "--chaos") {
         g_chaos.armed = true;
         g_chaos.seeded = true;
         g_chaos.random.seed(static_cast<std::mt19937::result_type>(n));
-    } else if (a == "--chaos-hold-drop") {
+    } else if (a == "--chaos-hold-drop" || a == "--chaos-hold") {
         if (n > 255) return -1;
         g_chaos.armed = true;
-        g_chaos.holdDropParam = static_cast<int>(n);
+        (a == "--chaos-hold" ? g_chaos.holdParam : g_chaos.holdDropParam) = static_cast<int>(n);
     } else {
         if (n < 100) return -1;
         g_chaos.minMs = static_cast<int>(n);
@@ -110,7 +113,7 @@ int option(int argc, char** argv, int i) {
 
 const RegisterTopic kChaos(Topic{
     "chaos", nullptr, &option,
-    "[--chaos SEED] [--chaos-interval MS] [--chaos-hold-drop PARAM]   faults from the loaded town on: drops, answers held back or twice",
+    "[--chaos SEED] [--chaos-interval MS] [--chaos-hold-drop PARAM] [--chaos-hold PARAM]   faults from the loaded town on: drops, answers held back or twice",
     &event, &tick});
 
 }  // namespace
@@ -124,6 +127,13 @@ void chaosAnswered(Conn* c, uint8_t param, size_t outBefore) {
         logLine("devserver: chaos fault %d at game clock %u: drop of game connection %d", g_chaos.injected,
                 clientGameClock(), c->id);
         c->dropNow = true;
+        return;
+    }
+    if (g_chaos.holdParam == param && mayInject() && c->roleId != 0 && c->out.size() > outBefore) {
+        ++g_chaos.injected;
+        c->holdUntil = Clock::now() + std::chrono::seconds(2);
+        logLine("devserver: chaos fault %d at game clock %u: answer to 1/%u held back 2000 ms", g_chaos.injected,
+                clientGameClock(), param);
         return;
     }
     // The next request that got an answer (the pings too).
