@@ -68,7 +68,8 @@ void CPublicNotifyPage::RenderNotify()
             it = m_listNotify.erase(it);
             continue;
         }
-        pFont->RenderTextEx(it->x, fY, it->strText.c_str(), 0xFFFF0000u, 1.0f);
+        // Outlined: the red reads wherever the strip lets the town show through.
+        pFont->RenderTextShadowEx(it->x, fY, it->strText.c_str(), 0xFFFF0000u, 0xFF000000u, 1.0f, 1.0f);
         fLimit = it->x + it->fWidth + kGap;
         it->x -= fStep;
         ++it;
