@@ -1118,10 +1118,10 @@ bool PageWalk::Step(Action& action)
                     return false;
                 }
                 m_targets = Targets(m_base);
-                // A page the script opened is checked when the walk first stands on it.
-                Target none;
-                none.eKind = Target::kBack;
-                if (m_node.nScript > 0 && m_node.nScript == m_node.path.size() && QueueChecks(m_base, Current(), none)) {
+                // A page the script opened is checked when the walk first
+                // stands on it, over the page its last tap was made on.
+                if (m_node.nScript > 0 && m_node.nScript == m_node.path.size() &&
+                    QueueChecks(m_base, Current(), m_node.path[m_node.nScript - 1])) {
                     m_eAfterCheck = kExpand;
                     NextCheck();
                 }

@@ -646,4 +646,64 @@ TEST_F(integration_page_walk, a_page_the_script_opened_from_the_town_is_walked_o
     m_pInterface->HideAll();
 }
 
+TEST_F(integration_page_walk, a_page_the_script_opened_with_a_tap_on_a_page_is_checked_over_that_page)
+{
+    // Before the walk the script opened the activity list (a point of the
+    // activity bar) and, with a tap on the list at a point the walk taps not,
+    // the system page over it. The walk replays both taps and checks the
+    // system page over the list.
+    PageWalk walk;
+    vx::ui::Dialog* system = WalkFromTown(walk);
+    vx::ui::Dialog* bar = m_pInterface->GetPage(27);
+    vx::ui::Dialog* list = m_pInterface->GetPage(85);
+    ASSERT_TRUE(bar && list && system);
+    bar->ShowWindow(true);
+    PageWalk::Target login;
+    login.nSlot = 129;
+    login.nID = 1000;
+    walk.NoteScriptTap(login);
+    walk.Observe("129:1000");
+    PageWalk::Target point;
+    point.eKind = PageWalk::Target::kPoint;
+    point.nSlot = 27;
+    point.x = 100.0f;
+    point.y = 100.0f;
+    walk.NoteScriptTap(point);
+    list->ShowWindow(true);
+    walk.Observe("129:1000 > 27@100,100");
+    PageWalk::Target row = point;
+    row.nSlot = 85;
+    row.x = 301.0f;
+    row.y = 301.0f;
+    walk.NoteScriptTap(row);
+    system->ShowWindow(true);
+    walk.Observe("129:1000 > 27@100,100 > 85@301,301");
+    system->ShowWindow(false);
+    list->ShowWindow(false);
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    AskedCheck systemCheck;
+    for (int i = 0; i < 20000 && !walk.Ending() && !systemCheck.page; ++i) {
+        Tick(16);
+        if (!walk.Started()) {
+            for (vx::ui::Dialog* p : {list, system}) p->ShowWindow(false);
+        }
+        walk.Step(action);
+        AskedCheck check;
+        if (check.TakeFrom(walk) && check.page == system) {
+            systemCheck = check;
+        }
+        if (action.bTap && action.x == 100.0f && action.y == 100.0f) {
+            list->ShowWindow(true);
+        } else if (action.bTap && action.x == 301.0f && action.y == 301.0f) {
+            m_pInterface->GetSystemPage()->Open(false);
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(systemCheck.page, system) << "the system page is checked: " << out;
+    EXPECT_EQ(systemCheck.under, list) << "over the list its tap was made on";
+    system->Close();
+    m_pInterface->HideAll();
+}
+
 }  // namespace
