@@ -13,11 +13,14 @@
 #include "game/PageFunctions.h"
 #include "interface/activities/LiBaoOpenPage.h"
 #include "interface/activities/LuckyDrawPage.h"
+#include "interface/equipment/StrengthenEquipPage.h"
 #include "interface/equipment/XiangQianPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MercenaryPage1.h"
 #include "interface/generals/MercenaryPage2.h"
+#include "interface/growth/FreshRoleAttributePage.h"
 #include "interface/hud/NameBarPage.h"
+#include "interface/items/GoldSupplementaryMaterialshPage.h"
 #include "interface/items/ShopPageTest.h"
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
@@ -248,6 +251,54 @@ TEST_F(integration_page_readability_states, pages_in_the_states_their_taps_reach
         EXPECT_EQ(out.find("finding "), std::string::npos) << c.name << "\n" << out;
         page->Close();
     }
+}
+
+// The buy-missing-materials page as the strengthen page's strengthen button
+// opens it for a worn sword of level 0 (the shipped row asks two attack gems
+// and one star stone), over the strengthen page: both lacking, then the gems
+// alone.
+TEST_F(integration_page_readability_states, missing_materials_as_the_strengthen_button_opens_them)
+{
+    CGoldSupplementaryMaterialshPage* buy = m_pInterface->GetGoldSupplementaryMaterialshPage();
+    buy->ReadTables();  // the page table of the test program is built before the sample tables are read
+    CFreshRoleAttributePage* role = m_pInterface->GetFreshRoleAttributePage();
+    role->ShowWindow(true);
+    m_main->SaveVarInt("STRENGTHENING_OPEN", 1);
+    tagPlayerProperty& prop = m_main->GetPlayerProperty();
+    prop.viplevel = 4;
+    prop.gold = 1000;
+    prop.money = 100000;
+    Goods("pr-worn-sword", "sword_01",
+          {{EGP_GOODSLEVEL, 0}, {EGP_LEVELLIMIT, 15}, {EGP_PINZHI, 0}, {EGP_EQUIPPOS, 1}, {EGP_BASEATTACKADD, 40}},
+          1);
+    GiveBagGoods("qianghuafuwen", 5);
+    CStrengthenEquipPage* strengthen = m_pInterface->GetStrengthenEquipPage();
+    const struct {
+        const char* name;
+        int starStones;  // given before the case
+        const char* purchase;
+    } cases[] = {
+        {"two lacking materials", 0, "gem_gj_1:1@xingshi_1:1"},
+        {"the attack gems lacking", 6, "gem_gj_1:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.starStones > 0) GiveBagGoods("xingshi_1", c.starStones);
+        strengthen->Open(1, role);
+        Tick(16);
+        TapPage(185, 5000);
+        ASSERT_TRUE(buy->IsVisible());
+        EXPECT_EQ(buy->PurchaseText(), c.purchase);
+        for (int i = 0; i < 10; ++i) Tick(16);
+        const std::string out =
+            GalleryCheckLines(buy, 206, m_writable.file("page.png"), [&] { Tick(16); }, strengthen, true);
+        EXPECT_NE(out.find("gallery 206 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+        buy->Close();
+        EXPECT_TRUE(strengthen->IsVisible()) << "closing brings the strengthen page back";
+        strengthen->Close();
+    }
+    role->ShowWindow(false);
 }
 
 }  // namespace

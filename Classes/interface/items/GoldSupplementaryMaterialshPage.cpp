@@ -359,9 +359,11 @@ void CGoldSupplementaryMaterialshPage::RenderCells()
         const RECTF rc = CellRect(i);
         hud::Icon(15, 18, rc);
         FormatCut(sz, sizeof(sz), Text(g.have < g.need ? 11477 : 11476), g.have, g.need);
+        // Outlined in black: the red of a lacking count does not read on the
+        // panel's blue-grey by itself.
         m_pFont->BeginRenderText();
-        m_pFont->RenderTextEx(rc.left + (hud::Width(rc) - m_pFont->GetWidthFromString(sz)) / 2.0f,
-                              rc.top - (fs + 5.0f), sz, 0xFFFFFFFFu, 1.0f);
+        m_pFont->RenderTextShadowEx(rc.left + (hud::Width(rc) - m_pFont->GetRichTextWidth(sz)) / 2.0f,
+                                    rc.top - (fs + 5.0f), sz, 0xFFFFFFFFu, 0xFF000000u, 1.0f, 1.0f);
         m_pFont->EndRenderText();
     }
     for (int i = 0; i < n; ++i) {
