@@ -131,7 +131,7 @@ public:
 
     // Steps separated by spaces: +X register, ^X ActiveDialog, pX BeginPopup,
     // hX hide X without ShowWindow, !X X cannot be active, cX X takes cancels,
-    // kX X covers what lies under it, E edit mode on.
+    // kX X covers what lies under it, KX X covers the whole screen, E edit mode on.
     void run(const std::string& script)
     {
         Manager* m = Manager::GetInstance();
@@ -152,6 +152,10 @@ public:
             case '!': d->SetCanBeActive(false); break;
             case 'c': d->m_bTakesCancel = true; break;
             case 'k': vx::ui::SetCoverTouches(d, true); break;
+            case 'K':
+                vx::ui::SetCoverTouches(d, true);
+                vx::ui::SetCoverScreen(d, true);
+                break;
             default: ADD_FAILURE() << "bad step " << op;
             }
         }
@@ -300,6 +304,12 @@ TEST_F(ManagerLists, TouchBeganActivatesTheFirstDialogHitAndReachesEveryVisibleD
         {"a popup that is hit becomes the hover dialog", "pP", 150, 450, "P.began", "P", "PTBAH", "P"},
         {"a popup hidden behind the manager's back is dropped", "pP hP", 300, 200, "B.began T.began A.began",
          "B", "BPTAH", "B"},
+        {"a covering dialog hit that cannot be active brings none behind it to the front", "kB !B", 300, 200,
+         "T.began B.began", "B", "TBAHP", "T"},
+        {"a dialog covering the screen keeps a touch outside its frame from those behind it", "KB", 50, 50,
+         "T.began B.began", "-", "TBAHP", "T"},
+        {"a hidden dialog covering the screen covers nothing", "KB hB", 50, 50, "T.began A.began", "A", "TABHP",
+         "A"},
     };
     for (const auto& c : cases) {
         World world(&log);

@@ -37,6 +37,7 @@
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxTouchCover.h"
 
 namespace {
 
@@ -108,6 +109,9 @@ bool CSystemPage::Create(const char* pszFile)
 {
     vx::ui::Dialog::Create(pszFile);
     Center(true, true);
+    // The backdrop fills the screen around the panel: a tap on it reaches
+    // nothing of the town under it.
+    vx::ui::SetCoverScreen(this, true);
     if (vx::ui::Window* p = GetControl(7004)) {
         p->ShowWindow(false);
     }

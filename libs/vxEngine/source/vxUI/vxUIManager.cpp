@@ -153,6 +153,42 @@ const char* Manager::getContentText()
 
 // ---- Touch and key routing ----
 
+namespace {
+
+// The dialogs that cover what lies under them.
+std::vector<const Dialog*>& CoverDialogs()
+{
+    static std::vector<const Dialog*> s_list;
+    return s_list;
+}
+
+// The covering dialogs that cover the whole screen.
+std::vector<const Dialog*>& ScreenCoverDialogs()
+{
+    static std::vector<const Dialog*> s_list;
+    return s_list;
+}
+
+// Whether a covering dialog keeps a touch at the point from the dialogs behind it.
+bool CoversPoint(Dialog* pDialog, const cc::CCPoint* pPoint)
+{
+    if (!CoversTouches(pDialog)) {
+        return false;
+    }
+    const std::vector<const Dialog*>& whole = ScreenCoverDialogs();
+    return std::find(whole.begin(), whole.end(), pDialog) != whole.end() || pDialog->PtInRectF(pPoint) != 0;
+}
+
+// The dialogs the last touch's began reached, and that touch's id.
+std::vector<const Dialog*>& BeganDialogs()
+{
+    static std::vector<const Dialog*> s_list;
+    return s_list;
+}
+int s_nBeganTouchID = -1;
+
+}  // namespace
+
 Dialog* Manager::VisiblePopup()
 {
     if (m_pPopUpDialog && !m_pPopUpDialog->IsVisible()) {
@@ -177,42 +213,26 @@ void Manager::UpdateHover(Dialog* pPopup, bool bActivate)
     }
     for (size_t i = 0; i < m_listDialog.size(); ++i) {
         Dialog* pDialog = m_listDialog[i];
-        if (pDialog->PtInRectF(&m_ptTouch) == 0) {
-            continue;
-        }
-        if (!m_pHoverDialog) {
-            m_pHoverDialog = pDialog;
-            pDialog->SetHover(true);
-            if (!bActivate) {
+        if (pDialog->PtInRectF(&m_ptTouch) != 0) {
+            if (!m_pHoverDialog) {
+                m_pHoverDialog = pDialog;
+                pDialog->SetHover(true);
+                if (!bActivate) {
+                    break;
+                }
+            }
+            if (bActivate && (pDialog->CanBeActive() || m_bEditMode)) {
+                m_listDialog.erase(m_listDialog.begin() + static_cast<std::ptrdiff_t>(i));
+                AddDialog(pDialog);
                 break;
             }
         }
-        if (bActivate && (pDialog->CanBeActive() || m_bEditMode)) {
-            m_listDialog.erase(m_listDialog.begin() + static_cast<std::ptrdiff_t>(i));
-            AddDialog(pDialog);
+        // A visible covering dialog keeps the dialogs behind it where they are.
+        if (pDialog->IsVisible() && CoversPoint(pDialog, &m_ptTouch)) {
             break;
         }
     }
 }
-
-namespace {
-
-// The dialogs that cover what lies under them.
-std::vector<const Dialog*>& CoverDialogs()
-{
-    static std::vector<const Dialog*> s_list;
-    return s_list;
-}
-
-// The dialogs the last touch's began reached, and that touch's id.
-std::vector<const Dialog*>& BeganDialogs()
-{
-    static std::vector<const Dialog*> s_list;
-    return s_list;
-}
-int s_nBeganTouchID = -1;
-
-}  // namespace
 
 void SetCoverTouches(const Dialog* pDialog, bool bCover)
 {
@@ -229,6 +249,17 @@ bool CoversTouches(const Dialog* pDialog)
 {
     const std::vector<const Dialog*>& list = CoverDialogs();
     return pDialog && std::find(list.begin(), list.end(), pDialog) != list.end();
+}
+
+void SetCoverScreen(const Dialog* pDialog, bool bWhole)
+{
+    std::vector<const Dialog*>& list = ScreenCoverDialogs();
+    const auto it = std::find(list.begin(), list.end(), pDialog);
+    if (bWhole && pDialog && it == list.end()) {
+        list.push_back(pDialog);
+    } else if (!bWhole && it != list.end()) {
+        list.erase(it);
+    }
 }
 
 bool Manager::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
@@ -307,7 +338,7 @@ void Manager::TouchVisibleDialogs(bool (Dialog::*pfnTouch)(cc::CCTouch*, cc::CCE
         }
         // Decided before the call: a page that closes itself on this touch
         // still keeps it from the pages under it.
-        const bool bCovers = CoversTouches(pDialog) && pDialog->PtInRectF(&m_ptTouch) != 0;
+        const bool bCovers = CoversPoint(pDialog, &m_ptTouch);
         if (bBegan) {
             began.push_back(pDialog);
         }
@@ -516,6 +547,7 @@ void Manager::Destroy()
     m_pHoverDialog = nullptr;
     m_pHitTestDialog = nullptr;
     CoverDialogs().clear();
+    ScreenCoverDialogs().clear();
     BeganDialogs().clear();
     s_nBeganTouchID = -1;
     for (Dialog* pDialog : dialogs) {
