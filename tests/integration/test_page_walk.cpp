@@ -578,63 +578,97 @@ TEST_F(integration_page_walk, a_page_that_comes_over_a_page_before_its_check_is_
     m_pInterface->HideAll();
 }
 
-TEST_F(integration_page_walk, a_page_the_script_opened_from_the_town_is_walked_on_from_its_taps_replayed)
+// Walks from a page the script opened before the walk: the script logged in
+// and tapped the activity bar at a point the walk taps not, which showed the
+// activity list; the test's further script taps lead on from the list.
+class integration_page_walk_script : public integration_page_walk {
+protected:
+    void SetUp() override
+    {
+        integration_page_walk::SetUp();
+        m_system = WalkFromTown(m_walk);
+        m_bar = m_pInterface->GetPage(27);
+        m_list = m_pInterface->GetPage(85);
+        ASSERT_TRUE(m_bar && m_list && m_system);
+        m_bar->ShowWindow(true);
+        PageWalk::Target login;
+        login.nSlot = 129;
+        login.nID = 1000;
+        m_walk.NoteScriptTap(login);
+        m_walk.Observe("129:1000");
+        m_walk.NoteScriptTap(ListPoint());
+        m_list->ShowWindow(true);
+        m_walk.Observe("129:1000 > 27@100,100");
+    }
+    static PageWalk::Target ListPoint()
+    {
+        PageWalk::Target point;
+        point.eKind = PageWalk::Target::kPoint;
+        point.nSlot = 27;
+        point.x = 100.0f;
+        point.y = 100.0f;
+        return point;
+    }
+    // The script's last tap (path: its label) showed the system page.
+    void ScriptShowsSystem(const PageWalk::Target& t, const std::string& strPath)
+    {
+        m_walk.NoteScriptTap(t);
+        m_walk.Observe("129:1000 > 27@100,100 > " + strPath);
+        m_system->ShowWindow(true);
+        m_walk.Observe("129:1000 > 27@100,100 > " + strPath);
+        m_system->ShowWindow(false);
+        m_list->ShowWindow(false);
+    }
+    // A frame of the walk; the replayed tap on the bar shows the list again.
+    void Frame(PageWalk::Action& action)
+    {
+        Tick(16);
+        if (!m_walk.Started()) {
+            for (vx::ui::Dialog* p : {m_list, m_system}) p->ShowWindow(false);
+        }
+        m_walk.Step(action);
+        if (action.bTap && action.x == 100.0f && action.y == 100.0f) {
+            m_list->ShowWindow(true);
+        }
+    }
+    void TearDown() override
+    {
+        if (m_system) m_system->Close();
+        m_pInterface->HideAll();
+        integration_page_walk::TearDown();
+    }
+
+    PageWalk m_walk;
+    vx::ui::Dialog* m_system = nullptr;
+    vx::ui::Dialog* m_bar = nullptr;
+    vx::ui::Dialog* m_list = nullptr;
+};
+
+TEST_F(integration_page_walk_script, a_page_the_script_opened_from_the_town_is_walked_on_from_its_taps_replayed)
 {
-    // Before the walk the script tapped the activity bar at a point the walk
-    // taps not (the activity list showed), dragged the list (nothing new
-    // showed) and so opened the system page. The walk replays the tap and the
-    // drag, and taps the system page's controls; the back key (the walk's own
-    // way there) opens nothing here.
-    PageWalk walk;
-    vx::ui::Dialog* system = WalkFromTown(walk);
-    vx::ui::Dialog* bar = m_pInterface->GetPage(27);
-    vx::ui::Dialog* list = m_pInterface->GetPage(85);
-    ASSERT_TRUE(bar && list && system);
-    bar->ShowWindow(true);
-    PageWalk::Target login;
-    login.nSlot = 129;
-    login.nID = 1000;
-    walk.NoteScriptTap(login);
-    walk.Observe("129:1000");
-    PageWalk::Target point;
-    point.eKind = PageWalk::Target::kPoint;
-    point.nSlot = 27;
-    point.x = 100.0f;
-    point.y = 100.0f;
-    walk.NoteScriptTap(point);
-    list->ShowWindow(true);
-    walk.Observe("129:1000 > 27@100,100");
+    // The script dragged the list (nothing new showed) and so opened the
+    // system page. The walk replays the tap and the drag, and taps the system
+    // page's controls; the back key (the walk's own way there) opens nothing here.
     PageWalk::Target drag;
     drag.eKind = PageWalk::Target::kDrag;
     drag.x = 290.0f;
     drag.y = 150.0f;
     drag.dy = 273.0f;
-    walk.NoteScriptTap(drag);
-    walk.Observe("129:1000 > 27@100,100 > drag@290,150^0,273");
-    system->ShowWindow(true);
-    walk.Observe("129:1000 > 27@100,100 > drag@290,150^0,273");
-    system->ShowWindow(false);
-    list->ShowWindow(false);
+    ScriptShowsSystem(drag, "drag@290,150^0,273");
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     bool bDragged = false, bSystemTapped = false;
-    for (int i = 0; i < 20000 && !walk.Ending() && !bSystemTapped; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            for (vx::ui::Dialog* p : {list, system}) p->ShowWindow(false);
-        }
-        walk.Step(action);
-        AskedCheck().TakeFrom(walk);
+    for (int i = 0; i < 20000 && !m_walk.Ending() && !bSystemTapped; ++i) {
+        Frame(action);
+        AskedCheck().TakeFrom(m_walk);
         if (action.bDrag) {
-            EXPECT_TRUE(list->IsVisible()) << "the tap before it is replayed first";
+            EXPECT_TRUE(m_list->IsVisible()) << "the tap before it is replayed first";
             EXPECT_EQ(action.x, 290.0f);
             EXPECT_EQ(action.y, 150.0f);
             EXPECT_EQ(action.dy, 273.0f);
             bDragged = true;
             m_pInterface->GetSystemPage()->Open(false);
-        } else if (action.bTap && action.x == 100.0f && action.y == 100.0f) {
-            list->ShowWindow(true);
-        } else if (action.bTap && system->IsVisible() && TapsSystemControl(2002, action)) {
+        } else if (action.bTap && m_system->IsVisible() && TapsSystemControl(2002, action)) {
             bSystemTapped = true;
         }
     }
@@ -642,68 +676,34 @@ TEST_F(integration_page_walk, a_page_the_script_opened_from_the_town_is_walked_o
     EXPECT_NE(out.find("reach 38 town: 27@100,100 > drag@290,150^0,273\n"), std::string::npos) << out;
     EXPECT_TRUE(bDragged) << out;
     EXPECT_TRUE(bSystemTapped) << "a control of the page the script opened: " << out;
-    system->Close();
-    m_pInterface->HideAll();
 }
 
-TEST_F(integration_page_walk, a_page_the_script_opened_with_a_tap_on_a_page_is_checked_over_that_page)
+TEST_F(integration_page_walk_script, a_page_the_script_opened_with_a_tap_on_a_page_is_checked_over_that_page)
 {
-    // Before the walk the script opened the activity list (a point of the
-    // activity bar) and, with a tap on the list at a point the walk taps not,
-    // the system page over it. The walk replays both taps and checks the
-    // system page over the list.
-    PageWalk walk;
-    vx::ui::Dialog* system = WalkFromTown(walk);
-    vx::ui::Dialog* bar = m_pInterface->GetPage(27);
-    vx::ui::Dialog* list = m_pInterface->GetPage(85);
-    ASSERT_TRUE(bar && list && system);
-    bar->ShowWindow(true);
-    PageWalk::Target login;
-    login.nSlot = 129;
-    login.nID = 1000;
-    walk.NoteScriptTap(login);
-    walk.Observe("129:1000");
-    PageWalk::Target point;
-    point.eKind = PageWalk::Target::kPoint;
-    point.nSlot = 27;
-    point.x = 100.0f;
-    point.y = 100.0f;
-    walk.NoteScriptTap(point);
-    list->ShowWindow(true);
-    walk.Observe("129:1000 > 27@100,100");
-    PageWalk::Target row = point;
-    row.nSlot = 85;
-    row.x = 301.0f;
-    row.y = 301.0f;
-    walk.NoteScriptTap(row);
-    system->ShowWindow(true);
-    walk.Observe("129:1000 > 27@100,100 > 85@301,301");
-    system->ShowWindow(false);
-    list->ShowWindow(false);
+    // The script's tap on the list at a point the walk taps not opened the
+    // system page over it. The walk replays both taps and checks the system
+    // page over the list.
+    PageWalk::Target point = ListPoint();
+    point.nSlot = 85;
+    point.x = 301.0f;
+    point.y = 301.0f;
+    ScriptShowsSystem(point, "85@301,301");
     testing::internal::CaptureStdout();
     PageWalk::Action action;
     AskedCheck systemCheck;
-    for (int i = 0; i < 20000 && !walk.Ending() && !systemCheck.page; ++i) {
-        Tick(16);
-        if (!walk.Started()) {
-            for (vx::ui::Dialog* p : {list, system}) p->ShowWindow(false);
-        }
-        walk.Step(action);
+    for (int i = 0; i < 20000 && !m_walk.Ending() && !systemCheck.page; ++i) {
+        Frame(action);
         AskedCheck check;
-        if (check.TakeFrom(walk) && check.page == system) {
+        if (check.TakeFrom(m_walk) && check.page == m_system) {
             systemCheck = check;
         }
-        if (action.bTap && action.x == 100.0f && action.y == 100.0f) {
-            list->ShowWindow(true);
-        } else if (action.bTap && action.x == 301.0f && action.y == 301.0f) {
+        if (action.bTap && action.x == 301.0f && action.y == 301.0f) {
             m_pInterface->GetSystemPage()->Open(false);
         }
     }
     const std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(systemCheck.page, system) << "the system page is checked: " << out;
-    EXPECT_EQ(systemCheck.under, list) << "over the list its tap was made on";
-    system->Close();
-    m_pInterface->HideAll();
+    ASSERT_EQ(systemCheck.page, m_system) << "the system page is checked: " << out;
+    EXPECT_EQ(systemCheck.under, m_list) << "over the list its tap was made on";
 }
 
 }  // namespace
