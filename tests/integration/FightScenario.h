@@ -52,6 +52,19 @@ protected:
         lua_pop(L, 1);
         return s;
     }
+    // The main player fights by itself with the normal attack 5 and skill 100
+    // (both hurting through the common skill script; the brain builds its
+    // skill tree from them), with too much HP to fall.
+    CPlayer* StartStriking()
+    {
+        CPlayer* me = m_pManager->GetMainPlayer();
+        const int slots[5] = {5, 100, 0, 0, 0};
+        for (int i = 0; i < 5; ++i) me->SetSkillPos(i, slots[i]);
+        me->SetMaxHP(100000000);
+        me->SetHP(100000000);
+        me->StartAAI(88);
+        return me;
+    }
     // Logs in against the server, enters the game and then the scene (at the
     // difficulty) through the game core's scene entry, until it has loaded.
     ::testing::AssertionResult EnterLoadedScene(DevServerProcess& server, int nSceneID, int nDifficulty = 0)

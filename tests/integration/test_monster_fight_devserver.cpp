@@ -55,13 +55,7 @@ TEST_F(integration_monster_fight, auto_fight_clears_dungeon_2001)
     EXPECT_GT(general->GetHP(), 0u);
     EXPECT_TRUE(general->CheckSkill(1001) && general->CheckSkill(1002)) << "the general's own skills";
     EXPECT_TRUE(m_pInterface->GetWuJiangPage()->IsVisible()) << "the general panel";
-    // Skill slots: the normal attack 5 and skill 100, both hurting through the
-    // common skill script; the brain builds its skill tree from them.
-    const int slots[5] = {5, 100, 0, 0, 0};
-    for (int i = 0; i < 5; ++i) me->SetSkillPos(i, slots[i]);
-    me->SetMaxHP(100000000);
-    me->SetHP(100000000);
-    me->StartAAI(88);
+    StartStriking();
     // The brain locks the nearest monster of the open stage, walks the player
     // to it and uses the player's skills; the skills' hurt windows take the
     // monsters' HP until they die. Nothing else touches a monster's HP.
@@ -151,12 +145,7 @@ TEST_F(integration_monster_fight, the_combo_of_a_fight_is_cleared_as_the_player_
     DevServerProcess server({"--fights"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterLoadedScene(server, 2001));
-    CPlayer* me = m_pManager->GetMainPlayer();
-    const int slots[5] = {5, 100, 0, 0, 0};
-    for (int i = 0; i < 5; ++i) me->SetSkillPos(i, slots[i]);
-    me->SetMaxHP(100000000);
-    me->SetHP(100000000);
-    me->StartAAI(88);
+    CPlayer* me = StartStriking();
     ASSERT_TRUE(FramesUntil([&] {
         me->SetHP(100000000);
         return me->GetBatterNumber() >= 2;

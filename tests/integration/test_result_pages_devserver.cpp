@@ -56,12 +56,7 @@ TEST_F(integration_result_pages, won_dungeon_ends_on_the_result_page_with_devser
     ASSERT_TRUE(EnterLoadedScene(server, 2001));
     CScene* dungeon = m_pManager->GetCurrentScene();
     ASSERT_TRUE(FramesUntil([&] { return dungeon->GetSingleSceneData().count(5) == 1; })) << server.log();
-    CPlayer* me = m_pManager->GetMainPlayer();
-    const int slots[5] = {5, 100, 0, 0, 0};
-    for (int i = 0; i < 5; ++i) me->SetSkillPos(i, slots[i]);
-    me->SetMaxHP(100000000);
-    me->SetHP(100000000);
-    me->StartAAI(88);
+    CPlayer* me = StartStriking();
     CSorcePage* score = m_pInterface->GetScorePage();
     std::map<std::string, int> picked;
     {
