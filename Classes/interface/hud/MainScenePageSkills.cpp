@@ -672,8 +672,9 @@ void CMainScenePage::RenderWhenNoSkillCanUse(int nIndex)
     if (pFont) {
         const float w = pFont->GetWidthFromString(sz) * 0.9f;
         const float h = static_cast<float>(pFont->GetFontSize()) * 0.9f;
+        // The text rises from its y: centred, below the name in the icon's top rows.
         pFont->BeginRenderText();
-        pFont->RenderText(CentreX(rc) - w * 0.5f, CentreY(rc) + h * 0.5f, sz, 0xFFE6E6FA, 0xFF000000, 1.0f, 0.9f);
+        pFont->RenderText(CentreX(rc) - w * 0.5f, CentreY(rc) - h * 0.5f, sz, 0xFFE6E6FA, 0xFF000000, 1.0f, 0.9f);
         pFont->EndRenderText();
     }
     if (m_shimmerAnim.dwAnimID == 51) {

@@ -26,6 +26,7 @@
 #include "interface/results/ExerciseFailPage.h"
 #include "scene/CGoods.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxTextEx.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxInput/vxInput.h"
@@ -651,6 +652,61 @@ TEST_F(FightHudTest, ALockedSkillsLockLeavesItsNameReadable)
     const LightStrokes name = ReadLightStrokes(cx - 34.0f, hi - 0.32f * h, cx + 34.0f, hi - 2.0f);
     EXPECT_GT(name.count, 30) << "the icon's name";
     EXPECT_NEAR(0.5f, name.cx, 0.15f);
+}
+
+// The glyphs of two characters as the frame draws them (outline copies left out).
+class CaptionGlyphs : public vx::ui::DrawProbe {
+public:
+    CaptionGlyphs(unsigned int a, unsigned int b) : m_a(a), m_b(b) { vx::ui::g_pDrawProbe = this; }
+    ~CaptionGlyphs() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog*) override {}
+    void DialogEnd(vx::ui::Dialog*) override {}
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t, bool bOutline) override
+    {
+        if (!bOutline && (code == m_a || code == m_b)) quads.push_back(RECTF{x, x + w, y, y + h});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void MissingImageSet(unsigned int) override {}
+    std::vector<RECTF> quads;
+
+private:
+    unsigned int m_a, m_b;
+};
+
+// A skill open to learn (slot 3's skill at level 20, not yet learned) shows its
+// grey icon with 学习 over the middle: the text is centred on the button, below
+// the icon's name in its top rows, so that the two do not draw over each other.
+TEST_F(FightHudTest, ALearnableSkillsCaptionLeavesItsNameReadable)
+{
+    m_main->SetLevel(20);
+    ASSERT_EQ(103, m_hud->SlotSkill(3));
+    ASSERT_FALSE(m_main->CheckSkill(103));
+    Tick(16);
+    CaptionGlyphs glyphs(0x5B66, 0x4E60);  // 学习
+    Tick(16);
+    const RECTF rc = hud::Rect(m_hud, CMainScenePage::kButtonID[3]);
+    const float lo = std::min(rc.top, rc.bottom), hi = std::max(rc.top, rc.bottom);
+    const float cy = (lo + hi) * 0.5f, h = hi - lo;
+    // The caption's glyphs: those across the button's middle (x).
+    float fLow = 1e9f, fHigh = -1e9f;
+    int n = 0;
+    for (const RECTF& q : glyphs.quads) {
+        const float x = (q.left + q.right) * 0.5f;
+        if (x > rc.left && x < rc.right) {
+            fLow = std::min(fLow, q.top);
+            fHigh = std::max(fHigh, q.bottom);
+            ++n;
+        }
+    }
+    ASSERT_EQ(n, 2) << "the caption is drawn once on the button";
+    EXPECT_NEAR(cy, (fLow + fHigh) * 0.5f, 0.1f * h) << "centred on the button";
+    // The name stands in the icon's top 30 of 85 rows (y grows upwards).
+    EXPECT_LT(fHigh, hi - 0.3f * h) << "clear of the name's rows";
+    EXPECT_GT(fLow, lo) << "inside the button";
 }
 
 TEST_F(FightHudTest, TheNewSkillBubbleCoversNoFightButton)

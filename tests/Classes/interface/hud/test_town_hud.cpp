@@ -399,6 +399,52 @@ TEST_F(HudTest, OverlayTimerForms)
     EXPECT_EQ(page->m_vDigitIcons[0], first) << "within 300 ms the style holds";
 }
 
+// The trial timer reads minutes, seconds and hundredths ("01:13:61" is 73.61 s
+// left): the seconds field stays within 0-59, the hundredths within 0-99, in
+// both icon styles; hours are dropped.
+TEST_F(HudTest, OverlayTrialTimerFields)
+{
+    CEssentialInformation* page = m_pInterface->GetEssentialInformation();
+    page->SetBasicExerciseTime(120000);
+    auto text = [&](uint32_t ms) {
+        page->ObtainTimeToIcon(ms);
+        std::string s;
+        for (int icon : page->m_vDigitIcons) {
+            if (icon == 49 || icon == 27) {
+                s += ':';
+            } else if (icon >= 50 && icon <= 59) {
+                s += static_cast<char>('0' + icon - 50);
+            } else if (icon >= 3 && icon <= 12) {
+                s += static_cast<char>('0' + icon - 3);
+            } else {
+                s += '?';
+            }
+        }
+        return s;
+    };
+    const struct {
+        uint32_t ms;
+        const char* shown;
+    } cases[] = {
+        {73610, "01:13:61"}, {75000, "01:15:00"}, {60000, "01:00:00"},   {59999, "00:59:99"},
+        {30001, "00:30:00"}, {29999, "00:29:99"}, {1010, "00:01:01"},    {9, "00:00:00"},
+        {0, "00:00:00"},     {3599990, "59:59:99"}, {3600000, "00:00:00"}, {3661230, "01:01:23"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text(c.ms), c.shown) << c.ms << " ms";
+    }
+    // Every time of the first two minutes, each hundredth, in both styles.
+    for (uint32_t ms = 0; ms < 120000; ms += 10) {
+        const std::string s = text(ms);
+        ASSERT_EQ(s.size(), 8u) << ms;
+        const int nSeconds = std::stoi(s.substr(3, 2));
+        const int nHundredths = std::stoi(s.substr(6, 2));
+        ASSERT_LE(nSeconds, 59) << s;
+        ASSERT_EQ(static_cast<uint32_t>(std::stoi(s.substr(0, 2)) * 60000 + nSeconds * 1000 + nHundredths * 10), ms)
+            << s;
+    }
+}
+
 TEST_F(HudTest, OverlayTrialEndIsSentOnceInScene965)
 {
     ConnectPlain();
