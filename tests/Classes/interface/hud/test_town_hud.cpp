@@ -80,6 +80,7 @@ extern "C" {
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
 #include "interface/framework/SystemPage.h"
+#include "game/PageFunctions.h"
 #include "interface/items/ShoppingMallPage.h"
 
 namespace {
@@ -1022,6 +1023,79 @@ TEST_F(HudTest, InfoBarPagesCloseWithTheBackKey)
     PressEscape();
     Tick(400);
     EXPECT_FALSE(system->IsVisible());
+}
+
+// A page the role sheet's side bar opens in the sheet's place (through the
+// functions its entries run) stays the pop-up, and a tap beside its panel,
+// where the town's quest tracker lies under it, brings nothing of the town
+// over it; the system page's backdrop does so too once a message box over it
+// has closed and it is no longer the pop-up.
+TEST_F(HudTest, SideBarPagesStayThePopupAndTapsBesideThemLeaveTheTownUnder)
+{
+    for (const char* var : {"mainbar_vicon_4", "mainbar_hicon_8"}) {
+        m_pPlayer->SaveVarInt(var, 1);
+    }
+    vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
+    vx::ui::Dialog* sheet = m_pInterface->GetPage(182);
+    vx::ui::Dialog* tracker = m_pInterface->GetMiniMapPage();
+    // Front first: whether the page lies in front of the tracker.
+    const auto inFront = [&](const vx::ui::Dialog* page) {
+        const vx::ui::Manager::DialogList& list = ui->GetDialogList();
+        return std::find(list.begin(), list.end(), page) < std::find(list.begin(), list.end(), tracker);
+    };
+    const auto tapBeside = [&] {
+        PressAt(40.0f, 420.0f);
+        Tick(16);
+        ReleaseAt(40.0f, 420.0f);
+        Tick(16);
+    };
+    struct Case {
+        const char* what;
+        void (*open)();
+        int slot;
+    };
+    const Case cases[] = {
+        {"bag", [] { OpenUI("packpage"); }, 26},
+        {"system", [] { OpenSystemPage(); }, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::ui::Dialog* page = m_pInterface->GetPage(c.slot);
+        ASSERT_NE(page, nullptr);
+        Town();
+        m_pInterface->ShowMainLoopPage();
+        Tick(400);
+        ASSERT_TRUE(tracker->IsVisible());
+        TapPage(20, 1004);
+        Tick(16);
+        ASSERT_TRUE(sheet->IsVisible());
+        c.open();
+        Tick(16);
+        ASSERT_TRUE(page->IsVisible());
+        EXPECT_FALSE(sheet->IsVisible());
+        EXPECT_EQ(ui->GetPopUpDialog(), page) << "the page opened in the sheet's place";
+        tapBeside();
+        EXPECT_TRUE(page->IsVisible());
+        EXPECT_TRUE(inFront(page)) << "the tracker stays under the page";
+        page->Close();
+    }
+    // The system page, no longer the pop-up once a box over it closed.
+    vx::ui::Dialog* system = m_pInterface->GetSystemPage();
+    vx::ui::Dialog* box = m_pInterface->GetMsgBoxPage();
+    Town();
+    m_pInterface->ShowMainLoopPage();
+    Tick(400);
+    system->ShowWindow(true);
+    ui->ActiveDialog(system);
+    box->Open();
+    Tick(16);
+    box->Close();
+    Tick(16);
+    ASSERT_EQ(ui->GetPopUpDialog(), nullptr);
+    tapBeside();
+    EXPECT_TRUE(system->IsVisible());
+    EXPECT_TRUE(inFront(system)) << "the backdrop keeps the tap from the tracker";
+    system->ShowWindow(false);
 }
 
 // A blocking page left shown under a closed pop-up is the next the back key
