@@ -1,6 +1,6 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/system-backdrop.input
 // against devserver's sample world: the role sheet's side bar opens the system
-// page in its place; taps on the page's backdrop beside its panel and on the
+// page in its place, with the side bar drawn on its panel; taps on the page's backdrop beside its panel and on the
 // panel where the town's line plate lies under it leave the page as it was,
 // with nothing of the town (its quest tracker, portrait or line plate) brought
 // over it.
@@ -43,6 +43,11 @@ TEST(integration_system_backdrop, taps_beside_and_on_the_system_page_leave_the_t
     ASSERT_TRUE(opened.ok);
     ASSERT_EQ(opened.width, 960u);
     ASSERT_EQ(opened.height, 640u);
+    // The side bar's places lie on the panel and are drawn over it: its first
+    // entry, the role page, blue at 150-210 x 420-480.
+    EXPECT_GT(countPixels(opened, 152, 422, 208, 478, [](const Rgb& p) { return p.r < 80 && p.g < 110 && p.b > 120; }),
+              1000)
+        << "the side bar's role entry";
     // The backdrop left of the panel (x 0-125) holds the town's quest tracker,
     // portrait and line plate under it; the panel's upper left (130-300 x
     // 430-580) the town info bar's plates.

@@ -420,7 +420,6 @@ void CSystemPage::BackgroundRender()
             m_pFont->EndRenderText();
         }
     }
-    m_bar.Render(this, m_pFont);
 }
 
 void CSystemPage::Render()
@@ -444,6 +443,8 @@ void CSystemPage::Render()
         pUI->DrawIconGray(&rc, 0xffffffff, i % 2 == 0 ? 51 : 52, !m_bArrowActive[i]);
     }
     pUI->DrawIconEnd();
+    // The side bar's places lie on the panel: drawn over it, not under it.
+    m_bar.Render(this, m_pFont);
 }
 
 void CSystemPage::MyExit()
