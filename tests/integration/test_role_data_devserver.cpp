@@ -4,7 +4,8 @@
 // through the relay to the player himself (1/50 carrying 1/143), the title
 // and union syncs reach the players around, and devserver's role updates
 // change the money, a role variable, the bag, the pets and the generals; a
-// bag cell of goods that are no equipment opens its popup with its texts.
+// bag cell of goods that are no equipment opens its popup with its texts;
+// a sale takes the goods from the bag and credits their price.
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,72 @@ TEST_F(integration_role_data, a_bag_unit_opened_costs_its_gold)
             << "count " << me->GetVarInt("BAG_COUNT") << " gold " << me->GetGold() << "\n" << server.log();
     }
     EXPECT_TRUE(FramesUntil([&] { return server.grep("short of 300 gold").size() == 1u; })) << server.log();
+}
+
+}  // namespace
+
+namespace {
+
+// What selling a bag item changes: devserver takes the stack from the bag
+// and credits the price line of the popup from its own record of the item
+// (the price the client sends is not trusted); equipment, which the popup
+// decomposes, also returns the materials of its level and quality; a worn
+// item is not sold.
+TEST_F(integration_role_data, a_sale_takes_the_stack_and_credits_its_price)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    CBackpackPage* bag = m_pInterface->GetBackpackPage();
+    CGoodDesc2Page* popup = m_pInterface->GetGoodDesc2Page();
+    ASSERT_EQ(me->GetMoney(), 15000u) << "the sample role's copper";
+    ASSERT_NE(me->GetGoodsByID("u-rune-1"), nullptr);
+
+    // The rune stack (20 at 5 copper), sold through its popup in the bag.
+    bag->Open();
+    ASSERT_TRUE(FramesUntil([&] { return bag->IsVisible(); }));
+    const RECTF cell = bag->GetGoodsByNameRect("qianghuafuwen");
+    ASSERT_GT(cell.right, cell.left) << "the rune's cell";
+    const float x = (cell.left + cell.right) / 2.0f;
+    const float y = (cell.top + cell.bottom) / 2.0f;
+    PressAt(x, y);
+    Tick(16);
+    ReleaseAt(x, y);
+    ASSERT_TRUE(FramesUntil([&] { return popup->IsVisible(); })) << "the rune's popup";
+    ASSERT_EQ(popup->GetCurSeeGoodsUUID(), "u-rune-1");
+    popup->AskToSellGoods();
+    CallSellGoods(nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsByID("u-rune-1") == nullptr && me->GetMoney() == 15100u; }))
+        << "copper " << me->GetMoney() << "\n" << server.log();
+    bag->Close();
+
+    struct Sale {
+        const char* what;
+        const char* uuid;
+        int sentPrice;
+        bool sold;
+        uint32_t moneyAfter;
+        int gemsAfter;    // gem_gj_1 in the bag
+        int stonesAfter;  // xingshi_1 in the bag
+    } sales[] = {
+        {"the potion stack at the price held, not the one sent", "u-potion-1", 9999, true, 15100 + 12 * 10, 0, 11},
+        {"a worn sword", "u-sword-1", 480, false, 15220, 0, 11},
+        {"an orange sword of level 10, decomposed", "u-sword-2", 0, true, 15220, 2, 12},
+    };
+    for (const Sale& s : sales) {
+        SCOPED_TRACE(s.what);
+        const size_t asked = server.grep("notify s_sellgoods").size();
+        me->SelGoods("s_sellgoods", s.uuid, s.sentPrice);
+        ASSERT_TRUE(FramesUntil([&] { return server.grep("notify s_sellgoods").size() == asked + 1; })) << server.log();
+        ASSERT_TRUE(FramesUntil([&] {
+            return (me->GetGoodsByID(s.uuid) == nullptr) == s.sold && me->GetMoney() == s.moneyAfter &&
+                   me->GetGoodsAmountInBags("gem_gj_1") == s.gemsAfter &&
+                   me->GetGoodsAmountInBags("xingshi_1") == s.stonesAfter;
+        })) << "copper " << me->GetMoney() << " gems " << me->GetGoodsAmountInBags("gem_gj_1") << " stones "
+            << me->GetGoodsAmountInBags("xingshi_1") << "\n" << server.log();
+    }
+    EXPECT_EQ(server.grep("s_sellgoods refused (u-sword-1 not in the bag)").size(), 1u) << server.log();
 }
 
 }  // namespace

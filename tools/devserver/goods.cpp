@@ -14,7 +14,14 @@
 // item, changes nothing), and are answered with the client call
 // OnEquipStarResult ("stop" for a step not taken, and after the Nth with
 // --star-stop N); "s_inherit" with OnInheritResult and the new id;
-// "s_compundxs" and "s_sellgoods" are logged.
+// "s_compundxs" is logged. "s_sellgoods" ("uuid,price") sells a bag item as
+// its popup's price line says, from the item as devserver holds it (the
+// client's price is not trusted): the stack leaves the bag (1/12) and
+// count x price plus half the strengthen money is credited in copper, count x
+// half the strengthen gold in gold (1/24); equipment, which the popup offers
+// to decompose, also returns half the strengthen runes, its level and
+// quality's materials (data/goodssell.csv) and its socketed gems. An item not
+// in the bag, not for sale or priced in points is logged and left unanswered.
 // Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
 // charges their simplebuy.csv price in gold (1/24) and adds the goods to
 // their bag stacks (1/15) or as new stacks (1/11), or refuses a purchase the
@@ -191,6 +198,12 @@ struct Item {
             if (p.first == pid) return p.second;
         }
         return 0;
+    }
+    bool has(int pid) const {
+        for (const auto& p : props) {
+            if (p.first == pid) return true;
+        }
+        return false;
     }
     void set(int pid, int value) {
         for (auto& p : props) {
@@ -621,6 +634,58 @@ void compoundGem(Conn* c, const std::string& data) {
     queue(c, clientCall("OnGemCompoundResult", "1"), "(gem result)");
 }
 
+constexpr int kPidType = 2;
+constexpr int kPidPrice = 204;
+constexpr int kPidPriceType = 199;
+constexpr int kPidSellUnable = 227;
+constexpr int kPidCastMoney = 503;
+constexpr int kPidCastGold = 502;
+constexpr int kPidCastItem = 505;
+
+// "uuid,price": the bag item sold or, for equipment, decomposed.
+void sellGoods(Conn* c, const std::string& data) {
+    readSlots();
+    const std::string uuid = unquoted(splitOn(data, ',')[0]);
+    const int slot = uuid.empty() ? -1 : indexOf(g_bag, uuid);
+    auto found = g_items.find(uuid);
+    if (slot < 0 || found == g_items.end()) {
+        logLine("devserver: s_sellgoods refused (%s not in the bag)", uuid.c_str());
+        return;
+    }
+    const Item item = found->second;
+    if (item.has(kPidSellUnable) || item.get(kPidPriceType) == 3) {
+        logLine("devserver: s_sellgoods refused (%s not sold for copper)", uuid.c_str());
+        return;
+    }
+    const long count = std::max(item.get(kPidCount), 1);
+    const long money = count * item.get(kPidPrice) + item.get(kPidCastMoney) / 2;
+    const long gold = count * (item.get(kPidCastGold) / 2);
+    g_items.erase(found);
+    g_bag[static_cast<size_t>(slot)].clear();
+    queue(c, command(1, 12, 6) + uuid + std::string(1, '\0'), "(delete goods)");
+    logLine("devserver: sold %s (%s x%ld) for %ld copper %ld gold", uuid.c_str(), item.orig.c_str(), count, money, gold);
+    const int type = item.get(kPidType);
+    if (type == 2 || type == 3) {
+        static const char* const kQuality[5] = {"_white", "_blue", "_purple", "_orange", "_red"};
+        const int quality = item.get(kPidQuality);
+        std::map<std::string, std::string> row = tableRow(
+            "goodssell.csv", std::to_string(item.get(kPidLevelLimit)) + (quality >= 0 && quality < 5 ? kQuality[quality] : ""));
+        const int runes = item.get(kPidCastItem) / 2;
+        if (runes > 0) addGoods(c, "qianghuafuwen", std::min(runes, kMaxCount));
+        for (const auto& m : {std::make_pair("material1", "mnum1"), std::make_pair("material2", "mnum2"),
+                              std::make_pair("shengjishi", "shengjishi_num")}) {
+            const int n = boundedCount(row[m.second]);
+            if (n > 0 && !row[m.first].empty()) addGoods(c, row[m.first], n);
+        }
+        for (int pid = kPidSocket1; pid < kPidSocket1 + 8; ++pid) {
+            const std::string gem = keyOfIndex(item.get(pid));
+            if (!gem.empty()) addGoods(c, gem, 1);
+        }
+    }
+    if (money > 0) changeCurrency(c, "money", money, "(sale price)");
+    if (gold > 0) changeCurrency(c, "gold", gold, "(sale price)");
+}
+
 // The enhancement requests; false for any other function.
 bool enhancement(Conn* c, const std::string& func, const std::string& data) {
     if (func != "s_simplebuymore" && func != "s_upgradegoods" && func != "s_inlaygem" && func != "s_remove" &&
@@ -678,7 +743,13 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (enhancement(c, func, data)) {
             return true;
         }
-        if (func == "s_compundxs" || func == "s_sellgoods") {
+        if (func == "s_sellgoods") {
+            logLine("devserver: notify %s %s", func.c_str(), data.c_str());
+            readItems();
+            sellGoods(c, data);
+            return true;
+        }
+        if (func == "s_compundxs") {
             logLine("devserver: notify %s %s", func.c_str(), data.c_str());
             return false;
         }
