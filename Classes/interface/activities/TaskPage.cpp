@@ -470,9 +470,10 @@ void CTaskPage::Render()
         static const unsigned int kIDs[3] = {10001, 10003, 10005};
         hud::ValueBoxes(this, pFont, kIDs, szTexts, 3);
     }
-    vx::ui::Dialog::Render();
+    // The title plate and emblem lie under the controls: the plate's caption reads on it.
     hud::Icon(0, 189, hud::Rect(this, 1002));
     hud::Icon(12, 8, hud::Rect(this, 1003));
+    vx::ui::Dialog::Render();
     dailyrows::DrawTrack(this, m_wScrollbar);
     dailyrows::DrawClipped(hud::Rect(this, 2000), m_mapTask, [this](int i) { return RowRect(i); },
                            [this](int nKey, _TASK_NEWS_& row, int i, float dx, float dy) {
