@@ -1158,6 +1158,15 @@ bool PageWalk::Step(Action& action)
         if (!bFound && ++m_nReplayWait < kReplayWait) {
             return false;  // a control that comes with a later answer (a page's tabs)
         }
+        // A control still moving (a panel sliding in) is tapped once at rest.
+        const bool bOnPage = t.eKind == Target::kControl || t.eKind == Target::kRow || t.eKind == Target::kPoint;
+        const bool bMoving = bFound && bOnPage && (action.x != m_fReplayX || action.y != m_fReplayY);
+        m_fReplayX = action.x;
+        m_fReplayY = action.y;
+        if (bMoving && ++m_nReplayWait < kReplayWait) {
+            action = Action{};
+            return false;
+        }
         m_nReplayWait = 0;
         if (!bFound && m_nReplay > 0 && m_nReplay < m_node.nScript && Current().pages.count(m_node.strPage)) {
             // The script's way to its page is shorter now (a question it

@@ -214,7 +214,9 @@ private:
     size_t m_nTarget = 0;
     size_t m_nShownAhead = 0;       // ShownAhead before the last tap of the expansion
     size_t m_nReplay = 0;           // taps of the path replayed
-    long m_nReplayWait = 0;         // frames the next one has not been found
+    long m_nReplayWait = 0;         // frames the next one has not been found (or moved)
+    float m_fReplayX = -1.0f;       // where the next one was found the frame before
+    float m_fReplayY = -1.0f;
     State m_base;
     State m_before;                 // the state the last tap started from
     State m_last;

@@ -706,4 +706,44 @@ TEST_F(integration_page_walk_script, a_page_the_script_opened_with_a_tap_on_a_pa
     EXPECT_EQ(systemCheck.under, m_list) << "over the list its tap was made on";
 }
 
+TEST_F(integration_page_walk_script, a_replayed_tap_waits_for_its_control_to_come_to_rest)
+{
+    // The script's tap on the list's button 1006 opened the system page. In
+    // the replay the list's panel slides in for a while after the bar's tap
+    // shows it: the button is tapped where it comes to rest, not on its way.
+    vx::ui::Window* button = m_list->GetControl(1006);
+    ASSERT_TRUE(button);
+    PageWalk::Target t;
+    t.nSlot = 85;
+    t.nID = 1006;
+    ScriptShowsSystem(t, "85:1006");
+    const int nHomeX = static_cast<int>(button->m_rect.left), nHomeY = static_cast<int>(button->m_rect.top);
+    const float fHomeX = (button->m_rect.left + button->m_rect.right) / 2.0f;
+    testing::internal::CaptureStdout();
+    PageWalk::Action action;
+    int nSlide = 0, nTaps = 0, nTapsOnTheWay = 0;
+    for (int i = 0; i < 20000 && !m_walk.Ending() && !m_system->IsVisible(); ++i) {
+        const bool bShown = m_list->IsVisible();
+        if (nSlide > 0) {
+            button->MoveTo(nHomeX + 40 * --nSlide, nHomeY);
+        }
+        Frame(action);
+        if (!bShown && m_list->IsVisible()) {
+            nSlide = 12;  // the bar's tap showed the list: its panel slides in
+            button->MoveTo(nHomeX + 40 * nSlide, nHomeY);
+        }
+        float x = 0.0f, y = 0.0f;
+        if (action.bTap && PageWalk::Locate(t, &x, &y) && x == action.x && y == action.y) {
+            ++nTaps;
+            nTapsOnTheWay += x != fHomeX;
+            if (x == fHomeX) m_pInterface->GetSystemPage()->Open(false);
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    button->MoveTo(nHomeX, nHomeY);
+    EXPECT_GT(nTaps, 0) << out;
+    EXPECT_EQ(nTapsOnTheWay, 0) << out;
+    EXPECT_TRUE(m_system->IsVisible()) << "the replay reached the page: " << out;
+}
+
 }  // namespace
