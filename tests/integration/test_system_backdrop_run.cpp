@@ -1,9 +1,9 @@
 // veilclient headless at 960 x 640 plays tests/fixtures/system-backdrop.input
 // against devserver's sample world: the role sheet's side bar opens the system
-// page in its place, with the side bar drawn on its panel; taps on the page's backdrop beside its panel and on the
-// panel where the town's line plate lies under it leave the page as it was,
-// with nothing of the town (its quest tracker, portrait or line plate) brought
-// over it.
+// page in its place, with the side bar drawn on its panel; taps on the page's
+// backdrop beside its panel, where the town's quest tracker and line plate lie
+// under it, leave the page as it was, with nothing of the town (its tracker,
+// portrait or line plate, or the line list the plate opens) brought over it.
 
 #include <gtest/gtest.h>
 
