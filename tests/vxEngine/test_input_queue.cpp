@@ -208,12 +208,53 @@ TEST(InputQueuePoints, TouchPointsFollowTheirIdsUntilTheyEnd)
     for (const auto& step : steps) {
         std::vector<tagTouchesPointInfo> points = step.points;
         queue->RefleshTouchPoint(points.data(), static_cast<int>(points.size()));
+        queue->Update();  // a frame between the callbacks
         std::map<int, std::pair<float, float>> got;
         for (const auto& kv : queue->GetCurTouchesPoint())
             got[kv.first] = {kv.second.x, kv.second.y};
         EXPECT_EQ(got, step.expected) << "step " << n;
         ++n;
     }
+}
+
+// A touch that begins and ends between two frames (a click quicker than a
+// frame) is at its point for the next frame, and gone after it; one that a
+// frame saw leaves as it ends.
+TEST(InputQueuePoints, ATouchNoFrameSawStaysForTheNextFrame)
+{
+    Queue* queue = Queue::GetInstance();
+    auto ids = [queue]() {
+        std::vector<int> v;
+        for (const auto& kv : queue->GetCurTouchesPoint())
+            v.push_back(kv.first);
+        return v;
+    };
+    std::vector<tagTouchesPointInfo> down = {{false, 4, {100, 200}}};
+    std::vector<tagTouchesPointInfo> up = {{true, 4, {100, 200}}};
+    queue->RefleshTouchPoint(down.data(), 1);
+    queue->RefleshTouchPoint(up.data(), 1);
+    EXPECT_EQ(ids(), std::vector<int>{4}) << "ended before a frame saw it";
+    queue->Update();
+    ASSERT_EQ(ids(), std::vector<int>{4}) << "the frame sees the click";
+    EXPECT_FLOAT_EQ(queue->GetCurTouchesPoint().begin()->second.x, 100.0f);
+    queue->Update();
+    EXPECT_TRUE(ids().empty()) << "gone after one frame";
+
+    // Seen by a frame, then ended: it leaves at once.
+    queue->RefleshTouchPoint(down.data(), 1);
+    queue->Update();
+    queue->RefleshTouchPoint(up.data(), 1);
+    EXPECT_TRUE(ids().empty());
+
+    // Ended unseen, then down again before the frame: held as a new touch.
+    queue->RefleshTouchPoint(down.data(), 1);
+    queue->RefleshTouchPoint(up.data(), 1);
+    queue->RefleshTouchPoint(down.data(), 1);
+    queue->Update();
+    queue->Update();
+    EXPECT_EQ(ids(), std::vector<int>{4}) << "still held";
+    queue->RefleshTouchPoint(up.data(), 1);
+    EXPECT_TRUE(ids().empty());
 }
 
 TEST_F(InputQueue, EventsPushedFromOtherThreadsArriveWholeAndInOrder)

@@ -74,6 +74,7 @@ bool Manager::TakeFront(bool bOnlyMoves)
 
 void Manager::Update()
 {
+    m_mapTouchPoint.NewFrame();
     m_curEvent.type = TOUCHES_NONE;
     if (!TakeFront(false)) {
         return;
@@ -130,6 +131,7 @@ bool TouchPointMap::Set(int id, const cc::CCPoint& pos)
     }
     if (i < m_nCount && m_entries[i].first == id) {
         m_entries[i].second = pos;
+        m_entries[i].bEnded = false;
         return true;
     }
     if (m_nCount == kCapacity) {
@@ -155,6 +157,34 @@ void TouchPointMap::erase(int id)
     --m_nCount;
 }
 
+void TouchPointMap::End(int id)
+{
+    for (size_t i = 0; i < m_nCount; ++i) {
+        if (m_entries[i].first == id) {
+            if (m_entries[i].bSeen) {
+                erase(id);
+            } else {
+                m_entries[i].bEnded = true;
+            }
+            return;
+        }
+    }
+}
+
+void TouchPointMap::NewFrame()
+{
+    size_t n = 0;
+    for (size_t i = 0; i < m_nCount; ++i) {
+        if (m_entries[i].bEnded && m_entries[i].bSeen) {
+            continue;
+        }
+        m_entries[n] = m_entries[i];
+        m_entries[n].bSeen = true;
+        ++n;
+    }
+    m_nCount = n;
+}
+
 void Manager::RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount)
 {
     if (!pPoints) {
@@ -162,7 +192,7 @@ void Manager::RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount)
     }
     for (int i = 0; i < nCount; ++i) {
         if (pPoints[i].ended) {
-            m_mapTouchPoint.erase(pPoints[i].id);
+            m_mapTouchPoint.End(pPoints[i].id);
         } else {
             m_mapTouchPoint.Set(pPoints[i].id, pPoints[i].pos);
         }

@@ -5,7 +5,8 @@
 // run of moves) off the queue, hands its first touch to the UI manager and
 // keeps it as the current event, which the game reads for the rest of the
 // frame. Nothing drops events. Also keeps the last position of every touch
-// that has not ended.
+// that has not ended, or that ended before a frame saw it (a click quicker
+// than a frame), which the next frame still sees.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,13 +49,16 @@ struct tagTouchesPointInfo {
 };
 
 // The last position of each touch that has not ended, in id order, in fixed
-// storage (no allocation). A touch beyond the capacity is not recorded.
+// storage (no allocation). A touch beyond the capacity is not recorded. A
+// touch that ends before any frame saw it stays until one frame has.
 class TouchPointMap {
 public:
     static const size_t kCapacity = 16;
     struct Entry {
         int first;
         cc::CCPoint second;
+        bool bSeen = false;   // a frame has begun since it was recorded
+        bool bEnded = false;  // ended before a frame saw it
     };
 
     const Entry* begin() const { return m_entries; }
@@ -65,6 +69,12 @@ public:
     // Sets the point of the id; false when the id is new and the map is full.
     bool Set(int id, const cc::CCPoint& pos);
     void erase(int id);
+    // The touch ended: it leaves now, or after the next frame when no frame
+    // has seen it yet.
+    void End(int id);
+    // A frame begins: touches that ended unseen and were kept for the frame
+    // before leave; all others count as seen.
+    void NewFrame();
 
 private:
     const Entry* Find(int id) const;
@@ -83,11 +93,13 @@ public:
     // Appends a copy of the event; safe from any thread.
     void PushTouchesEvent(const tagTouchesEvent& event);
     // The frame step; main thread. The UI handlers run with the queue unlocked,
-    // so a handler may push events (they are replayed on later frames).
+    // so a handler may push events (they are replayed on later frames). The
+    // touch points' frame begins here too.
     void Update();
     // The event of the current frame (type 10 when none).
     tagTouchesEvent* GetCurTouchesEvent() { return &m_curEvent; }
-    // Ended points remove their id; other points set its position.
+    // Ended points remove their id (a touch no frame saw yet stays for the
+    // next one); other points set its position.
     void RefleshTouchPoint(tagTouchesPointInfo* pPoints, int nCount);
     const TouchPointMap& GetCurTouchesPoint() const { return m_mapTouchPoint; }
     // True while the key (desktop virtual-key code) is held; the application
