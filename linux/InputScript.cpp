@@ -443,8 +443,9 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 step.eKind = kWaitPageOrLoop;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 64, &step.c) &&
                       (c.empty() || ParseLong(c, 1, 1000000, &step.b));
-            } else if (strCmd == "tap") {
+            } else if (strCmd == "tap" || strCmd == "click") {
                 step.eKind = kTap;
+                step.d = strCmd == "click" ? 1 : 0;
                 bOk = bOk && ParsePage(a, step) && ParseLong(b, 0, 0xFFFFFF, &step.b);
             } else if (strCmd == "pick") {
                 step.eKind = kPick;
@@ -707,6 +708,10 @@ void InputScript::Step()
         if (step.eKind == kTap) {
             Press((pControl->m_rect.left + pControl->m_rect.right) / 2.0f,
                   (pControl->m_rect.top + pControl->m_rect.bottom) / 2.0f);
+            if (step.d == 1) {
+                PushMouse(SDL_MOUSEBUTTONUP, m_fTapX, m_fTapY);
+                m_bReleasePending = false;
+            }
         } else {
             // Rows run down from the item area's upper edge, the first shown at the scroll position.
             const long nRow = step.c - pList->GetScrollBarPos();

@@ -6,6 +6,8 @@
 //   wait-control PAGE ID [FRAMES]
 //                               until the page and its control ID are visible
 //   tap PAGE ID                 press and release at the centre of the control
+//   click PAGE ID               the same, quicker than a frame: press and
+//                               release reach the game together
 //   pick PAGE ID ITEM           press and release on row ITEM (from 0) of the
 //                               list box ID; the row must be scrolled into view
 //   tap-object ID               press and release at the centre of the screen
@@ -120,7 +122,7 @@ private:
         long b;  // the waits' frames
         long c;  // pick: the row; press, move: x or dx; wait-msg: PARA; loop: the step it goes back to;
                  // check: the slot of the page it is a popup over, 0 for none
-        long d;  // press, move: y or dy; wait-msg: the sub-id, -1 for any
+        long d;  // press, move: y or dy; wait-msg: the sub-id, -1 for any; tap: 1 for a click
         long nFinger;
         std::string strText;  // wait-msg: the function name, empty for any
         std::string strGoods;  // open: the goods id the page opens for, empty for none

@@ -280,9 +280,13 @@ TEST(integration_duel_end, both_duels_won_from_the_town_by_taps)
 // strikes; devserver deals both sides' HP loss from the player's damage
 // reports and the refill report's HP), its end (1/136 phase 3) and the tally
 // the player's script shows, whose leave button goes back to town: won
-// against a weak Bram, lost to a strong one.
+// against a weak Bram, lost to a strong one; and won by a player who only
+// clicks the first skill button (duel-overlord-click.input), each click's
+// press and release reaching the game between two frames, as a mouse's quick
+// click may (the fight HUD sees the click's point for one frame).
 struct OverlordCase {
     const char* name;
+    const char* script;               // tests/fixtures/NAME
     std::vector<std::string> server;  // devserver's switches besides the world's and --overlord-fight
     const char* end;                  // devserver's line of the fight's end
     const char* tally;                // the tally devserver sent, as JSON
@@ -290,11 +294,13 @@ struct OverlordCase {
 };
 
 const OverlordCase kOverlordCases[] = {
-    {"overlord fight won", {"--duel-opponent-hp", "200"}, "won (opponent fell)",
+    {"overlord fight won", "duel-overlord.input", {"--duel-opponent-hp", "200"}, "won (opponent fell)",
      "[{\"id\":7001,\"curkillnum\":1,\"curfightpoint\":10,\"curScore\":30},"
      "{\"id\":7002,\"curkillnum\":0,\"curfightpoint\":0,\"curScore\":0}]", true},
-    {"overlord fight lost", {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "300"}, "lost (fell)",
-     "{\"id\":7002,\"curkillnum\":1,\"curfightpoint\":50,\"curScore\":20}]", false},
+    {"overlord fight lost", "duel-overlord.input", {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "300"},
+     "lost (fell)", "{\"id\":7002,\"curkillnum\":1,\"curfightpoint\":50,\"curScore\":20}]", false},
+    {"overlord fight won by clicking alone", "duel-overlord-click.input", {"--duel-opponent-hp", "200"},
+     "won (opponent fell)", "[{\"id\":7001,\"curkillnum\":1,\"curfightpoint\":10,\"curScore\":30},", true},
 };
 
 void PlayOverlord(const OverlordCase& c)
@@ -303,7 +309,7 @@ void PlayOverlord(const OverlordCase& c)
     DevServerProcess server(Plus(Plus(kLadderWorld, {"--overlord-fight"}), c.server));
     ASSERT_TRUE(server.ok());
     TempDir dir("dueloverlord");
-    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/duel-overlord.input";
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/" + c.script;
     setenv("ALSOFT_DRIVERS", "null", 0);
     const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png"), 20000));
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
@@ -363,3 +369,4 @@ void PlayOverlord(const OverlordCase& c)
 
 TEST(integration_duel_end, overlord_fight_won) { PlayOverlord(kOverlordCases[0]); }
 TEST(integration_duel_end, overlord_fight_lost) { PlayOverlord(kOverlordCases[1]); }
+TEST(integration_duel_end, overlord_fight_won_by_clicking_alone) { PlayOverlord(kOverlordCases[2]); }
