@@ -243,7 +243,8 @@ TEST_F(GameInputTest, TouchesAreRoutedByLocksGuidesAndFingerCount)
              EXPECT_EQ(vx::input::Manager::GetInstance()->GetCurTouchesPoint().size(), 1u) << "point recorded";
              FingerMove(1, 710, 600);
              FingerUp(1, 710, 600);
-             EXPECT_EQ(vx::input::Manager::GetInstance()->GetCurTouchesPoint().size(), 0u);
+             EXPECT_EQ(vx::input::Manager::GetInstance()->GetCurTouchesPoint().size(), 1u)
+                 << "ended before a frame saw it: kept for the next frame";
              FingerDown(2, 700, 600);
              LoseFocus();
              RegainFocus();

@@ -94,6 +94,9 @@ protected:
     {
         vx::input::tagTouchesPointInfo pt{true, 77, cc::CCPoint(0, 0)};
         vx::input::Manager::GetInstance()->RefleshTouchPoint(&pt, 1);
+        // The game's frames pass: a touch no frame saw yet leaves after one.
+        vx::input::Manager::GetInstance()->Update();
+        vx::input::Manager::GetInstance()->Update();
     }
 
     std::vector<std::string> Toasts()
