@@ -14,6 +14,7 @@
 #include "game/GameServices.h"
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/generals/PartnerSystemPage.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "net/ClientConnect.h"
@@ -629,9 +630,12 @@ namespace {
 
 // The announcements crossing the marquee, held back while another page is
 // checked: the marquee runs over every page for ten seconds after each
-// arrival in the town, and is no part of the page checked.
+// arrival in the town, and is no part of the page checked. So are the prompt
+// strip's notices (a refusal told over the page its tap was made on), which
+// fade by themselves: hidden during another page's check.
 std::deque<CPublicNotifyPage::PublicNotify> g_heldNotices;
 bool g_bNoticesHeld = false;
+bool g_bPromptsHidden = false;
 
 CPublicNotifyPage* Marquee()
 {
@@ -639,19 +643,35 @@ CPublicNotifyPage* Marquee()
     return t ? t->GetPublicNotifyPage() : nullptr;
 }
 
-void HoldNotices()
+CPromptPage* Prompts()
+{
+    CInterface* t = GameManager::GetInstance()->GetInterface();
+    return t ? t->GetPromptPage() : nullptr;
+}
+
+void HoldNotices(const vx::ui::Dialog* pChecked)
 {
     CPublicNotifyPage* p = Marquee();
-    if (!p || g_bNoticesHeld) {
-        return;
+    if (p && p != pChecked && !g_bNoticesHeld) {
+        g_heldNotices.swap(p->m_listNotify);
+        g_bNoticesHeld = true;
     }
-    g_heldNotices.swap(p->m_listNotify);
-    g_bNoticesHeld = true;
+    CPromptPage* q = Prompts();
+    if (q && q != pChecked && q->IsVisible() && !g_bPromptsHidden) {
+        q->ShowWindow(false);
+        g_bPromptsHidden = true;
+    }
 }
 
 // They go on where they stood, before any that came during the check.
 void ReleaseNotices()
 {
+    if (g_bPromptsHidden) {
+        g_bPromptsHidden = false;
+        if (CPromptPage* q = Prompts()) {
+            q->ShowWindow(true);
+        }
+    }
     CPublicNotifyPage* p = Marquee();
     if (!g_bNoticesHeld) {
         return;
@@ -733,9 +753,7 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
     if (!pPage || !pPage->IsVisible()) {
         return false;  // it closed itself meanwhile
     }
-    if (pPage != Marquee()) {
-        HoldNotices();
-    }
+    HoldNotices(pPage);
     pUnder = nullptr;
     if (!m_strCheckUnder.empty()) {
         const int nUnder = std::atoi(m_strCheckUnder.c_str());

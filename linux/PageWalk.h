@@ -26,8 +26,8 @@
 // check step checks a page (GalleryCheck.h), as it stands over what lies
 // under it: over the page the tap was made on, or over the town, without the
 // announcement marquee that runs over every page for a while after each
-// arrival in the town (held back during the check's frames; its own page is
-// checked with it), and without a page that came over it since which none of
+// arrival in the town and the prompt strip's notices (held back during the
+// check's frames; their own pages are checked with them), and without a page that came over it since which none of
 // the check's taps showed (an earlier tap's late answer: closed first, the
 // page then stands its delay again); the walk waits for the check before it
 // goes on.

@@ -20,6 +20,7 @@
 #include "interface/activities/LuaActivityPage.h"
 #include "interface/arena/TheArenaHelpPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/framework/SystemPage.h"
 #include "interface/hud/PublicNotifyPage.h"
 #include "vxUI/vxUIManager.h"
@@ -531,6 +532,43 @@ TEST_F(integration_page_walk, an_announcement_crossing_the_marquee_is_held_back_
     ASSERT_EQ(marquee->m_listNotify.size(), 1u) << "the announcement is back after the check";
     EXPECT_EQ(marquee->m_listNotify.front().x, fHeldAt) << "where it stood";
     m_pInterface->GetSystemPage()->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_hidden_while_a_page_is_checked)
+{
+    // The back key opens the system page and a notice comes up on the prompt
+    // strip over it (a refusal told): the page's check sees no strip, and the
+    // notice stands again once the check's frames are over.
+    PageWalk walk;
+    vx::ui::Dialog* system = WalkFromTown(walk);
+    CPromptPage* prompts = m_pInterface->GetPromptPage();
+    ASSERT_TRUE(system && prompts);
+    PageWalk::Action action;
+    bool bChecked = false, bHiddenAtCheck = false, bShownAfter = false;
+    for (int i = 0; i < 2000 && !walk.Ending() && !bShownAfter; ++i) {
+        WalkFrame(walk);
+        walk.Step(action);
+        AskedCheck check;
+        if (!bChecked && check.TakeFrom(walk) && check.page == system) {
+            bChecked = true;
+            bHiddenAtCheck = !prompts->IsVisible();
+        }
+        if (bChecked && !walk.Checking()) {
+            bShownAfter = prompts->IsVisible();
+            break;
+        }
+        if (action.bBack && !bChecked) {
+            m_pInterface->GetSystemPage()->Open(true);
+            prompts->Addprompt("not enough gold");
+        }
+    }
+    ASSERT_TRUE(bChecked) << "the system page is checked";
+    EXPECT_TRUE(bHiddenAtCheck) << "no notice over it at its check";
+    EXPECT_TRUE(bShownAfter) << "the notice stands again after the check";
+    prompts->Addpromptclear();
+    prompts->Close();
+    system->Close();
     m_pInterface->HideAll();
 }
 
