@@ -631,11 +631,13 @@ namespace {
 // The announcements crossing the marquee, held back while another page is
 // checked: the marquee runs over every page for ten seconds after each
 // arrival in the town, and is no part of the page checked. So are the prompt
-// strip's notices (a refusal told over the page its tap was made on), which
-// fade by themselves: hidden during another page's check.
+// strip's notices (a refusal told over the page its tap was made on) and its
+// rising gold numbers, drawn over every page the same way.
 std::deque<CPublicNotifyPage::PublicNotify> g_heldNotices;
 bool g_bNoticesHeld = false;
-bool g_bPromptsHidden = false;
+std::deque<CPromptPage::PROMPT1> g_heldPrompts;
+std::vector<CPromptPage::PICKUPGOLD> g_heldGold;
+bool g_bPromptsHeld = false;
 
 CPublicNotifyPage* Marquee()
 {
@@ -657,20 +659,26 @@ void HoldNotices(const vx::ui::Dialog* pChecked)
         g_bNoticesHeld = true;
     }
     CPromptPage* q = Prompts();
-    if (q && q != pChecked && q->IsVisible() && !g_bPromptsHidden) {
-        q->ShowWindow(false);
-        g_bPromptsHidden = true;
+    if (q && q != pChecked && !g_bPromptsHeld) {
+        g_heldPrompts.swap(q->m_listPrompt);
+        g_heldGold.swap(q->m_listGold);
+        g_bPromptsHeld = true;
     }
 }
 
 // They go on where they stood, before any that came during the check.
 void ReleaseNotices()
 {
-    if (g_bPromptsHidden) {
-        g_bPromptsHidden = false;
+    if (g_bPromptsHeld) {
+        g_bPromptsHeld = false;
         if (CPromptPage* q = Prompts()) {
-            q->ShowWindow(true);
+            g_heldPrompts.insert(g_heldPrompts.end(), q->m_listPrompt.begin(), q->m_listPrompt.end());
+            q->m_listPrompt.swap(g_heldPrompts);
+            g_heldGold.insert(g_heldGold.end(), q->m_listGold.begin(), q->m_listGold.end());
+            q->m_listGold.swap(g_heldGold);
         }
+        g_heldPrompts.clear();
+        g_heldGold.clear();
     }
     CPublicNotifyPage* p = Marquee();
     if (!g_bNoticesHeld) {

@@ -538,8 +538,9 @@ TEST_F(integration_page_walk, an_announcement_crossing_the_marquee_is_held_back_
 TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_hidden_while_a_page_is_checked)
 {
     // The back key opens the system page and a notice comes up on the prompt
-    // strip over it (a refusal told): the page's check sees no strip, and the
-    // notice stands again once the check's frames are over.
+    // strip over it (a refusal told; the strip draws over every page): the
+    // page's check sees no notice, and it stands again once the check's frames
+    // are over.
     PageWalk walk;
     vx::ui::Dialog* system = WalkFromTown(walk);
     CPromptPage* prompts = m_pInterface->GetPromptPage();
@@ -552,10 +553,10 @@ TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_hidden_while_a_pag
         AskedCheck check;
         if (!bChecked && check.TakeFrom(walk) && check.page == system) {
             bChecked = true;
-            bHiddenAtCheck = !prompts->IsVisible();
+            bHiddenAtCheck = prompts->m_listPrompt.empty();
         }
         if (bChecked && !walk.Checking()) {
-            bShownAfter = prompts->IsVisible();
+            bShownAfter = prompts->m_listPrompt.size() == 1;
             break;
         }
         if (action.bBack && !bChecked) {
