@@ -535,7 +535,7 @@ TEST_F(integration_page_walk, an_announcement_crossing_the_marquee_is_held_back_
     m_pInterface->HideAll();
 }
 
-TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_hidden_while_a_page_is_checked)
+TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_held_back_while_a_page_is_checked)
 {
     // The back key opens the system page and a notice comes up on the prompt
     // strip over it (a refusal told; the strip draws over every page): the
@@ -546,14 +546,14 @@ TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_hidden_while_a_pag
     CPromptPage* prompts = m_pInterface->GetPromptPage();
     ASSERT_TRUE(system && prompts);
     PageWalk::Action action;
-    bool bChecked = false, bHiddenAtCheck = false, bShownAfter = false;
+    bool bChecked = false, bHeldAtCheck = false, bShownAfter = false;
     for (int i = 0; i < 2000 && !walk.Ending() && !bShownAfter; ++i) {
         WalkFrame(walk);
         walk.Step(action);
         AskedCheck check;
         if (!bChecked && check.TakeFrom(walk) && check.page == system) {
             bChecked = true;
-            bHiddenAtCheck = prompts->m_listPrompt.empty();
+            bHeldAtCheck = prompts->m_listPrompt.empty();
         }
         if (bChecked && !walk.Checking()) {
             bShownAfter = prompts->m_listPrompt.size() == 1;
@@ -565,7 +565,7 @@ TEST_F(integration_page_walk, a_notice_of_the_prompt_strip_is_hidden_while_a_pag
         }
     }
     ASSERT_TRUE(bChecked) << "the system page is checked";
-    EXPECT_TRUE(bHiddenAtCheck) << "no notice over it at its check";
+    EXPECT_TRUE(bHeldAtCheck) << "no notice over it at its check";
     EXPECT_TRUE(bShownAfter) << "the notice stands again after the check";
     prompts->Addpromptclear();
     prompts->Close();
