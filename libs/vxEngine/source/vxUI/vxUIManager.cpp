@@ -234,15 +234,24 @@ void Manager::UpdateHover(Dialog* pPopup, bool bActivate)
     }
 }
 
-void SetCoverTouches(const Dialog* pDialog, bool bCover)
+namespace {
+
+// Puts the dialog in the list or takes it out.
+void MarkDialog(std::vector<const Dialog*>& list, const Dialog* pDialog, bool bIn)
 {
-    std::vector<const Dialog*>& list = CoverDialogs();
     const auto it = std::find(list.begin(), list.end(), pDialog);
-    if (bCover && pDialog && it == list.end()) {
+    if (bIn && pDialog && it == list.end()) {
         list.push_back(pDialog);
-    } else if (!bCover && it != list.end()) {
+    } else if (!bIn && it != list.end()) {
         list.erase(it);
     }
+}
+
+}  // namespace
+
+void SetCoverTouches(const Dialog* pDialog, bool bCover)
+{
+    MarkDialog(CoverDialogs(), pDialog, bCover);
 }
 
 bool CoversTouches(const Dialog* pDialog)
@@ -253,13 +262,7 @@ bool CoversTouches(const Dialog* pDialog)
 
 void SetCoverScreen(const Dialog* pDialog, bool bWhole)
 {
-    std::vector<const Dialog*>& list = ScreenCoverDialogs();
-    const auto it = std::find(list.begin(), list.end(), pDialog);
-    if (bWhole && pDialog && it == list.end()) {
-        list.push_back(pDialog);
-    } else if (!bWhole && it != list.end()) {
-        list.erase(it);
-    }
+    MarkDialog(ScreenCoverDialogs(), pDialog, bWhole);
 }
 
 bool Manager::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
