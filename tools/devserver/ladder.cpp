@@ -919,7 +919,8 @@ const RegisterTopic kLadder(Topic{
     "  [--duel-opponent-hp N] [--duel-opponent-attack N] [--duel-time-limit MS]   the invitation duel's\n"
     "  opponent has PLAYER_HP N (default 1000), hits for N (default 100); the duel ends after MS (90000)\n"
     "  [--overlord-fight]   the five-against-one entry (1/206) starts a fight in scene 2004 against the\n"
-    "  overlord Bram, fought as the duel (the same switches); its end goes to OnBaWangTally",
+    "  overlord Bram, fought as the duel (the same switches); its end goes to OnBaWangTally, and\n"
+    "  10 s (game time) later a player still in the scene is moved back to town",
     &event, &duelTick});
 
 }  // namespace
