@@ -219,6 +219,24 @@ void InputScript::OnMsg(void* pContext, const Cmd::t_NullCmd* pCmd, int nLen)
     if (pScript->m_bWalks) {
         pScript->m_walk.OnMsg(pCmd, nLen);
     }
+    for (EndProof& proof : pScript->m_vProofs) {
+        if (proof.bPage || proof.nState != 0 || !IsMsg(proof.spec, pCmd, nLen)) {
+            continue;
+        }
+        vx::net::MsgReader reader(pCmd, nLen);
+        const size_t nAt = static_cast<size_t>(proof.nAt);
+        bool bValue = proof.nAt < 0;
+        if (!bValue && !proof.strValue.empty()) {
+            bValue = reader.Has(nAt, proof.strValue.size()) &&
+                     std::memcmp(reinterpret_cast<const char*>(pCmd) + nAt, proof.strValue.data(),
+                                 proof.strValue.size()) == 0;
+        } else if (!bValue) {
+            bValue = reader.I32(nAt) == proof.nValue && reader.Ok();
+        }
+        if (bValue) {
+            proof.nSeenFrame = pScript->m_nFrame;
+        }
+    }
     for (size_t i = 0; i < 2; ++i) {
         const size_t nStep = pScript->m_nNext + i;
         if (nStep < pScript->m_vSteps.size() && !pScript->m_bMsgSeen[i] &&
@@ -369,6 +387,7 @@ bool InputScript::Load(const std::string& strPath, std::string& strError)
 bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError)
 {
     m_vSteps.clear();
+    m_vProofs.clear();
     std::istringstream in(std::string(pData ? pData : "", pData ? nLength : 0));
     std::string strLine;
     int nLine = 0;
@@ -412,6 +431,24 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             const size_t at = strLine.find("type") + 4;
             step.strText = at < strLine.size() ? strLine.substr(at + 1) : std::string();
             bOk = !step.strText.empty() && step.strText.size() < 32;
+        } else if (strCmd == "way-out") {
+            // way-out [SCENE END [PROOF...] [within=FRAMES]]: the fight ended,
+            // proven so; the way back is timed from here.
+            step.eKind = kWayOut;
+            step.c = 0;
+            std::string strScene, strEnd, strWord;
+            words >> strScene >> strEnd;
+            // SCENE "*": any fight scene (the way-out run names it).
+            bOk = strScene.empty() || ((strScene == "*" || ParseLong(strScene, 1, 0xFFFFFF, &step.c)) && IsShotName(strEnd));
+            step.c = strScene == "*" ? -1 : step.c;
+            step.strText = strScene.empty() ? std::string() : " " + strScene + " " + strEnd;
+            while (bOk && words >> strWord) {
+                if (strWord.compare(0, 7, "within=") == 0) {
+                    bOk = ParseLong(strWord.substr(7), 1, 1000000, &step.b);
+                } else {
+                    bOk = !strScene.empty() && ParseEndProof(strWord, m_vSteps.size());
+                }
+            }
         } else {
             words >> a >> b >> c >> d >> extra;
             const bool bThree = strCmd == "pick" || strCmd == "press" || strCmd == "move" || strCmd == "tap-at" ||
@@ -482,11 +519,6 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
                 bOk = bOk && ParsePage(a, step) &&
                       (b.empty() || (b == "goods" && IsShotName(c)));
                 step.strGoods = c;
-            } else if (strCmd == "way-out") {
-                // way-out [SCENE END]: the fight ended; the way back is timed from here.
-                step.eKind = kWayOut;
-                step.strText = a.empty() ? std::string() : " " + a + " " + b;
-                bOk = bOk && c.empty() && (a.empty() || (IsShotName(a) && IsShotName(b)));
             } else if (strCmd == "way-back") {
                 // way-back town|PAGE [FRAMES]: the player is back in the town or on the page.
                 step.eKind = kWayBack;
@@ -575,6 +607,145 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
     return true;
 }
 
+void InputScript::NoteFightScene()
+{
+    // Some fight scenes (the arena's) never report their loading finished.
+    CScene* pNow = GameManager::GetInstance()->GetCurrentScene();
+    if (!pNow || (m_nHomeScene == 0 && !pNow->GetIsSceneLoadFinish())) {
+        return;
+    }
+    const long nScene = pNow->GetSceneID();
+    if (m_nHomeScene == 0) {
+        m_nHomeScene = nScene;
+    }
+    if (nScene == m_nHomeScene || nScene <= 0) {
+        return;
+    }
+    if (nScene != m_nFightScene) {
+        m_nFightScene = nScene;
+        m_nFightSceneFrame = m_nFrame;
+        m_nFightState = 0;
+    }
+    CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    m_nFightState |= (pNow->IsWon() ? kFightWon : 0) | (pNow->IsTimedOut() ? kFightTimedOut : 0) |
+                     (pPlayer && pPlayer->GetHP() == 0 ? kFightFallen : 0);
+}
+
+bool InputScript::ParseEndProof(const std::string& strWord, size_t nStep)
+{
+    EndProof proof;
+    proof.nStep = nStep;
+    proof.strWord = strWord;
+    std::string strRest;
+    bool bState = false;
+    for (const char* pszKind : {"page=", "no-page=", "msg=", "no-msg=", "state=", "no-state="}) {
+        if (strWord.compare(0, std::strlen(pszKind), pszKind) == 0) {
+            proof.bNot = pszKind[0] == 'n';
+            proof.bPage = std::strstr(pszKind, "page") != nullptr;
+            bState = std::strstr(pszKind, "state") != nullptr;
+            strRest = strWord.substr(std::strlen(pszKind));
+            break;
+        }
+    }
+    if (strRest.empty()) {
+        return false;
+    }
+    if (bState) {
+        proof.nState = strRest == "won" ? kFightWon : strRest == "timed-out" ? kFightTimedOut
+                                                     : strRest == "fallen"    ? kFightFallen
+                                                                              : 0;
+        if (proof.nState == 0) {
+            return false;
+        }
+        m_vProofs.push_back(proof);
+        return true;
+    }
+    if (proof.bPage) {
+        proof.spec.eKind = kWaitPage;
+        if (!ParsePage(strRest, proof.spec)) {
+            return false;
+        }
+        m_vProofs.push_back(proof);
+        return true;
+    }
+    // CMD/PARA[/ID][@OFF:VALUE], ID as wait-msg's.
+    const size_t nAt = strRest.find('@');
+    if (nAt != std::string::npos) {
+        const std::string strValue = strRest.substr(nAt + 1);
+        const size_t nSign = strValue.find_first_of(":=");
+        if (nSign == std::string::npos || !ParseLong(strValue.substr(0, nSign), 0, 65535, &proof.nAt)) {
+            return false;
+        }
+        if (strValue[nSign] == '=') {
+            proof.strValue = strValue.substr(nSign + 1);
+            if (proof.strValue.empty()) {
+                return false;
+            }
+        } else if (!ParseLong(strValue.substr(nSign + 1), -2147483647L - 1, 2147483647L, &proof.nValue)) {
+            return false;
+        }
+        strRest.resize(nAt);
+    }
+    tagStep& spec = proof.spec;
+    spec.eKind = kWaitMsg;
+    spec.d = -1;
+    const size_t nFirst = strRest.find('/');
+    const size_t nSecond = nFirst == std::string::npos ? nFirst : strRest.find('/', nFirst + 1);
+    if (nFirst == std::string::npos || !ParseLong(strRest.substr(0, nFirst), 0, 255, &spec.a) ||
+        !ParseLong(strRest.substr(nFirst + 1, nSecond == std::string::npos ? nSecond : nSecond - nFirst - 1), 0, 255,
+                   &spec.c)) {
+        return false;
+    }
+    if (nSecond != std::string::npos) {
+        const std::string strInner = strRest.substr(nSecond + 1);
+        const NameField* pField = FindNameField(spec.c);
+        if (spec.c == Cmd::MSG_CG_MESSAGEEXT) {
+            if (!ParseLong(strInner, 0, 0xFFFFFFFFL, &spec.d)) {
+                return false;
+            }
+        } else if (pField && IsFunctionName(strInner, static_cast<size_t>(pField->nWidth) - 1)) {
+            spec.strText = strInner;
+        } else {
+            return false;
+        }
+    }
+    m_vProofs.push_back(proof);
+    return true;
+}
+
+bool InputScript::ProveEnd(const tagStep& step, std::string& strMissing, std::string& strAgainst) const
+{
+    if (step.c == 0) {
+        return true;  // a way-out that names no end
+    }
+    bool bProven = true;
+    if (step.c > 0 ? m_nFightScene != step.c : m_nFightScene == 0) {
+        strMissing = "scene=" + std::to_string(m_nFightScene);
+        bProven = false;
+    }
+    for (const EndProof& proof : m_vProofs) {
+        if (proof.nStep != m_nNext) {
+            continue;
+        }
+        bool bHolds = proof.nSeenFrame >= m_nFightSceneFrame;
+        if (proof.nState != 0) {
+            bHolds = (m_nFightState & proof.nState) != 0;
+        } else if (proof.bPage) {
+            const vx::ui::Dialog* pPage = FindPage(proof.spec.a, proof.spec.strText);
+            bHolds = pPage && pPage->IsVisible();
+        }
+        if (proof.bNot && bHolds) {
+            strAgainst = proof.strWord;
+            return false;
+        }
+        if (!proof.bNot && !bHolds && bProven) {
+            strMissing = proof.strWord;
+            bProven = false;
+        }
+    }
+    return bProven;
+}
+
 size_t InputScript::NextLoop(size_t nFrom) const
 {
     for (size_t i = nFrom + 1; i < m_vSteps.size(); ++i) {
@@ -614,6 +785,9 @@ void InputScript::Step()
     if (!m_bObserved) {
         // From the first step on: a wait-msg counts what came during the step before it.
         m_bObserved = true;
+        if (!m_vProofs.empty()) {
+            Observe(true);
+        }
         for (const tagStep& s : m_vSteps) {
             if (s.eKind == kWaitMsg || s.eKind == kWalkPages) {
                 Observe(true);
@@ -625,6 +799,7 @@ void InputScript::Step()
     GameManager* pManager = GameManager::GetInstance();
     ++m_nFramesInStep;
     ++m_nFrame;
+    NoteFightScene();
     if (m_bWalks && step.eKind != kWalkPages) {
         m_walk.Observe(m_strTaps);
     }
@@ -644,12 +819,25 @@ void InputScript::Step()
         bDone = pControl && pControl->IsVisible();
         break;
     }
-    case kWayOut:
+    case kWayOut: {
+        std::string strMissing, strAgainst;
+        const bool bProven = ProveEnd(step, strMissing, strAgainst);
+        if (!strAgainst.empty() || (!bProven && m_nFramesInStep >= step.b)) {
+            std::printf("wayout%s %s %s\n", step.strText.c_str(), strAgainst.empty() ? "unproven" : "disproved",
+                        strAgainst.empty() ? strMissing.c_str() : strAgainst.c_str());
+            std::fflush(stdout);
+            Fail(step, "the fight's end is not the one named");
+            return;
+        }
+        if (!bProven) {
+            break;
+        }
         m_strWayOut = step.strText;
         m_nWayOutFrame = m_nFrame;
         m_strWayTap = "none";
         bDone = true;
         break;
+    }
     case kWayBack: {
         if (step.a < 0) {
             CScene* pScene = pManager->GetCurrentScene();

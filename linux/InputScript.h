@@ -51,6 +51,23 @@
 //                               script fails)
 //   auto-fight                  the main player's auto-fight brain starts, as
 //                               the fight HUD's auto-fight toggle starts it
+//   way-out [SCENE END [PROOF...] [within=FRAMES]]
+//                               the fight ended: the way back is counted from
+//                               here. With SCENE END, until the end is proven:
+//                               the player's last scene but the one he came
+//                               into the game in was SCENE (any with "*") and
+//                               each PROOF holds: page=PAGE (shown),
+//                               msg=CMD/PARA[/ID][@OFF:VALUE|@OFF=TEXT] (the
+//                               server sent it since SCENE was entered, the
+//                               int32 at OFF being VALUE or the bytes there
+//                               beginning with TEXT), state=won|timed-out|fallen
+//                               (the fight scene's own count, or the player's
+//                               HP at 0, since it was entered), no-page=,
+//                               no-msg=, no-state= (the contrary:
+//                               the script fails at once). Unproven within
+//                               FRAMES (default 900), the script fails
+//   way-back town|PAGE [FRAMES] until the player is back in the town or on
+//                               the page; prints the way back
 //   walk-pages [SKIPFILE]       the reach walk (PageWalk.h): taps every control
 //                               a player sees, breadth first, from the state the
 //                               script has reached, and prints the path that
@@ -206,4 +223,35 @@ private:
     float m_fFingerX[kFingers] = {};
     float m_fFingerY[kFingers] = {};
     long m_nFingerDownFrame[kFingers] = {};
+
+    // What proves a way-out step's end: a page shown (or not shown), a server
+    // command come since the fight scene was entered (or not come), its int32
+    // at an offset holding a value or its bytes there beginning with a text.
+    struct EndProof {
+        size_t nStep = 0;  // the way-out step it belongs to
+        bool bNot = false;
+        bool bPage = false;
+        int nState = 0;    // a state of the fight scene (kFightWon...), 0 for none
+        tagStep spec{};    // a page as wait-page's, a command as wait-msg's
+        long nAt = -1;     // the offset, -1 for none
+        long nValue = 0;
+        std::string strValue;  // the text there (empty: the int32 nValue)
+        long nSeenFrame = -1;  // the frame the command last came on
+        std::string strWord;  // as written
+    };
+    // Reads one proof word of the way-out step at nStep; false when it is none.
+    bool ParseEndProof(const std::string& strWord, size_t nStep);
+    // Whether the way-out step's end is proven; the first proof missing, or a
+    // proof against it, named.
+    bool ProveEnd(const tagStep& step, std::string& strMissing, std::string& strAgainst) const;
+    std::vector<EndProof> m_vProofs;
+    // The scene the player came into the game in (the town), the fight scene
+    // he was last in (another; 0: none yet), the frame he entered it on and
+    // what it has come to since: won, timed out, the player fallen.
+    enum { kFightWon = 1, kFightTimedOut = 2, kFightFallen = 4 };
+    long m_nHomeScene = 0;
+    long m_nFightScene = 0;
+    long m_nFightSceneFrame = 0;
+    int m_nFightState = 0;
+    void NoteFightScene();
 };

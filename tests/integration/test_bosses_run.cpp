@@ -44,11 +44,19 @@ TEST(integration_bosses, drill_ground_boss_list_and_elite_schedule)
         << run.out;
 
     // The schedule is asked for by the list's challenge and once more when
-    // boss 2's turn begins; boss 1's fight request: 1/247 sub-id 287, boss 1.
-    EXPECT_EQ(server.grep("devserver: elite boss schedule asked").size(), 2u) << server.log();
+    // boss 2's turn begins, whose answer agrees: boss 2 is current now; boss
+    // 1's fight request (1/247 sub-id 287, boss 1) is admitted to scene 976.
+    const auto asked = server.grep("devserver: elite boss schedule asked");
+    ASSERT_EQ(asked.size(), 2u) << server.log();
+    EXPECT_NE(asked[0].find("\"curbossid\":1,\"curbosstime\":300,\"nextbossid\":2,\"nextbosstime\":3"),
+              std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[1].find("\"curbossid\":2,"), std::string::npos) << asked[1];
+    EXPECT_EQ(asked[1].find("\"nextbossid\":2,"), std::string::npos) << asked[1];
     const auto fight = server.grep("scene elite-fight");
     ASSERT_EQ(fight.size(), 1u) << server.log();
     EXPECT_NE(fight[0].find("01f700000000" "1f010000" "01000000" "00000000"), std::string::npos) << fight[0];
+    EXPECT_EQ(server.grep("(elite boss scene)").size(), 1u) << server.log();
 
     // yanwuchangpage.xml: the three card faces (set 28 icon 0, 0xd8c8a0)
     // at 40-320, 340-620 and 640-920 x 130-560, each with its challenge

@@ -283,7 +283,8 @@ TEST(integration_duel_end, both_duels_won_from_the_town_by_taps)
 // against a weak Bram, lost to a strong one; and won by a player who only
 // clicks the first skill button (duel-overlord-click.input), each click's
 // press and release reaching the game between two frames, as a mouse's quick
-// click may (the fight HUD sees the click's point for one frame).
+// click may (the fight HUD sees the click's point for one frame): his tally
+// may close itself while he clicks, and the server moves him back to town.
 struct OverlordCase {
     const char* name;
     const char* script;               // tests/fixtures/NAME
@@ -291,6 +292,7 @@ struct OverlordCase {
     const char* end;                  // devserver's line of the fight's end
     const char* tally;                // the tally devserver sent, as JSON
     bool won;
+    bool tallyShot = true;            // the script checks and pictures the tally
 };
 
 const OverlordCase kOverlordCases[] = {
@@ -300,7 +302,7 @@ const OverlordCase kOverlordCases[] = {
     {"overlord fight lost", "duel-overlord.input", {"--duel-opponent-hp", "20000", "--duel-opponent-attack", "300"},
      "lost (fell)", "{\"id\":7002,\"curkillnum\":1,\"curfightpoint\":50,\"curScore\":20}]", false},
     {"overlord fight won by clicking alone", "duel-overlord-click.input", {"--duel-opponent-hp", "200"},
-     "won (opponent fell)", "[{\"id\":7001,\"curkillnum\":1,\"curfightpoint\":10,\"curScore\":30},", true},
+     "won (opponent fell)", "[{\"id\":7001,\"curkillnum\":1,\"curfightpoint\":10,\"curScore\":30},", true, false},
 };
 
 void PlayOverlord(const OverlordCase& c)
@@ -318,7 +320,9 @@ void PlayOverlord(const OverlordCase& c)
         ADD_FAILURE() << line;
     }
     // The tally page passes the gallery's readability checks.
-    EXPECT_NE(run.out.find("gallery 143 "), std::string::npos) << run.out;
+    if (c.tallyShot) {
+        EXPECT_NE(run.out.find("gallery 143 "), std::string::npos) << run.out;
+    }
     EXPECT_EQ(run.out.find("finding 143 "), std::string::npos) << run.out;
     EXPECT_EQ(server.grep("scene enter-5v1").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("duel of 7001 against 7002 starts in 2004").size(), 1u) << server.log();
@@ -330,7 +334,7 @@ void PlayOverlord(const OverlordCase& c)
     if (!c.won) {
         EXPECT_FALSE(server.grep("duel opponent hits 7001").empty()) << server.log();
     }
-    for (const char* shot : {"overlord-rooms", "overlord-fight", "overlord-tally", "overlord-back"}) {
+    for (const char* shot : {"overlord-rooms", "overlord-fight", "overlord-back"}) {
         EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
     // The room list holds the world's rooms: each row's title, count, score
@@ -355,6 +359,9 @@ void PlayOverlord(const OverlordCase& c)
     EXPECT_GT(countPixels(fight, 860, 470, 940, 510, [](const Rgb& p) { return colourDiff(p, Rgb{0x2a, 0x6a, 0x3a}) <= 30; }),
               1000)
         << "the invite button's own picture (not the image set's first tile)";
+    if (!c.tallyShot) {
+        return;
+    }
     // The tally: the player's own row (the first) in its gold band, and the
     // page's opaque backdrop over the scene.
     const Png tally = readPng(dir.file("overlord-tally.png"));

@@ -7,7 +7,8 @@
 // - the plunder won: the player strikes the cart down; the server's notice
 //   leads to town, where the plunder page opens again;
 // - the plunder lost: the player falls; the defeat page's leave leads to town
-//   and the plunder page.
+//   and the plunder page. The fallen player's strikes, still held, do not
+//   count: the cart is not won after the fall.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,11 @@ struct EscortCase {
     std::vector<std::string> server;  // devserver's switches besides the common ones
     std::vector<const char*> shots;   // the last is back
     std::vector<const char*> logged;  // devserver lines that must each appear once
+    std::vector<const char*> absent = {};  // devserver lines that must not appear
 };
 
 const EscortCase kCases[] = {
-    {{"escort", "escort-arrived"},
+    {{"escort", "escort-run", "escort-arrived"},
      {},
      {"escort-page", "escort-run", "escort-arrived", "escort-back"},
      {"escort run scene 2007", "escort run over (cart arrived)", "(escort reward)"}},
@@ -38,7 +40,8 @@ const EscortCase kCases[] = {
     {{"escort", "plunder", "plunder-lost"},
      {"--plunder-fall"},
      {"plunder-fight", "plunder-defeat", "plunder-lost-back"},
-     {"plunder fight scene 2008"}},
+     {"plunder fight scene 2008"},
+     {"plunder fight won", "(plunder reward)"}},
 };
 
 void Play(const EscortCase& c, const char* dirName)
@@ -52,6 +55,9 @@ void Play(const EscortCase& c, const char* dirName)
     EXPECT_TRUE(server.grep("is not in the scene configuration").empty()) << server.log();
     for (const char* line : c.logged) {
         EXPECT_EQ(server.grep(line).size(), 1u) << line << "\n" << server.log();
+    }
+    for (const char* line : c.absent) {
+        EXPECT_TRUE(server.grep(line).empty()) << line << "\n" << server.log();
     }
     // Back in town: the town asked for once at the login and once more at the end.
     EXPECT_EQ(server.grep("devserver: scene request 1000 ").size(), 2u) << server.log();

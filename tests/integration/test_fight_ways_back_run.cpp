@@ -6,7 +6,8 @@
 //   the board's leave button, or the buy offer's no once the hunt times are
 //   spent, leads back; with no times left the entry is refused;
 // - the five-against-one fight lost in scene 2004: the tally's countdown runs
-//   out untouched and the player is back in town;
+//   out untouched, or its OK is tapped: either only closes the tally, and the
+//   server moves the player back to town once the round is over;
 // - the mentor trial (scene 1114): the trial page's start brings the mentor's
 //   data and the fight scene with its ground, its skill buttons and the
 //   mentor, who fights; the lost fight's defeat page leads back to town, the
@@ -35,6 +36,7 @@ struct WayBackCase {
     std::vector<const char*> shots;   // the last is back in town
     std::vector<const char*> logged;  // devserver lines that must each appear once
     std::vector<const char*> absent;  // devserver lines that must not appear
+    int townAsked = 2;                // the client's requests of the town (the login's and the way back's)
 };
 
 RunResult Play(const WayBackCase& c, TempDir& dir, DevServerProcess& server)
@@ -60,8 +62,9 @@ void CheckWayBack(const WayBackCase& c, const RunResult& run, TempDir& dir, DevS
     for (const char* shot : c.shots) {
         EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
     }
-    // Back in town: the town asked for once at the login and once more at the end.
-    EXPECT_EQ(server.grep("devserver: scene request 1000 ").size(), 2u) << server.log();
+    // Back in town: the town asked for at the login and, unless the server
+    // moved the player, once more at the end.
+    EXPECT_EQ(server.grep("devserver: scene request 1000 ").size(), static_cast<size_t>(c.townAsked)) << server.log();
 }
 
 const std::vector<std::string> kOverlordWorld = {"--world", "--var", "function_offlinevs=1", "--var", "s_20=1",
@@ -86,8 +89,9 @@ const WayBackCase kCases[] = {
      "duel-overlord-countdown.input",
      kOverlordWorld,
      {"overlord-fight", "overlord-tally", "overlord-back"},
-     {"overlord fight of 7001 against 7002 lost (fell)"},
-     {}},
+     {"overlord fight of 7001 against 7002 lost (fell)", "overlord round over, 7001 moved to the town"},
+     {},
+     1},
     {"mentor trial lost",
      "mentor-trial.input",
      {"--world"},
@@ -100,6 +104,13 @@ const WayBackCase kCases[] = {
      {"mentor-won-fight", "mentor-won"},
      {"mentor trial opponent sent", "scene request 1114 level 0"},
      {"is not in the scene configuration"}},
+    {"overlord fight lost, the tally's OK",
+     "duel-overlord-ok.input",
+     kOverlordWorld,
+     {"overlord-tally", "overlord-tally-closed", "overlord-back"},
+     {"overlord fight of 7001 against 7002 lost (fell)", "overlord round over, 7001 moved to the town"},
+     {},
+     1},
 };
 
 TEST(integration_ways_back, hunt_left_by_the_board)
@@ -169,6 +180,18 @@ TEST(integration_ways_back, mentor_trial_won)
     DevServerProcess server(c.server);
     ASSERT_TRUE(server.ok());
     TempDir dir("mentorwon");
+    const RunResult run = Play(c, dir, server);
+    CheckWayBack(c, run, dir, server);
+}
+
+// The tally's OK only closes it: the player stays in scene 2004 (the scene's
+// fight controls still up) until the server moves him back to town.
+TEST(integration_ways_back, overlord_tally_ok)
+{
+    const WayBackCase& c = kCases[5];
+    DevServerProcess server(c.server);
+    ASSERT_TRUE(server.ok());
+    TempDir dir("overlordok");
     const RunResult run = Play(c, dir, server);
     CheckWayBack(c, run, dir, server);
 }

@@ -35,7 +35,13 @@ TEST(InputScriptParse, BadStepsAreRefusedWithAReason)
                                  "check 39 under 20\n", "check 39 over 20 1\n", "check 39 over x\n",
                                  "wait-control 169\n", "wait-control 169 x\n", "wait-control 169 4000 0\n",
                                  "wait-control 169 4000 9 1\n", "way-out 2001\n",
-                                 "way-out 2001 won 1\n", "way-out 2001 ../won\n", "way-back\n",
+                                 "way-out 2001 won 1\n", "way-out 2001 ../won\n", "way-out 2001 won page=\n",
+                                 "way-out 2001 won page=207\n", "way-out 2001 won msg=1\n",
+                                 "way-out 2001 won msg=1/247/x\n", "way-out 2001 won msg=1/121@6\n",
+                                 "way-out 2001 won msg=1/121@6:x\n", "way-out 2001 won msg=1/121@6=\n",
+                                 "way-out 2001 won msg=1/26/On-Result\n", "way-out 2001 won state=dead\n",
+                                 "way-out 2001 won within=0\n", "way-out 0 won\n", "way-out ** won\n",
+                                 "way-back\n",
                                  "way-back home\n", "way-back town 0\n", "way-back town 9 1\n"};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -50,7 +56,9 @@ TEST(InputScriptParse, LoopsAndTheReconnectionAnswerAreSteps)
 {
     const std::string text =
         "wait-state 3\nmark\nframes 2\nwait-page-or-loop 18 3 9000\nloop 60\nanswer-reconnect\nloop 1\n"
-        "way-out 2001 won\nway-back town 600\nway-out\nway-back 85\n";
+        "way-out 2001 won\nway-back town 600\nway-out\nway-back 85\n"
+        "way-out 2008 won page=10 msg=1/4/OnEscortOver@46=199121 no-msg=1/121@10:-7001 state=won no-page=70 "
+        "no-state=fallen within=1800\nway-out * lost msg=1/247/255@10:-1 state=timed-out\n";
     InputScript script;
     std::string strError;
     EXPECT_TRUE(script.Parse(text.data(), text.size(), strError)) << strError;

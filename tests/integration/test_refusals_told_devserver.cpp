@@ -15,8 +15,11 @@
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/activities/ConversionCodePage.h"
+#include "interface/activities/HuodongPage.h"
+#include "interface/arena/YanWuChangPage.h"
 #include "interface/arena/SiDouRoomPage.h"
 #include "interface/dungeons/EndlessTrialPage.h"
+#include "interface/dungeons/LimitKill.h"
 #include "interface/dungeons/SpiderCavesPage.h"
 #include "interface/dungeons/SuppliesPlunderedPage.h"
 #include "interface/equipment/EquipUpgradePage.h"
@@ -61,7 +64,8 @@ public:
                  m_pInterface->GetSiDouRoomPage(), m_pInterface->GetSuppliesPlunderedPage(),
                  m_pInterface->GetConversionCodePage(), m_pInterface->GetUnionHallPage(),
                  m_pInterface->GetGoodDesc2Page(), m_pInterface->GetEquipUpgradePage(),
-                 m_pInterface->GetMsgBoxPage()}) {
+                 m_pInterface->GetYanWuChangPage(), m_pInterface->GetLimitKillPage(),
+                 m_pInterface->GetHuodongPage(), m_pInterface->GetMsgBoxPage()}) {
             if (p && p->IsVisible()) p->Close();
         }
         m_pInterface->GetFreshRoleAttributePage()->ShowWindow(false);
@@ -222,6 +226,44 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      30402, false},
+    // The fights the sample world cannot hold are refused as a server refuses
+    // a scene that is not open: the drill's 1-star 木人桩 (challenge 1 at
+    // difficulty 1, the first card of the deal the town's loading brings) and
+    // the limit-kill page's default cave; the machine city's entries of the
+    // day are spent, and the activity list's 前往 says so.
+    {"drill_wooden_dummy", {},
+     [](integration_refusals_told& t) {
+         CYanWuChangPage* page = t.Pages()->GetYanWuChangPage();
+         page->Open(true);
+         if (!page->IsVisible()) return Visible(page, "the drill ground");
+         page->GetEnterLeftYanWuChang();
+         return ::testing::AssertionSuccess();
+     },
+     199100, false},
+    {"limit_kill_cave", {},
+     [](integration_refusals_told& t) {
+         CLimitKill* page = t.Pages()->GetLimitKillPage();
+         page->Open();
+         if (!page->IsVisible()) return Visible(page, "the limit-kill page");
+         t.Tap(159, 1012);
+         return ::testing::AssertionSuccess();
+     },
+     199100, false},
+    {"machine_city_spent", {},
+     [](integration_refusals_told& t) {
+         CHuodongPage* page = t.Pages()->GetHuodongPage();
+         page->Open(false);
+         if (!page->IsVisible()) return Visible(page, "the activity list");
+         for (size_t i = 0; i < page->m_entries.size(); ++i) {
+             if (page->m_entries[i].mapId == 973) page->m_nSelected = static_cast<int>(i);
+         }
+         if (page->m_entries[static_cast<size_t>(page->m_nSelected)].mapId != 973) {
+             return ::testing::AssertionFailure() << "no machine city row";
+         }
+         t.Tap(85, 2004);
+         return ::testing::AssertionSuccess();
+     },
+     11333, false},
 };
 
 TEST_P(integration_refusals_told, the_player_is_told)

@@ -13,6 +13,7 @@
 // the activity list counts it: 2 runs and 5 robberies, plus those bought, less
 // those used.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -37,6 +38,14 @@ constexpr long kCart = 3001;
 constexpr long kEscortReward = 800, kPlunderReward = 500;
 // The cart's hit points in the plunder, per connection (-1: not yet hit).
 std::vector<std::pair<int, long>> g_cartHp;
+// Connections whose robber fell in the plunder: his hits no longer count.
+std::vector<int> g_robberFell;
+
+bool robberFell(const Conn* c) {
+    for (int id : g_robberFell)
+        if (id == c->id) return true;
+    return false;
+}
 
 long& cartHp(const Conn* c) {
     for (auto& h : g_cartHp)
@@ -198,6 +207,10 @@ void escortFightOver(Conn* c, bool arrived) {
 // report too.
 void hitCart(Conn* c, const Bytes& cmd) {
     if (c->scene != kPlunderScene || get32(cmd, 6) != 2 || get32(cmd, 10) != kCart) return;
+    if (robberFell(c)) {
+        logLine("devserver: plunder cart hit by a fallen robber ignored");
+        return;
+    }
     long& hp = cartHp(c);
     if (hp == 0) return;
     const long damage = static_cast<long>(get32(cmd, 14));
@@ -248,6 +261,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && g_plunderFall && c->scene == kPlunderScene) {
         roleFalls(c);
+        g_robberFell.push_back(c->id);
     }
     if (e == WorldEvent::SceneLoaded && g_overlord && c->scene == kOverlordScene && !fightSent(c)) {
         queue(c, overlordState(c->roleId, c->roleId, 2, 6, 0.5f, 0.25f, 30000, 0, -1), "(overlord fight)");
@@ -303,6 +317,7 @@ const RegisterTopic kEscort(Topic{
 void enterEscortFight(Conn* c, bool plunder) {
     const uint32_t scene = plunder ? kPlunderScene : kEscortScene;
     cartHp(c) = -1;
+    g_robberFell.erase(std::remove(g_robberFell.begin(), g_robberFell.end(), c->id), g_robberFell.end());
     sendRoleVar(c, "zp_biaoCheObjId", kCart, "(escort cart)");
     sendRoleVar(c, "DW_IS_ROBBER", plunder ? 1 : 0, "(robber or escort)");
     c->scene = scene;

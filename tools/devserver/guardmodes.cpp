@@ -2,8 +2,10 @@
 // reset notify "resetflagHP" (1/3, 142 + n bytes: target 0, the data
 // {"playerid":id} with its zero) and the cave entry notify "s_payhuntbeast"
 // (the 1-based cave number). Both are recorded with their bytes (the frame's
-// padding cut at 142 + n); a malformed one is logged as such. No answer: the
-// core still logs every notify.
+// padding cut at 142 + n); a malformed one is logged as such. The flag reset
+// has no answer; in the world a cave entry is refused with the scene-not-open
+// notice (199100): no cave's scene (starhuntbeast.csv) is in the sample world.
+// The core still logs every notify.
 
 #include <string>
 
@@ -30,6 +32,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     } else {
         logLine("devserver: limit-kill entry cave %s", data.c_str());
         recordCommand(c, "pay-hunt-beast", cmd.substr(0, kNotifyHead + n));
+        if (g_st.world) {
+            logLine("devserver: limit-kill cave %s refused (scene not open)", data.c_str());
+            queue(c, serverNotice(199100), "(limit-kill cave refused)");
+        }
     }
     return false;
 }

@@ -24,7 +24,8 @@
 // fights as in the duel; at a fall or the time limit the activity ends (1/136
 // phase 3, result 1 won, 2 lost) and the tally goes to the player's script
 // ("OnBaWangTally", a JSON array of both fighters' kills, fight points and
-// scores).
+// scores); 10 s of game time later a player still in the scene is moved back
+// to the town.
 
 #include <algorithm>
 #include <cstring>
@@ -53,6 +54,9 @@ int g_duelHp = 1000;
 int g_duelAttack = 100;
 int g_duelTimeLimit = 90000;
 constexpr uint32_t kDuelReady = 3000;      // the ready-go countdown
+// The overlord round's tally shows this long before the server moves its
+// player back to the town (the tally counts down from 8 s and closes).
+constexpr uint32_t kTallyHold = 10000;
 constexpr uint32_t kDuelStrikeEvery = 1500;
 constexpr uint32_t kDuelSkill = 100;
 constexpr float kDuelReach = 2.5f;
@@ -514,6 +518,8 @@ struct Duel {
     bool over = false;
     uint32_t scene = kDuelScene;
     int hits = 0;             // the player's hits on the opponent
+    uint32_t overAt = 0;      // game clock of the end (the tally's start)
+    bool movedOut = false;    // the overlord scene's player was moved to the town
 };
 std::map<int, Duel> g_duels;
 
@@ -530,6 +536,7 @@ void endDuel(Conn* c, Duel* d, bool won, const char* how) {
     // The loser falls (a loss larger than any HP left), then the result.
     queue(c, hpLoss(won ? d->opponent : d->self, 0x7fffffff), "(duel fall)");
     if (d->scene == kOverlordScene) {
+        d->overAt = clientGameClock();
         queue(c, overlordPhase(d->opponent, d->self, 3, 0, won ? 1 : 2), "(overlord end)");
         const auto line = [](uint32_t id, int kills, int points, int score) {
             return "{\"id\":" + std::to_string(id) + ",\"curkillnum\":" + std::to_string(kills) +
@@ -645,6 +652,18 @@ void duelBegin(Duel* d) {
 // on and ends it at the time limit (the larger share of HP left wins).
 void duelPinged(Conn* c, uint32_t clock) {
     const auto it = g_duels.find(c->id);
+    if (it != g_duels.end() && it->second.over && it->second.scene == kOverlordScene && c->scene == kOverlordScene &&
+        !it->second.movedOut && clock - it->second.overAt >= kTallyHold) {
+        it->second.movedOut = true;
+        c->scene = kTownScene;
+        c->instance = c->nextInstance++;
+        c->admissionAnswer = {admission(kTownScene, 0, c->instance)};
+        queue(c, c->admissionAnswer[0], "(overlord round over: back to town)");
+        flush(c);
+        logLine("devserver: overlord round over, %u moved to the town", c->roleId);
+        worldEvent(c, WorldEvent::SceneAdmitted);
+        return;
+    }
     if (it == g_duels.end() || c->scene != it->second.scene || it->second.over) return;
     Duel& d = it->second;
     if (!d.anchored) {
@@ -900,7 +919,8 @@ const RegisterTopic kLadder(Topic{
     "  [--duel-opponent-hp N] [--duel-opponent-attack N] [--duel-time-limit MS]   the invitation duel's\n"
     "  opponent has PLAYER_HP N (default 1000), hits for N (default 100); the duel ends after MS (90000)\n"
     "  [--overlord-fight]   the five-against-one entry (1/206) starts a fight in scene 2004 against the\n"
-    "  overlord Bram, fought as the duel (the same switches); its end goes to OnBaWangTally",
+    "  overlord Bram, fought as the duel (the same switches); its end goes to OnBaWangTally, and\n"
+    "  10 s (game time) later a player still in the scene is moved back to town",
     &event, &duelTick});
 
 }  // namespace

@@ -9,17 +9,23 @@
 // time of today in the local time zone, sent once the town is loaded and as
 // the answer to every ask. The boss list's notifies are answered with client
 // calls of the public script's OnEliteBossSchedule (it opens the elite boss
-// page; boss 1 current for 300 s, boss 2 next in 3 s) and OnSummonBossList
+// page; the day's schedule runs from a connection's first ask: boss 1 current
+// for 300 s, boss 2 next in 3 s and then current for 600 s) and OnSummonBossList
 // (the summon boss page; bosses 1 and 2 open, none summoned), the activity
 // bar's "notify_BossState" with OnBossState "1|1|1" (the boss challenge page,
 // all three open); the elite boss fight
-// (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded and, with
-// --open-fights, answered with the admission to the elite boss's scene 976. The trial
+// (1/247 sub-id 287, 18 bytes: the boss at 10) is recorded and, in the world,
+// answered with the admission to the elite boss's scene 976 while the boss is
+// current, else refused with the scene-not-open notice (199100). The trial
 // challenge (1/247 sub-id 39) is the campaign topic's, the trial land's
-// notifies the trial land topic's (trialland.cpp).
+// notifies the trial land topic's (trialland.cpp). In the world the machine
+// city's entries of the day are spent (DW_MUTONG_TODAY_NUM 3 once the town is
+// loaded): its scene 973 is not in the sample world.
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 
 #include "DevServer.h"
@@ -95,14 +101,54 @@ void answerSummon(Conn* c, const Bytes& cmd) {
     queue(c, answer, "(summon answer)");
 }
 
+// The elite bosses' day, from a connection's first ask of the schedule, in
+// the client's game time (its page counts down on it): boss 1 is current for
+// 300 s, boss 2 comes 3 s on and is current for 600 s.
+std::map<int, uint32_t> g_eliteDayStart;
+
+// The asks of the schedule, per connection: the page asks again once its own
+// count of boss 2's turn has run out, so boss 2's turn has come by a second
+// ask whatever devserver's estimate of the client's clock says.
+std::map<int, int> g_eliteAsks;
+
+// The game ms since the day's start.
+long eliteMsIn(const Conn* c) {
+    const auto it = g_eliteDayStart.find(c->id);
+    if (it == g_eliteDayStart.end()) return 0;
+    return static_cast<long>(clientGameClock() - it->second);
+}
+
+bool bossTwoCame(const Conn* c, long ms) { return ms >= 3000 || g_eliteAsks[c->id] >= 2; }
+
+bool eliteCurrent(const Conn* c, uint32_t boss) {
+    const long ms = eliteMsIn(c);
+    return (boss == 1 && ms < 300000) || (boss == 2 && bossTwoCame(c, ms) && ms < 603000);
+}
+
+std::string eliteSchedule(const Conn* c) {
+    const long ms = eliteMsIn(c);
+    const auto entry = [](int cur, long curTime, int next, long nextTime) {
+        return "{\"curbossid\":" + std::to_string(cur) + ",\"curbosstime\":" + std::to_string(curTime) +
+               ",\"nextbossid\":" + std::to_string(next) + ",\"nextbosstime\":" + std::to_string(nextTime) + "}";
+    };
+    std::string list;
+    if (ms < 300000) {
+        list += bossTwoCame(c, ms) ? entry(1, (300000 - ms) / 1000, 0, 0)
+                                : entry(1, (300000 - ms) / 1000, 2, std::max(1L, (3000 - ms + 999) / 1000));
+    }
+    if (bossTwoCame(c, ms) && ms < 603000) list += (list.empty() ? "" : ",") + entry(2, (603000 - ms) / 1000, 0, 0);
+    return "[" + list + "]";
+}
+
 bool answerBossNotify(Conn* c, const Bytes& cmd) {
     const std::string func = getText(cmd, 10, 128);
     if (func == "notify_requestelitebossdata") {
         recordCommand(c, "elite-schedule", cmd.substr(0, 142));
-        logLine("devserver: elite boss schedule asked (notify_requestelitebossdata)");
-        queue(c, clientCall("OnEliteBossSchedule",
-                            "[{\"curbossid\":1,\"curbosstime\":300,\"nextbossid\":2,\"nextbosstime\":3}]"),
-              "(elite schedule)");
+        g_eliteDayStart.emplace(c->id, clientGameClock());
+        ++g_eliteAsks[c->id];
+        const std::string schedule = eliteSchedule(c);
+        logLine("devserver: elite boss schedule asked (notify_requestelitebossdata): %s", schedule.c_str());
+        queue(c, clientCall("OnEliteBossSchedule", schedule), "(elite schedule)");
         return true;
     }
     if (func == "notify_BossState") {
@@ -125,12 +171,16 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 3 && cmd.size() >= 142 && answerBossNotify(c, cmd)) return true;
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 287) {
         recordCommand(c, "elite-fight", cmd.substr(0, 18));
-        logLine("devserver: elite boss fight boss %u", get32(cmd, 10));
-        if (g_st.openFights) {
+        const uint32_t boss = get32(cmd, 10);
+        logLine("devserver: elite boss fight boss %u", boss);
+        if (g_st.openFights || (g_st.world && eliteCurrent(c, boss))) {
             // The elite boss's scene, as the server moves a player there.
             c->scene = kEliteBossScene;
             c->instance = c->nextInstance++;
             queue(c, admission(kEliteBossScene, 0, c->instance), "(elite boss scene)");
+        } else if (g_st.world) {
+            logLine("devserver: elite boss %u is not current: refused", boss);
+            queue(c, serverNotice(199100), "(elite boss refused)");
         }
         return true;
     }
@@ -153,6 +203,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && g_serverTime && c->scene == kTownScene) sendServerTime(c);
+    // The machine city's scene (973) is not in the sample world: its entries
+    // of the day are none, so the activity list and the trial entry page
+    // refuse it as the scene request would.
+    if (e == WorldEvent::SceneLoaded && g_st.world && c->scene == kTownScene) {
+        sendRoleVar(c, "DW_MUTONG_TODAY_NUM", 3, "(machine city entries spent)");
+    }
 }
 
 int option(int argc, char** argv, int i) {

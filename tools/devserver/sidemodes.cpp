@@ -3,8 +3,10 @@
 // 401: count at 10, 13-byte tasks from 14: difficulty, challenge id, state,
 // one byte); a refresh (sub-id 400, 14 bytes) is recorded and answered with a
 // new deal, or refused (no answer) with --refuse-drill-refresh; entering a
-// challenge (sub-id 402, the challenge id at 10) is recorded; with
-// --open-fights, challenge 3 at difficulty 3 moves the player to its scene 975. The entry
+// challenge (sub-id 402, the challenge id at 10) is recorded; in the world,
+// challenge 3 at difficulty 3 moves the player to its scene 975, the one drill
+// scene the sample world holds, and any other is refused with the
+// scene-not-open notice (199100). The entry
 // purchase "s_requestbuyzzdnumber" raises the role variable BUY_ZZD by one.
 // The drill result (sub-id 403) is the quests topic's.
 
@@ -69,12 +71,16 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "drill-enter", cmd.substr(0, 14));
         const uint32_t challenge = get32(cmd, 10);
         logLine("devserver: drill enter challenge %u", challenge);
-        // Challenge 3 at difficulty 3 is held in scene 975 (yanwu.csv), a scene
-        // --open-fights opens.
-        if (g_st.openFights && challenge == 3 && 1 + (2 + g_vars[c].deals) % 3 == 3) {
+        // Challenge 3 at difficulty 3 is held in scene 975 (yanwu.csv); the
+        // others' scenes are not in the sample world.
+        const uint32_t difficulty = 1 + (challenge + 2 + static_cast<uint32_t>(g_vars[c].deals)) % 3;
+        if ((g_st.openFights || g_st.world) && challenge == 3 && difficulty == 3) {
             c->scene = kDrillScene;
             c->instance = c->nextInstance++;
             queue(c, admission(kDrillScene, 0, c->instance), "(drill scene)");
+        } else if (g_st.world) {
+            logLine("devserver: drill challenge %u at difficulty %u refused (scene not open)", challenge, difficulty);
+            queue(c, serverNotice(199100), "(drill refused)");
         }
         return true;
     }

@@ -1,8 +1,7 @@
 // Five-against-one tally: the fighters of the round from the script's JSON,
 // drawn as a table under the daily score and a countdown that closes the page.
-// The tally is the round's settlement: once it closes in the overlord's scene,
-// by its countdown or its OK, the player goes back to town as with its leave
-// button (the scene has nothing left to do, and no control leads out of it).
+// Its countdown and OK only close it; its leave button leaves the scene, and
+// otherwise the server moves the player once the round is over.
 
 #include "interface/arena/BaWangCaculatePage.h"
 
@@ -10,8 +9,6 @@
 
 #include "data/JsonNumber.h"
 #include "game/GameServices.h"
-#include "interface/arena/ExerciseBrowsePage.h"
-#include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -30,14 +27,6 @@ constexpr uint32_t kTallyText = 0xFFD8CAB4u;
 constexpr uint32_t kTallyTitle = 0xFFF3CE9Fu;
 
 uint32_t TallyNow() { return static_cast<uint32_t>(vx::time::GetCurTime()); }
-
-bool InOverlordScene()
-{
-    CScene* pScene = gm::GetCurrentScene();
-    CInterface* pTable = gm::GetInterface();
-    CExerciseBrowsePage* pBrowse = pTable ? pTable->GetExercisBrowsePage() : nullptr;
-    return pScene && pBrowse && pBrowse->IsMeInActivityScene(2, pScene->GetSceneID()) == 1;
-}
 
 // The fighter's number under the key, truncated (0 when it is not a number);
 // false when the key is missing.
@@ -121,14 +110,6 @@ void CBaWangCaculatePage::Open()
 
 void CBaWangCaculatePage::Close() { ShowWindow(false); }
 
-void CBaWangCaculatePage::Finish()
-{
-    Close();
-    if (InOverlordScene()) {
-        ReturnToMainLoopGame();
-    }
-}
-
 void CBaWangCaculatePage::DrawSeparators(const RECTF& rcColumn)
 {
     const RECTF rcTable = hud::Rect(this, 1000);
@@ -157,7 +138,7 @@ void CBaWangCaculatePage::Render()
     if (dwNow - m_nLastTick > 1000) {
         if (m_nSecondsLeft < 1) {
             m_nSecondsLeft = 0;
-            Finish();
+            Close();
         } else {
             --m_nSecondsLeft;
         }
@@ -240,7 +221,7 @@ void CBaWangCaculatePage::HandleInput()
         return b && b->TestClick();
     };
     if (clicked(3000)) {
-        Finish();
+        Close();
     } else if (clicked(3001)) {
         Close();
         ReturnToMainLoopGame();

@@ -47,8 +47,6 @@ public:
     int32_t m_nScoreCap = 0;
 
 private:
-    // Closes the tally; in the overlord's scene also leaves it for town.
-    void Finish();
     void DrawSeparators(const RECTF& rcColumn);
 
     uint16_t m_BackImg[9] = {};
