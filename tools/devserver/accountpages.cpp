@@ -156,7 +156,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kAccountPages(Topic{
     "account pages", &handle, &option,
     "[--no-roles] [--create-result 0|1|2] [--refuse-login 0|1]   an account without roles; create-role\n"
-    "  result (1 and 2 refuse); every account login refused with code 0 (no account) or 1 (password)",
+    "  result (1 and 2 refuse; without it a name a role already has is refused with 1, taken); every\n"
+    "  account login refused with code 0 (no account) or 1 (password)",
     nullptr});
 
 }  // namespace
