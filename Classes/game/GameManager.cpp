@@ -611,6 +611,10 @@ void PlayUiSoundEffect(int nID)
 
 void setIntegerForKey(const char* pszKey, int nValue)
 {
+    if (cc::CCUserDefault::isClientConfigKey(pszKey)) {
+        vx::console::OutputEx(12, "setIntegerForKey: %s is the client's own setting; not changed\n", pszKey);
+        return;
+    }
     if (pszKey) {
         cc::CCUserDefault::sharedUserDefault()->setIntegerForKey(pszKey, nValue);
     }

@@ -296,6 +296,10 @@ void setStringForKey(const char* pszKey, const char* pszValue)
     if (!pszKey) {
         return;
     }
+    if (cc::CCUserDefault::isClientConfigKey(pszKey)) {
+        vx::console::OutputEx(12, "setStringForKey: %s is the client's own setting; not changed\n", pszKey);
+        return;
+    }
     cc::CCUserDefault::sharedUserDefault()->setStringForKey(pszKey, pszValue ? pszValue : "");
 }
 

@@ -267,6 +267,46 @@ TEST_F(UserDefaultTest, DamagedFileGivesEmptyStoreAndConsoleLine)
     EXPECT_EQ(Store()->getIntegerForKey("zone"), 3);
 }
 
+// A value that would make the file larger than the reader takes is refused
+// when it is stored: the settings already kept survive the next start, and a
+// key that held a value keeps it.
+TEST_F(UserDefaultTest, AValueTheReaderWouldRefuseIsNotStored)
+{
+    const size_t kCap = 16u * 1024u * 1024u;
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"plain text over the cap", "big", std::string(kCap + 1, 'x')},
+        {"escapes double it past the cap", "tabs", std::string(kCap / 2 + 1, '\t')},
+        {"an existing key", "account", std::string(kCap, 'y')},
+    };
+    Store()->setStringForKey("account", "player1");
+    Store()->setIntegerForKey("zone", 12);
+    Store()->setBoolForKey("isplaybackmusic", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        Store()->setStringForKey(c.key, c.value);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("CC: settings file"), std::string::npos) << log;
+        EXPECT_EQ(log.find("xxxx"), std::string::npos) << "values stay out of the log";
+        EXPECT_EQ(Restart(), "") << "the file still reads";
+        EXPECT_EQ(Store()->getStringForKey("account"), "player1");
+        EXPECT_EQ(Store()->getIntegerForKey("zone"), 12);
+        EXPECT_TRUE(Store()->getBoolForKey("isplaybackmusic", false));
+        if (std::string(c.key) != "account")
+            EXPECT_EQ(Store()->getStringForKey(c.key, "none"), "none");
+    }
+    // A value just within the cap is still stored.
+    const std::string fits(kCap - 4096, 'z');
+    Store()->setStringForKey("fits", fits);
+    EXPECT_EQ(Restart(), "");
+    EXPECT_EQ(Store()->getStringForKey("fits"), fits);
+    EXPECT_EQ(Store()->getStringForKey("account"), "player1");
+}
+
 TEST(SettingsFileFormat, EveryTruncationIsDetected)
 {
     std::map<std::string, SettingsFile::Value> values;

@@ -90,6 +90,71 @@ TEST_F(integration_role_pages, random_name_creates_and_enters)
     EXPECT_STREQ(rolePage->GetRoleInfo()[0].szName, "Newbie");
 }
 
+// A new role on the empty card of an account with a role: the name box opens
+// empty with the prompt (text 40164) as a hint, so confirming the untouched
+// box sends no name and tells the player to enter one; a name a role already
+// has is refused by the server (result 1, notice 20080); a free name creates
+// the role.
+TEST_F(integration_role_pages, the_name_prompt_is_no_name_and_a_taken_name_is_refused)
+{
+    SetString(40164, "EnterName");
+    SetString(20080, "name taken");
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    LogIn(server);
+    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
+    ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
+    ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
+    ASSERT_EQ(rolePage->GetSelectedCard(), 0) << "Aster's card";
+    TapPage(178, 2001);
+    ASSERT_TRUE(FramesUntil([&] { return rolePage->GetSelectedCard() == 1 && !rolePage->IsSwitching(); }));
+    CLoginEditBoxPage* namePage = m_pInterface->GetLoginEditBoxPage();
+    vx::ui::EditBox* box = dynamic_cast<vx::ui::EditBox*>(namePage->GetControl(2000));
+    const auto& notices = m_pInterface->GetPromptPage()->m_listPrompt;
+    const auto told = [&](const std::string& text) {
+        for (const CPromptPage::PROMPT1& p : notices) {
+            if (p.strText.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* typed;    // null: the box left untouched
+        const char* notice;   // what the player is told; null: the role is made
+        bool sent;            // a create-role request went out
+    } cases[] = {
+        {nullptr, "EnterName", false},
+        {"Aster", "name taken", true},
+        {"Newbie", nullptr, true},
+    };
+    size_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
+        m_pInterface->GetPromptPage()->m_listPrompt.clear();
+        TapPage(178, 1002);
+        ASSERT_TRUE(namePage->IsVisible());
+        EXPECT_STREQ(box->GetEditTextUTF8(), "") << "the prompt is no content";
+        EXPECT_EQ(box->GetHint(), "EnterName");
+        if (c.typed) box->InsertText(c.typed);
+        TapPage(179, 3000);
+        EXPECT_FALSE(namePage->IsVisible());
+        if (c.sent) ++requests;
+        if (c.notice) {
+            ASSERT_TRUE(FramesUntil([&] { return told(c.notice); })) << server.log();
+            Tick(100);
+            EXPECT_EQ(rolePage->GetRoleInfo().size(), 1u);
+            EXPECT_FALSE(rolePage->IsDimmed()) << "the player can try again";
+            EXPECT_EQ(m_pManager->GetGameState(), E_SELECTROLE);
+        } else {
+            ASSERT_TRUE(FramesUntil([&] { return rolePage->GetRoleInfo().size() == 2u; })) << server.log();
+            EXPECT_STREQ(rolePage->GetRoleInfo()[1].szName, "Newbie");
+        }
+        EXPECT_EQ(server.grep("recv game 1/6 ").size(), requests) << server.log();
+    }
+    EXPECT_EQ(server.grep("(refused)").size(), 1u) << server.log();
+    EXPECT_TRUE(server.grep("EnterName").empty()) << "the prompt was never sent as a name";
+}
+
 TEST_F(integration_role_pages, delete_resends_the_list)
 {
     SetString(40162, "%s  Lv.%d");

@@ -360,6 +360,43 @@ TEST_F(TextPage, TypedTextLandsWithFiltersMaskAndNumberRule)
     EXPECT_EQ(account->GetLength(), 0);
 }
 
+// A prompt is a hint, not text: drawn dim while the box is empty, read as ""
+// and gone once something is typed.
+TEST_F(TextPage, AnEmptyBoxShowsItsHintDimAndNeverAsText)
+{
+    EditBox* box = Box(kAccount);
+    box->Clear();
+    Tap(400, 200);  // no active box: no cursor in the pictures
+    const RECTF r = box->m_rect;
+    const int x = static_cast<int>(r.left), y = static_cast<int>(r.top);
+    const int w = static_cast<int>(r.right - r.left), h = static_cast<int>(r.bottom - r.top);
+    const auto picture = [&] {
+        Draw();
+        return GLTestContext::readPixels(x, y, w, h);
+    };
+    const auto differing = [](const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += GLTestContext::colorIsNear(a[i], b[i], 8) ? 0 : 1;
+        return n;
+    };
+    const std::vector<Rgba> bare = picture();
+    box->SetHint("WWW");
+    const std::vector<Rgba> hinted = picture();
+    EXPECT_GT(differing(bare, hinted), 20) << "the hint shows";
+    EXPECT_EQ(CountPixels(x, y, w, h, IsWhite), 0) << "not in the typed text's colour";
+    EXPECT_STREQ(box->GetEditTextUTF8(), "");
+    EXPECT_EQ(box->GetLength(), 0);
+
+    box->InsertText("WWW");
+    Draw();
+    EXPECT_GT(CountPixels(x, y, w, h, IsWhite), 20) << "typed text in its own colour";
+    EXPECT_STREQ(box->GetEditTextUTF8(), "WWW");
+    box->Clear();
+    box->SetHint(nullptr);
+    EXPECT_EQ(differing(bare, picture()), 0) << "no hint, no text";
+}
+
 TEST_F(TextPage, ReturnSetsTheEnteredFlagOnceAndInsertsNothing)
 {
     EditBox* box = Box(kAccount);

@@ -1,6 +1,7 @@
 // devserver side of the account, role and settings pages: random-name
-// proposals (1/202, the first refused), create role (1/6, --create-result N
-// refuses with result 1 or 2) and delete role (1/27), each new list resent as
+// proposals (1/202, the first refused), create role (1/6: a name a role
+// already has is refused with result 1, as taken; --create-result N refuses
+// every one with result 1 or 2) and delete role (1/27), each new list resent as
 // 1/5; records of ask server time (1/117), players shown (1/247 sub-id 256)
 // and leave team (1/85); --no-roles starts the account without roles and
 // --refuse-login N answers every account login (2/3) with refusal N.
@@ -30,11 +31,22 @@ size_t jsonObjectEnd(const std::string& t, size_t at) {
     return std::string::npos;
 }
 
-// Appends a new role of the occupation to the role list; returns its id.
-uint32_t addRole(const std::string& name, int occ) {
+// The name as the role list keeps it.
+std::string listedName(const std::string& name) {
     std::string clean;
     for (char ch : name)
         if (ch != '"' && ch != '\\' && static_cast<unsigned char>(ch) >= 0x20) clean += ch;
+    return clean;
+}
+
+// Whether a listed role already has the name.
+bool nameTaken(const std::string& name) {
+    return g_st.roleList.find("\"name\":\"" + listedName(name) + "\"") != std::string::npos;
+}
+
+// Appends a new role of the occupation to the role list; returns its id.
+uint32_t addRole(const std::string& name, int occ) {
+    const std::string clean = listedName(name);
     const uint32_t id = g_st.nextRoleId++;
     const std::string role = "{\"roleid\":" + std::to_string(id) + ",\"name\":\"" + clean +
                              "\",\"level\":1,\"occ\":" + std::to_string(occ) + ",\"occlevel\":1,\"lastlogin\":0}";
@@ -95,12 +107,15 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     case 6: {  // create role: name at 134, occupation at 166, result at 167
         if (cmd.size() < 168) return true;
         Bytes r = cmd.substr(0, 168);
-        r[167] = static_cast<char>(g_st.createResult);
-        if (g_st.createResult != 0) {
+        const std::string name = getText(cmd, 134, 32);
+        // A name a role already has is refused with 1 (name taken).
+        const int result = g_st.createResult != 0 ? g_st.createResult : nameTaken(name) ? 1 : 0;
+        r[167] = static_cast<char>(result);
+        if (result != 0) {
+            logLine("devserver: role \"%s\" not created (result %d)", name.c_str(), result);
             queue(c, r, "(refused)");
             return true;
         }
-        const std::string name = getText(cmd, 134, 32);
         const int occ = static_cast<unsigned char>(cmd[166]);
         const uint32_t id = addRole(name, occ);
         logLine("devserver: role %u \"%s\" occupation %d created", id, name.c_str(), occ);
@@ -141,7 +156,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kAccountPages(Topic{
     "account pages", &handle, &option,
     "[--no-roles] [--create-result 0|1|2] [--refuse-login 0|1]   an account without roles; create-role\n"
-    "  result (1 and 2 refuse); every account login refused with code 0 (no account) or 1 (password)",
+    "  result (1 and 2 refuse; without it a name a role already has is refused with 1, taken); every\n"
+    "  account login refused with code 0 (no account) or 1 (password)",
     nullptr});
 
 }  // namespace

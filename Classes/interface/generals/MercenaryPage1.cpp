@@ -22,6 +22,7 @@
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/HudDraw.h"
 #include "net/Command.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/OfflinePlayer.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -670,6 +671,9 @@ void CMercenaryPage1::TapSlot(int l)
 
 void CMercenaryPage1::RaiseForKeyboard()
 {
+    if (!cc::CCEGLView::hasKeyboardFrame()) {
+        return;  // no on-screen keyboard to make room for
+    }
     keyboardRaised = true;
     const RECTF entry = hud::Rect(this, 2018);
     MoveTo(static_cast<int>(m_rect.left),

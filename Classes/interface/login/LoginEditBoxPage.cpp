@@ -8,6 +8,7 @@
 #include "interface/login/NewCreateRolePage.h"
 #include "net/Command.h"
 #include "platform/CCRandom.h"
+#include "platform/linux/CCEGLView.h"
 #include "tinyxml2.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
@@ -92,7 +93,8 @@ void CLoginEditBoxPage::Open(int nCard)
 {
     if (m_pBox) {
         m_pBox->Clear();
-        m_pBox->InsertText(loginui::CText(40164));
+        // The prompt shows while the box is empty; it is never sent as the name.
+        m_pBox->SetHint(loginui::CText(40164));
     }
     m_bWaiting = false;
     m_bAnswer = false;
@@ -195,7 +197,8 @@ bool CLoginEditBoxPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
     if (bInBox && m_pBox) {
         m_pBox->Clear();
     }
-    loginui::LiftBox(m_pBox, m_posBox, nullptr, loginui::SavedPos(), bInBox);
+    // Lifted over an on-screen keyboard only when there is one.
+    loginui::LiftBox(m_pBox, m_posBox, nullptr, loginui::SavedPos(), bInBox && cc::CCEGLView::hasKeyboardFrame());
     return bResult;
 }
 

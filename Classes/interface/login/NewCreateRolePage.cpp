@@ -303,6 +303,11 @@ void CNewCreateRolePage::CreatePlayer()
 {
     PlayUiSoundEffect(3);
     const std::string strName = m_szName;
+    // The name box's prompt is never a name: an untouched box gives "".
+    if (strName.empty()) {
+        Notify(40164);
+        return;
+    }
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
     for (char16_t c : Utf8ToUcs2(strName, 56)) {
         if (pFont && !pFont->IsExistCharacter(static_cast<unsigned short>(c))) {

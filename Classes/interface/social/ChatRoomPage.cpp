@@ -18,6 +18,7 @@
 #include "interface/social/PopUpPage.h"
 #include "net/Command.h"
 #include "platform/linux/CCDevice.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/Player.h"
 #include "scene/SceneConfigMgr.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -806,6 +807,9 @@ void CChatRoomPage::InsertFaceAnim(unsigned int nFace)
 
 void CChatRoomPage::ActivityEditMsgConrol(bool bRaise)
 {
+    if (bRaise && !cc::CCEGLView::hasKeyboardFrame()) {
+        return;  // no on-screen keyboard to make room for
+    }
     if (bRaise) {
         MoveTo(static_cast<int>(GetRect()->left), static_cast<int>(vx::graphics::GetDesignHeight() * 0.75f));
     } else {

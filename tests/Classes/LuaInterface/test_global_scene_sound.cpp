@@ -28,6 +28,7 @@
 #include "scene/Scene.h"
 #include "scene/Spirit.h"
 #include "SceneMsgSupport.h"
+#include "support/user_default/CCUserDefault.h"
 #include "vxTime.h"
 
 namespace {
@@ -358,6 +359,32 @@ TEST_F(GlobalSceneTest, SettingsAndTableCellsAnswerEmptyForWhatIsMissing)
         {"GetVersionID()", "2"},
     };
     for (const auto& r : rows) EXPECT_EQ(r.second, Eval(r.first)) << r.first;
+}
+
+// The keys the client reads as its own configuration (where logins and
+// purchase notices go) are not a script's to write: each write ends cleanly
+// and leaves the stored value; the script's own keys are written as before.
+TEST_F(GlobalSceneTest, ScriptsCannotWriteTheClientsOwnConfiguration)
+{
+    cc::CCUserDefault* store = cc::CCUserDefault::sharedUserDefault();
+    const char* const keys[] = {"account_service", "channel_token",  "channel_pay_result", "channel_product_code",
+                                "channel_app_id",  "channel_app_key", "platform_id"};
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        store->setStringForKey(key, "as the player set it");
+        for (const std::string text : {"setStringForKey('%s', 'http://elsewhere.example')",
+                                        "setIntegerForKey('%s', 1)", "setStringForKey('%s', '')"}) {
+            std::string lua = text;
+            lua.replace(lua.find("%s"), 2, key);
+            Do(*m_full, lua);
+            EXPECT_EQ(store->getStringForKey(key), "as the player set it") << lua;
+        }
+        EXPECT_EQ(Eval(std::string("getStringForKey('") + key + "')"), "as the player set it");
+    }
+    // Names beside them are the scripts' own.
+    Do(*m_full, "setStringForKey('account_service2', 'mine') setIntegerForKey('my_channel_count', 3)");
+    EXPECT_EQ(store->getStringForKey("account_service2"), "mine");
+    EXPECT_EQ(store->getIntegerForKey("my_channel_count"), 3);
 }
 
 // ---- Archives ----

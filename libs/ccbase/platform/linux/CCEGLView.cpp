@@ -128,6 +128,18 @@ bool CCEGLView::getIMEKeyboardState() {
     return m_bIMEKeyboardState;
 }
 
+namespace {
+bool s_bKeyboardFrameStandIn = false;
+}  // namespace
+
+bool CCEGLView::hasKeyboardFrame() {
+    return s_bKeyboardFrameStandIn;
+}
+
+void CCEGLView::setKeyboardFrameStandIn(bool bOn) {
+    s_bKeyboardFrameStandIn = bOn;
+}
+
 bool CCEGLView::setContentScaleFactor(float contentScaleFactor) {
     m_fScaleX = m_fScaleY = contentScaleFactor;
     return true;

@@ -32,6 +32,12 @@ public:
     // Starts or stops SDL text input; closing commits any text being composed.
     void setIMEKeyboardState(bool bOpen) override;
     bool getIMEKeyboardState() override;
+    // Whether typing brings up an on-screen keyboard frame over the lower part
+    // of the window, so that a page moves its text box out of the way. Never
+    // here: the keys are a physical keyboard's. Tests of the pages' moves for
+    // a touch device's keyboard switch a stand-in frame on.
+    static bool hasKeyboardFrame();
+    static void setKeyboardFrameStandIn(bool bOn);
     virtual bool setContentScaleFactor(float contentScaleFactor);
 
     // Makes the view's context current on the calling thread.

@@ -349,16 +349,31 @@ bool SettingsFile::Set(const std::string& key, const Value& value)
     auto it = m_values.find(key);
     if (it != m_values.end() && it->second == value)
         return true;
+    // A file the reader would refuse would lose every setting at the next
+    // start: such a value is refused and the store stays as it was.
+    const bool bHad = it != m_values.end();
+    Value old;
+    if (bHad)
+        old = std::move(it->second);
     m_values[key] = value;
-    return Save();
+    std::string image = Serialize(m_values);
+    if (image.size() > kMaxFileSize) {
+        if (bHad)
+            m_values[key] = std::move(old);
+        else
+            m_values.erase(key);
+        std::printf("CC: settings file %s: an entry of %zu bytes would make it larger than %zu bytes; not stored\n",
+                    m_path.c_str(), key.size() + value.text.size(), kMaxFileSize);
+        return false;
+    }
+    return Save(image);
 }
 
-bool SettingsFile::Save() const
+bool SettingsFile::Save(const std::string& image) const
 {
     if (m_path.empty())
         return false;
 
-    const std::string image = Serialize(m_values);
     std::string tmp = m_path + ".XXXXXX";
     std::vector<char> name(tmp.begin(), tmp.end());
     name.push_back('\0');

@@ -38,6 +38,8 @@ public:
 
     // Stores the value and rewrites the file. Returns false (with a console line)
     // when the file could not be written; the value is still kept in memory.
+    // A value that would make the file larger than the reader takes (16 MB) is
+    // refused: false with a console line, and the store keeps its old value.
     bool Set(const std::string& key, const Value& value);
 
     const std::string& Path() const { return m_path; }
@@ -48,7 +50,7 @@ public:
     static bool Parse(const char* data, size_t size, std::map<std::string, Value>& values, std::string& reason);
 
 private:
-    bool Save() const;
+    bool Save(const std::string& image) const;
 
     std::string m_path;
     std::map<std::string, Value> m_values;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace cc {
 
@@ -91,6 +92,12 @@ CCUserDefault::CCUserDefault() : m_store(StorePath())
 }
 
 CCUserDefault::~CCUserDefault() = default;
+
+bool CCUserDefault::isClientConfigKey(const char* key)
+{
+    return key && (std::strcmp(key, "account_service") == 0 || std::strcmp(key, "platform_id") == 0 ||
+                   std::strncmp(key, "channel_", 8) == 0);
+}
 
 const platform::SettingsFile::Value* CCUserDefault::find(const char* key) const
 {

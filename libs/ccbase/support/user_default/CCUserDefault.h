@@ -29,6 +29,11 @@ public:
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& value);
 
+    // The keys the client reads as its own configuration: where logins and
+    // purchase notices go ("account_service", "platform_id" and every
+    // "channel_" key). Set by the start-up flags or the file, never by a script.
+    static bool isClientConfigKey(const char* key);
+
     ~CCUserDefault();
 
 private:

@@ -347,6 +347,11 @@ void EditBox::BackSpace()
     CalRect();
 }
 
+uint32_t EditBox::HintColor() const
+{
+    return (m_dwTextColor & 0x00FFFFFFu) | (((m_dwTextColor >> 24) / 3u) << 24);
+}
+
 void EditBox::Clear()
 {
     if (!m_wstrEditText.empty())
@@ -557,6 +562,11 @@ void EditBox::Render()
         const float fTextY = T + static_cast<float>((static_cast<int>(H) - nFontSize) >> 1);
         const uint32_t dwNow = vx::time::GetCurTime();
 
+        if (m_wstrEditText.empty() && !m_strHint.empty()) {
+            pFont->BeginRenderText();
+            pFont->RenderText(fTextX, fTextY, m_strHint.c_str(), HintColor(), 1.0f);
+            pFont->EndRenderText();
+        }
         if (!m_wstrShowText.empty()) {
             const RECTF clip = {static_cast<float>(m_nScrollOffset), static_cast<float>(m_nScrollOffset + nInner),
                                 0.0f, 0.0f};

@@ -63,8 +63,9 @@ public:
     // Detaches the keyboard and clears the drag flags; true.
     bool TouchCancelled(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
     void OnKeyDown(unsigned int nKey) override;
-    // Frame, text, selection and blinking cursor (active box), title, the
-    // long-press hint, then the edit-mode outline. Nothing when hidden.
+    // Frame, the hint of an empty box, text, selection and blinking cursor
+    // (active box), title, the long-press hint, then the edit-mode outline.
+    // Nothing when hidden.
     void Render() override;
     void SetImageSetID(short nID) override;
     // Refills the pieces when the set exists; else keeps them.
@@ -120,6 +121,13 @@ public:
     // read-only or disabled box.
     void BackSpace();
 
+    // A prompt drawn dim while the box is empty; never part of the text, so an
+    // untouched box answers "". UTF-8; null or "" for none.
+    void SetHint(const char* pszHint) { m_strHint = pszHint ? pszHint : ""; }
+    const std::string& GetHint() const { return m_strHint; }
+    // The hint's colour: the text colour at a third of its opacity.
+    uint32_t HintColor() const;
+
     void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
     // Switching re-runs the layout, so the display text follows at once.
     void SetPassword(bool bPassword);
@@ -149,6 +157,7 @@ public:
     bool m_bNumberOnly;
     bool m_bChanged;
     uint32_t m_dwTouchTime;
+    std::string m_strHint;
 
 private:
     // Rebuilds the display text and the offsets; nothing without a font.

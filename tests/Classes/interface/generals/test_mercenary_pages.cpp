@@ -22,6 +22,7 @@
 #include "interface/generals/MercenaryPage2.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/OfflinePlayer.h"
 #include "utility/FormatCut.h"
 #include "vxLanguage/vxLanguage.h"
@@ -130,8 +131,30 @@ TEST_F(MercenaryPagesTest, OpenAsksAndTheReplyShowsTwoSlotModels)
 // back-key handling: the page stays and no system page opens over it. Without
 // the entry the key closes the page, and once it is closed the key opens the
 // system page again.
+// The price entry with this platform's physical keyboard: a tap in it opens
+// it where the page stands; nothing moves while the price is typed.
+TEST_F(MercenaryPagesTest, ThePriceEntryOpensInPlaceWithAPhysicalKeyboard)
+{
+    OpenHireOut();
+    const RECTF home = *m_p1->GetRect();
+    TapPage(67, 2010);
+    ASSERT_TRUE(m_p1->GetControl(2018)->IsVisible());
+    TypeText("25");
+    Tick(16);
+    EXPECT_FALSE(m_p1->keyboardRaised);
+    EXPECT_EQ(m_p1->GetRect()->top, home.top) << "the page stays where it is";
+    EXPECT_EQ(m_p1->GetRect()->left, home.left);
+    TapPage(67, 2018);
+    EXPECT_EQ(m_p1->GetRect()->top, home.top);
+}
+
+// (A touch device's on-screen keyboard: the page moves up for it.)
 TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
 {
+    struct StandIn {
+        StandIn() { cc::CCEGLView::setKeyboardFrameStandIn(true); }
+        ~StandIn() { cc::CCEGLView::setKeyboardFrameStandIn(false); }
+    } keyboard;
     OpenHireOut();
     const RECTF home = *m_p1->GetRect();
     TapPage(67, 2010);

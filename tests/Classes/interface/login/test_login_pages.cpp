@@ -693,8 +693,9 @@ TEST_F(LoginPagesTest, RandomNameIsShownOneSecondAfterTheFirstProposal)
     ConnectPlain();
     page->Open(1);
     Tick(16);
-    // Tapping the box empties it, the placeholder included.
-    EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), Text(40164));
+    // The prompt is the empty box's hint, never its content.
+    EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), "");
+    EXPECT_EQ(Edit(page, 2000)->GetHint(), Text(40164));
     TapPage(179, 2000);
     EXPECT_EQ(std::string(Edit(page, 2000)->GetEditTextUTF8()), "");
     vx::net::g_curSendSize = 0;

@@ -21,6 +21,7 @@
 #include "interface/social/ChatRoomPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/social/PopUpPage.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxTime.h"
 #include "vxUI/vxDrawProbe.h"
@@ -429,6 +430,46 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
     m_room->BeginPopup();
     TapPage(31, 4002);
     EXPECT_FALSE(faces->IsVisible());
+}
+
+// Typing in the input line: with the physical keyboard of this platform the
+// room stays where it is (tabs, history and the close button on the screen)
+// through the tap, its release and the typing; with a touch device's
+// on-screen keyboard it moves up out of the keyboard's way and comes back
+// centred on a touch elsewhere.
+TEST_F(ChatRoomTest, TypingMovesTheRoomOnlyForAnOnScreenKeyboard)
+{
+    for (bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "on-screen keyboard" : "physical keyboard");
+        cc::CCEGLView::setKeyboardFrameStandIn(frame);
+        m_room->Open();
+        Tick(16);
+        const RECTF home = *m_room->GetRect();
+        TapPage(31, 2000);
+        TypeText("hello");
+        Tick(16);
+        EXPECT_STREQ(Edit()->GetEditTextUTF8(), "hello");
+        const RECTF typing = *m_room->GetRect();
+        if (frame) {
+            EXPECT_NE(typing.top, home.top) << "moved up for the keyboard";
+        } else {
+            EXPECT_EQ(typing.top, home.top) << "the room stays put while typing";
+            EXPECT_EQ(typing.left, home.left);
+            const RECTF close = hud::Rect(m_room, 5000);
+            EXPECT_GE(close.top, 0.0f) << "the close button stays on the screen";
+            EXPECT_LE(close.bottom, 640.0f);
+        }
+        // A touch elsewhere in the room: centred again.
+        const RECTF area = hud::Rect(m_room, 1020);
+        PressAt(area.left + 10.0f, area.top + 10.0f);
+        Tick(16);
+        ReleaseAt(area.left + 10.0f, area.top + 10.0f);
+        Tick(16);
+        EXPECT_EQ(m_room->GetRect()->top, home.top);
+        Edit()->Clear();
+        m_room->Close();
+    }
+    cc::CCEGLView::setKeyboardFrameStandIn(false);
 }
 
 // A face goes into the input on a quick tap (press and release before the
