@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/linux/CCEGLView.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxButton.h"
@@ -93,7 +94,9 @@ void LiftBox(vx::ui::Window* pBox, const SavedPos& box, vx::ui::Window* pLabel, 
     if (!pBox) {
         return;
     }
-    if (!bLift) {
+    // Only an on-screen keyboard covers the lower screen: with a physical one
+    // the box stays where the layout puts it.
+    if (!bLift || !cc::CCEGLView::hasKeyboardFrame()) {
         box.Restore(pBox);
         label.Restore(pLabel);
         return;

@@ -10,6 +10,7 @@
 #include "interface/login/LoginBoxes.h"
 #include "interface/social/FriendCommands.h"
 #include "net/Command.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/Player.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
@@ -169,9 +170,9 @@ bool CAddfriendPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
         const RECTF rc = *pBox->GetRect();
         const float fRaisedY = static_cast<float>(vx::graphics::GetDesignHeight()) - hud::Height(rc);
         const bool bInside = hud::Inside(rc, pt.x, pt.y);
-        // A touch on the box lifts it above the keyboard, a second one or a
-        // touch elsewhere puts it back.
-        if (bInside && !(rc.top >= fRaisedY - 1.0f && rc.top <= fRaisedY + 1.0f)) {
+        // A touch on the box lifts it above an on-screen keyboard, a second one
+        // or a touch elsewhere puts it back.
+        if (bInside && cc::CCEGLView::hasKeyboardFrame() && !(rc.top >= fRaisedY - 1.0f && rc.top <= fRaisedY + 1.0f)) {
             pBox->MoveTo(static_cast<int>(rc.left), static_cast<int>(fRaisedY));
         } else {
             pBox->MoveTo(static_cast<int>(m_fNameBoxHomeX), static_cast<int>(m_fNameBoxHomeY));

@@ -18,6 +18,7 @@
 #include "data/zConfigDB.h"
 #include "net/ClientConnect.h"
 #include "platform/CCRandom.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "support/user_default/CCUserDefault.h"
@@ -364,6 +365,32 @@ TEST_F(LoginPagesTest, LoginPlaceholdersMaskAndRefusal)
     EXPECT_FALSE(page->IsVisible());
     EXPECT_TRUE(m_pInterface->GetGameServerListPage()->IsVisible());
     versionupdate::SetLoginServerOverride("", 0);
+}
+
+// A tap on the account box lifts it (and its label) to the top of the screen
+// only where an on-screen keyboard would cover it; with a physical keyboard
+// the boxes stay where the layout puts them.
+TEST_F(LoginPagesTest, TheBoxesLiftOnlyForAnOnScreenKeyboard)
+{
+    CLoginPage* page = m_pInterface->GetLoginPage();
+    page->BeginPopup();
+    Tick(16);
+    const RECTF home = *page->GetControl(2000)->GetRect();
+    for (bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "on-screen keyboard" : "physical keyboard");
+        cc::CCEGLView::setKeyboardFrameStandIn(frame);
+        TapPage(9, 2000);
+        const RECTF typing = *page->GetControl(2000)->GetRect();
+        if (frame) {
+            EXPECT_NE(typing.top, home.top) << "lifted for the keyboard";
+        } else {
+            EXPECT_EQ(typing.top, home.top) << "the box stays put";
+        }
+        TapPage(9, 2001);
+        EXPECT_EQ(page->GetControl(2000)->GetRect()->top, home.top) << "a touch elsewhere puts it back";
+    }
+    cc::CCEGLView::setKeyboardFrameStandIn(false);
+    page->ShowWindow(false);
 }
 
 TEST_F(LoginPagesTest, LoginNoticeScrollsAndFlings)

@@ -18,6 +18,7 @@
 #include "interface/social/PopUpPage.h"
 #include "interface/social/TeamInvitationListPage.h"
 #include "platform/CCClock.h"
+#include "platform/linux/CCEGLView.h"
 #include "scene/SceneConfigMgr.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxUI/vxEditBox.h"
@@ -485,6 +486,28 @@ TEST_F(FriendPagesTest, SearchSendsTheBoxTextCutOnACharacterBoundary)
         EXPECT_EQ(search[0][22 + 31], '\0');
         EXPECT_EQ(std::string(box->GetEditTextUTF8()), "") << "the box is emptied";
     }
+}
+
+// A tap on the name box lifts it over the lower screen only where an
+// on-screen keyboard would cover it; with a physical keyboard it stays put.
+TEST_F(FriendPagesTest, TheNameBoxLiftsOnlyForAnOnScreenKeyboard)
+{
+    m_add->Open(nullptr);
+    const RECTF home = *m_add->GetControl(20000)->GetRect();
+    for (bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "on-screen keyboard" : "physical keyboard");
+        cc::CCEGLView::setKeyboardFrameStandIn(frame);
+        TapPage(61, 20000);
+        const RECTF typing = *m_add->GetControl(20000)->GetRect();
+        if (frame) {
+            EXPECT_NE(typing.top, home.top) << "lifted for the keyboard";
+        } else {
+            EXPECT_EQ(typing.top, home.top) << "the box stays where the page puts it";
+        }
+        TapPage(61, 20000);
+        EXPECT_EQ(m_add->GetControl(20000)->GetRect()->top, home.top);
+    }
+    cc::CCEGLView::setKeyboardFrameStandIn(false);
 }
 
 TEST_F(FriendPagesTest, SixPlayersShowTheScrollBar)
