@@ -270,6 +270,22 @@ TEST_F(integration_charges, the_mentor_trial_takes_its_stamina) { Stamina(kStami
 TEST_F(integration_charges, the_team_copy_is_refused_short_of_stamina) { Stamina(kStamina[4]); }
 TEST_F(integration_charges, a_tower_run_is_refused_short_of_stamina) { Stamina(kStamina[5]); }
 
+// The tower's stamina is the day's entry fee: going on with the run costs nothing more.
+TEST_F(integration_charges, the_towers_run_goes_on_without_another_charge)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = Me();
+    const int before = me->GetVarInt("VIT_POINT");
+    Tower(*this);
+    ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("VIT_POINT") == before - 5; })) << server.log();
+    SendNotifyToServer("s_continuetower", "", 1);
+    ASSERT_TRUE(FramesUntil([&] { return server.grep("tower entered on floor").size() == 2; })) << server.log();
+    Tick(16);
+    EXPECT_EQ(me->GetVarInt("VIT_POINT"), before - 5);
+}
+
 // The boss list's summon card and the summon page count the same claims.
 TEST_F(integration_charges, summon_boss_claims_agree_on_both_pages)
 {
