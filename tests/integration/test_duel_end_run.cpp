@@ -134,6 +134,36 @@ TEST(integration_duel_end, ladder_lost) { PlayDuel(kCases[4]); }
 TEST(integration_duel_end, ladder_given_up_in_scene_1109) { PlayDuel(kCases[5]); }
 TEST(integration_duel_end, ladder_lost_to_a_master) { PlayDuel(kCases[6]); }
 
+// Two arena duels in a row (duel-arena-again.input): devserver sends the same
+// opponent for the second challenge as for the first; the VS screen reveals
+// him and the second duel is fought and reported, not turned back to the hub
+// as if no opponent had come.
+TEST(integration_duel_end, arena_fought_again_after_a_win)
+{
+    DevServerProcess server({"--world", "--var", "ARENA_CHANCE=2", "--arena-opponent-hp", "200"});
+    ASSERT_TRUE(server.ok());
+    TempDir dir("arenaagain");
+    const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/duel-arena-again.input";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
+    EXPECT_EQ(server.grep("scene arena-challenge").size(), 2u) << server.log();
+    const auto reports = server.grep("scene offline-fight");
+    ASSERT_EQ(reports.size(), 2u) << run.out << server.log();
+    for (const std::string& report : reports) {
+        EXPECT_NE(report.find("bytes " + ArenaReport(true)), std::string::npos) << report;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
+    EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
+    // The second VS screen names the opponent under his model.
+    const Png vs = readPng(dir.file("again-vs.png"));
+    ASSERT_TRUE(vs.ok);
+    EXPECT_GT(countPixels(vs, 560, 120, 880, 156, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 40)
+        << "the opponent's name, revealed";
+    for (const char* shot : {"again-first", "again-second", "again-back"}) {
+        EXPECT_TRUE(readPng(dir.file(std::string(shot) + ".png")).ok) << shot;
+    }
+}
+
 // A ladder fight after a lost one (duel-ladder-again.input): the player, knocked
 // out in the first fight without striking, stands up whole for the second and
 // wins it by walking up and striking a weak opponent; the finger still held on

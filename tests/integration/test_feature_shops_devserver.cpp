@@ -74,7 +74,7 @@ TEST_F(integration_feature_shops, stamina_page_asks_and_buys)
     TapPage(141, 2000);
     EXPECT_FALSE(page->IsVisible());
     ASSERT_TRUE(FramesUntil([&] { return self->GetVarInt("TODAY_BUY") == 1; })) << server.log();
-    EXPECT_EQ(self->GetVarInt("VIT_POINT"), 105) << "the sample role's 45 and one purchase of 60";
+    EXPECT_EQ(self->GetVarInt("VIT_POINT"), 110) << "the sample role's 50 and one purchase of 60";
     EXPECT_FALSE(server.grep("notify s_VITbuy 0,0,0").empty()) << server.log();
 }
 

@@ -86,30 +86,33 @@ TEST_F(integration_server_answers, prayers_hunts_and_draws_change_money_counters
     CPlayer* me = Me();
     const uint32_t money = me->GetMoney();
 
-    // The prayer page prays once (free, row 1) and collects the 1,138 money.
+    // The prayer page prays once (free, row 1) and collects the money it
+    // promised the level-12 role: 1.5 x (500 + 100 x 1.1^12), 1,219.
     CPrayPage* pray = m_pInterface->GetPrayPage();
     pray->Open(nullptr);
     ASSERT_TRUE(pray->IsVisible());
     Tick(16);
+    EXPECT_EQ(pray->m_nNextMoney, 1219);
     TapPage(39, 3000);
     ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("PAY_BLESS_COUT") == 1; })) << server.log();
-    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money + 1138; }, 2000)) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money + 1219; }, 2000)) << me->GetMoney() - money << "\n"
+                                                                                     << server.log();
     EXPECT_EQ(me->GetVarInt("DW_CUR_PRAY_MONEY"), 0);
     pray->Close();
 
     // A hunt cell's outcome: 500 money.
     Send(247, 10, {33});
-    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money + 1638; })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money + 1719; })) << server.log();
 
     // The money draw: the first is free and counted, the second paid.
     const int potions = me->GetGoodsAmountInBags("potion_hp");
     PrayReward(0, 0);
     ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("DW_FREE_MONEY_PRAY_NUM") == 1; })) << server.log();
     EXPECT_TRUE(FramesUntil([&] { return me->GetGoodsAmountInBags("potion_hp") == potions + 5; })) << server.log();
-    EXPECT_EQ(me->GetMoney(), money + 1638) << "a free draw";
+    EXPECT_EQ(me->GetMoney(), money + 1719) << "a free draw";
     EXPECT_GT(static_cast<int64_t>(me->GetVarInt("DW_FREE_MONEY_PRAY_TIME")), m_pManager->GetServiceTimeUN());
     PrayReward(0, 0);
-    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money + 1638 - 2000; })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money + 1719 - 2000; })) << server.log();
     EXPECT_TRUE(FramesUntil([&] { return me->GetGoodsAmountInBags("potion_hp") == potions + 10; })) << server.log();
     EXPECT_EQ(me->GetVarInt("DW_FREE_MONEY_PRAY_NUM"), 1) << "a paid draw is not a free one";
 }

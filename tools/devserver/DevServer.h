@@ -265,9 +265,10 @@ uint32_t worldServerTime();
 // The visible teams (1/88) on a scene and level: the team-list ask's answer
 // and the team challenge's (modes.cpp).
 Bytes visibleTeams(uint32_t scene, uint32_t level);
-// With --open-fights: the escort run (scene 2007) or, with plunder, the
-// plunder fight (scene 2008) begins; the role is moved there (escort.cpp).
-void enterEscortFight(Conn* c, bool plunder);
+// With --open-fights: the escort run (scene 2007) of a cart of that star or,
+// with plunder, the plunder fight (scene 2008) begins; the role is moved there
+// (escort.cpp).
+void enterEscortFight(Conn* c, bool plunder, uint32_t star = 0);
 // Whether the union info ask answers a training union, and the training
 // union's member list 1/156 (unions.cpp).
 bool unionTraining();
@@ -317,5 +318,14 @@ std::string goodsRecordJson();
 // no answer came within 5 s. The main loop calls serveRoleRecord on every pass.
 std::string askRoleRecord();
 void serveRoleRecord();
+// Stamina (VIT_POINT, 1/26) a fight costs (stamina.cpp): chargeStamina takes
+// cost, or, short of it, tells the player (notice 10864) and returns false;
+// staminaRefused refuses a scene request (1/63) whose fight costs more than
+// the role holds (true: refused and told), the charge following its admission.
+bool chargeStamina(Conn* c, long cost, const char* what);
+bool staminaRefused(Conn* c, uint32_t scene, uint32_t level);
+// The role document as devserver keeps it now: the role data with the slots
+// and items of goods.cpp (what a login is sent and "/role" answers).
+std::string roleDocument();
 
 }  // namespace dev

@@ -19,8 +19,10 @@
 // opponent's when he stood above; lost, 20 points off. The answer is the
 // fight record 1/220, the fight result 1/121 (winner at 6, loser at 10) and
 // the public script's "OnArenaResult" (1/4, "won|points|0") that fills the
-// result page. The purchase notify "s_buyarenafight" raises ARENA_BUY and
-// ARENA_CHANCE (1/26) unless --refuse-arena-buy. The five-against-one room
+// result page. The purchase notify "s_buyarenafight" charges the hub's price
+// (10 gold, then 5 more for each bought before; 1/24) and raises ARENA_BUY and
+// ARENA_CHANCE (1/26), unless --refuse-arena-buy or the gold is short (notice
+// 10506). The five-against-one room
 // query 1/247 sub-id 305 is answered with --rooms N rooms; without it the
 // world's three sample rooms (two waiting, one fighting).
 // The rankings' arena query 1/200 (kind at 6) is answered for kinds 1 and 3
@@ -369,10 +371,17 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
             logLine("devserver: arena purchase refused");
             return true;
         }
+        // The hub's price: 10 gold, then 5 more for each bought before.
+        const long price = v.bought == 0 ? 10 : 10 + 5L * v.bought;
+        if (!changeCurrency(c, "gold", -price, "(arena challenge paid)")) {
+            logLine("devserver: arena purchase refused: %ld gold short", price - roleBase("gold"));
+            queue(c, serverNotice(10506), "(arena purchase refused)");
+            return true;
+        }
         ++v.bought;
         ++v.chance;
-        logLine("devserver: arena purchase bought %d chances %d", v.bought, v.chance);
-        queue(c, roleVar("ARENA_BUY", v.bought), "(arena bought)");
+        logLine("devserver: arena purchase bought %d chances %d for %ld gold", v.bought, v.chance, price);
+        sendRoleVar(c, "ARENA_BUY", v.bought, "(arena bought)");
         sendRoleVar(c, "ARENA_CHANCE", v.chance, "(arena chance)");
         return true;
     }

@@ -422,9 +422,10 @@ Bytes roleListCommand() {
     return b + z;
 }
 
-// Role data 1/9: block length at 6, block from 10.
+// Role data 1/9: block length at 6, block from 10; the role as play left it,
+// the goods devserver gave and took among it.
 Bytes roleDataCommand() {
-    const std::string z = deflateText(g_st.roleData);
+    const std::string z = deflateText(roleDocument());
     Bytes b = command(1, 9, 10);
     put32(&b, 6, static_cast<uint32_t>(z.size()));
     return b + z;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,9 +195,33 @@ bool fightSent(const Conn* c) {
     return false;
 }
 
+// The star of the cart each connection escorts (0: none started).
+std::map<int, uint32_t> g_runStar;
+
+// An arrived cart pays what the escort page promised for its star
+// (data/dartvehicle.csv "baseIncome", and the "goodreward" goods, "goodsnum"
+// "xN" of them); a star the table lacks pays kEscortReward.
+void payEscort(Conn* c) {
+    const auto star = g_runStar.find(c->id);
+    const std::map<std::string, std::string> row =
+        dataRow("dartvehicle.csv", std::to_string(star == g_runStar.end() ? 0u : star->second));
+    const auto income = row.find("baseIncome");
+    const long money = income == row.end() ? kEscortReward : std::strtol(income->second.c_str(), nullptr, 10);
+    changeCurrency(c, "money", money > 0 ? money : kEscortReward, "(escort reward)");
+    const auto goods = row.find("goodreward");
+    const auto num = row.find("goodsnum");
+    if (goods != row.end() && !goods->second.empty()) {
+        const std::string count = num == row.end() ? "" : num->second;
+        const long n = std::strtol(count.c_str() + (!count.empty() && (count[0] == 'x' || count[0] == 'X')), nullptr, 10);
+        giveGoods(c, goods->second, n >= 1 && n <= 99 ? static_cast<int>(n) : 1);
+    }
+    g_runStar.erase(c->id);
+}
+
 // The end of an escort run (the cart arrived) or of a plunder (it fell).
 void escortFightOver(Conn* c, bool arrived) {
-    changeCurrency(c, "money", arrived ? kEscortReward : kPlunderReward, arrived ? "(escort reward)" : "(plunder reward)");
+    if (arrived) payEscort(c);
+    else changeCurrency(c, "money", kPlunderReward, "(plunder reward)");
     queue(c, clientCall("OnEscortOver", arrived ? "199120" : "199121"), "(escort fight over)");
     logLine("devserver: %s", arrived ? "escort run over (cart arrived)" : "plunder fight won (cart fallen)");
 }
@@ -314,8 +339,9 @@ const RegisterTopic kEscort(Topic{
 
 }  // namespace
 
-void enterEscortFight(Conn* c, bool plunder) {
+void enterEscortFight(Conn* c, bool plunder, uint32_t star) {
     const uint32_t scene = plunder ? kPlunderScene : kEscortScene;
+    if (!plunder) g_runStar[c->id] = star;
     cartHp(c) = -1;
     g_robberFell.erase(std::remove(g_robberFell.begin(), g_robberFell.end(), c->id), g_robberFell.end());
     sendRoleVar(c, "zp_biaoCheObjId", kCart, "(escort cart)");

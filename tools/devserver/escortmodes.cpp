@@ -132,7 +132,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (runs(c) > 0) {
             --runs(c);
             sendRoleVar(c, "zp_day_use_protect_count", roleVarOf("zp_day_use_protect_count") + 1, "(run used)");
-            if (g_st.openFights) enterEscortFight(c, false);
+            if (g_st.openFights) enterEscortFight(c, false, get32(cmd, 14));
         }
         return true;
     }

@@ -28,6 +28,7 @@
 // before 2, any other 1 (no such code).
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -228,9 +229,24 @@ long cellNumber(const std::map<std::string, std::string>& row, const char* colum
     return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
 }
 
+// The money a prayer of the bless-addon row gives the role at its level, as
+// the prayer page promises it: the row's "percent" of cc + fb x fa^level
+// (fa, fb and cc of row 1), each step cut to a whole number.
+long prayerMoney(const std::map<std::string, std::string>& row) {
+    const std::map<std::string, std::string> first = dataRow("blessaddon.csv", "1");
+    auto real = [](const std::map<std::string, std::string>& r, const char* column) {
+        const auto it = r.find(column);
+        return it == r.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+    };
+    const double base =
+        std::trunc(real(first, "cc") + real(first, "fb") * std::pow(real(first, "fa"), static_cast<double>(roleBase("level"))));
+    const double money = std::trunc(real(row, "percent") * base);
+    return money >= 0.0 && money < 1e9 ? static_cast<long>(money) : 0;
+}
+
 // (1,247)/90 request: kind at 10. A prayer costs the gold of its bless-addon
-// row ("blesspay" of the prayer's number) and gives 1,138 money (each third
-// one doubled), kept as the role's pending prayer money ("DW_CUR_PRAY_MONEY")
+// row ("blesspay" of the prayer's number) and gives the money the page
+// promises (prayerMoney; each third one doubled by the row's "doubleaddon"), kept as the role's pending prayer money ("DW_CUR_PRAY_MONEY")
 // until the page collects it (kind 2), which adds it to the role's money.
 bool answerPrayer(Conn* c, const Bytes& cmd) {
     if (cmd.size() < 22) return false;
@@ -249,11 +265,13 @@ bool answerPrayer(Conn* c, const Bytes& cmd) {
     long pending = roleVarOf("DW_CUR_PRAY_MONEY");
     std::vector<std::pair<uint32_t, uint32_t>> results;
     for (size_t i = 0; i < n; ++i) {
-        auto row = dataRow("blessaddon.csv", std::to_string(made + 1));
-        if (row.empty()) row = dataRow("blessaddon.csv", "1");
+        // Past the table's last row, the last row (as the page reads it).
+        std::map<std::string, std::string> row;
+        for (long r = made + 1; r >= 1 && row.empty(); --r) row = dataRow("blessaddon.csv", std::to_string(r));
         if (!changeCurrency(c, "gold", -cellNumber(row, "blesspay"), "(prayer paid)")) break;
         const bool doubled = ++made % 3 == 0;
-        const int money = doubled ? 2276 : 1138;
+        const long one = prayerMoney(row);
+        const long money = doubled ? one * std::max(1L, cellNumber(row, "doubleaddon")) : one;
         pending += money;
         results.emplace_back(static_cast<uint32_t>(money), doubled ? 1u : 0u);
     }

@@ -1,7 +1,8 @@
 // devserver side of the role's growth: skills and acupoints.
 // The notifies "s_addskill" ("id,pos") and "s_updateskill" ("id") are logged
-// with the cost devserver reads itself from data/skillupgradeparam.csv (the
-// skill's cost type from data/skill.csv); the skill's new level goes back
+// and charged the cost devserver reads itself from data/skillupgradeparam.csv
+// (the skill's cost type from data/skill.csv; short of it, refused with a
+// notice); the skill's new level is kept in the role data and goes back
 // through the client call OnSkillChanged ("id,level"), whose script sets it and
 // runs FreshSkillUpgradePageSkill. --refuse-skill logs and answers nothing.
 // The acupoint requests (1/247): 361 (14 bytes) is answered with eight
@@ -71,16 +72,51 @@ int roleSkillLevel(int id) {
     return 0;
 }
 
+// The skill's level in the role data's skill list set (a learnt skill added to it).
+void keepSkillLevel(int id, int level) {
+    std::string& t = g_st.roleData;
+    const size_t list = t.find("\"skillarray\"");
+    const size_t open = list == std::string::npos ? list : t.find('[', list);
+    if (open == std::string::npos) return;
+    const size_t end = t.find(']', open);
+    const std::string key = "{\"id\":" + std::to_string(id) + ",\"level\":";
+    const size_t at = t.find(key, open);
+    if (at != std::string::npos && at < end) {
+        const size_t from = at + key.size();
+        size_t to = from;
+        while (to < t.size() && t[to] >= '0' && t[to] <= '9') ++to;
+        t.replace(from, to - from, std::to_string(level));
+        return;
+    }
+    const bool empty = t.find_first_not_of(" \t\r\n", open + 1) == end;
+    t.insert(open + 1, key + std::to_string(level) + "}" + (empty ? "" : ","));
+}
+
+// A skill learnt or raised costs its level's money (铜) and critters (灵)
+// of data/skillupgradeparam.csv (the skill's cost type from data/skill.csv):
+// charged (1/24) before the level is given; short of either, the request is
+// refused with the skill page's own notice and nothing changes.
 void skillRequest(Conn* c, const std::string& func, const std::string& data) {
     const int id = number(data);
-    const int level = func == "s_addskill" ? 1 : roleSkillLevel(id) + 1;
+    const bool learn = func == "s_addskill";
+    const int level = learn ? 1 : roleSkillLevel(id) + 1;
     const std::string type = cell("skill.csv", std::to_string(id), "CONSUMETYPR");
     const std::string row = std::to_string(level);
-    logLine("devserver: notify %s %s (level %d costs money %d critters %d)%s", func.c_str(), data.c_str(), level,
-            number(cell("skillupgradeparam.csv", row, type + "_money")),
-            number(cell("skillupgradeparam.csv", row, type + "_critters")), g_refuseSkill ? " refused" : "");
+    const long money = number(cell("skillupgradeparam.csv", row, type + "_money"));
+    const long critters = number(cell("skillupgradeparam.csv", row, type + "_critters"));
+    logLine("devserver: notify %s %s (level %d costs money %ld critters %ld)%s", func.c_str(), data.c_str(), level,
+            money, critters, g_refuseSkill ? " refused" : "");
     if (g_refuseSkill || id <= 0) return;
+    if (money < 0 || critters < 0 || roleBase("money") < money || roleBase("critters") < critters) {
+        const bool moneyShort = money < 0 || roleBase("money") < money;
+        logLine("devserver: %s %d refused: %s short", func.c_str(), id, moneyShort ? "money" : "critters");
+        queue(c, serverNotice(moneyShort ? (learn ? 10452 : 10455) : (learn ? 10453 : 10456)), "(skill refused)");
+        return;
+    }
+    changeCurrency(nullptr, "money", -money);
+    changeCurrency(c, "critters", -critters, "(skill paid)");
     g_skillLevels[id] = level;
+    keepSkillLevel(id, level);
     queue(c, clientCall("OnSkillChanged", std::to_string(id) + "," + row), "(skill changed)");
 }
 

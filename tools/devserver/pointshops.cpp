@@ -11,8 +11,8 @@
 //   answer is the points and the refresh count (1/26), then OnBlackShopInfo.
 // - "s_buygoodscostscore" (index,shop type,0) and "s_buyblackgood" (index,0,0):
 //   the price is taken (points 1/26, gold or money 1/24), the offer counted,
-//   a bought potion raises the bag's potion stack (1/15), and the shop's
-//   offers are sent again. Each is logged ("devserver: notify ... ").
+//   the bought goods go into the bag (onto their stack, 1/15, or as a new
+//   stack, 1/11), and the shop's offers are sent again. Each is logged ("devserver: notify ... ").
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,7 +34,6 @@ bool g_refuseToken = false;
 // shops read the same values.
 const char* pointsVar(long type) { return type == 2 ? "FM_YANWU_POINT" : "TOTALSCORES"; }
 int g_refreshes = 0;    // DW_BLACK_SHOPPING_REFRESH_NUM
-int g_potions = 12;     // the sample bag's potion stack u-potion-1
 int g_blackRound = 0;   // which offer set the black market shows
 
 struct PointOffer {
@@ -78,15 +77,6 @@ const BlackOffer kBlackSets[2][8] = {
      {48, "huoyanjingshi_1", 0, 1, 2, 2000, false}},
 };
 std::vector<BlackOffer> g_black(std::begin(kBlackSets[0]), std::end(kBlackSets[0]));
-
-// 1/15 for the potion stack: role item, gain shown.
-Bytes potionRefresh() {
-    Bytes b = command(1, 15, 84);
-    b[18] = 1;
-    putText(&b, 20, 64, "u-potion-1");
-    return b + "{\"origname\":\"potion_hp\",\"uuid\":\"u-potion-1\",\"propertyarray\":[{\"pid\":2,\"pvalue\":3},"
-               "{\"pid\":101,\"pvalue\":" + std::to_string(g_potions) + "}]}" + std::string(1, '\0');
-}
 
 std::string pointJson(int type) {
     const std::vector<PointOffer>& list = type == 2 ? g_token : g_score;
@@ -145,10 +135,9 @@ void args(const std::string& data, long out[3]) {
     }
 }
 
-void gainPotions(Conn* c, const char* name, int count) {
-    if (std::strcmp(name, "potion_hp") != 0 || count <= 0) return;
-    g_potions += count;
-    queue(c, potionRefresh(), "(goods refreshed)");
+// The bought goods go into the bag: onto its stack (1/15) or as a new one (1/11).
+void deliver(Conn* c, const char* name, int count) {
+    if (count > 0) giveGoods(c, name, count);
 }
 
 void buyPoints(Conn* c, long index, long type) {
@@ -161,7 +150,7 @@ void buyPoints(Conn* c, long index, long type) {
     }
     setRoleVar(pointsVar(type), points - it->cost);
     ++it->sold;
-    gainPotions(c, it->name, it->num);
+    deliver(c, it->name, it->num);
     sendPointShop(c, type == 2 ? 2 : 1);
 }
 
@@ -183,7 +172,7 @@ void buyBlack(Conn* c, long index) {
         return;
     }
     it->sold = true;
-    gainPotions(c, it->name, it->sellnum);
+    deliver(c, it->name, it->sellnum);
     sendBlack(c);
 }
 

@@ -1,7 +1,7 @@
 // devserver's own record of the sample role, for comparing with what the
 // client holds at the end of a run: the HTTP side's "GET /role" answers the
-// role document (as sent at the login) with the slots and items devserver
-// keeps now. The document is made on the main loop, which owns the world
+// role document with the slots and items devserver keeps now, the document a
+// login is sent (1/9). The document is made on the main loop, which owns the world
 // state; the HTTP thread waits for it.
 
 #include <chrono>
@@ -45,6 +45,8 @@ std::pair<size_t, size_t> memberSpan(const std::string& json, const std::string&
     return {std::string::npos, std::string::npos};
 }
 
+}  // namespace
+
 // The role data with its "bags" and "items" members taken out and devserver's own put in.
 std::string roleDocument() {
     std::string doc = g_st.roleData;
@@ -63,8 +65,6 @@ std::string roleDocument() {
     doc.insert(open + 1, goods + (more ? "," : ""));
     return doc;
 }
-
-}  // namespace
 
 std::string askRoleRecord() {
     std::unique_lock<std::mutex> lock(g_mutex);

@@ -1,6 +1,7 @@
 // devserver side of the NPC and exchange shops, stamina and pick-ups: the
 // notifies (1/3) "s_buygoods" (key,count) takes the sample shop's price in
-// money or gold (1/24); "s_VITbuy" takes the day's stamina price in gold and
+// money or gold (1/24) and puts the goods in the bag (1/15 or 1/11), or, short
+// of the price, is refused with a notice (10506 gold, 30142 money); "s_VITbuy" takes the day's stamina price in gold and
 // raises VIT_POINT and TODAY_BUY (1/24, 1/26); "s_requestconvertshopinfo" and
 // "s_convertgoods" (index,count) answer with the client call
 // OnConvertShopInfo and the exchange offers; --pickups N sends N pick-up goods
@@ -18,8 +19,6 @@ namespace dev {
 namespace {
 
 int g_pickups = 0;
-int g_vitPoint = 45;
-int g_todayBuy = 0;
 
 struct Price {
     bool gold;
@@ -58,18 +57,24 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         logLine("devserver: notify s_buygoods %s", data.c_str());
         if (it == kShop1.end() || count <= 0 || count > 9999) return true;
         const long cost = static_cast<long>(it->second.price) * count;
-        changeCurrency(c, it->second.gold ? "gold" : "money", -cost);
+        if (!changeCurrency(c, it->second.gold ? "gold" : "money", -cost)) {
+            logLine("devserver: s_buygoods %s refused: %s short", data.c_str(), it->second.gold ? "gold" : "money");
+            queue(c, serverNotice(it->second.gold ? 10506 : 30142), "(purchase refused)");
+            return true;
+        }
+        giveGoods(c, key, static_cast<int>(count));
         return true;
     }
     if (func == "s_VITbuy") {
-        // VIP 0 of data/viplist.csv: 3 a day, 20 gold and 10 more each, 60 points.
-        const uint32_t price = 20 + 10 * static_cast<uint32_t>(g_todayBuy);
-        logLine("devserver: notify s_VITbuy %s price %u", data.c_str(), price);
-        if (g_todayBuy >= 3 || !changeCurrency(c, "gold", -static_cast<long>(price))) return true;
-        g_vitPoint += 60;
-        ++g_todayBuy;
-        queue(c, roleVar("VIT_POINT", g_vitPoint), "(set var)");
-        queue(c, roleVar("TODAY_BUY", g_todayBuy), "(set var)");
+        // VIP 0 of data/viplist.csv: 3 a day, 20 gold and 10 more each, 60
+        // points; the role's own VIT_POINT and TODAY_BUY, which the fights
+        // charge and the page reads.
+        const long bought = roleVarOf("TODAY_BUY");
+        const long price = 20 + 10 * bought;
+        logLine("devserver: notify s_VITbuy %s price %ld", data.c_str(), price);
+        if (bought >= 3 || !changeCurrency(c, "gold", -price)) return true;
+        sendRoleVar(c, "VIT_POINT", roleVarOf("VIT_POINT") + 60, "(set var)");
+        sendRoleVar(c, "TODAY_BUY", bought + 1, "(set var)");
         return true;
     }
     if (func == "s_requestconvertshopinfo" || func == "s_convertgoods") {

@@ -1,6 +1,7 @@
 // devserver side of the team copy: the request for its room's scene 1301
 // (1/63, at any of its levels: alone after the team page's question, or with
-// the team) is admitted; the room's fight itself is the client's stage (its
+// the team) is admitted, or refused short of its stamina (stamina.cpp, which
+// charges it once admitted); the room's fight itself is the client's stage (its
 // key monster down: won; the role down and the defeat page left: lost; the
 // name bar's escape: devserver's escape answer). With
 // --team-copy-fall the role falls (1/52, HP 0) once the room is loaded.
@@ -20,8 +21,9 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 63 || cmd.size() < 67 || get32(cmd, 10) != kTeamCopyScene) return false;
     const uint32_t level = get32(cmd, 14);
     if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
-    logLine("devserver: team copy %u level %u admitted", kTeamCopyScene, level);
     recordCommand(c, "team-copy-enter", cmd.substr(0, 67));
+    if (staminaRefused(c, kTeamCopyScene, level)) return true;
+    logLine("devserver: team copy %u level %u admitted", kTeamCopyScene, level);
     c->scene = kTeamCopyScene;
     c->instance = c->nextInstance++;
     c->admissionAnswer = {admission(kTeamCopyScene, level, c->instance)};

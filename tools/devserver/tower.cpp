@@ -10,7 +10,9 @@
 // with the asked role id and name in place of its own, wearing the nine pieces
 // of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
 // ("s_starttower" with its floor, "s_continuetower" for the floor after the
-// ones finished) enter the tower's scene 994 on that floor: the role's
+// ones finished) enter the tower's scene 994 on that floor, the day's first
+// entry taking its stamina (data/huodong.csv row 8's "energyconsumption";
+// short of it, refused with notice 10864): the role's
 // T_ENTER_COUNT 1, T_LAST_ENTER now, T_SHOWFLOOR the floor and T_TIMELIMIT
 // the floor's time in ms (--tower-time-limit, default 180000), then the
 // admission; a floor data/tower.xml does not configure, or any floor with
@@ -28,6 +30,7 @@
 // display) and "s_cooldowntower" with OnTowerReset "0".
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -54,6 +57,7 @@ struct TowerRun {
     int best = 12;
     int floor = 0;  // the floor fought (0: none)
     bool fallPending = false;
+    bool paid = false;  // today's entry stamina taken
 };
 std::map<int, TowerRun> g_runs;
 
@@ -95,6 +99,14 @@ void enterTower(Conn* c, int floor) {
         logLine("devserver: tower floor %d refused (%s)", floor, g_refuse ? "--refuse-tower" : "not configured");
         queue(c, serverNotice(199101), "(tower floor refused)");
         return;
+    }
+    // The day's first entry costs the stamina the activity list names for the
+    // tower (row 8); the day's run then goes on without another charge.
+    if (!run.paid) {
+        const std::map<std::string, std::string> row = dataRow("huodong.csv", "8");
+        const auto cost = row.find("energyconsumption");
+        if (!chargeStamina(c, cost == row.end() ? 0 : std::atol(cost->second.c_str()), "tower run")) return;
+        run.paid = true;
     }
     run.floor = floor;
     logLine("devserver: tower entered on floor %d", floor);

@@ -3,6 +3,8 @@
 
 #include "interface/arena/TheArenaFightPreparePage.h"
 
+#include <algorithm>
+
 #include "data/zConfigDB.h"
 #include "game/GameManager.h"
 #include "interface/arena/DuelBars.h"
@@ -114,6 +116,15 @@ void CTheArenaFightPreparePage::Close()
 
 void CTheArenaFightPreparePage::AddVsPlayerInfo(CPlayer* pPlayer)
 {
+    // The same opponent sent again comes under the last one's id, and the scene
+    // already holds the new object under it: that one is kept.
+    const uint32_t dwNew = pPlayer ? pPlayer->GetID() : 0;
+    if (dwNew != 0) {
+        if (m_dwVsPlayerID == dwNew) {
+            m_dwVsPlayerID = 0;
+        }
+        m_vecReplyIDs.erase(std::remove(m_vecReplyIDs.begin(), m_vecReplyIDs.end(), dwNew), m_vecReplyIDs.end());
+    }
     ClearVsPlayerInfo();
     m_dwVsPlayerID = pPlayer ? pPlayer->GetID() : 0;
     m_strVsName = pPlayer ? pPlayer->GetName() : "";

@@ -25,7 +25,8 @@ public:
     void Render() override;
     void HandleInput() override;
 
-    // Forgets the previous opponent, then keeps this one's id and name.
+    // Removes the previous opponent and listed players (except an object now
+    // standing under this player's id: the player itself), then keeps this one's id and name.
     void AddVsPlayerInfo(CPlayer* pPlayer);
     // Another player the same opponent list placed in the scene; removed with the opponent.
     void AddVsReplyPlayer(uint32_t dwID);
