@@ -279,6 +279,29 @@ const Mistake kTreeMistakes[] = {
 INSTANTIATE_TEST_SUITE_P(GameObjectTrees, ScriptMistakeTest, ::testing::ValuesIn(kTreeMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
+// A child freed by anything but its parent leaves the parent's children: the
+// parent's script finds nothing where the child was, and the parent frees
+// nothing twice.
+class FreedChildTest : public ScriptTest {};
+
+TEST_F(FreedChildTest, LeavesItsParentsChildren)
+{
+    auto pParent = std::make_unique<CSkill>();
+    CSkill* pChild = new CSkill();
+    pParent->AddObject(pChild);
+    ASSERT_EQ(1, pParent->GetChildNumber());
+    const uint32_t dwID = pChild->GetID();
+    CToLuaScript host(true);
+    host.SetVar("parent", "CSkill", pParent.get());
+    delete pChild;
+    EXPECT_EQ(0, pParent->GetChildNumber());
+    EXPECT_TRUE(pParent->GetChildList().empty());
+    const std::string find = "found = tostring(parent:FindChildObject(" + std::to_string(TYPE_SKILL) + ", " +
+                             std::to_string(dwID) + "))";
+    ASSERT_EQ(0, host.ExecuteString(find.c_str()));
+    EXPECT_EQ("nil", Text(host, "found"));
+}
+
 // Sizes and edges past what is drawn: tiles over 1e9 pixels or an endless
 // area, a touch guide's rectangle of NaN and infinite edges.
 const Mistake kDrawingMistakes[] = {
