@@ -38,6 +38,26 @@ string(REGEX REPLACE "\n  self->([A-Za-z0-9_]+)\\[tolua_index\\] = \\*\\(\\(([^(
        "\n#ifndef TOLUA_RELEASE\n {\n  tolua_Error tolua_err;\n  if (tolua_isvaluenil(tolua_S,3,&tolua_err) || !tolua_isusertype(tolua_S,3,\"\\2\",0,&tolua_err))\n   tolua_error(tolua_S,\"#vinvalid type in variable assignment.\",&tolua_err);\n }\n#endif\n  self->\\1[tolua_index] = *((\\2*)  tolua_tousertype(tolua_S,3,0));"
        src "${src}")
 
+# A field accessor takes as self only an object of its class, as the members
+# do (tolua++ reads any userdata or table given as argument 1); an array
+# field's accessors take the object the script host keeps for the array table.
+foreach(err IN ITEMS "" "  tolua_Error tolua_err;\n")
+  string(REGEX REPLACE "\n  ([A-Za-z0-9_:]+)\\* self = \\(([A-Za-z0-9_:]+)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);\n#ifndef TOLUA_RELEASE\n${err}  if \\(!self\\) tolua_error\\(tolua_S,\"invalid 'self' in accessing variable"
+         "\n  \\1* self = (\\2*)  LuaSelfOf(tolua_S,\"\\1\",\"const \\1\");\n#ifndef TOLUA_RELEASE\n${err}  if (!self) tolua_error(tolua_S,\"invalid 'self' in accessing variable"
+         src "${src}")
+endforeach()
+string(REGEX MATCH "tolua_tousertype\\(tolua_S,1,0\\);\n#ifndef TOLUA_RELEASE\n(  tolua_Error tolua_err;\n)?  if \\(!self\\) tolua_error\\(tolua_S,\"invalid 'self' in accessing variable" unchecked "${src}")
+if(unchecked)
+  message(FATAL_ERROR "ToluaPost: a field accessor of ${IN} does not check its self")
+endif()
+string(REGEX REPLACE "\n lua_pushstring\\(tolua_S,\"\\.self\"\\);\n lua_rawget\\(tolua_S,1\\);\n self = \\(([A-Za-z0-9_:]+)\\*\\)  lua_touserdata\\(tolua_S,-1\\);"
+       "\n self = (\\1*)  LuaArraySelf(tolua_S);\n if (!self) tolua_error(tolua_S,\"invalid 'self' in accessing an array\",NULL);"
+       src "${src}")
+string(FIND "${src}" "\".self\"" unkept)
+if(NOT unkept EQUAL -1)
+  message(FATAL_ERROR "ToluaPost: an array accessor of ${IN} reads its object from the script's table")
+endif()
+
 # Collectors for every type pushed by value, set right after the types exist.
 string(REGEX MATCHALL "void\\* tolua_obj = LuaMake<[^>]+(>[^>:]*)*>::New\\(tolua_ret\\)" byvalue "${src}")
 set(collectors "")

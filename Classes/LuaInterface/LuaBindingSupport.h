@@ -6,6 +6,7 @@
 // 8- and 16-bit integers take the low bits of the 32-bit signed value.
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -377,6 +378,56 @@ void LuaSetCollector(lua_State* L, const char* name)
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);
+}
+
+// The self of a generated field accessor: the object at argument 1 when it is
+// one of the class (by its metatable: the class, its const twin or a class
+// derived from it), else null, which the accessor raises as an invalid self.
+// An accessor reached from an object's own fields always passes; one called
+// with another value (a record of another class, a bare userdata, a table)
+// never reads it.
+inline void* LuaSelfOf(lua_State* L, const char* pszType, const char* pszConstType)
+{
+    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1)) {
+        return nullptr;
+    }
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* pszName = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+    bool bOf = pszName && (std::strcmp(pszName, pszType) == 0 || std::strcmp(pszName, pszConstType) == 0);
+    lua_pop(L, 1);
+    if (!bOf && pszName) {
+        tolua_Error err;
+        bOf = tolua_isusertype(L, 1, pszConstType, 0, &err) != 0;
+    }
+    return bOf ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+}
+
+// Array fields: indexing the field gives a table whose object is kept here,
+// out of the scripts' reach (weak both ways), by the table. Both are set by the
+// script host's index of objects.
+inline const void* LuaArraySelfKey()
+{
+    static char s_key;
+    return &s_key;
+}
+
+// The object of the array table at argument 1 (see LuaArraySelfKey); null
+// when the table is not one or its object was freed.
+inline void* LuaArraySelf(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<void*>(LuaArraySelfKey()));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    void* p = nullptr;
+    if (lua_istable(L, -1) && lua_istable(L, 1)) {
+        lua_pushvalue(L, 1);
+        lua_rawget(L, -2);
+        if (lua_type(L, -1) == LUA_TUSERDATA) {
+            p = *static_cast<void**>(lua_touserdata(L, -1));
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return p;
 }
 
 // Point test of the scripts: every edge included; a null rectangle or a NaN

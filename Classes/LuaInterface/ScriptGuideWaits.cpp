@@ -4,6 +4,7 @@
 
 #include "game/GameManager.h"
 #include "LuaInterface/LuaCallbackManage.h"
+#include "vxUI/vxWindow.h"
 
 namespace {
 
@@ -98,8 +99,11 @@ void g_waittouchrectguide(float fLeft, float fTop, float fRight, float fBottom, 
     if (MayWait(true)) {
         AddWhenOpened(std::make_unique<tagwaittouchrectguide>(CallbackDeadline(nTimeOut)),
                       [&](tagwaittouchrectguide& r) {
-                          return r.checkisright(static_cast<int>(fLeft), static_cast<int>(fRight),
-                                                static_cast<int>(fTop), static_cast<int>(fBottom), nTextID, nTimeOut,
+                          // Edges as window geometry: NaN as 0, within +-2^24.
+                          return r.checkisright(static_cast<int>(vx::ui::HeldCoord(fLeft)),
+                                                static_cast<int>(vx::ui::HeldCoord(fRight)),
+                                                static_cast<int>(vx::ui::HeldCoord(fTop)),
+                                                static_cast<int>(vx::ui::HeldCoord(fBottom)), nTextID, nTimeOut,
                                                 bForced, bPanel);
                       },
                       pszFunction, pszParam);

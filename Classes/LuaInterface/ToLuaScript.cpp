@@ -431,6 +431,362 @@ void GuardToluaLibrary(lua_State* L)
     GuardCollectors(L);
 }
 
+// ---- The bound classes, out of the scripts' reach ----
+// The run time keeps a class's members, field accessors, value table and
+// collector as fields of the class's metatable, and hands that table out as
+// the class table of the package (vx.ui.Button) and as every object's
+// metatable. Scripts get a stand-in for each class instead: an empty table
+// that reads and sets the class's members through the class and calls its
+// constructor, and is what getmetatable gives for the class's objects. The
+// run time's own fields (".get", ".collector", "tolua_ubox", "__gc", ...)
+// are neither read nor set through a stand-in or an object.
+
+// Whether the string key names a field of the run time: none of the members
+// the packages bind starts so.
+bool IsRunTimeKey(const char* k)
+{
+    return k[0] == '.' || (k[0] == '_' && k[1] == '_') || std::strncmp(k, "tolua_", 6) == 0;
+}
+
+bool IsRunTimeKeyAt(lua_State* L, int idx)
+{
+    return lua_type(L, idx) == LUA_TSTRING && IsRunTimeKey(lua_tostring(L, idx));
+}
+
+// Replaces a class metatable at the top with its stand-in (the stand-ins by
+// class metatable at index standIns).
+void StandInFor(lua_State* L, int standIns)
+{
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -1);
+        lua_rawget(L, standIns);
+        if (lua_istable(L, -1)) {
+            lua_replace(L, -2);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+}
+
+// The __index of the class metatables. An object: its peer, then its class
+// and base classes (members, then field getters; an array field gives a
+// table that reads and writes the array), never a field of the run time. A
+// class metatable indexed through a derived one: the run time's own event
+// (upvalue 1). Upvalue 2: the stand-ins; upvalue 3: the array tables' objects.
+int GuardedIndex(lua_State* L)
+{
+    if (lua_type(L, 1) != LUA_TUSERDATA) {
+        return CallOriginal(L);
+    }
+    lua_settop(L, 2);
+    lua_getfenv(L, 1);
+    if (!lua_rawequal(L, -1, TOLUA_NOPEER) && lua_istable(L, -1)) {
+        lua_pushvalue(L, 2);
+        lua_gettable(L, -2);
+        if (!lua_isnil(L, -1)) {
+            return 1;
+        }
+    }
+    lua_settop(L, 2);
+    if (IsRunTimeKeyAt(L, 2)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    const bool bNumber = lua_type(L, 2) == LUA_TNUMBER;
+    lua_pushvalue(L, 1);  // 3: the current class
+    while (lua_getmetatable(L, 3)) {
+        lua_replace(L, 3);
+        if (bNumber) {
+            lua_pushstring(L, ".geti");
+            lua_rawget(L, 3);
+            if (lua_isfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            lua_settop(L, 3);
+            continue;
+        }
+        lua_pushvalue(L, 2);
+        lua_rawget(L, 3);
+        if (!lua_isnil(L, -1)) {
+            StandInFor(L, lua_upvalueindex(2));
+            return 1;
+        }
+        lua_pop(L, 1);
+        lua_pushstring(L, ".get");
+        lua_rawget(L, 3);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);  // 5
+            if (lua_iscfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            if (lua_istable(L, -1)) {
+                // An array field: a table with the array's accessors as its
+                // metatable, its object kept out of reach, cached in the
+                // object's peer as the run time does.
+                lua_newtable(L);  // 6
+                lua_pushvalue(L, 5);
+                lua_setmetatable(L, 6);
+                lua_pushvalue(L, 6);
+                lua_pushvalue(L, 1);
+                lua_rawset(L, lua_upvalueindex(3));
+                lua_getfenv(L, 1);
+                if (lua_rawequal(L, -1, TOLUA_NOPEER) || !lua_istable(L, -1)) {
+                    lua_pop(L, 1);
+                    lua_newtable(L);
+                    lua_pushvalue(L, -1);
+                    lua_setfenv(L, 1);
+                }
+                lua_pushvalue(L, 2);
+                lua_pushvalue(L, 6);
+                lua_settable(L, -3);
+                lua_pushvalue(L, 6);
+                return 1;
+            }
+        }
+        lua_settop(L, 3);
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+// Pushes the class metatable of the stand-in at idx (upvalue 1: the class
+// metatables by stand-in).
+bool PushClassOf(lua_State* L, int idx)
+{
+    lua_pushvalue(L, idx);
+    lua_rawget(L, lua_upvalueindex(1));
+    if (lua_istable(L, -1)) {
+        return true;
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
+// A stand-in's members: the class's and its base classes' members and static
+// fields, with a nested class as its stand-in (upvalue 2: the stand-ins).
+int StandInIndex(lua_State* L)
+{
+    lua_settop(L, 2);
+    if (lua_type(L, 2) != LUA_TSTRING || IsRunTimeKeyAt(L, 2) || !PushClassOf(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    // 3: the current class, up through the base classes.
+    for (;;) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, 3);
+        if (!lua_isnil(L, -1)) {
+            StandInFor(L, lua_upvalueindex(2));
+            return 1;
+        }
+        lua_pop(L, 1);
+        lua_pushstring(L, ".get");
+        lua_rawget(L, 3);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (lua_iscfunction(L, -1)) {
+                lua_call(L, 0, 1);
+                return 1;
+            }
+        }
+        lua_settop(L, 3);
+        if (!lua_getmetatable(L, 3)) {
+            break;
+        }
+        lua_replace(L, 3);
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+// A script may add members to a class, but not set a field of the run time.
+int StandInNewIndex(lua_State* L)
+{
+    lua_settop(L, 3);
+    if (lua_type(L, 2) != LUA_TSTRING || IsRunTimeKeyAt(L, 2) || !PushClassOf(L, 1)) {
+        lua_pushvalue(L, 1);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        const char* pszClass = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "class";
+        return luaL_error(L, "%s: '%s' cannot be set", pszClass,
+                          lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2));
+    }
+    lua_insert(L, 2);
+    lua_rawset(L, 2);
+    return 0;
+}
+
+// Calling a stand-in constructs as calling the class does; the constructor
+// takes the stand-in as its class.
+int StandInCall(lua_State* L)
+{
+    if (PushClassOf(L, 1)) {
+        lua_pushstring(L, ".call");
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) {
+            lua_replace(L, -2);
+            lua_insert(L, 1);
+            lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+            return lua_gettop(L);
+        }
+    }
+    return luaL_error(L, "Attempt to call a non-callable object.");
+}
+
+// Puts the stand-ins (by class metatable at standIns) in place of the class
+// metatables in the table at idx and, below it, in the modules and classes
+// it holds.
+void PutStandIns(lua_State* L, int idx, int standIns, int visited)
+{
+    if (!lua_checkstack(L, 6)) {
+        return;
+    }
+    lua_pushvalue(L, idx);
+    lua_rawget(L, visited);
+    const bool bSeen = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (bSeen) {
+        return;
+    }
+    lua_pushvalue(L, idx);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, visited);
+    lua_pushnil(L);
+    while (lua_next(L, idx)) {
+        if (lua_istable(L, -1) && lua_type(L, -2) == LUA_TSTRING && !IsRunTimeKeyAt(L, -2)) {
+            const int nValue = lua_gettop(L);
+            PutStandIns(L, nValue, standIns, visited);
+            lua_pushvalue(L, nValue);
+            lua_rawget(L, standIns);
+            if (lua_istable(L, -1)) {
+                // An existing field is set: the walk goes on.
+                lua_pushvalue(L, nValue - 1);
+                lua_insert(L, -2);
+                lua_rawset(L, idx);
+            } else {
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
+void GuardClasses(lua_State* L)
+{
+    const int nTop = lua_gettop(L);
+    // The class metatables: the registry's tables that name themselves.
+    lua_newtable(L);
+    const int nClasses = lua_gettop(L);
+    int nCount = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            lua_pushvalue(L, -1);
+            lua_rawget(L, LUA_REGISTRYINDEX);
+            const bool bClass = lua_type(L, -1) == LUA_TSTRING && lua_rawequal(L, -1, -3);
+            lua_pop(L, 1);
+            if (bClass) {
+                lua_pushvalue(L, -1);
+                lua_rawseti(L, nClasses, ++nCount);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_newtable(L);
+    const int nStandIns = lua_gettop(L);
+    lua_newtable(L);
+    const int nClassOf = lua_gettop(L);
+    // The array tables' objects, weak both ways.
+    lua_pushlightuserdata(L, const_cast<void*>(LuaArraySelfKey()));
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "kv");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_insert(L, -3);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    const int nArraySelves = lua_gettop(L);
+    // One metatable for every stand-in.
+    lua_newtable(L);
+    const int nStandInMeta = lua_gettop(L);
+    lua_pushvalue(L, nClassOf);
+    lua_pushvalue(L, nStandIns);
+    lua_pushcclosure(L, StandInIndex, 2);
+    lua_setfield(L, nStandInMeta, "__index");
+    lua_pushvalue(L, nClassOf);
+    lua_pushcclosure(L, StandInNewIndex, 1);
+    lua_setfield(L, nStandInMeta, "__newindex");
+    lua_pushvalue(L, nClassOf);
+    lua_pushcclosure(L, StandInCall, 1);
+    lua_setfield(L, nStandInMeta, "__call");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, nStandInMeta, "__metatable");
+    for (int i = 1; i <= nCount; ++i) {
+        lua_rawgeti(L, nClasses, i);
+        const int nClass = lua_gettop(L);
+        lua_newtable(L);
+        const int nStandIn = lua_gettop(L);
+        lua_pushvalue(L, nStandInMeta);
+        lua_setmetatable(L, nStandIn);
+        lua_pushvalue(L, nClass);
+        lua_pushvalue(L, nStandIn);
+        lua_rawset(L, nStandIns);
+        lua_pushvalue(L, nStandIn);
+        lua_pushvalue(L, nClass);
+        lua_rawset(L, nClassOf);
+        // The stand-in names its class, as a static member checks its self.
+        lua_pushvalue(L, nStandIn);
+        lua_pushvalue(L, nClass);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+        lua_pushstring(L, "__metatable");
+        lua_pushvalue(L, nStandIn);
+        lua_rawset(L, nClass);
+        // The array accessors' tables are the array tables' metatables.
+        lua_pushstring(L, ".get");
+        lua_rawget(L, nClass);
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                if (lua_istable(L, -1)) {
+                    lua_pushstring(L, "__metatable");
+                    lua_pushboolean(L, 0);
+                    lua_rawset(L, -3);
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_settop(L, nStandInMeta);
+    }
+    for (int i = 1; i <= nCount; ++i) {
+        lua_rawgeti(L, nClasses, i);
+        const int nClass = lua_gettop(L);
+        lua_pushstring(L, "__index");
+        lua_rawget(L, nClass);
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, nStandIns);
+            lua_pushvalue(L, nArraySelves);
+            lua_pushcclosure(L, GuardedIndex, 3);
+            lua_pushstring(L, "__index");
+            lua_insert(L, -2);
+            lua_rawset(L, nClass);
+        }
+        lua_settop(L, nStandInMeta);
+    }
+    lua_newtable(L);
+    const int nVisited = lua_gettop(L);
+    PutStandIns(L, LUA_GLOBALSINDEX, nStandIns, nVisited);
+    lua_settop(L, nTop);
+}
+
 void OpenLibraries(lua_State* L)
 {
     static const luaL_Reg libs[] = {
@@ -573,6 +929,41 @@ void LuaGameObjectGone(void* p)
     }
 }
 
+bool LuaScriptOwns(const void* p)
+{
+    return p && LuaFindMade(p) != nullptr;
+}
+
+void LuaGameObjectTakenOver(void* p)
+{
+    if (!p || !LuaFindMade(p)) {
+        return;
+    }
+    LuaForget(p);
+    if (!g_luaScriptMgr) {
+        return;
+    }
+    // Out of each run time's table of the objects it collects.
+    for (lua_State* L : g_luaScriptMgr->GetStates()) {
+        LuaProtect(L, "taken object", [p](lua_State* S) {
+            lua_pushstring(S, "tolua_gc");
+            lua_rawget(S, LUA_REGISTRYINDEX);
+            if (lua_istable(S, -1)) {
+                lua_pushlightuserdata(S, p);
+                lua_rawget(S, -2);
+                const bool bHeld = !lua_isnil(S, -1);
+                lua_pop(S, 1);
+                if (bHeld) {
+                    lua_pushlightuserdata(S, p);
+                    lua_pushnil(S);
+                    lua_rawset(S, -3);
+                }
+            }
+            lua_pop(S, 1);
+        });
+    }
+}
+
 int LuaLoadScriptText(lua_State* L, const char* pszText, size_t nLength, const char* pszChunkName)
 {
     if (nLength > 0 && pszText[0] == LUA_SIGNATURE[0]) {
@@ -606,6 +997,7 @@ CToLuaScript::CToLuaScript(bool bFullPackage)
     }
     tolua_CostomLuaInterface_open(m_pLuaState);
     GuardToluaLibrary(m_pLuaState);
+    GuardClasses(m_pLuaState);
     vx::ui::Window::SetGoneHook(&LuaWindowGone);
     InstallLoader(m_pLuaState);
     CToLuaScriptMgr::GetInstance()->AddToLuaState(m_pLuaState);

@@ -22,6 +22,14 @@ class CDialogBase;
 // argument passes null), and the bindings forget it.
 void LuaGameObjectGone(void* p);
 
+// Whether p is an object a script made and still owns: its delete or
+// collector frees it.
+bool LuaScriptOwns(const void* p);
+
+// A game object a script made, taken over by another as its child: no script
+// frees it from then on (its delete raises an error, its collector leaves it).
+void LuaGameObjectTakenOver(void* p);
+
 class CToLuaScript {
 public:
     // bFullPackage: true = the full package, false = the scene package.

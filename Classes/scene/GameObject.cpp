@@ -42,6 +42,11 @@ CGameObject::~CGameObject()
 {
     --g_curGameObjectNum;
     LuaGameObjectGone(this);
+    // Freed by anything but its parent: it leaves the parent's children.
+    if (m_pParent) {
+        m_pParent->DetachObject(this);
+        m_pParent = nullptr;
+    }
     if (m_pScript) {
         AddScriptObjToGarbage(m_pScript);
         m_pScript = nullptr;
@@ -169,12 +174,38 @@ void CGameObject::AddObject(CGameObject* pChild)
         return;
     }
     // An object under itself would make its walks (update, reset, draw) endless.
+    const CGameObject* pRoot = this;
     for (const CGameObject* pUp = this; pUp; pUp = pUp->m_pParent) {
         if (pUp == pChild) {
             vx::console::OutputEx(12, "AddObject: TYPE[%d] ID[%d] would hold itself\n", pChild->m_property.nType,
                                   pChild->m_property.dwID);
             return;
         }
+        pRoot = pUp;
+    }
+    // A tree whose root a script owns is freed with the root, by the script:
+    // it takes only objects the script made (and takes them over), and none
+    // of its objects goes under another as well.
+    const bool bChildOwned = LuaScriptOwns(pChild);
+    if (LuaScriptOwns(pRoot) && !bChildOwned) {
+        vx::console::OutputEx(12, "AddObject: TYPE[%d] ID[%d] is not the script's to put under its own object\n",
+                              pChild->m_property.nType, pChild->m_property.dwID);
+        return;
+    }
+    if (pChild->m_pParent && pChild->m_pParent != this) {
+        const CGameObject* pChildRoot = pChild->m_pParent;
+        while (pChildRoot->m_pParent) {
+            pChildRoot = pChildRoot->m_pParent;
+        }
+        if (LuaScriptOwns(pChildRoot)) {
+            vx::console::OutputEx(12, "AddObject: TYPE[%d] ID[%d] is under a script's object\n",
+                                  pChild->m_property.nType, pChild->m_property.dwID);
+            return;
+        }
+    }
+    if (bChildOwned) {
+        // The parent frees it from now on, never the script.
+        LuaGameObjectTakenOver(pChild);
     }
     const int nType = pChild->m_property.nType;
     if (nType == TYPE_MONSTER) {
@@ -276,6 +307,9 @@ void CGameObject::DeleteChildObject(int nType, uint32_t dwID)
     }
     RemoveFromDrawList(pChild);
     m_mapChild.erase(it);
+    if (pChild->m_pParent == this) {
+        pChild->m_pParent = nullptr;
+    }
     delete pChild;
 }
 
@@ -297,6 +331,9 @@ void CGameObject::DeleteAllChildObject(CGameObject* pExcept)
         if (entry.second == pExcept) {
             entry.second->m_pParent = nullptr;
             continue;
+        }
+        if (entry.second->m_pParent == this) {
+            entry.second->m_pParent = nullptr;
         }
         delete entry.second;
     }

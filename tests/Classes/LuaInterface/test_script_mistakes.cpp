@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -19,6 +20,7 @@ extern "C" {
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/Skill.h"
 #include "vxUI/vxComboBox.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
@@ -91,6 +93,7 @@ protected:
         m_pPage = m_pInterface->GetGmPage();
         ASSERT_NE(m_pPage, nullptr);
         m_pPage->ShowWindow(true);
+        m_pSkill = std::make_unique<CSkill>();
     }
 
     void TearDown() override
@@ -109,10 +112,14 @@ protected:
             }
             m_pPage->ShowWindow(false);
         }
+        // With whatever the cases put under it.
+        m_pSkill.reset();
         ScriptTest::TearDown();
     }
 
     vx::ui::Dialog* m_pPage = nullptr;
+    // A game object the game owns, global "skill" of the cases.
+    std::unique_ptr<CSkill> m_pSkill;
 };
 
 // Each mistake ends as a Lua error or a result in the host, the host still
@@ -121,6 +128,7 @@ TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
 {
     const Mistake& m = GetParam();
     CToLuaScript host(true);
+    host.SetVar("skill", "CSkill", m_pSkill.get());
     lua_State* L = host.GetLuaState();
     const std::string chunk = std::string(kPrelude) + m.text;
     std::string got;
@@ -171,17 +179,221 @@ const Mistake kToluaMistakes[] = {
     {"CastToANameNoTypeHas", "return tostring(tolua.cast(page, 'vx::ui::'))", "nil"},
     {"CastOfATableToANumber", "return tostring(tolua.cast({}, 5))", "nil"},
     {"CastToATableOfTheRunTime", "return tostring(tolua.cast(vx.ui.Button(), 'tolua_ubox'))", "nil"},
+    // The collectors are fields of the run time: a script does not reach them.
     {"CollectorCalledWithNumbers",
      "getmetatable(vx.ui.Button()).__gc(1); getmetatable(RECTF(1, 2, 3, 4)).__gc(5); vx.ui.Button['.collector'](6); "
      "return 'ok'",
-     "ok"},
+     "error: attempt to call field '__gc' (a nil value)"},
     {"CollectorsCalledOnALiveButton",
-     "local b = vx.ui.Button(); b:SetID(8); getmetatable(b).__gc(b); vx.ui.Button['.collector'](b); return b:GetID()",
-     "8"},
+     "local b = vx.ui.Button(); b:SetID(8); local ok = pcall(getmetatable(b).__gc, b); "
+     "ok = ok or pcall(vx.ui.Button['.collector'], b); return tostring(ok) .. ' ' .. b:GetID()",
+     "false 8"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ToluaLibrary, ScriptMistakeTest, ::testing::ValuesIn(kToluaMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// The classes' metatables, which are the class tables of the package too, and
+// the run time's fields in them: the value tables of objects by address, the
+// collectors, the field accessors. A script reads and sets only the members.
+const Mistake kClassMistakes[] = {
+    {"ValueTableSwappedBeforeADelete",
+     "local x = vx.ui.Button(); x:delete(); rawset(getmetatable(x), 'tolua_ubox', {}); "
+     "local b = vx.ui.Button(); b:delete(); return b:GetID()",
+     "error: invalid 'self' in function 'GetID'"},
+    {"ValueOfAnotherClassUnderAnObject",
+     "local b = vx.ui.Button(); local r = RECTF(1, 2, 3, 4); local box = getmetatable(b).tolua_ubox; "
+     "for k, v in pairs(box) do if v == b then box[k] = r end end; return tolua.cast(b, 'vx::ui::Button'):GetID()",
+     "error: bad argument #1 to 'pairs'"},
+    {"ValueTableSetToANumber",
+     "rawset(getmetatable(RECTF(0, 0, 0, 0)), 'tolua_ubox', 5); rawset(RECTF, 'tolua_ubox', 6); "
+     "return RECTF(1, 2, 3, 4).bottom",
+     "4"},
+    {"CollectorWrappedByTheScript",
+     "local mt = getmetatable(vx.ui.Button()); local gc = mt.__gc; "
+     "mt.__gc = function(o) gc(o); o:SetID(1) end; local b = vx.ui.Button(); b = nil; collectgarbage('collect')",
+     "error: vx::ui::Button: '__gc' cannot be set"},
+    {"ClassGivenAFreshValueTable", "vx.ui.Button.tolua_ubox = {}", "error: vx::ui::Button: 'tolua_ubox' cannot be set"},
+    {"RunTimeFieldsThroughObjectsAndClasses",
+     "local r = RECTF(1, 2, 3, 4); return tostring(r.tolua_ubox) .. tostring(r['.get']) .. tostring(r.__gc) .. "
+     "tostring(RECTF['.collector']) .. tostring(vx.ui.Button.tolua_ubox) .. tostring(getmetatable(RECTF)) .. "
+     "tostring(rawget(RECTF, '.get'))",
+     "nilnilnilnilnilfalsenil"},
+    {"ClassesStillMakeCallAndGrow",
+     "function vx.ui.Button:Twice() return self:GetID() * 2 end; local b = vx.ui.Button:new(); b:SetID(5); "
+     "local r = RECTF:new_local(1, 2, 3, 4); local a = vx.ui.Manager.tagSequecenAnim(); a.dwAnimID = 3; "
+     "local t = b:Twice() .. ',' .. r.left .. ',' .. a.dwAnimID .. ',' .. tostring(getmetatable(b) == vx.ui.Button) "
+     ".. ',' .. tolua.type(vx.ui.Button) .. ',' .. tostring(tolua.cast(b, 'vx::ui::Control') ~= nil); "
+     "b:delete(); return t",
+     "10,1,3,true,class vx::ui::Button,true"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ClassTables, ScriptMistakeTest, ::testing::ValuesIn(kClassMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// Field accessors given another self than an object of their class: a record
+// of another class, a bare userdata, a table; an array field's table given
+// another object.
+const Mistake kAccessorMistakes[] = {
+    {"SetterGivenAVectorAsSelf", "getmetatable(RECTF(0, 0, 0, 0))['.set'].bottom(kmVec2(1, 2), 5)",
+     "error: attempt to index field '.set' (a nil value)"},
+    {"GetterGivenABareUserdataAsSelf", "return getmetatable(RECTF(0, 0, 0, 0))['.get'].top(newproxy())",
+     "error: attempt to index field '.get' (a nil value)"},
+    {"ArrayTableGivenAnotherObject",
+     "local a = skill.m_vPos; rawset(a, '.self', newproxy()); a[1] = kmVec2(7, 8); return skill.m_vPos[1].x", "7"},
+    {"ArrayAccessorGivenATable",
+     "local a = skill.m_vPos; return getmetatable(a).__index({['.self'] = RECTF(0, 0, 0, 0)}, 0).x",
+     "error: attempt to index a boolean value"},
+    {"FieldsStillReadAndWritten",
+     "local r = RECTF(1, 2, 3, 4); r.bottom = 9; local v = kmVec2(1, 2); v.y = 5; skill.m_vPos[0] = v; "
+     "return r.bottom + skill.m_vPos[0].y + (skill.m_vPos == skill.m_vPos and 1 or 0)",
+     "15"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FieldAccessors, ScriptMistakeTest, ::testing::ValuesIn(kAccessorMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// Game objects a script made, put under one another and under the game's: a
+// tree is freed once, by its one owner.
+const Mistake kTreeMistakes[] = {
+    {"MadeObjectPutUnderAnother", "local a, b = CBuffer(1), CBuffer(2); a:AddObject(b); return a:GetChildNumber()",
+     "1"},
+    {"MadeObjectPutUnderAnotherThenDeleted",
+     "local a, b = CBuffer(1), CBuffer(2); a:AddObject(b); local id = b:GetID(); local ok, e = pcall(b.delete, b); "
+     "return tostring(e) .. ' ' .. tostring(a:FindChildObject(b:GetType(), id) == b)",
+     "CBuffer: delete of an object the script does not own true"},
+    {"MadeObjectPutUnderTheGamesThenDeleted",
+     "local b = CBuffer(2); skill:AddObject(b); return tostring(pcall(b.delete, b)) .. ' ' .. skill:GetChildNumber()",
+     "false 1"},
+    {"GamesObjectPutUnderAMadeObject", "local a = CBuffer(1); a:AddObject(skill); return a:GetChildNumber()", "0"},
+    {"ObjectOfAMadeTreeMovedUnderAnother",
+     "local a, b, c = CBuffer(1), CBuffer(2), CBuffer(3); a:AddObject(b); a:AddObject(c); c:AddObject(b); "
+     "skill:AddObject(b); return a:GetChildNumber() .. c:GetChildNumber() .. skill:GetChildNumber()",
+     "200"},
+    {"ParentCollectedBeforeItsChild",
+     "local b = CBuffer(2); do local a = CBuffer(1); a:AddObject(b) end; collectgarbage('collect'); "
+     "return b:GetID()",
+     "error: invalid 'self' in function 'GetID'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GameObjectTrees, ScriptMistakeTest, ::testing::ValuesIn(kTreeMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// A child freed by anything but its parent leaves the parent's children: the
+// parent's script finds nothing where the child was, and the parent frees
+// nothing twice.
+class FreedChildTest : public ScriptTest {};
+
+TEST_F(FreedChildTest, LeavesItsParentsChildren)
+{
+    auto pParent = std::make_unique<CSkill>();
+    CSkill* pChild = new CSkill();
+    pParent->AddObject(pChild);
+    ASSERT_EQ(1, pParent->GetChildNumber());
+    const uint32_t dwID = pChild->GetID();
+    CToLuaScript host(true);
+    host.SetVar("parent", "CSkill", pParent.get());
+    delete pChild;
+    EXPECT_EQ(0, pParent->GetChildNumber());
+    EXPECT_TRUE(pParent->GetChildList().empty());
+    const std::string find = "found = tostring(parent:FindChildObject(" + std::to_string(TYPE_SKILL) + ", " +
+                             std::to_string(dwID) + "))";
+    ASSERT_EQ(0, host.ExecuteString(find.c_str()));
+    EXPECT_EQ("nil", Text(host, "found"));
+}
+
+// Sizes and edges past what is drawn: tiles over 1e9 pixels or an endless
+// area, a touch guide's rectangle of NaN and infinite edges.
+const Mistake kDrawingMistakes[] = {
+    {"IconTiledOver1e9",
+     "local m = vx.ui.Manager:GetInstance(); m:DrawIconBegin(25); m:DrawIconTile(0, 0, 1e9, 1e9, 4294967295, 13); "
+     "m:DrawIconEnd(); return 'drawn'",
+     "drawn"},
+    {"IconTiledGrayOverInfinity",
+     "local m = vx.ui.Manager:GetInstance(); m:DrawIconBegin(25); "
+     "m:DrawIconTileGray(0, 0, 1/0, 1/0, 4294967295, 13, true); "
+     "m:DrawIconTileGray(0/0, -1/0, 1e30, 2^31, 4294967295, 13, false); m:DrawIconEnd(); return 'drawn'",
+     "drawn"},
+    {"TouchGuideOfEndlessEdges",
+     "g_waittouchrectguide(0/0, -1/0, 1/0, 1e30, 0, -1, false, false, '', ''); return 'waiting'", "waiting"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DrawingSizes, ScriptMistakeTest, ::testing::ValuesIn(kDrawingMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// Every field accessor of both packages, called as a script could once reach
+// it (out of its class's ".get" and ".set"), with another self: a record of
+// another class, a bare userdata, a light userdata, a table, nothing. Each is
+// a Lua error naming the invalid self; none reads or writes through it.
+class FieldAccessorTest : public ScriptTest {};
+
+TEST_F(FieldAccessorTest, EveryAccessorRefusesAnotherSelf)
+{
+    static char s_zeros[64] = {};
+    for (bool bFull : {true, false}) {
+        SCOPED_TRACE(bFull ? "full package" : "scene package");
+        CToLuaScript host(bFull);
+        lua_State* L = host.GetLuaState();
+        ASSERT_EQ(0, luaL_dostring(L, "return kmVec2(1, 2), RECTF(1, 2, 3, 4), newproxy(), {}"));
+        const int nVec = lua_gettop(L) - 3;
+        const int nRect = nVec + 1;
+        // The class metatables, as the run time keeps them.
+        std::vector<std::string> classes;
+        lua_pushnil(L);
+        while (lua_next(L, LUA_REGISTRYINDEX)) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+                const std::string name = lua_tostring(L, -2);
+                lua_rawget(L, LUA_REGISTRYINDEX);
+                if (lua_type(L, -1) == LUA_TSTRING && name == lua_tostring(L, -1) && name.rfind("const ", 0) != 0) {
+                    classes.push_back(name);
+                }
+            }
+            lua_pop(L, 1);
+        }
+        int nCalls = 0;
+        for (const std::string& name : classes) {
+            for (const char* pszTable : {".get", ".set"}) {
+                luaL_getmetatable(L, name.c_str());
+                lua_getfield(L, -1, pszTable);
+                if (!lua_istable(L, -1)) {
+                    lua_pop(L, 2);
+                    continue;
+                }
+                const int nAccessors = lua_gettop(L);
+                lua_pushnil(L);
+                while (lua_next(L, nAccessors)) {
+                    if (lua_iscfunction(L, -1)) {
+                        const std::string what = name + " " + pszTable + " " + lua_tostring(L, -2);
+                        for (int nSelf = 0; nSelf < 5; ++nSelf) {
+                            lua_pushvalue(L, -1);
+                            switch (nSelf) {
+                            case 0: lua_pushvalue(L, name == "kmVec2" ? nRect : nVec); break;
+                            case 1: lua_pushvalue(L, nVec + 2); break;
+                            case 2: lua_pushlightuserdata(L, s_zeros); break;
+                            case 3: lua_pushvalue(L, nVec + 3); break;
+                            default: break;
+                            }
+                            lua_pushnumber(L, 1);
+                            const int nArgs = nSelf < 4 ? 2 : 0;
+                            if (nArgs == 0) {
+                                lua_pop(L, 1);
+                            }
+                            ASSERT_NE(0, lua_pcall(L, nArgs, 0, 0)) << what << " self " << nSelf;
+                            EXPECT_NE(std::string::npos, std::string(lua_tostring(L, -1)).find("invalid 'self'"))
+                                << what << ": " << lua_tostring(L, -1);
+                            lua_pop(L, 1);
+                            ++nCalls;
+                        }
+                    }
+                    lua_pop(L, 1);
+                }
+                lua_pop(L, 2);
+            }
+        }
+        EXPECT_GT(nCalls, 500);
+        lua_settop(L, 0);
+    }
+}
 
 // Values a getter hands out pointing into a control the script made, kept
 // after the control is freed (deleted, collected, or taken over by a dialog

@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -445,11 +446,34 @@ void SendUIQuadToCacheTile(float x, float y, float w, float h, const RECTF* pSrc
     // Tiles under one pixel would never cover the area (and the remainders divide by them).
     if (!(tw >= 1.0f) || !(th >= 1.0f) || !(w > 0.0f) || !(h > 0.0f))
         return;
+    // The area is held as window geometry is (sizes within 2^24, where every
+    // whole number converts), and the tiles drawn to kMaxTiles a call, the
+    // top-left ones: a script's size would otherwise loop for ever.
+    const float kMaxSize = 16777216.0f;
+    const int kMaxTiles = 65536;
+    if (!(tw <= kMaxSize) || !(th <= kMaxSize))
+        return;
+    w = std::min(w, kMaxSize);
+    h = std::min(h, kMaxSize);
+    x = x == x ? std::max(-kMaxSize, std::min(x, kMaxSize)) : 0.0f;
+    y = y == y ? std::max(-kMaxSize, std::min(y, kMaxSize)) : 0.0f;
 
-    const int nx = static_cast<int>(w / tw);
-    const int ny = static_cast<int>(h / th);
-    const int rw = static_cast<int>(w) % static_cast<int>(tw);
-    const int rh = static_cast<int>(h) % static_cast<int>(th);
+    int nx = static_cast<int>(w / tw);
+    int ny = static_cast<int>(h / th);
+    int rw = static_cast<int>(w) % static_cast<int>(tw);
+    int rh = static_cast<int>(h) % static_cast<int>(th);
+    const int nCols = std::min(nx + (rw != 0 ? 1 : 0), kMaxTiles);
+    if (nCols == 0)
+        return;
+    const int nRows = std::min(ny + (rh != 0 ? 1 : 0), kMaxTiles / nCols);
+    if (nCols <= nx) {
+        nx = nCols;
+        rw = 0;
+    }
+    if (nRows <= ny) {
+        ny = nRows;
+        rh = 0;
+    }
 
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < ny; ++j)
