@@ -8,11 +8,14 @@
 // times the entries made today plus one, ENTER_HUNTBEAST raised by one) and
 // the player moved to the cave; the kills reported there (1/28) are counted
 // and once the cave's three monsters are down the hunt ends (1/247 sub-id 276:
-// the cave's row, the kills, no keys). The result page's close asks for the
+// the cave's row, the kills, no keys), as does the end of the cave's time
+// (120 s of the game clock from the scene's load, --limit-kill-time MS) with the kills made so
+// far. The result page's close asks for the
 // lottery ("s_openkilloverlottery" with the scene id), answered by the move
 // back to the town. Caves 3 and 4 are not in the sample world: refused with
 // the scene-not-open notice (199100). The core still logs every notify.
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -28,12 +31,16 @@ constexpr int kCaveMonsters = 3;
 // "paygold" of starhuntbeast.csv rows 1 and 2.
 const long kCavePay[] = {50, 60};
 
+long g_timeMs = 120000;
+
 struct Hunt {
     int entries = 0;  // ENTER_HUNTBEAST
     int kills = 0;
     bool over = false;
+    bool timed = false;  // the cave's time runs (its scene loaded)
+    uint32_t end = 0;  // game clock
 };
-std::map<const Conn*, Hunt> g_hunts;
+std::map<int, Hunt> g_hunts;  // by connection id
 
 bool inCave(const Conn* c) { return c->scene == kFirstCave + 1 || c->scene == kFirstCave + 2; }
 
@@ -44,7 +51,7 @@ void enterCave(Conn* c, const std::string& data) {
         queue(c, serverNotice(199100), "(limit-kill cave refused)");
         return;
     }
-    Hunt& h = g_hunts[c];
+    Hunt& h = g_hunts[c->id];
     if (!changeCurrency(c, "gold", -kCavePay[cave - 1] * (h.entries + 1), "(limit-kill entry paid)")) {
         logLine("devserver: limit-kill cave %d refused (gold short)", cave);
         return;
@@ -52,6 +59,7 @@ void enterCave(Conn* c, const std::string& data) {
     ++h.entries;
     h.kills = 0;
     h.over = false;
+    h.timed = false;
     sendRoleVar(c, "ENTER_HUNTBEAST", h.entries, "(limit-kill entries)");
     c->scene = kFirstCave + static_cast<uint32_t>(cave);
     c->instance = c->nextInstance++;
@@ -91,19 +99,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return false;
 }
 
-}  // namespace
-
-// A death report (1/28: the scene at 6, the fallen object at 10, its kind at
-// 14, 2 a monster): in a limit-kill cave a fallen monster counts; the third
-// ends the hunt.
-void limitKillDeath(Conn* c, const Bytes& report) {
-    if (!g_st.world || !inCave(c) || report.size() < 18 || get32(report, 14) != 2) return;
-    Hunt& h = g_hunts[c];
-    if (h.over) return;
-    ++h.kills;
-    logLine("devserver: limit-kill kill %d of %d", h.kills, kCaveMonsters);
-    if (h.kills < kCaveMonsters) return;
+// The hunt's end (1/247 sub-id 276): the cave's row, the kills, no keys.
+void endHunt(Conn* c, Hunt& h, const char* why) {
     h.over = true;
+    logLine("devserver: limit-kill hunt over (%s), %d kills", why, h.kills);
     Bytes over = extCommand(276, 22);
     put32(&over, 10, c->scene - kFirstCave);
     put32(&over, 14, static_cast<uint32_t>(h.kills));
@@ -111,9 +110,52 @@ void limitKillDeath(Conn* c, const Bytes& report) {
     queue(c, over, "(limit-kill over)");
 }
 
+}  // namespace
+
+// A death report (1/28: the scene at 6, the fallen object at 10, its kind at
+// 14, 2 a monster): in a limit-kill cave a fallen monster counts; the third
+// ends the hunt.
+void limitKillDeath(Conn* c, const Bytes& report) {
+    if (!g_st.world || !inCave(c) || report.size() < 18 || get32(report, 14) != 2) return;
+    Hunt& h = g_hunts[c->id];
+    if (h.over) return;
+    ++h.kills;
+    logLine("devserver: limit-kill kill %d of %d", h.kills, kCaveMonsters);
+    if (h.kills >= kCaveMonsters) endHunt(c, h, "all monsters down");
+}
+
 namespace {
 
-const RegisterTopic kGuardModes(Topic{"guard modes", &handle, nullptr, nullptr, nullptr});
+void event(Conn* c, WorldEvent e) {
+    if (e != WorldEvent::SceneLoaded || !g_st.world || !inCave(c)) return;
+    Hunt& h = g_hunts[c->id];
+    if (h.over || h.timed) return;
+    h.timed = true;
+    h.end = clientGameClock() + static_cast<uint32_t>(g_timeMs);
+    logLine("devserver: limit-kill cave time of %ld ms begins", g_timeMs);
+}
+
+void tick(Conn* c) {
+    if (!inCave(c)) return;
+    auto it = g_hunts.find(c->id);
+    if (it == g_hunts.end() || it->second.over || !it->second.timed) return;
+    if (static_cast<int32_t>(clientGameClock() - it->second.end) >= 0) endHunt(c, it->second, "time up");
+}
+
+int option(int argc, char** argv, int i) {
+    if (std::string(argv[i]) != "--limit-kill-time") return 0;
+    if (i + 1 >= argc) return -1;
+    char* end = nullptr;
+    const long v = std::strtol(argv[i + 1], &end, 10);
+    if (*end != '\0' || v < 1000 || v > 3600000) return -1;
+    g_timeMs = v;
+    return 2;
+}
+
+const RegisterTopic kGuardModes(Topic{
+    "guard modes", &handle, &option,
+    "[--limit-kill-time MS]   a limit-kill cave (scene 1401, 1402) ends MS ms (game clock) after its scene loads (default 120000)",
+    &event, &tick});
 
 }  // namespace
 }  // namespace dev
