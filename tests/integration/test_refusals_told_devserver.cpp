@@ -14,6 +14,7 @@
 #include "PageTap.h"
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "game/GameServices.h"
 #include "interface/activities/ConversionCodePage.h"
 #include "interface/activities/HuodongPage.h"
 #include "interface/arena/YanWuChangPage.h"
@@ -245,6 +246,14 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      11333, false},
+    // A scene request for the machine city past the day's three entries is
+    // refused by the server as well.
+    {"machine_city_request_spent", {"--var", "DW_MUTONG_TODAY_NUM=3"},
+     [](integration_refusals_told&) {
+         ::EnterScene(973, 0);
+         return ::testing::AssertionSuccess();
+     },
+     199100, false},
 };
 
 TEST_P(integration_refusals_told, the_player_is_told)
@@ -355,10 +364,14 @@ TEST_P(integration_fights_admitted, the_player_enters_the_fight)
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     const bool counted = *c.countVar != '\0';
-    if (counted) EXPECT_EQ(Self()->GetVarInt(c.countVar), 0) << c.countVar;
+    if (counted) {
+        EXPECT_EQ(Self()->GetVarInt(c.countVar), 0) << c.countVar;
+    }
     ASSERT_TRUE(c.ask(*this)) << server.log();
     EXPECT_TRUE(InScene(c.scene)) << server.log();
-    if (counted) EXPECT_EQ(Self()->GetVarInt(c.countVar), 1) << c.countVar;
+    if (counted) {
+        EXPECT_EQ(Self()->GetVarInt(c.countVar), 1) << c.countVar;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, integration_fights_admitted, ::testing::ValuesIn(kAdmissions),
