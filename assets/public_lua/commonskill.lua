@@ -143,6 +143,10 @@ function TouchTownTrialKeeper(npc)
     OpenTestPlacePage(false)
 end
 
+function TouchTownLimitKillKeeper(npc)
+    OpenLimitKillPage()
+end
+
 -- The town's shopkeeper (town.lua) opens his shop.
 function TouchTownShopkeeper(npc)
     OpenShopPage(1)

@@ -70,13 +70,15 @@ TOWN_TELEPORTER_ROW = 305
 TOWN_MERCHANT_OBJECT = 1004
 TOWN_MERCHANT_ROW = 303
 -- Up the street stand the keepers of the activities the activity list walks
--- to (its "goalnpc"): touched, each opens its activity's page (the touch
--- functions of the common-skill script). Object, monster row, x, touch.
+-- to (its "goalnpc"), and at the street's end the limit-kill keeper: touched,
+-- each opens its activity's page (the touch functions of the common-skill
+-- script). Object, monster row, x, touch.
 TOWN_ACTIVITY_NPCS = {
     {1005, 340, 20, "TouchTownSpiderKeeper"},  -- N_town_spider: the spider caves
     {1006, 341, 23, "TouchTownEscortKeeper"},  -- N_town_escort: the escort (and from it the plunder)
     {1007, 342, 26, "TouchTownTowerKeeper"},   -- N_town_tower: the endless trial
     {1008, 343, 29, "TouchTownTrialKeeper"},   -- N_town_trial: the trial land
+    {1011, 345, 36, "TouchTownLimitKillKeeper"},  -- N_town_limitkill: the limit-kill caves
 }
 -- Between the role's arrival and the guide stands the shopkeeper (row 344,
 -- "N_town_shop", object 1010): touched, he opens his shop (shop 1 of

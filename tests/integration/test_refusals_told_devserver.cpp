@@ -14,10 +14,12 @@
 #include "PageTap.h"
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
+#include "game/GameServices.h"
 #include "interface/activities/ConversionCodePage.h"
 #include "interface/activities/HuodongPage.h"
 #include "interface/arena/YanWuChangPage.h"
 #include "interface/arena/SiDouRoomPage.h"
+#include "interface/dungeons/BasicExercisePage.h"
 #include "interface/dungeons/EndlessTrialPage.h"
 #include "interface/dungeons/LimitKill.h"
 #include "interface/dungeons/SpiderCavesPage.h"
@@ -30,6 +32,7 @@
 #include "interface/social/UnionHallPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxEditBox.h"
 
@@ -226,30 +229,9 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      30402, false},
-    // The fights the sample world cannot hold are refused as a server refuses
-    // a scene that is not open: the drill's 1-star 木人桩 (challenge 1 at
-    // difficulty 1, the first card of the deal the town's loading brings) and
-    // the limit-kill page's default cave; the machine city's entries of the
-    // day are spent, and the activity list's 前往 says so.
-    {"drill_wooden_dummy", {},
-     [](integration_refusals_told& t) {
-         CYanWuChangPage* page = t.Pages()->GetYanWuChangPage();
-         page->Open(true);
-         if (!page->IsVisible()) return Visible(page, "the drill ground");
-         page->GetEnterLeftYanWuChang();
-         return ::testing::AssertionSuccess();
-     },
-     199100, false},
-    {"limit_kill_cave", {},
-     [](integration_refusals_told& t) {
-         CLimitKill* page = t.Pages()->GetLimitKillPage();
-         page->Open();
-         if (!page->IsVisible()) return Visible(page, "the limit-kill page");
-         t.Tap(159, 1012);
-         return ::testing::AssertionSuccess();
-     },
-     199100, false},
-    {"machine_city_spent", {},
+    // The machine city's entries of the day spent (the role's count at three):
+    // the activity list's 前往 says so.
+    {"machine_city_spent", {"--var", "DW_MUTONG_TODAY_NUM=3"},
      [](integration_refusals_told& t) {
          CHuodongPage* page = t.Pages()->GetHuodongPage();
          page->Open(false);
@@ -264,6 +246,14 @@ const RefusalCase kCases[] = {
          return ::testing::AssertionSuccess();
      },
      11333, false},
+    // A scene request for the machine city past the day's three entries is
+    // refused by the server as well.
+    {"machine_city_request_spent", {"--var", "DW_MUTONG_TODAY_NUM=3"},
+     [](integration_refusals_told&) {
+         ::EnterScene(973, 0);
+         return ::testing::AssertionSuccess();
+     },
+     199100, false},
 };
 
 TEST_P(integration_refusals_told, the_player_is_told)
@@ -283,5 +273,108 @@ TEST_P(integration_refusals_told, the_player_is_told)
 
 INSTANTIATE_TEST_SUITE_P(cases, integration_refusals_told, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+// The wooden-man scenes and limit-kill caves of the sample world are entered
+// the way their pages enter them: the server moves the player there and
+// counts the entry in the role's variable of the day.
+class integration_fights_admitted;
+
+struct AdmissionCase {
+    const char* name;
+    std::function<::testing::AssertionResult(integration_fights_admitted&)> ask;
+    int scene;
+    const char* countVar;  // the entries of the day, one after the entry ("" none)
+};
+
+class integration_fights_admitted : public WorldScenario, public ::testing::WithParamInterface<AdmissionCase> {
+public:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        vx::language::Init("EngineConfig");
+    }
+    void TearDown() override
+    {
+        for (vx::ui::Dialog* p : std::initializer_list<vx::ui::Dialog*>{
+                 m_pInterface->GetYanWuChangPage(), m_pInterface->GetLimitKillPage(), m_pInterface->GetHuodongPage(),
+                 m_pInterface->GetBasicExercisePage(), m_pInterface->GetMsgBoxPage()}) {
+            if (p && p->IsVisible()) p->Close();
+        }
+        WorldScenario::TearDown();
+    }
+
+    CPlayer* Self() { return m_pManager->GetMainPlayer(); }
+    void Tap(int slot, unsigned int id) { TapPage(slot, id); }
+    CInterface* Pages() { return m_pInterface; }
+    bool InScene(int scene)
+    {
+        return FramesUntil([&] {
+            const CScene* s = m_pManager->GetCurrentScene();
+            return m_pManager->GetGameState() != E_WAITINGENTERSCENE && s &&
+                   static_cast<int>(s->GetSceneID()) == scene && s->GetIsSceneLoadFinish();
+        });
+    }
+};
+
+const AdmissionCase kAdmissions[] = {
+    // The drill's 1-star wooden dummy: challenge 1 at difficulty 1, the first
+    // card of the deal the town's loading brings.
+    {"drill_wooden_dummy",
+     [](integration_fights_admitted& t) {
+         CYanWuChangPage* page = t.Pages()->GetYanWuChangPage();
+         page->Open(true);
+         if (!page->IsVisible()) return Visible(page, "the drill ground");
+         page->GetEnterLeftYanWuChang();
+         return ::testing::AssertionSuccess();
+     },
+     997, ""},
+    // The limit-kill page's default cave for the level-12 role: cave 2.
+    {"limit_kill_cave",
+     [](integration_fights_admitted& t) {
+         CLimitKill* page = t.Pages()->GetLimitKillPage();
+         page->Open();
+         if (!page->IsVisible()) return Visible(page, "the limit-kill page");
+         t.Tap(159, 1012);
+         return ::testing::AssertionSuccess();
+     },
+     1402, "ENTER_HUNTBEAST"},
+    // The machine city from the activity list's row: 前往, then the trial
+    // entry page's enter button.
+    {"machine_city",
+     [](integration_fights_admitted& t) {
+         CHuodongPage* list = t.Pages()->GetHuodongPage();
+         list->Open(false);
+         if (!list->IsVisible()) return Visible(list, "the activity list");
+         for (size_t i = 0; i < list->m_entries.size(); ++i) {
+             if (list->m_entries[i].mapId == 973) list->m_nSelected = static_cast<int>(i);
+         }
+         t.Tap(85, 2004);
+         CBasicExercisePage* page = t.Pages()->GetBasicExercisePage();
+         if (!page->IsVisible()) return Visible(page, "the machine city's entry page");
+         t.Tap(80, 3014);
+         return ::testing::AssertionSuccess();
+     },
+     973, "DW_MUTONG_TODAY_NUM"},
+};
+
+TEST_P(integration_fights_admitted, the_player_enters_the_fight)
+{
+    const AdmissionCase& c = GetParam();
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    const bool counted = *c.countVar != '\0';
+    if (counted) {
+        EXPECT_EQ(Self()->GetVarInt(c.countVar), 0) << c.countVar;
+    }
+    ASSERT_TRUE(c.ask(*this)) << server.log();
+    EXPECT_TRUE(InScene(c.scene)) << server.log();
+    if (counted) {
+        EXPECT_EQ(Self()->GetVarInt(c.countVar), 1) << c.countVar;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, integration_fights_admitted, ::testing::ValuesIn(kAdmissions),
+                         [](const ::testing::TestParamInfo<AdmissionCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

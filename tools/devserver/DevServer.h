@@ -291,6 +291,8 @@ void notePay(const std::string& order, const std::string& price);
 // Answers a scene-over report (1/247 sub-id 94) with the scene's settlement
 // (results.cpp); nothing outside the scenes it knows.
 void answerSceneOver(Conn* c, const Bytes& report);
+// A death report (1/28) in a limit-kill cave counts a kill (guardmodes.cpp).
+void limitKillDeath(Conn* c, const Bytes& report);
 
 // The role's goods as goods.cpp keeps them, for the workshop answers: a
 // property of an item (false for an unknown item), its goods key ("" when

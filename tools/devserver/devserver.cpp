@@ -545,7 +545,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         const bool mentorTrial = scene == 1114 && c->mentorSent;
         const bool openFight = g_st.openFights && (scene == 1001 || scene == 975 || scene == 1502);
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110 &&
-            scene != 1109 && scene != 978 && scene != 960 && !mentorTrial && !openFight) {
+            scene != 1109 && scene != 978 && scene != 960 && scene != 973 && !mentorTrial && !openFight) {
             queue(c, admission(scene, level, 0), "(refused)");
             queue(c, serverNotice(199100), "(scene not open)");
             return true;

@@ -95,6 +95,9 @@ void onEvent(Conn* c, WorldEvent e)
     if (g_fights && e == WorldEvent::SceneLoaded && c->scene == kSharedDungeon) showGo(c);
     const bool openFight = c->scene == 1001 || c->scene == 975 || c->scene == 976 || c->scene == 1502;
     if (g_st.openFights && openFight && e == WorldEvent::SceneLoaded) fallOnce(c);
+    // The wooden-man scenes and the limit-kill caves of the world.
+    const bool worldFight = c->scene == 973 || c->scene == 997 || c->scene == 1401 || c->scene == 1402;
+    if (worldFight && e == WorldEvent::SceneLoaded) fallOnce(c);
     if (!g_fights || e != WorldEvent::SceneLoaded || c->scene != 2001) return;
     queue(c, dropList(), "(drop list)");
     Bytes commander = command(1, 247, 26);
@@ -114,6 +117,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
         const char* name = param == 28 ? "death-report" : param == 20 ? "move" : "kill-count";
         recordCommand(c, name, cmd);
         if (g_fights && param == 20) nextStageOnMove(c, cmd);
+        if (param == 28) limitKillDeath(c, cmd);
         return true;
     }
     if (param != 247) return false;
@@ -162,7 +166,8 @@ const RegisterTopic kFights(Topic{"fights", &handle, &option,
                                   "  [--short-dungeon]   dungeon 2001 is admitted at its short level (2: one weak "
                                   "key monster) whatever level is asked for\n"
                                   "  [--fall-once]   the role falls (1/52, HP 0) once dungeon 2001 (with --open-fights also scene 1001, 975,\n"
-                                  "      976 or 1502) is first loaded",
+                                  "      976 or 1502), wooden-man scene 973 or 997 or limit-kill cave 1401 or 1402 is\n"
+                                  "      first loaded",
                                   &onEvent});
 
 }  // namespace

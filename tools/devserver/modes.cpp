@@ -19,8 +19,10 @@
 // current, else refused with the scene-not-open notice (199100). The trial
 // challenge (1/247 sub-id 39) is the campaign topic's, the trial land's
 // notifies the trial land topic's (trialland.cpp). In the world the machine
-// city's entries of the day are spent (DW_MUTONG_TODAY_NUM 3 once the town is
-// loaded): its scene 973 is not in the sample world.
+// city (scene 973) has three entries a day: DW_MUTONG_TODAY_NUM, the entries
+// made (0, or as --var sets it), is sent once the town is loaded and raised by each admitted scene
+// request (1/63) for 973; a fourth request is refused (no instance, the
+// scene-not-open notice 199100).
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +36,24 @@ namespace dev {
 namespace {
 
 constexpr uint32_t kEliteBossScene = 976;
+constexpr uint32_t kMachineCity = 973;
+constexpr long kMachineCityEntries = 3;
+const char* const kMachineCityVar = "DW_MUTONG_TODAY_NUM";  // entries made today
+
+// A scene request (1/63: scene at 10, level at 14) for the machine city:
+// counted while entries are left (the core admits it), else refused.
+bool machineCityRequest(Conn* c, const Bytes& cmd) {
+    if (!g_st.world || cmd.size() < 67 || get32(cmd, 10) != kMachineCity) return false;
+    const long made = roleVarOf(kMachineCityVar);
+    if (made >= kMachineCityEntries) {
+        logLine("devserver: machine city entries of the day spent (%ld)", made);
+        queue(c, admission(kMachineCity, get32(cmd, 14), 0), "(refused)");
+        queue(c, serverNotice(199100), "(machine city entries spent)");
+        return true;
+    }
+    sendRoleVar(c, kMachineCityVar, made + 1, "(machine city entries)");
+    return false;
+}
 
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kTeamRecord = 52;
@@ -169,6 +189,7 @@ bool answerBossNotify(Conn* c, const Bytes& cmd) {
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param == 3 && cmd.size() >= 142 && answerBossNotify(c, cmd)) return true;
+    if (param == 63) return machineCityRequest(c, cmd);
     if (param == 247 && cmd.size() >= 18 && get32(cmd, 6) == 287) {
         recordCommand(c, "elite-fight", cmd.substr(0, 18));
         const uint32_t boss = get32(cmd, 10);
@@ -203,11 +224,10 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::SceneLoaded && g_serverTime && c->scene == kTownScene) sendServerTime(c);
-    // The machine city's scene (973) is not in the sample world: its entries
-    // of the day are none, so the activity list and the trial entry page
-    // refuse it as the scene request would.
+    // The machine city's entries of the day, for the activity list and the
+    // trial entry page.
     if (e == WorldEvent::SceneLoaded && g_st.world && c->scene == kTownScene) {
-        sendRoleVar(c, "DW_MUTONG_TODAY_NUM", 3, "(machine city entries spent)");
+        sendRoleVar(c, kMachineCityVar, roleVarOf(kMachineCityVar), "(machine city entries)");
     }
 }
 

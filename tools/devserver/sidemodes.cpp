@@ -3,10 +3,11 @@
 // 401: count at 10, 13-byte tasks from 14: difficulty, challenge id, state,
 // one byte); a refresh (sub-id 400, 14 bytes) is recorded and answered with a
 // new deal, or refused (no answer) with --refuse-drill-refresh; entering a
-// challenge (sub-id 402, the challenge id at 10) is recorded; in the world,
-// challenge 3 at difficulty 3 moves the player to its scene 975, the one drill
-// scene the sample world holds, and any other is refused with the
-// scene-not-open notice (199100). The entry
+// challenge (sub-id 402, the challenge id at 10) is recorded; in the world a
+// challenge whose scene at its dealt difficulty (yanwu.csv) the sample world
+// holds moves the player there: challenge 1 at difficulty 1 to 997 (the
+// wooden dummy), challenge 3 at difficulty 1 to 973 and at 3 to 975; any other
+// is refused with the scene-not-open notice (199100). The entry
 // purchase "s_requestbuyzzdnumber" raises the role variable BUY_ZZD by one.
 // The drill result (sub-id 403) is the quests topic's.
 
@@ -23,7 +24,10 @@ constexpr uint32_t kRefresh = 400;
 constexpr uint32_t kUpdate = 401;
 constexpr uint32_t kEnter = 402;
 constexpr size_t kTask = 13;
-constexpr uint32_t kDrillScene = 975;
+// The scenes of challenges 1-3 at difficulties 1-3 (yanwu.csv "scenedesc").
+constexpr uint32_t kDrillScenes[3][3] = {{997, 980, 981}, {984, 985, 986}, {973, 974, 975}};
+
+bool drillSceneInWorld(uint32_t scene) { return scene == 997 || scene == 973 || scene == 975; }
 bool g_refuseRefresh = false;
 
 struct SideVars {
@@ -71,13 +75,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "drill-enter", cmd.substr(0, 14));
         const uint32_t challenge = get32(cmd, 10);
         logLine("devserver: drill enter challenge %u", challenge);
-        // Challenge 3 at difficulty 3 is held in scene 975 (yanwu.csv); the
-        // others' scenes are not in the sample world.
         const uint32_t difficulty = 1 + (challenge + 2 + static_cast<uint32_t>(g_vars[c].deals)) % 3;
-        if ((g_st.openFights || g_st.world) && challenge == 3 && difficulty == 3) {
-            c->scene = kDrillScene;
+        const uint32_t scene = challenge >= 1 && challenge <= 3 ? kDrillScenes[challenge - 1][difficulty - 1] : 0;
+        if ((g_st.openFights || g_st.world) && drillSceneInWorld(scene)) {
+            c->scene = scene;
             c->instance = c->nextInstance++;
-            queue(c, admission(kDrillScene, 0, c->instance), "(drill scene)");
+            queue(c, admission(scene, 0, c->instance), "(drill scene)");
         } else if (g_st.world) {
             logLine("devserver: drill challenge %u at difficulty %u refused (scene not open)", challenge, difficulty);
             queue(c, serverNotice(199100), "(drill refused)");
