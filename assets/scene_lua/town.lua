@@ -78,7 +78,7 @@ TOWN_ACTIVITY_NPCS = {
     {1006, 341, 23, "TouchTownEscortKeeper"},  -- N_town_escort: the escort (and from it the plunder)
     {1007, 342, 26, "TouchTownTowerKeeper"},   -- N_town_tower: the endless trial
     {1008, 343, 29, "TouchTownTrialKeeper"},   -- N_town_trial: the trial land
-    {1011, 345, 36, "TouchTownLimitKillKeeper"},  -- N_town_limitkill: the limit-kill caves
+    {1012, 345, 36, "TouchTownLimitKillKeeper"},  -- N_town_limitkill: the limit-kill caves
 }
 -- Between the role's arrival and the guide stands the shopkeeper (row 344,
 -- "N_town_shop", object 1010): touched, he opens his shop (shop 1 of
