@@ -31,6 +31,7 @@
 #include "interface/social/FriendPage.h"
 #include "interface/social/MailListPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
+#include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
 #include "interface/social/TeamListPage.h"
 #include "scene/Monster.h"
@@ -73,6 +74,9 @@ public:
                  m_pInterface->GetHuodongPage(), m_pInterface->GetNpcTalkBox(), m_pInterface->GetWorldBossPage()}) {
             if (p && p->IsVisible()) p->Close();
         }
+        // The team a case joined is not the next test's.
+        m_pInterface->GetMyTeamPage()->FreshMyTeam(CMyTeamPage::tagMyTeamInfo{});
+        if (m_pInterface->GetMyTeamMiniPage()->IsVisible()) m_pInterface->GetMyTeamMiniPage()->Close();
         m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_PAGE, nullptr);
         m_pManager->SetGlobalScript(GameManager::GLOBAL_SCRIPT_SKILL, nullptr);
         WorldScenario::TearDown();
