@@ -402,7 +402,7 @@ local function TownTaskTalk(name, merchant)
     if merchant then
         options[#options + 1] = string.format('"%s":12', GetStringByID(196660))
         options[#options + 1] = string.format('"%s":11', GetStringByID(196662))
-        title = title or 50303
+        title = title or 199304
         content = content or 199300
     end
     if #options == 0 then
