@@ -358,39 +358,93 @@ function OpenHorcruxPage()
     return 1
 end
 
--- The town merchant (NPC name key "name") talks over the main task he
--- finishes (its "TFINISHNPC"), with the task's finishing talk of the task-talk
--- table: running, his option 继续 counts a step of it; done, 交付 hands it in.
--- The choice comes back to MerchantTalkDone. Nothing for another task.
-function MerchantTalk(name)
+-- A town NPC's talk (MerchantTalk or MentorTalk, with the NPC's name key)
+-- over the main task he takes part in, with the task-talk table's lines: the
+-- task's next one, which he gives (its "TACCEPTNPC", the current task handed
+-- in and the role at its level), offers 接受 (23); the current one, which he
+-- finishes (its "TFINISHNPC"), offers 继续 (21) while it runs, counting a step
+-- of it, and 交付 (22) once done. The merchant also sends the role to the
+-- activities whose keeper he is (their "goalnpc" in the activity table): 魔兽入侵
+-- (12, the world boss page) and 迷之矿洞 (11, the town's mine). The box lists
+-- the options by value, highest first: the task's first. The choice comes
+-- back to MerchantTalkDone; nothing for an NPC with nothing to offer.
+TOWN_MINE = 1003
+
+local function TaskTalkOption(p, tasks, talks, name)
+    local id = p:GetCurMainTaskId()
+    local state = p:GetTaskState(id)
+    if id > 0 and (state == 1 or state == 2) and
+        IsSameTaskNpc(name, tasks:cell(id, "TFINISHNPC"), p:GetOcupation()) then
+        local option = state == 2 and GetStringByID(10937) or GetStringByID(10721)
+        return tasks:cellToInt32(id, "TNAME"), talks:cellToInt32(id, "finishtalk"), option, 20 + state
+    end
+    local nextId = id > 0 and state == 4 and tasks:cellToInt32(id, "NEXTTASKID") or 0
+    if nextId > 0 and p:GetLevel() >= tasks:cellToInt32(nextId, "TLEVEL") and
+        IsSameTaskNpc(name, tasks:cell(nextId, "TACCEPTNPC"), p:GetOcupation()) then
+        return tasks:cellToInt32(nextId, "TNAME"), talks:cellToInt32(nextId, "accepttalk"), GetStringByID(10936), 23
+    end
+    return nil
+end
+
+local function TownTaskTalk(name, merchant)
     local p = GetMainPlayer()
     local tasks = GetTaskTable()
     local talks = GetTaskTalkTable()
     if p == nil or tasks == nil or talks == nil then
         return 0
     end
-    local id = p:GetCurMainTaskId()
-    local state = p:GetTaskState(id)
-    if id <= 0 or (state ~= 1 and state ~= 2) or
-        not IsSameTaskNpc(name or "", tasks:cell(id, "TFINISHNPC"), p:GetOcupation()) then
+    name = name or ""
+    local title, content, option, value = TaskTalkOption(p, tasks, talks, name)
+    local options = {}
+    if option ~= nil then
+        options[#options + 1] = string.format('"%s":%d', option, value)
+    end
+    if merchant then
+        options[#options + 1] = string.format('"%s":12', GetStringByID(196660))
+        options[#options + 1] = string.format('"%s":11', GetStringByID(196662))
+        title = title or 199304
+        content = content or 199300
+    end
+    if #options == 0 then
         return 0
     end
-    local option = state == 2 and GetStringByID(10937) or GetStringByID(10721)
-    g_talkbox(string.format('{"name":%d,"content":%d,"%s":%d}', tasks:cellToInt32(id, "TNAME"),
-        talks:cellToInt32(id, "finishtalk"), option, state), "MerchantTalkDone", "")
+    g_talkbox(string.format('{"name":%d,"content":%d,%s}', title, content, table.concat(options, ",")),
+        "MerchantTalkDone", "")
     return 1
 end
 
--- The town merchant's talk answered (the talk box's {"ret":value}): 1 counts
--- a step of the main task (updatequestmysel), 2 hands it in (s_shelloutquest);
--- the box closes either way.
+function MerchantTalk(name)
+    return TownTaskTalk(name, true)
+end
+
+function MentorTalk(name)
+    return TownTaskTalk(name, false)
+end
+
+-- A town NPC's talk answered (the talk box's {"ret":value}): 21 counts a
+-- step of the main task (updatequestmysel), 22 hands it in (s_shelloutquest),
+-- 23 accepts its next (s_addquest); 12 opens the world boss page and 11 walks
+-- the role to the town's mine to dig; the box closes in every case.
 function MerchantTalkDone(json)
     local ret = tonumber(string.match(json or "", '"ret":(%-?%d+)'))
     local p = GetMainPlayer()
-    if p ~= nil and (ret == 1 or ret == 2) then
-        local id = p:GetCurMainTaskId()
-        playernotify(ret == 2 and "s_shelloutquest" or "updatequestmysel", tostring(id))
-    end
     CloseNpcTalkBox()
+    if p == nil then
+        return 1
+    end
+    local id = p:GetCurMainTaskId()
+    if ret == 21 or ret == 22 then
+        playernotify(ret == 22 and "s_shelloutquest" or "updatequestmysel", tostring(id))
+    elseif ret == 23 then
+        local tasks = GetTaskTable()
+        local nextId = tasks ~= nil and tasks:cellToInt32(id, "NEXTTASKID") or 0
+        if nextId > 0 then
+            playernotify("s_addquest", tostring(nextId))
+        end
+    elseif ret == 12 then
+        OpenWorldBossPage()
+    elseif ret == 11 then
+        RequestMiningInfo(TOWN_MINE)
+    end
     return 1
 end

@@ -115,10 +115,16 @@ function TouchTownGuide(npc)
     EnterScene(2001, 0)
 end
 
--- The town's merchant Bauer (object 1004): his talk over the main task is the
--- page script's MerchantTalk, which reads the task tables.
+-- The town's merchant Bauer (object 1004): his talk over the main task and
+-- the activities he sends the role to is the page script's MerchantTalk,
+-- which reads the task tables.
 function TouchTownMerchant(npc)
     DoGamePromptGuide("MerchantTalk", npc:GetOrigname())
+end
+
+-- The role's mentor in the town (object 1011): his talk over the main task.
+function TouchTownMentor(npc)
+    DoGamePromptGuide("MentorTalk", npc:GetOrigname())
 end
 
 -- The town's teleporter (town.lua) opens the world map on the town's map.

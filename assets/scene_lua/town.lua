@@ -69,6 +69,12 @@ TOWN_TELEPORTER_ROW = 305
 -- runs TouchTownMerchant of the common-skill script (his talk about the task).
 TOWN_MERCHANT_OBJECT = 1004
 TOWN_MERCHANT_ROW = 303
+-- Up the street past the keepers stands the role's mentor (the task
+-- tables' "导师": row 301 "N_战士导师" for occupation 1, row 346 "N_萝莉导师"
+-- for occupation 2, object 1011), who gives and takes the main tasks named for
+-- him: touching him runs TouchTownMentor of the common-skill script.
+TOWN_MENTOR_OBJECT = 1011
+TOWN_MENTOR_ROWS = { [1] = 301, [2] = 346 }
 -- Up the street stand the keepers of the activities the activity list walks
 -- to (its "goalnpc"), and at the street's end the limit-kill keeper: touched,
 -- each opens its activity's page (the touch functions of the common-skill
@@ -113,6 +119,9 @@ function CreateTownNpc()
     end
     local merchant = PlaceTownObject(TOWN_MERCHANT_OBJECT, TOWN_MERCHANT_ROW, 16)
     merchant:SetTouchFunction("TouchTownMerchant")
+    local occupation = player ~= nil and player:GetOcupation() or 1
+    PlaceTownObject(TOWN_MENTOR_OBJECT, TOWN_MENTOR_ROWS[occupation] or TOWN_MENTOR_ROWS[1], 32)
+        :SetTouchFunction("TouchTownMentor")
     for _, keeper in ipairs(TOWN_ACTIVITY_NPCS) do
         PlaceTownObject(keeper[1], keeper[2], keeper[3]):SetTouchFunction(keeper[4])
     end

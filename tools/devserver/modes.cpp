@@ -5,9 +5,9 @@
 // 14: name, scene, level, team id, members, number); the boss summon (1/247
 // sub-id 289) is recorded and granted with the boss's scene from
 // worldbosslist.csv (scene at 14, 1 at 18), or refused (0 at 18) with
-// --refuse-summon; with --server-time HH:MM the server time (1/117) is that
-// time of today in the local time zone, sent once the town is loaded and as
-// the answer to every ask. The boss list's notifies are answered with client
+// --refuse-summon; the server time ask (1/117) is answered with the clock,
+// or with --server-time HH:MM with that time of today in the local time zone,
+// which is also sent once the town is loaded. The boss list's notifies are answered with client
 // calls of the public script's OnEliteBossSchedule (it opens the elite boss
 // page; the day's schedule runs from a connection's first ask: boss 1 current
 // for 300 s, boss 2 next in 3 s and then current for 600 s) and OnSummonBossList
@@ -75,7 +75,7 @@ uint32_t serverTime() {
 
 void sendServerTime(Conn* c) {
     Bytes clock = command(1, 117, 10);
-    put32(&clock, 6, serverTime());
+    put32(&clock, 6, worldServerTime());
     queue(c, clock, "(server time)");
 }
 
@@ -215,7 +215,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         answerSummon(c, cmd);
         return true;
     }
-    if (param == 117 && g_serverTime) {
+    if (param == 117) {
         sendServerTime(c);
         return false;  // the account topic records the ask
     }
@@ -260,8 +260,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kModes(Topic{
     "trials, bosses and team rooms", &handle, &option,
     "[--refuse-summon]   boss summons (1/247 sub-id 289) are refused\n"
-    "  [--server-time HH:MM]   the server time (1/117) is HH:MM today, local time, sent once the town is\n"
-    "  loaded and on every ask\n"
+    "  [--server-time HH:MM]   the server time (1/117; else the clock) is HH:MM today, local time, sent\n"
+    "  once the town is loaded and on every ask\n"
     "  [--teams N]   the team list (1/88) holds N teams (default 2)",
     &event});
 

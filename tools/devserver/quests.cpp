@@ -10,10 +10,13 @@
 // teleport ends in the chapter map's guide to stage 1001; --level-line sends
 // it main task 1004 done, to be handed in to the merchant (its next, 1005,
 // then waits for level 30: the tracker's level line); --teleport-task adds circle task 1006, running, whose
-// walk also ends in the chapter map (and main task 1000 accepted). --bounty N sends a
-// bounty list (1/240) of N tasks once the first scene has loaded; a refresh
-// (1/241), a give-up (1/242) and the accept and turn-in notifies of a bounty task
-// are answered with the changed list; "s_takevit" is recorded.
+// walk also ends in the chapter map (and main task 1000 accepted). The role has
+// a bounty list of four tasks (--bounty N: N tasks), which its role data
+// carries ("hunttask") and which is sent (1/240) once the first scene has
+// loaded; a refresh (1/241) costs "C_HUNT_REFRESH" x 5 + 10 gold (the count
+// then rises by one; a refresh the gold does not cover is refused with a
+// notice), a give-up (1/242) and the accept and turn-in notifies of a bounty
+// task are answered with the changed list; "s_takevit" is recorded.
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,10 +43,36 @@ bool g_teleportTask = false;
 // Bounty tasks of the sample world: task ids 6001-6006 (task.csv).
 constexpr int32_t kBountyFirst = 6001;
 constexpr int kBountyMost = 6;
+// "元宝不足": a refresh the gold does not cover.
+constexpr uint32_t kNoGoldText = 10506;
 struct BountyTask {
     int32_t id, process, state, star, target;
 };
 std::vector<BountyTask> g_bounty;
+// Tasks of the list the role starts with (--bounty N).
+int g_bountyCount = 4;
+
+void fillBounty() {
+    g_bounty.clear();
+    for (int k = 0; k < g_bountyCount; ++k) {
+        g_bounty.push_back(BountyTask{kBountyFirst + k, 0, 0, k % 5 + 1, 5});
+    }
+}
+
+// The role data's bounty tasks ("hunttask") as the list stands, so that a
+// later login and the role's record ("/role") hold them too.
+void recordBounty() {
+    std::string list;
+    for (const BountyTask& b : g_bounty) {
+        list += std::string(list.empty() ? "" : ",") + "{\"taskid\":" + std::to_string(b.id) +
+                ",\"taskstate\":" + std::to_string(b.state) + ",\"taskprocess\":" + std::to_string(b.process) +
+                ",\"maxprocess\":" + std::to_string(b.target) + ",\"star\":" + std::to_string(b.star) + "}";
+    }
+    std::string& t = g_st.roleData;
+    const size_t at = t.find("\"hunttask\":[");
+    const size_t end = at == std::string::npos ? at : t.find(']', at);
+    if (end != std::string::npos) t.replace(at, end + 1 - at, "\"hunttask\":[" + list + "]");
+}
 
 bool isBounty(int32_t task) {
     return std::any_of(g_bounty.begin(), g_bounty.end(), [task](const BountyTask& b) { return b.id == task; });
@@ -61,6 +90,7 @@ void sendBounty(Conn* c) {
         }
     }
     queue(c, r, "(bounty list)");
+    recordBounty();
 }
 
 void setBountyState(Conn* c, int32_t task, int32_t state) {
@@ -199,6 +229,12 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         // A paid refresh: every task open again with the next star.
         record(c, "bounty-refresh", cmd, 10);
         logLine("devserver: bounty refresh 1/241");
+        if (!changeCurrency(c, "gold", -(roleVarOf("C_HUNT_REFRESH") * 5 + 10), "(bounty refresh)")) {
+            logLine("devserver: bounty refresh refused (gold)");
+            queue(c, serverNotice(kNoGoldText), "(bounty refresh refused)");
+            return true;
+        }
+        sendRoleVar(c, "C_HUNT_REFRESH", roleVarOf("C_HUNT_REFRESH") + 1, "(bounty refreshes)");
         for (BountyTask& b : g_bounty) {
             b.state = 0;
             b.process = 0;
@@ -264,6 +300,12 @@ void event(Conn* c, WorldEvent e) {
     if (g_noTasks && e == WorldEvent::LoggedIn) dropTasks();
     if (g_mapTask && e == WorldEvent::LoggedIn) setMainTask("{\"taskid\":1003,\"taskstate\":1,\"taskprocess\":0}");
     if (g_levelLine && e == WorldEvent::LoggedIn) setMainTask("{\"taskid\":1004,\"taskstate\":2,\"taskprocess\":1}");
+    if (e == WorldEvent::LoggedIn) {
+        static bool s_filled = false;
+        if (!s_filled) fillBounty();
+        s_filled = true;
+        recordBounty();
+    }
     // The client accepts no main task of itself while a circle task runs: the
     // first one (1000) comes accepted with it, unless the level line is asked.
     if (g_teleportTask && e == WorldEvent::LoggedIn) {
@@ -312,11 +354,7 @@ int option(int argc, char** argv, int i) {
     }
     if (std::strcmp(argv[i], "--bounty") == 0) {
         if (i + 1 >= argc) return -1;
-        const int n = std::max(0, std::min(kBountyMost, std::atoi(argv[i + 1])));
-        g_bounty.clear();
-        for (int k = 0; k < n; ++k) {
-            g_bounty.push_back(BountyTask{kBountyFirst + k, 0, 0, k % 5 + 1, 5});
-        }
+        g_bountyCount = std::max(0, std::min(kBountyMost, std::atoi(argv[i + 1])));
         return 2;
     }
     return 0;
@@ -330,8 +368,8 @@ const RegisterTopic kQuests(Topic{"quests", &handle, &option,
                                   "  for level 30)\n"
                                   "[--teleport-task]   circle task 1006 running (its walk ends in the chapter map's guide),\n"
                                   "  main task 1000 accepted unless --level-line\n"
-                                  "[--bounty N]   a list of N (up to 6) bounty tasks 6001.. sent when the first scene has loaded;\n"
-                                  "  refresh, give-up, accept and turn-in of a bounty task answered with the new list",
+                                  "[--bounty N]   the role's bounty list holds N (up to 6; default 4) tasks 6001.., sent when the\n"
+                                  "  first scene has loaded; refresh (for gold), give-up, accept and turn-in answered with the new list",
                                   &event});
 
 }  // namespace

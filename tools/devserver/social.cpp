@@ -1,7 +1,6 @@
 // devserver side of chat and mail: with --social, once the town is
-// loaded, the mail list (1/45: the mailbox of --mails as it stands, else three
-// mails, two unread, one sent at a negative time) and a chat line (1/30) are
-// sent. A client's chat line (1/30) is
+// loaded, the mail list (1/45: the role's mailbox as it stands) and a chat
+// line (1/30) are sent. A client's chat line (1/30) is
 // recorded ("chat") and relayed under the sender's logged-in name, with its
 // VIP level and a status (0, or the --chat-status value): a private line to
 // its receiver and back to the sender (status -1 to the sender alone when the
@@ -54,8 +53,7 @@ struct Mail {
     uint32_t value;
 };
 
-// The role's mailbox (--mails): whether there is one, and its list (1/45).
-bool hasMailbox();
+// The role's mailbox: its list (1/45).
 Bytes mailboxList(Conn* c);
 
 // 1/45: 120-byte mail headers (id, title at 36, the two times at 100 and 104,
@@ -276,13 +274,7 @@ void event(Conn* c, WorldEvent e) {
         queue(c, line, "(chat flood)");
     }
     if (!g_social) return;
-    // With a mailbox (--mails) the list is the mailbox's, as it stands.
-    queue(c,
-          hasMailbox() ? mailboxList(c)
-                       : mailList({{11, "Welcome", 1700000000, 1700086400, 0, 1},
-                                   {12, "Old letter", -5, -5, 1, 0},
-                                   {13, "Reward", 1700000000, 1700000000, 0, 2}}),
-          "(mail list)");
+    queue(c, mailboxList(c), "(mail list)");
     queue(c, chatLine(1, "Aster", "Bram", "hello from the square"), "(chat)");
     logLine("devserver: social messages sent");
 }
@@ -324,10 +316,12 @@ const RegisterTopic kSocial(Topic{
 }  // namespace
 }  // namespace dev
 
-// devserver side of the mailbox and the chat strip, a topic of its own. With
-// --mails N the role has N mails (ids 201.., the newest the highest, the
-// newest two unread): the newest three carry goods (the newest five goods,
-// the next one, the third only "gold" and "exp"). The list request (1/45) is answered with the
+// devserver side of the mailbox and the chat strip, a topic of its own. The
+// role's mailbox holds three mails (11 "Welcome" with gold and experience, 12
+// "Old letter" read and sent at a negative time, 13 "Reward" with a potion;
+// two unread); with --mails N it holds N mails instead (ids 201.., the newest
+// the highest, the newest two unread): the newest three carry goods (the newest
+// five goods, the next one, the third only "gold" and "exp"). The list request (1/45) is answered with the
 // headers (1/45), opening a mail (1/43) with its text and goods (1/47),
 // taking (1/42) with the goods credited (currencies 1/24, goods into the
 // bag) and the mail again without goods (1/47; take-all, mail -1, with the
@@ -364,6 +358,14 @@ MailBox& mailBoxOf(Conn* c) {
     auto it = g_mailBoxes.find(c->roleId);
     if (it != g_mailBoxes.end()) return it->second;
     MailBox& box = g_mailBoxes[c->roleId];
+    if (g_mailCount == 0) {
+        box.mails = {{11, "Welcome", 1700000000, 1700086400, 0, 1},
+                     {12, "Old letter", -5, -5, 1, 0},
+                     {13, "Reward", 1700000000, 1700000000, 0, 2}};
+        box.goods[11] = {{"gold", 50}, {"exp", 300}};
+        box.goods[13] = {{"potion_hp", 2}};
+        return box;
+    }
     for (int i = 0; i < g_mailCount; ++i) {
         const uint32_t id = kMailFirstId + static_cast<uint32_t>(i);
         const int32_t day = 1700000000 + i * 86400;
@@ -379,7 +381,6 @@ MailBox& mailBoxOf(Conn* c) {
     return box;
 }
 
-bool hasMailbox() { return g_mailCount > 0; }
 Bytes mailboxList(Conn* c) { return mailList(mailBoxOf(c).mails); }
 
 // 1/47: the mail's text at 74, goods flag at 362, read flag at 364, goods JSON from 382.
@@ -449,7 +450,7 @@ void answerMail(Conn* c, uint8_t param, const Bytes& cmd) {
 
 bool mailHandle(Conn* c, uint8_t param, const Bytes& cmd) {
     const size_t need = param == 45 || param == 44 ? 10 : (param == 43 ? 14 : 18);
-    if (g_mailCount > 0 && (param == 42 || param == 43 || param == 44 || param == 45)) {
+    if (param == 42 || param == 43 || param == 44 || param == 45) {
         if (cmd.size() >= need) answerMail(c, param, cmd);
         return true;
     }
@@ -484,7 +485,8 @@ int mailOption(int argc, char** argv, int i) {
 
 const RegisterTopic kSocialMail(Topic{
     "social-mail", &mailHandle, &mailOption,
-    "[--mails N]   the mailbox holds N mails (three with goods) and answers 1/45, 1/43, 1/42, 1/44\n"
+    "[--mails N]   the mailbox holds N mails (three with goods) instead of its three; it answers 1/45, 1/43,\n"
+    "  1/42, 1/44\n"
     "  [--chat-lines N]   N chat lines (the second private) once the town is loaded",
     &mailEvent});
 

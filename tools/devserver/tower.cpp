@@ -5,7 +5,8 @@
 // two of them with the same ranked value; kinds 1, 2, 3 and 5 with a players'
 // ranking 1/61 of twelve rows; kind -1 with all of them, the tower's first; the player-information request 1/101 (58 bytes: role
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
-// answered with a found player 1/101: result 1 at 6, the purpose at 14, power
+// answered with a found player 1/101 (a name search without a name with its
+// refusal: the text id 199302 at 6): result 1 at 6, the purpose at 14, power
 // 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
 // with the asked role id and name in place of its own, wearing the nine pieces
 // of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
@@ -45,6 +46,8 @@ namespace {
 constexpr size_t kRankHead = 74;
 constexpr uint32_t kTowerScene = 994;
 constexpr uint32_t kTowerBegin = 284;
+// "请输入要查找的玩家名字": a name search (purpose 1) without a name.
+constexpr uint32_t kNoNameText = 199302;
 
 int g_timeLimit = 180000;
 int g_finished = 3;
@@ -305,7 +308,13 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "player information", cmd.substr(0, 58));
         logLine("devserver: player information %u %s", get32(cmd, 10), getText(cmd, 22, 32).c_str());
         const uint32_t purpose = get32(cmd, 14);
-        if (purpose <= 2) {
+        if (purpose == 1 && getText(cmd, 22, 32).empty()) {
+            // A name search without a name is refused with the text the client tells.
+            Bytes refusal = command(1, 101, 58);
+            put32(&refusal, 6, kNoNameText);
+            put32(&refusal, 14, purpose);
+            queue(c, refusal, "(search without a name)");
+        } else if (purpose <= 2) {
             queue(c, playerFound(purpose, get32(cmd, 10), getText(cmd, 22, 32)), "(player found)");
         }
         return false;

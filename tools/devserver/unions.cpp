@@ -1,6 +1,10 @@
 // devserver side of the unions: the union list the list page asks for
 // (1/151, --unions N), the join request (1/152, refused with --refuse-join)
-// and the founding of a union (1/150). With
+// and the founding of a union (1/150). Without --union and --training the
+// role's union is the one its role data wears ("union": Dawn Guard, the role
+// a plain member), answered as the own union below under its name and the
+// role's position (its list 1/151 answered too); joining, founding and
+// leaving change what the role data wears. With
 // --union, a client that has loaded the town gets the union list (1/151,
 // three unions), its union's member list (1/156: the role, Bram and Cira),
 // two union events (1/161) and its own union record (1/159: union 5
@@ -48,9 +52,32 @@ bool g_union = false;
 // --union-on-join: the own union waits for the role's first accepted join.
 bool g_unionOnJoin = false;
 bool g_joined = false;
-// Whether the role is in the own union now (--union, joined when it waits).
-bool held() { return g_union && (!g_unionOnJoin || g_joined); }
 bool g_training = false;
+// Without --union and --training the role's union is the one its role data
+// wears ("union"), and joining, founding and leaving change that.
+bool worn() { return !g_union && !g_training; }
+// A whole number or a text of the role data's union ("unionid", "position", "unionname").
+std::string wornField(const char* key) {
+    const std::string& t = g_st.roleData;
+    const size_t at = t.find("\"union\":{");
+    const size_t end = at == std::string::npos ? at : t.find('}', at);
+    if (end == std::string::npos) return "";
+    const std::string u = t.substr(at, end - at);
+    const size_t f = u.find(std::string("\"") + key + "\":");
+    if (f == std::string::npos) return "";
+    size_t v = u.find_first_not_of(' ', f + std::string(key).size() + 3);
+    if (v == std::string::npos) return "";
+    if (u[v] == '"') {
+        const size_t close = u.find('"', v + 1);
+        return close == std::string::npos ? "" : u.substr(v + 1, close - v - 1);
+    }
+    return u.substr(v, u.find_first_of(",}", v) - v);
+}
+uint32_t wornId() { return static_cast<uint32_t>(std::strtoul(wornField("unionid").c_str(), nullptr, 10)); }
+// Whether the role is in the own union now (--union, joined when it waits).
+bool heldBySwitch() { return g_union && (!g_unionOnJoin || g_joined); }
+// Whether the role is in a union whose requests are answered.
+bool held() { return heldBySwitch() || (worn() && wornId() != 0); }
 bool g_enforceRights = false;
 // The role's position in its union (training or own).
 constexpr uint32_t kRolePosition = 4;
@@ -103,10 +130,16 @@ Bytes selfRecord(const Conn* c, uint32_t position) {
     return r;
 }
 
+// The role's position: the worn union's as its role data has it, else 4.
+uint32_t rolePosition() {
+    const uint32_t position = worn() ? static_cast<uint32_t>(std::atoi(wornField("position").c_str())) : 0;
+    return position >= 1 && position <= 5 ? position : kRolePosition;
+}
+
 Bytes memberList(const Conn* c) {
     Bytes b = command(1, 156, 18);
     put32(&b, 14, 3);
-    return b + memberRecord(7002, "Bram", 1, 40, true) + selfRecord(c, 4) +
+    return b + memberRecord(7002, "Bram", 1, 40, true) + selfRecord(c, rolePosition()) +
            memberRecord(7003, "Cira", 5, 18, false);
 }
 
@@ -155,7 +188,7 @@ const TrainingMember kTrainees[8] = {
 
 // The role's position and a trainee's; 0 for an unknown member.
 uint32_t memberPosition(const Conn* c, uint32_t id) {
-    if (id == c->roleId) return kRolePosition;
+    if (id == c->roleId) return rolePosition();
     for (const TrainingMember& m : kTrainees) {
         if (m.id == id) return m.position;
     }
@@ -218,8 +251,9 @@ void sendContribution(Conn* c, uint32_t value) {
 Bytes regularInfo(const Conn* c) {
     const OwnUnionState& u = g_ownUnion[c->id];
     Bytes b = command(1, 149, 552);
-    putText(&b, 10, 128, "Oakshield of the North");
-    putText(&b, 138, 32, "Oakshield");
+    const std::string name = worn() ? wornField("unionname") : "Oakshield";
+    putText(&b, 10, 128, name + " of the North");
+    putText(&b, 138, 32, name);
     putText(&b, 170, 256, "Hold the gate #ff0000 together");
     put32(&b, 426, 12);
     put32(&b, 430, u.exp);
@@ -231,7 +265,7 @@ Bytes regularInfo(const Conn* c) {
     put32(&b, 454, 1);
     put32(&b, 466, static_cast<uint32_t>(u.hall));
     put32(&b, 470, static_cast<uint32_t>(u.shop));
-    Bytes self = selfRecord(c, kRolePosition);
+    Bytes self = selfRecord(c, rolePosition());
     put32(&self, 56, 150);
     b.replace(474, 78, self);
     return b;
@@ -278,7 +312,7 @@ bool donate(Conn* c, const Bytes& cmd) {
 bool allowed(const Conn* c, uint32_t target, bool kick) {
     static const char* const kSet[4] = {"setbyjingying", "setbyzhanglao", "setbyfuhuizhang", "setbyhuizhang"};
     static const char* const kKick[4] = {"firbyjingying", "firbyzhanglao", "firbyfuhuizhang", "firebyhuizhang"};
-    const uint32_t own = kRolePosition;
+    const uint32_t own = rolePosition();
     const uint32_t theirs = memberPosition(c, target);
     if (own < 2 || own > 5 || theirs < 1 || theirs > 5 || target == c->roleId) return false;
     const auto ownRow = dataRow("unionmempower.csv", std::to_string(own));
@@ -299,7 +333,7 @@ bool memberChange(Conn* c, uint8_t param, const Bytes& cmd) {
         static const char* const kSet[4] = {"setbyjingying", "setbyzhanglao", "setbyfuhuizhang", "setbyhuizhang"};
         const auto row = dataRow("unionmempower.csv", std::to_string(position));
         ok = position >= 1 && position <= 5 && position != memberPosition(c, target) &&
-             cellOf(row, kSet[kRolePosition - 2]) > 0;
+             cellOf(row, kSet[rolePosition() - 2]) > 0;
     }
     logLine("devserver: union %s of %u %s", kick ? "kick" : "appointment", target, ok ? "accepted" : "refused");
     return true;
@@ -318,7 +352,7 @@ bool upgradeBuilding(Conn* c, const Bytes& cmd) {
     const char* refusal = nullptr;
     if (!level || next.empty() || most.empty()) refusal = "no such building or level";
     else if (static_cast<uint32_t>(*level) >= cellOf(most, "value")) refusal = "at its highest level";
-    else if (cellOf(dataRow("unionmempower.csv", std::to_string(kRolePosition)), "upgrade_building") < 1)
+    else if (cellOf(dataRow("unionmempower.csv", std::to_string(rolePosition())), "upgrade_building") < 1)
         refusal = "position without the right";
     else if (u.level < cellOf(next, "union_limit") || u.exp < cellOf(next, "consume_exp") ||
              w.funds < cellOf(next, "consume_money"))
@@ -343,9 +377,12 @@ bool upgradeBuilding(Conn* c, const Bytes& cmd) {
 }
 
 // Leaving or dissolving: the connection's role ends up without a union.
+void setRoleUnion(uint32_t id, const std::string& name, uint32_t logo, uint32_t position);
+
 bool leaveUnion(Conn* c, uint8_t param, const Bytes& cmd) {
     recordCommand(c, param == 157 ? "union-dissolve" : "union-leave", cmd.substr(0, param == 157 ? 6 : 14));
     logLine("devserver: role %u %s the union", c->roleId, param == 157 ? "dissolved" : "left");
+    if (worn()) setRoleUnion(0, "", 0, 0);
     queue(c, joinedUnion(0, "", 0, 0), "(no union)");
     return true;
 }
@@ -542,7 +579,7 @@ void sendOwnUnion(Conn* c) {
 bool askList(Conn* c, const Bytes& cmd) {
     recordCommand(c, "union-list", cmd.substr(0, 10));
     if (g_unionCount < 0) {
-        if (!held()) return false;
+        if (!held() && !worn()) return false;
         queue(c, unionList(), "(union list)");
         return true;
     }
@@ -567,6 +604,7 @@ bool join(Conn* c, const Bytes& cmd) {
         return true;
     }
     logLine("devserver: union join of %u accepted", id);
+    if (worn()) setRoleUnion(id, "Joined union", 1, 1);
     queue(c, joinedUnion(id, "Joined union", 1, 1), "(joined union)");
     return true;
 }
@@ -577,6 +615,7 @@ bool found(Conn* c, const Bytes& cmd) {
     const std::string name = getText(cmd, 6, 128);
     const uint32_t badge = get32(cmd, 134);
     logLine("devserver: union founded name %s badge %u", name.c_str(), badge);
+    if (worn()) setRoleUnion(kFoundedUnionId, name, badge, 5);
     queue(c, joinedUnion(kFoundedUnionId, name, badge, 5), "(founded union)");
     return true;
 }
@@ -598,8 +637,8 @@ bool handleAll(Conn* c, uint8_t param, const Bytes& cmd) {
     return game(c, param, cmd) || handle(c, param, cmd);
 }
 
-// The role data's union (role.json "union") emptied: a role in no union.
-void dropRoleUnion() {
+// The role data's union (role.json "union"): the union the role wears now.
+void setRoleUnion(uint32_t id, const std::string& name, uint32_t logo, uint32_t position) {
     std::string& t = g_st.roleData;
     const size_t at = t.find("\"union\":{");
     const size_t end = at == std::string::npos ? at : t.find('}', at);
@@ -607,14 +646,24 @@ void dropRoleUnion() {
         logLine("devserver: no union in the role data");
         return;
     }
+    std::string quoted;
+    for (char ch : name) {
+        if (ch == '"' || ch == '\\') quoted += '\\';
+        quoted += ch;
+    }
     t.replace(at, end + 1 - at,
-              "\"union\":{\"unionid\":0,\"logo\":0,\"position\":0,\"nclass\":0,\"ndegree\":0,\"unionname\":\"\"}");
+              "\"union\":{\"unionid\":" + std::to_string(id) + ",\"logo\":" + std::to_string(logo) +
+                  ",\"position\":" + std::to_string(position) + ",\"nclass\":0,\"ndegree\":0,\"unionname\":\"" +
+                  quoted + "\"}");
 }
+
+// A role in no union.
+void dropRoleUnion() { setRoleUnion(0, "", 0, 0); }
 
 void event(Conn* c, WorldEvent e) {
     if (e == WorldEvent::LoggedIn && g_union && g_unionOnJoin && !g_joined) dropRoleUnion();
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
-    if (!held()) return;
+    if (!heldBySwitch()) return;
     sendOwnUnion(c);
     if (!g_conns) return;
     for (const auto& other : *g_conns) {

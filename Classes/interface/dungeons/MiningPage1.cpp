@@ -168,7 +168,11 @@ void CMiningPage1::CheckArrival()
         return;
     }
     m_bWalking = false;
-    if (std::fabs(pMain->GetPosX() - m_fTargetX) > 0.01f || std::fabs(pMain->GetPosY() - m_fTargetY) > 0.01f) {
+    // The walk ends on the path grid's nearest free point, which may lie a cell
+    // or two from the target beside the mine: that is still at the mine.
+    constexpr float kArrivalSlack = 0.75f;
+    if (std::fabs(pMain->GetPosX() - m_fTargetX) > kArrivalSlack ||
+        std::fabs(pMain->GetPosY() - m_fTargetY) > kArrivalSlack) {
         return;
     }
     stBeginMineCmd cmd;

@@ -24,6 +24,9 @@
 
 namespace {
 
+// "请先选择一个队伍": the join button tapped with no listed team picked.
+constexpr int kPickTeamText = 199301;
+
 #pragma pack(push, 1)
 struct stTeamListCmd {
     Cmd::t_NullCmd head;
@@ -231,6 +234,9 @@ void CTeamListPage::HandleInput()
             cmd.dwTeamID = static_cast<uint32_t>(m_nSelectedTeam);
             TeamListSend(&cmd.head, static_cast<int>(sizeof(cmd)));
             Close();
+        } else {
+            // Nothing is sent without a listed team picked: the player is told to pick one.
+            gm::TNotify(kPickTeamText, "#00ccff", "", "");
         }
         return;
     }
