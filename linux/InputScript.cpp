@@ -625,6 +625,7 @@ void InputScript::Step()
     GameManager* pManager = GameManager::GetInstance();
     ++m_nFramesInStep;
     ++m_nFrame;
+    m_plates.Frame();
     if (m_bWalks && step.eKind != kWalkPages) {
         m_walk.Observe(m_strTaps);
     }
@@ -645,6 +646,7 @@ void InputScript::Step()
         break;
     }
     case kWayOut:
+        m_plates.AtEnd(step.strText);
         m_strWayOut = step.strText;
         m_nWayOutFrame = m_nFrame;
         m_strWayTap = "none";

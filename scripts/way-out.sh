@@ -10,9 +10,13 @@
 #                                      itself, a countdown or a server answer)
 #   SCENE END stuck                    not back within the way-back's frames,
 #                                      or the run ended before its end
+#     plates SCENE start|end covered: [FAULT]...
+#                                      a name plate under a fight control, or
+#                                      the player's own off the screen, at the
+#                                      fight's start or end
 # An INPUT of several files joined by "+" plays them one after the other (a
 # fight's common steps, then the steps of one of its ends). Exits 1 on any
-# stuck line. VEIL_BUILD_DIR names another build tree (no build
+# stuck or plates line. VEIL_BUILD_DIR names another build tree (no build
 # then), VEIL_WAYOUT_OUT another output folder, VEIL_WAYOUT_JOBS the runs at
 # once (default: half the cores), VEIL_WAYOUT_ONLY a pattern of the cases to run.
 set -euo pipefail
@@ -65,7 +69,9 @@ for c in "${cases[@]}"; do
   for _ in $(seq 600); do [ -f "$out/$i/status" ] && break; sleep 1; done
   line=$(sed -n 's/^wayout.* back-by \(.*\)$/back-by \1/p' "$out/$i/client.log" 2>/dev/null | head -1)
   echo "$scene $end ${line:-stuck}" >>"$report"
+  # The name plates at the fight's start and end (linux/PlateCheck.h).
+  sed -n 's/^plates \(.*\) covered: /  plates \1 covered: /p' "$out/$i/client.log" 2>/dev/null >>"$report"
 done
 cat "$report"
 echo "$report"
-! grep -q ' stuck$' "$report"
+! grep -q -e ' stuck$' -e '^  plates .* covered: ' "$report"
