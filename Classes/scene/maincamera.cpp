@@ -42,8 +42,8 @@ void CMainCamera::Update()
     const kmVec3 vOffset{m_fDistance * std::cos(e) * std::sin(a), m_fDistance * std::sin(e),
                          m_fDistance * std::cos(e) * std::cos(a)};
     kmVec3 vLookAt = m_vCurViewPos;
-    const float fBaseY = vLookAt.y + FightFramingY();
-    vLookAt.y = fBaseY;
+    const float fFraming = FightFramingY();
+    vLookAt.y += fFraming;
     if (m_bShake) {
         if (m_bShakeX) {
             vLookAt.x += vx::math::MathRandFloat(-1.0f, 1.0f) * m_fShakeAmplitude;
@@ -55,8 +55,8 @@ void CMainCamera::Update()
             const float k = 3.0f * GetViewAspect();
             if (vLookAt.x < pScene->GetMinPosX() + k) vLookAt.x = pScene->GetMinPosX() + k;
             if (vLookAt.x > pScene->GetMaxPosX() - k) vLookAt.x = pScene->GetMaxPosX() - k;
-            if (vLookAt.y < fBaseY - 1.0f) vLookAt.y = fBaseY - 1.0f;
-            if (vLookAt.y > fBaseY + 1.0f) vLookAt.y = fBaseY + 1.0f;
+            if (vLookAt.y < fFraming - 1.0f) vLookAt.y = fFraming - 1.0f;
+            if (vLookAt.y > fFraming + 1.0f) vLookAt.y = fFraming + 1.0f;
             if (vx::time::GetCurTime() - m_dwShakeStart > m_dwShakeLength) {
                 m_bShake = false;
             }
