@@ -800,6 +800,7 @@ void InputScript::Step()
     ++m_nFramesInStep;
     ++m_nFrame;
     NoteFightScene();
+    m_plates.Frame();
     if (m_bWalks && step.eKind != kWalkPages) {
         m_walk.Observe(m_strTaps);
     }
@@ -832,6 +833,7 @@ void InputScript::Step()
         if (!bProven) {
             break;
         }
+        m_plates.AtEnd(step.strText);
         m_strWayOut = step.strText;
         m_nWayOutFrame = m_nFrame;
         m_strWayTap = "none";

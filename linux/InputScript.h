@@ -84,6 +84,7 @@
 #include <vector>
 
 #include "PageWalk.h"
+#include "PlateCheck.h"
 
 namespace Cmd {
 struct t_NullCmd;
@@ -183,6 +184,7 @@ private:
     // the frame it ended on and the last tap since (the control that led back).
     long m_nFrame = 0;
     std::string m_strWayOut;
+    platecheck::Watch m_plates;  // the name plates against the fight controls
     long m_nWayOutFrame = 0;
     std::string m_strWayTap;
     // The reach walk, and the taps of the script so far (its start-up path).

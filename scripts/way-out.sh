@@ -18,12 +18,16 @@
 #                                      case's scene; END-MORE is an end END)
 #   SCENE END stuck                    not back within the way-back's frames,
 #                                      or the run ended before its end
+#     plates SCENE start|end covered: [FAULT]...
+#                                      a name plate under a fight control, or
+#                                      the player's own off the screen, at the
+#                                      fight's start or end
 # An INPUT of several files joined by "+" plays them one after the other (a
 # fight's common steps, then the steps of one of its ends). Exits 1 on any
-# line but back-by. VEIL_BUILD_DIR names another build tree (no build
-# then), VEIL_WAYOUT_OUT another output folder, VEIL_WAYOUT_CASES another
-# cases file, VEIL_WAYOUT_JOBS the runs at once (default: half the cores),
-# VEIL_WAYOUT_ONLY a pattern of the cases to run.
+# line but back-by (a plates line included). VEIL_BUILD_DIR names another
+# build tree (no build then), VEIL_WAYOUT_OUT another output folder,
+# VEIL_WAYOUT_CASES another cases file, VEIL_WAYOUT_JOBS the runs at once
+# (default: half the cores), VEIL_WAYOUT_ONLY a pattern of the cases to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -80,6 +84,8 @@ for c in "${cases[@]}"; do
     line=unnamed
   fi
   echo "$scene $end ${line:-stuck}" >>"$report"
+  # The name plates at the fight's start and end (linux/PlateCheck.h).
+  sed -n 's/^plates \(.*\) covered: /  plates \1 covered: /p' "$out/$i/client.log" 2>/dev/null >>"$report"
 done
 cat "$report"
 echo "$report"

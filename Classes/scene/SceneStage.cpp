@@ -11,6 +11,7 @@
 #include "game/GameStateFunctions.h"
 #include "interface/framework/Interface.h"
 #include "interface/generals/MilitaryOfficerMainPage.h"
+#include "interface/hud/EnemyBossNameBarPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/MainScenePage.h"
 #include "LuaInterface/ToLuaScript.h"
@@ -26,6 +27,8 @@
 #include "vxTime.h"
 
 namespace {
+
+constexpr int kMentorTrialScene = 1114;
 
 CMainScenePage* FightPage()
 {
@@ -270,6 +273,14 @@ int CScene::CreateMonsterByStage(ESCENELEVEL eLevel, int nStage, int nMax)
             PlaySoundEffect("sounds/YunBiaoTiShi.wav");
             if (CMainScenePage* pPage = FightPage()) {
                 pPage->ShowBossTip(3000);
+            }
+            // The mentor trial is the mentor alone: his bar stands from the start, not from the first hit.
+            CInterface* pPages = gm::GetInterface();
+            CEnemyBossNameBarPage* pBar = pPages ? pPages->GetEnemyBossNameBarPage() : nullptr;
+            if (pBar && GetSceneID() == kMentorTrialScene) {
+                pBar->Rest();
+                pBar->SetEnemyBossInfo(pMonster->GetID(), pMonster->GetType());
+                pBar->ShowWindow(true);
             }
         }
         if (nMax > 0 && m_nLiveStageMonsters == nMax) {

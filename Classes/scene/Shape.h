@@ -197,6 +197,10 @@ public:
     // The same box for a plate anchored at (ax, ay), the head's screen point
     // the 2D pass has already worked out.
     bool NamePlateBoxAt(float ax, float ay, float* pLeft, float* pRight, float* pLow, float* pHigh);
+    // The box the overlay's name block and HP bar take over any actor's head
+    // (a monster's name and bar too) in design points (y up); false when the
+    // actor is not drawn or shows neither.
+    bool OverlayBox(float* pLeft, float* pRight, float* pLow, float* pHigh);
 
     // ---- Stats ----
     virtual uint32_t GetHP() { return m_dwHP; }

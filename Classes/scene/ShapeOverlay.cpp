@@ -352,9 +352,15 @@ void CShape::Display2DContent()
 
 bool CShape::NamePlateBox(float* pLeft, float* pRight, float* pLow, float* pHigh)
 {
-    vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    if (GetType() != TYPE_PLAYER || !pFont || !m_bShowName || !CheckVisible() || !m_bShow2DContent ||
-        !m_bInFrustum) {
+    if (GetType() != TYPE_PLAYER || !m_bShowName) {
+        return false;
+    }
+    return OverlayBox(pLeft, pRight, pLow, pHigh);
+}
+
+bool CShape::OverlayBox(float* pLeft, float* pRight, float* pLow, float* pHigh)
+{
+    if (!CheckVisible() || !m_bShow2DContent || !m_bInFrustum) {
         return false;
     }
     kmMat4 mat;
@@ -369,44 +375,83 @@ bool CShape::NamePlateBox(float* pLeft, float* pRight, float* pLow, float* pHigh
 bool CShape::NamePlateBoxAt(float ax, float ay, float* pLeft, float* pRight, float* pLow, float* pHigh)
 {
     vx::ui::TypeFont* pFont = vx::ui::Manager::GetInstance()->GetTypeFont(0);
-    if (GetType() != TYPE_PLAYER || !pFont || !m_bShowName) {
+    if (!pFont) {
         return false;
     }
+    const int nType = GetType();
     const float fh = static_cast<float>(pFont->GetFontSize());
-    CPlayer* pPlayer = static_cast<CPlayer*>(this);
-    char szLine[160];
-    FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
-    const float w = pFont->GetWidthFromString(szLine);
-    float left = ax - w / 2.0f;
-    float right = ax + w / 2.0f;
-    const int nVip = static_cast<int>(pPlayer->GetVipLevel());
-    if (nVip >= 1 && nVip <= 15) {
-        right += IconSize(25, static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23), true);
-    }
-    float lines = 1.0f;
-    const char* pszOcc = pPlayer->GetFinalOccName();
-    if (pPlayer->GetProQuealif() != 0 && pszOcc && *pszOcc) {
-        const float wOcc = pFont->GetWidthFromString(pszOcc);
-        left = std::min(left, ax - wOcc / 2.0f);
-        right = std::max(right, ax + wOcc / 2.0f);
-        lines += 1.0f;
-    }
     CScene* pScene = GetCurrentScene();
     const bool bFight = pScene && pScene->isfightmap == 1;
-    const char* pszUnion = pPlayer->GetUnionName();
-    if (!bFight && pPlayer->GetUnionID() >= 1 && pszUnion && *pszUnion) {
-        lines += 1.0f;
+    const bool bHpBar = bFight && m_bShowHpBar && CheckVisible();
+    if (nType != TYPE_PLAYER && !m_bShowName && !bHpBar) {
+        return false;
     }
-    float high = ay + lines * fh;
-    if (bFight && m_bShowHpBar) {
+    if (nType == TYPE_PLAYER && !m_bShowName) {
+        return false;
+    }
+    char szLine[160];
+    float left = ax;
+    float right = ax;
+    float low = ay;
+    float high = ay;
+    // The running y of the HP bar, as Display2DContent moves it.
+    float y = ay;
+    if (nType == TYPE_PLAYER) {
+        CPlayer* pPlayer = static_cast<CPlayer*>(this);
+        FormatLine(szLine, sizeof(szLine), 72, GetName(), GetLevel(), GetName());
+        const float w = pFont->GetWidthFromString(szLine);
+        left = ax - w / 2.0f;
+        right = ax + w / 2.0f;
+        const int nVip = static_cast<int>(pPlayer->GetVipLevel());
+        if (nVip >= 1 && nVip <= 15) {
+            right += IconSize(25, static_cast<unsigned int>(nVip <= 12 ? nVip : nVip + 23), true);
+        }
+        float lines = 1.0f;
+        const char* pszOcc = pPlayer->GetFinalOccName();
+        if (pPlayer->GetProQuealif() != 0 && pszOcc && *pszOcc) {
+            const float wOcc = pFont->GetWidthFromString(pszOcc);
+            left = std::min(left, ax - wOcc / 2.0f);
+            right = std::max(right, ax + wOcc / 2.0f);
+            lines += 1.0f;
+        }
+        y = ay + lines * fh;
+        const char* pszUnion = pPlayer->GetUnionName();
+        if (!bFight && pPlayer->GetUnionID() >= 1 && pszUnion && *pszUnion) {
+            lines += 1.0f;
+        }
+        high = ay + lines * fh;
+    } else if (m_bShowName) {
+        vx::format::Format(szLine, sizeof(szLine), "%s", GetName());
+        const float w = pFont->GetWidthFromString(szLine);
+        if (nType != TYPE_MONSTER) {
+            left = ax - (w + 5.0f) / 2.0f;
+            right = ax + (w + 5.0f) / 2.0f;
+            high = ay + fh;
+        } else if (!IsNameOnHead()) {
+            const float fScale = GetNameScale();
+            left = ax - w * fScale / 2.0f;
+            right = ax + w * fScale / 2.0f;
+            high = ay + fh * fScale;
+        } else {
+            const float w8 = std::floor(0.8f * w);
+            left = ax - w8 / 2.0f;
+            right = ax + w8 / 2.0f;
+            low = ay + 100.0f;
+            high = low + 0.8f * fh;
+        }
+        y = ay + fh;
+    }
+    if (bHpBar) {
+        const bool bFull = nType != TYPE_MONSTER || GetMonsterKind() == 2;
         const float x0 = ax - IconSize(0, 4, true) / 2.0f;
         left = std::min(left, x0);
         right = std::max(right, x0 + m_fHpBar[1]);
-        high += m_fHpBar[3];
+        low = std::min(low, y);
+        high = std::max(high, y + (bFull ? m_fHpBar[3] : m_fHpBar[3] * 0.5f));
     }
     *pLeft = left;
     *pRight = right;
-    *pLow = ay;
+    *pLow = low;
     *pHigh = high;
     return true;
 }

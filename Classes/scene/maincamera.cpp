@@ -20,6 +20,12 @@ float GetViewAspect()
     return h > 0.0f ? w / h : 1.5f;
 }
 
+float FightFramingY()
+{
+    CScene* pScene = GetCurrentScene();
+    return pScene && pScene->isfightmap == 1 ? -1.2f : 0.0f;
+}
+
 CMainCamera::CMainCamera(float fFovDegrees, float fAspect, float fNear, float fFar)
 {
     SetUp(kmVec3{0.0f, 1.0f, 0.0f});
@@ -36,6 +42,8 @@ void CMainCamera::Update()
     const kmVec3 vOffset{m_fDistance * std::cos(e) * std::sin(a), m_fDistance * std::sin(e),
                          m_fDistance * std::cos(e) * std::cos(a)};
     kmVec3 vLookAt = m_vCurViewPos;
+    const float fFraming = FightFramingY();
+    vLookAt.y += fFraming;
     if (m_bShake) {
         if (m_bShakeX) {
             vLookAt.x += vx::math::MathRandFloat(-1.0f, 1.0f) * m_fShakeAmplitude;
@@ -47,8 +55,8 @@ void CMainCamera::Update()
             const float k = 3.0f * GetViewAspect();
             if (vLookAt.x < pScene->GetMinPosX() + k) vLookAt.x = pScene->GetMinPosX() + k;
             if (vLookAt.x > pScene->GetMaxPosX() - k) vLookAt.x = pScene->GetMaxPosX() - k;
-            if (vLookAt.y < -1.0f) vLookAt.y = -1.0f;
-            if (vLookAt.y > 1.0f) vLookAt.y = 1.0f;
+            if (vLookAt.y < fFraming - 1.0f) vLookAt.y = fFraming - 1.0f;
+            if (vLookAt.y > fFraming + 1.0f) vLookAt.y = fFraming + 1.0f;
             if (vx::time::GetCurTime() - m_dwShakeStart > m_dwShakeLength) {
                 m_bShake = false;
             }

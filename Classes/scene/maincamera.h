@@ -14,6 +14,12 @@ class CCEvent;
 // design resolution, else the design size's.
 float GetViewAspect();
 
+// How far below the view point a fight scene's camera looks (world units):
+// the fight lane then stands above the band of the fight controls (the
+// stick's ring, the skill buttons), so that no fighter's name plate lies
+// under them; 0 elsewhere (the town has no controls beside its lane).
+float FightFramingY();
+
 class CMainCamera : public vx::math::Camera {
 public:
     CMainCamera(float fFovDegrees, float fAspect, float fNear, float fFar);

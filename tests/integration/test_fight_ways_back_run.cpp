@@ -11,7 +11,9 @@
 // - the mentor trial (scene 1114): the trial page's start brings the mentor's
 //   data and the fight scene with its ground, its skill buttons and the
 //   mentor, who fights; the lost fight's defeat page leads back to town, the
-//   won fight (a weak mentor) goes back by itself and shows the trial page.
+//   won fight (the sample world's mentor, whom the sample role beats holding
+//   its first skill; his HP panel stands from the start) goes back by itself
+//   and shows the trial page.
 // The fixtures' login steps have wide bounds: the update's download and the
 // logins take wall time, while the fixed-step frames run unpaced (on a loaded
 // machine 1500 frames passed before the update list came).
@@ -94,13 +96,13 @@ const WayBackCase kCases[] = {
      1},
     {"mentor trial lost",
      "mentor-trial.input",
-     {"--world"},
+     {"--world", "--mentor-attack", "2000"},
      {"mentor-page", "mentor-fight", "mentor-lost", "mentor-back"},
      {"mentor trial opponent sent", "scene request 1114 level 0"},
      {"is not in the scene configuration"}},
     {"mentor trial won",
      "mentor-trial-won.input",
-     {"--world", "--mentor-hp", "100"},
+     {"--world"},
      {"mentor-won-fight", "mentor-won"},
      {"mentor trial opponent sent", "scene request 1114 level 0"},
      {"is not in the scene configuration"}},
@@ -182,6 +184,13 @@ TEST(integration_ways_back, mentor_trial_won)
     TempDir dir("mentorwon");
     const RunResult run = Play(c, dir, server);
     CheckWayBack(c, run, dir, server);
+    // The mentor's HP panel from the start: the boss bar's blue fill
+    // (600-900 x 495-518, y up) before the role has struck him.
+    const Png fight = readPng(dir.file("mentor-won-fight.png"));
+    ASSERT_TRUE(fight.ok);
+    const int bar = countPixels(fight, 600, 495, 900, 518,
+                                [](const Rgb& p) { return p.b > 200 && p.r < 60 && p.g > 80 && p.g < 115; });
+    EXPECT_GT(bar, 2000) << "the mentor's HP panel";
 }
 
 // The tally's OK only closes it: the player stays in scene 2004 (the scene's

@@ -478,9 +478,14 @@ TEST_F(ModelFileTest, SampleModelsLoadWithMeshesAndAnimations) {
         const char* path;
         size_t joints;
         size_t anims;
+        float headY;  // the head point's height: the body's top
     };
-    // The knight is a player figure: a second hand and a tool hand.
-    const Sample samples[] = {{"model/fallback/cube", 0, 0}, {"model/figure/knight", 4, 19}, {"model/figure/golem", 2, 19}};
+    // The knight is a player figure: a second hand and a tool hand; every
+    // figure has a head joint, where name plates stand.
+    const Sample samples[] = {{"model/fallback/cube", 0, 0, 0.0f},
+                              {"model/figure/knight", 5, 19, 1.6f},
+                              {"model/figure/golem", 3, 19, 1.4f},
+                              {"model/figure/imp", 3, 19, 0.9f}};
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.path);
         Model model(1);
@@ -505,6 +510,12 @@ TEST_F(ModelFileTest, SampleModelsLoadWithMeshesAndAnimations) {
             EXPECT_EQ(1u, model.m_vecFxRibbon.size());
             kmMat4 out;
             EXPECT_EQ(1, model.GetAnimJoint(1)->Calculate(1, 300, out));
+            // Standing (animation 0), the head point is on the body's top, not on the ground.
+            const Model::tagAttachPoint* pHead = model.GetAttachPoint(static_cast<vx::model::ATTACHPOINT>(0));
+            ASSERT_NE(nullptr, pHead);
+            ASSERT_GE(pHead->m_nJoint, 0);
+            ASSERT_EQ(1, model.GetAnimJoint(static_cast<uint32_t>(pHead->m_nJoint))->Calculate(0, 0, out));
+            EXPECT_NEAR(s.headY, out.mat[13], 0.05f);
         }
     }
 }

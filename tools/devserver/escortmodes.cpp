@@ -10,8 +10,9 @@
 // "daoshimonsterdata" is recorded and answered with the mentor (extended
 // sub-id 275: a zlib JSON array holding the role text of
 // assets/devserver/offlinerole.json), after which the next request for the
-// trial's scene 1114 is admitted (--mentor-hp N: the mentor's PLAYER_HP is
-// N, a mentor the role beats); "s_daoshishilian_saveocc" is recorded.
+// trial's scene 1114 is admitted; the mentor's PLAYER_HP is 1500 and its
+// PLAYER_ATTACK 40, a mentor the sample role beats (--mentor-hp N and
+// --mentor-attack N set them); "s_daoshishilian_saveocc" is recorded.
 // Once the role has entered, its mentor trial stands at stage 6 of 6 (five
 // cleared, "DAOSHI_SHILIAN_STAGE" 5): the last card's skill slots 1-4 are
 // drawn at random, so the start asks for the mentor at once.
@@ -74,22 +75,28 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-int g_mentorHp = 0;
+// The mentor's strength in the sample world: a trial the sample role wins
+// holding its first skill (--mentor-hp and --mentor-attack change it).
+int g_mentorHp = 1500;
+int g_mentorAttack = 40;
 
-// The mentor's role text; with --mentor-hp its PLAYER_HP variable holds that value.
+// The role text with the value of its role variable NAME set to VALUE.
+std::string withVar(const std::string& text, const char* name, int value) {
+    const size_t var = text.find(std::string("\"") + name + "\"");
+    const size_t key = var == std::string::npos ? var : text.find("\"varvalue\"", var);
+    const size_t colon = key == std::string::npos ? key : text.find(':', key);
+    if (colon == std::string::npos) return text;
+    size_t end = colon + 1;
+    while (end < text.size() && (text[end] == ' ' || (text[end] >= '0' && text[end] <= '9'))) ++end;
+    return text.substr(0, colon + 1) + " " + std::to_string(value) + text.substr(end);
+}
+
+// The mentor's role text: the offline role with the mentor's hit points and attack.
 std::string mentorRole() {
     std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
     std::stringstream stream;
     stream << in.rdbuf();
-    const std::string text = stream.str();
-    if (g_mentorHp <= 0) return text;
-    const size_t var = text.find("\"PLAYER_HP\"");
-    const size_t value = var == std::string::npos ? var : text.find("\"varvalue\"", var);
-    const size_t colon = value == std::string::npos ? value : text.find(':', value);
-    if (colon == std::string::npos) return text;
-    size_t end = colon + 1;
-    while (end < text.size() && (text[end] == ' ' || (text[end] >= '0' && text[end] <= '9'))) ++end;
-    return text.substr(0, colon + 1) + " " + std::to_string(g_mentorHp) + text.substr(end);
+    return withVar(withVar(stream.str(), "PLAYER_HP", g_mentorHp), "PLAYER_ATTACK", g_mentorAttack);
 }
 
 // (1,247)/275: the deflated length at 10, the data from 18.
@@ -157,14 +164,18 @@ void event(Conn* c, WorldEvent e) {
 }
 
 int option(int argc, char** argv, int i) {
-    if (std::strcmp(argv[i], "--mentor-hp") != 0) return 0;
+    int* value = std::strcmp(argv[i], "--mentor-hp") == 0       ? &g_mentorHp
+                 : std::strcmp(argv[i], "--mentor-attack") == 0 ? &g_mentorAttack
+                                                                : nullptr;
+    if (!value) return 0;
     if (i + 1 >= argc) return -1;
-    g_mentorHp = std::atoi(argv[i + 1]);
-    return g_mentorHp > 0 ? 2 : -1;
+    *value = std::atoi(argv[i + 1]);
+    return *value > 0 ? 2 : -1;
 }
 
 const RegisterTopic kEscortModes(Topic{"escortmodes", &handle, &option,
-                                       "[--mentor-hp N]   the mentor trial's mentor has PLAYER_HP N (a fight the role wins)",
+                                       "[--mentor-hp N] [--mentor-attack N]   the mentor trial's mentor has PLAYER_HP N (default 1500)\n"
+                                       "      and PLAYER_ATTACK N (default 40): by default a fight the sample role wins",
                                        &event});
 
 }  // namespace

@@ -6,9 +6,10 @@
 // after the last; 1 and 2 refuse; with no times left it is refused with 1)
 // and its walk values (road, from, to); an arrival (33) takes one time and
 // tells the role its place ("960lastroadindex", "960lastcellindex") and a
-// cell outcome (27: 500 money, added to the role's with 1/24; a question (53)
-// every third arrival); an answer to a question (53) with its outcome (two
-// healing potions, goods index 2001); the
+// cell outcome (27: 500 money, added to the role's with 1/24; a question (53:
+// text 27031, answered yes or no) every third arrival); an answer to a
+// question (53) with its outcome (yes: two healing potions, goods index 2001;
+// no: text 27032, nothing); the
 // end of a cool-down for gold (52) with the same sub-id; a purchase of hunt
 // times (31) adding them to "scenehunttimes" (--hunt-times N: the times the
 // role starts with, 3 by default, sent as the role enters).
@@ -21,6 +22,8 @@
 
 namespace dev {
 namespace {
+
+constexpr uint32_t kQuestion = 27031;
 
 constexpr uint32_t kHuntScene = 960;
 constexpr uint32_t kCellMoney = 500;
@@ -105,10 +108,11 @@ void arrive(Conn* c) {
     queue(c, roleVar("960lastcellindex", static_cast<int>(h.cell)), "(hunt place)");
     queue(c, roleVar("scenehunttimes", h.times), "(hunt times)");
     if (++h.arrivals % 3 == 0) {
+        // Text 27031: a yes/no question about the road, whose answer is yes.
         Bytes q = extCommand(53, 20);
-        q[10] = 9;
-        put32(&q, 11, 27030);
-        put32(&q, 16, 4);
+        q[10] = 0;
+        put32(&q, 11, kQuestion);
+        put32(&q, 16, 0);
         queue(c, q, "(hunt question)");
         return;
     }
@@ -135,8 +139,13 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "hunt-answer", cmd.substr(0, 20));
         logLine("devserver: hunt answer sub-id 53 code %d question %u answer %d", static_cast<int8_t>(cmd[10]),
                 get32(cmd, 11), static_cast<int8_t>(cmd[15]));
-        // Text 27021: two of the goods of index 2001 (the sample's healing potion).
-        queue(c, tips(3, 2, 2001, 0, 0, 27021), "(hunt answer outcome)");
+        if (get32(cmd, 11) == kQuestion && cmd[15] == 1) {
+            // Text 27021: two of the goods of index 2001 (the sample's healing potion).
+            queue(c, tips(3, 2, 2001, 0, 0, 27021), "(hunt answer outcome)");
+        } else {
+            // Text 27032: a wrong answer, no reward.
+            queue(c, tips(0, 0, 0, 0, 0, 27032), "(hunt answer outcome)");
+        }
         return true;
     case 52:
         if (!sized(c, cmd, 19, "hunt-free-cool-down")) return true;

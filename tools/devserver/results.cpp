@@ -1,7 +1,10 @@
 // devserver side of the fight results: the settlement (1/66) that answers the
 // scene-over report of dungeon 2001 (money, experience, essence, two goods, the
 // first flagged, twelve cards of which the client shows eight; the role is
-// credited what it names just before it), and the card
+// credited what it names just before it) and of the single fights a page
+// starts (stage 1001, the summoned and elite bosses' 975 and 976, the drill's
+// 975, the spider cave's 1502: the same figures and three stars, no goods, no
+// cards, and a tap anywhere leaves the page), and the card
 // draws: each draw request (1/77, recorded as "draw") is answered with 1/77
 // and the new card states (1/140): the free draw wins top card 1 and turns the
 // other top cards face down, the paid draw does the same in the bottom row.
@@ -23,6 +26,7 @@ namespace {
 
 constexpr size_t kCard = 145;
 constexpr uint32_t kDungeon = 2001;
+constexpr uint32_t kSettledFights[] = {1001, 975, 976, 1502};
 
 struct Card {
     uint8_t kind;
@@ -61,16 +65,17 @@ uint32_t cardState(int draws, size_t i)
     return i % 4 == 1 ? 1 : 2;
 }
 
-Bytes settlement(uint32_t seconds)
+Bytes settlement(uint32_t seconds, bool withCards)
 {
-    Bytes b = command(1, 66, 1457 + 12 * kCard);
-    b[6] = 1;                // stay on the page until a button
+    Bytes b = command(1, 66, 1457 + (withCards ? 12 : 0) * kCard);
+    b[6] = withCards ? 1 : 0;  // with cards, stay on the page until a button; else a tap leaves
     put32(&b, 7, seconds);   // fight time
     put32(&b, 15, kSettledExp);
     put32(&b, 19, kSettledMoney);
     put32(&b, 27, kSettledEssence);
     put32(&b, 35, 3);        // three stars
     for (size_t off = 63; off <= 107; off += 4) put32(&b, off, static_cast<uint32_t>(-1));
+    if (!withCards) return b;
     put32(&b, 123, 12);
     b[127] = 1;  // the first goods is new
     putText(&b, 127 + 5, 128, "ring_04");
@@ -154,7 +159,17 @@ const RegisterTopic kResults(Topic{"results", &handle, nullptr, nullptr, &onEven
 
 void answerSceneOver(Conn* c, const Bytes& report)
 {
-    if (!g_st.world || c->scene != kDungeon) return;
+    if (!g_st.world) return;
+    if (c->scene != kDungeon) {
+        // The single fights a page starts (the campaign stage, the summoned and
+        // elite bosses, the drill, the spider cave) are settled without goods or cards.
+        if (std::find(std::begin(kSettledFights), std::end(kSettledFights), c->scene) == std::end(kSettledFights)) return;
+        changeCurrency(c, "money", kSettledMoney, "(settlement money)");
+        changeCurrency(c, "exp64", kSettledExp, "(settlement experience)");
+        changeCurrency(c, "essence", kSettledEssence, "(settlement essence)");
+        queue(c, settlement(get32(report, 10), false), "(settlement)");
+        return;
+    }
     g_draws.erase(c->id);
     // What the settlement says is credited first: money, experience, essence and its two goods.
     changeCurrency(c, "money", kSettledMoney, "(settlement money)");
@@ -162,7 +177,7 @@ void answerSceneOver(Conn* c, const Bytes& report)
     changeCurrency(c, "essence", kSettledEssence, "(settlement essence)");
     giveGoods(c, "ring_04", 1, false);
     giveGoods(c, "scroll_02", 1, false);
-    queue(c, settlement(get32(report, 10)), "(settlement)");
+    queue(c, settlement(get32(report, 10), true), "(settlement)");
 }
 
 }  // namespace dev

@@ -263,6 +263,15 @@ void WriteFigure(Files& out, const FigureStyle& s) {
         d.joints.push_back(second);
         d.joints.push_back(toolJoint);
     }
+    // The head on top of the body: the name plate and the talk bubble stand
+    // over it, clear of the ground the fighters walk on.
+    const Vec3 head{0.0f, 2 * s.bodyHalf.y, 0.0f};
+    JointDesc headJoint;
+    headJoint.name = "head";
+    headJoint.bind[13] = head.y;
+    headJoint.animations = root.animations;
+    const int16_t nHead = static_cast<int16_t>(d.joints.size());
+    d.joints.push_back(headJoint);
 
     ColorFx glow;
     glow.name = "blade_glow";
@@ -339,7 +348,7 @@ void WriteFigure(Files& out, const FigureStyle& s) {
     const float top = 2 * s.bodyHalf.y + s.bladeLength;
     d.boxes.push_back({{-s.bodyHalf.x, 0, -s.bodyHalf.z}, {s.bodyHalf.x, 2 * s.bodyHalf.y, s.bodyHalf.z}});
     d.boxes.push_back({{-s.armPivot.x - 0.2f, 0, -s.bladeLength}, {s.armPivot.x + 0.2f, top, s.bladeLength}});
-    d.attach[0] = 0;   // head
+    d.attach[0] = nHead;  // head
     d.attach[13] = 1;  // weapon hand
     d.attach[4] = 0;   // back
     d.attach[12] = s.bodyGroups ? 2 : 1;  // second hand
@@ -377,6 +386,9 @@ void WriteFigure(Files& out, const FigureStyle& s) {
         stand.tracks.push_back({"s000", 0, {Key(0, offhand), Key(1000, offhand)}});
         stand.tracks.push_back({"s000", 0, {Key(0, tool), Key(1000, tool)}});
     }
+    // The head bobs with the body.
+    stand.tracks.push_back(
+        {"s000", 0, {Key(0, head), Key(500, {head.x, head.y + 0.04f, head.z}), Key(1000, head)}});
     out.Put(base + ".s000.anim", WriteAnim(stand));
 
     AnimFileDesc run;
@@ -389,6 +401,8 @@ void WriteFigure(Files& out, const FigureStyle& s) {
         run.tracks.push_back({"r000", 0, {Key(0, offhand, pi / 3), Key(300, offhand, -pi / 3), Key(600, offhand, pi / 3)}});
         run.tracks.push_back({"r000", 0, {Key(0, tool), Key(600, tool)}});
     }
+    const Vec3 headUp{head.x, head.y + 0.12f, head.z};
+    run.tracks.push_back({"r000", 0, {Key(0, head), Key(150, headUp), Key(300, head), Key(450, headUp), Key(600, head)}});
     out.Put(base + ".r000.anim", WriteAnim(run));
 
     out.Put("texture/model/" + s.name + ".tga", WriteTga(16, 16, Checker(16, s.checkerA, s.checkerB)));

@@ -6,12 +6,14 @@
 #include "game/GameServices.h"
 #include "game/PageFunctions.h"
 #include "interface/PageHelpers.h"
+#include "interface/activities/XunBaoMainPage.h"
 #include "interface/framework/DaojishiPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/login/LoginBoxes.h"
 #include "scene/Player.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "vxConsole.h"
 #include "vxTime.h"
 
@@ -137,6 +139,21 @@ void CXunbaoDialogPage::Close()
     if (pUI->GetPopUpDialog() == this) {
         pUI->EndPopup();
     }
+}
+
+bool CXunbaoDialogPage::TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent)
+{
+    constexpr unsigned int kPanel = 5100;
+    CXunBaoMainPage* pBoard = Pages() ? Pages()->GetXunBaoMainPage() : nullptr;
+    if (pTouch && IsVisible() && (m_nCode == -3 || m_nCode == -4) && pBoard && pBoard->IsVisible()) {
+        const cc::CCPoint pt = pTouch->getLocation();
+        if (!hud::Inside(hud::Rect(this, kPanel), pt.x, pt.y) && hud::Inside(hud::Rect(pBoard, 1008), pt.x, pt.y)) {
+            // The box gives way: the board takes the touch and its end (leave asks first).
+            Close();
+            return pBoard->TouchBegan(pTouch, pEvent);
+        }
+    }
+    return vx::ui::Dialog::TouchBegan(pTouch, pEvent);
 }
 
 // ---- Answers ----

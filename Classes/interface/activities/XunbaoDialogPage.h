@@ -21,6 +21,9 @@ public:
     void HandleInput() override;
     bool Create(const char* pszFile) override;
     void Close() override;
+    // While it tells the hunt times are spent or asks to buy some, a tap on the board's leave button
+    // beside its panel closes it and goes on to the board.
+    bool TouchBegan(cc::CCTouch* pTouch, cc::CCEvent* pEvent) override;
 
     // The text as a message or question; the event code is left as it was.
     void Open(EventType type, const std::string& strText);

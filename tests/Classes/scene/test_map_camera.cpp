@@ -193,6 +193,30 @@ protected:
     }
 };
 
+// A fight scene is framed lower than the town, so that its lane stands above
+// the fight controls; shakes keep to a unit round that framing.
+TEST_F(CameraTest, FightScenesAreFramedBelowTheViewPoint)
+{
+    struct Case {
+        int fightMap;
+        float lookY;
+    };
+    for (const Case& c : {Case{0, 0.0f}, Case{1, -1.2f}}) {
+        SCOPED_TRACE(c.fightMap);
+        CScene* scene = MakeScene(-4.0f, 24.0f);
+        scene->isfightmap = c.fightMap;
+        CMainCamera camera(54.43f, 1.5f, 1.0f, 300.0f);
+        camera.SetCurViewPos(kmVec3{6.0f, 0.0f, 0.0f});
+        camera.Update();
+        EXPECT_FLOAT_EQ(c.lookY, camera.m_vLookAt.y);
+        EXPECT_NEAR(c.lookY, camera.m_vPosition.y, 1e-4f) << "the eye moves with it";
+        camera.SetCurViewPos(kmVec3{6.0f, 3.0f, 0.0f});
+        camera.ShockCamera(0.0f, 500, true, true);
+        camera.Update();
+        EXPECT_FLOAT_EQ(c.lookY + 1.0f, camera.m_vLookAt.y);
+    }
+}
+
 TEST_F(CameraTest, TheLookAtIsClampedOnlyWhileShaking)
 {
     MakeScene(0.0f, 20.0f);

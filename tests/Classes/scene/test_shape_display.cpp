@@ -312,9 +312,9 @@ TEST_F(ActorDisplayTest, AttachPointsFollowTheWorldMatrix)
         << "monsters are drawn 1.1 times their scale";
     ASSERT_TRUE(m->CalculateAttachPoint(0, mat, pos));
     EXPECT_NEAR(2.0f, pos.x, 1e-3f);
-    EXPECT_NEAR(1.0f, pos.y, 0.05f) << "the root, bobbing a little";
+    EXPECT_NEAR(1.0f + 1.6f * 1.1f, pos.y, 0.05f) << "the head on the body's top, bobbing a little";
 
-    // A strike box round the root is refreshed by the update: left 0.5, top 0.25, right 1, bottom 0.75.
+    // A strike box round the head is refreshed by the update: left 0.5, top 0.25, right 1, bottom 0.75.
     m->AddStrikeBox(0, 0.5f, 0.25f, 1.0f, 0.75f);
     EXPECT_FALSE(m->GetStrikeBoxes().front().bValid);
     m->AI(m_pManager->GetMainCamera(), nullptr);
