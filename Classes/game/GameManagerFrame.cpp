@@ -110,8 +110,8 @@ bool KeepsBackKey(CInterface* pInterface, const vx::ui::Dialog* pPage)
 
 // The page the back key is for: the visible pop-up, else the front visible
 // page that keeps the key, or blocking page left shown when the pop-up above
-// it closed (not the town's guide card or escort panels, which stand in the
-// town's page set); null when none.
+// it closed (the escort and plunder pages among them, not the town's guide
+// card, which stands in the town's page set); null when none.
 vx::ui::Dialog* BackKeyPage(CInterface* pInterface)
 {
     vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
@@ -122,8 +122,7 @@ vx::ui::Dialog* BackKeyPage(CInterface* pInterface)
     if (!pInterface) {
         return nullptr;
     }
-    const vx::ui::Dialog* const standing[] = {pInterface->GetSpecialGuidePage(), pInterface->GetSuppliesPlunderedPage(),
-                                              pInterface->GetSuppliesToEscortPage()};
+    const vx::ui::Dialog* const standing[] = {pInterface->GetSpecialGuidePage()};
     const std::map<std::string, vx::ui::Dialog*>& mapBlocking = pInterface->GetNotCanMoveShowPageList();
     const vx::ui::Manager::DialogList& list = pUI->GetDialogList();
     for (size_t i = list.size(); i-- > 0;) {

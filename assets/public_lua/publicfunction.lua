@@ -88,6 +88,15 @@ function OnChargeSuccess(data)
     return 1
 end
 
+-- The server's client call after materials bought for an enhancement step
+-- ("s_simplebuymore"): the code the purchase was made with (1 and 10 the
+-- strengthen page's rune step and run, 2 and 11 the star-up page's) repeats
+-- that step now that the materials are in the bag.
+function OnSimpleBuyResult(data)
+    CBuyWin(tonumber(data) or 0)
+    return 1
+end
+
 -- The server's client call with one star-up step's result ("s_equipupstar",
 -- "s_upstar10"): the result text, or "stop" to end a ten-step run.
 function OnEquipStarResult(data)

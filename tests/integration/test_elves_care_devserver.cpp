@@ -15,6 +15,7 @@
 #include "WorldScenario.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/MsgBoxPage.h"
+#include "interface/growth/ElvesAnimationPage.h"
 #include "interface/growth/ElvesAttributePage.h"
 #include "interface/growth/ElvesCareRules.h"
 #include "interface/growth/ElvesFeedingPage.h"
@@ -22,6 +23,7 @@
 #include "interface/growth/ElvesMianPage.h"
 #include "scene/CGoods.h"
 #include "scene/Player.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(integration_elves_care, extractions_are_charged_their_price)
 
 TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
 {
-    DevServerProcess server({"--world", "--elves", "21"});
+    DevServerProcess server({"--world", "--elves", "21", "--essence", "1000"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     m_tables = std::make_unique<SampleTablesOverride>(ElfTables());
@@ -192,4 +194,41 @@ TEST_F(integration_elves_care, deploy_star_up_and_feed_follow_the_server)
     ASSERT_TRUE(FramesUntil([&] { return pFeed->GetSpirit().dwLevel == 2 && !pFeed->IsAnimating(); })) << server.log();
     EXPECT_EQ(100u, pFeed->GetShownExp());
     EXPECT_EQ(2u, pFeed->GetShownLevel());
+}
+
+// The plain world's elves with the sample tables: each elf's star bar starts
+// at its star (the total star experience is at least the star's own), and a
+// star-up costs the next star's essence (240 for elf 34, quality 3, star 3)
+// and makes the elf's total the next star's start.
+TEST_F(integration_elves_care, sample_elves_stand_on_their_stars_and_a_star_up_costs_essence)
+{
+    DevServerProcess server({"--world", "--essence", "300"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    vx::language::Init("EngineConfig");
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->GetEssence(), 300u);
+    CElvesMianPage* pMain = m_pInterface->GetElvesMianPage();
+    pMain->Open(0);
+    ASSERT_TRUE(FramesUntil([&] { return pMain->m_mapElves.size() == 3; })) << server.log();
+    for (const auto& entry : pMain->m_mapElves) {
+        const CElvesMianPage::ELVESDATA& e = entry.second;
+        SCOPED_TRACE(e.dwID);
+        const uint32_t quality = static_cast<uint32_t>(e.nGrade);
+        EXPECT_GE(e.dwValue28, CElvesAnimationPage::GetElvesStarCurEXP(e.dwStar, quality)) << "star " << e.dwStar;
+    }
+    ASSERT_EQ(pMain->m_mapElves.count(34), 1u);
+    ASSERT_EQ(pMain->m_mapElves[34].dwStar, 3u);
+    CElvesLStarPage* pStar = m_pInterface->GetElvesLStarPage();
+    pStar->Open(pMain->m_mapElves[34], 0);
+    Frame();
+    ASSERT_TRUE(pStar->IsVisible());
+    TapPage(153, 2000);
+    ASSERT_TRUE(FramesUntil([&] { return pStar->GetSpirit().dwStar == 4; })) << server.log();
+    EXPECT_EQ(server.grep("devserver: elf star-up paid 240 essence").size(), 1u) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return me->GetEssence() == 60u; })) << me->GetEssence();
+    EXPECT_EQ(pStar->GetSpirit().dwValue28, CElvesAnimationPage::GetElvesStarCurEXP(4, 3));
+    pStar->Close();
+    pMain->Close();
 }

@@ -89,7 +89,7 @@ TEST(integration_enhance, the_popup_opens_the_star_up_page_and_a_step_is_answere
 
 // starup-short.input: after one step the six stones left are short of the
 // next step's seven, so the second tap opens the purchase box and asks the
-// server nothing.
+// server nothing; its 购买并升星 buys the missing stone, and the step follows.
 TEST(integration_enhance, a_step_short_of_stones_offers_the_purchase_box)
 {
     DevServerProcess server({"--world", "--var", "function_upstar=1"});
@@ -100,8 +100,10 @@ TEST(integration_enhance, a_step_short_of_stones_offers_the_purchase_box)
     const RunResult run = runClient(devRunArgs(server.httpPort(), scriptPath, dir.file("last.png")));
     ASSERT_EQ(run.exitCode, 0) << run.out << server.log();
     EXPECT_NE(run.out.find("input script done"), std::string::npos) << run.out;
-    EXPECT_EQ(server.grep("notify s_equipupstar u-sword-2").size(), 1u) << server.log();
     EXPECT_EQ(server.grep("star-up u-sword-2 to star 1 (5 xingshi_1, 2500 money)").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("s_simplebuymore paid 20 gold").size(), 1u) << server.log();
+    EXPECT_EQ(server.grep("notify s_equipupstar u-sword-2").size(), 2u) << "bought, then the step\n" << server.log();
+    EXPECT_EQ(server.grep("star-up u-sword-2 to star 2").size(), 1u) << server.log();
 }
 
 TEST(integration_enhance, inheritance_then_a_ten_step_star_up)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "ConsoleCapture.h"
@@ -19,6 +20,8 @@
 #include "WireBytes.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
+#include "interface/activities/SignInRewardPage.h"
 #include "interface/growth/AchievementPage.h"
 #include "interface/growth/PlayersinfoPage.h"
 #include "interface/login/NewCreateRolePage.h"
@@ -384,6 +387,46 @@ TEST_F(integration_role_data, a_sale_takes_the_stack_and_credits_its_price)
             << me->GetGoodsAmountInBags("xingshi_1") << "\n" << server.log();
     }
     EXPECT_EQ(server.grep("s_sellgoods refused (u-sword-1 not in the bag)").size(), 1u) << server.log();
+}
+
+// A role whose last sign-in was yesterday, two days running: devserver's new
+// day clears the signed mark, the sign-in page's button signs again, the
+// streak grows to three days and its reward is told; the same day's second
+// press asks nothing.
+TEST_F(integration_role_data, a_new_day_signs_again_and_the_streak_reward_is_told)
+{
+    const long yesterday = static_cast<long>(time(nullptr)) - 86400;
+    DevServerProcess server({"--world", "--var", "S_DAY=4", "--var", "SIGN_DAY=1", "--var", "FC_SIGN_DAY=1", "--var",
+                             "C_SIGN_DAY=2", "--var", "LAST_SGIN_TIME=" + std::to_string(yesterday)});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    vx::language::Init("EngineConfig");
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("SIGN_DAY") == 0; })) << "a new day\n" << server.log();
+    CSignInRewardPage* page = m_pInterface->GetSignInRewardPage();
+    page->Open();
+    Frame();
+    ASSERT_TRUE(page->IsVisible());
+    EXPECT_TRUE(page->GetControl(1009)->IsEnable());
+    TapPage(81, 1009);
+    ASSERT_TRUE(FramesUntil([&] {
+        return me->GetVarInt("SIGN_DAY") == 1 && me->GetVarInt("S_DAY") == 5 && me->GetVarInt("C_SIGN_DAY") == 3;
+    })) << server.log();
+    Frame();
+    EXPECT_EQ(page->m_nConDays, 3) << "the streak bar moves";
+    EXPECT_FALSE(page->GetControl(1009)->IsEnable());
+    EXPECT_EQ(server.grep("devserver: streak reward of 3 days").size(), 1u) << server.log();
+    EXPECT_TRUE(FramesUntil([&] {
+        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
+            if (p.strText.find("连续签到3天") != std::string::npos) return true;
+        }
+        return false;
+    })) << "the streak reward is told";
+    TapPage(81, 1009);
+    Frame();
+    EXPECT_EQ(server.grep("devserver: s_rewardsign").size(), 1u) << "signed once today\n" << server.log();
+    page->Close();
 }
 
 }  // namespace

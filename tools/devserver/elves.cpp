@@ -6,8 +6,10 @@
 // feeding (260, 22 + 64 per item), deploy or rest (262, 22) and star-up (264,
 // 18) change the elf of the type they name and are answered with their own
 // sub-id and then the list. A shorter request is logged and left unanswered;
-// the cost the client sends is not read (the star goes up by one below star
-// 5). (Plain --elves, the unasked elves bundle, is spirits.cpp's.)
+// the cost the client sends is not read: a star-up below star 5 costs the
+// next star's essence of data/spriteup_new.csv and is refused and told when
+// the role holds less. The elves' star experience is that table's for their
+// star. (Plain --elves, the unasked elves bundle, is spirits.cpp's.)
 
 #include <cctype>
 #include <cstdlib>
@@ -43,6 +45,15 @@ struct Elf {
 
 uint32_t levelStart(uint32_t level, uint32_t quality) { return 100 * (level - 1) * level / 2 * quality; }
 
+// A star cell of the elf growth table (data/spriteup_new.csv, row = quality):
+// "<star>starexp", the star experience a star begins at, or "<star>starneed",
+// the essence the step to that star costs; 0 when absent.
+uint32_t starCell(uint32_t quality, uint32_t star, const char* what) {
+    const std::map<std::string, std::string> row = dataRow("spriteup_new.csv", std::to_string(quality));
+    const auto it = row.find(std::to_string(star) + what);
+    return it == row.end() ? 0 : static_cast<uint32_t>(std::strtoul(it->second.c_str(), nullptr, 10));
+}
+
 Elf makeElf(uint32_t id, uint32_t level, uint32_t star, uint32_t starExp, uint32_t starAll, uint32_t state,
             uint32_t quality, uint32_t cruise, uint32_t cruiseEnd) {
     return Elf{id, 500 + id, level, 0, levelStart(level, quality), star, starExp, starAll, state, quality, cruise,
@@ -73,7 +84,8 @@ Elf listElf(int i) {
     if (id == 31) return makeElf(31, 4, 0, 0, 0, 1, 4, 1, now() + 600);
     const uint32_t quality = 1 + static_cast<uint32_t>(i) % 4;
     const uint32_t star = 1 + static_cast<uint32_t>(i) % 5;
-    return makeElf(id, 1 + static_cast<uint32_t>(i) % 10, star, 0, 20 * star, i < 3 ? 1 : 0, quality, 0, 0);
+    return makeElf(id, 1 + static_cast<uint32_t>(i) % 10, star, 0, starCell(quality, star, "starexp"), i < 3 ? 1 : 0,
+                   quality, 0, 0);
 }
 
 // The role's elves, made on first use (after the options) and changed by the care requests.
@@ -197,9 +209,24 @@ bool care(Conn* c, uint32_t sub, const Bytes& cmd) {
             logLine("devserver: elf star-up of %zu bytes refused", cmd.size());
             return false;
         }
-        // The cost at 14 is the client's claim; the server decides.
-        if (e->star < kMaxStar) ++e->star;
+        // The cost at 14 is the client's claim; the server decides: the next
+        // star's "starneed" less the star experience held, in essence.
+        if (e->star >= kMaxStar) {
+            queue(c, serverNotice(10385), "(elf at its highest star)");
+            return false;
+        }
+        const uint32_t need = starCell(e->quality, e->star + 1, "starneed");
+        const long cost = need > e->starExp ? static_cast<long>(need - e->starExp) : 0;
+        if (!changeCurrency(c, "essence", -cost, "(elf star-up paid)")) {
+            logLine("devserver: elf %u star-up refused: %ld essence short", e->id, cost - roleBase("essence"));
+            queue(c, serverNotice(10386), "(elf star-up refused)");
+            return false;
+        }
+        ++e->star;
+        e->starExp = 0;
+        e->starAll = starCell(e->quality, e->star, "starexp");
         logLine("devserver: elf %u star %u (18 bytes)", e->id, e->star);
+        logLine("devserver: elf star-up paid %ld essence", cost);
     }
     queue(c, extCommand(sub, 14), "(elf care)");
     return true;

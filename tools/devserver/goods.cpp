@@ -25,7 +25,8 @@
 // Enhancement answers (own block below): "s_simplebuymore" ("name:count@...")
 // charges their simplebuy.csv price in gold (1/24) and adds the goods to
 // their bag stacks (1/15) or as new stacks (1/11), or refuses a purchase the
-// gold does not cover (notice 10506);
+// gold does not cover (notice 10506); bought for an enhancement step (its
+// code 1, 2, 10 or 11) it then calls OnSimpleBuyResult with the code;
 // "s_upgradegoods" raises the item's strengthen level (1/15), takes the next
 // level's materials and price (cmoney, cgold) of data/upgradexpand.csv and calls OnStrengthenResult
 // (a step of a ten-step run then OnQiangHuaRunStep; --refuse-upgrade fails
@@ -439,6 +440,12 @@ void simpleBuyMore(Conn* c, const std::string& data) {
     }
     logLine("devserver: s_simplebuymore paid %ld gold", total);
     for (const Bought& b : bought) addGoods(c, b.name, b.pieces);
+    // A purchase for an enhancement step (code 1, 2, 10, 11) lets the page
+    // take its step now: the public script's OnSimpleBuyResult (CBuyWin).
+    const std::string code = comma == std::string::npos ? "" : data.substr(comma + 1);
+    if (code == "1" || code == "2" || code == "10" || code == "11") {
+        queue(c, clientCall("OnSimpleBuyResult", code), "(bought for a step)");
+    }
 }
 
 // "uuid,a,b,c": one strengthen level up, the next level's materials taken.

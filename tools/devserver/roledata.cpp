@@ -13,8 +13,8 @@
 // --var NAME=VALUE sets a role variable of the role data to a whole number;
 // --vip N sets the role's VIP experience to row N's "vipvalue" of the VIP
 // list (data/viplist.csv), which makes its VIP level N. The sign-in
-// ("s_rewardsign" with the day) is recorded and answered with the day
-// ("S_DAY") and the raised "SIGN_DAY".
+// ("s_rewardsign" with the day) is recorded and answered as answerSignIn
+// says; a new server day clears "SIGN_DAY" again.
 // The role data is the role as the server keeps it: the currencies of its
 // "rolebase" and its variables are read and changed in place (roleBase,
 // roleVarOf, changeCurrency, sendRoleVar), so that every money-changed
@@ -27,6 +27,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <string>
@@ -42,6 +43,7 @@ bool g_roleUpdates = false;
 std::vector<std::pair<std::string, long>> g_vars;
 int g_vip = -1;
 long g_gold = -1;
+long g_essence = -1;
 
 // Row N's "vipvalue" (the second cell) of the VIP list; -1 when absent.
 long vipValue(int level) {
@@ -144,7 +146,37 @@ Bytes titleUpdate(const Conn* c, const std::string& title) {
     return b;
 }
 
-// The sign-in notify (1/3: name at 10, data length at 138, data "day,0,0" from 142).
+// Server days: local calendar days of the server time, or with --day-seconds
+// N days of N seconds from the start (for tests of a day's change in one run).
+long g_daySeconds = 0;
+const long g_started = static_cast<long>(time(nullptr));
+
+long dayOf(long t) {
+    if (g_daySeconds > 0) return (t - g_started) / g_daySeconds;
+    const time_t tt = static_cast<time_t>(t);
+    std::tm d{};
+    localtime_r(&tt, &d);
+    return d.tm_year * 400L + d.tm_yday;
+}
+
+// The server time at which the day of t began.
+long dayStart(long t) {
+    if (g_daySeconds > 0) return g_started + dayOf(t) * g_daySeconds;
+    const time_t tt = static_cast<time_t>(t);
+    std::tm d{};
+    localtime_r(&tt, &d);
+    d.tm_hour = d.tm_min = d.tm_sec = 0;
+    d.tm_isdst = -1;
+    return static_cast<long>(mktime(&d));
+}
+
+// The sign-in notify (1/3: name at 10, data length at 138, data "day,0,0"
+// from 142). A day not yet signed is signed: its reward (GOODSNAME x
+// REWARDNUMBER of data/signinrewardlist.csv) is given, "S_DAY" is the day,
+// "SIGN_DAY" and "FC_SIGN_DAY" 1, "LAST_SGIN_TIME" the day's start, and the
+// streak "C_SIGN_DAY" grows when yesterday was signed, else starts at 1. A
+// streak of 3, 5 or 7 days also gives that row's SIGNGOODS x SIGNNUMBER,
+// told by notice 199161. Signing again the same day is refused (180702).
 bool answerSignIn(Conn* c, uint8_t param, const Bytes& cmd) {
     if (param != 3 || cmd.size() < 142 || getText(cmd, 10, 128) != "s_rewardsign") return false;
     const size_t n = std::min<size_t>(get32(cmd, 138), cmd.size() - 142);
@@ -153,9 +185,49 @@ bool answerSignIn(Conn* c, uint8_t param, const Bytes& cmd) {
     recordCommand(c, "sign-in", cmd.substr(0, 142 + n));
     logLine("devserver: s_rewardsign %s", data.c_str());
     const int day = std::atoi(data.c_str());
-    if (day >= 1 && day <= 28) queue(c, roleVar("S_DAY", day), "(signed day)");
-    queue(c, roleVar("SIGN_DAY", 1), "(signed today)");
+    if (roleVarOf("SIGN_DAY") > 0) {
+        logLine("devserver: sign-in refused: today is signed");
+        queue(c, serverNotice(180702), "(signed already)");
+        return true;
+    }
+    const long now = static_cast<long>(worldServerTime());
+    const long last = roleVarOf("LAST_SGIN_TIME");
+    const long streak = last > 0 && dayOf(last) == dayOf(now) - 1 ? roleVarOf("C_SIGN_DAY") + 1 : 1;
+    if (day >= 1 && day <= 28) {
+        const std::map<std::string, std::string> row = dataRow("signinrewardlist.csv", std::to_string(day));
+        const auto goods = row.find("GOODSNAME");
+        const auto count = row.find("REWARDNUMBER");
+        if (goods != row.end() && !goods->second.empty()) {
+            giveGoods(c, goods->second, count == row.end() ? 1 : std::max(1, std::atoi(count->second.c_str())));
+        }
+        sendRoleVar(c, "S_DAY", day, "(signed day)");
+    }
+    sendRoleVar(c, "SIGN_DAY", 1, "(signed today)");
+    sendRoleVar(c, "FC_SIGN_DAY", 1, "(signed today)");
+    sendRoleVar(c, "LAST_SGIN_TIME", dayStart(now), "(signed today)");
+    sendRoleVar(c, "C_SIGN_DAY", streak, "(days running)");
+    logLine("devserver: day %d signed, %ld days running", day, streak);
+    if (streak == 3 || streak == 5 || streak == 7) {
+        const std::map<std::string, std::string> row = dataRow("signinrewardlist.csv", std::to_string(streak));
+        const auto goods = row.find("SIGNGOODS");
+        const auto count = row.find("SIGNNUMBER");
+        if (goods != row.end() && !goods->second.empty()) {
+            giveGoods(c, goods->second, count == row.end() ? 1 : std::max(1, std::atoi(count->second.c_str())));
+            queue(c, serverNotice(199161, std::to_string(streak)), "(streak reward)");
+            logLine("devserver: streak reward of %ld days", streak);
+        }
+    }
     return true;
+}
+
+// A new server day clears the signed mark of the day before.
+void tick(Conn* c) {
+    if (c->roleId == 0 || c->scene == 0 || roleVarOf("SIGN_DAY") <= 0) return;
+    const long last = roleVarOf("LAST_SGIN_TIME");
+    if (last > 0 && dayOf(static_cast<long>(worldServerTime())) == dayOf(last)) return;
+    logLine("devserver: a new day: today is not signed");
+    sendRoleVar(c, "SIGN_DAY", 0, "(a new day)");
+    sendRoleVar(c, "FC_SIGN_DAY", 0, "(a new day)");
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
@@ -259,6 +331,7 @@ void event(Conn* c, WorldEvent e) {
         applyVars();
         applyVip();
         if (g_gold >= 0) setRoleBase("gold", g_gold);
+        if (g_essence >= 0) setRoleBase("essence", g_essence);
     }
     static int s_sentTo = 0;
     if (e == WorldEvent::SceneLoaded && g_roleUpdates && s_sentTo != c->id) {
@@ -298,6 +371,22 @@ int option(int argc, char** argv, int i) {
         g_gold = n;
         return 2;
     }
+    if (std::strcmp(argv[i], "--essence") == 0) {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end || n < 0 || n > 0xFFFFFFFFL) return -1;
+        g_essence = n;
+        return 2;
+    }
+    if (std::strcmp(argv[i], "--day-seconds") == 0) {
+        if (i + 1 >= argc) return -1;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end || n < 1 || n > 86400) return -1;
+        g_daySeconds = n;
+        return 2;
+    }
     if (std::strcmp(argv[i], "--role-updates") != 0) return 0;
     g_roleUpdates = true;
     return 1;
@@ -310,8 +399,11 @@ const RegisterTopic kRoleData(Topic{"role data", &handle, &option,
                                     "role data\n"
                                     "  [--vip N]   the role's VIP level is N (0-20): its VIP experience is row N's "
                                     "\"vipvalue\" of data/viplist.csv\n"
-                                    "  [--gold N]   the role holds N gold",
-                                    &event});
+                                    "  [--gold N]   the role holds N gold\n"
+                                    "  [--essence N]   the role holds N essence\n"
+                                    "  [--day-seconds N]   a server day lasts N seconds from the start (sign-in), "
+                                    "not a calendar day",
+                                    &event, &tick});
 
 }  // namespace
 

@@ -17,13 +17,15 @@ bool g_elves = false;
 constexpr uint32_t kTownScene = 1000;
 constexpr size_t kElfRecord = 52;
 
-// One elf record: id, serial, level, star, grade, cruise id and end.
-void putElf(Bytes* b, size_t at, uint32_t id, uint32_t serial, uint32_t level, uint32_t star, uint32_t grade,
-            uint32_t cruise, uint32_t end) {
+// One elf record: id, serial, level, star, the star experience the star
+// begins at (data/spriteup_new.csv), grade, cruise id and end.
+void putElf(Bytes* b, size_t at, uint32_t id, uint32_t serial, uint32_t level, uint32_t star, uint32_t starAll,
+            uint32_t grade, uint32_t cruise, uint32_t end) {
     put32(b, at, id);
     put32(b, at + 4, serial);
     put32(b, at + 8, level);
     put32(b, at + 20, star);
+    put32(b, at + 28, starAll);
     put32(b, at + 32, 1);
     put32(b, at + 36, grade);
     put32(b, at + 40, cruise);
@@ -37,8 +39,8 @@ void sendElves(Conn* c) {
     queue(c, clock, "(server time)");
     Bytes elves = extCommand(259, 18 + kElfRecord * 2);
     put32(&elves, 14, 2);
-    putElf(&elves, 18, 31, 501, 4, 0, 4, 1, now + 600);
-    putElf(&elves, 18 + kElfRecord, 32, 502, 2, 1, 2, 0, 0);
+    putElf(&elves, 18, 31, 501, 4, 0, 0, 4, 1, now + 600);
+    putElf(&elves, 18 + kElfRecord, 32, 502, 2, 1, 40, 2, 0, 0);
     queue(c, elves, "(elves)");
     Bytes stage = extCommand(6, 26);
     put32(&stage, 10, 70);

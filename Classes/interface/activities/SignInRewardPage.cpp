@@ -62,6 +62,20 @@ bool CSignInRewardPage::Create(const char* pszFile)
 
 // ---- Opening and closing ----
 
+// The sign-in day, the streak, the signed-today flag and the cells' day
+// states from the role's variables. Each frame reads them again, so that the
+// page follows a sign-in the server took and the day's change while it is
+// shown (the server then clears "SIGN_DAY").
+void CSignInRewardPage::ReadSignState(CPlayer* pMain)
+{
+    m_nSignDay = pMain->GetSignNum();
+    m_nConDays = std::min(pMain->GetCSignNum(), 7);
+    m_bSignedToday = pMain->GetVarInt("SIGN_DAY") > 0;
+    for (REWARGOODS& g : m_vGoods) {
+        g.nDayState = g.nDay < m_nSignDay ? 1 : (g.nDay == m_nSignDay ? 2 : 0);
+    }
+}
+
 int CSignInRewardPage::Initialize()
 {
     CPlayer* pMain = Main();
@@ -70,8 +84,6 @@ int CSignInRewardPage::Initialize()
     if (!pMain || !pGoodsTable || !pSign) {
         return 0;
     }
-    m_nSignDay = pMain->GetSignNum();
-    m_nConDays = std::min(pMain->GetCSignNum(), 7);
     m_vGoods.clear();
     m_vConGoods.clear();
     // Days without goods have no cell: today's cell is the first of the
@@ -92,14 +104,12 @@ int CSignInRewardPage::Initialize()
         g.nFrameIcon = SignFrameIcon(pGoodsTable->cellToInt32(pszName, "pinzhi"));
         g.nGoodsType = pGoodsTable->cellToInt32(pszName, "goodstype");
         g.bFramed = SignFramedType(g.nGoodsType);
-        if (day < m_nSignDay) {
-            ++nTodayCell;
-            g.nDayState = 1;
-        } else if (day == m_nSignDay) {
-            g.nDayState = 2;
-            m_bSignedToday = pMain->GetVarInt("SIGN_DAY") != 0;
-        }
+        g.nDay = day;
         m_vGoods.push_back(std::move(g));
+    }
+    ReadSignState(pMain);
+    for (const REWARGOODS& g : m_vGoods) {
+        nTodayCell += g.nDayState == 1 ? 1 : 0;
     }
     for (uint32_t row : {3u, 5u, 7u}) {
         ConSignGoods g;
@@ -388,10 +398,6 @@ void CSignInRewardPage::RenderGoodsList()
 
 void CSignInRewardPage::RenderButtonText()
 {
-    CPlayer* pMain = Main();
-    if (!m_bSignedToday && pMain && pMain->GetVarInt("SIGN_DAY") > 0) {
-        m_bSignedToday = true;
-    }
     vx::ui::Window* pButton = GetControl(1009);
     if (!pButton) {
         return;
@@ -408,6 +414,15 @@ void CSignInRewardPage::Render()
         return;
     }
     m_colorAnim.Calculate(vx::time::GetCurTime());
+    if (CPlayer* pMain = Main()) {
+        const int vars[kSignVars] = {pMain->GetVarInt("S_DAY"), pMain->GetVarInt("SIGN_DAY"),
+                                     pMain->GetVarInt("C_SIGN_DAY"), pMain->GetVarInt("FC_SIGN_DAY"),
+                                     pMain->GetVarInt("LAST_SGIN_TIME")};
+        if (!std::equal(vars, vars + kSignVars, m_nSignVars)) {
+            std::copy(vars, vars + kSignVars, m_nSignVars);
+            ReadSignState(pMain);
+        }
+    }
     hud::Halves(m_hTextures[0], m_hTextures[1]);
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1001));
     hud::Frame(0, m_wStatic1, hud::Rect(this, 1002));

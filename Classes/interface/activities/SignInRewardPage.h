@@ -13,6 +13,8 @@
 #include "vxUI/vxDialog.h"
 #include "vxUI/vxUIManager.h"
 
+class CPlayer;
+
 namespace vx::ui {
 class TypeFont;
 }
@@ -29,6 +31,7 @@ public:
         bool bFramed = false;
         int nDayState = 0;  // 1 before the sign-in day, 2 that day, 0 later
         bool bFocus = false;
+        int nDay = 0;  // the table's day (1-28)
     };
     struct ConSignGoods {
         std::string strName;
@@ -60,6 +63,10 @@ public:
     int m_nSignDay = 0;
     int m_nConDays = 0;
     bool m_bSignedToday = false;
+    // The role variables the sign-in state was last read from.
+    static constexpr int kSignVars = 5;
+    int m_nSignVars[kSignVars] = {};
+    void ReadSignState(CPlayer* pMain);
     float m_fRowHeight = 0.0f;
     float m_fOffset = 0.0f;
     float m_fLastDelta = 0.0f;

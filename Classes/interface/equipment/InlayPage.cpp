@@ -39,6 +39,8 @@ namespace {
 constexpr uint32_t kResultAnim = 60;
 constexpr float kSwipeX = 120.0f;
 constexpr float kSwipeY = 49.0f;
+// Told when a gem is chosen and every open socket already holds one.
+constexpr int kNoEmptySocketText = 199160;
 
 using pages::Main;
 using pages::Text;
@@ -360,6 +362,20 @@ bool CInlayPage::CheckFinish() const
     return dwType >= 5 && dwType <= 7 && m_nSelectedSocket >= 0 && m_bSocketConfirmed;
 }
 
+bool CInlayPage::HasEmptyOpenSocket() const
+{
+    if (!m_pItem) {
+        return false;
+    }
+    const int nOpen = std::min(static_cast<int>(m_pItem->getEGP(EGP_HOLE_NUM)), kSockets);
+    for (int k = 0; k < nOpen; ++k) {
+        if (m_pItem->getEGP(EGP_HOLE_GEM_1 + k) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CInlayPage::HandleInput()
 {
     if (!IsVisible()) {
@@ -381,7 +397,8 @@ void CInlayPage::HandleInput()
         if (!bGemChosen) {
             gm::TNoastL(11011, 0x00CCFF);
         } else if (m_nResultSocket == -1) {
-            gm::TNoastL(11012, 0x00CCFF);
+            // With no open socket left empty, choosing one would not help: say why.
+            gm::TNoastL(HasEmptyOpenSocket() ? 11012 : kNoEmptySocketText, 0x00CCFF);
         }
         return;
     }

@@ -51,6 +51,8 @@ public:
     void SetStoneListSelect(const std::string& strID, bool bSelect);
     // True when an inlay may be requested.
     bool CheckFinish() const;
+    // True when one of the item's open sockets holds no gem.
+    bool HasEmptyOpenSocket() const;
     bool m_bSeqAnimPlay = false;
 
     // The list scrolling of a frame: the fling step, then the clamp.

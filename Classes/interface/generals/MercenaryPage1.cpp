@@ -210,7 +210,13 @@ void CMercenaryPage1::Close()
 {
     if (IsVisible()) {
         openRequested = -1;
-        vx::ui::Dialog::Close();
+        // Only this page's own popup ends: the hire page opened just before
+        // this page closes keeps the taps beside it.
+        vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+        if (pUI->GetPopUpDialog() == this) {
+            pUI->EndPopup();
+        }
+        ShowWindow(false);
         if (m_data.editFlag == 1 && Shown(this, 2018)) {
             keyboardRaised = false;
             MoveTo(m_nHomeX, m_nHomeY);
@@ -331,11 +337,14 @@ void CMercenaryPage1::Data(PLAYERDATA data)
     hud::SetText(GetControl(2001), sz);
     Show(this, 2010, m_data.priceFlag != 1);
     if (openRequested == 0) {
-        BeginPopup();
+        // The waiting page goes first: its closing ends whatever popup stands,
+        // and this page must stay the popup so that taps beside it reach no
+        // town page under it.
         CInterface* t = Table();
         if (vx::ui::Dialog* wait = t ? t->GetPage(75) : nullptr) {
             wait->Close();
         }
+        BeginPopup();
         PlayUiSoundEffect(1);
     }
 }

@@ -208,7 +208,13 @@ void CMercenaryPage2::Close()
 {
     m_bCoolPressed = false;
     Reset();
-    vx::ui::Dialog::Close();
+    // Only this page's own popup ends: the hire-out page opened just before
+    // this page closes keeps the taps beside it.
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    if (pUI->GetPopUpDialog() == this) {
+        pUI->EndPopup();
+    }
+    ShowWindow(false);
 }
 
 void CMercenaryPage2::SetTiaoZhanMingXingPlayer(COfflinePlayer* pPlayer)

@@ -593,6 +593,32 @@ TEST_F(GameFrameTest, BackKeyOpensTheSystemPageOnceIn300Ms)
     EXPECT_FALSE(system->IsVisible());
 }
 
+// The escort and plunder pages left shown without the pop-up (another
+// page's closing ended it) are still what the back key closes: no system
+// page over them.
+TEST_F(GameFrameTest, BackKeyClosesTheEscortPagesLeftWithoutThePopup)
+{
+    m_pManager->SetGameState(E_MAINLOOP);
+    AddScene(-100, 100);
+    AddPlayer(0);
+    ResetPingTimer();
+    vx::ui::Dialog* system = m_pInterface->GetPage(38);
+    for (int slot : {118, 119}) {
+        SCOPED_TRACE(slot);
+        vx::ui::Dialog* page = m_pInterface->GetPage(slot);
+        page->BeginPopup();
+        vx::ui::Manager::GetInstance()->EndPopup();
+        ASSERT_TRUE(page->IsVisible());
+        Tick(400);
+        m_pManager->keyBackClicked();
+        Tick(1);
+        EXPECT_FALSE(page->IsVisible()) << "the back key closes the page";
+        EXPECT_FALSE(system->IsVisible()) << "no system page over it";
+        system->Close();
+        page->Close();
+    }
+}
+
 // The role page's way back is the back key too: to the login.
 TEST_F(GameFrameTest, BackKeyOnTheRolePageReturnsToTheLogin)
 {

@@ -186,6 +186,43 @@ TEST_F(VipSignPagesTest, SigningAsksTheScriptOnceThenTheButtonIsDone)
     EXPECT_EQ(Calls("s_rewardsign"), std::vector<std::string>{});
 }
 
+// The page stays open while the server takes the sign-in and then while the
+// day changes: the streak bar moves with the streak, and the next day (the
+// server clears "SIGN_DAY") the button signs again for the next cell.
+TEST_F(VipSignPagesTest, TheOpenPageFollowsTheStreakAndTheNextDay)
+{
+    CSignInRewardPage* p = m_pInterface->GetSignInRewardPage();
+    m_main->SaveVarInt("S_DAY", 1);
+    m_main->SaveVarInt("C_SIGN_DAY", 1);
+    m_main->SaveVarInt("FC_SIGN_DAY", 1);
+    p->Open();
+    Tick(16);
+    EXPECT_EQ(p->m_nConDays, 1);
+    EXPECT_EQ(p->m_vGoods[1].nDayState, 2) << "day 2 is today's cell";
+    ForgetSent();
+    TapPage(81, 1009);
+    EXPECT_EQ(Calls("s_rewardsign"), std::vector<std::string>{"2,0,0"});
+    // The server's answer: day 2 signed, two days running.
+    m_main->SaveVarInt("S_DAY", 2);
+    m_main->SaveVarInt("SIGN_DAY", 1);
+    m_main->SaveVarInt("C_SIGN_DAY", 2);
+    Tick(16);
+    EXPECT_TRUE(p->m_bSignedToday);
+    EXPECT_EQ(p->m_nConDays, 2) << "the streak bar moves while the page is open";
+    EXPECT_FALSE(p->GetControl(1009)->IsEnable());
+    // The next day: the server clears today's mark.
+    m_main->SaveVarInt("SIGN_DAY", 0);
+    m_main->SaveVarInt("FC_SIGN_DAY", 0);
+    Tick(16);
+    EXPECT_FALSE(p->m_bSignedToday);
+    EXPECT_TRUE(p->GetControl(1009)->IsEnable());
+    EXPECT_EQ(p->m_vGoods[1].nDayState, 1);
+    EXPECT_EQ(p->m_vGoods[2].nDayState, 2) << "day 3 is today's cell";
+    ForgetSent();
+    TapPage(81, 1009);
+    EXPECT_EQ(Calls("s_rewardsign"), std::vector<std::string>{"3,0,0"});
+}
+
 // ---- Emoticons ----
 
 TEST_F(VipSignPagesTest, TheEmoticonButtonTogglesThePickerAndAFaceGoesIntoTheInput)

@@ -754,6 +754,11 @@ TEST_F(EnhancePagesTest, HunqiRowsAttributesAndNextLevelGains)
         const char* toggled;
     } cases[] = {
         {0, 1, 1001, 1002, "20", 10, "30"},
+        // The hunqi devserver's sample role holds (role data) and sends
+        // (1/247 sub-id 301 of --generals), and the next step's level 3.
+        {1, 2, 2002, 0, "130", 0, "130"},
+        {1, 3, 2003, 3000, "140", 60, "200"},
+        {2, 3, 3003, 3004, "230", 10, "240"},
         {2, 5, 3005, 0, "250", 0, "250"},
     };
     for (const Case& c : cases) {
@@ -764,6 +769,7 @@ TEST_F(EnhancePagesTest, HunqiRowsAttributesAndNextLevelGains)
         ASSERT_TRUE(page->IsVisible()) << c.row;
         EXPECT_EQ(page->m_dwRow, c.row);
         EXPECT_EQ(page->m_dwNextRow, c.next);
+        EXPECT_NE(page->m_nNameId, 0) << c.row << ": the name plate has its name";
         EXPECT_EQ(page->m_attrText[40450], c.hp) << c.row;
         EXPECT_EQ(ControlText(page, 4000), Text(40441));
         TapPage(190, 4000);

@@ -105,6 +105,37 @@ TEST_F(InlayPageTest, SocketsChooseAndRequestsNumberThemFromOne)
     EXPECT_EQ(m_page->m_nSelectedSocket, -1);
 }
 
+// A gem chosen and no socket: an empty open socket asks for a socket, while
+// sockets that are all filled (or none open) tell why no gem can go in.
+TEST_F(InlayPageTest, AChosenGemWithoutASocketTellsWhyNoneCanTakeIt)
+{
+    const struct {
+        const char* what;
+        uint32_t open;    // open sockets
+        int filled;       // sockets 1..filled hold a gem
+        int text;
+    } kCases[] = {
+        {"one empty open socket", 4, 3, 11012},
+        {"every open socket filled", 2, 2, 199160},
+        {"no open socket", 0, 0, 199160},
+    };
+    Gem("g1", 3);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        m_sword->setEGP(EGP_HOLE_NUM, c.open);
+        for (int k = 0; k < 6; ++k) m_sword->setEGP(EGP_HOLE_GEM_1 + k, k < c.filled ? 3501u : 0u);
+        OpenPage();
+        TapAt(Row(0));
+        ASSERT_EQ(m_page->m_strSelectedGemId, "g1");
+        ForgetSent();
+        ForgetPrompts();
+        TapPage(186, 5000);
+        EXPECT_TRUE(Prompted(c.text));
+        EXPECT_FALSE(Prompted(c.text == 11012 ? 199160 : 11012));
+        EXPECT_FALSE(SentText("s_inlaygem"));
+    }
+}
+
 TEST_F(InlayPageTest, AGemGoesOnlyIntoASocketReleasedInside)
 {
     Gem("g1", 3);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,6 +193,53 @@ TEST_F(MercenaryPagesTest, BackKeyLowersThePriceEntryAndOpensNoSystemPage)
     Tick(16);
     EXPECT_TRUE(system->IsVisible()) << "without the page the key opens the system page";
     system->Close();
+}
+
+// The hire-out page opened behind the waiting page, and the hire page opened
+// from its empty slot as the hire-out page closes, are each the popup: a tap
+// beside them reaches no town page under them (the quest tracker stays
+// behind the page).
+TEST_F(MercenaryPagesTest, TapsBesideTheHirePagesBringNoTownPageOverThem)
+{
+    vx::ui::Manager* ui = vx::ui::Manager::GetInstance();
+    vx::ui::Dialog* tracker = m_pInterface->GetPage(21);
+    tracker->ShowWindow(true);
+    // A dialog's place in the UI manager's list: the front one first.
+    auto order = [&](const vx::ui::Dialog* d) {
+        const auto& list = ui->GetDialogList();
+        return std::find(list.begin(), list.end(), d) - list.begin();
+    };
+    auto tapBeside = [&](vx::ui::Dialog* page) {
+        const RECTF tr = hud::Rect(tracker);
+        const float x = tr.left + 8.0f, y = (tr.top + tr.bottom) / 2.0f;
+        ASSERT_FALSE(hud::Inside(hud::Rect(page), x, y)) << "the tracker stands beside the page";
+        PressAt(x, y);
+        Tick(16);
+        ReleaseAt(x, y);
+        Tick(16);
+    };
+    // The waiting page stands while the hire-out data is asked for.
+    vx::ui::Dialog* wait = m_pInterface->GetPage(75);
+    ui->BeginPopup(wait);
+    OpenHireOut();
+    EXPECT_FALSE(wait->IsVisible());
+    EXPECT_EQ(ui->GetPopUpDialog(), m_p1) << "the hire-out page is the popup";
+    tapBeside(m_p1);
+    EXPECT_LT(order(m_p1), order(tracker)) << "the tracker stays behind the hire-out page";
+    EXPECT_TRUE(m_p1->IsVisible());
+
+    // An empty slot opens the hire page and closes the hire-out page.
+    const RECTF slot = hud::Rect(m_p1, 4002);
+    PressAt(Cx(slot), Cy(slot));
+    Tick(16);
+    ReleaseAt(Cx(slot), Cy(slot));
+    Tick(16);
+    ASSERT_TRUE(m_p2->IsVisible());
+    EXPECT_FALSE(m_p1->IsVisible());
+    EXPECT_EQ(ui->GetPopUpDialog(), m_p2) << "the hire page is the popup";
+    tapBeside(m_p2);
+    EXPECT_LT(order(m_p2), order(tracker)) << "the tracker stays behind the hire page";
+    tracker->ShowWindow(false);
 }
 
 TEST_F(MercenaryPagesTest, ReplyWhileClosedLeavesThePageClosedWithoutObjects)
