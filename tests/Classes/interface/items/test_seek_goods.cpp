@@ -535,4 +535,26 @@ TEST_F(SeekGoodsTest, GuideFlagAndTheClosedPages)
     EXPECT_TRUE(ladder->GetPlayers().empty());
 }
 
+// The panels are dark inside their borders, whatever the look-up opens over:
+// the frame style alone is a light grey, on which the goods' coloured name and
+// requirement lines read at 2:1.
+TEST_F(SeekGoodsTest, PanelsAreDarkInsideTheirBorders)
+{
+    ASSERT_EQ(m_second->LookUp("seek_blade", -1), 1);
+    m_second->Open(nullptr);
+    Tick(16);
+    for (unsigned int id : {1000u, 1001u}) {
+        SCOPED_TRACE(id);
+        const RECTF rc = hud::Rect(m_second, id);
+        const float x0 = std::min(rc.left, rc.right), y0 = std::min(rc.top, rc.bottom);
+        // A patch by the lower left corner, inside the border, clear of the lines.
+        const std::vector<Rgba> px = ReadDesignRect(x0 + 10.0f, y0 + 10.0f, x0 + 24.0f, y0 + 24.0f);
+        ASSERT_FALSE(px.empty());
+        int nLight = 0;
+        for (const Rgba& p : px) nLight += (p.r + p.g + p.b) / 3 > 80 ? 1 : 0;
+        EXPECT_EQ(nLight, 0);
+    }
+    m_second->Close();
+}
+
 }  // namespace
