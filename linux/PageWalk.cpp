@@ -61,6 +61,9 @@ constexpr long kReplayWait = 150;
 // Taps that changed nothing replayed before the one that showed a page.
 constexpr size_t kKeptSilent = 4;
 
+// The announcement marquee's page (below).
+CPublicNotifyPage* Marquee();
+
 std::string LayoutName(const vx::ui::Dialog* pDialog)
 {
     const std::string& s = pDialog->m_strTemplate;
@@ -536,10 +539,13 @@ void PageWalk::Observe(const std::string& strPath)
             m_noted.insert(strPage);
             StartUpPage page{strPage, strPath, m_strRest, m_nRestTaps, m_scriptTaps.size(), bInTown, bTapped};
             m_startUp.push_back(page);
-            // A page the script's taps open once in the town (or in a fight
-            // they lead to) is checked as it stands, over the page of the
-            // last tap when that still shows.
-            if (bTapped && !m_checked.count(strPage)) {
+            // A page the script's taps open (in the login or once in the
+            // town, or in a fight they lead to; not the town's pushes on
+            // arrival) is checked as it stands, over the page of the last tap
+            // when that still shows.
+            const bool bEmptyMarquee = Marquee() && FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee() &&
+                                       Marquee()->m_listNotify.empty();
+            if ((bTapped || (!bInTown && !m_scriptTaps.empty())) && !m_checked.count(strPage) && !bEmptyMarquee) {
                 std::string strUnder;
                 if (!m_scriptTaps.empty()) {
                     const Target& t = m_scriptTaps.back();
@@ -659,6 +665,10 @@ bool PageWalk::QueueChecks(const State& before, const State& now, const Target& 
     for (const std::string& strPage : now.pages) {
         if (before.pages.count(strPage) || m_checked.count(strPage) || (bArrived && m_arrival.count(strPage))) {
             continue;
+        }
+        if (Marquee() && FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee() &&
+            Marquee()->m_listNotify.empty()) {
+            continue;  // the marquee shows only an announcement: checked with one
         }
         m_checked.insert(strPage);
         m_checkUnder[strPage] = strPage == strUnder ? std::string() : strUnder;

@@ -24,7 +24,8 @@
 # line explains, a silent tap no known line explains: one that sent the server
 # a request and, once answered, changed nothing a player sees). The plain
 # world's report lists its slots as its taps reached them, its findings and
-# silent taps; those no known line explains are its problems. Exits 1 on a
+# silent taps; those no known line (scripts/reach.known and, for it alone,
+# scripts/reach-plain.known) explains are its problems. Exits 1 on a
 # problem of either or when the client fails. VEIL_BUILD_DIR names another build tree to use (no build then);
 # VEIL_REACH_OUT another output folder.
 set -euo pipefail
@@ -65,8 +66,9 @@ echo --world >"$plain/world.txt"
 headless_devserver "$plain" --world
 LP_NUM_THREADS=0 headless_client "$plain" 400000 scripts/reach-plain.input
 plain_status=0
-VEIL_REACH_PLAIN=1 bash scripts/reach-report.sh "$plain/client.log" "$plain/report.txt" "$plain/world.txt" ||
-  plain_status=$?
+cat scripts/reach.known scripts/reach-plain.known >"$plain/known.txt"
+VEIL_REACH_PLAIN=1 VEIL_REACH_KNOWN="$plain/known.txt" \
+  bash scripts/reach-report.sh "$plain/client.log" "$plain/report.txt" "$plain/world.txt" || plain_status=$?
 [ "$status" -eq 0 ] || echo "the client ended with status $status in the plain world: $plain/client.log" >&2
 
 echo "gallery world: $(grep '^slots ' "$report")"
