@@ -539,13 +539,14 @@ void PageWalk::Observe(const std::string& strPath)
             m_noted.insert(strPage);
             StartUpPage page{strPage, strPath, m_strRest, m_nRestTaps, m_scriptTaps.size(), bInTown, bTapped};
             m_startUp.push_back(page);
-            // A page the script's taps open (in the login or once in the
-            // town, or in a fight they lead to; not the town's pushes on
-            // arrival) is checked as it stands, over the page of the last tap
-            // when that still shows.
+            // A page the script's taps open once in the town (or in a fight
+            // they lead to; not the town's pushes on arrival) is checked as
+            // it stands, over the page of the last tap when that still shows.
+            // The login's pages are not: a wait for a passing state (the
+            // loading) would miss it while the script waits.
             const bool bEmptyMarquee = Marquee() && FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee() &&
                                        Marquee()->m_listNotify.empty();
-            if ((bTapped || (!bInTown && !m_scriptTaps.empty())) && !m_checked.count(strPage) && !bEmptyMarquee) {
+            if (bTapped && !m_checked.count(strPage) && !bEmptyMarquee) {
                 std::string strUnder;
                 if (!m_scriptTaps.empty()) {
                     const Target& t = m_scriptTaps.back();
