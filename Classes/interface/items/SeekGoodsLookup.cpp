@@ -377,7 +377,7 @@ bool CSeekGoodsLookup::RenderContent()
     // The frame style's light ground would leave the coloured name and
     // requirement lines at 2:1: a dark ground inside each frame's border.
     for (unsigned int id : FrameControls()) {
-        if (GetControl(id)) {
+        if (DarkFrames() && GetControl(id)) {
             const RECTF rc = hud::Grow(hud::Rect(this, id), -6.0f, -6.0f);
             vx::graphics::RenderSolidQuad(&rc, 0xFF1C2028u);
         }
