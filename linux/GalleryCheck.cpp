@@ -365,6 +365,10 @@ bool GalleryCheck::AfterFrame()
     std::printf("gallery %d %s %s %s\n", m_nSlot, m_nSlot ? ClassOfSlot(m_nSlot) : "-",
                 strLayout.empty() ? "-" : strLayout.c_str(), m_strShot.c_str());
     Analyse();
+    // Every finding after its page's picture line, those the drawing met too.
+    for (const std::string& strLine : m_vNotes) {
+        std::printf("finding %d %s\n", m_nSlot, strLine.c_str());
+    }
     m_nPhase = 0;
     m_pPage = nullptr;
     m_pUnder = nullptr;
@@ -382,7 +386,6 @@ void GalleryCheck::Finding(int nID, const std::string& strWhat)
     }
     m_vNotes.push_back(strLine);
     ++m_nFindings;
-    std::printf("finding %d %s\n", m_nSlot, strLine.c_str());
 }
 
 // ---- Probe ----

@@ -562,7 +562,8 @@ bool InputScript::Parse(const char* pData, size_t nLength, std::string& strError
             } else if (strCmd == "walk-pages") {
                 step.eKind = kWalkPages;
                 m_bWalks = true;
-                bOk = bOk && b.empty();
+                bOk = bOk && (b.empty() || b == "picks");
+                m_walk.SetPicks(b == "picks");
                 if (bOk && !a.empty()) {
                     std::ifstream skip(a);
                     std::string strSkip;
@@ -797,13 +798,19 @@ void InputScript::Step()
     }
     const tagStep& step = m_vSteps[m_nNext];
     GameManager* pManager = GameManager::GetInstance();
+    if (m_bWalks && step.eKind != kWalkPages) {
+        m_walk.Observe(m_strTaps);
+        if (m_walk.PreludeChecking()) {
+            // A page the taps so far opened is checked as it stands: the steps wait.
+            PageWalk::Action action;
+            m_walk.Step(action);
+            return;
+        }
+    }
     ++m_nFramesInStep;
     ++m_nFrame;
     NoteFightScene();
     m_plates.Frame();
-    if (m_bWalks && step.eKind != kWalkPages) {
-        m_walk.Observe(m_strTaps);
-    }
     bool bDone = false;
     switch (step.eKind) {
     case kWaitState:
@@ -1223,6 +1230,9 @@ bool InputScript::ReadsNextFrame() const
         return m_bReleasePending;
     }
     const Kind eKind = m_vSteps[m_nNext].eKind;
+    if (m_bWalks && m_walk.Checking()) {
+        return true;  // a check of a page the script's taps opened
+    }
     if (eKind == kWalkPages) {
         // A walk is thousands of frames of which only the one it ends on may be read.
         return m_walk.Checking() || (m_nNext + 1 == m_vSteps.size() && m_walk.Ending());

@@ -68,12 +68,17 @@
 //                               FRAMES (default 900), the script fails
 //   way-back town|PAGE [FRAMES] until the player is back in the town or on
 //                               the page; prints the way back
-//   walk-pages [SKIPFILE]       the reach walk (PageWalk.h): taps every control
+//   walk-pages [SKIPFILE [picks]]
+//                               the reach walk (PageWalk.h): taps every control
 //                               a player sees, breadth first, from the state the
 //                               script has reached, and prints the path that
 //                               first showed each page; SKIPFILE lists "SLOT ID"
-//                               controls it leaves alone. Pages shown before the
-//                               step are printed with the script's taps
+//                               controls it leaves alone; "picks": a row whose
+//                               tap changed its page leads to a state of its own
+//                               (PageWalk::SetPicks). Pages shown before the
+//                               step are printed with the script's taps, and
+//                               those the script's taps open in the town are
+//                               checked as they stand (the steps wait)
 // PAGE is a page-table slot, or the layout file name of a page outside the
 // table ("scriptdraw.xml"). A wait gives up after FRAMES frames (default 900);
 // the script then fails, as does a tap or pick on a missing control or

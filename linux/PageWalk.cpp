@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/GameServices.h"
 #include "interface/activities/LuaActivityPage.h"
+#include "interface/activities/XunBaoMainPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/generals/PartnerSystemPage.h"
@@ -25,6 +26,7 @@
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxTime.h"
+#include "vxUI/vxButton.h"
 #include "vxUI/vxListBox.h"
 #include "vxUI/vxUIManager.h"
 
@@ -58,6 +60,9 @@ constexpr size_t kAreaMaxControls = 40;
 constexpr long kReplayWait = 150;
 // Taps that changed nothing replayed before the one that showed a page.
 constexpr size_t kKeptSilent = 4;
+
+// The announcement marquee's page (below).
+CPublicNotifyPage* Marquee();
 
 std::string LayoutName(const vx::ui::Dialog* pDialog)
 {
@@ -481,9 +486,26 @@ void PageWalk::Note(const State& before, const std::vector<Target>& path, const 
     }
 }
 
+void PageWalk::NoteSilent(const Target& t, const std::vector<Target>& path, const std::vector<bool>& shown)
+{
+    const std::string strSent = m_watch.Requests();
+    if (strSent.empty() || m_watch.Changed() || !m_silentTold.insert(t.Label()).second) {
+        return;
+    }
+    std::string strPath;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (i < shown.size() && shown[i]) {
+            strPath += (strPath.empty() ? "" : " > ") + path[i].Label();
+        }
+    }
+    std::string strRequests = strSent;
+    std::replace(strRequests.begin(), strRequests.end(), ' ', ',');
+    std::printf("reach-silent %s %s %s\n", t.Label().c_str(), strRequests.c_str(), strPath.c_str());
+}
+
 void PageWalk::Observe(const std::string& strPath)
 {
-    if (m_ePhase != kStart) {
+    if (m_ePhase != kStart && !PreludeChecking()) {
         return;
     }
     const State now = Current();
@@ -517,7 +539,33 @@ void PageWalk::Observe(const std::string& strPath)
             m_noted.insert(strPage);
             StartUpPage page{strPage, strPath, m_strRest, m_nRestTaps, m_scriptTaps.size(), bInTown, bTapped};
             m_startUp.push_back(page);
+            // A page the script's taps open once in the town (or in a fight
+            // they lead to; not the town's pushes on arrival) is checked as
+            // it stands, over the page of the last tap when that still shows.
+            // The login's pages are not: a wait for a passing state (the
+            // loading) would miss it while the script waits.
+            const bool bEmptyMarquee = Marquee() && FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee() &&
+                                       Marquee()->m_listNotify.empty();
+            if (bTapped && !m_checked.count(strPage) && !bEmptyMarquee) {
+                std::string strUnder;
+                if (!m_scriptTaps.empty()) {
+                    const Target& t = m_scriptTaps.back();
+                    const std::string strTapped = t.nSlot ? std::to_string(t.nSlot) : t.strLayout;
+                    if ((t.eKind == Target::kControl || t.eKind == Target::kRow || t.eKind == Target::kPoint) &&
+                        strTapped != strPage && !m_townOwn.count(strTapped) && now.pages.count(strTapped)) {
+                        strUnder = strTapped;
+                    }
+                }
+                m_checked.insert(strPage);
+                m_checkUnder[strPage] = strUnder;
+                m_checks.emplace_back(strPage, strUnder);
+            }
         }
+    }
+    if (!m_checks.empty() && m_ePhase == kStart) {
+        m_before = now;
+        m_eAfterCheck = kStart;
+        NextCheck();
     }
 }
 
@@ -549,7 +597,7 @@ void PageWalk::NoteStartUp()
 
 void PageWalk::NoteScriptTap(const Target& t)
 {
-    if (m_ePhase == kStart) {
+    if (!Started()) {
         m_scriptTaps.push_back(t);
     }
 }
@@ -618,6 +666,10 @@ bool PageWalk::QueueChecks(const State& before, const State& now, const Target& 
     for (const std::string& strPage : now.pages) {
         if (before.pages.count(strPage) || m_checked.count(strPage) || (bArrived && m_arrival.count(strPage))) {
             continue;
+        }
+        if (Marquee() && FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee() &&
+            Marquee()->m_listNotify.empty()) {
+            continue;  // the marquee shows only an announcement: checked with one
         }
         m_checked.insert(strPage);
         m_checkUnder[strPage] = strPage == strUnder ? std::string() : strUnder;
@@ -694,6 +746,139 @@ void ReleaseNotices()
 
 }  // namespace
 
+PageWalk::TapWatch::~TapWatch()
+{
+    if (vx::net::g_sendWatchUser == this) {
+        vx::net::g_sendWatch = nullptr;
+        vx::net::g_sendWatchUser = nullptr;
+    }
+}
+
+void PageWalk::TapWatch::OnSend(void* pUser, const Cmd::t_NullCmd* pCmd, int nLen)
+{
+    auto* pWatch = static_cast<TapWatch*>(pUser);
+    // The keep-alive, the pings and the device's id are no request of a tap's.
+    if (nLen < 2 || pCmd->byCmd == 0 ||
+        (pCmd->byCmd == Cmd::CMD_GAME && (pCmd->byParam == Cmd::MSG_PING_SERVER || pCmd->byParam == 180))) {
+        return;
+    }
+    std::string strKey = std::to_string(pCmd->byCmd) + "/" + std::to_string(pCmd->byParam);
+    const auto* p = reinterpret_cast<const unsigned char*>(pCmd);
+    auto name = [&](int nAt, int nSize) {
+        if (nLen >= nAt + nSize) {
+            const char* s = reinterpret_cast<const char*>(p + nAt);
+            strKey += ":" + std::string(s, strnlen(s, static_cast<size_t>(nSize)));
+        }
+    };
+    if (pCmd->byCmd == Cmd::CMD_GAME && pCmd->byParam == 3) {
+        name(10, 128);  // a script notify: its function
+    } else if (pCmd->byCmd == Cmd::CMD_GAME && (pCmd->byParam == 2 || pCmd->byParam == 4)) {
+        name(6, 32);  // a script call
+    } else if (pCmd->byCmd == Cmd::CMD_GAME && pCmd->byParam == 247 && nLen >= 10) {
+        uint32_t dwSub = 0;
+        std::memcpy(&dwSub, p + 6, 4);
+        strKey += ":" + std::to_string(dwSub);
+    }
+    if (pWatch->m_sent.size() < kMaxSent &&
+        std::find(pWatch->m_sent.begin(), pWatch->m_sent.end(), strKey) == pWatch->m_sent.end()) {
+        pWatch->m_sent.push_back(strKey);
+    }
+}
+
+std::string PageWalk::TapWatch::Look(const vx::ui::Dialog* pOnly)
+{
+    std::string s;
+    const CPublicNotifyPage* pMarquee = Marquee();
+    const CPromptPage* pPrompts = Prompts();
+    for (vx::ui::Dialog* p : vx::ui::Manager::GetInstance()->GetDialogList()) {
+        if (!p || !p->IsVisible() || p == pMarquee || p == pPrompts || (pOnly && p != pOnly)) {
+            continue;
+        }
+        char sz[96];
+        std::snprintf(sz, sizeof(sz), "[%s %.0f,%.0f", KeyOf(p).c_str(), p->m_rect.left, p->m_rect.top);
+        s += sz;
+        for (vx::ui::Control* c : p->m_listControl) {
+            if (!c) {
+                continue;
+            }
+            std::snprintf(sz, sizeof(sz), " %d:%d%d", c->GetID(), c->IsVisible() ? 1 : 0, c->IsEnable() ? 1 : 0);
+            s += sz;
+            if (!c->IsVisible()) {
+                continue;
+            }
+            s += "'" + c->m_strText + "'" + c->m_strImageRect;
+            if (const auto* pCheck = dynamic_cast<const vx::ui::CheckBox*>(c)) {
+                s += pCheck->GetCheck() ? "+" : "-";
+            }
+            if (const auto* pList = dynamic_cast<const vx::ui::ListBox*>(c)) {
+                std::snprintf(sz, sizeof(sz), "#%d/%d/%d", pList->GetItemCount(), pList->GetScrollBarPos(),
+                              pList->GetSelItem());
+                s += sz;
+            }
+        }
+        s += "]";
+    }
+    return s;
+}
+
+std::set<std::string> PageWalk::TapWatch::Shown(const State& s)
+{
+    // The prompt strip and the marquee are judged by their notices.
+    std::set<std::string> pages = s.pages;
+    for (const vx::ui::Dialog* p : {static_cast<const vx::ui::Dialog*>(Marquee()),
+                                    static_cast<const vx::ui::Dialog*>(Prompts())}) {
+        if (p) {
+            pages.erase(KeyOf(p));
+        }
+    }
+    return pages;
+}
+
+void PageWalk::TapWatch::Arm()
+{
+    vx::net::g_sendWatch = &TapWatch::OnSend;
+    vx::net::g_sendWatchUser = this;
+    m_sent.clear();
+    if (CPromptPage* q = Prompts()) {
+        q->m_listPrompt.clear();
+    }
+    const State now = Current();
+    m_pages = Shown(now);
+    m_nGameState = now.nGameState;
+    m_nScene = now.nScene;
+    m_strLook = Look();
+    m_nNotices = Marquee() ? Marquee()->m_listNotify.size() : 0;
+    m_nGold = Prompts() ? Prompts()->m_listGold.size() : 0;
+    m_bNoticed = false;
+    m_bWalked = false;
+}
+
+void PageWalk::TapWatch::Frame()
+{
+    const CPromptPage* q = Prompts();
+    const CPublicNotifyPage* p = Marquee();
+    m_bNoticed = m_bNoticed || (q && (!q->m_listPrompt.empty() || q->m_listGold.size() > m_nGold)) ||
+                 (p && p->m_listNotify.size() > m_nNotices);
+    const CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
+    m_bWalked = m_bWalked || (pPlayer && pPlayer->GetAutoCommandCount() > 0);
+}
+
+std::string PageWalk::TapWatch::Requests() const
+{
+    std::string s;
+    for (const std::string& strSent : m_sent) {
+        s += (s.empty() ? "" : " ") + strSent;
+    }
+    return s;
+}
+
+bool PageWalk::TapWatch::Changed() const
+{
+    const State now = Current();
+    return m_bNoticed || m_bWalked || Shown(now) != m_pages || now.nGameState != m_nGameState ||
+           now.nScene != m_nScene || Look() != m_strLook;
+}
+
 bool PageWalk::QueueTownChecks()
 {
     const State now = Current();
@@ -725,6 +910,9 @@ void PageWalk::NextCheck()
         const std::string strPage = check.first.substr(0, nColon);
         vx::ui::Dialog* pPage = FindDialog(std::atoi(strPage.c_str()), strPage);
         if (!pPage || !pPage->IsVisible()) {
+            if (m_eAfterCheck == kStart) {
+                m_checked.erase(check.first);  // gone before the script's check: the walk's own, later
+            }
             continue;
         }
         m_strCheck = check.first;
@@ -741,6 +929,10 @@ void PageWalk::NextCheck()
         break;
     case kResetClose:
         BeginReset();
+        break;
+    case kStart:
+        m_ePhase = kStart;
+        m_nFrames = 0;
         break;
     default:
         m_ePhase = m_eAfterCheck;
@@ -759,6 +951,9 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
     nSlot = std::atoi(strPage.c_str());
     pPage = FindDialog(nSlot, strPage);
     if (!pPage || !pPage->IsVisible()) {
+        if (m_eAfterCheck == kStart) {
+            m_checked.erase(m_strCheck);
+        }
         return false;  // it closed itself meanwhile
     }
     HoldNotices(pPage);
@@ -879,7 +1074,12 @@ bool PageWalk::Settled()
     }
     // A tap whose answer walks the player (to a keeper, whose touch may open a page) settles once there.
     const CPlayer* pPlayer = GameManager::GetInstance()->GetMainPlayer();
-    const bool bWalking = pPlayer && pPlayer->GetAutoCommandCount() > 0;
+    // So does a roll of the hunt board's die: once the piece has landed and
+    // the landing's outcome (a dialog) is asked for.
+    const CInterface* pTable = GameManager::GetInstance()->GetInterface();
+    const CXunBaoMainPage* pBoard = pTable ? pTable->GetXunBaoMainPage() : nullptr;
+    const bool bWalking = (pPlayer && pPlayer->GetAutoCommandCount() > 0) ||
+                          (pBoard && pBoard->IsVisible() && pBoard->m_nState != 0);
     // The answers to what it sent are waited for past the frame bound.
     const bool bAnswered = AnswersIn();
     if (m_nFrames >= (bLoading || bWalking ? kLoadMax : kSettleMax) && bAnswered) {
@@ -1028,7 +1228,7 @@ void PageWalk::Restore()
 bool PageWalk::Step(Action& action)
 {
     action = Action{};
-    if (m_ePhase != kStart) {
+    if (Started()) {
         ++m_nFrameTotal;
         WatchArrival();
     }
@@ -1139,11 +1339,22 @@ bool PageWalk::Step(Action& action)
             if (m_targets.empty() && m_nTarget == 0) {
                 // A state walked already (a page the script opened that the
                 // walk's taps reached too, or the other way round) is left.
-                if (!m_node.bTab && !m_walkedStates.insert(WithoutPushed(Current(), Reached()).pages).second) {
+                if (!m_node.bTab && !m_node.bPick &&
+                    !m_walkedStates.insert(WithoutPushed(Current(), Reached()).pages).second) {
                     NextNode();
                     return false;
                 }
                 m_targets = Targets(m_base);
+                if (m_node.bPick) {
+                    // A pick's state: the controls of the page it was made on.
+                    const Target& pick = m_node.path.back();
+                    m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
+                                                   [&](const Target& k) {
+                                                       return k.eKind != Target::kControl || k.nSlot != pick.nSlot ||
+                                                              k.strLayout != pick.strLayout;
+                                                   }),
+                                    m_targets.end());
+                }
                 // A page the script opened is checked when the walk first
                 // stands on it, over the page its last tap was made on.
                 if (m_node.nScript > 0 && m_node.nScript == m_node.path.size() &&
@@ -1218,6 +1429,7 @@ bool PageWalk::Step(Action& action)
         return false;
     }
     case kTapSettle: {
+        m_watch.Frame();
         if (!Settled()) {
             return false;
         }
@@ -1271,6 +1483,7 @@ bool PageWalk::Step(Action& action)
         shown.resize(path.size() - 1, false);
         shown.push_back(true);
         Note(m_before, path, shown);
+        NoteSilent(t, path, shown);
         if (std::getenv("VEIL_REACH_TRACE")) {
             std::string strDiff;
             for (const std::string& strPage : now.pages) {
@@ -1343,6 +1556,31 @@ bool PageWalk::Step(Action& action)
                 }
             }
         }
+        // With picks: a row or a drawn point that changed its page's controls
+        // (a pick: the row chosen, its details shown) leads to a state of its
+        // own, where the page's controls are tapped with the pick made.
+        if (m_bPicks && (t.eKind == Target::kRow || t.eKind == Target::kPoint) && !m_node.bPick &&
+            Depth(m_node) + 1 < kMaxDepth) {
+            const std::string strPage = t.nSlot ? std::to_string(t.nSlot) : t.strLayout;
+            vx::ui::Dialog* pPage = FindDialog(t.nSlot, t.strLayout);
+            const bool bControls = std::any_of(m_targets.begin(), m_targets.end(), [&](const Target& k) {
+                return k.eKind == Target::kControl && k.nSlot == t.nSlot && k.strLayout == t.strLayout;
+            });
+            if (pPage && bControls && m_picks[strPage] < kMaxPicks && TapWatch::Look(pPage) != m_strPickLook) {
+                ++m_picks[strPage];
+                Node child;
+                child.path = path;
+                child.nScript = m_node.nScript;
+                child.states = m_node.states;
+                child.states.resize(path.size(), m_before);
+                child.bPick = true;
+                child.shown = shown;
+                m_queue.push_back(child);
+                if (std::getenv("VEIL_REACH_TRACE")) {
+                    std::printf("reach-pick %s\n", t.Label().c_str());
+                }
+            }
+        }
         m_silent.push_back(t);
         // It hid controls of its page still to be tapped: the page as it was first.
         const bool bReset = t.eKind == Target::kControl && ShownAhead(t) < m_nShownAhead;
@@ -1362,7 +1600,7 @@ bool PageWalk::Step(Action& action)
         // A page that came over it since (the late answer of an earlier tap)
         // is none of what the check's taps show: closed, and the page stands
         // its delay again.
-        if (!m_bCheckAsked && m_nCoverCloses < kResetTries && CloseOverCheck()) {
+        if (!m_bCheckAsked && m_eAfterCheck != kStart && m_nCoverCloses < kResetTries && CloseOverCheck()) {
             ++m_nCoverCloses;
             m_nFrames = 0;
             return false;
@@ -1395,6 +1633,11 @@ bool PageWalk::Step(Action& action)
         action.bTap = t.eKind != Target::kBack;
         action.bBack = t.eKind == Target::kBack;
         m_nShownAhead = t.eKind == Target::kControl ? ShownAhead(t) : 0;
+        if (m_bPicks && (t.eKind == Target::kRow || t.eKind == Target::kPoint)) {
+            const vx::ui::Dialog* pPage = FindDialog(t.nSlot, t.strLayout);
+            m_strPickLook = pPage ? TapWatch::Look(pPage) : std::string();
+        }
+        m_watch.Arm();
         BeginSettle(kExpand);
         return false;
     }

@@ -35,6 +35,10 @@
 // server anything, the server has echoed a ping sent behind it: the server
 // answers in order, so every answer to the tap's requests has been handled
 // by then (a page whose rows come in a later answer is not passed over).
+// A tap of the walk's that sent the server a request and, once it has
+// settled, changed nothing a player sees (no page, no notice of the prompt
+// strip or the marquee, no state of a control shown, the player standing
+// still) is a silent tap: "reach-silent TAP REQUESTS PATH", once for each tap.
 // Output, on standard output: "reach SLOT PATH" when a page first shows,
 // "reach-push SLOT" for a page that showed by itself in the town before the
 // walk (pushed on arrival), "reach-walk done N targets M resets" at the end.
@@ -58,6 +62,43 @@ struct t_NullCmd;
 
 class PageWalk {
 public:
+    struct State;
+    // What a player sees of one tap: the requests it sent the server and
+    // whether anything shown changed since Arm (see the file comment).
+    class TapWatch {
+    public:
+        TapWatch() = default;
+        TapWatch(const TapWatch&) = delete;
+        TapWatch& operator=(const TapWatch&) = delete;
+        ~TapWatch();
+        // Before the tap: what is shown now; the prompt strip's notices are
+        // emptied, so that one the tap brings is new. Watches the sends from here.
+        void Arm();
+        // Each frame while the tap settles.
+        void Frame();
+        // The requests sent since Arm ("1/149 1/3:s_name 1/247:32", each once,
+        // in order: a script notify or call with its function's name, a 1/247
+        // with its sub-id; not the pings and the keep-alive), empty for none.
+        std::string Requests() const;
+        // Whether anything a player sees changed since Arm.
+        bool Changed() const;
+        // The controls of the pages shown (or of pOnly alone), as a player
+        // sees them: one text.
+        static std::string Look(const vx::ui::Dialog* pOnly = nullptr);
+
+    private:
+        static void OnSend(void* pUser, const Cmd::t_NullCmd* pCmd, int nLen);
+        static std::set<std::string> Shown(const State& s);
+        static constexpr size_t kMaxSent = 16;
+        std::vector<std::string> m_sent;
+        std::set<std::string> m_pages;
+        int m_nGameState = 0, m_nScene = 0;
+        std::string m_strLook;
+        size_t m_nNotices = 0, m_nGold = 0;
+        bool m_bNoticed = false;
+        bool m_bWalked = false;
+    };
+
     // One tap: a control (slot or layout, id), a list row, a scene object,
     // another player in the scene or a drawn point of a page.
     struct Target {
@@ -79,6 +120,12 @@ public:
         float dx = 0.0f, dy = 0.0f;
     };
 
+    // Picks: a row or drawn point whose tap changed its page's controls (a
+    // list's row chosen, its details shown) leads to a state of its own, in
+    // which the page's controls are tapped with the pick made (at most
+    // kMaxPicks a page).
+    void SetPicks(bool bOn) { m_bPicks = bOn; }
+    static constexpr int kMaxPicks = 12;
     // Skip list lines "SLOT ID" ('#' comments); false for a bad line.
     bool AddSkip(const std::string& strLine);
     // A tap (or drag) of the script before the walk: the pages it opens from
@@ -97,12 +144,15 @@ public:
     // Whether the next Step() ends the walk (its frame is the last one).
     bool Ending() const { return m_ePhase == kDone; }
     // Whether the town it walks from is settled and the start-up's pages noted.
-    bool Started() const { return m_ePhase != kStart; }
+    bool Started() const { return m_ePhase != kStart && !PreludeChecking(); }
     // The page check the walk asks for (the page, its slot, 0 outside the
     // table, its picture's name and the page it is a popup over, or null),
     // once; false when none (or the page has gone since). The walk waits
     // kCheckDelay and then kCheckFrames frames for it.
     bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder);
+    // Whether a check of a page the script's taps opened before the walk is
+    // under way: the script waits, and Step() runs it (its actions are none).
+    bool PreludeChecking() const { return m_ePhase == kCheck && m_eAfterCheck == kStart; }
     // Whether a check is asked for or under way: its frames are read.
     bool Checking() const { return m_ePhase == kCheck && m_nFrames + 1 >= kCheckDelay; }
     // A page is checked once it has stood kCheckDelay frames (a page that
@@ -139,10 +189,13 @@ private:
         size_t nScript = 0;
         std::string strPage;  // the page the script's taps opened
         bool bTab = false;    // a new view of the page the last tap was made on
+        bool bPick = false;   // a row or point picked on it (see SetPicks)
     };
     // The taps from the town to the node's state, a script's path as one.
     static size_t Depth(const Node& node);
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
+    // A silent tap (see the file comment) of the expansion's last tap t, told once.
+    void NoteSilent(const Target& t, const std::vector<Target>& path, const std::vector<bool>& shown);
     // Whether what the settling tap sent has been answered: a ping is sent
     // behind it and false returned until its echo (see Settled).
     bool AnswersIn();
@@ -181,6 +234,11 @@ private:
     void NextCheck();
 
     std::set<std::pair<int, unsigned int>> m_skip;
+    TapWatch m_watch;
+    bool m_bPicks = false;
+    std::string m_strPickLook;         // the tapped page's controls before a row or point tap
+    std::map<std::string, int> m_picks;  // picks made on each page
+    std::set<std::string> m_silentTold;  // the silent taps printed
     std::set<std::string> m_noted;     // pages noted already
     struct StartUpPage {
         std::string strPage, strPath;

@@ -18,8 +18,15 @@
 # line no finding matches. Exits 1 when there is a problem.
 # A log line naming a missing resource (scripts/gallery.missing) is a finding
 # of slot "log", control "-".
+# A silent tap of the walk (a tap that sent the server a request and changed
+# nothing a player sees) is listed ("silent TAP REQUESTS PATH", "known" after
+# it when a known line "silent TAP [REQUESTS] | WHY" explains it); one no known
+# line explains is a problem.
 # VEIL_REACH_KNOWN, VEIL_REACH_EXPECT and VEIL_REACH_SLOTS (a file of slot
-# numbers) name other files than the repository's.
+# numbers) name other files than the repository's. VEIL_REACH_PLAIN=1: the
+# walk ran in another world than the one scripts/reach.expect describes (the
+# plain world): each slot is listed as its taps reached it, and the problems
+# are the findings and silent taps no known line explains.
 set -euo pipefail
 
 log=$1
@@ -29,6 +36,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 known=${VEIL_REACH_KNOWN:-$here/scripts/reach.known}
 expect=${VEIL_REACH_EXPECT:-$here/scripts/reach.expect}
 slots=${VEIL_REACH_SLOTS:-}
+plain=${VEIL_REACH_PLAIN:-0}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 if [ -z "$slots" ]; then
@@ -39,7 +47,7 @@ fi
 grep -E "$(sed '/^#/d' "$here/scripts/gallery.missing" | paste -sd'|')" "$log" | sort -u |
   sed 's/^/finding log - /' >"$tmp/missing" || true
 
-awk -v known="$known" -v expect="$expect" -v world="$world" -v slotfile="$slots" '
+awk -v known="$known" -v expect="$expect" -v world="$world" -v slotfile="$slots" -v plain="$plain" '
 function problem(s) { problems[++nproblems] = s }
 BEGIN {
   while ((getline line < slotfile) > 0) if (line ~ /^[0-9]+$/) slot[++nslots] = line
@@ -59,6 +67,12 @@ BEGIN {
       rest = substr(line, length(s) + 2)
       if (s in kline) problem("reach.known line " n " names slot " s " a second time")
       else { kline[s] = rest; kno[s] = n }
+    } else if (match(line, /^silent [^ |]+ /)) {
+      bar = index(line, " | ")
+      if (bar == 0) { problem("reach.known line " n " gives no reason after \" | \""); continue }
+      split(substr(line, 1, bar - 1), f, " ")
+      ++nsk
+      sktap[nsk] = f[2]; skreq[nsk] = f[3]
     } else if (match(line, /^([0-9]+|log) finding (-?[0-9]+|-) /)) {
       split(line, f, " ")
       text = substr(line, length(f[1] f[2] f[3]) + 4)
@@ -67,7 +81,7 @@ BEGIN {
       ++nfk
       fkslot[nfk] = f[1]; fkid[nfk] = f[3]; fkwhat[nfk] = substr(text, 1, bar - 1); fkline[nfk] = n
     } else {
-      problem("reach.known line " n " is not SLOT event|script WHAT nor SLOT finding ID WHAT | WHY")
+      problem("reach.known line " n " is not SLOT event|script WHAT, SLOT finding ID WHAT | WHY nor silent TAP [REQUESTS] | WHY")
     }
   }
 }
@@ -75,6 +89,7 @@ BEGIN {
 # themselves in the town, the page checks findings.
 /^reach [0-9]+ / { s = $2; if (!(s in path)) { p = $0; sub(/^reach [0-9]+ /, "", p); path[s] = p } next }
 /^reach-push [0-9]+$/ { pushed[$2] = 1; next }
+/^reach-silent / { ++ns; stap[ns] = $2; sreq[ns] = $3; spath[ns] = $0; sub(/^reach-silent [^ ]+ [^ ]+ ?/, "", spath[ns]); next }
 /^gallery / { picture = $NF; sub(/.*\//, "", picture); next }
 /^finding (-?[0-9]+|log) (-?[0-9]+|-) / {
   ++nf; fslot[nf] = $2; fid[nf] = $3; fwhat[nf] = $0; sub(/^finding [^ ]+ [^ ]+ /, "", fwhat[nf])
@@ -97,7 +112,9 @@ END {
     s = slot[i]
     if (s in path) {
       kind = "taps"; line = s " taps " path[s]
-      if (s in kline) problem("slot " s " is reached by taps (" path[s] "), yet reach.known line " kno[s] " files it: " kline[s])
+      if ((s in kline) && !plain) problem("slot " s " is reached by taps (" path[s] "), yet reach.known line " kno[s] " files it: " kline[s])
+    } else if (plain) {
+      kind = "not-reached"; line = s " not-reached"
     } else if (s in kline) {
       line = s " " kline[s]; kind = kline[s]; sub(/ .*/, "", kind)
       if (kind == "event") {
@@ -114,6 +131,7 @@ END {
     }
     print line
     ++count[kind]
+    if (plain) continue
     if (!(s in want)) problem("slot " s " is " kind ", and reach.expect has no line for it")
     else if (want[s] != kind) problem("slot " s " is " kind ", expected " want[s])
   }
@@ -127,10 +145,19 @@ END {
     else ++nknown
   }
   for (k = 1; k <= nfk; ++k) {
-    if (!(k in used)) problem("reach.known line " fkline[k] ": no finding on slot " fkslot[k] ", control " fkid[k] " starts with " fkwhat[k])
+    if (!(k in used) && !plain) problem("reach.known line " fkline[k] ": no finding on slot " fkslot[k] ", control " fkid[k] " starts with " fkwhat[k])
   }
-  printf "slots %d taps %d event %d script %d not-reached %d findings %d known %d problems %d\n", nslots, count["taps"], \
-    count["event"], count["script"], count["not-reached"], nf, nknown, nproblems
+  for (i = 1; i <= ns; ++i) {
+    why = ""
+    for (k = 1; k <= nsk; ++k) {
+      if (sktap[k] == stap[i] && (skreq[k] == "" || skreq[k] == sreq[i])) { why = k; break }
+    }
+    print "silent " stap[i] " " sreq[i] " " spath[i] (why == "" ? "" : " (known)")
+    if (why == "") problem("silent tap " stap[i] " (sent " sreq[i] ") changed nothing a player sees: " spath[i])
+    else ++nsknown
+  }
+  printf "slots %d taps %d event %d script %d not-reached %d findings %d known %d silent %d problems %d\n", nslots, \
+    count["taps"], count["event"], count["script"], count["not-reached"], nf, nknown + nsknown, ns, nproblems
   for (i = 1; i <= nproblems; ++i) print "problem " problems[i]
 }' "$log" "$tmp/missing" >"$report"
 

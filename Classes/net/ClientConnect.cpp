@@ -26,6 +26,8 @@ int g_curSendSize = 0;
 int g_curRecvEncodeSize = 0;
 int g_curRecvSize = 0;
 int g_sendBytesCount = 0;
+SendWatchFunc g_sendWatch = nullptr;
+void* g_sendWatchUser = nullptr;
 int g_recvBytesCount = 0;
 int g_msgCount = 0;
 cc::cc_timeval g_start = {0, 0};
@@ -395,6 +397,9 @@ int ClientConnect::SendMsg(Cmd::t_NullCmd* cmd, int len) {
         appended = len + 4;
     }
     g_curSendSize += appended;
+    if (g_sendWatch) {
+        g_sendWatch(g_sendWatchUser, cmd, len);
+    }
 
     // Send-rate watch: logs only, never holds a command back.
     if (g_msgCount == 0) {

@@ -38,6 +38,10 @@ extern cc::cc_timeval g_start;
 extern cc::cc_timeval g_end;
 // A token reconnection is outstanding: SendMsg refuses every command.
 extern bool g_waitReconnectReponseState;
+// Told of each command SendMsg queues (a test harness's watch); null for none.
+typedef void (*SendWatchFunc)(void* user, const Cmd::t_NullCmd* cmd, int len);
+extern SendWatchFunc g_sendWatch;
+extern void* g_sendWatchUser;
 
 // Program-wide connection flags.
 extern bool bIsEncypt;              // cipher on, both directions

@@ -25,6 +25,7 @@
 #include "interface/login/VersionUpdatePage.h"
 #include "interface/social/CreateGameUnionPage.h"
 #include "interface/social/GameUnionListPage.h"
+#include "interface/social/MyTrainUnionInfoPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "scene/Player.h"
 #include "vxFormat/vxFormat.h"
@@ -166,6 +167,28 @@ TEST_F(integration_feature_union, a_role_in_no_union_lists_the_unions_and_joins_
     CMyGameUnionInfoPage* mine = m_pInterface->GetMyGameUnionInfoPage();
     OpenGuildPage();
     EXPECT_TRUE(FramesUntil([&] { return mine->IsVisible() && !list->IsVisible(); })) << server.log();
+}
+
+// A trainee (--training) waiting for its first join wears its role data's
+// union as a training union: the bar's union entry opens the training union's
+// page, whose 5902 lists the unions to join.
+TEST_F(integration_feature_union, a_trainee_opens_its_training_union_and_lists_the_unions_from_it)
+{
+    DevServerProcess server(
+        {"--world", "--union", "--union-on-join", "--training", "--unions", "9", "--var", "mainbar_hicon_2=1"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* self = m_pManager->GetMainPlayer();
+    EXPECT_GT(self->GetUnionID(), 0) << "the role data's union";
+    CMyTrainUnionInfoPage* training = m_pInterface->GetMyTrainUnionInfoPage();
+    CGameUnionListPage* list = m_pInterface->GetGameUnionListPage();
+    list->Close();
+    OpenGuildPage();
+    ASSERT_TRUE(FramesUntil([&] { return training->IsVisible(); })) << server.log();
+    EXPECT_EQ(self->GetVarInt("UNION_TYPE"), 1);
+    TapPage(112, 5902);
+    EXPECT_TRUE(FramesUntil([&] { return list->IsVisible() && !list->m_mapUnion.empty(); })) << server.log();
+    EXPECT_FALSE(training->IsVisible());
 }
 
 TEST_F(integration_feature_union, generals_growth_systems_reach_the_player_and_pages)

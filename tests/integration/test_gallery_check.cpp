@@ -313,6 +313,23 @@ private:
     float m_fAngle;
 };
 
+// A page over the whole screen that draws one icon as small as a dot.
+class GalleryDotPage : public vx::ui::Dialog {
+public:
+    GalleryDotPage()
+    {
+        m_rect = RECTF{0.0f, 960.0f, 0.0f, 640.0f};
+        ShowWindow(true);
+    }
+    void Render() override
+    {
+        vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+        pUI->DrawIconBegin(0, false);
+        pUI->DrawIcon(448.0f, 288.0f, 2.0f, 2.0f, 0xFFFFFFFFu, 189);
+        pUI->DrawIconEnd();
+    }
+};
+
 // What lies below a page: a green ground over the whole screen.
 class GalleryGround : public vx::ui::Dialog {
 public:
@@ -542,6 +559,20 @@ TEST_F(integration_gallery_check, turned_icon_is_drawn)
         EXPECT_NE(out.find("gallery 0 "), std::string::npos) << out;
         EXPECT_EQ(out.find("the page draws nothing"), std::string::npos) << out;
     }
+}
+
+// A fault met while the page draws (an icon drawn as a dot) is told after the
+// line naming the page's picture, as the checks of the finished frame are: a
+// report reading the lines in order names its picture, not the one before.
+TEST_F(integration_gallery_check, a_finding_met_while_drawing_follows_its_pictures_line)
+{
+    GalleryDotPage page;
+    const std::string out = CheckLines(page);
+    const size_t picture = out.find("gallery 0 ");
+    const size_t dot = out.find("finding 0 -1 icon 189 of image set 0 is ");
+    ASSERT_NE(picture, std::string::npos) << out;
+    ASSERT_NE(dot, std::string::npos) << out;
+    EXPECT_LT(picture, dot) << out;
 }
 
 }  // namespace

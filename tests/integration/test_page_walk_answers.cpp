@@ -9,9 +9,12 @@
 #include "PageWalk.h"
 #include "WorldScenario.h"
 #include "game/MsgObserver.h"
+#include "interface/dungeons/SpiderCavesPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/social/FriendCommands.h"
 #include "interface/growth/PlayersinfoPage.h"
+#include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -61,6 +64,81 @@ TEST_F(integration_page_walk_answers, the_town_it_starts_from_holds_the_page_a_l
     EXPECT_TRUE(info->IsVisible()) << "the walk settled before the look-up's answer came";
     EXPECT_TRUE(PageWalk::Current().pages.count("65"));
     info->Close();
+}
+
+// The spider caves' entry in the plain world: refused with a notice (text
+// 199100), told or swallowed once its handler has run.
+struct SilentCase {
+    const char* name;
+    bool bSwallowed;
+    bool bSilent;
+};
+
+class integration_page_walk_silent : public WorldScenario {
+protected:
+    void SetUp() override
+    {
+        WorldScenario::SetUp();
+        vx::language::Init("EngineConfig");  // the refusal's text
+    }
+    void TearDown() override
+    {
+        gamemsg::SetMsgObserver(nullptr, nullptr);
+        if (vx::ui::Dialog* p = m_pInterface->GetSpiderCavesPage(); p && p->IsVisible()) p->Close();
+        WorldScenario::TearDown();
+    }
+    // After each command's handler: the notices it brought are gone.
+    static void Swallow(void* pContext, const Cmd::t_NullCmd*, int)
+    {
+        auto* pPrompts = static_cast<CPromptPage*>(pContext);
+        if (!pPrompts->m_listPrompt.empty()) {
+            pPrompts->m_listPrompt.clear();
+            pPrompts->Close();
+            ++s_nSwallowed;
+        }
+    }
+    static int s_nSwallowed;
+};
+int integration_page_walk_silent::s_nSwallowed = 0;
+
+TEST_F(integration_page_walk_silent, a_refusal_told_is_no_silent_tap_and_one_swallowed_is)
+{
+    const SilentCase cases[] = {{"told", false, false}, {"swallowed", true, true}};
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CSpiderCavesPage* caves = m_pInterface->GetSpiderCavesPage();
+    CPromptPage* prompts = m_pInterface->GetPromptPage();
+    ASSERT_TRUE(caves && prompts);
+    for (const SilentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        caves->Open();
+        ASSERT_TRUE(caves->IsVisible());
+        Tick(16);
+        s_nSwallowed = 0;
+        gamemsg::SetMsgObserver(c.bSwallowed ? &Swallow : nullptr, prompts);
+        PageWalk::TapWatch watch;
+        watch.Arm();
+        TapPage(138, 1012);
+        // Until the refusal has come: shown, or swallowed; then a few frames more.
+        bool bCame = false;
+        for (int i = 0; i < 2000 && !bCame; ++i) {
+            Tick(16);
+            watch.Frame();
+            bCame = c.bSwallowed ? s_nSwallowed > 0 : !prompts->m_listPrompt.empty();
+        }
+        ASSERT_TRUE(bCame) << server.log();
+        for (int i = 0; i < 8; ++i) {
+            Tick(16);
+            watch.Frame();
+        }
+        EXPECT_FALSE(watch.Requests().empty());
+        EXPECT_EQ(!watch.Changed(), c.bSilent) << watch.Requests();
+        gamemsg::SetMsgObserver(nullptr, nullptr);
+        caves->Close();
+        prompts->m_listPrompt.clear();
+        Tick(16);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 # (tests/fixtures/reach): the log as it is passes; each case breaks one thing
 # on purpose (a file of the fixture edited by a sed script) and the report
 # must fail and name it, or, where the case explains what it adds, pass.
+# The silent taps (a request sent, nothing shown changed) are problems unless
+# a known line explains them; in another world than the one the expectation
+# describes (the plain world) only findings and silent taps are judged.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 fixture=$here/tests/fixtures/reach
@@ -11,10 +14,10 @@ trap 'rm -rf "$work"' EXIT
 
 # name ~ exit status ~ a line the report must hold (ERE) ~ then pairs: file edited ~ sed script
 cases=(
-  "as it is~0~^slots 7 taps 5 event 1 script 1 not-reached 0 findings 1 known 1 problems 0$"
+  "as it is~0~^slots 7 taps 5 event 1 script 1 not-reached 0 findings 1 known 2 silent 1 problems 0$"
   "a page that loses its taps~1~^problem slot 40 is not-reached, expected taps$~client.log~/^reach 40 /d"
   "a page that loses its taps to a known line~1~^problem slot 40 is script, expected taps$~client.log~/^reach 40 /d~reach.known~\$a 40 script CBackpackPage's own opener"
-  "a known line of a page reached by taps~1~^problem slot 26 is reached by taps \(40:20001\), yet reach.known line 5 files it~reach.known~\$a 26 script CBackpackPage::Open from the bag icon"
+  "a known line of a page reached by taps~1~^problem slot 26 is reached by taps \(40:20001\), yet reach.known line 6 files it~reach.known~\$a 26 script CBackpackPage::Open from the bag icon"
   "a page reached by taps that was filed as script~1~^problem slot 201 is reached by taps \(27@870,508\), yet reach.known line 3 files it~client.log~\$a reach 201 27@870,508"
   "an event whose switch the world lacks~1~^problem slot 117: the walk's world sends no push of reach.known line 2~world.txt~/^--spirit\$/d"
   "an event whose page never showed~1~^problem slot 117: the push of reach.known line 2 never showed the page~client.log~/^reach-push 117\$/d"
@@ -27,6 +30,12 @@ cases=(
   "a slot the expectation lacks~1~^problem slot 201 is script, and reach.expect has no line for it$~reach.expect~/^201 /d"
   "a page not reached~1~^202 not-reached$~slots~\$a 202"
   "a known line without its reason~1~^problem reach.known line 4 gives no reason~reach.known~s/ | the sell.*//"
+  "a silent tap no known line explains~1~^problem silent tap 26:3004 \(sent 1/53\) changed nothing a player sees: 40:20001 > 26:3004$~reach.known~/^silent /d"
+  "a silent tap explained for another request~1~^problem silent tap 26:3004 \(sent 1/53\)~reach.known~s/^silent 26:3004 1\/53/silent 26:3004 1\/54/"
+  "a silent tap explained whatever it sent~0~^silent 26:3004 1/53 40:20001 > 26:3004 \(known\)$~reach.known~s/^silent 26:3004 1\/53/silent 26:3004/"
+  "a known silent line without its reason~1~^problem reach.known line 5 gives no reason~reach.known~s/ | the bag.*//"
+  "another world: slots as its taps reach them~0~^201 not-reached$~client.log~/^reach 40 /d"
+  "another world: a silent tap no known line explains~1~^problem silent tap 26:3004~reach.known~/^silent /d"
 )
 
 failed=0
@@ -37,7 +46,10 @@ for c in "${cases[@]}"; do
   for ((i = 3; i + 1 < ${#f[@]}; i += 2)); do
     sed -i "${f[i + 1]}" "$work/f/${f[i]}"
   done
-  VEIL_REACH_KNOWN=$work/f/reach.known VEIL_REACH_EXPECT=$work/f/reach.expect VEIL_REACH_SLOTS=$work/f/slots \
+  # A case named "another world: ..." reads the log as the plain world's walk.
+  plain=0
+  [[ $name == "another world"* ]] && plain=1
+  VEIL_REACH_PLAIN=$plain VEIL_REACH_KNOWN=$work/f/reach.known VEIL_REACH_EXPECT=$work/f/reach.expect VEIL_REACH_SLOTS=$work/f/slots \
     bash "$here/scripts/reach-report.sh" "$work/f/client.log" "$work/report.txt" "$work/f/world.txt" 2>/dev/null
   got=$?
   if [ "$got" -ne "$want" ]; then

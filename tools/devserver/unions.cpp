@@ -12,7 +12,9 @@
 // there their union record again, so that they announce it (1/146, relayed
 // by the core) to the newcomer. With --union-on-join as well, the role is in
 // no union until its first accepted join request, which brings it all that
-// (the own union 5, whichever union it asked).
+// (the own union 5, whichever union it asked); with --training too, until
+// then it wears its role data's union as a training union (its info ask gets
+// the training union's).
 // The union requests: 1/149 is recorded and, with --training, answered with
 // the training union's info (the role at position 4, three days left, two
 // actions); the training page's member ask (1/156, answered through
@@ -661,7 +663,8 @@ void setRoleUnion(uint32_t id, const std::string& name, uint32_t logo, uint32_t 
 void dropRoleUnion() { setRoleUnion(0, "", 0, 0); }
 
 void event(Conn* c, WorldEvent e) {
-    if (e == WorldEvent::LoggedIn && g_union && g_unionOnJoin && !g_joined) dropRoleUnion();
+    // A trainee (--training) keeps its role data's union, a training union, until it joins.
+    if (e == WorldEvent::LoggedIn && g_union && g_unionOnJoin && !g_joined && !g_training) dropRoleUnion();
     if (e != WorldEvent::SceneLoaded || c->scene != kTownScene) return;
     if (!heldBySwitch()) return;
     sendOwnUnion(c);
@@ -713,7 +716,8 @@ const RegisterTopic kUnions(Topic{
     "  [--unions N]   the asked union list (1/151): N unions, two of them tied on one rank\n"
     "  [--refuse-join]   a join request (1/152) is recorded and refused; without it the role joins\n"
     "  [--union-on-join]   with --union, the role is in no union until its first accepted join\n"
-    "  (1/152), which puts it in the own union (5) whichever union it asked, as --union has it\n"
+    "  (1/152), which puts it in the own union (5) whichever union it asked, as --union has it; with\n"
+    "  --training, until then the role wears its role data's union as a training union\n"
     "[--training]   the union info ask (1/149) gets a training union, its member ask nine members\n"
     "[--enforce-rights]   kicks and appointments (1/154, 1/155) checked against the rights table",
     &event});

@@ -22,4 +22,5 @@ public:
 protected:
     bool AllPropertiesByName() const override { return false; }
     const std::vector<unsigned int>& FrameControls() const override;
+    bool DarkFrames() const override { return true; }
 };

@@ -374,6 +374,14 @@ bool CSeekGoodsLookup::RenderContent()
         }
     }
     vx::ui::Static::DrawImageEnd();
+    // The frame style's light ground would leave the coloured name and
+    // requirement lines at 2:1: a dark ground inside each frame's border.
+    for (unsigned int id : FrameControls()) {
+        if (DarkFrames() && GetControl(id)) {
+            const RECTF rc = hud::Grow(hud::Rect(this, id), -6.0f, -6.0f);
+            vx::graphics::RenderSolidQuad(&rc, 0xFF1C2028u);
+        }
+    }
     DrawControl();
     DrawForeground();
 

@@ -81,6 +81,9 @@ protected:
     virtual bool AllPropertiesByName() const = 0;
     // The frames drawn with the "StaticNormal1" image.
     virtual const std::vector<unsigned int>& FrameControls() const = 0;
+    // Whether the frames get a dark ground inside their borders (their lines
+    // are light colours; a look-up with dark lines keeps the style's own).
+    virtual bool DarkFrames() const { return false; }
     // The shared opening: refusals, the frame image, the parent, sound 1 and the popup.
     bool OpenOver(vx::ui::Dialog* pParent);
     // Steps shared by the panels' Render: background, frames, icon, name, info lines,

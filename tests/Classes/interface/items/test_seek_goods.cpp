@@ -535,4 +535,41 @@ TEST_F(SeekGoodsTest, GuideFlagAndTheClosedPages)
     EXPECT_TRUE(ladder->GetPlayers().empty());
 }
 
+// The second look-up's panels are dark inside their borders, whatever it
+// opens over: the frame style alone is a light grey, on which the goods'
+// coloured name and requirement lines read at 2:1. The first look-up's
+// where-to-get rows are dark text: its panels keep the style's light ground.
+TEST_F(SeekGoodsTest, SecondLookUpPanelsAreDarkInsideTheirBorders)
+{
+    struct Case {
+        const char* name;
+        CSeekGoodsLookup* page;
+        bool dark;
+    };
+    const Case cases[] = {{"second", m_second, true}, {"first", m_first, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pInterface->HideAll();
+        ASSERT_EQ(c.page->LookUp("seek_blade", -1), 1);
+        if (c.page == m_second) {
+            m_second->Open(nullptr);
+        } else {
+            m_first->Open(nullptr);
+        }
+        Tick(16);
+        for (unsigned int id : {1000u, 1001u}) {
+            SCOPED_TRACE(id);
+            const RECTF rc = hud::Rect(c.page, id);
+            const float x0 = std::min(rc.left, rc.right), y0 = std::min(rc.top, rc.bottom);
+            // A patch by the lower left corner, inside the border, clear of the lines.
+            const std::vector<Rgba> px = ReadDesignRect(x0 + 10.0f, y0 + 10.0f, x0 + 24.0f, y0 + 24.0f);
+            ASSERT_FALSE(px.empty());
+            int nLight = 0;
+            for (const Rgba& p : px) nLight += (p.r + p.g + p.b) / 3 > 80 ? 1 : 0;
+            EXPECT_EQ(nLight == 0, c.dark) << nLight << " of " << px.size();
+        }
+        c.page->Close();
+    }
+}
+
 }  // namespace
