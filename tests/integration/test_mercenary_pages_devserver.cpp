@@ -3,6 +3,7 @@
 // history button brings nine records; the hire page's list (eleven players,
 // two pages) and star list (four stars, the strongest first); the hireable
 // list of six (--send-104, asked by the sample world's notify) keeps five.
+// Tapping the fallen hired player pays its revive price and brings it back.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "interface/generals/MercenaryPage1.h"
 #include "interface/generals/MercenaryPage2.h"
 #include "scene/OfflinePlayer.h"
+#include "scene/Player.h"
 
 namespace {
 
@@ -44,6 +46,17 @@ TEST_F(integration_mercenary_pages, hire_out_hire_and_star_lists_come_from_the_s
     TapPage(67, 2017);
     ASSERT_TRUE(FramesUntil([&] { return hireOut->m_vRecord.size() == 9; })) << server.log();
     EXPECT_TRUE(server.grep("hire-history").size() >= 1u) << server.log();
+
+    // The fallen one's slot: the revive request is answered (1/108), the
+    // slot comes back to life and the money row shows the price taken.
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    const uint32_t money = me->GetMoney();
+    ASSERT_GE(money, hireOut->m_slot[1].revivePrice);
+    TapPage(67, 3002);
+    ASSERT_TRUE(FramesUntil([&] { return hireOut->m_slot[1].state == 1u; })) << server.log();
+    EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money - hireOut->m_slot[1].revivePrice; }))
+        << server.log();
 
     CMercenaryPage2* hire = m_pInterface->GetMercenaryPage2();
     hire->Open(CMercenaryPage2::OPENPAGETYPE_HIRE);

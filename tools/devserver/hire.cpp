@@ -3,7 +3,9 @@
 // hire-out data 1/105 and the look-up 1/101 are recorded by
 // scriptrequests.cpp) and answers: 1/105 with the role's status and two hired
 // players (a deflated stream: hp, two bytes, re-hire and revive prices, time
-// left, role JSON), 1/107 with nine history records, 1/110 with eleven
+// left, role JSON), 1/107 with nine history records, 1/108 (revive the
+// fallen hired player) by taking its revive price in money and answering
+// 1/108 with its id (nothing when the money is short), 1/110 with eleven
 // players, 1/106 with four star players and 1/114 with the star player's
 // deflated role JSON. With --send-104 the sample world's notify "s_hirelist"
 // (1/3) is answered with the hireable list (1/104: six offline players).
@@ -19,6 +21,9 @@ namespace dev {
 namespace {
 
 bool g_send104 = false;
+constexpr uint32_t kFallenId = 7702;
+constexpr uint32_t kRevivePrice = 20;
+bool g_fallenRevived = false;
 constexpr uint32_t kServerTime = 1700000000;
 
 struct Request {
@@ -63,13 +68,13 @@ void answerHireOut(Conn* c) {
         uint32_t id, hp;
         uint8_t gold;
         const char* name;
-    } hired[2] = {{7701, 500, 1, "Corin"}, {7702, 0, 0, "Dara"}};
+    } hired[2] = {{7701, 500, 1, "Corin"}, {kFallenId, g_fallenRevived ? 500u : 0u, 0, "Dara"}};
     for (const auto& h : hired) {
         putStream32(&stream, h.hp);
         stream.push_back(0);
         stream.push_back(static_cast<char>(h.gold));
         putStream32(&stream, 30);    // re-hire price
-        putStream32(&stream, 20);    // revive price
+        putStream32(&stream, kRevivePrice);
         putStream32(&stream, 3600);  // hire time left, seconds
         putStreamText(&stream, offlineRole(h.id, h.name));
     }
@@ -90,6 +95,21 @@ void answerHireOut(Conn* c) {
     put32(&r, 45, static_cast<uint32_t>(z.size()));
     std::memcpy(&r[49], z.data(), z.size());
     queue(c, r, "(hire-out status)");
+}
+
+void answerRevive(Conn* c, uint32_t id) {
+    if (id != kFallenId || g_fallenRevived) {
+        logLine("devserver: revive of %u refused, not fallen", id);
+        return;
+    }
+    if (!changeCurrency(c, "money", -static_cast<long>(kRevivePrice), "(mercenary revived)")) {
+        logLine("devserver: revive of %u refused, money short", id);
+        return;
+    }
+    g_fallenRevived = true;
+    Bytes r = command(1, 108, 10);
+    put32(&r, 6, id);
+    queue(c, r, "(mercenary revived)");
 }
 
 void answerHistory(Conn* c) {
@@ -189,6 +209,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, r.name, cmd.substr(0, r.len));
         if (param == 111) logLine("devserver: hire price %u", get32(cmd, 6));
         if (param == 107) answerHistory(c);
+        if (param == 108) answerRevive(c, get32(cmd, 6));
         if (param == 110) answerHireList(c);
         if (param == 106) answerStars(c);
         if (param == 114) answerStarFight(c, get32(cmd, 6));
