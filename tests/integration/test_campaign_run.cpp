@@ -20,7 +20,7 @@ namespace {
 TEST(integration_campaign, sweep_results_chapter_map_and_stage_detail)
 {
     // The tower refuses its entries: the page stays for the floor cell.
-    DevServerProcess server({"--world", "--sweep-result", "--map-task", "--refuse-tower"});
+    DevServerProcess server({"--world", "--sweep-result", "--map-task", "--refuse-tower", "--refuse-stage"});
     ASSERT_TRUE(server.ok());
     TempDir dir("campaignrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/campaign.input";

@@ -355,6 +355,14 @@ const AdmissionCase kAdmissions[] = {
          return ::testing::AssertionSuccess();
      },
      973, "DW_MUTONG_TODAY_NUM"},
+    // The campaign's first stage, where the main line and the bounty tasks
+    // lead: asked for as the stage page's enter button asks.
+    {"campaign_stage",
+     [](integration_fights_admitted&) {
+         ::EnterScene(1001, 0);
+         return ::testing::AssertionSuccess();
+     },
+     1001, ""},
 };
 
 TEST_P(integration_fights_admitted, the_player_enters_the_fight)

@@ -67,6 +67,9 @@ struct Settings {
     // refusing them; an elite boss fight
     // request moves the player to the elite boss's scene (976).
     bool openFights = false;
+    // Refuses the campaign's first stage, which the sample world plays
+    // without --open-fights too.
+    bool refuseStage = false;
     // Result byte of every create-role reply (0 creates; 1 and 2 refuse).
     int createResult = 0;
     // Random-name proposals (1/202) answered so far; the first is refused.

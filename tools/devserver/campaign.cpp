@@ -108,6 +108,10 @@ int option(int argc, char** argv, int i) {
         g_sweepResult = true;
         return 1;
     }
+    if (std::string(argv[i]) == "--refuse-stage") {
+        g_st.refuseStage = true;
+        return 1;
+    }
     if (std::string(argv[i]) == "--open-fights") {
         g_st.openFights = true;
         return 1;
@@ -118,7 +122,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
     "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
-    "  [--open-fights]   the campaign's stage 1001, the first summoned boss's scene 975 and the spider cave\n"
+    "  [--refuse-stage]   the campaign's stage 1001 is refused (the world admits it)\n"
+    "  [--open-fights]   the campaign's stage 1001 (with --world alone too), the first summoned boss's scene 975 and the spider cave\n"
     "      of scene 1502 are admitted, an\n"
     "      elite boss fight request moves the player to the elite boss's scene 976, the drill ground's\n"
     "      challenge 3 at difficulty 3 to its scene 975 (their monsters are the\n"
