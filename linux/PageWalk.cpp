@@ -757,8 +757,9 @@ PageWalk::TapWatch::~TapWatch()
 void PageWalk::TapWatch::OnSend(void* pUser, const Cmd::t_NullCmd* pCmd, int nLen)
 {
     auto* pWatch = static_cast<TapWatch*>(pUser);
-    // The keep-alive, the pings and the device's id are no request of a tap's.
-    if (nLen < 2 || pCmd->byCmd == 0 ||
+    // The keep-alive, the pings and the device's id are no request of a tap's,
+    // nor is what is sent once the tap's press and release are handled.
+    if (nLen < 2 || pWatch->m_nFrames >= kTapFrames || pCmd->byCmd == 0 ||
         (pCmd->byCmd == Cmd::CMD_GAME && (pCmd->byParam == Cmd::MSG_PING_SERVER || pCmd->byParam == 180))) {
         return;
     }
@@ -839,6 +840,7 @@ void PageWalk::TapWatch::Arm()
     vx::net::g_sendWatch = &TapWatch::OnSend;
     vx::net::g_sendWatchUser = this;
     m_sent.clear();
+    m_nFrames = 0;
     if (CPromptPage* q = Prompts()) {
         q->m_listPrompt.clear();
     }
@@ -855,6 +857,9 @@ void PageWalk::TapWatch::Arm()
 
 void PageWalk::TapWatch::Frame()
 {
+    if (m_nFrames < kTapFrames) {
+        ++m_nFrames;
+    }
     const CPromptPage* q = Prompts();
     const CPublicNotifyPage* p = Marquee();
     m_bNoticed = m_bNoticed || (q && (!q->m_listPrompt.empty() || q->m_listGold.size() > m_nGold)) ||

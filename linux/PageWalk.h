@@ -76,9 +76,11 @@ public:
         void Arm();
         // Each frame while the tap settles.
         void Frame();
-        // The requests sent since Arm ("1/149 1/3:s_name 1/247:32", each once,
+        // The requests the tap sent ("1/149 1/3:s_name 1/247:32", each once,
         // in order: a script notify or call with its function's name, a 1/247
         // with its sub-id; not the pings and the keep-alive), empty for none.
+        // Only those sent before the kTapFrames-th Frame are the tap's: a
+        // page's own timer may ask again while the tap settles.
         std::string Requests() const;
         // Whether anything a player sees changed since Arm.
         bool Changed() const;
@@ -90,7 +92,9 @@ public:
         static void OnSend(void* pUser, const Cmd::t_NullCmd* pCmd, int nLen);
         static std::set<std::string> Shown(const State& s);
         static constexpr size_t kMaxSent = 16;
+        static constexpr int kTapFrames = 2;
         std::vector<std::string> m_sent;
+        int m_nFrames = 0;
         std::set<std::string> m_pages;
         int m_nGameState = 0, m_nScene = 0;
         std::string m_strLook;

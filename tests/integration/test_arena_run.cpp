@@ -2,8 +2,9 @@
 // devserver's sample world with one arena chance and three recent fights: the
 // hub opens in arena scene 1110, the challenge brings the VS screen and the
 // duel's HP bars, the give-up reports the loss (1/57: the opponent, result 0)
-// and goes back to the hub through the tower loader; the result page opened
-// by the script function leads back to the hub.
+// and shows the tower loader, whose close leaves the lost fight's result to
+// bring the hub back; the result page opened by the script function leads
+// back to the hub.
 
 #include <gtest/gtest.h>
 

@@ -219,6 +219,33 @@ TEST_F(integration_charges, an_escort_run_pays_what_the_page_promises)
     EXPECT_EQ(me->GetMoney(), money + 1000);
 }
 
+// The escort page's refresh (4000) is paid at the price its caption shows,
+// counted, and brings another offer.
+TEST_F(integration_charges, an_escort_refresh_is_paid_and_offers_other_carts)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CSuppliesToEscortPage* page = m_pInterface->GetSuppliesToEscortPage();
+    ASSERT_TRUE(page);
+    page->Open();
+    ASSERT_TRUE(FramesUntil([&] { return page->IsVisible() && !page->m_vVehicles.empty(); })) << server.log();
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        const uint32_t gold = Me()->GetGold();
+        const int price = page->RefreshPrice();
+        const int star = page->m_vVehicles[0].star;
+        ASSERT_GE(gold, static_cast<uint32_t>(price));
+        TapPage(119, 4000);
+        ASSERT_TRUE(FramesUntil([&] { return !page->m_vVehicles.empty() && page->m_vVehicles[0].star != star; }))
+            << server.log();
+        ASSERT_TRUE(FramesUntil([&] { return Me()->GetGold() != gold; })) << server.log();
+        EXPECT_EQ(Me()->GetGold(), gold - static_cast<uint32_t>(price));
+        EXPECT_EQ(Me()->GetVarInt("FM_VEHICLE_REFRESH_TIME"), n + 1);
+    }
+    page->Close();
+}
+
 struct StaminaCase {
     std::vector<std::string> server;
     void (*enter)(integration_charges&);

@@ -18,7 +18,9 @@ namespace {
 
 TEST(integration_modes, limit_kill_and_world_map)
 {
-    DevServerProcess server({"--world"});
+    // The mentor strikes hard enough to win his trial; the cave's hunt ends
+    // a second after it begins, its result leading back to town.
+    DevServerProcess server({"--world", "--mentor-attack", "2000", "--limit-kill-time", "1000"});
     ASSERT_TRUE(server.ok());
     TempDir dir("modesrun");
     const std::string scriptPath = std::string(VEIL_SOURCE_DIR) + "/tests/fixtures/modes.input";

@@ -13,6 +13,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/social/FriendCommands.h"
+#include "LuaInterface/ScriptRemoteCall.h"
 #include "interface/growth/PlayersinfoPage.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxUI/vxUIManager.h"
@@ -139,6 +140,33 @@ TEST_F(integration_page_walk_silent, a_refusal_told_is_no_silent_tap_and_one_swa
         prompts->m_listPrompt.clear();
         Tick(16);
     }
+}
+
+// A page's own timer asking again while a tap settles (the elite boss
+// schedule's re-ask as its countdown runs out) is no request of the tap's.
+TEST_F(integration_page_walk_silent, a_request_sent_once_the_tap_is_handled_is_not_the_taps)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CSpiderCavesPage* caves = m_pInterface->GetSpiderCavesPage();
+    ASSERT_TRUE(caves);
+    caves->Open();
+    Tick(16);
+    PageWalk::TapWatch watch;
+    watch.Arm();
+    TapPage(138, 1012);
+    for (int i = 0; i < 4; ++i) {
+        Tick(16);
+        watch.Frame();
+    }
+    ASSERT_TRUE(SendNotifyToServer("notify_requestelitebossdata", "", 1));
+    Tick(16);
+    watch.Frame();
+    const std::string strSent = watch.Requests();
+    EXPECT_FALSE(strSent.empty());
+    EXPECT_EQ(strSent.find("notify_requestelitebossdata"), std::string::npos) << strSent;
+    caves->Close();
 }
 
 }  // namespace

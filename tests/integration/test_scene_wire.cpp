@@ -279,8 +279,11 @@ TEST_F(integration_scene, login_enters_the_town_and_draws_it)
     EXPECT_GT(CountColour(feet.first - 80, feet.second - 60, 160, 120, {0, 224, 224, 255}), ringWidth * 4)
         << "the foot ring";
     EXPECT_EQ(0, CountColour(feet.first - 300, feet.second - 60, 120, 120, {0, 224, 224, 255})) << "only there";
+    kmMat4 headMat;
+    kmVec3 headPoint{me->GetPosX(), me->GetPosY(), me->GetPosZ()};
+    me->CalculateAttachPoint(attach_point_head, headMat, headPoint);
     kmVec2 head{0.0f, 0.0f};
-    m_pManager->Coordinate3DTo2D(kmVec3{me->GetPosX(), me->GetPosY(), me->GetPosZ()}, head);
+    m_pManager->Coordinate3DTo2D(headPoint, head);
     const int hx = static_cast<int>(head.x * GLTestContext::kWidth / vx::graphics::GetDesignWidth());
     const int hy = static_cast<int>(head.y * GLTestContext::kHeight / vx::graphics::GetDesignHeight());
     auto greenText = [&] {

@@ -2,7 +2,11 @@
 // vehicle-offer request (1/247 sub-id 100) and the refresh (102) are recorded
 // and answered with a five-vehicle offer (101: stars 1-5, the four-star one
 // marked) and the runs left (the day's two, plus bought, less used, as the
-// activity list counts them); the start (103, 22 + n bytes with the text) is
+// activity list counts them); a refresh draws the offer again (each one turns
+// the vehicles one place on), is paid in gold at the page's price (the level
+// band's "baserefresh" + "addrefresh" per refresh made, at most "maxrefresh",
+// data/dartvehiclecost.csv) and counted in FM_VEHICLE_REFRESH_TIME; one the
+// role cannot pay for is answered with the offer unchanged; the start (103, 22 + n bytes with the text) is
 // recorded and takes one run (zp_day_use_protect_count); buying a run (108,
 // 14 bytes) is recorded and answered with 108 and the new count
 // (zp_buy_protect_count); with --open-fights a start that takes a run also
@@ -17,6 +21,7 @@
 // cleared, "DAOSHI_SHILIAN_STAGE" 5): the last card's skill slots 1-4 are
 // drawn at random, so the start asks for the mentor at once.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -47,17 +52,41 @@ uint32_t& runs(const Conn* c) {
     return it->second;
 }
 
+// The turn of each connection's offer (refreshes paid for).
+std::map<int, uint32_t> g_turn;
+
 // (1,247)/101: count, runs left, then (star, mark) per vehicle.
-Bytes offer(uint32_t runsLeft) {
+Bytes offer(uint32_t runsLeft, uint32_t turn) {
     static const uint32_t kVehicles[5][2] = {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 0}};
     Bytes b = extCommand(101, 18 + 8 * 5);
     put32(&b, 10, 5);
     put32(&b, 14, runsLeft);
     for (size_t i = 0; i < 5; ++i) {
-        put32(&b, 18 + 8 * i, kVehicles[i][0]);
-        put32(&b, 22 + 8 * i, kVehicles[i][1]);
+        put32(&b, 18 + 8 * i, kVehicles[(i + turn) % 5][0]);
+        put32(&b, 22 + 8 * i, kVehicles[(i + turn) % 5][1]);
     }
     return b;
+}
+
+long priceCell(const std::map<std::string, std::string>& row, const char* name) {
+    const auto it = row.find(name);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+// A refresh paid for as the escort page prices it: true once paid.
+bool payRefresh(Conn* c) {
+    const long level = roleBase("level");
+    const long band = level <= 50 ? std::max(10L, (level + 9) / 10 * 10) : level;
+    const std::map<std::string, std::string> row = dataRow("dartvehiclecost.csv", std::to_string(band));
+    const long times = roleVarOf("FM_VEHICLE_REFRESH_TIME");
+    const long price =
+        std::min(priceCell(row, "baserefresh") + priceCell(row, "addrefresh") * times, priceCell(row, "maxrefresh"));
+    if (price > 0 && !changeCurrency(c, "gold", -price, "(escort refresh paid)")) {
+        logLine("devserver: escort refresh refused: %ld gold short", price - roleBase("gold"));
+        return false;
+    }
+    sendRoleVar(c, "FM_VEHICLE_REFRESH_TIME", times + 1, "(escort refreshes)");
+    return true;
 }
 
 std::string quoted(const std::string& text) {
@@ -124,7 +153,8 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     const uint32_t sub = get32(cmd, 6);
     if (sub == kOffer || sub == kRefresh) {
         recordCommand(c, sub == kOffer ? "escort offer" : "escort refresh", cmd.substr(0, 10));
-        queue(c, offer(runs(c)), "(vehicles)");
+        if (sub == kRefresh && payRefresh(c)) ++g_turn[c->id];
+        queue(c, offer(runs(c), g_turn[c->id]), "(vehicles)");
         return true;
     }
     if (sub == kStart && cmd.size() >= 22) {

@@ -8,6 +8,7 @@
 #include "data/TowerConfig.h"
 #include "data/zConfigDB.h"
 #include "game/GameServices.h"
+#include "interface/arena/JingJiChangRewardPage.h"
 #include "interface/arena/TheArenaDirectPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/hud/HudDraw.h"
@@ -131,7 +132,10 @@ void CWujinshilianwaitingPage::Close()
         if (CPlayer* pMain = gm::GetMainPlayer()) {
             pMain->SetVisible(false);
         }
-        if (t) {
+        // The result of the duel given up, come meanwhile, brings the hub
+        // back with its OK: the hub would cover it.
+        vx::ui::Dialog* pResult = t ? t->GetJingJiChangRewardPage() : nullptr;
+        if (t && !(pResult && pResult->IsVisible())) {
             t->GetTheArenaDirectPage()->TrueOpen();
         }
     }
