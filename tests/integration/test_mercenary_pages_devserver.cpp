@@ -58,6 +58,11 @@ TEST_F(integration_mercenary_pages, hire_out_hire_and_star_lists_come_from_the_s
     EXPECT_TRUE(FramesUntil([&] { return me->GetMoney() == money - hireOut->m_slot[1].revivePrice; }))
         << server.log();
 
+    // The first slot's dismissal is answered (1/109): the slot empties.
+    TapPage(67, 3011);
+    ASSERT_TRUE(FramesUntil([&] { return hireOut->m_slot[0].player == nullptr; })) << server.log();
+    EXPECT_EQ(server.grep("(mercenary dismissed)").size(), 1u) << server.log();
+
     CMercenaryPage2* hire = m_pInterface->GetMercenaryPage2();
     hire->Open(CMercenaryPage2::OPENPAGETYPE_HIRE);
     ASSERT_TRUE(FramesUntil([&] { return hire->m_list.size() == 11; })) << server.log();

@@ -5,7 +5,8 @@
 // players (a deflated stream: hp, two bytes, re-hire and revive prices, time
 // left, role JSON), 1/107 with nine history records, 1/108 (revive the
 // fallen hired player) by taking its revive price in money and answering
-// 1/108 with its id (nothing when the money is short), 1/110 with eleven
+// 1/108 with its id (nothing when the money is short), 1/109 (dismiss a
+// hired player) with its id, the player then left out of 1/105, 1/110 with eleven
 // players, 1/106 with four star players and 1/114 with the star player's
 // deflated role JSON. With --send-104 the sample world's notify "s_hirelist"
 // (1/3) is answered with the hireable list (1/104: six offline players).
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "DevServer.h"
@@ -24,6 +26,8 @@ bool g_send104 = false;
 constexpr uint32_t kFallenId = 7702;
 constexpr uint32_t kRevivePrice = 20;
 bool g_fallenRevived = false;
+// Hired players the role has dismissed: left out of the hire-out status.
+std::set<uint32_t> g_dismissed;
 constexpr uint32_t kServerTime = 1700000000;
 
 struct Request {
@@ -69,7 +73,10 @@ void answerHireOut(Conn* c) {
         uint8_t gold;
         const char* name;
     } hired[2] = {{7701, 500, 1, "Corin"}, {kFallenId, g_fallenRevived ? 500u : 0u, 0, "Dara"}};
+    uint32_t kept = 0;
     for (const auto& h : hired) {
+        if (g_dismissed.count(h.id)) continue;
+        ++kept;
         putStream32(&stream, h.hp);
         stream.push_back(0);
         stream.push_back(static_cast<char>(h.gold));
@@ -89,7 +96,7 @@ void answerHireOut(Conn* c) {
     r[27] = 1;            // star challenge open
     r[28] = 1;            // price may change
     put32(&r, 29, 0);     // seconds since the hires began
-    put32(&r, 33, 2);     // hired players
+    put32(&r, 33, kept);  // hired players
     put32(&r, 37, 1);     // used
     put32(&r, 41, 5);     // limit
     put32(&r, 45, static_cast<uint32_t>(z.size()));
@@ -110,6 +117,18 @@ void answerRevive(Conn* c, uint32_t id) {
     Bytes r = command(1, 108, 10);
     put32(&r, 6, id);
     queue(c, r, "(mercenary revived)");
+}
+
+// 1/109: a hired player of the role is dismissed; the answer names it.
+void answerDismiss(Conn* c, uint32_t id) {
+    if ((id != 7701 && id != kFallenId) || g_dismissed.count(id)) {
+        logLine("devserver: dismissal of %u refused, not hired", id);
+        return;
+    }
+    g_dismissed.insert(id);
+    Bytes r = command(1, 109, 10);
+    put32(&r, 6, id);
+    queue(c, r, "(mercenary dismissed)");
 }
 
 void answerHistory(Conn* c) {
@@ -210,6 +229,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (param == 111) logLine("devserver: hire price %u", get32(cmd, 6));
         if (param == 107) answerHistory(c);
         if (param == 108) answerRevive(c, get32(cmd, 6));
+        if (param == 109) answerDismiss(c, get32(cmd, 6));
         if (param == 110) answerHireList(c);
         if (param == 106) answerStars(c);
         if (param == 114) answerStarFight(c, get32(cmd, 6));
