@@ -96,7 +96,7 @@ const WayBackCase kCases[] = {
      1},
     {"mentor trial lost",
      "mentor-trial.input",
-     {"--world", "--mentor-attack", "2000"},
+     {"--world", "--mentor-attack", "800"},
      {"mentor-page", "mentor-fight", "mentor-lost", "mentor-back"},
      {"mentor trial opponent sent", "scene request 1114 level 0"},
      {"is not in the scene configuration"}},
