@@ -296,8 +296,9 @@ TEST_F(UserDefaultTest, AValueTheReaderWouldRefuseIsNotStored)
         EXPECT_EQ(Store()->getStringForKey("account"), "player1");
         EXPECT_EQ(Store()->getIntegerForKey("zone"), 12);
         EXPECT_TRUE(Store()->getBoolForKey("isplaybackmusic", false));
-        if (std::string(c.key) != "account")
+        if (std::string(c.key) != "account") {
             EXPECT_EQ(Store()->getStringForKey(c.key, "none"), "none");
+        }
     }
     // A value just within the cap is still stored.
     const std::string fits(kCap - 4096, 'z');
