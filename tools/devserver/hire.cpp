@@ -6,7 +6,9 @@
 // left, role JSON), 1/107 with nine history records, 1/108 (revive the
 // fallen hired player) by taking its revive price in money and answering
 // 1/108 with its id (nothing when the money is short), 1/109 (dismiss a
-// hired player) with its id, the player then left out of 1/105, 1/110 with eleven
+// hired player) with its id, the player then left out of 1/105, 1/113 (collect
+// the income) by paying the pending income into the role and answering 1/113
+// (the income then 0 in 1/105), 1/110 with eleven
 // players, 1/106 with four star players and 1/114 with the star player's
 // deflated role JSON. With --send-104 the sample world's notify "s_hirelist"
 // (1/3) is answered with the hireable list (1/104: six offline players).
@@ -28,7 +30,10 @@ constexpr uint32_t kRevivePrice = 20;
 bool g_fallenRevived = false;
 // Hired players the role has dismissed: left out of the hire-out status.
 std::set<uint32_t> g_dismissed;
-constexpr uint32_t kServerTime = 1700000000;
+// The income of the hires, pending until the role collects it.
+constexpr uint32_t kMoneyIncome = 250;
+constexpr uint32_t kGoldIncome = 12;
+bool g_incomeCollected = false;
 
 struct Request {
     uint8_t param;
@@ -89,8 +94,8 @@ void answerHireOut(Conn* c) {
     Bytes r = command(1, 105, 49 + z.size());
     put32(&r, 6, 7);      // rank
     put32(&r, 10, 3);     // times hired
-    put32(&r, 14, 250);   // money income
-    put32(&r, 18, 12);    // gold income
+    put32(&r, 14, g_incomeCollected ? 0 : kMoneyIncome);
+    put32(&r, 18, g_incomeCollected ? 0 : kGoldIncome);
     r[22] = 0;            // price in money
     put32(&r, 23, 500);   // price
     r[27] = 1;            // star challenge open
@@ -129,6 +134,22 @@ void answerDismiss(Conn* c, uint32_t id) {
     Bytes r = command(1, 109, 10);
     put32(&r, 6, id);
     queue(c, r, "(mercenary dismissed)");
+}
+
+// 1/113: the pending income goes into the role; the answer carries what was
+// collected and the total collected so far.
+void answerCollectIncome(Conn* c) {
+    if (g_incomeCollected) {
+        logLine("devserver: no hire income to collect");
+        return;
+    }
+    g_incomeCollected = true;
+    changeCurrency(c, "money", kMoneyIncome, "(hire income)");
+    changeCurrency(c, "gold", kGoldIncome, "(hire income)");
+    Bytes r = command(1, 113, 14);
+    put32(&r, 6, kMoneyIncome);
+    put32(&r, 10, kMoneyIncome);
+    queue(c, r, "(hire income collected)");
 }
 
 void answerHistory(Conn* c) {
@@ -174,8 +195,9 @@ void answerStars(Conn* c) {
     constexpr uint32_t kCount = 4;
     const uint32_t powers[kCount] = {3000, 9000, 9000, 1000};
     Bytes r = command(1, 106, 18 + kCount * kRecord);
-    put32(&r, 6, kServerTime);
-    put32(&r, 10, kServerTime - 600);  // last fight: 20 minutes of cool-down left
+    const uint32_t now = worldServerTime();
+    put32(&r, 6, now);
+    put32(&r, 10, now - 600);  // last fight: 20 minutes of cool-down left
     put32(&r, 14, kCount);
     for (uint32_t i = 0; i < kCount; ++i) {
         putEntry(&r, 18 + kRecord * i, 7900 + i, "Star" + std::to_string(i + 1), static_cast<uint8_t>(1 + i % 2),
@@ -231,6 +253,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (param == 108) answerRevive(c, get32(cmd, 6));
         if (param == 109) answerDismiss(c, get32(cmd, 6));
         if (param == 110) answerHireList(c);
+        if (param == 113) answerCollectIncome(c);
         if (param == 106) answerStars(c);
         if (param == 114) answerStarFight(c, get32(cmd, 6));
         return true;
