@@ -107,17 +107,23 @@ bool IsSign(const RECTF& rc)
     return w >= 40.0f && std::abs(w - hud::Height(rc)) <= 2.0f;
 }
 
-// Every count glyph over a goods sign's column (a square icon of 40 px or
-// more) lies inside a sign, within its upper third, clear of its picture.
+// Every count glyph near a goods sign (a square icon of 40 px or more) lies
+// inside a sign, within its upper third, clear of its picture.
 void ExpectCountsInTheirCorners(const PageDrawing& d, uint32_t color, const char* what)
 {
     int n = 0;
     for (const PageDrawing::Quad& g : d.Counts(color)) {
         const float x = (g.rc.left + g.rc.right) / 2.0f;
+        const float y = (g.rc.top + g.rc.bottom) / 2.0f;
         bool overSign = false;
         bool inCorner = false;
         for (const PageDrawing::Quad& icon : d.icons) {
-            if (!IsSign(icon.rc) || x < icon.rc.left || x > icon.rc.right) continue;
+            // A count belongs to the sign whose column it stands in, on it or half a sign above or below.
+            const float h = hud::Height(icon.rc);
+            if (!IsSign(icon.rc) || x < icon.rc.left || x > icon.rc.right || y < icon.rc.top - h / 2.0f ||
+                y > icon.rc.bottom + h / 2.0f) {
+                continue;
+            }
             overSign = true;
             if (!Holds(icon.rc, g.rc)) continue;
             inCorner = inCorner || g.rc.top >= icon.rc.bottom - hud::Height(icon.rc) / 3.0f;
@@ -653,6 +659,17 @@ TEST_F(LadderPagesTest, ArenaRewardsWithoutADanOpenAtOnceAndKingGoodsStop)
     m_main->SetArenaValues(5, 0, 0);
     m_reward->Open(1u);
     EXPECT_EQ(SentOf(223).size(), 1u) << "a dan asks for the ranks first";
+}
+
+// The ladder page's daily reward counts sit in their signs' upper corners.
+TEST_F(LadderPagesTest, DailyRewardCountsSitInTheirSignsCorners)
+{
+    m_main->m_nYesterdayLadderRank = 1;
+    OpenLadder();
+    ASSERT_EQ(m_ladder->m_vecRewards.size(), 2u);
+    PageDrawing d(m_ladder);
+    Tick(16);
+    ExpectCountsInTheirCorners(d, 0xffd8cab4u, "the daily reward");
 }
 
 // Each reward count sits in its sign's upper corner on every tab that lists goods.
